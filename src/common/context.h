@@ -1,0 +1,262 @@
+#pragma once
+// The company context: the program-wide variables that every screen, report and routine reads.
+// It is filled by the start-up loader (a003startup, startup.h) and by the loaders of the company
+// record, the parameter record and the settings record; routines read and write it freely.
+// Names are the established ones. Texts are "" when not set, dates are "dd/mm/yyyy" texts,
+// numbers are int, amounts and rates are double, the date registers are 16-bit unsigned.
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace qv {
+
+struct Context {
+    // ---- found mark set by every locate or read routine -------------------------------------
+    QString foundflag;
+
+    // ---- company record (QVCOMPANY) --------------------------------------------------------
+    QString c2comp, c2name, compheading;
+    QString c2paydate, companypaydate;
+    QString c2country;                 // "Zim", "Zam", "Bot", "Ken"
+    int c2taxyear = 0;
+    int c2period = 0, startperiod = 0, payperiodcopy = 0;
+    QString c2lastupdate;
+    QString c2sw;                      // "S" salaries, else wages
+    QString c2timehd, c2otimehd, c2otimehd2, c2stimehd, c2stimehd2, c2leavehd;
+    double c2lvepp = 0;
+    QString c2sepaids;
+    QString c2paid;                    // "M" monthly, "F", "B", "W"
+    int c2ytdemp = 0;
+    QString c2performname;
+    double c2usdrate = 0;
+    double c2normaltime = 0;
+    QString c2f2, c2f3, c2f4, c2f5, c2f6, c2f7;
+    int c2f6value = 0;
+    int c2pdaysleft = 0;
+    QString c2showfirst;
+    QString c2password, c2superpass;   // as stored (a salted hash, or empty for no password)
+    QString c2nec;
+    double c2hpday = 0;
+    QString c2empltocalc;
+    QString c2leavewa;
+    QString c2useperform, c2usebase;
+    QString c2autonssa, c2autopension, c2autonec, c2automedaid;
+    QString c2pensionno, c2pensionno2;
+    double c2pense = 0, c2pensc = 0;
+    int c2scalea = 0, c2scaleb = 0;
+    QString c2nssap;
+    bool nssapswitch = false;
+    QString c2monthend;
+    QString c2necno, c2necno2;
+    QString c2nssano;
+    double c2wcif = 0, c2wcif2 = 0;
+    double c2bfgross = 0, c2bfnet = 0;
+    QString c2addr1, c2addr2, c2addr3, c2email, c2phone, c2cell, c2contact, c2zimraclientno, c2coinall;
+
+    // ---- fixed and derived values ------------------------------------------------------------
+    QString dateformat = QStringLiteral("dd/mm/yyyy");
+    QString longdateformat = QStringLiteral("dd mmmm yyyy");
+    QString zwgname = QStringLiteral("ZWG"), usdname = QStringLiteral("US$");
+    QString today, timenow;
+    int workyear = 0, viewyear = 0, actyear = 0;
+    int viewperiod = 0;
+    int taxsemester = 1, semester = 1;
+    QString taxyeartext, compyear;
+    QString currletter;                // period currency letter: "N", "E", "B", "Y", "P", "R" (or "U")
+    QString abcletters = QStringLiteral("abcdefghijkl");
+    std::array<QString, 201> periodprezig{};   // per-period flags, entry n = period n
+    QString releaseno, versiontext, versioncaption;
+    std::array<QString, 13> shortmonths{};     // "Jan".."Dec", entry n = month n (b62months)
+    std::array<QString, 13> longmonths{};      // "January".."December"
+    std::array<int, 13> endmonth{};            // cumulative day number at each month end (b62endmonth)
+    QString pendingchanges, empnochanged, dednnstfound, archivefound;
+    double workamt = 0;
+
+    // ---- period record of the viewed period (QVCODATES) ------------------------------------
+    QString c3endday;
+    double periodcrossrate = 0;
+    double c3crossrate = 0;
+    QString c3finalfds, c3zfinalfds;
+    QString c3sem;
+    double c3zigrate = 0;
+
+    // ---- date registers and date checks -------------------------------------------------------
+    std::uint16_t day1 = 0, month1 = 0, year1 = 0;
+    std::uint16_t day2 = 0, month2 = 0, year2 = 0;
+    std::uint16_t day3 = 0, month3 = 0, year3 = 0;
+    std::uint16_t day4 = 0, month4 = 0, year4 = 0;
+    QString datetext;
+    int datereg = 1;
+    QString daytext, monthtext, yeartext4;
+    QString checkdate, datechanged;
+    QString comparedate1, comparedate2, savedendday, earlier;
+    QString startpaydate;
+    QString d3start, d3end, d3birth;   // default dates of a new employee (a16startdob)
+
+    // ---- currency captions ------------------------------------------------------------------
+    QString basecurrname, basecurrcode, ratecaption;
+
+    // ---- folders and connection ---------------------------------------------------------------
+    QString drive;
+    QString filesfolder, compfolder, dbfolder, dbfile;
+    QString newfolder, logfolder, backupfolder, outfolder, csvfolder, pdffolder, payslippdffolder;
+    QString outfileext, currcaption;
+    QString backupactive, backupkind;
+    QString compexists, readinitial;
+    QString entrytext;
+
+    // ---- access and log-on -----------------------------------------------------------------
+    QString accesslevel;               // "Y" full, "E" enquiry, "N" refused, "X" take-on running
+    QString logonpass, cleanpass, typedpass;
+    QString restoreactive;
+    QString progtitle = QStringLiteral("Quorin");
+
+    // ---- upgrade state -------------------------------------------------------------------------
+    int dbversion = 0;
+    QString dbcheckmode = QStringLiteral("N");
+    QString stepok, convertbigrate, convertnewmin, showtaxtables;
+
+    // ---- report request set by the menu before a screen is created -------------------------
+    int reportno = 0;
+    QString callmode, periodrange, reportswitch, printmode, kindletter, necindustry, netpaykind;
+    int exportno = 0;
+    QString userreportmode;
+    int enquirykind = 0;
+    QString calledfrom, bysemester;
+    QString fromppt, toppt;
+    QString m1number;                  // the current employee's number
+
+    // ---- parameter record (QVPARAM) ---------------------------------------------------------
+    QString p7comp;
+    int p7period = 0;
+    QString p7flag1, p7flag2, p7flag3, p7flag4, p7flag5, p7flag6, p7flag7, p7flag8, p7flag9, p7flag10;
+    QString p7flag11, p7flag12, p7flag13, p7flag14, p7flag15, p7flag16, p7flag17, p7flag18, p7flag19, p7flag20;
+    QString p7flag21, p7flag22, p7flag23, p7flag24, p7flag25, p7flag26, p7flag27, p7flag28, p7flag29, p7flag30;
+    QString p7flag31, p7flag32, p7flag33, p7flag34, p7flag35, p7flag36, p7flag37, p7flag38, p7flag39, p7flag40;
+    QString p7flag41, p7flag42, p7flag43, p7flag44, p7flag45, p7flag46, p7flag47, p7flag48, p7flag49, p7flag50;
+    QString p7flag51, p7flag52, p7flag53, p7flag54, p7flag55, p7flag56, p7flag57, p7flag58, p7flag59, p7flag60;
+    QString p7flag61, p7flag62, p7flag63, p7flag64, p7flag65, p7flag66, p7flag67, p7flag68, p7flag69, p7flag70;
+    QString p7flag71, p7flag72, p7flag73, p7flag74, p7flag75, p7flag76, p7flag77, p7flag78, p7flag79, p7flag80;
+    QString p7flag81, p7flag82, p7flag83, p7flag84, p7flag85, p7flag86, p7flag87, p7flag88, p7flag89, p7flag90;
+    QString p7flag91, p7flag92, p7flag93, p7flag94, p7flag95, p7flag96, p7flag97, p7flag98, p7flag99, p7flag100;
+    QString p7flag101, p7flag102, p7flag103, p7flag104, p7flag105, p7flag106, p7flag107, p7flag108, p7flag109, p7flag110;
+    QString p7flag111, p7flag112, p7flag113, p7flag114, p7flag115, p7flag116, p7flag117, p7flag118, p7flag119, p7flag120;
+    QString p7flag121, p7flag122, p7flag123, p7flag124, p7flag125, p7flag126, p7flag127, p7flag128, p7flag129, p7flag130;
+    int p7font = 0;
+    QString p7forex;
+    int p7acode1 = 0, p7acode2 = 0, p7acode3 = 0, p7acode4 = 0;
+    double p7housing = 0, p7transport = 0;
+    double p7allamt1 = 0, p7allamt2 = 0, p7allamt3 = 0, p7allamt4 = 0;
+    QString p7logo, p7lastendday, p7sector;
+    double p7nstamt = 0;
+    int p7intdedncode = 0;
+    double p7minbank = 0, p7servpcent = 0, p7loanint = 0;
+    int p7servmaxyrs = 0, p7grossupcode = 0;
+    double p7unionpcent = 0, p7roundamt = 0, p7nstroundamt = 0, p7zrate = 0, p7wcif3 = 0;
+    QString p7tpin, p7autofun;
+    int p7longaward = 0;
+    double p7fune = 0, p7func = 0;
+    QString p7stimename, p7funname, p7fundcode;
+    QString p7pwda, p7pwdb;            // second password in use / second password (stored form)
+    QString p7loanname, storedp7loanname;
+    QString p7penname, p7pen2name;
+    int p7clifeno = 0;
+    QString p7farmname, p7district, p7source;
+    int p7dayno = 0;
+    QString p7xemail, p7unionname;
+    int p7catallow = 0, p7startarr = 0;
+    int categorycount = 0;             // number of allowance categories (p7flag119 as a number)
+    QString compemail;
+    QString salgenread, updateread, answerflag;
+    QString loanname, stimeshort, storedp7flag6;
+    int autocode1 = 0, autocode2 = 0, autocode3 = 0, autocode4 = 0;
+    QString pslipkind;                 // payslip type letter last taken from a pay master row
+    // switches of other routines reset by the parameter loader
+    QString currentcillswitch;         // tested by the leave routine b105currentcill
+    QString datefieldsswitch;          // tested by d06datefields / d10writedates
+    QString cellleadingzero;           // leading zero of g27cellnumber
+    QString coparamswitch;             // tested by the company-parameter screen
+    QString leaveprovision;            // leave-provision choice of the company-flags screen
+    // sector switches (a38whichsector)
+    bool seccom = false, seccon = false, seceng = false, secmin = false, secfur = false, seclum = false;
+    bool sectex = false, sectim = false, sectra = false, secfarm = false, secagr = false, sechor = false;
+    bool sectorgroup = false;
+    bool farmgrades = false;           // the company's grades are farm grades
+    // colours
+    QColor backcolour = Qt::white, editcolour = Qt::yellow, highlightcolour = Qt::cyan;
+    // amount masks (a35mask)
+    QString mask0, mask3opt, mask2opt, mask3, mask3b, mask2to4, mask4opt, amtmask;
+    QString showcents, showcents2;
+    // revaluation dividers (a39dividers)
+    double dividerrate = 1;
+    QString dividertext, dividercaption;
+
+    // ---- settings record (QVQUEST) ----------------------------------------------------------
+    QString q1comp;
+    QString q1seq = QStringLiteral("0");
+    QString q1flag1, q1flag2, q1flag3, q1flag4, q1flag5, q1flag6, q1flag7, q1flag8, q1flag9, q1flag10;
+    QString q1flag11, q1flag12, q1flag13, q1flag14, q1flag15, q1flag16, q1flag17, q1flag18, q1flag19, q1flag20;
+    QString q1flag21, q1flag22, q1flag23, q1flag24, q1flag25, q1flag26, q1flag27, q1flag28, q1flag29, q1flag30;
+    QString q1flag31, q1flag32, q1flag33, q1flag34, q1flag35, q1flag36, q1flag37, q1flag38, q1flag39, q1flag40;
+    QString q1flag41, q1flag42, q1flag43, q1flag44, q1flag45, q1flag46, q1flag47, q1flag48, q1flag49, q1flag50;
+    QString q1flag51, q1flag52, q1flag53, q1flag54, q1flag55, q1flag56, q1flag57, q1flag58, q1flag59, q1flag60;
+    QString q1flag61, q1flag62, q1flag63, q1flag64, q1flag65, q1flag66, q1flag67, q1flag71, q1flag72, q1flag73;
+    QString q1flag74, q1flag75, q1flag76, q1flag77, q1flag78, q1flag79, q1flag80, q1flag81, q1flag82, q1flag83;
+    QString q1flag84, q1flag85, q1flag86, q1flag87, q1flag88, q1flag89, q1flag90, q1flag91, q1flag92, q1flag93;
+    QString q1flag94, q1flag95, q1flag96, q1flag97, q1flag98, q1flag99, q1flag100, q1flag101, q1flag102, q1flag103;
+    QString q1flag104, q1flag105, q1flag106, q1flag107, q1flag108, q1flag109, q1flag110;
+    QString finalfds1, finalfds2, finalfdsusd;   // read from Q1FLAG68 .. Q1FLAG70
+    int q1chgdedn = 0;
+    QString q1aemail, q1memail;
+    double q1greyrate = 0, q1auctionrate = 0, q1uroundamt = 0;
+    int q1gcola = 0, q12ndbonus = 0;
+    int q1servallowcode = 0, q1servminecode = 0;
+    QString q1compmedaid, q1compmedaid2;
+    double q1pcntsalary = 0, q1unionbpcent = 0;
+    int q1lastrepno = 0;
+    double q1zwlmargin = 0;
+    QString q1washacnt, q1wcifcode;
+    double q1pcentusd = 0;
+    QString q1tinnumber;
+    int q1lastnumber = 0;
+    std::array<QString, 37> reportchoice{};      // entries 1..36 from Q1REP1 .. Q1REP36
+    int q1otime1 = 0, q1otime2 = 0;
+    int q1dcode1 = 0, q1dcode2 = 0, q1dcode3 = 0, q1dcode4 = 0;
+    double q1damt1 = 0, q1damt2 = 0, q1damt3 = 0, q1damt4 = 0;
+    double q1maxmedaid = 0;
+    int q1maxdeps = 0;
+    int q1backmax = 10, q1backcount = 0;
+    QString backupfolderused, lastbackupdate, lastbackuptime;
+    bool severalusers = false, singleuser = true;
+    QString gradeextrausd, gradeusenecrates;
+    QString periodmode;
+
+    // ---- pay state used by the loaders -------------------------------------------------------
+    int yearupdates = 0;               // pay updates of the tax year (count from QVCNTR)
+    int rowperiod = 0;
+    QString taxcurrency;
+
+    // ---- services of neighbouring subsystems read by the loaders ----------------------------
+    QString lvetype, lvedesc, lveallow;   // current leave type (d15rdlvetype / d17lvefields)
+    double lvemax = 0;
+    double necunionpcent = 0;          // union percentage of the council read by f70readnec
+    QString medaidcode, medaidname;    // first medical-aid society (f102firstmedaid)
+    std::array<QString, 4> medaidcodes{}, medaidnames{};   // societies 2 to 4 in entries 1..3
+    double pension2ratea = 0, pension2rateb = 0;        // second-pension rates (a338pension2)
+
+    // ==== members added for the period calendar, pay state, currency and captions ==========
+    // (append below this line)
+};
+
+// The context in use.
+Context& ctx();
+// Replaces the context with a fresh one (tests; a new company start does not need it).
+void resetContext();
+
+// Access by a name built at run time ("p7flag" + n). Returns nullptr for an unknown name.
+QString* contextText(const QString& name);
+int* contextInteger(const QString& name);
+double* contextNumber(const QString& name);
+
+} // namespace qv
