@@ -1,0 +1,162 @@
+#include "db/schema.h"
+
+#include "db/database.h"
+#include "db/dberror.h"
+#include "platform/settings.h"
+
+#include <QHash>
+#include <QLatin1String>
+#include <algorithm>
+
+namespace qv::schema {
+
+namespace {
+
+const QHash<QString, const TableDef*>& tableIndex()
+{
+    static const QHash<QString, const TableDef*> index = [] {
+        QHash<QString, const TableDef*> h;
+        for (int i = 0; i < kTableCount; ++i) h.insert(QString::fromLatin1(kTables[i].name), &kTables[i]);
+        return h;
+    }();
+    return index;
+}
+
+} // namespace
+
+const Column* TableDef::find(const QString& column) const
+{
+    const QByteArray want = column.toUpper().toLatin1();
+    for (const Column& c : cols())
+        if (want == c.name) return &c;
+    return nullptr;
+}
+
+QStringList TableDef::columnNames() const
+{
+    QStringList names;
+    names.reserve(columnCount);
+    for (const Column& c : cols()) names << QString::fromLatin1(c.name);
+    return names;
+}
+
+QStringList TableDef::primaryKey() const
+{
+    QList<std::pair<int, QString>> keys;
+    for (const Column& c : cols())
+        if (c.keyPosition > 0) keys.append({c.keyPosition, QString::fromLatin1(c.name)});
+    std::sort(keys.begin(), keys.end());
+    QStringList out;
+    for (const auto& k : keys) out << k.second;
+    return out;
+}
+
+std::span<const TableDef> tables() { return {kTables, size_t(kTableCount)}; }
+
+const TableDef* findTable(const QString& name) { return tableIndex().value(name.toUpper(), nullptr); }
+
+const TableDef& table(const QString& name)
+{
+    const TableDef* t = findTable(name);
+    if (!t) throw DbError(QStringLiteral("The schema has no table %1").arg(name));
+    return *t;
+}
+
+QString sqlType(const Column& c)
+{
+    if (QLatin1String(c.type) == QLatin1String("floating")) return QStringLiteral("DOUBLE PRECISION");
+    return QString::fromLatin1(c.type);
+}
+
+QString columnSql(const Column& c)
+{
+    QString s = QString::fromLatin1(c.name) + QLatin1Char(' ') + sqlType(c);
+    if (c.notNull) s += QStringLiteral(" NOT NULL");
+    return s;
+}
+
+QString createTableSql(const TableDef& t)
+{
+    QStringList parts;
+    for (const Column& c : t.cols()) parts << columnSql(c);
+    const QStringList key = t.primaryKey();
+    if (!key.isEmpty()) {
+        const QLatin1String keyName(t.keyName);
+        QString k;
+        if (!keyName.isEmpty() && keyName != QLatin1String("(inline)"))
+            k = QStringLiteral("CONSTRAINT ") + keyName + QLatin1Char(' ');
+        k += QStringLiteral("PRIMARY KEY (") + key.join(QStringLiteral(", ")) + QLatin1Char(')');
+        parts << k;
+    }
+    return QStringLiteral("CREATE TABLE ") + QString::fromLatin1(t.name) + QStringLiteral(" (") +
+           parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList tablesBeforeUpgrades()
+{
+    QStringList out;
+    for (const TableDef& t : tables())
+        if (!t.createdByUpgrade) out << QString::fromLatin1(t.name);
+    return out;
+}
+
+QStringList allTableNames()
+{
+    QStringList out;
+    for (const TableDef& t : tables()) out << QString::fromLatin1(t.name);
+    return out;
+}
+
+} // namespace qv::schema
+
+namespace qv {
+
+void createTables(Database& db, const QStringList& names)
+{
+    // Look every name up first so that a wrong name changes nothing.
+    std::vector<const schema::TableDef*> defs;
+    for (const QString& n : names) defs.push_back(&schema::table(n));
+    for (const schema::TableDef* t : defs) {
+        try {
+            db.exec(schema::createTableSql(*t));
+            db.commit();
+        } catch (const DbError& e) {
+            try {
+                db.rollback();
+            } catch (...) {
+            }
+            throw DbError(QStringLiteral("Cannot create the table %1: %2").arg(QString::fromLatin1(t->name), e.message()));
+        }
+    }
+    db.forgetMeta();
+}
+
+void storeSchemaVersion(Database& db, int version, const QDate& date)
+{
+    db.exec(QStringLiteral("DELETE FROM DBVER"));
+    db.exec(QStringLiteral("INSERT INTO DBVER (DBVER_VERSION, DBVER_DATE) VALUES (?, ?)"),
+            {version, date.toString(QStringLiteral("dd/MM/yyyy"))});
+    db.commit();
+}
+
+void createCompanySchema(Database& db)
+{
+    createTables(db, schema::allTableNames());
+    storeSchemaVersion(db, kSchemaVersion);
+}
+
+void createCompanyDatabase(const QString& name) { createCompanyDatabase(name, dbAdminUser(), dbAdminPassword()); }
+
+void createCompanyDatabase(const QString& name, const QString& user, const QString& password)
+{
+    Database::createDatabaseFile(name, user, password);
+    static int serial = 0;
+    Database db(QStringLiteral("qvcreate%1").arg(++serial));
+    db.setDatabaseName(name);
+    db.setCredentials(user, password);
+    db.open();
+    createCompanySchema(db);
+    db.close();
+}
+
+} // namespace qv
