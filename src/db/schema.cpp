@@ -116,17 +116,28 @@ void createTables(Database& db, const QStringList& names)
     // Look every name up first so that a wrong name changes nothing.
     std::vector<const schema::TableDef*> defs;
     for (const QString& n : names) defs.push_back(&schema::table(n));
+    // One transaction: either every table is made or none is.
     for (const schema::TableDef* t : defs) {
         try {
             db.exec(schema::createTableSql(*t));
-            db.commit();
         } catch (const DbError& e) {
             try {
                 db.rollback();
             } catch (...) {
             }
+            db.forgetMeta();
             throw DbError(QStringLiteral("Cannot create the table %1: %2").arg(QString::fromLatin1(t->name), e.message()));
         }
+    }
+    try {
+        db.commit();
+    } catch (const DbError& e) {
+        try {
+            db.rollback();
+        } catch (...) {
+        }
+        db.forgetMeta();
+        throw DbError(QStringLiteral("Cannot create the tables: %1").arg(e.message()));
     }
     db.forgetMeta();
 }

@@ -64,8 +64,8 @@ namespace qv {
 // The schema version of a database created by this program.
 constexpr int kSchemaVersion = 836;
 
-// Creates the given tables (with their primary keys) on an open database, each statement
-// committed on its own. Throws qv::DbError naming the table that failed.
+// Creates the given tables (with their primary keys) on an open database in one transaction:
+// all of them or, when one fails, none. Throws qv::DbError naming the table that failed.
 void createTables(Database& db, const QStringList& tables);
 
 // Stores `version` as the one row of DBVER, with `date` as "dd/mm/yyyy". DBVER must exist.
