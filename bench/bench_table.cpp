@@ -1,0 +1,133 @@
+// Walk, locate and edit/post over 10,000 rows through qv::Table against the same work done with
+// plain QSqlQuery statements. Prints the times and the ratio (target: the cursor within 1.5x).
+#include "db/database.h"
+#include "db/table.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr int kLookups = 2000;
+
+double timeIt(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QString number(int i) { return QString::number(i).rightJustified(5, ' '); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("bench.fdb");
+    qv::Database::createDatabaseFile(file, qv::dbAdminUser(), qv::dbAdminPassword());
+    qv::Database db("bench");
+    db.setDatabaseName(file);
+    db.open();
+    db.exec("CREATE TABLE QVMASTER (M1COMP CHAR(3) NOT NULL, M1NUMBER CHAR(5) NOT NULL, M1NAME CHAR(30), "
+            "M1SALARY DOUBLE PRECISION, M1DAYS INTEGER, CONSTRAINT PK_QVMASTER PRIMARY KEY (M1COMP, M1NUMBER))");
+    db.commit();
+    {
+        QSqlQuery& ins = db.prepared("INSERT INTO QVMASTER VALUES (?, ?, ?, ?, ?)");
+        for (int i = 1; i <= kRows; ++i) {
+            ins.bindValue(0, "ABC");
+            ins.bindValue(1, number(i));
+            ins.bindValue(2, QString("Employee %1").arg(i));
+            ins.bindValue(3, 1000.0 + i);
+            ins.bindValue(4, i % 31);
+            ins.exec();
+        }
+        db.commit();
+    }
+    std::vector<int> keys;
+    for (int i = 0; i < kLookups; ++i) keys.push_back(1 + int(QRandomGenerator::global()->bounded(kRows)));
+
+    double sink = 0;
+    // --- walk
+    double walkSql = timeIt([&] {
+        QSqlQuery q(db.sql());
+        q.setForwardOnly(true);
+        q.exec("SELECT M1COMP, M1NUMBER, M1NAME, M1SALARY, M1DAYS FROM QVMASTER ORDER BY M1COMP, M1NUMBER");
+        while (q.next()) sink += q.value(3).toDouble() + q.value(4).toInt() + q.value(2).toString().trimmed().size();
+    });
+    double walkTable = timeIt([&] {
+        qv::Table t(db, "qvmastertbl", "QVMASTER");
+        t.setIndexFieldNames("M1COMP;M1NUMBER");
+        t.open();
+        for (t.first(); !t.eof(); t.next())
+            sink += t.field("m1salary").asFloat() + t.field("m1days").asInteger() + t.field("m1name").asString().size();
+    });
+    // --- locate
+    double locSql = timeIt([&] {
+        QSqlQuery& q = db.prepared("SELECT M1NAME, M1SALARY FROM QVMASTER WHERE M1COMP = ? AND M1NUMBER = ?");
+        for (int k : keys) {
+            q.bindValue(0, "ABC");
+            q.bindValue(1, number(k));
+            q.exec();
+            if (q.next()) sink += q.value(1).toDouble();
+            q.finish();
+        }
+    });
+    qv::Table t(db, "qvmastertbl", "QVMASTER");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    // Opening reads the rows once (measured by the walk); locates then run on the open cursor.
+    double openTable = timeIt([&] {
+        t.open();
+        t.last();
+    });
+    double locTable = timeIt([&] {
+        for (int k : keys)
+            if (t.locate("M1COMP;M1NUMBER", {"ABC", number(k)})) sink += t.field("m1salary").asFloat();
+    });
+    // --- edit / post
+    double editSql = timeIt([&] {
+        QSqlQuery& sel = db.prepared("SELECT M1DAYS FROM QVMASTER WHERE M1COMP = ? AND M1NUMBER = ?");
+        QSqlQuery& upd = db.prepared("UPDATE QVMASTER SET M1DAYS = ? WHERE M1COMP = ? AND M1NUMBER = ?");
+        for (int k : keys) {
+            sel.bindValue(0, "ABC");
+            sel.bindValue(1, number(k));
+            sel.exec();
+            int d = sel.next() ? sel.value(0).toInt() : 0;
+            sel.finish();
+            upd.bindValue(0, d + 1);
+            upd.bindValue(1, "ABC");
+            upd.bindValue(2, number(k));
+            upd.exec();
+        }
+    });
+    double editTable = timeIt([&] {
+        for (int k : keys) {
+            if (!t.locate("M1COMP;M1NUMBER", {"ABC", number(k)})) continue;
+            t.edit();
+            t.field("m1days").set(t.field("m1days").asInteger() + 1);
+            t.post();
+        }
+    });
+    db.commit();
+
+    double sql = walkSql + locSql + editSql;
+    double table = walkTable + locTable + editTable;
+    std::printf("rows %d, lookups %d\n", kRows, kLookups);
+    std::printf("%-10s %12s %12s %8s\n", "work", "QSqlQuery ms", "qv::Table ms", "ratio");
+    std::printf("%-10s %12.1f %12.1f %8.2f\n", "walk", walkSql, walkTable, walkTable / walkSql);
+    std::printf("%-10s %12s %12.1f\n", "open", "", openTable);
+    std::printf("%-10s %12.1f %12.1f %8.2f\n", "locate", locSql, locTable, locTable / locSql);
+    std::printf("%-10s %12.1f %12.1f %8.2f\n", "edit/post", editSql, editTable, editTable / editSql);
+    std::printf("%-10s %12.1f %12.1f %8.2f\n", "all", sql, table, table / sql);
+    std::printf("(checksum %.0f)\n", sink);
+    return 0;
+}

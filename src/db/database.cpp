@@ -1,0 +1,306 @@
+#include "db/database.h"
+
+#include "db/table.h"
+#include "platform/settings.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <algorithm>
+
+#include <ibase.h>
+
+namespace qv {
+
+QString sqlErrorText(const QSqlQuery& q)
+{
+    QSqlError e = q.lastError();
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty()) t = e.text().trimmed();
+    return t;
+}
+
+Database::Database(const QString& connectionName) : connectionName_(connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName_)) QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+    useAdminCredentials();
+}
+
+Database::~Database()
+{
+    for (Table* t : tables_) t->detachFromDatabase();
+    tables_.clear();
+    try {
+        close();
+    } catch (...) {
+    }
+    prepared_.clear();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Database::setDatabaseName(const QString& name) { databaseName_ = name; }
+
+void Database::setCredentials(const QString& user, const QString& password)
+{
+    user_ = user;
+    password_ = password;
+}
+
+void Database::useAdminCredentials() { setCredentials(dbAdminUser(), dbAdminPassword()); }
+
+void Database::splitName(const QString& name, QString& host, QString& path)
+{
+    int colon = name.indexOf(':');
+    // "c:\..." or "/path" are files; "host:path" names a server.
+    if (colon > 1 && !name.startsWith('/')) {
+        host = name.left(colon);
+        path = name.mid(colon + 1);
+    } else {
+        host.clear();
+        path = name;
+    }
+}
+
+QSqlDatabase Database::sql() const { return QSqlDatabase::database(connectionName_, false); }
+
+bool Database::isOpen() const { return sql().isOpen(); }
+
+void Database::open()
+{
+    if (isOpen()) return;
+    if (databaseName_.isEmpty()) throw DbError(QStringLiteral("No database file is set for the connection"));
+    QSqlDatabase d = sql();
+    QString host, path;
+    splitName(databaseName_, host, path);
+    if (host.isEmpty() && !QFileInfo::exists(path))
+        throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
+    d.setHostName(host);
+    d.setDatabaseName(path);
+    d.setUserName(user_);
+    d.setPassword(password_);
+    d.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!d.open()) {
+        QSqlError e = d.lastError();
+        QString t = e.databaseText().trimmed();
+        if (t.isEmpty()) t = e.text();
+        throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(path, t));
+    }
+    meta_.clear();
+    prepared_.clear();
+    startTransaction();
+}
+
+void Database::close()
+{
+    if (!isOpen()) return;
+    settleTables(true, true);
+    prepared_.clear();
+    if (inTransaction_) {
+        inTransaction_ = false;
+        sql().commit();
+    }
+    QSqlDatabase d = sql();
+    d.close();
+    meta_.clear();
+}
+
+void Database::startTransaction()
+{
+    if (inTransaction_ || !isOpen()) return;
+    QSqlDatabase d = sql();
+    if (!d.transaction()) throw DbError(QStringLiteral("Cannot start a transaction: ") + d.lastError().text());
+    inTransaction_ = true;
+}
+
+void Database::settleTables(bool closeThem, bool postFirst)
+{
+    // Copy: closing a table may detach details.
+    std::vector<Table*> ts = tables_;
+    for (Table* t : ts) {
+        if (!t->isActive()) continue;
+        if (closeThem) {
+            if (postFirst) t->postPending();
+            t->close();
+        }
+        else
+            t->fetchAllForCommit();
+    }
+}
+
+void Database::endTransaction(bool commit)
+{
+    if (!isOpen()) return;
+    // Prepared statements hold cursors of the ending transaction.
+    prepared_.clear();
+    if (inTransaction_) {
+        QSqlDatabase d = sql();
+        bool ok = commit ? d.commit() : d.rollback();
+        inTransaction_ = false;
+        if (!ok) {
+            QString t = d.lastError().databaseText().trimmed();
+            if (t.isEmpty()) t = d.lastError().text();
+            startTransaction();
+            throw DbError((commit ? QStringLiteral("Commit failed: ") : QStringLiteral("Rollback failed: ")) + t);
+        }
+    }
+    startTransaction();
+}
+
+void Database::commit()
+{
+    settleTables(true, true);
+    endTransaction(true);
+}
+
+void Database::commitRetaining()
+{
+    settleTables(false, true);
+    endTransaction(true);
+}
+
+void Database::rollback()
+{
+    settleTables(true, false);
+    endTransaction(false);
+}
+
+QSqlQuery Database::exec(const QString& statement, const QVariantList& binds)
+{
+    if (!isOpen()) throw DbError(QStringLiteral("The database is not connected"));
+    QSqlQuery q(sql());
+    q.setForwardOnly(true);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = q.exec(statement);
+    } else {
+        ok = q.prepare(statement);
+        if (ok) {
+            for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+            ok = q.exec();
+        }
+    }
+    if (!ok) throw DbError(sqlErrorText(q) + QStringLiteral("\n") + statement);
+    return q;
+}
+
+QSqlQuery& Database::prepared(const QString& statement)
+{
+    auto it = prepared_.find(statement);
+    if (it != prepared_.end()) return **it;
+    if (!isOpen()) throw DbError(QStringLiteral("The database is not connected"));
+    auto q = std::make_shared<QSqlQuery>(sql());
+    q->setForwardOnly(true);
+    if (!q->prepare(statement)) throw DbError(sqlErrorText(*q) + QStringLiteral("\n") + statement);
+    prepared_.insert(statement, q);
+    return *q;
+}
+
+QVariant Database::scalar(const QString& statement, const QVariantList& binds)
+{
+    QSqlQuery q = exec(statement, binds);
+    if (q.next()) return q.value(0);
+    return {};
+}
+
+static ColumnType columnType(int code, int subType, int scale)
+{
+    switch (code) {
+    case 7: return scale < 0 || subType > 0 ? ColumnType::Numeric : ColumnType::SmallInt;
+    case 8: return scale < 0 || subType > 0 ? ColumnType::Numeric : ColumnType::Integer;
+    case 16: return scale < 0 || subType > 0 ? ColumnType::Numeric : ColumnType::BigInt;
+    case 10: return ColumnType::Float;
+    case 27: return ColumnType::Double;
+    case 12: return ColumnType::Date;
+    case 13: return ColumnType::Time;
+    case 35: return ColumnType::Timestamp;
+    case 14: return ColumnType::Char;
+    case 37: return ColumnType::VarChar;
+    case 261: return ColumnType::Blob;
+    case 23: return ColumnType::Boolean;
+    default: return ColumnType::Other;
+    }
+}
+
+const TableMeta& Database::meta(const QString& table)
+{
+    const QString key = table.toUpper();
+    auto it = meta_.find(key);
+    if (it != meta_.end()) return **it;
+    auto m = std::make_shared<TableMeta>();
+    m->name = key;
+    QSqlQuery q = exec(QStringLiteral(
+                           "SELECT rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_SCALE, "
+                           "f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH, rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG "
+                           "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                           "WHERE rf.RDB$RELATION_NAME = ? ORDER BY rf.RDB$FIELD_POSITION"),
+                       {key});
+    while (q.next()) {
+        ColumnMeta c;
+        c.name = q.value(0).toString().trimmed();
+        int scale = q.value(3).toInt();
+        c.type = columnType(q.value(1).toInt(), q.value(2).toInt(), scale);
+        c.scale = scale;
+        c.length = q.value(4).isNull() ? q.value(5).toInt() : q.value(4).toInt();
+        c.notNull = q.value(6).toInt() == 1 || q.value(7).toInt() == 1;
+        m->index.insert(c.name, int(m->columns.size()));
+        m->columns.push_back(c);
+    }
+    if (m->columns.empty()) throw DbError(QStringLiteral("Table %1 does not exist in the database").arg(key));
+    QSqlQuery k = exec(QStringLiteral("SELECT s.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS rc "
+                                      "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+                                      "WHERE rc.RDB$RELATION_NAME = ? AND rc.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                      "ORDER BY s.RDB$FIELD_POSITION"),
+                       {key});
+    while (k.next()) m->primaryKey << k.value(0).toString().trimmed();
+    meta_.insert(key, m);
+    return *m;
+}
+
+bool Database::tableExists(const QString& table)
+{
+    QVariant v = scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {table.toUpper()});
+    return v.toInt() > 0;
+}
+
+void Database::forgetMeta() { meta_.clear(); }
+
+void Database::attach(Table* t)
+{
+    if (std::find(tables_.begin(), tables_.end(), t) == tables_.end()) tables_.push_back(t);
+}
+
+void Database::detach(Table* t) { tables_.erase(std::remove(tables_.begin(), tables_.end(), t), tables_.end()); }
+
+static QString statusText(const ISC_STATUS* status)
+{
+    QString text;
+    char buf[512];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+        if (!text.isEmpty()) text += ' ';
+        text += QString::fromLocal8Bit(buf);
+    }
+    return text;
+}
+
+void Database::createDatabaseFile(const QString& name, const QString& user, const QString& password)
+{
+    QString host, path;
+    splitName(name, host, path);
+    if (host.isEmpty() && QFileInfo::exists(path))
+        throw DbError(QStringLiteral("The database file %1 already exists").arg(path));
+    auto quote = [](QString s) { return QStringLiteral("'") + s.replace('\'', QStringLiteral("''")) + QStringLiteral("'"); };
+    const QString stmt = QStringLiteral("CREATE DATABASE %1 USER %2 PASSWORD %3 PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
+                             .arg(quote(name), quote(user), quote(password));
+    const QByteArray bytes = stmt.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, bytes.constData(), SQL_DIALECT_V6, nullptr)) {
+        throw DbError(QStringLiteral("Cannot create the database %1: %2").arg(path, statusText(status)));
+    }
+    ISC_STATUS_ARRAY status2{};
+    isc_detach_database(status2, &db);
+}
+
+} // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+// The filter texts that the system builds for its tables ("(m1absent = 'N') and (m1comp = 'ABC')")
+// are parsed once into a WHERE condition whose values are bound parameters, so nothing inside a
+// value can change the statement. A text that does not parse is an error naming the filter.
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+
+namespace qv {
+
+// Quotes a text value for a filter or statement: single quotes around it, inner quotes doubled.
+// The one quoting helper of the program.
+QString quoted(const QString& value);
+
+struct FilterColumn {
+    QString sql;        // the column as it goes into the statement
+    bool isText = false;
+};
+using ColumnResolver = std::function<std::optional<FilterColumn>(const QString& name)>;
+
+struct SqlCondition {
+    QString sql;          // empty when the filter is empty
+    QVariantList binds;   // values, in the order of the '?' marks
+};
+
+// Grammar: comparisons (= <> != < <= > >=, "is [not] null") of columns, single-quoted texts and
+// numbers, joined by and / or / not with parentheses. Column names are case-insensitive. A text
+// ending in '*' compared with = or <> matches as a prefix. Throws DbError on a bad filter.
+SqlCondition parseFilter(const QString& filter, const ColumnResolver& resolve);
+
+} // namespace qv

@@ -1,0 +1,1344 @@
+#include "db/table.h"
+
+#include "db/filter.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+QString rtrimSpaces(const QString& s)
+{
+    int n = s.size();
+    while (n > 0 && s[n - 1] == ' ') --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+QStringList splitKeys(const QString& keys)
+{
+    QStringList out;
+    for (const QString& k : keys.split(';', Qt::SkipEmptyParts)) {
+        QString t = k.trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// Applies a display mask such as "##,###,###,##0.00" or "##,###,###,##0.##" to a number,
+// independent of the machine's locale.
+QString applyMask(double v, const QString& mask)
+{
+    int dot = mask.indexOf('.');
+    int fixed = 0, optional = 0;
+    if (dot >= 0) {
+        for (int i = dot + 1; i < mask.size(); ++i) {
+            if (mask[i] == '0') ++fixed;
+            else if (mask[i] == '#') ++optional;
+        }
+    }
+    bool thousands = mask.contains(',');
+    int decimals = fixed + optional;
+    QString s = QString::number(std::fabs(v), 'f', decimals);
+    QString intPart = s, frac;
+    int p = s.indexOf('.');
+    if (p >= 0) {
+        intPart = s.left(p);
+        frac = s.mid(p + 1);
+        while (frac.size() > fixed && frac.endsWith('0')) frac.chop(1);
+    }
+    if (thousands) {
+        QString g;
+        int c = 0;
+        for (int i = intPart.size() - 1; i >= 0; --i) {
+            g.prepend(intPart[i]);
+            if (++c % 3 == 0 && i > 0) g.prepend(',');
+        }
+        intPart = g;
+    }
+    QString out = intPart;
+    if (!frac.isEmpty()) out += '.' + frac;
+    bool negative = v < 0 && (out.contains(QRegularExpression(QStringLiteral("[1-9]"))));
+    return negative ? '-' + out : out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Field
+
+QString Field::name() const { return t_->fieldDef(i_).name; }
+QVariant Field::value() const { return t_->fieldValue(i_); }
+bool Field::isNull() const { return isNullish(t_->fieldValue(i_)); }
+
+QString Field::asString() const
+{
+    QVariant v = t_->fieldValue(i_);
+    if (isNullish(v)) return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        double d = v.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    default: return v.toString();
+    }
+}
+
+qint64 Field::asLargeInt() const
+{
+    QVariant v = t_->fieldValue(i_);
+    if (isNullish(v)) return 0;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qint64(std::llround(v.toDouble()));
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        qint64 r = v.toString().trimmed().toLongLong(&ok);
+        if (ok) return r;
+        double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? qint64(std::llround(d)) : 0;
+    }
+    return v.toLongLong();
+}
+
+int Field::asInteger() const { return int(asLargeInt()); }
+
+double Field::asFloat() const
+{
+    QVariant v = t_->fieldValue(i_);
+    if (isNullish(v)) return 0.0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        double d = v.toString().trimmed().toDouble(&ok);
+        return ok ? d : 0.0;
+    }
+    return v.toDouble();
+}
+
+double Field::asCurrency() const { return std::round(asFloat() * 10000.0) / 10000.0; }
+
+QDate Field::asDate() const
+{
+    QVariant v = t_->fieldValue(i_);
+    if (isNullish(v)) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    QString s = v.toString().trimmed();
+    QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) d = QDate::fromString(s, QStringLiteral("d/M/yyyy"));
+    if (!d.isValid()) d = QDate::fromString(s, Qt::ISODate);
+    return d;
+}
+
+bool Field::asBoolean() const
+{
+    QVariant v = t_->fieldValue(i_);
+    if (isNullish(v)) return false;
+    if (v.typeId() == QMetaType::QString) {
+        QString s = v.toString().trimmed().toUpper();
+        return s == QLatin1String("Y") || s == QLatin1String("T") || s == QLatin1String("TRUE") || s == QLatin1String("1");
+    }
+    return v.toDouble() != 0.0;
+}
+
+void Field::set(const QVariant& v) { t_->setFieldValue(i_, v); }
+void Field::clear() { t_->setFieldValue(i_, QVariant()); }
+QString Field::displayLabel() const
+{
+    const auto& d = t_->fieldDef(i_);
+    return d.display.label.isEmpty() ? d.name.toUpper() : d.display.label;
+}
+QString Field::displayFormat() const { return t_->fieldDef(i_).display.format; }
+int Field::size() const
+{
+    const auto& d = t_->fieldDef(i_);
+    return d.meta.isText() ? d.meta.length : 0;
+}
+bool Field::isLookup() const { return t_->fieldDef(i_).lookup >= 0; }
+
+QString Field::displayText() const
+{
+    QVariant v = t_->fieldValue(i_);
+    if (isNullish(v)) return QString();
+    const QString& mask = t_->fieldDef(i_).display.format;
+    if (!mask.isEmpty() && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || v.typeId() == QMetaType::Int ||
+                            v.typeId() == QMetaType::LongLong))
+        return applyMask(v.toDouble(), mask);
+    return asString();
+}
+
+// ---------------------------------------------------------------- Table: design
+
+Table::Table(Database& db, const QString& name, const QString& tableName)
+    : db_(&db), name_(name), tableName_(tableName.toUpper())
+{
+    db_->attach(this);
+}
+
+Table::~Table()
+{
+    if (master_) {
+        auto& d = master_->details_;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    for (Table* d : details_) d->master_ = nullptr;
+    query_.reset();
+    if (db_) db_->detach(this);
+}
+
+QString Table::errorPrefix() const { return name_.isEmpty() ? tableName_ : name_; }
+
+void Table::requireDb() const
+{
+    if (!db_) throw DbError(errorPrefix() + QStringLiteral(": the database is gone"));
+}
+
+void Table::requireActive(const char* what) const
+{
+    if (!active_) throw DbError(QStringLiteral("%1: Cannot perform this operation on a closed dataset (%2)").arg(errorPrefix(), QLatin1String(what)));
+}
+
+void Table::setTableName(const QString& t)
+{
+    if (active_) close();
+    tableName_ = t.toUpper();
+}
+
+void Table::setDeclaredFields(const QStringList& fields)
+{
+    if (active_) close();
+    declared_.clear();
+    for (const QString& f : fields) declared_ << f.trimmed().toUpper();
+}
+
+void Table::setIndexFieldNames(const QString& fields)
+{
+    QStringList f = splitKeys(fields);
+    for (QString& s : f) s = s.toUpper();
+    if (f == indexFields_) return;
+    indexFields_ = f;
+    if (active_) {
+        checkBrowse();
+        Bookmark b = bookmark();
+        runSelect();
+        if (b.isEmpty() || !gotoBookmark(b)) first();
+    }
+}
+
+void Table::setMasterSource(Table* master, const QString& masterFields)
+{
+    if (master_ == master && masterFields_ == splitKeys(masterFields)) return;
+    if (master_) {
+        auto& d = master_->details_;
+        d.erase(std::remove(d.begin(), d.end(), this), d.end());
+    }
+    master_ = master;
+    masterFields_ = splitKeys(masterFields);
+    for (QString& s : masterFields_) s = s.toUpper();
+    if (master_) master_->details_.push_back(this);
+    lastMasterGen_ = 0;
+    if (active_) {
+        checkBrowse();
+        runSelect();
+        first();
+    }
+}
+
+void Table::setMasterFields(const QString& masterFields) { setMasterSource(master_, masterFields); }
+
+void Table::addLookupField(const LookupDef& def)
+{
+    if (active_) close();
+    LookupDef d = def;
+    d.name = d.name.toLower();
+    lookups_.push_back(d);
+}
+
+void Table::setFieldDisplay(const QString& field, const QString& label, const QString& format)
+{
+    displays_.insert(field.toLower(), FieldDisplay{label, format});
+    int i = fieldIndex(field);
+    if (i >= 0) fields_[size_t(i)].display = FieldDisplay{label, format};
+}
+
+void Table::setCachedUpdates(bool on)
+{
+    if (!on && !pending_.empty()) applyUpdates();
+    cached_ = on;
+}
+
+// ---------------------------------------------------------------- fields
+
+void Table::buildFields()
+{
+    requireDb();
+    const TableMeta& m = db_->meta(tableName_);
+    fields_.clear();
+    fieldIndex_.clear();
+    latinIndex_.clear();
+    pkFields_.clear();
+    auto addData = [&](int metaIndex, bool hidden) {
+        FieldDef d;
+        d.meta = m.columns[size_t(metaIndex)];
+        d.column = d.meta.name;
+        d.name = d.column.toLower();
+        d.meta_index = metaIndex;
+        d.column_index = int(fields_.size());
+        d.hidden = hidden;
+        d.display = displays_.value(d.name);
+        if (!hidden) fieldIndex_.insert(d.name, int(fields_.size()));
+        fields_.push_back(d);
+    };
+    if (declared_.isEmpty()) {
+        for (int i = 0; i < int(m.columns.size()); ++i) addData(i, false);
+    } else {
+        for (const QString& f : declared_) {
+            int mi = m.find(f);
+            if (mi < 0)
+                throw DbError(QStringLiteral("%1: Field '%2' not found in table %3").arg(errorPrefix(), f.toLower(), tableName_));
+            if (fieldIndex_.contains(f.toLower())) continue;
+            addData(mi, false);
+        }
+    }
+    // Key columns are always read, so that a posted row can be found again.
+    for (const QString& k : m.primaryKey) {
+        int existing = -1;
+        for (int i = 0; i < int(fields_.size()); ++i)
+            if (fields_[size_t(i)].column == k) existing = i;
+        if (existing < 0) {
+            existing = int(fields_.size());
+            addData(m.find(k), true);
+        }
+        pkFields_.push_back(existing);
+    }
+    dataColumns_ = int(fields_.size());
+    for (int li = 0; li < int(lookups_.size()); ++li) {
+        FieldDef d;
+        d.name = lookups_[size_t(li)].name;
+        d.lookup = li;
+        d.meta.type = ColumnType::Other;
+        d.display = displays_.value(d.name);
+        fieldIndex_.insert(d.name, int(fields_.size()));
+        fields_.push_back(d);
+    }
+    for (auto it = fieldIndex_.cbegin(); it != fieldIndex_.cend(); ++it) latinIndex_.emplace(it.key().toStdString(), it.value());
+}
+
+int Table::fieldIndex(const QString& name) const
+{
+    auto it = fieldIndex_.constFind(name);
+    if (it != fieldIndex_.constEnd()) return *it;
+    it = fieldIndex_.constFind(name.toLower());
+    if (it != fieldIndex_.constEnd()) return *it;
+    return -1;
+}
+
+int Table::fieldIndexOrThrow(const QString& name) const
+{
+    int i = fieldIndex(name);
+    if (i < 0) {
+        if (!active_ && fields_.empty())
+            throw DbError(QStringLiteral("%1: Field '%2' not found (the table is not open)").arg(errorPrefix(), name.toLower()));
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(errorPrefix(), name.toLower()));
+    }
+    return i;
+}
+
+bool Table::hasField(const QString& name) const
+{
+    if (!fields_.empty()) return fieldIndex(name) >= 0;
+    if (!db_) return false;
+    const TableMeta& m = db_->meta(tableName_);
+    QString u = name.toUpper();
+    for (const auto& l : lookups_)
+        if (l.name == name.toLower()) return true;
+    if (declared_.isEmpty()) return m.find(u) >= 0;
+    return declared_.contains(u);
+}
+
+QStringList Table::fieldNames() const
+{
+    QStringList l;
+    for (const auto& f : fields_)
+        if (!f.hidden) l << f.name;
+    return l;
+}
+
+Field Table::field(const QString& name)
+{
+    if (fields_.empty()) {
+        // Field definitions are known once the table has been opened; a closed table reads its
+        // layout so that fields can be named before the first open.
+        requireDb();
+        buildFields();
+    }
+    return Field(this, fieldIndexOrThrow(name));
+}
+
+Field Table::field(const char* name)
+{
+    if (!fields_.empty()) {
+        auto it = latinIndex_.find(std::string_view(name));
+        if (it != latinIndex_.end()) return Field(this, it->second);
+    }
+    return field(QString::fromUtf8(name));
+}
+
+QVariant Table::fieldValue(int i)
+{
+    syncWithMaster();
+    const FieldDef& d = fields_[size_t(i)];
+    if (d.lookup >= 0) return computeLookup(i);
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return editRow_.values[size_t(d.column_index)];
+    if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) return {};
+    return rows_[size_t(cur_)].values[size_t(d.column_index)];
+}
+
+QVariant Table::cutToColumn(int i, const QVariant& v) const
+{
+    const FieldDef& d = fields_[size_t(i)];
+    if (isNullish(v)) return QVariant();
+    const ColumnMeta& c = d.meta;
+    auto bad = [&](const QString& kind) {
+        return DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), kind, d.name));
+    };
+    if (c.isText()) {
+        QString s;
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            s = QString::number(v.toDouble(), 'g', 15);
+        else if (v.typeId() == QMetaType::QDate)
+            s = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else
+            s = v.toString();
+        if (c.length > 0 && s.size() > c.length) s.truncate(c.length);
+        if (c.type == ColumnType::Char) s = rtrimSpaces(s);
+        return s;
+    }
+    if (c.isWhole()) {
+        if (v.typeId() == QMetaType::QString) {
+            QString s = v.toString().trimmed();
+            if (s.isEmpty()) return QVariant();
+            bool ok = false;
+            qlonglong r = s.toLongLong(&ok);
+            if (!ok) throw bad(QStringLiteral("integer"));
+            return r;
+        }
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qlonglong(std::llround(v.toDouble()));
+        if (v.typeId() == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
+        return v.toLongLong();
+    }
+    if (c.isNumber()) {
+        if (v.typeId() == QMetaType::QString) {
+            QString s = v.toString().trimmed();
+            if (s.isEmpty()) return QVariant();
+            bool ok = false;
+            double r = s.toDouble(&ok);
+            if (!ok) throw bad(QStringLiteral("floating point"));
+            return r;
+        }
+        return v.toDouble();
+    }
+    if (c.type == ColumnType::Date) {
+        if (v.typeId() == QMetaType::QDate) return v;
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+        QString s = v.toString().trimmed();
+        if (s.isEmpty()) return QVariant();
+        QDate dt = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (!dt.isValid()) dt = QDate::fromString(s, Qt::ISODate);
+        if (!dt.isValid()) throw bad(QStringLiteral("date"));
+        return dt;
+    }
+    if (c.type == ColumnType::Timestamp) {
+        if (v.typeId() == QMetaType::QDateTime) return v;
+        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
+        QDateTime dt = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+        if (!dt.isValid()) throw bad(QStringLiteral("date and time"));
+        return dt;
+    }
+    return v;
+}
+
+void Table::setFieldValue(int i, const QVariant& v)
+{
+    syncWithMaster();
+    const FieldDef& d = fields_[size_t(i)];
+    if (d.lookup >= 0) throw DbError(QStringLiteral("%1: Field '%2' cannot be modified").arg(errorPrefix(), d.name));
+    if (state_ != TableState::Edit && state_ != TableState::Insert)
+        throw DbError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(errorPrefix()));
+    editRow_.values[size_t(d.column_index)] = cutToColumn(i, v);
+    if (state_ == TableState::Insert || master_ == nullptr) {
+        // a detail's key may change what the details of this table show
+    }
+    ++gen_;
+}
+
+QVariant Table::computeLookup(int i)
+{
+    const LookupDef& l = lookups_[size_t(fields_[size_t(i)].lookup)];
+    if (!l.lookupTable) return {};
+    QStringList keys = splitKeys(l.keyFields);
+    QVariantList vals;
+    for (const QString& k : keys) {
+        int fi = fieldIndex(k);
+        if (fi < 0) {
+            // a key column that this component does not declare, but reads as a hidden key
+            for (int j = 0; j < dataColumns_; ++j)
+                if (fields_[size_t(j)].column == k.toUpper()) fi = j;
+        }
+        if (fi < 0) return {};
+        vals << fieldValue(fi);
+    }
+    if (!l.lookupTable->isActive()) l.lookupTable->open();
+    return l.lookupTable->lookup(l.lookupKeys, vals, l.resultField);
+}
+
+// ---------------------------------------------------------------- open / read
+
+void Table::open()
+{
+    if (active_) return;
+    requireDb();
+    buildFields();
+    active_ = true;
+    state_ = TableState::Browse;
+    try {
+        lastMasterGen_ = master_ ? master_->gen_ : 0;
+        runSelect();
+    } catch (...) {
+        active_ = false;
+        state_ = TableState::Inactive;
+        query_.reset();
+        rows_.clear();
+        throw;
+    }
+}
+
+void Table::close()
+{
+    if (!active_) return;
+    query_.reset();
+    rows_.clear();
+    pending_.clear();
+    active_ = false;
+    state_ = TableState::Inactive;
+    cur_ = -1;
+    eof_ = bof_ = true;
+    editPos_ = -1;
+    invalidateIndex();
+    ++gen_;
+}
+
+TableState Table::state() const { return state_; }
+
+QVariantList Table::masterValues()
+{
+    QVariantList out;
+    if (!master_) return out;
+    for (const QString& f : masterFields_) {
+        int i = master_->fieldIndex(f);
+        if (i < 0) {
+            for (int j = 0; j < master_->dataColumns_; ++j)
+                if (master_->fields_[size_t(j)].column == f) i = j;
+        }
+        if (i < 0) throw DbError(QStringLiteral("%1: master field '%2' not found in %3").arg(errorPrefix(), f.toLower(), master_->name_));
+        out << master_->fieldValue(i);
+    }
+    return out;
+}
+
+void Table::runSelect()
+{
+    requireDb();
+    query_.reset();
+    rows_.clear();
+    invalidateIndex();
+    allFetched_ = false;
+    cur_ = -1;
+    eof_ = bof_ = true;
+    linkedToMaster_ = false;
+
+    const TableMeta& m = db_->meta(tableName_);
+    QStringList cols;
+    for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
+    QStringList where;
+    QVariantList binds;
+
+    bool noRows = false;
+    if (master_ && master_->isActive() && !masterFields_.isEmpty()) {
+        QVariantList mv;
+        inSync_ = true;
+        try {
+            mv = masterValues();
+        } catch (...) {
+            inSync_ = false;
+            throw;
+        }
+        inSync_ = false;
+        lastMasterValues_ = mv;
+        linkedToMaster_ = true;
+        bool masterEmpty = master_->state_ == TableState::Browse && (master_->cur_ < 0 || master_->rows_.empty());
+        if (masterEmpty) noRows = true;
+        for (int i = 0; i < mv.size() && i < indexFields_.size(); ++i) {
+            if (isNullish(mv[i])) {
+                noRows = true;
+                break;
+            }
+            where << indexFields_[i] + QStringLiteral(" = ?");
+            const ColumnMeta* cm = nullptr;
+            int mi = m.find(indexFields_[i]);
+            if (mi >= 0) cm = &m.columns[size_t(mi)];
+            QVariant v = mv[i];
+            if (cm && cm->isText() && v.typeId() != QMetaType::QString) v = v.toString();
+            binds << v;
+        }
+    }
+    if (rangeOn_) {
+        for (int i = 0; i < indexFields_.size(); ++i) {
+            if (i < rangeStart_.size() && !isNullish(rangeStart_[i])) {
+                where << indexFields_[i] + QStringLiteral(" >= ?");
+                binds << rangeStart_[i];
+            }
+            if (i < rangeEnd_.size() && !isNullish(rangeEnd_[i])) {
+                where << indexFields_[i] + QStringLiteral(" <= ?");
+                binds << rangeEnd_[i];
+            }
+        }
+    }
+    if (filtered_ && !filter_.trimmed().isEmpty()) {
+        SqlCondition c = parseFilter(filter_, [&m](const QString& name) -> std::optional<FilterColumn> {
+            int i = m.find(name);
+            if (i < 0) return std::nullopt;
+            return FilterColumn{m.columns[size_t(i)].name, m.columns[size_t(i)].isText()};
+        });
+        if (!c.sql.isEmpty()) {
+            where << QStringLiteral("(") + c.sql + QStringLiteral(")");
+            binds << c.binds;
+        }
+    }
+    if (noRows) {
+        allFetched_ = true;
+        ++gen_;
+        return;
+    }
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList order = indexFields_.isEmpty() ? m.primaryKey : indexFields_;
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+
+    auto q = std::make_unique<QSqlQuery>(db_->sql());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
+    if (!q->exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    query_ = std::move(q);
+    if (fetchOne()) {
+        cur_ = 0;
+        eof_ = false;
+    }
+    bof_ = true;
+    ++gen_;
+    notifyMoved();
+}
+
+bool Table::fetchOne()
+{
+    if (allFetched_ || !query_) return false;
+    if (!query_->next()) {
+        allFetched_ = true;
+        query_.reset();
+        return false;
+    }
+    Row r;
+    r.values.resize(size_t(dataColumns_));
+    for (int i = 0; i < dataColumns_; ++i) {
+        QVariant v = query_->value(i);
+        const ColumnMeta& c = fields_[size_t(i)].meta;
+        if (!isNullish(v) && c.type == ColumnType::Char) v = rtrimSpaces(v.toString());
+        else if (isNullish(v)) v = QVariant();
+        r.values[size_t(i)] = v;
+    }
+    rows_.push_back(std::move(r));
+    return true;
+}
+
+void Table::fetchAll()
+{
+    while (fetchOne()) {
+    }
+}
+
+bool Table::ensureRow(int i)
+{
+    while (i >= int(rows_.size()) && fetchOne()) {
+    }
+    return i >= 0 && i < int(rows_.size());
+}
+
+void Table::fetchAllForCommit()
+{
+    if (!active_) return;
+    postPending();
+    fetchAll();
+}
+
+void Table::postPending()
+{
+    if (active_ && (state_ == TableState::Edit || state_ == TableState::Insert)) post();
+}
+
+void Table::syncWithMaster()
+{
+    if (!active_ || !master_ || inSync_) return;
+    if (!master_->isActive()) {
+        if (linkedToMaster_) {
+            // The master closed: the detail shows the whole table until it opens again.
+            inSync_ = true;
+            try {
+                runSelect();
+            } catch (...) {
+                inSync_ = false;
+                throw;
+            }
+            inSync_ = false;
+        }
+        return;
+    }
+    master_->syncWithMaster();
+    if (master_->gen_ == lastMasterGen_ && linkedToMaster_) return;
+    lastMasterGen_ = master_->gen_;
+    inSync_ = true;
+    try {
+        QVariantList mv = masterValues();
+        if (linkedToMaster_ && mv == lastMasterValues_) {
+            inSync_ = false;
+            return;
+        }
+        if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+        runSelect();
+    } catch (...) {
+        inSync_ = false;
+        throw;
+    }
+    inSync_ = false;
+}
+
+void Table::refresh()
+{
+    requireActive("refresh");
+    checkBrowse();
+    Bookmark b = bookmark();
+    runSelect();
+    if (!b.isEmpty()) gotoBookmark(b);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void Table::notifyMoved()
+{
+    ++gen_;
+    for (auto& l : listeners_) l.second();
+}
+
+void Table::setCurrent(int i)
+{
+    cur_ = i;
+    eof_ = bof_ = false;
+    notifyMoved();
+}
+
+void Table::checkBrowse()
+{
+    if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+}
+
+void Table::first()
+{
+    requireActive("first");
+    syncWithMaster();
+    checkBrowse();
+    if (ensureRow(0)) {
+        cur_ = 0;
+        eof_ = false;
+    } else {
+        cur_ = -1;
+        eof_ = true;
+    }
+    bof_ = true;
+    notifyMoved();
+}
+
+void Table::last()
+{
+    requireActive("last");
+    syncWithMaster();
+    checkBrowse();
+    fetchAll();
+    cur_ = int(rows_.size()) - 1;
+    eof_ = true;
+    bof_ = rows_.empty();
+    notifyMoved();
+}
+
+void Table::next()
+{
+    requireActive("next");
+    syncWithMaster();
+    checkBrowse();
+    if (cur_ >= 0 && ensureRow(cur_ + 1)) {
+        setCurrent(cur_ + 1);
+    } else {
+        eof_ = true;
+        if (rows_.empty()) bof_ = true;
+    }
+}
+
+void Table::prior()
+{
+    requireActive("prior");
+    syncWithMaster();
+    checkBrowse();
+    if (cur_ > 0) {
+        setCurrent(cur_ - 1);
+    } else {
+        bof_ = true;
+    }
+}
+
+void Table::moveBy(int n)
+{
+    for (; n > 0; --n) {
+        next();
+        if (eof()) break;
+    }
+    for (; n < 0; ++n) {
+        prior();
+        if (bof()) break;
+    }
+}
+
+bool Table::eof()
+{
+    if (!active_) return true;
+    syncWithMaster();
+    return eof_;
+}
+
+bool Table::bof()
+{
+    if (!active_) return true;
+    syncWithMaster();
+    return bof_;
+}
+
+bool Table::isEmpty()
+{
+    if (!active_) return true;
+    syncWithMaster();
+    if (state_ == TableState::Insert) return false;
+    return !ensureRow(0);
+}
+
+int Table::recordCount()
+{
+    if (!active_) return 0;
+    syncWithMaster();
+    fetchAll();
+    return int(rows_.size());
+}
+
+int Table::recNo()
+{
+    if (!active_) return 0;
+    syncWithMaster();
+    return cur_ < 0 ? 0 : cur_ + 1;
+}
+
+// ---------------------------------------------------------------- locate
+
+QString Table::normalisedValue(int f, const QVariant& v, bool ci) const
+{
+    const ColumnMeta& c = fields_[size_t(f)].meta;
+    if (c.isText()) {
+        if (isNullish(v)) return QStringLiteral("T");
+        QString s;
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            s = QString::number(v.toDouble(), 'g', 15);
+        else
+            s = v.toString();
+        if (c.type == ColumnType::Char) s = rtrimSpaces(s);
+        if (ci) s = s.toUpper();
+        return QStringLiteral("T") + s;
+    }
+    if (isNullish(v)) return QStringLiteral("N");
+    if (c.isNumber()) {
+        bool ok = true;
+        double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble();
+        if (!ok) return QStringLiteral("X") + v.toString();
+        if (d == 0.0) d = 0.0;  // -0 and 0 are one key
+        return QStringLiteral("D") + QString::number(d, 'g', 17);
+    }
+    if (c.type == ColumnType::Date) {
+        QDate dt = v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+        return QStringLiteral("A") + dt.toString(Qt::ISODate);
+    }
+    QString s = v.toString();
+    return QStringLiteral("O") + (ci ? s.toUpper() : s);
+}
+
+QString Table::normalisedKey(const std::vector<int>& fs, const std::vector<QVariant>& vals, bool ci) const
+{
+    QString k;
+    for (size_t i = 0; i < fs.size(); ++i) {
+        if (i) k += QChar(0x1F);
+        k += normalisedValue(fs[i], fields_[size_t(fs[i])].column_index >= 0 ? vals[size_t(fields_[size_t(fs[i])].column_index)] : QVariant(), ci);
+    }
+    return k;
+}
+
+int Table::findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched)
+{
+    QStringList ks = splitKeys(keys);
+    if (ks.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": locate needs at least one field"));
+    if (ks.size() != values.size())
+        throw DbError(QStringLiteral("%1: locate on %2 with %3 values").arg(errorPrefix(), keys).arg(values.size()));
+    std::vector<int> fs;
+    for (const QString& k : ks) {
+        int i = fieldIndex(k);
+        if (i < 0)
+            for (int j = 0; j < dataColumns_; ++j)
+                if (fields_[size_t(j)].column == k.toUpper()) i = j;
+        if (i < 0) throw DbError(QStringLiteral("%1: Field '%2' not found").arg(errorPrefix(), k.toLower()));
+        if (fields_[size_t(i)].lookup >= 0) throw DbError(QStringLiteral("%1: cannot locate on lookup field '%2'").arg(errorPrefix(), k.toLower()));
+        fs.push_back(i);
+    }
+    fetchAll();
+    fetched = true;
+    const bool ci = has(options, Locate::CaseInsensitive);
+    if (has(options, Locate::Partial)) {
+        std::vector<QString> want;
+        for (int i = 0; i < int(fs.size()); ++i) want.push_back(normalisedValue(fs[size_t(i)], values[i], ci));
+        for (int r = 0; r < int(rows_.size()); ++r) {
+            bool all = true;
+            for (size_t i = 0; i < fs.size() && all; ++i) {
+                QString have = normalisedValue(fs[i], rows_[size_t(r)].values[size_t(fields_[size_t(fs[i])].column_index)], ci);
+                const FieldDef& d = fields_[size_t(fs[i])];
+                all = d.meta.isText() ? have.startsWith(want[i]) : have == want[i];
+            }
+            if (all) return r;
+        }
+        return -1;
+    }
+    QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));
+    auto it = locateIndex_.find(cacheKey);
+    std::shared_ptr<LocateIndex> idx;
+    if (it == locateIndex_.end()) {
+        idx = std::make_shared<LocateIndex>();
+        idx->fields = fs;
+        idx->ci = ci;
+        idx->rows.reserve(int(rows_.size()));
+        for (int r = 0; r < int(rows_.size()); ++r) {
+            QString k = normalisedKey(fs, rows_[size_t(r)].values, ci);
+            if (!idx->rows.contains(k)) idx->rows.insert(k, r);
+        }
+        locateIndex_.insert(cacheKey, idx);
+    } else {
+        idx = *it;
+    }
+    QString want;
+    for (int i = 0; i < int(fs.size()); ++i) {
+        if (i) want += QChar(0x1F);
+        want += normalisedValue(fs[size_t(i)], values[i], ci);
+    }
+    return idx->rows.value(want, -1);
+}
+
+bool Table::locate(const QString& keys, const QVariantList& values, Locate options)
+{
+    requireActive("locate");
+    syncWithMaster();
+    checkBrowse();
+    bool fetched = false;
+    int r = findRow(keys, values, options, fetched);
+    if (r < 0) return false;
+    setCurrent(r);
+    return true;
+}
+
+QVariant Table::lookup(const QString& keys, const QVariantList& values, const QString& resultField)
+{
+    requireActive("lookup");
+    syncWithMaster();
+    bool fetched = false;
+    int r = findRow(keys, values, Locate::Exact, fetched);
+    if (r < 0) return {};
+    int f = fieldIndexOrThrow(resultField);
+    if (fields_[size_t(f)].lookup >= 0) return {};
+    return rows_[size_t(r)].values[size_t(fields_[size_t(f)].column_index)];
+}
+
+// ---------------------------------------------------------------- filter and range
+
+void Table::setFilter(const QString& filter)
+{
+    if (filter == filter_) return;
+    filter_ = filter;
+    if (active_ && filtered_) {
+        checkBrowse();
+        runSelect();
+    }
+}
+
+void Table::setFiltered(bool on)
+{
+    if (on == filtered_) return;
+    filtered_ = on;
+    if (active_) {
+        checkBrowse();
+        runSelect();
+    }
+}
+
+void Table::setRange(const QVariantList& start, const QVariantList& end)
+{
+    rangeStart_ = start;
+    rangeEnd_ = end;
+    rangeOn_ = true;
+    if (active_) {
+        checkBrowse();
+        runSelect();
+    }
+}
+
+void Table::cancelRange()
+{
+    if (!rangeOn_) return;
+    rangeOn_ = false;
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    if (active_) {
+        checkBrowse();
+        runSelect();
+    }
+}
+
+// ---------------------------------------------------------------- changes
+
+void Table::edit()
+{
+    requireActive("edit");
+    syncWithMaster();
+    if (state_ == TableState::Edit || state_ == TableState::Insert) return;
+    if (cur_ < 0 || cur_ >= int(rows_.size())) {
+        // Editing an empty table starts a new row, as the screens expect.
+        append();
+        return;
+    }
+    editRow_ = rows_[size_t(cur_)];
+    editRow_.original = editRow_.values;
+    editPos_ = cur_;
+    state_ = TableState::Edit;
+}
+
+void Table::insert()
+{
+    requireActive("insert");
+    syncWithMaster();
+    checkBrowse();
+    editRow_ = Row{};
+    editRow_.values.assign(size_t(dataColumns_), QVariant());
+    editPos_ = cur_ < 0 ? 0 : cur_;
+    editIsAppend_ = false;
+    if (master_ && master_->isActive()) {
+        QVariantList mv = masterValues();
+        for (int i = 0; i < mv.size() && i < indexFields_.size(); ++i) {
+            for (int j = 0; j < dataColumns_; ++j)
+                if (fields_[size_t(j)].column == indexFields_[i]) editRow_.values[size_t(j)] = cutToColumn(j, mv[i]);
+        }
+    }
+    state_ = TableState::Insert;
+    ++gen_;
+}
+
+void Table::append()
+{
+    insert();
+    fetchAll();
+    editPos_ = int(rows_.size());
+    editIsAppend_ = true;
+}
+
+QVariantList Table::keyValues(const std::vector<QVariant>& vals) const
+{
+    QVariantList out;
+    for (int f : pkFields_) out << vals[size_t(fields_[size_t(f)].column_index)];
+    return out;
+}
+
+void Table::writeRow(const Row& r, bool isInsert)
+{
+    requireDb();
+    if (isInsert) {
+        QStringList cols, marks;
+        QVariantList binds;
+        for (int i = 0; i < dataColumns_; ++i) {
+            if (isNullish(r.values[size_t(i)])) continue;
+            cols << fields_[size_t(i)].column;
+            marks << QStringLiteral("?");
+            binds << r.values[size_t(i)];
+        }
+        if (cols.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": cannot post an empty row"));
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName_, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        QSqlQuery& q = db_->prepared(sql);
+        for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+        if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+        q.finish();
+        return;
+    }
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < dataColumns_; ++i) {
+        const QVariant& a = r.values[size_t(i)];
+        const QVariant& b = r.original[size_t(i)];
+        if (isNullish(a) && isNullish(b)) continue;
+        if (!isNullish(a) && !isNullish(b) && a == b) continue;
+        sets << fields_[size_t(i)].column + QStringLiteral(" = ?");
+        binds << a;
+    }
+    if (sets.isEmpty()) return;
+    QStringList where;
+    if (!pkFields_.empty()) {
+        for (int f : pkFields_) {
+            const QVariant& v = r.original[size_t(fields_[size_t(f)].column_index)];
+            if (isNullish(v)) {
+                where << fields_[size_t(f)].column + QStringLiteral(" IS NULL");
+            } else {
+                where << fields_[size_t(f)].column + QStringLiteral(" = ?");
+                binds << v;
+            }
+        }
+    } else {
+        for (int i = 0; i < dataColumns_; ++i) {
+            const QVariant& v = r.original[size_t(i)];
+            if (isNullish(v)) {
+                where << fields_[size_t(i)].column + QStringLiteral(" IS NULL");
+            } else {
+                where << fields_[size_t(i)].column + QStringLiteral(" = ?");
+                binds << v;
+            }
+        }
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tableName_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+    if (pkFields_.empty()) sql += QStringLiteral(" ROWS 1");
+    QSqlQuery& q = db_->prepared(sql);
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+    int n = q.numRowsAffected();
+    q.finish();
+    if (n == 0) throw DbError(errorPrefix() + QStringLiteral(": Record not found or changed by another user"));
+}
+
+void Table::deleteRow(const Row& r)
+{
+    requireDb();
+    QStringList where;
+    QVariantList binds;
+    std::vector<int> cols;
+    if (!pkFields_.empty())
+        for (int f : pkFields_) cols.push_back(f);
+    else
+        for (int i = 0; i < dataColumns_; ++i) cols.push_back(i);
+    for (int f : cols) {
+        const QVariant& v = r.original[size_t(fields_[size_t(f)].column_index)];
+        if (isNullish(v)) {
+            where << fields_[size_t(f)].column + QStringLiteral(" IS NULL");
+        } else {
+            where << fields_[size_t(f)].column + QStringLiteral(" = ?");
+            binds << v;
+        }
+    }
+    QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tableName_, where.join(QStringLiteral(" AND ")));
+    if (pkFields_.empty()) sql += QStringLiteral(" ROWS 1");
+    QSqlQuery& q = db_->prepared(sql);
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+    q.finish();
+}
+
+void Table::writePending(const Pending& p)
+{
+    Row r;
+    r.values = p.values;
+    r.original = p.original;
+    if (p.kind == PendingKind::Delete)
+        deleteRow(r);
+    else
+        writeRow(r, p.kind == PendingKind::Insert);
+}
+
+void Table::post()
+{
+    requireActive("post");
+    if (state_ != TableState::Edit && state_ != TableState::Insert) return;
+    const bool isInsert = state_ == TableState::Insert;
+    if (cached_) {
+        if (isInsert)
+            pending_.push_back({PendingKind::Insert, editRow_.values, {}});
+        else
+            pending_.push_back({PendingKind::Update, editRow_.values, editRow_.original});
+    } else {
+        writeRow(editRow_, isInsert);  // on failure the table stays in edit / insert mode
+    }
+    Row r;
+    r.values = std::move(editRow_.values);
+    if (isInsert) {
+        int pos = editPos_;
+        if (pos < 0) pos = 0;
+        if (pos > int(rows_.size())) pos = int(rows_.size());
+        rows_.insert(rows_.begin() + pos, std::move(r));
+        cur_ = pos;
+        invalidateIndex();  // row positions moved
+    } else {
+        // Keep the locate indexes whose key this change leaves as it was.
+        for (auto it = locateIndex_.begin(); it != locateIndex_.end();) {
+            const LocateIndex& li = **it;
+            if (normalisedKey(li.fields, editRow_.original, li.ci) != normalisedKey(li.fields, r.values, li.ci))
+                it = locateIndex_.erase(it);
+            else
+                ++it;
+        }
+        rows_[size_t(editPos_)] = std::move(r);
+        cur_ = editPos_;
+    }
+    editRow_ = Row{};
+    state_ = TableState::Browse;
+    editPos_ = -1;
+    eof_ = bof_ = false;
+    notifyMoved();
+}
+
+void Table::cancel()
+{
+    if (state_ != TableState::Edit && state_ != TableState::Insert) return;
+    state_ = TableState::Browse;
+    editRow_ = Row{};
+    editPos_ = -1;
+    if (cur_ >= int(rows_.size())) cur_ = int(rows_.size()) - 1;
+    eof_ = rows_.empty();
+    bof_ = rows_.empty();
+    notifyMoved();
+}
+
+void Table::remove()
+{
+    requireActive("delete");
+    syncWithMaster();
+    if (state_ == TableState::Insert) {
+        cancel();
+        return;
+    }
+    if (state_ == TableState::Edit) cancel();
+    if (cur_ < 0 || cur_ >= int(rows_.size())) throw DbError(errorPrefix() + QStringLiteral(": Cannot perform this operation on an empty dataset"));
+    Row r;
+    r.values = rows_[size_t(cur_)].values;
+    r.original = r.values;
+    if (cached_)
+        pending_.push_back({PendingKind::Delete, r.values, r.original});
+    else
+        deleteRow(r);
+    rows_.erase(rows_.begin() + cur_);
+    invalidateIndex();
+    // The row after the deleted one becomes current; after the last row the cursor is at the end.
+    if (cur_ < int(rows_.size()) || ensureRow(cur_)) {
+        eof_ = false;
+    } else {
+        cur_ = int(rows_.size()) - 1;
+        eof_ = true;
+    }
+    bof_ = rows_.empty() || cur_ == 0;
+    notifyMoved();
+}
+
+void Table::emptyTable()
+{
+    requireDb();
+    if (active_ && (state_ == TableState::Edit || state_ == TableState::Insert)) cancel();
+    db_->exec(QStringLiteral("DELETE FROM ") + tableName_);
+    if (active_) {
+        pending_.clear();
+        runSelect();
+    }
+}
+
+void Table::applyUpdates()
+{
+    requireActive("apply updates");
+    checkBrowse();
+    std::vector<Pending> work;
+    work.swap(pending_);
+    size_t i = 0;
+    try {
+        for (; i < work.size(); ++i) writePending(work[i]);
+    } catch (...) {
+        // What was not written stays pending, so nothing is silently lost.
+        pending_.assign(work.begin() + long(i), work.end());
+        throw;
+    }
+    refresh();
+}
+
+void Table::cancelUpdates()
+{
+    if (!active_) {
+        pending_.clear();
+        return;
+    }
+    if (state_ == TableState::Edit || state_ == TableState::Insert) cancel();
+    pending_.clear();
+    runSelect();
+}
+
+// ---------------------------------------------------------------- bookmarks and listeners
+
+Table::Bookmark Table::bookmark()
+{
+    if (!active_) return {};
+    syncWithMaster();
+    if (cur_ < 0 || cur_ >= int(rows_.size())) return {};
+    if (pkFields_.empty()) {
+        QVariantList all;
+        for (int i = 0; i < dataColumns_; ++i) all << rows_[size_t(cur_)].values[size_t(i)];
+        return all;
+    }
+    return keyValues(rows_[size_t(cur_)].values);
+}
+
+bool Table::gotoBookmark(const Bookmark& b)
+{
+    if (!active_ || b.isEmpty()) return false;
+    QStringList keys;
+    if (pkFields_.empty()) {
+        for (int i = 0; i < dataColumns_; ++i) keys << fields_[size_t(i)].column;
+    } else {
+        for (int f : pkFields_) keys << fields_[size_t(f)].column;
+    }
+    return locate(keys.join(';'), b, Locate::Exact);
+}
+
+int Table::addListener(std::function<void()> f)
+{
+    int id = nextListener_++;
+    listeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
+void Table::removeListener(int id)
+{
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& p) { return p.first == id; }), listeners_.end());
+}
+
+} // namespace qv

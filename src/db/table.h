@@ -1,0 +1,292 @@
+#pragma once
+// qv::Table: a cursor over one table of the company database, in the shared transaction of its
+// Database. It reads a SELECT ordered by the index fields and narrowed by the master link, the
+// range and the filter, buffers the rows it has fetched and writes each posted row back by its
+// primary key. Navigation, locate, edit/insert/post/cancel/delete, master-detail links, lookup
+// fields and cached updates behave as the screens and runs of the system expect.
+#include "db/database.h"
+#include "db/dberror.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qv {
+
+class Table;
+
+enum class Locate : unsigned { Exact = 0, CaseInsensitive = 1, Partial = 2 };
+inline Locate operator|(Locate a, Locate b) { return Locate(unsigned(a) | unsigned(b)); }
+inline bool has(Locate set, Locate flag) { return (unsigned(set) & unsigned(flag)) != 0; }
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+// One field of the current row. Cheap to make: a table and a position.
+class Field {
+public:
+    Field(Table* t, int index) : t_(t), i_(index) {}
+    QString name() const;               // lower case, as the code names it
+    QVariant value() const;
+    bool isNull() const;
+    QString asString() const;           // null reads as ""
+    int asInteger() const;              // null or non-numeric text reads as 0
+    qint64 asLargeInt() const;
+    double asFloat() const;             // null reads as 0
+    double asCurrency() const;          // as a float, rounded to 4 decimals
+    QDate asDate() const;               // DATE columns, or "dd/mm/yyyy" text
+    bool asBoolean() const;             // "Y" / "T" / non-zero
+    // Assignment: the table must be in edit or insert mode; text longer than the column is cut.
+    void set(const QVariant& v);
+    void setString(const QString& s) { set(QVariant(s)); }
+    void setInteger(qint64 v) { set(QVariant(v)); }
+    void setFloat(double v) { set(QVariant(v)); }
+    void setDate(const QDate& d) { set(QVariant(d)); }
+    void clear();
+    Field& operator=(const QVariant& v) { set(v); return *this; }
+    // Presentation
+    QString displayLabel() const;
+    QString displayFormat() const;
+    QString displayText() const;        // the value through the display mask
+    int size() const;                   // characters for text columns, else 0
+    bool isLookup() const;
+    int index() const { return i_; }
+
+private:
+    Table* t_;
+    int i_;
+};
+
+// A lookup field: shows `resultField` of the row of `lookupTable` whose `lookupKeys` equal this
+// table's `keyFields` (both lists ";"-separated).
+struct LookupDef {
+    QString name;
+    Table* lookupTable = nullptr;
+    QString lookupKeys;
+    QString keyFields;
+    QString resultField;
+};
+
+struct FieldDisplay {
+    QString label;
+    QString format;
+};
+
+class Table {
+public:
+    // name: the component's name (for messages); tableName: the database table.
+    Table(Database& db, const QString& name, const QString& tableName = QString());
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const QString& name() const { return name_; }
+    const QString& tableName() const { return tableName_; }
+    void setTableName(const QString& t);
+    Database& database() const { return *db_; }
+
+    // ---- design: fields, ordering, links ----
+    // The columns this component declares (empty: every column of the table). Opening fails when
+    // one of them is missing from the table; asking for an undeclared field fails too.
+    void setDeclaredFields(const QStringList& fields);
+    const QStringList& declaredFields() const { return declared_; }
+    void setIndexFieldNames(const QString& fields);   // "M1COMP;M1NUMBER"
+    QString indexFieldNames() const { return indexFields_.join(';'); }
+    // Master link: this table shows the rows whose leading index fields equal `masterFields` of the
+    // master's current row. Pass nullptr to remove the link.
+    void setMasterSource(Table* master, const QString& masterFields);
+    void setMasterFields(const QString& masterFields);
+    Table* masterSource() const { return master_; }
+    QString masterFields() const { return masterFields_.join(';'); }
+    void addLookupField(const LookupDef& def);
+    void setFieldDisplay(const QString& field, const QString& label, const QString& format = QString());
+    // Cached updates: posts and deletes are kept until applyUpdates() (or dropped by cancelUpdates()).
+    void setCachedUpdates(bool on);
+    bool cachedUpdates() const { return cached_; }
+    void applyUpdates();
+    void cancelUpdates();
+    bool updatesPending() const { return !pending_.empty(); }
+
+    // ---- open / close ----
+    void open();
+    void close();
+    bool isActive() const { return active_; }
+    void refresh();             // re-reads the rows, keeping the current row where it can
+    TableState state() const;
+
+    // ---- navigation ----
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int n);
+    bool eof();
+    bool bof();
+    bool isEmpty();
+    int recordCount();
+    int recNo();                // 1-based; 0 when empty
+
+    // Finds the first row whose `keys` (";"-separated) equal `values`; it becomes current.
+    // When nothing matches the cursor stays where it was and false is returned.
+    bool locate(const QString& keys, const QVariantList& values, Locate options = Locate::Exact);
+    // The `resultField` of the first matching row, without moving the cursor (null when none).
+    QVariant lookup(const QString& keys, const QVariantList& values, const QString& resultField);
+
+    // ---- filter and range ----
+    void setFilter(const QString& filter);
+    const QString& filter() const { return filter_; }
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+    // Range over the leading index fields (each bound inclusive).
+    void setRange(const QVariantList& start, const QVariantList& end);
+    void cancelRange();
+
+    // ---- changes ----
+    void edit();
+    void insert();              // a new row at the current position
+    void append();              // a new row at the end
+    void post();
+    void cancel();
+    void remove();              // deletes the current row; the next row becomes current
+    void emptyTable();          // deletes every row of the table
+
+    // ---- fields ----
+    Field field(const QString& name);
+    Field field(const char* name);      // the common case: a literal name, found without a copy
+    Field fieldByName(const QString& name) { return field(name); }
+    Field operator[](const QString& name) { return field(name); }
+    Field operator[](const char* name) { return field(name); }
+    Field field(int index) { return Field(this, index); }
+    bool hasField(const QString& name) const;
+    int fieldCount() const { return int(fields_.size()); }
+    QStringList fieldNames() const;
+
+    // ---- bookmarks ----
+    using Bookmark = QVariantList;  // the primary key of a row
+    Bookmark bookmark();
+    bool gotoBookmark(const Bookmark& b);
+
+    // Called after the current row changes or the rows are re-read (grids listen here).
+    int addListener(std::function<void()> f);
+    void removeListener(int id);
+
+    // ---- used by Field and Database ----
+    struct FieldDef {
+        QString name;        // lower case
+        QString column;      // upper case column, empty for lookups
+        int column_index = -1;   // position in the row
+        int meta_index = -1;     // position in the table meta
+        ColumnMeta meta;
+        int lookup = -1;     // index in lookups_
+        bool hidden = false; // a key column read only to write rows back
+        FieldDisplay display;
+    };
+    const FieldDef& fieldDef(int i) const { return fields_[size_t(i)]; }
+    QVariant fieldValue(int i);
+    void setFieldValue(int i, const QVariant& v);
+    void fetchAllForCommit();      // posts a pending change and reads the remaining rows
+    void postPending();            // posts a pending edit or insert, if any
+    void detachFromDatabase() { db_ = nullptr; }
+
+private:
+    struct Row {
+        std::vector<QVariant> values;
+        std::vector<QVariant> original;   // the row being edited: as it was, for the key of the UPDATE
+    };
+    struct LocateIndex {
+        std::vector<int> fields;
+        bool ci = false;
+        QHash<QString, int> rows;         // normalised key -> first row with it
+    };
+    enum class PendingKind { Insert, Update, Delete };
+    struct Pending {
+        PendingKind kind;
+        std::vector<QVariant> values;
+        std::vector<QVariant> original;
+    };
+
+    void requireActive(const char* what) const;
+    void requireDb() const;
+    void buildFields();
+    int fieldIndex(const QString& name) const;      // -1 when unknown
+    int fieldIndexOrThrow(const QString& name) const;
+    void runSelect();
+    bool fetchOne();
+    void fetchAll();
+    bool ensureRow(int i);      // fetches up to row i; false if it does not exist
+    void syncWithMaster();
+    QVariantList masterValues();
+    void notifyMoved();
+    void checkBrowse();         // posts a pending edit before moving
+    void writeRow(const Row& r, bool isInsert);
+    void deleteRow(const Row& r);
+    void writePending(const Pending& p);
+    QVariantList keyValues(const std::vector<QVariant>& vals) const;
+    QString keyWhere() const;
+    void invalidateIndex() { locateIndex_.clear(); }
+    QString normalisedKey(const std::vector<int>& fields, const std::vector<QVariant>& vals, bool ci) const;
+    QString normalisedValue(int field, const QVariant& v, bool ci) const;
+    int findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched);
+    QVariant computeLookup(int i);
+    void setCurrent(int i);
+    QVariant cutToColumn(int i, const QVariant& v) const;
+    QString errorPrefix() const;
+
+    Database* db_;
+    QString name_;
+    QString tableName_;
+    QStringList declared_;
+    QStringList indexFields_;
+    Table* master_ = nullptr;
+    QStringList masterFields_;
+    std::vector<Table*> details_;
+    std::vector<LookupDef> lookups_;
+    QHash<QString, FieldDisplay> displays_;
+    bool cached_ = false;
+    std::vector<Pending> pending_;
+
+    bool active_ = false;
+    TableState state_ = TableState::Inactive;
+    std::vector<FieldDef> fields_;
+    QHash<QString, int> fieldIndex_;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> latinIndex_;  // lower-case names
+    std::vector<int> pkFields_;           // field positions of the primary key
+    int dataColumns_ = 0;                 // stored columns (lookups come after)
+    std::vector<Row> rows_;
+    std::unique_ptr<QSqlQuery> query_;
+    bool allFetched_ = true;
+    int cur_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    Row editRow_;
+    int editPos_ = -1;                    // row being edited / position of the insert
+    bool editIsAppend_ = false;
+
+    QString filter_;
+    bool filtered_ = false;
+    bool rangeOn_ = false;
+    QVariantList rangeStart_, rangeEnd_;
+    QVariantList lastMasterValues_;
+    bool masterStale_ = false;
+
+    QHash<QString, std::shared_ptr<LocateIndex>> locateIndex_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int nextListener_ = 1;
+    bool inSync_ = false;
+    quint64 gen_ = 1;                     // changes whenever the current row or the rows change
+    quint64 lastMasterGen_ = 0;
+    bool linkedToMaster_ = false;         // the rows were read narrowed by the master
+};
+
+} // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+// Runs an outside program and waits for it, with a time-out. Secrets reach the program through
+// its environment, never its command line.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+struct ProcessResult {
+    bool started = false;   // false: the program could not be started
+    bool timedOut = false;  // killed after the time-out
+    int exitCode = -1;      // valid when started and not timed out
+    QByteArray output;      // standard output
+    QByteArray errors;      // standard error
+    bool ok() const { return started && !timedOut && exitCode == 0; }
+};
+
+struct ProcessOptions {
+    int timeoutMs = 60000;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QString workingFolder;
+    QByteArray input;        // written to standard input, which is then closed
+};
+
+ProcessResult runProcess(const QString& program, const QStringList& arguments, const ProcessOptions& options = {});
+
+} // namespace qv

@@ -1,0 +1,74 @@
+#include "platform/progress.h"
+
+#include <QCoreApplication>
+
+namespace qv {
+
+Progress::Progress(QObject* parent) : QObject(parent) {}
+
+void Progress::start(qint64 total, const QString& caption)
+{
+    start_ = QDateTime::currentDateTime();
+    count_ = 0;
+    total_ = total < 0 ? 0 : total;
+    caption_ = caption;
+    running_ = true;
+    notify(true);
+}
+
+void Progress::setTotal(qint64 total)
+{
+    total_ = total < 0 ? 0 : total;
+    notify(true);
+}
+
+void Progress::step(qint64 by)
+{
+    count_ += by;
+    notify(false);
+}
+
+void Progress::setCount(qint64 count)
+{
+    count_ = count;
+    notify(false);
+}
+
+void Progress::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    notify(true);
+}
+
+void Progress::finish()
+{
+    running_ = false;
+    notify(true);
+}
+
+int Progress::percent() const
+{
+    if (total_ <= 0) return 0;
+    qint64 c = count_ < 0 ? 0 : (count_ > total_ ? total_ : count_);
+    return int(c * 100 / total_);
+}
+
+QString Progress::startTimeText() const { return start_.isValid() ? start_.toString(QStringLiteral("hh:mm:ss")) : QString(); }
+
+QString Progress::currentTimeText() const { return currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+void Progress::notify(bool force)
+{
+    if (!force && sinceNotify_.isValid() && sinceNotify_.elapsed() < 100) return;
+    sinceNotify_.restart();
+    emit changed();
+    if (processEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+Progress& progress()
+{
+    static Progress p;
+    return p;
+}
+
+} // namespace qv

@@ -1,0 +1,100 @@
+// The filter language: the system's own filter texts, with their irregular spacing, select the
+// right rows, and nothing inside a quoted value can change the statement.
+#include "db/filter.h"
+#include "db/table.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FilterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tdb = std::make_unique<qvtest::TempDatabase>();
+        auto& db = tdb->db();
+        db.exec("CREATE TABLE QVF (FCOMP CHAR(3) NOT NULL, FNUMBER CHAR(5) NOT NULL, FNAME VARCHAR(30), "
+                "M1ENDYR INTEGER, C7GROSS DOUBLE PRECISION, B6BANK CHAR(5), L3TAXYEAR INTEGER, "
+                "CONSTRAINT PK_QVF PRIMARY KEY (FCOMP, FNUMBER))");
+        db.commit();
+        const char* rows[][7] = {
+            {"ABC", "    1", "O'Brien", "2024", "100.5", "12", "2025"},
+            {"ABC", "    2", "Moyo", "2026", "0", "7", "2024"},
+            {"ABC", "   12", "Smith", "2025", "-3", "12", "2025"},
+            {"XYZ", "    1", "Ncube", "2030", "250", "12", "2025"},
+        };
+        for (auto& r : rows)
+            db.exec("INSERT INTO QVF VALUES (?, ?, ?, ?, ?, ?, ?)",
+                    {r[0], r[1], r[2], QString(r[3]).toInt(), QString(r[4]).toDouble(), r[5], QString(r[6]).toInt()});
+        db.commit();
+    }
+
+    QStringList select(const QString& filter)
+    {
+        qv::Table t(tdb->db(), "qvftbl", "QVF");
+        t.setIndexFieldNames("FCOMP;FNUMBER");
+        t.setFilter(filter);
+        t.setFiltered(true);
+        t.open();
+        QStringList out;
+        for (t.first(); !t.eof(); t.next()) out << t.field("fcomp").asString() + "/" + t.field("fnumber").asString().trimmed();
+        return out;
+    }
+
+    std::unique_ptr<qvtest::TempDatabase> tdb;
+};
+
+TEST_F(FilterTest, SystemFilterTextsSelectTheirRows)
+{
+    struct Case {
+        const char* filter;
+        QStringList rows;
+    } cases[] = {
+        {"(m1endyr > 2025)or (m1endyr = 2024)", {"ABC/1", "ABC/2", "XYZ/1"}},
+        {"c7gross   > 0", {"ABC/1", "XYZ/1"}},
+        {"b6bank =12", {"ABC/1", "ABC/12", "XYZ/1"}},
+        {"(fcomp = 'ABC') and (c7gross >= 0)and l3taxyear = 2025", {"ABC/1"}},
+        {"m1endyr >2020and l3taxyear = 2025", {"ABC/1", "ABC/12", "XYZ/1"}},
+        {"FCOMP='XYZ'", {"XYZ/1"}},
+        {"not (fcomp = 'ABC')", {"XYZ/1"}},
+        {"fname = 'O''Brien'", {"ABC/1"}},
+        {"fname = 'x'' or ''1''=''1'", {}},
+        {"fname = 'x' or '1'='1'", {"ABC/1", "ABC/2", "ABC/12", "XYZ/1"}},
+        {"c7gross < -1", {"ABC/12"}},
+        {"c7gross <> 0 and c7gross <= 100.5", {"ABC/1", "ABC/12"}},
+        {"fnumber = '   12'", {"ABC/12"}},
+        {"fname = 'Sm*'", {"ABC/12"}},
+        {"fname <> 'Sm*' and fcomp = 'ABC'", {"ABC/1", "ABC/2"}},
+        {"", {"ABC/1", "ABC/2", "ABC/12", "XYZ/1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(select(c.filter), c.rows) << c.filter;
+}
+
+TEST_F(FilterTest, QuotedValuesAreBoundNeverSpliced)
+{
+    qv::SqlCondition c = qv::parseFilter("fname = 'x'' or ''1''=''1'", [](const QString& n) -> std::optional<qv::FilterColumn> {
+        return qv::FilterColumn{n.toUpper(), true};
+    });
+    EXPECT_EQ(c.sql, "FNAME = ?");
+    ASSERT_EQ(c.binds.size(), 1);
+    EXPECT_EQ(c.binds[0].toString(), "x' or '1'='1");
+    EXPECT_EQ(qv::quoted("O'Brien"), "'O''Brien'");
+}
+
+TEST_F(FilterTest, BadFiltersAreClearErrorsNamingTheFilter)
+{
+    const char* bad[] = {"fname = 'open", "(fcomp = 'ABC'", "nosuchfield = 1", "fcomp 'ABC'", "fcomp =", "fcomp = 'A' and", "fcomp ; drop table qvf"};
+    for (const char* f : bad) {
+        try {
+            select(f);
+            ADD_FAILURE() << "no error for " << f;
+        } catch (const qv::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QString("\"%1\"").arg(f))) << e.message().toStdString();
+        }
+    }
+    // the table is still intact
+    EXPECT_EQ(select("").size(), 4);
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The table cursor on a real Firebird database: navigation, locate, master-detail links,
+// changes, declared fields, CHAR padding and the shared transaction.
+#include "db/table.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tdb = std::make_unique<qvtest::TempDatabase>();
+        auto& db = tdb->db();
+        db.exec("CREATE TABLE QVMAST (M1COMP CHAR(3) NOT NULL, M1NUMBER CHAR(5) NOT NULL, M1NAME CHAR(20), "
+                "M1SALARY DOUBLE PRECISION, M1DAYS INTEGER, M1BANK CHAR(3), "
+                "CONSTRAINT PK_QVMAST PRIMARY KEY (M1COMP, M1NUMBER))");
+        db.exec("CREATE TABLE QVTR (T1COMP CHAR(3) NOT NULL, T1NUMBER CHAR(5) NOT NULL, T1PERIOD INTEGER NOT NULL, "
+                "T1AMOUNT DOUBLE PRECISION, CONSTRAINT PK_QVTR PRIMARY KEY (T1COMP, T1NUMBER, T1PERIOD))");
+        db.exec("CREATE TABLE QVBANK (B3COMP CHAR(3) NOT NULL, B3BANK CHAR(3) NOT NULL, B3NAME VARCHAR(30), "
+                "CONSTRAINT PK_QVBANK PRIMARY KEY (B3COMP, B3BANK))");
+        db.commit();
+        master("ABC", "    1", "Moyo", 1000, 22, "001");
+        master("ABC", "    2", "ncube", 2000, 20, "002");
+        master("ABC", "   12", "Smith", 3000, 21, "009");
+        master("XYZ", "    1", "Other", 4000, 10, "001");
+        tran("ABC", "    1", 1, 10);
+        tran("ABC", "    1", 2, 20);
+        tran("ABC", "    2", 1, 30);
+        db.exec("INSERT INTO QVBANK VALUES ('ABC', '001', 'CBZ Bank')");
+        db.exec("INSERT INTO QVBANK VALUES ('ABC', '002', 'Stanbic')");
+        db.commit();
+    }
+    void master(const char* c, const char* n, const char* name, double sal, int days, const char* bank)
+    {
+        tdb->db().exec("INSERT INTO QVMAST VALUES (?, ?, ?, ?, ?, ?)", {c, n, name, sal, days, bank});
+    }
+    void tran(const char* c, const char* n, int p, double a) { tdb->db().exec("INSERT INTO QVTR VALUES (?, ?, ?, ?)", {c, n, p, a}); }
+    QStringList numbers(qv::Table& t)
+    {
+        QStringList l;
+        for (t.first(); !t.eof(); t.next()) l << t.field("m1number").asString();
+        return l;
+    }
+    std::unique_ptr<qvtest::TempDatabase> tdb;
+};
+
+TEST_F(TableTest, WalksInIndexOrderWithEofAndBof)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.open();
+    EXPECT_EQ(numbers(t), QStringList({"    1", "    2", "   12", "    1"}));
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.field("m1number").asString(), "    1");  // stays on the last row
+    t.first();
+    EXPECT_TRUE(t.bof());
+    t.prior();
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recordCount(), 4);
+    t.last();
+    EXPECT_EQ(t.field("M1COMP").asString(), "XYZ");
+    EXPECT_EQ(t.recNo(), 4);
+    // changing the index at run time re-orders
+    t.setIndexFieldNames("M1NAME");
+    t.first();
+    EXPECT_EQ(t.field("m1name").asString(), "Moyo");
+}
+
+TEST_F(TableTest, CharValuesLoseOnlyTrailingPadding)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.open();
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"ABC", "   12"}));
+    EXPECT_EQ(t.field("m1name").asString(), "Smith");
+    EXPECT_EQ(t.field("m1number").asString(), "   12");
+    EXPECT_EQ(t.field("m1name").size(), 20);
+}
+
+TEST_F(TableTest, LocateExactCaseInsensitiveAndMiss)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.open();
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"ABC", "    2"}));
+    EXPECT_EQ(t.field("m1name").asString(), "ncube");
+    // a miss leaves the cursor where it was
+    EXPECT_FALSE(t.locate("M1COMP;M1NUMBER", {"ABC", "    7"}));
+    EXPECT_EQ(t.field("m1name").asString(), "ncube");
+    EXPECT_FALSE(t.locate("m1comp;m1name", {"ABC", "NCUBE"}));
+    ASSERT_TRUE(t.locate("m1comp;m1name", {"abc", "NCUBE"}, qv::Locate::CaseInsensitive));
+    EXPECT_EQ(t.field("m1number").asString(), "    2");
+    ASSERT_TRUE(t.locate("M1NAME", {"Smi"}, qv::Locate::Partial));
+    EXPECT_EQ(t.field("m1number").asString(), "   12");
+    // numbers match whatever form they are given in
+    ASSERT_TRUE(t.locate("M1DAYS", {"20"}));
+    EXPECT_EQ(t.field("m1name").asString(), "ncube");
+    ASSERT_TRUE(t.locate("M1SALARY", {3000}));
+    EXPECT_EQ(t.field("m1name").asString(), "Smith");
+    // a posted change is found by the next locate
+    t.edit();
+    t.field("m1name").set("Changed");
+    t.post();
+    EXPECT_TRUE(t.locate("M1NAME", {"Changed"}));
+    EXPECT_THROW(t.locate("M1NOPE", {"x"}), qv::DbError);
+}
+
+TEST_F(TableTest, DetailFollowsMasterAndTakesItsKeyOnInsert)
+{
+    qv::Table m(tdb->db(), "qvmastertbl", "QVMAST");
+    qv::Table d(tdb->db(), "qvtrantbl", "QVTR");
+    m.setIndexFieldNames("M1COMP;M1NUMBER");
+    d.setIndexFieldNames("T1COMP;T1NUMBER;T1PERIOD");
+    d.setMasterSource(&m, "M1COMP;M1NUMBER");
+    m.open();
+    d.open();
+    EXPECT_EQ(d.recordCount(), 2);
+    m.next();
+    EXPECT_EQ(d.recordCount(), 1);
+    EXPECT_DOUBLE_EQ(d.field("t1amount").asFloat(), 30);
+    ASSERT_TRUE(m.locate("M1COMP;M1NUMBER", {"ABC", "   12"}));
+    EXPECT_TRUE(d.isEmpty());
+    EXPECT_TRUE(d.eof());
+    d.insert();
+    d.field("t1period").set(5);
+    d.field("t1amount").set(55.5);
+    d.post();
+    EXPECT_EQ(d.field("t1number").asString(), "   12");
+    EXPECT_EQ(d.field("t1comp").asString(), "ABC");
+    EXPECT_EQ(tdb->db().scalar("SELECT T1AMOUNT FROM QVTR WHERE T1NUMBER = '   12'").toDouble(), 55.5);
+    // the link can be changed at run time
+    d.setMasterSource(nullptr, QString());
+    EXPECT_EQ(d.recordCount(), 4);
+    // two cursors over one table keep their own rows and filters
+    qv::Table d2(tdb->db(), "qvtranctbl", "QVTR");
+    d2.setFilter("t1period = 2");
+    d2.setFiltered(true);
+    d2.open();
+    EXPECT_EQ(d2.recordCount(), 1);
+    d.first();
+    EXPECT_EQ(d.recordCount(), 4);
+}
+
+TEST_F(TableTest, EditPostCancelAndValuesCutToWidth)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.open();
+    EXPECT_THROW(t.field("m1name").set("x"), qv::DbError);  // not in edit mode
+    t.edit();
+    t.field("m1name").set("A name far longer than twenty characters");
+    t.field("m1salary").set("1234.5");
+    t.post();
+    EXPECT_EQ(t.field("m1name").asString(), "A name far longer th");
+    EXPECT_EQ(tdb->db().scalar("SELECT M1SALARY FROM QVMAST WHERE M1COMP='ABC' AND M1NUMBER='    1'").toDouble(), 1234.5);
+    t.edit();
+    t.field("m1name").set("Dropped");
+    t.cancel();
+    EXPECT_EQ(t.field("m1name").asString(), "A name far longer th");
+    t.edit();
+    EXPECT_THROW(t.field("m1days").set("12x"), qv::DbError);
+    t.cancel();
+    // moving posts a pending edit
+    t.edit();
+    t.field("m1days").set(5);
+    t.next();
+    EXPECT_EQ(tdb->db().scalar("SELECT M1DAYS FROM QVMAST WHERE M1COMP='ABC' AND M1NUMBER='    1'").toInt(), 5);
+    // a failed post leaves the row in edit mode
+    t.append();
+    t.field("m1comp").set("ABC");
+    t.field("m1number").set("    2");  // duplicate key
+    EXPECT_THROW(t.post(), qv::DbError);
+    EXPECT_EQ(t.state(), qv::TableState::Insert);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 4);
+}
+
+TEST_F(TableTest, DeleteMakesTheNextRowCurrent)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.open();
+    t.next();
+    t.remove();  // "    2"
+    EXPECT_EQ(t.field("m1number").asString(), "   12");
+    EXPECT_FALSE(t.eof());
+    t.last();
+    t.remove();  // XYZ, the last row
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.field("m1number").asString(), "   12");
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(tdb->db().scalar("SELECT COUNT(*) FROM QVMAST").toInt(), 2);
+    // the classic loop: delete some, step over the rest
+    for (t.first(); !t.eof();) {
+        if (t.field("m1days").asInteger() > 0)
+            t.remove();
+        else
+            t.next();
+    }
+    EXPECT_TRUE(t.isEmpty());
+}
+
+TEST_F(TableTest, DeclaredFieldsAreAProbe)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setDeclaredFields({"M1COMP", "M1NUMBER", "M1NAME"});
+    t.open();
+    EXPECT_EQ(t.field("m1name").asString(), "Moyo");
+    try {
+        t.field("m1salary");
+        FAIL();
+    } catch (const qv::DbError& e) {
+        EXPECT_TRUE(e.message().contains("m1salary")) << e.message().toStdString();
+    }
+    t.close();
+    t.setDeclaredFields({"M1COMP", "M1NUMBER", "M1NEWCOLUMN"});
+    try {
+        t.open();
+        FAIL();
+    } catch (const qv::DbError& e) {
+        EXPECT_TRUE(e.message().contains("m1newcolumn")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(t.isActive());
+    // a subset without the key still writes back by key
+    qv::Table s(tdb->db(), "qvmastersub", "QVMAST");
+    s.setDeclaredFields({"M1NAME"});
+    s.open();
+    s.edit();
+    s.field("m1name").set("Renamed");
+    s.post();
+    EXPECT_EQ(tdb->db().scalar("SELECT COUNT(*) FROM QVMAST WHERE M1NAME = 'Renamed'").toInt(), 1);
+}
+
+TEST_F(TableTest, LookupFieldsRangesAndBookmarks)
+{
+    qv::Table bank(tdb->db(), "qvbnktbl", "QVBANK");
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.addLookupField({"m1bankname", &bank, "B3BANK", "M1BANK", "B3NAME"});
+    t.open();
+    EXPECT_EQ(t.field("m1bankname").asString(), "CBZ Bank");
+    t.next();
+    EXPECT_EQ(t.field("m1bankname").asString(), "Stanbic");
+    t.next();
+    EXPECT_TRUE(t.field("m1bankname").isNull());
+    auto b = t.bookmark();
+    t.setRange({"ABC", "    1"}, {"ABC", "    2"});
+    EXPECT_EQ(numbers(t), QStringList({"    1", "    2"}));
+    t.cancelRange();
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_TRUE(t.gotoBookmark(b));
+    EXPECT_EQ(t.field("m1name").asString(), "Smith");
+}
+
+TEST_F(TableTest, CommitClosesTablesRollbackUndoes)
+{
+    auto& db = tdb->db();
+    qv::Table t(db, "qvmastertbl", "QVMAST");
+    t.open();
+    t.edit();
+    t.field("m1days").set(99);
+    db.commit();  // posts the pending edit, then closes
+    EXPECT_FALSE(t.isActive());
+    t.open();
+    EXPECT_TRUE(t.locate("M1DAYS", {99}));
+    db.commitRetaining();
+    EXPECT_TRUE(t.isActive());
+    EXPECT_EQ(t.field("m1days").asInteger(), 99);
+    t.edit();
+    t.field("m1days").set(1);
+    t.post();
+    db.rollback();
+    EXPECT_FALSE(t.isActive());
+    EXPECT_EQ(db.scalar("SELECT M1DAYS FROM QVMAST WHERE M1DAYS = 99").toInt(), 99);
+}
+
+TEST_F(TableTest, CachedUpdatesWaitForApply)
+{
+    auto& db = tdb->db();
+    qv::Table t(db, "qvcallowtbl", "QVBANK");
+    t.setCachedUpdates(true);
+    t.open();
+    t.append();
+    t.field("b3comp").set("ABC");
+    t.field("b3bank").set("003");
+    t.field("b3name").set("FBC");
+    t.post();
+    t.first();
+    t.remove();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM QVBANK").toInt(), 2);
+    t.applyUpdates();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM QVBANK").toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM QVBANK WHERE B3BANK = '003'").toInt(), 1);
+    EXPECT_EQ(t.recordCount(), 2);
+    t.first();
+    t.remove();
+    t.cancelUpdates();
+    EXPECT_EQ(t.recordCount(), 2);
+}
+
+TEST_F(TableTest, EmptyTableAndClosedTableErrors)
+{
+    qv::Table t(tdb->db(), "qvtrantbl", "QVTR");
+    EXPECT_THROW(t.first(), qv::DbError);
+    t.open();
+    t.emptyTable();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(tdb->db().scalar("SELECT COUNT(*) FROM QVTR").toInt(), 0);
+    EXPECT_THROW(t.remove(), qv::DbError);
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+// The platform stand-ins: scripted dialogs, progress, folders and the process runner.
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "platform/progress.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(ScriptedDialogs, RecordsEveryTextAndAnswersFromTheScript)
+{
+    qvtest::ScriptedDialogsGuard d;
+    d->answer(qv::Answer::No);
+    d->answer(qv::Answer::Cancel);
+    d->answerText("ABC");
+    qv::dialogs().message("Saved");
+    EXPECT_FALSE(qv::dialogs().confirm("Are you sure?"));
+    EXPECT_EQ(qv::dialogs().yesNoCancel("Save changes?"), qv::Answer::Cancel);
+    QString v;
+    EXPECT_TRUE(qv::dialogs().inputText("Company", "Code", v));
+    EXPECT_EQ(v, "ABC");
+    EXPECT_FALSE(qv::dialogs().inputText("Company", "Code", v));  // script exhausted: cancelled
+    EXPECT_TRUE(qv::dialogs().okCancel("Go on?"));                // default answer
+    qv::dialogs().error("Invalid password");
+    EXPECT_EQ(d->texts(), QStringList({"Saved", "Are you sure?", "Save changes?", "Code", "Code", "Go on?", "Invalid password"}));
+    EXPECT_EQ(d->texts(qv::ScriptedDialogs::Kind::Error), QStringList({"Invalid password"}));
+    EXPECT_TRUE(d->saw("Saved"));
+    EXPECT_EQ(d->last(), "Invalid password");
+}
+
+TEST(Progress, CountsAndGauge)
+{
+    qv::Progress p;
+    p.setProcessEvents(false);
+    int changes = 0;
+    QObject::connect(&p, &qv::Progress::changed, [&] { ++changes; });
+    p.start(200, "Updating");
+    for (int i = 0; i < 50; ++i) p.step();
+    EXPECT_EQ(p.count(), 50);
+    EXPECT_EQ(p.percent(), 25);
+    EXPECT_TRUE(p.running());
+    EXPECT_TRUE(p.startTime().isValid());
+    p.finish();
+    EXPECT_FALSE(p.running());
+    EXPECT_GE(changes, 2);
+    p.start(0);
+    p.step(10);
+    EXPECT_EQ(p.percent(), 0);  // unknown total
+}
+
+TEST(Folders, RootFromOverrideWithFixedSubFolders)
+{
+    qvtest::TempRoot root;
+    EXPECT_EQ(qv::rootFolder(), root.path());
+    ASSERT_TRUE(qv::ensureRootFolders());
+    EXPECT_TRUE(QDir(root.path() + "/files/Screenshots").exists());
+    EXPECT_TRUE(QDir(root.path() + "/progfiles").exists());
+    EXPECT_EQ(qv::joinPath("a/", "/b"), "a/b");
+}
+
+TEST(Process, ExitStatusOutputEnvironmentAndTimeout)
+{
+    qv::ProcessOptions o;
+    o.environment.insert("QV_SECRET", "s3cret");
+    auto r = qv::runProcess("/bin/sh", {"-c", "printf \"$QV_SECRET\"; exit 3"}, o);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.output, "s3cret");
+    EXPECT_FALSE(r.ok());
+    qv::ProcessOptions quick;
+    quick.timeoutMs = 300;
+    auto t = qv::runProcess("/bin/sleep", {"20"}, quick);
+    EXPECT_TRUE(t.timedOut);
+    EXPECT_FALSE(t.ok());
+    auto missing = qv::runProcess("/nonexistent/program", {});
+    EXPECT_FALSE(missing.started);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Shared test helpers: a temporary root folder, scripted dialogs and empty databases.
+#include "db/database.h"
+#include "platform/dialogs.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace qvtest {
+
+// A temporary folder that is the program's root folder for the life of the object.
+class TempRoot {
+public:
+    TempRoot();
+    ~TempRoot();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Installs scripted dialogs for the life of the object.
+class ScriptedDialogsGuard {
+public:
+    ScriptedDialogsGuard();
+    ~ScriptedDialogsGuard();
+    qv::ScriptedDialogs& operator*() { return *d_; }
+    qv::ScriptedDialogs* operator->() { return d_; }
+
+private:
+    qv::ScriptedDialogs* d_;
+    std::unique_ptr<qv::Dialogs> previous_;
+};
+
+// A new, empty database file in a temporary folder with an open connection.
+class TempDatabase {
+public:
+    explicit TempDatabase(const QString& connectionName = QStringLiteral("test"));
+    ~TempDatabase();
+    qv::Database& db() { return *db_; }
+    QString fileName() const { return file_; }
+    void exec(const QString& sql) { db_->exec(sql); }
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+    std::unique_ptr<qv::Database> db_;
+};
+
+// A unique connection name for each use.
+QString uniqueConnectionName(const QString& base);
+
+} // namespace qvtest
