@@ -1,0 +1,42 @@
+#pragma once
+// Text helpers that shape fixed-width keys and report columns (employee numbers five characters
+// right-justified with blanks, pay points three, cost centres six, account numbers twelve), the
+// check of a chosen import file, the clock-time cut and the choice of the name shown first.
+#include <QString>
+
+namespace qv {
+
+// Every "+" and blank removed, then blanks in front up to `iMaxlength` characters, or the first
+// `iMaxlength` characters when longer ("12", 5 -> "   12"; "1 234", 5 -> " 1234").
+QString a22rightjustify(const QString& before, int iMaxlength);
+// Leading blanks within the first `iMaxlength` positions moved to the end; never longer than the
+// text or `iMaxlength` ("   ABCDEFGHIJKL", 12 -> "ABCDEFGHI   ").
+QString a23leftjustify(const QString& before, int iMaxlength);
+// Every blank removed (a "+" stays), then as a22rightjustify.
+QString a24rspacejustify(const QString& before, int iMaxlength);
+// Trailing blanks removed; when the text as given was shorter than `iMaxlength`, the missing
+// number of blanks appended ("AB", 5 -> "AB   "; "AB  ", 5 -> "AB ").
+QString a25rjustblanks(const QString& before, int iMaxlength);
+
+// existflag "Y" when the file outfilepath exists; tells the operator when no file is highlighted
+// (outfilename empty) or the file does not exist.
+void b01exist();
+// timetext8 = the first eight characters of timetext.
+void b19times();
+// displayname / othername from the name order switch p7flag103 ("S" surname first).
+void a169othername(const QString& surname, const QString& firstname);
+// Pure form of a169othername: {displayname, othername}.
+struct NameOrder {
+    QString displayname, othername;
+};
+NameOrder nameOrder(const QString& p7flag103, const QString& surname, const QString& firstname);
+// Asks "Sorry but you cannot choose this option right now. Please try later" (Yes/No). Returns true
+// when the operator answered No, which asks for the company's major-run lock to be released; the
+// caller (which owns the company record) releases it.
+bool a21waitmsg();
+
+inline const QString kHighlightValidFile = QStringLiteral("Please highlight a valid file");
+inline const QString kFileDoesNotExist = QStringLiteral("File does not exist. Please click on required file");
+inline const QString kCannotChooseNow = QStringLiteral("Sorry but you cannot choose this option right now. Please try later");
+
+} // namespace qv

@@ -1,0 +1,122 @@
+// Fixed-width text shaping, the import-file check and the name order.
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/text.h"
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+struct JustifyCase {
+    const char* in;
+    int width;
+    const char* out;
+};
+
+TEST(Text, RightJustify)
+{
+    const JustifyCase cases[] = {
+        {"12", 5, "   12"}, {"1 234", 5, " 1234"}, {"123456", 5, "12345"}, {"12345", 5, "12345"},
+        {"+12", 5, "   12"}, {"", 3, "   "}, {"12", 0, ""}, {"12", -1, ""}, {"", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv::a22rightjustify(c.in, c.width), c.out) << c.in << "/" << c.width;
+}
+
+TEST(Text, RightSpaceJustifyKeepsPlus)
+{
+    const JustifyCase cases[] = {
+        {"123 456 7890", 12, "  1234567890"}, {"123 456 7890", 5, "12345"}, {"+12", 5, "  +12"}, {"12", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv::a24rspacejustify(c.in, c.width), c.out) << c.in << "/" << c.width;
+}
+
+TEST(Text, LeftJustify)
+{
+    const JustifyCase cases[] = {
+        {"   ABCDEFGHIJKL", 12, "ABCDEFGHI   "}, {"  AB", 12, "AB  "}, {"AB", 5, "AB"}, {"", 5, ""},
+        {"     ", 3, "   "}, {" ABCDEF", 3, "AB "}, {"ABC", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv::a23leftjustify(c.in, c.width), c.out) << c.in << "/" << c.width;
+}
+
+TEST(Text, RightJustBlanks)
+{
+    const JustifyCase cases[] = {
+        {"AB", 5, "AB   "}, {"AB  ", 5, "AB "}, {" AB", 5, " AB  "}, {"ABCDEF", 5, "ABCDEF"}, {"A B ", 4, "A B"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(qv::a25rjustblanks(c.in, c.width), c.out) << c.in << "/" << c.width;
+}
+
+class TextState : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qv::resetContext();
+        qv::resetSharedVars();
+    }
+    qvtest::ScriptedDialogsGuard dialogs;
+};
+
+TEST_F(TextState, ChosenImportFileMustExist)
+{
+    qvtest::TempRoot root;
+    qv::b01exist();
+    EXPECT_EQ(qv::vars().existflag, "N");
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{"Please highlight a valid file"});
+
+    dialogs->clear();
+    qv::vars().outfilename = QStringLiteral("in.csv");
+    qv::vars().outfilepath = root.file(QStringLiteral("in.csv"));
+    qv::b01exist();
+    EXPECT_EQ(qv::vars().existflag, "N");
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{"File does not exist. Please click on required file"});
+
+    dialogs->clear();
+    QFile f(qv::vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qv::b01exist();
+    EXPECT_EQ(qv::vars().existflag, "Y");
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+TEST_F(TextState, TimesAndNames)
+{
+    qv::vars().timetext = QStringLiteral("10:15:30.123");
+    qv::b19times();
+    EXPECT_EQ(qv::vars().timetext8, "10:15:30");
+    qv::vars().timetext = QStringLiteral("9:05");
+    qv::b19times();
+    EXPECT_EQ(qv::vars().timetext8, "9:05");
+
+    qv::ctx().p7flag103 = QStringLiteral("S");
+    qv::a169othername(QStringLiteral("Moyo"), QStringLiteral("Tendai"));
+    EXPECT_EQ(qv::vars().displayname, "Moyo");
+    EXPECT_EQ(qv::vars().othername, "Tendai");
+    qv::a169othername(QStringLiteral("Moyo"), QString());
+    EXPECT_EQ(qv::vars().othername, "Moyo");
+    qv::ctx().p7flag103 = QStringLiteral("F");
+    qv::a169othername(QStringLiteral("Moyo"), QStringLiteral("Tendai"));
+    EXPECT_EQ(qv::vars().displayname, "Tendai");
+    EXPECT_EQ(qv::vars().othername, "Moyo");
+    qv::a169othername(QStringLiteral("Moyo"), QString());
+    EXPECT_EQ(qv::vars().displayname, "Moyo");
+}
+
+TEST_F(TextState, WaitMessageAsksToReleaseTheLockOnNo)
+{
+    dialogs->answer(qv::Answer::Yes);
+    EXPECT_FALSE(qv::a21waitmsg());
+    dialogs->answer(qv::Answer::No);
+    EXPECT_TRUE(qv::a21waitmsg());
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).value(0),
+              "Sorry but you cannot choose this option right now. Please try later");
+}
+
+} // namespace
