@@ -1,0 +1,253 @@
+#pragma once
+// The schema version record DBVER and the upgrade chain that brings a company database from any
+// older version to the current one. The chain is data (upgradesteps.h); Tqvdbversion walks it,
+// runs its statements one at a time, and offers the shared routines that steps call by name.
+//
+// Failures: a statement that fails because its change is there already (the column or table
+// exists, or is already gone for a DROP) is the expected outcome of a step run twice; it only
+// sets `stepok` to "N". Any other failure stops the chain with an UpgradeError naming the step
+// and the statement, and DBVER is put back to the version it held when that step began.
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/upgradesteps.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qv {
+
+// The program-wide values of an upgrade.
+struct UpgradeState {
+    int dbversion = 0;                              // the version the check read
+    int upgradetarget = upgrade::kCurrentVersion;   // target shown in the progress text
+    QString stepok = QStringLiteral("Y");           // "N" after a statement whose change was there already
+    QString dbcheckmode = QStringLiteral("N");      // anything but "N": the check re-runs the steps after 692
+    QString convertbigrate = QStringLiteral("N");   // requests for the conversions after the chain
+    QString convertnewmin = QStringLiteral("N");
+    QString showtaxtables = QStringLiteral("N");
+    QString dbfolder;                               // folder and file of the company database
+    QString dbfile;
+    QString c2comp;      // the company being upgraded: the conversions touch only its rows (every row when empty)
+    QString c2country;   // country code of that company ("Zim", ...)
+};
+
+// The state used by the program (tests make their own and pass it in).
+UpgradeState& upgradeState();
+
+// Calls from the chain into the layers above the database library. The program installs them;
+// any left empty is skipped.
+struct UpgradeHooks {
+    std::function<void()> openTaxTables;         // the "Tax Tables " screen, shown modally
+    std::function<void()> savePayGeneratedFlag;  // writes the pay-generated flag (a70salgen)
+    std::function<void()> readCompany;           // re-reads the company record into the context (a19rdcomp)
+};
+UpgradeHooks& upgradeHooks();
+
+// A statement of the chain that failed for a reason other than its change being there already.
+class UpgradeError : public DbError {
+public:
+    UpgradeError(int step, const QString& statement, const QString& serverText);
+    int step() const { return step_; }
+    const QString& statement() const { return statement_; }
+    const QString& serverText() const { return serverText_; }
+
+private:
+    int step_;
+    QString statement_;
+    QString serverText_;
+};
+
+// True when a server error text says that the object of the statement exists already, or, for a
+// DROP, that it is gone already: the outcome of running a step a second time.
+bool isExpectedUpgradeFailure(const QString& statement, const QString& serverText);
+
+class Tqvdbversion {
+public:
+    explicit Tqvdbversion(Database& db, UpgradeState& state = upgradeState());
+
+    Database& db() { return db_; }
+    UpgradeState& state() { return st_; }
+    // The upgrade log (first line "memInfo").
+    const QStringList& memInfo() const { return memInfo_; }
+    void Log(const QString& line) { memInfo_ << line; }
+    // The step being run (0 outside the chain).
+    int currentStep() const { return step_; }
+
+    // ---- the version record ----
+    void CreateVersionTable();
+    int ReadVersion();                 // 0 when DBVER cannot be read
+    void StoreVersion(int version);    // DBVER holds exactly this one row afterwards, committed
+
+    // ---- running statements ----
+    // Runs one statement in a transaction of its own and then stores `version` (0: the version
+    // ReadVersion gives now). Sets stepok "Y", or "N" on an expected failure; returns whether the
+    // statement ran. Any other failure throws UpgradeError.
+    bool RunStatement(const QString& sql, int version = 0);
+    bool RunStatement(const QStringList& lines, int version);
+    // A statement executed directly on the version query: no version stored, stepok untouched.
+    // Returns false on an expected failure; throws UpgradeError on any other.
+    bool ExecDirect(const QString& sql);
+    // A direct CREATE TABLE: on an expected failure shows `failMessage` (when not empty).
+    bool CreateTableDirect(const QString& sql, const QString& failMessage = QString());
+    // Commits what the chain did and drops what it had read (the old disconnect and connect).
+    void Reconnect();
+    // Commits and closes the connection; the driver opens it again when it next needs it.
+    void Disconnect();
+
+    // ---- the chain ----
+    // Runs the chain from the step of `entry` (1..836) to its end, then the requested conversions.
+    // Throws UpgradeError when a statement fails for a real reason (the conversions of the steps
+    // that completed still run; the tax tables screen does not).
+    void UpdateDatabase(int entry);
+    // The step that the chain runs first for an entry version (the shared-step groups).
+    static int entryStep(int entry);
+    // The version the check goes on from: the stored one, or at most 692 in the check mode (any
+    // `dbcheckmode` but "N"), so that the steps after 692 run again.
+    static int checkEntryVersion(int stored, const QString& dbcheckmode);
+
+    // ---- routines the steps call (by name, through upgrade::findRoutine) ----
+    // table creation
+    void CreateMultipleCostTable();
+    void CreateTerminatedTables();
+    void CreateReportTable();
+    void CreateFMasterTable();
+    void CreateIdMasterTable();
+    void CreateTitleTable();
+    void CreateNewNumberTable();
+    void CreateTempTable();
+    void CreateCostMasterTable();
+    void CreateMedicalMasterTable();
+    void CreateMedicalNumberTable();
+    void CreateIdNumberTable();
+    void CreateBankAccountTable();
+    void CreateStandardReportTable();
+    void CreateUniformSizeTable();
+    void CreateStoreTable();
+    void CreateStockCodeTable();
+    void CreateHistoricTranTable();
+    void CreateAlphaTable();
+    void CreateLocationTable();
+    void CreateLogTable();
+    void CreateCategoryTable();
+    void CreateQuestTable();
+    void CreateZimraTaxTable();
+    void CreateMcostTable();
+    void CreateTimeTable();
+    void CreateTmasterTable();
+    void CreateTpmasterTable();
+    void CreateQpmasterTable();
+    void CreateP6Table();
+    void CreateJsageTable();
+    void CreateJournalTables();
+    void CreateAcntTable();
+    void CreateUsageTable();
+    void CreateSubsTable();
+    void CreateXbankTable();
+    void CreateZimpayTable();
+    void CreateWarningTable();
+    void CreateServiceTable();
+    void CreateDaymanTable();
+    void CreateDaycostTable();
+    void CreateDcostTable();
+    void CreateBtransferTable();
+    void CreateEmailTable();
+    void CreateNoteTable();
+    void CreateUsersTable();
+    void CreateXytdallowTable();
+    void CreateXytdearnTable();
+    void CreateXytddednTable();
+    void CreateXytdlessTable();
+    void AddXytdKeys();
+    // column sets
+    void AddCompanyDateColumns();
+    void AddPMasterColumns();
+    void AddMasterColumns();
+    void AddLoanNoveltyColumns();
+    void AddIdMasterColumns();
+    void AddTranColumns();
+    void AddCompanyTotalsColumns();
+    void AddYtdTotalsColumns();
+    void AddPersonalColumns();
+    void AddNecColumns();
+    void ExtendTaxBands();
+    void RebuildTaxBands();
+    void AddHousingTransportColumns();
+    void AddSubsColumns();
+    void DropOldYtdTables();
+    void AddMcostColumns();
+    void AddMtdColumns();
+    void AddParamColumns();
+    void AddParamFlags46();
+    void AddGradeColumns();
+    void AddXmasterColumns();
+    void AddMoneyColumns();
+    void AddCobankColumns();
+    void d01money();
+    void AddPptColumns();
+    void AddReportColumns();
+    void AddParamFlags111();
+    // conversions and screens
+    void ConvertNecTable();
+    void ConvertBigRate();
+    void ConvertNewMinimum();
+    void OpenTaxTables();
+    void ShowUpgradeProgress();
+    void SavePayGeneratedFlag();
+    // routines of single steps up to 330
+    void RequestTaxTables();        // showtaxtables := "Y"
+    void RequestNewMinimum();       // convertnewmin := "Y"
+    void RequestBigRate();          // convertbigrate := "Y"
+    void AddBigRateDirect();        // the direct A1BIGRATE of the step of 43
+    void CreateDepartmentTable();   // QVDEPART (step of 25)
+    void CreateSunJournalTable();   // QVJNL (step of 25)
+    void CheckMtdColumns();         // the month-to-date check of the step of 50
+
+private:
+    void ensureOpen();
+    void rollbackQuietly();
+    int versionNow();               // the stored version, as this driver last read or wrote it
+    void runStep(int version, int& next);
+    void runConversions(bool withScreen);
+    void runColumns(const QString& prefix, const QStringList& columns);
+    // Runs a statement and commits it, with the version row when `version` > 0. False on an
+    // expected failure; any other failure throws UpgradeError.
+    bool execute(const QString& sql, int version);
+    // A data statement that must succeed, committed at once.
+    void execData(const QString& sql, const QVariantList& binds = {});
+    void writeVersionRow(int version);
+    [[noreturn]] void stopChain(const QString& statement, const QString& serverText);
+
+    Database& db_;
+    UpgradeState& st_;
+    QStringList memInfo_{QStringLiteral("memInfo")};
+    int step_ = 0;
+    int stored_ = -1;             // the version this driver last wrote (-1: not known)
+    QString storedDate_;
+};
+
+// The version check's calling order: reads the version (creating DBVER and running the whole
+// chain when there is none), runs the chain from the version after it (from 693 in the check
+// mode, for a database at 692 or above), and returns the version read back.
+int runVersionCheck(Tqvdbversion& v);
+
+namespace upgrade {
+
+// Routines the steps call by name (Act::Call).
+using Routine = void (*)(Tqvdbversion&);
+struct RoutineEntry {
+    const char* name;
+    Routine fn;
+};
+// The shared routines and the routines of the steps up to 330 (qvdbver.cpp / upgradesteps_to330.cpp).
+extern const RoutineEntry kRoutines[];
+extern const int kRoutinesCount;
+// The routines of the steps from 331 on, FinishUpgrade among them.
+extern const RoutineEntry kRoutinesFrom331[];
+extern const int kRoutinesFrom331Count;
+// The routine of that name in either table, or nullptr.
+Routine findRoutine(const QString& name);
+
+} // namespace upgrade
+
+} // namespace qv
