@@ -3,7 +3,7 @@
 // helpers, dates, filters, report captions) that the routines hand to each other and to their
 // callers. The company context (context.h) holds the company, period and parameter values; this
 // struct holds the values that these routines fill and read, under their established names.
-#include <QDateTime>
+#include <QDate>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -48,7 +48,7 @@ struct SharedVars {
     QString datefixed = QStringLiteral("N");
     QString dashflag = QStringLiteral("N");
     QString usedash = QStringLiteral("N");
-    QDateTime datevalue;                  // the date of the last long-date conversion
+    QDate datevalue;                      // the date of the last long-date conversion
     int ageyears = 0, yearendage = 0;
     int worknumber = 0;                   // shared scratch integer; result of z17comparedates
     QString normdate, sysdate;
