@@ -135,10 +135,22 @@ long double b05frate(long double invalue, long double rate)
     return b10cents(out);
 }
 
-long double periodRate(std::span<const long double> periodrates, int period)
+long double periodRate(std::span<const double> periodrates, int period)
 {
     if (period < 0 || std::size_t(period) >= periodrates.size()) return 1.0L;
     return periodrates[std::size_t(period)];
+}
+
+long double b04nstamt(long double invalue)
+{
+    const auto& rates = ctx().periodrate;
+    return b04nstamt(invalue, periodRate(std::span<const double>(rates), ctx().viewperiod));
+}
+
+long double b05frate(long double invalue)
+{
+    const auto& rates = ctx().periodrate;
+    return b05frate(invalue, periodRate(std::span<const double>(rates), ctx().viewperiod));
 }
 
 QString e300showfloat(long double invalue) { return formatFloat(invalue, QStringLiteral("########0.##")); }

@@ -24,8 +24,11 @@ long double b08twodown(long double invalue);
 // A rate of 0, below 0, 1 or not a number converts one to one; the result is rounded to cents.
 long double b04nstamt(long double invalue, long double rate);   // US$ -> local currency
 long double b05frate(long double invalue, long double rate);    // local currency -> US$
+// The same at the viewed period's rate, ctx().periodrate[ctx().viewperiod].
+long double b04nstamt(long double invalue);
+long double b05frate(long double invalue);
 // The exchange rate of a period from a 101-entry rate table; 1 for a period outside 0..100.
-long double periodRate(std::span<const long double> periodrates, int period);
+long double periodRate(std::span<const double> periodrates, int period);
 
 // ---- display ----
 // The amount with the mask "########0.##": no thousands separators, at most two decimals,

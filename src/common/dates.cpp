@@ -270,10 +270,10 @@ void z17comparedates()
         v.worknumber = 2;
 }
 
-void z20checkdate(Tqvdtm& dm)
+void z20checkdate(Tqvdtm& d)
 {
     Context& c = ctx();
-    Table& t = dm.qvcodatestbl;
+    Table& t = d.qvcodatestbl;
     t.setFiltered(false);
     if (!t.isActive()) t.open();
     if (t.locate(QStringLiteral("c3comp;c3year;c3period"), {c.c2comp, c.viewyear, c.viewperiod})) {
@@ -500,7 +500,7 @@ void a165endleave()
     v.datevalue = v.datevalue.addDays(v.leavedays);
 }
 
-void a170longdate(Tqvdtm& dm)
+void a170longdate(Tqvdtm& d)
 {
     Context& c = ctx();
     SharedVars& v = vars();
@@ -509,7 +509,7 @@ void a170longdate(Tqvdtm& dm)
     v.normdate = c.datetext;
     if (c.month1 > 12) {
         v.normdate = c.monthtext + '/' + c.daytext + '/' + c.yeartext4;
-        Table& t = dm.qvcodatestbl;
+        Table& t = d.qvcodatestbl;
         if (t.isActive() && !t.isEmpty()) {
             t.edit();
             t.field(QStringLiteral("c3payday")).setString(v.normdate);
@@ -518,9 +518,9 @@ void a170longdate(Tqvdtm& dm)
     }
     c.checkdate = v.normdate;
     v.normdate = z16usedash(c.checkdate);
-    const QDate d = shortTextToDate(v.normdate);
-    if (!d.isValid()) throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(v.normdate));
-    v.sysdate = shortDateText(d);
+    const QDate date = shortTextToDate(v.normdate);
+    if (!date.isValid()) throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(v.normdate));
+    v.sysdate = shortDateText(date);
 }
 
 void c21yearendage()

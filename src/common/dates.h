@@ -10,6 +10,8 @@
 //
 // Routines that must read a part as a number throw qv::ConversionError (formatting.h) when it is
 // not one; z23dates catches it and repairs the date. No text here depends on the machine's locale.
+#include "db/qvdtmscr.h"
+
 #include <QDate>
 #include <QString>
 
@@ -18,7 +20,7 @@ class QLineEdit;
 
 namespace qv {
 
-class Tqvdtm;
+
 
 // ---- splitting ----
 void z11splitdate();          // parts, datetext rebuilt "d/m/y", yeartext2, datebefore, earlier
@@ -34,7 +36,7 @@ QString z16usedash(const QString& wasdate);   // to the separator in use ("-" wh
 
 // ---- comparing and checking ----
 void z17comparedates();       // worknumber 2 when datetext is before datetext2, else 1
-void z20checkdate(Tqvdtm& dm);   // checkdate, p7forex, workyear of (c2comp, viewyear, viewperiod)
+void z20checkdate(Tqvdtm& d = dm());   // checkdate, p7forex, workyear of (c2comp, viewyear, viewperiod)
 QString z22checkmonth(const QString& wasdate);   // foundflag, datefixed; may throw ConversionError
 void z23dates();              // validates an imported date; repairs it or falls back to today
 void z24fixdate();
@@ -51,7 +53,7 @@ void a160makelong();          // datevalue; datetext "dd mmmm yyyy"
 void a162date(QDateEdit* showpicker, QLineEdit* showedit1);
 void a163showdtp(QDateEdit* showpicker, QLineEdit* showedit1);
 void a165endleave();          // datevalue moved to the last day of a leave of leavedays days
-void a170longdate(Tqvdtm& dm);   // normalises normdate; checkdate, sysdate
+void a170longdate(Tqvdtm& d = dm());   // normalises normdate; checkdate, sysdate
 void c21yearendage();         // yearendage: age at 31 December of viewyear from d3birth
 
 // ---- helpers (no program-wide state) ----

@@ -57,10 +57,7 @@ struct SharedVars {
     QString nextdaytext, prevdaytext, paidfromcaption;           // results of z09nextday
 
     // ---- filters ----
-    QString filtertext;
-    int fromperiod = 0, toperiod = 0;
-    bool twosem = false;
-    QString semchosen = QStringLiteral("N");
+    // (filtertext, fromperiod, toperiod, twosem, semester and the semester choice live in the context)
     QString rangemode;
     QString tranprefix = QStringLiteral("t1");
     Table* filtertable = nullptr;
@@ -73,11 +70,9 @@ struct SharedVars {
     QString printcurrency;
     QString usepaidfrom = QStringLiteral("N");
     QString pptshortname, lastpptshortname;
-    std::array<QString, 101> periodpayday{};   // pay day of each period of the viewed year
 
     // ---- tax credits ----
     long double annualcredit = 0;
-    long double rowamount = 0;
     long double blindcredit = 0, disabledcredit = 0, eldercredit = 0;
 };
 

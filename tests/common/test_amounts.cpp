@@ -1,5 +1,6 @@
 // Rounding and conversion of amounts: the exact cent of every case decides a payslip.
 #include "common/amounts.h"
+#include "common/context.h"
 #include "common/sharedvars.h"
 #include "support/fixtures.h"
 
@@ -112,14 +113,23 @@ TEST_F(AmountsTest, ConversionsAtThePeriodRate)
     EXPECT_TRUE(dialogs->texts().isEmpty());
 }
 
-TEST_F(AmountsTest, PeriodRateOutsideTheTableConvertsOneToOne)
+TEST_F(AmountsTest, ConversionsAtTheViewedPeriodsRate)
 {
-    std::array<long double, 101> rates{};
-    rates.fill(1);
-    rates[3] = 25.5L;
-    EXPECT_EQ(qv::periodRate(rates, 3), 25.5L);
-    EXPECT_EQ(qv::periodRate(rates, -1), 1.0L);
-    EXPECT_EQ(qv::periodRate(rates, 101), 1.0L);
+    qv::resetContext();
+    qv::ctx().periodrate.fill(1);
+    qv::ctx().periodrate[3] = 25.5;
+    qv::ctx().periodrate[4] = 3;
+    qv::ctx().viewperiod = 3;
+    EXPECT_EQ(double(qv::b04nstamt(10.00)), 255.00);
+    qv::ctx().viewperiod = 4;
+    EXPECT_EQ(double(qv::b05frate(20.00)), 6.67);
+    qv::ctx().viewperiod = 5;
+    EXPECT_EQ(double(qv::b05frate(20.005)), 20.00);
+    // a period outside the table converts one to one
+    qv::ctx().viewperiod = 101;
+    EXPECT_EQ(double(qv::b04nstamt(10.00)), 10.00);
+    qv::ctx().viewperiod = -1;
+    EXPECT_EQ(double(qv::b05frate(10.00)), 10.00);
 }
 
 TEST_F(AmountsTest, ShowFloat)
