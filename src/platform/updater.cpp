@@ -1,0 +1,317 @@
+#include "platform/updater.h"
+
+#include "platform/settings.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+#include <zip.h>
+
+#include <mutex>
+
+namespace qv {
+
+namespace {
+
+struct Sink {
+    QByteArray* data;
+    qint64 maxBytes;
+    bool tooLarge = false;
+};
+
+size_t writeBlock(char* ptr, size_t size, size_t nmemb, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    const qint64 n = qint64(size * nmemb);
+    if (sink->data->size() + n > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;   // stops the transfer
+    }
+    sink->data->append(ptr, n);
+    return size_t(n);
+}
+
+void curlGlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool isLocalHost(const QString& host)
+{
+    return host == QLatin1String("127.0.0.1") || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+// The checksum kept beside a package, or "" when there is none.
+QString keptChecksum(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return checksumFromText(f.read(4096));
+}
+
+QString fileSha256(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return QString();
+    return QString::fromLatin1(h.result().toHex());
+}
+
+bool saveFile(const QString& file, const QByteArray& data, QString& error)
+{
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        error = QStringLiteral("Cannot write ") + file;
+        return false;
+    }
+    return true;
+}
+
+// A zip entry name that stays inside the target folder: relative, no "..", no empty parts
+// other than a trailing "/" of a folder entry, no backslashes or drive letters.
+bool safeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+        return false;
+    QString n = name;
+    if (n.endsWith(QLatin1Char('/')))
+        n.chop(1);
+    const QStringList parts = n.split(QLatin1Char('/'));
+    for (const QString& p : parts)
+        if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString updaterUrlSetting() { return QStringLiteral("Updater/PackageUrl"); }
+
+QString updaterDownloadUrl() { return setting(updaterUrlSetting(), QString()).toString().trimmed(); }
+
+QString updaterPackageName() { return QStringLiteral("QuorinUpdater.zip"); }
+QString updaterProgramName() { return QStringLiteral("QuorinUpdater.exe"); }
+QString updaterChecksumName() { return QStringLiteral("QuorinUpdater.zip.sha256"); }
+
+bool isAllowedUpdateUrl(const QString& url)
+{
+    const QUrl u(url, QUrl::TolerantMode);
+    if (!u.isValid() || u.isRelative())
+        return false;
+    const QString scheme = u.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return !u.host().isEmpty();
+    if (scheme == QLatin1String("file"))
+        return u.host().isEmpty() || isLocalHost(u.host());
+    if (scheme == QLatin1String("http"))
+        return isLocalHost(u.host());
+    return false;
+}
+
+bool fetchUrl(const QString& url, QByteArray& data, QString& error, qint64 maxBytes, long timeoutSeconds)
+{
+    data.clear();
+    error.clear();
+    if (!isAllowedUpdateUrl(url)) {
+        error = QStringLiteral("Download address not allowed: ") + url;
+        return false;
+    }
+    curlGlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        error = QStringLiteral("Download could not be started");
+        return false;
+    }
+    const QByteArray u = QUrl(url, QUrl::TolerantMode).toEncoded();
+    Sink sink{&data, maxBytes};
+    char errbuf[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http,file");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBlock);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    const CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    if (sink.tooLarge) {
+        error = QStringLiteral("Download larger than allowed: ") + url;
+    } else if (rc != CURLE_OK) {
+        error = QStringLiteral("Download failed: ") + url + QLatin1Char(' ') +
+                QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+    } else if (!url.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) && status != 200) {
+        error = QStringLiteral("Download failed: ") + url + QStringLiteral(" (HTTP ") + QString::number(status) +
+                QLatin1Char(')');
+    }
+    if (!error.isEmpty()) {
+        data.clear();
+        return false;
+    }
+    return true;
+}
+
+QString sha256Hex(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+QString checksumFromText(const QByteArray& text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    const QString first = QString::fromLatin1(text).trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0);
+    return hex.match(first).hasMatch() ? first.toLower() : QString();
+}
+
+bool unpackZip(const QString& zipFile, const QString& folder, QStringList& files, QString& error)
+{
+    files.clear();
+    error.clear();
+    int zerr = 0;
+    zip_t* za = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY, &zerr);
+    if (!za) {
+        error = QStringLiteral("Cannot open the archive ") + zipFile;
+        return false;
+    }
+    const QString root = QDir(folder).absolutePath();
+    bool ok = QDir().mkpath(root);
+    if (!ok)
+        error = QStringLiteral("Cannot create ") + root;
+    const zip_int64_t n = ok ? zip_get_num_entries(za, 0) : 0;
+    for (zip_int64_t i = 0; ok && i < n; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+            error = QStringLiteral("Cannot read the archive ") + zipFile;
+            ok = false;
+            break;
+        }
+        const QString name = QString::fromUtf8(st.name);
+        // Symbolic links and other special entries are refused (Unix mode in the external attributes).
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(za, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX) {
+            const unsigned mode = (attributes >> 16) & 0170000;
+            if (mode != 0 && mode != 0100000 && mode != 0040000) {
+                error = QStringLiteral("Archive entry refused: ") + name;
+                ok = false;
+                break;
+            }
+        }
+        if (!safeEntryName(name)) {
+            error = QStringLiteral("Archive entry refused: ") + name;
+            ok = false;
+            break;
+        }
+        const QString target = root + QLatin1Char('/') + name;
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(target)) {
+                error = QStringLiteral("Cannot create ") + target;
+                ok = false;
+            }
+            continue;
+        }
+        if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
+            error = QStringLiteral("Cannot create ") + QFileInfo(target).absolutePath();
+            ok = false;
+            break;
+        }
+        zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(i), 0);
+        if (!zf) {
+            error = QStringLiteral("Cannot read ") + name;
+            ok = false;
+            break;
+        }
+        QSaveFile out(target);
+        bool fileOk = out.open(QIODevice::WriteOnly);
+        char buf[65536];
+        zip_int64_t got = 0;
+        while (fileOk && (got = zip_fread(zf, buf, sizeof buf)) > 0)
+            fileOk = out.write(buf, got) == got;
+        fileOk = fileOk && got == 0;
+        zip_fclose(zf);
+        if (!fileOk || !out.commit()) {
+            error = QStringLiteral("Cannot write ") + target;
+            ok = false;
+            break;
+        }
+        files << target;
+    }
+    zip_discard(za);
+    return ok;
+}
+
+UpdateResult downloadLatestVersion(const QString& url, const QString& folder)
+{
+    UpdateResult r;
+    const QDir dir(folder);
+    r.package = dir.filePath(updaterPackageName());
+    const QString sumFile = dir.filePath(updaterChecksumName());
+    const QString program = dir.filePath(updaterProgramName());
+
+    if (QFileInfo::exists(r.package)) {
+        if (QFileInfo::exists(program)) {
+            r.ok = true;
+            return r;
+        }
+        // Unpacked again only while it still matches the checksum it was kept with.
+        const QString kept = keptChecksum(sumFile);
+        if (!kept.isEmpty() && fileSha256(r.package) == kept) {
+            r.ok = unpackZip(r.package, folder, r.files, r.error);
+            return r;
+        }
+    }
+
+    if (url.isEmpty()) {
+        r.error = QStringLiteral("No download address is set for the updater (setting ") + updaterUrlSetting() +
+                  QLatin1Char(')');
+        return r;
+    }
+    QByteArray package, sumText;
+    if (!fetchUrl(url, package, r.error))
+        return r;
+    if (!fetchUrl(url + QStringLiteral(".sha256"), sumText, r.error, 4096))
+        return r;
+    const QString expected = checksumFromText(sumText);
+    if (expected.isEmpty()) {
+        r.error = QStringLiteral("The published checksum of the package cannot be read");
+        return r;
+    }
+    if (sha256Hex(package) != expected) {
+        r.error = QStringLiteral("The downloaded package does not match its published checksum");
+        return r;
+    }
+    if (!QDir().mkpath(folder)) {
+        r.error = QStringLiteral("Cannot create ") + folder;
+        return r;
+    }
+    if (!saveFile(r.package, package, r.error) ||
+        !saveFile(sumFile, expected.toLatin1() + "  " + updaterPackageName().toLatin1() + '\n', r.error))
+        return r;
+    r.downloaded = true;
+    r.ok = unpackZip(r.package, folder, r.files, r.error);
+    return r;
+}
+
+} // namespace qv
