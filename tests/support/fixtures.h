@@ -3,9 +3,14 @@
 #include "db/database.h"
 #include "platform/dialogs.h"
 
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
+
+// GoogleTest prints texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace qvtest {
 
