@@ -76,6 +76,14 @@ TEST_F(TableTest, CharValuesLoseOnlyTrailingPadding)
     EXPECT_EQ(t.field("m1name").asString(), "Smith");
     EXPECT_EQ(t.field("m1number").asString(), "   12");
     EXPECT_EQ(t.field("m1name").size(), 20);
+    // texts outside ASCII keep their characters and the column width counts characters
+    t.edit();
+    t.field("m1name").set(QString::fromUtf8("Tendai Müller-Ñandú Zvakanaka"));
+    t.post();
+    t.close();
+    t.open();
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"ABC", "   12"}));
+    EXPECT_EQ(t.field("m1name").asString(), QString::fromUtf8("Tendai Müller-Ñandú"));
 }
 
 TEST_F(TableTest, LocateExactCaseInsensitiveAndMiss)
