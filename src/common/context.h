@@ -238,8 +238,9 @@ struct Context {
     QString taxcurrency;
 
     // ---- services of neighbouring subsystems read by the loaders ----------------------------
-    QString lvetype, lvedesc, lveallow;   // current leave type (d15rdlvetype / d17lvefields)
-    double lvemax = 0;
+    QString lvetype, lvedesc;          // current leave type (d15rdlvetype / d17lvefields)
+    int lvemax = 0;
+    double lveallow = 0;
     double necunionpcent = 0;          // union percentage of the council read by f70readnec
     QString medaidcode, medaidname;    // first medical-aid society (f102firstmedaid)
     std::array<QString, 4> medaidcodes{}, medaidnames{};   // societies 2 to 4 in entries 1..3
@@ -247,6 +248,91 @@ struct Context {
 
     // ==== members added for the period calendar, pay state, currency and captions ==========
     // (append below this line)
+
+    // ---- period calendar, pay state and currency --------------------------------------------
+    // Runs that own the current period (start of period, pay generation, pay update, period
+    // reversal) set this while they work; read routines then store their corrections of calendar,
+    // company-total and period rows. Reports and enquiries leave stored history as it is.
+    bool periodrun = false;
+    // viewed year: class switches (arrays indexed from 1: yr2024[1] 2024, yr2024[2] 2025;
+    // yr2019to2022[1] 2019-20, [2] 2019-22, [3] 2019, [4] 2020, [5] 2021) and semesters
+    bool yr2020on = false, yr2020to2023 = false, yr2022to2023 = false, yr2022to2024 = false;
+    std::array<bool, 3> yr2024{};
+    std::array<bool, 6> yr2019to2022{};
+    bool twosem = false;
+    int fromperiod = 0, toperiod = 0;
+    int semfrom = 0, semto = 0, sem1from = 0, sem1to = 0, sem2from = 0, sem2to = 0;
+    QString semesterchoice = QStringLiteral("N"), lastyearok, fillperiods;
+    QString filtertext, yeartext;
+    QString fromdatetext, todatetext, firstpaydate, anycurrencyflag;
+    int firstperiod = 0, periodcount = 0, ratecount = 0, nofinalperiod = 0, enddayrow = 0;
+    int earliestyear = 2100;
+    QString yearstart, yearstartdate;
+    // period tables of the viewed year (index = period)
+    std::array<QString, 201> periodpayday{}, periodpaytext{}, periodpayshort{}, periodendday{};
+    std::array<int, 201> periodsemester{}, periodmonth{};
+    std::array<int, 13> monthperiod{};
+    std::array<int, 101> periodmonthno{}, periodcalmonth{};
+    std::array<double, 101> periodrate{}, periodconvrate{};
+    std::array<std::array<QString, 101>, 51> yearenddays{};   // rows 2000-2050, columns periods 0-100
+    // the viewed period's calendar row (j70readcodates)
+    QString c3lastpayrun, c3currency, codatepayday;
+    int backperiod = 0;
+    double convrate = 1;
+    // pay updates (QVCNTR)
+    QString updatestext, updatescaption, lastlogpaydate;
+    int latestyear = 0, latestperiod = 0, prevyearupdates = 0;
+    // currency usage of the viewed year
+    std::array<QString, 201> periodcurrency{}, periodusdlrate{}, periodseparate{};
+    QString usagesummary, singlecurrency, anyzwgperiod, rangeusage, anyrows, anycotots, codeinusd;
+    QString anyconverted, anyflag, finalflag, sem1anyusd, sem2anyusd;
+    bool mixedcurrency = false, switchedtousd = false;
+    int paydatesem = 1, separatefrom = 0, screenperiod = 0;
+    // codes and company-total rows
+    QString c7ppt, m1ppt, codekind, allowtype, codeflag;
+    int allowcode = 0, dedncode = 0, dedncode2 = 0, dedncode3 = 0, maxallowcode = 0;
+    double rowamount = 0;
+    int c7bank = 0, transferqty = 0, mobileqty = 0, c7cash = 0, c7ecoqty = 0, c7textaqty = 0;
+    double c7bfgross = 0, c7bfnet = 0, c7cfgross = 0, c7cfnet = 0, c7nstcfgross = 0, c7nstcfnet = 0;
+    double c7zwlcfgross = 0, c7zwlcfnet = 0, c7cashpd = 0, c7compef = 0, c7nssaamt = 0, c7nssauamt = 0;
+    double c7auctionrate = 0, c7crossrate = 0;
+    int c7nprint = 0, c7bprint = 0, c7uprint = 0;
+    int c7nstnoamt = 0, c7nstnogross = 0, c7nstnopaye = 0, c7nstnonet = 0;
+    int c7rtnosalary = 0, c7rtnogross = 0, c7rtnopaye = 0, c7rtnonet = 0;
+    QString c7usenostra, c7rel, c7starttime, c7endtime, zigused, c7bonusrun, localname;
+    int c7pdaysleft = 0;
+    QString dualpayslips, rtgap, nstgap, bonusnorate;
+    std::array<std::array<char, 200>, 423> allowmoney{}, dednmoney{};   // "X" where no total
+    // release stamps
+    QString relstamp, anyprezig, oldrelease, payenewrule;
+    // pay periods left
+    QString taxpaid, cumulativetax, m1otherjob, periodsinyeartext;
+    int pdmonth = 0, weekofyear = 0, dayofyear = 0, periodsinyear = 0, monthsinyear = 0;
+    // captions
+    QString nocaption, idcaption, nssacaption, localcaption, tincaption, countryname, neccaption;
+    QString blindcaption, salwagecaption, otunit, stunit, timecaption, timeunit, rateword;
+    QString freqcaption, perperiodcaption, leaveunit, amountsnote;
+    QString nameorder, namecaption, namefield, sectorname;
+    // codes in use and bonus runs
+    std::array<int, 421> allowcodes{}, dedncodes{};
+    int allowcodecount = 0, dedncodecount = 0;
+    std::array<QString, 423> allowused{};
+    QString modeflag, listedcodesonly;
+    std::array<QString, 422> periodbonusrun{};
+    std::array<QString, 201> periodfinalfds{}, periodusdfinal{};
+    std::array<int, 201> periodpaymonth{};
+    int paydatemonth = 0, firstperiodofmonth = 0, lastnonbonus = 0;
+
+    // ---- menu request variables -------------------------------------------------------------
+    // Set by the main menu before it creates an item's screen, and by the menu's own frame.
+    int optionno = 0;                  // option counted in the use statistics (QVUSAGE)
+    int menutag = 0;                   // tag of the item that started the current screen
+    int screenmode = 0;                // mode of the reverse-transaction screen
+    QString ytdpayslips, specificemps, extractflag, ytdallowflag, ytdexportflag;
+    QString multmode, compositeflag, totalsbycompany, historymode, usdmedaid, bfwdmode;
+    QString m1pmethod, paymethodname, banklayout;   // standard bank-transfer layout request
+    QString backupmode, backupdone, paygendone, updatedone, trancfound, showfound, staffscope;
+    QString contactsclosed, reminderhidden, logofile;
 };
 
 // The context in use.
