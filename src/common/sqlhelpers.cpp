@@ -377,6 +377,7 @@ void n00commit()
     d.IBTransaction1().commit();
     if (companyReloader()) companyReloader()();
     sqlvars().commitpending = QStringLiteral("N");
+    ctx().pendingchanges = QStringLiteral("N");
 }
 
 } // namespace qv

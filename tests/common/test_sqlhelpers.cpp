@@ -222,10 +222,12 @@ TEST_F(SqlHelpers, SecondConnectionSeesOnlyCommittedRows)
     // Posted through the data module, not committed yet.
     dm().ibquorin.exec(QStringLiteral("insert into qvloan (l6comp, l6number, l6loanno, l6taxyear) values ('ABC', '    1', 'L1', 2024)"));
     sqlvars().commitpending = QStringLiteral("Y");
+    ctx().pendingchanges = QStringLiteral("Y");
     ASSERT_TRUE(qv::n417loancount());
     EXPECT_EQ(sqlvars().loancount, 0);
     qv::n00commit();
     EXPECT_EQ(sqlvars().commitpending, QStringLiteral("N"));
+    EXPECT_EQ(ctx().pendingchanges, QStringLiteral("N"));
     EXPECT_EQ(reloads, 1);
     ASSERT_TRUE(qv::n417loancount());
     EXPECT_EQ(sqlvars().loancount, 1);

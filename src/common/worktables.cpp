@@ -1,0 +1,433 @@
+#include "common/worktables.h"
+
+#include "common/context.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "platform/settings.h"
+
+#include <QDate>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+std::unique_ptr<WorkListVars>& varsPtr()
+{
+    static std::unique_ptr<WorkListVars> v = std::make_unique<WorkListVars>();
+    return v;
+}
+
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+
+Table& opened(Table& t)
+{
+    if (!t.isActive()) t.open();
+    return t;
+}
+
+void reopen(Table& t)
+{
+    t.close();
+    t.open();
+}
+
+// Removes the current company's rows of a work table and re-reads the components over it.
+void emptyForCompany(const QString& table, const QString& companyColumn, std::initializer_list<Table*> components)
+{
+    for (Table* t : components)
+        if (t->isActive() && (t->state() == TableState::Edit || t->state() == TableState::Insert)) t->cancel();
+    dm().ibquorin.exec(QStringLiteral("delete from ") + table + QStringLiteral(" where ") + companyColumn + QStringLiteral(" = ?"),
+                       {ctx().c2comp});
+    for (Table* t : components)
+        if (t->isActive()) t->refresh();
+}
+
+// The routine form as a progress window: start and current time, the employee in hand.
+void progressStart()
+{
+    worklistvars().reccount = 0;
+    progress().start(0, QString());
+}
+
+void progressShow(const QString& number, const QString& name, const QString& first = QString())
+{
+    WorkListVars& v = worklistvars();
+    ++v.reccount;
+    QString caption = number.trimmed();
+    if (!name.isEmpty()) caption += QStringLiteral("  ") + name.trimmed();
+    if (!first.isEmpty()) caption += QStringLiteral(" ") + first.trimmed();
+    progress().setCaption(caption);
+    progress().setCount(v.reccount);
+}
+
+void progressEnd() { progress().finish(); }
+
+void resetPptMarks()
+{
+    if (workListServices().resetPptMarks) workListServices().resetPptMarks();
+}
+
+void markPptUsed(const QString& ppt)
+{
+    if (workListServices().markPptUsed) workListServices().markPptUsed(ppt);
+}
+
+void readEmployeePpt()
+{
+    if (workListServices().readEmployeePpt) {
+        workListServices().readEmployeePpt();
+        return;
+    }
+    Context& c = ctx();
+    Table& p = opened(dm().qvppttbl);
+    c.foundflag = p.locate(QStringLiteral("P1COMP;P1PPT"), {c.c2comp, c.m1ppt}) ? kYes : kNo;
+}
+
+// Full years between a "dd/mm/yyyy" birth date and the pay date (today when there is none);
+// -1 when the birth date is not a date.
+int ageAtPayDate(const QString& birth, const QString& paydate)
+{
+    QDate b = QDate::fromString(birth.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!b.isValid()) return -1;
+    QDate on = QDate::fromString(paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!on.isValid()) on = QDate::currentDate();
+    int age = on.year() - b.year();
+    if (on.month() < b.month() || (on.month() == b.month() && on.day() < b.day())) --age;
+    return age;
+}
+
+bool nonZero(Table& t, const char* field) { return t.field(QString::fromLatin1(field)).asFloat() != 0; }
+
+QString companyCondition(const char* column)
+{
+    return QStringLiteral("(") + QString::fromLatin1(column) + QStringLiteral(" = ") + quoted(ctx().c2comp) + QStringLiteral(")");
+}
+
+void setFilter(Table& t, const QString& filter)
+{
+    t.setFiltered(false);
+    t.setFilter(filter);
+    t.setFiltered(true);
+}
+
+// Sets a one-letter print mark on one row (or every row) of the company's cost centres or grades.
+void setPrintMark(const QString& table, const QString& markColumn, const QString& compColumn, const QString& keyColumn,
+                  const QString& mark, const QString* key)
+{
+    QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + markColumn + QStringLiteral(" = ? where ") +
+                  compColumn + QStringLiteral(" = ?");
+    QVariantList binds{mark, ctx().c2comp};
+    if (key) {
+        sql += QStringLiteral(" and ") + keyColumn + QStringLiteral(" = ?");
+        binds << *key;
+    }
+    dm().ibquorin.exec(sql, binds);
+}
+
+bool isCostReport(int r) { return r == 35 || r == 66; }
+
+} // namespace
+
+WorkListVars& worklistvars() { return *varsPtr(); }
+
+void resetWorkListVars() { varsPtr() = std::make_unique<WorkListVars>(); }
+
+WorkListServices& workListServices()
+{
+    static WorkListServices s;
+    return s;
+}
+
+QString seniorCitizenCompany() { return setting(QStringLiteral("SeniorCitizenCompany"), QString()).toString().trimmed(); }
+
+// ---------------------------------------------------------------------------------------------
+// QVQPMASTER
+
+void f190qpmastertbl()
+{
+    Context& c = ctx();
+    Tqvdtm& d = dm();
+    resetPptMarks();
+    emptyForCompany(QStringLiteral("QVQPMASTER"), QStringLiteral("Q2COMP"), {&d.qvqpmastertbl, &d.qvqpcmastertbl});
+    Table& list = opened(d.qvqpcmastertbl);
+    progressStart();
+    // Every month-to-date row of the company (the unlinked view: not only the current employee's).
+    Table& mtd = opened(d.qvmtdctbl);
+    setFilter(mtd, companyCondition("m3comp"));
+    for (mtd.first(); !mtd.eof(); mtd.next()) {
+        c.c7ppt = mtd.field("m3ppt").asString();
+        c.m1number = mtd.field("m3number").asString();
+        progressShow(c.m1number, QString());
+        markPptUsed(c.c7ppt);
+        list.insert();
+        list.field("q2comp").set(c.c2comp);
+        list.field("q2ppt").set(c.c7ppt);
+        list.field("q2number").set(c.m1number);
+        list.post();
+    }
+    reopen(d.qvmtdtbl);
+    reopen(mtd);
+    reopen(d.qvqpmastertbl);
+    reopen(list);
+    progressEnd();
+}
+
+void f192makeqptbl()
+{
+    Context& c = ctx();
+    c.foundflag = kNo;
+    QVariant n = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVQPMASTER where Q2COMP = ?"), {c.c2comp});
+    if (n.toLongLong() > 0) c.foundflag = kYes;
+    if (c.foundflag == kNo) f190qpmastertbl();
+}
+
+void f191createqpmaster()
+{
+    Context& c = ctx();
+    WorkListVars& v = worklistvars();
+    Tqvdtm& d = dm();
+    c.foundflag = kNo;
+    const QString first = v.m1first.left(20);
+    Table& list = opened(d.qvqpcmastertbl);
+    if (list.locate(QStringLiteral("Q2COMP;Q2PPT;Q2NUMBER"), {c.c2comp, c.m1ppt, c.m1number})) {
+        list.remove();
+        reopen(list);
+        if (d.qvqpmastertbl.isActive()) reopen(d.qvqpmastertbl);
+    }
+    list.insert();
+    list.field("q2comp").set(c.c2comp);
+    list.field("q2ppt").set(c.m1ppt);
+    list.field("q2number").set(c.m1number);
+    list.field("q2name").set(v.m1name);
+    list.field("q2fullname").set(v.empfullname);
+    list.field("q2first").set(first);
+    list.post();
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVTPMASTER and QVTMASTER
+
+void f195createtpmaster()
+{
+    Context& c = ctx();
+    WorkListVars& v = worklistvars();
+    Tqvdtm& d = dm();
+    c.foundflag = kNo;
+    readEmployeePpt();
+    const QString first = v.m1first.left(20);
+    Table& list = opened(d.qvtpcmastertbl);
+    if (list.locate(QStringLiteral("T7COMP;T7PPT;T7NUMBER"), {c.c2comp, c.m1ppt, c.m1number})) {
+        list.remove();
+        reopen(list);
+        if (d.qvtpmastertbl.isActive()) reopen(d.qvtpmastertbl);
+    }
+    list.insert();
+    list.field("t7comp").set(c.c2comp);
+    list.field("t7ppt").set(c.m1ppt);
+    list.field("t7number").set(c.m1number);
+    list.field("t7name").set(v.m1name);
+    list.field("t7first").set(first);
+    list.field("t7bank").set(v.m1bank);
+    list.field("t7fullname").set(v.empfullname);
+    try {
+        list.post();
+    } catch (const DbError&) {
+        list.cancel();
+        dialogs().message(QStringLiteral("Duplicate Tmaster for Employee ") + c.m1number + QStringLiteral(" pay point ") + c.m1ppt);
+    }
+}
+
+void f201createtmaster()
+{
+    Context& c = ctx();
+    WorkListVars& v = worklistvars();
+    Tqvdtm& d = dm();
+    c.foundflag = kNo;
+    readEmployeePpt();
+    if (c.foundflag != kYes) return;
+    QVariant n = d.ibquorin.scalar(QStringLiteral("select count(*) from QVTMASTER where T6COMP = ? and T6PPT = ? and T6NUMBER = ?"),
+                                   {c.c2comp, c.m1ppt, c.m1number});
+    if (n.toLongLong() > 0) return;
+    Table& list = opened(d.qvtmastertbl);
+    list.insert();
+    list.field("t6comp").set(c.c2comp);
+    list.field("t6ppt").set(c.m1ppt);
+    list.field("t6number").set(c.m1number);
+    list.field("t6name").set(v.m1name);
+    list.field("t6firstname").set(v.m1first);
+    list.field("t6fullname").set(v.empfullname);
+    list.field("t6medaid").set(v.medaidkey);
+    list.field("t6psliptype").set(v.psliptype);
+    const QString sc = seniorCitizenCompany();
+    if (!sc.isEmpty() && c.c2comp.trimmed().compare(sc, Qt::CaseInsensitive) == 0 && ageAtPayDate(c.d3birth, c.c2paydate) >= 60)
+        list.field("t6sc").set(QStringLiteral("SC"));
+    list.post();
+    reopen(list);
+}
+
+void f197locatetmaster() {}
+
+// ---------------------------------------------------------------------------------------------
+// QVCMASTER
+
+void f202startcmaster()
+{
+    Context& c = ctx();
+    Tqvdtm& d = dm();
+    emptyForCompany(QStringLiteral("QVCMASTER"), QStringLiteral("E3COMP"), {&d.qvcmastertbl});
+    opened(d.qvcmastertbl);
+    if (isCostReport(c.reportno))
+        setPrintMark(QStringLiteral("QVCOST"), QStringLiteral("C1PRINT"), QStringLiteral("C1COMP"), QStringLiteral("C1COST"), kNo, nullptr);
+    else if (c.reportno == 36)
+        setPrintMark(QStringLiteral("QVGRADE"), QStringLiteral("G1PRINT"), QStringLiteral("G1COMP"), QStringLiteral("G1GRADE"), kNo, nullptr);
+    progressStart();
+}
+
+void f203writecmaster()
+{
+    Context& c = ctx();
+    WorkListVars& v = worklistvars();
+    Tqvdtm& d = dm();
+    if (isCostReport(c.reportno))
+        setPrintMark(QStringLiteral("QVCOST"), QStringLiteral("C1PRINT"), QStringLiteral("C1COMP"), QStringLiteral("C1COST"), kYes, &v.m1cost);
+    else if (c.reportno == 36)
+        setPrintMark(QStringLiteral("QVGRADE"), QStringLiteral("G1PRINT"), QStringLiteral("G1COMP"), QStringLiteral("G1GRADE"), kYes, &v.m1cost);
+    c.foundflag = kNo;
+    Table& list = opened(d.qvcmastertbl);
+    list.insert();
+    list.field("e3comp").set(c.c2comp);
+    list.field("e3cost").set(v.m1cost);
+    list.field("e3number").set(c.m1number);
+    try {
+        list.post();
+    } catch (const DbError&) {
+        list.cancel();
+        dialogs().message(QStringLiteral("Error posting Cost Centre ") + v.m1cost + QStringLiteral(" for Employee ") + c.m1number);
+    }
+}
+
+namespace {
+
+// The marks of the cost centres and grades were written past the components: re-read them.
+void refreshMarkedTables()
+{
+    for (Table* t : {&dm().qvcosttbl, &dm().qvgradetbl})
+        if (t->isActive()) t->refresh();
+}
+
+} // namespace
+
+void f200createcmaster()
+{
+    Context& c = ctx();
+    WorkListVars& v = worklistvars();
+    Tqvdtm& d = dm();
+    f202startcmaster();
+    Table& m = opened(d.qvmastertbl);
+    if (v.prefiltered != kYes) {
+        WorkListServices& s = workListServices();
+        const std::function<void()>& narrow = c.staffscope == QLatin1String("C")   ? s.e33fpptandmaster
+                                              : c.staffscope == QLatin1String("Y") ? s.e32filterpptman
+                                                                                   : s.e28filtercurrentmaster;
+        if (narrow)
+            narrow();
+        else
+            setFilter(m, QStringLiteral("(m1number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(") and ") +
+                             companyCondition("m1comp"));
+    }
+    for (m.first(); !m.eof(); m.next()) {
+        c.m1number = m.field("m1number").asString();
+        v.m1name = m.field("m1name").asString();
+        v.m1first = m.field("m1first").asString();
+        progressShow(c.m1number, v.m1name, v.m1first);
+        v.m1gross = m.field("m1gross").asFloat();
+        v.m1net = m.field("m1net").asFloat();
+        v.m1paye = m.field("m1paye").asFloat();
+        v.m1absent = m.field("m1absent").asString();
+        v.m1cost = m.field("m1cost").asString();
+        if (v.paidonly == kNo || (v.m1absent == kNo && (v.m1gross > 0 || v.m1net > 0))) f203writecmaster();
+    }
+    reopen(m);
+    reopen(d.qvcmastertbl);
+    refreshMarkedTables();
+    progressEnd();
+}
+
+void f202cmastermtd()
+{
+    Context& c = ctx();
+    WorkListVars& v = worklistvars();
+    Tqvdtm& d = dm();
+    f202startcmaster();
+    Table& mtd = opened(d.qvmtdctbl);
+    const bool usd = v.medaidcurrency != kNo;
+    QString amounts;
+    if (c.reportno == 66)
+        amounts = usd ? QStringLiteral("(m3nstmedaide <> 0) or (m3nstmedaidc <> 0) or (m3umedaiddep <> 0)")
+                      : QStringLiteral("(m3medaide <> 0) or (m3medaidc <> 0) or (m3medaiddep <> 0)");
+    else if (c.reportno == 35 || c.reportno == 36)
+        amounts = QStringLiteral("(m3nece <> 0) or (m3necc <> 0) or (m3usdnece <> 0) or (m3usdnecc <> 0)");
+    QString filter = companyCondition("m3comp");
+    if (!amounts.isEmpty()) filter = QStringLiteral("(") + amounts + QStringLiteral(") and ") + filter;
+    setFilter(mtd, filter);
+    for (mtd.first(); !mtd.eof(); mtd.next()) {
+        v.m1cost = isCostReport(c.reportno) ? mtd.field("m3cost").asString() : mtd.field("m3grade").asString();
+        c.m1number = mtd.field("m3number").asString();
+        progressShow(c.m1number, QString());
+        bool write = false;
+        if (c.reportno == 66) {
+            if (!usd)
+                write = nonZero(mtd, "m3medaide") || nonZero(mtd, "m3medaidc") || nonZero(mtd, "m3medaiddep");
+            else
+                write = nonZero(mtd, "m3nstmedaide") || nonZero(mtd, "m3nstmedaidc") || nonZero(mtd, "m3umedaiddep");
+        } else if (c.reportno == 35 || c.reportno == 36) {
+            write = nonZero(mtd, "m3nece") || nonZero(mtd, "m3necc");
+        }
+        if (write) f203writecmaster();
+    }
+    reopen(mtd);
+    reopen(d.qvcmastertbl);
+    refreshMarkedTables();
+    progressEnd();
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVASTD
+
+void f222tpmastermtd()
+{
+    Context& c = ctx();
+    Tqvdtm& d = dm();
+    resetPptMarks();
+    emptyForCompany(QStringLiteral("QVASTD"), QStringLiteral("A7COMP"), {&d.qvastdptbl, &d.qvastdtbl});
+    Table& list = opened(d.qvastdptbl);
+    progressStart();
+    Table& mtd = opened(d.qvmtdctbl);
+    QString filter = QStringLiteral("((m3medaide <> 0) or (m3medaidc <> 0) or (m3medaiddep <> 0))") + QStringLiteral(" and (m3ppt >= ") +
+                     quoted(c.fromppt) + QStringLiteral(")") + QStringLiteral(" and (m3ppt <= ") + quoted(c.toppt) + QStringLiteral(")");
+    if (worklistvars().bymedaid == kYes) filter += QStringLiteral(" and (m3empmedaid = ") + quoted(c.medaidcode) + QStringLiteral(")");
+    filter += QStringLiteral(" and ") + companyCondition("m3comp");
+    setFilter(mtd, filter);
+    for (mtd.first(); !mtd.eof(); mtd.next()) {
+        c.m1number = mtd.field("m3number").asString();
+        progressShow(c.m1number, QString());
+        if (!(nonZero(mtd, "m3medaide") || nonZero(mtd, "m3medaidc") || nonZero(mtd, "m3medaiddep"))) continue;
+        const QString ppt = mtd.field("m3ppt").asString();
+        markPptUsed(ppt);
+        list.insert();
+        list.field("a7comp").set(c.c2comp);
+        list.field("a7ppt").set(ppt);
+        list.field("a7number").set(c.m1number);
+        list.post();
+    }
+    reopen(mtd);
+    reopen(list);
+    progressEnd();
+}
+
+} // namespace qv
