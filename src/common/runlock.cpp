@@ -1,0 +1,173 @@
+#include "common/runlock.h"
+
+#include "common/connect.h"
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace qv {
+
+namespace {
+
+Table& companyRow()
+{
+    Table& t = dm().qvcompanytbl;
+    if (!t.isActive())
+        t.open();
+    a19rdcomp();
+    return t;
+}
+
+// Runs one statement on a connection of its own and commits it; returns the rows it changed, or
+// -1 when it failed (a conflict with another station's transaction among others).
+int runAlone(const QString& databaseName, const QString& sql, const QVariantList& binds)
+{
+    int rows = -1;
+    {
+        Database db(QStringLiteral("runlock_") + QUuid::createUuid().toString(QUuid::Id128));
+        db.setDatabaseName(databaseName);
+        db.useAdminCredentials();
+        try {
+            db.open();
+            QSqlQuery q = db.exec(sql, binds);
+            rows = q.numRowsAffected();
+            q.finish();
+            db.commit();
+            db.close();
+        } catch (const DbError&) {
+            try {
+                if (db.isOpen()) {
+                    db.rollback();
+                    db.close();
+                }
+            } catch (const DbError&) {
+            }
+            rows = -1;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+bool majorRunLocked()
+{
+    Context& c = ctx();
+    if (c.p7flag89 == QLatin1String("N"))
+        return false;
+    a18checkpower();
+    if (c.p7flag90 != QLatin1String("Y"))
+        return false;
+    a15cannotrun();
+    return true;
+}
+
+bool takeMajorRunLock(const QString& databaseName, const QString& comp)
+{
+    return runAlone(databaseName,
+                    QStringLiteral("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = ? and "
+                                   "(C2POWERON is null or C2POWERON <> 'Y')"),
+                    {comp}) == 1;
+}
+
+bool takeMajorRunLock()
+{
+    const bool ok = takeMajorRunLock(dm().ibquorin.databaseName(), ctx().c2comp);
+    if (ok)
+        ctx().p7flag90 = QStringLiteral("Y");
+    return ok;
+}
+
+void releaseMajorRunLock()
+{
+    runAlone(dm().ibquorin.databaseName(), QStringLiteral("update QVCOMPANY set C2POWERON = 'N' where C2COMP = ?"),
+             {ctx().c2comp});
+    ctx().p7flag90 = QStringLiteral("N");
+}
+
+void a18checkpower()
+{
+    Context& c = ctx();
+    c.p7flag90 = QStringLiteral("N");
+    dm().ibquorin.commit();
+    Table& t = companyRow();
+    if (c.foundflag == QLatin1String("Y") || t.recordCount() > 0)
+        c.p7flag90 = t.field("c2poweron").asString();
+}
+
+void a15cannotrun()
+{
+    const QString text = QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)");
+    if (ctx().accesslevel != QLatin1String("Y")) {
+        // Without full access there is no override to offer.
+        dialogs().message(QStringLiteral("This is not permitted as a Major program is being run."));
+        return;
+    }
+    if (!dialogs().confirm(text))
+        return;
+    a17poweroff();
+    dialogs().message(QStringLiteral("Press Update to continue"));
+}
+
+void a17poweroff()
+{
+    Context& c = ctx();
+    Table& t = companyRow();
+    if (c.foundflag != QLatin1String("Y"))
+        return;
+    c.p7flag90 = t.field("c2poweron").asString();
+    t.edit();
+    t.field("c2poweron").setString(QStringLiteral("N"));
+    t.post();
+    t.close();
+    dm().ibquorin.commit();
+}
+
+void c53clearindpaye()
+{
+    Table& t = companyRow();
+    if (ctx().foundflag != QLatin1String("Y"))
+        return;
+    t.edit();
+    t.field("c2indpaye").setString(QStringLiteral("N"));
+    t.field("c2empltocalc").setString(QString());
+    t.post();
+}
+
+void c40closecompany()
+{
+    Context& c = ctx();
+    Table& t = companyRow();
+    if (c.foundflag != QLatin1String("Y"))
+        return;
+    t.edit();
+    t.field("c2indpaye").setString(c.calledfrom);
+    t.field("c2empltocalc").setString(c.m1number);
+    t.post();
+}
+
+void c55readsinpaye()
+{
+    Context& c = ctx();
+    Table& t = companyRow();
+    if (c.foundflag != QLatin1String("Y"))
+        return;
+    c.c2empltocalc = t.field("c2empltocalc").asString();
+    c.calledfrom = t.field("c2indpaye").asString();
+    c.m1number = c.c2empltocalc;
+}
+
+bool a14checkactive()
+{
+    if (dm().qvmastertbl.isActive()) {
+        dialogs().message(QStringLiteral("Masterfile is Open elsewhere. Please close and retry this Option"));
+        return true;
+    }
+    dialogs().message(QStringLiteral("inactive"));
+    return false;
+}
+
+} // namespace qv
