@@ -43,7 +43,7 @@ DecimalForm decimalForm(long double v, int significant)
         if (c != '.') f.digits += c;
     f.pointPos = exp + 1;
     if (f.digits.find_first_not_of('0') == std::string::npos) {   // zero
-        f.digits = "0";
+        f.digits.assign(std::size_t(1), '0');
         f.pointPos = 1;
     }
     return f;

@@ -64,10 +64,9 @@ struct SharedVars {
     QString firstemp, lastemp;
     QString periodfilter;
 
-    // ---- report captions ----
+    // ---- report captions (the print-currency letter is ctx().currletter) ----
     QString printmask, yearcaption, frompaydate, topaydate, periodcaption, datecaption;
     QString pptcaption, empcaption, filedate;
-    QString printcurrency;
     QString usepaidfrom = QStringLiteral("N");
     QString pptshortname, lastpptshortname;
 
