@@ -15,7 +15,8 @@ void FinishUpgrade(Tqvdbversion& v);
 // version, creates DBVER and runs the whole chain when there is none, brings an older database up
 // to the current version (in the check mode, dbcheckmode other than "N", the steps after 692 run
 // again), then reconnects so that every table sees the new columns. Returns the version read back.
-// Throws UpgradeError (a DbError) when a step fails for a real reason.
+// When a step fails for a real reason the chain shows the error itself and this throws
+// UpgradeError (a DbError); callers do not show it again.
 int checkDatabaseVersion(Database& db, UpgradeState& state = upgradeState());
 
 } // namespace qv

@@ -1,0 +1,190 @@
+// The upgrade chain against the schema: a database brought up by the chain must have exactly the
+// tables, columns, types and keys of a database created new at the current version. Both sides are
+// read back from the database's own system tables.
+#include "db/qvdbver.h"
+#include "db/schema.h"
+#include "db/upgradefinish.h"
+#include "db/upgradesteps.h"
+#include "support/fixtures.h"
+#include "upgradecompare.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace upgradetest;
+
+class Upgrade836 : public ::testing::Test {
+protected:
+    qvtest::TempRoot root;
+    qvtest::ScriptedDialogsGuard dialogs;
+    HookCounter hooks;
+    qv::UpgradeState state;
+
+    // A database created new at the current version, read back once per test binary.
+    static const Snapshot& newDatabase()
+    {
+        static const Snapshot s = [] {
+            qvtest::TempDatabase fresh(QStringLiteral("new836"));
+            qv::createCompanySchema(fresh.db());
+            return snapshot(fresh.db());
+        }();
+        return s;
+    }
+};
+
+TEST_F(Upgrade836, FromVersionZeroMatchesANewDatabase)
+{
+    qvtest::TempDatabase old(QStringLiteral("v0"));
+    makeVersionZero(old.db());
+    old.exec(QStringLiteral("INSERT INTO QVCOMPANY (C2COMP, C2NAME) VALUES ('ABC', 'Abc Farming')"));
+    old.db().commit();
+
+    EXPECT_EQ(qv::checkDatabaseVersion(old.db(), state), 836);
+
+    const QStringList diff = differences(snapshot(old.db()), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.size() << " differences:\n" << diff.join('\n').toStdString();
+    const QVariantList rows = dbverRows(old.db());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toStringList().value(0), QStringLiteral("836"));
+    // The chain ends once, through FinishUpgrade, and passes the step of 430 once.
+    EXPECT_EQ(hooks.payGenerated, 1);
+    EXPECT_EQ(hooks.readCompany, 1);
+    // The one message of a whole chain: the second creation of QVFMASTER (versions 105 and 233).
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("QVFMASTER not created")});
+    EXPECT_EQ(old.db().scalar(QStringLiteral("SELECT C2NAME FROM QVCOMPANY WHERE C2COMP = 'ABC'")).toString().trimmed(),
+              QStringLiteral("Abc Farming"));
+}
+
+TEST_F(Upgrade836, ADatabaseAt836IsLeftAsItIs)
+{
+    qvtest::TempDatabase cur(QStringLiteral("v836"));
+    qv::createCompanySchema(cur.db());
+    qv::storeSchemaVersion(cur.db(), 836, QDate(2001, 2, 3));
+    const Snapshot before = snapshot(cur.db());
+
+    EXPECT_EQ(qv::checkDatabaseVersion(cur.db(), state), 836);
+
+    EXPECT_TRUE(differences(snapshot(cur.db()), before).isEmpty());
+    const QVariantList rows = dbverRows(cur.db());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toStringList(), (QStringList{QStringLiteral("836"), QStringLiteral("03/02/2001")}));
+    EXPECT_EQ(hooks.payGenerated, 0);
+    EXPECT_TRUE(cur.db().isOpen());
+}
+
+// A database at 500: the full schema without what the steps after 500 add (their columns and the
+// tables their routines create). The chain runs 501 to 836 and ends at the current schema.
+TEST_F(Upgrade836, FromVersion500ReachesTheCurrentSchema)
+{
+    qvtest::TempDatabase old(QStringLiteral("v500"));
+    Database& db = old.db();
+    const auto added = columnsAddedBySteps(501);
+    const QSet<QString> laterTables{QStringLiteral("QVQPMASTER"), QStringLiteral("QVUSAGE"), QStringLiteral("QVUSERS"),
+                                    QStringLiteral("QVZIMRATAX")};
+    for (const QString& name : qv::schema::allTableNames())
+        if (!laterTables.contains(name)) createTableWithout(db, qv::schema::table(name), added.value(name));
+    qv::storeSchemaVersion(db, 500);
+    old.exec(QStringLiteral("INSERT INTO QVMASTER (M1COMP, M1NUMBER, M1NAME) VALUES ('ABC', '00001', 'Moyo')"));
+    db.commit();
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), 836);
+
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT M1NAME FROM QVMASTER WHERE M1NUMBER = '00001'")).toString().trimmed(),
+              QStringLiteral("Moyo"));
+    EXPECT_EQ(hooks.payGenerated, 1);
+    EXPECT_EQ(hooks.readCompany, 0);   // 430 lies before the entry
+}
+
+// The check mode runs the steps after 692 again: a column that a failed step left out comes back,
+// nothing else changes, and the archive tables (re-created only before 692) keep their rows.
+TEST_F(Upgrade836, CheckModeRestoresAMissingColumnAndChangesNothingElse)
+{
+    qvtest::TempDatabase cur(QStringLiteral("check"));
+    Database& db = cur.db();
+    qv::createCompanySchema(db);
+    cur.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1USDNSSAI"));
+    cur.exec(QStringLiteral("INSERT INTO QVXYTDALLOW (X7COMP, X7NUMBER, X7TAXYEAR, X7PERIOD, X7SEQ, X7AMT) "
+                            "VALUES ('ABC', '00001', 2024, 3, 1, 12.5)"));
+    db.commit();
+    state.dbcheckmode = QStringLiteral("M");
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), 836);
+
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT X7AMT FROM QVXYTDALLOW")).toDouble(), 12.5);
+    EXPECT_EQ(hooks.payGenerated, 1);
+}
+
+// Step 661 creates an archive table that is missing and leaves one that is there, rows and all.
+TEST_F(Upgrade836, Step661CreatesOnlyTheMissingArchiveTable)
+{
+    qvtest::TempDatabase old(QStringLiteral("v660"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    old.exec(QStringLiteral("DROP TABLE QVXYTDALLOW"));
+    old.exec(QStringLiteral("INSERT INTO QVXYTDDEDN (X8COMP, X8NUMBER, X8TAXYEAR, X8PERIOD, X8SEQ, X8AMT) "
+                            "VALUES ('ABC', '00001', 2024, 3, 1, 7.25)"));
+    db.commit();
+    qv::storeSchemaVersion(db, 660);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), 836);
+
+    EXPECT_TRUE(db.tableExists(QStringLiteral("QVXYTDALLOW")));
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT X8AMT FROM QVXYTDDEDN")).toDouble(), 7.25);
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+}
+
+// A database at 835 runs only the step of 836 and the end of the chain: the version is stored once
+// (its statements find their columns there) and FinishUpgrade runs once.
+TEST_F(Upgrade836, From835OnlyTheLastStepRuns)
+{
+    qvtest::TempDatabase old(QStringLiteral("v835"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    qv::storeSchemaVersion(db, 835);
+
+    qv::Tqvdbversion v(db, state);
+    EXPECT_EQ(qv::runVersionCheck(v), 836);
+
+    EXPECT_EQ(v.memInfo(), (QStringList{QStringLiteral("memInfo"), QStringLiteral("Update DB version: 836")}));
+    EXPECT_EQ(state.stepok, QStringLiteral("N"));   // the last statement found its column there
+    EXPECT_EQ(hooks.payGenerated, 1);
+}
+
+// The table of steps itself: every version from 331 to 836 is there in order, stores itself
+// first, and calls only routines the chain knows; the last action ends the chain.
+TEST(UpgradeSteps331, EveryStepIsThereInOrderAndCallsKnownRoutines)
+{
+    using namespace qv::upgrade;
+    ASSERT_GT(kStepsFrom331Count, 0);
+    int previous = 330;
+    for (int i = 0; i < kStepsFrom331Count; ++i) {
+        const Action& a = kStepsFrom331[i];
+        if (a.version != previous) {
+            ASSERT_EQ(a.version, previous + 1) << "action " << i;
+            EXPECT_EQ(a.act, Act::Store) << "step " << a.version;
+            EXPECT_EQ(a.arg, a.version);
+            previous = a.version;
+        }
+        EXPECT_NE(a.act, Act::Next) << "step " << a.version << " passes over a version";
+        if (a.act == Act::Call) {
+            EXPECT_NE(findRoutine(QString::fromLatin1(a.text)), nullptr) << a.text;
+        }
+        if (a.act == Act::Sql) {
+            EXPECT_EQ(a.arg, 0) << a.text;
+        }
+    }
+    EXPECT_EQ(previous, 836);
+    const Action& last = kStepsFrom331[kStepsFrom331Count - 1];
+    EXPECT_EQ(last.version, 836);
+    EXPECT_EQ(last.act, Act::Call);
+    EXPECT_STREQ(last.text, "FinishUpgrade");
+}
+
+} // namespace
