@@ -1,0 +1,459 @@
+// The repairs run straight from the Sundry Options menu.
+#include "app/menurepairs.h"
+
+#include "app/screenregistry.h"
+#include "common/context.h"
+#include "common/paystate.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace qv {
+
+namespace {
+
+Database& db()
+{
+    return dm().ibquorin;
+}
+
+QString comp()
+{
+    return ctx().c2comp;
+}
+
+void show(const std::function<void(const QString&)>& f, const QString& text)
+{
+    if (f)
+        f(text);
+}
+
+// Runs the statements of one repair in the data module's transaction: committed whole, or rolled
+// back with the server's text shown when a statement fails.
+bool runWhole(const std::function<void()>& body)
+{
+    try {
+        body();
+        db().commit();
+        return true;
+    } catch (const DbError& e) {
+        try {
+            db().rollback();
+        } catch (const DbError&) {
+        }
+        dialogs().error(QStringLiteral("The correction was not made: ") + e.message());
+        return false;
+    }
+}
+
+int execCount(const QString& sql, const QVariantList& binds)
+{
+    QSqlQuery q = db().exec(sql, binds);
+    return q.numRowsAffected();
+}
+
+// An employee table whose rows carry the employee's pay point.
+struct EmployeeTable {
+    const char* table;
+    const char* comp;
+    const char* number;
+    const char* ppt;
+};
+
+// The employee tables whose pay-point column follows the master's pay point.
+const EmployeeTable kPayPointTables[] = {
+    {"QVTRAN", "T1COMP", "T1NUMBER", "T1PPT"},
+    {"QVYTDALLOW", "Y1COMP", "Y1NUMBER", "Y1PPT"},
+    {"QVYTDDEDN", "Y2COMP", "Y2NUMBER", "Y2PPT"},
+    {"QVDATES", "D3COMP", "D3NUMBER", "D3PPT"},
+    {"QVPERSONAL", "P6COMP", "P6NUMBER", "P6PPT"},
+    {"QVMONEY", "M2COMP", "M2NUMBER", "M2PPT"},
+    {"QVLNTRAN", "L5COMP", "L5NUMBER", "L5PPT"},
+    {"QVLTRAN", "L3COMP", "L3NUMBER", "L5PPT"},
+    {"QVLOAN", "L6COMP", "L6NUMBER", "L6PPT"},
+    {"QVPAYE", "P2COMP", "P2NUMBER", "P2PPT"},
+    {"QVP6", "P8COMP", "P8NUMBER", "P8PPT"},
+};
+
+// The tables from which a pay point's rows are removed: the master tables and the above.
+const EmployeeTable kMasterTables[] = {
+    {"QVMASTER", "M1COMP", "M1NUMBER", "M1PPT"},
+    {"QVPMASTER", "P5COMP", "P5NUMBER", "P5PPT"},
+};
+
+QString name(const char* s)
+{
+    return QString::fromLatin1(s);
+}
+
+} // namespace
+
+RepairHooks& repairHooks()
+{
+    static RepairHooks hooks{
+        [] { dialogs().message(kScreenNotBuilt); },
+        [] { dialogs().message(kScreenNotBuilt); },
+    };
+    return hooks;
+}
+
+QString payPointCode(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t.size() >= 3)
+        return t.left(3);
+    return t.rightJustified(3, QLatin1Char(' '));
+}
+
+// ---- corrections ---------------------------------------------------------------------------
+
+void n460setsem()
+{
+    const int year = 2023;
+    runWhole([&] {
+        const int updates = db().scalar(QStringLiteral("select max(c8period) from qvcntr where c8comp = ? and c8taxyear = ?"),
+                                        {comp(), year}).toInt();
+        for (int period = 1; period <= updates; ++period) {
+            const QVariant sem = db().scalar(
+                QStringLiteral("select c3sem from qvcodates where c3comp = ? and c3year = ? and c3period = ?"), {comp(), year, period});
+            if (sem.isNull())
+                continue;
+            const QString s = sem.toString().trimmed();
+            execCount(QStringLiteral("update qvtran set t1sem = ? where t1comp = ? and t1year = ? and t1period = ?"), {s, comp(), year, period});
+            execCount(QStringLiteral("update qvytdallow set y1sem = ? where y1comp = ? and y1year = ? and y1period = ?"), {s, comp(), year, period});
+            execCount(QStringLiteral("update qvytddedn set y2sem = ? where y2comp = ? and y2year = ? and y2period = ?"), {s, comp(), year, period});
+        }
+    });
+}
+
+int n680removeduplicates()
+{
+    int found = 0;
+    runWhole([&] {
+        found = db().scalar(QStringLiteral("select count(*) from (select p5number from qvpmaster where p5comp = ? "
+                                           "group by p5number having count(*) > 1)"),
+                            {comp()})
+                    .toInt();
+        if (found <= 0)
+            return;
+        if (ctx().showfound == QLatin1String("Y"))
+            dialogs().message(QStringLiteral("Found ") + QString::number(found) + QStringLiteral(" duplicates."));
+        // Of each duplicated employee, the rows whose pay point is not the master's pay point go;
+        // an employee without a master row keeps his rows.
+        execCount(QStringLiteral(
+                      "delete from qvpmaster p where p.p5comp = ? "
+                      "and p.p5number in (select d.p5number from qvpmaster d where d.p5comp = ? group by d.p5number having count(*) > 1) "
+                      "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number "
+                      "and m.m1ppt <> p.p5ppt)"),
+                  {comp(), comp()});
+    });
+    return found;
+}
+
+int n590removeno()
+{
+    int removed = 0;
+    runWhole([&] {
+        removed = execCount(QStringLiteral("delete from qvpmaster where p5comp = ? and p5number = ?"), {comp(), QStringLiteral("No   ")});
+    });
+    return removed;
+}
+
+int n597DeleteMismatchedNumbers()
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to remove mismatched employees?"))) {
+        dialogs().message(QStringLiteral("Operation canceled. No employees were removed."));
+        return -1;
+    }
+    int removed = 0;
+    const bool ok = runWhole([&] {
+        removed = execCount(QStringLiteral("delete from qvpmaster p where p.p5comp = ? and not exists "
+                                           "(select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number)"),
+                            {comp()});
+    });
+    if (!ok)
+        return 0;
+    if (removed > 0)
+        dialogs().message(QString::number(removed) + QStringLiteral(" mismatched employees removed successfully."));
+    else
+        dialogs().message(QStringLiteral("No mismatched employees were found or removed."));
+    return removed;
+}
+
+void b463fixdates()
+{
+    runWhole([&] {
+        execCount(QStringLiteral("update qvpmaster p set p.p5enddm = (select max(m.m1enddm) from qvmaster m where m.m1comp = p.p5comp "
+                                 "and m.m1number = p.p5number) where p.p5comp = ? and (p.p5enddm = 0 or p.p5enddm is null) "
+                                 "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number)"),
+                  {comp()});
+        execCount(QStringLiteral("update qvpmaster p set p.p5endyr = (select max(m.m1endyr) from qvmaster m where m.m1comp = p.p5comp "
+                                 "and m.m1number = p.p5number) where p.p5comp = ? and (p.p5endyr = 0 or p.p5endyr is null) "
+                                 "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number)"),
+                  {comp()});
+    });
+}
+
+void n520sqlendyr(const RepairProgress& p)
+{
+    show(p.status, QStringLiteral(" Resetting End Year"));
+    runWhole([&] {
+        execCount(QStringLiteral("update qvpmaster p set "
+                                 "p.p5enddm = (select max(m.m1enddm) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number), "
+                                 "p.p5endyr = (select max(m.m1endyr) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number) "
+                                 "where p.p5comp = ? and exists (select 1 from qvmaster m where m.m1comp = p.p5comp "
+                                 "and m.m1number = p.p5number and m.m1endyr > 0)"),
+                  {comp()});
+    });
+    show(p.status, QString());
+}
+
+void n523setppts(const RepairProgress& p)
+{
+    runWhole([&] {
+        for (const EmployeeTable& t : kPayPointTables) {
+            show(p.table, name(t.table));
+            if (!db().tableExists(name(t.table)))
+                continue;
+            // QVP6 carries the pay point in its key: a row that would collide with an existing
+            // row of the new pay point is left as it is.
+            QString sql = QStringLiteral("update %1 x set x.%4 = (select max(m.m1ppt) from qvmaster m where m.m1comp = x.%2 "
+                                         "and m.m1number = x.%3) where x.%2 = ? and exists (select 1 from qvmaster m where "
+                                         "m.m1comp = x.%2 and m.m1number = x.%3 and m.m1ppt is not null and m.m1ppt <> x.%4)")
+                              .arg(name(t.table), name(t.comp), name(t.number), name(t.ppt));
+            if (QLatin1String(t.table) == QLatin1String("QVP6"))
+                sql += QStringLiteral(" and not exists (select 1 from qvp6 y join qvmaster m on m.m1comp = y.p8comp and m.m1number = y.p8number "
+                                      "where y.p8comp = x.p8comp and y.p8number = x.p8number and y.p8year = x.p8year and y.p8ppt = m.m1ppt)");
+            execCount(sql, {comp()});
+        }
+    });
+    show(p.table, QString());
+}
+
+void n527separatecompany(const QString& payPoint, const RepairProgress& p)
+{
+    runWhole([&] {
+        auto removeFrom = [&](const EmployeeTable& t) {
+            show(p.table, name(t.table));
+            if (!db().tableExists(name(t.table)))
+                return;
+            execCount(QStringLiteral("delete from %1 where %2 = ? and %3 = ?").arg(name(t.table), name(t.comp), name(t.ppt)),
+                      {comp(), payPoint});
+        };
+        for (const EmployeeTable& t : kMasterTables) removeFrom(t);
+        for (const EmployeeTable& t : kPayPointTables) removeFrom(t);
+    });
+    show(p.table, QString());
+}
+
+void n509checkenddates(int step, const RepairProgress& p)
+{
+    const int year = ctx().viewyear;
+    const QString employeesWithTran =
+        QStringLiteral("exists (select 1 from qvtran t where t.t1comp = ? and t.t1number = %1 and t.t1year = ?)");
+    runWhole([&] {
+        switch (step) {
+        case 1:
+            execCount(QStringLiteral("update qvmaster set m1enddm = 1 where m1comp = ? and (m1enddm = 0 or m1enddm is null) and ")
+                          + employeesWithTran.arg(QStringLiteral("m1number")),
+                      {comp(), comp(), year});
+            break;
+        case 2:
+            execCount(QStringLiteral("update qvmaster set m1endyr = ? where m1comp = ? and (m1endyr = 0 or m1endyr is null) and ")
+                          + employeesWithTran.arg(QStringLiteral("m1number")),
+                      {year, comp(), comp(), year});
+            break;
+        case 3:
+            execCount(QStringLiteral("update qvpmaster set p5enddm = 1 where p5comp = ? and (p5enddm = 0 or p5enddm is null) and ")
+                          + employeesWithTran.arg(QStringLiteral("p5number")),
+                      {comp(), comp(), year});
+            break;
+        case 4:
+            execCount(QStringLiteral("update qvpmaster set p5endyr = ? where p5comp = ? and (p5endyr = 0 or p5endyr is null) and ")
+                          + employeesWithTran.arg(QStringLiteral("p5number")),
+                      {year, comp(), comp(), year});
+            break;
+        default:
+            break;
+        }
+    });
+    show(p.status, QStringLiteral("Updating Complete "));
+}
+
+void ResetAbsentFlags(const RepairProgress& p)
+{
+    show(p.status, QStringLiteral("Please wait whilst we are  Resetting the Absent Flag"));
+    runWhole([&] {
+        for (const char* letter : {"Y", "N"}) {
+            const QString mark = QString::fromLatin1(letter);
+            execCount(QStringLiteral("update qvpmaster p set p.p5absent = ? where p.p5comp = ? and exists (select 1 from qvmaster m "
+                                     "where m.m1comp = p.p5comp and m.m1number = p.p5number and m.m1absent = ?)"),
+                      {mark, comp(), mark});
+        }
+    });
+    show(p.status, QString());
+}
+
+bool f174clearstores()
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to Clear the Stores Usage File?")))
+        return false;
+    return runWhole([&] { execCount(QStringLiteral("delete from qvstore where s3comp = ?"), {comp()}); });
+}
+
+bool emptyDailyCostsTable()
+{
+    // The daily cost table holds the days of the month being captured; the month's rows are the
+    // company's rows.
+    return runWhole([&] { execCount(QStringLiteral("delete from qvdaily where d2comp = ?"), {comp()}); });
+}
+
+// ---- the menu items --------------------------------------------------------------------------
+
+void CheckDatabaseVersion(const RepairProgress& p)
+{
+    if (!dialogs().okCancel(QStringLiteral("This option should recreate any fields that are giving an error ")
+                            + QStringLiteral(" stating that a fields is missing")))
+        return;
+    show(p.status, QStringLiteral("Please wait whilst we check your DataBase"));
+    ctx().dbcheckmode = QStringLiteral("M");
+    if (repairHooks().b01version)
+        repairHooks().b01version();
+    ctx().dbcheckmode = QStringLiteral("N");
+    show(p.status, QString());
+    dialogs().message(QStringLiteral("Database check complete"));
+}
+
+void CheckSemesterValues()
+{
+    if (dialogs().okCancel(QStringLiteral("Are you Sure you want to Correct the Semester?")))
+        n460setsem();
+}
+
+void DeleteDuplicatePmaster()
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to Remove Duplicates? ")))
+        return;
+    ctx().showfound = QStringLiteral("Y");
+    const int found = n680removeduplicates();
+    if (found <= 0)
+        dialogs().message(QStringLiteral("No Duplicates to Remove."));
+    else
+        dialogs().message(QStringLiteral("Duplicates Removed Successfully!"));
+    n590removeno();
+}
+
+void ResetEndYearItem(const RepairProgress& p)
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Correct the End Dates ? ")))
+        n520sqlendyr(p);
+}
+
+void DeleteMismatchedEmployees()
+{
+    n597DeleteMismatchedNumbers();
+}
+
+void ResetSalgen()
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to Reset the Pay Generation Flag?")))
+        return;
+    runWhole([] { a72resetsalgen(); });
+}
+
+void AddOneToPeriod()
+{
+    ctx().reportno = 1;
+    a07increaseperiod();
+}
+
+void SubtractOneFromPeriod()
+{
+    ctx().reportno = 2;
+    a07increaseperiod();
+}
+
+void MatchEndDates(const RepairProgress& p)
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to Match Pmaster and Master End Dates? ")))
+        return;
+    show(p.status, QStringLiteral("Please wait whilst we process your request"));
+    b463fixdates();
+    show(p.status, QStringLiteral("The Pmaster Dates should now be correct"));
+    dialogs().message(QStringLiteral("The Pmaster Dates should now be correct"));
+    show(p.status, QString());
+}
+
+void ClearStoresUsage()
+{
+    f174clearstores();
+}
+
+void SetAllPayPoints(const RepairProgress& p)
+{
+    if (!dialogs().confirm(QStringLiteral("Do you want to Set Pay Points for all Tables")))
+        return;
+    n523setppts(p);
+    dialogs().message(QStringLiteral("Pay Point allocation complete"));
+}
+
+void RemoveAPayPoint(const RepairProgress& p)
+{
+    QString typed;
+    if (!dialogs().inputText(QStringLiteral("Remove a Pay Point"), QStringLiteral("Pay Point to remove"), typed))
+        return;
+    const QString ppt = payPointCode(typed);
+    if (ppt.trimmed().isEmpty())
+        return;
+    if (!dialogs().confirm(QStringLiteral("Do you want to Remove a Pay Point for all Tables") + QStringLiteral("\nPay Point: ")
+                           + ppt.trimmed()))
+        return;
+    n527separatecompany(ppt, p);
+    dialogs().message(QStringLiteral("Pay Point Removal complete"));
+}
+
+void CorrectAbsentFlag(const RepairProgress& p)
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to correct the Absent flag?")))
+        ResetAbsentFlags(p);
+}
+
+void ResetAbsentFlag(const RepairProgress& p)
+{
+    ResetAbsentFlags(p);
+}
+
+void CheckEndDates(const RepairProgress& p)
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to check Masterfile End Dates? ")))
+        return;
+    show(p.status, QStringLiteral("Please wait whilst we process your request"));
+    static const char* const kSteps[] = {"Updating m1enddm in Qvmaster Table", "Updating m1endyr in Qvmaster Table",
+                                         "Updating p5enddm in Qvpmaster Table", "Updating p5endyr in Qvpmaster Table"};
+    for (int step = 1; step <= 4; ++step) {
+        show(p.table, QString::fromLatin1(kSteps[step - 1]));
+        n509checkenddates(step, p);
+    }
+    show(p.table, QString());
+    show(p.status, QStringLiteral("The Masterfile Dates should now be correct"));
+    dialogs().message(QStringLiteral("The Masterfile Dates should now be correct"));
+    show(p.status, QString());
+}
+
+void EmptyDailyCosts()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Empty the Daily Cost Table for the Month? ")))
+        emptyDailyCostsTable();
+}
+
+void ResetBanksToDefault()
+{
+    if (repairHooks().f172resetbanks)
+        repairHooks().f172resetbanks();
+}
+
+} // namespace qv

@@ -1,0 +1,1168 @@
+// The main menu: menu bar from the item table, status area, adaptation and the item frame.
+#include "app/qvmenuscr.h"
+
+#include "app/menurepairs.h"
+#include "app/screenregistry.h"
+#include "common/calendar.h"
+#include "common/context.h"
+#include "common/cototals.h"
+#include "common/currency.h"
+#include "common/paramrec.h"
+#include "common/paystate.h"
+#include "common/questrec.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace qv {
+
+namespace {
+
+void notBuilt()
+{
+    dialogs().message(kScreenNotBuilt);
+}
+
+bool yes(const QString& s)
+{
+    return s == QLatin1String("Y");
+}
+
+// The request variables that the menu sets, by name (those of the context's own name table and
+// the menu's block of the context).
+QString* menuText(const QString& name)
+{
+    Context& c = ctx();
+    static const QHash<QString, QString Context::*> own{
+        {QStringLiteral("ytdpayslips"), &Context::ytdpayslips},
+        {QStringLiteral("specificemps"), &Context::specificemps},
+        {QStringLiteral("extractflag"), &Context::extractflag},
+        {QStringLiteral("ytdallowflag"), &Context::ytdallowflag},
+        {QStringLiteral("ytdexportflag"), &Context::ytdexportflag},
+        {QStringLiteral("multmode"), &Context::multmode},
+        {QStringLiteral("compositeflag"), &Context::compositeflag},
+        {QStringLiteral("totalsbycompany"), &Context::totalsbycompany},
+        {QStringLiteral("historymode"), &Context::historymode},
+        {QStringLiteral("usdmedaid"), &Context::usdmedaid},
+        {QStringLiteral("bfwdmode"), &Context::bfwdmode},
+        {QStringLiteral("m1pmethod"), &Context::m1pmethod},
+        {QStringLiteral("paymethodname"), &Context::paymethodname},
+        {QStringLiteral("banklayout"), &Context::banklayout},
+        {QStringLiteral("backupmode"), &Context::backupmode},
+        {QStringLiteral("backupkind"), &Context::backupkind},
+        {QStringLiteral("modeflag"), &Context::modeflag},
+        {QStringLiteral("callmode"), &Context::callmode},
+        {QStringLiteral("periodrange"), &Context::periodrange},
+        {QStringLiteral("reportswitch"), &Context::reportswitch},
+        {QStringLiteral("printmode"), &Context::printmode},
+        {QStringLiteral("kindletter"), &Context::kindletter},
+        {QStringLiteral("necindustry"), &Context::necindustry},
+        {QStringLiteral("netpaykind"), &Context::netpaykind},
+        {QStringLiteral("userreportmode"), &Context::userreportmode},
+        {QStringLiteral("calledfrom"), &Context::calledfrom},
+        {QStringLiteral("bysemester"), &Context::bysemester},
+    };
+    auto it = own.constFind(name);
+    if (it != own.constEnd())
+        return &(c.*(it.value()));
+    return contextText(name);
+}
+
+int* menuInteger(const QString& name)
+{
+    Context& c = ctx();
+    if (name == QLatin1String("reportno"))
+        return &c.reportno;
+    if (name == QLatin1String("exportno"))
+        return &c.exportno;
+    if (name == QLatin1String("enquirykind"))
+        return &c.enquirykind;
+    if (name == QLatin1String("screenmode"))
+        return &c.screenmode;
+    if (name == QLatin1String("optionno"))
+        return &c.optionno;
+    return contextInteger(name);
+}
+
+} // namespace
+
+// ---- hooks -----------------------------------------------------------------------------------
+
+MenuHooks& menuHooks()
+{
+    static MenuHooks hooks{
+        [] { a30parameters(); },
+        [] { a69rdsalgen(); },
+        [] { a139checkdate(); },
+        [] { a54currentcurrency(); },
+        [] { notBuilt(); },        // versionCheck
+        [] { notBuilt(); },        // backupDatabase
+        [] {},                     // backupReminder
+        [] {},                     // logRunBackup
+        [] { notBuilt(); },        // restoreDatabase
+        [] { notBuilt(); },        // openLoanCorrection
+        [] {},                     // loadRates
+        [] {},                     // adjustmentFix
+        [] { a01rdcompandparam(); },
+        [] { return true; },       // anyUserLayouts
+        [] { notBuilt(); },        // makeIdIndex
+        [] {},                     // afterRestore
+        [] { return QString(); },  // databaseUserName
+    };
+    return hooks;
+}
+
+// ---- checks and the use count ----------------------------------------------------------------
+
+bool menuAnyStaff()
+{
+    const int n = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {ctx().c2comp}).toInt();
+    ctx().anyflag = n > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    return n > 0;
+}
+
+bool menuAnyCurrentStaff()
+{
+    const int n = dm().ibquorin
+                      .scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and (m1absent is null or m1absent <> 'Y') "
+                                             "and (m1endyr is null or m1endyr = 0)"),
+                              {ctx().c2comp})
+                      .toInt();
+    ctx().anyflag = n > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    return n > 0;
+}
+
+bool menuAnyArchive()
+{
+    const int n = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvxmaster where x2comp = ?"), {ctx().c2comp}).toInt();
+    ctx().archivefound = n > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    return n > 0;
+}
+
+bool menuAnyPeriodTransactions()
+{
+    Context& c = ctx();
+    c.fromperiod = c.toperiod = c.c2period;
+    c.viewyear = c.c2taxyear;
+    const int n = dm().ibquorin
+                      .scalar(QStringLiteral("select count(*) from qvtran where t1comp = ? and t1year = ? and t1period between ? and ?"),
+                              {c.c2comp, c.viewyear, c.fromperiod, c.toperiod})
+                      .toInt();
+    c.trancfound = n > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    return n > 0;
+}
+
+void menuCountOptionUse(const QDate& today)
+{
+    Context& c = ctx();
+    if (c.optionno <= 0)
+        return;
+    c.viewyear = today.year();
+    const QString column = QStringLiteral("u2show") + QString::number(today.month());
+    Database& db = dm().ibquorin;
+    const QVariantList key{c.c2comp, c.optionno, c.viewyear};
+    const QVariant exists =
+        db.scalar(QStringLiteral("select count(*) from qvusage where u2comp = ? and u2option = ? and u2year = ?"), key);
+    if (exists.toInt() > 0)
+        db.exec(QStringLiteral("update qvusage set %1 = coalesce(%1, 0) + 1 where u2comp = ? and u2option = ? and u2year = ?").arg(column),
+                key);
+    else
+        db.exec(QStringLiteral("insert into qvusage (u2comp, u2option, u2year, %1) values (?, ?, ?, 1)").arg(column), key);
+}
+
+// ---- the form --------------------------------------------------------------------------------
+
+Tqvmenu::Tqvmenu(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvmenu"));
+    setWindowTitle(QStringLiteral("Quorin Menu"));
+    buildMenuBar();
+    buildStatusArea();
+    lblvnumber->setText(QStringLiteral("Version Number ") + programVersionLabel());
+    lblversion->setText(programVersionLabel());
+}
+
+Tqvmenu::~Tqvmenu() = default;
+
+void Tqvmenu::buildMenuBar()
+{
+    bar_ = new QMenuBar(this);
+    bar_->setObjectName(QStringLiteral("MainMenu1"));
+    bar_->setNativeMenuBar(false);
+    // Top-level menus in bar order.
+    for (const QString& caption : menuBarCaptions()) {
+        QMenu* m = bar_->addMenu(caption);
+        const QString key = menuKey(caption);
+        m->setObjectName(key.split(QLatin1Char(' ')).join(QString()).remove(QLatin1Char('+')).remove(QLatin1Char('/')));
+        menus_.insert(caption, m);
+        byPath_.insert(key, m->menuAction());
+    }
+    for (const MenuItemDef& def : menuItems()) {
+        const QStringList parts = QString::fromUtf8(def.path).split(QLatin1Char('|'));
+        QMenu* parent = menus_.value(parts.first());
+        if (!parent)
+            continue;
+        QString raw = parts.first();
+        for (int i = 1; i + 1 < parts.size(); ++i) {
+            raw += QLatin1Char('|') + parts[i];
+            QMenu* sub = menus_.value(raw);
+            if (!sub) {
+                sub = parent->addMenu(parts[i]);
+                sub->setObjectName(QStringLiteral("mnu") + menuKey(raw).remove(QRegularExpression(QStringLiteral("[^a-z0-9]"))));
+                menus_.insert(raw, sub);
+                byPath_.insert(menuKey(raw), sub->menuAction());
+            }
+            parent = sub;
+        }
+        QAction* a = nullptr;
+        if (parts.last() == QLatin1String("-")) {
+            a = parent->addSeparator();
+        } else {
+            a = parent->addAction(parts.last());
+            connect(a, &QAction::triggered, this, [this, a] {
+                if (const MenuItemDef* d = defs_.value(a))
+                    runItem(*d, a);
+            });
+        }
+        a->setObjectName(QString::fromLatin1(def.name));
+        a->setData(def.tag);
+        byName_.insert(QString::fromLatin1(def.name).toLower(), a);
+        byPath_.insert(menuKey(QString::fromUtf8(def.path)), a);
+        defs_.insert(a, &def);
+    }
+    // Hidden at design time.
+    menus_.value(QStringLiteral("S&tores"))->menuAction()->setVisible(false);
+    menus_.value(QStringLiteral("Security"))->menuAction()->setVisible(false);
+    for (const char* p : {"Reports|Current Deductions|Standard Deductions|Zimra US$ Adjustments",
+                          "Reports|Current Deductions|Standard Deductions|Zimra ZWG Adjustments",
+                          "Reports|Current Earnings|Seldom Used|Arrears Report", "YTD Enquiries|Other Transactions|Gratuity Payments",
+                          "Reports|Current Earnings|Outstanding Salaries", "Reports|Reports by Period|Seldom Used|Hours Worked by Grade",
+                          "Excel Files + Disc I/O|Disc File I/O|Old Mutual Disc"})
+        setVisibleItem(QString::fromLatin1(p), false);
+}
+
+void Tqvmenu::buildStatusArea()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setMenuBar(bar_);
+    auto label = [this](const char* name, const QString& text = QString()) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    lblvnumber = label("lblvnumber");
+    lblversion = label("lblversion");
+    lbldbver = label("lbldbver");
+    lblver = label("lblver", QStringLiteral("Data Base Folder "));
+    edtfolder = edit("edtfolder");
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    lbltaxyear = label("lbltaxyear");
+    lblpaydate = label("lblpaydate");
+    lblcurrency = label("lblcurrency");
+    lblpaid = label("lblpaid");
+    lblleave = label("lblleave");
+    imgphoto = label("imgphoto");
+    edtoperator = edit("edtoperator");
+    edtcell = edit("edtcell");
+    edtemail = edit("edtemail");
+    btnupdatename = button("btnupdatename", QStringLiteral("Update Contact  (F9)"));
+    lblcheck = label("lblcheck");
+    lblwait = label("lblwait");
+    lbldatabase = label("lbldatabase", QStringLiteral("Please wait whilst we check your DataBase"));
+    lbltable = label("lbltable");
+    edttable = edit("edttable");
+    edtname = edit("edtname");
+    btnbackup = button("btnbackup", QStringLiteral("&Backup Data Base"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Quorin (Esc)"));
+    butversion = button("butversion", QStringLiteral("Automatic Update of Database "));
+    btncleareditmode = button("btncleareditmode", QStringLiteral("Reset Edit Modes"));
+    btnselect = button("btnselect", QStringLiteral("Click Top Banner for Options"));
+
+    auto* company = new QHBoxLayout;
+    company->addWidget(edtcompany);
+    company->addWidget(edtcompanyname, 1);
+    company->addWidget(imgphoto);
+    outer->addLayout(company);
+    auto* form = new QFormLayout;
+    form->addRow(lblver, edtfolder);
+    form->addRow(lbltaxyear, lblpaydate);
+    form->addRow(lblcurrency, lblpaid);
+    form->addRow(lblleave, lbldbver);
+    form->addRow(lblvnumber, lblversion);
+    form->addRow(edtoperator, edtcell);
+    form->addRow(edtemail, btnupdatename);
+    form->addRow(lbltable, edttable);
+    outer->addLayout(form);
+    outer->addWidget(edtname);
+    outer->addWidget(lblcheck);
+    outer->addWidget(lblwait);
+    outer->addWidget(lbldatabase);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnselect, btnbackup, butversion, btncleareditmode, btnexit}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblcheck, lblwait, lbldatabase, lbltable, edttable, edtname, btnupdatename})
+        w->hide();
+
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnbackup, &QPushButton::clicked, this, [] {
+        ctx().backupkind = QStringLiteral("N");
+        ctx().backupmode = QStringLiteral("N");
+        if (menuHooks().backupDatabase)
+            menuHooks().backupDatabase();
+    });
+    connect(butversion, &QPushButton::clicked, this, [] {
+        ctx().dbcheckmode = QStringLiteral("N");
+        if (menuHooks().versionCheck)
+            menuHooks().versionCheck();
+    });
+}
+
+QAction* Tqvmenu::findPath(const QString& path) const
+{
+    return byPath_.value(menuKey(path), nullptr);
+}
+
+QAction* Tqvmenu::item(const QString& nameOrPath) const
+{
+    if (QAction* a = byName_.value(nameOrPath.toLower(), nullptr))
+        return a;
+    return findPath(nameOrPath);
+}
+
+QMenu* Tqvmenu::menu(const QString& captionPath) const
+{
+    QAction* a = findPath(captionPath);
+    return a ? a->menu() : nullptr;
+}
+
+bool Tqvmenu::reachable(const QString& nameOrPath) const
+{
+    QAction* a = item(nameOrPath);
+    if (!a || !a->isVisible())
+        return false;
+    const MenuItemDef* d = defs_.value(a);
+    QString path = d ? QString::fromUtf8(d->path) : nameOrPath;
+    QStringList parts = path.split(QLatin1Char('|'));
+    while (parts.size() > 1) {
+        parts.removeLast();
+        QAction* up = findPath(parts.join(QLatin1Char('|')));
+        if (up && !up->isVisible())
+            return false;
+    }
+    return true;
+}
+
+void Tqvmenu::click(const QString& nameOrPath)
+{
+    if (QAction* a = item(nameOrPath))
+        a->trigger();
+}
+
+void Tqvmenu::setVisibleItem(const QString& path, bool visible)
+{
+    if (QAction* a = findPath(path))
+        a->setVisible(visible);
+}
+
+void Tqvmenu::setCaption(const QString& path, const QString& caption)
+{
+    if (QAction* a = findPath(path))
+        a->setText(caption);
+}
+
+void Tqvmenu::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+// ---- activation and adaptation ---------------------------------------------------------------
+
+void Tqvmenu::FormActivate()
+{
+    Context& c = ctx();
+    c.progtitle = QStringLiteral("Quorin");
+    lblcheck->hide();
+    if (menuHooks().readParameters)
+        menuHooks().readParameters();
+    if (menuHooks().currencyCaption)
+        menuHooks().currencyCaption();
+    lblcurrency->setText(c.currcaption);
+    const QString kind = c.c2sw == QLatin1String("W") ? QStringLiteral("Wages") : QStringLiteral("Salaries");
+    const QString freq = c.c2paid == QLatin1String("W")   ? QStringLiteral("Weekly ")
+                         : c.c2paid == QLatin1String("F") ? QStringLiteral("Fortnightly ")
+                                                          : QStringLiteral("Monthly ");
+    const QString basis = c.c2timehd == QLatin1String("H") ? QStringLiteral(" Paid by Hours ") : QStringLiteral(" Paid by Days ");
+    lblpaid->setText(freq + kind + basis);
+    lblleave->setText(c.c2leavehd == QLatin1String("H") ? QStringLiteral(" Leave in Hrs") : QStringLiteral(" Leave in Days"));
+    lblpaydate->setText(QStringLiteral("Pay Date ") + c.c2paydate + QStringLiteral(" Period ") + QString::number(c.c2period));
+    edtoperator->setText(c.c2contact);
+    edtemail->setText(c.compemail);
+    edtcell->setText(c.c2cell);
+    btnupdatename->hide();
+    setWindowTitle(c.progtitle + QStringLiteral(" Menu"));
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    c.versiontext = lblversion->text();
+    lbldbver->setText(QStringLiteral("Database Version ") + QString::number(c.dbversion));
+    edtfolder->setText(c.dbfile);
+    btncleareditmode->setVisible(c.severalusers);
+    lbltaxyear->setText(QStringLiteral("Tax Year ") + QString::number(c.c2taxyear));
+    AdaptMenu();
+
+    // The company's word for "Loan".
+    const QString word = QString(c.p7loanname).remove(QLatin1Char(' '));
+    if (word.isEmpty())
+        c.loanname = QStringLiteral("Loan");
+    else
+        c.loanname = c.p7loanname;
+    if (word != QLatin1String("Loan")) {
+        setCaption(QStringLiteral("Loans"), c.loanname + QStringLiteral("s"));
+        setCaption(QStringLiteral("Loans|Loan Capture"), c.loanname + QStringLiteral(" Capture"));
+        setCaption(QStringLiteral("Loans|Loan Codes"), c.loanname + QStringLiteral(" Codes"));
+    }
+
+    // Company logo.
+    c.logofile.clear();
+    imgphoto->clear();
+    if (!c.p7logo.isEmpty()) {
+        const QString file = QDir(rootFolder()).filePath(QStringLiteral("photos/") + c.p7logo + QStringLiteral(".jpg"));
+        if (QFileInfo::exists(file)) {
+            QPixmap pix;
+            if (pix.load(file)) {
+                imgphoto->setPixmap(pix.scaledToHeight(64));
+                c.logofile = file;
+            } else {
+                dialogs().error(QStringLiteral("Cannot display this JPG file"));
+            }
+        }
+    }
+    if (c.p7flag89 == QLatin1String("N") && menuHooks().backupReminder && !firstActivation_)
+        menuHooks().backupReminder();
+    firstActivation_ = false;
+    btnselect->setFocus();
+    setVisibleItem(QStringLiteral("Recover Database|Restore Cloud Backups"),
+                   QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CLOUD_DEMO.txt"))));
+}
+
+void Tqvmenu::AdaptMenu()
+{
+    Context& c = ctx();
+    if (menuHooks().readPayState)
+        menuHooks().readPayState();
+    if (menuHooks().readCalendar)
+        menuHooks().readCalendar();
+    const bool enquiry = c.accesslevel == QLatin1String("E");
+    const bool small = c.p7flag72 == QLatin1String("Y");
+    auto vis = [this](std::initializer_list<const char*> paths, bool v) {
+        for (const char* p : paths) setVisibleItem(QString::fromLatin1(p), v);
+    };
+
+    if (c.p7flag87 == QLatin1String("N"))
+        exportAmtsGone_ = true;
+    if (exportAmtsGone_)
+        vis({"Pay Run|Useful Extras|Export Current Amts"}, false);
+    vis({"Reports|Current Deductions|Standard Deductions|Zimra US$ Adjustments"}, yes(c.p7flag87) && c.p7flag122 != QLatin1String("N"));
+    vis({"Reports|Current Deductions|Standard Deductions|Zimra ZWG Adjustments"}, yes(c.p7flag87) && c.p7flag122 != QLatin1String("A"));
+    setCaption(QStringLiteral("Year End|Year to Date Reports|ZWG Medical Aid"), QStringLiteral("Medical Aid Code 93"));
+    setCaption(QStringLiteral("Year End|Year to Date Reports|US$ Medical Aid"), QStringLiteral("US$ Medical Aid Code 83"));
+    vis({"Pay Run|Signature / Coinage Reports|Detailed Signature Report", "Pay Run|Signature / Coinage Reports|Signature List by Pay Point",
+         "Pay Run|Signature / Coinage Reports|Net Signature Listing", "Employees|Employee Masterfile|Farm Master"},
+        true);
+    vis({"Pay Run|Signature / Coinage Reports|Signature Listing"}, false);
+    vis({"Reports|Current Deductions|Standard Deductions|US$ Pension"}, c.p7flag122 == QLatin1String("E") && c.q1flag24 != QLatin1String("B"));
+    vis({"Pay Run|Bank Transfers|Standard Layouts|BancABC"}, yes(c.q1flag19));
+    vis({"Set Up Files|Seldom Used|Categories"}, !c.p7flag119.isEmpty() && c.p7flag119 != QLatin1String("N"));
+
+    const bool daily = c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W");
+    vis({"Pay Run|Monetary Changes|Daily Quantities by Cost Centre", "Pay Run|Monetary Changes|Daily Cost Enquiry",
+         "Reports|Labour Costs|Daily Costs By Cost Centre", "Reports|Labour Costs|Daily Costs By Employee",
+         "Sundry Options|not used anymore|Empty Daily Costs Table"},
+        daily);
+    if (daily) {
+        const QString word = c.p7flag43 == QLatin1String("D") ? QStringLiteral("Daily ") : QStringLiteral("Weekly ");
+        const struct {
+            const char* name;
+            const char* text;
+        } renames[] = {{"dailycost", "Quantities by Cost Centre"},
+                       {"dailyenq", "Costs Enquiry by Employee"},
+                       {"reports_labourcosts_dailycostsbycostcentre", "Costs by Cost Centre"},
+                       {"reports_labourcosts_dailycostsbyemployee", "Costs by Employee"}};
+        for (const auto& r : renames)
+            if (QAction* a = item(QString::fromLatin1(r.name)))
+                a->setText(word + QString::fromLatin1(r.text));
+    }
+    vis({"Recover Database|Copy Back Backup"}, c.p7flag94 == QLatin1String("C"));
+    vis({"Employees|Seldom Used|Arrears", "Reports|Current Earnings|Seldom Used|Arrears Report"}, yes(c.p7flag114));
+    const bool archive = menuAnyArchive();
+    vis({"Employees|Employee Masterfile|Archived Employees", "YTD Enquiries|Archived Employees"}, archive);
+    vis({"Reports|Current Earnings|Seldom Used|Coinage Analysis", "Pay Run|Signature / Coinage Reports|Cash Analysis|Cash Analysis by Employee"},
+        c.c2sw == QLatin1String("S"));
+    vis({"Reports|Current Earnings|Seldom Used|Non Transferable Net Amounts"}, c.p7minbank > 0);
+
+    vis({"Pay Run|Pay Update to End Pay Run", "Pay Run|Pay Generation", "Recover Database", "Sundry Options|Leave Options",
+         "Year End|Zimra ITF 16", "Year End|Print P6s", "Year End|Final FDS Run", "Pay Run|Monetary Changes|Monetary Details",
+         "Employees|Monetary Details"},
+        !enquiry);
+    btnbackup->setVisible(!enquiry);
+    vis({"Set Up Files"}, !enquiry);
+    if (!enquiry)
+        vis({"Set Up Files|Bank Account Details|Bank Names", "Set Up Files|Bank Account Details|Bank Branch Details",
+             "Set Up Files|Bank Account Details|Company Bank", "Set Up Files|Seldom Used|Excel Codes", "Set Up Files|Seldom Used|Departments"},
+            true);
+    if (enquiry)
+        vis({"Pay Run|Start of Pay"}, false);
+    else if (c.c2country == QLatin1String("Zim"))
+        vis({"Pay Run|Start of Pay"}, true);
+    vis({"Employees|Seldom Used|Termination Dates"}, !enquiry && !small);
+    if (!enquiry)
+        vis({"Employees|Seldom Used|Old / New Employers", "Employees|Seldom Used|Increase Basic Salary", "Employees|Seldom Used|Uniform Sizes",
+             "Reports|Current Earnings|Payroll Summaries", "Reports|Other Options|User Defined Reports"},
+            !small);
+    vis({"Employees|Seldom Used|Subscriptions"}, !small && !enquiry);
+    vis({"Leave|Import Leave Journals", "Leave|Leave Journals Listing", "Leave|Leave Transaction Report",
+         "Excel Files + Disc I/O|Export Files|Export Leave Due", "Excel Files + Disc I/O|Export Files", "Excel Files + Disc I/O|Other Import Files",
+         "Excel Files + Disc I/O|Disc File I/O|Baztech Clock Card Input", "Loans|Calculate Interest", "Loans|Current Report by Cost Centre",
+         "Loans|Other Loan Reports|Interest Report", "Loans|Other Loan Reports|Journal Transaction CSV File",
+         "Loans|Other Loan Reports|Loan Transaction Report", "Sundry Options|Enquiries|Employee Dates", "Sundry Options|Enquiries",
+         "Sundry Options|not used anymore|Long Service Journals",
+         "Sundry Options|not used anymore|Utilities|Seldom Used|Compare Transactions with Allow/Dedns", "Reports|Other Options|Formal Letters",
+         "YTD Enquiries|Other Transactions|Medical Aid", "Reports|Labour Costs|Current Costs Per Employee",
+         "Reports|Current Earnings|Overtime|Overtime by Cost Centre", "Reports|Current Earnings|Top 11 Allowances",
+         "Reports|Current Earnings|Seldom Used", "Reports|Current Deductions|Top 10 Sundry Dedns", "Reports|Current Deductions|Seldom Used",
+         "Reports|Current Deductions|Seldom Used|Mining Labour Return", "Reports|Reports by Period|Seldom Used|Rounding Bfwd and Allow",
+         "Reports|Reports by Period|Seldom Used|Past Payslips", "Reports|Reports by Period|Deductions|2nd Pension"},
+        !small);
+    if (small)
+        seldomGone_ = true;
+    if (seldomGone_)
+        vis({"Reports|Reports by Period|Seldom Used"}, false);
+    if (small)
+        vis({"YTD Enquiries|Other Transactions|Gratuity Payments"}, false);
+    else if (yes(c.p7flag12) && c.c2country == QLatin1String("Zim"))
+        vis({"YTD Enquiries|Other Transactions|Gratuity Payments"}, true);
+    vis({"Excel Files + Disc I/O|Disc File I/O|Old Mutual Disc"}, c.p7flag72 == QLatin1String("N"));
+    vis({"Stores", "Sundry Options|On Advisement from Brelcove|Clear Stores Usage Table"}, yes(c.p7flag102));
+    vis({"Medical Aid"}, c.c2automedaid != QLatin1String("Z"));
+    vis({"Set Up Files|Automatic Allowances"}, yes(c.p7flag4));
+    vis({"Set Up Files|Automatic Deductions"}, yes(c.p7flag128));
+    vis({"Reports|Labour Costs|Earnings Allocation Report", "Reports|Labour Costs|Multiple Cost Centre Report",
+         "Pay Run|Monetary Changes|Multiple Costing"},
+        yes(c.p7flag43));
+    vis({"Reports|Reports by Period|Seldom Used|Hours Worked by Grade"}, yes(c.p7flag59));
+    vis({"Reports|Current Earnings|Outstanding Salaries"}, yes(c.p7flag76));
+    vis({"Pay Run|Signature / Coinage Reports|Cash Analysis|Botswana Coinage by Company", "Set Up Files|Seldom Used|Account Numbers"}, false);
+    vis({"Pay Run|Signature / Coinage Reports|Cash By Employee"}, true);
+    if (QAction* a = item(QStringLiteral("cashemp")))
+        a->setText(QStringLiteral("Cash Breakdown &By Employee"));
+    vis({"Pay Run|Signature / Coinage Reports|Cash Analysis|Company Totals for Cash", "Pay Run|Signature / Coinage Reports|Cash Analysis|Coinage Pay Point Totals",
+         "NSSA Returns", "NSSA Returns|NSSA Masterfile Data", "Medical Aid|Medical Expenses Takeon", "Medical Aid|Medical Expenses Report",
+         "Reports|Reports by Period|Govt Stats|Quarterly Stats", "Reports|Reports by Period|Govt Stats|Wage Distribution",
+         "Reports|Reports by Period|Govt Stats|Age Distribution", "YTD Enquiries|Other Transactions|Standard Deductions",
+         "Year End|Year End Procedure", "Reports|Current Earnings|Seldom Used|Gratuity Report", "Reports|Current Earnings|All Allowances"},
+        true);
+    setCaption(QStringLiteral("Reports|Current Earnings|Payroll Summaries|Net/NSSA/NEC"), QStringLiteral("&Net/NSSA/NEC"));
+    vis({"Reports|Reports by Period|NEC Reports", "Reports|Current Deductions|NEC Reports"}, true);
+    if (!c.neccaption.isEmpty()) {
+        setCaption(QStringLiteral("Reports|Reports by Period|NEC Reports|NEC"), c.neccaption);
+        setCaption(QStringLiteral("Reports|Current Deductions|NEC Reports"), c.neccaption);
+    }
+}
+
+// ---- the item frame ---------------------------------------------------------------------------
+
+void Tqvmenu::BeginItem(QAction* sender)
+{
+    Context& c = ctx();
+    hide();
+    c.menutag = sender ? sender->data().toInt() : 0;
+    c.progtitle = QStringLiteral("Quorin");
+    if (c.menutag > 0)
+        c.progtitle = QStringLiteral("Quorin Rep ") + QString::number(c.menutag);
+}
+
+void Tqvmenu::EndItem()
+{
+    Context& c = ctx();
+    lblcheck->hide();
+    if (c.p7flag89 == QLatin1String("N")) {
+        // One station works on the company: the connection is opened afresh after every item.
+        Database& db = dm().ibquorin;
+        if (db.isOpen()) {
+            dm().closeAll();
+            db.close();
+            db.open();
+        }
+    }
+    if (isHidden())
+        show();   // activates the menu again
+    else
+        FormActivate();
+    c.contactsclosed = QStringLiteral("N");
+}
+
+void Tqvmenu::CountOptionUse()
+{
+    menuCountOptionUse(QDate::currentDate());
+}
+
+void Tqvmenu::CheckStartOfPay()
+{
+    if (menuHooks().readPayState)
+        menuHooks().readPayState();
+    if (ctx().p7flag88 == QLatin1String("Y"))
+        dialogs().message(QStringLiteral("Please run Start of Pay First"));
+}
+
+void Tqvmenu::CheckCurrentPayRun()
+{
+    Context& c = ctx();
+    if (menuHooks().readPayState)
+        menuHooks().readPayState();
+    Table& company = dm().qvcompanytbl;
+    if (!company.isActive())
+        company.open();
+    if (company.locate(QStringLiteral("c2comp"), {c.c2comp}, Locate::CaseInsensitive)) {
+        c.c2period = company.field("c2period").asInteger();
+        c.c2autonssa = company.field("c2autonssa").asString();
+        c.c2autopension = company.field("c2autopension").asString();
+        c.c2automedaid = company.field("c2automedaid").asString();
+        c.c2autonec = company.field("c2autonec").asString();
+        c.c2f7 = company.field("c2f7").asString();
+        c.c2f6 = company.field("c2f6").asString();
+    }
+    company.close();
+    if (c.p7flag88 == QLatin1String("Y")) {
+        dialogs().message(QStringLiteral("Please run Start of Pay First"));
+        c.p7flag87 = QStringLiteral("N");
+    } else if (c.p7flag87 == QLatin1String("N")) {
+        dialogs().message(QStringLiteral("Please Run Pay Generation first"));
+    }
+}
+
+void Tqvmenu::ReloadCompany()
+{
+    if (menuHooks().reloadCompany)
+        menuHooks().reloadCompany();
+}
+
+void Tqvmenu::RunAdjustmentFix()
+{
+    if (menuHooks().adjustmentFix)
+        menuHooks().adjustmentFix();
+}
+
+void Tqvmenu::ResetEndYear()
+{
+    edtname->setText(QStringLiteral(" Resetting End Year"));
+    RepairProgress p;
+    p.status = [this](const QString& t) {
+        lblwait->setText(t);
+        lblwait->setVisible(!t.isEmpty());
+    };
+    n520sqlendyr(p);
+    lblwait->hide();
+}
+
+bool Tqvmenu::setRequest(const QString& assignment)
+{
+    const int eq = assignment.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    const QString name = assignment.left(eq).toLower();
+    const QString value = assignment.mid(eq + 1);
+    if (int* i = menuInteger(name)) {
+        *i = value.toInt();
+        return true;
+    }
+    if (QString* t = menuText(name)) {
+        *t = value;
+        return true;
+    }
+    return false;
+}
+
+bool Tqvmenu::runSteps(const MenuItemDef& def, QStringList& afterCreate)
+{
+    Context& c = ctx();
+    const QStringList steps = QString::fromUtf8(def.steps).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& s : steps) {
+        if (s == QLatin1String("G")) {
+            CheckCurrentPayRun();
+            if (c.p7flag87 == QLatin1String("N"))
+                return false;
+            if ((def.flags & menuflag::SepRun) && c.c2f6 != QLatin1String("N"))
+                return false;
+        } else if (s.startsWith(QLatin1String("S:"))) {
+            if (!menuAnyStaff()) {
+                dialogs().message(s.mid(2));
+                btnexit->setFocus();
+                return false;
+            }
+        } else if (s == QLatin1String("C")) {
+            if (!menuAnyCurrentStaff()) {
+                dialogs().message(QStringLiteral(" There are no Current Employees that are not absent"));
+                btnexit->setFocus();
+                return false;
+            }
+        } else if (s == QLatin1String("A")) {
+            if (!menuAnyArchive()) {
+                dialogs().message(QStringLiteral("No Archived Employees"));
+                return false;
+            }
+        } else if (s == QLatin1String("L")) {
+            if (menuHooks().anyUserLayouts && !menuHooks().anyUserLayouts()) {
+                dialogs().message(QStringLiteral("No User Defined Reports have been set up yet"));
+                return false;
+            }
+        } else if (s == QLatin1String("FDS")) {
+            if (!c.c3finalfds.isEmpty() && c.c3finalfds != QLatin1String("N")) {
+                dialogs().message(QStringLiteral("This report is not available for a Final FDS Pay Run"));
+                return false;
+            }
+        } else if (s == QLatin1String("MANDEV")) {
+            if (!yes(c.p7flag37) && !yes(c.p7flag57)) {
+                dialogs().message(QStringLiteral("Mandev and Stds Flags set to No so Nothing to Report!"));
+                return false;
+            }
+        } else if (s.startsWith(QLatin1String("ASK:"))) {
+            if (!dialogs().confirm(s.mid(4)))
+                return false;
+        } else if (s == QLatin1String("STAFFQUIET")) {
+            menuAnyStaff();
+        } else if (s.startsWith(QLatin1String("N:"))) {
+            c.optionno = s.mid(2).toInt();
+            CountOptionUse();
+        } else if (s.startsWith(QLatin1Char('@'))) {
+            afterCreate << s.mid(1);
+        } else {
+            setRequest(s);
+        }
+    }
+    if (def.flags & menuflag::LoadRates && menuHooks().loadRates)
+        menuHooks().loadRates();
+    return true;
+}
+
+bool Tqvmenu::showScreen(const QString& screenName, QAction* sender, bool beginItem, unsigned flags, const QStringList& afterCreate,
+                         const std::function<void(QDialog*)>& prepare)
+{
+    std::unique_ptr<QDialog> screen(screens().create(screenName, nullptr));
+    if (!screen) {
+        dialogs().message(kScreenNotBuilt);
+        return false;
+    }
+    for (const QString& a : afterCreate) setRequest(a);
+    if (flags & menuflag::ReloadAfterCreate)
+        ReloadCompany();
+    if (prepare)
+        prepare(screen.get());
+    if (flags & menuflag::Maximised)
+        screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
+    if (beginItem)
+        BeginItem(sender);
+    screens().runModal(screen.get());
+    return true;
+}
+
+void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
+{
+    if ((def.flags & menuflag::ChangesData) && ctx().accesslevel == QLatin1String("E")) {
+        dialogs().message(kEnquiryOnly);
+        return;
+    }
+    if (def.opener == Opener::Nothing)
+        return;
+    if (def.opener == Opener::Special) {
+        special(def, action);
+        return;
+    }
+    try {
+        QStringList afterCreate;
+        if (!runSteps(def, afterCreate)) {
+            EndItem();
+            return;
+        }
+        switch (def.opener) {
+        case Opener::Web:
+            screens().openWeb(QString::fromLatin1(def.screen));
+            return;
+        case Opener::Screen:
+        case Opener::CommonReports:
+        case Opener::YtdStdDeductions: {
+            const QString name = def.opener == Opener::CommonReports      ? QStringLiteral("Tqveperreport")
+                                 : def.opener == Opener::YtdStdDeductions ? QStringLiteral("Tqvestddedn")
+                                                                          : QString::fromLatin1(def.screen);
+            if (!showScreen(name, action, true, def.flags, afterCreate))
+                return;
+            if (def.flags & menuflag::AdaptAfter)
+                AdaptMenu();
+            EndItem();
+            return;
+        }
+        case Opener::YtdReports:
+        case Opener::UserExport: {
+            if (def.flags & menuflag::HideMenu)
+                hide();
+            const QString name = def.opener == Opener::YtdReports ? QStringLiteral("Tqveytdreport") : QStringLiteral("Tqvexreport");
+            if (!showScreen(name, action, false, def.flags, afterCreate)) {
+                if (isHidden())
+                    show();
+                return;
+            }
+            EndItem();
+            return;
+        }
+        default:
+            return;
+        }
+    } catch (const DbError& e) {
+        if (isHidden())
+            show();
+        dialogs().error(e.message());
+    }
+}
+
+// ---- the items with handlers of their own ------------------------------------------------------
+
+void Tqvmenu::payGeneration(QAction* a, int variant)
+{
+    // variant 0: Pay Generation, 1: Old Pay Generation, 2: Final FDS Pay Generation
+    Context& c = ctx();
+    c.calledfrom = QStringLiteral("N");
+    CheckStartOfPay();
+    if (c.p7flag88 == QLatin1String("Y"))
+        return;
+    c.optionno = 590;
+    CountOptionUse();
+    if (variant != 2)
+        c.backupactive = QStringLiteral("Y");
+    c.backupkind = QStringLiteral("Y");
+    c.backupmode = QStringLiteral("N");
+    c.p7flag87 = QStringLiteral("N");
+    c.backupdone = QStringLiteral("N");
+    if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?")) && menuHooks().backupDatabase)
+        menuHooks().backupDatabase();
+    if (variant == 0) {
+        a33rdquest();
+        a312storenstusage();
+        if (c.q1flag98 != QLatin1String("G"))
+            RunAdjustmentFix();
+    }
+    c.callmode = QStringLiteral("C");
+    c.paygendone = QStringLiteral("N");
+    if (!showScreen(variant == 1 ? QStringLiteral("Tqvoldpaygen") : QStringLiteral("Tqvpaygen"), a, true, 0))
+        return;
+    EndItem();
+    if (c.paygendone == QLatin1String("Y")) {
+        btnbackup->hide();
+        if (menuHooks().logRunBackup)
+            menuHooks().logRunBackup();
+        btnbackup->show();
+        c.backupkind = QStringLiteral("N");
+        c.backupmode = QStringLiteral("N");
+        if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?")) &&
+            menuHooks().backupDatabase)
+            menuHooks().backupDatabase();
+    }
+    if (variant != 2)
+        c.reminderhidden = QStringLiteral("N");
+}
+
+void Tqvmenu::payUpdate(QAction* a)
+{
+    Context& c = ctx();
+    if (!menuAnyStaff()) {
+        dialogs().message(QStringLiteral("Please take on employees first"));
+        btnexit->setFocus();
+        return;
+    }
+    c.optionno = 598;
+    CountOptionUse();
+    CheckCurrentPayRun();
+    if (c.p7flag87 != QLatin1String("N") && c.p7flag88 != QLatin1String("Y")) {
+        menuAnyPeriodTransactions();
+        if (c.trancfound != QLatin1String("N")) {
+            dialogs().message(QStringLiteral("There are already transactions for period ") + QString::number(c.startperiod));
+        } else {
+            c.anyflag = QStringLiteral("Y");
+            if (c.c3finalfds == QLatin1String("Y"))
+                a357checkforzero();
+            if (c.anyflag == QLatin1String("N")) {
+                dialogs().message(QStringLiteral("No Employees to run Pay Update for in this sector"));
+            } else {
+                c.updatedone = QStringLiteral("N");
+                if (showScreen(QStringLiteral("Tqvpayupdate"), a, true, 0) && c.updatedone == QLatin1String("Y")) {
+                    c.backupkind = QStringLiteral("N");
+                    c.backupmode = QStringLiteral("N");
+                    if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database after the Pay Update?")) &&
+                        menuHooks().backupDatabase)
+                        menuHooks().backupDatabase();
+                }
+                AdaptMenu();
+            }
+        }
+    }
+    EndItem();
+}
+
+void Tqvmenu::special(const MenuItemDef& def, QAction* a)
+{
+    Context& c = ctx();
+    const QString name = QString::fromLatin1(def.name);
+    RepairProgress progress;
+    progress.status = [this](const QString& t) {
+        lblcheck->setText(t);
+        lblcheck->setVisible(!t.isEmpty());
+        lblcheck->repaint();
+    };
+    progress.table = [this](const QString& t) {
+        lbltable->setVisible(!t.isEmpty());
+        edttable->setVisible(!t.isEmpty());
+        edttable->setText(t);
+        edttable->repaint();
+    };
+    auto caption = [](const QString& text) { return [text](QDialog* d) { d->setWindowTitle(text); }; };
+
+    try {
+        if (name == QLatin1String("start1") || name == QLatin1String("YearEndPayDate1")) {
+            if (name == QLatin1String("start1")) {
+                c.optionno = 580;
+                CountOptionUse();
+            }
+            if (showScreen(QStringLiteral("Tqvcodates"), a, true, 0, {}, caption(QStringLiteral("Start of Pay"))))
+                EndItem();
+        } else if (name == QLatin1String("paygen")) {
+            payGeneration(a, 0);
+        } else if (name == QLatin1String("OldPayGeneration1")) {
+            payGeneration(a, 1);
+        } else if (name == QLatin1String("FinalFDSPayGeneration1")) {
+            payGeneration(a, 2);
+        } else if (name == QLatin1String("PayUpdate1")) {
+            payUpdate(a);
+        } else if (name == QLatin1String("PayUpdate2")) {
+            CheckCurrentPayRun();
+            if (c.p7flag87 != QLatin1String("N") && showScreen(QStringLiteral("Tqvpayupdate"), a, true, 0))
+                EndItem();
+        } else if (name == QLatin1String("ConverttoZIG1")) {
+            c.backupkind = QStringLiteral("T");
+            c.backupmode = QStringLiteral("N");
+            if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database before the Conversion?")) && menuHooks().backupDatabase)
+                menuHooks().backupDatabase();
+            c.reportno = 17;
+            if (showScreen(QStringLiteral("Tqvfixlvebf"), a, true, 0))
+                EndItem();
+            c.backupkind = QStringLiteral("V");
+            c.backupmode = QStringLiteral("N");
+            if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database after completing the Conversion?")) &&
+                menuHooks().backupDatabase)
+                menuHooks().backupDatabase();
+        } else if (name == QLatin1String("BankTransferDisc2")) {
+            if (!menuAnyStaff()) {
+                dialogs().message(QStringLiteral("No Employees in Database "));
+                return;
+            }
+            CheckCurrentPayRun();
+            if (c.p7flag87 == QLatin1String("N"))
+                return;
+            c.kindletter = QStringLiteral("Y");
+            a310anytransfers();
+            const int cells = c.mobileqty;
+            const int others = c.transferqty;
+            if (c.c7bank <= 0 && cells <= 0 && others <= 0) {
+                dialogs().message(QStringLiteral("There are No Bank or Cell Phone Cash Transfers for this Pay Run - Return to Main Menu?"));
+                c.kindletter = QStringLiteral("N");
+            }
+            if (c.kindletter == QLatin1String("Y")) {
+                c.optionno = 596;
+                CountOptionUse();
+                if (showScreen(QStringLiteral("Tqvbanktfr"), a, true, 0))
+                    EndItem();
+            }
+        } else if (name == QLatin1String("payecalc") || name == QLatin1String("OriginalPAYECalculation1")) {
+            if (!menuAnyStaff()) {
+                dialogs().message(QStringLiteral("Please take on employees first"));
+                btnexit->setFocus();
+                return;
+            }
+            c.fromperiod = 0;
+            c.toperiod = c.yearupdates;
+            ReloadCompany();
+            c.optionno = 610;
+            CountOptionUse();
+            if (name == QLatin1String("payecalc"))
+                c.calledfrom = QStringLiteral("N");
+            c.ytdallowflag = QStringLiteral("Y");
+            QString screen = QStringLiteral("Tqvpayeallnewcalc");
+            if (name == QLatin1String("payecalc"))
+                screen = yes(c.q1flag100) ? QStringLiteral("Tqvpayaveragecalc") : QStringLiteral("Tqvpayezimracalc");
+            if (showScreen(screen, a, true, 0))
+                EndItem();
+        } else if (name == QLatin1String("fdsdisc")) {
+            if (!menuAnyStaff()) {
+                dialogs().message(QStringLiteral("No Employees in Database "));
+            } else {
+                a33rdquest();
+                if (c.q1flag52 == QLatin1String("N")) {
+                    dialogs().message(QStringLiteral("Please run the Complete YTD Totals Report"));
+                } else {
+                    c.kindletter = QStringLiteral("W");
+                    c.backupmode = QStringLiteral("N");
+                    c.p7flag87 = QStringLiteral("N");
+                    c.backupdone = QStringLiteral("N");
+                    c.backupkind = QStringLiteral("W");
+                    if (dialogs().confirm(QStringLiteral("Do you want to Backup your Database before running the ITF16?")) &&
+                        menuHooks().backupDatabase)
+                        menuHooks().backupDatabase();
+                    c.backupactive = QStringLiteral("N");
+                    showScreen(QStringLiteral("Tqvfdsdisc"), a, true, 0);
+                }
+            }
+            EndItem();
+        } else if (name == QLatin1String("SendBrelcoveYourBackup1")) {
+            c.backupkind = QStringLiteral("N");
+            c.backupmode = QStringLiteral("Y");
+            c.q1flag20 = QStringLiteral("M");
+            btnbackup->hide();
+            if (menuHooks().logRunBackup)
+                menuHooks().logRunBackup();
+        } else if (name == QLatin1String("Backup3")) {
+            c.backupkind = QStringLiteral("N");
+            c.backupmode = QStringLiteral("N");
+            if (menuHooks().backupDatabase)
+                menuHooks().backupDatabase();
+        } else if (name == QLatin1String("CopyBack") || name == QLatin1String("Restore1")) {
+            c.reportno = name == QLatin1String("CopyBack") ? 2 : 1;
+            if (menuHooks().restoreDatabase)
+                menuHooks().restoreDatabase();
+        } else if (name == QLatin1String("RestoreCloud")) {
+            c.restoreactive = QStringLiteral("Y");
+            std::unique_ptr<QDialog> screen(screens().create(QStringLiteral("TCloudRestore"), nullptr));
+            if (!screen) {
+                c.restoreactive = QStringLiteral("N");
+                dialogs().message(kScreenNotBuilt);
+                return;
+            }
+            a003startup();
+            c.viewyear = c.c2taxyear;
+            accept();
+            screens().runModal(screen.get());
+            screen.reset();
+            c.restoreactive = QStringLiteral("N");
+            c.backupactive = QStringLiteral("N");
+            if (menuHooks().versionCheck)
+                menuHooks().versionCheck();
+            if (menuHooks().afterRestore)
+                menuHooks().afterRestore();
+        } else if (name == QLatin1String("ChangePassword1")) {
+            showScreen(QStringLiteral("Tqvchgepwd"), nullptr, false, 0);
+        } else if (name == QLatin1String("Users1")) {
+            const QString user = menuHooks().databaseUserName ? menuHooks().databaseUserName() : QString();
+            if (user != QLatin1String("GLOVEBIRD_OPS")) {
+                dialogs().error(QStringLiteral("You do not have permissions to manage users."));
+                return;
+            }
+            showScreen(QStringLiteral("Tqvuser"), nullptr, false, 0);
+        } else if (name == QLatin1String("CheckDatabaseVersion1")) {
+            RepairProgress p;
+            p.status = [this](const QString& t) {
+                lbldatabase->setVisible(!t.isEmpty());
+                lbldatabase->repaint();
+            };
+            repairHooks().b01version = menuHooks().versionCheck;
+            CheckDatabaseVersion(p);
+        } else if (name == QLatin1String("checksem")) {
+            CheckSemesterValues();
+        } else if (name == QLatin1String("DeleteDuplicatePmaster1")) {
+            DeleteDuplicatePmaster();
+        } else if (name == QLatin1String("FidCorruptDatabase1")) {
+            showScreen(QStringLiteral("TqvfixCorruption"), nullptr, false, 0);
+        } else if (name == QLatin1String("ResetEndYear1")) {
+            if (dialogs().confirm(QStringLiteral("Are you sure you want to Correct the End Dates ? ")))
+                ResetEndYear();
+        } else if (name == QLatin1String("DeleteMismatchedEmployees1")) {
+            DeleteMismatchedEmployees();
+        } else if (name == QLatin1String("ResetSalgen1")) {
+            ResetSalgen();
+        } else if (name == QLatin1String("Add1toPeriod1")) {
+            AddOneToPeriod();
+        } else if (name == QLatin1String("Subtract1fromPeriod1")) {
+            SubtractOneFromPeriod();
+        } else if (name == QLatin1String("MatchEndDates1")) {
+            MatchEndDates(progress);
+        } else if (name == QLatin1String("clearstores")) {
+            ClearStoresUsage();
+        } else if (name == QLatin1String("SetAllPayPoints1")) {
+            SetAllPayPoints(progress);
+        } else if (name == QLatin1String("RemoveaPayPoint2")) {
+            RemoveAPayPoint(progress);
+        } else if (name == QLatin1String("CloudBackupSettings")) {
+            showScreen(QStringLiteral("Tqvcloudsettings"), nullptr, false, 0);
+            setVisibleItem(QStringLiteral("Recover Database|Restore Cloud Backups"),
+                           QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CLOUD_DEMO.txt"))));
+        } else if (name == QLatin1String("CorrectAbsentFlag1")) {
+            CorrectAbsentFlag(progress);
+        } else if (name == QLatin1String("ResetAbsentFlag1")) {
+            ResetAbsentFlag(progress);
+        } else if (name == QLatin1String("CheckEndDates1")) {
+            RepairProgress p = progress;
+            p.table = [this](const QString& t) {
+                lblwait->setText(t);
+                lblwait->setVisible(!t.isEmpty());
+                lblwait->repaint();
+            };
+            CheckEndDates(p);
+        } else if (name == QLatin1String("IDNumbers1")) {
+            c.staffscope = QStringLiteral("A");
+            if (menuHooks().makeIdIndex)
+                menuHooks().makeIdIndex();
+            EndItem();
+        } else if (name == QLatin1String("Emptycosts")) {
+            EmptyDailyCosts();
+        } else if (name == QLatin1String("ResetBankstoDefault1")) {
+            ResetBanksToDefault();
+        } else if (name == QLatin1String("CorrrectLoanRepayments1")) {
+            if (menuHooks().openLoanCorrection)
+                menuHooks().openLoanCorrection();
+        }
+    } catch (const DbError& e) {
+        if (isHidden())
+            show();
+        dialogs().error(e.message());
+    }
+}
+
+} // namespace qv

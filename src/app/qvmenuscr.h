@@ -1,0 +1,146 @@
+#pragma once
+// The main menu Tqvmenu: the menu bar built from the item table (menuitems.h), the status area,
+// the adaptation of the items to the company's switches and the operator's access, and the one
+// frame that every item runs: its checks, its use count, its request variables, then its screen
+// from the screen registry (screenregistry.h), shown modally with the menu hidden.
+#include "app/menuitems.h"
+
+#include <QDate>
+#include <QDialog>
+#include <QHash>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace qv {
+
+// The routines of the menu that other parts of the program provide (backup, restore, version
+// check, log after a pay run ...). Each default tells the operator that the option is not
+// available yet, or does nothing where the menu only offers it; the owners install theirs.
+struct MenuHooks {
+    std::function<void()> readParameters;       // a30parameters
+    std::function<void()> readPayState;         // a69rdsalgen
+    std::function<void()> readCalendar;         // a139checkdate
+    std::function<void()> currencyCaption;      // a54currentcurrency
+    std::function<void()> versionCheck;         // b01version
+    std::function<void()> backupDatabase;       // BackupDatabase
+    std::function<void()> backupReminder;       // the backup reminder of the activation
+    std::function<void()> logRunBackup;         // LogRunBackup
+    std::function<void()> restoreDatabase;      // RestoreDatabase (reportno 1 or 2 set)
+    std::function<void()> openLoanCorrection;   // OpenLoanCorrection
+    std::function<void()> loadRates;            // f170latestrates
+    std::function<void()> adjustmentFix;        // RunAdjustmentFix
+    std::function<void()> reloadCompany;        // a01rdcompandparam
+    std::function<bool()> anyUserLayouts;       // h02anyreports
+    std::function<void()> makeIdIndex;          // d41makeidtbl
+    std::function<void()> afterRestore;         // the start screen's Show action
+    std::function<QString()> databaseUserName;  // the data module's UserName
+};
+MenuHooks& menuHooks();
+
+// ---- checks and the use count, without a window ----
+bool menuAnyStaff();          // a84anystaff: the company has employees (anyflag)
+bool menuAnyCurrentStaff();   // a83anycurrstaff: employees that are neither absent nor terminated
+bool menuAnyArchive();        // a112anyarchive: archived employees exist (archivefound)
+bool menuAnyPeriodTransactions();   // CheckPeriodTransactions: history rows of the current period
+// CountOptionUse: one use of ctx().optionno in the month of `today` (QVUSAGE).
+void menuCountOptionUse(const QDate& today = QDate::currentDate());
+
+// The message that refuses a changing item under enquiry access.
+inline const QString kEnquiryOnly = QStringLiteral("Password only allows Operator to Enquire");
+
+class Tqvmenu : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvmenu(QWidget* parent = nullptr);
+    ~Tqvmenu() override;
+
+    // The action of an item by its object name, or by its caption path ("Pay Run|Pay Generation",
+    // accelerators and case ignored); nullptr when there is none.
+    QAction* item(const QString& nameOrPath) const;
+    // A submenu (or menu of the bar) by its caption path; nullptr when there is none.
+    QMenu* menu(const QString& captionPath) const;
+    // Is the item reachable: it and every menu above it visible.
+    bool reachable(const QString& nameOrPath) const;
+    // Runs the item as a click would.
+    void click(const QString& nameOrPath);
+
+    // ---- shared routines of the menu ----
+    void FormActivate();
+    void AdaptMenu();
+    void BeginItem(QAction* sender);
+    void EndItem();
+    void CountOptionUse();
+    void CheckCurrentPayRun();
+    void CheckStartOfPay();
+    void ReloadCompany();
+    void RunAdjustmentFix();
+    void ResetEndYear();
+
+    QLabel* lblcheck = nullptr;
+    QLabel* lblwait = nullptr;
+    QLineEdit* edttable = nullptr;
+    QPushButton* btnbackup = nullptr;
+    QPushButton* btnexit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildMenuBar();
+    void buildStatusArea();
+    void runItem(const MenuItemDef& def, QAction* action);
+    // The steps of an item's row; false when a check stopped it.
+    bool runSteps(const MenuItemDef& def, QStringList& afterCreate);
+    bool setRequest(const QString& assignment);
+    // Creates the screen, sets the after-creation values, shows it modally and frees it.
+    // False when the screen is not part of this build (the fixed message is shown).
+    bool showScreen(const QString& screenName, QAction* sender, bool beginItem, unsigned flags,
+                    const QStringList& afterCreate = {}, const std::function<void(QDialog*)>& prepare = {});
+    void special(const MenuItemDef& def, QAction* action);
+    void payGeneration(QAction* a, int variant);
+    void payUpdate(QAction* a);
+    void setVisibleItem(const QString& path, bool visible);
+    void setCaption(const QString& path, const QString& caption);
+    QAction* findPath(const QString& path) const;
+
+    QMenuBar* bar_ = nullptr;
+    QHash<QString, QAction*> byName_;
+    QHash<QString, QAction*> byPath_;        // menuKey of the caption path -> item or submenu action
+    QHash<QString, QMenu*> menus_;           // menuKey -> menu
+    QHash<QAction*, const MenuItemDef*> defs_;
+    bool exportAmtsGone_ = false;
+    bool seldomGone_ = false;
+    bool firstActivation_ = true;
+
+    QLabel* lblvnumber = nullptr;
+    QLabel* lblversion = nullptr;
+    QLabel* lbldbver = nullptr;
+    QLabel* lblver = nullptr;
+    QLineEdit* edtfolder = nullptr;
+    QLineEdit* edtcompany = nullptr;
+    QLineEdit* edtcompanyname = nullptr;
+    QLabel* lbltaxyear = nullptr;
+    QLabel* lblpaydate = nullptr;
+    QLabel* lblcurrency = nullptr;
+    QLabel* lblpaid = nullptr;
+    QLabel* lblleave = nullptr;
+    QLabel* imgphoto = nullptr;
+    QLineEdit* edtoperator = nullptr;
+    QLineEdit* edtcell = nullptr;
+    QLineEdit* edtemail = nullptr;
+    QPushButton* btnupdatename = nullptr;
+    QLabel* lbldatabase = nullptr;
+    QLabel* lbltable = nullptr;
+    QLineEdit* edtname = nullptr;
+    QPushButton* butversion = nullptr;
+    QPushButton* btncleareditmode = nullptr;
+    QPushButton* btnselect = nullptr;
+};
+
+} // namespace qv

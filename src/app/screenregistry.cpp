@@ -1,0 +1,103 @@
+// The registry of screens opened by the main menu.
+#include "app/screenregistry.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QUrl>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+struct WebPage {
+    const char* key;
+    const char* address;
+};
+
+// Web pages opened from the menu.
+const WebPage kWebPages[] = {
+    {"nssaportal", "https://www.nssa.org.zw/"},
+    {"nssaforms", "https://www.nssa.org.zw/downloads/"},
+    {"zimranonfds", "https://www.zimra.co.zw/"},
+    {"zimranotices", "https://www.zimra.co.zw/public-notices"},
+    {"agriccontracts", "https://www.quorin.co.zw/agriculture"},
+    {"cimas", "https://www.cimas.co.zw/packages/all"},
+};
+
+} // namespace
+
+void ScreenRegistry::registerScreen(const QString& screenName, Factory factory)
+{
+    for (Entry& e : entries_) {
+        if (e.name.compare(screenName, Qt::CaseInsensitive) == 0) {
+            e.factory = std::move(factory);
+            return;
+        }
+    }
+    entries_.push_back({screenName, std::move(factory)});
+}
+
+void ScreenRegistry::unregisterScreen(const QString& screenName)
+{
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return e.name.compare(screenName, Qt::CaseInsensitive) == 0; }),
+                   entries_.end());
+}
+
+bool ScreenRegistry::has(const QString& screenName) const
+{
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.name.compare(screenName, Qt::CaseInsensitive) == 0 && e.factory; });
+}
+
+QDialog* ScreenRegistry::create(const QString& screenName, QWidget* parent) const
+{
+    for (const Entry& e : entries_) {
+        if (e.name.compare(screenName, Qt::CaseInsensitive) == 0 && e.factory)
+            return e.factory(parent);
+    }
+    return nullptr;
+}
+
+QStringList ScreenRegistry::names() const
+{
+    QStringList n;
+    for (const Entry& e : entries_) n << e.name;
+    return n;
+}
+
+int ScreenRegistry::runModal(QDialog* screen) const
+{
+    if (runner_)
+        return runner_(screen);
+    return screen->exec();
+}
+
+QString ScreenRegistry::webAddress(const QString& key)
+{
+    for (const WebPage& p : kWebPages) {
+        if (key == QLatin1String(p.key))
+            return QString::fromLatin1(p.address);
+    }
+    return QString();
+}
+
+void ScreenRegistry::openWeb(const QString& key) const
+{
+    if (web_) {
+        web_(key);
+        return;
+    }
+    const QString address = webAddress(key);
+    if (!address.isEmpty())
+        QDesktopServices::openUrl(QUrl(address));
+}
+
+ScreenRegistry& screens()
+{
+    static ScreenRegistry registry;
+    return registry;
+}
+
+} // namespace qv
