@@ -1,5 +1,6 @@
 #include "common/sqlhelpers.h"
 
+#include "common/connect.h"
 #include "common/context.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -364,18 +365,12 @@ bool n417loancount()
 
 // ---------------------------------------------------------------------------------------------
 
-std::function<void()>& companyReloader()
-{
-    static std::function<void()> f;
-    return f;
-}
-
 void n00commit()
 {
     Tqvdtm& d = dm();
     d.qvcompanytbl.open();
     d.IBTransaction1().commit();
-    if (companyReloader()) companyReloader()();
+    a19rdcomp();
     sqlvars().commitpending = QStringLiteral("N");
     ctx().pendingchanges = QStringLiteral("N");
 }

@@ -15,7 +15,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <vector>
 
 namespace qv {
@@ -106,11 +105,9 @@ bool n417loancount();
 
 // ---- commit ----
 // Commits the data module's transaction (its open tables are closed), re-reads the company record
-// into the context and sets commitpending to "N". A failed commit throws qv::DbError and leaves
-// commitpending as it was, so the run that called it fails instead of going on.
+// into the context (a19rdcomp) and sets commitpending and pendingchanges to "N". A failed commit
+// throws qv::DbError and leaves both marks as they were, so the run that called it fails instead
+// of going on.
 void n00commit();
-
-// The routine that re-reads the company record after a commit (the start-up loader installs it).
-std::function<void()>& companyReloader();
 
 } // namespace qv

@@ -27,7 +27,6 @@ protected:
     }
     void TearDown() override
     {
-        qv::companyReloader() = nullptr;
         qv::SQLConnection1().close();
         dm().closeAll();
         dm().ibquorin.close();
@@ -217,8 +216,8 @@ TEST_F(SqlHelpers, LoanCountAfter2022)
 
 TEST_F(SqlHelpers, SecondConnectionSeesOnlyCommittedRows)
 {
-    int reloads = 0;
-    qv::companyReloader() = [&] { ++reloads; };
+    tdb.db().exec(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period) values ('ABC', 'Old Name', 2)"));
+    tdb.db().commit();
     // Posted through the data module, not committed yet.
     dm().ibquorin.exec(QStringLiteral("insert into qvloan (l6comp, l6number, l6loanno, l6taxyear) values ('ABC', '    1', 'L1', 2024)"));
     sqlvars().commitpending = QStringLiteral("Y");
@@ -228,7 +227,10 @@ TEST_F(SqlHelpers, SecondConnectionSeesOnlyCommittedRows)
     qv::n00commit();
     EXPECT_EQ(sqlvars().commitpending, QStringLiteral("N"));
     EXPECT_EQ(ctx().pendingchanges, QStringLiteral("N"));
-    EXPECT_EQ(reloads, 1);
+    // The company record was read again.
+    EXPECT_EQ(ctx().c2name, QStringLiteral("Old Name"));
+    EXPECT_EQ(ctx().c2period, 2);
+    EXPECT_EQ(ctx().foundflag, QStringLiteral("Y"));
     ASSERT_TRUE(qv::n417loancount());
     EXPECT_EQ(sqlvars().loancount, 1);
 
