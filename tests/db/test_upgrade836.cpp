@@ -39,6 +39,11 @@ TEST_F(Upgrade836, FromVersionZeroMatchesANewDatabase)
     qvtest::TempDatabase old(QStringLiteral("v0"));
     makeVersionZero(old.db());
     old.exec(QStringLiteral("INSERT INTO QVCOMPANY (C2COMP, C2NAME) VALUES ('ABC', 'Abc Farming')"));
+    // Rows for the conversions that the steps of 39 and 42 request after the chain.
+    for (const char* comp : {"ABC", "XYZ"}) {
+        old.exec(QStringLiteral("INSERT INTO QVALLOW (A1COMP, A1ALLOW, A1RATE) VALUES ('%1', 7, 2.75)").arg(QLatin1String(comp)));
+        old.exec(QStringLiteral("INSERT INTO QVGRADE (G1COMP, G1GRADE, G1MINWAGE) VALUES ('%1', 'A1', 1234.5678)").arg(QLatin1String(comp)));
+    }
     old.db().commit();
 
     EXPECT_EQ(qv::checkDatabaseVersion(old.db(), state), 836);
@@ -55,6 +60,10 @@ TEST_F(Upgrade836, FromVersionZeroMatchesANewDatabase)
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("QVFMASTER not created")});
     EXPECT_EQ(old.db().scalar(QStringLiteral("SELECT C2NAME FROM QVCOMPANY WHERE C2COMP = 'ABC'")).toString().trimmed(),
               QStringLiteral("Abc Farming"));
+    // After the chain: the two conversions over every row (no company chosen yet), then the tax tables once.
+    EXPECT_EQ(old.db().scalar(QStringLiteral("SELECT COUNT(*) FROM QVALLOW WHERE A1BIGRATE = 2.75")).toInt(), 2);
+    EXPECT_EQ(old.db().scalar(QStringLiteral("SELECT COUNT(*) FROM QVGRADE WHERE G1NEWMIN = 1234.5678")).toInt(), 2);
+    EXPECT_EQ(hooks.taxTables, 1);
 }
 
 TEST_F(Upgrade836, ADatabaseAt836IsLeftAsItIs)
