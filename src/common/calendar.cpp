@@ -195,15 +195,7 @@ void a143storedates()
             endday = c.yearstart;
         }
 
-        // semester of the period
-        const DateParts pay = splitDateParts(payday);
-        const int periodSem = periodSemesterOf(c.workyear, pay.month, pay.day, finalfds, sem.toInt());
-        if (inTable(p, 200)) {
-            c.periodmonth[size_t(p)] = pay.month;
-            c.periodsemester[size_t(p)] = periodSem;
-        }
-        if (pay.month >= 1 && pay.month <= 12)
-            c.monthperiod[size_t(pay.month)] = p;
+        a145whichsem(p, payday, finalfds, sem.toInt());
 
         if (p >= 1 && p <= c.yearupdates && c.twosem)
             a147startend(p, splitDateParts(endday), r);
@@ -275,6 +267,34 @@ void a143storedates()
     // completion
     if (inTable(c.yearupdates, 100))
         c.periodconvrate[0] = c.periodconvrate[size_t(c.yearupdates)];
+    a144semrange(r);
+    if (c.periodcount > 0 && c.yearupdates >= 1) {
+        c.fromdatetext = inTable(c.fromperiod, 200) ? c.periodpayday[size_t(c.fromperiod)] : QString();
+        c.todatetext = inTable(c.toperiod, 200) ? c.periodpayday[size_t(c.toperiod)] : QString();
+    } else {
+        c.fromdatetext = c.viewyear == c.c2taxyear ? c.c2paydate : c.yearstart;
+        c.todatetext = c.c2paydate;
+    }
+    c.p7flag6 = (c.yearupdates == 0 || c.yearupdates < c.semfrom) ? Y : N;
+    if (c.p7flag6 != c.storedp7flag6)
+        c.answerflag = N;
+}
+
+void a145whichsem(int period, const QString& payday, const QString& finalfds, int storedSem)
+{
+    Context& c = ctx();
+    const DateParts pay = splitDateParts(payday);
+    if (inTable(period, 200)) {
+        c.periodmonth[size_t(period)] = pay.month;
+        c.periodsemester[size_t(period)] = periodSemesterOf(c.workyear, pay.month, pay.day, finalfds, storedSem);
+    }
+    if (pay.month >= 1 && pay.month <= 12)
+        c.monthperiod[size_t(pay.month)] = period;
+}
+
+void a144semrange(const SemesterRanges& r)
+{
+    Context& c = ctx();
     const RangeChoice range = chooseSemesterRange(r, c.fromperiod, c.toperiod, c.semester, c.viewyear, c.yearupdates,
                                                   c.c2period, c.bysemester, c.semesterchoice);
     c.semfrom = range.semfrom;
@@ -286,16 +306,6 @@ void a143storedates()
     c.sem1to = r.sem1to;
     c.sem2from = r.sem2from;
     c.sem2to = r.sem2to;
-    if (c.periodcount > 0 && c.yearupdates >= 1) {
-        c.fromdatetext = inTable(c.fromperiod, 200) ? c.periodpayday[size_t(c.fromperiod)] : QString();
-        c.todatetext = inTable(c.toperiod, 200) ? c.periodpayday[size_t(c.toperiod)] : QString();
-    } else {
-        c.fromdatetext = c.viewyear == c.c2taxyear ? c.c2paydate : c.yearstart;
-        c.todatetext = c.c2paydate;
-    }
-    c.p7flag6 = (c.yearupdates == 0 || c.yearupdates < c.semfrom) ? Y : N;
-    if (c.p7flag6 != c.storedp7flag6)
-        c.answerflag = N;
 }
 
 void a147startend(int period, const DateParts& endDay, SemesterRanges& ranges)

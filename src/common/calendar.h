@@ -138,9 +138,12 @@ void b12doubleyear();       // yeartext one year back, viewyear, pay updates rec
 void b14chgyear();          // yeartext checked, viewyear, pay updates recounted
 void a220semtoactyear();    // actyear := viewyear
 
-// Steps of the build: the 2024 default rate of a period (true when one was set) and the
-// widening of the semester ranges by one period.
+// Steps of the build: the month and semester of one period (workyear is the row's year), the
+// 2024 default rate of a period (true when one was set), the widening of the semester ranges by
+// one period, and the range a screen starts with once the rows are read.
+void a145whichsem(int period, const QString& payday, const QString& finalfds, int storedSem);
 bool a146correctrates(int period, double& rate);
 void a147startend(int period, const DateParts& endDay, SemesterRanges& ranges);
+void a144semrange(const SemesterRanges& ranges);
 
 } // namespace qv

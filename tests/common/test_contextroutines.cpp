@@ -248,3 +248,59 @@ TEST_F(PayslipOptions, NoSettingsRowMeansNoSettingsWrite)
 }
 
 } // namespace
+
+namespace {
+
+using namespace qv;
+
+class CostCentreReport : public qvtest::CompanyTest {
+protected:
+    void TearDown() override
+    {
+        // Put the data module's links back as they are defined.
+        Tqvdtm& d = dm();
+        d.closeAll();
+        d.qvcosttbl.setMasterSource(nullptr, QString());
+        d.qvcosttbl.setIndexFieldNames(QStringLiteral("C1COMP;C1COST"));
+        d.qvpmastertbl.setMasterSource(nullptr, QString());
+        d.qvpmastertbl.setIndexFieldNames(QStringLiteral("P5COMP;P5PPT;P5NUMBER"));
+        d.qvmtdtbl.setMasterSource(&d.qvmastertbl, QStringLiteral("M1COMP;M1NUMBER"));
+        d.qvmtdtbl.setIndexFieldNames(QStringLiteral("M3COMP;M3NUMBER"));
+        CompanyTest::TearDown();
+    }
+};
+
+TEST_F(CostCentreReport, CostCentresFollowThePayPointAndEmployeesTheCostCentre)
+{
+    exec(QStringLiteral("insert into qvppt (p1comp, p1ppt) values ('ABC', '001')"));
+    exec(QStringLiteral("insert into qvppt (p1comp, p1ppt) values ('ABC', '002')"));
+    exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1ppt) values ('ABC', 'FIELD', '001')"));
+    exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1ppt) values ('ABC', 'SHOP', '002')"));
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5cost) values ('ABC', '001', '00001', 'FIELD')"));
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5cost) values ('ABC', '002', '00002', 'SHOP')"));
+    a401costpptindices();
+    EXPECT_EQ(ctx().currcaption, QStringLiteral("P5COMP;P5COST;P5NUMBER"));
+    Tqvdtm& d = dm();
+    d.qvppttbl.open();
+    d.qvcosttbl.open();
+    d.qvpmastertbl.open();
+    ASSERT_TRUE(d.qvppttbl.locate(QStringLiteral("p1comp;p1ppt"), {QStringLiteral("ABC"), QStringLiteral("002")}));
+    d.qvcosttbl.first();
+    ASSERT_EQ(d.qvcosttbl.recordCount(), 1);
+    EXPECT_EQ(d.qvcosttbl.field(QStringLiteral("c1cost")).asString(), QStringLiteral("SHOP"));
+    d.qvpmastertbl.first();
+    ASSERT_EQ(d.qvpmastertbl.recordCount(), 1);
+    EXPECT_EQ(d.qvpmastertbl.field(QStringLiteral("p5number")).asString(), QStringLiteral("00002"));
+    EXPECT_TRUE(d.qvmtdtbl.isActive());
+}
+
+TEST_F(CostCentreReport, ReconnectOpensTheSameDatabaseAgain)
+{
+    exec(QStringLiteral("insert into qvppt (p1comp, p1ppt) values ('ABC', '001')"));
+    dm().ibquorin.commit();
+    a407reconnect();
+    EXPECT_TRUE(dm().ibquorin.isOpen());
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvppt")).toInt(), 1);
+}
+
+} // namespace
