@@ -34,6 +34,13 @@ protected:
         qv::dm().ibquorin.commit();
     }
     QVariant value(const QString& text, const QVariantList& binds = {}) { return qv::dm().ibquorin.scalar(text, binds); }
+    // A text column read back as stored, without the blanks the server pads CHAR columns with.
+    QString text(const QString& sqlText, const QVariantList& binds = {})
+    {
+        QString t = value(sqlText, binds).toString();
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        return t;
+    }
     int count(const QString& text, const QVariantList& binds = {}) { return value(text, binds).toInt(); }
 
     qvtest::TempCompany company{false};

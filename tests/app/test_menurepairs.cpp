@@ -1,0 +1,300 @@
+// The repairs run straight from the Sundry Options menu, each on a small company fixture: what
+// they ask, what they change, and that another company's rows are left alone.
+#include "app/menurepairs.h"
+#include "app/qvmenuscr.h"
+#include "menufixture.h"
+
+#include <QLineEdit>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+class RepairTest : public MenuDbTest {
+protected:
+    void master(const char* comp, const char* number, const char* ppt, int enddm = 0, int endyr = 0, const char* absent = "N")
+    {
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr, m1absent) values (?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), QString::fromLatin1(ppt), enddm, endyr, QString::fromLatin1(absent)});
+    }
+    void pmaster(const char* comp, const char* number, const char* ppt, int enddm = 0, int endyr = 0, const char* absent = "")
+    {
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr, p5absent) values (?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), QString::fromLatin1(ppt), enddm, endyr, QString::fromLatin1(absent)});
+    }
+    int pmasters(const char* comp) { return count(QStringLiteral("select count(*) from qvpmaster where p5comp = ?"), {QString::fromLatin1(comp)}); }
+    QString pmasterField(const char* field, const char* comp, const char* number)
+    {
+        return value(QStringLiteral("select %1 from qvpmaster where p5comp = ? and p5number = ?").arg(QString::fromLatin1(field)),
+                     {QString::fromLatin1(comp), QString::fromLatin1(number)})
+            .toString()
+            .trimmed();
+    }
+};
+
+TEST_F(RepairTest, DeleteDuplicatePmasterKeepsTheMastersPayPointAndRemovesTheNoRow)
+{
+    master("ABC", "    1", "  1");
+    pmaster("ABC", "    1", "  1");
+    pmaster("ABC", "    1", "  2");
+    pmaster("ABC", "No   ", "  1");
+    master("XYZ", "    1", "  1");
+    pmaster("XYZ", "    1", "  1");
+    pmaster("XYZ", "    1", "  2");
+
+    dialogs->answer(Answer::No);
+    qv::DeleteDuplicatePmaster();
+    EXPECT_EQ(pmasters("ABC"), 3);
+
+    qv::DeleteDuplicatePmaster();
+    EXPECT_EQ(dialogs->texts().mid(1), (QStringList{QStringLiteral("Are you sure you want to Remove Duplicates? "),
+                                                    QStringLiteral("Found 1 duplicates."), QStringLiteral("Duplicates Removed Successfully!")}));
+    EXPECT_EQ(pmasters("ABC"), 1);
+    EXPECT_EQ(text(QStringLiteral("select p5ppt from qvpmaster where p5comp = 'ABC'")), QStringLiteral("  1"));
+    EXPECT_EQ(pmasters("XYZ"), 2);
+
+    // Nothing duplicated: says so, and still removes the "No" row.
+    pmaster("ABC", "No   ", "  1");
+    dialogs->clear();
+    qv::DeleteDuplicatePmaster();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("No Duplicates to Remove.")));
+    EXPECT_EQ(pmasters("ABC"), 1);
+}
+
+TEST_F(RepairTest, DeleteMismatchedEmployeesAsksAndRemovesOnlyThisCompanysOrphans)
+{
+    master("ABC", "    1", "  1");
+    pmaster("ABC", "    1", "  1");
+    pmaster("ABC", "    2", "  1");
+    pmaster("XYZ", "    3", "  1");
+    dialogs->answer(Answer::No);
+    qv::DeleteMismatchedEmployees();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Operation canceled. No employees were removed."));
+    EXPECT_EQ(pmasters("ABC"), 2);
+    qv::DeleteMismatchedEmployees();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("1 mismatched employees removed successfully."));
+    EXPECT_EQ(pmasters("ABC"), 1);
+    EXPECT_EQ(pmasters("XYZ"), 1);
+    qv::DeleteMismatchedEmployees();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("No mismatched employees were found or removed."));
+}
+
+TEST_F(RepairTest, MatchEndDatesFillsOnlyTheMissingPmasterDates)
+{
+    master("ABC", "    1", "  1", 6, 2024);
+    pmaster("ABC", "    1", "  1", 0, 0);
+    master("ABC", "    2", "  1", 6, 2024);
+    pmaster("ABC", "    2", "  1", 3, 2023);
+    master("XYZ", "    1", "  1", 6, 2024);
+    pmaster("XYZ", "    1", "  1", 0, 0);
+    dialogs->answer(Answer::No);
+    qv::MatchEndDates();
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("0"));
+    qv::MatchEndDates();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("The Pmaster Dates should now be correct"));
+    EXPECT_EQ(pmasterField("p5enddm", "ABC", "    1"), QStringLiteral("6"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("2024"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("2023"));
+    EXPECT_EQ(pmasterField("p5endyr", "XYZ", "    1"), QStringLiteral("0"));
+}
+
+TEST_F(RepairTest, ResetEndYearCopiesTheEndDatesOfTerminatedEmployees)
+{
+    master("ABC", "    1", "  1", 5, 2025);
+    pmaster("ABC", "    1", "  1", 0, 0);
+    master("ABC", "    2", "  1", 0, 0);
+    pmaster("ABC", "    2", "  1", 4, 2020);
+    master("XYZ", "    1", "  1", 5, 2025);
+    pmaster("XYZ", "    1", "  1", 0, 0);
+    qv::ResetEndYearItem();
+    EXPECT_EQ(dialogs->texts().first(), QStringLiteral("Are you sure you want to Correct the End Dates ? "));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("2025"));
+    EXPECT_EQ(pmasterField("p5enddm", "ABC", "    1"), QStringLiteral("5"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("2020"));
+    EXPECT_EQ(pmasterField("p5endyr", "XYZ", "    1"), QStringLiteral("0"));
+}
+
+TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
+{
+    master("ABC", "    1", "  7");
+    master("XYZ", "    1", "  7");
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('XYZ', '    1', 2025, 1, '  1')"));
+    sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"));
+    QStringList tables;
+    qv::RepairProgress p;
+    p.table = [&](const QString& t) {
+        if (!t.isEmpty())
+            tables << t;
+    };
+    dialogs->answer(Answer::No);
+    qv::SetAllPayPoints(p);
+    EXPECT_TRUE(tables.isEmpty());
+    qv::SetAllPayPoints(p);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Pay Point allocation complete"));
+    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'ABC'")), QStringLiteral("  7"));
+    EXPECT_EQ(text(QStringLiteral("select m2ppt from qvmoney where m2comp = 'ABC'")), QStringLiteral("  7"));
+    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'XYZ'")), QStringLiteral("  1"));
+    EXPECT_TRUE(tables.contains(QStringLiteral("QVTRAN")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("QVP6")));
+}
+
+TEST_F(RepairTest, RemoveAPayPointAsksForThePayPointAndRemovesOnlyItsRowsInThisCompany)
+{
+    master("ABC", "    1", "  5");
+    master("ABC", "    2", "  1");
+    pmaster("ABC", "    1", "  5");
+    master("XYZ", "    1", "  5");
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  5')"));
+
+    // Cancelled input, then a No to the question: nothing goes.
+    dialogs->answer(Answer::Cancel);
+    qv::RemoveAPayPoint();
+    dialogs->answerText(QStringLiteral("5"));
+    dialogs->answer(Answer::Yes);   // the input box
+    dialogs->answer(Answer::No);
+    qv::RemoveAPayPoint();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'")), 2);
+    EXPECT_TRUE(dialogs->texts().last().contains(QStringLiteral("Pay Point: 5")));
+
+    dialogs->answerText(QStringLiteral("5"));
+    qv::RemoveAPayPoint();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Pay Point Removal complete"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'")), 1);
+    EXPECT_EQ(pmasters("ABC"), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvtran")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'XYZ'")), 1);
+    EXPECT_EQ(qv::payPointCode(QStringLiteral(" 12 ")), QStringLiteral(" 12"));
+}
+
+TEST_F(RepairTest, EmptyDailyCostsDeletesThisCompanysMonthOnly)
+{
+    sql(QStringLiteral("insert into qvdaily (d2comp, d2number, d2cost, d2day, d2qty) values ('ABC', '    1', 'C1', 3, 8)"));
+    sql(QStringLiteral("insert into qvdaily (d2comp, d2number, d2cost, d2day, d2qty) values ('XYZ', '    1', 'C1', 3, 8)"));
+    dialogs->answer(Answer::No);
+    qv::EmptyDailyCosts();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvdaily")), 2);
+    qv::EmptyDailyCosts();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Are you sure you want to Empty the Daily Cost Table for the Month? "));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvdaily where d2comp = 'ABC'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvdaily where d2comp = 'XYZ'")), 1);
+}
+
+TEST_F(RepairTest, ClearStoresUsageAsksAndClearsThisCompany)
+{
+    sql(QStringLiteral("insert into qvstore (s3comp, s3number) values ('ABC', '    1')"));
+    sql(QStringLiteral("insert into qvstore (s3comp, s3number) values ('XYZ', '    1')"));
+    dialogs->answer(Answer::No);
+    qv::ClearStoresUsage();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore")), 2);
+    qv::ClearStoresUsage();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Are you sure you want to Clear the Stores Usage File?"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore")), 1);
+}
+
+TEST_F(RepairTest, AbsentFlagFollowsTheMasterCorrectAsksResetDoesNot)
+{
+    master("ABC", "    1", "  1", 0, 0, "Y");
+    pmaster("ABC", "    1", "  1", 0, 0, "N");
+    master("ABC", "    2", "  1", 0, 0, "N");
+    pmaster("ABC", "    2", "  1", 0, 0, "Y");
+    master("XYZ", "    1", "  1", 0, 0, "Y");
+    pmaster("XYZ", "    1", "  1", 0, 0, "N");
+    dialogs->answer(Answer::No);
+    qv::CorrectAbsentFlag();
+    EXPECT_EQ(pmasterField("p5absent", "ABC", "    1"), QStringLiteral("N"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to correct the Absent flag?")});
+    dialogs->clear();
+    qv::ResetAbsentFlag();
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(pmasterField("p5absent", "ABC", "    1"), QStringLiteral("Y"));
+    EXPECT_EQ(pmasterField("p5absent", "ABC", "    2"), QStringLiteral("N"));
+    EXPECT_EQ(pmasterField("p5absent", "XYZ", "    1"), QStringLiteral("N"));
+}
+
+TEST_F(RepairTest, CheckEndDatesSetsMissingEndDatesOfEmployeesPaidInTheViewedYear)
+{
+    ctx().viewyear = 2025;
+    master("ABC", "    1", "  1", 0, 0);
+    pmaster("ABC", "    1", "  1", 0, 0);
+    master("ABC", "    2", "  1", 0, 0);   // no transactions this year
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 1)"));
+    QStringList steps;
+    qv::RepairProgress p;
+    p.table = [&](const QString& t) {
+        if (!t.isEmpty())
+            steps << t;
+    };
+    qv::CheckEndDates(p);
+    EXPECT_EQ(steps.size(), 4);
+    EXPECT_EQ(steps.first(), QStringLiteral("Updating m1enddm in Qvmaster Table"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("The Masterfile Dates should now be correct"));
+    EXPECT_EQ(value(QStringLiteral("select m1endyr from qvmaster where m1number = '    1'")).toInt(), 2025);
+    EXPECT_EQ(value(QStringLiteral("select m1enddm from qvmaster where m1number = '    1'")).toInt(), 1);
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("2025"));
+    EXPECT_EQ(value(QStringLiteral("select m1endyr from qvmaster where m1number = '    2'")).toInt(), 0);
+}
+
+TEST_F(RepairTest, CheckSemesterValuesRewritesTheSemestersOf2023FromTheCalendar)
+{
+    sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period) values ('ABC', 'zzzzzz', 2023, 1)"));
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3sem) values ('ABC', 2023, 1, '2')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('ABC', '    1', 2023, 1, '1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('XYZ', '    1', 2023, 1, '1')"));
+    dialogs->answer(Answer::Cancel);
+    qv::CheckSemesterValues();
+    EXPECT_EQ(value(QStringLiteral("select t1sem from qvtran where t1comp = 'ABC'")).toString(), QStringLiteral("1"));
+    qv::CheckSemesterValues();
+    EXPECT_EQ(value(QStringLiteral("select t1sem from qvtran where t1comp = 'ABC'")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral("select t1sem from qvtran where t1comp = 'XYZ'")).toString(), QStringLiteral("1"));
+}
+
+TEST_F(RepairTest, ResetSalgenMarksPayGeneratedOnlyAfterYes)
+{
+    sql(QStringLiteral("insert into qvcompany (c2comp) values ('ABC')"));
+    sql(QStringLiteral("insert into qvparam (p7comp, p7flag87) values ('ABC', 'N')"));
+    dialogs->answer(Answer::No);
+    qv::ResetSalgen();
+    EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam")).toString(), QStringLiteral("N"));
+    qv::ResetSalgen();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Are you sure you want to Reset the Pay Generation Flag?"));
+    EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam")).toString(), QStringLiteral("Y"));
+}
+
+TEST_F(RepairTest, CheckDatabaseVersionRunsTheCheckInRepairModeOnlyAfterOk)
+{
+    QStringList modes;
+    auto saved = qv::repairHooks();
+    qv::repairHooks().b01version = [&] { modes << ctx().dbcheckmode; };
+    dialogs->answer(Answer::Cancel);
+    qv::CheckDatabaseVersion();
+    EXPECT_TRUE(modes.isEmpty());
+    qv::CheckDatabaseVersion();
+    EXPECT_EQ(modes, QStringList{QStringLiteral("M")});
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Database check complete"));
+    EXPECT_EQ(dialogs->texts().first(),
+              QStringLiteral("This option should recreate any fields that are giving an error  stating that a fields is missing"));
+    qv::repairHooks() = saved;
+}
+
+TEST_F(RepairTest, RepairItemsRunFromTheMenuWithItsProgressLabels)
+{
+    auto saved = qv::menuHooks();
+    qv::menuHooks().readParameters = [] {};
+    qv::menuHooks().readCalendar = [] {};
+    qv::menuHooks().currencyCaption = [] {};
+    qv::menuHooks().readPayState = [] {};
+    {
+        qv::Tqvmenu menu;
+        master("ABC", "    1", "  4");
+        sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"));
+        menu.click(QStringLiteral("Sundry Options|On Advisement from Brelcove|Set All Pay Points"));
+        EXPECT_EQ(text(QStringLiteral("select m2ppt from qvmoney")), QStringLiteral("  4"));
+        EXPECT_FALSE(menu.edttable->isVisibleTo(&menu));
+        EXPECT_EQ(menu.edttable->text(), QString());
+    }
+    qv::menuHooks() = saved;
+}
+
+} // namespace
