@@ -1,0 +1,325 @@
+#include "app/menuversion.h"
+
+#include "app/screenregistry.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/paystate.h"
+#include "common/questrec.h"
+#include "common/sqlhelpers.h"
+#include "db/qvdtmscr.h"
+#include "db/upgradefinish.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QWidget>
+
+#ifndef QUORIN_FILE_VERSION
+#define QUORIN_FILE_VERSION "1.0.836.1"
+#endif
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+
+Table& opened(Table& t)
+{
+    if (!t.isActive())
+        t.open();
+    return t;
+}
+
+// The company's settings row (q1comp = c2comp, q1seq = "0") made current; false without it.
+bool locateSettingsRow()
+{
+    Context& c = ctx();
+    c.q1seq = QStringLiteral("0");
+    return opened(dm().qvquesttbl).locate(QStringLiteral("Q1COMP;Q1SEQ"), {c.c2comp, c.q1seq});
+}
+
+// The version information the program carries: key, label, value.
+struct VersionKey {
+    const char* key;
+    const char* label;
+};
+const VersionKey kVersionKeys[] = {
+    {"CompanyName", "Company Name"},       {"FileDescription", "File Description"},
+    {"FileVersion", "File Version"},       {"InternalName", "Internal Name"},
+    {"LegalCopyright", "Legal Copyright"}, {"LegalTradeMarks", "Legal Trade Marks"},
+    {"OriginalFilename", "Original Filename"}, {"ProductName", "Product Name:"},
+    {"ProductVersion", "Product Version"}, {"Comments", "Comments"},
+    {"Author", "Author"},                  {"Designer", "Designer"},
+    {"E-Mail", "E-Mail"},                  {"Tel", "Tel"},
+    {"Fax", "Fax"},                        {"UserLicense", "User License"},
+};
+
+QString versionValue(const char* key)
+{
+    const QString k = QString::fromLatin1(key);
+    if (k == QLatin1String("FileVersion") || k == QLatin1String("ProductVersion"))
+        return applicationFileVersion();
+    if (k == QLatin1String("FileDescription"))
+        return QStringLiteral("Quorin Payroll");
+    if (k == QLatin1String("InternalName") || k == QLatin1String("OriginalFilename"))
+        return QStringLiteral("quorin");
+    if (k == QLatin1String("ProductName"))
+        return QStringLiteral("Quorin");
+    return QString();
+}
+
+bool isOwnProgram(const QString& fileName)
+{
+    const QString own = QCoreApplication::applicationFilePath();
+    if (own.isEmpty() || fileName.isEmpty())
+        return false;
+    return QFileInfo(fileName).canonicalFilePath() == QFileInfo(own).canonicalFilePath();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------ version check
+
+int b01version(const StatusText& status)
+{
+    Context& c = ctx();
+    if (status)
+        status(QStringLiteral("Please wait whilst we check the Data Base Version"));
+    UpgradeState& st = upgradeState();
+    st.dbcheckmode = c.dbcheckmode.isEmpty() ? kNo : c.dbcheckmode;
+    st.dbfile = c.dbfile;
+    st.dbfolder = c.dbfolder;
+    st.c2comp = c.c2comp;
+    st.c2country = c.c2country;
+    dm().closeAll();
+    const int version = checkDatabaseVersion(dm().ibquorin, st);
+    c.dbversion = version;
+    if (status)
+        status(QStringLiteral("Database Version ") + QString::number(version));
+    return version;
+}
+
+int butversionClick(const StatusText& status)
+{
+    ctx().dbcheckmode = kNo;
+    return b01version(status);
+}
+
+void installVersionCheck(const StatusText& status)
+{
+    // The start of a company runs the check in the mode the start screen chose (dbcheckmode "M"
+    // from its Check Database box); the menu's own button always uses "N".
+    setVersionCheck([status] { b01version(status); });
+    UpgradeHooks& h = upgradeHooks();
+    if (!h.readCompany)
+        h.readCompany = [] {
+            a19rdcomp();
+            if (ctx().foundflag == kYes)
+                ctx().c2nec = dm().qvcompanytbl.field("c2nec").asString();
+        };
+    if (!h.savePayGeneratedFlag)
+        h.savePayGeneratedFlag = [] { a70salgen(); };
+}
+
+// ------------------------------------------------------------------------ version resource
+
+QString applicationFileVersion() { return QStringLiteral(QUORIN_FILE_VERSION); }
+
+void ReadVersionInfo(const QString& fileName, QStringList& lines)
+{
+    lines.clear();
+    if (!isOwnProgram(fileName)) {
+        lines << QStringLiteral("No File Version Available");
+        return;
+    }
+    for (const VersionKey& k : kVersionKeys) {
+        const QString value = versionValue(k.key);
+        if (!value.isEmpty())
+            lines << QString::fromLatin1(k.label) + QLatin1Char('=') + value;
+    }
+    if (!lines.isEmpty())
+        lines << QStringLiteral("Language= English (United Kingdom)");
+}
+
+QString GetApplicationVersion()
+{
+    QStringList lines;
+    ReadVersionInfo(QCoreApplication::applicationFilePath(), lines);
+    const QString label = QStringLiteral("File Version=");
+    for (const QString& l : lines)
+        if (l.startsWith(label))
+            return l.mid(label.size());
+    return QString();
+}
+
+// ------------------------------------------------------------------------ backup and exit
+
+void BackupDatabase(QWidget* parent)
+{
+    Context& c = ctx();
+    if (!screens().has(QStringLiteral("Tqvbacke"))) {
+        dialogs().message(kScreenNotBuilt);
+        c.backupactive = kNo;
+        return;
+    }
+    Database& db = dm().ibquorin;
+    dm().closeAll();
+    if (db.isOpen())
+        db.close();
+    n404sqlfalse();
+    QDialog* screen = screens().create(QStringLiteral("Tqvbacke"), parent);
+    const bool wasVisible = parent && parent->isVisible();
+    if (wasVisible)
+        parent->hide();
+    if (screen) {
+        screens().runModal(screen);
+        delete screen;
+    }
+    if (wasVisible)
+        parent->show();
+    db.open();
+    c.backupactive = kNo;
+}
+
+bool backupReminder(QWidget* parent)
+{
+    Context& c = ctx();
+    f373checkback();
+    bool ran = false;
+    if (c.q1backcount >= c.q1backmax && c.q1backcount > 0) {
+        QString text = QStringLiteral("You have not done a backup of your Database recently. ");
+        if (!c.lastbackupdate.trimmed().isEmpty())
+            text = QStringLiteral("You have not done a backup of your Database") + QStringLiteral(" since ") +
+                   c.lastbackupdate + QStringLiteral(" at ") + c.lastbackuptime + QStringLiteral(". ");
+        c.backupkind = kNo;
+        c.backupmode = kNo;
+        if (c.q1backcount < c.q1backmax + 3) {
+            if (dialogs().confirm(text + QStringLiteral("Would you like to backup your Database Now?"))) {
+                BackupDatabase(parent);
+                ran = true;
+            }
+        } else {
+            dialogs().message(text + QStringLiteral("Please backup now to update the related Backup Details"));
+            BackupDatabase(parent);
+            ran = true;
+        }
+        c.backupactive = kNo;
+    }
+    return ran;
+}
+
+bool exitWithConfirmation(QWidget* parent)
+{
+    Context& c = ctx();
+    if (c.p7flag17 == kYes && c.accesslevel != QLatin1String("E")) {
+        c.backupkind = kNo;
+        c.backupmode = kNo;
+        const Answer a = dialogs().yesNoCancel(QStringLiteral("Would you like to Backup now?"));
+        if (a == Answer::Yes)
+            BackupDatabase(parent);
+        return a != Answer::Cancel;
+    }
+    return dialogs().confirm(QStringLiteral("Confirm you want to exit menu?"));
+}
+
+// ------------------------------------------------------------------------ reminder lines
+
+QStringList LoadReminder()
+{
+    QStringList lines{QString(), QString(), QString(), QString()};
+    if (!locateSettingsRow())
+        return lines;
+    Table& t = dm().qvquesttbl;
+    for (int i = 0; i < 4; ++i)
+        lines[i] = t.field(QStringLiteral("q1memo") + QString::number(i + 1)).asString();
+    return lines;
+}
+
+void SaveReminder(const QStringList& lines)
+{
+    Context& c = ctx();
+    Table& t = dm().qvquesttbl;
+    if (locateSettingsRow()) {
+        t.edit();
+    } else {
+        t.append();
+        t.field("q1comp").setString(c.c2comp);
+        t.field("q1seq").setString(QStringLiteral("0"));
+    }
+    for (int i = 0; i < 4; ++i)
+        t.field(QStringLiteral("q1memo") + QString::number(i + 1)).setString(lines.value(i).left(50));
+    t.post();
+    dm().ibquorin.commitRetaining();
+}
+
+void SaveReminderSwitch(const QString& letter)
+{
+    ctx().q1flag85 = letter;
+    if (!locateSettingsRow())
+        return;
+    Table& t = dm().qvquesttbl;
+    t.edit();
+    t.field("q1flag85").setString(letter);
+    t.post();
+    dm().ibquorin.commitRetaining();
+}
+
+// ------------------------------------------------------------------------ contact details
+
+bool cellKeyAllowed(QChar ch)
+{
+    return ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') ||
+           ch == QLatin1Char('.') || ch == QChar(8);
+}
+
+void saveOperatorContact(const QString& name, const QString& cell, const QString& email)
+{
+    Context& c = ctx();
+    const QString contact = name.left(30);
+    const QString cellno = cell.left(12);
+    const QString address = email.left(45);
+    c.c2email = address.left(25);
+    c.p7xemail = address.mid(25);
+    a19rdcomp();
+    if (c.foundflag == kYes) {
+        Table& t = dm().qvcompanytbl;
+        t.edit();
+        t.field("c2email").setString(c.c2email);
+        t.field("c2contact").setString(contact);
+        t.field("c2cell").setString(cellno);
+        t.post();
+        c.c2contact = contact;
+        c.c2cell = cellno;
+    }
+    a19rdcomp();
+    Table& p = opened(dm().qvparamtbl);
+    if (p.locate(QStringLiteral("P7COMP"), {c.c2comp})) {
+        p.edit();
+        p.field("p7xemail").setString(c.p7xemail);
+        p.post();
+    }
+    p.close();
+    dm().ibquorin.commitRetaining();
+}
+
+// ------------------------------------------------------------------------ maker contacts
+
+std::vector<MakerContact> makerContacts()
+{
+    // The support desk's numbers and addresses are settings of the installation
+    // ("MakerContacts/<label>" = value); without any, the panel names where to find them.
+    std::vector<MakerContact> out;
+    const QString prefix = QStringLiteral("MakerContacts/");
+    const QString list = setting(prefix + QStringLiteral("Labels"), QString()).toString();
+    for (const QString& label : list.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out.push_back({label.trimmed(), setting(prefix + label.trimmed(), QString()).toString()});
+    if (out.empty())
+        out.push_back({QStringLiteral("Support"), QStringLiteral("Ask your Quorin supplier for the support desk's numbers")});
+    return out;
+}
+
+} // namespace qv
