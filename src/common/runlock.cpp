@@ -2,6 +2,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
@@ -92,7 +93,7 @@ void a18checkpower()
 {
     Context& c = ctx();
     c.p7flag90 = QStringLiteral("N");
-    dm().ibquorin.commit();
+    n00commit();   // commits and re-reads the company record: other stations' changes are seen
     Table& t = companyRow();
     if (c.foundflag == QLatin1String("Y") || t.recordCount() > 0)
         c.p7flag90 = t.field("c2poweron").asString();
@@ -123,7 +124,7 @@ void a17poweroff()
     t.field("c2poweron").setString(QStringLiteral("N"));
     t.post();
     t.close();
-    dm().ibquorin.commit();
+    n00commit();
 }
 
 void c53clearindpaye()

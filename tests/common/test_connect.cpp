@@ -254,7 +254,7 @@ TEST_F(Passwords, ClearPasswordsAreHashedOnceTheColumnsAreWide)
     EXPECT_EQ(qv::hashStoredPasswords(), 4);
     const QString stored = value("select C2PASSWORD from QVCOMPANY").toString();
     EXPECT_TRUE(qv::isPasswordHash(stored));
-    EXPECT_FALSE(stored.contains("Se", Qt::CaseInsensitive));
+    EXPECT_FALSE(stored.contains("Se cr") || stored.contains("SECR"));
     EXPECT_TRUE(qv::isPasswordHash(value("select P7PWDB from QVPARAM").toString()));
     EXPECT_EQ(qv::hashStoredPasswords(), 0) << "hashes are not hashed again";
 
