@@ -25,7 +25,7 @@ enum : unsigned {
     Maximised = 1u << 0,          // the screen is shown maximised
     HideMenu = 1u << 1,           // the item hides the menu itself before a YTD Reports screen
     AdaptAfter = 1u << 2,         // AdaptMenu after the screen closes, before EndItem
-    ChangesData = 1u << 3,        // refused under enquiry access
+    ChangesData = 1u << 3,        // refused under enquiry access (changes data, or makes or sends a backup)
     SepRun = 1u << 4,             // after the current check: goes on only when c2f6 is "N"
     LoadRates = 1u << 5,          // loads the current minimum-wage rates before the screen
     ReloadAfterCreate = 1u << 6,  // reloads the company and parameter records after creating the screen

@@ -104,6 +104,25 @@ int* menuInteger(const QString& name)
     return contextInteger(name);
 }
 
+// Items and menus that the adaptation hides under enquiry access; the frame refuses them (and
+// everything below them) under that access even when they are reached some other way.
+bool hiddenForEnquiry(const QString& path)
+{
+    static const QStringList hidden{
+        QStringLiteral("set up files"), QStringLiteral("recover database"), QStringLiteral("pay run|start of pay"),
+        QStringLiteral("pay run|pay generation"), QStringLiteral("pay run|pay update to end pay run"),
+        QStringLiteral("sundry options|leave options"), QStringLiteral("year end|zimra itf 16"), QStringLiteral("year end|print p6s"),
+        QStringLiteral("year end|final fds run"), QStringLiteral("pay run|monetary changes|monetary details"),
+        QStringLiteral("employees|monetary details"), QStringLiteral("employees|seldom used|termination dates"),
+        QStringLiteral("employees|seldom used|subscriptions"),
+    };
+    const QString key = menuKey(path);
+    for (const QString& h : hidden)
+        if (key == h || key.startsWith(h + QLatin1Char('|')))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---- hooks -----------------------------------------------------------------------------------
@@ -115,7 +134,7 @@ MenuHooks& menuHooks()
         [] { a69rdsalgen(); },
         [] { a139checkdate(); },
         [] { a54currentcurrency(); },
-        [] { notBuilt(); },        // versionCheck
+        [] { notBuilt(); },        // b01version
         [] { notBuilt(); },        // backupDatabase
         [] {},                     // backupReminder
         [] {},                     // logRunBackup
@@ -345,8 +364,8 @@ void Tqvmenu::buildStatusArea()
     });
     connect(butversion, &QPushButton::clicked, this, [] {
         ctx().dbcheckmode = QStringLiteral("N");
-        if (menuHooks().versionCheck)
-            menuHooks().versionCheck();
+        if (menuHooks().b01version)
+            menuHooks().b01version();
     });
 }
 
@@ -401,6 +420,16 @@ void Tqvmenu::setCaption(const QString& path, const QString& caption)
 {
     if (QAction* a = findPath(path))
         a->setText(caption);
+}
+
+void Tqvmenu::keyPressEvent(QKeyEvent* e)
+{
+    // Enter moves to the next control; Esc leaves the menu (and so the program) at once.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void Tqvmenu::showEvent(QShowEvent* e)
@@ -800,7 +829,8 @@ bool Tqvmenu::showScreen(const QString& screenName, QAction* sender, bool beginI
 
 void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
 {
-    if ((def.flags & menuflag::ChangesData) && ctx().accesslevel == QLatin1String("E")) {
+    if (ctx().accesslevel == QLatin1String("E") &&
+        ((def.flags & menuflag::ChangesData) || hiddenForEnquiry(QString::fromUtf8(def.path)))) {
         dialogs().message(kEnquiryOnly);
         return;
     }
@@ -1083,8 +1113,8 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
             screen.reset();
             c.restoreactive = QStringLiteral("N");
             c.backupactive = QStringLiteral("N");
-            if (menuHooks().versionCheck)
-                menuHooks().versionCheck();
+            if (menuHooks().b01version)
+                menuHooks().b01version();
             if (menuHooks().afterRestore)
                 menuHooks().afterRestore();
         } else if (name == QLatin1String("ChangePassword1")) {
@@ -1102,7 +1132,7 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
                 lbldatabase->setVisible(!t.isEmpty());
                 lbldatabase->repaint();
             };
-            repairHooks().b01version = menuHooks().versionCheck;
+            repairHooks().b01version = menuHooks().b01version;
             CheckDatabaseVersion(p);
         } else if (name == QLatin1String("checksem")) {
             CheckSemesterValues();

@@ -27,7 +27,7 @@ struct MenuHooks {
     std::function<void()> readPayState;         // a69rdsalgen
     std::function<void()> readCalendar;         // a139checkdate
     std::function<void()> currencyCaption;      // a54currentcurrency
-    std::function<void()> versionCheck;         // b01version
+    std::function<void()> b01version;           // the database version check (upgrade chain), run by the version button
     std::function<void()> backupDatabase;       // BackupDatabase
     std::function<void()> backupReminder;       // the backup reminder of the activation
     std::function<void()> logRunBackup;         // LogRunBackup
@@ -90,6 +90,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildMenuBar();

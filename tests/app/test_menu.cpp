@@ -346,4 +346,42 @@ TEST_F(MenuTest, UsageIsCountedPerCalendarYearAndNotForOptionZero)
     EXPECT_TRUE(value(QStringLiteral("select u2show2 from qvusage where u2comp = 'ABC' and u2option = 580 and u2year = 2026")).isNull());
 }
 
+TEST_F(MenuTest, PayUpdateRefusesWhenThePeriodAlreadyHasTransactions)
+{
+    registerScreen(QStringLiteral("Tqvpayupdate"));
+    menu->click(QStringLiteral("PayUpdate1"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Please take on employees first")});
+
+    employee("    1");
+    ctx().startperiod = 3;
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 3)"));
+    dialogs->clear();
+    menu->click(QStringLiteral("PayUpdate1"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("There are already transactions for period 3")});
+    EXPECT_TRUE(opened.empty());
+
+    sql(QStringLiteral("delete from qvtran"));
+    dialogs->clear();
+    menu->click(QStringLiteral("PayUpdate1"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].screen, QStringLiteral("Tqvpayupdate"));
+    EXPECT_EQ(opened[0].menutag, 138);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvusage where u2option = 598")), 1);
+}
+
+TEST_F(MenuTest, EnquiryAccessRefusesWhatTheAdaptationHidesEvenWhereItChangesNothing)
+{
+    registerScreen(QStringLiteral("Tqvqpp6"));
+    employee("    1");
+    ctx().accesslevel = QStringLiteral("E");
+    menu->click(QStringLiteral("Year End|Print P6s"));
+    menu->click(QStringLiteral("Year End|Final FDS Run|FDS Control Totals"));
+    menu->click(QStringLiteral("Year End|Backup"));
+    EXPECT_EQ(dialogs->texts(), QStringList(3, qv::kEnquiryOnly));
+    EXPECT_TRUE(opened.empty());
+    ctx().accesslevel = QStringLiteral("Y");
+    menu->click(QStringLiteral("Year End|Print P6s"));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 } // namespace
