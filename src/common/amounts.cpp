@@ -166,4 +166,6 @@ bool divideAmounts(std::span<long double> amounts, long double divider)
     return true;
 }
 
+bool f35millions(std::span<long double> workamounts) { return divideAmounts(workamounts, ctx().dividerrate); }
+
 } // namespace qv

@@ -39,6 +39,9 @@ QString e300showfloat(long double invalue);
 // Divides each amount by `divider`. A divider of 0 (or not a number) leaves the amounts as they are
 // and says so; the function then returns false.
 bool divideAmounts(std::span<long double> amounts, long double divider);
+// Divides the report work amounts handed over (the sums repsum1..repsum4 and the four further work
+// amounts of a report) by the report divider ctx().dividerrate.
+bool f35millions(std::span<long double> workamounts);
 
 // Messages of this topic.
 inline const QString kTooHighToModify = QStringLiteral("This is too high to modify");

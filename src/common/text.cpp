@@ -79,6 +79,11 @@ void a169othername(const QString& surname, const QString& firstname)
     vars().othername = n.othername;
 }
 
-bool a21waitmsg() { return !dialogs().confirm(kCannotChooseNow); }
+bool a21waitmsg(const std::function<void()>& release)
+{
+    if (dialogs().confirm(kCannotChooseNow)) return false;
+    if (release) release();
+    return true;
+}
 
 } // namespace qv

@@ -2,7 +2,10 @@
 // Text helpers that shape fixed-width keys and report columns (employee numbers five characters
 // right-justified with blanks, pay points three, cost centres six, account numbers twelve), the
 // check of a chosen import file, the clock-time cut and the choice of the name shown first.
+#include "common/runlock.h"
+
 #include <QString>
+#include <functional>
 
 namespace qv {
 
@@ -30,10 +33,10 @@ struct NameOrder {
     QString displayname, othername;
 };
 NameOrder nameOrder(const QString& p7flag103, const QString& surname, const QString& firstname);
-// Asks "Sorry but you cannot choose this option right now. Please try later" (Yes/No). Returns true
-// when the operator answered No, which asks for the company's major-run lock to be released; the
-// caller (which owns the company record) releases it.
-bool a21waitmsg();
+// Asks "Sorry but you cannot choose this option right now. Please try later" (Yes/No). No releases
+// the company's major-run lock (through `release`, by default the shared lock release, committed at
+// once) and returns true.
+bool a21waitmsg(const std::function<void()>& release = releaseMajorRunLock);
 
 inline const QString kHighlightValidFile = QStringLiteral("Please highlight a valid file");
 inline const QString kFileDoesNotExist = QStringLiteral("File does not exist. Please click on required file");

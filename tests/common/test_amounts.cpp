@@ -149,6 +149,17 @@ TEST_F(AmountsTest, DividingByAZeroDividerIsRefused)
     EXPECT_FALSE(qv::divideAmounts(a, 0));
     EXPECT_EQ(double(a[1]), 0.02);
     EXPECT_EQ(dialogs->texts().size(), 1);
+
+    qv::resetContext();
+    std::array<long double, 8> work{1000, 2000, 0, 0, 0, 0, 0, 500};
+    EXPECT_TRUE(qv::f35millions(work));   // the divider starts at 1
+    EXPECT_EQ(double(work[1]), 2000.0);
+    qv::ctx().dividerrate = 1000;
+    EXPECT_TRUE(qv::f35millions(work));
+    EXPECT_EQ(double(work[7]), 0.5);
+    qv::ctx().dividerrate = 0;
+    EXPECT_FALSE(qv::f35millions(work));
+    EXPECT_EQ(double(work[7]), 0.5);
 }
 
 } // namespace

@@ -108,10 +108,14 @@ TEST_F(TextState, TimesAndNames)
 
 TEST_F(TextState, WaitMessageAsksToReleaseTheLockOnNo)
 {
+    int released = 0;
+    const auto release = [&released] { ++released; };
     dialogs->answer(qv::Answer::Yes);
-    EXPECT_FALSE(qv::a21waitmsg());
+    EXPECT_FALSE(qv::a21waitmsg(release));
+    EXPECT_EQ(released, 0);
     dialogs->answer(qv::Answer::No);
-    EXPECT_TRUE(qv::a21waitmsg());
+    EXPECT_TRUE(qv::a21waitmsg(release));
+    EXPECT_EQ(released, 1);
     EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).value(0),
               "Sorry but you cannot choose this option right now. Please try later");
 }
