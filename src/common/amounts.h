@@ -14,7 +14,7 @@
 
 namespace qv {
 
-// ---- rounding (each copies its input into ctx().lastrounded first, as the callers expect) ----
+// ---- rounding (each copies its input into vars().lastrounded first, as the callers expect) ----
 long double b10cents(long double invalue);
 long double b09fourdec(long double invalue);
 long double b11threedec(long double invalue);
