@@ -1132,7 +1132,6 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
                 lbldatabase->setVisible(!t.isEmpty());
                 lbldatabase->repaint();
             };
-            repairHooks().b01version = menuHooks().b01version;
             CheckDatabaseVersion(p);
         } else if (name == QLatin1String("checksem")) {
             CheckSemesterValues();
