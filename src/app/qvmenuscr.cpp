@@ -329,6 +329,10 @@ void Tqvmenu::buildStatusArea()
     butversion = button("butversion", QStringLiteral("Automatic Update of Database "));
     btncleareditmode = button("btncleareditmode", QStringLiteral("Reset Edit Modes"));
     btnselect = button("btnselect", QStringLiteral("Click Top Banner for Options"));
+    btnsendbackup = button("btnsendbackup", QStringLiteral("Email us your Current &Backup"));
+    btnsendemail = button("btnsendemail", QStringLiteral("Please &Email us your Feedback"));
+    btnzimra = button("btnzimra", QStringLiteral("Zimra Website Public Notices"));
+    btntinno = button("btntinno", QStringLiteral("Notes on Uploading Tin Numbers"));
 
     auto* company = new QHBoxLayout;
     company->addWidget(edtcompany);
@@ -352,6 +356,9 @@ void Tqvmenu::buildStatusArea()
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnselect, btnbackup, butversion, btncleareditmode, btnexit}) buttons->addWidget(b);
     outer->addLayout(buttons);
+    auto* more = new QHBoxLayout;
+    for (QPushButton* b : {btnsendbackup, btnsendemail, btnzimra, btntinno}) more->addWidget(b);
+    outer->addLayout(more);
     for (QWidget* w : std::initializer_list<QWidget*>{lblcheck, lblwait, lbldatabase, lbltable, edttable, edtname, btnupdatename})
         w->hide();
 
@@ -362,6 +369,21 @@ void Tqvmenu::buildStatusArea()
         if (menuHooks().backupDatabase)
             menuHooks().backupDatabase();
     });
+    // The e-mail buttons: the e-mail screen in its backup (9) or feedback (8) mode.
+    auto sendEmail = [this](int mode) {
+        if (mode == 9 && ctx().accesslevel == QLatin1String("E")) {
+            dialogs().message(kEnquiryOnly);
+            return;
+        }
+        ctx().reportno = mode;
+        ctx().menutag = 0;
+        if (showScreen(QStringLiteral("Tqvemail"), nullptr, true, 0))
+            EndItem();
+    };
+    connect(btnsendbackup, &QPushButton::clicked, this, [sendEmail] { sendEmail(9); });
+    connect(btnsendemail, &QPushButton::clicked, this, [sendEmail] { sendEmail(8); });
+    connect(btnzimra, &QPushButton::clicked, this, [] { screens().openWeb(QStringLiteral("zimranotices")); });
+    connect(btntinno, &QPushButton::clicked, this, [] { screens().openWeb(QStringLiteral("zimranotices")); });
     connect(butversion, &QPushButton::clicked, this, [] {
         ctx().dbcheckmode = QStringLiteral("N");
         if (menuHooks().b01version)

@@ -142,6 +142,10 @@ private:
     QPushButton* butversion = nullptr;
     QPushButton* btncleareditmode = nullptr;
     QPushButton* btnselect = nullptr;
+    QPushButton* btnsendbackup = nullptr;
+    QPushButton* btnsendemail = nullptr;
+    QPushButton* btnzimra = nullptr;
+    QPushButton* btntinno = nullptr;
 };
 
 } // namespace qv

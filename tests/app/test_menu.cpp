@@ -384,4 +384,94 @@ TEST_F(MenuTest, EnquiryAccessRefusesWhatTheAdaptationHidesEvenWhereItChangesNot
     EXPECT_EQ(opened.size(), 1u);
 }
 
+TEST_F(MenuTest, YtdReportsAndUserExportOpenWithoutTheItemFrameStart)
+{
+    menu->show();
+    ctx().progtitle = QStringLiteral("Quorin");
+    // Current New Standards: the menu stays shown, the heading stays "Quorin".
+    menu->click(QStringLiteral("Reports|Current New Standards|Current PAYE"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].screen, QStringLiteral("Tqvexreport"));
+    EXPECT_TRUE(opened[0].menuVisible);
+    EXPECT_EQ(opened[0].progtitle, QStringLiteral("Quorin"));
+    EXPECT_EQ(ctx().exportno, 103);
+    EXPECT_EQ(ctx().userreportmode, QStringLiteral("P"));
+    // TaRMS YTD Export hides the menu itself; the TaRMS menu's items leave it shown.
+    menu->click(QStringLiteral("Reports|Other Options|PAYE Testing|TaRMS YTD Export"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].screen, QStringLiteral("Tqveytdreport"));
+    EXPECT_FALSE(opened[1].menuVisible);
+    EXPECT_EQ(opened[1].reportno, 10);
+    EXPECT_EQ(opened[1].periodrange, QStringLiteral("Y"));
+    menu->click(QStringLiteral("Zimra TaRMS|Import Tin Numbers"));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_TRUE(opened[2].menuVisible);
+    EXPECT_EQ(opened[2].reportno, 13);
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(MenuTest, ItemRefusalsOfTheirOwn)
+{
+    struct Case {
+        const char* item;
+        const char* setup;
+        const char* message;   // empty: refused without a message
+    } cases[] = {
+        {"Reports|Current Earnings|All Allowances", "c3finalfds=Y", "This report is not available for a Final FDS Pay Run"},
+        {"Reports|Reports by Period|Govt Stats|Manpower and Stds", "", "Mandev and Stds Flags set to No so Nothing to Report!"},
+        {"Reports|Current Deductions|Mandev + Stds Levy", "c2f6=Y", ""},
+        {"YTD Enquiries|Archived Employees|Transaction Enquiry", "", "No Archived Employees"},
+    };
+    for (const Case& k : cases) {
+        ctx().c3finalfds = QStringLiteral("N");
+        sql(QStringLiteral("update qvcompany set c2f6 = 'N'"));
+        const QString setup = QString::fromLatin1(k.setup);
+        if (setup == QLatin1String("c3finalfds=Y"))
+            ctx().c3finalfds = QStringLiteral("Y");
+        if (setup == QLatin1String("c2f6=Y"))
+            sql(QStringLiteral("update qvcompany set c2f6 = 'Y'"));
+        dialogs->clear();
+        menu->click(QString::fromLatin1(k.item));
+        EXPECT_TRUE(opened.empty()) << k.item;
+        if (*k.message)
+            EXPECT_EQ(dialogs->texts(), QStringList{QString::fromLatin1(k.message)}) << k.item;
+        else
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << k.item;
+    }
+    // With a levy switch on, Manpower and Stds opens Common Reports for report 51.
+    ctx().p7flag57 = QStringLiteral("Y");
+    menu->click(QStringLiteral("Reports|Reports by Period|Govt Stats|Manpower and Stds"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].reportno, 51);
+}
+
+TEST_F(MenuTest, UsersNeedsTheAdministratorAccount)
+{
+    registerScreen(QStringLiteral("Tqvuser"));
+    QString user;
+    qv::menuHooks().databaseUserName = [&] { return user; };
+    menu->click(QStringLiteral("Security|Users"));
+    user = QStringLiteral("glovebird_ops");
+    menu->click(QStringLiteral("Security|Users"));
+    EXPECT_EQ(dialogs->texts(), QStringList(2, QStringLiteral("You do not have permissions to manage users.")));
+    EXPECT_TRUE(opened.empty());
+    user = QStringLiteral("GLOVEBIRD_OPS");
+    menu->click(QStringLiteral("Security|Users"));
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(MenuTest, EmailButtonsOpenTheEmailScreenInTheirModes)
+{
+    registerScreen(QStringLiteral("Tqvemail"));
+    menu->findChild<QPushButton*>(QStringLiteral("btnsendemail"))->click();
+    menu->findChild<QPushButton*>(QStringLiteral("btnsendbackup"))->click();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].reportno, 8);
+    EXPECT_EQ(opened[1].reportno, 9);
+    ctx().accesslevel = QStringLiteral("E");
+    menu->findChild<QPushButton*>(QStringLiteral("btnsendbackup"))->click();
+    EXPECT_EQ(dialogs->last(), qv::kEnquiryOnly);
+    EXPECT_EQ(opened.size(), 2u);
+}
+
 } // namespace
