@@ -536,6 +536,30 @@ const MemberTable<QString>& texts()
         {"sectorname", &Context::sectorname},
         {"modeflag", &Context::modeflag},
         {"listedcodesonly", &Context::listedcodesonly},
+        {"ytdpayslips", &Context::ytdpayslips},
+        {"specificemps", &Context::specificemps},
+        {"extractflag", &Context::extractflag},
+        {"ytdallowflag", &Context::ytdallowflag},
+        {"ytdexportflag", &Context::ytdexportflag},
+        {"multmode", &Context::multmode},
+        {"compositeflag", &Context::compositeflag},
+        {"totalsbycompany", &Context::totalsbycompany},
+        {"historymode", &Context::historymode},
+        {"usdmedaid", &Context::usdmedaid},
+        {"bfwdmode", &Context::bfwdmode},
+        {"m1pmethod", &Context::m1pmethod},
+        {"paymethodname", &Context::paymethodname},
+        {"banklayout", &Context::banklayout},
+        {"backupmode", &Context::backupmode},
+        {"backupdone", &Context::backupdone},
+        {"paygendone", &Context::paygendone},
+        {"updatedone", &Context::updatedone},
+        {"trancfound", &Context::trancfound},
+        {"showfound", &Context::showfound},
+        {"staffscope", &Context::staffscope},
+        {"contactsclosed", &Context::contactsclosed},
+        {"reminderhidden", &Context::reminderhidden},
+        {"logofile", &Context::logofile},
     };
     return t;
 }
@@ -655,6 +679,9 @@ const MemberTable<int>& integers()
         {"paydatemonth", &Context::paydatemonth},
         {"firstperiodofmonth", &Context::firstperiodofmonth},
         {"lastnonbonus", &Context::lastnonbonus},
+        {"optionno", &Context::optionno},
+        {"menutag", &Context::menutag},
+        {"screenmode", &Context::screenmode},
     };
     return t;
 }
