@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
@@ -192,6 +194,10 @@ void Tqvdbversion::rollbackQuietly()
         db_.rollback();
     } catch (const DbError&) {
     }
+    addsOpen_ = false;
+    lostFrom_ = -1;
+    columns_.clear();
+    db_.forgetMeta();
 }
 
 void Tqvdbversion::writeVersionRow(int version)
@@ -200,53 +206,175 @@ void Tqvdbversion::writeVersionRow(int version)
     db_.exec(QStringLiteral("INSERT INTO DBVER(DBVER_VERSION,DBVER_DATE)\nVALUES(?,?)"), {version, todayText()});
 }
 
+// Which version DBVER holds is decided at each commit. Outside the chain it is the version last
+// stored. In the chain it is the version at the end of the last completed step, so that DBVER
+// never claims a step whose work is not all committed (a broken-off run starts that step again);
+// a commit that holds work which must not run twice (a data conversion) stores the version the
+// step has reached instead.
+void Tqvdbversion::commitWork(bool withStepVersion)
+{
+    int v = -1;
+    if (inChain_)
+        v = withStepVersion ? versionNow() : completed_;
+    else if (logical_ >= 0)
+        v = logical_;
+    const bool write = v >= 0 && !(v == stored_ && storedDate_ == todayText());
+    if (write) writeVersionRow(v);
+    db_.commit();
+    if (write) {
+        stored_ = v;
+        storedDate_ = todayText();
+    }
+    if (!inChain_) logical_ = -1;
+    if (inChain_ && withStepVersion && v > floor_) floor_ = v;
+    addsOpen_ = false;
+    lostFrom_ = -1;
+}
+
+bool Tqvdbversion::isDoneRename(const QString& sql, const QString& serverText)
+{
+    // "ALTER TABLE T ALTER A TO B" whose A is gone: done already when B is there.
+    static const QRegularExpression rename(
+        QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+(?:COLUMN\\s+)?(\\w+)\\s+TO\\s+(\\w+)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = rename.match(sql);
+    if (!m.hasMatch() || !serverText.contains(QLatin1String("does not exist"), Qt::CaseInsensitive)) return false;
+    try {
+        const QVariant n = db_.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ? "
+                                                     "AND RDB$FIELD_NAME = ?"),
+                                      {m.captured(1).toUpper(), m.captured(3).toUpper()});
+        return n.toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+bool Tqvdbversion::hasColumnAlready(const QString& sql)
+{
+    // "ALTER TABLE T ADD C ..." of a column T has: the server would refuse it as existing, so the
+    // statement is not sent at all (most statements of a chain run over a newer database are such).
+    static const QRegularExpression add(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\s"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = add.match(sql);
+    if (!m.hasMatch()) return false;
+    const QString column = m.captured(2).toUpper();
+    if (column == QLatin1String("CONSTRAINT") || column == QLatin1String("PRIMARY")) return false;
+    const QString table = m.captured(1).toUpper();
+    auto it = columns_.find(table);
+    if (it == columns_.end()) {
+        QSet<QString> cols;
+        QSqlQuery q(db_.sql());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = ?"));
+        q.addBindValue(table);
+        if (!q.exec()) return false;
+        while (q.next()) cols.insert(q.value(0).toString().trimmed());
+        it = columns_.insert(table, cols);
+    }
+    return it->contains(column);
+}
+
+bool Tqvdbversion::isColumnAdd(const QString& sql)
+{
+    static const QRegularExpression add(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+\\w+\\s+ADD\\s+(\\w+)\\s"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = add.match(sql);
+    return m.hasMatch() && m.captured(1).compare(QLatin1String("CONSTRAINT"), Qt::CaseInsensitive) != 0
+           && m.captured(1).compare(QLatin1String("PRIMARY"), Qt::CaseInsensitive) != 0;
+}
+
+static bool isSchemaStatement(const QString& sql)
+{
+    const QString s = sql.trimmed().left(7).toUpper();
+    return s.startsWith(QLatin1String("ALTER ")) || s.startsWith(QLatin1String("CREATE ")) || s.startsWith(QLatin1String("DROP "));
+}
+
+void Tqvdbversion::flushColumnAdds()
+{
+    if (!addsOpen_) return;
+    try {
+        commitWork(false);
+    } catch (const DbError& e) {
+        rollbackQuietly();
+        stopChain(QStringLiteral("COMMIT of the columns added before this statement"), e.message());
+    }
+    db_.forgetMeta();
+}
+
 bool Tqvdbversion::execute(const QString& sql, int version)
 {
     ensureOpen();
+    if (hasColumnAlready(sql)) return false;
+    // Column additions share a transaction until something else runs (a failing one is undone on
+    // its own and the others stand); anything else commits them first and then runs in a
+    // transaction of its own.
+    const bool add = inChain_ && isColumnAdd(sql);
+    if (!add) flushColumnAdds();
+    columns_.clear();   // whatever runs now may change the tables
     {
         QSqlQuery q(db_.sql());
         q.setForwardOnly(true);
         if (!q.exec(sql)) {
             const QString text = sqlErrorText(q);
             q.finish();
+            // A failed statement is undone by the server on its own; the transaction goes on.
+            if (isExpectedUpgradeFailure(sql, text) || isDoneRename(sql, text)) return false;
             rollbackQuietly();
-            if (isExpectedUpgradeFailure(sql, text)) return false;
             stopChain(sql, text);
         }
     }
-    const bool storeIt = version > 0 && !(version == stored_ && storedDate_ == todayText());
+    const int before = logical_;
+    if (version > 0) logical_ = version;
+    if (add) {
+        addsOpen_ = true;
+        if (lostFrom_ < 0) lostFrom_ = completed_;
+        return true;
+    }
     try {
-        if (storeIt) writeVersionRow(version);
-        db_.commit();
+        commitWork(!isSchemaStatement(sql));
     } catch (const DbError& e) {
         rollbackQuietly();
-        db_.forgetMeta();
+        logical_ = before;
         if (isExpectedUpgradeFailure(sql, e.message())) return false;
         stopChain(sql, e.message());
     }
     db_.forgetMeta();
-    if (storeIt) {
-        stored_ = version;
-        storedDate_ = todayText();
-    }
     return true;
 }
 
 void Tqvdbversion::execData(const QString& sql, const QVariantList& binds)
 {
     ensureOpen();
+    flushColumnAdds();
     try {
         db_.exec(sql, binds);
-        db_.commit();
+        commitWork(true);
     } catch (const DbError& e) {
         rollbackQuietly();
         stopChain(sql, e.message());
     }
 }
 
+int Tqvdbversion::readStored()
+{
+    int v = 0;
+    try {
+        ensureOpen();
+        QSqlQuery q(db_.sql());
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT DBVER_VERSION FROM DBVER")) && q.next()) v = q.value(0).toInt();
+    } catch (const DbError&) {
+        v = 0;
+    }
+    if (v != stored_) storedDate_.clear();
+    stored_ = v;
+    return v;
+}
+
 int Tqvdbversion::versionNow()
 {
-    if (stored_ < 0) return ReadVersion();
+    if (logical_ >= 0) return logical_;
+    if (stored_ < 0) return readStored();
     return stored_;
 }
 
@@ -265,34 +393,16 @@ void Tqvdbversion::CreateVersionTable()
 
 int Tqvdbversion::ReadVersion()
 {
-    int v = 0;
-    try {
-        ensureOpen();
-        QSqlQuery q(db_.sql());
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT DBVER_VERSION FROM DBVER")) && q.next()) v = q.value(0).toInt();
-    } catch (const DbError&) {
-        v = 0;
-    }
-    if (v != stored_) storedDate_.clear();
-    stored_ = v;
-    return v;
+    // In the chain the steps see the version they have reached; DBVER follows at the next commit.
+    if (inChain_) return versionNow();
+    if (logical_ >= 0 || addsOpen_) Reconnect();   // what is to be stored is stored first
+    return readStored();
 }
 
 void Tqvdbversion::StoreVersion(int version)
 {
     Log(QStringLiteral("Update DB version: ") + QString::number(version));
-    if (version == stored_ && storedDate_ == todayText()) return;   // DBVER holds exactly this row
-    ensureOpen();
-    try {
-        writeVersionRow(version);
-        db_.commit();
-    } catch (const DbError& e) {
-        rollbackQuietly();
-        stopChain(QStringLiteral("INSERT INTO DBVER(DBVER_VERSION,DBVER_DATE) VALUES(%1, ...)").arg(version), e.message());
-    }
-    stored_ = version;
-    storedDate_ = todayText();
+    logical_ = version;
 }
 
 bool Tqvdbversion::RunStatement(const QString& sql, int version)
@@ -325,15 +435,18 @@ void Tqvdbversion::Reconnect()
 {
     ensureOpen();
     try {
-        db_.commit();
+        commitWork(false);
     } catch (const DbError& e) {
+        rollbackQuietly();
         stopChain(QStringLiteral("COMMIT"), e.message());
     }
+    columns_.clear();
     db_.forgetMeta();
 }
 
 void Tqvdbversion::Disconnect()
 {
+    Reconnect();
     try {
         db_.close();
     } catch (const DbError& e) {
@@ -375,9 +488,18 @@ void Tqvdbversion::runStep(int version, int& next)
         case upgrade::Act::Store: StoreVersion(a.arg); break;
         case upgrade::Act::Sql: RunStatement(QString::fromLatin1(a.text), a.arg); break;
         case upgrade::Act::Call: {
-            upgrade::Routine r = upgrade::findRoutine(QString::fromLatin1(a.text));
-            if (!r) stopChain(QString::fromLatin1(a.text), QStringLiteral("There is no upgrade routine of this name."));
-            r(*this);
+            const QString name = QString::fromLatin1(a.text);
+            upgrade::Routine r = upgrade::findRoutine(name);
+            if (!r) stopChain(name, QStringLiteral("There is no upgrade routine of this name."));
+            if (upgrade::isSharedRoutine(name)) {
+                r(*this);
+            } else {
+                // Routines of single later steps may read and write rows of their own: they find
+                // the work before them committed, and what they do is committed with them.
+                Reconnect();
+                r(*this);
+                if (db_.isOpen()) Reconnect();
+            }
             break;
         }
         case upgrade::Act::Reconnect: Reconnect(); break;
@@ -386,11 +508,12 @@ void Tqvdbversion::runStep(int version, int& next)
     }
 }
 
-void Tqvdbversion::runConversions(bool withScreen)
+void Tqvdbversion::runConversions(bool afterFailure, int durable)
 {
-    if (st_.convertbigrate == QLatin1String("Y")) ConvertBigRate();
-    if (st_.convertnewmin == QLatin1String("Y")) ConvertNewMinimum();
-    if (withScreen && st_.showtaxtables == QLatin1String("Y")) OpenTaxTables();
+    // After a failure only the conversions of steps whose work is committed run.
+    if (st_.convertbigrate == QLatin1String("Y") && (!afterFailure || bigRateStep_ <= durable)) ConvertBigRate();
+    if (st_.convertnewmin == QLatin1String("Y") && (!afterFailure || newMinStep_ <= durable)) ConvertNewMinimum();
+    if (!afterFailure && st_.showtaxtables == QLatin1String("Y")) OpenTaxTables();
 }
 
 void Tqvdbversion::UpdateDatabase(int entry)
@@ -404,10 +527,15 @@ void Tqvdbversion::UpdateDatabase(int entry)
         progress().start(index.last >= entry ? index.last - entry + 1 : 0,
                          QStringLiteral("Changing Data Base Version from %1 to %2").arg(entry).arg(st_.upgradetarget));
     }
-    int completed = entry - 1;   // the version the database stands at when a step has completed
     bool chainDone = false;
     try {
         ensureOpen();
+        Reconnect();   // what was stored before the chain is stored now
+        logical_ = versionNow();
+        inChain_ = true;
+        completed_ = entry - 1;   // the version the database stands at when the chain begins
+        floor_ = -1;
+        lostFrom_ = -1;
         int v = index.from(entryStep(entry));
         int guard = 0;
         while (v != 0 && v <= upgrade::kCurrentVersion) {
@@ -415,35 +543,54 @@ void Tqvdbversion::UpdateDatabase(int entry)
             step_ = v;
             int next = v + 1;
             runStep(v, next);
-            completed = versionNow();
+            completed_ = versionNow();
             if (display) progress().setCount(v - entry + 1);
             v = index.from(next);
         }
         step_ = 0;
+        // The last step's version (the end of the chain may have closed the connection).
+        if (!db_.isOpen()) {
+            Reconnect();
+            db_.close();
+        } else {
+            Reconnect();
+        }
+        inChain_ = false;
+        logical_ = -1;
         chainDone = true;
-        runConversions(true);
+        runConversions(false, 0);
     } catch (const DbError& e) {
         const int failedAt = step_;
         step_ = 0;
         QString text = e.message();
         if (!dynamic_cast<const UpgradeError*>(&e)) text = upgradeErrorText(failedAt, QString(), text);
         if (!chainDone) {
-            // The step that failed did not complete: DBVER goes back to where the last completed
-            // step left it, so that the next start runs the failed step again.
+            // The work since the last commit is undone; DBVER goes back to the last step whose
+            // work is all committed, so that the next start runs the failed step again.
+            const int lost = lostFrom_;
             rollbackQuietly();
+            int target = lost >= 0 ? lost : completed_;
+            if (floor_ > target) target = floor_;
+            inChain_ = false;
+            logical_ = -1;
+            stored_ = -1;
             try {
-                if (versionNow() != completed) StoreVersion(completed);
+                if (readStored() != target) {
+                    logical_ = target;
+                    Reconnect();
+                }
             } catch (const DbError& e2) {
                 text += QStringLiteral("\nThe version record could not be put back: ") + e2.message();
             }
-            text += QStringLiteral("\nThe database stays at version %1.").arg(completed);
-            // The data conversions that completed steps asked for (their columns are there).
+            text += QStringLiteral("\nThe database stays at version %1.").arg(target);
             try {
-                runConversions(false);
+                runConversions(true, target);
             } catch (const DbError& e3) {
                 text += QStringLiteral("\n") + e3.message();
             }
         }
+        inChain_ = false;
+        logical_ = -1;
         if (display) progress().finish();
         dialogs().error(text);
         if (const auto* ue = dynamic_cast<const UpgradeError*>(&e)) throw UpgradeError(*ue);
@@ -1508,8 +1655,8 @@ void Tqvdbversion::ConvertNecTable()
         "N2DEDSAL = ?, N2MAXNEC = ?, N2USEMINWAGE = ?, N2UNIONPCENT = ?, N2ADDR1 = ?, N2ADDR2 = ?, N2CONTACT = ?, "
         "N2AMOUNT = ?, N2PCENT = ? WHERE N2NEC = ?");
     ensureOpen();
+    flushColumnAdds();
     try {
-        db_.commit();
         struct Row {
             QVariant key;
             QString contact, addr1, addr2;
@@ -1555,7 +1702,8 @@ void Tqvdbversion::ConvertNecTable()
             db_.exec(update, {fixed, flag, QStringLiteral("N"), cpcent, epcent, maxsal, dedsal, maxnec, useminwage,
                               unionpcent, QString(), QString(), QString(), 0.0, 0.0, r.key});
         }
-        db_.commit();
+        // The version of the step is committed with the converted rows, so they are converted once.
+        commitWork(true);
     } catch (const UpgradeError&) {
         rollbackQuietly();
         throw;
@@ -1606,9 +1754,17 @@ void Tqvdbversion::SavePayGeneratedFlag()
 
 void Tqvdbversion::RequestTaxTables() { st_.showtaxtables = QStringLiteral("Y"); }
 
-void Tqvdbversion::RequestNewMinimum() { st_.convertnewmin = QStringLiteral("Y"); }
+void Tqvdbversion::RequestNewMinimum()
+{
+    st_.convertnewmin = QStringLiteral("Y");
+    newMinStep_ = step_;
+}
 
-void Tqvdbversion::RequestBigRate() { st_.convertbigrate = QStringLiteral("Y"); }
+void Tqvdbversion::RequestBigRate()
+{
+    st_.convertbigrate = QStringLiteral("Y");
+    bigRateStep_ = step_;
+}
 
 void Tqvdbversion::AddBigRateDirect()
 {
@@ -1694,6 +1850,16 @@ extern const RoutineEntry kRoutines[] = {
 extern const int kRoutinesCount = int(sizeof(kRoutines) / sizeof(kRoutines[0]));
 
 #undef QV_ROUTINE
+
+bool isSharedRoutine(const QString& name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> n;
+        for (int i = 0; i < kRoutinesCount; ++i) n.insert(QString::fromLatin1(kRoutines[i].name));
+        return n;
+    }();
+    return names.contains(name);
+}
 
 Routine findRoutine(const QString& name)
 {

@@ -11,6 +11,8 @@
 #include "db/dberror.h"
 #include "db/upgradesteps.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -76,8 +78,11 @@ public:
 
     // ---- the version record ----
     void CreateVersionTable();
-    int ReadVersion();                 // 0 when DBVER cannot be read
-    void StoreVersion(int version);    // DBVER holds exactly this one row afterwards, committed
+    // The stored version, 0 when DBVER cannot be read. In the chain: the version the steps have reached.
+    int ReadVersion();
+    // Logs the version and makes it the version of the database: DBVER holds it as its one row
+    // from the next commit on (in the chain, once the step that stored it has completed).
+    void StoreVersion(int version);
 
     // ---- running statements ----
     // Runs one statement in a transaction of its own and then stores `version` (0: the version
@@ -206,24 +211,39 @@ public:
 private:
     void ensureOpen();
     void rollbackQuietly();
-    int versionNow();               // the stored version, as this driver last read or wrote it
+    int versionNow();               // the version as the steps see it
+    int readStored();               // DBVER as the database holds it (0 when unreadable)
     void runStep(int version, int& next);
-    void runConversions(bool withScreen);
+    void runConversions(bool afterFailure, int durable);
     void runColumns(const QString& prefix, const QStringList& columns);
-    // Runs a statement and commits it, with the version row when `version` > 0. False on an
-    // expected failure; any other failure throws UpgradeError.
+    // Runs a statement and commits it (column additions in the chain are committed with what runs
+    // next). False on an expected failure; any other failure throws UpgradeError.
     bool execute(const QString& sql, int version);
-    // A data statement that must succeed, committed at once.
+    bool isDoneRename(const QString& sql, const QString& serverText);
+    bool hasColumnAlready(const QString& sql);
+    static bool isColumnAdd(const QString& sql);
+    void flushColumnAdds();
+    // A data statement that must succeed, committed at once with the version the step has reached.
     void execData(const QString& sql, const QVariantList& binds = {});
     void writeVersionRow(int version);
+    void commitWork(bool withStepVersion);
     [[noreturn]] void stopChain(const QString& statement, const QString& serverText);
 
     Database& db_;
     UpgradeState& st_;
     QStringList memInfo_{QStringLiteral("memInfo")};
+    QHash<QString, QSet<QString>> columns_;   // columns of the tables, as last read
     int step_ = 0;
-    int stored_ = -1;             // the version this driver last wrote (-1: not known)
-    QString storedDate_;
+    int stored_ = -1;         // the version DBVER holds as last read or committed (-1: not known)
+    QString storedDate_;      // its date when this driver committed it
+    int logical_ = -1;        // the version last stored by a step or a statement (-1: as DBVER holds)
+    bool inChain_ = false;
+    int completed_ = 0;       // in the chain: the version at the end of the last completed step
+    int lostFrom_ = -1;       // in the chain: completed_ before the first uncommitted change (-1: none)
+    int floor_ = -1;          // in the chain: the highest version committed with a data change
+    bool addsOpen_ = false;   // column additions run but not yet committed
+    int bigRateStep_ = 0;     // the steps that asked for the conversions
+    int newMinStep_ = 0;
 };
 
 // The version check's calling order: reads the version (creating DBVER and running the whole
@@ -247,6 +267,8 @@ extern const RoutineEntry kRoutinesFrom331[];
 extern const int kRoutinesFrom331Count;
 // The routine of that name in either table, or nullptr.
 Routine findRoutine(const QString& name);
+// True for the routines of kRoutines.
+bool isSharedRoutine(const QString& name);
 
 } // namespace upgrade
 
