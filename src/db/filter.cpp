@@ -248,14 +248,8 @@ private:
             bool res = op == "=" ? c == 0 : op == "<>" ? c != 0 : op == "<" ? c < 0 : op == "<=" ? c <= 0 : op == ">" ? c > 0 : c >= 0;
             return res ? QStringLiteral("1=1") : QStringLiteral("1=0");
         }
-        // A text ending in '*' matches as a prefix.
         const Operand* col = l.kind == Operand::Column ? &l : &r;
         const Operand* lit = l.kind == Operand::Column ? &r : &l;
-        if ((op == "=" || op == "<>") && lit->kind == Operand::Text && lit->text.endsWith('*')) {
-            b.push_back(lit->text.left(lit->text.size() - 1));
-            QString s = col->text + QStringLiteral(" STARTING WITH ?");
-            return op == "=" ? s : QStringLiteral("NOT (") + s + QStringLiteral(")");
-        }
         // An empty text equals a blank or unset field.
         if ((op == "=" || op == "<>") && lit->kind == Operand::Text && lit->text.isEmpty()) {
             return op == "=" ? QStringLiteral("(") + col->text + QStringLiteral(" = '' OR ") + col->text + QStringLiteral(" IS NULL)")

@@ -25,8 +25,9 @@ struct SqlCondition {
 };
 
 // Grammar: comparisons (= <> != < <= > >=, "is [not] null") of columns, single-quoted texts and
-// numbers, joined by and / or / not with parentheses. Column names are case-insensitive. A text
-// ending in '*' compared with = or <> matches as a prefix. Throws DbError on a bad filter.
+// numbers, joined by and / or / not with parentheses. Column names are case-insensitive. A quoted
+// text is always compared as it stands (no wildcards), so a value typed by an operator can only be
+// a value. Throws DbError on a bad filter.
 SqlCondition parseFilter(const QString& filter, const ColumnResolver& resolve);
 
 } // namespace qv

@@ -64,8 +64,8 @@ TEST_F(FilterTest, SystemFilterTextsSelectTheirRows)
         {"c7gross < -1", {"ABC/12"}},
         {"c7gross <> 0 and c7gross <= 100.5", {"ABC/1", "ABC/12"}},
         {"fnumber = '   12'", {"ABC/12"}},
-        {"fname = 'Sm*'", {"ABC/12"}},
-        {"fname <> 'Sm*' and fcomp = 'ABC'", {"ABC/1", "ABC/2"}},
+        {"fname = 'Sm*'", {}},  // no wildcards: a typed value is only a value
+        {"fname <> 'Sm*' and fcomp = 'ABC'", {"ABC/1", "ABC/2", "ABC/12"}},
         {"", {"ABC/1", "ABC/2", "ABC/12", "XYZ/1"}},
     };
     for (const auto& c : cases) EXPECT_EQ(select(c.filter), c.rows) << c.filter;
