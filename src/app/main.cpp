@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     qv::dm();                                   // the data module
     qv::setProgramVersionLabel(qv::GetApplicationVersion());
     qv::installVersionCheck();                  // the check that the start of a company runs
+    qv::installMenuServices();                  // the menu's backup, restore and version check
     qv::Tqvinitial start;                       // the start screen, the main form
     start.resize(900, 655);
     start.show();

@@ -1,17 +1,23 @@
 #include "app/menuversion.h"
 
+#include "app/menurepairs.h"
+#include "app/qvinitialscr.h"
+#include "app/qvmenuscr.h"
 #include "app/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
+#include "common/startup.h"
 #include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 #include "db/upgradefinish.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QDialog>
 #include <QFileInfo>
 #include <QWidget>
@@ -154,6 +160,76 @@ QString GetApplicationVersion()
         if (l.startsWith(label))
             return l.mid(label.size());
     return QString();
+}
+
+// ------------------------------------------------------------------------ the menu's services
+
+namespace {
+
+// The version texts go to lbldbver of the window in front (the menu, or the start screen).
+void showVersionText(const QString& text)
+{
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front)
+        front = QApplication::activeWindow();
+    if (!front)
+        return;
+    if (auto* l = front->findChild<QLabel*>(QStringLiteral("lbldbver"))) {
+        l->setText(text);
+        l->show();
+        l->repaint();
+    }
+}
+
+QDialog* frontDialog() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+
+} // namespace
+
+void installMenuServices()
+{
+    MenuHooks& h = menuHooks();
+    h.b01version = [] { butversionClick(showVersionText); };
+    h.backupDatabase = [] { BackupDatabase(frontDialog()); };
+    h.backupReminder = [] { backupReminder(frontDialog()); };
+    h.restoreDatabase = [] { RestoreDatabase(frontDialog()); };
+    h.afterRestore = [] {
+        if (Tqvinitial* s = Tqvinitial::instance())
+            s->btnshowClick();
+    };
+    // "Check Database Version" sets dbcheckmode itself.
+    repairHooks().b01version = [] { b01version(showVersionText); };
+    screens().registerScreen(QStringLiteral("Tqvmenu"), [](QWidget* parent) -> QDialog* { return new Tqvmenu(parent); });
+}
+
+void RestoreDatabase(QDialog* menu)
+{
+    Context& c = ctx();
+    if (!screens().has(QStringLiteral("Tqvrestore"))) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.restoreactive = kYes;
+    a003startup();
+    c.viewyear = c.c2taxyear;
+    QDialog* screen = screens().create(QStringLiteral("Tqvrestore"), nullptr);
+    if (menu)
+        menu->accept();
+    if (screen) {
+        screens().runModal(screen);
+        delete screen;
+    }
+    c.restoreactive = kNo;
+    try {
+        b71connect();
+        c.backupactive = kNo;
+        butversionClick(showVersionText);
+    } catch (const DbError& e) {
+        if (!dynamic_cast<const UpgradeError*>(&e))
+            dialogs().error(e.message());
+        return;
+    }
+    if (menuHooks().afterRestore)
+        menuHooks().afterRestore();
 }
 
 // ------------------------------------------------------------------------ backup and exit

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QDialog;
 class QWidget;
 
 namespace qv {
@@ -40,6 +41,18 @@ QString applicationFileVersion();
 void ReadVersionInfo(const QString& fileName, QStringList& lines);
 // The "File Version" value of the program's own file.
 QString GetApplicationVersion();
+
+// ---- the menu's services ----
+// Installs the routines above into the main menu (menu hooks: version check, backup, backup
+// reminder, restore, Show action after a restore; the repair item "Check Database Version") and
+// registers the menu "Tqvmenu" in the screen registry for the start screen.
+void installMenuServices();
+
+// The restore of the Recover Database menu: restoreactive "Y", the context reloaded, the restore
+// screen (Tqvrestore) run with the menu closed, the database connected again, the version check,
+// then the start screen's Show action (log-on and a new menu). A build without the restore screen
+// says so and nothing changes.
+void RestoreDatabase(QDialog* menu = nullptr);
 
 // ---- backup and exit ----
 // Runs the backup screen (Tqvbacke) modally with the connections closed, then opens the
