@@ -474,4 +474,40 @@ TEST_F(MenuTest, EmailButtonsOpenTheEmailScreenInTheirModes)
     EXPECT_EQ(opened.size(), 2u);
 }
 
+TEST_F(MenuTest, CompletedPayGenerationLogsAndOffersTheBackupAfterwards)
+{
+    int logs = 0, backups = 0, fixes = 0;
+    qv::menuHooks().logRunBackup = [&] { ++logs; };
+    qv::menuHooks().backupDatabase = [&] { ++backups; };
+    qv::menuHooks().adjustmentFix = [&] { ++fixes; };
+    qv::screens().registerScreen(QStringLiteral("Tqvpaygen"), [](QWidget* parent) {
+        auto* d = new QDialog(parent);
+        d->setObjectName(QStringLiteral("Tqvpaygen"));
+        ctx().paygendone = QStringLiteral("Y");   // the run completed
+        return d;
+    });
+    setPayState("Y", "N");
+    dialogs->answer(qv::Answer::No);    // before the run
+    dialogs->answer(qv::Answer::Yes);   // after the run
+    menu->click(QStringLiteral("paygen"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].callmode, QStringLiteral("C"));
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"),
+                                             QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?")}));
+    EXPECT_EQ(logs, 1);
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(ctx().backupactive, QStringLiteral("Y"));
+    EXPECT_EQ(ctx().reminderhidden, QStringLiteral("N"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvusage where u2option = 590")), 1);
+    EXPECT_EQ(fixes, 1);
+
+    // Once the settings carry "G" the one-off fix does not run again.
+    sql(QStringLiteral("update qvquest set q1flag98 = 'G' where q1comp = 'ABC'"));
+    dialogs->answer(qv::Answer::No);
+    dialogs->answer(qv::Answer::No);
+    menu->click(QStringLiteral("paygen"));
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(fixes, 1);
+}
+
 } // namespace
