@@ -10,13 +10,20 @@
 #include "db/schema.h"
 #include "platform/folders.h"
 #include "platform/passwordhash.h"
+#include "platform/settings.h"
+#include "platform/updater.h"
 #include "support/company.h"
 #include "support/fixtures.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -381,6 +388,100 @@ TEST_F(StartScreenTest, BackupStartCounter)
     });
     EXPECT_EQ(ctx().q1backcount, 5);
     EXPECT_EQ(ctx().q1backmax, 10);
+}
+
+TEST_F(StartScreenTest, OneCompanyFolderPrefillsTheCode)
+{
+    companyFile(QStringLiteral("ABC"));
+    {
+        qv::Tqvinitial s;
+        s.show();
+        EXPECT_EQ(child<QLineEdit>(s, "edtcomp")->text(), QStringLiteral("ABC"));
+        // Show with the pre-filled code connects and logs on.
+        child<QPushButton>(s, "btnshow")->click();
+        EXPECT_EQ(shown, QStringList{QStringLiteral("qvmenu")});
+    }
+    dm().closeAll();
+    dm().ibquorin.close();
+    QDir().mkpath(qv::joinPath(qv::filesFolder(), QStringLiteral("XYZ")));
+    qv::Tqvinitial s;
+    s.show();
+    EXPECT_TRUE(child<QLineEdit>(s, "edtcomp")->text().isEmpty());
+}
+
+TEST_F(StartScreenTest, FolderChosenWithTheMouse)
+{
+    companyFile(QStringLiteral("ABC"));
+    qv::Tqvinitial s;
+    s.show();
+    auto* list = child<QListWidget>(s, "directto");
+    // Double click on the company folder in the files folder, then leave the list.
+    s.directtoEnter();
+    const auto items = list->findItems(QStringLiteral("ABC"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    emit list->itemDoubleClicked(items.first());
+    EXPECT_EQ(child<QLineEdit>(s, "edtfilename")->text(),
+              qv::joinPath(qv::joinPath(qv::filesFolder(), QStringLiteral("ABC")), QStringLiteral("vavarod.iru")));
+    s.directtoExit();
+    EXPECT_EQ(child<QLineEdit>(s, "edtcompany")->text(), QStringLiteral("ABC"));
+    EXPECT_TRUE(child<QPushButton>(s, "btnshow")->isEnabled());
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+
+    // A folder at another depth is refused.
+    QDir().mkpath(qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/csv")));
+    qv::Tqvinitial s2;
+    s2.show();
+    s2.directtoEnter();
+    s2.setCurrentFolder(qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/csv")));
+    s2.directtoChange();
+    s2.directtoExit();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Please click on a valid folder"));
+    EXPECT_EQ(child<QLabel>(s2, "lbldbver")->text(), QStringLiteral("Non existent Database"));
+    EXPECT_FALSE(child<QPushButton>(s2, "btnshow")->isEnabled());
+}
+
+TEST_F(StartScreenTest, EscEndsTheProgram)
+{
+    qv::Tqvinitial s;
+    s.show();
+    QTest::keyClick(child<QLineEdit>(s, "edtcomp"), Qt::Key_Escape);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(StartScreenTest, DownloadOfTheLatestVersionIsCheckedAndNotRun)
+{
+    // A published package beside its checksum, reached through a file:// address.
+    QTemporaryDir server;
+    const QString pkg = server.filePath(QStringLiteral("QuorinUpdater.zip"));
+    // An empty zip archive (end of central directory only) is a valid package.
+    const QByteArray emptyZip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
+    QFile f(pkg);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(emptyZip);
+    f.close();
+    QFile sum(pkg + QStringLiteral(".sha256"));
+    ASSERT_TRUE(sum.open(QIODevice::WriteOnly));
+    sum.write(qv::sha256Hex(emptyZip).toLatin1() + "  QuorinUpdater.zip\n");
+    sum.close();
+    qv::setSetting(qv::updaterUrlSetting(), QUrl::fromLocalFile(pkg).toString());
+
+    qv::Tqvinitial s;
+    s.show();
+    child<QPushButton>(s, "btnbrelcove")->click();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("The latest version has been checked and unpacked into ") + qv::progFolder());
+    EXPECT_TRUE(QFileInfo::exists(qv::joinPath(qv::progFolder(), QStringLiteral("QuorinUpdater.zip"))));
+    EXPECT_TRUE(child<QPushButton>(s, "btnshow")->isVisible());
+    EXPECT_EQ(ends, 0);
+
+    // A package that does not match its checksum is refused.
+    QFile::remove(qv::joinPath(qv::progFolder(), QStringLiteral("QuorinUpdater.zip")));
+    ASSERT_TRUE(sum.open(QIODevice::WriteOnly));
+    sum.write(QByteArray(64, 'b'));
+    sum.close();
+    child<QPushButton>(s, "btnbrelcove")->click();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("The downloaded package does not match its published checksum"));
+    EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::progFolder(), QStringLiteral("QuorinUpdater.zip"))));
 }
 
 // ---- the purge, on a database with two companies
