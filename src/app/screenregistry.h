@@ -51,8 +51,10 @@ private:
 // The registry of the program.
 ScreenRegistry& screens();
 
-// Registers the screen factory on program start-up; use at namespace scope in the screen's
-// own source file:  static qv::ScreenRegistration reg("Tqvqallb", [](QWidget* p) { ... });
+// Registers a screen factory when constructed. Screens live in static libraries, whose object
+// files the linker drops unless something refers to them; so register from an install function
+// of the screen's folder that main() calls (a ScreenRegistration at namespace scope only works in
+// an object file that is linked for another reason).
 struct ScreenRegistration {
     ScreenRegistration(const QString& screenName, ScreenRegistry::Factory factory)
     {
