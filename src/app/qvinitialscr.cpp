@@ -589,8 +589,10 @@ void Tqvinitial::connectCompany()
             return;
         }
         // The new company is taken on and then logged on like any other (its password asked for).
-        if (runTakeOn())
+        if (runTakeOn()) {
+            edtcomp_->setText(c.c2comp);
             btnshowClick();
+        }
         setColour(edtcomp_, c.editcolour);
         btnshow_->setEnabled(true);
         btnshow_->setText(showCaption());
@@ -670,6 +672,8 @@ void Tqvinitial::logOn()
     edtpass_->show();
     edtpass_->clear();
     edtpass_->setFocus();
+    if (menuDepth_ > 0)
+        logonPending_ = true;
 }
 
 void Tqvinitial::edtpassExit()
@@ -807,9 +811,23 @@ void Tqvinitial::launchMenu()
     if (!menu) {
         dialogs().message(kScreenNotBuilt);
     } else {
+        ++menuDepth_;
         screens().runModal(menu);
+        --menuDepth_;
         delete menu;
     }
+
+    // A restore run from the menu has started the log-on of the restored company: the program
+    // waits for its password instead of ending with the old menu.
+    if (logonPending_ && menuDepth_ == 0) {
+        logonPending_ = false;
+        for (QWidget* w : std::initializer_list<QWidget*>{btnexit_, lblcomp_, edtcomp_, lblpass_, edtpass_})
+            w->show();
+        edtpass_->setFocus();
+        return;
+    }
+    if (menuDepth_ > 0)
+        return;   // the outer menu's launch ends the program
 
     // Closing the menu ends the program.
     endProgram();

@@ -110,6 +110,8 @@ private:
     QString entrytext_;
     bool ended_ = false;
     bool busy_ = false;
+    int menuDepth_ = 0;            // menus running modally from this screen
+    bool logonPending_ = false;    // a Show action from inside a menu (after a restore) asks for the password
 };
 
 } // namespace qv

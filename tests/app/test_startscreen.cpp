@@ -3,6 +3,7 @@
 // counter and the one-off purge of very old rows.
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
+#include "app/qvmenuscr.h"
 #include "app/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
@@ -482,6 +483,60 @@ TEST_F(StartScreenTest, DownloadOfTheLatestVersionIsCheckedAndNotRun)
     child<QPushButton>(s, "btnbrelcove")->click();
     EXPECT_EQ(dialogs->last(), QStringLiteral("The downloaded package does not match its published checksum"));
     EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::progFolder(), QStringLiteral("QuorinUpdater.zip"))));
+}
+
+TEST_F(StartScreenTest, TheRealMenuIsOpenedThroughTheRegistry)
+{
+    qv::installMenuServices();
+    companyFile(QStringLiteral("ABC"));
+    bool realMenu = false;
+    qv::screens().setModalRunner([&](QDialog* d) {
+        realMenu = qobject_cast<qv::Tqvmenu*>(d) != nullptr;
+        return 0;
+    });
+    qv::Tqvinitial s;
+    s.show();
+    typeCode(s, QStringLiteral("ABC"));
+    child<QPushButton>(s, "btnshow")->click();
+    EXPECT_TRUE(realMenu);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(StartScreenTest, RestoreFromTheMenuLogsOnAgain)
+{
+    qv::installMenuServices();
+    // The fake menu again (installMenuServices registered the real one).
+    qv::screens().registerScreen(QStringLiteral("Tqvmenu"), [](QWidget* p) {
+        auto* d = new QDialog(p);
+        d->setObjectName(QStringLiteral("qvmenu"));
+        return d;
+    });
+    qv::screens().registerScreen(QStringLiteral("Tqvrestore"), [](QWidget* p) {
+        auto* d = new QDialog(p);
+        d->setObjectName(QStringLiteral("qvrestore"));
+        return d;
+    });
+    qv::screens().setModalRunner([this](QDialog* d) {
+        shown << d->objectName();
+        if (shown.size() == 1)
+            qv::RestoreDatabase(d);   // the operator restores from the first menu
+        return 0;
+    });
+    companyFile(QStringLiteral("ABC"), QStringLiteral("pw"));
+    qv::Tqvinitial s;
+    s.show();
+    typeCode(s, QStringLiteral("ABC"));
+    child<QPushButton>(s, "btnshow")->click();
+    typePassword(s, QStringLiteral("pw"));
+    // The restored company asks for its password again; the program waits for it.
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("qvmenu"), QStringLiteral("qvrestore")}));
+    EXPECT_EQ(ctx().restoreactive, QStringLiteral("N"));
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(child<QLineEdit>(s, "edtpass")->isVisible());
+    typePassword(s, QStringLiteral("pw"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("qvmenu"), QStringLiteral("qvrestore"), QStringLiteral("qvmenu")}));
+    EXPECT_EQ(ends, 1);
+    qv::screens().unregisterScreen(QStringLiteral("Tqvrestore"));
 }
 
 // ---- the purge, on a database with two companies
