@@ -304,6 +304,7 @@ void Tqvdbversion::flushColumnAdds()
 bool Tqvdbversion::execute(const QString& sql, int version)
 {
     ensureOpen();
+    if (!inChain_ && !inColumnSet_) columns_.clear();
     if (hasColumnAlready(sql)) return false;
     // Column additions share a transaction until something else runs (a failing one is undone on
     // its own and the others stand); anything else commits them first and then runs in a
@@ -480,6 +481,7 @@ int Tqvdbversion::checkEntryVersion(int stored, const QString& dbcheckmode)
 
 void Tqvdbversion::runStep(int version, int& next)
 {
+    columns_.clear();
     const auto span = stepIndex().spans.value(version);
     for (int i = 0; i < span.count; ++i) {
         const upgrade::Action& a = span.first[i];
@@ -624,7 +626,17 @@ int runVersionCheck(Tqvdbversion& v)
 
 void Tqvdbversion::runColumns(const QString& prefix, const QStringList& cols)
 {
-    for (const QString& c : cols) RunStatement(prefix + c, 0);
+    // Outside the chain the tables may have changed since they were last read.
+    if (!inChain_ && !inColumnSet_) columns_.clear();
+    const bool outer = !inColumnSet_;
+    inColumnSet_ = true;
+    try {
+        for (const QString& c : cols) RunStatement(prefix + c, 0);
+    } catch (...) {
+        if (outer) inColumnSet_ = false;
+        throw;
+    }
+    if (outer) inColumnSet_ = false;
 }
 
 namespace {
@@ -763,6 +775,55 @@ QStringList pptColumns()
 }
 
 } // namespace
+
+QStringList upgrade::columnSetStatements()
+{
+    QStringList out;
+    auto add = [&](const char* prefix, const QStringList& cols) {
+        for (const QString& c : cols) out << QLatin1String(prefix) + c;
+    };
+    add("ALTER TABLE QVCODATES ADD ", companyDateColumns());
+    add("ALTER TABLE QVPMASTER ADD ", pmasterColumns());
+    add("ALTER TABLE QVMASTER ADD ", masterColumns());
+    add("ALTER TABLE QVTRAN ADD ", tranColumns());
+    add("ALTER TABLE QVCOTOTS ADD ", companyTotalsColumns());
+    add("ALTER TABLE QVPERSONAL ADD ", personalColumns());
+    add("ALTER TABLE QVMTD ADD ", mtdColumns());
+    add("ALTER TABLE QVPARAM ADD ", paramColumns());
+    add("ALTER TABLE QVGRADE ADD ", gradeColumns());
+    add("ALTER TABLE QVMONEY ADD ", moneyColumns());
+    add("ALTER TABLE QVCOBANK ADD ", cobankColumns());
+    add("ALTER TABLE QVPPT ADD ", pptColumns());
+    add("ALTER TABLE QVLOAN ADD ", {"L6NOVAMT DOUBLE PRECISION"});
+    add("ALTER TABLE QVLNTRAN ADD ", {"L5NOVAMT DOUBLE PRECISION", "L5BINT DOUBLE PRECISION"});
+    add("ALTER TABLE QVIDMASTER ADD ", {"I1ABSENT CHAR(1)", "I1EXEMP CHAR(1)", "I1CURRENT CHAR(1)", "I1PPT CHAR(3)",
+                                        "I1COST CHAR(6)", "I1GRADE CHAR(6)"});
+    add("ALTER TABLE QVAMASTER ADD ", {"A7ABSENT CHAR(1)", "A7EXEMP CHAR(1)", "A7CURRENT CHAR(1)", "A7PPT CHAR(3)",
+                                       "A7COST CHAR(6)", "A7GRADE CHAR(6)"});
+    add("ALTER TABLE QVYTDTOTALS ADD ", QStringList{"Y10PPT CHAR(3)"} + series("Y10AMT", 1, 8, "DOUBLE PRECISION")
+                                            + QStringList{"Y10MONTH INTEGER", "Y10DESC VARCHAR(20)"});
+    add("ALTER TABLE QVNEC ADD ", {"N2AMOUNT FLOAT", "N2PCENT FLOAT", "N2WCIF DOUBLE PRECISION", "N2XAMT DOUBLE PRECISION"});
+    add("ALTER TABLE QVPAYE ADD ", names({"P2TAMT8", "P2TAMT9", "P2TAMT10", "P2TAMT11", "P2RAMT8", "P2RAMT9", "P2RAMT10",
+                                          "P2RAMT11", "P2BCCUBS", "P2BYSUBS"},
+                                         "DOUBLE PRECISION")
+                                       + series("P2CUMTAX", 8, 11, "DOUBLE PRECISION"));
+    add("ALTER TABLE QVTAX ADD ", names({"T2FROM11", "T2PC11", "T2RANGE11", "T2TO11", "T2NSSAMAX"}, "DOUBLE PRECISION"));
+    add("ALTER TABLE QVCOIN ADD ", {"C4REM DOUBLE PRECISION"});
+    add("ALTER TABLE QVNORM ADD ", {"N1BCCUBS DOUBLE PRECISION", "N1BYSUBS DOUBLE PRECISION"});
+    add("ALTER TABLE QVMCOST ADD ", names({"C10SUNDRY", "C10SAMT", "C10OTIME4", "C10OTIME5", "C10OTIME6", "C10AMT4",
+                                           "C10AMT5", "C10AMT6", "C10OTIME7", "C10AMT7"},
+                                          "DOUBLE PRECISION"));
+    add("ALTER TABLE QVPARAM ADD ", series("P7FLAG", 46, 50, "VARCHAR(1)")
+                                        + QStringList{"P7WCIF3 DOUBLE PRECISION", "P7LONGAWARD INTEGER"}
+                                        + series("P7FLAG", 51, 60, "VARCHAR(1)") + series("P7FLAG", 111, 120, "VARCHAR(1)")
+                                        + QStringList{"P7STARTARR INTEGER", "P7ZRATE FLOAT"});
+    add("ALTER TABLE QVXMASTER ADD ", {"X2EXEMP VARCHAR(1)", "X2ENDDATE VARCHAR(10)", "X2BIRTH CHAR(10)",
+                                       "X2START CHAR(10)", "X2END CHAR(10)"});
+    add("ALTER TABLE QVMONEY ADD ", {"M2COST CHAR(6)", "M2CURR CHAR(1)"});
+    add("ALTER TABLE QVREPORT ADD ", series("R2B", 1, 15, "INTEGER") + series("R2C", 1, 15, "INTEGER")
+                                         + series("R2ASIGN", 1, 15, "CHAR(1)") + series("R2BSIGN", 1, 15, "CHAR(1)"));
+    return out;
+}
 
 void Tqvdbversion::AddCompanyDateColumns() { runColumns(QStringLiteral("ALTER TABLE QVCODATES ADD "), companyDateColumns()); }
 

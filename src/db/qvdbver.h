@@ -242,6 +242,7 @@ private:
     int lostFrom_ = -1;       // in the chain: completed_ before the first uncommitted change (-1: none)
     int floor_ = -1;          // in the chain: the highest version committed with a data change
     bool addsOpen_ = false;   // column additions run but not yet committed
+    bool inColumnSet_ = false;
     int bigRateStep_ = 0;     // the steps that asked for the conversions
     int newMinStep_ = 0;
 };
@@ -269,6 +270,9 @@ extern const int kRoutinesFrom331Count;
 Routine findRoutine(const QString& name);
 // True for the routines of kRoutines.
 bool isSharedRoutine(const QString& name);
+// Every "ALTER TABLE ... ADD column" statement of the shared routines (tests and benchmarks build
+// the layout a database had before the chain from these and the step tables).
+QStringList columnSetStatements();
 
 } // namespace upgrade
 

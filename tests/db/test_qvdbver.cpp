@@ -6,8 +6,11 @@
 #include "db/upgradesteps.h"
 #include "support/company.h"
 #include "support/fixtures.h"
+#include "platform/settings.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -137,6 +140,104 @@ TEST(UpgradeChain, RunTwiceChangesNothingAndGoesOn)
     if (!company.db().isOpen()) company.db().open();
     EXPECT_EQ(company.db().scalar(QStringLiteral("SELECT COUNT(*) FROM QVFMASTER")).toInt(), 1);
     EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 0);
+}
+
+namespace {
+
+// The statements of the chain that add a column, by table and column: "TYPE" as the statement writes it.
+QHash<QString, QHash<QString, QString>> columnsTheChainAdds()
+{
+    static const QRegularExpression add(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ADD\\s+(\\w+)\\s+(.+)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    QStringList statements = qv::upgrade::columnSetStatements();
+    auto scan = [&](const qv::upgrade::Action* a, int n) {
+        for (int i = 0; i < n; ++i)
+            if (a[i].act == qv::upgrade::Act::Sql) statements << QString::fromLatin1(a[i].text);
+    };
+    scan(qv::upgrade::kStepsTo330, qv::upgrade::kStepsTo330Count);
+    scan(qv::upgrade::kStepsFrom331, qv::upgrade::kStepsFrom331Count);
+    QHash<QString, QHash<QString, QString>> out;
+    for (const QString& st : statements) {
+        const auto m = add.match(st);
+        if (!m.hasMatch() || m.captured(2).compare(QLatin1String("CONSTRAINT"), Qt::CaseInsensitive) == 0) continue;
+        out[m.captured(1).toUpper()][m.captured(2).toUpper()] = m.captured(3).simplified().toUpper();
+    }
+    return out;
+}
+
+// The type of a column as the database describes it, written as a statement writes it.
+QString columnType(qv::Database& db, const QString& table, const QString& column)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT f.RDB$FIELD_TYPE, f.RDB$CHARACTER_LENGTH, "
+                                         "(SELECT MAX(d.RDB$UPPER_BOUND) FROM RDB$FIELD_DIMENSIONS d "
+                                         " WHERE d.RDB$FIELD_NAME = f.RDB$FIELD_NAME) "
+                                         "FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                         "WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
+                          {table, column});
+    if (!q.next()) return QString();
+    QString t;
+    switch (q.value(0).toInt()) {
+    case 14: t = QStringLiteral("CHAR(%1)").arg(q.value(1).toInt()); break;
+    case 37: t = QStringLiteral("VARCHAR(%1)").arg(q.value(1).toInt()); break;
+    case 7: t = QStringLiteral("SMALLINT"); break;
+    case 8: t = QStringLiteral("INTEGER"); break;
+    case 10: t = QStringLiteral("FLOAT"); break;
+    case 27: t = QStringLiteral("DOUBLE PRECISION"); break;
+    default: t = QStringLiteral("type %1").arg(q.value(0).toInt()); break;
+    }
+    if (!q.value(2).isNull()) t += QStringLiteral(" [%1]").arg(q.value(2).toInt());
+    return t;
+}
+
+} // namespace
+
+TEST(UpgradeChain, BringsTheOldLayoutOfTheFirstTablesToTheSchemaWithTheTypesOfTheSteps)
+{
+    // The tables that predate the chain, without the columns that its statements add.
+    const auto added = columnsTheChainAdds();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.fdb"));
+    qv::Database::createDatabaseFile(file, qv::dbAdminUser(), qv::dbAdminPassword());
+    qv::Database db(qvtest::uniqueConnectionName(QStringLiteral("old")));
+    db.setDatabaseName(file);
+    db.open();
+    for (const QString& name : before()) {
+        const qv::schema::TableDef& t = qv::schema::table(name);
+        QStringList parts;
+        for (const auto& c : t.cols())
+            if (c.keyPosition > 0 || !added.value(name).contains(QString::fromLatin1(c.name)))
+                parts << qv::schema::columnSql(c);
+        parts << QStringLiteral("PRIMARY KEY (") + t.primaryKey().join(QStringLiteral(", ")) + QLatin1Char(')');
+        db.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, parts.join(QStringLiteral(", "))));
+    }
+    db.commit();
+    UpgradeState st;
+    qvtest::ScriptedDialogsGuard dialogs;
+    HookCounter hooks;
+    Tqvdbversion v(db, st);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(qv::runVersionCheck(v), qv::upgrade::kCurrentVersion);
+    std::printf("[ info ] chain 0 -> 836 over the old layout took %lld ms\n", static_cast<long long>(timer.elapsed()));
+    if (!db.isOpen()) db.open();
+    QStringList wrong;
+    for (const qv::schema::TableDef& t : qv::schema::tables()) {
+        const QString table = QString::fromLatin1(t.name);
+        for (const auto& c : t.cols()) {
+            const QString column = QString::fromLatin1(c.name);
+            const QString have = columnType(db, table, column);
+            if (have.isEmpty()) {
+                wrong << table + QLatin1Char('.') + column + QStringLiteral(" missing");
+                continue;
+            }
+            const QString want = added.value(table).value(column);
+            if (!want.isEmpty() && QString::fromLatin1(c.type) != QLatin1String("floating") && have != want)
+                wrong << QStringLiteral("%1.%2 is %3, the chain adds %4").arg(table, column, have, want);
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(hooks.taxTables, 1);
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty());
 }
 
 // ---- the expected-failure rule ------------------------------------------------------------------
@@ -358,4 +459,145 @@ TEST(UpgradeChain, VersionsWithoutAStepArePassedOver)
     EXPECT_EQ(st.convertbigrate, QStringLiteral("N"));
     EXPECT_EQ(st.showtaxtables, QStringLiteral("N"));
     EXPECT_EQ(hooks.taxTables, 0);
+}
+
+// ---- conversions and table creation --------------------------------------------------------------
+
+TEST(UpgradeConversions, IndustryCouncilRowsMoveIntoTheirOwnColumns)
+{
+    UpgradeDb u({QStringLiteral("QVNEC")});
+    auto add = [&](const char* nec, const char* contact, const char* addr1, const char* addr2, QVariant amount, QVariant pcent) {
+        u.db->exec(QStringLiteral("INSERT INTO QVNEC (N2NEC, N2CONTACT, N2ADDR1, N2ADDR2, N2AMOUNT, N2PCENT) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {QString::fromLatin1(nec), QString::fromLatin1(contact), QString::fromLatin1(addr1),
+                    QString::fromLatin1(addr2), amount, pcent});
+    };
+    const QVariant null(QMetaType(QMetaType::Double));
+    add("A", "", "", "C", null, null);
+    add("B", "YN 125", "3", "2500", 12.345, 1.2345);
+    add("C", "NY 1. ", "", "F", 7.0, null);
+    add("D", "NY 1.5", "", "", null, 2.0);
+    add("E", "N", "", "abc", null, null);
+    u.db->commit();
+    Tqvdbversion v(*u.db, u.st);
+    v.ConvertNecTable();
+
+    struct Want {
+        const char* nec;
+        const char* flag;
+        double maxsal, epcent, maxnec, fixed, cpcent, unionpcent;
+        const char* useminwage;
+        const char* dedsal;
+    };
+    const Want wants[] = {
+        {"A", "C", 0, 0, 0, 0, 0, 1.00, "N", "N"},
+        {"B", "P", 2500, 3.0, 75.0, 12.34, 1.234, 1.25, "Y", "N"},
+        {"C", "F", 0, 0, 0, 7.0, 0, 1.00, "N", "Y"},
+        {"D", "P", 0, 0, 0, 0, 2.0, 1.05, "N", "Y"},
+        {"E", "P", 0, 0, 0, 0, 0, 1.00, "N", "N"},
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.nec);
+        QSqlQuery q = u.db->exec(QStringLiteral("SELECT N2FFLAG, N2MAXSAL, N2EPCENT, N2MAXNEC, N2FIXEDAMT, N2CPCENT, N2UNIONPCENT, "
+                                                "N2USEMINWAGE, N2DEDSAL, N2ALLCOMPANY, N2CONTACT, N2ADDR1, N2ADDR2, N2AMOUNT, N2PCENT "
+                                                "FROM QVNEC WHERE N2NEC = ?"),
+                                 {QString::fromLatin1(w.nec)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().trimmed(), QString::fromLatin1(w.flag));
+        EXPECT_NEAR(q.value(1).toDouble(), w.maxsal, 1e-9);
+        EXPECT_NEAR(q.value(2).toDouble(), w.epcent, 1e-9);
+        EXPECT_NEAR(q.value(3).toDouble(), w.maxnec, 1e-9);
+        EXPECT_NEAR(q.value(4).toDouble(), w.fixed, 1e-9);
+        EXPECT_NEAR(q.value(5).toDouble(), w.cpcent, 1e-6);
+        EXPECT_NEAR(q.value(6).toDouble(), w.unionpcent, 1e-9);
+        EXPECT_EQ(q.value(7).toString().trimmed(), QString::fromLatin1(w.useminwage));
+        EXPECT_EQ(q.value(8).toString().trimmed(), QString::fromLatin1(w.dedsal));
+        EXPECT_EQ(q.value(9).toString().trimmed(), QStringLiteral("N"));
+        for (int i = 10; i <= 12; ++i) EXPECT_EQ(q.value(i).toString().trimmed(), QString());
+        EXPECT_EQ(q.value(13).toDouble(), 0.0);
+        EXPECT_EQ(q.value(14).toDouble(), 0.0);
+    }
+    EXPECT_TRUE(u.dialogs->saw(QStringLiteral("abcis an invalid amount ")));
+}
+
+TEST(UpgradeConversions, RatesAndMinimumsOfTheCompanyBeingUpgraded)
+{
+    UpgradeDb u({QStringLiteral("QVALLOW"), QStringLiteral("QVGRADE")});
+    for (const char* comp : {"ABC", "XYZ"}) {
+        u.db->exec(QStringLiteral("INSERT INTO QVALLOW (A1COMP, A1ALLOW, A1RATE) VALUES (?, 1, 2.5)"), {QString::fromLatin1(comp)});
+        u.db->exec(QStringLiteral("INSERT INTO QVALLOW (A1COMP, A1ALLOW, A1RATE) VALUES (?, 2, NULL)"), {QString::fromLatin1(comp)});
+        u.db->exec(QStringLiteral("INSERT INTO QVGRADE (G1COMP, G1GRADE, G1MINWAGE) VALUES (?, 'G1', 1234.5678)"),
+                   {QString::fromLatin1(comp)});
+    }
+    u.db->commit();
+    u.st.c2comp = QStringLiteral("ABC");
+    Tqvdbversion v(*u.db, u.st);
+    v.ConvertBigRate();
+    v.ConvertNewMinimum();
+    auto value = [&](const char* sql, const char* comp) {
+        return u.db->scalar(QString::fromLatin1(sql), {QString::fromLatin1(comp)});
+    };
+    EXPECT_DOUBLE_EQ(value("SELECT A1BIGRATE FROM QVALLOW WHERE A1COMP = ? AND A1ALLOW = 1", "ABC").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(value("SELECT A1BIGRATE FROM QVALLOW WHERE A1COMP = ? AND A1ALLOW = 2", "ABC").toDouble(), 0.0);
+    EXPECT_FALSE(value("SELECT A1BIGRATE FROM QVALLOW WHERE A1COMP = ? AND A1ALLOW = 2", "ABC").isNull());
+    EXPECT_NEAR(value("SELECT G1NEWMIN FROM QVGRADE WHERE G1COMP = ?", "ABC").toDouble(), 1234.5678, 1e-9);
+    EXPECT_TRUE(value("SELECT A1BIGRATE FROM QVALLOW WHERE A1COMP = ? AND A1ALLOW = 1", "XYZ").isNull());
+    EXPECT_TRUE(value("SELECT G1NEWMIN FROM QVGRADE WHERE G1COMP = ?", "XYZ").isNull());
+    // Without a company every row is converted.
+    u.st.c2comp.clear();
+    v.ConvertBigRate();
+    EXPECT_DOUBLE_EQ(value("SELECT A1BIGRATE FROM QVALLOW WHERE A1COMP = ? AND A1ALLOW = 1", "XYZ").toDouble(), 2.5);
+}
+
+TEST(UpgradeTables, CreationThatFindsTheTableShowsItsMessageAndKeepsTheRows)
+{
+    UpgradeDb u({QStringLiteral("DBVER")});
+    Tqvdbversion v(*u.db, u.st);
+    v.StoreVersion(230);
+    v.CreateFMasterTable();
+    EXPECT_TRUE(u.dialogs->texts().isEmpty());
+    EXPECT_EQ(u.db->meta(QStringLiteral("QVFMASTER")).primaryKey,
+              (QStringList{QStringLiteral("A8COMP"), QStringLiteral("A8ALPHA"), QStringLiteral("A8SEQ")}));
+    u.db->exec(QStringLiteral("INSERT INTO QVFMASTER (A8COMP, A8ALPHA, A8SEQ) VALUES ('ABC', 'X', 1)"));
+    u.db->commit();
+    v.CreateFMasterTable();
+    EXPECT_EQ(u.dialogs->texts(), QStringList{QStringLiteral("QVFMASTER not created")});
+    EXPECT_EQ(u.st.stepok, QStringLiteral("N"));   // the key statement went through RunStatement
+    EXPECT_EQ(u.db->scalar(QStringLiteral("SELECT COUNT(*) FROM QVFMASTER")).toInt(), 1);
+
+    // The overseas bank table tells only a Zimbabwe company that it is there already.
+    v.CreateXbankTable();
+    u.dialogs->clear();
+    v.CreateXbankTable();
+    EXPECT_TRUE(u.dialogs->texts().isEmpty());
+    u.st.c2country = QStringLiteral("Zim");
+    v.CreateXbankTable();
+    EXPECT_EQ(u.dialogs->texts(), QStringList{QStringLiteral("unable to create Second bank")});
+
+    // The work table is emptied of the company's lines whenever it is made.
+    u.st.c2comp = QStringLiteral("ABC");
+    v.CreateTempTable();
+    u.db->exec(QStringLiteral("INSERT INTO QVTEMP (T4COMP, T4NUMBER, T4SEQ) VALUES ('ABC', '00001', 1)"));
+    u.db->exec(QStringLiteral("INSERT INTO QVTEMP (T4COMP, T4NUMBER, T4SEQ) VALUES ('XYZ', '00001', 1)"));
+    u.db->commit();
+    u.dialogs->clear();
+    v.CreateTempTable();
+    EXPECT_EQ(u.dialogs->texts(), QStringList{QStringLiteral("QVTEMP except 1")});
+    EXPECT_EQ(u.db->scalar(QStringLiteral("SELECT COUNT(*) FROM QVTEMP")).toInt(), 1);
+    EXPECT_EQ(u.db->scalar(QStringLiteral("SELECT T4COMP FROM QVTEMP")).toString().trimmed(), QStringLiteral("XYZ"));
+}
+
+TEST(UpgradeTables, ColumnSetRunTwiceChangesNothing)
+{
+    UpgradeDb u({QStringLiteral("DBVER"), QStringLiteral("QVGRADE")});
+    Tqvdbversion v(*u.db, u.st);
+    v.StoreVersion(39);
+    v.Reconnect();
+    v.AddGradeColumns();   // the table has them from its creation
+    EXPECT_EQ(u.st.stepok, QStringLiteral("N"));
+    u.db->exec(QStringLiteral("ALTER TABLE QVGRADE DROP G1BALLOW5"));
+    u.db->commit();
+    v.AddGradeColumns();
+    EXPECT_EQ(u.st.stepok, QStringLiteral("Y"));   // the last one was missing
+    EXPECT_TRUE(u.hasColumn(QStringLiteral("QVGRADE"), QStringLiteral("G1BALLOW5")));
+    EXPECT_EQ(u.stored(), 39);
 }
