@@ -192,6 +192,7 @@ void installMenuServices()
     h.backupDatabase = [] { BackupDatabase(frontDialog()); };
     h.backupReminder = [] { backupReminder(frontDialog()); };
     h.restoreDatabase = [] { RestoreDatabase(frontDialog()); };
+    h.openLoanCorrection = [] { OpenLoanCorrection(frontDialog()); };
     h.afterRestore = [] {
         if (Tqvinitial* s = Tqvinitial::instance())
             s->btnshowClick();
@@ -300,6 +301,65 @@ bool exitWithConfirmation(QWidget* parent)
         return a != Answer::Cancel;
     }
     return dialogs().confirm(QStringLiteral("Confirm you want to exit menu?"));
+}
+
+// ------------------------------------------------------------------------ other shared routines
+
+bool ResetAbsentFlags(const StatusText& status)
+{
+    Context& c = ctx();
+    if (status)
+        status(QStringLiteral("Please wait whilst we are  Resetting the Absent Flag"));
+    Database& db = dm().ibquorin;
+    db.commit();
+    QString statement;
+    bool ok = true;
+    try {
+        statement = QStringLiteral("select count(m1number) from qvmaster where m1comp = ?");
+        if (db.scalar(statement, {c.c2comp}).toInt() > 0) {
+            for (const char* letter : {"Y", "N"}) {
+                statement = QStringLiteral(
+                    "update qvpmaster set p5absent = ? where qvpmaster.p5comp = ? and exists (select m1absent from "
+                    "qvmaster where qvmaster.m1comp = qvpmaster.p5comp and qvmaster.m1number = qvpmaster.p5number "
+                    "and qvmaster.m1absent = ?)");
+                db.exec(statement, {QString::fromLatin1(letter), c.c2comp, QString::fromLatin1(letter)});
+            }
+        }
+        db.commit();
+    } catch (const DbError& e) {
+        try {
+            db.rollback();
+        } catch (const DbError&) {
+        }
+        dialogs().message(QStringLiteral("n403 sqltext ") + statement + QStringLiteral(" is not working") +
+                          QLatin1Char(' ') + e.message());
+        ok = false;
+    }
+    if (status)
+        status(QString());
+    n404sqlfalse();
+    return ok;
+}
+
+void OpenLoanCorrection(QWidget* parent)
+{
+    Context& c = ctx();
+    c.backupkind = kNo;
+    c.backupmode = kNo;
+    if (dialogs().confirm(QStringLiteral("We recommend that you Backup your database now before we correct Loan Repayments")))
+        BackupDatabase(parent);
+    QDialog* screen = screens().create(QStringLiteral("Tqvfixlntran"), parent);
+    if (!screen) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    const bool wasVisible = parent && parent->isVisible();
+    if (wasVisible)
+        parent->hide();
+    screens().runModal(screen);
+    delete screen;
+    if (wasVisible)
+        parent->show();
 }
 
 // ------------------------------------------------------------------------ reminder lines

@@ -65,6 +65,14 @@ bool backupReminder(QWidget* parent = nullptr);
 // The Exit button: true when the program is to end.
 bool exitWithConfirmation(QWidget* parent = nullptr);
 
+// ---- other shared routines of the menu ----
+// The absent mark of each pay-master row (QVPMASTER) of the company from its employee's mark
+// (QVMASTER m1absent "Y" or "N"), in one transaction. `status` receives the wait text.
+// Returns false (nothing changed) when a statement fails; the failure is shown.
+bool ResetAbsentFlags(const StatusText& status = {});
+// "Correct Loan Transactions": offers a backup first, then runs the screen Tqvfixlntran.
+void OpenLoanCorrection(QWidget* parent = nullptr);
+
 // ---- reminder lines (QVQUEST q1memo1..4 of the company) ----
 QStringList LoadReminder();                         // four lines; empty lines without the row
 void SaveReminder(const QStringList& lines);        // each cut to 50 characters; row made when missing

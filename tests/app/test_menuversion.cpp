@@ -268,6 +268,42 @@ TEST_F(MenuServicesTest, OperatorContactDetails)
         EXPECT_FALSE(qv::cellKeyAllowed(ch)) << ch.toLatin1();
 }
 
+TEST_F(MenuServicesTest, AbsentFlagsFollowTheEmployeesOfTheCompany)
+{
+    for (const char* comp : {"ABC", "XYZ"}) {
+        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1ABSENT) values (?, '1', 'Y')"), {comp});
+        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1ABSENT) values (?, '2', 'N')"), {comp});
+        for (const char* number : {"1", "2"})
+            sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5ABSENT) values (?, '001', ?, 'X')"),
+                {comp, number});
+    }
+    QStringList texts;
+    EXPECT_TRUE(qv::ResetAbsentFlags([&](const QString& t) { texts << t; }));
+    EXPECT_EQ(texts.value(0), QStringLiteral("Please wait whilst we are  Resetting the Absent Flag"));
+    auto absent = [this](const char* comp, const char* number) {
+        return value(QStringLiteral("select P5ABSENT from QVPMASTER where P5COMP = ? and P5NUMBER = ?"), {comp, number})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(absent("ABC", "1"), QStringLiteral("Y"));
+    EXPECT_EQ(absent("ABC", "2"), QStringLiteral("N"));
+    // Another company's rows are not touched.
+    EXPECT_EQ(absent("XYZ", "1"), QStringLiteral("X"));
+    EXPECT_EQ(absent("XYZ", "2"), QStringLiteral("X"));
+}
+
+TEST_F(MenuServicesTest, LoanCorrectionOffersABackupFirst)
+{
+    registerBackup();
+    qv::screens().unregisterScreen(QStringLiteral("Tqvfixlntran"));   // the screen of another part
+    dialogs->answer(qv::Answer::Yes);
+    qv::OpenLoanCorrection();
+    EXPECT_EQ(dialogs->texts(),
+              (QStringList{QStringLiteral("We recommend that you Backup your database now before we correct Loan Repayments"),
+                           qv::kScreenNotBuilt}));
+    EXPECT_EQ(backups, 1);
+}
+
 TEST_F(MenuServicesTest, MakerContactsAlwaysHaveContent)
 {
     EXPECT_FALSE(qv::makerContacts().empty());
