@@ -368,13 +368,13 @@ void ResetSalgen()
 void AddOneToPeriod()
 {
     ctx().reportno = 1;
-    a07increaseperiod();
+    runWhole([] { a07increaseperiod(); });
 }
 
 void SubtractOneFromPeriod()
 {
     ctx().reportno = 2;
-    a07increaseperiod();
+    runWhole([] { a07increaseperiod(); });
 }
 
 void MatchEndDates(const RepairProgress& p)

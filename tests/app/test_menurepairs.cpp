@@ -262,6 +262,24 @@ TEST_F(RepairTest, ResetSalgenMarksPayGeneratedOnlyAfterYes)
     EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam")).toString(), QStringLiteral("Y"));
 }
 
+TEST_F(RepairTest, AddAndSubtractOneChangeTheNumberOfPayUpdatesAfterTheQuestion)
+{
+    auto updates = [&] {
+        return count(QStringLiteral("select count(*) from qvcntr where c8comp = 'ABC' and c8cost = 'zzzzzz' and c8taxyear = 2025"));
+    };
+    ctx().c2paydate = QStringLiteral("25/01/2025");
+    dialogs->answer(Answer::No);
+    qv::AddOneToPeriod();
+    EXPECT_EQ(updates(), 0);
+    qv::AddOneToPeriod();
+    qv::AddOneToPeriod();
+    EXPECT_EQ(updates(), 2);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Are you sure you want to change the Number of Pay Updates from 1 to 2? "));
+    qv::SubtractOneFromPeriod();
+    EXPECT_EQ(updates(), 1);
+    EXPECT_EQ(value(QStringLiteral("select max(c8period) from qvcntr where c8comp = 'ABC'")).toInt(), 1);
+}
+
 TEST_F(RepairTest, CheckDatabaseVersionRunsTheCheckInRepairModeOnlyAfterOk)
 {
     QStringList modes;
