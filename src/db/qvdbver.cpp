@@ -540,7 +540,7 @@ void Tqvdbversion::UpdateDatabase(int entry)
         lostFrom_ = -1;
         int v = index.from(entryStep(entry));
         int guard = 0;
-        while (v != 0 && v <= upgrade::kCurrentVersion) {
+        while (v != 0 && v <= lastStep_ && v <= upgrade::kCurrentVersion) {
             if (++guard > 20000) stopChain(QString(), QStringLiteral("The upgrade steps run in a circle."));
             step_ = v;
             int next = v + 1;

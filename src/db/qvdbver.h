@@ -105,6 +105,8 @@ public:
     // Throws UpgradeError when a statement fails for a real reason (the conversions of the steps
     // that completed still run; the tax tables screen does not).
     void UpdateDatabase(int entry);
+    // Ends the chain after the step of `version` (benchmarks and tests; the program runs every step).
+    void setLastStep(int version) { lastStep_ = version; }
     // The step that the chain runs first for an entry version (the shared-step groups).
     static int entryStep(int entry);
     // The version the check goes on from: the stored one, or at most 692 in the check mode (any
@@ -234,6 +236,7 @@ private:
     QStringList memInfo_{QStringLiteral("memInfo")};
     QHash<QString, QSet<QString>> columns_;   // columns of the tables, as last read
     int step_ = 0;
+    int lastStep_ = upgrade::kCurrentVersion;
     int stored_ = -1;         // the version DBVER holds as last read or committed (-1: not known)
     QString storedDate_;      // its date when this driver committed it
     int logical_ = -1;        // the version last stored by a step or a statement (-1: as DBVER holds)

@@ -217,6 +217,23 @@ TEST(UpgradeChain, BringsTheOldLayoutOfTheFirstTablesToTheSchemaWithTheTypesOfTh
     Tqvdbversion v(db, st);
     QElapsedTimer timer;
     timer.start();
+    // First to 330 ...
+    v.CreateVersionTable();
+    v.setLastStep(330);
+    v.UpdateDatabase(1);
+    std::printf("[ info ] chain 0 -> 330 over the old layout took %lld ms\n", static_cast<long long>(timer.elapsed()));
+    EXPECT_EQ(v.ReadVersion(), 330);
+    auto hasColumn = [&](const char* t, const char* c) { return !columnType(db, QLatin1String(t), QLatin1String(c)).isEmpty(); };
+    EXPECT_TRUE(hasColumn("QVMASTER", "M1NONEMPCELL"));   // 330
+    EXPECT_TRUE(hasColumn("QVTIME", "T5IDATE"));          // 319
+    EXPECT_FALSE(hasColumn("QVTIME", "T5ADATE"));         // 318, dropped at 319
+    EXPECT_FALSE(hasColumn("QVTIME", "T5REFER"));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("QVLOCATION")));   // 325
+    EXPECT_FALSE(db.tableExists(QStringLiteral("QVLOGIT")));     // 331
+    EXPECT_FALSE(db.tableExists(QStringLiteral("QVXYTDALLOW")));   // 68, dropped at 250
+    EXPECT_EQ(hooks.taxTables, 1);
+    // ... then on to the current version.
+    v.setLastStep(qv::upgrade::kCurrentVersion);
     EXPECT_EQ(qv::runVersionCheck(v), qv::upgrade::kCurrentVersion);
     std::printf("[ info ] chain 0 -> 836 over the old layout took %lld ms\n", static_cast<long long>(timer.elapsed()));
     if (!db.isOpen()) db.open();
