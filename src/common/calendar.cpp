@@ -3,6 +3,8 @@
 
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/dates.h"
+#include "common/formatting.h"
 #include "common/paystate.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -91,6 +93,19 @@ void showSemesterText(const QString& text)
 }
 
 } // namespace
+
+DateParts splitIntoRegister(const QString& text, int reg)
+{
+    Context& c = ctx();
+    c.datetext = text;
+    c.datereg = reg;
+    try {
+        z13separatedate();
+    } catch (const ConversionError&) {
+        return {};
+    }
+    return splitDateParts(c.datetext);
+}
 
 YearControls& yearControls()
 {

@@ -28,6 +28,10 @@ struct DateParts {
 };
 DateParts splitDateParts(const QString& text);
 
+// Runs the shared date splitter (z13separatedate) on `text` into date register `reg` and returns
+// the parts; `valid` is false (and the register untouched) when the text is not a date.
+DateParts splitIntoRegister(const QString& text, int reg);
+
 // The month part of a date text as written ("01" from "31/01/2024"), without any swapping.
 QString monthPartAsWritten(const QString& text);
 

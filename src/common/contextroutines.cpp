@@ -1,6 +1,7 @@
 // Company captions and small context routines.
 #include "common/contextroutines.h"
 
+#include "common/captions.h"
 #include "common/context.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -32,6 +33,7 @@ QString sectorNameOf(const QString& p7sector)
 void a150captions()
 {
     Context& c = ctx();
+    b30caption();
     c.nocaption = QStringLiteral("No");
     c.idcaption = QStringLiteral("ID Number");
     c.nssacaption = QStringLiteral("NSSA");

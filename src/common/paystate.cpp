@@ -3,6 +3,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/sqlhelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
@@ -16,10 +17,8 @@ const QString kTotalsCentre = QStringLiteral("zzzzzz");
 // with one station the change waits for the caller's next commit.
 void commitWhenMultiUser()
 {
-    if (ctx().p7flag89 != QLatin1String("Y"))
-        return;
-    dm().ibquorin.commit();
-    ctx().pendingchanges = QStringLiteral("N");
+    if (ctx().p7flag89 == QLatin1String("Y"))
+        n00commit();
 }
 
 bool locateParam(Table& t)
@@ -138,12 +137,7 @@ void a237chkperiod()
         // The last pay date read is kept for the year choice (a137thisyrlastyr).
         c.lastlogpaydate = paydate;
         c.startpaydate = paydate;
-        const DateParts d = splitDateParts(paydate);
-        if (d.valid) {
-            c.day1 = std::uint16_t(d.day);
-            c.month1 = std::uint16_t(d.month);
-            c.year1 = std::uint16_t(d.year);
-        }
+        splitIntoRegister(paydate, 1);
         const int period = log.field(QStringLiteral("c8period")).asInteger();
         if (period > c.yearupdates)
             c.yearupdates = period;

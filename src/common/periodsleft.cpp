@@ -10,18 +10,8 @@ namespace qv {
 
 namespace {
 
-// Splits a date text into date register 1, as the shared date splitter does.
-DateParts splitIntoRegister1(const QString& text)
-{
-    Context& c = ctx();
-    const DateParts d = splitDateParts(text);
-    if (d.valid) {
-        c.day1 = std::uint16_t(d.day);
-        c.month1 = std::uint16_t(d.month);
-        c.year1 = std::uint16_t(d.year);
-    }
-    return d;
-}
+// Splits a date text into date register 1 with the shared date splitter.
+DateParts splitIntoRegister1(const QString& text) { return splitIntoRegister(text, 1); }
 
 QDate dateOf(const DateParts& d) { return d.valid ? QDate(d.year, d.month, d.day) : QDate(); }
 
