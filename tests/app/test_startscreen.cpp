@@ -7,6 +7,7 @@
 #include "app/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "db/qvdbver.h"
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/folders.h"
@@ -19,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -439,6 +441,41 @@ TEST_F(StartScreenTest, FolderChosenWithTheMouse)
     EXPECT_EQ(dialogs->last(), QStringLiteral("Please click on a valid folder"));
     EXPECT_EQ(child<QLabel>(s2, "lbldbver")->text(), QStringLiteral("Non existent Database"));
     EXPECT_FALSE(child<QPushButton>(s2, "btnshow")->isEnabled());
+}
+
+TEST_F(StartScreenTest, F7OffersTheTakeOn)
+{
+    const QString question = QStringLiteral("Confirm you want to call up the Company Takeon program (Yes/No)");
+    qv::Tqvinitial s;
+    s.show();
+    dialogs->answer(qv::Answer::Yes);
+    QTest::keyClick(child<QLineEdit>(s, "edtcomp"), Qt::Key_F7);
+    EXPECT_EQ(dialogs->texts(), (QStringList{question, qv::kScreenNotBuilt}));
+    EXPECT_EQ(ends, 0);
+    dialogs->answer(qv::Answer::No);
+    QTest::keyClick(child<QLineEdit>(s, "edtcomp"), Qt::Key_F7);
+    EXPECT_EQ(dialogs->last(), question);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(StartScreenTest, CheckDatabaseBoxRunsTheCheckModeOnce)
+{
+    companyFile(QStringLiteral("ABC"));
+    qv::Tqvinitial s;
+    s.show();
+    auto* box = child<QComboBox>(s, "cmbcheckgdb");
+    EXPECT_EQ(box->currentText(), QStringLiteral("No"));
+    box->setCurrentText(QStringLiteral("Maybe"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("No"));
+    box->setCurrentText(QStringLiteral("Yes"));
+    typeCode(s, QStringLiteral("ABC"));
+    EXPECT_EQ(qv::upgradeState().dbcheckmode, QStringLiteral("M"));   // the check ran in the check mode
+    EXPECT_EQ(ctx().dbversion, 836);
+    EXPECT_EQ(ctx().dbcheckmode, QStringLiteral("N"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("No"));
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(child<QLineEdit>(s, "edtcompany")->text(), QStringLiteral("ABC"));
+    qv::upgradeState().dbcheckmode = QStringLiteral("N");
 }
 
 TEST_F(StartScreenTest, EscEndsTheProgram)
