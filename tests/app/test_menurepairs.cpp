@@ -140,6 +140,19 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
     EXPECT_TRUE(tables.contains(QStringLiteral("QVP6")));
 }
 
+TEST_F(RepairTest, ARepairThatFailsPartWayChangesNothing)
+{
+    master("ABC", "    1", "  7");
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  1')"));
+    // A damaged table further down the list: its statement fails after QVTRAN was changed.
+    sql(QStringLiteral("alter table qvpaye drop p2ppt"));
+    qv::dm().ibquorin.forgetMeta();
+    qv::SetAllPayPoints();
+    ASSERT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 1);
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).first().startsWith(QStringLiteral("The correction was not made: ")));
+    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran")), QStringLiteral("  1"));
+}
+
 TEST_F(RepairTest, RemoveAPayPointAsksForThePayPointAndRemovesOnlyItsRowsInThisCompany)
 {
     master("ABC", "    1", "  5");
