@@ -136,7 +136,8 @@ const std::vector<PurgeTable>& purgeTables()
 bool purgeVeryOldRecords(const std::function<void(const QString&)>& status)
 {
     Context& c = ctx();
-    a04rdcompany();
+    if (!a04rdcompany())
+        return true;   // no company row: nothing to purge or mark (the load has told the operator)
     a33rdquest();
     if (c.q1flag99 == kYes || c.q1flag99 == QLatin1String("A"))
         return true;
