@@ -4,9 +4,15 @@
 // runs its statements one at a time, and offers the shared routines that steps call by name.
 //
 // Failures: a statement that fails because its change is there already (the column or table
-// exists, or is already gone for a DROP) is the expected outcome of a step run twice; it only
-// sets `stepok` to "N". Any other failure stops the chain with an UpgradeError naming the step
-// and the statement, and DBVER is put back to the version it held when that step began.
+// exists, or is already gone for a DROP, or a rename is done) is the expected outcome of a step
+// run twice; it only sets `stepok` to "N". Any other failure stops the chain with an UpgradeError
+// naming the step and the statement; what was not committed is undone and DBVER holds the version
+// of the last step whose work is all committed, so the next start runs the failed step again.
+//
+// Commits: every statement commits on its own, except that column additions in the chain share a
+// transaction until anything else runs. In the chain DBVER is written at each commit with the
+// version at the end of the last completed step (a data conversion commits its step's version
+// with its rows, so that it never runs twice).
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/upgradesteps.h"
