@@ -1,6 +1,7 @@
 // The repairs run straight from the Sundry Options menu.
 #include "app/menurepairs.h"
 
+#include "app/menuversion.h"
 #include "app/screenregistry.h"
 #include "common/context.h"
 #include "common/paystate.h"
@@ -284,20 +285,6 @@ void n509checkenddates(int step, const RepairProgress& p)
     show(p.status, QStringLiteral("Updating Complete "));
 }
 
-void ResetAbsentFlags(const RepairProgress& p)
-{
-    show(p.status, QStringLiteral("Please wait whilst we are  Resetting the Absent Flag"));
-    runWhole([&] {
-        for (const char* letter : {"Y", "N"}) {
-            const QString mark = QString::fromLatin1(letter);
-            execCount(QStringLiteral("update qvpmaster p set p.p5absent = ? where p.p5comp = ? and exists (select 1 from qvmaster m "
-                                     "where m.m1comp = p.p5comp and m.m1number = p.p5number and m.m1absent = ?)"),
-                      {mark, comp(), mark});
-        }
-    });
-    show(p.status, QString());
-}
-
 bool f174clearstores()
 {
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Clear the Stores Usage File?")))
@@ -419,12 +406,12 @@ void RemoveAPayPoint(const RepairProgress& p)
 void CorrectAbsentFlag(const RepairProgress& p)
 {
     if (dialogs().confirm(QStringLiteral("Are you sure you want to correct the Absent flag?")))
-        ResetAbsentFlags(p);
+        ResetAbsentFlags(p.status);
 }
 
 void ResetAbsentFlag(const RepairProgress& p)
 {
-    ResetAbsentFlags(p);
+    ResetAbsentFlags(p.status);
 }
 
 void CheckEndDates(const RepairProgress& p)
