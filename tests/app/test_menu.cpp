@@ -510,4 +510,18 @@ TEST_F(MenuTest, CompletedPayGenerationLogsAndOffersTheBackupAfterwards)
     EXPECT_EQ(fixes, 1);
 }
 
+TEST_F(MenuTest, SingleStationReopensTheConnectionAfterEachItemSoItsWorkIsCommitted)
+{
+    ctx().p7flag89 = QStringLiteral("N");
+    menu->click(QStringLiteral("Reports|Set Up Files"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+    // The use count reached the file: another connection sees it.
+    qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("other")));
+    other.setDatabaseName(company.fileName());
+    other.open();
+    EXPECT_EQ(other.scalar(QStringLiteral("select count(*) from qvusage where u2option = 601")).toInt(), 1);
+    other.close();
+}
+
 } // namespace
