@@ -1,5 +1,9 @@
 #include "common/context.h"
 
+#include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
+#include "common/worktables.h"
+
 #include <QHash>
 #include <memory>
 
@@ -761,7 +765,14 @@ const MemberTable<double>& numbers()
 
 Context& ctx() { return *current(); }
 
-void resetContext() { current() = std::make_unique<Context>(); }
+void resetContext()
+{
+    current() = std::make_unique<Context>();
+    // The other groups of program-wide values start afresh with the context.
+    resetSharedVars();
+    resetSqlVars();
+    resetWorkListVars();
+}
 
 QString* contextText(const QString& name)
 {

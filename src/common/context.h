@@ -338,7 +338,7 @@ struct Context {
 // The context in use.
 Context& ctx();
 // Replaces the context with a fresh one (tests; a new company start does not need it).
-void resetContext();
+void resetContext();   // also resets vars(), sqlvars() and worklistvars()
 
 // Access by a name built at run time ("p7flag" + n). Returns nullptr for an unknown name.
 QString* contextText(const QString& name);
