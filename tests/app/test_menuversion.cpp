@@ -166,9 +166,10 @@ TEST_F(MenuServicesTest, BackupReminder)
         EXPECT_EQ(backups, c.backups);
         EXPECT_EQ(ran, c.backups > 0);
         EXPECT_TRUE(dm().ibquorin.isOpen());
-        if (c.backups > 0 || *c.asked)
+        if (c.backups > 0 || *c.asked) {
             EXPECT_EQ(ctx().backupkind, QStringLiteral("N"));
-        EXPECT_EQ(ctx().backupactive, c.backups > 0 ? QStringLiteral("N") : ctx().backupactive);
+            EXPECT_EQ(ctx().backupactive, QStringLiteral("N"));
+        }
         while (dialogs->pendingAnswers() > 0)
             dialogs->confirm(QString());   // drop an unused answer
     }
