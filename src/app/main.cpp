@@ -1,6 +1,12 @@
-// The program's start: the data module, the start screen (the main form) and the message loop.
-// The other screens are created when the menu opens them; the start screen shows the main menu
-// after the log-on, and the program ends when the menu closes.
+// The program's start, in the order of its start-up forms:
+//   1 the data module (dm());  2 the start screen Tqvinitial, the main form;
+//   3 the routine form: its routines are free functions, nothing to create;
+//   4 the first main-menu instance: only its version label and version button were used before the
+//     menu exists; here the version label is set from the compiled-in version and the version check
+//     is installed for the start of a company (installVersionCheck);
+//   5-9 Tqvoperate, Tqvbfboth, Tqvbfwd, Tqvqbnstpast, Tqvqbnstborder: screens of other parts,
+//     created through the screen registry when they are first used.
+// The start screen shows the main menu modally after the log-on; the program ends when it closes.
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
 #include "common/startup.h"
