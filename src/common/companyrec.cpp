@@ -178,7 +178,9 @@ void a08rdcodate()
         const bool fixCross = c.periodcrossrate < 1;
         if (fixZig)
             c.c3zigrate = kDefaultZigRate;
-        if (fixZig || fixCross) {
+        // The corrections are stored only by a run that owns the period; a report or enquiry
+        // reading an old period never rewrites its history.
+        if ((fixZig || fixCross) && mayCorrectStoredRows(c.viewyear)) {
             t.edit();
             if (fixZig)
                 t.field("c3zigrate").setFloat(kDefaultZigRate);

@@ -1,6 +1,7 @@
 // The start-up load of the company context on a real company database.
 #include "loaderfixture.h"
 
+#include "common/paystate.h"
 #include "common/startup.h"
 
 using h6test::LoaderTest;
@@ -124,6 +125,8 @@ TEST_F(Startup, PeriodRecordCorrectsZigAndCrossRates)
     c.viewyear = 2025;
     c.viewperiod = 3;
     c.p7flag122 = "E";
+    c.c2taxyear = 2025;
+    // a report or enquiry reading the period corrects its values in memory only
     qv::a09endpayday();
     EXPECT_EQ(c.foundflag, "Y");
     EXPECT_DOUBLE_EQ(c.c3zigrate, qv::kDefaultZigRate);
@@ -131,6 +134,13 @@ TEST_F(Startup, PeriodRecordCorrectsZigAndCrossRates)
     EXPECT_EQ(c.c3endday, "31/03/2025");
     EXPECT_EQ(c.c3finalfds, "N");
     EXPECT_EQ(c.c3zfinalfds, "U");
+    EXPECT_DOUBLE_EQ(value("select C3ZIGRATE from QVCODATES").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(value("select C3CROSSRATE from QVCODATES").toDouble(), 0.5);
+    // a run that owns the period stores the corrections
+    {
+        qv::PeriodRunScope run;
+        qv::a09endpayday();
+    }
     EXPECT_DOUBLE_EQ(value("select C3ZIGRATE from QVCODATES").toDouble(), qv::kDefaultZigRate);
     EXPECT_DOUBLE_EQ(value("select C3CROSSRATE from QVCODATES").toDouble(), 1.0);
 
