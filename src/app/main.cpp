@@ -7,6 +7,7 @@
 //   5-9 Tqvoperate, Tqvbfboth, Tqvbfwd, Tqvqbnstpast, Tqvqbnstborder: screens of other parts,
 //     created through the screen registry when they are first used.
 // The start screen shows the main menu modally after the log-on; the program ends when it closes.
+#include "app/appscreens.h"
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
 #include "common/startup.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     qv::setProgramVersionLabel(qv::GetApplicationVersion());
     qv::installVersionCheck();                  // the check that the start of a company runs
     qv::installMenuServices();                  // the menu's backup, restore and version check
+    qv::installAppScreens();                    // the database repair screens
     qv::Tqvinitial start;                       // the start screen, the main form
     start.resize(900, 655);
     start.show();

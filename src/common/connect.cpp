@@ -474,7 +474,8 @@ QString b64firstfolder()
     for (const QString& n : files.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort)) {
         QString name = n;
         name.remove(QLatin1Char('.'));
-        if (name.isEmpty())
+        // The screenshots folder sits beside the company folders but is not a company.
+        if (name.isEmpty() || name.compare(QLatin1String("Screenshots"), Qt::CaseInsensitive) == 0)
             continue;
         found << name;
         if (found.size() >= 4)

@@ -73,3 +73,13 @@ TEST(FixDatesScreen, EnquiryAccessIsRefusedFullAccessRuns)
 }
 
 } // namespace
+
+#include "app/appscreens.h"
+#include "app/screenregistry.h"
+
+TEST(AppScreens, RepairScreensAreRegisteredForTheMenu)
+{
+    qv::installAppScreens();
+    EXPECT_TRUE(qv::screens().has("TqvfixCorruption"));
+    EXPECT_TRUE(qv::screens().has("Tqvfixldates"));
+}

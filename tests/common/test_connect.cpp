@@ -219,6 +219,8 @@ TEST_F(Connect, FirstFolderScan)
 {
     QDir().mkpath(qv::joinPath(qv::filesFolder(), "ABC"));
     EXPECT_EQ(qv::b64firstfolder(), "ABC");
+    ASSERT_TRUE(qv::ensureRootFolders());  // the screenshots folder is not a company
+    EXPECT_EQ(qv::b64firstfolder(), "ABC");
     QDir().mkpath(qv::joinPath(qv::filesFolder(), "DEF"));
     EXPECT_EQ(qv::b64firstfolder(), "");
 }

@@ -1,0 +1,16 @@
+#include "app/appscreens.h"
+
+#include "app/qvfixcorruptionscr.h"
+#include "app/qvfixldatesscr.h"
+#include "app/screenregistry.h"
+#include "db/qvdtmscr.h"
+
+namespace qv {
+
+void installAppScreens()
+{
+    screens().registerScreen(QStringLiteral("TqvfixCorruption"), [](QWidget* parent) -> QDialog* { return new TqvfixCorruption(dm(), parent); });
+    screens().registerScreen(QStringLiteral("Tqvfixldates"), [](QWidget* parent) -> QDialog* { return new Tqvfixldates(dm(), parent); });
+}
+
+} // namespace qv
