@@ -2,6 +2,7 @@
 // The company database schema as data: the 115 tables with their columns, types, NOT NULL marks,
 // primary keys and grid headings (schemadata.cpp), and the creation of a new company database
 // from them. The upgrade chain, the data module and the tests read these same lists.
+#include "db/upgradesteps.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -61,8 +62,8 @@ QStringList allTableNames();
 
 namespace qv {
 
-// The schema version of a database created by this program.
-constexpr int kSchemaVersion = 836;
+// The schema version of a database created by this program: the end of the upgrade chain.
+constexpr int kSchemaVersion = upgrade::kCurrentVersion;
 
 // Creates the given tables (with their primary keys) on an open database in one transaction:
 // all of them or, when one fails, none. Throws qv::DbError naming the table that failed.

@@ -25,6 +25,8 @@ extern const int kStepsTo330Count;
 extern const Action kStepsFrom331[];
 extern const int kStepsFrom331Count;
 
-constexpr int kCurrentVersion = 836;
+// 836 is the last step of the established chain; the steps after it are our own (837: room for
+// hashed passwords).
+constexpr int kCurrentVersion = 837;
 
 } // namespace qv::upgrade

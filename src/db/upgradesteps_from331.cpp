@@ -1,4 +1,4 @@
-// Steps of the upgrade chain from version 331 to the current version 836.
+// Steps of the upgrade chain from version 331 to the current version (836, then our own 837).
 //
 // Every step stores its own version first, then runs its statements one at a time (each through
 // RunStatement with the version stored at that moment) and calls its routines where they stand.
@@ -1779,7 +1779,15 @@ extern const Action kStepsFrom331[] = {
     {836, Sql, "ALTER TABLE QVMTD ADD M3USDNSSAI DOUBLE PRECISION", 0},
     {836, Sql, "ALTER TABLE QVTRAN ADD T1ZWGNSSAI DOUBLE PRECISION", 0},
     {836, Sql, "ALTER TABLE QVTRAN ADD T1USDNSSAI DOUBLE PRECISION", 0},
-    {836, Call, "FinishUpgrade", 0},
+    // Our own steps after the established chain.
+    // 837: the company, supervisor and second passwords are kept as salted hashes, which need
+    // more room than the six characters of the clear passwords.
+    {837, Store, "", 837},
+    {837, Sql, "ALTER TABLE QVCOMPANY ALTER COLUMN C2PASSWORD TYPE VARCHAR(100)", 0},
+    {837, Sql, "ALTER TABLE QVCOMPANY ALTER COLUMN C2SUPERPASS TYPE VARCHAR(100)", 0},
+    {837, Sql, "ALTER TABLE QVPARAM ALTER COLUMN P7PWDA TYPE VARCHAR(100)", 0},
+    {837, Sql, "ALTER TABLE QVPARAM ALTER COLUMN P7PWDB TYPE VARCHAR(100)", 0},
+    {837, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

@@ -1,5 +1,6 @@
 // The main menu's services: version check, version information, backup reminder and exit,
 // reminder lines and the operator's contact details, on a company database.
+#include "db/upgradesteps.h"
 #include "app/menuversion.h"
 #include "app/screenregistry.h"
 #include "common/connect.h"
@@ -93,11 +94,11 @@ TEST_F(MenuServicesTest, VersionCheckOnACurrentDatabase)
     QStringList texts;
     ctx().dbcheckmode = QStringLiteral("M");   // the button always checks in the normal mode
     const int v = qv::butversionClick([&](const QString& t) { texts << t; });
-    EXPECT_EQ(v, 836);
-    EXPECT_EQ(ctx().dbversion, 836);
+    EXPECT_EQ(v, qv::upgrade::kCurrentVersion);
+    EXPECT_EQ(ctx().dbversion, qv::upgrade::kCurrentVersion);
     EXPECT_EQ(ctx().dbcheckmode, QStringLiteral("N"));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Please wait whilst we check the Data Base Version"),
-                                  QStringLiteral("Database Version 836")}));
+                                  QStringLiteral("Database Version %1").arg(qv::upgrade::kCurrentVersion)}));
     // The connection is open again and the tables read.
     EXPECT_TRUE(dm().ibquorin.isOpen());
     EXPECT_EQ(value(QStringLiteral("select count(*) from QVCOMPANY")).toInt(), 1);
@@ -107,8 +108,8 @@ TEST_F(MenuServicesTest, CheckModeRunsTheLateStepsAgain)
 {
     ctx().dbcheckmode = QStringLiteral("M");
     QStringList texts;
-    EXPECT_EQ(qv::b01version([&](const QString& t) { texts << t; }), 836);
-    EXPECT_EQ(texts.value(1), QStringLiteral("Database Version 836"));
+    EXPECT_EQ(qv::b01version([&](const QString& t) { texts << t; }), qv::upgrade::kCurrentVersion);
+    EXPECT_EQ(texts.value(1), QStringLiteral("Database Version %1").arg(qv::upgrade::kCurrentVersion));
     EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(value(QStringLiteral("select count(*) from QVCOMPANY")).toInt(), 1);
 }

@@ -1,6 +1,7 @@
 // The start screen driven offscreen by widget name: company code, folders, the take-on question,
 // the log-on with the company and second passwords, the entry into the menu, the backup start
 // counter and the one-off purge of very old rows.
+#include "db/upgradesteps.h"
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
 #include "app/qvmenuscr.h"
@@ -470,7 +471,7 @@ TEST_F(StartScreenTest, CheckDatabaseBoxRunsTheCheckModeOnce)
     box->setCurrentText(QStringLiteral("Yes"));
     typeCode(s, QStringLiteral("ABC"));
     EXPECT_EQ(qv::upgradeState().dbcheckmode, QStringLiteral("M"));   // the check ran in the check mode
-    EXPECT_EQ(ctx().dbversion, 836);
+    EXPECT_EQ(ctx().dbversion, qv::upgrade::kCurrentVersion);
     EXPECT_EQ(ctx().dbcheckmode, QStringLiteral("N"));
     EXPECT_EQ(box->currentText(), QStringLiteral("No"));
     EXPECT_FALSE(box->isVisible());

@@ -241,8 +241,11 @@ protected:
 
 TEST_F(Passwords, ClearPasswordsAreHashedOnceTheColumnsAreWide)
 {
-    databaseWith("ABC", {"ABC"});
-    connectFile(file("ABC"));
+    // a database from before the passwords were hashed
+    connectFile(placeDatabase("ABC"));
+    qvtest::recreateWithNarrowPasswords(qv::dm().ibquorin);
+    addCompany("ABC", "ABC Ltd");
+    addParam("ABC");
     sql("update QVCOMPANY set C2PASSWORD = 'Se cr', C2SUPERPASS = 'boss'");
     sql("update QVPARAM set P7PWDA = 'adm', P7PWDB = 'look'");
     ctx().c2comp = "ABC";

@@ -156,8 +156,17 @@ QHash<QString, QHash<QString, QString>> columnsTheChainAdds()
     };
     scan(qv::upgrade::kStepsTo330, qv::upgrade::kStepsTo330Count);
     scan(qv::upgrade::kStepsFrom331, qv::upgrade::kStepsFrom331Count);
+    // A later change of type (ALTER COLUMN ... TYPE) gives the column its final type.
+    static const QRegularExpression retype(QStringLiteral("^\\s*ALTER\\s+TABLE\\s+(\\w+)\\s+ALTER\\s+COLUMN\\s+(\\w+)\\s+TYPE\\s+(.+)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
     QHash<QString, QHash<QString, QString>> out;
     for (const QString& st : statements) {
+        const auto r = retype.match(st);
+        if (r.hasMatch()) {
+            auto& cols = out[r.captured(1).toUpper()];
+            if (cols.contains(r.captured(2).toUpper())) cols[r.captured(2).toUpper()] = r.captured(3).simplified().toUpper();
+            continue;
+        }
         const auto m = add.match(st);
         if (!m.hasMatch() || m.captured(2).compare(QLatin1String("CONSTRAINT"), Qt::CaseInsensitive) == 0) continue;
         out[m.captured(1).toUpper()][m.captured(2).toUpper()] = m.captured(3).simplified().toUpper();

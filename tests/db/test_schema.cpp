@@ -27,6 +27,15 @@ struct ListedColumn {
     QString table, column, type, null, keyPosition, keyName, heading;
 };
 
+// Our own changes after the established schema: the password columns hold salted hashes
+// (upgrade step 837).
+QString ownType(const ListedColumn& l)
+{
+    static const QSet<QString> hashed{QStringLiteral("QVCOMPANY.C2PASSWORD"), QStringLiteral("QVCOMPANY.C2SUPERPASS"),
+                                      QStringLiteral("QVPARAM.P7PWDA"), QStringLiteral("QVPARAM.P7PWDB")};
+    return hashed.contains(l.table + QLatin1Char('.') + l.column) ? QStringLiteral("VARCHAR(100)") : l.type;
+}
+
 std::vector<ListedColumn> readColumnList()
 {
     QFile f(dataFile("company-schema.tsv"));
@@ -136,7 +145,7 @@ TEST(SchemaData, HoldsEveryTableAndColumnOfTheList)
             SCOPED_TRACE((l.table + QLatin1Char('.') + l.column).toStdString());
             EXPECT_EQ(QString::fromLatin1(t.name), l.table);
             EXPECT_EQ(QString::fromLatin1(c.name), l.column);
-            EXPECT_EQ(QString::fromLatin1(c.type), l.type);
+            EXPECT_EQ(QString::fromLatin1(c.type), ownType(l));
             EXPECT_EQ(c.notNull, l.null == QLatin1String("NOT NULL"));
             EXPECT_EQ(c.keyPosition, l.keyPosition.isEmpty() ? 0 : l.keyPosition.toInt());
             EXPECT_EQ(QString::fromUtf8(c.heading), l.heading);
@@ -222,7 +231,7 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
         const auto& t = cols[l.table];
         ASSERT_TRUE(t.contains(l.column)) << "column missing";
         const DbColumn& c = t[l.column];
-        const QString expectType = l.type == QLatin1String("floating") ? QStringLiteral("DOUBLE PRECISION") : l.type;
+        const QString expectType = l.type == QLatin1String("floating") ? QStringLiteral("DOUBLE PRECISION") : ownType(l);
         EXPECT_EQ(c.type, expectType);
         EXPECT_EQ(c.notNull, l.null == QLatin1String("NOT NULL"));
         EXPECT_EQ(c.position, pos);
@@ -256,7 +265,7 @@ TEST(CompanyDatabase, VersionRecordHoldsTheCurrentVersionAndToday)
     qvtest::TempCompany company;
     qv::Database& db = company.db();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DBVER")).toInt(), 1);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT DBVER_VERSION FROM DBVER")).toInt(), 836);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT DBVER_VERSION FROM DBVER")).toInt(), 837);
     const QString date = db.scalar(QStringLiteral("SELECT DBVER_DATE FROM DBVER")).toString();
     // The template is built when the binary starts its first company test: today, or just before midnight.
     const QDate d = QDate::fromString(date, QStringLiteral("dd/MM/yyyy"));

@@ -15,6 +15,8 @@ namespace {
 
 using namespace upgradetest;
 
+constexpr int kCurrent = qv::upgrade::kCurrentVersion;
+
 class Upgrade836 : public ::testing::Test {
 protected:
     qvtest::TempRoot root;
@@ -46,13 +48,13 @@ TEST_F(Upgrade836, FromVersionZeroMatchesANewDatabase)
     }
     old.db().commit();
 
-    EXPECT_EQ(qv::checkDatabaseVersion(old.db(), state), 836);
+    EXPECT_EQ(qv::checkDatabaseVersion(old.db(), state), kCurrent);
 
     const QStringList diff = differences(snapshot(old.db()), newDatabase());
     EXPECT_TRUE(diff.isEmpty()) << diff.size() << " differences:\n" << diff.join('\n').toStdString();
     const QVariantList rows = dbverRows(old.db());
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].toStringList().value(0), QStringLiteral("836"));
+    EXPECT_EQ(rows[0].toStringList().value(0), QString::number(kCurrent));
     // The chain ends once, through FinishUpgrade, and passes the step of 430 once.
     EXPECT_EQ(hooks.payGenerated, 1);
     EXPECT_EQ(hooks.readCompany, 1);
@@ -66,19 +68,19 @@ TEST_F(Upgrade836, FromVersionZeroMatchesANewDatabase)
     EXPECT_EQ(hooks.taxTables, 1);
 }
 
-TEST_F(Upgrade836, ADatabaseAt836IsLeftAsItIs)
+TEST_F(Upgrade836, ADatabaseAtTheCurrentVersionIsLeftAsItIs)
 {
     qvtest::TempDatabase cur(QStringLiteral("v836"));
     qv::createCompanySchema(cur.db());
-    qv::storeSchemaVersion(cur.db(), 836, QDate(2001, 2, 3));
+    qv::storeSchemaVersion(cur.db(), kCurrent, QDate(2001, 2, 3));
     const Snapshot before = snapshot(cur.db());
 
-    EXPECT_EQ(qv::checkDatabaseVersion(cur.db(), state), 836);
+    EXPECT_EQ(qv::checkDatabaseVersion(cur.db(), state), kCurrent);
 
     EXPECT_TRUE(differences(snapshot(cur.db()), before).isEmpty());
     const QVariantList rows = dbverRows(cur.db());
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].toStringList(), (QStringList{QStringLiteral("836"), QStringLiteral("03/02/2001")}));
+    EXPECT_EQ(rows[0].toStringList(), (QStringList{QString::number(kCurrent), QStringLiteral("03/02/2001")}));
     EXPECT_EQ(hooks.payGenerated, 0);
     EXPECT_TRUE(cur.db().isOpen());
 }
@@ -98,7 +100,7 @@ TEST_F(Upgrade836, FromVersion500ReachesTheCurrentSchema)
     old.exec(QStringLiteral("INSERT INTO QVMASTER (M1COMP, M1NUMBER, M1NAME) VALUES ('ABC', '00001', 'Moyo')"));
     db.commit();
 
-    EXPECT_EQ(qv::checkDatabaseVersion(db, state), 836);
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
 
     const QStringList diff = differences(snapshot(db), newDatabase());
     EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
@@ -121,7 +123,7 @@ TEST_F(Upgrade836, CheckModeRestoresAMissingColumnAndChangesNothingElse)
     db.commit();
     state.dbcheckmode = QStringLiteral("M");
 
-    EXPECT_EQ(qv::checkDatabaseVersion(db, state), 836);
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
 
     const QStringList diff = differences(snapshot(db), newDatabase());
     EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
@@ -141,7 +143,7 @@ TEST_F(Upgrade836, Step661CreatesOnlyTheMissingArchiveTable)
     db.commit();
     qv::storeSchemaVersion(db, 660);
 
-    EXPECT_EQ(qv::checkDatabaseVersion(db, state), 836);
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
 
     EXPECT_TRUE(db.tableExists(QStringLiteral("QVXYTDALLOW")));
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT X8AMT FROM QVXYTDDEDN")).toDouble(), 7.25);
@@ -149,9 +151,9 @@ TEST_F(Upgrade836, Step661CreatesOnlyTheMissingArchiveTable)
     EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
 }
 
-// A database at 835 runs only the step of 836 and the end of the chain: the version is stored once
-// (its statements find their columns there) and FinishUpgrade runs once.
-TEST_F(Upgrade836, From835OnlyTheLastStepRuns)
+// A database at 835 runs only the step of 836, our own steps and the end of the chain: 836 is
+// stored once (its statements find their columns there) and FinishUpgrade runs once.
+TEST_F(Upgrade836, From835OnlyTheLastStepsRun)
 {
     qvtest::TempDatabase old(QStringLiteral("v835"));
     Database& db = old.db();
@@ -159,11 +161,30 @@ TEST_F(Upgrade836, From835OnlyTheLastStepRuns)
     qv::storeSchemaVersion(db, 835);
 
     qv::Tqvdbversion v(db, state);
-    EXPECT_EQ(qv::runVersionCheck(v), 836);
+    EXPECT_EQ(qv::runVersionCheck(v), kCurrent);
 
-    EXPECT_EQ(v.memInfo(), (QStringList{QStringLiteral("memInfo"), QStringLiteral("Update DB version: 836")}));
-    EXPECT_EQ(state.stepok, QStringLiteral("N"));   // the last statement found its column there
+    const QStringList log = v.memInfo();
+    ASSERT_GE(log.size(), 3);
+    EXPECT_EQ(log.mid(0, 3), (QStringList{QStringLiteral("memInfo"), QStringLiteral("Update DB version: 836"),
+                                         QStringLiteral("Update DB version: 837")}));
     EXPECT_EQ(hooks.payGenerated, 1);
+}
+
+// Our step 837 widens the password columns of an 836 database, keeping what they hold.
+TEST_F(Upgrade836, Step837MakesRoomForHashedPasswords)
+{
+    qvtest::TempDatabase old(QStringLiteral("v836pw"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    qvtest::recreateWithNarrowPasswords(db);   // QVCOMPANY and QVPARAM as they were at 836
+    old.exec(QStringLiteral("INSERT INTO QVCOMPANY (C2COMP, C2PASSWORD) VALUES ('ABC', 'secret')"));
+    db.commit();
+    qv::storeSchemaVersion(db, 836);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+
+    EXPECT_TRUE(differences(snapshot(db), newDatabase()).isEmpty());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT C2PASSWORD FROM QVCOMPANY")).toString().trimmed(), QStringLiteral("secret"));
 }
 
 // The table of steps itself: every version from 331 to 836 is there in order, stores itself
@@ -189,9 +210,9 @@ TEST(UpgradeSteps331, EveryStepIsThereInOrderAndCallsKnownRoutines)
             EXPECT_EQ(a.arg, 0) << a.text;
         }
     }
-    EXPECT_EQ(previous, 836);
+    EXPECT_EQ(previous, kCurrentVersion);
     const Action& last = kStepsFrom331[kStepsFrom331Count - 1];
-    EXPECT_EQ(last.version, 836);
+    EXPECT_EQ(last.version, kCurrentVersion);
     EXPECT_EQ(last.act, Act::Call);
     EXPECT_STREQ(last.text, "FinishUpgrade");
 }

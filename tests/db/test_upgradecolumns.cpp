@@ -4,6 +4,7 @@
 // columns, their "floating" columns (which no step declares) and the three columns the
 // industry-council conversion of step 192 reads.
 #include "db/schema.h"
+#include "db/upgradesteps.h"
 #include "db/upgradefinish.h"
 #include "support/fixtures.h"
 #include "upgradecompare.h"
@@ -20,7 +21,10 @@ TEST(UpgradeColumns, EveryColumnTheChainAddsHasTheSchemaType)
     qvtest::ScriptedDialogsGuard dialogs;
     qv::UpgradeState state;
     qvtest::TempDatabase old(QStringLiteral("bare"));
-    const QSet<QString> readByConversion{QStringLiteral("N2CONTACT"), QStringLiteral("N2ADDR1"), QStringLiteral("N2ADDR2")};
+    // Kept: columns a conversion reads, and the password columns our own step 837 widens.
+    const QSet<QString> readByConversion{QStringLiteral("N2CONTACT"), QStringLiteral("N2ADDR1"), QStringLiteral("N2ADDR2"),
+                                         QStringLiteral("C2PASSWORD"), QStringLiteral("C2SUPERPASS"), QStringLiteral("P7PWDA"),
+                                         QStringLiteral("P7PWDB")};
     for (const QString& name : qv::schema::tablesBeforeUpgrades()) {
         const qv::schema::TableDef& t = qv::schema::table(name);
         QSet<QString> leaveOut;
@@ -30,7 +34,7 @@ TEST(UpgradeColumns, EveryColumnTheChainAddsHasTheSchemaType)
         createTableWithout(old.db(), t, leaveOut);
     }
 
-    ASSERT_EQ(qv::checkDatabaseVersion(old.db(), state), 836);
+    ASSERT_EQ(qv::checkDatabaseVersion(old.db(), state), qv::upgrade::kCurrentVersion);
 
     const Snapshot s = snapshot(old.db());
     QStringList faults;

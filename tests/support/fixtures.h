@@ -54,6 +54,10 @@ private:
     std::unique_ptr<qv::Database> db_;
 };
 
+// Re-creates QVCOMPANY and QVPARAM empty, with the six-character password columns that databases
+// had before the passwords were hashed (upgrade step 837).
+void recreateWithNarrowPasswords(qv::Database& db);
+
 // A unique connection name for each use.
 QString uniqueConnectionName(const QString& base);
 
