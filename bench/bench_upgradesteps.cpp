@@ -1,9 +1,11 @@
 // The upgrade chain in two stretches, on a company database with the layout it had before the
 // chain (the first tables without any column that a step adds, a company and 200 employees):
-// from version 0 to 330, then from 331 to the current version. Prints the time of each.
+// from version 0 to 330, then from 331 to the current version; then the version check of the now
+// current database, which runs at every start. Prints the time of each.
 #include "db/database.h"
 #include "db/qvdbver.h"
 #include "db/schema.h"
+#include "db/upgradefinish.h"
 #include "db/upgradesteps.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
@@ -84,7 +86,12 @@ int main(int argc, char** argv)
     v.UpdateDatabase(first + 1);
     const int last = v.ReadVersion();
     const double restMs = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    const int again = qv::checkDatabaseVersion(db, state);
+    const double currentMs = double(t.nsecsElapsed()) / 1e6;
     std::printf("upgrade chain 0 -> %d: %.1f s\n", first, firstMs / 1000.0);
     std::printf("upgrade chain %d -> %d: %.1f s\n", first + 1, last, restMs / 1000.0);
-    return first == 330 && last == qv::upgrade::kCurrentVersion ? 0 : 1;
+    std::printf("upgrade chain 0 -> %d in all: %.1f s\n", last, (firstMs + restMs) / 1000.0);
+    std::printf("version check of a current database (%d): %.1f ms\n", again, currentMs);
+    return first == 330 && last == qv::upgrade::kCurrentVersion && again == last ? 0 : 1;
 }

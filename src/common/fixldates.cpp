@@ -40,7 +40,7 @@ struct TableSpec {
     const char* label;          // for progress and messages
 };
 
-const TableSpec& spec(DateTable t)
+const TableSpec& layoutOf(DateTable t)
 {
     static const TableSpec specs[] = {
         {DateTable::MedicalExpenses, "QVMEDEXP", "M5COMP", "M5DATE", "M5DATEFROM",
@@ -101,14 +101,14 @@ FixDatesResult fixTransactionDates(Tqvdtm& dm, const QString& company, Progress*
     db.commit();
 
     struct Plan {
-        const TableSpec* spec;
+        const TableSpec* layout;
         const TableMeta* meta;
         std::vector<Row> rows;
     };
     std::vector<Plan> plans;
 
     for (DateTable t : {DateTable::MedicalExpenses, DateTable::Leave, DateTable::Loans}) {
-        const TableSpec& s = spec(t);
+        const TableSpec& s = layoutOf(t);
         const TableMeta& m = db.meta(QString::fromLatin1(s.table));
         const int keyDateCol = m.find(QString::fromLatin1(s.keyDate));
         const int dayFirstCol = m.find(QString::fromLatin1(s.dayFirst));
@@ -171,7 +171,7 @@ FixDatesResult fixTransactionDates(Tqvdtm& dm, const QString& company, Progress*
 
     try {
         for (const Plan& p : plans) {
-            const TableSpec& s = *p.spec;
+            const TableSpec& s = *p.layout;
             if (progress)
                 progress->start(qint64(p.rows.size()),
                                 QStringLiteral("Updating File %1/3 - %2").arg(int(s.kind) + 1).arg(QString::fromLatin1(s.label)));
