@@ -20,23 +20,7 @@ const QString N = QStringLiteral("N");
 
 bool inTable(int p, int last) { return p >= 0 && p <= last; }
 
-Table& codates() { return dm().qvcodatestbl; }
-
-void openIfClosed(Table& t)
-{
-    if (!t.isActive())
-        t.open();
-}
-
-void applyFilter(Table& t, const QString& filter)
-{
-    t.setFiltered(false);
-    t.setFilter(filter);
-    t.setFiltered(true);
-    openIfClosed(t);
-}
-
-QString companyCondition() { return QStringLiteral(" and c3comp = ") + quoted(ctx().c2comp); }
+Table& codates() { return dm().qvcodatestbl; }QString companyCondition() { return QStringLiteral(" and c3comp = ") + quoted(ctx().c2comp); }
 
 // The pay day as the date normaliser gives it ("dd/mm/yyyy", day and month put right); empty when
 // the stored text is not a date.
@@ -115,12 +99,12 @@ YearControls& yearControls()
 
 void e70filtercodates()
 {
-    applyFilter(codates(), QStringLiteral("c3year = ") + QString::number(ctx().viewyear) + companyCondition());
+    codates().applyFilter(QStringLiteral("c3year = ") + QString::number(ctx().viewyear) + companyCondition());
 }
 
 void a132filtercodates()
 {
-    applyFilter(codates(), QStringLiteral("c3year = ") + QString::number(ctx().viewyear) + QStringLiteral(" and c3period <= ")
+    codates().applyFilter(QStringLiteral("c3year = ") + QString::number(ctx().viewyear) + QStringLiteral(" and c3period <= ")
                                + QString::number(ctx().yearupdates) + companyCondition());
 }
 
@@ -165,7 +149,7 @@ void a143storedates()
 {
     Context& c = ctx();
     Table& t = codates();
-    openIfClosed(t);
+    t.ensureOpen();
 
     // preparation
     c.earliestyear = 2100;
@@ -364,7 +348,7 @@ void j69locatecodates()
 {
     Context& c = ctx();
     Table& t = codates();
-    openIfClosed(t);
+    t.ensureOpen();
     const bool found = t.locate(QStringLiteral("c3comp;c3year;c3period"), {c.c2comp, c.viewyear, c.viewperiod});
     c.foundflag = found ? Y : N;
 }
@@ -408,7 +392,7 @@ void j71codatepaydate()
 {
     Context& c = ctx();
     Table& t = codates();
-    openIfClosed(t);
+    t.ensureOpen();
     if (t.locate(QStringLiteral("c3comp;c3year;c3period"), {c.c2comp, c.workyear, c.viewperiod})) {
         c.c2paydate = t.field(QStringLiteral("c3payday")).asString();
         c.foundflag = Y;

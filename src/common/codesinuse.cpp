@@ -12,15 +12,6 @@ namespace {
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 const QString kCompanyTotal = QStringLiteral("999");
-
-void applyFilter(Table& t, const QString& filter)
-{
-    t.setFiltered(false);
-    t.setFilter(filter);
-    t.setFiltered(true);
-    if (!t.isActive())
-        t.open();
-}
 } // namespace
 
 void m94checkifused()
@@ -53,7 +44,7 @@ void m93storecodes()
                   + QString::number(c.toperiod) + QLatin1Char(')');
     filter += QStringLiteral(" and (c6comp = ") + quoted(c.c2comp) + QLatin1Char(')');
     Table& t = dm().qvcontroltbl;
-    applyFilter(t, filter);
+    t.applyFilter(filter);
 
     const bool listedOnly = c.listedcodesonly == Y;
     const QString kind = c.kindletter;
@@ -110,7 +101,7 @@ void m101anybonuses()
         c.periodpaymonth[size_t(p)] = 0;
 
     Table& cal = dm().qvcodatestbl;
-    applyFilter(cal, QStringLiteral("C3year = ") + QString::number(c.c2taxyear) + QStringLiteral(" and c3comp = ") + quoted(c.c2comp));
+    cal.applyFilter(QStringLiteral("C3year = ") + QString::number(c.c2taxyear) + QStringLiteral(" and c3comp = ") + quoted(c.c2comp));
     for (cal.first(); !cal.eof(); cal.next()) {
         const QString payday = cal.field(QStringLiteral("c3payday")).asString();
         const int p = cal.field(QStringLiteral("c3period")).asInteger();

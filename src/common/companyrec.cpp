@@ -16,14 +16,6 @@ namespace qv {
 using namespace rules;
 
 namespace {
-
-Table& opened(Table& t)
-{
-    if (!t.isActive())
-        t.open();
-    return t;
-}
-
 void reopen(Table& t)
 {
     t.close();
@@ -68,7 +60,7 @@ bool a04rdcompany()
 {
     Context& c = ctx();
     const int viewyearBefore = c.viewyear;
-    Table& t = opened(dm().qvcompanytbl);
+    Table& t = dm().qvcompanytbl.ensureOpen();
     a19rdcomp();
     const bool found = c.foundflag == QLatin1String("Y");
     const QString code = c.c2comp;
@@ -165,7 +157,7 @@ void a08rdcodate()
     Context& c = ctx();
     c.c3endday.clear();
     c.foundflag = QStringLiteral("N");
-    Table& t = opened(dm().qvcodatestbl);
+    Table& t = dm().qvcodatestbl.ensureOpen();
     if (t.locate(QStringLiteral("C3COMP;C3YEAR;C3PERIOD"), {c.c2comp, c.viewyear, c.viewperiod})) {
         c.c3endday = t.field("c3endday").asString();
         c.periodcrossrate = t.field("c3crossrate").asFloat();
@@ -208,7 +200,7 @@ void a09endpayday()
 void a08onlyzigrate()
 {
     Context& c = ctx();
-    Table& t = opened(dm().qvcodatestbl);
+    Table& t = dm().qvcodatestbl.ensureOpen();
     if (t.locate(QStringLiteral("C3COMP;C3YEAR;C3PERIOD"), {c.c2comp, c.viewyear, c.viewperiod})) {
         c.c3zigrate = t.field("c3zigrate").asFloat();
         if (c.c3zigrate == 0)
@@ -219,14 +211,14 @@ void a08onlyzigrate()
 void b79lastupdate()
 {
     Context& c = ctx();
-    Table& t = opened(dm().qvcompanytbl);
+    Table& t = dm().qvcompanytbl.ensureOpen();
     a19rdcomp();
     if (c.foundflag != QLatin1String("Y"))
         return;
     c.c2paydate = t.field("c2paydate").asString();
     c.c2taxyear = t.field("c2taxyear").asInteger();
     c.c2period = t.field("c2period").asInteger();
-    Table& d = opened(dm().qvcodatestbl);
+    Table& d = dm().qvcodatestbl.ensureOpen();
     if (d.locate(QStringLiteral("C3COMP;C3YEAR;C3PERIOD"), {c.c2comp, c.c2taxyear, c.c2period}))
         c.c3endday = d.field("c3endday").asString();
 }
@@ -243,7 +235,7 @@ void a07increaseperiod()
     const bool yes = dialogs().confirm(QStringLiteral("Are you sure you want to change the Number of Pay Updates from ") +
                                        QString::number(oldCount) + QStringLiteral(" to ") + QString::number(newCount) +
                                        QStringLiteral("? "));
-    Table& t = opened(dm().qvcntrtbl);
+    Table& t = dm().qvcntrtbl.ensureOpen();
     const QString keys = QStringLiteral("C8COMP;C8COST;C8TAXYEAR;C8PERIOD");
     const QString total = QStringLiteral("zzzzzz");
     if (yes && raise) {

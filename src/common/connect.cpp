@@ -26,14 +26,6 @@ std::function<void()>& versionCheck()
     static std::function<void()> f;
     return f;
 }
-
-Table& opened(Table& t)
-{
-    if (!t.isActive())
-        t.open();
-    return t;
-}
-
 bool validFolderName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
@@ -188,7 +180,7 @@ void a19rdcomp()
 {
     Context& c = ctx();
     c.foundflag = QStringLiteral("N");
-    Table& t = opened(dm().qvcompanytbl);
+    Table& t = dm().qvcompanytbl.ensureOpen();
     if (t.locate(QStringLiteral("C2COMP"), {c.c2comp.trimmed()}, Locate::CaseInsensitive)) {
         c.c2comp = t.field("c2comp").asString();   // the code as stored
         c.c2name = t.field("c2name").asString();
@@ -208,7 +200,7 @@ void a20rdinitialcomp()
         c.compexists = QStringLiteral("Y");
         return;
     }
-    Table& t = opened(dm().qvcompanytbl);
+    Table& t = dm().qvcompanytbl.ensureOpen();
     t.first();
     if (t.eof())
         return;

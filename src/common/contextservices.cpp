@@ -7,21 +7,13 @@
 namespace qv {
 
 namespace {
-
-Table& opened(Table& t)
-{
-    if (!t.isActive())
-        t.open();
-    return t;
-}
-
 } // namespace
 
 void d15rdlvetype()
 {
     Context& c = ctx();
     c.foundflag = QStringLiteral("N");
-    Table& t = opened(dm().qvlvetypetbl);
+    Table& t = dm().qvlvetypetbl.ensureOpen();
     if (t.locate(QStringLiteral("L2COMP;L2LVETYPE"), {c.c2comp, c.lvetype})) {
         c.foundflag = QStringLiteral("Y");
         d17lvefields();
@@ -44,7 +36,7 @@ void f214companynec()
     if (c.c2nec.size() >= 3)
         return;
     c.c2nec = c.c2nec.leftJustified(3, QLatin1Char(' '));
-    Table& t = opened(dm().qvcompanytbl);
+    Table& t = dm().qvcompanytbl.ensureOpen();
     // The stored code is read without its trailing blanks; only a real change is written.
     if (t.locate(QStringLiteral("C2COMP"), {c.c2comp}) &&
         t.field("c2nec").asString().leftJustified(3, QLatin1Char(' ')) != c.c2nec) {
@@ -57,7 +49,7 @@ void f214companynec()
 void f102firstmedaid()
 {
     Context& c = ctx();
-    Table& t = opened(dm().qvmedaidtbl);
+    Table& t = dm().qvmedaidtbl.ensureOpen();
     const QString oldFilter = t.filter();
     const bool wasFiltered = t.filtered();
     t.setFiltered(false);
@@ -92,7 +84,7 @@ void f70readnec()
 {
     Context& c = ctx();
     c.foundflag = QStringLiteral("N");
-    Table& t = opened(dm().qvnectbl);
+    Table& t = dm().qvnectbl.ensureOpen();
     if (t.locate(QStringLiteral("N2NEC"), {c.c2nec.trimmed()})) {
         c.foundflag = QStringLiteral("Y");
         c.necunionpcent = t.field("n2unionpcent").asFloat();

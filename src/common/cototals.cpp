@@ -20,22 +20,6 @@ const QString kCototsKey = QStringLiteral("c7comp;c7ppt;c7taxyear;c7period");
 const QString kControlKey = QStringLiteral("c6comp;c6ppt;c6taxyear;c6period;c6seq");
 constexpr int kMaxPayPoints = 100;
 constexpr int kLastCode = 420;
-
-void applyFilter(Table& t, const QString& filter)
-{
-    t.setFiltered(false);
-    t.setFilter(filter);
-    t.setFiltered(true);
-    if (!t.isActive())
-        t.open();
-}
-
-void openIfClosed(Table& t)
-{
-    if (!t.isActive())
-        t.open();
-}
-
 QString num(int v) { return QString::number(v); }
 QString cond(const QString& text) { return QLatin1Char('(') + text + QLatin1Char(')'); }
 QString joined(const QStringList& conditions) { return conditions.join(QStringLiteral(" and ")); }
@@ -87,7 +71,7 @@ void a315readcotots()
     c.foundflag = N;
     Table& t = dm().qvcototstbl;
     t.setFiltered(false);
-    openIfClosed(t);
+    t.ensureOpen();
     if (t.locate(kCototsKey, {c.c2comp, c.c7ppt, c.viewyear, c.viewperiod})) {
         c.foundflag = Y;
         auto i = [&t](const char* f) { return t.field(QLatin1String(f)).asInteger(); };
@@ -163,7 +147,7 @@ void a315readcotots()
 void a310anytransfers()
 {
     ctx().c7ppt = kCompanyTotal;
-    openIfClosed(dm().qvcototstbl);
+    dm().qvcototstbl.ensureOpen();
     a315readcotots();
 }
 
@@ -175,7 +159,7 @@ void a319accumbfwds()
     acc.assign(payPoints.size(), CarriedForward{});
 
     Table& t = dm().qvcototstbl;
-    applyFilter(t, joined({cond(QStringLiteral("c7taxyear = ") + num(c.c2taxyear)),
+    t.applyFilter(joined({cond(QStringLiteral("c7taxyear = ") + num(c.c2taxyear)),
                            cond(QStringLiteral("c7period <= ") + num(c.yearupdates)),
                            cond(QStringLiteral("c7comp = ") + quoted(c.c2comp))}));
     for (t.first(); !t.eof(); t.next()) {
@@ -203,7 +187,7 @@ void a320writecotots(const QString& ppt, const CarriedForward& cf)
 {
     Context& c = ctx();
     Table& t = dm().qvcototstbl;
-    openIfClosed(t);
+    t.ensureOpen();
     if (!t.locate(kCototsKey, {c.c2comp, ppt, c.c2taxyear, c.viewperiod}))
         return;
     t.edit();
@@ -229,7 +213,7 @@ void a323currcontrol()
     Table& t = dm().qvcontroltbl;
     const QString code = c.codekind == QLatin1String("A") ? QStringLiteral("c6acode = ") + num(c.allowcode)
                                                            : QStringLiteral("c6dcode = ") + num(c.dedncode);
-    applyFilter(t, joined({cond(QStringLiteral("c6period = ") + num(c.c2period)),
+    t.applyFilter(joined({cond(QStringLiteral("c6period = ") + num(c.c2period)),
                            cond(QStringLiteral("c6taxyear = ") + num(c.viewyear)),
                            cond(QStringLiteral("c6ppt >= ") + quoted(c.fromppt)),
                            cond(QStringLiteral("c6ppt <= ") + quoted(c.toppt)), cond(code), controlCompany()}));
@@ -242,7 +226,7 @@ void a325rdcontrol()
     Context& c = ctx();
     Table& t = dm().qvcontroltbl;
     t.setFiltered(false);
-    openIfClosed(t);
+    t.ensureOpen();
     const bool found = t.locate(kControlKey, {c.c2comp, c.c7ppt, c.viewyear, c.c2period, c.dedncode});
     c.foundflag = found ? Y : N;
 }
@@ -270,7 +254,7 @@ void e112filter1control()
         parts << QStringLiteral("(c6dnum > 0) and (((c6dcode > 0) and (c6dcode < 85)) or ((c6dcode > 140) and (c6dcode < 181)))");
     parts << controlCompany();
     Table& t = dm().qvcontroltbl;
-    applyFilter(t, joined(parts));
+    t.applyFilter(joined(parts));
     t.refresh();
 }
 
@@ -293,7 +277,7 @@ void e117filtercontroltotals()
     else if (k == QLatin1String("P"))
         parts << QStringLiteral("(c6anum > 0) and (c6acode = 410)");
     parts << controlCompany();
-    applyFilter(dm().qvcontroltbl, joined(parts));
+    dm().qvcontroltbl.applyFilter(joined(parts));
 }
 
 void e120currcontrol()
@@ -307,7 +291,7 @@ void e120currcontrol()
     else
         parts << QStringLiteral("(c6dnum > 0) and (c6dcode < 408)");
     parts << controlCompany();
-    applyFilter(dm().qvcontroltbl, joined(parts));
+    dm().qvcontroltbl.applyFilter(joined(parts));
 }
 
 void e118firstcallow()
@@ -315,7 +299,7 @@ void e118firstcallow()
     Context& c = ctx();
     Table& t = dm().qvcontroltbl;
     c.allowcode = 0;
-    openIfClosed(t);
+    t.ensureOpen();
     t.first();
     if (t.eof())
         return;
@@ -334,7 +318,7 @@ void e119firstcdedn()
     Context& c = ctx();
     Table& t = dm().qvcontroltbl;
     c.dedncode = 1;
-    openIfClosed(t);
+    t.ensureOpen();
     t.first();
     if (!t.eof())
         c.dedncode = t.field(QStringLiteral("c6dcode")).asInteger();
@@ -346,7 +330,7 @@ void e115checkcontrolppts()
     e117filtercontroltotals();
     Table& ppt = dm().qvppttbl;
     // The pay points other than the company total, every print mark cleared.
-    applyFilter(ppt, QStringLiteral("(p1ppt <> ") + quoted(kCompanyTotal) + QStringLiteral(") and (p1comp = ")
+    ppt.applyFilter(QStringLiteral("(p1ppt <> ") + quoted(kCompanyTotal) + QStringLiteral(") and (p1comp = ")
                          + quoted(c.c2comp) + QLatin1Char(')'));
     for (ppt.first(); !ppt.eof(); ppt.next()) {
         if (ppt.field(QStringLiteral("p1print")).asString() != N) {
@@ -372,7 +356,7 @@ void e115checkcontrolppts()
             c.foundflag = N;
         }
     }
-    applyFilter(ppt, joined({cond(QStringLiteral("p1ppt >= ") + quoted(c.fromppt)), cond(QStringLiteral("p1ppt <= ") + quoted(c.toppt)),
+    ppt.applyFilter(joined({cond(QStringLiteral("p1ppt >= ") + quoted(c.fromppt)), cond(QStringLiteral("p1ppt <= ") + quoted(c.toppt)),
                              cond(QStringLiteral("p1print = ") + quoted(Y)), cond(QStringLiteral("p1comp = ") + quoted(c.c2comp))}));
 }
 
@@ -418,10 +402,10 @@ void e106fixcontrol()
     for (const int p : periods) {
         const QString period = cond(QStringLiteral("c6taxyear = ") + num(c.viewyear)) + QStringLiteral(" and ")
                                + cond(QStringLiteral("c6period = ") + num(p)) + QStringLiteral(" and ") + controlCompany();
-        applyFilter(t, period + QStringLiteral(" and (c6ppt = ") + quoted(kCompanyTotal) + QLatin1Char(')'));
+        t.applyFilter(period + QStringLiteral(" and (c6ppt = ") + quoted(kCompanyTotal) + QLatin1Char(')'));
         if (t.locate(QStringLiteral("c6seq"), {200}))
             continue;
-        applyFilter(t, period);
+        t.applyFilter(period);
         std::array<Sums, kLastCode + 1> sums{};
         for (t.first(); !t.eof(); t.next()) {
             const int seq = t.field(QStringLiteral("c6seq")).asInteger();
@@ -460,7 +444,7 @@ void e122controlrates()
     for (auto& row : c.dednmoney)
         row.fill('X');
     Table& t = dm().qvcontroltbl;
-    applyFilter(t, joined({cond(QStringLiteral("c6taxyear = ") + num(c.viewyear)), cond(QStringLiteral("c6period >= 1")),
+    t.applyFilter(joined({cond(QStringLiteral("c6taxyear = ") + num(c.viewyear)), cond(QStringLiteral("c6period >= 1")),
                            cond(QStringLiteral("c6period <= ") + num(c.yearupdates)),
                            cond(QStringLiteral("c6ppt = ") + quoted(kCompanyTotal)), controlCompany()}));
     auto letter = [](const QString& s) { return s.isEmpty() ? ' ' : char(s.at(0).toLatin1()); };
@@ -477,13 +461,13 @@ void e122controlrates()
     }
 }
 
-void e110filtermtd() { applyFilter(dm().qvmtdtbl, ctx().filtertext); }
+void e110filtermtd() { dm().qvmtdtbl.applyFilter(ctx().filtertext); }
 
 void a327checkxmas()
 {
     Context& c = ctx();
     Table& t = dm().qvcontroltbl;
-    applyFilter(t, joined({cond(QStringLiteral("c6taxyear = ") + num(c.c2taxyear)),
+    t.applyFilter(joined({cond(QStringLiteral("c6taxyear = ") + num(c.c2taxyear)),
                            cond(QStringLiteral("c6ppt = ") + quoted(kCompanyTotal)), controlCompany()}));
     c.bonusnorate = N;
     QHash<int, QString> types;

@@ -21,16 +21,6 @@ AllowCodeProvider& provider()
     static AllowCodeProvider p;
     return p;
 }
-
-void applyFilter(Table& t, const QString& filter)
-{
-    t.setFiltered(false);
-    t.setFilter(filter);
-    t.setFiltered(true);
-    if (!t.isActive())
-        t.open();
-}
-
 QString companyCondition(const char* column) { return QStringLiteral(" and (") + QLatin1String(column) + QStringLiteral(" = ") + quoted(ctx().c2comp) + QLatin1Char(')'); }
 
 // The stored cross rate of a period of the viewed year; 1 when the calendar has no row for it.
@@ -97,7 +87,7 @@ void a312storenstusage()
     c.switchedtousd = false;
 
     Table& t = dm().qvcototstbl;
-    applyFilter(t, QStringLiteral("(c7taxyear = ") + QString::number(c.viewyear) + QStringLiteral(") and (c7period <= ")
+    t.applyFilter(QStringLiteral("(c7taxyear = ") + QString::number(c.viewyear) + QStringLiteral(") and (c7period <= ")
                        + QString::number(c.yearupdates) + QStringLiteral(") and (c7ppt = ") + quoted(kCompanyTotal)
                        + QLatin1Char(')') + companyCondition("c7comp"));
     c.usagesummary = QStringLiteral("X");
@@ -142,7 +132,7 @@ void a303currentusd()
 {
     Context& c = ctx();
     Table& t = dm().qvcototstbl;
-    applyFilter(t, QStringLiteral("(c7taxyear = ") + QString::number(c.viewyear) + QStringLiteral(") and (c7period >= ")
+    t.applyFilter(QStringLiteral("(c7taxyear = ") + QString::number(c.viewyear) + QStringLiteral(") and (c7period >= ")
                        + QString::number(c.fromperiod) + QStringLiteral(") and (c7period <= ") + QString::number(c.toperiod)
                        + QStringLiteral(") and (c7ppt = ") + quoted(kCompanyTotal) + QLatin1Char(')') + companyCondition("c7comp"));
     c.c7ppt = kCompanyTotal;
@@ -168,7 +158,7 @@ QString anyRowsOf(const QString& extra)
 {
     Context& c = ctx();
     Table& t = dm().qvcototstbl;
-    applyFilter(t, QStringLiteral("(c7period >= 0) and (c7period <= ") + QString::number(c.yearupdates)
+    t.applyFilter(QStringLiteral("(c7period >= 0) and (c7period <= ") + QString::number(c.yearupdates)
                        + QStringLiteral(") and (c7taxyear = ") + QString::number(c.viewyear) + QLatin1Char(')') + extra
                        + companyCondition("c7comp"));
     t.first();

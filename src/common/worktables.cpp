@@ -23,13 +23,6 @@ std::unique_ptr<WorkListVars>& varsPtr()
 
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
-
-Table& opened(Table& t)
-{
-    if (!t.isActive()) t.open();
-    return t;
-}
-
 void reopen(Table& t)
 {
     t.close();
@@ -84,7 +77,7 @@ void readEmployeePpt()
         return;
     }
     Context& c = ctx();
-    Table& p = opened(dm().qvppttbl);
+    Table& p = dm().qvppttbl.ensureOpen();
     c.foundflag = p.locate(QStringLiteral("P1COMP;P1PPT"), {c.c2comp, c.m1ppt}) ? kYes : kNo;
 }
 
@@ -154,10 +147,10 @@ void f190qpmastertbl()
     Tqvdtm& d = dm();
     resetPptMarks();
     emptyForCompany(QStringLiteral("QVQPMASTER"), QStringLiteral("Q2COMP"), {&d.qvqpmastertbl, &d.qvqpcmastertbl});
-    Table& list = opened(d.qvqpcmastertbl);
+    Table& list = d.qvqpcmastertbl.ensureOpen();
     progressStart();
     // Every month-to-date row of the company (the unlinked view: not only the current employee's).
-    Table& mtd = opened(d.qvmtdctbl);
+    Table& mtd = d.qvmtdctbl.ensureOpen();
     setFilter(mtd, companyCondition("m3comp"));
     for (mtd.first(); !mtd.eof(); mtd.next()) {
         c.c7ppt = mtd.field("m3ppt").asString();
@@ -193,7 +186,7 @@ void f191createqpmaster()
     Tqvdtm& d = dm();
     c.foundflag = kNo;
     const QString first = v.m1first.left(20);
-    Table& list = opened(d.qvqpcmastertbl);
+    Table& list = d.qvqpcmastertbl.ensureOpen();
     if (list.locate(QStringLiteral("Q2COMP;Q2PPT;Q2NUMBER"), {c.c2comp, c.m1ppt, c.m1number})) {
         list.remove();
         reopen(list);
@@ -220,7 +213,7 @@ void f195createtpmaster()
     c.foundflag = kNo;
     readEmployeePpt();
     const QString first = v.m1first.left(20);
-    Table& list = opened(d.qvtpcmastertbl);
+    Table& list = d.qvtpcmastertbl.ensureOpen();
     if (list.locate(QStringLiteral("T7COMP;T7PPT;T7NUMBER"), {c.c2comp, c.m1ppt, c.m1number})) {
         list.remove();
         reopen(list);
@@ -253,7 +246,7 @@ void f201createtmaster()
     QVariant n = d.ibquorin.scalar(QStringLiteral("select count(*) from QVTMASTER where T6COMP = ? and T6PPT = ? and T6NUMBER = ?"),
                                    {c.c2comp, c.m1ppt, c.m1number});
     if (n.toLongLong() > 0) return;
-    Table& list = opened(d.qvtmastertbl);
+    Table& list = d.qvtmastertbl.ensureOpen();
     list.insert();
     list.field("t6comp").set(c.c2comp);
     list.field("t6ppt").set(c.m1ppt);
@@ -280,7 +273,7 @@ void f202startcmaster()
     Context& c = ctx();
     Tqvdtm& d = dm();
     emptyForCompany(QStringLiteral("QVCMASTER"), QStringLiteral("E3COMP"), {&d.qvcmastertbl});
-    opened(d.qvcmastertbl);
+    d.qvcmastertbl.ensureOpen();
     if (isCostReport(c.reportno))
         setPrintMark(QStringLiteral("QVCOST"), QStringLiteral("C1PRINT"), QStringLiteral("C1COMP"), QStringLiteral("C1COST"), kNo, nullptr);
     else if (c.reportno == 36)
@@ -298,7 +291,7 @@ void f203writecmaster()
     else if (c.reportno == 36)
         setPrintMark(QStringLiteral("QVGRADE"), QStringLiteral("G1PRINT"), QStringLiteral("G1COMP"), QStringLiteral("G1GRADE"), kYes, &v.m1cost);
     c.foundflag = kNo;
-    Table& list = opened(d.qvcmastertbl);
+    Table& list = d.qvcmastertbl.ensureOpen();
     list.insert();
     list.field("e3comp").set(c.c2comp);
     list.field("e3cost").set(v.m1cost);
@@ -328,7 +321,7 @@ void f200createcmaster()
     WorkListVars& v = worklistvars();
     Tqvdtm& d = dm();
     f202startcmaster();
-    Table& m = opened(d.qvmastertbl);
+    Table& m = d.qvmastertbl.ensureOpen();
     if (v.prefiltered != kYes) {
         WorkListServices& s = workListServices();
         const std::function<void()>& narrow = c.staffscope == QLatin1String("C")   ? s.e33fpptandmaster
@@ -364,7 +357,7 @@ void f202cmastermtd()
     WorkListVars& v = worklistvars();
     Tqvdtm& d = dm();
     f202startcmaster();
-    Table& mtd = opened(d.qvmtdctbl);
+    Table& mtd = d.qvmtdctbl.ensureOpen();
     const bool usd = v.medaidcurrency != kNo;
     QString amounts;
     if (c.reportno == 66)
@@ -405,9 +398,9 @@ void f222tpmastermtd()
     Tqvdtm& d = dm();
     resetPptMarks();
     emptyForCompany(QStringLiteral("QVASTD"), QStringLiteral("A7COMP"), {&d.qvastdptbl, &d.qvastdtbl});
-    Table& list = opened(d.qvastdptbl);
+    Table& list = d.qvastdptbl.ensureOpen();
     progressStart();
-    Table& mtd = opened(d.qvmtdctbl);
+    Table& mtd = d.qvmtdctbl.ensureOpen();
     QString filter = QStringLiteral("((m3medaide <> 0) or (m3medaidc <> 0) or (m3medaiddep <> 0))") + QStringLiteral(" and (m3ppt >= ") +
                      quoted(c.fromppt) + QStringLiteral(")") + QStringLiteral(" and (m3ppt <= ") + quoted(c.toppt) + QStringLiteral(")");
     if (worklistvars().bymedaid == kYes) filter += QStringLiteral(" and (m3empmedaid = ") + quoted(c.medaidcode) + QStringLiteral(")");

@@ -518,6 +518,12 @@ void Table::open()
     }
 }
 
+Table& Table::ensureOpen()
+{
+    if (!active_) open();
+    return *this;
+}
+
 void Table::close()
 {
     if (!active_) return;
@@ -982,6 +988,20 @@ QVariant Table::lookup(const QString& keys, const QVariantList& values, const QS
 }
 
 // ---------------------------------------------------------------- filter and range
+
+void Table::applyFilter(const QString& filter)
+{
+    if (!active_) {
+        filter_ = filter;
+        filtered_ = true;
+        open();
+        return;
+    }
+    checkBrowse();
+    filter_ = filter;
+    filtered_ = true;
+    runSelect();
+}
 
 void Table::setFilter(const QString& filter)
 {

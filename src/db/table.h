@@ -116,6 +116,7 @@ public:
 
     // ---- open / close ----
     void open();
+    Table& ensureOpen();        // opens the table when it is closed; returns it
     void close();
     bool isActive() const { return active_; }
     void refresh();             // re-reads the rows, keeping the current row where it can
@@ -140,6 +141,8 @@ public:
     QVariant lookup(const QString& keys, const QVariantList& values, const QString& resultField);
 
     // ---- filter and range ----
+    // Filter off, new text, filter on, and the table open: one read of the rows.
+    void applyFilter(const QString& filter);
     void setFilter(const QString& filter);
     const QString& filter() const { return filter_; }
     void setFiltered(bool on);
