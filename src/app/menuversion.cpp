@@ -166,6 +166,21 @@ QString GetApplicationVersion()
 
 namespace {
 
+// The run-log texts go to lblcheck of the menu in front; an empty text hides it.
+void showCheckText(const QString& text)
+{
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front)
+        front = QApplication::activeWindow();
+    if (!front)
+        return;
+    if (auto* l = front->findChild<QLabel*>(QStringLiteral("lblcheck"))) {
+        l->setText(text);
+        l->setVisible(!text.isEmpty());
+        l->repaint();
+    }
+}
+
 // The version texts go to lbldbver of the window in front (the menu, or the start screen).
 void showVersionText(const QString& text)
 {
@@ -185,9 +200,49 @@ QDialog* frontDialog() { return qobject_cast<QDialog*>(QApplication::activeModal
 
 } // namespace
 
+RunLogServices& runLogServices()
+{
+    static RunLogServices s;
+    return s;
+}
+
+void LogRunBackup(const StatusText& status, bool splitPay)
+{
+    Context& c = ctx();
+    auto say = [&](const QString& t) {
+        if (status) status(t);
+    };
+    auto run = [](const std::function<void()>& f) {
+        if (f)
+            f();
+        else
+            dialogs().message(kScreenNotBuilt);
+    };
+    const RunLogServices& s = runLogServices();
+    if (c.q1flag20 == QLatin1String("N"))
+        return;
+    if (c.q1flag20 == QLatin1String("M")) {
+        say(QStringLiteral("Creating Log file for Email Backup"));
+        say(QStringLiteral("Sending Backup via Email"));
+        run(s.d18brelcovelogbackup);
+        say(QString());
+        return;
+    }
+    c.printmode = c.q1flag20 == QLatin1String("E") ? QStringLiteral("E") : QStringLiteral("B");
+    say(QStringLiteral("Creating Log file for Payroll Summary"));
+    if (c.q1flag41 != QLatin1String("Y") && splitPay)
+        run(s.d14printnstsummary);
+    else
+        run(s.d12printsummary);
+    say(QStringLiteral("Completing Log"));
+    run(s.d17logbackup);
+    say(QString());
+}
+
 void installMenuServices()
 {
     MenuHooks& h = menuHooks();
+    h.logRunBackup = [] { LogRunBackup(showCheckText); };
     h.b01version = [] { butversionClick(showVersionText); };
     h.backupDatabase = [] { BackupDatabase(frontDialog()); };
     h.backupReminder = [] { backupReminder(frontDialog()); };

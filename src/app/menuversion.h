@@ -54,6 +54,23 @@ void installMenuServices();
 // says so and nothing changes.
 void RestoreDatabase(QDialog* menu = nullptr);
 
+// ---- the log after a pay run ----
+// What the run log of a pay run needs from the operating-instructions routines (the payroll summary
+// in one or two currencies, the log backup, the e-mailed log backup). Unset entries are routines
+// not in this build: the log says so instead of doing them.
+struct RunLogServices {
+    std::function<void()> d12printsummary;
+    std::function<void()> d14printnstsummary;
+    std::function<void()> d17logbackup;
+    std::function<void()> d18brelcovelogbackup;
+};
+RunLogServices& runLogServices();
+// The log after a pay generation, by the settings switch q1flag20: "M" e-mails the log backup to the
+// maker, "N" does nothing, any other value writes the payroll summary (printmode "E" for "E", else
+// "B") and makes the log backup. `splitPay` is the pay generation's split-pay switch. The status
+// texts go to `status` (the menu's lblcheck).
+void LogRunBackup(const StatusText& status = {}, bool splitPay = false);
+
 // ---- backup and exit ----
 // Runs the backup screen (Tqvbacke) modally with the connections closed, then opens the
 // connection again; backupactive := "N". A build without the backup screen says so. Callers set

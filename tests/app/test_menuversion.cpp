@@ -312,3 +312,43 @@ TEST_F(MenuServicesTest, MakerContactsAlwaysHaveContent)
 }
 
 } // namespace
+
+// The log after a pay run follows the settings switch q1flag20.
+TEST(RunLog, FollowsTheLogSwitch)
+{
+    qvtest::ScriptedDialogsGuard d;
+    struct Case {
+        const char* flag;
+        const char* q1flag41;
+        bool split;
+        QStringList calls;
+        const char* printmode;
+    } cases[] = {
+        {"N", "Y", false, {}, ""},
+        {"M", "Y", false, {"d18"}, ""},
+        {"E", "Y", false, {"d12", "d17"}, "E"},
+        {"B", "Y", true, {"d12", "d17"}, "B"},
+        {"", "N", true, {"d14", "d17"}, "B"},
+        {"", "N", false, {"d12", "d17"}, "B"},
+    };
+    for (const Case& c : cases) {
+        qv::resetContext();
+        qv::ctx().q1flag20 = QLatin1String(c.flag);
+        qv::ctx().q1flag41 = QLatin1String(c.q1flag41);
+        QStringList calls, texts;
+        qv::RunLogServices& s = qv::runLogServices();
+        s.d12printsummary = [&] { calls << "d12"; };
+        s.d14printnstsummary = [&] { calls << "d14"; };
+        s.d17logbackup = [&] { calls << "d17"; };
+        s.d18brelcovelogbackup = [&] { calls << "d18"; };
+        qv::LogRunBackup([&](const QString& t) { texts << t; }, c.split);
+        EXPECT_EQ(calls, c.calls) << c.flag;
+        EXPECT_EQ(qv::ctx().printmode, QLatin1String(c.printmode)) << c.flag;
+        if (!c.calls.isEmpty()) EXPECT_TRUE(texts.last().isEmpty()) << "the status is cleared at the end";
+    }
+    // A routine that is not in this build is said so, not passed over in silence.
+    qv::runLogServices() = {};
+    qv::ctx().q1flag20 = "B";
+    qv::LogRunBackup();
+    EXPECT_EQ(d->texts(), QStringList({qv::kScreenNotBuilt, qv::kScreenNotBuilt}));
+}
