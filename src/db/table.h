@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -266,7 +267,7 @@ private:
     std::unordered_map<std::string, int, NameHash, std::equal_to<>> latinIndex_;  // lower-case names
     std::vector<int> pkFields_;           // field positions of the primary key
     int dataColumns_ = 0;                 // stored columns (lookups come after)
-    std::vector<Row> rows_;
+    std::deque<Row> rows_;               // a deque: growing never moves the rows already read
     std::unique_ptr<QSqlQuery> query_;
     bool allFetched_ = true;
     int cur_ = -1;
