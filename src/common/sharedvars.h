@@ -73,6 +73,21 @@ struct SharedVars {
     // ---- tax credits ----
     long double annualcredit = 0;
     long double blindcredit = 0, disabledcredit = 0, eldercredit = 0;
+
+    // ---- report work values ----
+    // The figures a report run leaves here for the current employee before it calls a shared row
+    // writer, count or sum. The sum repsum2 lives with the SQL helpers (sqlvars().repsum2), which
+    // fill it. f00clearcodes zeroes the counters, repsum1..repsum4, the four further work amounts
+    // and repamt1..repamt20.
+    int repcount1 = 0, repcount2 = 0, repcount3 = 0, repcount4 = 0;   // first block of counters
+    int repcount5 = 0, repcount6 = 0, repcount7 = 0, repcount8 = 0;   // second block of counters
+    long double repsum0 = 0, repsum1 = 0, repsum3 = 0, repsum4 = 0;
+    long double repsum5 = 0, repsum6 = 0, repsum7 = 0;
+    long double repwork1 = 0, repwork2 = 0, repwork3 = 0, repwork4 = 0;   // further work amounts
+    long double repamt1 = 0, repamt2 = 0, repamt3 = 0, repamt4 = 0, repamt5 = 0;
+    long double repamt6 = 0, repamt7 = 0, repamt8 = 0, repamt9 = 0, repamt10 = 0;
+    long double repamt11 = 0, repamt12 = 0, repamt13 = 0, repamt14 = 0, repamt15 = 0;
+    long double repamt16 = 0, repamt17 = 0, repamt18 = 0, repamt19 = 0, repamt20 = 0;
 };
 
 // The variables in use.

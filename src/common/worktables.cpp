@@ -1,6 +1,8 @@
 #include "common/worktables.h"
 
 #include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -421,6 +423,83 @@ void f222tpmastermtd()
     reopen(mtd);
     reopen(list);
     progressEnd();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The month-to-date listing over all employees
+
+QString shapeNecCode(const QString& code)
+{
+    QString blanks, rest;
+    for (QChar ch : code)
+        (ch == QLatin1Char(' ') ? blanks : rest) += ch;
+    QString shaped = blanks + rest;
+    if (shaped.size() < 3) shaped = QString(3 - shaped.size(), QLatin1Char(' ')) + shaped;
+    shaped.replace(QLatin1Char(' '), QLatin1Char('A'));
+    return shaped;
+}
+
+void f01readmaster()
+{
+    Context& c = ctx();
+    WorkListVars& v = worklistvars();
+    WorkListServices& s = workListServices();
+    Tqvdtm& d = dm();
+    Table& m = d.qvmastertbl.ensureOpen();
+    for (Table* t : {&d.qvppttbl, &d.qvpmasterptbl, &d.qvmtdtbl, &d.qvytdtotalstbl, &d.qvmoneytbl, &d.qvearntbl}) t->ensureOpen();
+    emptyForCompany(QStringLiteral("QVYTDTOTALS"), QStringLiteral("Y10COMP"), {&d.qvytdtotalstbl});
+    if (s.e00readppts) s.e00readppts();
+    setFilter(m, QStringLiteral("(m1number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(") and ") + companyCondition("m1comp"));
+
+    // The step compares the employee's shaped code with c2nec: shape the company's the same way
+    // for the run and give the stored one back afterwards.
+    const QString storedNec = c.c2nec;
+    c.c2nec = shapeNecCode(storedNec);
+    progressStart();
+    try {
+        for (m.first(); !m.eof(); m.next()) {
+            c.m1number = m.field("m1number").asString();
+            c.m1ppt = m.field("m1ppt").asString();
+            v.m1name = m.field("m1name").asString();
+            v.m1first = m.field("m1first").asString();
+            v.m1current = m.field("m1current").asString();
+            v.empnec = shapeNecCode(m.field("m1nec").asString());
+            progressShow(c.m1number, v.m1name, v.m1first);
+            if (v.readmode == QLatin1String("M")) {
+                if (s.f10readstd) s.f10readstd();
+                continue;
+            }
+            if (v.readmode == QLatin1String("A") && v.m1current == kYes && s.f13readearn) s.f13readearn();
+            if (s.f20pmaster) s.f20pmaster();
+        }
+    } catch (...) {
+        c.c2nec = storedNec;
+        progressEnd();
+        throw;
+    }
+    c.c2nec = storedNec;
+    if (s.e04updateppt) s.e04updateppt();
+    for (Table* t : {&m, &d.qvppttbl, &d.qvpmasterptbl, &d.qvmtdtbl, &d.qvytdtotalstbl, &d.qvmoneytbl, &d.qvearntbl}) t->close();
+    progressEnd();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Report work values
+
+void f00clearcodes()
+{
+    SharedVars& w = vars();
+    for (int* n : {&w.repcount1, &w.repcount2, &w.repcount3, &w.repcount4, &w.repcount5, &w.repcount6, &w.repcount7, &w.repcount8})
+        *n = 0;
+    w.repsum1 = 0;
+    sqlvars().repsum2 = 0;
+    w.repsum3 = 0;
+    w.repsum4 = 0;
+    for (long double* a : {&w.repwork1, &w.repwork2, &w.repwork3, &w.repwork4}) *a = 0;
+    for (long double* a : {&w.repamt1,  &w.repamt2,  &w.repamt3,  &w.repamt4,  &w.repamt5,  &w.repamt6,  &w.repamt7,
+                           &w.repamt8,  &w.repamt9,  &w.repamt10, &w.repamt11, &w.repamt12, &w.repamt13, &w.repamt14,
+                           &w.repamt15, &w.repamt16, &w.repamt17, &w.repamt18, &w.repamt19, &w.repamt20})
+        *a = 0;
 }
 
 } // namespace qv

@@ -20,8 +20,14 @@ struct WorkListVars {
     QString psliptype;                             // payslip layout letter
     int reccount = 0;                              // employees handled by the last run
 
+    // The month-to-date listing over all employees (f01readmaster): "M" lists the standard
+    // deductions from the month-to-date rows, "A" checks the earnings for one allowance code.
+    QString readmode = QStringLiteral("M");
+
     // The current employee (filled from the current-employee record before a one-row writer is called).
     QString m1name, m1first, empfullname, m1cost, m1absent, medaidkey;
+    QString m1current;   // "Y" for a current employee (not left, not absent)
+    QString empnec;      // his NEC code as shaped for the listing (see shapeNecCode)
     int m1bank = 0;
     double m1gross = 0, m1net = 0, m1paye = 0;
 };
@@ -43,6 +49,17 @@ struct WorkListServices {
     std::function<void()> e33fpptandmaster;
     std::function<void()> e32filterpptman;
     std::function<void()> e28filtercurrentmaster;
+    // The month-to-date listing (missing: the step is left out).
+    // e00readppts loads the pay-point table; e04updateppt writes its totals back to QVPPT.
+    std::function<void()> e00readppts;
+    std::function<void()> e04updateppt;
+    // One employee of the listing: f10readstd is the standard-deductions step (its own test of
+    // m1current and the council, the month-to-date and money reads, and the employee's pay-master
+    // row at the end); f13readearn the earnings check for the chosen allowance code; f20pmaster
+    // the employee's pay-master row.
+    std::function<void()> f10readstd;
+    std::function<void()> f13readearn;
+    std::function<void()> f20pmaster;
 };
 
 WorkListServices& workListServices();
@@ -62,5 +79,26 @@ void f202startcmaster();      // empties QVCMASTER, clears the print marks, star
 void f203writecmaster();      // one QVCMASTER row for m1cost and m1number
 void f222tpmastermtd();       // QVASTD with the employees who have medical-aid amounts
 void f197locatetmaster();     // nothing
+
+// The NEC code as the month-to-date listing compares it: the blanks moved to the front, the code
+// filled on the left to three characters, then every blank replaced by "A" ("M" -> "AAM",
+// " 12" -> "A12", "" -> "AAA"). A longer code keeps every character.
+QString shapeNecCode(const QString& code);
+
+// The month-to-date listing over all employees of the company (not 99999): empties the
+// company's QVYTDTOTALS rows, loads the pay points, and for every employee sets m1number, m1ppt,
+// m1name, m1first, m1current and empnec and, by readmode, runs
+//   "M": f10readstd (the standard deductions from the month-to-date and money rows, and the
+//        pay-master row);
+//   "A": f13readearn when m1current is "Y", then f20pmaster;
+//   any other letter: f20pmaster only;
+// then writes the pay-point totals back (e04updateppt) and closes the tables. While the run lasts
+// c2nec holds the company's NEC code shaped the same way, so that the step compares like with
+// like; it is given back afterwards, also when a step fails.
+void f01readmaster();
+
+// Sets the report work counters, repsum1..repsum4 (sqlvars().repsum2 for the second), the four
+// further work amounts and repamt1..repamt20 to zero.
+void f00clearcodes();
 
 } // namespace qv

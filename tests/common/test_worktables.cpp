@@ -1,5 +1,8 @@
 #include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
 #include "common/worktables.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/progress.h"
@@ -309,4 +312,121 @@ TEST_F(WorkTables, StandardDeductionSheetByPayPointRangeAndSociety)
     ctx().medaidcode = QStringLiteral("CIM");
     qv::f222tpmastermtd();
     EXPECT_EQ(column(QStringLiteral("select a7number from qvastd")), QStringList{QStringLiteral("    1")});
+}
+
+TEST(NecCodeShape, BlanksGoToTheFrontAndBecomeA)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"M", "AAM"}, {"M  ", "AAM"}, {" 12", "A12"}, {"12 ", "A12"}, {"A B", "AAB"}, {"", "AAA"}, {"ENG", "ENG"}, {"LONG", "LONG"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(qv::shapeNecCode(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+namespace {
+
+class MonthToDateListing : public WorkTables {
+protected:
+    void master(const char* comp, const char* number, const char* ppt, const char* current, const char* nec)
+    {
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1current, m1nec, m1name, m1first, m1idno) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), QString::fromLatin1(ppt), QString::fromLatin1(current),
+             QString::fromLatin1(nec), QStringLiteral("Name%1").arg(QString::fromLatin1(number).trimmed()), QStringLiteral("First"),
+             QString::fromLatin1(number)});
+    }
+    void summaryRow(const char* comp, const char* number)
+    {
+        sql(QStringLiteral("insert into qvytdtotals (y10comp, y10number, y10seq) values (?, ?, 0)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number)});
+    }
+    void SetUp() override
+    {
+        WorkTables::SetUp();
+        master("ABC", "    1", "P01", "Y", "M");
+        master("ABC", "    2", "P02", "N", "ENG");
+        master("ABC", "99999", "999", "Y", "M");
+        master("XYZ", "    3", "P01", "Y", "M");
+        mtd("ABC", "    1", "P01", "C1", "G1");
+        summaryRow("ABC", "    1");
+        summaryRow("XYZ", "    3");
+        ctx().c2nec = QStringLiteral("M");
+        qv::WorkListServices& s = qv::workListServices();
+        s.e00readppts = [this] {
+            steps << QStringLiteral("ppts");
+            // The company's old summary rows are gone before the pay points are read.
+            EXPECT_EQ(count(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'ABC'")), 0);
+        };
+        s.e04updateppt = [this] { steps << QStringLiteral("update"); };
+        auto step = [this](const char* name) {
+            return [this, name] {
+                const qv::WorkListVars& v = worklistvars();
+                steps << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                             .arg(QString::fromLatin1(name), ctx().m1number.trimmed(), ctx().m1ppt.trimmed(), v.m1current, v.empnec,
+                                  ctx().c2nec);
+            };
+        };
+        s.f10readstd = step("std");
+        s.f13readearn = step("earn");
+        s.f20pmaster = step("pmaster");
+    }
+    QStringList steps;
+};
+
+} // namespace
+
+TEST_F(MonthToDateListing, StandardDeductionModeRunsTheListingStepForEveryEmployee)
+{
+    worklistvars().readmode = QStringLiteral("M");
+    // The step sees the employee's month-to-date row through the master link.
+    QStringList mtdSeen;
+    qv::workListServices().f10readstd = [&, old = qv::workListServices().f10readstd] {
+        old();
+        qv::Table& t = dm().qvmtdtbl;
+        mtdSeen << (t.eof() ? QStringLiteral("-") : t.field("m3number").asString().trimmed());
+    };
+    qv::f01readmaster();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("ppts"), QStringLiteral("std 1 P01 Y AAM AAM"), QStringLiteral("std 2 P02 N ENG AAM"),
+                                  QStringLiteral("update")}));
+    EXPECT_EQ(mtdSeen, (QStringList{QStringLiteral("1"), QStringLiteral("-")}));
+    // The stored council code is given back; another company's summary rows stay.
+    EXPECT_EQ(ctx().c2nec, QStringLiteral("M"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvytdtotals where y10comp = 'XYZ'")), 1);
+    EXPECT_EQ(worklistvars().reccount, 2);
+    EXPECT_FALSE(dm().qvmastertbl.isActive());
+    EXPECT_FALSE(qv::progress().running());
+}
+
+TEST_F(MonthToDateListing, EarningsModeChecksCurrentEmployeesAndWritesEveryPayMasterRow)
+{
+    worklistvars().readmode = QStringLiteral("A");
+    qv::f01readmaster();
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("ppts"), QStringLiteral("earn 1 P01 Y AAM AAM"), QStringLiteral("pmaster 1 P01 Y AAM AAM"),
+                                  QStringLiteral("pmaster 2 P02 N ENG AAM"), QStringLiteral("update")}));
+}
+
+TEST_F(MonthToDateListing, AFailingStepGivesTheCouncilCodeBack)
+{
+    worklistvars().readmode = QStringLiteral("M");
+    qv::workListServices().f10readstd = [] { throw qv::DbError(QStringLiteral("step failed")); };
+    EXPECT_THROW(qv::f01readmaster(), qv::DbError);
+    EXPECT_EQ(ctx().c2nec, QStringLiteral("M"));
+    EXPECT_FALSE(qv::progress().running());
+}
+
+TEST(ReportWorkValues, ClearCodesZeroesTheCountersSumsAndAmounts)
+{
+    qv::resetSharedVars();
+    qv::SharedVars& w = qv::vars();
+    w.repcount1 = w.repcount4 = w.repcount5 = w.repcount8 = 3;
+    w.repsum1 = w.repsum3 = w.repsum4 = 1.5L;
+    qv::sqlvars().repsum2 = 2.5;
+    w.repwork1 = w.repwork4 = 7;
+    w.repamt1 = w.repamt10 = w.repamt20 = 9;
+    w.repsum0 = w.repsum7 = 4;   // not work totals of this routine
+    qv::f00clearcodes();
+    for (int n : {w.repcount1, w.repcount4, w.repcount5, w.repcount8}) EXPECT_EQ(n, 0);
+    for (long double a : {w.repsum1, w.repsum3, w.repsum4, w.repwork1, w.repwork4, w.repamt1, w.repamt10, w.repamt20}) EXPECT_EQ(a, 0);
+    EXPECT_EQ(qv::sqlvars().repsum2, 0);
+    EXPECT_EQ(w.repsum0, 4);
+    EXPECT_EQ(w.repsum7, 4);
 }
