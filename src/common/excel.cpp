@@ -1,11 +1,18 @@
 #include "common/excel.h"
 
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
+#include "db/table.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/spreadsheet.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
 
 namespace qv {
 
@@ -16,6 +23,33 @@ bool reportIfOpen(const QString& file)
     if (!QFileInfo::exists(file) || !fileInUse(file)) return false;
     dialogs().message(QStringLiteral("The file \"") + file + QStringLiteral("\" is currently open. Please close it before proceeding."));
     return true;
+}
+
+std::unique_ptr<Tqvexcelstd>& formPtr()
+{
+    static std::unique_ptr<Tqvexcelstd> form;
+    return form;
+}
+
+QString& lastExcelRep()
+{
+    static QString name;
+    return name;
+}
+
+QString cellValue(const ExcelStdCell& cell, Table* dataSet)
+{
+    if (cell.value) return cell.value();
+    if (!cell.field.isEmpty() && dataSet) return dataSet->field(cell.field).asString();
+    return cell.text;
+}
+
+QByteArray line(const std::vector<ExcelStdCell>& cells, Table* dataSet)
+{
+    QStringList fields;
+    for (const ExcelStdCell& cell : cells)
+        if (cell.enabled) fields << cellValue(cell, dataSet);
+    return (csvLine(fields) + QStringLiteral("\r\n")).toUtf8();
 }
 
 } // namespace
@@ -74,6 +108,50 @@ QString e220ConvertXLSXtoCSV(const QString& xlsxFilePath)
         return {};
     }
     return target;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The standard input form
+
+Tqvexcelstd& createqvexcelstd()
+{
+    formPtr() = std::make_unique<Tqvexcelstd>();
+    return *formPtr();
+}
+
+Tqvexcelstd* qvexcelstd() { return formPtr().get(); }
+
+QString excelrep() { return lastExcelRep(); }
+
+void b300writeexcel()
+{
+    // The form goes when this routine ends, whatever happens.
+    std::unique_ptr<Tqvexcelstd> form = std::move(formPtr());
+    if (!form) throw ExportError(QStringLiteral("There is no Standard Excel Input File to write"));
+    const int report = ctx().reportno;
+    ExcelStdLayout& layout = (report == 23 || report == 24) ? form->QuickRep3 : (report == 1 || report == 21) ? form->QuickRep2 : form->QuickRep1;
+    lastExcelRep() = layout.name;
+
+    const QString path = vars().outfilepath;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw ExportError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
+    file.write(line(layout.title, layout.dataSet));
+    if (Table* rows = layout.dataSet) {
+        rows->ensureOpen();
+        for (rows->first(); !rows->eof(); rows->next()) file.write(line(layout.detail, rows));
+    }
+    if (!file.commit()) throw ExportError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
+}
+
+void b330writeword()
+{
+    const QString company = companyFolderName(ctx().c2comp);
+    const QString folder = company.isEmpty() ? filesFolder() : joinPath(joinPath(filesFolder(), company), QStringLiteral("csv"));
+    if (!QDir().mkpath(folder)) throw FolderError(QStringLiteral("Cannot create ") + folder);
+    vars().outfilepath = joinPath(folder, QStringLiteral("document.rtf"));
+    if (QFileInfo::exists(vars().outfilepath)) return;
+    QFile doc(vars().outfilepath);
+    if (doc.open(QIODevice::WriteOnly)) doc.write("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\\par}\r\n");
 }
 
 } // namespace qv

@@ -4,8 +4,13 @@
 // before writing that the target file is not open in another program. The work is done by the
 // spreadsheet files of the platform layer (platform/spreadsheet.h); no spreadsheet program runs.
 #include <QString>
+#include <functional>
+#include <stdexcept>
+#include <vector>
 
 namespace qv {
+
+class Table;
 
 // True when FileName, or its twin with the extension ".xlsx", exists and is open elsewhere; the
 // operator is told which file to close. False when neither exists.
@@ -24,5 +29,65 @@ QString e202ColumnNumberToLetter(int ColumnNumber);
 // Writes the first sheet of xlsxFilePath as CSV beside it (extension ".csv"); its path, or ""
 // after a failure (shown as "Error converting to CSV: ...").
 QString e220ConvertXLSXtoCSV(const QString& xlsxFilePath);
+
+// ---- the standard input form ("Create Standard Excel Input File ") ----
+// The input templates that the Excel screen writes: three layouts, each a heading line and one
+// detail line per row of its data set, written as a comma-separated file. The caller creates the
+// form, fills the cells of its layouts and hands it to b300writeexcel, which writes one layout
+// and frees the form.
+
+// A cell of a line: the value worked out for the row in hand when `value` is set, else the field
+// `field` of the layout's data set when one is named, else the fixed text. A cell that is switched
+// off is left out of the line, so the cells after it move one column to the left.
+struct ExcelStdCell {
+    QString text;
+    QString field;
+    std::function<QString()> value;
+    bool enabled = true;
+};
+
+struct ExcelStdLayout {
+    QString name;
+    std::vector<ExcelStdCell> title;    // the heading line
+    std::vector<ExcelStdCell> detail;   // one line per row of the data set
+    Table* dataSet = nullptr;           // walked from the first row as it stands; none: headings only
+};
+
+struct Tqvexcelstd {
+    ExcelStdLayout QuickRep1{QStringLiteral("QuickRep1")};   // one stored value per employee
+    ExcelStdLayout QuickRep2{QStringLiteral("QuickRep2")};   // blank template (reports 1 and 21)
+    ExcelStdLayout QuickRep3{QStringLiteral("QuickRep3")};   // medical-aid template (reports 23 and 24)
+};
+
+// Creates the form (a form left over from an earlier call is freed first) / the form in use,
+// nullptr when there is none.
+Tqvexcelstd& createqvexcelstd();
+Tqvexcelstd* qvexcelstd();
+
+// A spreadsheet file that could not be written.
+class ExportError : public std::runtime_error {
+public:
+    explicit ExportError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    const QString& message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+// Writes one layout of the form to vars().outfilepath as a comma-separated file (CRLF line ends,
+// fields with commas, quotes or line breaks in double quotes): QuickRep3 for report numbers 23
+// and 24, QuickRep2 for 1 and 21, QuickRep1 for any other (ctx().reportno). The layout written
+// becomes excelrep(). The form is freed in every case; when there is no form or the file cannot
+// be written, ExportError reaches the caller (a failed write leaves the file as it was), and
+// an error while the data set is read reaches it as it is.
+void b300writeexcel();
+// The name of the layout b300writeexcel last wrote ("" before the first).
+QString excelrep();
+
+// The fixed document of the company: outfilepath := <files>/<company folder>/csv/"document.rtf"
+// (the files folder itself when no company is chosen). The folder is made when missing, and an
+// empty RTF document is written there when none exists; an existing one is left as it is.
+// Throws FolderError ("Cannot create " + folder) when the folder cannot be made.
+void b330writeword();
 
 } // namespace qv
