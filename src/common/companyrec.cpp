@@ -6,6 +6,7 @@
 #include "common/contextservices.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
+#include "common/paymethods.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -150,6 +151,7 @@ void a004basics()
         c.c2usdrate = 1;
     c.workamt = 0;
     a06defaults();
+    n89savepmethods();
 }
 
 void a08rdcodate()

@@ -323,6 +323,40 @@ struct Context {
     std::array<int, 201> periodpaymonth{};
     int paydatemonth = 0, firstperiodofmonth = 0, lastnonbonus = 0;
 
+    // ---- tax credits of the viewed year (the credit routine and b175year2024) ----------------
+    // Per-period credits of the tax table (over-55, blind, disabled persons); not the annual
+    // credits of c19credits, which live in vars().
+    double agecredit = 0, blindcredit = 0, disabledcredit = 0;
+    // Credits of the year's earlier periods.
+    double ageytdcredit = 0, blindytdcredit = 0, disabledytdcredit = 0;
+    int prevcalcperiod = 0;            // the month last credited
+    // Per calendar month 1..12 of the current employee: allowance amounts in the month ("Y"/"N")
+    // and the first period of the month with such amounts in semester 1 and in semester 2.
+    std::array<QString, 13> ytdmonth{};
+    std::array<int, 13> monthsem1start{}, monthsem2start{};
+
+    // ---- archive, grid style and payment methods ---------------------------------------------
+    QString gridstyle;                 // grid font style text ("Bold Italic")
+    struct PayMethod {
+        QString name, code;
+    };
+    std::array<PayMethod, 14> pmethodlist{};   // entries 1..13 (n89savepmethods)
+    int pmethodcount = 0;
+
+    // ---- code reads (allowance and deduction codes, pay-point frequencies) -------------------
+    QString a1desc, a1short, d1desc, d1short, d1type;
+    double a1rate = 0, d1percent = 0;
+    // Per allowance code (index = code) as f50readallow loads them; allowtype (above) is the
+    // type letter of the current code, allowtypes[] the letter of every code.
+    std::array<QString, 423> allowdesc{}, allowshort{}, allowtypes{}, allowusd{};
+    std::array<double, 423> allowrate{};
+    QString allowtablescomp;           // company whose codes the per-code tables hold
+    QString benefitscaption, totalallowcaption, grosscaption, grossbencaption;
+    // Pay points whose pay frequency differs from the company's (entries 1..ownfreqcount).
+    int ownfreqcount = 0;
+    std::array<QString, 101> ownfreqppt{}, ownfreq{};
+    QString ownfreqfound, ownfreqcomp;
+
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
     int optionno = 0;                  // option counted in the use statistics (QVUSAGE)

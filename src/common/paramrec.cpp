@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/contextrules.h"
 #include "common/calendar.h"
+#include "common/gridstyle.h"
 #include "common/contextservices.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -210,6 +211,7 @@ void a30parameters()
     c.salgenread = c.p7flag87;
     c.updateread = c.p7flag88;
     onlyNo(c.p7flag53);
+    d110gridstyle();
     emptyTo(c.p7flag27, "N");
     a29editcolour();
     a28backcolour();

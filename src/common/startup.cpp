@@ -1,6 +1,8 @@
 // The start-up load of the company context.
 #include "common/startup.h"
 
+#include "common/amounts.h"
+#include "common/archive.h"
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/contextroutines.h"
@@ -88,6 +90,35 @@ void a02rdrest()
     a231updatestaxyr();
     c.datetext = c.c2paydate;
     d85dayofyr();
+    a112anyarchive();
+}
+
+void b175year2024()
+{
+    Context& c = ctx();
+    const int month = c.rowperiod;
+    if (month < 1 || month > 12)
+        return;
+    const int period = c.viewperiod;
+    const int periodSem = (period >= 0 && period < int(c.periodsemester.size())) ? c.periodsemester[size_t(period)] : 0;
+    const bool local = c.taxcurrency == QLatin1String("Z");
+    const auto firstOfMonth = [&](int start, int sem) {
+        return start > 0 && start == period && periodSem == sem && c.semester == sem && local;
+    };
+    const bool sem1 = firstOfMonth(c.monthsem1start[size_t(month)], 1);
+    const bool sem2 = firstOfMonth(c.monthsem2start[size_t(month)], 2);
+    if (!(sem1 || sem2) || c.ytdmonth[size_t(month)] != QLatin1String("Y"))
+        return;
+    c.prevcalcperiod = month;
+    if (sem1) {
+        c.ageytdcredit += c.agecredit;
+        c.blindytdcredit += c.blindcredit;
+        c.disabledytdcredit += c.disabledcredit;
+    } else {
+        c.ageytdcredit += double(b04nstamt(c.agecredit));
+        c.blindytdcredit += double(b04nstamt(c.blindcredit));
+        c.disabledytdcredit += double(b04nstamt(c.disabledcredit));
+    }
 }
 
 } // namespace qv

@@ -46,6 +46,16 @@ void b62months();
 void b62endmonth();
 void b66usebase();
 
+// ---- tax credits of 2024 ----
+// Adds the credits of one month of the changeover year to the year's credit totals. The month is
+// in rowperiod and the period looked at in viewperiod: the credits count when that period is the
+// month's first period with allowance amounts (monthsem1start / monthsem2start) in the semester
+// being worked, the period lies in that semester of the calendar, tax is worked in the local
+// currency (taxcurrency "Z") and the month has allowance amounts (ytdmonth "Y"). Semester 1 adds
+// the per-period credits as they stand, semester 2 converted at the period's rate (b04nstamt);
+// prevcalcperiod then holds the month.
+void b175year2024();
+
 // The program's version label (the main menu shows it). Tests may replace it.
 QString programVersionLabel();
 void setProgramVersionLabel(const QString& label);

@@ -86,7 +86,7 @@ TEST_F(ParamRec, NormalisationRules)
         {"p7flag1", "Y", "N"},  {"p7flag24", "Q", "A"},  {"p7flag30", "N", "Y"}, {"p7flag72", "Y", "N"},
         {"p7flag109", "Y", "N"},
         // value lists
-        {"p7flag39", "Q", "I"}, {"p7flag40", "D", "D"},  {"p7flag79", "G", "G"}, {"p7flag80", "X", "C"},
+        {"p7flag39", "Q", "I"}, {"p7flag40", "D", "T"},  {"p7flag79", "G", "G"}, {"p7flag80", "X", "C"},
         {"p7flag78", "F", "F"}, {"p7flag116", "H", "H"}, {"p7flag94", "Q", "Z"}, {"p7flag113", "X", "E"},
         {"p7flag23", "N", "A"}, {"p7flag26", "P", "P"},  {"p7autofun", "Q", "Z"},
         // rules of their own
@@ -97,7 +97,7 @@ TEST_F(ParamRec, NormalisationRules)
     for (const auto& cs : cases)
         if (cs.storedValue)
             sql(QStringLiteral("update QVPARAM set %1 = ?").arg(cs.column), {QString::fromLatin1(cs.storedValue)});
-    // p7flag40 is not normalised by the loader: it is read and kept as stored.
+    // p7flag40 is set by the grid-style routine the loader runs: always "T".
     qv::a30parameters();
     for (const auto& cs : cases)
         EXPECT_EQ(*qv::contextText(cs.column), QString::fromLatin1(cs.expected)) << cs.column;

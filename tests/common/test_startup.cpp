@@ -265,3 +265,37 @@ TEST(StartupRules, VersionDatesAndMonths)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Startup, TheLoadChecksForArchivedEmployeesOfTheCompany)
+{
+    ASSERT_TRUE(qv::a003startup());
+    EXPECT_EQ(ctx().archivefound, "N");
+    sql("insert into QVXMASTER (X2COMP, X2NUMBER) values ('XYZ', '00001')");
+    ASSERT_TRUE(qv::a003startup());
+    EXPECT_EQ(ctx().archivefound, "N");   // another company's former employee
+    sql("insert into QVXMASTER (X2COMP, X2NUMBER) values ('ABC', '00007')");
+    ASSERT_TRUE(qv::a003startup());
+    EXPECT_EQ(ctx().archivefound, "Y");
+}
+
+TEST_F(Startup, TheLoadSetsThePaymentMethodsAndTheGridStyle)
+{
+    sql("update QVPARAM set P7FLAG40 = 'I'");
+    ASSERT_TRUE(qv::a003startup());
+    auto& c = ctx();
+    ASSERT_EQ(c.pmethodcount, 13);
+    const char* expected[][2] = {{"All", "A"},     {"Cash", "C"},     {"Transfer", "B"}, {"EcoCash", "E"},
+                                 {"ZB Bank", "Z"}, {"CBZ", "Y"},      {"TxtaCash", "T"}, {"Stanbic", "S"},
+                                 {"Nedbank", "N"}, {"AgriBank", "F"}, {"AgriGold", "G"}, {"MyCash", "M"},
+                                 {"Cheque", "Q"}};
+    for (int i = 1; i <= 13; ++i) {
+        EXPECT_EQ(c.pmethodlist[size_t(i)].name, expected[i - 1][0]) << i;
+        EXPECT_EQ(c.pmethodlist[size_t(i)].code, expected[i - 1][1]) << i;
+    }
+    EXPECT_EQ(c.gridstyle, "Bold Italic");
+    EXPECT_EQ(c.p7flag40, "T");
+}
+
+} // namespace
