@@ -2,6 +2,7 @@
 #include "common/cototals.h"
 
 #include "common/calendar.h"
+#include "common/codereads.h"
 #include "common/context.h"
 #include "common/currency.h"
 #include "db/filter.h"
@@ -38,13 +39,6 @@ double crossRateOf(int year, int period)
         QStringLiteral("select c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
         {ctx().c2comp, year, period});
     return v.isNull() ? 1.0 : v.toDouble();
-}
-
-QString allowTypeOf(int code)
-{
-    const QVariant v = dm().ibquorin.scalar(QStringLiteral("select a1type from qvallow where a1comp = ? and a1allow = ?"),
-                                            {ctx().c2comp, code});
-    return v.toString().trimmed();
 }
 
 } // namespace
@@ -235,10 +229,13 @@ void e105readcontrol()
 {
     Context& c = ctx();
     Table& t = dm().qvcontroltbl;
-    if (c.kindletter == QLatin1String("A"))
+    if (c.kindletter == QLatin1String("A")) {
         c.allowcode = t.field(QStringLiteral("c6acode")).asInteger();
-    else
+        e88readallow();
+    } else {
         c.dedncode = t.field(QStringLiteral("c6dcode")).asInteger();
+        f62read1dedn();
+    }
 }
 
 void e112filter1control()
@@ -309,8 +306,10 @@ void e118firstcallow()
         if (!t.eof())
             code = t.field(QStringLiteral("c6acode")).asInteger();
     }
-    if (code > 0)
+    if (code > 0) {
         c.allowcode = code;
+        e88readallow();
+    }
 }
 
 void e119firstcdedn()
@@ -320,8 +319,10 @@ void e119firstcdedn()
     c.dedncode = 1;
     t.ensureOpen();
     t.first();
-    if (!t.eof())
+    if (!t.eof()) {
         c.dedncode = t.field(QStringLiteral("c6dcode")).asInteger();
+        f62read1dedn();
+    }
 }
 
 void e115checkcontrolppts()
@@ -466,18 +467,14 @@ void e110filtermtd() { dm().qvmtdtbl.applyFilter(ctx().filtertext); }
 void a327checkxmas()
 {
     Context& c = ctx();
+    f50readallow();
     Table& t = dm().qvcontroltbl;
     t.applyFilter(joined({cond(QStringLiteral("c6taxyear = ") + num(c.c2taxyear)),
                            cond(QStringLiteral("c6ppt = ") + quoted(kCompanyTotal)), controlCompany()}));
     c.bonusnorate = N;
-    QHash<int, QString> types;
     for (t.first(); !t.eof() && c.bonusnorate != Y; t.next()) {
         const int code = t.field(QStringLiteral("c6acode")).asInteger();
-        if (code <= 0)
-            continue;
-        if (!types.contains(code))
-            types.insert(code, allowTypeOf(code));
-        if (types.value(code) != QLatin1String("X"))
+        if (code <= 0 || code >= int(c.allowtypes.size()) || c.allowtypes[size_t(code)] != QLatin1String("X"))
             continue;
         if (crossRateOf(c.c2taxyear, t.field(QStringLiteral("c6period")).asInteger()) <= 1.0)
             c.bonusnorate = Y;

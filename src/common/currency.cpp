@@ -2,6 +2,7 @@
 #include "common/currency.h"
 
 #include "common/calendar.h"
+#include "common/codereads.h"
 #include "common/context.h"
 #include "common/contextroutines.h"
 #include "common/paystate.h"
@@ -16,11 +17,6 @@ const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 const QString kCompanyTotal = QStringLiteral("999");
 
-AllowCodeProvider& provider()
-{
-    static AllowCodeProvider p;
-    return p;
-}
 QString companyCondition(const char* column) { return QStringLiteral(" and (") + QLatin1String(column) + QStringLiteral(" = ") + quoted(ctx().c2comp) + QLatin1Char(')'); }
 
 // The stored cross rate of a period of the viewed year; 1 when the calendar has no row for it.
@@ -45,21 +41,7 @@ bool locateSettings()
     return q.locate(QStringLiteral("q1comp;q1seq"), {ctx().c2comp, QStringLiteral("0")}, Locate::CaseInsensitive);
 }
 
-AllowCodeInfo allowCodeFromTable(int code)
-{
-    AllowCodeInfo info;
-    QSqlQuery query = dm().ibquorin.exec(
-        QStringLiteral("select a1type, a1nstflag from qvallow where a1comp = ? and a1allow = ?"), {ctx().c2comp, code});
-    if (query.next()) {
-        info.type = query.value(0).toString().trimmed();
-        info.usdflag = query.value(1).toString().trimmed();
-    }
-    return info;
-}
-
 } // namespace
-
-void setAllowCodeProvider(AllowCodeProvider p) { provider() = std::move(p); }
 
 void a313chkusage(const QString& letter)
 {
@@ -176,13 +158,14 @@ void a171anycotots() { ctx().anycotots = anyRowsOf(QString()); }
 void b23currencyused()
 {
     Context& c = ctx();
-    const AllowCodeInfo info = provider() ? provider()(c.allowcode) : allowCodeFromTable(c.allowcode);
+    ensureAllowTables();
+    const bool known = c.allowcode >= 0 && c.allowcode < int(c.allowtypes.size());
     CodeCurrencyInput in;
     in.code = c.allowcode;
     in.usage = inTable(c.viewperiod) ? c.periodcurrency[size_t(c.viewperiod)] : QString();
     in.separate = inTable(c.viewperiod) ? c.periodseparate[size_t(c.viewperiod)] : QString();
-    in.type = info.type;
-    in.usdflag = info.usdflag;
+    in.type = known ? c.allowtypes[size_t(c.allowcode)] : QString();
+    in.usdflag = known ? c.allowusd[size_t(c.allowcode)] : QString();
     in.maxallowcode = c.maxallowcode;
     in.q1flag60 = c.q1flag60;
     c.codeinusd = codeInUsd(in);

@@ -65,15 +65,6 @@ FinalFdsMarks finalFdsMarks(const QString& q1flag68, const QString& q1flag69, co
 // Routines on the company context and the data module
 // ---------------------------------------------------------------------------------------------
 
-// The type letter and US$ flag of an allowance code as the code tables hold them. Without a
-// provider the allowance table of the company is read.
-struct AllowCodeInfo {
-    QString type;
-    QString usdflag;
-};
-using AllowCodeProvider = std::function<AllowCodeInfo(int code)>;
-void setAllowCodeProvider(AllowCodeProvider provider);
-
 void a312storenstusage();
 void a313chkusage(const QString& letter);
 void a303currentusd();

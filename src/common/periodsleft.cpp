@@ -2,6 +2,7 @@
 #include "common/periodsleft.h"
 
 #include "common/calendar.h"
+#include "common/codereads.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "platform/settings.h"
@@ -49,7 +50,7 @@ void a60pdaysleft()
     Context& c = ctx();
     const DateParts pay = splitIntoRegister1(c.companypaydate);
     c.pdmonth = pay.month;
-    c.taxpaid = c.c2paid;
+    e183whenpaid();
 
     PeriodsLeftInput in;
     in.c3finalfds = c.c3finalfds;

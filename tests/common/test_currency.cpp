@@ -1,4 +1,5 @@
 // Currency usage of a year, range usage, captions and the final FDS marks on a company database.
+#include "common/codereads.h"
 #include "common/companytest.h"
 #include "common/currency.h"
 #include "common/paystate.h"
@@ -200,10 +201,12 @@ TEST_F(Currency, AllowanceCodeInUsdUsesThePeriodAndTheCode)
     b23currencyused();
     EXPECT_EQ(c.codeinusd, QStringLiteral("Y"));   // the code's own flag
 
-    // The code tables may supply the codes instead of the allowance table.
-    setAllowCodeProvider([](int) { return AllowCodeInfo{QStringLiteral("O"), QStringLiteral("N")}; });
+    // The flag comes from the loaded code tables: a changed row counts once they are reloaded.
+    exec(QStringLiteral("update qvallow set a1nstflag = 'N' where a1comp = 'ABC' and a1allow = 50"));
     b23currencyused();
-    setAllowCodeProvider({});
+    EXPECT_EQ(c.codeinusd, QStringLiteral("Y"));
+    f50readallow();
+    b23currencyused();
     EXPECT_EQ(c.codeinusd, QStringLiteral("N"));
 }
 

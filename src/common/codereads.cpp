@@ -1,0 +1,178 @@
+// Reads of allowance and deduction codes and of the employee's tax pay frequency.
+#include "common/codereads.h"
+
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+
+bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+
+// The US$ flag of a code as the current currency modes let it stand.
+QString usdFlagOf(const QString& stored)
+{
+    const Context& c = ctx();
+    if (is(c.periodmode, "A") && is(c.p7flag122, "A"))
+        return Y;
+    if ((is(c.periodmode, "N") && is(c.p7flag122, "N")) || stored.isEmpty())
+        return N;
+    return stored;
+}
+
+bool carriesRate(const QString& type) { return is(type, "D") || is(type, "O") || is(type, "T") || is(type, "N"); }
+
+bool ordinaryAllowance(int code)
+{
+    return (code >= 1 && code <= 103) || (code >= 121 && code <= 180) || (code >= 221 && code <= 421);
+}
+
+} // namespace
+
+void e88readallow()
+{
+    Context& c = ctx();
+    c.foundflag = N;
+    c.a1desc.clear();
+    Table& t = dm().qvallowtbl.ensureOpen();
+    if (!t.locate(QStringLiteral("a1comp;a1allow"), {c.c2comp, c.allowcode}))
+        return;
+    c.foundflag = Y;
+    c.a1desc = t.field("a1desc").asString();
+    c.a1short = t.field("a1short").asString();
+    c.allowtype = t.field("a1type").asString();
+    c.a1rate = carriesRate(c.allowtype) ? t.field("a1bigrate").asFloat() : 0.0;
+    c.codeflag = usdFlagOf(t.field("a1nstflag").asString().trimmed());
+}
+
+void f62read1dedn()
+{
+    Context& c = ctx();
+    c.foundflag = N;
+    c.d1desc.clear();
+    Table& t = dm().qvdedntbl.ensureOpen();
+    if (!t.locate(QStringLiteral("d1comp;d1dedn"), {c.c2comp, c.dedncode}))
+        return;
+    c.foundflag = Y;
+    c.d1desc = t.field("d1desc").asString();
+    c.d1short = t.field("d1short").asString();
+    c.d1type = t.field("d1type").asString();
+    c.d1percent = t.field("d1percent").asFloat();
+    c.codeflag = usdFlagOf(t.field("d1nstflag").asString().trimmed());
+}
+
+void f50readallow()
+{
+    Context& c = ctx();
+    for (size_t i = 0; i < c.allowtypes.size(); ++i) {
+        c.allowdesc[i].clear();
+        c.allowshort[i].clear();
+        c.allowtypes[i] = QStringLiteral("T");
+        c.allowusd[i] = N;
+        c.allowrate[i] = 0;
+    }
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select a1allow, a1desc, a1short, a1type, a1nstflag, a1bigrate from qvallow where a1comp = ? "
+                       "and ((a1allow between 1 and 103) or (a1allow between 121 and 180) or (a1allow between 221 and 421)) "
+                       "order by a1allow"),
+        {c.c2comp});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        if (!ordinaryAllowance(code) || code >= int(c.allowtypes.size()))
+            continue;
+        const size_t i = size_t(code);
+        c.allowdesc[i] = q.value(1).toString().trimmed();
+        c.allowshort[i] = q.value(2).toString().trimmed();
+        QString type = q.value(3).toString().trimmed();
+        if (type.isEmpty())
+            type = QStringLiteral("T");
+        const bool taxable = is(type, "T") || is(type, "Z");
+        if ((code == 95 || code == 99) && taxable)
+            type = N;
+        else if ((code == 105 || code == 107) && taxable)
+            type = QStringLiteral("B");
+        if (code == 1)
+            type = QStringLiteral("O");
+        c.allowtypes[i] = type;
+
+        QString usd = q.value(4).toString().trimmed();
+        if (usd.isEmpty() || (is(c.periodmode, "N") && is(c.p7flag122, "N")))
+            usd = N;
+        if (code == 8 && !is(c.periodmode, "A") && !is(c.periodmode, "N") && is(c.q1flag60, "N"))
+            usd = is(c.q1flag34, "U") ? Y : N;
+        else if (code == 95 || code == 100 || code == 102)
+            usd = Y;
+        else if (is(usd, "B") && is(c.p7flag122, "A"))
+            usd = Y;
+        if (code == 104 || code == 105)
+            usd = N;
+        c.allowusd[i] = usd;
+
+        if (code == 1)
+            c.allowrate[i] = 1.5;
+        else if (code != 91 && carriesRate(type))
+            c.allowrate[i] = q.value(5).toDouble();
+        if (code == 90)
+            c.allowshort[i] = c.c2performname;
+    }
+    c.benefitscaption = QStringLiteral("Benefits");
+    c.totalallowcaption = QStringLiteral("Total Allowances");
+    c.grosscaption = QStringLiteral("Gross Pay");
+    c.grossbencaption = QStringLiteral("Gross Pay + Ben");
+    c.allowtablescomp = c.c2comp;
+}
+
+void ensureAllowTables()
+{
+    if (ctx().allowtablescomp != ctx().c2comp || ctx().c2comp.isEmpty())
+        f50readallow();
+}
+
+void readOwnFrequencies()
+{
+    Context& c = ctx();
+    c.ownfreqcount = 0;
+    c.ownfreqcomp.clear();
+    if (!is(c.q1flag80, "Y"))
+        return;
+    c.ownfreqcomp = c.c2comp;
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select p1ppt, p1paidhere from qvppt where p1comp = ? and p1ppt <> '999' order by p1ppt"),
+        {c.c2comp});
+    const int most = int(c.ownfreqppt.size()) - 1;
+    while (q.next() && c.ownfreqcount < most) {
+        const QString freq = q.value(1).toString().trimmed();
+        if (freq.isEmpty() || freq == c.c2paid)
+            continue;
+        ++c.ownfreqcount;
+        c.ownfreqppt[size_t(c.ownfreqcount)] = q.value(0).toString().trimmed();
+        c.ownfreq[size_t(c.ownfreqcount)] = freq;
+    }
+}
+
+void e183whenpaid()
+{
+    Context& c = ctx();
+    c.ownfreqfound = N;
+    c.taxpaid = c.c2paid;
+    if (!is(c.q1flag80, "Y"))
+        return;
+    if (c.ownfreqcomp != c.c2comp)
+        readOwnFrequencies();
+    const QString ppt = c.m1ppt.trimmed();
+    for (int i = 1; i <= c.ownfreqcount; ++i) {
+        if (c.ownfreqppt[size_t(i)] == ppt) {
+            c.taxpaid = c.ownfreq[size_t(i)];
+            c.ownfreqfound = Y;
+            return;
+        }
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,38 @@
+#pragma once
+// Reads of the company's allowance and deduction codes and of the pay frequency that tax uses for
+// an employee, as the company-context routines need them.
+//
+// e88readallow   one allowance code (allowcode) into the current-code values
+// f62read1dedn   one deduction code (dedncode) into the current-code values
+// f50readallow   every ordinary allowance code into the per-code tables
+// e183whenpaid   taxpaid: the company's pay frequency, or the employee's pay point's own
+#include <QString>
+
+namespace qv {
+
+// foundflag "N" and a1desc empty; locates (c2comp, allowcode) in qvallowtbl by "a1comp;a1allow".
+// Found: foundflag "Y", a1desc, a1short, the type letter in allowtype, the rate in a1rate (0 for
+// types that carry no rate) and the US$ flag in codeflag ("Y" when the period and the company pay
+// in US$ only, "N" when both pay in the local currency only or the stored flag is empty).
+void e88readallow();
+// foundflag "N" and d1desc empty; locates (c2comp, dedncode) in qvdedntbl by "d1comp;d1dedn".
+// Found: foundflag "Y", d1desc, d1short, d1type, d1percent and the US$ flag in codeflag (the
+// same rule as for allowances).
+void f62read1dedn();
+// Loads the allowance codes 1-103, 121-180 and 221-421 of the company into allowdesc,
+// allowshort, allowtypes, allowusd and allowrate (index = code). Codes without a row read as
+// type "T", US$ flag "N", no rate. Sets the four total captions and allowtablescomp.
+void f50readallow();
+// The per-code tables, loaded first when they do not hold the current company's codes.
+void ensureAllowTables();
+
+// ownfreqfound := "N"; taxpaid := c2paid. When q1flag80 is "Y" and the employee's pay point m1ppt
+// has a pay frequency of its own, taxpaid := that frequency and ownfreqfound := "Y". The list of
+// such pay points is read first when it does not hold the current company's.
+void e183whenpaid();
+// Fills ownfreqcount, ownfreqppt and ownfreq from the company's pay points (other than "999",
+// in key order, at most 100): those whose frequency P1PAIDHERE is set and differs from c2paid.
+// Empty when q1flag80 is not "Y". Nothing is written.
+void readOwnFrequencies();
+
+} // namespace qv
