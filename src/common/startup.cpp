@@ -48,6 +48,9 @@ bool a00basicstart()
     c.pendingchanges = QStringLiteral("N");
     c.zwgname = QStringLiteral("ZWG");
     c.usdname = QStringLiteral("US$");
+    // Code tables and pay-point frequencies read before this load are read again on first use.
+    c.allowtablescomp.clear();
+    c.ownfreqcomp.clear();
 
     if (!a04rdcompany()) {
         dialogs().message(QStringLiteral("Company ") + c.c2comp + QStringLiteral(" does not exist"));

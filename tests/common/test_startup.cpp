@@ -1,6 +1,7 @@
 // The start-up load of the company context on a real company database.
 #include "loaderfixture.h"
 
+#include "common/codereads.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 
@@ -296,6 +297,35 @@ TEST_F(Startup, TheLoadSetsThePaymentMethodsAndTheGridStyle)
     }
     EXPECT_EQ(c.gridstyle, "Bold Italic");
     EXPECT_EQ(c.p7flag40, "T");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Startup, CodeTablesAndPayPointFrequenciesAreReadAgainAfterALoad)
+{
+    ASSERT_TRUE(qv::a003startup());
+    auto& c = ctx();
+    c.q1flag80 = "Y";
+    c.c2paid = "M";
+    c.m1ppt = "001";
+    sql("insert into QVPPT (P1COMP, P1PPT, P1PAIDHERE) values ('ABC', '001', 'M')");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1TYPE) values ('ABC', 30, 'T')");
+    qv::e183whenpaid();
+    qv::ensureAllowTables();
+    EXPECT_EQ(c.taxpaid, "M");
+    EXPECT_EQ(c.allowtypes[30], "T");
+
+    sql("update QVPPT set P1PAIDHERE = 'W'");
+    sql("update QVALLOW set A1TYPE = 'X'");
+    ASSERT_TRUE(qv::a003startup());
+    c.q1flag80 = "Y";
+    c.c2paid = "M";
+    qv::e183whenpaid();
+    qv::ensureAllowTables();
+    EXPECT_EQ(c.taxpaid, "W");
+    EXPECT_EQ(c.allowtypes[30], "X");
 }
 
 } // namespace
