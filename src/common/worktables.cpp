@@ -456,6 +456,9 @@ void f01readmaster()
     const QString storedNec = c.c2nec;
     c.c2nec = shapeNecCode(storedNec);
     progressStart();
+    struct ProgressEnd {
+        ~ProgressEnd() { progressEnd(); }
+    } progressEnds;
     try {
         for (m.first(); !m.eof(); m.next()) {
             c.m1number = m.field("m1number").asString();
@@ -474,13 +477,11 @@ void f01readmaster()
         }
     } catch (...) {
         c.c2nec = storedNec;
-        progressEnd();
         throw;
     }
     c.c2nec = storedNec;
     if (s.e04updateppt) s.e04updateppt();
     for (Table* t : {&m, &d.qvppttbl, &d.qvpmasterptbl, &d.qvmtdtbl, &d.qvytdtotalstbl, &d.qvmoneytbl, &d.qvearntbl}) t->close();
-    progressEnd();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -411,6 +411,12 @@ TEST_F(MonthToDateListing, AFailingStepGivesTheCouncilCodeBack)
     EXPECT_THROW(qv::f01readmaster(), qv::DbError);
     EXPECT_EQ(ctx().c2nec, QStringLiteral("M"));
     EXPECT_FALSE(qv::progress().running());
+
+    // A failing write-back ends the progress too.
+    qv::workListServices().f10readstd = nullptr;
+    qv::workListServices().e04updateppt = [] { throw qv::DbError(QStringLiteral("write-back failed")); };
+    EXPECT_THROW(qv::f01readmaster(), qv::DbError);
+    EXPECT_FALSE(qv::progress().running());
 }
 
 TEST(ReportWorkValues, ClearCodesZeroesTheCountersSumsAndAmounts)
