@@ -4,6 +4,7 @@
 #include "app/menurepairs.h"
 #include "app/screenregistry.h"
 #include "common/calendar.h"
+#include "common/archive.h"
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/currency.h"
@@ -173,9 +174,8 @@ bool menuAnyCurrentStaff()
 
 bool menuAnyArchive()
 {
-    const int n = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvxmaster where x2comp = ?"), {ctx().c2comp}).toInt();
-    ctx().archivefound = n > 0 ? QStringLiteral("Y") : QStringLiteral("N");
-    return n > 0;
+    a112anyarchive();
+    return ctx().archivefound == QLatin1String("Y");
 }
 
 bool menuAnyPeriodTransactions()
