@@ -166,35 +166,26 @@ QString GetApplicationVersion()
 
 namespace {
 
-// The run-log texts go to lblcheck of the menu in front; an empty text hides it.
-void showCheckText(const QString& text)
+// Shows a status text on a label of the window in front (the menu, or the start screen).
+void showOnFrontLabel(const char* label, const QString& text, bool hideWhenEmpty)
 {
     QWidget* front = QApplication::activeModalWidget();
     if (!front)
         front = QApplication::activeWindow();
     if (!front)
         return;
-    if (auto* l = front->findChild<QLabel*>(QStringLiteral("lblcheck"))) {
+    if (auto* l = front->findChild<QLabel*>(QLatin1String(label))) {
         l->setText(text);
-        l->setVisible(!text.isEmpty());
+        l->setVisible(!hideWhenEmpty || !text.isEmpty());
         l->repaint();
     }
 }
 
-// The version texts go to lbldbver of the window in front (the menu, or the start screen).
-void showVersionText(const QString& text)
-{
-    QWidget* front = QApplication::activeModalWidget();
-    if (!front)
-        front = QApplication::activeWindow();
-    if (!front)
-        return;
-    if (auto* l = front->findChild<QLabel*>(QStringLiteral("lbldbver"))) {
-        l->setText(text);
-        l->show();
-        l->repaint();
-    }
-}
+// The run-log texts go to lblcheck; an empty text hides it.
+void showCheckText(const QString& text) { showOnFrontLabel("lblcheck", text, true); }
+
+// The version texts go to lbldbver.
+void showVersionText(const QString& text) { showOnFrontLabel("lbldbver", text, false); }
 
 QDialog* frontDialog() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
 
