@@ -57,6 +57,11 @@ int main(int argc, char** argv)
     for (int i = 0; i < kLookups; ++i) keys.push_back(1 + int(QRandomGenerator::global()->bounded(kRows)));
 
     double sink = 0;
+    // The connection reads a table's layout (columns, key) once; every later cursor uses it.
+    double layout = timeIt([&] {
+        qv::Table warm(db, "qvmastertbl", "QVMASTER");
+        warm.open();
+    });
     // --- walk
     double walkSql = timeIt([&] {
         QSqlQuery q(db.sql());
@@ -124,6 +129,7 @@ int main(int argc, char** argv)
     std::printf("rows %d, lookups %d\n", kRows, kLookups);
     std::printf("%-10s %12s %12s %8s\n", "work", "QSqlQuery ms", "qv::Table ms", "ratio");
     std::printf("%-10s %12.1f %12.1f %8.2f\n", "walk", walkSql, walkTable, walkTable / walkSql);
+    std::printf("%-10s %12s %12.1f   (once per connection)\n", "layout", "", layout);
     std::printf("%-10s %12s %12.1f\n", "open", "", openTable);
     std::printf("%-10s %12.1f %12.1f %8.2f\n", "locate", locSql, locTable, locTable / locSql);
     std::printf("%-10s %12.1f %12.1f %8.2f\n", "edit/post", editSql, editTable, editTable / editSql);
