@@ -326,6 +326,32 @@ void b59logfolder()
     makeFolder(c.backupfolder);
 }
 
+void b59logemailfolder()
+{
+    Context& c = ctx();
+    const QString vorel = joinPath(joinPath(filesFolder(), c.compfolder), QStringLiteral("vorel"));
+    makeFolder(vorel);
+    c.logfolder = joinPath(vorel, QStringLiteral("log"));
+    makeFolder(c.logfolder);
+    makeFolder(joinPath(c.logfolder, QStringLiteral("email")));
+    c.kindletter = QStringLiteral("P");
+    b61subfolders();
+}
+
+namespace {
+void makeServerFolders(const char* maker)
+{
+    QString f = rootFolder();
+    for (const char* part : {maker, "interbase", "bin"}) {
+        f = joinPath(f, QLatin1String(part));
+        makeFolder(f);
+    }
+}
+} // namespace
+
+void b65embarcaderofolder() { makeServerFolders("embarcadero"); }
+void b464codegearfolder() { makeServerFolders("codegear"); }
+
 void b57pdffolder()
 {
     b59logfolder();

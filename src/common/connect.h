@@ -56,6 +56,13 @@ QString companyDatabaseFile(const QString& code);   // files/<folder>/vavarod.ir
 void b63makefolder();       // makes newfolder; throws FolderError "Cannot create " + newfolder
 void b60csvfolder();
 void b59logfolder();
+// As b59logfolder with the log folder's "email" folder in place of its backup folder, then the
+// dated PDF folder (kindletter "P").
+void b59logemailfolder();
+// The database server's own folders under the root folder (the Windows installs kept the server
+// there): embarcadero/interbase/bin and codegear/interbase/bin.
+void b65embarcaderofolder();
+void b464codegearfolder();
 void b57pdffolder();
 void b58companyfolder();
 void b61subfolders();       // the dated output folder for kindletter

@@ -201,6 +201,28 @@ TEST_F(Connect, OutputFoldersOfMonthlyAndWeeklyCompanies)
     EXPECT_TRUE(QFileInfo(qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/YTD Totals Sem 1")).isDir());
 }
 
+TEST_F(Connect, LogEmailAndServerFolders)
+{
+    databaseWith("ABC", {"ABC"});
+    ASSERT_TRUE(start("ABC"));
+    auto& c = ctx();
+    c.viewyear = 2025;
+    c.c2taxyear = 2025;
+    c.c2paydate = "31/03/2025";
+    c.c2paid = "M";
+    c.c3finalfds = "N";
+    c.backupactive = "N";
+    qv::b59logemailfolder();
+    EXPECT_TRUE(QFileInfo(qv::joinPath(qv::filesFolder(), "ABC/vorel/log/email")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::filesFolder(), "ABC/vorel/log/backup")));
+    EXPECT_EQ(c.kindletter, "P");
+    EXPECT_TRUE(QFileInfo(qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/Pdf")).isDir());
+    qv::b65embarcaderofolder();
+    qv::b464codegearfolder();
+    EXPECT_TRUE(QFileInfo(qv::joinPath(qv::rootFolder(), "embarcadero/interbase/bin")).isDir());
+    EXPECT_TRUE(QFileInfo(qv::joinPath(qv::rootFolder(), "codegear/interbase/bin")).isDir());
+}
+
 TEST_F(Connect, FolderThatCannotBeMadeRaisesCannotCreate)
 {
     QFile blocker(qv::joinPath(qv::filesFolder(), "blk"));
