@@ -315,13 +315,22 @@ void b60csvfolder()
     makeFolder(joinPath(company, QStringLiteral("csv")));
 }
 
-void b59logfolder()
+namespace {
+// files/<company>/vorel/log, made when missing; logfolder names it.
+void makeLogFolder()
 {
     Context& c = ctx();
     const QString vorel = joinPath(joinPath(filesFolder(), c.compfolder), QStringLiteral("vorel"));
     makeFolder(vorel);
     c.logfolder = joinPath(vorel, QStringLiteral("log"));
     makeFolder(c.logfolder);
+}
+} // namespace
+
+void b59logfolder()
+{
+    Context& c = ctx();
+    makeLogFolder();
     c.backupfolder = joinPath(c.logfolder, QStringLiteral("backup"));
     makeFolder(c.backupfolder);
 }
@@ -329,10 +338,7 @@ void b59logfolder()
 void b59logemailfolder()
 {
     Context& c = ctx();
-    const QString vorel = joinPath(joinPath(filesFolder(), c.compfolder), QStringLiteral("vorel"));
-    makeFolder(vorel);
-    c.logfolder = joinPath(vorel, QStringLiteral("log"));
-    makeFolder(c.logfolder);
+    makeLogFolder();
     makeFolder(joinPath(c.logfolder, QStringLiteral("email")));
     c.kindletter = QStringLiteral("P");
     b61subfolders();

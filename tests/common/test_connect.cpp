@@ -150,17 +150,28 @@ TEST_F(Connect, CompanyCodeThatCannotNameAFolderIsNotMoved)
     EXPECT_EQ(qv::companyFolderName("a\\b"), QString());
 }
 
-TEST_F(Connect, OutputFoldersOfMonthlyAndWeeklyCompanies)
+// Company ABC started, paid monthly, at its pay date of March 2025.
+class ConnectFolders : public Connect {
+protected:
+    bool startMonthlyCompany()
+    {
+        databaseWith("ABC", {"ABC"});
+        if (!start("ABC")) return false;
+        auto& c = ctx();
+        c.viewyear = 2025;
+        c.c2taxyear = 2025;
+        c.c2paydate = "31/03/2025";
+        c.c2paid = "M";
+        c.c3finalfds = "N";
+        c.backupactive = "N";
+        return true;
+    }
+};
+
+TEST_F(ConnectFolders, OutputFoldersOfMonthlyAndWeeklyCompanies)
 {
-    databaseWith("ABC", {"ABC"});
-    ASSERT_TRUE(start("ABC"));
+    ASSERT_TRUE(startMonthlyCompany());
     auto& c = ctx();
-    c.viewyear = 2025;
-    c.c2taxyear = 2025;
-    c.c2paydate = "31/03/2025";
-    c.c2paid = "M";
-    c.c3finalfds = "N";
-    c.backupactive = "N";
     qv::b58companyfolder();
     EXPECT_EQ(c.pdffolder, qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/Pdf"));
     EXPECT_TRUE(QFileInfo(c.pdffolder).isDir());
@@ -201,17 +212,10 @@ TEST_F(Connect, OutputFoldersOfMonthlyAndWeeklyCompanies)
     EXPECT_TRUE(QFileInfo(qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/YTD Totals Sem 1")).isDir());
 }
 
-TEST_F(Connect, LogEmailAndServerFolders)
+TEST_F(ConnectFolders, LogEmailAndServerFolders)
 {
-    databaseWith("ABC", {"ABC"});
-    ASSERT_TRUE(start("ABC"));
+    ASSERT_TRUE(startMonthlyCompany());
     auto& c = ctx();
-    c.viewyear = 2025;
-    c.c2taxyear = 2025;
-    c.c2paydate = "31/03/2025";
-    c.c2paid = "M";
-    c.c3finalfds = "N";
-    c.backupactive = "N";
     qv::b59logemailfolder();
     EXPECT_TRUE(QFileInfo(qv::joinPath(qv::filesFolder(), "ABC/vorel/log/email")).isDir());
     EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::filesFolder(), "ABC/vorel/log/backup")));
