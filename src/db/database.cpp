@@ -20,10 +20,39 @@ QString sqlErrorText(const QSqlQuery& q)
     return t;
 }
 
+QString lockConflictText()
+{
+    return QStringLiteral("The record is being changed at another station (or in another window). "
+                          "Try again once that work has been saved.");
+}
+
+static bool isLockError(const QSqlError& e) { return isLockConflictCode(e.nativeErrorCode()); }
+
+DbError queryError(const QSqlQuery& q, const QString& context)
+{
+    if (isLockError(q.lastError()))
+        return DbError(lockConflictText() + QStringLiteral("\n") + sqlErrorText(q) + QStringLiteral("\n") + context, true);
+    return DbError(sqlErrorText(q) + QStringLiteral("\n") + context);
+}
+
+int defaultLockTimeout()
+{
+    bool ok = false;
+    const int v = setting(QStringLiteral("Database/LockTimeout"), 10).toInt(&ok);
+    return ok && v >= 0 ? v : 10;
+}
+
 Database::Database(const QString& connectionName) : connectionName_(connectionName)
 {
-    if (!QSqlDatabase::contains(connectionName_)) QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName_);
+    if (!QSqlDatabase::contains(connectionName_)) QSqlDatabase::addDatabase(new FbDriver(), connectionName_);
     useAdminCredentials();
+    setLockTimeout(defaultLockTimeout());
+}
+
+void Database::setLockTimeout(int seconds)
+{
+    lockTimeout_ = qMax(0, seconds);
+    if (auto* d = qobject_cast<FbDriver*>(sql().driver())) d->setTransactionOptions(TransactionOptions{lockTimeout_});
 }
 
 Database::~Database()
@@ -78,7 +107,6 @@ void Database::open()
     d.setDatabaseName(path);
     d.setUserName(user_);
     d.setPassword(password_);
-    d.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
     if (!d.open()) {
         QSqlError e = d.lastError();
         QString t = e.databaseText().trimmed();
@@ -93,15 +121,31 @@ void Database::open()
 void Database::close()
 {
     if (!isOpen()) return;
+    if (runDepth_ > 0) {
+        // A connection closed in the middle of a run: the run cannot commit whole.
+        settleTables(true, false);
+        prepared_.clear();
+        if (inTransaction_) sql().rollback();
+        inTransaction_ = false;
+        runBroken_ = true;
+        sql().close();
+        meta_.clear();
+        return;
+    }
     settleTables(true, true);
     prepared_.clear();
+    QString failure;
     if (inTransaction_) {
         inTransaction_ = false;
-        sql().commit();
+        QSqlDatabase d = sql();
+        if (!d.commit()) {
+            failure = d.lastError().databaseText().trimmed();
+            d.rollback();
+        }
     }
-    QSqlDatabase d = sql();
-    d.close();
+    sql().close();
     meta_.clear();
+    if (!failure.isEmpty()) throw DbError(QStringLiteral("Commit failed: ") + failure);
 }
 
 void Database::startTransaction()
@@ -139,6 +183,8 @@ void Database::endTransaction(bool commit)
         if (!ok) {
             QString t = d.lastError().databaseText().trimmed();
             if (t.isEmpty()) t = d.lastError().text();
+            // A commit that failed leaves its work undone: end the transaction before a new one.
+            if (commit) d.rollback();
             startTransaction();
             throw DbError((commit ? QStringLiteral("Commit failed: ") : QStringLiteral("Rollback failed: ")) + t);
         }
@@ -149,19 +195,58 @@ void Database::endTransaction(bool commit)
 void Database::commit()
 {
     settleTables(true, true);
-    endTransaction(true);
+    if (runDepth_ == 0) endTransaction(true);
 }
 
 void Database::commitRetaining()
 {
     settleTables(false, true);
-    endTransaction(true);
+    if (runDepth_ == 0) endTransaction(true);
 }
 
 void Database::rollback()
 {
     settleTables(true, false);
+    if (runDepth_ > 0) runBroken_ = true;
     endTransaction(false);
+}
+
+void Database::beginRun()
+{
+    if (runDepth_ == 0) {
+        if (!isOpen()) throw DbError(QStringLiteral("The database is not connected"));
+        settleTables(false, true);
+        endTransaction(true);
+        runBroken_ = false;
+    }
+    ++runDepth_;
+}
+
+void Database::endRun(bool commitIt)
+{
+    if (runDepth_ == 0) return;
+    if (!commitIt) runBroken_ = true;
+    if (--runDepth_ > 0) return;
+    const bool broken = runBroken_;
+    runBroken_ = false;
+    if (!isOpen()) {
+        if (commitIt) throw DbError(QStringLiteral("The connection was closed during the run: nothing of it was saved"));
+        return;
+    }
+    if (broken) {
+        settleTables(true, false);
+        endTransaction(false);
+        if (commitIt) throw DbError(QStringLiteral("The run was rolled back part way: nothing of it was saved"));
+        return;
+    }
+    try {
+        settleTables(true, true);
+    } catch (...) {
+        settleTables(true, false);
+        endTransaction(false);
+        throw;
+    }
+    endTransaction(true);
 }
 
 QSqlQuery Database::exec(const QString& statement, const QVariantList& binds)
@@ -179,7 +264,7 @@ QSqlQuery Database::exec(const QString& statement, const QVariantList& binds)
             ok = q.exec();
         }
     }
-    if (!ok) throw DbError(sqlErrorText(q) + QStringLiteral("\n") + statement);
+    if (!ok) throw queryError(q, statement);
     return q;
 }
 
@@ -190,7 +275,7 @@ QSqlQuery& Database::prepared(const QString& statement)
     if (!isOpen()) throw DbError(QStringLiteral("The database is not connected"));
     auto q = std::make_shared<QSqlQuery>(sql());
     q->setForwardOnly(true);
-    if (!q->prepare(statement)) throw DbError(sqlErrorText(*q) + QStringLiteral("\n") + statement);
+    if (!q->prepare(statement)) throw queryError(*q, statement);
     prepared_.insert(statement, q);
     return *q;
 }

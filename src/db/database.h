@@ -1,7 +1,18 @@
 #pragma once
 // One connection to a company's Firebird database with its one shared transaction.
 // The name is a file path (embedded engine) or "host:path" (a Firebird server).
+//
+// Transactions run read committed and wait for a row that another transaction holds for at most
+// lockTimeout() seconds (the setting "Database/LockTimeout", 10 by default; 0 = do not wait):
+// then the statement fails with a DbError whose isLockConflict() is true and whose text says the
+// record is being changed elsewhere. Nothing waits without end.
+//
+// A run (beginRun .. endRun) holds every write in the one transaction: inside it, commit() and
+// commitRetaining() post and settle the open tables as usual but commit nothing; endRun(true)
+// commits the whole run, endRun(false) rolls it all back. A rollback() inside a run undoes the run
+// so far and marks it broken: it can then only end with a rollback.
 #include "db/dberror.h"
+#include "db/fbdriver.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -66,6 +77,21 @@ public:
     bool inTransaction() const { return inTransaction_; }
     void startTransaction();
 
+    // Seconds a statement waits for a row held by another transaction (0 = no wait). Takes
+    // effect at the next transaction; the default comes from the program settings.
+    void setLockTimeout(int seconds);
+    int lockTimeout() const { return lockTimeout_; }
+
+    // A run's one transaction. beginRun posts the tables' pending edits and commits what was done
+    // before the run, so that a rollback returns to the state at the start of the run. Runs nest:
+    // an inner run joins the outer one, and only the outermost endRun commits.
+    void beginRun();
+    // Ends a run: commit (throws DbError when the commit fails or the run was broken, after rolling
+    // back) or roll back. Open tables are closed either way at the outermost end.
+    void endRun(bool commitIt);
+    bool inRun() const { return runDepth_ > 0; }
+    bool runBroken() const { return runBroken_; }
+
     // Statements on this connection, in the shared transaction. Throw DbError naming the statement.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
     // A prepared statement kept for reuse (the same text returns the same prepared query).
@@ -97,6 +123,9 @@ private:
     QString user_;
     QString password_;
     bool inTransaction_ = false;
+    int lockTimeout_ = 10;
+    int runDepth_ = 0;
+    bool runBroken_ = false;
     std::vector<Table*> tables_;
     QHash<QString, std::shared_ptr<TableMeta>> meta_;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
@@ -104,5 +133,13 @@ private:
 
 // The text of a failed query or database call, for messages.
 QString sqlErrorText(const QSqlQuery& q);
+// The error of a failed query as a DbError: `context` (the statement, or the component and the
+// statement) follows the server's text. A lock conflict gets the plain text of lockConflictText().
+DbError queryError(const QSqlQuery& q, const QString& context);
+// "The record is being changed at another station (or in another window). Try again once that
+// work has been saved."
+QString lockConflictText();
+// The lock wait of new connections, from the setting "Database/LockTimeout" (seconds).
+int defaultLockTimeout();
 
 } // namespace qv

@@ -24,7 +24,7 @@ const std::vector<ListedComponent>& listedComponents()
 {
     static const std::vector<ListedComponent> list = [] {
         std::vector<ListedComponent> out;
-        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/data-module-components.tsv")));
+        QFile f(QDir(QStringLiteral(QUORIN_TEST_AREA_DIR)).filePath(QStringLiteral("data/data-module-components.tsv")));
         if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return out;
         QTextStream in(&f);
         in.readLine();

@@ -20,7 +20,7 @@ namespace {
 
 QString dataFile(const char* name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("data/") + QString::fromLatin1(name));
+    return QDir(QStringLiteral(QUORIN_TEST_AREA_DIR)).filePath(QStringLiteral("data/") + QString::fromLatin1(name));
 }
 
 struct ListedColumn {

@@ -1,0 +1,874 @@
+#include "db/fbdriver.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QTime>
+#include <QVariant>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <ibase.h>
+
+static_assert(sizeof(isc_db_handle) == sizeof(unsigned int), "Firebird handles are 32-bit on this platform");
+
+namespace qv {
+
+namespace {
+
+constexpr int kStatusSize = ISC_STATUS_LENGTH;
+
+QString interpret(const ISC_STATUS* status)
+{
+    QString text;
+    char buf[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buf, sizeof buf, &p) > 0) {
+        if (!text.isEmpty()) text += QLatin1Char(' ');
+        text += QString::fromUtf8(buf);
+    }
+    return text;
+}
+
+// The engine's main error code: the first isc_arg_gds entry of the status vector.
+ISC_STATUS mainCode(const ISC_STATUS* status)
+{
+    return status[0] == isc_arg_gds ? status[1] : 0;
+}
+
+const QDate& baseDate()
+{
+    static const QDate d(1858, 11, 17);   // day 0 of the engine's dates
+    return d;
+}
+
+QDate toQDate(ISC_DATE d) { return baseDate().addDays(d); }
+ISC_DATE fromQDate(const QDate& d) { return ISC_DATE(baseDate().daysTo(d)); }
+// ISC_TIME counts 1/10000 of a second since midnight.
+QTime toQTime(ISC_TIME t) { return QTime(0, 0).addMSecs(int(t / 10)); }
+ISC_TIME fromQTime(const QTime& t) { return ISC_TIME(QTime(0, 0).msecsTo(t)) * 10; }
+
+qint64 pow10(int n)
+{
+    qint64 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+QMetaType metaTypeOf(const XSQLVAR& v)
+{
+    const int t = v.sqltype & ~1;
+    switch (t) {
+    case SQL_TEXT:
+    case SQL_VARYING: return QMetaType(QMetaType::QString);
+    case SQL_SHORT:
+    case SQL_LONG: return QMetaType(v.sqlscale < 0 ? QMetaType::Double : QMetaType::Int);
+    case SQL_INT64: return QMetaType(v.sqlscale < 0 ? QMetaType::Double : QMetaType::LongLong);
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return QMetaType(QMetaType::Double);
+    case SQL_TYPE_DATE: return QMetaType(QMetaType::QDate);
+    case SQL_TYPE_TIME: return QMetaType(QMetaType::QTime);
+    case SQL_TIMESTAMP: return QMetaType(QMetaType::QDateTime);
+    case SQL_BLOB: return QMetaType(QMetaType::QByteArray);
+    case SQL_BOOLEAN: return QMetaType(QMetaType::Bool);
+    default: return QMetaType(QMetaType::QString);
+    }
+}
+
+// An XSQLDA with room for n columns.
+struct Sqlda {
+    std::unique_ptr<char[]> mem;
+    XSQLDA* da = nullptr;
+    void resize(int n)
+    {
+        if (n < 1) n = 1;
+        mem.reset(new char[XSQLDA_LENGTH(n)]);
+        std::memset(mem.get(), 0, XSQLDA_LENGTH(n));
+        da = reinterpret_cast<XSQLDA*>(mem.get());
+        da->version = SQLDA_VERSION1;
+        da->sqln = short(n);
+    }
+};
+
+} // namespace
+
+bool isLockConflictCode(const QString& nativeCode)
+{
+    bool ok = false;
+    const qlonglong c = nativeCode.toLongLong(&ok);
+    if (!ok) return false;
+    return c == isc_lock_conflict || c == isc_lock_timeout || c == isc_deadlock || c == isc_update_conflict;
+}
+
+QSqlError FbDriver::makeError(const QString& context, const intptr_t* status, QSqlError::ErrorType type)
+{
+    const ISC_STATUS* s = reinterpret_cast<const ISC_STATUS*>(status);
+    return QSqlError(context, interpret(s), type, QString::number(qlonglong(mainCode(s))));
+}
+
+// ---------------------------------------------------------------------------------------------
+class FbResult : public QSqlResult {
+public:
+    explicit FbResult(const FbDriver* driver) : QSqlResult(driver) {}
+    ~FbResult() override { freeStatement(); }
+
+protected:
+    QVariant data(int i) override;
+    bool isNull(int i) override;
+    bool reset(const QString& query) override;
+    bool prepare(const QString& query) override;
+    bool exec() override;
+    bool fetch(int i) override;
+    bool fetchNext() override;
+    bool fetchFirst() override;
+    bool fetchLast() override;
+    int size() override { return -1; }
+    int numRowsAffected() override { return rowsAffected_; }
+    QSqlRecord record() const override;
+    QVariant handle() const override { return QVariant::fromValue<quintptr>(stmt_); }
+    void detachFromResultSet() override { closeCursor(); }
+
+private:
+    FbDriver* drv() const { return const_cast<FbDriver*>(static_cast<const FbDriver*>(driver())); }
+    isc_db_handle* dbh() const { return static_cast<isc_db_handle*>(drv()->dbHandle()); }
+    isc_tr_handle* activeTr() { return ownTr_ ? &ownTr_ : static_cast<isc_tr_handle*>(drv()->trHandle()); }
+    bool fail(const QString& what, QSqlError::ErrorType type = QSqlError::StatementError)
+    {
+        setLastError(FbDriver::makeError(what, status_, type));
+        return false;
+    }
+    void freeStatement();
+    void closeCursor();
+    void endOwnTransaction(bool commit);
+    bool describe();
+    bool bindParameters();
+    bool fetchRow(QVariantList& row);
+    QVariant readColumn(const XSQLVAR& v);
+    QByteArray readBlob(const ISC_QUAD& id);
+    bool writeBlob(const QByteArray& bytes, ISC_QUAD& id);
+    void countRows();
+
+    ISC_STATUS status_[kStatusSize] = {};
+    isc_stmt_handle stmt_ = 0;
+    isc_tr_handle ownTr_ = 0;          // a statement's own transaction, when none was open
+    int stmtType_ = 0;
+    bool cursorOpen_ = false;
+    quint64 cursorSerial_ = 0;
+    int rowsAffected_ = -1;
+    Sqlda out_, in_;
+    std::vector<std::vector<char>> outBuf_;
+    std::vector<short> outInd_;
+    struct Declared {
+        short type, len, scale, subtype;
+    };
+    std::vector<Declared> inDeclared_;   // parameters as described; binding changes them
+    std::vector<std::vector<char>> inBuf_;
+    std::vector<short> inInd_;
+    QVariantList current_;
+    std::vector<QVariantList> cache_;   // every row read, when the cursor is not forward-only
+};
+
+void FbResult::freeStatement()
+{
+    closeCursor();
+    if (stmt_) {
+        ISC_STATUS_ARRAY st{};
+        isc_dsql_free_statement(st, &stmt_, DSQL_drop);
+        stmt_ = 0;
+    }
+    endOwnTransaction(true);
+}
+
+void FbResult::closeCursor()
+{
+    if (cursorOpen_ && stmt_) {
+        // After the end of its transaction the engine has closed the cursor itself.
+        if (cursorSerial_ == drv()->transactionSerial() || ownTr_) {
+            ISC_STATUS_ARRAY st{};
+            isc_dsql_free_statement(st, &stmt_, DSQL_close);
+        }
+    }
+    cursorOpen_ = false;
+    if (ownTr_ && stmtType_ == isc_info_sql_stmt_select) endOwnTransaction(true);
+}
+
+void FbResult::endOwnTransaction(bool commit)
+{
+    if (!ownTr_) return;
+    ISC_STATUS_ARRAY st{};
+    if (commit) {
+        if (isc_commit_transaction(st, &ownTr_)) {
+            ISC_STATUS_ARRAY st2{};
+            isc_rollback_transaction(st2, &ownTr_);
+        }
+    } else {
+        isc_rollback_transaction(st, &ownTr_);
+    }
+    ownTr_ = 0;
+}
+
+bool FbResult::reset(const QString& query)
+{
+    if (!prepare(query)) return false;
+    return exec();
+}
+
+bool FbResult::prepare(const QString& query)
+{
+    freeStatement();
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    cache_.clear();
+    current_.clear();
+    rowsAffected_ = -1;
+    if (!driver() || !driver()->isOpen()) {
+        setLastError(QSqlError(QStringLiteral("Not connected"), QString(), QSqlError::ConnectionError));
+        return false;
+    }
+    if (isc_dsql_allocate_statement(status_, dbh(), &stmt_)) return fail(QStringLiteral("Could not allocate statement"));
+    // Preparing needs a transaction; outside one, the statement gets one of its own.
+    if (!drv()->inTransaction() && !drv()->startTransaction(&ownTr_)) {
+        setLastError(drv()->lastError());
+        return false;
+    }
+    const QByteArray text = query.toUtf8();
+    out_.resize(1);
+    if (isc_dsql_prepare(status_, activeTr(), &stmt_, 0, text.constData(), SQL_DIALECT_V6, out_.da)) {
+        const bool r = fail(QStringLiteral("Could not prepare statement"));
+        endOwnTransaction(false);
+        return r;
+    }
+    if (!describe()) {
+        endOwnTransaction(false);
+        return false;
+    }
+    setSelect(stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd);
+    return true;
+}
+
+bool FbResult::describe()
+{
+    char item = isc_info_sql_stmt_type;
+    char buf[16] = {};
+    if (isc_dsql_sql_info(status_, &stmt_, 1, &item, sizeof buf, buf)) return fail(QStringLiteral("Could not describe statement"));
+    stmtType_ = 0;
+    if (buf[0] == isc_info_sql_stmt_type) {
+        const short len = short(isc_vax_integer(buf + 1, 2));
+        stmtType_ = int(isc_vax_integer(buf + 3, len));
+    }
+    // Output columns.
+    if (out_.da->sqld > out_.da->sqln) {
+        const int n = out_.da->sqld;
+        out_.resize(n);
+        if (isc_dsql_describe(status_, &stmt_, SQL_DIALECT_V6, out_.da)) return fail(QStringLiteral("Could not describe columns"));
+    }
+    const int nOut = out_.da->sqld;
+    outBuf_.assign(size_t(nOut), {});
+    outInd_.assign(size_t(nOut), 0);
+    for (int i = 0; i < nOut; ++i) {
+        XSQLVAR& v = out_.da->sqlvar[i];
+        size_t len = size_t(v.sqllen);
+        if ((v.sqltype & ~1) == SQL_VARYING) len += sizeof(short);
+        outBuf_[size_t(i)].assign(len + 1, 0);
+        v.sqldata = outBuf_[size_t(i)].data();
+        v.sqlind = &outInd_[size_t(i)];
+        v.sqltype |= 1;   // every column may be null
+    }
+    // Parameters.
+    in_.resize(1);
+    if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
+    if (in_.da->sqld > in_.da->sqln) {
+        const int n = in_.da->sqld;
+        in_.resize(n);
+        if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
+    }
+    inDeclared_.clear();
+    for (int i = 0; i < in_.da->sqld; ++i) {
+        const XSQLVAR& v = in_.da->sqlvar[i];
+        inDeclared_.push_back({v.sqltype, v.sqllen, v.sqlscale, v.sqlsubtype});
+    }
+    return true;
+}
+
+bool FbResult::writeBlob(const QByteArray& bytes, ISC_QUAD& id)
+{
+    isc_blob_handle blob = 0;
+    if (isc_create_blob2(status_, dbh(), activeTr(), &blob, &id, 0, nullptr)) return fail(QStringLiteral("Could not create blob"));
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const unsigned short chunk = static_cast<unsigned short>(qMin<qsizetype>(32000, bytes.size() - pos));
+        if (isc_put_segment(status_, &blob, chunk, bytes.constData() + pos)) {
+            ISC_STATUS_ARRAY st{};
+            isc_cancel_blob(st, &blob);
+            return fail(QStringLiteral("Could not write blob"));
+        }
+        pos += chunk;
+    }
+    if (isc_close_blob(status_, &blob)) return fail(QStringLiteral("Could not close blob"));
+    return true;
+}
+
+bool FbResult::bindParameters()
+{
+    const int n = in_.da->sqld;
+    const QVariantList& values = boundValues();
+    if (values.size() < n) {
+        setLastError(QSqlError(QStringLiteral("Parameter count mismatch"),
+                               QStringLiteral("%1 values for %2 parameters").arg(values.size()).arg(n),
+                               QSqlError::StatementError));
+        return false;
+    }
+    inBuf_.assign(size_t(n), {});
+    inInd_.assign(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        XSQLVAR& v = in_.da->sqlvar[i];
+        const Declared& decl = inDeclared_[size_t(i)];
+        v.sqltype = decl.type;
+        v.sqllen = decl.len;
+        v.sqlscale = decl.scale;
+        v.sqlsubtype = decl.subtype;
+        std::vector<char>& buf = inBuf_[size_t(i)];
+        short& ind = inInd_[size_t(i)];
+        const QVariant& val = values[i];
+        v.sqlind = &ind;
+        const int declared = v.sqltype & ~1;
+        if (val.isNull() || !val.isValid()) {
+            ind = -1;
+            v.sqltype = short(declared | 1);
+            buf.assign(size_t(qMax<short>(v.sqllen, 8)) + sizeof(short), 0);
+            v.sqldata = buf.data();
+            continue;
+        }
+        ind = 0;
+        switch (declared) {
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64: {
+            // Whole and scaled numbers go as a 64-bit whole number at the declared scale.
+            qint64 x;
+            if (v.sqlscale < 0) x = qint64(std::llround(val.toDouble() * double(pow10(-v.sqlscale))));
+            else if (val.typeId() == QMetaType::Double || val.typeId() == QMetaType::Float) x = qint64(std::llround(val.toDouble()));
+            else if (val.typeId() == QMetaType::QString) {
+                bool ok = false;
+                x = val.toLongLong(&ok);
+                if (!ok) x = qint64(std::llround(val.toDouble()));
+            } else x = val.toLongLong();
+            buf.assign(sizeof(qint64), 0);
+            std::memcpy(buf.data(), &x, sizeof x);
+            v.sqltype = SQL_INT64 | 1;
+            v.sqllen = sizeof(qint64);
+            break;
+        }
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            const double d = val.toDouble();
+            buf.assign(sizeof d, 0);
+            std::memcpy(buf.data(), &d, sizeof d);
+            v.sqltype = SQL_DOUBLE | 1;
+            v.sqllen = sizeof d;
+            v.sqlscale = 0;
+            break;
+        }
+        case SQL_TYPE_DATE: {
+            QDate d = val.typeId() == QMetaType::QDateTime ? val.toDateTime().date() : val.toDate();
+            if (!d.isValid()) {
+                ind = -1;
+                buf.assign(sizeof(ISC_DATE), 0);
+                v.sqltype = SQL_TYPE_DATE | 1;
+                break;
+            }
+            const ISC_DATE x = fromQDate(d);
+            buf.assign(sizeof x, 0);
+            std::memcpy(buf.data(), &x, sizeof x);
+            v.sqltype = SQL_TYPE_DATE | 1;
+            v.sqllen = sizeof x;
+            break;
+        }
+        case SQL_TYPE_TIME: {
+            const QTime t = val.typeId() == QMetaType::QDateTime ? val.toDateTime().time() : val.toTime();
+            const ISC_TIME x = t.isValid() ? fromQTime(t) : 0;
+            if (!t.isValid()) ind = -1;
+            buf.assign(sizeof x, 0);
+            std::memcpy(buf.data(), &x, sizeof x);
+            v.sqltype = SQL_TYPE_TIME | 1;
+            v.sqllen = sizeof x;
+            break;
+        }
+        case SQL_TIMESTAMP: {
+            QDateTime dt = val.typeId() == QMetaType::QDate ? val.toDate().startOfDay() : val.toDateTime();
+            ISC_TIMESTAMP x{};
+            if (!dt.isValid()) ind = -1;
+            else {
+                x.timestamp_date = fromQDate(dt.date());
+                x.timestamp_time = fromQTime(dt.time());
+            }
+            buf.assign(sizeof x, 0);
+            std::memcpy(buf.data(), &x, sizeof x);
+            v.sqltype = SQL_TIMESTAMP | 1;
+            v.sqllen = sizeof x;
+            break;
+        }
+        case SQL_BLOB: {
+            const QByteArray bytes = val.typeId() == QMetaType::QByteArray ? val.toByteArray() : val.toString().toUtf8();
+            ISC_QUAD id{};
+            if (!writeBlob(bytes, id)) return false;
+            buf.assign(sizeof id, 0);
+            std::memcpy(buf.data(), &id, sizeof id);
+            v.sqltype = SQL_BLOB | 1;
+            v.sqllen = sizeof id;
+            break;
+        }
+        case SQL_BOOLEAN: {
+            const char b = val.toBool() ? 1 : 0;
+            buf.assign(1, b);
+            v.sqltype = SQL_BOOLEAN | 1;
+            v.sqllen = 1;
+            break;
+        }
+        default: {
+            // Text: sent as it is, cut at the declared length (at a character boundary) as the
+            // cursor layer cuts text longer than its column.
+            QByteArray bytes;
+            if (val.typeId() == QMetaType::QDate) bytes = val.toDate().toString(Qt::ISODate).toUtf8();
+            else if (val.typeId() == QMetaType::QDateTime) bytes = val.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+            else if (val.typeId() == QMetaType::Double) bytes = QByteArray::number(val.toDouble(), 'g', 15);
+            else if (val.typeId() == QMetaType::Bool) bytes = val.toBool() ? "1" : "0";
+            else bytes = val.toString().toUtf8();
+            if ((declared == SQL_TEXT || declared == SQL_VARYING) && bytes.size() > v.sqllen) {
+                qsizetype cut = v.sqllen;
+                while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80) --cut;
+                bytes.truncate(cut);
+            }
+            buf.assign(size_t(bytes.size()) + 1, 0);
+            std::memcpy(buf.data(), bytes.constData(), size_t(bytes.size()));
+            if (declared != SQL_TEXT && declared != SQL_VARYING) v.sqlsubtype = 0;
+            v.sqltype = SQL_TEXT | 1;
+            v.sqllen = short(bytes.size());
+            break;
+        }
+        }
+        v.sqldata = buf.data();
+    }
+    return true;
+}
+
+bool FbResult::exec()
+{
+    if (!stmt_) {
+        setLastError(QSqlError(QStringLiteral("No statement prepared"), QString(), QSqlError::StatementError));
+        return false;
+    }
+    closeCursor();
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    cache_.clear();
+    current_.clear();
+    rowsAffected_ = -1;
+    if (!drv()->inTransaction() && !ownTr_ && !drv()->startTransaction(&ownTr_)) {
+        setLastError(drv()->lastError());
+        return false;
+    }
+    if (in_.da->sqld > 0 && !bindParameters()) {
+        endOwnTransaction(false);
+        return false;
+    }
+    XSQLDA* in = in_.da->sqld > 0 ? in_.da : nullptr;
+    const bool select = isSelect();
+    const bool procedureRow = stmtType_ == isc_info_sql_stmt_exec_procedure && out_.da->sqld > 0;
+    ISC_STATUS r = procedureRow ? isc_dsql_execute2(status_, activeTr(), &stmt_, SQL_DIALECT_V6, in, out_.da)
+                                : isc_dsql_execute(status_, activeTr(), &stmt_, SQL_DIALECT_V6, in);
+    if (r) {
+        const bool res = fail(QStringLiteral("Could not execute statement"));
+        endOwnTransaction(false);
+        return res;
+    }
+    if (select) {
+        cursorOpen_ = true;
+        cursorSerial_ = drv()->transactionSerial();
+    } else {
+        countRows();
+        if (procedureRow) {
+            QVariantList row;
+            for (int i = 0; i < out_.da->sqld; ++i) row << readColumn(out_.da->sqlvar[i]);
+            cache_.push_back(row);
+            setSelect(true);
+        }
+        endOwnTransaction(true);
+    }
+    setActive(true);
+    return true;
+}
+
+void FbResult::countRows()
+{
+    char item = isc_info_sql_records;
+    char buf[64] = {};
+    ISC_STATUS_ARRAY st{};
+    if (isc_dsql_sql_info(st, &stmt_, 1, &item, sizeof buf, buf) || buf[0] != isc_info_sql_records) return;
+    int total = 0;
+    const char* p = buf + 3;
+    const char* end = buf + sizeof buf;
+    while (p < end && *p != isc_info_end) {
+        const char tag = *p++;
+        const short len = short(isc_vax_integer(p, 2));
+        p += 2;
+        const int value = int(isc_vax_integer(p, len));
+        p += len;
+        if (tag == isc_info_req_insert_count || tag == isc_info_req_update_count || tag == isc_info_req_delete_count)
+            total += value;
+    }
+    rowsAffected_ = total;
+}
+
+QByteArray FbResult::readBlob(const ISC_QUAD& idIn)
+{
+    ISC_QUAD id = idIn;
+    isc_blob_handle blob = 0;
+    QByteArray out;
+    ISC_STATUS_ARRAY st{};
+    if (isc_open_blob2(st, dbh(), activeTr(), &blob, &id, 0, nullptr)) return out;
+    char seg[8192];
+    for (;;) {
+        unsigned short got = 0;
+        const ISC_STATUS r = isc_get_segment(st, &blob, &got, sizeof seg, seg);
+        if (r != 0 && st[1] != isc_segment) break;
+        out.append(seg, got);
+    }
+    ISC_STATUS_ARRAY st2{};
+    isc_close_blob(st2, &blob);
+    return out;
+}
+
+QVariant FbResult::readColumn(const XSQLVAR& v)
+{
+    if (v.sqlind && *v.sqlind == -1) return QVariant(metaTypeOf(v));
+    const char* d = v.sqldata;
+    switch (v.sqltype & ~1) {
+    case SQL_TEXT: return QString::fromUtf8(d, v.sqllen);
+    case SQL_VARYING: {
+        short len;
+        std::memcpy(&len, d, sizeof len);
+        return QString::fromUtf8(d + sizeof(short), len);
+    }
+    case SQL_SHORT: {
+        short x;
+        std::memcpy(&x, d, sizeof x);
+        if (v.sqlscale < 0) return double(x) / double(pow10(-v.sqlscale));
+        return int(x);
+    }
+    case SQL_LONG: {
+        ISC_LONG x;
+        std::memcpy(&x, d, sizeof x);
+        if (v.sqlscale < 0) return double(x) / double(pow10(-v.sqlscale));
+        return int(x);
+    }
+    case SQL_INT64: {
+        ISC_INT64 x;
+        std::memcpy(&x, d, sizeof x);
+        if (v.sqlscale < 0) return double(x) / double(pow10(-v.sqlscale));
+        return qlonglong(x);
+    }
+    case SQL_FLOAT: {
+        float x;
+        std::memcpy(&x, d, sizeof x);
+        return double(x);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double x;
+        std::memcpy(&x, d, sizeof x);
+        return x;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE x;
+        std::memcpy(&x, d, sizeof x);
+        return toQDate(x);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME x;
+        std::memcpy(&x, d, sizeof x);
+        return toQTime(x);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP x;
+        std::memcpy(&x, d, sizeof x);
+        return QDateTime(toQDate(x.timestamp_date), toQTime(x.timestamp_time));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, d, sizeof id);
+        return readBlob(id);
+    }
+    case SQL_BOOLEAN: return *d != 0;
+    default: return QVariant();
+    }
+}
+
+bool FbResult::fetchRow(QVariantList& row)
+{
+    if (!cursorOpen_) return false;
+    if (!ownTr_ && cursorSerial_ != drv()->transactionSerial()) {
+        // The transaction of this cursor has ended: its rows are gone.
+        cursorOpen_ = false;
+        setLastError(QSqlError(QStringLiteral("Could not fetch next item"),
+                               QStringLiteral("The transaction of the statement has ended"), QSqlError::StatementError));
+        return false;
+    }
+    const ISC_STATUS r = isc_dsql_fetch(status_, &stmt_, SQL_DIALECT_V6, out_.da);
+    if (r == 100) {
+        closeCursor();
+        return false;
+    }
+    if (r) {
+        fail(QStringLiteral("Could not fetch next item"));
+        closeCursor();
+        return false;
+    }
+    row.clear();
+    row.reserve(out_.da->sqld);
+    for (int i = 0; i < out_.da->sqld; ++i) row << readColumn(out_.da->sqlvar[i]);
+    return true;
+}
+
+bool FbResult::fetchNext()
+{
+    if (!isForwardOnly() || !cache_.empty()) return fetch(at() < 0 ? 0 : at() + 1);
+    QVariantList row;
+    if (!fetchRow(row)) {
+        setAt(QSql::AfterLastRow);
+        return false;
+    }
+    current_ = std::move(row);
+    setAt(at() < 0 ? 0 : at() + 1);
+    return true;
+}
+
+bool FbResult::fetch(int i)
+{
+    if (i < 0) return false;
+    if (isForwardOnly() && cache_.empty()) {
+        if (i < at()) return false;
+        while (at() < i || at() < 0) {
+            if (!fetchNext()) return false;
+        }
+        return true;
+    }
+    while (int(cache_.size()) <= i) {
+        QVariantList row;
+        if (!fetchRow(row)) {
+            setAt(QSql::AfterLastRow);
+            return false;
+        }
+        cache_.push_back(std::move(row));
+    }
+    current_ = cache_[size_t(i)];
+    setAt(i);
+    return true;
+}
+
+bool FbResult::fetchFirst()
+{
+    if (isForwardOnly() && cache_.empty()) {
+        if (at() != QSql::BeforeFirstRow) return at() == 0;
+        return fetchNext();
+    }
+    return fetch(0);
+}
+
+bool FbResult::fetchLast()
+{
+    if (isForwardOnly() && cache_.empty()) {
+        bool any = false;
+        while (fetchNext()) any = true;
+        return any;
+    }
+    while (true) {
+        QVariantList row;
+        if (!fetchRow(row)) break;
+        cache_.push_back(std::move(row));
+    }
+    if (cache_.empty()) return false;
+    return fetch(int(cache_.size()) - 1);
+}
+
+QVariant FbResult::data(int i)
+{
+    if (i < 0 || i >= current_.size()) return QVariant();
+    return current_[i];
+}
+
+bool FbResult::isNull(int i)
+{
+    if (i < 0 || i >= current_.size()) return true;
+    return current_[i].isNull();
+}
+
+QSqlRecord FbResult::record() const
+{
+    QSqlRecord rec;
+    if (!stmt_ || !out_.da) return rec;
+    for (int i = 0; i < out_.da->sqld; ++i) {
+        const XSQLVAR& v = out_.da->sqlvar[i];
+        const QString name = QString::fromUtf8(v.aliasname, v.aliasname_length).trimmed();
+        QSqlField f(name, metaTypeOf(v), QString::fromUtf8(v.relname, v.relname_length).trimmed());
+        f.setLength(v.sqllen);
+        f.setPrecision(qAbs(v.sqlscale));
+        rec.append(f);
+    }
+    return rec;
+}
+
+// ---------------------------------------------------------------------------------------------
+FbDriver::FbDriver(QObject* parent) : QSqlDriver(parent) {}
+
+FbDriver::~FbDriver()
+{
+    if (isOpen()) close();
+}
+
+bool FbDriver::hasFeature(DriverFeature f) const
+{
+    switch (f) {
+    case Transactions:
+    case PreparedQueries:
+    case PositionalPlaceholders:
+    case Unicode:
+    case BLOB:
+    case LowPrecisionNumbers:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FbDriver::open(const QString& dbName, const QString& user, const QString& password, const QString& host, int port,
+                    const QString& /*connOpts*/)
+{
+    if (isOpen()) close();
+    QByteArray dpb;
+    auto add = [&dpb](char tag, const QByteArray& v) {
+        dpb.append(tag);
+        dpb.append(char(qMin<qsizetype>(v.size(), 255)));
+        dpb.append(v.left(255));
+    };
+    dpb.append(char(isc_dpb_version1));
+    if (!user.isEmpty()) add(isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty()) add(isc_dpb_password, password.toUtf8());
+    add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    dpb.append(char(isc_dpb_utf8_filename));
+    dpb.append(char(0));
+    QString name = dbName;
+    if (!host.isEmpty()) name = host + (port > 0 ? QStringLiteral("/%1").arg(port) : QString()) + QLatin1Char(':') + dbName;
+    const QByteArray file = name.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(file.size()), file.constData(), &db, short(dpb.size()), dpb.constData())) {
+        setLastError(makeError(QStringLiteral("Error opening database"), status, QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
+    db_ = db;
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void FbDriver::close()
+{
+    if (!isOpen()) return;
+    ISC_STATUS_ARRAY status{};
+    if (tr_) {
+        isc_rollback_transaction(status, &tr_);
+        tr_ = 0;
+        ++serial_;
+    }
+    isc_db_handle db = db_;
+    isc_detach_database(status, &db);
+    db_ = 0;
+    setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult* FbDriver::createResult() const { return new FbResult(this); }
+
+bool FbDriver::startTransaction(void* trHandle)
+{
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3));
+    tpb.append(char(isc_tpb_write));
+    tpb.append(char(isc_tpb_read_committed));
+    tpb.append(char(isc_tpb_rec_version));
+    if (options_.lockTimeoutSeconds <= 0) {
+        tpb.append(char(isc_tpb_nowait));
+    } else {
+        tpb.append(char(isc_tpb_wait));
+        tpb.append(char(isc_tpb_lock_timeout));
+        const qint32 secs = options_.lockTimeoutSeconds;
+        tpb.append(char(4));
+        for (int i = 0; i < 4; ++i) tpb.append(char((secs >> (8 * i)) & 0xff));
+    }
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = db_;
+    if (isc_start_transaction(status, static_cast<isc_tr_handle*>(trHandle), 1, &db, short(tpb.size()), tpb.constData())) {
+        setLastError(makeError(QStringLiteral("Could not start transaction"), status, QSqlError::TransactionError));
+        return false;
+    }
+    return true;
+}
+
+bool FbDriver::beginTransaction()
+{
+    if (!isOpen() || tr_) return false;
+    isc_tr_handle tr = 0;
+    if (!startTransaction(&tr)) return false;
+    tr_ = tr;
+    return true;
+}
+
+bool FbDriver::commitTransaction()
+{
+    if (!isOpen() || !tr_) return false;
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = tr_;
+    if (isc_commit_transaction(status, &tr)) {
+        // The transaction stays open: the caller may roll it back.
+        setLastError(makeError(QStringLiteral("Unable to commit transaction"), status, QSqlError::TransactionError));
+        return false;
+    }
+    tr_ = 0;
+    ++serial_;
+    return true;
+}
+
+bool FbDriver::rollbackTransaction()
+{
+    if (!isOpen() || !tr_) return false;
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle tr = tr_;
+    const bool ok = !isc_rollback_transaction(status, &tr);
+    tr_ = 0;
+    ++serial_;
+    if (!ok) setLastError(makeError(QStringLiteral("Unable to rollback transaction"), status, QSqlError::TransactionError));
+    return ok;
+}
+
+QString FbDriver::escapeIdentifier(const QString& identifier, IdentifierType) const
+{
+    QString r = identifier;
+    if (!r.isEmpty() && !r.startsWith(QLatin1Char('"'))) {
+        r.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        r = QLatin1Char('"') + r + QLatin1Char('"');
+    }
+    return r;
+}
+
+QVariant FbDriver::handle() const { return QVariant::fromValue<uint>(db_); }
+
+} // namespace qv
