@@ -5,6 +5,7 @@
 #include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 
 #include <QSqlQuery>
 #include <QUuid>
@@ -22,15 +23,18 @@ Table& companyRow()
     return t;
 }
 
-// Runs one statement on a connection of its own and commits it; returns the rows it changed, or
-// -1 when it failed (a conflict with another station's transaction among others).
-int runAlone(const QString& databaseName, const QString& sql, const QVariantList& binds)
+// Runs one statement on a connection of its own with a short lock wait and commits it; the rows
+// it changed go to `rows`.
+RunLockAnswer runAlone(const QString& databaseName, const QString& sql, const QVariantList& binds, int& rows,
+                       QString* error)
 {
-    int rows = -1;
+    rows = 0;
+    RunLockAnswer answer = RunLockAnswer::Failed;
     {
         Database db(QStringLiteral("runlock_") + QUuid::createUuid().toString(QUuid::Id128));
         db.setDatabaseName(databaseName);
         db.useAdminCredentials();
+        db.setLockTimeout(runLockTimeout());
         try {
             db.open();
             QSqlQuery q = db.exec(sql, binds);
@@ -38,7 +42,10 @@ int runAlone(const QString& databaseName, const QString& sql, const QVariantList
             q.finish();
             db.commit();
             db.close();
-        } catch (const DbError&) {
+            answer = RunLockAnswer::Taken;
+        } catch (const DbError& e) {
+            answer = e.isLockConflict() ? RunLockAnswer::Held : RunLockAnswer::Failed;
+            if (error) *error = e.message();
             try {
                 if (db.isOpen()) {
                     db.rollback();
@@ -46,10 +53,17 @@ int runAlone(const QString& databaseName, const QString& sql, const QVariantList
                 }
             } catch (const DbError&) {
             }
-            rows = -1;
         }
     }
-    return rows;
+    return answer;
+}
+
+// Our own pending work is committed first, so that the lock statement never meets a change of
+// the company row that this process holds itself.
+void settleOwnWork(const QString& databaseName)
+{
+    Database& own = dm().ibquorin;
+    if (own.isOpen() && !own.inRun() && own.databaseName() == databaseName) own.commitRetaining();
 }
 
 } // namespace
@@ -66,12 +80,37 @@ bool majorRunLocked()
     return true;
 }
 
+int runLockTimeout()
+{
+    bool ok = false;
+    const int v = setting(QStringLiteral("Database/RunLockTimeout"), 3).toInt(&ok);
+    return ok && v >= 0 ? v : 3;
+}
+
+RunLockAnswer tryMajorRunLock(const QString& databaseName, const QString& comp, QString* error)
+{
+    try {
+        settleOwnWork(databaseName);
+    } catch (const DbError& e) {
+        if (error) *error = e.message();
+        return RunLockAnswer::Failed;
+    }
+    int rows = 0;
+    const RunLockAnswer a = runAlone(databaseName,
+                                     QStringLiteral("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = ? and "
+                                                    "(C2POWERON is null or C2POWERON <> 'Y')"),
+                                     {comp}, rows, error);
+    if (a != RunLockAnswer::Taken) return a;
+    return rows == 1 ? RunLockAnswer::Taken : RunLockAnswer::Held;
+}
+
 bool takeMajorRunLock(const QString& databaseName, const QString& comp)
 {
-    return runAlone(databaseName,
-                    QStringLiteral("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = ? and "
-                                   "(C2POWERON is null or C2POWERON <> 'Y')"),
-                    {comp}) == 1;
+    QString error;
+    const RunLockAnswer a = tryMajorRunLock(databaseName, comp, &error);
+    if (a == RunLockAnswer::Failed)
+        dialogs().error(QStringLiteral("The run lock of the company could not be taken: ") + error);
+    return a == RunLockAnswer::Taken;
 }
 
 bool takeMajorRunLock()
@@ -84,8 +123,17 @@ bool takeMajorRunLock()
 
 void releaseMajorRunLock()
 {
-    runAlone(dm().ibquorin.databaseName(), QStringLiteral("update QVCOMPANY set C2POWERON = 'N' where C2COMP = ?"),
-             {ctx().c2comp});
+    const QString file = dm().ibquorin.databaseName();
+    int rows = 0;
+    QString error;
+    try {
+        settleOwnWork(file);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    if (runAlone(file, QStringLiteral("update QVCOMPANY set C2POWERON = 'N' where C2COMP = ?"), {ctx().c2comp}, rows,
+                 &error) != RunLockAnswer::Taken)
+        dialogs().error(QStringLiteral("The run lock of the company could not be cleared: ") + error);
     ctx().p7flag90 = QStringLiteral("N");
 }
 

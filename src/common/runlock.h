@@ -4,16 +4,32 @@
 //
 // Taking the lock is one check-and-set statement in a transaction of its own, so two stations can
 // never both hold it. Only an operator with full access (accesslevel "Y") may override a lock.
+//
+// Taking it never waits long: behind another transaction's uncommitted change of the company row
+// the statement gives up after runLockTimeout() seconds (the setting "Database/RunLockTimeout",
+// 3 by default) and the answer is Held. Before it, the data module's own pending work is posted
+// and committed (as the lock check a18checkpower always did), so that our own process holds no
+// change of that row; inside a run that has already written, nothing is committed and a change of
+// the run's own to the company row ends in Held after the time-out. A failure that is not a lock
+// (the file missing or open elsewhere, a lost connection) is Failed, with its text.
 #include <QString>
 
 namespace qv {
+
+enum class RunLockAnswer { Taken, Held, Failed };
+
+int runLockTimeout();
+// Takes the lock of company `comp` on the database `databaseName`; `error` gets the text of a
+// failure.
+RunLockAnswer tryMajorRunLock(const QString& databaseName, const QString& comp, QString* error = nullptr);
 
 // The test a changing screen makes before it saves or runs: true when the screen must stop
 // (multi-user mode and a major run holds the lock; the operator has been asked about an override).
 bool majorRunLocked();
 
 // Takes the lock for the current company; false when another run holds it (or the company row
-// is missing). Committed at once on a connection of its own, so other stations see it.
+// is missing). Committed at once on a connection of its own, so other stations see it. A failure
+// that is not a held lock is shown as an error before false is returned.
 bool takeMajorRunLock();
 // The same on the database `databaseName` for company `comp` (a run on another connection).
 bool takeMajorRunLock(const QString& databaseName, const QString& comp);

@@ -173,6 +173,14 @@ bool n400sqlinstr()
         dialogs().message(QStringLiteral("n400 SQL did not work - sqltext ") + v.sqltext + QStringLiteral(" ") + error);
         return false;
     };
+    Database& own = dm().ibquorin;
+    if (own.inRun() && own.isOpen()) {
+        // Inside a run: read through the run's own transaction, which sees what the run wrote.
+        QString error;
+        if (!runStatement(own, v.sqltext, v.sqlbinds, &v.sqlresult, error)) return fail(error);
+        v.sqlerror.clear();
+        return true;
+    }
     Database& c = SQLConnection1();
     const QString file = sqlDatabaseFile();
     try {

@@ -5,9 +5,12 @@
 //  - SQLConnection1, a second connection of its own on the company's database file (`dbfile`):
 //    n400sqlinstr runs `sqltext` there, each statement in a fresh transaction of its own that is
 //    committed once its rows are read. It sees what the data module has committed, nothing else.
+//    Inside a run (RunTransaction) it reads through the run's own transaction instead, so it
+//    sees what the run has written so far.
 //  - the data module's own connection (IBQuery1): n403sqlnoamt / n402sql2instr run `sqltext` /
 //    `sqltext2` there. As a reconnect would, they commit what the data module holds before the
-//    statement (closing its open tables) and commit again after it.
+//    statement (closing its open tables) and commit again after it; inside a run those commits
+//    post and close the tables but commit nothing (the run commits whole).
 //
 // Values reach these statements only as bound parameters (`sqlbinds`, `sqlbinds2`,
 // `sqlwherebinds`, one per '?' mark) or quoted with qv::quoted. Table and field names must be
@@ -107,7 +110,8 @@ bool n417loancount();
 // Commits the data module's transaction (its open tables are closed), re-reads the company record
 // into the context (a19rdcomp) and sets commitpending and pendingchanges to "N". A failed commit
 // throws qv::DbError and leaves both marks as they were, so the run that called it fails instead
-// of going on.
+// of going on. Inside a run it posts and closes the tables but commits nothing: the run's own
+// commit does.
 void n00commit();
 
 } // namespace qv

@@ -441,10 +441,18 @@ bool FbResult::bindParameters()
             else if (val.typeId() == QMetaType::Double) bytes = QByteArray::number(val.toDouble(), 'g', 15);
             else if (val.typeId() == QMetaType::Bool) bytes = val.toBool() ? "1" : "0";
             else bytes = val.toString().toUtf8();
-            if ((declared == SQL_TEXT || declared == SQL_VARYING) && bytes.size() > v.sqllen) {
-                qsizetype cut = v.sqllen;
-                while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80) --cut;
-                bytes.truncate(cut);
+            if (declared == SQL_TEXT || declared == SQL_VARYING) {
+                // The declared length is in bytes: characters times the bytes of the character set.
+                const int charset = v.sqlsubtype & 0xff;
+                const int perChar = charset == 4 ? 4 : charset == 3 ? 3 : 1;
+                const int maxChars = v.sqllen / perChar;
+                QString text = QString::fromUtf8(bytes);
+                if (perChar > 1 && text.size() > maxChars) bytes = text.left(maxChars).toUtf8();
+                if (bytes.size() > v.sqllen) {
+                    qsizetype cut = v.sqllen;
+                    while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80) --cut;
+                    bytes.truncate(cut);
+                }
             }
             buf.assign(size_t(bytes.size()) + 1, 0);
             std::memcpy(buf.data(), bytes.constData(), size_t(bytes.size()));

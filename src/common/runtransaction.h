@@ -1,0 +1,56 @@
+#pragma once
+// The one transaction of a run (pay generation, pay update, start of a period, imports, take-on).
+//
+//     qv::RunTransaction run;              // what was pending before is committed first
+//     if (!run.takeMajorRunLock()) return; // optional: the company's major-run lock
+//     run.ownPeriod();                     // optional: the run owns the current period
+//     ... every write: table posts, n402/n403, direct statements ...
+//     run.commit();                        // all of it, or nothing
+//
+// Inside it, the data module's commits (n00commit, the reconnects of n402/n403, a screen's own
+// commit) post and settle the tables but commit nothing, and n400sqlinstr and the counts and sums
+// read through the run's own transaction, so they see what the run has written so far. When the
+// scope is left without commit() (an error, an exception, an early return) every write of the run
+// is rolled back. The lock, when taken, is cleared after the commit or rollback. Runs nest: an
+// inner RunTransaction joins the outer one and only the outermost commits.
+#include "common/paystate.h"
+
+#include <memory>
+
+namespace qv {
+
+class Database;
+
+class RunTransaction {
+public:
+    RunTransaction();                       // on the data module's connection
+    explicit RunTransaction(Database& db);
+    ~RunTransaction();
+    RunTransaction(const RunTransaction&) = delete;
+    RunTransaction& operator=(const RunTransaction&) = delete;
+
+    // Takes the company's major-run lock (see runlock.h); false when it is held elsewhere or
+    // cannot be taken (then the reason has been shown). Released when the run ends.
+    bool takeMajorRunLock();
+    // The run owns the current period until it ends (PeriodRunScope).
+    void ownPeriod();
+
+    // Commits every write of the run. Throws DbError when the commit fails or the run was broken
+    // by a rollback part way; then nothing of the run is kept.
+    void commit();
+    // Undoes every write of the run now.
+    void rollback();
+    bool finished() const { return finished_; }
+
+    // A run's transaction is open on the data module's connection.
+    static bool active();
+
+private:
+    void end(bool commitIt);
+    Database& db_;
+    bool finished_ = false;
+    bool locked_ = false;
+    std::unique_ptr<PeriodRunScope> period_;
+};
+
+} // namespace qv

@@ -1,0 +1,234 @@
+// The connection on a real Firebird database: values of every column type there and back, a
+// statement kept prepared and run again with other values, rows changed, lock waits that end,
+// and a run's one transaction (commits inside it commit nothing; a rollback undoes all of it).
+#include "db/database.h"
+#include "db/table.h"
+#include "support/fixtures.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tdb = std::make_unique<qvtest::TempDatabase>();
+        qv::Database& db = tdb->db();
+        db.exec("CREATE TABLE T (K INTEGER NOT NULL PRIMARY KEY, C CHAR(6), V VARCHAR(20), S SMALLINT, "
+                "I INTEGER, B BIGINT, N NUMERIC(15,2), N4 NUMERIC(9,4), F FLOAT, D DOUBLE PRECISION, DT DATE, "
+                "TM TIME, TS TIMESTAMP, BL BLOB SUB_TYPE 0, TX BLOB SUB_TYPE 1, BO BOOLEAN)");
+        db.commit();
+    }
+
+    // A second connection on the same file, as another station or another window would have.
+    std::unique_ptr<qv::Database> other(int lockTimeout)
+    {
+        auto o = std::make_unique<qv::Database>(qvtest::uniqueConnectionName("other"));
+        o->setDatabaseName(tdb->fileName());
+        o->setLockTimeout(lockTimeout);
+        o->open();
+        return o;
+    }
+
+    int count(qv::Database& db, const QString& where = {})
+    {
+        return db.scalar("SELECT COUNT(*) FROM T" + (where.isEmpty() ? QString() : " WHERE " + where)).toInt();
+    }
+
+    std::unique_ptr<qvtest::TempDatabase> tdb;
+};
+
+TEST_F(Driver, EveryColumnTypeComesBackAsWritten)
+{
+    qv::Database& db = tdb->db();
+    const QDate day(2025, 2, 28);
+    const QDateTime stamp(QDate(2024, 12, 31), QTime(23, 59, 58, 125));
+    const QByteArray bytes("\x00\x01\xff\x7f binary", 12);
+    const QString longText = QString("ZWG ").repeated(5000);   // more than one blob segment
+    db.exec("INSERT INTO T VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {1, "Moyo", QString::fromUtf8("Chiŵeshe"), 7, -123456, qlonglong(9000000000LL), 1234567.89, 0.0125, 1.5,
+             -2.25, day, QTime(8, 30, 15), stamp, bytes, longText, true});
+    QSqlQuery q = db.exec("SELECT C, V, S, I, B, N, N4, F, D, DT, TM, TS, BL, TX, BO FROM T WHERE K = 1");
+    ASSERT_TRUE(q.next());
+    EXPECT_TRUE(q.value(0).toString().startsWith("Moyo  ")) << "CHAR comes back padded as stored";
+    EXPECT_EQ(q.value(0).toString().trimmed(), "Moyo");
+    EXPECT_EQ(q.value(1).toString(), QString::fromUtf8("Chiŵeshe"));
+    EXPECT_EQ(q.value(2).toInt(), 7);
+    EXPECT_EQ(q.value(3).toInt(), -123456);
+    EXPECT_EQ(q.value(4).toLongLong(), 9000000000LL);
+    EXPECT_EQ(q.value(5).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(q.value(5).toDouble(), 1234567.89);
+    EXPECT_DOUBLE_EQ(q.value(6).toDouble(), 0.0125);
+    EXPECT_DOUBLE_EQ(q.value(7).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(q.value(8).toDouble(), -2.25);
+    EXPECT_EQ(q.value(9).toDate(), day);
+    EXPECT_EQ(q.value(10).toTime(), QTime(8, 30, 15));
+    EXPECT_EQ(q.value(11).toDateTime(), stamp);
+    EXPECT_EQ(q.value(12).toByteArray(), bytes);
+    EXPECT_EQ(QString::fromUtf8(q.value(13).toByteArray()), longText);
+    EXPECT_TRUE(q.value(14).toBool());
+    EXPECT_FALSE(q.next());
+}
+
+TEST_F(Driver, NullsAndConvertedBinds)
+{
+    qv::Database& db = tdb->db();
+    // Nulls of every kind; numbers given as text and amounts rounded to the column's scale.
+    db.exec("INSERT INTO T (K, C, N, DT, TS, BL) VALUES (?, ?, ?, ?, ?, ?)",
+            {2, QVariant(), "12.345", QVariant(QMetaType(QMetaType::QDate)), QVariant(), QVariant()});
+    QSqlQuery q = db.exec("SELECT C, N, DT, TS, BL, I FROM T WHERE K = 2");
+    ASSERT_TRUE(q.next());
+    for (int i : {0, 2, 3, 4, 5}) EXPECT_TRUE(q.value(i).isNull()) << "column " << i;
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 12.35) << "rounded half up at two places";
+    EXPECT_EQ(db.scalar("SELECT K FROM T WHERE N = ?", {12.35}).toInt(), 2);
+}
+
+TEST_F(Driver, PreparedStatementRunAgainWithLongerAndShorterValues)
+{
+    qv::Database& db = tdb->db();
+    // Each run binds afresh: a short value must not cut the next, longer one.
+    QSqlQuery& ins = db.prepared("INSERT INTO T (K, V, C) VALUES (?, ?, ?)");
+    const QStringList texts{"ab", "a much longer text", "", "mid size"};
+    for (int i = 0; i < texts.size(); ++i) {
+        ins.bindValue(0, 10 + i);
+        ins.bindValue(1, texts[i]);
+        ins.bindValue(2, texts[i]);
+        ASSERT_TRUE(ins.exec()) << qv::sqlErrorText(ins).toStdString();
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(db.scalar("SELECT V FROM T WHERE K = ?", {10 + i}).toString(), texts[i]);
+        EXPECT_EQ(db.scalar("SELECT TRIM(C) FROM T WHERE K = ?", {10 + i}).toString(), texts[i].left(6))
+            << "text longer than a CHAR column is cut to it";
+    }
+}
+
+TEST_F(Driver, RowsChangedAreCounted)
+{
+    qv::Database& db = tdb->db();
+    for (int k = 1; k <= 5; ++k) db.exec("INSERT INTO T (K, I) VALUES (?, ?)", {k, k % 2});
+    EXPECT_EQ(db.exec("UPDATE T SET S = 1 WHERE I = 1").numRowsAffected(), 3);
+    EXPECT_EQ(db.exec("DELETE FROM T WHERE K > 3").numRowsAffected(), 2);
+    EXPECT_EQ(db.exec("UPDATE T SET S = 2 WHERE K = 99").numRowsAffected(), 0);
+}
+
+TEST_F(Driver, ABadStatementIsAnErrorNamingIt)
+{
+    try {
+        tdb->db().exec("SELECT NOSUCH FROM T");
+        FAIL() << "no error";
+    } catch (const qv::DbError& e) {
+        EXPECT_TRUE(e.message().contains("SELECT NOSUCH FROM T"));
+        EXPECT_TRUE(e.message().contains("NOSUCH"));
+        EXPECT_FALSE(e.isLockConflict());
+    }
+}
+
+TEST_F(Driver, LockHeldByAnotherConnectionEndsWithAClearError)
+{
+    qv::Database& db = tdb->db();
+    db.exec("INSERT INTO T (K, I) VALUES (1, 0)");
+    db.commit();
+    db.exec("UPDATE T SET I = 1 WHERE K = 1");   // held, not committed
+    for (int wait : {0, 1}) {
+        auto o = other(wait);
+        try {
+            o->exec("UPDATE T SET I = 2 WHERE K = 1");
+            FAIL() << "the second update went through a held row (wait " << wait << ")";
+        } catch (const qv::DbError& e) {
+            EXPECT_TRUE(e.isLockConflict());
+            EXPECT_TRUE(e.message().startsWith(qv::lockConflictText()));
+        }
+        o->rollback();
+    }
+    db.commit();
+    auto o = other(1);
+    EXPECT_EQ(o->exec("UPDATE T SET I = 2 WHERE K = 1").numRowsAffected(), 1) << "free once committed";
+}
+
+TEST_F(Driver, ReadersSeeCommittedWorkWithoutWaiting)
+{
+    qv::Database& db = tdb->db();
+    auto o = other(1);
+    db.exec("INSERT INTO T (K) VALUES (1)");
+    EXPECT_EQ(count(*o), 0) << "uncommitted work is not seen";
+    db.commit();
+    EXPECT_EQ(count(*o), 1) << "read committed: seen without a new transaction";
+}
+
+TEST_F(Driver, RunCommitsWholeOrNothing)
+{
+    qv::Database& db = tdb->db();
+    auto o = other(1);
+    for (bool ok : {false, true}) {
+        db.exec("DELETE FROM T");
+        db.commit();
+        db.beginRun();
+        db.exec("INSERT INTO T (K) VALUES (1)");
+        db.commit();   // inside the run: commits nothing
+        db.exec("INSERT INTO T (K) VALUES (2)");
+        db.commitRetaining();
+        EXPECT_EQ(count(*o), 0) << "nothing of the run is visible before its end";
+        EXPECT_EQ(count(db), 2) << "the run sees its own rows";
+        db.endRun(ok);
+        EXPECT_EQ(count(*o), ok ? 2 : 0);
+    }
+}
+
+TEST_F(Driver, RunPostsWhatWasPendingBeforeItStarts)
+{
+    qv::Database& db = tdb->db();
+    qv::Table t(db, "ttbl", "T");
+    t.open();
+    t.append();
+    t.field("k").setInteger(5);
+    db.beginRun();   // the pending row belongs to the work before the run
+    db.exec("INSERT INTO T (K) VALUES (6)");
+    db.endRun(false);
+    EXPECT_EQ(count(db), 1);
+    EXPECT_EQ(count(db, "K = 5"), 1);
+}
+
+TEST_F(Driver, RollbackInsideARunBreaksIt)
+{
+    qv::Database& db = tdb->db();
+    db.beginRun();
+    db.exec("INSERT INTO T (K) VALUES (1)");
+    db.beginRun();   // an inner run joins the outer one
+    db.rollback();
+    db.exec("INSERT INTO T (K) VALUES (2)");
+    db.endRun(true);
+    EXPECT_TRUE(db.inRun());
+    EXPECT_THROW(db.endRun(true), qv::DbError) << "a broken run cannot commit";
+    EXPECT_FALSE(db.inRun());
+    EXPECT_EQ(count(db), 0);
+}
+
+TEST_F(Driver, ARunStoppedByAHeldRowKeepsNothing)
+{
+    qv::Database& db = tdb->db();
+    db.exec("INSERT INTO T (K, I) VALUES (1, 0)");
+    db.commit();
+    auto o = other(0);
+    o->exec("UPDATE T SET I = 9 WHERE K = 1");   // another station holds the row
+    db.setLockTimeout(0);
+    db.beginRun();
+    db.exec("INSERT INTO T (K) VALUES (2)");
+    try {
+        db.exec("UPDATE T SET I = 1 WHERE K = 1");
+        db.endRun(true);
+        FAIL() << "the run went through a held row";
+    } catch (const qv::DbError& e) {
+        EXPECT_TRUE(e.isLockConflict());
+        db.endRun(false);
+    }
+    o->rollback();
+    EXPECT_EQ(count(db), 1);
+    EXPECT_EQ(count(db, "I = 0"), 1);
+}
+
+} // namespace
