@@ -514,6 +514,14 @@ const std::vector<MenuItemDef>& menuItems()
     return items;
 }
 
+const std::vector<MenuItemDef>& menuHeadingItems()
+{
+    static const std::vector<MenuItemDef> items{
+    {"&Pay Run|Signature  /  Coinage Reports|Cash Analysis", "signature2", 0, "G", Opener::Screen, "Tqvqcurrentpmenu", 0},
+    };
+    return items;
+}
+
 const QStringList& menuBarCaptions()
 {
     static const QStringList captions{

@@ -59,6 +59,10 @@ struct MenuItemDef {
 // Every item of the menu bar, in menu order.
 const std::vector<MenuItemDef>& menuItems();
 
+// Submenu headings that run an action of their own when the heading itself is clicked (the
+// submenu still opens on hover); the path names the submenu, the rest is read as for an item.
+const std::vector<MenuItemDef>& menuHeadingItems();
+
 // The top-level menus in menu-bar order with their captions.
 const QStringList& menuBarCaptions();
 

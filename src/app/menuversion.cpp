@@ -187,7 +187,18 @@ void showCheckText(const QString& text) { showOnFrontLabel("lblcheck", text, tru
 // The version texts go to lbldbver.
 void showVersionText(const QString& text) { showOnFrontLabel("lbldbver", text, false); }
 
-QDialog* frontDialog() { return qobject_cast<QDialog*>(QApplication::activeModalWidget()); }
+// The window a backup or screen of the menu's services hides while it runs: the modal window in
+// front, or the menu that is still being activated (it is not modal until its activation ends).
+QDialog* frontDialog()
+{
+    QWidget* front = QApplication::activeModalWidget();
+    if (qobject_cast<Tqvmenu*>(front))
+        return static_cast<QDialog*>(front);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<Tqvmenu*>(w); menu && menu->isVisible())
+            return menu;
+    return qobject_cast<QDialog*>(front);
+}
 
 } // namespace
 
@@ -302,9 +313,10 @@ void BackupDatabase(QWidget* parent)
         screens().runModal(screen);
         delete screen;
     }
+    // The connection first: showing the menu again activates it, and activation reads.
+    db.open();
     if (wasVisible)
         parent->show();
-    db.open();
     c.backupactive = kNo;
 }
 
@@ -466,6 +478,7 @@ void saveOperatorContact(const QString& name, const QString& cell, const QString
     const QString address = email.left(45);
     c.c2email = address.left(25);
     c.p7xemail = address.mid(25);
+    c.compemail = address;
     a19rdcomp();
     if (c.foundflag == kYes) {
         Table& t = dm().qvcompanytbl;

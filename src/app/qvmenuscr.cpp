@@ -2,12 +2,14 @@
 #include "app/qvmenuscr.h"
 
 #include "app/menurepairs.h"
+#include "app/menuversion.h"
 #include "app/screenregistry.h"
 #include "common/calendar.h"
 #include "common/archive.h"
 #include "common/context.h"
 #include "common/cototals.h"
 #include "common/currency.h"
+#include "common/formatting.h"
 #include "common/paramrec.h"
 #include "common/paystate.h"
 #include "common/questrec.h"
@@ -18,20 +20,28 @@
 #include "platform/folders.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -47,6 +57,41 @@ void notBuilt()
 bool yes(const QString& s)
 {
     return s == QLatin1String("Y");
+}
+
+// The background of an edit or box.
+void setColour(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Button, colour);
+    w->setPalette(p);
+}
+
+// A handler that writes: a database failure is shown and nothing of it stays pending.
+template <class F>
+void saving(F&& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        try {
+            dm().ibquorin.rollback();
+        } catch (const DbError&) {
+        }
+        dialogs().error(e.message());
+    }
+}
+
+// A handler that only reads: a database failure is shown.
+template <class F>
+void reading(F&& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
 }
 
 // The request variables that the menu sets, by name (those of the context's own name table and
@@ -269,6 +314,26 @@ void Tqvmenu::buildMenuBar()
         byPath_.insert(menuKey(QString::fromUtf8(def.path)), a);
         defs_.insert(a, &def);
     }
+    // Submenu headings with an action of their own: clicking the heading runs it (see eventFilter).
+    for (const MenuItemDef& def : menuHeadingItems()) {
+        QAction* a = findPath(QString::fromUtf8(def.path));
+        if (!a || !a->menu())
+            continue;
+        a->setObjectName(QString::fromLatin1(def.name));
+        a->setData(def.tag);
+        byName_.insert(QString::fromLatin1(def.name).toLower(), a);
+        defs_.insert(a, &def);
+        connect(a, &QAction::triggered, this, [this, a] {
+            if (const MenuItemDef* d = defs_.value(a))
+                runItem(*d, a);
+        });
+        QStringList parts = QString::fromUtf8(def.path).split(QLatin1Char('|'));
+        parts.removeLast();
+        if (QMenu* parent = menu(parts.join(QLatin1Char('|')))) {
+            headingParents_.insert(parent, a);
+            parent->installEventFilter(this);
+        }
+    }
     // Hidden at design time.
     menus_.value(QStringLiteral("S&tores"))->menuAction()->setVisible(false);
     menus_.value(QStringLiteral("Security"))->menuAction()->setVisible(false);
@@ -317,6 +382,12 @@ void Tqvmenu::buildStatusArea()
     edtoperator = edit("edtoperator");
     edtcell = edit("edtcell");
     edtemail = edit("edtemail");
+    for (QLineEdit* e : {edtoperator, edtcell, edtemail}) {
+        e->setReadOnly(false);
+        e->installEventFilter(this);
+    }
+    // The keys are refused one by one (cellKeyPress); the validator keeps pasted text to the same set.
+    edtcell->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+,.\\-]*")), edtcell));
     btnupdatename = button("btnupdatename", QStringLiteral("Update Contact  (F9)"));
     lblcheck = label("lblcheck");
     lblwait = label("lblwait");
@@ -333,6 +404,11 @@ void Tqvmenu::buildStatusArea()
     btnsendemail = button("btnsendemail", QStringLiteral("Please &Email us your Feedback"));
     btnzimra = button("btnzimra", QStringLiteral("Zimra Website Public Notices"));
     btntinno = button("btntinno", QStringLiteral("Notes on Uploading Tin Numbers"));
+    imgexit = new QToolButton(this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    imgexit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    imgexit->setAutoRaise(true);
 
     auto* company = new QHBoxLayout;
     company->addWidget(edtcompany);
@@ -349,26 +425,26 @@ void Tqvmenu::buildStatusArea()
     form->addRow(edtemail, btnupdatename);
     form->addRow(lbltable, edttable);
     outer->addLayout(form);
+    buildReminderPanel();
+    buildContactPanel();
     outer->addWidget(edtname);
     outer->addWidget(lblcheck);
     outer->addWidget(lblwait);
     outer->addWidget(lbldatabase);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnselect, btnbackup, butversion, btncleareditmode, btnexit}) buttons->addWidget(b);
+    buttons->addWidget(imgexit);
     outer->addLayout(buttons);
     auto* more = new QHBoxLayout;
-    for (QPushButton* b : {btnsendbackup, btnsendemail, btnzimra, btntinno}) more->addWidget(b);
+    for (QPushButton* b : {btnsendbackup, btnsendemail, btnzimra, btntinno, btncontact}) more->addWidget(b);
     outer->addLayout(more);
     for (QWidget* w : std::initializer_list<QWidget*>{lblcheck, lblwait, lbldatabase, lbltable, edttable, edtname, btnupdatename})
         w->hide();
 
-    connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnbackup, &QPushButton::clicked, this, [] {
-        ctx().backupkind = QStringLiteral("N");
-        ctx().backupmode = QStringLiteral("N");
-        if (menuHooks().backupDatabase)
-            menuHooks().backupDatabase();
-    });
+    connect(btnexit, &QPushButton::clicked, this, &Tqvmenu::btnexitClick);
+    connect(imgexit, &QToolButton::clicked, this, &Tqvmenu::ExitProgram);
+    connect(btnbackup, &QPushButton::clicked, this, &Tqvmenu::btnbackupClick);
+    connect(btnupdatename, &QPushButton::clicked, this, &Tqvmenu::btnupdatenameClick);
     // The e-mail buttons: the e-mail screen in its backup (9) or feedback (8) mode.
     auto sendEmail = [this](int mode) {
         if (mode == 9 && ctx().accesslevel == QLatin1String("E")) {
@@ -389,6 +465,69 @@ void Tqvmenu::buildStatusArea()
         if (menuHooks().b01version)
             menuHooks().b01version();
     });
+}
+
+void Tqvmenu::buildReminderPanel()
+{
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        edtmemo[i] = new QLineEdit(this);
+        edtmemo[i]->setObjectName(QStringLiteral("edtmemo") + QString::number(i + 1));
+        grid->addWidget(edtmemo[i], i, 0, 1, 3);
+    }
+    btnmemo = new QPushButton(QStringLiteral("&Show Reminder"), this);
+    btnmemo->setObjectName(QStringLiteral("btnmemo"));
+    btnmemo->setAutoDefault(false);
+    btnupdate = new QPushButton(QStringLiteral("Update Memo (F9)"), this);
+    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btnupdate->setAutoDefault(false);
+    cmbmemo = new QComboBox(this);
+    cmbmemo->setObjectName(QStringLiteral("cmbmemo"));
+    cmbmemo->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    cmbmemo->installEventFilter(this);
+    lblmemo = new QLabel(QStringLiteral("Always Show Memo"), this);
+    lblmemo->setObjectName(QStringLiteral("lblmemo"));
+    lblcrossrate = new QLabel(this);
+    lblcrossrate->setObjectName(QStringLiteral("lblcrossrate"));
+    lblstartgen = new QLabel(this);
+    lblstartgen->setObjectName(QStringLiteral("lblstartgen"));
+    lbllastversion = new QLabel(this);
+    lbllastversion->setObjectName(QStringLiteral("lbllastversion"));
+    grid->addWidget(btnmemo, 4, 0);
+    grid->addWidget(btnupdate, 4, 1);
+    grid->addWidget(lblmemo, 5, 0);
+    grid->addWidget(cmbmemo, 5, 1);
+    grid->addWidget(lblcrossrate, 6, 0);
+    grid->addWidget(lblstartgen, 6, 1);
+    grid->addWidget(lbllastversion, 6, 2);
+    static_cast<QVBoxLayout*>(layout())->addLayout(grid);
+
+    // Hidden at design time, with the pay labels that show beside it.
+    ctx().reminderhidden = QStringLiteral("Y");
+    for (QWidget* w : std::initializer_list<QWidget*>{edtmemo[0], edtmemo[1], edtmemo[2], edtmemo[3], btnupdate, cmbmemo, lblmemo,
+                                                      lblcrossrate, lblstartgen, lbllastversion, lblpaid, lblleave})
+        w->hide();
+
+    connect(btnmemo, &QPushButton::clicked, this, &Tqvmenu::btnmemoClick);
+    connect(btnupdate, &QPushButton::clicked, this, &Tqvmenu::btnupdateClick);
+    // A choice of the operator (not the activation's own setting) changes the switch.
+    connect(cmbmemo, &QComboBox::activated, this, [this] {
+        const QString text = cmbmemo->currentText() == QLatin1String("Yes") ? QStringLiteral("Yes") : QStringLiteral("No");
+        reminderSwitch(text.left(1));
+    });
+}
+
+void Tqvmenu::buildContactPanel()
+{
+    btncontact = new QPushButton(QStringLiteral("Show Brelcove Contact Details"), this);
+    btncontact->setObjectName(QStringLiteral("btncontact"));
+    btncontact->setAutoDefault(false);
+    pnlcontacts = new QWidget(this);
+    pnlcontacts->setObjectName(QStringLiteral("pnlcontacts"));
+    new QFormLayout(pnlcontacts);
+    static_cast<QVBoxLayout*>(layout())->addWidget(pnlcontacts);
+    pnlcontacts->hide();
+    connect(btncontact, &QPushButton::clicked, this, &Tqvmenu::ToggleMakerContacts);
 }
 
 QAction* Tqvmenu::findPath(const QString& path) const
@@ -451,13 +590,65 @@ void Tqvmenu::keyPressEvent(QKeyEvent* e)
         focusNextChild();
         return;
     }
+    if (e->key() == Qt::Key_Escape) {
+        ExitProgram();
+        return;
+    }
+    // F9 saves the reminder lines while the reminder panel is open (never the empty or stale lines
+    // of a closed one); in a changed contact edit it saves the contact details (eventFilter).
+    if (e->key() == Qt::Key_F9) {
+        if (ctx().reminderhidden != QLatin1String("Y"))
+            btnupdate->click();
+        return;
+    }
     QDialog::keyPressEvent(e);
+}
+
+bool Tqvmenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(watched); e && (e == edtoperator || e == edtcell || e == edtemail)) {
+        if (event->type() == QEvent::FocusIn) {
+            contactEntered(e);
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving for a message box or a popup is not leaving the edit.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                contactLeft(e);
+        } else if (event->type() == QEvent::KeyPress) {
+            // F9 in a contact edit saves the contact details once a change has shown the button.
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F9 && btnupdatename->isVisibleTo(this)) {
+                btnupdatename->click();
+                return true;
+            }
+            if (e == edtcell)
+                return cellKeyPress(static_cast<QKeyEvent*>(event));
+        }
+        return false;
+    }
+    if (watched == cmbmemo && event->type() == QEvent::MouseButtonDblClick) {
+        // A double click turns the switch over.
+        const QString text = cmbmemo->currentText() == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes");
+        cmbmemo->setCurrentText(text);
+        reminderSwitch(text.left(1));
+        return true;
+    }
+    if (auto* m = qobject_cast<QMenu*>(watched); m && event->type() == QEvent::MouseButtonRelease) {
+        QAction* heading = headingParents_.value(m, nullptr);
+        const auto* me = static_cast<QMouseEvent*>(event);
+        if (heading && m->actionAt(me->position().toPoint()) == heading && heading->isVisible() && heading->isEnabled()) {
+            while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            m->hide();
+            heading->trigger();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tqvmenu::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormActivate();
+    reading([this] { FormActivate(); });
 }
 
 // ---- activation and adaptation ---------------------------------------------------------------
@@ -469,6 +660,13 @@ void Tqvmenu::FormActivate()
     lblcheck->hide();
     if (menuHooks().readParameters)
         menuHooks().readParameters();
+    setColour(cmbmemo, c.backcolour);
+    if (c.q1flag85 == QLatin1String("Y")) {
+        ShowReminder();
+        cmbmemo->setCurrentText(QStringLiteral("Yes"));
+    } else {
+        cmbmemo->setCurrentText(QStringLiteral("No"));
+    }
     if (menuHooks().currencyCaption)
         menuHooks().currencyCaption();
     lblcurrency->setText(c.currcaption);
@@ -480,16 +678,19 @@ void Tqvmenu::FormActivate()
     lblpaid->setText(freq + kind + basis);
     lblleave->setText(c.c2leavehd == QLatin1String("H") ? QStringLiteral(" Leave in Hrs") : QStringLiteral(" Leave in Days"));
     lblpaydate->setText(QStringLiteral("Pay Date ") + c.c2paydate + QStringLiteral(" Period ") + QString::number(c.c2period));
+    for (QLineEdit* e : {edtoperator, edtcell, edtemail}) setColour(e, c.backcolour);
     edtoperator->setText(c.c2contact);
     edtemail->setText(c.compemail);
     edtcell->setText(c.c2cell);
     btnupdatename->hide();
     setWindowTitle(c.progtitle + QStringLiteral(" Menu"));
+    LoadMakerContacts();
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     c.versiontext = lblversion->text();
     lbldbver->setText(QStringLiteral("Database Version ") + QString::number(c.dbversion));
     edtfolder->setText(c.dbfile);
+    for (QLineEdit* e : edtmemo) setColour(e, c.backcolour);
     btncleareditmode->setVisible(c.severalusers);
     lbltaxyear->setText(QStringLiteral("Tax Year ") + QString::number(c.c2taxyear));
     AdaptMenu();
@@ -521,9 +722,13 @@ void Tqvmenu::FormActivate()
             }
         }
     }
-    if (c.p7flag89 == QLatin1String("N") && menuHooks().backupReminder && !firstActivation_)
+    // The backup reminder, on the first activation too. Its backup hides and shows the menu again,
+    // and that activation does not remind a second time.
+    if (c.p7flag89 == QLatin1String("N") && menuHooks().backupReminder && !remindingBackup_) {
+        remindingBackup_ = true;
+        const auto done = qScopeGuard([this] { remindingBackup_ = false; });
         menuHooks().backupReminder();
-    firstActivation_ = false;
+    }
     btnselect->setFocus();
     setVisibleItem(QStringLiteral("Recover Database|Restore Cloud Backups"),
                    QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CLOUD_DEMO.txt"))));
@@ -683,6 +888,7 @@ void Tqvmenu::EndItem()
     else
         FormActivate();
     c.contactsclosed = QStringLiteral("N");
+    ToggleMakerContacts();   // closes the panel
 }
 
 void Tqvmenu::CountOptionUse()
@@ -746,6 +952,178 @@ void Tqvmenu::ResetEndYear()
     };
     n520sqlendyr(p);
     lblwait->hide();
+}
+
+// ---- backup, exit, reminders and contacts -----------------------------------------------------
+
+void Tqvmenu::BackupDatabase()
+{
+    if (menuHooks().backupDatabase)
+        menuHooks().backupDatabase();
+}
+
+void Tqvmenu::ExitProgram()
+{
+    // The start screen frees the menu when its modal run ends, and then ends the program.
+    done(QDialog::Rejected);
+}
+
+void Tqvmenu::btnexitClick()
+{
+    bool leave = false;
+    reading([&] { leave = exitWithConfirmation(this); });
+    if (leave)
+        ExitProgram();
+}
+
+void Tqvmenu::btnbackupClick()
+{
+    Context& c = ctx();
+    reading([&c] {
+        // The period record of the current period of the company's tax year (the use count may
+        // have left the calendar year in viewyear).
+        c.viewyear = c.c2taxyear;
+        c.viewperiod = c.c2period;
+        a236updatesscryear();
+        a08rdcodate();
+    });
+    c.backupkind = QStringLiteral("N");
+    c.backupmode = QStringLiteral("N");
+    BackupDatabase();
+}
+
+void Tqvmenu::ShowReminder()
+{
+    Context& c = ctx();
+    c.reminderhidden = QStringLiteral("N");
+    for (QWidget* w : std::initializer_list<QWidget*>{edtmemo[0], edtmemo[1], edtmemo[2], edtmemo[3], btnupdate, lblpaid, lblleave})
+        w->show();
+    const QStringList lines = LoadReminder();
+    for (int i = 0; i < 4; ++i) edtmemo[i]->setText(lines.value(i));
+    btnmemo->setText(QStringLiteral("&Hide Reminder"));
+    edtmemo[0]->setFocus();
+    cmbmemo->show();
+    lblmemo->show();
+
+    // The last pay run of the company: its rate, its times and the release that ran it.
+    c.c7ppt = QStringLiteral("999");
+    c.viewyear = c.c2taxyear;
+    c.viewperiod = c.p7flag87 == QLatin1String("Y") || c.yearupdates == 0 ? c.c2period : c.yearupdates;
+    a315readcotots();
+    if (c.foundflag == QLatin1String("Y")) {
+        lblcrossrate->setText(QStringLiteral("Interbank Rate ") + formatFloat(c.c7crossrate, QStringLiteral("#,##0.####")));
+        lblstartgen->setText(QStringLiteral("Started ") + c.c7starttime + QStringLiteral(" Ended ") + c.c7endtime);
+        lbllastversion->setText(QStringLiteral("Last Pay Generation Used Version ") + c.c7rel);
+        for (QLabel* l : {lblcrossrate, lblstartgen, lbllastversion}) l->show();
+    }
+}
+
+void Tqvmenu::btnmemoClick()
+{
+    Context& c = ctx();
+    if (c.reminderhidden == QLatin1String("Y")) {
+        reading([this] { ShowReminder(); });
+        return;
+    }
+    c.reminderhidden = QStringLiteral("Y");
+    for (QWidget* w : std::initializer_list<QWidget*>{edtmemo[0], edtmemo[1], edtmemo[2], edtmemo[3], btnupdate, lblpaid, lblleave,
+                                                      lblstartgen, lbllastversion, lblcrossrate, cmbmemo, lblmemo})
+        w->hide();
+    btnmemo->setText(QStringLiteral("&Show Reminder"));
+    cmbmemo->setCurrentText(QStringLiteral("No"));
+    saving([] { SaveReminderSwitch(QStringLiteral("N")); });
+}
+
+void Tqvmenu::btnupdateClick()
+{
+    QStringList lines;
+    for (QLineEdit* e : edtmemo) lines << e->text();
+    saving([&lines] { SaveReminder(lines); });
+}
+
+void Tqvmenu::reminderSwitch(const QString& letter)
+{
+    saving([&letter] { SaveReminderSwitch(letter); });
+}
+
+void Tqvmenu::contactEntered(QLineEdit* e)
+{
+    entryText_.insert(e, e->text());
+    setColour(e, ctx().editcolour);
+}
+
+void Tqvmenu::contactLeft(QLineEdit* e)
+{
+    setColour(e, ctx().backcolour);
+    const auto entered = entryText_.constFind(e);
+    if (entered == entryText_.constEnd())
+        return;
+    if (!e->text().isEmpty() && e->text() != entered.value())
+        btnupdatename->show();
+    entryText_.remove(e);
+}
+
+bool Tqvmenu::cellKeyPress(QKeyEvent* e)
+{
+    // Keys that type no character (arrows, Delete, Home ...) and the form's own keys pass.
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+        key == Qt::Key_F9 || e->text().isEmpty())
+        return false;
+    if (cellKeyAllowed(e->text().at(0)))
+        return false;
+    QApplication::beep();
+    dialogs().message(QStringLiteral("Non Numeric Field"));
+    return true;
+}
+
+void Tqvmenu::btnupdatenameClick()
+{
+    const QString name = edtoperator->text();
+    const QString cell = edtcell->text();
+    const QString email = edtemail->text();
+    saving([&] { saveOperatorContact(name, cell, email); });
+}
+
+void Tqvmenu::LoadMakerContacts()
+{
+    Context& c = ctx();
+    auto* form = static_cast<QFormLayout*>(pnlcontacts->layout());
+    while (form->rowCount() > 0) form->removeRow(0);
+    contactFields_.clear();
+    int n = 0;
+    for (const MakerContact& m : makerContacts()) {
+        ++n;
+        auto* label = new QLabel(m.label, pnlcontacts);
+        label->setObjectName(QStringLiteral("lblcontact") + QString::number(n));
+        auto* value = new QLineEdit(m.value, pnlcontacts);
+        value->setObjectName(QStringLiteral("edtcontact") + QString::number(n));
+        value->setReadOnly(true);
+        setColour(value, c.backcolour);
+        form->addRow(label, value);
+        contactFields_ << label << value;
+    }
+    c.contactsclosed = QStringLiteral("N");
+    ToggleMakerContacts();
+}
+
+void Tqvmenu::ToggleMakerContacts()
+{
+    Context& c = ctx();
+    const bool close = c.contactsclosed != QLatin1String("Y");
+    if (close) {
+        btnsendbackup->show();
+        btnzimra->show();
+        c.contactsclosed = QStringLiteral("Y");
+        btncontact->setText(QStringLiteral("Show Brelcove Contact Details"));
+    } else {
+        btnsendbackup->hide();
+        c.contactsclosed = QStringLiteral("N");
+        btncontact->setText(QStringLiteral("Hide Brelcove Contact Details"));
+        btnzimra->hide();
+    }
+    for (QWidget* w : contactFields_) w->setVisible(!close);
+    pnlcontacts->setVisible(!close);
 }
 
 bool Tqvmenu::setRequest(const QString& assignment)
@@ -950,8 +1328,11 @@ void Tqvmenu::payGeneration(QAction* a, int variant)
             menuHooks().backupDatabase)
             menuHooks().backupDatabase();
     }
-    if (variant != 2)
+    if (variant != 2) {
+        // The reminder button with the panel marked open: closes the panel.
         c.reminderhidden = QStringLiteral("N");
+        btnmemo->click();
+    }
 }
 
 void Tqvmenu::payUpdate(QAction* a)

@@ -2,20 +2,25 @@
 // The main menu Tqvmenu: the menu bar built from the item table (menuitems.h), the status area,
 // the adaptation of the items to the company's switches and the operator's access, and the one
 // frame that every item runs: its checks, its use count, its request variables, then its screen
-// from the screen registry (screenregistry.h), shown modally with the menu hidden.
+// from the screen registry (screenregistry.h), shown modally with the menu hidden. The panels
+// (reminder lines, the operator's contact details, the maker's contacts) and the backup and exit
+// buttons call the menu's services (menuversion.h); the screen keeps only their widgets.
 #include "app/menuitems.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QHash>
+#include <QList>
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QToolButton;
 
 namespace qv {
 
@@ -81,6 +86,16 @@ public:
     void ReloadCompany();
     void RunAdjustmentFix();
     void ResetEndYear();
+    // The backup asked for by the operator or by an item (the backup screen, the menu hidden).
+    void BackupDatabase();
+    // Closes the menu; the start screen then ends the program.
+    void ExitProgram();
+    // The reminder panel: opened with its four lines and the last pay run's rate and times.
+    void ShowReminder();
+    // The maker contact panel: filled, then closed.
+    void LoadMakerContacts();
+    // Opens the maker contact panel when contactsclosed is "Y", else closes it.
+    void ToggleMakerContacts();
 
     QLabel* lblcheck = nullptr;
     QLabel* lblwait = nullptr;
@@ -91,10 +106,25 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenuBar();
     void buildStatusArea();
+    void buildReminderPanel();
+    void buildContactPanel();
+    // The handlers of the buttons and boxes.
+    void btnexitClick();
+    void btnbackupClick();
+    void btnmemoClick();
+    void btnupdateClick();
+    void reminderSwitch(const QString& letter);   // cmbmemo changed or double-clicked
+    void btnupdatenameClick();
+    // The shared behaviour of the operator's contact edits: the text on entry, the focus colour,
+    // and the update button once a text changed.
+    void contactEntered(QLineEdit* e);
+    void contactLeft(QLineEdit* e);
+    bool cellKeyPress(QKeyEvent* e);
     void runItem(const MenuItemDef& def, QAction* action);
     // The steps of an item's row; false when a check stopped it.
     bool runSteps(const MenuItemDef& def, QStringList& afterCreate);
@@ -117,7 +147,9 @@ private:
     QHash<QAction*, const MenuItemDef*> defs_;
     bool exportAmtsGone_ = false;
     bool seldomGone_ = false;
-    bool firstActivation_ = true;
+    bool remindingBackup_ = false;            // the backup reminder is running (its backup re-shows the menu)
+    QHash<QLineEdit*, QString> entryText_;    // contact edit -> its text when it was entered
+    QHash<QMenu*, QAction*> headingParents_;  // menu holding a heading with an action -> that heading
 
     QLabel* lblvnumber = nullptr;
     QLabel* lblversion = nullptr;
@@ -146,6 +178,20 @@ private:
     QPushButton* btnsendemail = nullptr;
     QPushButton* btnzimra = nullptr;
     QPushButton* btntinno = nullptr;
+    QToolButton* imgexit = nullptr;
+    // The reminder panel.
+    QLineEdit* edtmemo[4] = {nullptr, nullptr, nullptr, nullptr};
+    QPushButton* btnmemo = nullptr;
+    QPushButton* btnupdate = nullptr;
+    QComboBox* cmbmemo = nullptr;
+    QLabel* lblmemo = nullptr;
+    QLabel* lblcrossrate = nullptr;
+    QLabel* lblstartgen = nullptr;
+    QLabel* lbllastversion = nullptr;
+    // The maker contact panel.
+    QPushButton* btncontact = nullptr;
+    QWidget* pnlcontacts = nullptr;
+    QList<QWidget*> contactFields_;   // its labels and edits
 };
 
 } // namespace qv

@@ -497,7 +497,10 @@ TEST_F(MenuTest, CompletedPayGenerationLogsAndOffersTheBackupAfterwards)
     EXPECT_EQ(logs, 1);
     EXPECT_EQ(backups, 1);
     EXPECT_EQ(ctx().backupactive, QStringLiteral("Y"));
-    EXPECT_EQ(ctx().reminderhidden, QStringLiteral("N"));
+    // The reminder button pressed with the panel marked open: the panel is closed.
+    EXPECT_EQ(ctx().reminderhidden, QStringLiteral("Y"));
+    EXPECT_EQ(menu->findChild<QPushButton*>(QStringLiteral("btnmemo"))->text(), QStringLiteral("&Show Reminder"));
+    EXPECT_FALSE(menu->findChild<QWidget*>(QStringLiteral("edtmemo1"))->isVisibleTo(menu.get()));
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvusage where u2option = 590")), 1);
     EXPECT_EQ(fixes, 1);
 
