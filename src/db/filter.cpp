@@ -27,6 +27,23 @@ struct FilterParseError {
     QString why;
 };
 
+// Only ASCII letters and digits make names and numbers: a digit of another script is no number.
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Digits with at most one point, from s[i] on (which starts a number); i ends after it.
+QString readNumber(const QString& s, int& i)
+{
+    const int n = int(s.size());
+    const int start = i;
+    bool dot = false;
+    while (i < n && (isDigit(s[i]) || (s[i] == '.' && !dot))) {
+        if (s[i] == '.') dot = true;
+        ++i;
+    }
+    return s.mid(start, i - start);
+}
+
 QList<Token> tokenize(const QString& s)
 {
     QList<Token> out;
@@ -64,17 +81,11 @@ QList<Token> tokenize(const QString& s)
             }
             if (!closed) throw FilterParseError{QStringLiteral("a quoted value is not closed")};
             out.push_back({Tok::String, v, start});
-        } else if (c.isDigit() || (c == '.' && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(s[i + 1]))) {
+            out.push_back({Tok::Number, readNumber(s, i), start});
+        } else if (isLetter(c) || c == '_') {
             QString v;
-            bool dot = false;
-            while (i < n && (s[i].isDigit() || (s[i] == '.' && !dot))) {
-                if (s[i] == '.') dot = true;
-                v += s[i++];
-            }
-            out.push_back({Tok::Number, v, start});
-        } else if (c.isLetter() || c == '_') {
-            QString v;
-            while (i < n && (s[i].isLetterOrNumber() || s[i] == '_' || s[i] == '$')) v += s[i++];
+            while (i < n && (isLetter(s[i]) || isDigit(s[i]) || s[i] == '_' || s[i] == '$')) v += s[i++];
             out.push_back({Tok::Ident, v, start});
         } else if (c == '=' ) {
             out.push_back({Tok::Op, QStringLiteral("="), start});
@@ -89,14 +100,11 @@ QList<Token> tokenize(const QString& s)
         } else if (c == '-' || c == '+') {
             // sign of a number
             ++i;
-            QString v(c == '-' ? QStringLiteral("-") : QString());
             while (i < n && s[i].isSpace()) ++i;
-            if (i >= n || !(s[i].isDigit() || s[i] == '.')) throw FilterParseError{QStringLiteral("a sign without a number")};
-            bool dot = false;
-            while (i < n && (s[i].isDigit() || (s[i] == '.' && !dot))) {
-                if (s[i] == '.') dot = true;
-                v += s[i++];
-            }
+            if (i >= n || !(isDigit(s[i]) || (s[i] == '.' && i + 1 < n && isDigit(s[i + 1]))))
+                throw FilterParseError{QStringLiteral("a sign without a number")};
+            QString v = readNumber(s, i);
+            if (c == '-') v.prepend('-');
             out.push_back({Tok::Number, v, start});
         } else {
             throw FilterParseError{QStringLiteral("unexpected character '%1'").arg(c)};
@@ -129,37 +137,45 @@ private:
     const Token& take() { return t_[p_++]; }
     bool isWord(const char* w) const { return peek().kind == Tok::Ident && peek().text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
 
+    // The terms are gathered and joined once, so a long chain of terms costs its length.
     QString orExpr(QVariantList& b)
     {
-        QString l = andExpr(b);
+        QStringList terms{andExpr(b)};
         while (isWord("or")) {
             take();
-            l = l + QStringLiteral(" OR ") + andExpr(b);
+            terms << andExpr(b);
         }
-        return l;
+        return terms.join(QStringLiteral(" OR "));
     }
     QString andExpr(QVariantList& b)
     {
-        QString l = notExpr(b);
+        QStringList terms{notExpr(b)};
         while (isWord("and")) {
             take();
-            l = l + QStringLiteral(" AND ") + notExpr(b);
+            terms << notExpr(b);
         }
-        return l;
+        return terms.join(QStringLiteral(" AND "));
     }
     QString notExpr(QVariantList& b)
     {
-        if (isWord("not")) {
+        // A run of NOTs is counted, not recursed into.
+        int nots = 0;
+        while (isWord("not")) {
             take();
-            return QStringLiteral("NOT ") + notExpr(b);
+            ++nots;
         }
-        return primary(b);
+        QString e = primary(b);
+        return nots ? QStringLiteral("NOT ").repeated(nots) + e : e;
     }
     QString primary(QVariantList& b)
     {
         if (peek().kind == Tok::LParen) {
+            if (depth_ >= kMaxFilterDepth)
+                throw FilterParseError{QStringLiteral("brackets are nested more than %1 deep").arg(kMaxFilterDepth)};
             take();
+            ++depth_;
             QString inner = orExpr(b);
+            --depth_;
             if (peek().kind != Tok::RParen) throw FilterParseError{QStringLiteral("a ')' is missing")};
             take();
             return QStringLiteral("(") + inner + QStringLiteral(")");
@@ -263,6 +279,7 @@ private:
     const QList<Token>& t_;
     const ColumnResolver& resolve_;
     int p_ = 0;
+    int depth_ = 0;   // brackets open around the current position
 };
 
 } // namespace
@@ -275,7 +292,10 @@ SqlCondition parseFilter(const QString& filter, const ColumnResolver& resolve)
         Parser p(toks, resolve);
         return p.run();
     } catch (const FilterParseError& e) {
-        throw DbError(QStringLiteral("The filter \"%1\" cannot be read: %2").arg(filter, e.why));
+        // A filter too long to show is shown by its start.
+        constexpr qsizetype kShown = 200;
+        const QString shown = filter.size() > kShown ? filter.left(kShown) + QStringLiteral("...") : filter;
+        throw DbError(QStringLiteral("The filter \"%1\" cannot be read: %2").arg(shown, e.why));
     }
 }
 

@@ -24,10 +24,15 @@ struct SqlCondition {
     QVariantList binds;   // values, in the order of the '?' marks
 };
 
+// The deepest that brackets may be nested in a filter; a deeper filter is refused.
+constexpr int kMaxFilterDepth = 64;
+
 // Grammar: comparisons (= <> != < <= > >=, "is [not] null") of columns, single-quoted texts and
-// numbers, joined by and / or / not with parentheses. Column names are case-insensitive. A quoted
-// text is always compared as it stands (no wildcards), so a value typed by an operator can only be
-// a value. Throws DbError on a bad filter.
+// numbers, joined by and / or / not with parentheses nested at most kMaxFilterDepth deep. Column
+// names are ASCII letters, digits, '_' and '$', case-insensitive; numbers are ASCII digits with
+// an optional point and sign (no other script's digits). A quoted text is always compared as it
+// stands (no wildcards), so a value typed by an operator can only be a value. The work grows in
+// step with the length of the filter. Throws DbError on a bad filter.
 SqlCondition parseFilter(const QString& filter, const ColumnResolver& resolve);
 
 } // namespace qv

@@ -6,14 +6,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QIODevice>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTime>
 #include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <xlsxwriter.h>
@@ -31,48 +34,51 @@ void setError(QString* error, const QString& text)
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 constexpr int kMaxCellText = 32767;
-constexpr qint64 kMaxPartBytes = 512LL * 1024 * 1024;   // a larger part is not a report sheet
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Worksheet
 
+int Worksheet::rowCount() const
+{
+    return cells_.empty() ? 0 : cells_.rbegin()->first.first;
+}
+
 int Worksheet::columnCount() const
 {
-    size_t n = 0;
-    for (const SheetRow& r : rows) {
-        // Trailing empty cells do not widen the sheet.
-        size_t w = r.size();
-        while (w > 0 && !r[w - 1].isValid()) --w;
-        n = std::max(n, w);
-    }
-    return int(n);
+    int n = 0;
+    for (const auto& [pos, v] : cells_) n = std::max(n, pos.second);
+    return n;
 }
 
 QVariant Worksheet::cell(int row, int column) const
 {
-    if (row < 1 || column < 1 || size_t(row) > rows.size()) return {};
-    const SheetRow& r = rows[size_t(row - 1)];
-    if (size_t(column) > r.size()) return {};
-    return r[size_t(column - 1)];
+    auto it = cells_.find({row, column});
+    return it == cells_.end() ? QVariant() : it->second;
 }
 
 void Worksheet::setCell(int row, int column, const QVariant& v)
 {
     if (row < 1 || column < 1) return;
-    if (rows.size() < size_t(row)) rows.resize(size_t(row));
-    SheetRow& r = rows[size_t(row - 1)];
-    if (r.size() < size_t(column)) r.resize(size_t(column));
-    r[size_t(column - 1)] = v;
+    if (!v.isValid())
+        cells_.erase({row, column});
+    else
+        cells_.insert_or_assign({row, column}, v);
 }
 
 // ---------------------------------------------------------------------------------------------
 // CSV
 
-std::vector<QStringList> parseCsv(const QString& text)
+namespace {
+
+// Splits CSV text into rows; false as soon as it holds more than maxFields fields (no limit when
+// maxFields is negative).
+bool splitCsv(const QString& text, qsizetype maxFields, std::vector<QStringList>& rows)
 {
-    std::vector<QStringList> rows;
+    rows.clear();
+    qsizetype fields = 0;
+    bool tooMany = false;
     QStringList row;
     QString field;
     bool inQuotes = false;
@@ -80,6 +86,7 @@ std::vector<QStringList> parseCsv(const QString& text)
     bool rowStarted = false;
     const int n = int(text.size());
     auto endField = [&]() {
+        if (maxFields >= 0 && ++fields > maxFields) tooMany = true;
         row.append(field);
         field.clear();
         fieldStarted = false;
@@ -90,7 +97,7 @@ std::vector<QStringList> parseCsv(const QString& text)
         row.clear();
         rowStarted = false;
     };
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !tooMany; ++i) {
         QChar c = text.at(i);
         if (inQuotes) {
             if (c == QLatin1Char('"')) {
@@ -121,27 +128,51 @@ std::vector<QStringList> parseCsv(const QString& text)
             rowStarted = true;
         }
     }
-    if (rowStarted || fieldStarted || !field.isEmpty() || !row.isEmpty()) endRow();
+    if (!tooMany && (rowStarted || fieldStarted || !field.isEmpty() || !row.isEmpty())) endRow();
+    if (tooMany) rows.clear();
+    return !tooMany;
+}
+
+} // namespace
+
+std::vector<QStringList> parseCsv(const QString& text)
+{
+    std::vector<QStringList> rows;
+    splitCsv(text, -1, rows);
     return rows;
 }
 
 bool readCsvFile(const QString& path, std::vector<QStringList>& rows, QString* error)
 {
+    rows.clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("Cannot open %1: %2").arg(path, f.errorString()));
         return false;
     }
-    QByteArray bytes = f.readAll();
+    auto tooLarge = [&]() {
+        setError(error, QStringLiteral("The file %1 is larger than %2 MB; larger files are not read.")
+                            .arg(path)
+                            .arg(kMaxCsvBytes / (1024 * 1024)));
+        return false;
+    };
+    if (f.size() > kMaxCsvBytes) return tooLarge();
+    // Read up to one byte past the limit, for a file that grows or is no plain file.
+    QByteArray bytes = f.read(kMaxCsvBytes + 1);
     if (f.error() != QFileDevice::NoError) {
         setError(error, QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
         return false;
     }
+    if (bytes.size() > kMaxCsvBytes) return tooLarge();
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    rows = parseCsv(text);
+    bytes = QByteArray();
+    if (!splitCsv(text, kMaxReadCells, rows)) {
+        setError(error, QStringLiteral("The file %1 holds more than %2 fields; larger files are not read.").arg(path).arg(kMaxReadCells));
+        return false;
+    }
     return true;
 }
 
@@ -230,25 +261,38 @@ QString csvLine(const QStringList& fields)
     return out.join(QLatin1Char(','));
 }
 
-bool writeCsvFile(const QString& path, const std::vector<SheetRow>& rows, QString* error)
+bool writeCsvFile(const QString& path, const Worksheet& sheet, QString* error)
 {
-    Worksheet tmp;
-    tmp.rows = rows;
-    const int width = tmp.columnCount();
-    QByteArray out;
-    for (const SheetRow& r : rows) {
-        QStringList fields;
-        for (int c = 0; c < width; ++c) fields.append(size_t(c) < r.size() ? cellText(r[size_t(c)]) : QString());
-        out += csvLine(fields).toUtf8();
-        out += "\r\n";
+    const int rowCount = sheet.rowCount();
+    const int width = sheet.columnCount();
+    if (qint64(rowCount) * width > kMaxCsvFields) {
+        setError(error, QStringLiteral("The sheet reaches row %1 and column %2, more than %3 fields for %4; it is not written.")
+                            .arg(rowCount)
+                            .arg(columnLetters(width))
+                            .arg(kMaxCsvFields)
+                            .arg(path));
+        return false;
     }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         setError(error, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
         return false;
     }
-    f.write(out);
-    if (!f.commit()) {
+    // Line by line: only one line is held at a time.
+    auto it = sheet.cells().begin();
+    const auto end = sheet.cells().end();
+    bool written = true;
+    for (int r = 1; r <= rowCount && written; ++r) {
+        QStringList fields;
+        fields.reserve(width);
+        for (; it != end && it->first.first == r; ++it) {
+            while (fields.size() < it->first.second - 1) fields.append(QString());
+            fields.append(cellText(it->second));
+        }
+        while (fields.size() < width) fields.append(QString());
+        written = f.write((csvLine(fields) + QStringLiteral("\r\n")).toUtf8()) >= 0;
+    }
+    if (!written || !f.commit()) {
         setError(error, QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
         return false;
     }
@@ -269,16 +313,31 @@ QString columnLetters(int column)
     return s;
 }
 
-int columnNumber(const QString& letters)
+namespace {
+
+bool isAsciiLetter(QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Reads the column letters at the start of text from position i on; the column number, or 0 when
+// there is none, a letter there is not ASCII A-Z, or the column lies beyond the last one.
+int readColumnLetters(QStringView text, qsizetype& i)
 {
     int n = 0;
-    for (QChar c : letters) {
-        QChar u = c.toUpper();
-        if (u < QLatin1Char('A') || u > QLatin1Char('Z')) break;
-        n = n * 26 + (u.unicode() - u'A' + 1);
-        if (n > kMaxColumns * 26) break;
+    for (; i < text.size() && text[i].isLetter(); ++i) {
+        const QChar c = text[i];
+        if (!isAsciiLetter(c)) return 0;
+        n = n * 26 + (c.toUpper().unicode() - u'A' + 1);
+        if (n > kMaxColumns) return 0;
     }
     return n;
+}
+
+} // namespace
+
+int columnNumber(const QString& letters)
+{
+    qsizetype i = 0;
+    return readColumnLetters(letters, i);
 }
 
 QString changeFileExt(const QString& path, const QString& ext)
@@ -377,11 +436,13 @@ bool writeXlsx(const QString& path, const Workbook& book, QString* error)
         return false;
     };
 
-    std::vector<Worksheet> sheets = book.sheets;
-    if (sheets.empty()) sheets.push_back(Worksheet{});
+    static const Worksheet emptySheet;
+    std::vector<const Worksheet*> sheets;
+    for (const Worksheet& sheet : book.sheets) sheets.push_back(&sheet);
+    if (sheets.empty()) sheets.push_back(&emptySheet);
     QStringList used;
     for (size_t s = 0; s < sheets.size(); ++s) {
-        const Worksheet& sheet = sheets[s];
+        const Worksheet& sheet = *sheets[s];
         QString name = sheetNameFor(sheet.name, int(s), used);
         used.append(name);
         QByteArray nameUtf8 = name.toUtf8();
@@ -393,79 +454,70 @@ bool writeXlsx(const QString& path, const Workbook& book, QString* error)
             QFile::remove(tmp);
             return false;
         }
-        if (sheet.rows.size() > size_t(kMaxRows)) {
-            setError(error, QStringLiteral("%1 has more rows than a sheet holds").arg(path));
+        if (sheet.rowCount() > kMaxRows || sheet.columnCount() > kMaxColumns) {
+            setError(error, QStringLiteral("%1 has more %2 than a sheet holds")
+                                .arg(path, sheet.rowCount() > kMaxRows ? QStringLiteral("rows") : QStringLiteral("columns")));
             closer.wb = nullptr;
             workbook_close(wb);
             QFile::remove(tmp);
             return false;
         }
-        for (size_t r = 0; r < sheet.rows.size(); ++r) {
-            const SheetRow& row = sheet.rows[r];
-            if (row.size() > size_t(kMaxColumns)) {
-                setError(error, QStringLiteral("%1 has more columns than a sheet holds").arg(path));
+        for (const auto& [pos, v] : sheet.cells()) {
+            if (!v.isValid() || v.isNull()) continue;
+            const size_t r = size_t(pos.first - 1), c = size_t(pos.second - 1);
+            lxw_row_t rr = lxw_row_t(r);
+            lxw_col_t cc = lxw_col_t(c);
+            lxw_error e = LXW_NO_ERROR;
+            switch (v.typeId()) {
+            case QMetaType::Double:
+            case QMetaType::Float:
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong: {
+                double d = v.toDouble();
+                if (std::isfinite(d))
+                    e = worksheet_write_number(ws, rr, cc, d, nullptr);
+                else
+                    e = worksheet_write_string(ws, rr, cc, cellText(v).toUtf8().constData(), nullptr);
+                break;
+            }
+            case QMetaType::Bool:
+                e = worksheet_write_boolean(ws, rr, cc, v.toBool() ? 1 : 0, nullptr);
+                break;
+            case QMetaType::QDate: {
+                lxw_datetime x = toLxw(v.toDate(), QTime(0, 0));
+                e = worksheet_write_datetime(ws, rr, cc, &x, dateFormat);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                QDateTime dt = v.toDateTime();
+                lxw_datetime x = toLxw(dt.date(), dt.time());
+                e = worksheet_write_datetime(ws, rr, cc, &x, dateTimeFormat);
+                break;
+            }
+            case QMetaType::QTime: {
+                lxw_datetime x = toLxw(QDate(1899, 12, 31), v.toTime());
+                x.year = 0;
+                x.month = 0;
+                x.day = 0;
+                e = worksheet_write_datetime(ws, rr, cc, &x, timeFormat);
+                break;
+            }
+            default: {
+                QString t = v.toString();
+                if (t.isEmpty()) continue;
+                if (t.size() > kMaxCellText) t.truncate(kMaxCellText);
+                e = worksheet_write_string(ws, rr, cc, escapeOoxmlText(t).toUtf8().constData(), nullptr);
+                break;
+            }
+            }
+            if (e != LXW_NO_ERROR) {
+                fail(QStringLiteral("Cannot write cell %1%2 of %3").arg(columnLetters(int(c) + 1)).arg(r + 1).arg(path), e);
                 closer.wb = nullptr;
                 workbook_close(wb);
                 QFile::remove(tmp);
                 return false;
-            }
-            for (size_t c = 0; c < row.size(); ++c) {
-                const QVariant& v = row[c];
-                if (!v.isValid() || v.isNull()) continue;
-                lxw_row_t rr = lxw_row_t(r);
-                lxw_col_t cc = lxw_col_t(c);
-                lxw_error e = LXW_NO_ERROR;
-                switch (v.typeId()) {
-                case QMetaType::Double:
-                case QMetaType::Float:
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::ULongLong: {
-                    double d = v.toDouble();
-                    if (std::isfinite(d))
-                        e = worksheet_write_number(ws, rr, cc, d, nullptr);
-                    else
-                        e = worksheet_write_string(ws, rr, cc, cellText(v).toUtf8().constData(), nullptr);
-                    break;
-                }
-                case QMetaType::Bool:
-                    e = worksheet_write_boolean(ws, rr, cc, v.toBool() ? 1 : 0, nullptr);
-                    break;
-                case QMetaType::QDate: {
-                    lxw_datetime x = toLxw(v.toDate(), QTime(0, 0));
-                    e = worksheet_write_datetime(ws, rr, cc, &x, dateFormat);
-                    break;
-                }
-                case QMetaType::QDateTime: {
-                    QDateTime dt = v.toDateTime();
-                    lxw_datetime x = toLxw(dt.date(), dt.time());
-                    e = worksheet_write_datetime(ws, rr, cc, &x, dateTimeFormat);
-                    break;
-                }
-                case QMetaType::QTime: {
-                    lxw_datetime x = toLxw(QDate(1899, 12, 31), v.toTime());
-                    x.year = 0;
-                    x.month = 0;
-                    x.day = 0;
-                    e = worksheet_write_datetime(ws, rr, cc, &x, timeFormat);
-                    break;
-                }
-                default: {
-                    QString t = v.toString();
-                    if (t.isEmpty()) continue;
-                    if (t.size() > kMaxCellText) t.truncate(kMaxCellText);
-                    e = worksheet_write_string(ws, rr, cc, escapeOoxmlText(t).toUtf8().constData(), nullptr);
-                    break;
-                }
-                }
-                if (e != LXW_NO_ERROR) {
-                    fail(QStringLiteral("Cannot write cell %1%2 of %3").arg(columnLetters(int(c) + 1)).arg(r + 1).arg(path), e);
-                    closer.wb = nullptr;
-                    workbook_close(wb);
-                    QFile::remove(tmp);
-                    return false;
-                }
             }
         }
     }
@@ -493,10 +545,58 @@ bool writeXlsx(const QString& path, const Workbook& book, QString* error)
 
 namespace {
 
+// A part of the package as a stream for QXmlStreamReader: the part is unpacked as it is read and
+// never held whole, and no more than `limit` bytes are unpacked, whatever the part declares.
+class ZipPartDevice : public QIODevice {
+public:
+    ZipPartDevice(zip_file_t* file, qint64 limit) : file_(file), limit_(limit) { QIODevice::open(QIODevice::ReadOnly); }
+    ~ZipPartDevice() override
+    {
+        QIODevice::close();
+        zip_fclose(file_);
+    }
+    ZipPartDevice(const ZipPartDevice&) = delete;
+    ZipPartDevice& operator=(const ZipPartDevice&) = delete;
+
+    bool isSequential() const override { return true; }
+    bool overLimit() const { return overLimit_; }
+    bool failed() const { return failed_; }
+    qint64 unpacked() const { return unpacked_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (overLimit_ || failed_) return -1;
+        if (maxSize <= 0) return 0;
+        zip_int64_t n = zip_fread(file_, data, zip_uint64_t(maxSize));
+        if (n < 0) {
+            failed_ = true;
+            return -1;
+        }
+        unpacked_ += n;
+        if (unpacked_ > limit_) {
+            overLimit_ = true;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* file_;
+    qint64 limit_;
+    qint64 unpacked_ = 0;
+    bool overLimit_ = false;
+    bool failed_ = false;
+};
+
+using PartParser = std::function<bool(QXmlStreamReader& x, QString* error)>;
+
 class ZipArchive {
 public:
     bool open(const QString& path, QString* error)
     {
+        path_ = path;
         int err = 0;
         QByteArray name = QFile::encodeName(path);
         z_ = zip_open(name.constData(), ZIP_RDONLY, &err);
@@ -513,16 +613,15 @@ public:
     {
         if (z_) zip_discard(z_);
     }
-    bool has(const QString& name) const { return z_ && zip_name_locate(z_, name.toUtf8().constData(), 0) >= 0; }
-    // Reads a part; false when it is missing or cannot be read.
-    bool read(const QString& name, QByteArray& out, QString* error) const
+    bool has(const QString& name) const { return locate(name) >= 0; }
+    // True once the unpacked bytes went beyond the limit; the message of the failure says so.
+    bool tooLarge() const { return tooLarge_; }
+
+    // Streams a part through parse. False with a message when the part is missing, cannot be
+    // read, would unpack beyond what is left of the workbook's limit, or parse fails.
+    bool readPart(const QString& name, const PartParser& parse, QString* error)
     {
-        QByteArray n = name.toUtf8();
-        zip_int64_t idx = zip_name_locate(z_, n.constData(), 0);
-        if (idx < 0) {
-            // Some writers store part names with a different case.
-            idx = zip_name_locate(z_, n.constData(), ZIP_FL_NOCASE);
-        }
+        zip_int64_t idx = locate(name);
         if (idx < 0) {
             setError(error, QStringLiteral("The workbook has no part %1").arg(name));
             return false;
@@ -533,27 +632,51 @@ public:
             setError(error, QStringLiteral("Cannot read the part %1").arg(name));
             return false;
         }
-        if (st.size > zip_uint64_t(kMaxPartBytes)) {
-            setError(error, QStringLiteral("The part %1 is too large").arg(name));
-            return false;
-        }
+        const qint64 left = kMaxUnpackedBytes - unpacked_;
+        if (left < 0 || st.size > zip_uint64_t(left)) return refuseTooLarge(error);
         zip_file_t* f = zip_fopen_index(z_, zip_uint64_t(idx), 0);
         if (!f) {
             setError(error, QStringLiteral("Cannot read the part %1").arg(name));
             return false;
         }
-        out.resize(qsizetype(st.size));
-        zip_int64_t got = st.size ? zip_fread(f, out.data(), st.size) : 0;
-        zip_fclose(f);
-        if (got < 0 || zip_uint64_t(got) != st.size) {
+        ZipPartDevice device(f, left);
+        QXmlStreamReader x(&device);
+        QString parseError;
+        const bool parsed = parse(x, &parseError);
+        unpacked_ += device.unpacked();
+        if (device.overLimit()) return refuseTooLarge(error);
+        if (device.failed()) {
             setError(error, QStringLiteral("Cannot read the part %1").arg(name));
+            return false;
+        }
+        if (!parsed) {
+            setError(error, parseError);
             return false;
         }
         return true;
     }
 
 private:
+    zip_int64_t locate(const QString& name) const
+    {
+        if (!z_) return -1;
+        QByteArray n = name.toUtf8();
+        zip_int64_t idx = zip_name_locate(z_, n.constData(), 0);
+        // Some writers store part names with a different case.
+        if (idx < 0) idx = zip_name_locate(z_, n.constData(), ZIP_FL_NOCASE);
+        return idx;
+    }
+    bool refuseTooLarge(QString* error)
+    {
+        tooLarge_ = true;
+        setError(error, QStringLiteral("%1 is too large to read: it unpacks to more than %2 MB").arg(path_).arg(kMaxUnpackedBytes / (1024 * 1024)));
+        return false;
+    }
+
     zip_t* z_ = nullptr;
+    QString path_;
+    qint64 unpacked_ = 0;
+    bool tooLarge_ = false;
 };
 
 // Excel writes characters that XML cannot hold as _xHHHH_.
@@ -618,23 +741,33 @@ QString resolveTarget(const QString& fromPart, const QString& target)
     return joined;
 }
 
-struct Relationship {
-    QString id, type, target;
+// What the reader takes from the relationship parts: the workbook part from the package's, and
+// from the workbook's the parts of its sheets (by relationship id), of its shared texts and of its
+// styles. Nothing else is kept, so a part with endless relationships cannot fill the memory.
+struct Relationships {
+    QString officeDocument;            // the last one named
+    QString sharedStrings, styles;     // the first one named
+    QHash<QString, QString> byId;      // targets of the ids asked for
 };
 
-std::vector<Relationship> readRels(const QByteArray& xml)
+bool readRels(QXmlStreamReader& x, const QSet<QString>& wantedIds, Relationships& out)
 {
-    std::vector<Relationship> out;
-    QXmlStreamReader x(xml);
     while (!x.atEnd()) {
         x.readNext();
-        if (x.isStartElement() && x.name() == QLatin1String("Relationship")) {
-            QXmlStreamAttributes a = x.attributes();
-            out.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
-                           a.value(QLatin1String("Target")).toString()});
-        }
+        if (!x.isStartElement() || x.name() != QLatin1String("Relationship")) continue;
+        const QXmlStreamAttributes a = x.attributes();
+        const QStringView type = a.value(QLatin1String("Type"));
+        const QString target = a.value(QLatin1String("Target")).toString();
+        if (type.endsWith(QLatin1String("/officeDocument")))
+            out.officeDocument = target;
+        else if (type.endsWith(QLatin1String("/sharedStrings")) && out.sharedStrings.isEmpty())
+            out.sharedStrings = target;
+        else if (type.endsWith(QLatin1String("/styles")) && out.styles.isEmpty())
+            out.styles = target;
+        const QString id = a.value(QLatin1String("Id")).toString();
+        if (wantedIds.contains(id)) out.byId.insert(id, target);
     }
-    return out;
+    return true;   // a damaged relationship part gives what it named before the damage
 }
 
 bool isDateFormatCode(const QString& code)
@@ -700,33 +833,48 @@ void classify(const QString& code, int id, bool& hasDate, bool& hasTime)
     hasTime = c.contains(QLatin1Char('h')) || c.contains(QLatin1Char('s'));
 }
 
-Styles readStyles(const QByteArray& xml)
+// No more cell formats and number formats are kept than a spreadsheet program makes (64,000 cell
+// formats); a cell whose format lies beyond them is read as a plain number.
+constexpr qsizetype kMaxStyles = 65536;
+
+Styles readStyles(QXmlStreamReader& x)
 {
+    struct Format {
+        bool isDate = false, hasDate = false, hasTime = false;
+    };
     Styles st;
-    QHash<int, QString> custom;
-    QXmlStreamReader x(xml);
+    QHash<int, Format> custom;   // classified once, when named
     bool inCellXfs = false;
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement()) {
             if (x.name() == QLatin1String("numFmt")) {
                 QXmlStreamAttributes a = x.attributes();
-                custom.insert(a.value(QLatin1String("numFmtId")).toInt(), a.value(QLatin1String("formatCode")).toString());
+                const int id = a.value(QLatin1String("numFmtId")).toInt();
+                const QStringView code = a.value(QLatin1String("formatCode"));
+                if (custom.size() >= kMaxStyles && !custom.contains(id)) continue;
+                Format f;
+                // A spreadsheet program's format codes are at most 255 characters; a longer
+                // one is taken as no date format.
+                if (code.size() <= 255) {
+                    f.isDate = isDateFormatCode(code.toString());
+                    if (f.isDate) classify(code.toString(), id, f.hasDate, f.hasTime);
+                }
+                custom.insert(id, f);
             } else if (x.name() == QLatin1String("cellXfs")) {
                 inCellXfs = true;
-            } else if (inCellXfs && x.name() == QLatin1String("xf")) {
-                int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                bool isDate = false, hasDate = false, hasTime = false;
+            } else if (inCellXfs && x.name() == QLatin1String("xf") && qsizetype(st.dateStyle.size()) < kMaxStyles) {
+                const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                Format f;
                 if (custom.contains(id)) {
-                    isDate = isDateFormatCode(custom.value(id));
-                    if (isDate) classify(custom.value(id), id, hasDate, hasTime);
+                    f = custom.value(id);
                 } else if (builtinDateFormat(id)) {
-                    isDate = true;
-                    classify(QString(), id, hasDate, hasTime);
+                    f.isDate = true;
+                    classify(QString(), id, f.hasDate, f.hasTime);
                 }
-                st.dateStyle.push_back(isDate);
-                st.hasDate.push_back(hasDate);
-                st.hasTime.push_back(hasTime);
+                st.dateStyle.push_back(f.isDate);
+                st.hasDate.push_back(f.hasDate);
+                st.hasTime.push_back(f.hasTime);
             }
         } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
             inCellXfs = false;
@@ -760,38 +908,64 @@ QVariant serialToDate(double serial, bool date1904, bool hasDate, bool hasTime)
     return d;
 }
 
-// "B12" -> row 12, column 2; false when it is not a cell reference.
+// A row number in ASCII digits, 1 to kMaxRows; 0 when the text is anything else.
+int readRowNumber(QStringView text)
+{
+    if (text.isEmpty()) return 0;
+    qint64 n = 0;
+    for (QChar c : text) {
+        if (!isAsciiDigit(c)) return 0;
+        n = n * 10 + (c.unicode() - u'0');
+        if (n > kMaxRows) return 0;
+    }
+    return int(n);
+}
+
+// "B12" -> row 12, column 2; false when it is not a cell reference: column letters A-Z (either
+// case, no other letters) up to "XFD" and a row number in ASCII digits up to 1048576.
 bool parseCellRef(QStringView ref, int& row, int& col)
 {
-    int i = 0;
-    int c = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        c = c * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
-        if (c > kMaxColumns) return false;
-        ++i;
-    }
-    if (i == 0 || i == ref.size()) return false;
-    bool ok = false;
-    int r = ref.mid(i).toInt(&ok);
-    if (!ok || r < 1 || r > kMaxRows) return false;
+    qsizetype i = 0;
+    const int c = readColumnLetters(ref, i);
+    if (c == 0) return false;
+    const int r = readRowNumber(ref.mid(i));
+    if (r == 0) return false;
     row = r;
     col = c;
     return true;
 }
 
-bool readSheetXml(const QByteArray& xml, const QStringList& shared, const Styles& styles, bool date1904, Worksheet& sheet,
-                  QString* error)
+// What the sheets of one workbook read share.
+struct SheetReading {
+    QString path;
+    QStringList shared;
+    Styles styles;
+    bool date1904 = false;
+    qsizetype cellsKept = 0;   // over all the sheets read so far
+};
+
+QString tooManyCells(const QString& path)
 {
-    QXmlStreamReader x(xml);
+    return QStringLiteral("%1 is too large to read: it holds more than %2 cells").arg(path).arg(kMaxReadCells);
+}
+
+// Reads the cells of a sheet. A failure's message names neither file nor sheet, except when
+// the workbook goes beyond the cells that are read (limitHit): that message is whole.
+bool readSheetXml(QXmlStreamReader& x, SheetReading& in, Worksheet& sheet, bool& limitHit, QString* error)
+{
     int row = 0;
     int col = 0;
     while (!x.atEnd()) {
         x.readNext();
         if (!x.isStartElement()) continue;
         if (x.name() == QLatin1String("row")) {
-            bool ok = false;
-            int r = x.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = (ok && r >= 1 && r <= kMaxRows) ? r : row + 1;
+            const QStringView r = x.attributes().value(QLatin1String("r"));
+            row = r.isEmpty() ? row + 1 : readRowNumber(r);
+            if (row < 1 || row > kMaxRows) {
+                setError(error, r.isEmpty() ? QStringLiteral("The sheet has more rows than a sheet holds")
+                                            : QStringLiteral("Bad row number \"%1\" in the sheet").arg(r.toString()));
+                return false;
+            }
             col = 0;
             continue;
         }
@@ -800,7 +974,8 @@ bool readSheetXml(const QByteArray& xml, const QStringList& shared, const Styles
         int r = row, c = col + 1;
         QStringView ref = a.value(QLatin1String("r"));
         if (!ref.isEmpty() && !parseCellRef(ref, r, c)) {
-            setError(error, QStringLiteral("Bad cell reference %1 in the sheet").arg(ref.toString()));
+            setError(error, QStringLiteral("Bad cell reference \"%1\" in the sheet: a reference is column letters A to Z and a row number")
+                                .arg(ref.toString()));
             return false;
         }
         if (r < 1) r = 1;
@@ -837,7 +1012,7 @@ bool readSheetXml(const QByteArray& xml, const QStringList& shared, const Styles
         if (type == QLatin1String("s")) {
             bool ok = false;
             int idx = v.trimmed().toInt(&ok);
-            if (haveV && ok && idx >= 0 && idx < shared.size()) value = shared.at(idx);
+            if (haveV && ok && idx >= 0 && idx < in.shared.size()) value = in.shared.at(idx);
             else if (haveV) {
                 setError(error, QStringLiteral("Cell %1%2 names a shared text that does not exist").arg(columnLetters(c)).arg(r));
                 return false;
@@ -862,13 +1037,22 @@ bool readSheetXml(const QByteArray& xml, const QStringList& shared, const Styles
         } else if (haveV) {
             bool ok = false;
             double d = v.trimmed().toDouble(&ok);
+            const Styles& styles = in.styles;
             if (!ok) value = v;
             else if (styleOk && style >= 0 && size_t(style) < styles.dateStyle.size() && styles.dateStyle[size_t(style)])
-                value = serialToDate(d, date1904, styles.hasDate[size_t(style)], styles.hasTime[size_t(style)]);
+                value = serialToDate(d, in.date1904, styles.hasDate[size_t(style)], styles.hasTime[size_t(style)]);
             else
                 value = d;
         }
-        if (value.isValid()) sheet.setCell(r, c, value);
+        if (!value.isValid()) continue;
+        const qsizetype before = sheet.cellCount();
+        sheet.setCell(r, c, value);
+        in.cellsKept += sheet.cellCount() - before;
+        if (in.cellsKept > kMaxReadCells) {
+            limitHit = true;
+            setError(error, tooManyCells(in.path));
+            return false;
+        }
     }
     if (x.hasError()) {
         setError(error, QStringLiteral("The sheet cannot be read: %1").arg(x.errorString()));
@@ -888,89 +1072,120 @@ bool readXlsx(const QString& path, Workbook& book, QString* error)
     }
     ZipArchive zip;
     if (!zip.open(path, error)) return false;
+    // A part that the reader can do without is passed over when it is damaged, but not when
+    // the workbook is too large.
+    auto readOptional = [&](const QString& part, const PartParser& parse) {
+        if (!zip.has(part)) return true;
+        QString partError;
+        if (zip.readPart(part, parse, &partError) || !zip.tooLarge()) return true;
+        setError(error, partError);
+        return false;
+    };
 
     // The workbook part: from the package relationships, else the usual name.
     QString workbookPart = QStringLiteral("xl/workbook.xml");
-    QByteArray bytes;
-    if (zip.read(QStringLiteral("_rels/.rels"), bytes, nullptr)) {
-        for (const Relationship& r : readRels(bytes))
-            if (r.type.endsWith(QLatin1String("/officeDocument"))) workbookPart = resolveTarget(QString(), r.target);
+    {
+        Relationships rels;
+        if (!readOptional(QStringLiteral("_rels/.rels"), [&](QXmlStreamReader& x, QString*) { return readRels(x, {}, rels); }))
+            return false;
+        if (!rels.officeDocument.isEmpty()) workbookPart = resolveTarget(QString(), rels.officeDocument);
     }
-    QByteArray workbookXml;
-    if (!zip.read(workbookPart, workbookXml, error)) return false;
-
-    std::vector<Relationship> rels;
-    if (zip.read(relsPathFor(workbookPart), bytes, nullptr)) rels = readRels(bytes);
-    auto partOfType = [&](const char* suffix, const QString& fallback) {
-        for (const Relationship& r : rels)
-            if (r.type.endsWith(QLatin1String(suffix))) return resolveTarget(workbookPart, r.target);
-        return fallback;
-    };
 
     struct SheetRef {
         QString name, rid;
     };
     std::vector<SheetRef> refs;
-    bool date1904 = false;
-    {
-        QXmlStreamReader x(workbookXml);
-        while (!x.atEnd()) {
-            x.readNext();
-            if (!x.isStartElement()) continue;
-            if (x.name() == QLatin1String("workbookPr")) {
-                QStringView v = x.attributes().value(QLatin1String("date1904"));
-                date1904 = v == QLatin1String("1") || v == QLatin1String("true");
-            } else if (x.name() == QLatin1String("sheet")) {
-                SheetRef s;
-                for (const QXmlStreamAttribute& at : x.attributes()) {
-                    if (at.name() == QLatin1String("name")) s.name = at.value().toString();
-                    else if (at.name() == QLatin1String("id") && !at.namespaceUri().isEmpty()) s.rid = at.value().toString();
-                    else if (at.qualifiedName().endsWith(QLatin1String(":id"))) s.rid = at.value().toString();
+    SheetReading in;
+    in.path = path;
+    const bool workbookRead = zip.readPart(
+        workbookPart,
+        [&](QXmlStreamReader& x, QString* e) {
+            while (!x.atEnd()) {
+                x.readNext();
+                if (!x.isStartElement()) continue;
+                if (x.name() == QLatin1String("workbookPr")) {
+                    QStringView v = x.attributes().value(QLatin1String("date1904"));
+                    in.date1904 = v == QLatin1String("1") || v == QLatin1String("true");
+                } else if (x.name() == QLatin1String("sheet")) {
+                    if (refs.size() >= size_t(kMaxReadSheets)) {
+                        setError(e, QStringLiteral("%1 is too large to read: it has more than %2 sheets").arg(path).arg(kMaxReadSheets));
+                        return false;
+                    }
+                    SheetRef s;
+                    for (const QXmlStreamAttribute& at : x.attributes()) {
+                        if (at.name() == QLatin1String("name")) s.name = at.value().toString();
+                        else if (at.name() == QLatin1String("id") && !at.namespaceUri().isEmpty()) s.rid = at.value().toString();
+                        else if (at.qualifiedName().endsWith(QLatin1String(":id"))) s.rid = at.value().toString();
+                    }
+                    refs.push_back(s);
                 }
-                refs.push_back(s);
             }
-        }
-        if (x.hasError()) {
-            setError(error, QStringLiteral("%1 is not a workbook: %2").arg(path, x.errorString()));
-            return false;
-        }
-    }
+            if (x.hasError()) {
+                setError(e, QStringLiteral("%1 is not a workbook: %2").arg(path, x.errorString()));
+                return false;
+            }
+            return true;
+        },
+        error);
+    if (!workbookRead) return false;
     if (refs.empty()) {
         setError(error, QStringLiteral("%1 has no sheets").arg(path));
         return false;
     }
 
-    QStringList shared;
-    QString sharedPart = partOfType("/sharedStrings", QStringLiteral("xl/sharedStrings.xml"));
-    if (zip.has(sharedPart) && zip.read(sharedPart, bytes, error)) {
-        QXmlStreamReader x(bytes);
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement() && x.name() == QLatin1String("si")) shared.append(readRichText(x));
-        }
-        if (x.hasError()) {
-            setError(error, QStringLiteral("The shared texts of %1 cannot be read: %2").arg(path, x.errorString()));
+    Relationships rels;
+    {
+        QSet<QString> ids;
+        for (const SheetRef& r : refs) ids.insert(r.rid);
+        if (!readOptional(relsPathFor(workbookPart), [&](QXmlStreamReader& x, QString*) { return readRels(x, ids, rels); }))
             return false;
-        }
     }
-    Styles styles;
-    QString stylesPart = partOfType("/styles", QStringLiteral("xl/styles.xml"));
-    if (zip.has(stylesPart) && zip.read(stylesPart, bytes, nullptr)) styles = readStyles(bytes);
+    auto partOrDefault = [&](const QString& target, const QString& fallback) {
+        return target.isEmpty() ? fallback : resolveTarget(workbookPart, target);
+    };
+
+    const QString sharedPart = partOrDefault(rels.sharedStrings, QStringLiteral("xl/sharedStrings.xml"));
+    if (zip.has(sharedPart)) {
+        const bool sharedRead = zip.readPart(
+            sharedPart,
+            [&](QXmlStreamReader& x, QString* e) {
+                while (!x.atEnd()) {
+                    x.readNext();
+                    if (!x.isStartElement() || x.name() != QLatin1String("si")) continue;
+                    if (in.shared.size() >= kMaxReadCells) {
+                        setError(e, QStringLiteral("%1 is too large to read: it holds more than %2 shared texts").arg(path).arg(kMaxReadCells));
+                        return false;
+                    }
+                    in.shared.append(readRichText(x));
+                }
+                if (x.hasError()) {
+                    setError(e, QStringLiteral("The shared texts of %1 cannot be read: %2").arg(path, x.errorString()));
+                    return false;
+                }
+                return true;
+            },
+            error);
+        if (!sharedRead) return false;
+    }
+    if (!readOptional(partOrDefault(rels.styles, QStringLiteral("xl/styles.xml")), [&](QXmlStreamReader& x, QString*) {
+            in.styles = readStyles(x);
+            return true;
+        }))
+        return false;
 
     int n = 0;
     for (const SheetRef& ref : refs) {
         ++n;
-        QString part;
-        for (const Relationship& r : rels)
-            if (r.id == ref.rid) part = resolveTarget(workbookPart, r.target);
+        QString part = rels.byId.contains(ref.rid) ? resolveTarget(workbookPart, rels.byId.value(ref.rid)) : QString();
         if (part.isEmpty()) part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
         Worksheet sheet;
         sheet.name = ref.name;
         if (zip.has(part)) {   // chart sheets and the like have no cells here
-            QByteArray xml;
-            if (!zip.read(part, xml, error)) return false;
-            if (!readSheetXml(xml, shared, styles, date1904, sheet, error)) {
-                if (error) *error = QStringLiteral("%1, sheet %2: %3").arg(path, ref.name, *error);
+            bool limitHit = false;
+            QString sheetError;
+            if (!zip.readPart(part, [&](QXmlStreamReader& x, QString* e) { return readSheetXml(x, in, sheet, limitHit, e); },
+                              &sheetError)) {
+                setError(error, limitHit || zip.tooLarge() ? sheetError : QStringLiteral("%1, sheet %2: %3").arg(path, ref.name, sheetError));
                 return false;
             }
         }
@@ -988,13 +1203,11 @@ bool csvToXlsx(const QString& csvPath, const QString& xlsxPath, QString* error)
     if (!readCsvFile(csvPath, lines, error)) return false;
     Worksheet sheet;
     sheet.name = QFileInfo(csvPath).completeBaseName();
-    sheet.rows.reserve(lines.size());
-    for (const QStringList& line : lines) {
-        SheetRow row;
-        row.reserve(size_t(line.size()));
-        for (const QString& f : line) row.push_back(csvCellValue(f));
-        sheet.rows.push_back(std::move(row));
+    for (size_t r = 0; r < lines.size(); ++r) {
+        const QStringList& line = lines[r];
+        for (qsizetype c = 0; c < line.size(); ++c) sheet.setCell(int(r) + 1, int(c) + 1, csvCellValue(line[c]));
     }
+    lines.clear();
     Workbook book;
     book.sheets.push_back(std::move(sheet));
     return writeXlsx(xlsxPath, book, error);
@@ -1004,7 +1217,7 @@ bool xlsxToCsv(const QString& xlsxPath, const QString& csvPath, QString* error)
 {
     Workbook book;
     if (!readXlsx(xlsxPath, book, error)) return false;
-    return writeCsvFile(csvPath, book.sheets.front().rows, error);
+    return writeCsvFile(csvPath, book.sheets.front(), error);
 }
 
 namespace {
@@ -1061,34 +1274,59 @@ int compareCells(const QVariant& a, const QVariant& b)
     return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
 }
 
-void sortRows(std::vector<SheetRow>& rows, int firstRow, int keyColumn, bool descending)
+void sortRows(Worksheet& sheet, int firstRow, int keyColumn, bool descending)
 {
     if (firstRow < 1) firstRow = 1;
-    if (keyColumn < 1 || size_t(firstRow) > rows.size()) return;
-    const size_t k = size_t(keyColumn - 1);
-    auto key = [k](const SheetRow& r) { return k < r.size() ? r[k] : QVariant(); };
-    std::stable_sort(rows.begin() + (firstRow - 1), rows.end(), [&](const SheetRow& x, const SheetRow& y) {
-        QVariant a = key(x), b = key(y);
-        bool ba = isBlank(a), bb = isBlank(b);
-        if (ba || bb) return !ba && bb;   // empty keys last in either order
-        int c = compareCells(a, b);
+    if (keyColumn < 1 || firstRow > sheet.rowCount()) return;
+    // The rows from firstRow on that hold a cell, in order, with their keys. Rows without cells
+    // have empty keys like any row whose key cell is empty.
+    struct Row {
+        int number;
+        QVariant key;
+    };
+    std::vector<Row> keyed;
+    std::vector<int> unkeyed;
+    const Worksheet::Cells& cells = sheet.cells();
+    for (auto it = cells.lower_bound({firstRow, 0}); it != cells.end();) {
+        const int r = it->first.first;
+        QVariant key = sheet.cell(r, keyColumn);
+        if (isBlank(key))
+            unkeyed.push_back(r);
+        else
+            keyed.push_back({r, key});
+        it = cells.lower_bound({r + 1, 0});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Row& x, const Row& y) {
+        int c = compareCells(x.key, y.key);
         return descending ? c > 0 : c < 0;
     });
+    // Keyed rows come first in their order; the rest keep their order, empty rows among them.
+    // A row without a key at row r moves down past the keyed rows that followed it, that is to
+    // firstRow + (keyed rows) + (rows before it without a key).
+    std::map<int, int> moveTo;
+    for (size_t i = 0; i < keyed.size(); ++i) moveTo[keyed[i].number] = firstRow + int(i);
+    std::vector<int> keyedNumbers;
+    keyedNumbers.reserve(keyed.size());
+    for (const Row& k : keyed) keyedNumbers.push_back(k.number);
+    std::sort(keyedNumbers.begin(), keyedNumbers.end());
+    for (int r : unkeyed) {
+        const int keyedBefore = int(std::lower_bound(keyedNumbers.begin(), keyedNumbers.end(), r) - keyedNumbers.begin());
+        moveTo[r] = firstRow + int(keyed.size()) + (r - firstRow - keyedBefore);
+    }
+    Worksheet sorted;
+    sorted.name = sheet.name;
+    for (const auto& [pos, v] : cells) {
+        auto to = moveTo.find(pos.first);
+        sorted.setCell(to == moveTo.end() ? pos.first : to->second, pos.second, v);
+    }
+    sheet = std::move(sorted);
 }
 
 bool sortXlsxFile(const QString& path, int firstRow, int keyColumn, bool descending, QString* error)
 {
     Workbook book;
     if (!readXlsx(path, book, error)) return false;
-    Worksheet& sheet = book.sheets.front();
-    // The data range ends at the last used row: trailing empty rows are not sorted to the top.
-    while (!sheet.rows.empty()) {
-        const SheetRow& r = sheet.rows.back();
-        bool empty = std::all_of(r.begin(), r.end(), [](const QVariant& v) { return isBlank(v); });
-        if (!empty) break;
-        sheet.rows.pop_back();
-    }
-    sortRows(sheet.rows, firstRow, keyColumn, descending);
+    sortRows(book.sheets.front(), firstRow, keyColumn, descending);
     return writeXlsx(path, book, error);
 }
 

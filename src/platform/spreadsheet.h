@@ -9,18 +9,47 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace qv {
 
-using SheetRow = std::vector<QVariant>;
+// Limits of what is read. A workbook or CSV file beyond them is refused with a message that
+// names the limit, before it can take the memory or time of the machine:
+// - cells kept from one workbook (all its sheets together), texts in its shared-text table, and
+//   fields of one CSV file;
+constexpr int kMaxReadCells = 2000000;
+// - bytes unpacked from one workbook, all its parts together: each part is refused when its
+//   declared size is beyond what is left, and its reading stops as soon as the bytes really
+//   unpacked go beyond it (a damaged or hostile file may declare less than it holds);
+constexpr qint64 kMaxUnpackedBytes = 256LL * 1024 * 1024;
+// - sheets of one workbook;
+constexpr int kMaxReadSheets = 1000;
+// - size of a CSV file read;
+constexpr qint64 kMaxCsvBytes = 64LL * 1024 * 1024;
+// - fields of a CSV file written from a sheet (its last row times its last column), since empty
+//   cells up to the sheet's last row and column are written out too.
+constexpr qint64 kMaxCsvFields = 16000000;
 
-struct Worksheet {
+// A sheet keeps only the cells that hold a value, ordered by row and then by column, so its
+// memory grows with its cells and not with how far down or right they lie.
+class Worksheet {
+public:
+    using Cells = std::map<std::pair<int, int>, QVariant>;   // (row, column), both 1-based
+
     QString name;
-    std::vector<SheetRow> rows;       // row 1 is rows[0]; rows may be shorter than others
-    int columnCount() const;          // the widest row
-    QVariant cell(int row, int column) const;   // 1-based; invalid when outside
-    void setCell(int row, int column, const QVariant& v);   // 1-based; grows the sheet
+
+    int rowCount() const;                 // the last row that holds a cell; 0 when none
+    int columnCount() const;              // the last column that holds a cell; 0 when none
+    qsizetype cellCount() const { return qsizetype(cells_.size()); }
+    QVariant cell(int row, int column) const;   // 1-based; invalid when empty or outside
+    // 1-based; an invalid value empties the cell; rows or columns below 1 are ignored.
+    void setCell(int row, int column, const QVariant& v);
+    const Cells& cells() const { return cells_; }
+
+private:
+    Cells cells_;
 };
 
 struct Workbook {
@@ -32,6 +61,7 @@ struct Workbook {
 // quoted fields may hold commas and line breaks; CRLF, LF or CR end a row.
 std::vector<QStringList> parseCsv(const QString& text);
 // Reads a CSV file (UTF-8 with or without a byte-order mark; Latin-1 when it is not UTF-8).
+// Refuses a file of more than kMaxCsvBytes or kMaxReadCells fields.
 bool readCsvFile(const QString& path, std::vector<QStringList>& rows, QString* error = nullptr);
 // The typed cell for a CSV field: a plain decimal number (no leading zeros, at most 15
 // significant digits) becomes a number, "dd/mm/yyyy" a date, anything else stays text, so that
@@ -43,13 +73,16 @@ QString cellText(const QVariant& v);
 // double quote or a line break.
 QString csvField(const QString& text);
 QString csvLine(const QStringList& fields);
-// Writes rows as CSV (CRLF line ends, every row padded to the width of the widest).
-bool writeCsvFile(const QString& path, const std::vector<SheetRow>& rows, QString* error = nullptr);
+// Writes a sheet as CSV from row 1 to its last row (CRLF line ends, every row as wide as the
+// sheet's last column). Refuses a sheet whose rows times columns are beyond kMaxCsvFields.
+bool writeCsvFile(const QString& path, const Worksheet& sheet, QString* error = nullptr);
 
 // ---- XLSX ----
 // Writes a workbook. A sheet without a name gets "Sheet<n>". Texts longer than a cell holds are cut.
 bool writeXlsx(const QString& path, const Workbook& book, QString* error = nullptr);
 // Reads every sheet of a workbook in workbook order (values only; formulas give their last value).
+// Refuses a workbook beyond the limits above, and a cell reference that is not ASCII letters
+// A-Z (either case) followed by a row number in ASCII digits.
 bool readXlsx(const QString& path, Workbook& book, QString* error = nullptr);
 
 // ---- conversions and sorting ----
@@ -60,9 +93,10 @@ bool xlsxToCsv(const QString& xlsxPath, const QString& csvPath, QString* error =
 // Orders two cells as a spreadsheet sorts: numbers and dates before texts (case-insensitive)
 // before TRUE/FALSE; <0, 0, >0. Empty cells are not compared here (they always go last).
 int compareCells(const QVariant& a, const QVariant& b);
-// Sorts rows firstRow..last (1-based) by the cell in keyColumn (1-based); rows above firstRow
-// stay in place; the sort is stable and empty keys go last in either order.
-void sortRows(std::vector<SheetRow>& rows, int firstRow, int keyColumn, bool descending);
+// Sorts the rows of a sheet from firstRow (1-based) to its last row by the cell in keyColumn
+// (1-based); rows above firstRow stay in place; the sort is stable and rows with an empty key
+// (empty rows among them) go last in either order, keeping their order.
+void sortRows(Worksheet& sheet, int firstRow, int keyColumn, bool descending);
 // Sorts the first sheet of the workbook from firstRow on by keyColumn and saves it in place.
 // The other sheets are written back with their values.
 bool sortXlsxFile(const QString& path, int firstRow, int keyColumn, bool descending, QString* error = nullptr);
@@ -70,7 +104,8 @@ bool sortXlsxFile(const QString& path, int firstRow, int keyColumn, bool descend
 // ---- names ----
 // 1 -> "A", 26 -> "Z", 27 -> "AA", 702 -> "ZZ", 703 -> "AAA"; empty for numbers below 1.
 QString columnLetters(int column);
-// "A" -> 1, "AA" -> 27; 0 when the text holds no letters.
+// "A" -> 1, "AA" -> 27 (either case), reading the letters at the start of the text; 0 when it
+// starts with no letter, when a letter there is not ASCII A-Z, or beyond "XFD" (16384).
 int columnNumber(const QString& letters);
 // The path with its last extension replaced (ext with its dot: ".xlsx"); appended when none.
 QString changeFileExt(const QString& path, const QString& ext);

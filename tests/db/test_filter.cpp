@@ -97,4 +97,89 @@ TEST_F(FilterTest, BadFiltersAreClearErrorsNamingTheFilter)
     EXPECT_EQ(select("").size(), 4);
 }
 
+std::optional<qv::FilterColumn> anyColumn(const QString& name)
+{
+    return qv::FilterColumn{name.toUpper(), name.compare("c7gross", Qt::CaseInsensitive) != 0};
+}
+
+// The message of the error that a filter gives; empty when it parses.
+QString filterError(const QString& filter)
+{
+    try {
+        qv::parseFilter(filter, anyColumn);
+    } catch (const qv::DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+TEST(FilterParser, HostileFiltersAreClearErrors)
+{
+    const QString deep = QString("(").repeated(8000) + "fcomp = 'A'" + QString(")").repeated(8000);
+    const QString justTooDeep = QString("(").repeated(qv::kMaxFilterDepth + 1) + "fcomp = 'A'" + QString(")").repeated(qv::kMaxFilterDepth + 1);
+    const QString tooDeep = QString("brackets are nested more than %1 deep").arg(qv::kMaxFilterDepth);
+    struct Case {
+        QString filter;
+        QString why;   // the reason after "cannot be read: "
+    } cases[] = {
+        {deep, tooDeep},
+        {justTooDeep, tooDeep},
+        {"c7gross = \u0663", "unexpected character '\u0663'"},        // Arabic-Indic three
+        {"c7gross = \uFF13", "unexpected character '\uFF13'"},        // full-width three
+        {"c7gross = 1\u0663", "unexpected character '\u0663'"},
+        {"c7gross = -\u0663", "a sign without a number"},
+        {"c7gross = - .", "a sign without a number"},
+        {"fcomp\u0663 = 'A'", "unexpected character '\u0663'"},
+        {"f\u00F6comp = 'A'", "unexpected character '\u00F6'"},
+        {"\u0130d = 'A'", "unexpected character '\u0130'"},
+    };
+    for (const Case& c : cases) {
+        const QString shown = c.filter.size() > 200 ? c.filter.left(200) + "..." : c.filter;
+        EXPECT_EQ(filterError(c.filter), QString("The filter \"%1\" cannot be read: %2").arg(shown, c.why)) << c.filter.left(80).toStdString();
+    }
+}
+
+TEST(FilterParser, DeepButAllowedAndLongFiltersParse)
+{
+    // Nested to the limit.
+    const QString deepest = QString("(").repeated(qv::kMaxFilterDepth) + "fcomp = 'A'" + QString(")").repeated(qv::kMaxFilterDepth);
+    qv::SqlCondition c = qv::parseFilter(deepest, anyColumn);
+    EXPECT_EQ(c.sql, QString("(").repeated(qv::kMaxFilterDepth) + "FCOMP = ?" + QString(")").repeated(qv::kMaxFilterDepth));
+
+    // A long run of NOTs is no nesting.
+    c = qv::parseFilter(QString("not ").repeated(10000) + "fcomp = 'A'", anyColumn);
+    EXPECT_EQ(c.sql, QString("NOT ").repeated(10000) + "FCOMP = ?");
+
+    // 20,000 terms joined by OR and AND, each value bound in its place.
+    QStringList terms, expected;
+    for (int i = 0; i < 20000; ++i) {
+        terms << QString("fnumber = '%1' %2 c7gross > %1").arg(i).arg(i % 2 ? "and" : "or");
+        expected << (i % 2 ? QString("FNUMBER = ? AND C7GROSS > ?") : QString("FNUMBER = ? OR C7GROSS > ?"));
+    }
+    c = qv::parseFilter(terms.join(" or "), anyColumn);
+    EXPECT_EQ(c.sql, expected.join(" OR "));
+    ASSERT_EQ(c.binds.size(), 40000);
+    EXPECT_EQ(c.binds[39998], QVariant(QString("19999")));
+    EXPECT_EQ(c.binds[39999], QVariant(qlonglong(19999)));
+
+    // ASCII numbers, signed and with a point.
+    c = qv::parseFilter("c7gross >= - 1.5 and c7gross < +12 and c7gross <> .5", anyColumn);
+    EXPECT_EQ(c.sql, "C7GROSS >= ? AND C7GROSS < ? AND C7GROSS <> ?");
+    EXPECT_EQ(c.binds, (QVariantList{-1.5, qlonglong(12), 0.5}));
+}
+
+TEST_F(FilterTest, DeepOrLongFiltersOnATable)
+{
+    // Too deep: an error, and the table still serves.
+    const QString deep = QString("(").repeated(8000) + "fcomp = 'ABC'" + QString(")").repeated(8000);
+    EXPECT_THROW(select(deep), qv::DbError);
+    EXPECT_EQ(select("(((fcomp = 'XYZ')))"), QStringList{"XYZ/1"});
+
+    // A long chain of OR terms selects its rows.
+    QStringList terms;
+    for (int i = 100; i < 300; ++i) terms << QString("fnumber = '%1'").arg(i, 5);
+    terms << "fnumber = '   12'" << "fname = 'Ncube'";
+    EXPECT_EQ(select(terms.join(" or ")), (QStringList{"ABC/12", "XYZ/1"}));
+}
+
 } // namespace
