@@ -40,6 +40,10 @@ QString e220ConvertXLSXtoCSV(const QString& xlsxFilePath);
 // `field` of the layout's data set when one is named, else the fixed text. A cell that is switched
 // off is left out of the line, so the cells after it move one column to the left.
 struct ExcelStdCell {
+    ExcelStdCell(QString t = {}, QString f = {}, std::function<QString()> v = {}, bool on = true)
+        : text(std::move(t)), field(std::move(f)), value(std::move(v)), enabled(on)
+    {
+    }
     QString text;
     QString field;
     std::function<QString()> value;
@@ -47,6 +51,7 @@ struct ExcelStdCell {
 };
 
 struct ExcelStdLayout {
+    explicit ExcelStdLayout(QString n = {}) : name(std::move(n)) {}
     QString name;
     std::vector<ExcelStdCell> title;    // the heading line
     std::vector<ExcelStdCell> detail;   // one line per row of the data set
