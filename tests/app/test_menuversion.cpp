@@ -344,7 +344,9 @@ TEST(RunLog, FollowsTheLogSwitch)
         qv::LogRunBackup([&](const QString& t) { texts << t; }, c.split);
         EXPECT_EQ(calls, c.calls) << c.flag;
         EXPECT_EQ(qv::ctx().printmode, QLatin1String(c.printmode)) << c.flag;
-        if (!c.calls.isEmpty()) EXPECT_TRUE(texts.last().isEmpty()) << "the status is cleared at the end";
+        if (!c.calls.isEmpty()) {
+            EXPECT_TRUE(texts.last().isEmpty()) << "the status is cleared at the end";
+        }
     }
     // A routine that is not in this build is said so, not passed over in silence.
     qv::runLogServices() = {};
