@@ -100,6 +100,7 @@ void setCompanyPassword(const QString& plain)
     store("QVCOMPANY", "C2PASSWORD", "C2COMP", h);
     ctx().c2password = h;
     ctx().cleanpass = h;
+    dm().ibquorin.commitRetaining();   // saved at once: a password must not wait for a later commit
 }
 
 void setSupervisorPassword(const QString& plain)
@@ -109,6 +110,7 @@ void setSupervisorPassword(const QString& plain)
     refreshCursors();
     store("QVCOMPANY", "C2SUPERPASS", "C2COMP", h);
     ctx().c2superpass = h;
+    dm().ibquorin.commitRetaining();   // saved at once: a password must not wait for a later commit
 }
 
 void setSecondPasswords(const QString& inUse, const QString& enquiry)
@@ -121,6 +123,7 @@ void setSecondPasswords(const QString& inUse, const QString& enquiry)
     store("QVPARAM", "P7PWDB", "P7COMP", b);
     ctx().p7pwda = a;
     ctx().p7pwdb = b;
+    dm().ibquorin.commitRetaining();   // saved at once: a password must not wait for a later commit
 }
 
 } // namespace qv

@@ -19,8 +19,9 @@ int hashStoredPasswords();
 // (or the company has none), "E" when it matches the second password while one is in use, else "N".
 QString logonAccess(const QString& typed);
 
-// Stores new passwords (hashed) in the current company's rows and the context. Throw qv::DbError
-// when the columns are still too narrow for a hash (nothing is written then).
+// Stores new passwords (hashed) in the current company's rows and the context, committed at once
+// (with whatever else the data module had pending). Throw qv::DbError when the columns are still
+// too narrow for a hash (nothing is written then).
 void setCompanyPassword(const QString& plain);
 void setSupervisorPassword(const QString& plain);
 void setSecondPasswords(const QString& inUse, const QString& enquiry);

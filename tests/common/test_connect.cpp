@@ -316,4 +316,27 @@ TEST_F(Passwords, NewPasswordsAreStoredHashedAndSecondPasswordNeedsItsSwitch)
     EXPECT_EQ(qv::logonAccess("view"), "E");
 }
 
+TEST_F(Passwords, NewPasswordsAreCommittedAtOnce)
+{
+    // Another connection (another station, or the next start of the program) must see them at
+    // once: a password left uncommitted is lost when the program ends, and the log-on then takes
+    // anything.
+    databaseWith("ABC", {"ABC"});
+    connectFile(file("ABC"));
+    widen();
+    ctx().c2comp = "ABC";
+    ASSERT_TRUE(qv::a00basicstart());
+    qv::setCompanyPassword("Pass 1");
+    qv::setSupervisorPassword("Boss");
+    qv::setSecondPasswords("on", "view");
+    qv::Database other(qvtest::uniqueConnectionName("other"));
+    other.setDatabaseName(file("ABC"));
+    other.open();
+    for (const char* statement : {"select C2PASSWORD from QVCOMPANY where C2COMP = 'ABC'",
+                                  "select C2SUPERPASS from QVCOMPANY where C2COMP = 'ABC'",
+                                  "select P7PWDA from QVPARAM where P7COMP = 'ABC'",
+                                  "select P7PWDB from QVPARAM where P7COMP = 'ABC'"})
+        EXPECT_TRUE(qv::isPasswordHash(other.scalar(QString::fromLatin1(statement)).toString())) << statement;
+}
+
 } // namespace
