@@ -137,11 +137,10 @@ int upgradeOnCopy(Database& db, UpgradeState& state, const QString& file, int st
 {
     const QString name = db.databaseName();
     const QString copy = upgradeCopyName(file);
-    copyDatabaseFile(file, copy);
-    tell(state, UpgradePoint::CopyMade);
-
     int version = 0;
     try {
+        copyDatabaseFile(file, copy);
+        tell(state, UpgradePoint::CopyMade);
         db.setDatabaseName(copy);
         db.forgetMeta();
         {
