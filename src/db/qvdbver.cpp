@@ -315,6 +315,7 @@ bool Tqvdbversion::execute(const QString& sql, int version)
     {
         QSqlQuery q(db_.sql());
         q.setForwardOnly(true);
+        notify(UpgradePoint::BeforeStatement, sql);
         if (!q.exec(sql)) {
             const QString text = sqlErrorText(q);
             q.finish();
@@ -324,6 +325,7 @@ bool Tqvdbversion::execute(const QString& sql, int version)
             stopChain(sql, text);
         }
     }
+    notify(UpgradePoint::StatementRun, sql);
     const int before = logical_;
     if (version > 0) logical_ = version;
     if (add) {
@@ -340,6 +342,7 @@ bool Tqvdbversion::execute(const QString& sql, int version)
         stopChain(sql, e.message());
     }
     db_.forgetMeta();
+    notify(UpgradePoint::StatementDone, sql);
     return true;
 }
 
@@ -348,12 +351,20 @@ void Tqvdbversion::execData(const QString& sql, const QVariantList& binds)
     ensureOpen();
     flushColumnAdds();
     try {
+        notify(UpgradePoint::BeforeStatement, sql);
         db_.exec(sql, binds);
+        notify(UpgradePoint::StatementRun, sql);
         commitWork(true);
     } catch (const DbError& e) {
         rollbackQuietly();
         stopChain(sql, e.message());
     }
+    notify(UpgradePoint::StatementDone, sql);
+}
+
+void Tqvdbversion::notify(UpgradePoint point, const QString& statement)
+{
+    if (st_.watch) st_.watch(point, step_, statement);
 }
 
 int Tqvdbversion::readStored()
@@ -566,7 +577,12 @@ void Tqvdbversion::UpdateDatabase(int entry)
         step_ = 0;
         QString text = e.message();
         if (!dynamic_cast<const UpgradeError*>(&e)) text = upgradeErrorText(failedAt, QString(), text);
-        if (!chainDone) {
+        if (copyOf_ >= 0) {
+            // The copy is thrown away: the database keeps the version it had, and the steps
+            // (with the conversions they ask for) run again from there at the next start.
+            rollbackQuietly();
+            text += QStringLiteral("\nThe database stays at version %1.").arg(copyOf_);
+        } else if (!chainDone) {
             // The work since the last commit is undone; DBVER goes back to the last step whose
             // work is all committed, so that the next start runs the failed step again.
             const int lost = lostFrom_;

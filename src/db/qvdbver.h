@@ -13,6 +13,10 @@
 // transaction until anything else runs. In the chain DBVER is written at each commit with the
 // version at the end of the last completed step (a data conversion commits its step's version
 // with its rows, so that it never runs twice).
+//
+// The version check of the program (checkDatabaseVersion, upgradefinish.h) runs the chain on a
+// copy of the database file and puts the copy in place only when the chain has completed; the
+// driver itself works on whatever file its connection names.
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/upgradesteps.h"
@@ -24,6 +28,16 @@
 #include <functional>
 
 namespace qv {
+
+// The points of an upgrade that a watcher is told of (tests stop the process at one of them).
+enum class UpgradePoint {
+    BeforeStatement,    // a statement of the chain is about to run
+    StatementRun,       // it has run, its transaction is not yet committed
+    StatementDone,      // it is committed (a column addition is committed with what runs next: not told)
+    CopyMade,           // the copy of the database file is made, the chain has not begun
+    ChainDone,          // the chain has completed on the copy and the copy is closed
+    CopyInPlace         // the copy has replaced the database file, it is not yet opened again
+};
 
 // The program-wide values of an upgrade.
 struct UpgradeState {
@@ -38,6 +52,9 @@ struct UpgradeState {
     QString dbfile;
     QString c2comp;      // the company being upgraded: the conversions touch only its rows (every row when empty)
     QString c2country;   // country code of that company ("Zim", ...)
+    // Told of each point of the upgrade with the step (0 outside the chain) and the statement;
+    // empty in the program.
+    std::function<void(UpgradePoint, int step, const QString& statement)> watch;
 };
 
 // The state used by the program (tests make their own and pass it in).
@@ -113,6 +130,9 @@ public:
     void UpdateDatabase(int entry);
     // Ends the chain after the step of `version` (benchmarks and tests; the program runs every step).
     void setLastStep(int version) { lastStep_ = version; }
+    // The connection names a copy of the database, which is thrown away when the chain fails: a
+    // failure then leaves the database at `originalVersion` and runs none of the conversions.
+    void setWorkingOnCopy(int originalVersion) { copyOf_ = originalVersion; }
     // The step that the chain runs first for an entry version (the shared-step groups).
     static int entryStep(int entry);
     // The version the check goes on from: the stored one, or at most 692 in the check mode (any
@@ -235,6 +255,7 @@ private:
     void execData(const QString& sql, const QVariantList& binds = {});
     void writeVersionRow(int version);
     void commitWork(bool withStepVersion);
+    void notify(UpgradePoint point, const QString& statement);
     [[noreturn]] void stopChain(const QString& statement, const QString& serverText);
 
     Database& db_;
@@ -254,6 +275,7 @@ private:
     bool inColumnSet_ = false;
     int bigRateStep_ = 0;     // the steps that asked for the conversions
     int newMinStep_ = 0;
+    int copyOf_ = -1;         // the version of the database whose copy the connection names (-1: none)
 };
 
 // The version check's calling order: reads the version (creating DBVER and running the whole
