@@ -102,6 +102,8 @@ int b01version(const StatusText& status)
     st.c2comp = c.c2comp;
     st.c2country = c.c2country;
     dm().closeAll();
+    // An upgrade works on a copy of the file: no other connection of ours may hold it open.
+    SQLConnection1().close();
     const int version = checkDatabaseVersion(dm().ibquorin, st);
     c.dbversion = version;
     if (status)
