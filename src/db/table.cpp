@@ -1295,8 +1295,9 @@ void Table::post()
     if (state_ != TableState::Edit && state_ != TableState::Insert) return;
     const bool isInsert = state_ == TableState::Insert;
     // Rows not read yet come from the open SELECT, which would return a row written ahead of it
-    // (a new row, or a row whose key moves forward) a second time: read them first.
-    if (!allFetched_) fetchAll();
+    // (a new row, or a row whose key moves forward) a second time: read them first. An edit that
+    // changes nothing writes nothing.
+    if (!allFetched_ && (isInsert || editRow_.values != editRow_.original)) fetchAll();
     if (cached_) {
         if (isInsert)
             pending_.push_back({PendingKind::Insert, editRow_.values, {}});

@@ -510,6 +510,17 @@ TEST_F(BigTableTest, TheIndexFollowsInsertsKeyChangesAndDeletes)
     EXPECT_FALSE(t.locate("M1BANK", {"777"}));
     EXPECT_EQ(t.locateIndexBuilds(), 2);
     EXPECT_EQ(t.recordCount(), 4 + kBig - 2);
+
+    // a long run of deletes with no locate between them costs more than a rebuild: the index is
+    // dropped and built once more by the next locate
+    t.first();
+    for (int i = 0; i < 50; ++i) t.remove();
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(1000)}));
+    const int found = t.recNo();
+    EXPECT_EQ(t.field("m1name").asString(), "Employee 1000");
+    EXPECT_EQ(found, firstRecNo(t, "m1number", num(1000)));
+    EXPECT_FALSE(t.locate("M1COMP;M1NUMBER", {"BIG", num(40)}));
+    EXPECT_EQ(t.locateIndexBuilds(), 3);
 }
 
 TEST_F(TableTest, ACommitWritesCachedUpdatesARollbackDiscardsThem)
