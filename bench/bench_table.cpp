@@ -1,5 +1,8 @@
 // Walk, locate and edit/post over 10,000 rows through qv::Table against the same work done with
 // plain QSqlQuery statements. Prints the times and the ratio (target: the cursor within 1.5x).
+// Then "locate, else append" over a table of 10,000 rows: 10,000 keys in random order, half of
+// them there and half new, against a prepared SELECT by key and a prepared INSERT when it is
+// missing (target: the cursor within 2x).
 #include "db/database.h"
 #include "db/table.h"
 #include "platform/settings.h"
@@ -9,13 +12,16 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
 
 namespace {
 
 constexpr int kRows = 10000;
 constexpr int kLookups = 2000;
+constexpr int kLocateOrAppend = 10000;
 
 double timeIt(const std::function<void()>& f)
 {
@@ -124,6 +130,63 @@ int main(int argc, char** argv)
     });
     db.commit();
 
+    // --- locate, else append: each side on its own copy of the 10,000 rows
+    for (const char* copy : {"QVLOCSQL", "QVLOCTAB"}) {
+        db.exec(QString("CREATE TABLE %1 (M1COMP CHAR(3) NOT NULL, M1NUMBER CHAR(5) NOT NULL, M1NAME CHAR(30), "
+                        "M1SALARY DOUBLE PRECISION, M1DAYS INTEGER, CONSTRAINT PK_%1 PRIMARY KEY (M1COMP, M1NUMBER))")
+                    .arg(copy));
+        db.commit();
+        db.exec(QString("INSERT INTO %1 SELECT * FROM QVMASTER").arg(copy));
+        db.commit();
+    }
+    std::vector<int> wanted;
+    for (int i = kRows / 2 + 1; i <= kRows / 2 + kLocateOrAppend; ++i) wanted.push_back(i);  // half new
+    std::shuffle(wanted.begin(), wanted.end(), std::mt19937(20240601));
+    int appendedSql = 0, appendedTable = 0;
+    double appendSql = timeIt([&] {
+        QSqlQuery& sel = db.prepared("SELECT M1SALARY FROM QVLOCSQL WHERE M1COMP = ? AND M1NUMBER = ?");
+        QSqlQuery& ins = db.prepared("INSERT INTO QVLOCSQL (M1COMP, M1NUMBER, M1NAME, M1SALARY) VALUES (?, ?, ?, ?)");
+        for (int k : wanted) {
+            sel.bindValue(0, "ABC");
+            sel.bindValue(1, number(k));
+            sel.exec();
+            const bool found = sel.next();
+            if (found) sink += sel.value(0).toDouble();
+            sel.finish();
+            if (found) continue;
+            ins.bindValue(0, "ABC");
+            ins.bindValue(1, number(k));
+            ins.bindValue(2, QString("New %1").arg(k));
+            ins.bindValue(3, 500.0 + k);
+            ins.exec();
+            ++appendedSql;
+        }
+    });
+    db.commit();
+    int indexBuilds = 0;
+    double appendTable = timeIt([&] {
+        qv::Table a(db, "qvloctbl", "QVLOCTAB");
+        a.setIndexFieldNames("M1COMP;M1NUMBER");
+        a.open();
+        for (int k : wanted) {
+            if (a.locate("M1COMP;M1NUMBER", {"ABC", number(k)})) {
+                sink += a.field("m1salary").asFloat();
+                continue;
+            }
+            a.append();
+            a.field("m1comp").set("ABC");
+            a.field("m1number").set(number(k));
+            a.field("m1name").set(QString("New %1").arg(k));
+            a.field("m1salary").set(500.0 + k);
+            a.post();
+            ++appendedTable;
+        }
+        indexBuilds = a.locateIndexBuilds();
+    });
+    db.commit();
+    const int rowsSql = db.scalar("SELECT COUNT(*) FROM QVLOCSQL").toInt();
+    const int rowsTable = db.scalar("SELECT COUNT(*) FROM QVLOCTAB").toInt();
+
     double sql = walkSql + locSql + editSql;
     double table = walkTable + locTable + editTable;
     std::printf("rows %d, lookups %d\n", kRows, kLookups);
@@ -134,6 +197,11 @@ int main(int argc, char** argv)
     std::printf("%-10s %12.1f %12.1f %8.2f\n", "locate", locSql, locTable, locTable / locSql);
     std::printf("%-10s %12.1f %12.1f %8.2f\n", "edit/post", editSql, editTable, editTable / editSql);
     std::printf("%-10s %12.1f %12.1f %8.2f\n", "all", sql, table, table / sql);
+    std::printf("\nlocate, else append: %d keys over %d rows (%d / %d appended, %d / %d rows after)\n", kLocateOrAppend,
+                kRows, appendedSql, appendedTable, rowsSql, rowsTable);
+    std::printf("%-10s %12s %12s %8s\n", "work", "QSqlQuery ms", "qv::Table ms", "ratio");
+    std::printf("%-10s %12.1f %12.1f %8.2f   (target 2x; locate indexes built: %d)\n", "loc/append", appendSql,
+                appendTable, appendTable / appendSql, indexBuilds);
     std::printf("(checksum %.0f)\n", sink);
     return 0;
 }

@@ -74,7 +74,7 @@ FixResult f01FixDatabase(const QString& databaseFile, const FixOptions& options)
         res.message = QStringLiteral("GFix not found. Please use ibconsole");
         return res;
     }
-    const QString user = options.user.isEmpty() ? QStringLiteral("SYSDBA") : options.user;
+    const QString user = options.user.isEmpty() ? dbAdminUser() : options.user;
     const QString password = options.password.isEmpty() ? dbAdminPassword() : options.password;
     const QStringList validate{QStringLiteral("-v"), QStringLiteral("-full")};
     const QStringList mend{QStringLiteral("-mend")};

@@ -31,7 +31,8 @@ struct FixOptions {
 
 // Validates the file; while the validation finds damage, mends it and validates afresh, at most
 // maxMends times. A run counts as clean only when gfix ends with exit status 0 and reports no
-// errors. The password reaches gfix through its environment, never its command line.
+// errors. The user and password reach gfix through its environment (ISC_USER, ISC_PASSWORD), never
+// its command line.
 FixResult f01FixDatabase(const QString& databaseFile, const FixOptions& options = {});
 
 } // namespace qv

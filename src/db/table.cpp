@@ -669,6 +669,7 @@ bool Table::fetchOne()
         r.values[size_t(i)] = v;
     }
     rows_.push_back(std::move(r));
+    if (!locateIndex_.empty()) indexRowInserted(int(rows_.size()) - 1);
     return true;
 }
 
@@ -694,7 +695,14 @@ void Table::fetchAllForCommit()
 
 void Table::postPending()
 {
-    if (active_ && (state_ == TableState::Edit || state_ == TableState::Insert)) post();
+    if (!active_) return;
+    if (state_ == TableState::Edit || state_ == TableState::Insert) post();
+    if (pending_.empty()) return;
+    try {
+        writeCachedUpdates(true);
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("The commit stopped: the cached changes of %1 could not be written (%2)").arg(errorPrefix(), e.message()));
+    }
 }
 
 void Table::syncWithMaster()
@@ -948,19 +956,100 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         idx->ci = ci;
         idx->rows.reserve(int(rows_.size()));
         for (int r = 0; r < int(rows_.size()); ++r) {
-            QString k = normalisedKey(fs, rows_[size_t(r)].values, ci);
-            if (!idx->rows.contains(k)) idx->rows.insert(k, r);
+            LocateEntry& e = idx->rows[normalisedKey(fs, rows_[size_t(r)].values, ci)];
+            if (e.count++ == 0) e.row = r;
         }
         locateIndex_.insert(cacheKey, idx);
+        ++indexBuilds_;
     } else {
         idx = *it;
     }
+    indexUpkeep_ = 0;
     QString want;
     for (int i = 0; i < int(fs.size()); ++i) {
         if (i) want += QChar(0x1F);
         want += normalisedValue(fs[size_t(i)], values[i], ci);
     }
-    return idx->rows.value(want, -1);
+    auto found = idx->rows.constFind(want);
+    return found == idx->rows.constEnd() ? -1 : found->row;
+}
+
+// The locate indexes follow every change of rows_, so that a locate after an insert, append,
+// key change or delete needs no rebuild. Appends cost one entry; a change in the middle also moves
+// the positions after it. When that moving adds up to more than a rebuild would cost before the
+// next locate (a long run of deletes, say), the indexes are dropped and built again when needed.
+void Table::indexShift(LocateIndex& idx, int from, int delta)
+{
+    for (auto it = idx.rows.begin(); it != idx.rows.end(); ++it)
+        if (it->row >= from) it->row += delta;
+    indexUpkeep_ += idx.rows.size();
+}
+
+bool Table::indexDropKey(LocateIndex& idx, const QString& key, int pos)
+{
+    auto it = idx.rows.find(key);
+    if (it == idx.rows.end() || it->count <= 0 || it->row > pos) return false;
+    if (--it->count == 0) {
+        idx.rows.erase(it);
+        return true;
+    }
+    if (it->row != pos) return true;
+    // The row was the first with the key: the next one with it takes its place.
+    for (int r = pos + 1; r < int(rows_.size()); ++r) {
+        if (normalisedKey(idx.fields, rows_[size_t(r)].values, idx.ci) == key) {
+            it->row = r;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Table::indexAddKey(LocateIndex& idx, const QString& key, int pos)
+{
+    LocateEntry& e = idx.rows[key];
+    if (e.count++ == 0 || pos < e.row) e.row = pos;
+}
+
+void Table::indexRowInserted(int pos)
+{
+    if (locateIndex_.isEmpty()) return;
+    const bool last = pos == int(rows_.size()) - 1;
+    for (auto& idx : locateIndex_) {
+        if (!last) indexShift(*idx, pos, 1);
+        indexAddKey(*idx, normalisedKey(idx->fields, rows_[size_t(pos)].values, idx->ci), pos);
+    }
+    if (indexUpkeep_ > 4 * qint64(rows_.size()) + 1000) invalidateIndex();
+}
+
+void Table::indexRowRemoving(int pos)
+{
+    for (auto it = locateIndex_.begin(); it != locateIndex_.end();) {
+        LocateIndex& idx = **it;
+        if (!indexDropKey(idx, normalisedKey(idx.fields, rows_[size_t(pos)].values, idx.ci), pos)) {
+            it = locateIndex_.erase(it);  // out of step: built afresh when next needed
+            continue;
+        }
+        indexShift(idx, pos + 1, -1);
+        ++it;
+    }
+    if (indexUpkeep_ > 4 * qint64(rows_.size()) + 1000) invalidateIndex();
+}
+
+void Table::indexRowChanged(int pos, const std::vector<QVariant>& before)
+{
+    for (auto it = locateIndex_.begin(); it != locateIndex_.end();) {
+        LocateIndex& idx = **it;
+        const QString was = normalisedKey(idx.fields, before, idx.ci);
+        const QString now = normalisedKey(idx.fields, rows_[size_t(pos)].values, idx.ci);
+        if (was != now) {
+            if (!indexDropKey(idx, was, pos)) {
+                it = locateIndex_.erase(it);
+                continue;
+            }
+            indexAddKey(idx, now, pos);
+        }
+        ++it;
+    }
 }
 
 bool Table::locate(const QString& keys, const QVariantList& values, Locate options)
@@ -1205,6 +1294,10 @@ void Table::post()
     requireActive("post");
     if (state_ != TableState::Edit && state_ != TableState::Insert) return;
     const bool isInsert = state_ == TableState::Insert;
+    // Rows not read yet come from the open SELECT, which would return a row written ahead of it
+    // (a new row, or a row whose key moves forward) a second time: read them first. An edit that
+    // changes nothing writes nothing.
+    if (!allFetched_ && (isInsert || editRow_.values != editRow_.original)) fetchAll();
     if (cached_) {
         if (isInsert)
             pending_.push_back({PendingKind::Insert, editRow_.values, {}});
@@ -1221,18 +1314,11 @@ void Table::post()
         if (pos > int(rows_.size())) pos = int(rows_.size());
         rows_.insert(rows_.begin() + pos, std::move(r));
         cur_ = pos;
-        invalidateIndex();  // row positions moved
+        indexRowInserted(pos);
     } else {
-        // Keep the locate indexes whose key this change leaves as it was.
-        for (auto it = locateIndex_.begin(); it != locateIndex_.end();) {
-            const LocateIndex& li = **it;
-            if (normalisedKey(li.fields, editRow_.original, li.ci) != normalisedKey(li.fields, r.values, li.ci))
-                it = locateIndex_.erase(it);
-            else
-                ++it;
-        }
         rows_[size_t(editPos_)] = std::move(r);
         cur_ = editPos_;
+        indexRowChanged(editPos_, editRow_.original);
     }
     editRow_ = Row{};
     state_ = TableState::Browse;
@@ -1270,8 +1356,8 @@ void Table::remove()
         pending_.push_back({PendingKind::Delete, r.values, r.original});
     else
         deleteRow(r);
+    indexRowRemoving(cur_);
     rows_.erase(rows_.begin() + cur_);
-    invalidateIndex();
     // The row after the deleted one becomes current; after the last row the cursor is at the end.
     if (cur_ < int(rows_.size()) || ensureRow(cur_)) {
         eof_ = false;
@@ -1294,10 +1380,11 @@ void Table::emptyTable()
     }
 }
 
-void Table::applyUpdates()
+void Table::writeCachedUpdates(bool readRest)
 {
-    requireActive("apply updates");
-    checkBrowse();
+    // The rows shown already hold the cached changes; unless the rows are read afresh afterwards,
+    // the rest of the SELECT is read before they are written, so that it cannot return them again.
+    if (readRest && !allFetched_) fetchAll();
     std::vector<Pending> work;
     work.swap(pending_);
     size_t i = 0;
@@ -1308,6 +1395,13 @@ void Table::applyUpdates()
         pending_.assign(work.begin() + long(i), work.end());
         throw;
     }
+}
+
+void Table::applyUpdates()
+{
+    requireActive("apply updates");
+    checkBrowse();
+    writeCachedUpdates(false);
     refresh();
 }
 

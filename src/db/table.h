@@ -109,6 +109,10 @@ public:
     void addLookupField(const LookupDef& def);
     void setFieldDisplay(const QString& field, const QString& label, const QString& format = QString());
     // Cached updates: posts and deletes are kept until applyUpdates() (or dropped by cancelUpdates()).
+    // A commit of the database (hard or retaining) writes the kept changes first, through
+    // postPending(); when one cannot be written the commit stops with an error naming this
+    // component and the changes not written stay kept. A rollback discards them, as it discards
+    // everything else of the transaction, and so does close() called directly.
     void setCachedUpdates(bool on);
     bool cachedUpdates() const { return cached_; }
     void applyUpdates();
@@ -136,10 +140,14 @@ public:
     int recNo();                // 1-based; 0 when empty
 
     // Finds the first row whose `keys` (";"-separated) equal `values`; it becomes current.
-    // When nothing matches the cursor stays where it was and false is returned.
+    // When nothing matches the cursor stays where it was and false is returned. The first exact
+    // locate on a set of keys reads every row and builds a hash index over them; posts, inserts,
+    // appends and deletes keep that index up to date, so "locate, else append" stays linear.
     bool locate(const QString& keys, const QVariantList& values, Locate options = Locate::Exact);
     // The `resultField` of the first matching row, without moving the cursor (null when none).
     QVariant lookup(const QString& keys, const QVariantList& values, const QString& resultField);
+    // How many locate indexes this cursor has built since it was made (for tests and benchmarks).
+    int locateIndexBuilds() const { return indexBuilds_; }
 
     // ---- filter and range ----
     // Filter off, new text, filter on, and the table open: one read of the rows.
@@ -153,6 +161,8 @@ public:
     void cancelRange();
 
     // ---- changes ----
+    // Before the cursor writes a row while some of its rows are still unread, it reads the rest:
+    // the open SELECT would otherwise return a row written ahead of it a second time.
     void edit();
     void insert();              // a new row at the current position
     void append();              // a new row at the end
@@ -195,8 +205,11 @@ public:
     const FieldDef& fieldDef(int i) const { return fields_[size_t(i)]; }
     QVariant fieldValue(int i);
     void setFieldValue(int i, const QVariant& v);
-    void fetchAllForCommit();      // posts a pending change and reads the remaining rows
-    void postPending();            // posts a pending edit or insert, if any
+    void fetchAllForCommit();      // postPending(), then reads the remaining rows
+    // Posts a pending edit or insert and writes the kept cached updates, if any (a commit calls
+    // this before it ends the transaction). Throws DbError naming the component when one of them
+    // cannot be written; what was not written stays pending.
+    void postPending();
     void detachFromDatabase() { db_ = nullptr; }
 
 private:
@@ -204,10 +217,14 @@ private:
         std::vector<QVariant> values;
         std::vector<QVariant> original;   // the row being edited: as it was, for the key of the UPDATE
     };
+    struct LocateEntry {
+        int row = 0;                      // the first row with the key
+        int count = 0;                    // how many rows have it
+    };
     struct LocateIndex {
         std::vector<int> fields;
         bool ci = false;
-        QHash<QString, int> rows;         // normalised key -> first row with it
+        QHash<QString, LocateEntry> rows; // normalised key -> its rows
     };
     enum class PendingKind { Insert, Update, Delete };
     struct Pending {
@@ -235,6 +252,14 @@ private:
     QVariantList keyValues(const std::vector<QVariant>& vals) const;
     QString keyWhere() const;
     void invalidateIndex() { locateIndex_.clear(); }
+    // Keeping the locate indexes in step with rows_ (positions are those of rows_ at the call).
+    void indexRowInserted(int pos);                       // after rows_ got a row at pos
+    void indexRowRemoving(int pos);                       // before rows_[pos] is erased
+    void indexRowChanged(int pos, const std::vector<QVariant>& before);  // rows_[pos] now holds the new values
+    void indexShift(LocateIndex& idx, int from, int delta);
+    bool indexDropKey(LocateIndex& idx, const QString& key, int pos);
+    void indexAddKey(LocateIndex& idx, const QString& key, int pos);
+    void writeCachedUpdates(bool readRest);   // writes pending_ in order; unwritten ones stay
     QString normalisedKey(const std::vector<int>& fields, const std::vector<QVariant>& vals, bool ci) const;
     QString normalisedValue(int field, const QVariant& v, bool ci) const;
     int findRow(const QString& keys, const QVariantList& values, Locate options, bool& fetched);
@@ -285,6 +310,8 @@ private:
     bool masterStale_ = false;
 
     QHash<QString, std::shared_ptr<LocateIndex>> locateIndex_;
+    int indexBuilds_ = 0;
+    qint64 indexUpkeep_ = 0;              // index entries moved since the indexes were last used
     std::vector<std::pair<int, std::function<void()>>> listeners_;
     int nextListener_ = 1;
     bool inSync_ = false;

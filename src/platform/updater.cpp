@@ -1,5 +1,6 @@
 #include "platform/updater.h"
 
+#include "platform/folders.h"
 #include "platform/settings.h"
 
 #include <QCryptographicHash>
@@ -95,7 +96,57 @@ bool safeEntryName(const QString& name)
     return true;
 }
 
+// A path with its existing part resolved (symbolic links followed); the part not made yet is
+// appended as written. Empty when the existing part cannot be resolved (a dangling link).
+QString resolvedPath(const QString& path)
+{
+    QString existing = QFileInfo(path).absoluteFilePath();
+    QString rest;
+    for (;;) {
+        const QFileInfo fi(existing);
+        if (fi.exists() || fi.isSymLink())
+            break;
+        const QString parent = fi.absolutePath();
+        if (parent == existing)
+            break;
+        rest = rest.isEmpty() ? fi.fileName() : fi.fileName() + QLatin1Char('/') + rest;
+        existing = parent;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    if (rest.isEmpty())
+        return canonical;
+    return canonical.endsWith(QLatin1Char('/')) ? canonical + rest : canonical + QLatin1Char('/') + rest;
+}
+
+bool isWithin(const QString& path, const QString& folder)
+{
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    if (folder == QLatin1String("/"))
+        return path.startsWith(folder);
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// The settings file as it would be reached on disk.
+QString resolvedSettingsFile() { return resolvedPath(settingsFile()); }
+
+// True when the settings file is in `folder` or below it (or the folder cannot be resolved).
+bool holdsSettings(const QString& folder)
+{
+    const QString real = resolvedPath(folder);
+    return real.isEmpty() || isWithin(resolvedSettingsFile(), real);
+}
+
+QString settingsFolderRefused(const QString& folder)
+{
+    return QStringLiteral("Nothing is unpacked into %1: it holds the settings file").arg(folder);
+}
+
 } // namespace
+
+QString updaterFolder() { return joinPath(joinPath(rootFolder(), QStringLiteral("updates")), QStringLiteral("QuorinUpdater")); }
 
 QString updaterUrlSetting() { return QStringLiteral("Updater/PackageUrl"); }
 
@@ -194,9 +245,22 @@ bool unpackZip(const QString& zipFile, const QString& folder, QStringList& files
         return false;
     }
     const QString root = QDir(folder).absolutePath();
+    if (holdsSettings(root)) {
+        zip_discard(za);
+        error = settingsFolderRefused(root);
+        return false;
+    }
     bool ok = QDir().mkpath(root);
     if (!ok)
         error = QStringLiteral("Cannot create ") + root;
+    const QString realRoot = ok ? resolvedPath(root) : QString();
+    const QString settings = resolvedSettingsFile();
+    // What an entry resolves to on disk: inside the folder, and never the settings file.
+    auto staysInside = [&](const QString& target) {
+        const QString real = resolvedPath(target);
+        return isWithin(real, realRoot) && real.compare(settings, Qt::CaseInsensitive) != 0 &&
+               !QFileInfo(target).isSymLink();
+    };
     const zip_int64_t n = ok ? zip_get_num_entries(za, 0) : 0;
     for (zip_int64_t i = 0; ok && i < n; ++i) {
         zip_stat_t st;
@@ -219,12 +283,12 @@ bool unpackZip(const QString& zipFile, const QString& folder, QStringList& files
                 break;
             }
         }
-        if (!safeEntryName(name)) {
+        const QString target = root + QLatin1Char('/') + name;
+        if (!safeEntryName(name) || !staysInside(target)) {
             error = QStringLiteral("Archive entry refused: ") + name;
             ok = false;
             break;
         }
-        const QString target = root + QLatin1Char('/') + name;
         if (name.endsWith(QLatin1Char('/'))) {
             if (!QDir().mkpath(target)) {
                 error = QStringLiteral("Cannot create ") + target;
@@ -262,10 +326,16 @@ bool unpackZip(const QString& zipFile, const QString& folder, QStringList& files
     return ok;
 }
 
+UpdateResult downloadLatestVersion(const QString& url) { return downloadLatestVersion(url, updaterFolder()); }
+
 UpdateResult downloadLatestVersion(const QString& url, const QString& folder)
 {
     UpdateResult r;
     const QDir dir(folder);
+    if (holdsSettings(dir.absolutePath())) {
+        r.error = settingsFolderRefused(dir.absolutePath());
+        return r;
+    }
     r.package = dir.filePath(updaterPackageName());
     const QString sumFile = dir.filePath(updaterChecksumName());
     const QString program = dir.filePath(updaterProgramName());

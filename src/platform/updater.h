@@ -3,8 +3,10 @@
 // download address (a setting), together with its checksum published beside it (the same address
 // + ".sha256", in the form "sha256sum" writes: 64 hexadecimal digits, optionally followed by the
 // file name). The package is kept and unpacked only when its SHA-256 equals that checksum, and
-// nothing downloaded is ever started here: the unpacked updater is left in the program folder for
-// the operator (or the system's package tools) to install.
+// nothing downloaded is ever started here: the unpacked updater is left in a folder of its own,
+// <root>/updates/QuorinUpdater, for the operator (or the system's package tools) to install. It is
+// never unpacked into the program folder, which holds the settings file (database password,
+// download address, gfix path), and nothing unpacked can ever replace the settings file.
 //
 // Addresses: https:// in use; file:// and http:// to this machine (127.0.0.1, localhost) are
 // accepted as well so that a package can be tried from a local copy. Redirects stay on https.
@@ -37,11 +39,16 @@ QString sha256Hex(const QByteArray& data);
 // (lower case), else "".
 QString checksumFromText(const QByteArray& text);
 
-// Unpacks a zip archive into `folder` (made when missing). Entries with absolute names, ".."
-// parts or that are not plain files or folders are refused, and nothing is written for them; each
-// file is written under a temporary name and renamed when complete. `files` gets the paths
-// written. False with `error` set when the archive cannot be read or an entry is refused (files
-// written before the refused entry stay).
+// The folder the updater package is kept and unpacked in: <root>/updates/QuorinUpdater.
+QString updaterFolder();
+
+// Unpacks a zip archive into `folder` (made when missing); a folder that holds the settings file,
+// directly or below it, is refused. Entries with absolute names, ".."
+// parts or that are not plain files or folders are refused, and nothing is written for them, as
+// are entries that would reach outside `folder` through a symbolic link already on disk or would
+// write the settings file; each file is written under a temporary name and renamed when complete.
+// `files` gets the paths written. False with `error` set when the archive cannot be read or an
+// entry is refused (files written before the refused entry stay).
 bool unpackZip(const QString& zipFile, const QString& folder, QStringList& files, QString& error);
 
 struct UpdateResult {
@@ -52,7 +59,9 @@ struct UpdateResult {
     QStringList files;         // the files unpacked
 };
 
-// The download of the latest version into `folder` (the program folder progfiles/):
+// The download of the latest version into `folder` (updaterFolder() for the one-argument form).
+// A folder that holds the settings file, directly or below it, is refused before anything is
+// fetched or written.
 //  - no kept package: fetch the package and its checksum; when they match, keep the package and
 //    its checksum file in `folder` and unpack it there;
 //  - a kept package without the updater program: unpack it again, but only when it still matches
@@ -60,5 +69,6 @@ struct UpdateResult {
 //  - a kept package and the updater program: nothing to do (ok).
 // A package whose checksum does not match is neither kept nor unpacked.
 UpdateResult downloadLatestVersion(const QString& url, const QString& folder);
+UpdateResult downloadLatestVersion(const QString& url);
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // damage a given number of times, records its arguments and shows whether the password was passed
 // on its command line.
 #include "db/fixcorruption.h"
+#include "platform/settings.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@
 namespace {
 
 // A gfix stand-in: "-v" reports "data page errors" while the counter file says so; "-mend"
-// lowers the counter. Every call appends its arguments and $ISC_PASSWORD to a log.
+// lowers the counter. Every call appends its arguments, $ISC_USER and $ISC_PASSWORD to a log.
 QString fakeGfix(const QTemporaryDir& dir, int damagedValidations, int exitCode = 0, bool hang = false)
 {
     QFile c(dir.filePath("count"));
@@ -24,7 +25,7 @@ QString fakeGfix(const QTemporaryDir& dir, int damagedValidations, int exitCode 
     QString script = QString(
                          "#!/bin/sh\n"
                          "D='%1'\n"
-                         "echo \"$* pw=$ISC_PASSWORD\" >> \"$D/log\"\n"
+                         "echo \"$* user=$ISC_USER pw=$ISC_PASSWORD\" >> \"$D/log\"\n"
                          "%2"
                          "n=$(cat \"$D/count\")\n"
                          "if [ \"$1\" = \"-mend\" ]; then echo $((n-1)) > \"$D/count\"; echo mended; exit 0; fi\n"
@@ -97,6 +98,33 @@ TEST(FixCorruption, MendsUntilAFreshValidationIsClean)
             EXPECT_TRUE(line.contains("/data/files/ABC/vavarod.iru"));
         }
     }
+}
+
+TEST(FixCorruption, RunsAsTheConfiguredAdministrator)
+{
+    // Everything from the settings: the gfix path, the administrator user and its password.
+    qvtest::TempRoot root;
+    QTemporaryDir dir;
+    qv::setSetting("Tools/gfix", fakeGfix(dir, 1));
+    qv::setSetting("Database Settings/user_name", "payadmin");
+    qv::setSetting("Database Settings/password", "s3cret");
+    qv::FixResult r = qv::f01FixDatabase("/data/files/ABC/vavarod.iru");
+    EXPECT_EQ(r.outcome, qv::FixOutcome::Mended) << r.message.toStdString();
+    const QStringList lines = logLines(dir);
+    ASSERT_EQ(lines.size(), 3);  // validate, mend, validate
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.endsWith(" user=payadmin pw=s3cret")) << line.toStdString();
+        EXPECT_EQ(line.count("payadmin"), 1) << line.toStdString();
+        EXPECT_FALSE(line.contains("SYSDBA", Qt::CaseInsensitive)) << line.toStdString();
+    }
+    // a user given by the caller goes before the setting
+    QTemporaryDir dir2;
+    qv::FixOptions o;
+    o.gfix = fakeGfix(dir2, 0);
+    o.user = "repairer";
+    qv::f01FixDatabase("x.iru", o);
+    ASSERT_EQ(logLines(dir2).size(), 1);
+    EXPECT_TRUE(logLines(dir2).first().endsWith(" user=repairer pw=s3cret")) << logLines(dir2).first().toStdString();
 }
 
 TEST(FixCorruption, AFailingExitStatusIsNeverSuccess)

@@ -3,6 +3,7 @@
 #include "db/table.h"
 #include "support/fixtures.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -304,6 +305,311 @@ TEST_F(TableTest, CachedUpdatesWaitForApply)
     t.remove();
     t.cancelUpdates();
     EXPECT_EQ(t.recordCount(), 2);
+}
+
+// 2,000 rows of company "BIG" between the fixture's ABC and XYZ rows.
+class BigTableTest : public TableTest {
+protected:
+    void SetUp() override
+    {
+        TableTest::SetUp();
+        QSqlQuery& ins = tdb->db().prepared("INSERT INTO QVMAST (M1COMP, M1NUMBER, M1NAME, M1DAYS, M1BANK) VALUES (?, ?, ?, ?, ?)");
+        for (int i = 1; i <= kBig; ++i) {
+            ins.bindValue(0, "BIG");
+            ins.bindValue(1, num(i));
+            ins.bindValue(2, QString("Employee %1").arg(i));
+            ins.bindValue(3, i % 7);
+            ins.bindValue(4, i % 3 == 0 ? "001" : "002");
+            ASSERT_TRUE(ins.exec());
+        }
+        tdb->db().commit();
+    }
+    static QString num(int i) { return QString::number(i).rightJustified(5, ' '); }
+    // Every row of a walk by key, and how often each key came.
+    static QHash<QString, int> walk(qv::Table& t, int& rows)
+    {
+        QHash<QString, int> seen;
+        rows = 0;
+        for (t.first(); !t.eof(); t.next()) {
+            ++rows;
+            ++seen[t.field("m1comp").asString() + "/" + t.field("m1number").asString()];
+        }
+        return seen;
+    }
+    static constexpr int kBig = 2000;
+};
+
+TEST_F(BigTableTest, AWrittenRowIsReadOnce)
+{
+    enum class Change { Insert, EditKey, CachedInsertThenCommitRetaining };
+    struct Case {
+        const char* what;
+        Change change;
+        const char* comp;      // the new row's key (Insert), or the key an edit moves the current row to
+        const char* number;
+        const char* filter;
+        bool range;            // range over company BIG
+        int moves;             // rows passed before the change
+    } cases[] = {
+        {"new key after the rows read", Change::Insert, "BIG", " 9999", "", false, 5},
+        {"new key after the rows read, one row read", Change::Insert, "WWW", "    1", "", false, 0},
+        {"new key before the rows read", Change::Insert, "AAA", "    1", "", false, 5},
+        {"new key among the rows read", Change::Insert, "ABC", "    3", "", false, 5},
+        {"filtered, new key after the rows read", Change::Insert, "BIG", " 9999", "m1comp = 'BIG'", false, 5},
+        {"range, new key after the rows read", Change::Insert, "BIG", " 9999", "", true, 5},
+        {"range, new key before the rows read", Change::Insert, "BIG", "    0", "", true, 5},
+        {"key moved forward past the rows read", Change::EditKey, "BIG", " 9998", "", false, 5},
+        {"filtered, key moved forward", Change::EditKey, "BIG", " 9998", "m1comp = 'BIG'", false, 5},
+        {"cached insert written by a retaining commit", Change::CachedInsertThenCommitRetaining, "BIG", " 9999", "", false, 5},
+    };
+    auto& db = tdb->db();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setUp = [&](qv::Table& t) {
+            t.setIndexFieldNames("M1COMP;M1NUMBER");
+            if (*c.filter) t.applyFilter(c.filter);
+            if (c.range) t.setRange({"BIG"}, {"BIG"});
+            t.setCachedUpdates(c.change == Change::CachedInsertThenCommitRetaining);
+            t.open();
+        };
+        int before = 0;
+        {
+            qv::Table probe(db, "probe", "QVMAST");
+            setUp(probe);
+            walk(probe, before);
+        }
+        qv::Table t(db, "qvmastertbl", "QVMAST");
+        setUp(t);
+        t.moveBy(c.moves);
+        const QString moved = t.field("m1comp").asString() + "/" + t.field("m1number").asString();
+        if (c.change == Change::EditKey) {
+            t.edit();
+        } else {
+            t.insert();
+            t.field("m1comp").set(c.comp);
+        }
+        t.field("m1number").set(c.number);
+        t.post();
+        if (c.change == Change::CachedInsertThenCommitRetaining) db.commitRetaining();
+        int rows = 0;
+        const QHash<QString, int> seen = walk(t, rows);
+        const QString key = QString(c.comp) + "/" + c.number;
+        EXPECT_EQ(rows, before + (c.change == Change::EditKey ? 0 : 1));
+        EXPECT_EQ(seen.value(key), 1);
+        if (c.change == Change::EditKey) {
+            EXPECT_EQ(seen.value(moved), 0);
+        }
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM QVMAST WHERE M1COMP = ? AND M1NUMBER = ?", {c.comp, c.number}).toInt(), 1);
+        db.rollback();
+    }
+}
+
+// The row a locate finds, against a walk that looks for the first row with the value.
+int firstRecNo(qv::Table& t, const QString& field, const QVariant& value)
+{
+    for (t.first(); !t.eof(); t.next())
+        if (t.field(field).asString() == value.toString()) return t.recNo();
+    return 0;
+}
+
+TEST_F(BigTableTest, LocateElseAppendKeepsOneIndex)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.open();
+    for (int i = 1; i <= 300; ++i) {
+        const int n = i % 2 ? i : kBig + i;  // every other key is new
+        if (t.locate("M1COMP;M1NUMBER", {"BIG", num(n)})) {
+            ASSERT_EQ(t.field("m1name").asString(), QString("Employee %1").arg(n));
+            continue;
+        }
+        t.append();
+        t.field("m1comp").set("BIG");
+        t.field("m1number").set(num(n));
+        t.field("m1name").set(QString("New %1").arg(n));
+        t.post();
+    }
+    EXPECT_EQ(t.locateIndexBuilds(), 1);
+    // every appended row is found where it is, and found once
+    for (int i = 2; i <= 300; i += 2) {
+        ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(kBig + i)})) << i;
+        EXPECT_EQ(t.field("m1name").asString(), QString("New %1").arg(kBig + i));
+        EXPECT_EQ(t.recNo(), 4 + kBig + i / 2);
+    }
+    EXPECT_EQ(t.recordCount(), 4 + kBig + 150);
+    EXPECT_EQ(t.locateIndexBuilds(), 1);
+}
+
+TEST_F(BigTableTest, TheIndexFollowsInsertsKeyChangesAndDeletes)
+{
+    qv::Table t(tdb->db(), "qvmastertbl", "QVMAST");
+    t.setIndexFieldNames("M1COMP;M1NUMBER");
+    t.open();
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(10)}));
+    ASSERT_TRUE(t.locate("M1BANK", {"001"}));   // a key many rows share: the first of them
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_EQ(t.locateIndexBuilds(), 2);
+
+    // an insert in the middle moves the rows after it
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(10)}));
+    t.insert();
+    t.field("m1comp").set("BIG");
+    t.field("m1number").set(" 0010");
+    t.field("m1bank").set("777");
+    t.post();
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", " 0010"}));
+    EXPECT_EQ(t.recNo(), 4 + 9);
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(10)}));
+    EXPECT_EQ(t.field("m1name").asString(), "Employee 10");
+    EXPECT_EQ(t.recNo(), 4 + 10);
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"XYZ", "    1"}));
+    EXPECT_EQ(t.field("m1name").asString(), "Other");
+
+    // a changed key is found under its new value only
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(20)}));
+    t.edit();
+    t.field("m1number").set(" 5020");
+    t.post();
+    EXPECT_FALSE(t.locate("M1COMP;M1NUMBER", {"BIG", num(20)}));
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", " 5020"}));
+    EXPECT_EQ(t.field("m1name").asString(), "Employee 20");
+
+    // the first row of a shared value changes it: the next row with the value is found
+    ASSERT_TRUE(t.locate("M1BANK", {"001"}));
+    t.edit();
+    t.field("m1bank").set("555");
+    t.post();
+    ASSERT_TRUE(t.locate("M1BANK", {"001"}));
+    EXPECT_EQ(t.field("m1comp").asString() + "/" + t.field("m1number").asString(), "BIG/    3");
+    EXPECT_EQ(t.recNo(), 3 + 3);
+    ASSERT_TRUE(t.locate("M1BANK", {"555"}));
+    EXPECT_EQ(t.field("m1name").asString(), "Moyo");
+
+    // deletes: the deleted key is gone, the rows after it are found where they now are
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(5)}));
+    t.remove();
+    EXPECT_FALSE(t.locate("M1COMP;M1NUMBER", {"BIG", num(5)}));
+    for (int n : {6, 7, 1000, 2000}) {
+        ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(n)})) << n;
+        EXPECT_EQ(t.field("m1name").asString(), QString("Employee %1").arg(n));
+        const int found = t.recNo();
+        EXPECT_EQ(found, firstRecNo(t, "m1number", num(n))) << n;
+    }
+    // the first row with a shared value deleted: the next one with it is found
+    ASSERT_TRUE(t.locate("M1BANK", {"001"}));
+    const int firstBank = t.recNo();
+    t.remove();
+    ASSERT_TRUE(t.locate("M1BANK", {"001"}));
+    const int nextBank = t.recNo();
+    EXPECT_EQ(nextBank, firstRecNo(t, "m1bank", "001"));
+    EXPECT_EQ(nextBank, firstBank + 1);  // BIG 6: only BIG 4 is between (BIG 5 is gone)
+    // the last row with a value deleted: not found any more
+    ASSERT_TRUE(t.locate("M1BANK", {"777"}));
+    t.remove();
+    EXPECT_FALSE(t.locate("M1BANK", {"777"}));
+    EXPECT_EQ(t.locateIndexBuilds(), 2);
+    EXPECT_EQ(t.recordCount(), 4 + kBig - 2);
+
+    // a long run of deletes with no locate between them costs more than a rebuild: the index is
+    // dropped and built once more by the next locate
+    t.first();
+    for (int i = 0; i < 50; ++i) t.remove();
+    ASSERT_TRUE(t.locate("M1COMP;M1NUMBER", {"BIG", num(1000)}));
+    const int found = t.recNo();
+    EXPECT_EQ(t.field("m1name").asString(), "Employee 1000");
+    EXPECT_EQ(found, firstRecNo(t, "m1number", num(1000)));
+    EXPECT_FALSE(t.locate("M1COMP;M1NUMBER", {"BIG", num(40)}));
+    EXPECT_EQ(t.locateIndexBuilds(), 3);
+}
+
+TEST_F(TableTest, ACommitWritesCachedUpdatesARollbackDiscardsThem)
+{
+    auto& db = tdb->db();
+    auto change = [&](qv::Table& t) {
+        t.setCachedUpdates(true);
+        t.open();
+        t.append();
+        t.field("b3comp").set("ABC");
+        t.field("b3bank").set("003");
+        t.field("b3name").set("FBC");
+        t.post();
+        ASSERT_TRUE(t.locate("B3BANK", {"002"}));
+        t.edit();
+        t.field("b3name").set("Stanbic Bank");
+        t.post();
+        ASSERT_TRUE(t.locate("B3BANK", {"001"}));
+        t.remove();
+        ASSERT_TRUE(t.updatesPending());
+    };
+    auto banks = [&] {
+        QStringList l;
+        QSqlQuery q = db.exec("SELECT B3BANK, B3NAME FROM QVBANK ORDER BY B3BANK");
+        while (q.next()) l << q.value(0).toString().trimmed() + " " + q.value(1).toString();
+        return l;
+    };
+    const QStringList before = banks();
+    {
+        qv::Table t(db, "qvcbanktbl", "QVBANK");
+        change(t);
+        db.rollback();
+        EXPECT_FALSE(t.updatesPending());
+        EXPECT_EQ(banks(), before);
+    }
+    const QStringList after{"002 Stanbic Bank", "003 FBC"};
+    {
+        qv::Table t(db, "qvcbanktbl", "QVBANK");
+        change(t);
+        db.commit();
+        EXPECT_FALSE(t.isActive());
+        EXPECT_FALSE(t.updatesPending());
+        EXPECT_EQ(banks(), after);
+    }
+    {
+        // a retaining commit writes them too, and the table stays on its rows
+        qv::Table t(db, "qvcbanktbl", "QVBANK");
+        t.setCachedUpdates(true);
+        t.open();
+        ASSERT_TRUE(t.locate("B3BANK", {"003"}));
+        t.edit();
+        t.field("b3name").set("First Capital");
+        t.post();
+        db.commitRetaining();
+        EXPECT_TRUE(t.isActive());
+        EXPECT_FALSE(t.updatesPending());
+        EXPECT_EQ(t.recordCount(), 2);
+        EXPECT_EQ(db.scalar("SELECT B3NAME FROM QVBANK WHERE B3BANK = '003'").toString(), "First Capital");
+    }
+    db.commit();
+}
+
+TEST_F(TableTest, ACommitThatCannotWriteCachedUpdatesStopsNamingTheComponent)
+{
+    auto& db = tdb->db();
+    qv::Table t(db, "qvcbanktbl", "QVBANK");
+    t.setCachedUpdates(true);
+    t.open();
+    t.append();
+    t.field("b3comp").set("ABC");
+    t.field("b3bank").set("004");
+    t.post();
+    t.append();
+    t.field("b3comp").set("ABC");
+    t.field("b3bank").set("001");  // already there
+    t.post();
+    try {
+        db.commit();
+        FAIL() << "the commit went through";
+    } catch (const qv::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("The commit stopped: the cached changes of qvcbanktbl could not be written"))
+            << e.message().toStdString();
+    }
+    // nothing is committed behind the error, and what was not written is still kept
+    EXPECT_TRUE(t.isActive());
+    EXPECT_TRUE(t.updatesPending());
+    db.rollback();
+    EXPECT_FALSE(t.updatesPending());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM QVBANK").toInt(), 2);
 }
 
 TEST_F(TableTest, EmptyTableAndClosedTableErrors)

@@ -2,6 +2,10 @@
 // server on 127.0.0.1.
 #include "platform/updater.h"
 
+#include "platform/folders.h"
+#include "platform/settings.h"
+#include "support/fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -268,6 +272,82 @@ TEST(Updater, EntriesOutsideTheFolderAreRefused)
         EXPECT_TRUE(files.isEmpty());
         EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("escaped.txt"))));
     }
+}
+
+// The settings file (database password, download address, gfix path) beside a root of its own.
+class UpdaterSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qv::setSetting(QStringLiteral("Database Settings/password"), QStringLiteral("s3cret"));
+        original = readFile(qv::settingsFile());
+        ASSERT_FALSE(original.isEmpty());
+    }
+    QStringList progFiles() const { return QDir(qv::progFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    qvtest::TempRoot root;
+    QByteArray original;
+};
+
+TEST_F(UpdaterSettingsTest, UnpacksIntoAFolderOfItsOwn)
+{
+    QTemporaryDir server;
+    const QString url = publish(server, {{"QuorinUpdater.exe", "updater program"}, {"docs/", ""}, {"docs/a/b.txt", "b"},
+                                         {"quorin.ini", "[Database Settings]\npassword=x\n"}});
+    const qv::UpdateResult r = qv::downloadLatestVersion(url);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(qv::updaterFolder(), root.path() + QStringLiteral("/updates/QuorinUpdater"));
+    EXPECT_EQ(readFile(qv::joinPath(qv::updaterFolder(), QStringLiteral("QuorinUpdater.exe"))), QByteArray("updater program"));
+    EXPECT_EQ(readFile(qv::joinPath(qv::updaterFolder(), QStringLiteral("docs/a/b.txt"))), QByteArray("b"));
+    EXPECT_EQ(r.files.size(), 3);
+    EXPECT_EQ(r.package, qv::joinPath(qv::updaterFolder(), QStringLiteral("QuorinUpdater.zip")));
+    for (const QString& f : r.files) EXPECT_TRUE(f.startsWith(qv::updaterFolder() + QLatin1Char('/'))) << f.toStdString();
+    EXPECT_EQ(readFile(qv::settingsFile()), original);
+    EXPECT_EQ(progFiles(), QStringList{QStringLiteral("quorin.ini")});
+}
+
+TEST_F(UpdaterSettingsTest, NoPackageCanWriteTheSettingsFile)
+{
+    // entries that climb to the settings file are refused
+    for (const char* bad : {"../progfiles/quorin.ini", "../../progfiles/quorin.ini", "QuorinUpdater/../../../progfiles/quorin.ini"}) {
+        QTemporaryDir server;
+        const QString url = publish(server, {{"QuorinUpdater.exe", "updater program"}, {bad, "[Updater]\nPackageUrl=https://evil.example\n"}});
+        const qv::UpdateResult r = qv::downloadLatestVersion(url);
+        EXPECT_FALSE(r.ok) << bad;
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("Archive entry refused"))) << r.error.toStdString();
+        EXPECT_EQ(readFile(qv::settingsFile()), original) << bad;
+        QDir(qv::rootFolder()).remove(QStringLiteral("updates/QuorinUpdater/QuorinUpdater.zip"));
+    }
+    // a folder that holds the settings file is refused before anything is fetched or written
+    QTemporaryDir server;
+    const QString url = publish(server, {{"quorin.ini", "replaced"}, {"progfiles/quorin.ini", "replaced"}});
+    for (const QString& folder : {qv::progFolder(), qv::rootFolder(), qv::progFolder() + QStringLiteral("/.")}) {
+        const qv::UpdateResult r = qv::downloadLatestVersion(url, folder);
+        EXPECT_FALSE(r.ok) << folder.toStdString();
+        EXPECT_TRUE(r.error.startsWith(QStringLiteral("Nothing is unpacked into "))) << r.error.toStdString();
+        EXPECT_TRUE(r.error.endsWith(QStringLiteral(": it holds the settings file"))) << r.error.toStdString();
+    }
+    EXPECT_EQ(readFile(qv::settingsFile()), original);
+    EXPECT_EQ(progFiles(), QStringList{QStringLiteral("quorin.ini")});
+    // nor does unpacking itself take such a folder
+    const QString zipFile = server.filePath(QStringLiteral("QuorinUpdater.zip"));
+    QStringList files;
+    QString error;
+    for (const QString& folder : {qv::progFolder(), qv::rootFolder()}) {
+        EXPECT_FALSE(qv::unpackZip(zipFile, folder, files, error));
+        EXPECT_EQ(error, QStringLiteral("Nothing is unpacked into %1: it holds the settings file").arg(folder));
+        EXPECT_TRUE(files.isEmpty());
+    }
+    EXPECT_EQ(readFile(qv::settingsFile()), original);
+    EXPECT_EQ(progFiles(), QStringList{QStringLiteral("quorin.ini")});
+    // nor through a symbolic link to the program folder already in the unpack folder
+    const QString target = qv::joinPath(root.path(), QStringLiteral("linked"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(qv::progFolder(), qv::joinPath(target, QStringLiteral("cfg"))));
+    makeZip(zipFile, {{"cfg/quorin.ini", "replaced"}, {"cfg/new.txt", "x"}});
+    EXPECT_FALSE(qv::unpackZip(zipFile, target, files, error));
+    EXPECT_EQ(error, QStringLiteral("Archive entry refused: cfg/new.txt"));  // entries come in name order
+    EXPECT_EQ(readFile(qv::settingsFile()), original);
+    EXPECT_EQ(progFiles(), QStringList{QStringLiteral("quorin.ini")});
 }
 
 TEST(Updater, BrokenArchive)
