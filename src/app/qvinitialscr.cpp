@@ -915,7 +915,7 @@ void Tqvinitial::btnbrelcoveClick()
     const QList<QWidget*> hidden{btnbrelcove_, btnshow_, edtcomp_, lblcomp_};
     for (QWidget* w : hidden)
         w->hide();
-    const UpdateResult r = downloadLatestVersion(updaterDownloadUrl(), progFolder());
+    const UpdateResult r = downloadLatestVersion(updaterDownloadUrl());
     if (r.downloaded)
         setStatus(QStringLiteral("Downloader program now installed"));
     for (QWidget* w : hidden)
@@ -928,7 +928,7 @@ void Tqvinitial::btnbrelcoveClick()
     // The updater is not started from here: the checked package is unpacked into the program
     // folder and the operator installs it from there.
     setStatus(QStringLiteral("Latest Version about to be shown "));
-    dialogs().message(QStringLiteral("The latest version has been checked and unpacked into ") + progFolder());
+    dialogs().message(QStringLiteral("The latest version has been checked and unpacked into ") + updaterFolder());
     lblwait_->hide();
 }
 

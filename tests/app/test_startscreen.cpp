@@ -508,19 +508,19 @@ TEST_F(StartScreenTest, DownloadOfTheLatestVersionIsCheckedAndNotRun)
     qv::Tqvinitial s;
     s.show();
     child<QPushButton>(s, "btnbrelcove")->click();
-    EXPECT_EQ(dialogs->last(), QStringLiteral("The latest version has been checked and unpacked into ") + qv::progFolder());
-    EXPECT_TRUE(QFileInfo::exists(qv::joinPath(qv::progFolder(), QStringLiteral("QuorinUpdater.zip"))));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("The latest version has been checked and unpacked into ") + qv::updaterFolder());
+    EXPECT_TRUE(QFileInfo::exists(qv::joinPath(qv::updaterFolder(), QStringLiteral("QuorinUpdater.zip"))));
     EXPECT_TRUE(child<QPushButton>(s, "btnshow")->isVisible());
     EXPECT_EQ(ends, 0);
 
     // A package that does not match its checksum is refused.
-    QFile::remove(qv::joinPath(qv::progFolder(), QStringLiteral("QuorinUpdater.zip")));
+    QFile::remove(qv::joinPath(qv::updaterFolder(), QStringLiteral("QuorinUpdater.zip")));
     ASSERT_TRUE(sum.open(QIODevice::WriteOnly));
     sum.write(QByteArray(64, 'b'));
     sum.close();
     child<QPushButton>(s, "btnbrelcove")->click();
     EXPECT_EQ(dialogs->last(), QStringLiteral("The downloaded package does not match its published checksum"));
-    EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::progFolder(), QStringLiteral("QuorinUpdater.zip"))));
+    EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::updaterFolder(), QStringLiteral("QuorinUpdater.zip"))));
 }
 
 TEST_F(StartScreenTest, TheRealMenuIsOpenedThroughTheRegistry)
