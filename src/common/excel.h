@@ -54,9 +54,9 @@ struct ExcelStdLayout {
 };
 
 struct Tqvexcelstd {
-    ExcelStdLayout QuickRep1{QStringLiteral("QuickRep1")};   // one stored value per employee
-    ExcelStdLayout QuickRep2{QStringLiteral("QuickRep2")};   // blank template (reports 1 and 21)
-    ExcelStdLayout QuickRep3{QStringLiteral("QuickRep3")};   // medical-aid template (reports 23 and 24)
+    ExcelStdLayout QuickRep1{QStringLiteral("QuickRep1"), {}, {}, nullptr};   // one stored value per employee
+    ExcelStdLayout QuickRep2{QStringLiteral("QuickRep2"), {}, {}, nullptr};   // blank template (reports 1 and 21)
+    ExcelStdLayout QuickRep3{QStringLiteral("QuickRep3"), {}, {}, nullptr};   // medical-aid template (reports 23 and 24)
 };
 
 // Creates the form (a form left over from an earlier call is freed first) / the form in use,
