@@ -1,21 +1,25 @@
 // The program's start, in the order of its start-up forms:
-//   1 the data module (dm());  2 the start screen Tqvinitial, the main form;
+//   1 the data module (dm()): the company session that holds it is begun here;
+//   2 the start screen Tqvinitial, the main form;
 //   3 the routine form: its routines are free functions, nothing to create;
 //   4 the first main-menu instance: only its version label and version button were used before the
 //     menu exists; here the version label is set from the compiled-in version and the version check
 //     is installed for the start of a company (installVersionCheck);
 //   5-9 Tqvoperate, Tqvbfboth, Tqvbfwd, Tqvqbnstpast, Tqvqbnstborder: screens of other parts,
 //     created through the screen registry when they are first used.
-// The start screen shows the main menu modally after the log-on; the program ends when it closes.
+// The start screen shows the main menu modally after the log-on; the program ends when it closes:
+// the screens go first, then the session (its connections closed), then the application object.
 #include "app/appscreens.h"
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
+#include "common/session.h"
 #include "common/startup.h"
-#include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "screens/common/guidialogs.h"
 
 #include <QApplication>
+#include <exception>
 
 int main(int argc, char** argv)
 {
@@ -23,16 +27,30 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Quorin Payroll"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorin Payroll"));
     QApplication::setApplicationVersion(qv::applicationFileVersion());
+    qv::setDialogs(std::make_unique<qv::GuiDialogs>());
     if (!qv::ensureRootFolders())
         qv::dialogs().error(QStringLiteral("Cannot create the folders under ") + qv::rootFolder());
 
-    qv::dm();                                   // the data module
+    qv::beginSession();                         // the context, the data module, the caches
     qv::setProgramVersionLabel(qv::GetApplicationVersion());
     qv::installVersionCheck();                  // the check that the start of a company runs
     qv::installMenuServices();                  // the menu's backup, restore and version check
     qv::installAppScreens();                    // the database repair screens
-    qv::Tqvinitial start;                       // the start screen, the main form
-    start.resize(900, 655);
-    start.show();
-    return app.exec();
+    int result = 0;
+    {
+        qv::Tqvinitial start;                   // the start screen, the main form
+        start.resize(900, 655);
+        start.show();
+        result = app.exec();
+    }
+    // The screens are gone; the session's connections close (pending edits posted, committed)
+    // while the application object, and with it the database driver, is still there.
+    try {
+        qv::endSession();
+    } catch (const std::exception& e) {
+        qv::dialogs().error(QString::fromLocal8Bit(e.what()));
+        result = result ? result : 1;
+    }
+    qv::setDialogs(nullptr);
+    return result;
 }

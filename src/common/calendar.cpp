@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
+#include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
@@ -91,11 +92,7 @@ DateParts splitIntoRegister(const QString& text, int reg)
     return splitDateParts(c.datetext);
 }
 
-YearControls& yearControls()
-{
-    static YearControls controls;
-    return controls;
-}
+YearControls& yearControls() { return currentSession().yearControls(); }
 
 void e70filtercodates()
 {

@@ -123,7 +123,7 @@ struct YearControls {
     std::function<void(const QString&)> setSemesterText;                   // semester combo text
     std::function<void(const QStringList&, const QString&)> fillPeriods;   // period combo items, text
 };
-YearControls& yearControls();
+YearControls& yearControls();   // the current session's (common/session.h)
 
 void e70filtercodates();    // QVCODATES of the viewed year
 void a132filtercodates();   // ... up to the updated periods

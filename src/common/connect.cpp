@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/passwords.h"
 #include "common/paystate.h"
+#include "common/session.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -21,11 +22,7 @@ namespace {
 
 const QString kDbName = QStringLiteral("vavarod.iru");
 
-std::function<void()>& versionCheck()
-{
-    static std::function<void()> f;
-    return f;
-}
+std::function<void()>& versionCheck() { return currentSession().versionCheck(); }
 bool validFolderName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&

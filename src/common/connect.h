@@ -43,7 +43,8 @@ void b75reconnectdb();
 void c103checkfolder();
 void b68updatebin();
 
-// The version check that b73callmenu runs (the main menu installs it; empty: none).
+// The version check that b73callmenu runs, installed into the current session (main() installs
+// it; empty: none).
 void setVersionCheck(std::function<void()> check);
 
 // ---- folders ----

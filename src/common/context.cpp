@@ -1,21 +1,12 @@
 #include "common/context.h"
 
-#include "common/sharedvars.h"
-#include "common/sqlhelpers.h"
-#include "common/worktables.h"
+#include "common/session.h"
 
 #include <QHash>
-#include <memory>
 
 namespace qv {
 
 namespace {
-
-std::unique_ptr<Context>& current()
-{
-    static std::unique_ptr<Context> c = std::make_unique<Context>();
-    return c;
-}
 
 // Generated from the members of Context: every text, whole-number and amount member by name.
 template <typename T>
@@ -763,16 +754,10 @@ const MemberTable<double>& numbers()
 
 } // namespace
 
-Context& ctx() { return *current(); }
+Context& ctx() { return currentSession().context(); }
 
-void resetContext()
-{
-    current() = std::make_unique<Context>();
-    // The other groups of program-wide values start afresh with the context.
-    resetSharedVars();
-    resetSqlVars();
-    resetWorkListVars();
-}
+// The other groups of program-wide values start afresh with the context.
+void resetContext() { currentSession().resetValues(); }
 
 QString* contextText(const QString& name)
 {

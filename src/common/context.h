@@ -370,8 +370,9 @@ struct Context {
 };
 
 // The context in use.
+// The context of the current company session (common/session.h).
 Context& ctx();
-// Replaces the context with a fresh one (tests; a new company start does not need it).
+// Starts the current session's context afresh (tests; a new company start does not need it).
 void resetContext();   // also resets vars(), sqlvars() and worklistvars()
 
 // Access by a name built at run time ("p7flag" + n). Returns nullptr for an unknown name.

@@ -1,6 +1,7 @@
 // Date, version and caption routines of the company context.
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "common/startup.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,7 @@ namespace qv {
 
 namespace {
 
-QString& versionLabel()
-{
-    static QString label;
-    return label;
-}
+QString& versionLabel() { return currentSession().versionLabel(); }
 
 // Splits `text` into date register `reg` (1 to 4) and the day, month and year texts.
 void separateDate(const QString& text, int reg)

@@ -5,6 +5,7 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
@@ -26,11 +27,7 @@ QString cond(const QString& text) { return QLatin1Char('(') + text + QLatin1Char
 QString joined(const QStringList& conditions) { return conditions.join(QStringLiteral(" and ")); }
 QString controlCompany() { return cond(QStringLiteral("c6comp = ") + quoted(ctx().c2comp)); }
 
-std::vector<CarriedForward>& accumulators()
-{
-    static std::vector<CarriedForward> a;
-    return a;
-}
+std::vector<CarriedForward>& accumulators() { return currentSession().carriedForward(); }
 
 // The stored cross rate of a period of a year; 1 when the calendar has no row for it.
 double crossRateOf(int year, int period)

@@ -5,9 +5,6 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QPalette>
 
 namespace qv {
 
@@ -464,33 +461,6 @@ void a160makelong()
     if (!d.isValid()) throw ConversionError(QStringLiteral("'%1' is not a valid date").arg(c.datetext));
     vars().datevalue = d;
     c.datetext = longDateText(d);
-}
-
-void a162date(QDateEdit* showpicker, QLineEdit* showedit1)
-{
-    Context& c = ctx();
-    SharedVars& v = vars();
-    v.datetext2 = showpicker ? shortDateText(showpicker->date()) : QString();
-    c.datetext = v.datetext2;
-    if (c.datetext.isEmpty()) return;
-    a160makelong();
-    if (showedit1) {
-        showedit1->setText(c.datetext);
-        QPalette pal = showedit1->palette();
-        pal.setColor(QPalette::Base, c.backcolour);
-        showedit1->setPalette(pal);
-    }
-}
-
-void a163showdtp(QDateEdit* showpicker, QLineEdit* showedit1)
-{
-    Context& c = ctx();
-    SharedVars& v = vars();
-    v.datetext2 = c.datetext;
-    v.datetext2.replace('-', '/');
-    const QDate d = shortTextToDate(v.datetext2);
-    if (showpicker && d.isValid()) showpicker->setDate(d);
-    a162date(showpicker, showedit1);
 }
 
 void a165endleave()

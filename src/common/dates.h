@@ -15,9 +15,6 @@
 #include <QDate>
 #include <QString>
 
-class QDateEdit;
-class QLineEdit;
-
 namespace qv {
 
 
@@ -50,8 +47,7 @@ QString z07namedate(const QString& wasdate);
 QString z10usdate(const QString& wasdate);
 void z09nextday();            // nextdaytext, prevdaytext, paidfromcaption from c2paydate
 void a160makelong();          // datevalue; datetext "dd mmmm yyyy"
-void a162date(QDateEdit* showpicker, QLineEdit* showedit1);
-void a163showdtp(QDateEdit* showpicker, QLineEdit* showedit1);
+// a162date and a163showdtp, which fill a screen's date picker and edit: screens/common/datecontrols.h
 void a165endleave();          // datevalue moved to the last day of a leave of leavedays days
 void a170longdate(Tqvdtm& d = dm());   // normalises normdate; checkdate, sysdate
 void c21yearendage();         // yearendage: age at 31 December of viewyear from d3birth

@@ -2,6 +2,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "common/sharedvars.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
@@ -25,17 +26,9 @@ bool reportIfOpen(const QString& file)
     return true;
 }
 
-std::unique_ptr<Tqvexcelstd>& formPtr()
-{
-    static std::unique_ptr<Tqvexcelstd> form;
-    return form;
-}
+std::unique_ptr<Tqvexcelstd>& formPtr() { return currentSession().excelForm(); }
 
-QString& lastExcelRep()
-{
-    static QString name;
-    return name;
-}
+QString& lastExcelRep() { return currentSession().lastExcelReport(); }
 
 QString cellValue(const ExcelStdCell& cell, Table* dataSet)
 {

@@ -9,7 +9,6 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
-#include <QComboBox>
 #include <QStringList>
 
 namespace qv {
@@ -587,19 +586,16 @@ void b85writeparam()
     }
 }
 
-void b86postchgppt(QComboBox* combo)
+bool b86postchgppt(const QString& choice)
 {
     Context& c = ctx();
-    const bool yes = combo && combo->currentText() == QLatin1String("Yes");
+    const bool yes = choice == QLatin1String("Yes");
+    bool declined = false;
     c.answerflag = yes ? QStringLiteral("Y") : QStringLiteral("N");
     const bool previewOrPdf = c.printmode == QLatin1String("P") || c.printmode == QLatin1String("F");
     if (yes && c.fromppt != c.toppt && previewOrPdf) {
         if (!dialogs().confirm(QStringLiteral("Are you sure you want to change page for each new Pay Point?"))) {
-            const int i = combo->findText(QStringLiteral("No"));
-            if (i >= 0)
-                combo->setCurrentIndex(i);
-            else
-                combo->setEditText(QStringLiteral("No"));
+            declined = true;
             c.answerflag = QStringLiteral("N");
         }
     }
@@ -613,6 +609,7 @@ void b86postchgppt(QComboBox* combo)
             t.post();
         }
     }
+    return declined;
 }
 
 } // namespace qv

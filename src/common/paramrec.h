@@ -2,7 +2,7 @@
 // The company parameter record (QVPARAM, one row per company, key p7comp): the loader that reads
 // it into the company context, the switch defaults, the write-back of corrected switches, the
 // screen colours, amount masks, revaluation dividers and the small readers and writers of the row.
-class QComboBox;
+#include <QString>
 
 namespace qv {
 
@@ -22,7 +22,10 @@ void e62autoparam();        // autocode1 .. autocode4
 void e63writedaymanflag();  // writes p7flag111
 void a37writesmuser();      // writes p7flag89 "N"
 void b85writeparam();       // normalises P7LASTENDDAY of the current row
-// A report screen's "new page for each pay point" combo ("Yes"/"No").
-void b86postchgppt(QComboBox* combo);
+// A report screen's "new page for each pay point" choice ("Yes"/"No", the combo's text): answerflag
+// "Y" or "N", confirmed for a preview or PDF over several pay points, and written to p7flag61 when
+// it changes. True when the operator declined (answerflag is then "N"; the screen puts its combo
+// back to "No": screens/common/paramcontrols.h).
+bool b86postchgppt(const QString& choice);
 
 } // namespace qv

@@ -1,19 +1,11 @@
 #include "common/sharedvars.h"
 
-#include <memory>
+#include "common/session.h"
 
 namespace qv {
 
-namespace {
-std::unique_ptr<SharedVars>& current()
-{
-    static std::unique_ptr<SharedVars> v = std::make_unique<SharedVars>();
-    return v;
-}
-} // namespace
+SharedVars& vars() { return currentSession().sharedVars(); }
 
-SharedVars& vars() { return *current(); }
-
-void resetSharedVars() { current() = std::make_unique<SharedVars>(); }
+void resetSharedVars() { vars() = SharedVars{}; }
 
 } // namespace qv

@@ -91,8 +91,8 @@ struct SharedVars {
 };
 
 // The variables in use.
-SharedVars& vars();
-// Replaces them with fresh ones (tests).
+SharedVars& vars();   // the current session's (common/session.h)
+// Starts them afresh (tests).
 void resetSharedVars();
 
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -17,12 +18,6 @@
 namespace qv {
 
 namespace {
-
-std::unique_ptr<SqlVars>& sqlVarsPtr()
-{
-    static std::unique_ptr<SqlVars> v = std::make_unique<SqlVars>();
-    return v;
-}
 
 // Runs one statement on an open connection inside its current transaction; the rows of a
 // result set are read into `result` when it is given. False with the server's text on failure.
@@ -140,15 +135,11 @@ QVariant SqlResult::value(const QString& field, int row) const
     return rows[size_t(row)].value(i);
 }
 
-SqlVars& sqlvars() { return *sqlVarsPtr(); }
+SqlVars& sqlvars() { return currentSession().sqlVars(); }
 
-void resetSqlVars() { sqlVarsPtr() = std::make_unique<SqlVars>(); }
+void resetSqlVars() { sqlvars() = SqlVars{}; }
 
-Database& SQLConnection1()
-{
-    static Database db(QStringLiteral("SQLConnection1"));
-    return db;
-}
+Database& SQLConnection1() { return currentSession().sqlConnection1(); }
 
 QString sqlDatabaseFile()
 {

@@ -66,10 +66,10 @@ struct SqlVars {
     int loancount = 0;
 };
 
-SqlVars& sqlvars();
+SqlVars& sqlvars();   // the current session's (common/session.h)
 void resetSqlVars();
 
-// The second connection (connection name "SQLConnection1"), made on first use.
+// The current session's second connection (connection name "SQLConnection1"), made on first use.
 Database& SQLConnection1();
 // The database file that SQLConnection1 opens: `dbfile` of the context, else the data module's.
 QString sqlDatabaseFile();

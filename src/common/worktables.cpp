@@ -1,6 +1,7 @@
 #include "common/worktables.h"
 
 #include "common/context.h"
+#include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
 #include "db/dberror.h"
@@ -16,12 +17,6 @@
 namespace qv {
 
 namespace {
-
-std::unique_ptr<WorkListVars>& varsPtr()
-{
-    static std::unique_ptr<WorkListVars> v = std::make_unique<WorkListVars>();
-    return v;
-}
 
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
@@ -128,15 +123,11 @@ bool isCostReport(int r) { return r == 35 || r == 66; }
 
 } // namespace
 
-WorkListVars& worklistvars() { return *varsPtr(); }
+WorkListVars& worklistvars() { return currentSession().workListVars(); }
 
-void resetWorkListVars() { varsPtr() = std::make_unique<WorkListVars>(); }
+void resetWorkListVars() { worklistvars() = WorkListVars{}; }
 
-WorkListServices& workListServices()
-{
-    static WorkListServices s;
-    return s;
-}
+WorkListServices& workListServices() { return currentSession().workListServices(); }
 
 QString seniorCitizenCompany() { return setting(QStringLiteral("SeniorCitizenCompany"), QString()).toString().trimmed(); }
 

@@ -32,7 +32,7 @@ struct WorkListVars {
     double m1gross = 0, m1net = 0, m1paye = 0;
 };
 
-WorkListVars& worklistvars();
+WorkListVars& worklistvars();   // the current session's (common/session.h)
 void resetWorkListVars();
 
 // Routines of other parts of the program that the list writers call. The program installs them;
@@ -62,7 +62,7 @@ struct WorkListServices {
     std::function<void()> f20pmaster;
 };
 
-WorkListServices& workListServices();
+WorkListServices& workListServices();   // the current session's
 
 // The client company whose employees aged 60 or more are marked "SC" on the payslip list
 // (the setting "SeniorCitizenCompany"; empty: no company).

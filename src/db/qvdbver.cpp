@@ -1,5 +1,7 @@
 #include "db/qvdbver.h"
 
+#include "db/dbsession.h"
+
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -16,17 +18,9 @@
 
 namespace qv {
 
-UpgradeState& upgradeState()
-{
-    static UpgradeState s;
-    return s;
-}
+UpgradeState& upgradeState() { return dbSession().upgradeState(); }
 
-UpgradeHooks& upgradeHooks()
-{
-    static UpgradeHooks h;
-    return h;
-}
+UpgradeHooks& upgradeHooks() { return dbSession().upgradeHooks(); }
 
 static QString upgradeErrorText(int step, const QString& statement, const QString& serverText)
 {

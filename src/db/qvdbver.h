@@ -39,7 +39,7 @@ enum class UpgradePoint {
     CopyInPlace         // the copy has replaced the database file, it is not yet opened again
 };
 
-// The program-wide values of an upgrade.
+// The values of an upgrade (one set per session).
 struct UpgradeState {
     int dbversion = 0;                              // the version the check read
     int upgradetarget = upgrade::kCurrentVersion;   // target shown in the progress text
@@ -57,17 +57,17 @@ struct UpgradeState {
     std::function<void(UpgradePoint, int step, const QString& statement)> watch;
 };
 
-// The state used by the program (tests make their own and pass it in).
+// The current session's state (db/dbsession.h; tests may make their own and pass it in).
 UpgradeState& upgradeState();
 
-// Calls from the chain into the layers above the database library. The program installs them;
-// any left empty is skipped.
+// Calls from the chain into the layers above the database library. The program installs them
+// into its session (each session has its own, empty at first); any left empty is skipped.
 struct UpgradeHooks {
     std::function<void()> openTaxTables;         // the "Tax Tables " screen, shown modally
     std::function<void()> savePayGeneratedFlag;  // writes the pay-generated flag (a70salgen)
     std::function<void()> readCompany;           // re-reads the company record into the context (a19rdcomp)
 };
-UpgradeHooks& upgradeHooks();
+UpgradeHooks& upgradeHooks();   // the current session's
 
 // A statement of the chain that failed for a reason other than its change being there already.
 class UpgradeError : public DbError {

@@ -1,5 +1,6 @@
 #include "db/qvdtmscr.h"
 
+#include "db/dbsession.h"
 #include "db/schema.h"
 
 #include <QHash>
@@ -518,10 +519,6 @@ void Tqvdtm::closeAll()
     for (auto it = components_.rbegin(); it != components_.rend(); ++it) (*it)->close();
 }
 
-Tqvdtm& dm()
-{
-    static Tqvdtm instance(QStringLiteral("ibquorin"));
-    return instance;
-}
+Tqvdtm& dm() { return dbSession().dataModule(); }
 
 } // namespace qv

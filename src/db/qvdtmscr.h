@@ -21,7 +21,7 @@ struct DataSource {
 
 class Tqvdtm {
 public:
-    // connectionName: "ibquorin" for the program's instance; tests give their own.
+    // connectionName: "ibquorin" for the session's instance (dm()); tests give their own.
     explicit Tqvdtm(const QString& connectionName = QStringLiteral("ibquorin"));
     ~Tqvdtm();
     Tqvdtm(const Tqvdtm&) = delete;
@@ -380,7 +380,8 @@ private:
     std::vector<Table*> components_;
 };
 
-// The program-wide data module (connection "ibquorin"), made on first use.
+// The data module of the current session (db/dbsession.h), made on first use; its connection is
+// "ibquorin" (another name only while a second session exists beside the first).
 Tqvdtm& dm();
 
 } // namespace qv

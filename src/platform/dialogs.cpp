@@ -1,20 +1,21 @@
 #include "platform/dialogs.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace qv {
 
 namespace {
 std::unique_ptr<Dialogs>& current()
 {
-    static std::unique_ptr<Dialogs> d = std::make_unique<GuiDialogs>();
+    static std::unique_ptr<Dialogs> d = std::make_unique<ConsoleDialogs>();
     return d;
 }
-QString title() { return QApplication::applicationDisplayName().isEmpty() ? QStringLiteral("Quorin Payroll") : QApplication::applicationDisplayName(); }
-QWidget* parent() { return QApplication::activeWindow(); }
+
+void say(const char* kind, const QString& text)
+{
+    std::fprintf(stderr, "[%s] %s\n", kind, text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
 } // namespace
 
 Dialogs& dialogs() { return *current(); }
@@ -22,55 +23,55 @@ Dialogs& dialogs() { return *current(); }
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> d)
 {
     auto old = std::move(current());
-    current() = d ? std::move(d) : std::make_unique<GuiDialogs>();
+    current() = d ? std::move(d) : std::make_unique<ConsoleDialogs>();
     return old;
 }
 
-// ---- GUI ----
-void GuiDialogs::message(const QString& text) { QMessageBox::information(parent(), title(), text); }
+// ---- console: nothing is taken as consent ----
+void ConsoleDialogs::message(const QString& text) { say("message", text); }
 
-bool GuiDialogs::confirm(const QString& text)
+bool ConsoleDialogs::confirm(const QString& text)
 {
-    return QMessageBox::question(parent(), title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    say("question, answered No", text);
+    return false;
 }
 
-bool GuiDialogs::okCancel(const QString& text)
+bool ConsoleDialogs::okCancel(const QString& text)
 {
-    return QMessageBox::question(parent(), title(), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Ok;
+    say("question, answered Cancel", text);
+    return false;
 }
 
-Answer GuiDialogs::yesNoCancel(const QString& text)
+Answer ConsoleDialogs::yesNoCancel(const QString& text)
 {
-    auto r = QMessageBox::question(parent(), title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                   QMessageBox::Cancel);
-    if (r == QMessageBox::Yes) return Answer::Yes;
-    if (r == QMessageBox::No) return Answer::No;
+    say("question, answered Cancel", text);
     return Answer::Cancel;
 }
 
-void GuiDialogs::error(const QString& text) { QMessageBox::critical(parent(), title(), text); }
+void ConsoleDialogs::error(const QString& text) { say("error", text); }
 
-bool GuiDialogs::inputText(const QString& caption, const QString& prompt, QString& value)
+bool ConsoleDialogs::inputText(const QString& caption, const QString& prompt, QString&)
 {
-    bool ok = false;
-    QString v = QInputDialog::getText(parent(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok) value = v;
-    return ok;
+    say("input, cancelled", prompt.isEmpty() ? caption : prompt);
+    return false;
 }
 
-QString GuiDialogs::openFileName(const QString& caption, const QString& folder, const QString& filter)
+QString ConsoleDialogs::openFileName(const QString& caption, const QString&, const QString&)
 {
-    return QFileDialog::getOpenFileName(parent(), caption, folder, filter);
+    say("file to open, cancelled", caption);
+    return {};
 }
 
-QString GuiDialogs::saveFileName(const QString& caption, const QString& folder, const QString& filter)
+QString ConsoleDialogs::saveFileName(const QString& caption, const QString&, const QString&)
 {
-    return QFileDialog::getSaveFileName(parent(), caption, folder, filter);
+    say("file to save, cancelled", caption);
+    return {};
 }
 
-QString GuiDialogs::folderName(const QString& caption, const QString& folder)
+QString ConsoleDialogs::folderName(const QString& caption, const QString&)
 {
-    return QFileDialog::getExistingDirectory(parent(), caption, folder);
+    say("folder, cancelled", caption);
+    return {};
 }
 
 // ---- scripted ----

@@ -1,7 +1,9 @@
 #pragma once
 // Every message box, confirmation and file chooser of the program goes through qv::Dialogs.
-// The GUI implementation shows Qt's standard boxes; the scripted one (tests) records every text
-// and answers from a queue.
+// The GUI implementation (qv::GuiDialogs, screens/common/guidialogs.h: Qt's standard boxes) lives
+// with the screens, so that this library and the engine need no widgets; main() installs it. Until
+// then the console dialogs below are in use. The scripted one (tests) records every text and
+// answers from a queue.
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -28,12 +30,17 @@ public:
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
 };
 
-// The dialogs in use. Defaults to the GUI implementation.
+// The dialogs in use: ConsoleDialogs until a program installs its own.
 Dialogs& dialogs();
-// Replaces the dialogs in use (tests install ScriptedDialogs); returns the previous one.
+// Replaces the dialogs in use (main() installs GuiDialogs, tests ScriptedDialogs); returns the
+// previous one. nullptr puts ConsoleDialogs back.
 std::unique_ptr<Dialogs> setDialogs(std::unique_ptr<Dialogs> d);
 
-class GuiDialogs : public Dialogs {
+// For a program or a run with no screen: every text goes to the standard error output, and
+// nothing is taken as the operator's consent. A Yes/No question is answered No, an OK/Cancel
+// question Cancel, a Yes/No/Cancel question Cancel; text input and the file and folder choosers
+// are cancelled. A destructive step that asks first therefore never runs unattended.
+class ConsoleDialogs : public Dialogs {
 public:
     void message(const QString& text) override;
     bool confirm(const QString& text) override;

@@ -1,7 +1,8 @@
 #pragma once
-// A company database on the program's data module, scripted dialogs and a fresh context, for the
+// A company database on the data module of the test's own session, and scripted dialogs, for the
 // main-menu tests.
 #include "common/context.h"
+#include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "support/company.h"
 #include "support/fixtures.h"
@@ -13,7 +14,6 @@ class MenuDbTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qv::resetContext();
         qv::ctx().c2comp = QStringLiteral("ABC");
         qv::ctx().c2taxyear = 2025;
         qv::ctx().viewyear = 2025;
@@ -45,4 +45,5 @@ protected:
 
     qvtest::TempCompany company{false};
     qvtest::ScriptedDialogsGuard dialogs;
+    qv::ScopedSession session;   // ends before the company's file goes
 };

@@ -1,7 +1,8 @@
 #pragma once
-// A test on a fresh copy of the template company database, with the program's data module
-// (qv::dm()) connected to it and a fresh company context for company "ABC".
+// A test on a fresh copy of the template company database, in a session of its own whose data
+// module (qv::dm()) is connected to it and whose context is set for company "ABC".
 #include "common/context.h"
+#include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "support/company.h"
 
@@ -15,7 +16,6 @@ class CompanyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        qv::resetContext();
         company_ = std::make_unique<TempCompany>(false);
         qv::dm().ibquorin.setDatabaseName(company_->fileName());
         qv::dm().ibquorin.open();
@@ -33,7 +33,6 @@ protected:
             qv::dm().ibquorin.rollback();
         qv::dm().ibquorin.close();
         company_.reset();
-        qv::resetContext();
     }
 
     void exec(const QString& sql, const QVariantList& binds = {}) { qv::dm().ibquorin.exec(sql, binds); }
@@ -72,6 +71,7 @@ protected:
     }
 
 private:
+    qv::ScopedSession session_;
     std::unique_ptr<TempCompany> company_;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 // A company database under a temporary root folder for the tests of the context loaders: the full
 // schema is built once per test binary and copied into files/<folder>/vavarod.iru for each test;
-// the program's data module is connected to it.
+// the data module of the test's own session is connected to it.
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "platform/folders.h"
@@ -31,18 +32,14 @@ class LoaderTest : public ::testing::Test {
 protected:
     qvtest::TempRoot root;
     qvtest::ScriptedDialogsGuard dialogs;
+    qv::ScopedSession session;   // ends before the root folder goes
 
-    void SetUp() override
-    {
-        qv::resetContext();
-        QDir().mkpath(qv::filesFolder());
-    }
+    void SetUp() override { QDir().mkpath(qv::filesFolder()); }
 
     void TearDown() override
     {
         qv::dm().closeAll();
         qv::dm().ibquorin.close();
-        qv::resetContext();
     }
 
     // A copy of the empty company database in files/<folder>/vavarod.iru.

@@ -6,8 +6,6 @@
 #include "support/company.h"
 #include "support/fixtures.h"
 
-#include <QDateEdit>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 
@@ -284,7 +282,7 @@ TEST_F(DatesTest, NextAndPreviousDayOfThePayDate)
     }
 }
 
-TEST_F(DatesTest, LongDatesAndPickers)
+TEST_F(DatesTest, LongDates)
 {
     ctx().datetext = QStringLiteral("5/3/2025");
     qv::a160makelong();
@@ -292,17 +290,6 @@ TEST_F(DatesTest, LongDatesAndPickers)
     EXPECT_EQ(vars().datevalue, QDate(2025, 3, 5));
     ctx().datetext = QStringLiteral("31/02/2025");
     EXPECT_THROW(qv::a160makelong(), qv::ConversionError);
-
-    QDateEdit picker;
-    QLineEdit edit;
-    ctx().datetext = QStringLiteral("07-03-2025");
-    qv::a163showdtp(&picker, &edit);
-    EXPECT_EQ(picker.date(), QDate(2025, 3, 7));
-    EXPECT_EQ(vars().datetext2, "07/03/2025");
-    EXPECT_EQ(edit.text(), "07 March 2025");
-    picker.setDate(QDate(2024, 12, 25));
-    qv::a162date(&picker, &edit);
-    EXPECT_EQ(edit.text(), "25 December 2024");
 }
 
 TEST_F(DatesTest, EndOfLeave)

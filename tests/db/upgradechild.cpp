@@ -15,7 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
 #include <chrono>
 #include <csignal>
@@ -54,7 +54,7 @@ qv::UpgradePoint pointOf(const QString& name, bool& ok)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) return 2;
     const QString file = args.takeFirst();

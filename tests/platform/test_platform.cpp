@@ -1,4 +1,4 @@
-// The platform stand-ins: scripted dialogs, progress, folders and the process runner.
+// The platform stand-ins: console and scripted dialogs, progress, folders and the process runner.
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -27,6 +27,34 @@ TEST(ScriptedDialogs, RecordsEveryTextAndAnswersFromTheScript)
     EXPECT_EQ(d->texts(qv::ScriptedDialogs::Kind::Error), QStringList({"Invalid password"}));
     EXPECT_TRUE(d->saw("Saved"));
     EXPECT_EQ(d->last(), "Invalid password");
+}
+
+// With no screen, nothing is taken as the operator's consent, and every text is on record.
+TEST(ConsoleDialogs, AreTheDefaultAndNeverConsent)
+{
+    std::unique_ptr<qv::Dialogs> installed = qv::setDialogs(nullptr);   // back to the default
+    EXPECT_NE(dynamic_cast<qv::ConsoleDialogs*>(&qv::dialogs()), nullptr);
+
+    testing::internal::CaptureStderr();
+    qv::Dialogs& d = qv::dialogs();
+    d.message("Saved");
+    EXPECT_FALSE(d.confirm("Delete every employee?"));
+    EXPECT_FALSE(d.okCancel("Overwrite the backup?"));
+    EXPECT_EQ(d.yesNoCancel("Save changes?"), qv::Answer::Cancel);
+    QString value = "as it was";
+    EXPECT_FALSE(d.inputText("Company", "Code", value));
+    EXPECT_EQ(value, "as it was");
+    EXPECT_EQ(d.openFileName("Import file", "/tmp", "*.csv"), QString());
+    EXPECT_EQ(d.saveFileName("Export file", "/tmp", "*.csv"), QString());
+    EXPECT_EQ(d.folderName("Backup folder", "/tmp"), QString());
+    d.error("Invalid password");
+    const QString said = QString::fromLocal8Bit(testing::internal::GetCapturedStderr());
+    for (const char* text : {"Saved", "Delete every employee?", "Overwrite the backup?", "Save changes?", "Code", "Import file",
+                             "Export file", "Backup folder", "Invalid password"})
+        EXPECT_TRUE(said.contains(QLatin1String(text))) << text;
+    EXPECT_TRUE(said.contains("answered No")) << said.toStdString();
+
+    qv::setDialogs(std::move(installed));
 }
 
 TEST(Progress, CountsAndGauge)

@@ -1,5 +1,10 @@
 #pragma once
 // Shared test helpers: a temporary root folder, scripted dialogs and empty databases.
+//
+// Sessions: every test runs in a company session of its own (testmain.cpp ends the current one
+// before and after each test; the first use of ctx() or dm() begins a fresh one). A fixture that
+// wants its session's end in its own order holds one (common/session.h):
+//     qv::ScopedSession session;   // declared after what must outlive it (files, root folder)
 #include "db/database.h"
 #include "platform/dialogs.h"
 

@@ -1,0 +1,108 @@
+#pragma once
+// The company session: everything that belongs to one open company. It owns the company context
+// (ctx()), the groups of program-wide values (vars(), sqlvars(), worklistvars()), the data module
+// (dm()) with its connection, the second SQL connection (SQLConnection1()), the hooks that the
+// layers above install (the version check, the work-list services, the year controls, the
+// upgrade hooks), and the values kept between calls (the carried-forward company totals, the
+// standard Excel input form and its last layout name, the program's version label, the version
+// check's state). ctx(), dm() and the others reach the current session.
+//
+// The program begins one session in main() and ends it before the application object goes. The
+// first use of ctx() or dm() begins one when none is current (the program owns it). A test gets
+// a fresh one in one line:
+//     qv::ScopedSession session;
+// and the test runner ends the session after every test, so nothing is carried into the next.
+// Two sessions may exist side by side; each has its own values and connections, and only the
+// current one is reached through ctx(), dm() and the others (Session::makeCurrent).
+//
+// Hooks belong to the session: a new session starts with none, and whoever begins one installs
+// the hooks it needs (main() installs the program's into the session it begins).
+#include "db/dbsession.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+struct Context;
+struct SharedVars;
+struct SqlVars;
+struct WorkListVars;
+struct WorkListServices;
+struct YearControls;
+struct CarriedForward;
+struct Tqvexcelstd;
+class Database;
+
+class Session : public DbSession {
+public:
+    Session();
+    // Ends the session (errors swallowed: call end() first to see them), then frees it.
+    ~Session() override;
+
+    // ---- values ----
+    Context& context();
+    SharedVars& sharedVars();
+    SqlVars& sqlVars();
+    WorkListVars& workListVars();
+
+    // ---- connections (the data module: dataModule()) ----
+    // The second connection, made on first use; named "SQLConnection1" (or "SQLConnection1-<n>"
+    // while another session's exists).
+    Database& sqlConnection1();
+
+    // ---- hooks (upgradeHooks(): DbSession) ----
+    std::function<void()>& versionCheck();
+    WorkListServices& workListServices();
+    YearControls& yearControls();
+
+    // ---- values kept between calls ----
+    std::vector<CarriedForward>& carriedForward();        // of the last a319accumbfwds
+    std::unique_ptr<Tqvexcelstd>& excelForm();            // the standard Excel input form
+    QString& lastExcelReport();                           // the layout name b300writeexcel wrote
+    QString& versionLabel();                              // set by setProgramVersionLabel
+
+    // Starts the context and the three groups of values afresh (resetContext); the connections,
+    // hooks and kept values stay.
+    void resetValues();
+
+    // Closes the second connection and the data module's connection (pending edits posted, the
+    // transaction committed). Throws DbError when either fails, after trying both.
+    void end() override;
+
+private:
+    friend Session& currentSession();
+    explicit Session(DbSession&& plain);
+    struct Parts;
+    std::unique_ptr<Parts> p_;
+};
+
+// The current session; when none is current, one is begun (owned by the program). A plain
+// database session that the database layer began first is taken over, data module and all.
+Session& currentSession();
+// Begins a fresh session, owned by the program, and makes it current; the program's previous
+// session is ended and freed.
+Session& beginSession();
+// Ends the current session: its connections are closed (pending edits posted, committed), then
+// it is freed when the program owns it. No session is current afterwards. Throws DbError when
+// closing fails (the session is freed all the same).
+void endSession();
+
+// A fresh session, current for the life of the object; at its end the session is ended and no
+// session is current (the next use begins a fresh one).
+class ScopedSession {
+public:
+    ScopedSession();
+    ~ScopedSession();
+    ScopedSession(const ScopedSession&) = delete;
+    ScopedSession& operator=(const ScopedSession&) = delete;
+    Session& operator*() { return session_; }
+    Session* operator->() { return &session_; }
+
+private:
+    Session session_;
+};
+
+} // namespace qv
