@@ -12,6 +12,7 @@
 #include "app/appscreens.h"
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
+#include "app/termination.h"
 #include "common/session.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
@@ -19,14 +20,27 @@
 #include "screens/common/guidialogs.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv)
 {
+    qv::blockTerminationSignals();              // before any thread: see termination.h
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorin Payroll"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quorin Payroll"));
     QApplication::setApplicationVersion(qv::applicationFileVersion());
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Quorin Payroll"));
+    options.addHelpOption();
+    const QCommandLineOption companyOption(QStringLiteral("company"),
+                                           QStringLiteral("Connects the company with this code at start; the password is still asked."),
+                                           QStringLiteral("code"));
+    options.addOption(companyOption);
+    options.process(app);
+    qv::installTerminationHandler(&app);
     qv::setDialogs(std::make_unique<qv::GuiDialogs>());
     if (!qv::ensureRootFolders())
         qv::dialogs().error(QStringLiteral("Cannot create the folders under ") + qv::rootFolder());
@@ -41,6 +55,10 @@ int main(int argc, char** argv)
         qv::Tqvinitial start;                   // the start screen, the main form
         start.resize(900, 655);
         start.show();
+        if (options.isSet(companyOption)) {
+            const QString code = options.value(companyOption);
+            QTimer::singleShot(0, &start, [&start, code] { start.chooseCompany(code); });
+        }
         result = app.exec();
     }
     // The screens are gone; the session's connections close (pending edits posted, committed)
@@ -48,6 +66,7 @@ int main(int argc, char** argv)
     try {
         qv::endSession();
     } catch (const std::exception& e) {
+        fprintf(stderr, "quorin: the company could not be closed: %s\n", e.what());
         qv::dialogs().error(QString::fromLocal8Bit(e.what()));
         result = result ? result : 1;
     }

@@ -488,6 +488,14 @@ void Tqvinitial::edtcompExit()
     connectCompany();
 }
 
+void Tqvinitial::chooseCompany(const QString& code)
+{
+    if (code.trimmed().isEmpty() || edtcomp_->isReadOnly())
+        return;
+    edtcomp_->setText(code.trimmed());
+    edtcompExit();
+}
+
 // ---- C: a company folder chosen with the mouse
 
 void Tqvinitial::directtoEnter()

@@ -62,6 +62,9 @@ public:
     void FormActivate();     // reset of the screen whenever it is shown
     void a00startup();       // folder list, file list and the pre-filled company code
     void edtcompExit();      // the company code was typed
+    // The company named when the program was started (quorin --company CODE): typed into the
+    // company box and connected, as if the operator had typed it; the password is still asked.
+    void chooseCompany(const QString& code);
     void directtoEnter();    // the folder list was entered
     void directtoChange();   // a folder was chosen (change or double click)
     void directtoExit();     // the folder list was left

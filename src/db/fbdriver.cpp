@@ -98,6 +98,24 @@ struct Sqlda {
 
 } // namespace
 
+namespace {
+int confirmShutdown(const int reason, const int /*mask*/, void* /*arg*/)
+{
+    // Non-zero refuses: a signal ends the program through its own handler, which closes the
+    // connections properly.
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+} // namespace
+
+void refuseEngineShutdownOnSignal()
+{
+    static bool done = false;
+    if (done) return;
+    ISC_STATUS_ARRAY status{};
+    fb_shutdown_callback(status, confirmShutdown, fb_shut_confirmation, nullptr);
+    done = true;
+}
+
 bool isLockConflictCode(const QString& nativeCode)
 {
     bool ok = false;

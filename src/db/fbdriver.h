@@ -64,6 +64,11 @@ private:
     TransactionOptions options_;
 };
 
+// The engine's client library ends every connection itself when the process gets SIGINT or
+// SIGTERM. A program that ends on those signals in its own way (closing and committing its
+// connections first) refuses that: call once, before the first connection.
+void refuseEngineShutdownOnSignal();
+
 // True when an engine error code (QSqlError::nativeErrorCode) means a lock held by another
 // transaction: a lock conflict, a lock time-out, a deadlock or an update conflict.
 bool isLockConflictCode(const QString& nativeCode);

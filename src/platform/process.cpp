@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include <csignal>
+
 namespace qv {
 
 ProcessResult runProcess(const QString& program, const QStringList& arguments, const ProcessOptions& options)
@@ -9,6 +11,12 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments, c
     ProcessResult r;
     QProcess p;
     p.setProcessEnvironment(options.environment);
+    // The program may hold signals blocked for its own reading of them; a child starts with none.
+    p.setChildProcessModifier([] {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+    });
     if (!options.workingFolder.isEmpty()) p.setWorkingDirectory(options.workingFolder);
     p.start(program, arguments);
     if (!p.waitForStarted(10000)) {
