@@ -669,6 +669,50 @@ const MemberTable<QString>& texts()
         {"fullyearflag", &Context::fullyearflag},
         {"p1selectnst", &Context::p1selectnst},
         {"g1exclude", &Context::g1exclude},
+        // pay-master and employee creation
+        {"pmfirst", &Context::pmfirst},
+        {"pmcost", &Context::pmcost},
+        {"pmgrade", &Context::pmgrade},
+        {"oldppt", &Context::oldppt},
+        {"oldgrade", &Context::oldgrade},
+        {"fullnametext", &Context::fullnametext},
+        {"longidno", &Context::longidno},
+        {"pptlistfirst", &Context::pptlistfirst},
+        {"pptlistlast", &Context::pptlistlast},
+        {"rangefirstemp", &Context::rangefirstemp},
+        {"rangelastemp", &Context::rangelastemp},
+        {"firstempname", &Context::firstempname},
+        {"lastempname", &Context::lastempname},
+        {"navdirection", &Context::navdirection},
+        {"dupsdone", &Context::dupsdone},
+        {"screenstart", &Context::screenstart},
+        {"namepart1", &Context::namepart1},
+        {"namepart2", &Context::namepart2},
+        {"namepart3", &Context::namepart3},
+        {"namepart4", &Context::namepart4},
+        {"indexkey", &Context::indexkey},
+        {"cellno", &Context::cellno},
+        {"jointcell", &Context::jointcell},
+        {"idindexok", &Context::idindexok},
+        {"medmember", &Context::medmember},
+        {"paymedaid", &Context::paymedaid},
+        {"deductfun", &Context::deductfun},
+        {"anycurrtran", &Context::anycurrtran},
+        {"anyoldtran", &Context::anyoldtran},
+        {"lasttrandate", &Context::lasttrandate},
+        {"earlierflag", &Context::earlierflag},
+        {"fromppttext", &Context::fromppttext},
+        {"toppttext", &Context::toppttext},
+        {"usdflag", &Context::usdflag},
+        {"firstppt", &Context::firstppt},
+        {"lastppt", &Context::lastppt},
+        {"firstpptdesc", &Context::firstpptdesc},
+        {"firstcost", &Context::firstcost},
+        {"firstcostdesc", &Context::firstcostdesc},
+        {"costfound", &Context::costfound},
+        {"firstgrade", &Context::firstgrade},
+        {"firstgradedesc", &Context::firstgradedesc},
+        {"splitppt", &Context::splitppt},
     };
     return t;
 }
@@ -805,6 +849,16 @@ const MemberTable<int>& integers()
         {"startdm", &Context::startdm},
         {"enddatefixes", &Context::enddatefixes},
         {"periodnow", &Context::periodnow},
+        // pay-master and employee creation
+        {"dupsdeleted", &Context::dupsdeleted},
+        {"namepos", &Context::namepos},
+        {"seqno", &Context::seqno},
+        {"reccount", &Context::reccount},
+        {"firstbank", &Context::firstbank},
+        {"firstbranch", &Context::firstbranch},
+        {"lastupdyear", &Context::lastupdyear},
+        {"lastupdperiod", &Context::lastupdperiod},
+        {"pptcount", &Context::pptcount},
     };
     return t;
 }
@@ -910,6 +964,9 @@ const MemberTable<double>& numbers()
         {"minwageday", &Context::minwageday},
         {"minezwgrate", &Context::minezwgrate},
         {"mineusdrate", &Context::mineusdrate},
+        // pay-master and employee creation
+        {"bankamt", &Context::bankamt},
+        {"firstrate", &Context::firstrate},
     };
     return t;
 }

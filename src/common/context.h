@@ -425,6 +425,38 @@ struct Context {
     double g1ourmin = 0, g1hortmin = 0, hperate = 0;
     QString g1exclude;
     double usdmin = 0, minwageday = 0, minezwgrate = 0, mineusdrate = 0;
+    QString splitppt;                  // some pay point splits the salary (set by the pay-point reads)
+    bool farm2025 = false;             // the farm minimum-wage table of 1 June 2025 is in force
+
+    // ---- pay-master and employee creation ----------------------------------------------------
+    // Pay-master rows, the names and payee index, employee creation, archived employees, and the
+    // first records and pay-point range that a new employee and the report screens start from.
+    // Already elsewhere: m1* (current-employee record), endyr/enddm/startyr/startdm, pptrangeon,
+    // emprangeon, pptfieldswitch, absentmode, anystaff, msgtext, worktext, typedtext, resulttext,
+    // prevnumber, searcharchive, archfound, yearletter, vars().displayname/othername/firstemp/lastemp.
+    QString pmfirst, pmcost, pmgrade;  // first name, cost centre, grade for pay-master and ID rows
+    QString oldppt, oldgrade;          // pay point before a move; grade carried over by the move
+    QString fullnametext, longidno;    // name work text; ID number as typed on the take-on screens
+    QString pptlistfirst, pptlistlast; // first and last pay point of the company's whole list
+    QString rangefirstemp, rangelastemp, firstempname, lastempname;
+    QString navdirection;              // "Y" next, "N" prior
+    QString dupsdone;                  // "Y" when the duplicate removal worked through its file
+    int dupsdeleted = 0;               // pay-master rows the duplicate removal deleted
+    QString screenstart;               // "Y" while an employee screen opens without an employee
+    QString namepart1, namepart2, namepart3, namepart4;
+    int namepos = 0;                   // reading position of a184nextname in fullnametext (0-based)
+    QString indexkey;                  // five-character payee key
+    int seqno = 0, reccount = 0;
+    QString cellno, jointcell, idindexok;
+    double bankamt = 0;
+    QString medmember, paymedaid, deductfun;
+    int firstbank = 0, firstbranch = 0;
+    QString anycurrtran, anyoldtran, lasttrandate, earlierflag;
+    int lastupdyear = 0, lastupdperiod = 0;
+    QString fromppttext, toppttext, usdflag, firstppt, lastppt;
+    int pptcount = 0;
+    QString firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
+    double firstrate = 0;              // the first grade's minimum (per unit when held as salaries)
 
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
