@@ -627,6 +627,8 @@ const MemberTable<QString>& texts()
         {"p6visatype", &Context::p6visatype},
         {"p6longservice", &Context::p6longservice},
         {"sexname", &Context::sexname},
+        {"etypename", &Context::etypename},
+        {"editmark", &Context::editmark},
         {"anystaff", &Context::anystaff},
         {"editallowed", &Context::editallowed},
         {"searcharchive", &Context::searcharchive},

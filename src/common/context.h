@@ -387,7 +387,8 @@ struct Context {
     double m1baseinzim = 0;
     QString m1editmode, m1tinno;
     QString empfullname, idkey;        // full name (a182fullname); upper-cased ID number key
-    QString p6etype, p6visatype, p6longservice, sexname;
+    QString p6etype, p6visatype, p6longservice, sexname, etypename;
+    QString editmark;                  // edit-mode mark written on load (multi-user companies)
     QString anystaff;                  // "Y" when the list looked at holds an employee
     QString editallowed;               // "Y" when the current employee may be changed
     bool editmodeon = false;           // the operator switched edit mode on at this station
