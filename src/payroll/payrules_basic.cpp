@@ -192,8 +192,12 @@ void d79rdmin()
     const long double nt = c.c2normaltime;
     if (((is(c.c2sw, "S") && is(c.p7flag97, "R")) || (is(c.c2sw, "W") && is(c.p7flag97, "S"))) && !c.secfur)
         d82minsw();
-    if (is(c.m1nec, "Clo"))
+    if (is(c.m1nec, "Clo")) {
+        // The clothing council's service increase works on the grade's minimum in force here.
+        c.grademinrate = c.g1newmin;
         d88clothingnec();
+        c.g1newmin = c.grademinrate;
+    }
     c.m1baserate = c.g1newmin;
     if (c.greyratepay)
         c.g1newmin = double(b09fourdec((long double)c.g1newmin * c.q1greyrate));

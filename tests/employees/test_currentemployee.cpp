@@ -242,6 +242,30 @@ TEST_F(CurrentEmployee, AnyStaffIgnoresTheTotalsRowAndOtherCompanies)
     EXPECT_EQ(ctx().m1number, "   11");
 }
 
+TEST_F(CurrentEmployee, MinimumWageOfTheClothingCouncilRisesAfterTenYears)
+{
+    addGrade(QStringLiteral("ABC"), QStringLiteral("  CLO1"), 1000);
+    const std::tuple<const char*, const char*, double> cases[] = {{"   91", "31/03/2014", 1050}, {"   92", "01/04/2014", 1000}};
+    for (const auto& [number, start, salary] : cases) {
+        addEmployee(QStringLiteral("ABC"), QString::fromLatin1(number),
+                    {{"M1MINWAGE", QStringLiteral("Y")}, {"M1NEC", QStringLiteral("Clo")}, {"M1GRADE", QStringLiteral("  CLO1")},
+                     {"M1SALARY", 10.0}});
+        addDates(QStringLiteral("ABC"), QString::fromLatin1(number), QStringLiteral("01/01/1980"), QString::fromLatin1(start));
+    }
+    // A grade that is not on file leaves the salary as stored.
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   93"),
+                {{"M1MINWAGE", QStringLiteral("Y")}, {"M1GRADE", QStringLiteral("  NONE")}, {"M1SALARY", 700.0}});
+    for (const auto& [number, start, salary] : cases) {
+        loadEmployee(QString::fromLatin1(number));
+        ASSERT_EQ(ctx().foundflag, "Y");
+        EXPECT_DOUBLE_EQ(ctx().m1salary, salary) << number << " " << start;
+        EXPECT_DOUBLE_EQ(ctx().m1baserate, salary) << number;
+    }
+    loadEmployee(QStringLiteral("   93"));
+    ASSERT_EQ(ctx().foundflag, "Y");
+    EXPECT_DOUBLE_EQ(ctx().m1salary, 700);
+}
+
 TEST(Initials, AreCleanedForPrinting)
 {
     EXPECT_EQ(cleanInitials(QStringLiteral("j.k")), " .   ");
