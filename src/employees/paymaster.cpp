@@ -511,6 +511,7 @@ void f45readduplicates()
     };
     std::vector<Listed> rows;
     QSet<QString> seen;
+    pmaster().setFiltered(false);
     Table& ppts = dm().qvppttbl.ensureOpen();
     Table& masters = dm().qvmastertbl;
     int lineCount = 0;
@@ -555,7 +556,9 @@ void f45readduplicates()
     // Then the deletions, committed together.
     try {
         RunTransaction run;
-        Table& t = pmaster().ensureOpen();
+        Table& t = pmaster();
+        t.setFiltered(false);   // a listed row is found by its key whatever list the screen showed
+        t.ensureOpen();
         for (const Listed& r : rows) {
             c.m1ppt = r.ppt;
             c.m1number = r.number;
