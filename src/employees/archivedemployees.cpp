@@ -146,14 +146,6 @@ void n300rdxmaster(QLineEdit* Sender)
     });
 }
 
-void a112anyarchive()
-{
-    Context& c = ctx();
-    const QVariant any =
-        dm().ibquorin.scalar(QStringLiteral("select first 1 x2number from qvxmaster where x2comp = ?"), {c.c2comp});
-    c.searcharchive = any.isNull() ? N : Y;
-}
-
 void a113anycurrent()
 {
     Context& c = ctx();

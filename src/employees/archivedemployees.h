@@ -1,6 +1,7 @@
 #pragma once
 // Archived and former employees: QVXMASTER / QVXPMASTER / QVXTRAN look-ups, the employee-number
 // fields of the archive screens, current or archived pay history, and the last pay update.
+// (Whether the company has archived employees at all: a112anyarchive, common/archive.h.)
 #include <QString>
 
 class QLineEdit;
@@ -13,7 +14,6 @@ void a118rdxpmaster();     // m1number, m1ppt from the current QVXPMASTER row; a
 void a120locatexpmaster(); // archfound "Y" when QVXPMASTER holds (c2comp, m1ppt, m1number)
 void n16rdarchemp(QLineEdit* Sender);   // archive screen: the typed number must be archived
 void n300rdxmaster(QLineEdit* Sender);  // archived enquiries: "... is not in the Archive"
-void a112anyarchive();     // searcharchive "Y" when QVXMASTER has a row of the company
 void a113anycurrent();     // anycurrtran / anyoldtran of the chosen year
 void a111anyoldtrans();    // anyoldtran from QVXTRAN; QVTRAN selected again afterwards
 void a114anyold();         // anyoldtran "Y" when filtertable has a row under its filter

@@ -125,16 +125,6 @@ TEST_F(ArchiveTest, ArchivedHistoryOnly)
     EXPECT_EQ(c.lasttrandate, QStringLiteral("31/01/2024"));
 }
 
-TEST_F(ArchiveTest, AnyArchiveIsPerCompany)
-{
-    qv::Context& c = qv::ctx();
-    qv::a112anyarchive();
-    EXPECT_EQ(c.searcharchive, QStringLiteral("Y"));
-    c.c2comp = QStringLiteral("QQQ");
-    qv::a112anyarchive();
-    EXPECT_EQ(c.searcharchive, QStringLiteral("N"));
-}
-
 TEST_F(ArchiveTest, LastUpdatedPeriodFallsBackToThePreviousYear)
 {
     qv::Context& c = qv::ctx();
