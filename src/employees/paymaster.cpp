@@ -400,6 +400,7 @@ void b82chgnormal()
     a79smallname(c.pmcost, c.pmcost, 6);
 
     Table& t = pmaster().ensureOpen();
+    c.oldgrade.clear();   // a grade left from an earlier move is never carried
     // What the old row knew and the screens do not hand over: payment method, full name, long ID.
     QString pmethod = c.m1pmethod, fullname = c.empfullname, longid = c.m1idno;
     if (locateRow(c.oldppt)) {

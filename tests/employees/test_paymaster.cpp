@@ -67,7 +67,7 @@ protected:
         c.m1exemp = QStringLiteral("N");
         c.m1absent = QStringLiteral("N");
         c.m1current = QStringLiteral("Y");
-        c.oldgrade.clear();
+        c.oldgrade = QStringLiteral("  OLD9");   // left from an earlier move: never carried
         c.pmfirst = QStringLiteral("Tendai Tafadzwa Rutendo");
         c.pmcost = QStringLiteral("FARM123");
         qv::vars().displayname = QStringLiteral("Moyo-Mutasa-Chinamasa-Nyathi");
@@ -130,6 +130,10 @@ TEST_F(PayMasterTest, WalkRemovesRowsOfDeletedAndMovedEmployees)
     qv::a12nextrec();   // onto 002/3: removed, and the walk ends on the employee's own row
     EXPECT_EQ(pmCount(QStringLiteral("P5NUMBER = '    3'")), 1);
     EXPECT_EQ(pmCount(QStringLiteral("P5PPT = '  1'")), 2);
+    // On past the company's last row: the other company's rows are passed by, not checked.
+    ASSERT_TRUE(t.locate(QStringLiteral("p5comp;p5ppt;p5number"), {QStringLiteral("ABC"), QStringLiteral("  1"), QStringLiteral("    3")}));
+    qv::a12nextrec();
+    EXPECT_EQ(c.foundflag, QStringLiteral("E"));
 }
 
 TEST_F(PayMasterTest, WalkOntoADeletedEmployeeInTheLastRowEnds)
