@@ -357,6 +357,108 @@ struct Context {
     std::array<QString, 101> ownfreqppt{}, ownfreq{};
     QString ownfreqfound, ownfreqcomp;
 
+    // ---- current-employee record and filters -------------------------------------------------
+    // The employee loaded last (e52masterfields and its companions), the employee-filter inputs,
+    // the employee dates, the employee-number handlers and the employee's currency switches.
+    // Already elsewhere in the context: m1number, m1ppt, m1otherjob, m1pmethod, d3birth, d3start,
+    // d3end, staffscope, filtertext, dayofyear, anyrows, kindletter, fromppt, toppt.
+    QString msgtext;                   // the reason the caller shows when foundflag is "N"
+    QString m1name, m1idno, m1first, m1midname, m1inits, m1nickname;
+    double m1days = 0, m1nettime = 0, m1rate = 0, m1salary = 0, m1nstsal = 0, m1nstrate = 0;
+    QString m1grade;
+    double m1net = 0, m1gross = 0, m1stime = 0, m1stamt = 0;
+    QString m1cost, m1nec, m1taxind, m1nstpmethod, m1job, m1sex, m1title, m1whyleft, m1blind, m1disabled;
+    double m1lrate = 0;
+    int m1bank = 0, m1branch = 0, paybank = 0, paybranch = 0;
+    QString m1acno, m1acnoxtra, m1acnt, payacnt;
+    QString m1pensionno, m1necno, m1nssano, m1medaidno;
+    int m1pdeps = 0;
+    QString m1minwage, m1housing, m1transport, m1nssafl, m1penfl, m1unionfl;
+    double m1baserate = 0;
+    QString m1pinno, m1skilled, m1lang, m1status;
+    QString m1current, m1exemp, m1absent, jointcurrent;
+    QString m1masterman, m1payeename, m1payeefirst, m1masteracnt, payeesurname, m1payeeid;
+    double m1pdnow = 0;
+    QString m1medaid, medaidkey, m1mscheme, m1nonempcell, m1paynec, m1inhouse;
+    double m1nstpcent = 0;
+    QString m1whichacnt;
+    double m1normaldays = 0;
+    QString m1cat;
+    double m1baseinzim = 0;
+    QString m1editmode, m1tinno;
+    QString empfullname, idkey;        // full name (a182fullname); upper-cased ID number key
+    QString p6etype, p6visatype, p6longservice, sexname, etypename;
+    QString editmark;                  // edit-mode mark written on load (multi-user companies)
+    QString anystaff;                  // "Y" when the list looked at holds an employee
+    QString editallowed;               // "Y" when the current employee may be changed
+    bool editmodeon = false;           // the operator switched edit mode on at this station
+    QString searcharchive, archfound;  // look in the archive too / found there
+    QString yearletter, taxyearletter; // leaving letter of the current tax year ("" when it has none)
+    QString pmethoddesc, pmethodall;   // payment-method caption of m1pmethod; "Y" when "All" is listed
+    QString changed, regenflag;        // a change was made / a change that affects pay
+    // filters
+    QString worktext, lastmasterfilter;
+    QString absentmode, showabsent, optionyn;
+    QString pptrangeon, emprangeon, pptfieldswitch, allperiods;
+    QString recallno;
+    // dates record
+    QString d3startpension, d3servicedate, d3lastincrease, d3contract, d3promdate, d3lastworked;
+    QString d3joinmed, d3stopmed, age65date;
+    int empage = 0, empservice = 0;
+    int endyr = 0, enddm = 0, startyr = 0, startdm = 0;
+    QString dateschanged, dobvalid, willprint, servicetoyearend;
+    int enddatefixes = 0;              // end markers corrected by d86startend in this run
+    double grademinrate = 0;
+    // employee numbers
+    QString typedtext, prevnumber, typedfound, newnumber, askednumber, resulttext;
+    int periodnow = 0;
+    bool partyear = false;
+    QString fullyearflag;
+    // currency switches of the employee and basic-pay working values
+    bool zwgonly = true, anyusd = false, bothmode = false, usdmode = false, mixmode = false, pcentmode = false;
+    bool usdcodes = false, bothnosplit = false, farmusd = false, farmzwg = false, greyratepay = false;
+    bool pptpcent = false, usdsalflag = false;
+    QString p1selectnst;
+    double p1pcentsalary = 100;
+    double shortqty = 0, netsal = 0, fullsalary = 0;
+    // minimum wage of the employee's grade (d80minwage)
+    double g1newmin = 0, g1minwage = 0, g1usdportion = 0, g1rtgsportion = 0, g1mining = 0;
+    double g1ourmin = 0, g1hortmin = 0, hperate = 0;
+    QString g1exclude;
+    double usdmin = 0, minwageday = 0, minezwgrate = 0, mineusdrate = 0;
+    QString splitppt;                  // some pay point splits the salary (set by the pay-point reads)
+    bool farm2025 = false;             // the farm minimum-wage table of 1 June 2025 is in force
+
+    // ---- pay-master and employee creation ----------------------------------------------------
+    // Pay-master rows, the names and payee index, employee creation, archived employees, and the
+    // first records and pay-point range that a new employee and the report screens start from.
+    // Already elsewhere: m1* (current-employee record), endyr/enddm/startyr/startdm, pptrangeon,
+    // emprangeon, pptfieldswitch, absentmode, anystaff, msgtext, worktext, typedtext, resulttext,
+    // prevnumber, searcharchive, archfound, yearletter, vars().displayname/othername/firstemp/lastemp.
+    QString pmfirst, pmcost, pmgrade;  // first name, cost centre, grade for pay-master and ID rows
+    QString oldppt, oldgrade;          // pay point before a move; grade carried over by the move
+    QString fullnametext, longidno;    // name work text; ID number as typed on the take-on screens
+    QString pptlistfirst, pptlistlast; // first and last pay point of the company's whole list
+    QString rangefirstemp, rangelastemp, firstempname, lastempname;
+    QString navdirection;              // "Y" next, "N" prior
+    QString dupsdone;                  // "Y" when the duplicate removal worked through its file
+    int dupsdeleted = 0;               // pay-master rows the duplicate removal deleted
+    QString screenstart;               // "Y" while an employee screen opens without an employee
+    QString namepart1, namepart2, namepart3, namepart4;
+    int namepos = 0;                   // reading position of a184nextname in fullnametext (0-based)
+    QString indexkey;                  // five-character payee key
+    int seqno = 0, reccount = 0;
+    QString cellno, jointcell, idindexok;
+    double bankamt = 0;
+    QString medmember, paymedaid, deductfun;
+    int firstbank = 0, firstbranch = 0;
+    QString anycurrtran, anyoldtran, lasttrandate, earlierflag;
+    int lastupdyear = 0, lastupdperiod = 0;
+    QString fromppttext, toppttext, usdflag, firstppt, lastppt;
+    int pptcount = 0;
+    QString firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
+    double firstrate = 0;              // the first grade's minimum (per unit when held as salaries)
+
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
     int optionno = 0;                  // option counted in the use statistics (QVUSAGE)

@@ -28,4 +28,21 @@ void n89savepmethods()
     c.pmethodcount = n;
 }
 
+void n93pmethod()
+{
+    Context& c = ctx();
+    if (c.pmethodcount == 0)
+        n89savepmethods();
+    c.pmethoddesc = QStringLiteral("Transfer");
+    const int start = c.pmethodall == QLatin1String("Y") ? 1 : 2;
+    for (int i = start; i <= c.pmethodcount; ++i) {
+        if (c.pmethodlist[size_t(i)].code == c.m1pmethod) {
+            c.pmethoddesc = c.pmethodlist[size_t(i)].name;
+            break;
+        }
+    }
+    if (c.pmethoddesc != c.entrytext)
+        c.changed = QStringLiteral("Y");
+}
+
 } // namespace qv

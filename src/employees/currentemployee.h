@@ -1,0 +1,54 @@
+#pragma once
+// The current employee: the QVMASTER row of (c2comp, m1number) copied into the context's
+// current-employee record, and the companions that read the employee's pay-master row, personal
+// row and a few personal fields. Results go to ctx().foundflag and ctx().msgtext.
+//
+// Loading repairs a few stored values in place (pay point and grade widths, an empty cost centre,
+// an empty pension number); those posts stay in the caller's transaction. Nothing else a read
+// does is written: the second-currency salary that the company's settings do not allow is zeroed
+// in memory only.
+#include <QString>
+
+namespace qv {
+
+// Full read used when an operator types a number: leaving rules and the not-found messages.
+void a80readmaster();
+// Second half of a80readmaster, with qvmastertbl standing on the employee.
+void a81masterfields();
+// Locate (c2comp, m1number) and load it without messages; foundflag "Y" when the row exists.
+void e51locatemaster();
+// Copy the row on which qvmastertbl stands into the current-employee record.
+void e52masterfields();
+// Locate and load only the names, pay point, grade and sex; "Invalid Employee Number" when missing.
+void e49justrdmaster();
+// e49justrdmaster, then the pay-master row (e50locatepmaster) when found.
+void e48justreadpm();
+// Position qvpmastertbl on (c2comp, m1ppt, m1number), creating the row when it is missing.
+void e50locatepmaster();
+// When foundflag is "Y": repamt3, repamt4, repamt5 into m1amount1, m1amount2, m1oldamount; post.
+void e53masteramts();
+// anystaff "Y" when QVMASTER holds any employee other than 99999 (m1number left at the last read).
+void e54anystaff();
+// m1inits cleaned for printing: five characters (capitals, blanks and full stops kept).
+void e55inits();
+// Has no effect (kept for its callers).
+void e56salaryrate();
+// Read (or create) the employee's QVPERSONAL row: p6etype, p6visatype.
+void e57personalrec();
+// sexname "Male" for m1sex "M", else "Female".
+void e58sexname();
+// p6longservice from the QVPERSONAL row when it exists ("N" when empty).
+void e60readpersonal();
+// idkey := the first 15 characters of m1idno, upper-cased.
+void d28upperidno();
+
+// Pure helpers.
+QString cleanInitials(const QString& inits);        // e55inits
+QString upperIdKey(const QString& idno);            // d28upperidno
+
+// Texts of this topic.
+inline const QString kEmployeeNotFound = QStringLiteral("Employee Not Found");
+inline const QString kIncompleteMasterfile = QStringLiteral("Incomplete Masterfile Record ");
+inline const QString kInvalidEmployeeNumber = QStringLiteral("Invalid Employee Number");
+
+} // namespace qv

@@ -1,0 +1,291 @@
+// The current-employee record: loading, repairs written back, what a read never writes, the
+// leaving rules of the full read and the companions.
+#include "employees/currentemployee.h"
+#include "employeerows.h"
+
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+
+using namespace qv;
+
+namespace {
+
+class CurrentEmployee : public emptest::EmployeeTest {
+protected:
+    void SetUp() override
+    {
+        EmployeeTest::SetUp();
+        addPayPoint(QStringLiteral("ABC"), QStringLiteral("  1"));
+        addCost(QStringLiteral("ABC"), QStringLiteral("ADMIN"));
+        addGrade(QStringLiteral("ABC"), QStringLiteral("  WGR1"));
+    }
+    void loadEmployee(const QString& number)
+    {
+        ctx().m1number = number;
+        e51locatemaster();
+    }
+};
+
+TEST_F(CurrentEmployee, LoadsTheRowAndLeavesAWellFormedEmployeeAsStored)
+{
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   12"),
+                {{"M1ACNT", QStringLiteral("1234 5678 90")}, {"M1SEX", QString()}, {"M1PENFL", QString()},
+                 {"M1HOUSING", QStringLiteral("y")}, {"M1PMETHOD", QStringLiteral("E")}});
+    addDates(QStringLiteral("ABC"), QStringLiteral("   12"), QString(), QString());
+    const QStringList before = masterRow(QStringLiteral("ABC"), QStringLiteral("   12"));
+    const QStringList datesBefore = datesRow(QStringLiteral("ABC"), QStringLiteral("   12"));
+
+    loadEmployee(QStringLiteral("   12"));
+    const Context& c = ctx();
+    EXPECT_EQ(c.foundflag, "Y");
+    EXPECT_EQ(c.m1name, "Moyo");
+    EXPECT_EQ(c.m1first, "Tendai");
+    EXPECT_EQ(c.m1ppt, "  1");
+    EXPECT_EQ(c.m1grade, "  WGR1");
+    EXPECT_EQ(c.m1acnt, "1234567890");
+    EXPECT_EQ(c.payacnt, "1234 5678 90");
+    EXPECT_EQ(c.m1sex, "M");
+    EXPECT_EQ(c.m1penfl, "Y");
+    EXPECT_EQ(c.m1housing, "N");
+    EXPECT_EQ(c.m1nssafl, "Y");
+    EXPECT_EQ(c.m1inhouse, "I");
+    EXPECT_EQ(c.m1editmode, "N");
+    EXPECT_EQ(c.pmethoddesc, "EcoCash");
+    EXPECT_DOUBLE_EQ(c.m1nettime, 22);
+    EXPECT_DOUBLE_EQ(c.m1rate, 100);   // salaried: rate from salary over days
+
+    // Reading wrote nothing: the employee row and its dates row are as they were.
+    EXPECT_EQ(masterRow(QStringLiteral("ABC"), QStringLiteral("   12")), before);
+    a80readmaster();
+    EXPECT_EQ(c.foundflag, "Y");
+    EXPECT_EQ(masterRow(QStringLiteral("ABC"), QStringLiteral("   12")), before);
+    EXPECT_EQ(datesRow(QStringLiteral("ABC"), QStringLiteral("   12")), datesBefore);
+    EXPECT_TRUE(c.d3birth.isEmpty());
+    EXPECT_TRUE(c.d3start.isEmpty());
+}
+
+TEST_F(CurrentEmployee, SecondCurrencySalaryIsZeroedInMemoryButNotInTheTable)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    c.q1flag25 = QStringLiteral("N");
+    c.q1flag60 = QStringLiteral("N");
+    c.q1flag1 = QStringLiteral("N");
+    c.q1flag57 = QStringLiteral("N");
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   20"), {{"M1NSTSAL", 300.0}});
+    loadEmployee(QStringLiteral("   20"));
+    EXPECT_DOUBLE_EQ(c.m1nstsal, 0);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select M1NSTSAL from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   20'")).toDouble(), 300);
+}
+
+struct RepairCase {
+    const char* column;
+    QVariant stored;
+    const char* expected;   // stored after the load (right blanks dropped)
+};
+
+class Repairs : public CurrentEmployee, public ::testing::WithParamInterface<RepairCase> {};
+
+TEST_P(Repairs, AreWrittenBackForThisCompanyOnly)
+{
+    const RepairCase& rc = GetParam();
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   30"), {{rc.column, rc.stored}});
+    // The same employee number in a second company of the same file.
+    addEmployee(QStringLiteral("XYZ"), QStringLiteral("   30"), {{rc.column, rc.stored}});
+    addPayPoint(QStringLiteral("XYZ"), QStringLiteral("  9"));
+    const QStringList other = masterRow(QStringLiteral("XYZ"), QStringLiteral("   30"));
+    loadEmployee(QStringLiteral("   30"));
+    EXPECT_EQ(ctx().foundflag, "Y");
+    EXPECT_EQ(masterText(QString::fromLatin1(rc.column), QStringLiteral("ABC"), QStringLiteral("   30")), QString::fromLatin1(rc.expected));
+    EXPECT_EQ(masterRow(QStringLiteral("XYZ"), QStringLiteral("   30")), other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Repairs,
+                         ::testing::Values(RepairCase{"M1PPT", QStringLiteral("7"), "  7"},
+                                           RepairCase{"M1PPT", QString(), "  1"},
+                                           RepairCase{"M1GRADE", QStringLiteral("A1"), "    A1"},
+                                           RepairCase{"M1GRADE", QStringLiteral("     0"), "  WGR1"},
+                                           RepairCase{"M1GRADE", QString(), "  WGR1"},
+                                           RepairCase{"M1PENSIONNO", QString(), "n/a"},
+                                           RepairCase{"M1COST", QString(), "ADMIN"}));
+
+TEST_F(CurrentEmployee, MissingDatesRowIsCreatedEmptyAndTheEmployeeIsFound)
+{
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   40"));
+    ctx().m1number = QStringLiteral("   40");
+    a80readmaster();
+    EXPECT_EQ(ctx().foundflag, "Y");
+    EXPECT_EQ(ctx().msgtext, "Employee    40 Terminated on  - Please Enter Another Number");
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from QVDATES where D3COMP = 'ABC' and D3NUMBER = '   40'")).toInt(), 1);
+    // No made-up birth or start date is stored.
+    EXPECT_TRUE(scalar(QStringLiteral("select coalesce(D3BIRTH, '') || coalesce(D3START, '') from QVDATES where D3NUMBER = '   40'"))
+                    .toString()
+                    .trimmed()
+                    .isEmpty());
+}
+
+struct NotFoundCase {
+    const char* staffscope;
+    const char* searcharchive;
+    const char* message;
+};
+
+class NotFound : public CurrentEmployee, public ::testing::WithParamInterface<NotFoundCase> {};
+
+TEST_P(NotFound, GivesTheReason)
+{
+    Context& c = ctx();
+    c.staffscope = QString::fromLatin1(GetParam().staffscope);
+    c.searcharchive = QString::fromLatin1(GetParam().searcharchive);
+    c.m1number = QStringLiteral("   77");
+    a80readmaster();
+    EXPECT_EQ(c.foundflag, "N");
+    EXPECT_EQ(c.msgtext, QString::fromLatin1(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NotFound,
+                         ::testing::Values(NotFoundCase{"C", "N", "Employee Number    77 is not a Current Employee"},
+                                           NotFoundCase{"A", "N", "Employee Number    77 was not an Employee in 2024"},
+                                           NotFoundCase{"P", "Y", "Employee Number    77 was not an Employee in 2024"}));
+
+TEST_F(CurrentEmployee, LeaverOfAnEarlierPeriodByStaffScope)
+{
+    // Left 15/01/2024, before the last period end 29/02/2024: letter of 2024.
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   50"));
+    addDates(QStringLiteral("ABC"), QStringLiteral("   50"), QStringLiteral("01/01/1980"), QStringLiteral("01/01/2010"),
+             QStringLiteral("15/01/2024"));
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   51"));
+    addDates(QStringLiteral("ABC"), QStringLiteral("   51"), QStringLiteral("01/01/1980"), QStringLiteral("01/01/2010"));
+    Context& c = ctx();
+
+    c.staffscope = QStringLiteral("C");
+    c.entrytext = QStringLiteral("   51");
+    c.m1number = QStringLiteral("   50");
+    a80readmaster();
+    EXPECT_EQ(c.m1exemp, "R");
+    EXPECT_EQ(c.foundflag, "N");
+    EXPECT_EQ(c.m1number, "   51");
+    EXPECT_EQ(c.msgtext, "Employee    50 Terminated on 15/01/2024 - Please Enter Another Number");
+
+    c.staffscope = QStringLiteral("P");
+    c.m1number = QStringLiteral("   50");
+    a80readmaster();
+    EXPECT_EQ(c.foundflag, "Y");
+    EXPECT_EQ(c.m1number, "   50");
+}
+
+TEST_F(CurrentEmployee, LeaverInAYearWithoutLetterIsNotTakenForThisYearsLeaver)
+{
+    // Tax year 2027 has no leaving letter: a leaver of an earlier year is never matched to it.
+    Context& c = ctx();
+    c.c2taxyear = c.viewyear = 2027;
+    c.c2paydate = QStringLiteral("31/03/2027");
+    c.p7lastendday = QStringLiteral("28/02/2027");
+    c.c3endday = QStringLiteral("31/03/2027");
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   52"));
+    addDates(QStringLiteral("ABC"), QStringLiteral("   52"), QString(), QString(), QStringLiteral("15/06/2020"));
+    c.staffscope = QStringLiteral("P");
+    c.m1number = QStringLiteral("   52");
+    a80readmaster();
+    EXPECT_EQ(c.m1exemp, "L");
+    EXPECT_TRUE(c.yearletter.isEmpty());
+    EXPECT_EQ(c.foundflag, "N");
+}
+
+TEST_F(CurrentEmployee, AccountChoiceFollowsThisEmployeesCurrencySwitches)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    c.q1flag1 = QStringLiteral("Y");
+    c.q1flag57 = QStringLiteral("N");
+    addPayPoint(QStringLiteral("ABC"), QStringLiteral("  2"), {{"P1SELECTNST", QStringLiteral("N")}});
+    addPayPoint(QStringLiteral("ABC"), QStringLiteral("  3"), {{"P1SELECTNST", QStringLiteral("Y")}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   61"), {{"M1PPT", QStringLiteral("  2")}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   62"), {{"M1PPT", QStringLiteral("  3")}});
+    loadEmployee(QStringLiteral("   61"));
+    EXPECT_TRUE(c.zwgonly);
+    EXPECT_EQ(c.m1whichacnt, "N");
+    // The next employee's choice is not the previous employee's.
+    loadEmployee(QStringLiteral("   62"));
+    EXPECT_FALSE(c.zwgonly);
+    EXPECT_TRUE(c.bothmode);
+    EXPECT_EQ(c.m1whichacnt, "Y");
+    loadEmployee(QStringLiteral("   61"));
+    EXPECT_EQ(c.m1whichacnt, "N");
+}
+
+TEST_F(CurrentEmployee, JustReadLoadsNamesOnly)
+{
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   70"), {{"M1PPT", QStringLiteral("7")}});
+    const QStringList before = masterRow(QStringLiteral("ABC"), QStringLiteral("   70"));
+    ctx().m1number = QStringLiteral("   70");
+    e49justrdmaster();
+    EXPECT_EQ(ctx().foundflag, "Y");
+    EXPECT_EQ(ctx().m1ppt, "7");
+    EXPECT_EQ(masterRow(QStringLiteral("ABC"), QStringLiteral("   70")), before);
+    ctx().m1number = QStringLiteral("   71");
+    e49justrdmaster();
+    EXPECT_EQ(ctx().foundflag, "N");
+    EXPECT_EQ(ctx().msgtext, "Invalid Employee Number");
+}
+
+TEST_F(CurrentEmployee, AnyStaffIgnoresTheTotalsRowAndOtherCompanies)
+{
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("99999"));
+    addEmployee(QStringLiteral("XYZ"), QStringLiteral("   10"));
+    e54anystaff();
+    EXPECT_EQ(ctx().anystaff, "N");
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   11"));
+    dm().qvmastertbl.close();
+    e54anystaff();
+    EXPECT_EQ(ctx().anystaff, "Y");
+    EXPECT_EQ(ctx().m1number, "   11");
+}
+
+TEST_F(CurrentEmployee, MinimumWageOfTheClothingCouncilRisesAfterTenYears)
+{
+    addGrade(QStringLiteral("ABC"), QStringLiteral("  CLO1"), 1000);
+    const std::tuple<const char*, const char*, double> cases[] = {{"   91", "31/03/2014", 1050}, {"   92", "01/04/2014", 1000}};
+    for (const auto& [number, start, salary] : cases) {
+        addEmployee(QStringLiteral("ABC"), QString::fromLatin1(number),
+                    {{"M1MINWAGE", QStringLiteral("Y")}, {"M1NEC", QStringLiteral("Clo")}, {"M1GRADE", QStringLiteral("  CLO1")},
+                     {"M1SALARY", 10.0}});
+        addDates(QStringLiteral("ABC"), QString::fromLatin1(number), QStringLiteral("01/01/1980"), QString::fromLatin1(start));
+    }
+    // A grade that is not on file leaves the salary as stored.
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   93"),
+                {{"M1MINWAGE", QStringLiteral("Y")}, {"M1GRADE", QStringLiteral("  NONE")}, {"M1SALARY", 700.0}});
+    for (const auto& [number, start, salary] : cases) {
+        loadEmployee(QString::fromLatin1(number));
+        ASSERT_EQ(ctx().foundflag, "Y");
+        EXPECT_DOUBLE_EQ(ctx().m1salary, salary) << number << " " << start;
+        EXPECT_DOUBLE_EQ(ctx().m1baserate, salary) << number;
+    }
+    loadEmployee(QStringLiteral("   93"));
+    ASSERT_EQ(ctx().foundflag, "Y");
+    EXPECT_DOUBLE_EQ(ctx().m1salary, 700);
+}
+
+TEST(Initials, AreCleanedForPrinting)
+{
+    EXPECT_EQ(cleanInitials(QStringLiteral("j.k")), " .   ");
+    EXPECT_EQ(cleanInitials(QStringLiteral("AB")), "AB   ");
+    EXPECT_EQ(cleanInitials(QString()), "     ");
+    EXPECT_EQ(cleanInitials(QStringLiteral("   ")), "     ");
+    EXPECT_EQ(cleanInitials(QStringLiteral("T.M")), "T.M  ");
+    EXPECT_EQ(upperIdKey(QStringLiteral("63-123456a78-x")), "63-123456A78-X");
+    EXPECT_EQ(upperIdKey(QStringLiteral("abcdefghijklmnopq")), "ABCDEFGHIJKLMNO");
+}
+
+TEST_F(CurrentEmployee, PersonalRowIsCreatedWithTypeP)
+{
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   80"));
+    loadEmployee(QStringLiteral("   80"));
+    e57personalrec();
+    EXPECT_EQ(ctx().p6etype, "P");
+    EXPECT_EQ(ctx().p6visatype, "R");
+    EXPECT_EQ(ctx().etypename, "Permanent");
+    EXPECT_EQ(scalar(QStringLiteral("select P6ETYPE from QVPERSONAL where P6COMP = 'ABC' and P6NUMBER = '   80'")).toString().trimmed(), "P");
+}
+
+} // namespace

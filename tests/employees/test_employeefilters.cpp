@@ -1,0 +1,237 @@
+// Employee filters: the exact texts for each staff scope, the company condition, and that the
+// filters narrow the tables as they say.
+#include "employees/employeefilters.h"
+#include "employeerows.h"
+
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
+
+using namespace qv;
+
+namespace {
+
+class Filters : public emptest::EmployeeTest {
+protected:
+    void SetUp() override
+    {
+        EmployeeTest::SetUp();
+        Context& c = ctx();
+        c.c2taxyear = c.viewyear = 2025;
+        c.p7lastendday = QStringLiteral("30/04/2025");   // day 120
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromperiod = 1;
+        c.toperiod = 1;
+    }
+    int rows(Table& t)
+    {
+        t.ensureOpen();
+        return t.recordCount();
+    }
+};
+
+struct MasterCase {
+    const char* scope;
+    int viewyear;
+    const char* absentmode;
+    const char* text;
+};
+
+class MasterTexts : public Filters, public ::testing::WithParamInterface<MasterCase> {};
+
+TEST_P(MasterTexts, OfTheYearToDateFilter)
+{
+    const MasterCase& mc = GetParam();
+    Context& c = ctx();
+    c.staffscope = QString::fromLatin1(mc.scope);
+    c.viewyear = mc.viewyear;
+    c.absentmode = QString::fromLatin1(mc.absentmode);
+    e29filterytdmaster();
+    EXPECT_EQ(c.filtertext, QString::fromLatin1(mc.text));
+    EXPECT_EQ(dm().qvmastertbl.filter(), c.filtertext);
+    EXPECT_EQ(c.lastmasterfilter, c.filtertext);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MasterTexts,
+    ::testing::Values(
+        MasterCase{"C", 2025, "N",
+                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 120))) "
+                   "and (m1absent = 'N') and (m1comp = 'ABC')"},
+        // a viewed year before the current tax year keeps every leaver of that year (day 0)
+        MasterCase{"C", 2024, "Y",
+                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2024)or ((m1endyr = 2024) and (m1enddm > 0))) "
+                   "and (m1comp = 'ABC')"},
+        MasterCase{"P", 2025, "Y",
+                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 0))) "
+                   "and (m1comp = 'ABC')"},
+        MasterCase{"Y", 2025, "Y",
+                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 0))) "
+                   "and (m1comp = 'ABC')"},
+        MasterCase{"A", 2025, "N", "(m1number <> '99999') and (m1absent = 'N') and (m1comp = 'ABC')"},
+        MasterCase{"U", 2025, "Y", "(m1number <> '99999') and (m1comp = 'ABC')"}));
+
+TEST_F(Filters, CurrentMasterSetsScopeC)
+{
+    ctx().staffscope = QStringLiteral("P");
+    e28filtercurrentmaster();
+    EXPECT_EQ(ctx().staffscope, "C");
+    EXPECT_EQ(ctx().filtertext,
+              "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 120))) and "
+              "(m1absent = 'N') and (m1comp = 'ABC')");
+}
+
+TEST_F(Filters, AllMasterAndQuotedCompany)
+{
+    e27filterallmaster();
+    EXPECT_EQ(ctx().filtertext, "(m1number <> '99999') and (m1comp = 'ABC')");
+    ctx().c2comp = QStringLiteral("A'B");
+    e27filterallmaster();
+    EXPECT_EQ(ctx().filtertext, "(m1number <> '99999') and (m1comp = 'A''B')");
+}
+
+TEST_F(Filters, YearScopeTakesTheDayBeforeTheRange)
+{
+    Context& c = ctx();
+    c.staffscope = QStringLiteral("Y");
+    c.fromperiod = 3;
+    c.periodendday[2] = QStringLiteral("29/02/2025");   // not a date: a conversion error
+    EXPECT_THROW(e29filterytdmaster(), std::exception);
+    c.periodendday[2] = QStringLiteral("28/02/2025");   // day 59
+    e29filterytdmaster();
+    EXPECT_NE(c.filtertext.indexOf(QStringLiteral("(m1enddm > 59)")), -1) << c.filtertext.toStdString();
+    c.periodendday[2].clear();   // an empty end day gives day 0
+    e29filterytdmaster();
+    EXPECT_NE(c.filtertext.indexOf(QStringLiteral("(m1enddm > 0)")), -1);
+}
+
+TEST_F(Filters, FinalRunRangeAddsTheLeaversOfTheRange)
+{
+    Context& c = ctx();
+    c.staffscope = QStringLiteral("Y");
+    c.c3finalfds = QStringLiteral("Y");
+    c.c3zfinalfds = QStringLiteral("R");
+    c.fromperiod = 2;
+    c.toperiod = 3;
+    c.periodendday[1] = QStringLiteral("31/01/2025");
+    c.periodendday[3] = QStringLiteral("31/03/2025");
+    c.absentmode = QStringLiteral("Y");
+    e29filterytdmaster();
+    EXPECT_EQ(c.filtertext, "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and "
+                            "(m1enddm > 31))or ((m1endyr = 2025) and (m1enddm <= 90))) and (m1comp = 'ABC')");
+}
+
+struct PmasterCase {
+    const char* scope;
+    const char* text;
+};
+
+class PmasterTexts : public Filters, public ::testing::WithParamInterface<PmasterCase> {};
+
+TEST_P(PmasterTexts, OfTheYearToDateFilter)
+{
+    Context& c = ctx();
+    c.staffscope = QString::fromLatin1(GetParam().scope);
+    c.p7flag1 = QStringLiteral("N");
+    e23filterytdpmaster();
+    EXPECT_EQ(c.filtertext, QString::fromLatin1(GetParam().text));
+    // applied with the company condition appended
+    EXPECT_EQ(dm().qvpmastertbl.filter(), c.filtertext + QStringLiteral(" and (p5comp = 'ABC')"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PmasterTexts,
+    ::testing::Values(
+        PmasterCase{"U", "(((p5endyr <> 0))) and (p5number <> '99999') "},
+        PmasterCase{"T", "(((p5endyr = 2025)) or ((p5endyr = 2025) and (p5enddm > 0))) and (p5number <> '99999') "},
+        PmasterCase{"C", "(((p5endyr = 0) or (p5endyr > 2025)) or ((p5endyr = 2025) and (p5enddm > 120))) and (p5number <> "
+                         "'99999') "},
+        PmasterCase{"P", "(((p5endyr = 0) or (p5endyr > 2025)) or ((p5endyr = 2025) and (p5enddm > 0))) and (p5number <> "
+                         "'99999') "},
+        PmasterCase{"A", "(p5number <> '99999') "}));
+
+TEST_F(Filters, CurrentPayMasterText)
+{
+    Context& c = ctx();
+    c.p7flag1 = QStringLiteral("N");
+    e22filtercurrentpmaster();
+    EXPECT_EQ(c.staffscope, "C");
+    EXPECT_EQ(c.filtertext, "(((p5endyr = 0) or (p5endyr > 2025)) or ((p5endyr = 2025) and (p5enddm > 120))) and (p5number "
+                            "<> '99999')  and (p5absent = 'N') and (p5number <> '99999')");
+}
+
+TEST_F(Filters, YearScopeWithAnEmptyEndDayIsDayZero)
+{
+    Context& c = ctx();
+    c.staffscope = QStringLiteral("Y");
+    c.fromperiod = 4;
+    c.periodendday[3].clear();
+    c.p7flag1 = QStringLiteral("N");
+    EXPECT_NO_THROW(e23filterytdpmaster());
+    EXPECT_EQ(c.dayofyear, 0);
+}
+
+TEST_F(Filters, PayPointAndEmployeeRange)
+{
+    Context& c = ctx();
+    c.staffscope = QStringLiteral("A");
+    c.fromppt = c.toppt = QStringLiteral("  1");
+    vars().firstemp = QStringLiteral("   10");
+    vars().lastemp = QStringLiteral("   20");
+    c.pptfieldswitch = QStringLiteral("Y");
+    c.absentmode = QStringLiteral("X");
+    c.p7flag1 = QStringLiteral("N");
+    e37filternrange();
+    EXPECT_EQ(c.p7flag1, "N") << "e37 keeps the caller's component choice";
+    EXPECT_EQ(c.filtertext, "(p5number >= '   10') and (p5number <= '   20') and (p5ppt = '  1') and (p5number <> '99999')  "
+                            "and (p5absent <> 'N')");
+    c.toppt = QStringLiteral("  5");
+    e33fpptandmaster();
+    EXPECT_EQ(c.filtertext, "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm "
+                            "> 120))) and (m1ppt >= '  1') and (m1ppt <= '  5') and (m1comp = 'ABC')");
+}
+
+TEST_F(Filters, LeaversOfTheViewedYear)
+{
+    Context& c = ctx();
+    c.allperiods = QStringLiteral("N");
+    c.dayofyear = 120;
+    e21endpmaster();
+    EXPECT_EQ(c.p7flag1, "P");
+    EXPECT_EQ(c.staffscope, "Y");
+    EXPECT_EQ(c.filtertext, "(p5endyr > 0) and (p5endyr = 2025) and (p5enddm <= 120) and (p5startyr <= 2025)");
+    EXPECT_EQ(dm().qvpmasterptbl.filter(), c.filtertext + QStringLiteral(" and (p5comp = 'ABC')"));
+}
+
+TEST_F(Filters, NarrowTheTablesToThisCompanysCurrentStaff)
+{
+    // ABC: a current employee, one who left before the last period end, one who left after it,
+    // an absentee and the totals row; XYZ: a current employee with the same number.
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("    1"));
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("    2"), {{"M1ENDYR", 2025}, {"M1ENDDM", 100}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("    3"), {{"M1ENDYR", 2025}, {"M1ENDDM", 130}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("    4"), {{"M1ABSENT", QStringLiteral("Y")}});
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("99999"));
+    addEmployee(QStringLiteral("XYZ"), QStringLiteral("    1"));
+    for (const char* n : {"    1", "    2", "    3", "    4", "99999"})
+        insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", QStringLiteral("ABC")}, {"P5PPT", QStringLiteral("  1")},
+                                                {"P5NUMBER", QString::fromLatin1(n)}, {"P5ENDYR", QString::fromLatin1(n) == QLatin1String("    2") ? 2025 : 0},
+                                                {"P5ENDDM", QString::fromLatin1(n) == QLatin1String("    2") ? 100 : 0},
+                                                {"P5ABSENT", QString::fromLatin1(n) == QLatin1String("    4") ? "Y" : "N"}});
+    insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", QStringLiteral("XYZ")}, {"P5PPT", QStringLiteral("  1")},
+                                            {"P5NUMBER", QStringLiteral("    1")}, {"P5ABSENT", QStringLiteral("N")},
+                                            {"P5ENDYR", 0}, {"P5ENDDM", 0}});
+    e28filtercurrentmaster();
+    Table& m = dm().qvmastertbl;
+    EXPECT_EQ(rows(m), 2);   // 1 and 3
+    for (m.first(); !m.eof(); m.next())
+        EXPECT_EQ(m.field("m1comp").asString(), "ABC");
+    ctx().p7flag1 = QStringLiteral("N");
+    e22filtercurrentpmaster();
+    EXPECT_EQ(rows(dm().qvpmastertbl), 2);   // 1 and 3
+    e27filterallmaster();
+    EXPECT_EQ(rows(m), 4);
+}
+
+} // namespace
