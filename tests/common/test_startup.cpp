@@ -279,6 +279,7 @@ TEST_F(Startup, TheLoadChecksForArchivedEmployeesOfTheCompany)
     sql("insert into QVXMASTER (X2COMP, X2NUMBER) values ('ABC', '00007')");
     ASSERT_TRUE(qv::a003startup());
     EXPECT_EQ(ctx().archivefound, "Y");
+    EXPECT_EQ(ctx().searcharchive, "Y") << "the employee read then looks among the archived too";
 }
 
 TEST_F(Startup, TheLoadSetsThePaymentMethodsAndTheGridStyle)
