@@ -2,7 +2,7 @@
 
 #include "app/qvfixcorruptionscr.h"
 #include "app/qvfixldatesscr.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 #include "app/menurepairs.h"
 
 #include "app/menuversion.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "common/context.h"
 #include "common/paystate.h"
 #include "common/startup.h"

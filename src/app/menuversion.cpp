@@ -3,7 +3,7 @@
 #include "app/menurepairs.h"
 #include "app/qvinitialscr.h"
 #include "app/qvmenuscr.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/paystate.h"

@@ -1,7 +1,7 @@
 #include "app/qvinitialscr.h"
 
 #include "app/menuversion.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/passwords.h"

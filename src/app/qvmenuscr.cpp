@@ -3,7 +3,7 @@
 
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "common/calendar.h"
 #include "common/archive.h"
 #include "common/context.h"

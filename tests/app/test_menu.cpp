@@ -1,7 +1,7 @@
 // The main menu: its items, the adaptation to access and pay state, the item frame with its
 // request variables and registered screens, and the use counts.
 #include "app/qvmenuscr.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "menufixture.h"
 
 #include <QAction>

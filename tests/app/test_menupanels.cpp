@@ -4,7 +4,7 @@
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "menufixture.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // reminder lines and the operator's contact details, on a company database.
 #include "db/upgradesteps.h"
 #include "app/menuversion.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"

@@ -75,7 +75,7 @@ TEST(FixDatesScreen, EnquiryAccessIsRefusedFullAccessRuns)
 } // namespace
 
 #include "app/appscreens.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 
 TEST(AppScreens, RepairScreensAreRegisteredForTheMenu)
 {

@@ -5,7 +5,7 @@
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
 #include "app/qvmenuscr.h"
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "db/qvdbver.h"

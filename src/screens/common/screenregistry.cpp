@@ -1,5 +1,5 @@
 // The registry of screens opened by the main menu.
-#include "app/screenregistry.h"
+#include "screens/common/screenregistry.h"
 
 #include <QDesktopServices>
 #include <QDialog>
