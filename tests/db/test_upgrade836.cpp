@@ -24,16 +24,7 @@ protected:
     HookCounter hooks;
     qv::UpgradeState state;
 
-    // A database created new at the current version, read back once per test binary.
-    static const Snapshot& newDatabase()
-    {
-        static const Snapshot s = [] {
-            qvtest::TempDatabase fresh(QStringLiteral("new836"));
-            qv::createCompanySchema(fresh.db());
-            return snapshot(fresh.db());
-        }();
-        return s;
-    }
+    static const Snapshot& newDatabase() { return newDatabaseSnapshot(); }
 };
 
 TEST_F(Upgrade836, FromVersionZeroMatchesANewDatabase)

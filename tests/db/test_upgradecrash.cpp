@@ -91,16 +91,7 @@ protected:
     HookCounter hooks;
     qv::UpgradeState state;
 
-    // A database created new at the current version, read back once per test binary.
-    static const Snapshot& newDatabase()
-    {
-        static const Snapshot s = [] {
-            qvtest::TempDatabase fresh(QStringLiteral("newcrash"));
-            qv::createCompanySchema(fresh.db());
-            return snapshot(fresh.db());
-        }();
-        return s;
-    }
+    static const Snapshot& newDatabase() { return newDatabaseSnapshot(); }
 
     // A database from before the chain, with the rows that the conversions of 39 and 42 convert;
     // closed, for another process to open. Returns its schema.

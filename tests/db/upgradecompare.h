@@ -114,6 +114,17 @@ inline Snapshot snapshot(Database& db)
 }
 
 // Every difference between the two, one line each; empty when they agree.
+// A database created new at the current version, read back once per test binary.
+inline const Snapshot& newDatabaseSnapshot()
+{
+    static const Snapshot s = [] {
+        qvtest::TempDatabase fresh(QStringLiteral("newschema"));
+        qv::createCompanySchema(fresh.db());
+        return snapshot(fresh.db());
+    }();
+    return s;
+}
+
 inline QStringList differences(const Snapshot& upgraded, const Snapshot& created)
 {
     QStringList out;
