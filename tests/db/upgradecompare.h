@@ -5,6 +5,7 @@
 #include "db/qvdbver.h"
 #include "db/schema.h"
 #include "db/upgradesteps.h"
+#include "support/fixtures.h"
 
 #include <QHash>
 #include <QMap>
