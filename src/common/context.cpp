@@ -715,6 +715,26 @@ const MemberTable<QString>& texts()
         {"firstgrade", &Context::firstgrade},
         {"firstgradedesc", &Context::firstgradedesc},
         {"splitppt", &Context::splitppt},
+        // allowance, deduction and built-in codes
+        {"a1type", &Context::a1type},
+        {"a1reg", &Context::a1reg},
+        {"regflag", &Context::regflag},
+        {"clearflag", &Context::clearflag},
+        {"xmasflag", &Context::xmasflag},
+        {"mayflag", &Context::mayflag},
+        {"useforrate", &Context::useforrate},
+        {"graderate", &Context::graderate},
+        {"grossupflag", &Context::grossupflag},
+        {"necflag", &Context::necflag},
+        {"bentype", &Context::bentype},
+        {"a1lvetype", &Context::a1lvetype},
+        {"regcaption", &Context::regcaption},
+        {"clearcaption", &Context::clearcaption},
+        {"typecaption", &Context::typecaption},
+        {"d1clear", &Context::d1clear},
+        {"dedntypecaption", &Context::dedntypecaption},
+        {"d6desc", &Context::d6desc},
+        {"dednchoice", &Context::dednchoice},
     };
     return t;
 }
@@ -861,6 +881,17 @@ const MemberTable<int>& integers()
         {"lastupdyear", &Context::lastupdyear},
         {"lastupdperiod", &Context::lastupdperiod},
         {"pptcount", &Context::pptcount},
+        // allowance, deduction and built-in codes
+        {"a1backpaycode", &Context::a1backpaycode},
+        {"backpaybase", &Context::backpaybase},
+        {"backpaycount", &Context::backpaycount},
+        {"servbackpaycode", &Context::servbackpaycode},
+        {"allowrowcount", &Context::allowrowcount},
+        {"d1backdedn", &Context::d1backdedn},
+        {"d1usdbackdedn", &Context::d1usdbackdedn},
+        {"dednrowcount", &Context::dednrowcount},
+        {"dcomprowcount", &Context::dcomprowcount},
+        {"backdedncount", &Context::backdedncount},
     };
     return t;
 }
@@ -969,6 +1000,9 @@ const MemberTable<double>& numbers()
         // pay-master and employee creation
         {"bankamt", &Context::bankamt},
         {"firstrate", &Context::firstrate},
+        // allowance, deduction and built-in codes
+        {"usdpcent", &Context::usdpcent},
+        {"a1bigrate", &Context::a1bigrate},
     };
     return t;
 }

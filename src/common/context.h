@@ -5,6 +5,7 @@
 // Names are the established ones. Texts are "" when not set, dates are "dd/mm/yyyy" texts,
 // numbers are int, amounts and rates are double, the date registers are 16-bit unsigned.
 #include <QColor>
+#include <QMap>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -458,6 +459,40 @@ struct Context {
     int pptcount = 0;
     QString firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
     double firstrate = 0;              // the first grade's minimum (per unit when held as salaries)
+
+    // ---- allowance, deduction and built-in codes ----------------------------------------------
+    // The current allowance code (e89allowfields, written by f94newallow), the current deduction
+    // code (f63ldednfields, written by c33writededn), the per-code tables of the loads and the
+    // back-pay pairs. Already elsewhere: allowcode, dedncode, a1desc, a1short, d1desc, d1short,
+    // d1type, d1percent, usdflag, allowtype (= a1type as read), codeflag, allowshort[], allowusd[],
+    // allowrate[], allowtypes[] (the loaded type of every code), allowused[], lvetype, lvedesc,
+    // lvemax, lveallow.
+    QString a1type, a1reg, regflag, clearflag, xmasflag, mayflag, useforrate, graderate;
+    QString grossupflag, necflag, bentype, a1lvetype, regcaption, clearcaption, typecaption;
+    double usdpcent = 0, a1bigrate = 0;
+    int a1backpaycode = 0;
+    int backpaybase = 0;               // ordinary code whose back-pay code f99newballow writes
+    std::array<QString, 423> allowcodetext{}, allowtype2{}, allowreg{}, allowclear{};
+    std::array<QString, 423> allowuseforrate{}, allowmayflag{}, allowgraderate{}, allowlvetype{}, allownecflag{};
+    std::array<double, 423> allowusdpcent{};
+    // Back-pay pairs (ordinary code, back-pay code) in slots 1..backpaycount: two for each of the
+    // codes 1-219 at most, so every pair has a slot.
+    std::array<int, 439> backpayfrom{}, backpayto{};
+    int backpaycount = 0;
+    int servbackpaycode = 0;           // back-pay code of the service allowance
+    int allowrowcount = 0;             // 1 when f93firstallow found a usable code, else 0
+    QString d1clear, dedntypecaption, d6desc, dednchoice;   // dednchoice: the code padded to 10
+    int d1backdedn = 0, d1usdbackdedn = 0;
+    int dednrowcount = 0, dcomprowcount = 0;   // f96firstdedn / f97firstdcomp: 1 when any row
+    // Per deduction code 0..420; loan codes 501-549 keep their US$ flag at code - 290.
+    std::array<QString, 423> dedncodetext{}, dednshort{}, dedntype{}, dednusd{};
+    std::array<double, 423> dednpercent{};
+    // Back-deduction pairs (code, back-pay code) in slots 1..backdedncount: two for each of the
+    // codes 1-199 at most.
+    std::array<int, 401> backdednfrom{}, backdednto{};
+    int backdedncount = 0;
+    // Stored US$ flags of every allowance and deduction code (f55storeusdflags).
+    QMap<int, QString> allowusdflags, dednusdflags;
 
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
