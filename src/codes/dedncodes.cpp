@@ -7,7 +7,6 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
-#include <QStringList>
 
 namespace qv {
 
@@ -212,13 +211,15 @@ void f58storeloantype()
 {
     Context& c = ctx();
     c.foundflag = Y;
+    for (int code = 501; code <= 549; ++code)   // a loan code deleted since the last load keeps no flag
+        c.dednusd[size_t(code - 290)] = N;
     filterTo(QStringLiteral("d1dedn > 500"));
     Table& t = dm().qvdedntbl;
-    QStringList refused;
+    bool refused = false;
     for (t.first(); !t.eof(); t.next()) {
         const int code = t.field("d1dedn").asInteger();
         if (code >= 550) {
-            refused << QString::number(code);
+            refused = true;   // no place in the tables: told below, once
             continue;
         }
         QString usd = t.field("d1nstflag").asString().trimmed();
@@ -226,7 +227,7 @@ void f58storeloantype()
             usd = N;
         c.dednusd[size_t(code - 290)] = usd;
     }
-    if (!refused.isEmpty()) {
+    if (refused) {
         c.foundflag = N;
         dialogs().message(kLoanCodeMessage);
     }

@@ -35,8 +35,9 @@ void f61storededn();
 // 90, 92 and 94 (84, 82 or 115, d1usdbackdedn).
 void f59backdedns();
 // The loan load: the US$ flags of the current company's loan codes 501-549 into dednusd at
-// code - 290. Codes of 550 or more cannot be held: they are named in one message, foundflag is
-// "N", and every code that can be held is still loaded.
+// code - 290 (entries of codes without a row "N"). Codes of 550 or more cannot be held: the
+// operator is told once (kLoanCodeMessage), foundflag is "N", and every code 501-549 is still
+// loaded.
 void f58storeloantype();
 // dednrowcount := 1 when qvdedntbl has a row of the current company, else 0.
 void f96firstdedn();
