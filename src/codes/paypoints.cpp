@@ -332,10 +332,9 @@ void e15writeppt()
     }
 }
 
-void e15payptcheck()
+QString e15usagefilter()
 {
-    Context& c = ctx();
-    dm().qvppttbl.setFiltered(false);
+    const Context& c = ctx();
     const QString zero = QStringLiteral("0");
     auto run = [&](std::initializer_list<const char*> pieces) {
         QString out;
@@ -369,7 +368,14 @@ void e15payptcheck()
     else
         f += run({" and ((c7gross   > ", ") or (c7netsal   > ", ") or (c7paye   <> ", ") or (c7net   > ", ")"})
              + run({" or (c7nstgr   > ", ") or (c7nstsal   > ", ") or (c7nstpaye   <> ", ") or (c7nstnet   > ", "))"});
-    c.filtertext = f;
+    return f;
+}
+
+void e15payptcheck()
+{
+    Context& c = ctx();
+    dm().qvppttbl.setFiltered(false);
+    c.filtertext = e15usagefilter();
     e16checkpptusage();
     e07okppt();
 }

@@ -53,6 +53,8 @@ void e15writeppt();
 // report reportno in the chosen periods (callmode "P": fromperiod..toperiod, else toperiod) of
 // viewyear, and filters QVPPT to them (e07okppt).
 void e15payptcheck();
+// The control-total filter of e15payptcheck (without the company, which e16checkpptusage adds).
+QString e15usagefilter();
 // Marks the pay point of every QVCOTOTS row of the company matching filtertext printed; then
 // filters QVCOTOTS to the company's current period of viewyear.
 void e16checkpptusage();
