@@ -409,6 +409,7 @@ void b146allowancetype()
         c.allowusdpcent[i] = 0;
         c.allowgraderate[i] = QStringLiteral("F");
     }
+    c.allowtablescomp.clear();   // the shared readers load the full tables again before they use them
     Table& t = dm().qvallowtbl;
     for (t.first(); !t.eof(); t.next()) {
         const int code = t.field("a1allow").asInteger();

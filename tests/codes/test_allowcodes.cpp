@@ -226,6 +226,7 @@ TEST_F(AllowCodes, FiltersKeepToTheCompanyAndTheirRanges)
     b146allowancetype();
     EXPECT_EQ(listed(), (std::set<int>{5, 91, 92, 93, 96, 121, 221}));
     EXPECT_EQ(ctx().allowshort[5], QStringLiteral("      Allow5"));
+    EXPECT_TRUE(ctx().allowtablescomp.isEmpty());
 
     exec(QStringLiteral("delete from qvallow where a1comp = 'ABC'"));
     dm().qvallowtbl.close();

@@ -67,6 +67,19 @@ TEST_F(DednCodes, LoadRepairsStoredRowsOfTheCompanyOnly)
     EXPECT_EQ(c.dedncodetext[195], QStringLiteral("195"));
     EXPECT_TRUE(c.dedncodetext[200].isEmpty());
     EXPECT_EQ(c.dedntype[50], QStringLiteral("A"));
+
+    // Over no filter at all the load still keeps to the company's rows.
+    dm().qvdedntbl.setFiltered(false);
+    dm().qvdedntbl.setFilter(QString());
+    dedn(0, QStringLiteral("A"));
+    dedn(86, QStringLiteral("A"), {{"D1SHORT", QStringLiteral(" Other")}}, QStringLiteral("XYZ"));
+    dm().qvdedntbl.close();
+    f61storededn();
+    EXPECT_EQ(dednCodes().count(0), 0u);
+    EXPECT_EQ(dednCodes(QStringLiteral("XYZ")), (std::set<int>{0, 83, 86}));
+    EXPECT_EQ(dednValue(83, "d1type", QStringLiteral("XYZ")), QStringLiteral("A"));
+    EXPECT_EQ(dednValue(86, "d1short", QStringLiteral("XYZ")), QStringLiteral(" Other"));
+    EXPECT_EQ(c.dednshort[86], QStringLiteral("Funeral Ins"));
 }
 
 TEST_F(DednCodes, LoanFlagsAndCodesThatCannotBeHeld)
