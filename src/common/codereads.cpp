@@ -44,11 +44,63 @@ void e88readallow()
     if (!t.locate(QStringLiteral("a1comp;a1allow"), {c.c2comp, c.allowcode}))
         return;
     c.foundflag = Y;
+    e89allowfields();
+}
+
+void e89allowfields()
+{
+    Context& c = ctx();
+    Table& t = dm().qvallowtbl;
     c.a1desc = t.field("a1desc").asString();
+    c.allowcode = t.field("a1allow").asInteger();
     c.a1short = t.field("a1short").asString();
-    c.allowtype = t.field("a1type").asString();
-    c.a1rate = carriesRate(c.allowtype) ? t.field("a1bigrate").asFloat() : 0.0;
-    c.codeflag = usdFlagOf(t.field("a1nstflag").asString().trimmed());
+    c.a1type = t.field("a1type").asString();
+    c.xmasflag = (!is(t.field("a1allxmas").asString(), "N") && (c.viewyear == 2019 || c.viewyear == 2020)) ? Y : N;
+    c.useforrate = is(t.field("a1useforrate").asString(), "Y") ? Y : N;
+    c.mayflag = is(t.field("a1mayflag").asString(), "Y") ? Y : N;
+    c.usdflag = usdFlagOf(t.field("a1nstflag").asString().trimmed());
+    c.codeflag = c.usdflag;
+    c.usdpcent = t.field("a1nstpcent").asFloat();
+    if (c.usdpcent <= 0)
+        c.usdpcent = 100;
+    c.a1bigrate = t.field("a1bigrate").asFloat();
+    if (c.allowcode == 12 && !is(c.a1type, "P")) {
+        t.edit();
+        t.field("a1type").setString(QStringLiteral("P"));
+        t.field("a1tdesc").setString(QStringLiteral("Back Pay"));
+        t.post();
+        c.a1type = QStringLiteral("P");
+    }
+    if (c.a1bigrate != 0 && !carriesRate(c.a1type)) {
+        c.a1bigrate = 0;
+        t.edit();
+        t.field("a1bigrate").setFloat(0);
+        t.post();
+    }
+    c.a1rate = c.a1bigrate;
+    c.allowtype = c.a1type;
+    auto orDefault = [&t](const char* field, const char* dflt) {
+        const QString v = t.field(field).asString().trimmed();
+        return v.isEmpty() ? QString::fromLatin1(dflt) : v;
+    };
+    c.a1backpaycode = t.field("a1backpaycode").asInteger();
+    c.graderate = orDefault("a1graderate", "F");
+    c.grossupflag = orDefault("a1grossup", "N");
+    c.bentype = orDefault("a1bentype", "S");
+    c.a1lvetype = orDefault("a1lvetype", "LE");
+    c.necflag = orDefault("a1necflag", "N");
+    c.a1reg = t.field("a1reg").asString();
+    const QString caption = t.field("a1rdesc").asString();
+    QString wanted = caption;
+    if (is(c.a1reg, "N") && caption == QLatin1String("Yes"))
+        wanted = QStringLiteral("No");
+    else if (is(c.a1reg, "Y") && caption == QLatin1String("No"))
+        wanted = QStringLiteral("Yes");
+    if (wanted != caption) {
+        t.edit();
+        t.field("a1rdesc").setString(wanted);
+        t.post();
+    }
 }
 
 void f62read1dedn()
@@ -59,12 +111,34 @@ void f62read1dedn()
     Table& t = dm().qvdedntbl.ensureOpen();
     if (!t.locate(QStringLiteral("d1comp;d1dedn"), {c.c2comp, c.dedncode}))
         return;
+    f63ldednfields();
     c.foundflag = Y;
+}
+
+void f63ldednfields()
+{
+    Context& c = ctx();
+    Table& t = dm().qvdedntbl;
+    c.dedncode = t.field("d1dedn").asInteger();
     c.d1desc = t.field("d1desc").asString();
     c.d1short = t.field("d1short").asString();
     c.d1type = t.field("d1type").asString();
+    c.d1clear = t.field("d1clear").asString();
+    QString stored = t.field("d1nstflag").asString().trimmed();
+    if (is(stored, "R"))
+        stored = N;
+    c.usdflag = usdFlagOf(stored);
+    c.codeflag = c.usdflag;
+    c.d1backdedn = t.field("d1backdedn").asInteger();
+    c.d1usdbackdedn = t.field("d1usdbackdedn").asInteger();
     c.d1percent = t.field("d1percent").asFloat();
-    c.codeflag = usdFlagOf(t.field("d1nstflag").asString().trimmed());
+    f64loanchoice();
+}
+
+void f64loanchoice()
+{
+    Context& c = ctx();
+    c.dednchoice = QString::number(c.dedncode).leftJustified(10, QLatin1Char(' '));
 }
 
 void f50readallow()

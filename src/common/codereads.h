@@ -10,15 +10,27 @@
 
 namespace qv {
 
-// foundflag "N" and a1desc empty; locates (c2comp, allowcode) in qvallowtbl by "a1comp;a1allow".
-// Found: foundflag "Y", a1desc, a1short, the type letter in allowtype, the rate in a1rate (0 for
-// types that carry no rate) and the US$ flag in codeflag ("Y" when the period and the company pay
-// in US$ only, "N" when both pay in the local currency only or the stored flag is empty).
+// foundflag "N" and a1desc empty; locates (c2comp, allowcode) in qvallowtbl by "a1comp;a1allow"
+// (whatever filter the caller set). Found: foundflag "Y" and the row copied by e89allowfields.
 void e88readallow();
+// Copies the current qvallowtbl row into the current-allowance record: a1desc, allowcode, a1short,
+// a1type (also in allowtype), xmasflag ("Y" when A1ALLXMAS is not "N" in tax years 2019 and 2020),
+// useforrate and mayflag ("Y" or "N"), usdflag (also in codeflag: "Y" when the period and the
+// company pay in US$ only, "N" when both pay in the local currency only or the stored flag is
+// empty), usdpcent (100 when 0 or less), a1bigrate (also in a1rate), a1backpaycode, graderate ("F"),
+// grossupflag ("N"), bentype ("S"), a1lvetype ("LE"), necflag ("N") and a1reg.
+// Repairs the row as it reads it: code 12 becomes type "P" "Back Pay"; a rate on a type other than
+// "D", "O", "T", "N" is cleared; A1RDESC follows A1REG.
+void e89allowfields();
 // foundflag "N" and d1desc empty; locates (c2comp, dedncode) in qvdedntbl by "d1comp;d1dedn".
-// Found: foundflag "Y", d1desc, d1short, d1type, d1percent and the US$ flag in codeflag (the
-// same rule as for allowances).
+// Found: foundflag "Y" and the row copied by f63ldednfields.
 void f62read1dedn();
+// Copies the current qvdedntbl row: dedncode, d1desc, d1short, d1type, d1clear, usdflag (also in
+// codeflag; the allowance rule; "R" reads as "N"), d1backdedn, d1usdbackdedn, d1percent; then
+// f64loanchoice.
+void f63ldednfields();
+// dednchoice := the code of the current deduction as text, padded with blanks to 10 characters.
+void f64loanchoice();
 // Loads the allowance codes 1-103, 121-180 and 221-421 of the company into allowdesc,
 // allowshort, allowtypes, allowusd and allowrate (index = code). Codes without a row read as
 // type "T", US$ flag "N", no rate. Sets the four total captions and allowtablescomp.

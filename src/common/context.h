@@ -5,7 +5,9 @@
 // Names are the established ones. Texts are "" when not set, dates are "dd/mm/yyyy" texts,
 // numbers are int, amounts and rates are double, the date registers are 16-bit unsigned.
 #include <QColor>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -458,6 +460,109 @@ struct Context {
     int pptcount = 0;
     QString firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
     double firstrate = 0;              // the first grade's minimum (per unit when held as salaries)
+
+    // ---- allowance, deduction and built-in codes ----------------------------------------------
+    // The current allowance code (e89allowfields, written by f94newallow), the current deduction
+    // code (f63ldednfields, written by c33writededn), the per-code tables of the loads and the
+    // back-pay pairs. Already elsewhere: allowcode, dedncode, a1desc, a1short, d1desc, d1short,
+    // d1type, d1percent, usdflag, allowtype (= a1type as read), codeflag, allowshort[], allowusd[],
+    // allowrate[], allowtypes[] (the loaded type of every code), allowused[], lvetype, lvedesc,
+    // lvemax, lveallow.
+    QString a1type, a1reg, regflag, clearflag, xmasflag, mayflag, useforrate, graderate;
+    QString grossupflag, necflag, bentype, a1lvetype, regcaption, clearcaption, typecaption;
+    double usdpcent = 0, a1bigrate = 0;
+    int a1backpaycode = 0;
+    int backpaybase = 0;               // ordinary code whose back-pay code f99newballow writes
+    std::array<QString, 423> allowcodetext{}, allowtype2{}, allowreg{}, allowclear{};
+    std::array<QString, 423> allowuseforrate{}, allowmayflag{}, allowgraderate{}, allowlvetype{}, allownecflag{};
+    std::array<double, 423> allowusdpcent{};
+    // Back-pay pairs (ordinary code, back-pay code) in slots 1..backpaycount: two for each of the
+    // codes 1-219 at most, so every pair has a slot.
+    std::array<int, 439> backpayfrom{}, backpayto{};
+    int backpaycount = 0;
+    int servbackpaycode = 0;           // back-pay code of the service allowance
+    int allowrowcount = 0;             // 1 when f93firstallow found a usable code, else 0
+    QString d1clear, dedntypecaption, d6desc, dednchoice;   // dednchoice: the code padded to 10
+    int d1backdedn = 0, d1usdbackdedn = 0;
+    int dednrowcount = 0, dcomprowcount = 0;   // f96firstdedn / f97firstdcomp: 1 when any row
+    // Per deduction code 0..420; loan codes 501-549 keep their US$ flag at code - 290.
+    std::array<QString, 423> dedncodetext{}, dednshort{}, dedntype{}, dednusd{};
+    std::array<double, 423> dednpercent{};
+    // Back-deduction pairs (code, back-pay code) in slots 1..backdedncount: two for each of the
+    // codes 1-199 at most.
+    std::array<int, 401> backdednfrom{}, backdednto{};
+    int backdedncount = 0;
+    // Stored US$ flags of every allowance and deduction code (f55storeusdflags).
+    QMap<int, QString> allowusdflags, dednusdflags;
+
+    // ---- pay points, cost centres, banks, medical aid, ledger -------------------------------
+    // The pay-point table (e00readppts): entries 1..pptcount are the company's pay points other
+    // than "999" in key order, entry pptcount + 1 the totals entry "999"; at most kMaxPptEntries
+    // entries in all. The totals columns are added by e03pptflag and written back by e04updateppt.
+    // Already elsewhere: fromppt, toppt, fromppttext, toppttext, firstppt, lastppt, pptlistfirst,
+    // pptlistlast, pptcount, ownfreq*, c7ppt, m1ppt, m1cost, m1grade, m1cat, m1bank, m1branch,
+    // m1acno, m1acnt, m1acnoxtra, m1mscheme, medaidcode, medaidname, firstbank, firstbranch,
+    // willprint, g1newmin and the other minimum-wage grade values, firstcost and firstgrade.
+    static constexpr int kMaxPptEntries = 200;
+    struct PptEntry {
+        QString pptcode;
+        int pptbank = 0, pptbranch = 0;
+        QString pptbankacnt, pptautocill, pptselectnst;
+        double pptpcent = 100;
+        QString pptprinted = QStringLiteral("N");
+        int staffcount = 0, repamt2count = 0, pptytdstaff = 0;
+        long double sum0 = 0, sum1 = 0, acntsum1 = 0, acntsum2 = 0;
+        std::array<long double, 9> loansum{};   // loansum1..loansum8 in entries 1..8
+    };
+    std::array<PptEntry, kMaxPptEntries + 1> ppttable{};   // entries 1..pptcount + 1
+    QString pctpptflag, onepayppt, netovertime;
+    int listindex = 0, pptindex = 0, pptslot = 0;
+    QString pptdescread, pptdescshown;   // pptshortname lives with the report captions (vars())
+    double pptpcentread = 100;
+    int companybank = 0, companybranch = 0;   // the company's own account (QVCOBANK)
+    QString companyacnt;
+    // report work values handed to e03pptflag by the report runs
+    long double repbtotal1 = 0, repbtotal2 = 0;
+    long double workamt2 = 0, workamt3 = 0, workamt4 = 0, workamt5 = 0;
+    long double workamt6 = 0, workamt7 = 0, workamt8 = 0, workamt9 = 0;
+    // the current pay point (f120readppt)
+    QString p1nssano, p1autocill, p1netovertime;
+    // cost centres and departments
+    QString costdesc, costdescname, deptcode, deptdesc, firstdept, firstdeptdesc;
+    double c1cbudg = 0, c1mbudg = 0, c1ybudg = 0;
+    QString c1unit, c1nosplit, c1task, c1ppt;
+    int c1allow = 0;
+    static constexpr int kMaxCostCentres = 500;
+    int costcount = 0, printcount = 0;
+    std::array<QString, kMaxCostCentres + 1> costcodes{}, costdescs{}, costnosplits{}, costtasks{};
+    std::array<double, kMaxCostCentres + 1> costrates{};
+    // banks and branches
+    QString bankname, bankrecid, banksortlength, bankbic, bankqacnt, bankno, banksortcode;
+    int banksortlen = 0;
+    QString branchname, branchsendid, branchsortcode, branchacnt, branchlongacnt, branchno;
+    QString branchcode3, sortprefix, bankprintflag;
+    static constexpr int kMaxBankCode = 150;
+    std::array<QString, kMaxBankCode + 1> banknumbers{};
+    std::array<std::array<QString, kMaxBankCode + 1>, kMaxBankCode + 1> branchsortcodes{};
+    int bankcount = 0;
+    QString bankloadstate;
+    // medical-aid societies and schemes (medaidcode and medaidname above)
+    QString medaidphone, medaidusd, schemedesc, schemecurr, medaidinuse;
+    double schemeself = 0, schemespouse = 0, schemekids = 0, schemedeps = 0;
+    double schemecself = 0, schemecspouse = 0, schemeckids = 0, schemecdeps = 0;
+    QString firstmedaid, firstmedaidname, medaid2, medaid2name, medaid3, medaid3name, medaid4, medaid4name;
+    int m5period = 0;                  // period and reference of the medical expense being captured
+    QString m5refer;
+    double m2medaide = 0, m2medaidc = 0, m2medaiddep = 0, m2nstmedaide = 0, m2nstmedaidc = 0, m2umedaiddep = 0;
+    // ledger accounts and bank account numbers
+    QString acntno, acntdesc, acnotext, acnokey, acncombined, a2desc, a2acnt, a2each;
+    int bankformat = 0;
+    // grades (f129locategrade, f130readgrade); the codes of the loaded council wage table are
+    // filled by the minimum-wage tables
+    QString g1desc, g1minflag, gradedescshown, necgradefound;
+    double g1nece = 0, g1necc = 0, g1lastmineusd = 0, g1gcolaamt = 0, g1fixedrtgs = 0, g1bonusrate = 0;
+    double g1necminimum = 0, g1minwage2 = 0, gradezwgequiv = 0, gradeusdmin = 0;
+    QStringList necgradecodes;
 
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.

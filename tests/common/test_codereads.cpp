@@ -36,14 +36,14 @@ protected:
 
 TEST_F(CodeReads, OneAllowanceCodeOfTheCompany)
 {
-    allow(12, "D", "Y", 7.5);
+    allow(15, "D", "Y", 7.5);
     allow(13, "X", "Y", 9, "ABC", "Bonus");
     allow(14, "T", "Y", 1, "XYZ", "Other company");
     Context& c = ctx();
     c.p7flag122 = QStringLiteral("C");
     c.periodmode = QStringLiteral("C");
 
-    c.allowcode = 12;
+    c.allowcode = 15;   // code 12 is always back pay
     e88readallow();
     EXPECT_EQ(c.foundflag, "Y");
     EXPECT_EQ(c.a1desc, "Allowance");

@@ -1,0 +1,139 @@
+// Medical-aid societies and schemes: look-ups, the first scheme, the first society used this
+// month, print marks and one medical-expense record, on a database that holds a second company.
+#include "codes/medicalaid.h"
+
+#include "common/context.h"
+#include "employees/employeerows.h"
+
+#include <gtest/gtest.h>
+
+using emptest::EmployeeTest;
+
+namespace {
+
+const QString ABC = QStringLiteral("ABC");
+const QString OTHER = QStringLiteral("AAA");
+
+class MedicalAidTest : public EmployeeTest {
+protected:
+    void SetUp() override
+    {
+        EmployeeTest::SetUp();
+        addSociety(OTHER, QStringLiteral("M"), QStringLiteral("Theirs"));
+        addScheme(OTHER, QStringLiteral("M"), QStringLiteral("A"), 1);
+        addSociety(ABC, QStringLiteral("M"), QStringLiteral("Cimas"));
+        addScheme(ABC, QStringLiteral("M"), QStringLiteral("A"), 40, {{"M6CURR", QStringLiteral("U")}});
+        addScheme(ABC, QStringLiteral("M"), QStringLiteral("B"), 60);
+    }
+    void addSociety(const QString& comp, const QString& code, const QString& name)
+    {
+        insertRow(QStringLiteral("QVMEDAID"), {{"M4COMP", comp}, {"M4MEDAID", code}, {"M4NAME", name},
+                                               {"M4PRINT", QStringLiteral("Y")}});
+    }
+    void addScheme(const QString& comp, const QString& society, const QString& scheme, double self, const QVariantMap& extra = {})
+    {
+        QVariantMap cols{{"M6COMP", comp}, {"M6MEDAID", society}, {"M6SCHEME", scheme}, {"M6DESC", QStringLiteral("Plan ") + scheme},
+                         {"M6SELF", self}, {"M6CSELF", self * 2}, {"M6PRINT", QStringLiteral("Y")}};
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            cols[it.key()] = it.value();
+        insertRow(QStringLiteral("QVMSCHEME"), cols);
+    }
+    QString mark(const QString& sql, const QVariantList& binds) { return scalar(sql, binds).toString().trimmed(); }
+};
+
+TEST_F(MedicalAidTest, SocietyAndScheme)
+{
+    qv::Context& c = qv::ctx();
+    c.medaidcode = QStringLiteral("M");
+    c.m1mscheme = QStringLiteral("B");
+    qv::f104locatemedaid();
+    EXPECT_EQ(c.foundflag, QStringLiteral("Y"));
+    EXPECT_EQ(c.medaidcode, QStringLiteral("M"));   // looked up as "M  ", read back as stored
+    EXPECT_EQ(c.medaidname, QStringLiteral("Cimas"));
+    EXPECT_EQ(c.medaidusd, QStringLiteral("N"));
+    EXPECT_EQ(c.schemedesc, QStringLiteral("Plan B"));
+    EXPECT_DOUBLE_EQ(c.schemeself, 60);
+    EXPECT_DOUBLE_EQ(c.schemecself, 120);
+    EXPECT_EQ(c.schemecurr, QStringLiteral("N"));   // empty currency
+    c.m1mscheme = QStringLiteral("A");
+    qv::f108readmscheme();
+    EXPECT_EQ(c.schemecurr, QStringLiteral("U"));
+    c.m1mscheme = QStringLiteral("Z");
+    qv::f108readmscheme();
+    EXPECT_EQ(c.foundflag, QStringLiteral("N"));
+    EXPECT_TRUE(c.schemedesc.isEmpty());
+    c.medaidcode = QStringLiteral("X");
+    qv::f104locatemedaid();
+    EXPECT_EQ(c.foundflag, QStringLiteral("N"));
+    EXPECT_EQ(c.medaidcode, QStringLiteral("X  "));
+    EXPECT_TRUE(c.medaidname.isEmpty());
+}
+
+TEST_F(MedicalAidTest, FirstScheme)
+{
+    qv::Context& c = qv::ctx();
+    qv::f107firstmscheme();
+    EXPECT_EQ(c.foundflag, QStringLiteral("Y"));
+    EXPECT_EQ(c.m1mscheme, QStringLiteral("A"));
+    EXPECT_DOUBLE_EQ(c.schemeself, 40);   // this company's, not the other's
+}
+
+TEST_F(MedicalAidTest, PrintMarks)
+{
+    qv::Context& c = qv::ctx();
+    qv::f110clmedaidprint();
+    qv::f111clmschemeprint();
+    EXPECT_EQ(mark(QStringLiteral("select list(m4print) from qvmedaid where m4comp = ?"), {ABC}), QStringLiteral("N"));
+    EXPECT_EQ(mark(QStringLiteral("select list(m6print) from qvmscheme where m6comp = ?"), {ABC}), QStringLiteral("N,N"));
+    EXPECT_EQ(mark(QStringLiteral("select list(m6print) from qvmscheme where m6comp = ?"), {OTHER}), QStringLiteral("Y"));
+    c.medaidcode = QStringLiteral("M  ");
+    c.m1mscheme = QStringLiteral("B");
+    qv::f115setmedaid();
+    EXPECT_EQ(mark(QStringLiteral("select m4print from qvmedaid where m4comp = ?"), {ABC}), QStringLiteral("Y"));
+    EXPECT_EQ(mark(QStringLiteral("select m6print from qvmscheme where m6comp = ? and m6scheme = 'B'"), {ABC}), QStringLiteral("Y"));
+    EXPECT_EQ(mark(QStringLiteral("select m6print from qvmscheme where m6comp = ? and m6scheme = 'A'"), {ABC}), QStringLiteral("N"));
+    qv::f113filtermedaid();
+    qv::Table& t = qv::dm().qvmedaidtbl;
+    QStringList shown;
+    for (t.first(); !t.eof(); t.next())
+        shown << t.field("m4comp").asString() + t.field("m4name").asString();
+    EXPECT_EQ(shown, QStringList{"ABCCimas"});
+}
+
+TEST_F(MedicalAidTest, FirstSocietyUsedThisMonth)
+{
+    qv::Context& c = qv::ctx();
+    insertRow(QStringLiteral("QVMTD"), {{"M3COMP", OTHER}, {"M3NUMBER", QStringLiteral("    1")}, {"M3MEDAIDE", 5.0},
+                                        {"M3EMPMEDAID", QStringLiteral("M")}});
+    c.callmode = QStringLiteral("C");
+    qv::f102firstmedused();
+    EXPECT_EQ(c.medaidinuse, QStringLiteral("N"));
+    EXPECT_TRUE(c.firstmedaid.isEmpty());
+    EXPECT_EQ(c.medaid2, QStringLiteral("None"));
+    EXPECT_EQ(c.medaid4name, QStringLiteral("Invalid Medaid"));
+    insertRow(QStringLiteral("QVMTD"), {{"M3COMP", ABC}, {"M3NUMBER", QStringLiteral("    2")}, {"M3NSTMEDAIDC", 3.0},
+                                        {"M3EMPMEDAID", QStringLiteral("M")}});
+    qv::dm().qvmtdctbl.close();
+    qv::f102firstmedused();
+    EXPECT_EQ(c.medaidinuse, QStringLiteral("Y"));
+    EXPECT_EQ(c.firstmedaid, QStringLiteral("M"));
+}
+
+TEST_F(MedicalAidTest, MedicalExpenseRecord)
+{
+    qv::Context& c = qv::ctx();
+    insertRow(QStringLiteral("QVMEDEXP"), {{"M5COMP", ABC}, {"M5NUMBER", QStringLiteral("   12")}, {"M5YEAR", 2024},
+                                           {"M5PERIOD", 3}, {"M5DATE", QStringLiteral("2024/03/15")},
+                                           {"M5REFER", QStringLiteral("INV1")}, {"M5AMT", 10.0}});
+    c.m1number = QStringLiteral("   12");
+    c.m5period = 3;
+    c.m5refer = QStringLiteral("INV1");
+    c.checkdate = QStringLiteral("15/03/2024");
+    qv::f118rdmexp();
+    EXPECT_EQ(c.foundflag, QStringLiteral("Y"));
+    c.m5refer = QStringLiteral("INV2");
+    qv::f118rdmexp();
+    EXPECT_EQ(c.foundflag, QStringLiteral("N"));
+}
+
+} // namespace
