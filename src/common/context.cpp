@@ -715,6 +715,38 @@ const MemberTable<QString>& texts()
         {"firstgrade", &Context::firstgrade},
         {"firstgradedesc", &Context::firstgradedesc},
         {"splitppt", &Context::splitppt},
+        // employee lists, edit mode, personal fields, report work rows
+        {"mspostfailed", &Context::mspostfailed},
+        {"p6whatsapp", &Context::p6whatsapp},
+        {"p6bemail", &Context::p6bemail},
+        {"p6addr1", &Context::p6addr1},
+        {"p6addr2", &Context::p6addr2},
+        {"p6addr3", &Context::p6addr3},
+        {"p6spouse", &Context::p6spouse},
+        {"p6reason", &Context::p6reason},
+        {"p6reasonb", &Context::p6reasonb},
+        {"p6lifeinsno", &Context::p6lifeinsno},
+        {"p6musha", &Context::p6musha},
+        {"p6birthplace", &Context::p6birthplace},
+        {"p6ldate", &Context::p6ldate},
+        {"p6lexpiry", &Context::p6lexpiry},
+        {"p6email", &Context::p6email},
+        {"p6longemail", &Context::p6longemail},
+        {"p6exjobfrom", &Context::p6exjobfrom},
+        {"p6exjobto", &Context::p6exjobto},
+        {"p6kin", &Context::p6kin},
+        {"oldcell", &Context::oldcell},
+        {"newcell", &Context::newcell},
+        {"repcounted", &Context::repcounted},
+        {"repprint", &Context::repprint},
+        {"reptext1", &Context::reptext1},
+        {"reptext2", &Context::reptext2},
+        {"reptext3", &Context::reptext3},
+        {"reptext4", &Context::reptext4},
+        {"reptext5", &Context::reptext5},
+        {"payfilekind", &Context::payfilekind},
+        {"branchsortcode", &Context::branchsortcode},
+        {"payeecell", &Context::payeecell},
     };
     return t;
 }
@@ -861,6 +893,11 @@ const MemberTable<int>& integers()
         {"lastupdyear", &Context::lastupdyear},
         {"lastupdperiod", &Context::lastupdperiod},
         {"pptcount", &Context::pptcount},
+        // employee lists, edit mode, personal fields, report work rows
+        {"tbacount", &Context::tbacount},
+        {"p6kids", &Context::p6kids},
+        {"pptslot", &Context::pptslot},
+        {"repvaluecount", &Context::repvaluecount},
     };
     return t;
 }
@@ -969,6 +1006,23 @@ const MemberTable<double>& numbers()
         // pay-master and employee creation
         {"bankamt", &Context::bankamt},
         {"firstrate", &Context::firstrate},
+        // employee lists, edit mode, personal fields, report work rows
+        {"firstsalary", &Context::firstsalary},
+        {"repbtotal1", &Context::repbtotal1},
+        {"repbtotal2", &Context::repbtotal2},
+        {"repalt12", &Context::repalt12},
+        {"repcol1", &Context::repcol1},
+        {"repcol2", &Context::repcol2},
+        {"repcol3", &Context::repcol3},
+        {"repcol4", &Context::repcol4},
+        {"repcol5", &Context::repcol5},
+        {"repcol6", &Context::repcol6},
+        {"repcol7", &Context::repcol7},
+        {"repcol8", &Context::repcol8},
+        {"repcol9", &Context::repcol9},
+        {"repcol10", &Context::repcol10},
+        {"repcol11", &Context::repcol11},
+        {"repcol12", &Context::repcol12},
     };
     return t;
 }

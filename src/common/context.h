@@ -5,6 +5,7 @@
 // Names are the established ones. Texts are "" when not set, dates are "dd/mm/yyyy" texts,
 // numbers are int, amounts and rates are double, the date registers are 16-bit unsigned.
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -458,6 +459,32 @@ struct Context {
     int pptcount = 0;
     QString firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
     double firstrate = 0;              // the first grade's minimum (per unit when held as salaries)
+
+    // ---- employee lists, edit mode, personal fields, report work rows ----------------------
+    // Cost-centre and medical-aid member lists, the station's edit-mode switches, the personal
+    // fields of the current employee and the report work values that the row writer stores.
+    // Already elsewhere: medaidcode, medaidkey, reccount, willprint, cellno, editmark, editallowed,
+    // editmodeon, p6etype, p6visatype, sexname, etypename, p6mstat, mstatname, p6flag1, kincode,
+    // empcountryname, reasontext, p6exemployer, p6photo, vars().repamt1..20 and vars().repsum0..7.
+    int tbacount = 0;                  // placeholder medical-aid numbers handed out in the run
+    QString mspostfailed;              // "Y" when a medical-aid number could not be listed
+    bool editmodeoff = true;           // the company is used by one station ("Multi User" not "Y")
+    bool editmodeneeded = false;       // the company is used by several stations
+    QString p6whatsapp, p6bemail, p6addr1, p6addr2, p6addr3, p6spouse, p6reason, p6reasonb;
+    QString p6lifeinsno, p6musha, p6birthplace, p6ldate, p6lexpiry, p6email, p6longemail;
+    QString p6exjobfrom, p6exjobto, p6kin;
+    int p6kids = 0;
+    QString oldcell, newcell;          // cell number before and after normalisation
+    double firstsalary = 0;            // the employee's first recorded salary
+    QString repcounted, repprint;      // counted in the totals although not selected; print mark
+    int pptslot = 0;                   // pay-point totals entry of the last row (0: not added)
+    double repbtotal1 = 0, repbtotal2 = 0, repalt12 = 0;
+    double repcol1 = 0, repcol2 = 0, repcol3 = 0, repcol4 = 0, repcol5 = 0, repcol6 = 0;
+    double repcol7 = 0, repcol8 = 0, repcol9 = 0, repcol10 = 0, repcol11 = 0, repcol12 = 0;
+    QList<double> repvalues;           // column values of reports 11 and 12
+    int repvaluecount = 0;
+    QString reptext1, reptext2, reptext3, reptext4, reptext5;
+    QString payfilekind, branchsortcode, payeecell;
 
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
