@@ -460,6 +460,32 @@ struct Context {
     QString firstpptdesc, firstcost, firstcostdesc, costfound, firstgrade, firstgradedesc;
     double firstrate = 0;              // the first grade's minimum (per unit when held as salaries)
 
+    // ---- indexes, code descriptions, photos, range checks, last transactions ---------------
+    // ID-number and bank-account indexes (QVIDNUMBER, QVBANKACNO) and the bank record identifier.
+    // Already elsewhere: m1idno, idkey, longidno, seqno, askednumber, kindletter, vars().displayname.
+    QString oldidno, idvalid, iddup, idfirstman, idsecondman, idownrow;
+    QString idfirstmanend;             // end date of employee idfirstman (d36findfirstman)
+    int freeseq = 0, lastseq = 0;
+    int iddash = 0;                    // 1: printed ID numbers carry a dash after two characters
+    QString acnokey, oldacno, acnoexists, acnook;
+    QString recidtext, recidshort, recid9;
+    // code descriptions: code fields and the texts the screens show
+    QString taxindname, taxindname2, nsttaxind, skillname, p6mstat, mstatname;
+    QString p6flag1, empcountryname, residentyn, langname, kincode, kintext, pslipname, reasontext;
+    QString casesurname, casefirst, casethird, p6exemployer;
+    // photos and logo
+    QString photokind, photofolder, photosubfolder, photofield, photocaption, photopath;
+    QString p6photo, p6photoname, p6dlcopy, p6ppcopy, p6idcopy;
+    // range checks, joint accounts and the automatic switches of the current employee
+    QString jointname, jointsurname, jointfirst, jointmasterman, jointabsent, jointpmethod;
+    QString jointppt, jointcost;
+    int jointbank = 0, jointbranch = 0;
+    QString m1auto1, m1auto2, m1auto3, m1auto4, m1dauto1, m1dauto2, m1dauto3, m1dauto4;
+    // last transaction dates and end-date checks ("Paid From" caption: vars().paidfromcaption)
+    QString firsttrandate, trandate, anytran, periodstartday, endok, enteredend, lastworkedok;
+    QString needsnssa = QStringLiteral("N");
+    int lastyear = 0, lastperiod = 0, lastmonth = 0, maxyear = 0;
+
     // ---- employee lists, edit mode, personal fields, report work rows ----------------------
     // Cost-centre and medical-aid member lists, the station's edit-mode switches, the personal
     // fields of the current employee and the report work values that the row writer stores.
