@@ -6,6 +6,7 @@
 // numbers are int, amounts and rates are double, the date registers are 16-bit unsigned.
 #include <QColor>
 #include <QMap>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -522,7 +523,7 @@ struct Context {
     int companybank = 0, companybranch = 0;   // the company's own account (QVCOBANK)
     QString companyacnt;
     // report work values handed to e03pptflag by the report runs
-    long double repbtotal1 = 0, repbtotal2 = 0;
+    double repbtotal1 = 0, repbtotal2 = 0;
     long double workamt2 = 0, workamt3 = 0, workamt4 = 0, workamt5 = 0;
     long double workamt6 = 0, workamt7 = 0, workamt8 = 0, workamt9 = 0;
     // the current pay point (f120readppt)
@@ -563,6 +564,58 @@ struct Context {
     double g1nece = 0, g1necc = 0, g1lastmineusd = 0, g1gcolaamt = 0, g1fixedrtgs = 0, g1bonusrate = 0;
     double g1necminimum = 0, g1minwage2 = 0, gradezwgequiv = 0, gradeusdmin = 0;
     QStringList necgradecodes;
+    // ---- indexes, code descriptions, photos, range checks, last transactions ---------------
+    // ID-number and bank-account indexes (QVIDNUMBER, QVBANKACNO) and the bank record identifier.
+    // Already elsewhere: m1idno, idkey, longidno, seqno, askednumber, kindletter, vars().displayname.
+    QString oldidno, idvalid, iddup, idfirstman, idsecondman, idownrow;
+    QString idfirstmanend;             // end date of employee idfirstman (d36findfirstman)
+    int freeseq = 0, lastseq = 0;
+    int iddash = 0;                    // 1: printed ID numbers carry a dash after two characters
+    QString oldacno, acnoexists, acnook;   // acnokey: with the ledger accounts above
+    QString recidtext, recidshort, recid9;
+    // code descriptions: code fields and the texts the screens show
+    QString taxindname, taxindname2, nsttaxind, skillname, p6mstat, mstatname;
+    QString p6flag1, empcountryname, residentyn, langname, kincode, kintext, pslipname, reasontext;
+    QString casesurname, casefirst, casethird, p6exemployer;
+    // photos and logo
+    QString photokind, photofolder, photosubfolder, photofield, photocaption, photopath;
+    QString p6photo, p6photoname, p6dlcopy, p6ppcopy, p6idcopy;
+    // range checks, joint accounts and the automatic switches of the current employee
+    QString jointname, jointsurname, jointfirst, jointmasterman, jointabsent, jointpmethod;
+    QString jointppt, jointcost;
+    int jointbank = 0, jointbranch = 0;
+    QString m1auto1, m1auto2, m1auto3, m1auto4, m1dauto1, m1dauto2, m1dauto3, m1dauto4;
+    // last transaction dates and end-date checks ("Paid From" caption: vars().paidfromcaption)
+    QString firsttrandate, trandate, anytran, periodstartday, endok, enteredend, lastworkedok;
+    QString needsnssa = QStringLiteral("N");
+    int lastyear = 0, lastperiod = 0, lastmonth = 0, maxyear = 0;
+
+    // ---- employee lists, edit mode, personal fields, report work rows ----------------------
+    // Cost-centre and medical-aid member lists, the station's edit-mode switches, the personal
+    // fields of the current employee and the report work values that the row writer stores.
+    // Already elsewhere: medaidcode, medaidkey, reccount, willprint, cellno, editmark, editallowed,
+    // editmodeon, p6etype, p6visatype, sexname, etypename, p6mstat, mstatname, p6flag1, kincode,
+    // empcountryname, reasontext, p6exemployer, p6photo, vars().repamt1..20 and vars().repsum0..7.
+    int tbacount = 0;                  // placeholder medical-aid numbers handed out in the run
+    QString mspostfailed;              // "Y" when a medical-aid number could not be listed
+    bool editmodeoff = true;           // the company is used by one station ("Multi User" not "Y")
+    bool editmodeneeded = false;       // the company is used by several stations
+    QString p6whatsapp, p6bemail, p6addr1, p6addr2, p6addr3, p6spouse, p6reason, p6reasonb;
+    QString p6lifeinsno, p6musha, p6birthplace, p6ldate, p6lexpiry, p6email, p6longemail;
+    QString p6exjobfrom, p6exjobto, p6kin;
+    int p6kids = 0;
+    QString oldcell, newcell;          // cell number before and after normalisation
+    double firstsalary = 0;            // the employee's first recorded salary
+    QString repcounted, repprint;      // counted in the totals although not selected; print mark
+    // pptslot (the pay-point totals entry of the last row, 0: not added), repbtotal1 and
+    // repbtotal2 live with the pay points above
+    double repalt12 = 0;
+    double repcol1 = 0, repcol2 = 0, repcol3 = 0, repcol4 = 0, repcol5 = 0, repcol6 = 0;
+    double repcol7 = 0, repcol8 = 0, repcol9 = 0, repcol10 = 0, repcol11 = 0, repcol12 = 0;
+    QList<double> repvalues;           // column values of reports 11 and 12
+    int repvaluecount = 0;
+    QString reptext1, reptext2, reptext3, reptext4, reptext5;
+    QString payfilekind, payeecell;   // branchsortcode: with the banks above
 
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.

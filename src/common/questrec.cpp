@@ -201,6 +201,8 @@ void a33rdquest()
     auto is = [](const QString& s, const char* v) { return s == QLatin1String(v); };
     c.severalusers = is(c.q1flag64, "Y");
     c.singleuser = !c.severalusers;
+    c.editmodeneeded = c.severalusers;
+    c.editmodeoff = !c.editmodeneeded;
     c.q1flag77 = (!is(c.q1flag77, "N") && is(mode, "E")) ? QStringLiteral("Y") : QStringLiteral("N");
     c.q1flag78 = (is(c.q1flag78, "Y") && is(mode, "E")) ? QStringLiteral("Y") : QStringLiteral("N");
     if (c.q1flag7.isEmpty())

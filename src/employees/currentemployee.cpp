@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "db/qvdtmscr.h"
 #include "employees/archivedemployees.h"
+#include "employees/editmode.h"
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "employees/paymaster.h"
@@ -35,37 +36,6 @@ QString noBlanks(QString s)
 {
     s.remove(QLatin1Char(' '));
     return s;
-}
-
-// The edit-mode mark of the employee's row (multi-user companies).
-void b343editmode(const QString& onoff)
-{
-    Context& c = ctx();
-    Table& m = master();
-    try {
-        m.edit();
-        m.field("m1editmode").setString(onoff);
-        m.post();
-    } catch (const DbError&) {
-        if (m.state() == TableState::Edit)
-            m.cancel();
-        dialogs().message(QStringLiteral("Cannot set Edit Mode for ") + c.m1number);
-    }
-}
-
-void b341reseteditmode()
-{
-    Context& c = ctx();
-    const bool editmodeoff = !is(c.q1flag64, "Y");
-    if (editmodeoff) {
-        c.editallowed = kY;
-        return;
-    }
-    if (is(c.m1editmode, "N")) {
-        c.editmark = c.editmodeon ? kY : kN;
-        c.editallowed = c.editmark;
-        b343editmode(c.editmark);
-    }
 }
 
 // Employment type as text.

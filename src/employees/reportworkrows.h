@@ -1,0 +1,36 @@
+#pragma once
+// Report work rows: a report run leaves the current employee's figures of one report line in the
+// report work values (the context's repcounted, repprint, repbtotal1/2, repcol1..12, repvalues,
+// repvaluecount, repalt12, reptext1..5, payfilekind, branchsortcode, payeecell and the description
+// texts; vars().repamt1..20 and vars().repsum0..7; sqlvars().repsum2) and calls e02fmedaid, which
+// rounds them and stores them in the employee's pay-master row under pay point c7ppt: report
+// columns P5AMT1..P5AMT20, P5FIELD1..P5FIELD6, P6TOTAL1/2, P6BTOTAL1/2, P6PRINT and the selection
+// mark P5FMEDAID. Which value goes to which column depends on reportno and callmode ("P": a run
+// over past periods). A column that a report does not write keeps what an earlier run left there.
+//
+// After each row willprint and repprint are "N" and repbtotal1, repbtotal2 are 0; the other work
+// values are left for the caller. Nothing here commits: the report run commits its rows together.
+#include <QString>
+#include <functional>
+
+namespace qv {
+
+// Stores the report line of the current employee under c7ppt (the row is made when missing).
+// When willprint or repcounted is "Y" the line is added into its pay point's totals first. A row
+// the database refuses is reported ("Posting Error Employee <number> Pay Point <ppt>") and gives
+// false; the caller stops its run.
+bool e02fmedaid();
+// c7ppt := m1ppt; e02fmedaid.
+bool f20pmaster();
+
+// The pay-point totals of the report runs, installed by the pay-point table when it is loaded:
+// adds the current line into the totals of c7ppt and of the company and leaves the entry in
+// pptslot. While none is installed no pay-point table is loaded and pptslot stays 0.
+struct ReportRowServices {
+    std::function<void()> e03pptflag;
+};
+ReportRowServices& reportRowServices();
+
+inline const QString kPostingErrorEmployee = QStringLiteral("Posting Error Employee ");
+
+} // namespace qv
