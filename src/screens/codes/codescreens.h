@@ -1,0 +1,9 @@
+#pragma once
+
+namespace qv {
+
+// Registers the screens of the code and tax tables (the Tax Tables screen, the company parameters)
+// in the menu's screen registry. main() calls it once, after installAppScreens().
+void installCodeScreens();
+
+} // namespace qv
