@@ -724,6 +724,9 @@ const MemberTable<int>& integers()
         {"c2scaleb", &Context::c2scaleb},
         {"workyear", &Context::workyear},
         {"viewyear", &Context::viewyear},
+        // PAYE bands and tax years
+        {"yearperiods", &Context::yearperiods},
+        {"yearmonths", &Context::yearmonths},
         {"actyear", &Context::actyear},
         {"viewperiod", &Context::viewperiod},
         {"taxsemester", &Context::taxsemester},
@@ -859,6 +862,19 @@ const MemberTable<int>& integers()
 const MemberTable<double>& numbers()
 {
     static const MemberTable<double> t{
+        // PAYE bands and tax years
+        {"taxfreebonus", &Context::taxfreebonus},
+        {"bonuslimit2", &Context::bonuslimit2},
+        {"bonuslimit3", &Context::bonuslimit3},
+        {"taxfreesever", &Context::taxfreesever},
+        {"maxsever", &Context::maxsever},
+        {"maxpension", &Context::maxpension},
+        {"maxnssa", &Context::maxnssa},
+        {"taxcredit", &Context::taxcredit},
+        {"splitcredit", &Context::splitcredit},
+        {"agecredit", &Context::agecredit},
+        {"blindcredit", &Context::blindcredit},
+        {"disabledcredit", &Context::disabledcredit},
         {"c2lvepp", &Context::c2lvepp},
         {"c2usdrate", &Context::c2usdrate},
         {"c2normaltime", &Context::c2normaltime},

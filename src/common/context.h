@@ -335,6 +335,21 @@ struct Context {
     std::array<QString, 13> ytdmonth{};
     std::array<int, 13> monthsem1start{}, monthsem2start{};
 
+    // ---- PAYE bands and tax years ------------------------------------------------------------
+    // The band set in force (codes/taxyears.h loads it): per band, numbered from 1, the upper
+    // limit (0 = the open top band), the width (0 = unlimited), the rate in percent, the tax on
+    // the full band, the lower limit and the cumulative tax to the end of the band. The pay run
+    // also uses bandtax and bandcumtax as working storage. Amounts are per pay period of the set.
+    std::array<double, 12> bandupper{}, bandwidth{}, bandtax{}, bandlower{};
+    std::array<double, 11> bandcumtax{};
+    std::array<double, 9> bandrate{};
+    // The limits of the set: bonuses, severance pay, pension, insurable earnings and the credit
+    // (its copies are agecredit, blindcredit and disabledcredit above, and splitcredit).
+    double taxfreebonus = 0, bonuslimit2 = 0, bonuslimit3 = 0, taxfreesever = 0, maxsever = 0;
+    double maxpension = 0, maxnssa = 0, taxcredit = 0, splitcredit = 0;
+    // Pay periods and months of the span over which the 2022 local sets are spread.
+    int yearperiods = 0, yearmonths = 0;
+
     // ---- archive, grid style and payment methods ---------------------------------------------
     QString gridstyle;                 // grid font style text ("Bold Italic")
     struct PayMethod {
