@@ -706,6 +706,21 @@ const MemberTable<QString>& texts()
         {"firstgrade", &Context::firstgrade},
         {"firstgradedesc", &Context::firstgradedesc},
         {"splitppt", &Context::splitppt},
+        // stores, uniforms, parameter switches
+        {"s4item", &Context::s4item},
+        {"s4desc", &Context::s4desc},
+        {"s4abbrev", &Context::s4abbrev},
+        {"storesallmode", &Context::storesallmode},
+        {"firstitemflag", &Context::firstitemflag},
+        {"firstitemcode", &Context::firstitemcode},
+        {"firstitemdesc", &Context::firstitemdesc},
+        {"u2desc", &Context::u2desc},
+        {"u2sdesc", &Context::u2sdesc},
+        {"pslipatload", &Context::pslipatload},
+        {"showidatload", &Context::showidatload},
+        {"loannameatload", &Context::loannameatload},
+        {"logopath", &Context::logopath},
+        {"pslipname", &Context::pslipname},
     };
     return t;
 }
@@ -855,6 +870,12 @@ const MemberTable<int>& integers()
         {"lastupdyear", &Context::lastupdyear},
         {"lastupdperiod", &Context::lastupdperiod},
         {"pptcount", &Context::pptcount},
+        // stores, uniforms, parameter switches
+        {"listcount", &Context::listcount},
+        {"storepos", &Context::storepos},
+        {"storesbeyond", &Context::storesbeyond},
+        {"u2item", &Context::u2item},
+        {"u2size", &Context::u2size},
     };
     return t;
 }
@@ -976,6 +997,10 @@ const MemberTable<double>& numbers()
         // pay-master and employee creation
         {"bankamt", &Context::bankamt},
         {"firstrate", &Context::firstrate},
+        // stores, uniforms, parameter switches
+        {"s4cost", &Context::s4cost},
+        {"s4sell", &Context::s4sell},
+        {"storesvalue", &Context::storesvalue},
     };
     return t;
 }

@@ -484,6 +484,28 @@ struct Context {
     QString m1pmethod, paymethodname, banklayout;   // standard bank-transfer layout request
     QString backupmode, backupdone, paygendone, updatedone, trancfound, showfound, staffscope;
     QString contactsclosed, reminderhidden, logofile;
+
+    // ---- stores, uniforms, parameter switches -----------------------------------------------
+    // Stores items (QVSTCODE) and the current employee's quantities (QVSTORE): the item read last,
+    // the item list by position 1..50 (entry 0 unused), the quantities with their amounts and total.
+    QString s4item, s4desc, s4abbrev;
+    double s4cost = 0, s4sell = 0;
+    std::array<QString, 51> storeitemdesc{}, storeitemabbrev{};
+    std::array<double, 51> storeitemsell{};
+    std::array<QString, 101> choicelist{};   // shared choice list; the item list puts its texts in 1..50
+    int listcount = 0;                       // entries of choicelist in use (items with a description)
+    std::array<double, 51> storeqty{}, storeamt{};
+    double storesvalue = 0;
+    QString storesallmode = QStringLiteral("N");   // "Y" while a stores report walks every employee
+    int storepos = 0;                        // the position valued by f160storesamt
+    QString firstitemflag, firstitemcode, firstitemdesc;
+    int storesbeyond = 0;                    // items past the fiftieth at the last load (not usable)
+    // Uniform sizes (QVUSIZE): the row that j80usizes writes.
+    int u2item = 0, u2size = 0;
+    QString u2desc, u2sdesc;
+    // Company parameters screen: values as loaded, the logo picture's full path.
+    QString pslipatload, showidatload, loannameatload, logopath;
+    QString pslipname;                       // payslip kind shown for p7flag68
 };
 
 // The context in use.
