@@ -191,6 +191,15 @@ bool loadTaxYearOrTell()
     return false;
 }
 
+bool loadYearRoutine(int year)
+{
+    const TaxYear* y = taxYearOf(year);
+    if (!y)
+        return false;
+    y->load();
+    return true;
+}
+
 void a64splitcredits() { ctx().splitcredit = ctx().taxcredit; }
 
 void a4772015()

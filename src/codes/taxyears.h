@@ -27,6 +27,9 @@ bool a07thistaxyear();
 // a07thistaxyear, and when the year has no tables the operator is told (msgtext) before the
 // caller stops. Use it where the bands are first needed.
 bool loadTaxYearOrTell();
+// Runs the routine of a year directly, as the Tax Tables screen does (the bands are not cleared
+// first); false, with nothing written, when the year has no tables.
+bool loadYearRoutine(int year);
 // splitcredit := taxcredit.
 void a64splitcredits();
 
