@@ -241,10 +241,50 @@ struct Context {
     QString lvetype, lvedesc;          // current leave type (d15rdlvetype / d17lvefields)
     int lvemax = 0;
     double lveallow = 0;
-    double necunionpcent = 0;          // union percentage of the council read by f70readnec
+    double necunionpcent = 0;          // union percentage of the council read last
     QString medaidcode, medaidname;    // first medical-aid society (f102firstmedaid)
     std::array<QString, 4> medaidcodes{}, medaidnames{};   // societies 2 to 4 in entries 1..3
     double pension2ratea = 0, pension2rateb = 0;        // second-pension rates (a338pension2)
+
+    // ---- councils and minimum wages ---------------------------------------------------------
+    // The industry council read last (f70readnec / f78necfields), the council list of the reports
+    // (entries 1..20), the councils in use (slots 1..5), the gratuity parameters, and the NEC
+    // minimum-wage table of the company's sector (positions 1..16) with the values that post a
+    // table grade into QVGRADE (f134postgrade).
+    QString neccode, necname, neccontact, necphone, necaddr1, necaddr2;
+    double necwcif = 0, neccpcent = 0, necepcent = 0, necfixedamt = 0, agrnecpcent = 0;
+    QString necfflag, necallcompany, necdedsal, necuseminwage, nechardship, necuserates, neccola, necnstflag;
+    double necmaxsal = 0, necmax = 0, necmaxusd = 0, necmaxallows = 0, necminnec = 0, necminnssa = 0;
+    int neccolallow = 0, neccolanec = 0, neccolaunion = 0;
+    // The NSSA ceiling as the last commercial-sector council read found it and as it left it: a
+    // further read converts the same ceiling again instead of converting the converted one.
+    double necnssabase = 0, necnssaconverted = 0;
+    std::array<QString, 21> neccodes{}, necnames{};
+    std::array<double, 21> necwcifs{};
+    int necindex = 0, neccount = 0;
+    QString manynecs;
+    QString necslot1, necslot2, necslot3, necslot4, necslot5;
+    QString necslotnst1, necslotnst2, necslotnst3, necslotnst4, necslotnst5;
+    double necslotwcif1 = 0, necslotwcif2 = 0, necslotwcif3 = 0, necslotwcif4 = 0, necslotwcif5 = 0;
+    int necinuse = 0;
+    double companywcif = 0, empwcif = 0;
+    QString empnecnst;
+    int gratyears = 0;
+    double gratbase = 0;
+    struct NecWage {
+        QString grade;                 // right-justified in six characters; "" ends the table
+        double newmin = 0, minwage = 0, hortmin = 0, usdportion = 0, fixedrtgs = 0, lastmineusd = 0;
+    };
+    std::array<NecWage, 17> necwagetable{};   // positions 1..16
+    QString changerates;               // "Y": the loaders post their grades
+    bool farmnewrates = false;         // the farm table of 1 June 2025 is in force
+    double hortrate = 0;               // horticulture-rate variable emptied with the table
+    QString necgradefound;             // f171checknecgrade: "Y" when m1grade is a table grade
+    int necgradepos = 0;               // its position (0 when not found)
+    // One grade to post (f134postgrade, code in m1grade).
+    QString wagegradedesc;
+    double wagenewmin = 0, wageminwage = 0, wagehortmin = 0, wageusdportion = 0, wagefixedrtgs = 0;
+    double wagelastmineusd = 0, wagertgsportion = 0;
 
     // ==== members added for the period calendar, pay state, currency and captions ==========
     // (append below this line)
