@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -171,6 +172,29 @@ TEST_F(CoParamScreen, DoubleClicksAndPayslipRules)
     EXPECT_EQ(stored("select P7FLAG68 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("M"));
     s->close();
     EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+}
+
+TEST_F(CoParamScreen, CostOfLivingCodeFromTheAllowanceGrid)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 94, 'Cost of Living')");
+    auto s = open();
+    auto* gcola = widget<QComboBox>(s.get(), "cmbgcola");
+    auto* code = widget<QLineEdit>(s.get(), "edtgcolallow");
+    EXPECT_TRUE(code->parentWidget()->isHidden());
+    type(gcola, QStringLiteral("Yes"));
+    EXPECT_FALSE(code->parentWidget()->isHidden());
+    auto* grid = widget<QTableWidget>(s.get(), "dbgallow");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(code, &press);
+    EXPECT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->rowCount(), 1);
+    emit grid->cellClicked(0, 1);
+    EXPECT_EQ(code->text(), QStringLiteral("94"));
+    EXPECT_EQ(widget<QLineEdit>(s.get(), "edtgcoladesc")->text(), QStringLiteral("Cost of Living"));
+    widget<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(value("select Q1GCOLA from QVQUEST where Q1COMP = 'ABC'").toInt(), 94);
+    EXPECT_EQ(stored("select Q1FLAG26 from QVQUEST where Q1COMP = 'ABC'"), QStringLiteral("Y"));
+    s->close();
 }
 
 } // namespace

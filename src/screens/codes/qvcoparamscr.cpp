@@ -257,8 +257,11 @@ void Tqvcoparam::buildScreen()
             dbgallow->installEventFilter(this);
             col[1]->layout()->addWidget(dbgallow);
             connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) {
-                ctx().allowcode = dbgallow->item(r, 0)->text().toInt();
+                Context& c = ctx();
+                c.allowcode = dbgallow->item(r, 0)->text().toInt();
                 e88readallow();
+                if (c.foundflag == Y)
+                    c.q1gcola = c.allowcode;
                 showcolallow();
                 dbgallow->hide();
                 mark(false);
@@ -443,14 +446,7 @@ void Tqvcoparam::showcolallow()
     Context& c = ctx();
     QLineEdit* code = edits_.value(QStringLiteral("edtgcolallow"));
     QLineEdit* desc = edits_.value(QStringLiteral("edtgcoladesc"));
-    if (c.q1gcola > 0 && c.foundflag == Y && c.allowcode == c.q1gcola) {
-        code->setText(QString::number(c.q1gcola));
-        desc->setText(c.a1desc);
-    } else if (c.allowcode > 0 && c.foundflag == Y && !loading_) {
-        c.q1gcola = c.allowcode;
-        code->setText(QString::number(c.allowcode));
-        desc->setText(c.a1desc);
-    } else if (c.q1gcola > 0) {
+    if (c.q1gcola > 0) {
         c.allowcode = c.q1gcola;
         e88readallow();
         code->setText(QString::number(c.q1gcola));
