@@ -17,6 +17,7 @@
 #include "common/startup.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "screens/codes/codescreens.h"
 #include "screens/common/guidialogs.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     qv::installVersionCheck();                  // the check that the start of a company runs
     qv::installMenuServices();                  // the menu's backup, restore and version check
     qv::installAppScreens();                    // the database repair screens
+    qv::installCodeScreens();                   // the code and tax table screens
     int result = 0;
     {
         qv::Tqvinitial start;                   // the start screen, the main form

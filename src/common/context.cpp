@@ -15,6 +15,36 @@ using MemberTable = QHash<QString, T Context::*>;
 const MemberTable<QString>& texts()
 {
     static const MemberTable<QString> t{
+        // councils and minimum wages
+        {"neccode", &Context::neccode},
+        {"necname", &Context::necname},
+        {"neccontact", &Context::neccontact},
+        {"necphone", &Context::necphone},
+        {"necaddr1", &Context::necaddr1},
+        {"necaddr2", &Context::necaddr2},
+        {"necfflag", &Context::necfflag},
+        {"necallcompany", &Context::necallcompany},
+        {"necdedsal", &Context::necdedsal},
+        {"necuseminwage", &Context::necuseminwage},
+        {"nechardship", &Context::nechardship},
+        {"necuserates", &Context::necuserates},
+        {"neccola", &Context::neccola},
+        {"necnstflag", &Context::necnstflag},
+        {"manynecs", &Context::manynecs},
+        {"necslot1", &Context::necslot1},
+        {"necslot2", &Context::necslot2},
+        {"necslot3", &Context::necslot3},
+        {"necslot4", &Context::necslot4},
+        {"necslot5", &Context::necslot5},
+        {"necslotnst1", &Context::necslotnst1},
+        {"necslotnst2", &Context::necslotnst2},
+        {"necslotnst3", &Context::necslotnst3},
+        {"necslotnst4", &Context::necslotnst4},
+        {"necslotnst5", &Context::necslotnst5},
+        {"empnecnst", &Context::empnecnst},
+        {"changerates", &Context::changerates},
+        {"necgradefound", &Context::necgradefound},
+        {"wagegradedesc", &Context::wagegradedesc},
         {"foundflag", &Context::foundflag},
         {"c2comp", &Context::c2comp},
         {"c2name", &Context::c2name},
@@ -788,7 +818,6 @@ const MemberTable<QString>& texts()
         {"g1desc", &Context::g1desc},
         {"g1minflag", &Context::g1minflag},
         {"gradedescshown", &Context::gradedescshown},
-        {"necgradefound", &Context::necgradefound},
         // indexes, code descriptions, photos, range checks, last transactions
         {"oldidno", &Context::oldidno},
         {"idvalid", &Context::idvalid},
@@ -887,6 +916,20 @@ const MemberTable<QString>& texts()
         {"reptext5", &Context::reptext5},
         {"payfilekind", &Context::payfilekind},
         {"payeecell", &Context::payeecell},
+        // stores, uniforms, parameter switches
+        {"s4item", &Context::s4item},
+        {"s4desc", &Context::s4desc},
+        {"s4abbrev", &Context::s4abbrev},
+        {"storesallmode", &Context::storesallmode},
+        {"firstitemflag", &Context::firstitemflag},
+        {"firstitemcode", &Context::firstitemcode},
+        {"firstitemdesc", &Context::firstitemdesc},
+        {"u2desc", &Context::u2desc},
+        {"u2sdesc", &Context::u2sdesc},
+        {"pslipatload", &Context::pslipatload},
+        {"showidatload", &Context::showidatload},
+        {"loannameatload", &Context::loannameatload},
+        {"logopath", &Context::logopath},
     };
     return t;
 }
@@ -894,6 +937,15 @@ const MemberTable<QString>& texts()
 const MemberTable<int>& integers()
 {
     static const MemberTable<int> t{
+        // councils and minimum wages
+        {"neccolallow", &Context::neccolallow},
+        {"neccolanec", &Context::neccolanec},
+        {"neccolaunion", &Context::neccolaunion},
+        {"necindex", &Context::necindex},
+        {"neccount", &Context::neccount},
+        {"necinuse", &Context::necinuse},
+        {"gratyears", &Context::gratyears},
+        {"necgradepos", &Context::necgradepos},
         {"c2taxyear", &Context::c2taxyear},
         {"c2period", &Context::c2period},
         {"startperiod", &Context::startperiod},
@@ -905,6 +957,9 @@ const MemberTable<int>& integers()
         {"c2scaleb", &Context::c2scaleb},
         {"workyear", &Context::workyear},
         {"viewyear", &Context::viewyear},
+        // PAYE bands and tax years
+        {"yearperiods", &Context::yearperiods},
+        {"yearmonths", &Context::yearmonths},
         {"actyear", &Context::actyear},
         {"viewperiod", &Context::viewperiod},
         {"taxsemester", &Context::taxsemester},
@@ -1071,6 +1126,12 @@ const MemberTable<int>& integers()
         {"tbacount", &Context::tbacount},
         {"p6kids", &Context::p6kids},
         {"repvaluecount", &Context::repvaluecount},
+        // stores, uniforms, parameter switches
+        {"listcount", &Context::listcount},
+        {"storepos", &Context::storepos},
+        {"storesbeyond", &Context::storesbeyond},
+        {"u2item", &Context::u2item},
+        {"u2size", &Context::u2size},
     };
     return t;
 }
@@ -1078,6 +1139,49 @@ const MemberTable<int>& integers()
 const MemberTable<double>& numbers()
 {
     static const MemberTable<double> t{
+        // PAYE bands and tax years
+        {"taxfreebonus", &Context::taxfreebonus},
+        {"bonuslimit2", &Context::bonuslimit2},
+        {"bonuslimit3", &Context::bonuslimit3},
+        {"taxfreesever", &Context::taxfreesever},
+        {"maxsever", &Context::maxsever},
+        {"maxpension", &Context::maxpension},
+        {"maxnssa", &Context::maxnssa},
+        {"taxcredit", &Context::taxcredit},
+        {"splitcredit", &Context::splitcredit},
+        {"agecredit", &Context::agecredit},
+        {"blindcredit", &Context::blindcredit},
+        {"disabledcredit", &Context::disabledcredit},
+        // councils and minimum wages
+        {"necwcif", &Context::necwcif},
+        {"neccpcent", &Context::neccpcent},
+        {"necepcent", &Context::necepcent},
+        {"necfixedamt", &Context::necfixedamt},
+        {"agrnecpcent", &Context::agrnecpcent},
+        {"necmaxsal", &Context::necmaxsal},
+        {"necmax", &Context::necmax},
+        {"necmaxusd", &Context::necmaxusd},
+        {"necmaxallows", &Context::necmaxallows},
+        {"necminnec", &Context::necminnec},
+        {"necminnssa", &Context::necminnssa},
+        {"necnssabase", &Context::necnssabase},
+        {"necnssaconverted", &Context::necnssaconverted},
+        {"necslotwcif1", &Context::necslotwcif1},
+        {"necslotwcif2", &Context::necslotwcif2},
+        {"necslotwcif3", &Context::necslotwcif3},
+        {"necslotwcif4", &Context::necslotwcif4},
+        {"necslotwcif5", &Context::necslotwcif5},
+        {"companywcif", &Context::companywcif},
+        {"empwcif", &Context::empwcif},
+        {"gratbase", &Context::gratbase},
+        {"hortrate", &Context::hortrate},
+        {"wagenewmin", &Context::wagenewmin},
+        {"wageminwage", &Context::wageminwage},
+        {"wagehortmin", &Context::wagehortmin},
+        {"wageusdportion", &Context::wageusdportion},
+        {"wagefixedrtgs", &Context::wagefixedrtgs},
+        {"wagelastmineusd", &Context::wagelastmineusd},
+        {"wagertgsportion", &Context::wagertgsportion},
         {"c2lvepp", &Context::c2lvepp},
         {"c2usdrate", &Context::c2usdrate},
         {"c2normaltime", &Context::c2normaltime},
@@ -1228,6 +1332,10 @@ const MemberTable<double>& numbers()
         {"repcol10", &Context::repcol10},
         {"repcol11", &Context::repcol11},
         {"repcol12", &Context::repcol12},
+        // stores, uniforms, parameter switches
+        {"s4cost", &Context::s4cost},
+        {"s4sell", &Context::s4sell},
+        {"storesvalue", &Context::storesvalue},
     };
     return t;
 }

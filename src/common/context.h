@@ -244,10 +244,50 @@ struct Context {
     QString lvetype, lvedesc;          // current leave type (d15rdlvetype / d17lvefields)
     int lvemax = 0;
     double lveallow = 0;
-    double necunionpcent = 0;          // union percentage of the council read by f70readnec
+    double necunionpcent = 0;          // union percentage of the council read last
     QString medaidcode, medaidname;    // first medical-aid society (f102firstmedaid)
     std::array<QString, 4> medaidcodes{}, medaidnames{};   // societies 2 to 4 in entries 1..3
     double pension2ratea = 0, pension2rateb = 0;        // second-pension rates (a338pension2)
+
+    // ---- councils and minimum wages ---------------------------------------------------------
+    // The industry council read last (f70readnec / f78necfields), the council list of the reports
+    // (entries 1..20), the councils in use (slots 1..5), the gratuity parameters, and the NEC
+    // minimum-wage table of the company's sector (positions 1..16) with the values that post a
+    // table grade into QVGRADE (f134postgrade).
+    QString neccode, necname, neccontact, necphone, necaddr1, necaddr2;
+    double necwcif = 0, neccpcent = 0, necepcent = 0, necfixedamt = 0, agrnecpcent = 0;
+    QString necfflag, necallcompany, necdedsal, necuseminwage, nechardship, necuserates, neccola, necnstflag;
+    double necmaxsal = 0, necmax = 0, necmaxusd = 0, necmaxallows = 0, necminnec = 0, necminnssa = 0;
+    int neccolallow = 0, neccolanec = 0, neccolaunion = 0;
+    // The NSSA ceiling as the last commercial-sector council read found it and as it left it: a
+    // further read converts the same ceiling again instead of converting the converted one.
+    double necnssabase = 0, necnssaconverted = 0;
+    std::array<QString, 21> neccodes{}, necnames{};
+    std::array<double, 21> necwcifs{};
+    int necindex = 0, neccount = 0;
+    QString manynecs;
+    QString necslot1, necslot2, necslot3, necslot4, necslot5;
+    QString necslotnst1, necslotnst2, necslotnst3, necslotnst4, necslotnst5;
+    double necslotwcif1 = 0, necslotwcif2 = 0, necslotwcif3 = 0, necslotwcif4 = 0, necslotwcif5 = 0;
+    int necinuse = 0;
+    double companywcif = 0, empwcif = 0;
+    QString empnecnst;
+    int gratyears = 0;
+    double gratbase = 0;
+    struct NecWage {
+        QString grade;                 // right-justified in six characters; "" ends the table
+        double newmin = 0, minwage = 0, hortmin = 0, usdportion = 0, fixedrtgs = 0, lastmineusd = 0;
+    };
+    std::array<NecWage, 17> necwagetable{};   // positions 1..16
+    QString changerates;               // "Y": the loaders post their grades
+    bool farmnewrates = false;         // the farm table of 1 June 2025 is in force
+    double hortrate = 0;               // horticulture-rate variable emptied with the table
+    QString necgradefound;             // f171checknecgrade: "Y" when m1grade is a table grade
+    int necgradepos = 0;               // its position (0 when not found)
+    // One grade to post (f134postgrade, code in m1grade).
+    QString wagegradedesc;
+    double wagenewmin = 0, wageminwage = 0, wagehortmin = 0, wageusdportion = 0, wagefixedrtgs = 0;
+    double wagelastmineusd = 0, wagertgsportion = 0;
 
     // ==== members added for the period calendar, pay state, currency and captions ==========
     // (append below this line)
@@ -337,6 +377,21 @@ struct Context {
     // and the first period of the month with such amounts in semester 1 and in semester 2.
     std::array<QString, 13> ytdmonth{};
     std::array<int, 13> monthsem1start{}, monthsem2start{};
+
+    // ---- PAYE bands and tax years ------------------------------------------------------------
+    // The band set in force (codes/taxyears.h loads it): per band, numbered from 1, the upper
+    // limit (0 = the open top band), the width (0 = unlimited), the rate in percent, the tax on
+    // the full band, the lower limit and the cumulative tax to the end of the band. The pay run
+    // also uses bandtax and bandcumtax as working storage. Amounts are per pay period of the set.
+    std::array<double, 12> bandupper{}, bandwidth{}, bandtax{}, bandlower{};
+    std::array<double, 11> bandcumtax{};
+    std::array<double, 9> bandrate{};
+    // The limits of the set: bonuses, severance pay, pension, insurable earnings and the credit
+    // (its copies are agecredit, blindcredit and disabledcredit above, and splitcredit).
+    double taxfreebonus = 0, bonuslimit2 = 0, bonuslimit3 = 0, taxfreesever = 0, maxsever = 0;
+    double maxpension = 0, maxnssa = 0, taxcredit = 0, splitcredit = 0;
+    // Pay periods and months of the span over which the 2022 local sets are spread.
+    int yearperiods = 0, yearmonths = 0;
 
     // ---- archive, grid style and payment methods ---------------------------------------------
     QString gridstyle;                 // grid font style text ("Bold Italic")
@@ -560,7 +615,7 @@ struct Context {
     int bankformat = 0;
     // grades (f129locategrade, f130readgrade); the codes of the loaded council wage table are
     // filled by the minimum-wage tables
-    QString g1desc, g1minflag, gradedescshown, necgradefound;
+    QString g1desc, g1minflag, gradedescshown;   // necgradefound: with the councils above
     double g1nece = 0, g1necc = 0, g1lastmineusd = 0, g1gcolaamt = 0, g1fixedrtgs = 0, g1bonusrate = 0;
     double g1necminimum = 0, g1minwage2 = 0, gradezwgequiv = 0, gradeusdmin = 0;
     QStringList necgradecodes;
@@ -627,6 +682,28 @@ struct Context {
     QString m1pmethod, paymethodname, banklayout;   // standard bank-transfer layout request
     QString backupmode, backupdone, paygendone, updatedone, trancfound, showfound, staffscope;
     QString contactsclosed, reminderhidden, logofile;
+
+    // ---- stores, uniforms, parameter switches -----------------------------------------------
+    // Stores items (QVSTCODE) and the current employee's quantities (QVSTORE): the item read last,
+    // the item list by position 1..50 (entry 0 unused), the quantities with their amounts and total.
+    QString s4item, s4desc, s4abbrev;
+    double s4cost = 0, s4sell = 0;
+    std::array<QString, 51> storeitemdesc{}, storeitemabbrev{};
+    std::array<double, 51> storeitemsell{};
+    std::array<QString, 101> choicelist{};   // shared choice list; the item list puts its texts in 1..50
+    int listcount = 0;                       // entries of choicelist in use (items with a description)
+    std::array<double, 51> storeqty{}, storeamt{};
+    double storesvalue = 0;
+    QString storesallmode = QStringLiteral("N");   // "Y" while a stores report walks every employee
+    int storepos = 0;                        // the position valued by f160storesamt
+    QString firstitemflag, firstitemcode, firstitemdesc;
+    int storesbeyond = 0;                    // items past the fiftieth at the last load (not usable)
+    // Uniform sizes (QVUSIZE): the row that j80usizes writes.
+    int u2item = 0, u2size = 0;
+    QString u2desc, u2sdesc;
+    // Company parameters screen: values as loaded, the logo picture's full path.
+    QString pslipatload, showidatload, loannameatload, logopath;
+    // pslipname (the payslip kind shown for p7flag68) is with the code descriptions above
 };
 
 // The context in use.

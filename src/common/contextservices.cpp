@@ -80,7 +80,7 @@ void f102firstmedaid()
     t.setFiltered(wasFiltered);
 }
 
-void f70readnec()
+void f70readcompanynec()
 {
     Context& c = ctx();
     c.foundflag = QStringLiteral("N");

@@ -14,9 +14,10 @@ void d17lvefields();        // copies the current QVLVETYPE row into the leave-t
 void f214companynec();
 // Reads the medical-aid societies of the company in key order into the society slots.
 void f102firstmedaid();
-// Locates the company's council c2nec in QVNEC; its union percentage goes to necunionpcent.
+// Locates the company's council c2nec in QVNEC; its union percentage goes to necunionpcent (the
+// parameter loader's form; the full council read f70readnec is in codes/councils.h).
 // foundflag "Y" when found.
-void f70readnec();
+void f70readcompanynec();
 // The second-pension rates from c2scalea / c2scaleb (thousandths; 1 counts as 0).
 void a338pension2();
 

@@ -189,7 +189,7 @@ void a30parameters()
 
         // Union percentage.
         if (c.p7unionpcent == 0) {
-            f70readnec();
+            f70readcompanynec();
             c.p7unionpcent = c.foundflag == QLatin1String("Y") ? c.necunionpcent : 0;
             if (c.p7unionpcent == 0)
                 c.p7unionpcent = 2;

@@ -1,0 +1,27 @@
+#include "screens/codes/codescreens.h"
+
+#include "db/qvdbver.h"
+#include "screens/codes/qvcoparamscr.h"
+#include "screens/codes/qvtaxscr.h"
+#include "screens/common/screenregistry.h"
+
+#include <memory>
+
+namespace qv {
+
+void installCodeScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvcoparam"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvcoparam(parent); });
+    screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
+    // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
+    UpgradeHooks& h = upgradeHooks();
+    if (!h.openTaxTables)
+        h.openTaxTables = [] {
+            std::unique_ptr<QDialog> screen(screens().create(QStringLiteral("Tqvtax"), nullptr));
+            if (screen)
+                screens().runModal(screen.get());
+        };
+}
+
+} // namespace qv

@@ -1,0 +1,200 @@
+// The Company Parameters screen, driven offscreen by widget name on a real company database.
+#include "screens/codes/qvcoparamscr.h"
+
+#include "common/context.h"
+#include "common/loaderfixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using qv::ctx;
+
+namespace {
+
+class CoParamScreen : public h6test::LoaderTest {
+protected:
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        connectFile(placeDatabase("ABC"));
+        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
+        addParam("ABC");
+        sql("update QVPARAM set P7LOANNAME = 'Loan', P7FLAG68 = 'B', P7FLAG89 = 'N', P7FLAG17 = 'Y', P7FLAG104 = 'N', "
+            "P7FLAG105 = 'N'");
+        sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1SHORT) values ('ABC', 98, 'Loan', 'Loan')");
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG7) values ('ABC', '0', 'N')");
+        ctx().c2comp = "ABC";
+        ctx().accesslevel = "Y";
+    }
+
+    // Opens the screen as the menu does (created, then shown).
+    std::unique_ptr<qv::Tqvcoparam> open()
+    {
+        auto s = std::make_unique<qv::Tqvcoparam>();
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    template <typename T>
+    T* widget(QWidget* screen, const char* name)
+    {
+        T* w = screen->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    // A text typed into a box and the box left.
+    void type(QComboBox* box, const QString& text)
+    {
+        box->setCurrentText(text);
+        emit box->lineEdit()->editingFinished();
+    }
+    void type(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    QString stored(const QString& sqlText) { return value(sqlText).toString().trimmed(); }
+};
+
+TEST_F(CoParamScreen, SaveWritesTheRecordsAndShowsThemAgain)
+{
+    sql("update QVQUEST set Q1FLAG57 = 'Y', Q1FLAG41 = 'Y' where Q1COMP = 'ABC'");
+    auto s = open();
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Useful Company Parameters"));
+    EXPECT_EQ(widget<QLineEdit>(s.get(), "edtcompany")->text(), QStringLiteral("ABC"));
+    auto* flag17 = widget<QComboBox>(s.get(), "cmbflag17");
+    EXPECT_EQ(flag17->currentText(), QStringLiteral("Yes"));
+    type(flag17, QStringLiteral("No"));
+    type(widget<QComboBox>(s.get(), "cmbhighnote"), QStringLiteral("$50"));
+    type(widget<QComboBox>(s.get(), "cmbstdpmethod"), QStringLiteral("Bitcoin"));   // not a method
+    EXPECT_EQ(widget<QComboBox>(s.get(), "cmbstdpmethod")->currentText(), QStringLiteral("Transfer"));
+    type(widget<QLineEdit>(s.get(), "edtloanname"), QStringLiteral("Staff Loan Advance"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+
+    widget<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(stored("select P7FLAG17 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+    EXPECT_EQ(stored("select P7FLAG69 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("B"));
+    EXPECT_EQ(stored("select P7FLAG83 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("B"));
+    EXPECT_EQ(stored("select P7FLAG104 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+    EXPECT_EQ(stored("select P7FLAG105 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+    EXPECT_EQ(stored("select Q1FLAG57 from QVQUEST where Q1COMP = 'ABC'"), QStringLiteral("N"));
+    EXPECT_EQ(stored("select Q1FLAG41 from QVQUEST where Q1COMP = 'ABC'"), QStringLiteral("N"));
+    EXPECT_EQ(stored("select D1DESC from QVDEDN where D1COMP = 'ABC' and D1DEDN = 98"), QStringLiteral("Staff Loan Advance"));
+    EXPECT_EQ(stored("select D1SHORT from QVDEDN where D1COMP = 'ABC' and D1DEDN = 98"), QStringLiteral("StaffLoanA"));
+    // Reloaded from the record.
+    EXPECT_EQ(flag17->currentText(), QStringLiteral("No"));
+    EXPECT_EQ(widget<QComboBox>(s.get(), "cmbhighnote")->currentText(), QStringLiteral("$50"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+    s->close();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+}
+
+TEST_F(CoParamScreen, RefusedSaveKeepsTheEdits)
+{
+    auto s = open();
+    auto* flag17 = widget<QComboBox>(s.get(), "cmbflag17");
+    auto* loan = widget<QLineEdit>(s.get(), "edtloanname");
+    type(flag17, QStringLiteral("No"));
+    type(loan, QString());
+    widget<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Please enter a Description for the Loan Name")));
+    EXPECT_EQ(flag17->currentText(), QStringLiteral("No"));
+    EXPECT_TRUE(loan->text().isEmpty());
+    EXPECT_EQ(stored("select P7FLAG17 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+
+    // A major run in progress on a multi-user company, override declined: still nothing written,
+    // still the operator's edits.
+    sql("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
+    ctx().p7flag89 = QStringLiteral("Y");
+    type(loan, QStringLiteral("Advances"));
+    dialogs->answer(qv::Answer::No);
+    widget<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)")));
+    EXPECT_EQ(flag17->currentText(), QStringLiteral("No"));
+    EXPECT_EQ(loan->text(), QStringLiteral("Advances"));
+    EXPECT_EQ(stored("select P7FLAG17 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+    EXPECT_EQ(stored("select D1DESC from QVDEDN where D1COMP = 'ABC' and D1DEDN = 98"), QStringLiteral("Loan"));
+
+    // Leaving with the changes unsaved asks first; Cancel writes nothing.
+    dialogs->answer(qv::Answer::Cancel);
+    s->close();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+    EXPECT_EQ(stored("select P7FLAG17 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+}
+
+TEST_F(CoParamScreen, OtherJobBoxOnlyForTaxYears2020To2025)
+{
+    struct Case {
+        int year;
+        bool enabled;
+    } cases[] = {{2019, false}, {2020, true}, {2025, true}, {2026, false}};
+    for (const Case& k : cases) {
+        sql("update QVCOMPANY set C2TAXYEAR = ? where C2COMP = 'ABC'", {k.year});
+        sql("update QVQUEST set Q1FLAG7 = 'N' where Q1COMP = 'ABC'");
+        auto s = open();
+        auto* other = widget<QComboBox>(s.get(), "cmbotherjob");
+        EXPECT_EQ(other->isEnabled(), k.enabled) << k.year;
+        EXPECT_EQ(other->currentText(), QStringLiteral("No")) << k.year;
+        if (k.enabled) {
+            type(other, QStringLiteral("Yes"));
+            widget<QPushButton>(s.get(), "btnupdate")->click();
+            EXPECT_EQ(stored("select Q1FLAG7 from QVQUEST where Q1COMP = 'ABC'"), QStringLiteral("Y")) << k.year;
+            EXPECT_EQ(other->currentText(), QStringLiteral("Yes")) << k.year;
+        }
+        s->close();
+    }
+}
+
+TEST_F(CoParamScreen, DoubleClicksAndPayslipRules)
+{
+    sql("update QVPARAM set P7FLAG68 = 'B', P7FLAG87 = 'Y' where P7COMP = 'ABC'");
+    auto s = open();
+    auto* cill = widget<QComboBox>(s.get(), "cmbautocill");
+    EXPECT_EQ(cill->currentText(), QStringLiteral("None"));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cill->lineEdit(), &dbl);
+    EXPECT_EQ(cill->currentText(), QStringLiteral("Specific Pay Point"));
+    EXPECT_EQ(ctx().regenflag, QStringLiteral("Y"));
+
+    // Joint accounts hide the split payment.
+    type(widget<QComboBox>(s.get(), "cmbjointacnts"), QStringLiteral("Yes"));
+    EXPECT_TRUE(widget<QComboBox>(s.get(), "cmbdual")->parentWidget()->isHidden());
+    EXPECT_EQ(widget<QComboBox>(s.get(), "cmbdual")->currentText(), QStringLiteral("No"));
+
+    // Bordered to Mini marks the pay: written as "N" when the screen closes.
+    type(widget<QComboBox>(s.get(), "cmbpayslipflag"), QStringLiteral("Mini"));
+    widget<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(stored("select P7FLAG68 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("M"));
+    s->close();
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+}
+
+TEST_F(CoParamScreen, CostOfLivingCodeFromTheAllowanceGrid)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 94, 'Cost of Living')");
+    auto s = open();
+    auto* gcola = widget<QComboBox>(s.get(), "cmbgcola");
+    auto* code = widget<QLineEdit>(s.get(), "edtgcolallow");
+    EXPECT_TRUE(code->parentWidget()->isHidden());
+    type(gcola, QStringLiteral("Yes"));
+    EXPECT_FALSE(code->parentWidget()->isHidden());
+    auto* grid = widget<QTableWidget>(s.get(), "dbgallow");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(code, &press);
+    EXPECT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->rowCount(), 1);
+    emit grid->cellClicked(0, 1);
+    EXPECT_EQ(code->text(), QStringLiteral("94"));
+    EXPECT_EQ(widget<QLineEdit>(s.get(), "edtgcoladesc")->text(), QStringLiteral("Cost of Living"));
+    widget<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(value("select Q1GCOLA from QVQUEST where Q1COMP = 'ABC'").toInt(), 94);
+    EXPECT_EQ(stored("select Q1FLAG26 from QVQUEST where Q1COMP = 'ABC'"), QStringLiteral("Y"));
+    s->close();
+}
+
+} // namespace
