@@ -887,6 +887,18 @@ const MemberTable<QString>& texts()
         {"reptext5", &Context::reptext5},
         {"payfilekind", &Context::payfilekind},
         {"payeecell", &Context::payeecell},
+        // ranges, sub-records, removal
+        {"semchosen", &Context::semchosen},
+        {"semallok", &Context::semallok},
+        {"semshowrange", &Context::semshowrange},
+        {"currcode", &Context::currcode},
+        {"localcurrency", &Context::localcurrency},
+        {"backupfile", &Context::backupfile},
+        {"showsize", &Context::showsize},
+        {"weblink", &Context::weblink},
+        {"savedemp", &Context::savedemp},
+        {"savedppt", &Context::savedppt},
+        {"newempno", &Context::newempno},
     };
     return t;
 }
@@ -1228,6 +1240,9 @@ const MemberTable<double>& numbers()
         {"repcol10", &Context::repcol10},
         {"repcol11", &Context::repcol11},
         {"repcol12", &Context::repcol12},
+        // ranges, sub-records, removal
+        {"filemb", &Context::filemb},
+        {"backupmb", &Context::backupmb},
     };
     return t;
 }

@@ -617,6 +617,26 @@ struct Context {
     QString reptext1, reptext2, reptext3, reptext4, reptext5;
     QString payfilekind, payeecell;   // branchsortcode: with the banks above
 
+    // ---- ranges, sub-records, removal ---------------------------------------------------------
+    // The semester choice of the report screens, the base-currency box, file sizes and web links,
+    // the employee remembered while one of its sub-record screens is open, and employee removal.
+    // Already elsewhere: semester, sem1from .. sem2to, fromperiod, toperiod, yearupdates,
+    // periodpayday, updatestext, fromppt, toppt, fromppttext, toppttext, csvfolder, pdffolder,
+    // currcaption, kindletter, autocode1..4 (p7acode1..4), q1dcode1..4, m1auto1, m1auto2,
+    // m1housing, m1transport, m1dauto1..4, pmethodlist, pmethoddesc, pmethodall, anytran,
+    // anystaff, calledfrom (the route a screen was opened by: "T" from a sub-record opener),
+    // vars().outfilename and vars().outfilepath.
+    QString semchosen;                 // "Y" semester 1 or 2 chosen, "N" "All"
+    QString semallok;                  // "N": the screen does not offer "All"
+    QString semshowrange;              // "Y": show the chosen range at once
+    QString currcode;                  // base (salary) currency letter: "U", "P", "R", "B", "E", "Y"
+    QString localcurrency = QStringLiteral("ZWG");   // name of the local currency
+    QString backupfile, showsize;      // file measured beside the chosen one; " is 1.5 mb"
+    double filemb = 0, backupmb = 0;   // sizes in megabytes
+    QString weblink;                   // web address or document to open
+    QString savedemp, savedppt;        // employee remembered while a sub-record screen is open
+    QString newempno;                  // employee number written by the renumber helpers
+
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
     int optionno = 0;                  // option counted in the use statistics (QVUSAGE)
