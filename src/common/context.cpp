@@ -899,6 +899,12 @@ const MemberTable<QString>& texts()
         {"savedemp", &Context::savedemp},
         {"savedppt", &Context::savedppt},
         {"newempno", &Context::newempno},
+        // shared control behaviour
+        {"boxtext", &Context::boxtext},
+        {"validamount", &Context::validamount},
+        {"listtype", &Context::listtype},
+        {"sortcode", &Context::sortcode},
+        {"sorttablename", &Context::sorttablename},
     };
     return t;
 }
@@ -1083,6 +1089,12 @@ const MemberTable<int>& integers()
         {"tbacount", &Context::tbacount},
         {"p6kids", &Context::p6kids},
         {"repvaluecount", &Context::repvaluecount},
+        // shared control behaviour
+        {"intvalue", &Context::intvalue},
+        {"choiceno", &Context::choiceno},
+        {"fieldno", &Context::fieldno},
+        {"listcount", &Context::listcount},
+        {"choicecount", &Context::choicecount},
     };
     return t;
 }

@@ -637,6 +637,21 @@ struct Context {
     QString savedemp, savedppt;        // employee remembered while a sub-record screen is open
     QString newempno;                  // employee number written by the renumber helpers
 
+    // ---- shared control behaviour ------------------------------------------------------------
+    // The state that the shared control handlers and the sort boxes of the screens hand to each
+    // other (screens/common/controlhandlers.h, sortorders.h). Lists are numbered from 1; element 0
+    // is not used. Already elsewhere: entrytext, changed, regenflag, resulttext, kintext, kincode,
+    // idvalid, iddup, tbacount, editcolour, backcolour, highlightcolour, onepayppt, p7flag103,
+    // q1flag16, q1flag21, q1flag101, p7flag74, p7font, editallowed, anystaff, reccount.
+    QString boxtext;                   // text a Yes/No handler just left in its box
+    QString validamount;               // "Y"/"N": the last amount edit read
+    int intvalue = 0;                  // value of the last changed integer edit
+    std::array<QString, 101> choicelist{}, fieldlist{}, indexlist{};   // captions, texts, index fields
+    int choiceno = 0, fieldno = 0, listcount = 0, choicecount = 0;
+    QString listtype;                  // kind of employee list: "I", "V", "F", "P", "Q", "T"
+    QString sortcode;                  // the order letter stored or read
+    QString sorttablename;             // component whose index fields the sort box sets
+
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
     int optionno = 0;                  // option counted in the use statistics (QVUSAGE)
