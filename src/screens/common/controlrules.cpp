@@ -1,8 +1,9 @@
 #include "screens/common/controlrules.h"
 
+#include "common/formatting.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace qv {
 
@@ -99,10 +100,9 @@ bool readWorkAmount(const QString& text, long double& value)
     t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
     value = 0;
     if (t.isEmpty()) return true;
-    bool ok = false;
-    const double d = t.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return false;
-    value = d;
+    const std::optional<long double> v = textToFloat(t);
+    if (!v || !std::isfinite(double(*v))) return false;
+    value = *v;
     return true;
 }
 
@@ -113,10 +113,9 @@ bool readWholeNumber(const QString& text, int& value)
         value = 0;
         return true;
     }
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
-    value = static_cast<int>(n);
+    const std::optional<int> v = textToInt(t);
+    if (!v) return false;
+    value = *v;
     return true;
 }
 

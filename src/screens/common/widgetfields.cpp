@@ -8,6 +8,12 @@
 
 namespace qv {
 
+ComboBoxField::ComboBoxField(QComboBox* box) : box_(box) {}
+LookupComboField::LookupComboField(QComboBox* box) : box_(box) {}
+LabelWidgetField::LabelWidgetField(QLabel* label) : label_(label) {}
+GridWidgetField::GridWidgetField(QAbstractItemView* grid) : grid_(grid) {}
+WidgetControl::WidgetControl(QWidget* widget) : widget_(widget) {}
+
 QString ComboBoxField::text() const { return box_ ? box_->currentText() : QString(); }
 
 void ComboBoxField::setText(const QString& text)

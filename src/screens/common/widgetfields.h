@@ -17,7 +17,7 @@ namespace qv {
 // is not editable leaves it on no entry (the text then reads empty).
 class ComboBoxField : public ListBox {
 public:
-    explicit ComboBoxField(QComboBox* box) : box_(box) {}
+    explicit ComboBoxField(QComboBox* box);
     QString text() const override;
     void setText(const QString& text) override;
     void setFocus() override;
@@ -34,7 +34,7 @@ private:
 // is kept as the box's property "listfield" for the screen that fills the entries.
 class LookupComboField : public LookupBox {
 public:
-    explicit LookupComboField(QComboBox* box) : box_(box) {}
+    explicit LookupComboField(QComboBox* box);
     void setListField(const QString& field) override;
     QString listField() const override;
     bool selectKey(const QString& number) override;
@@ -45,7 +45,7 @@ private:
 
 class LabelWidgetField : public LabelField {
 public:
-    explicit LabelWidgetField(QLabel* label) : label_(label) {}
+    explicit LabelWidgetField(QLabel* label);
     QString text() const override;
     void setText(const QString& text) override;
     void setVisible(bool visible) override;
@@ -58,7 +58,7 @@ private:
 // selection (the property "gradient" records the choice).
 class GridWidgetField : public GridField {
 public:
-    explicit GridWidgetField(QAbstractItemView* grid) : grid_(grid) {}
+    explicit GridWidgetField(QAbstractItemView* grid);
     void setFontSize(int points) override;
     void setFontStyle(bool bold, bool italic) override;
     void setFontColour(const QColor& colour) override;
@@ -71,7 +71,7 @@ private:
 
 class WidgetControl : public ShownControl {
 public:
-    explicit WidgetControl(QWidget* widget) : widget_(widget) {}
+    explicit WidgetControl(QWidget* widget);
     void setVisible(bool visible) override;
     void setFocus() override;
 
