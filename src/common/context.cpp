@@ -899,6 +899,8 @@ const MemberTable<QString>& texts()
         {"savedemp", &Context::savedemp},
         {"savedppt", &Context::savedppt},
         {"newempno", &Context::newempno},
+        {"outfiletitle", &Context::outfiletitle},
+        {"holdoutput", &Context::holdoutput},
         // shared control behaviour
         {"boxtext", &Context::boxtext},
         {"validamount", &Context::validamount},

@@ -636,6 +636,8 @@ struct Context {
     QString weblink;                   // web address or document to open
     QString savedemp, savedppt;        // employee remembered while a sub-record screen is open
     QString newempno;                  // employee number written by the renumber helpers
+    QString outfiletitle;              // report file title before its date stamp and extension
+    QString holdoutput;                // "Y": the report's output is held for a later step
 
     // ---- shared control behaviour ------------------------------------------------------------
     // The state that the shared control handlers and the sort boxes of the screens hand to each
