@@ -200,6 +200,27 @@ TEST_F(SortBoxTest, SavedOrderSelectsTheBoxAndIndex)
     EXPECT_EQ(qv::dm().qvpmastertbl.indexFieldNames(), "P5COMP;P5PPT;P5NUMBER");
 }
 
+// Back from a sub-record screen: the remembered employee is current again and the box filled.
+TEST_F(SortBoxTest, RestartAfterASubRecordScreen)
+{
+    qv::Context& c = ctx();
+    addEmployee("ABC", "   12", {{"M1NAME", "Chikwanha"}});
+    addDates("ABC", "   12", "01/01/1980", "01/01/2010");
+    c.savedemp = QStringLiteral("   12");
+    c.savedppt = QStringLiteral("  1");
+    c.m1number = QStringLiteral("   40");
+    c.listtype = QStringLiteral("I");
+    c.p7flag103 = QStringLiteral("S");
+    qv::PlainListBox box;
+    qv::PlainLookup look({QStringLiteral("   12")});
+    qv::n194restartsort(box, nullptr, &look);
+    EXPECT_EQ(c.m1number, "   12");
+    EXPECT_EQ(c.m1name, "Chikwanha");
+    EXPECT_EQ(box.text(), "Surname");
+    EXPECT_EQ(look.listField(), "p5name");
+    EXPECT_EQ(qv::dm().qvpmastertbl.indexFieldNames(), "P5COMP;P5PPT;P5NAME;P5FIRSTNAME");
+}
+
 TEST_F(SortBoxTest, OnePayPointAndPayslipLists)
 {
     qv::Context& c = ctx();

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlrules.h"
+#include "screens/common/subrecords.h"
 
 namespace qv {
 
@@ -333,6 +334,12 @@ void n218acntsort(ListBox& pcmb, LabelField*, LookupBox* plook)
     n199sortlook(pcmb);
     const QString& k = ctx().listtype;
     if (k == QLatin1String("V") || k == QLatin1String("F")) n192listfield(plook);
+}
+
+void n194restartsort(ListBox& pcmb, LabelField* plbl, LookupBox* plook)
+{
+    j44recall();
+    n199startsort(pcmb, plbl, plook);
 }
 
 void n196setprsort(ListBox& pcmb, LabelField*, LookupBox*)

@@ -64,6 +64,9 @@ QString masterListField(const QString& q1flag101, const QString& p7flag103, cons
 // box (plbl) is not used.
 void n199startsort(ListBox& pcmb, LabelField* plbl, LookupBox* plook);   // pay-master lists
 void n218acntsort(ListBox& pcmb, LabelField* plbl, LookupBox* plook);    // list field only for "V", "F"
+// The employee remembered before a sub-record screen opened made current again and QVCOMPANY
+// reopened (j44recall), then as n199startsort.
+void n194restartsort(ListBox& pcmb, LabelField* plbl, LookupBox* plook);
 void n196setprsort(ListBox& pcmb, LabelField* plbl, LookupBox* plook);   // payslips by pay point ("Q")
 void n225startmsort(ListBox& pcmb, LabelField* plbl, LookupBox* plook);  // over QVMASTER
 void n223startmsort(ListBox& pcmb, LabelField* plbl);                    // pay-master rows of the pay point
