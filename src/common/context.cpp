@@ -930,6 +930,26 @@ const MemberTable<QString>& texts()
         {"showidatload", &Context::showidatload},
         {"loannameatload", &Context::loannameatload},
         {"logopath", &Context::logopath},
+        // ranges, sub-records, removal
+        {"semchosen", &Context::semchosen},
+        {"semallok", &Context::semallok},
+        {"semshowrange", &Context::semshowrange},
+        {"currcode", &Context::currcode},
+        {"localcurrency", &Context::localcurrency},
+        {"backupfile", &Context::backupfile},
+        {"showsize", &Context::showsize},
+        {"weblink", &Context::weblink},
+        {"savedemp", &Context::savedemp},
+        {"savedppt", &Context::savedppt},
+        {"newempno", &Context::newempno},
+        {"outfiletitle", &Context::outfiletitle},
+        {"holdoutput", &Context::holdoutput},
+        // shared control behaviour
+        {"boxtext", &Context::boxtext},
+        {"validamount", &Context::validamount},
+        {"listtype", &Context::listtype},
+        {"sortcode", &Context::sortcode},
+        {"sorttablename", &Context::sorttablename},
     };
     return t;
 }
@@ -1132,6 +1152,11 @@ const MemberTable<int>& integers()
         {"storesbeyond", &Context::storesbeyond},
         {"u2item", &Context::u2item},
         {"u2size", &Context::u2size},
+        // shared control behaviour
+        {"intvalue", &Context::intvalue},
+        {"choiceno", &Context::choiceno},
+        {"fieldno", &Context::fieldno},
+        {"choicecount", &Context::choicecount},
     };
     return t;
 }
@@ -1336,6 +1361,9 @@ const MemberTable<double>& numbers()
         {"s4cost", &Context::s4cost},
         {"s4sell", &Context::s4sell},
         {"storesvalue", &Context::storesvalue},
+        // ranges, sub-records, removal
+        {"filemb", &Context::filemb},
+        {"backupmb", &Context::backupmb},
     };
     return t;
 }

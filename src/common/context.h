@@ -672,6 +672,43 @@ struct Context {
     QString reptext1, reptext2, reptext3, reptext4, reptext5;
     QString payfilekind, payeecell;   // branchsortcode: with the banks above
 
+    // ---- ranges, sub-records, removal ---------------------------------------------------------
+    // The semester choice of the report screens, the base-currency box, file sizes and web links,
+    // the employee remembered while one of its sub-record screens is open, and employee removal.
+    // Already elsewhere: semester, sem1from .. sem2to, fromperiod, toperiod, yearupdates,
+    // periodpayday, updatestext, fromppt, toppt, fromppttext, toppttext, csvfolder, pdffolder,
+    // currcaption, kindletter, autocode1..4 (p7acode1..4), q1dcode1..4, m1auto1, m1auto2,
+    // m1housing, m1transport, m1dauto1..4, pmethodlist, pmethoddesc, pmethodall, anytran,
+    // anystaff, calledfrom (the route a screen was opened by: "T" from a sub-record opener),
+    // vars().outfilename and vars().outfilepath.
+    QString semchosen;                 // "Y" semester 1 or 2 chosen, "N" "All"
+    QString semallok;                  // "N": the screen does not offer "All"
+    QString semshowrange;              // "Y": show the chosen range at once
+    QString currcode;                  // base (salary) currency letter: "U", "P", "R", "B", "E", "Y"
+    QString localcurrency = QStringLiteral("ZWG");   // name of the local currency
+    QString backupfile, showsize;      // file measured beside the chosen one; " is 1.5 mb"
+    double filemb = 0, backupmb = 0;   // sizes in megabytes
+    QString weblink;                   // web address or document to open
+    QString savedemp, savedppt;        // employee remembered while a sub-record screen is open
+    QString newempno;                  // employee number written by the renumber helpers
+    QString outfiletitle;              // report file title before its date stamp and extension
+    QString holdoutput;                // "Y": the report's output is held for a later step
+
+    // ---- shared control behaviour ------------------------------------------------------------
+    // The state that the shared control handlers and the sort boxes of the screens hand to each
+    // other (screens/common/controlhandlers.h, sortorders.h). Lists are numbered from 1; element 0
+    // is not used. Already elsewhere: entrytext, changed, regenflag, resulttext, kintext, kincode,
+    // idvalid, iddup, tbacount, editcolour, backcolour, highlightcolour, onepayppt, p7flag103,
+    // q1flag16, q1flag21, q1flag101, p7flag74, p7font, editallowed, anystaff, reccount.
+    QString boxtext;                   // text a Yes/No handler just left in its box
+    QString validamount;               // "Y"/"N": the last amount edit read
+    int intvalue = 0;                  // value of the last changed integer edit
+    std::array<QString, 101> choicelist{}, fieldlist{}, indexlist{};   // captions, texts, index fields
+    int choiceno = 0, fieldno = 0, listcount = 0, choicecount = 0;
+    QString listtype;                  // kind of employee list: "I", "V", "F", "P", "Q", "T"
+    QString sortcode;                  // the order letter stored or read
+    QString sorttablename;             // component whose index fields the sort box sets
+
     // ---- menu request variables -------------------------------------------------------------
     // Set by the main menu before it creates an item's screen, and by the menu's own frame.
     int optionno = 0;                  // option counted in the use statistics (QVUSAGE)
@@ -690,8 +727,8 @@ struct Context {
     double s4cost = 0, s4sell = 0;
     std::array<QString, 51> storeitemdesc{}, storeitemabbrev{};
     std::array<double, 51> storeitemsell{};
-    std::array<QString, 101> choicelist{};   // shared choice list; the item list puts its texts in 1..50
-    int listcount = 0;                       // entries of choicelist in use (items with a description)
+    // choicelist and listcount (the shared choice list: the stores item list puts its texts in
+    // 1..50 and the count of items with a description in listcount) are with the sort orders above
     std::array<double, 51> storeqty{}, storeamt{};
     double storesvalue = 0;
     QString storesallmode = QStringLiteral("N");   // "Y" while a stores report walks every employee
