@@ -13,6 +13,7 @@
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
 #include "app/termination.h"
+#include "app/worklistwiring.h"
 #include "common/session.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     qv::setProgramVersionLabel(qv::GetApplicationVersion());
     qv::installVersionCheck();                  // the check that the start of a company runs
     qv::installMenuServices();                  // the menu's backup, restore and version check
+    qv::installWorkListServices();              // the pay-point table of the work-list runs
     qv::installAppScreens();                    // the database repair screens
     qv::installCodeScreens();                   // the code and tax table screens
     int result = 0;

@@ -5,6 +5,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 
 namespace qv {
 
@@ -139,6 +140,9 @@ void f181nogrades()
         m.edit();
         m.field("m1grade").setString(code);
         m.post();
+        // The employee is read again with the grade he now has (an employee not on file is not
+        // looked up, so the archive cannot replace the record in hand).
+        a80readmaster();
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "codes/codetables.h"
 #include "common/context.h"
+#include "common/contextservices.h"
 #include "common/dates.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -80,41 +81,6 @@ void f108readmscheme()
     if (t.locate(QStringLiteral("m6comp;m6medaid;m6scheme"), {c.c2comp, c.medaidcode, c.m1mscheme})) {
         c.foundflag = Y;
         f109mschemefields();
-    }
-}
-
-void f109mschemefields()
-{
-    Context& c = ctx();
-    Table& t = dm().qvmschemetbl;
-    c.schemeself = c.schemespouse = c.schemekids = c.schemedeps = 0;
-    c.schemecself = c.schemecspouse = c.schemeckids = c.schemecdeps = 0;
-    c.m1mscheme = t.field("m6scheme").asString();
-    c.schemedesc = t.field("m6desc").asString();
-    c.schemeself = t.field("m6self").asFloat();
-    c.schemespouse = t.field("m6spouse").asFloat();
-    c.schemekids = t.field("m6kids").asFloat();
-    c.schemedeps = t.field("m6deps").asFloat();
-    c.schemecself = t.field("m6cself").asFloat();
-    c.schemecspouse = t.field("m6cspouse").asFloat();
-    c.schemeckids = t.field("m6ckids").asFloat();
-    c.schemecdeps = t.field("m6cdeps").asFloat();
-    c.schemecurr = orN(t.field("m6curr").asString());
-}
-
-void f107firstmscheme()
-{
-    Context& c = ctx();
-    Table& t = dm().qvmschemetbl.ensureOpen();
-    c.m1mscheme.clear();
-    c.schemedesc.clear();
-    c.foundflag = N;
-    for (t.first(); !t.eof(); t.next()) {
-        if (t.field("m6comp").asString() == c.c2comp) {
-            f109mschemefields();
-            c.foundflag = Y;
-            return;
-        }
     }
 }
 

@@ -3,7 +3,10 @@
 // M6COMP;M6MEDAID;M6SCHEME): reads into the medical-aid variables of the context, the first
 // scheme, the first society used this month, the employee's medical-aid amounts, the print marks
 // of the medical-aid report and one medical-expense record. The default societies of the company
-// (f102firstmedaid) are read with the company context (common/contextservices.h).
+// with the first scheme (f102firstmedaid, f107firstmscheme, f109mschemefields) are read with the
+// company context and live with it (common/contextservices.h).
+#include "common/contextservices.h"
+
 #include <QString>
 
 namespace qv {
@@ -13,8 +16,6 @@ void f105readmedaid();      // the current society row: medaidcode, medaidname, 
 // Society medaidcode (padded with blanks to three characters) and its scheme m1mscheme.
 void f104locatemedaid();
 void f108readmscheme();     // scheme (medaidcode, m1mscheme): foundflag, f109mschemefields
-void f109mschemefields();   // the current scheme row: m1mscheme, schemedesc, eight amounts, schemecurr
-void f107firstmscheme();    // the first scheme of the company as filtered: foundflag
 // firstmedaid := the society of the first month-to-date row with medical-aid amounts (current
 // period, callmode "C"); medaidinuse; the further slots "None" / "Invalid Medaid".
 void f102firstmedused();

@@ -245,8 +245,7 @@ struct Context {
     int lvemax = 0;
     double lveallow = 0;
     double necunionpcent = 0;          // union percentage of the council read last
-    QString medaidcode, medaidname;    // first medical-aid society (f102firstmedaid)
-    std::array<QString, 4> medaidcodes{}, medaidnames{};   // societies 2 to 4 in entries 1..3
+    QString medaidcode, medaidname;    // the medical-aid society read (also the first one, f102firstmedaid)
     double pension2ratea = 0, pension2rateb = 0;        // second-pension rates (a338pension2)
 
     // ---- councils and minimum wages ---------------------------------------------------------

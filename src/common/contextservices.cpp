@@ -6,9 +6,6 @@
 
 namespace qv {
 
-namespace {
-} // namespace
-
 void d15rdlvetype()
 {
     Context& c = ctx();
@@ -46,33 +43,79 @@ void f214companynec()
     }
 }
 
+namespace {
+
+bool ownRow(Table& t, const char* compField) { return t.field(compField).asString() == ctx().c2comp; }
+
+} // namespace
+
+void f109mschemefields()
+{
+    Context& c = ctx();
+    Table& t = dm().qvmschemetbl;
+    c.schemeself = c.schemespouse = c.schemekids = c.schemedeps = 0;
+    c.schemecself = c.schemecspouse = c.schemeckids = c.schemecdeps = 0;
+    c.m1mscheme = t.field("m6scheme").asString();
+    c.schemedesc = t.field("m6desc").asString();
+    c.schemeself = t.field("m6self").asFloat();
+    c.schemespouse = t.field("m6spouse").asFloat();
+    c.schemekids = t.field("m6kids").asFloat();
+    c.schemedeps = t.field("m6deps").asFloat();
+    c.schemecself = t.field("m6cself").asFloat();
+    c.schemecspouse = t.field("m6cspouse").asFloat();
+    c.schemeckids = t.field("m6ckids").asFloat();
+    c.schemecdeps = t.field("m6cdeps").asFloat();
+    c.schemecurr = t.field("m6curr").asString();
+    if (c.schemecurr.isEmpty())
+        c.schemecurr = QStringLiteral("N");
+}
+
+void f107firstmscheme()
+{
+    Context& c = ctx();
+    Table& t = dm().qvmschemetbl.ensureOpen();
+    c.m1mscheme.clear();
+    c.schemedesc.clear();
+    c.foundflag = QStringLiteral("N");
+    for (t.first(); !t.eof(); t.next()) {
+        if (ownRow(t, "m6comp")) {
+            f109mschemefields();
+            c.foundflag = QStringLiteral("Y");
+            return;
+        }
+    }
+}
+
 void f102firstmedaid()
 {
     Context& c = ctx();
+    c.firstmedaid.clear();
+    c.firstmedaidname.clear();
+    c.medaid2 = c.medaid3 = c.medaid4 = QStringLiteral("None");
+    c.medaid2name = c.medaid3name = c.medaid4name = QStringLiteral("Invalid Medaid");
+    c.m1mscheme.clear();
+    c.schemedesc.clear();
+    c.medaidinuse = QStringLiteral("N");
+
+    // All the company's societies in key order, whatever filter a report has put on the table.
     Table& t = dm().qvmedaidtbl.ensureOpen();
     const QString oldFilter = t.filter();
     const bool wasFiltered = t.filtered();
     t.setFiltered(false);
     t.setFilter(QStringLiteral("m4comp = ") + quoted(c.c2comp));
     t.setFiltered(true);
-    c.foundflag = QStringLiteral("N");
-    c.medaidcode.clear();
-    c.medaidname.clear();
-    for (int i = 1; i <= 3; ++i) {
-        c.medaidcodes[size_t(i)] = QStringLiteral("None");
-        c.medaidnames[size_t(i)] = QStringLiteral("Invalid Medaid");
-    }
+    QString* const codes[] = {&c.firstmedaid, &c.medaid2, &c.medaid3, &c.medaid4};
+    QString* const names[] = {&c.firstmedaidname, &c.medaid2name, &c.medaid3name, &c.medaid4name};
     int n = 0;
     for (t.first(); !t.eof() && n < 4; t.next(), ++n) {
-        const QString code = t.field("m4medaid").asString();
-        const QString name = t.field("m4name").asString();
+        *codes[n] = t.field("m4medaid").asString();
+        *names[n] = t.field("m4name").asString();
         if (n == 0) {
-            c.foundflag = QStringLiteral("Y");
-            c.medaidcode = code;
-            c.medaidname = name;
-        } else {
-            c.medaidcodes[size_t(n)] = code;
-            c.medaidnames[size_t(n)] = name;
+            c.medaidinuse = QStringLiteral("Y");
+            c.medaidcode = c.firstmedaid;
+            c.medaidname = c.firstmedaidname;
+            // QVMSCHEME follows the society in hand: the first society's first scheme.
+            f107firstmscheme();
         }
     }
     t.setFiltered(false);

@@ -12,8 +12,13 @@ void d15rdlvetype();
 void d17lvefields();        // copies the current QVLVETYPE row into the leave-type variables
 // Pads c2nec to three characters and writes it to the current company row when it was shorter.
 void f214companynec();
-// Reads the medical-aid societies of the company in key order into the society slots.
+// The company's default medical-aid societies: its first four societies in key order into
+// firstmedaid/firstmedaidname and medaid2..medaid4 (missing ones "None" / "Invalid Medaid");
+// medaidinuse "Y" when it has any, the first one also in medaidcode/medaidname, and then its
+// first scheme current (f107firstmscheme; QVMSCHEME follows the QVMEDAID row in hand).
 void f102firstmedaid();
+void f107firstmscheme();    // the first scheme of the society in hand: m1mscheme, schemedesc, amounts; foundflag
+void f109mschemefields();   // the current QVMSCHEME row: m1mscheme, schemedesc, eight amounts, schemecurr
 // Locates the company's council c2nec in QVNEC; its union percentage goes to necunionpcent (the
 // parameter loader's form; the full council read f70readnec is in codes/councils.h).
 // foundflag "Y" when found.

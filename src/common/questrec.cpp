@@ -113,9 +113,9 @@ void a33rdquest()
         if (c.q1compmedaid.isEmpty() || c.q1compmedaid2.isEmpty()) {
             f102firstmedaid();
             if (c.q1compmedaid.isEmpty())
-                c.q1compmedaid = c.medaidcode;
+                c.q1compmedaid = c.firstmedaid;
             if (c.q1compmedaid2.isEmpty())
-                c.q1compmedaid2 = c.medaidcodes[1].isEmpty() ? QStringLiteral("None") : c.medaidcodes[1];
+                c.q1compmedaid2 = c.medaid2;
         }
         if (c.q1servallowcode == 0)
             c.q1servallowcode = 91;

@@ -10,7 +10,9 @@
 #include "common/sharedvars.h"
 #include "common/text.h"
 #include "db/qvdtmscr.h"
+#include "employees/employeedates.h"
 #include "employees/employeefilters.h"
+#include "employees/lasttransactions.h"
 #include "platform/dialogs.h"
 
 #include <functional>
@@ -60,6 +62,24 @@ void readArchivedNumber(TextField* sender, const std::function<QString(const QSt
 }
 
 QDate dateOf(const QString& text) { return shortTextToDate(text.trimmed()); }
+
+// True when date `a` is earlier than date `b` (both "dd/mm/yyyy").
+bool earlierDate(const QString& a, const QString& b)
+{
+    Context& c = ctx();
+    const QString keep = c.datetext;
+    c.datetext = a;
+    vars().datetext2 = b;
+    z17comparedates();
+    c.datetext = keep;
+    return vars().worknumber == 2;
+}
+
+void cancelEdit(Table& t)
+{
+    if (t.state() == TableState::Edit || t.state() == TableState::Insert)
+        t.cancel();
+}
 
 } // namespace
 
@@ -206,6 +226,37 @@ void a109lasttrandate()
         x.last();
         c.lasttrandate = x.field("x4paydate").asString();
     }
+}
+
+bool a127fixlasttran()
+{
+    Context& c = ctx();
+    d300lasttran();
+    if (c.lasttrandate.trimmed().isEmpty())
+        return true;
+    Table& dates = dm().qvdatestbl;
+    Table& master = dm().qvmastertbl;
+    Table& pmaster = dm().qvpmastertbl;
+    try {
+        if (!c.d3end.trimmed().isEmpty() && earlierDate(c.d3end, c.lasttrandate)) {
+            dates.ensureOpen();
+            if (dates.locate(QStringLiteral("d3comp;d3number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive)) {
+                dates.edit();
+                dates.field("d3end").setString(c.lasttrandate);
+                dates.post();
+            }
+            // The markers below are worked out from the corrected end date.
+            c.d3end = c.lasttrandate;
+        }
+        d86startend();
+    } catch (const DbError& e) {
+        cancelEdit(dates);
+        cancelEdit(master);
+        cancelEdit(pmaster);
+        dialogs().error(e.message());
+        return false;
+    }
+    return true;
 }
 
 void a102lastperiod()

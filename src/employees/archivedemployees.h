@@ -20,6 +20,9 @@ void a114anyold();         // anyoldtran "Y" when filtertable has a row under it
 // after := ""; earlierflag "Y" when datetwo is before dateone, else "N" (also for an empty date).
 void a180cfdates(const QString& dateone, const QString& datetwo, QString& after);
 void a109lasttrandate();   // lasttrandate: pay date of the last QVTRAN (else QVXTRAN) row, "None"
+// An end date before the last payment becomes the last period's end day (QVDATES); the start and end
+// markers are recomputed when a payment was found. False (reported) when a row could not be written.
+bool a127fixlasttran();
 void a102lastperiod();     // lastupdyear, lastupdperiod: the last tax year and period updated
 void a125filtertrandates();
 void a100astring();        // shows "astring " + filtertext

@@ -1,6 +1,7 @@
 // Creation of employees with the company's defaults.
 #include "employees/employeecreate.h"
 
+#include "codes/banks.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
@@ -108,6 +109,11 @@ void b36newman()
 
     Table& m = dm().qvmastertbl.ensureOpen();
     if (!m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive)) {
+        // The new employee is paid through the company's first bank and branch (0 when it has none);
+        // the record in memory is left with the bank and branch that are written.
+        f98firstbank();
+        c.m1bank = c.firstbank;
+        c.m1branch = c.firstbranch;
         m.insert();
         m.field("m1comp").setString(c.c2comp);
         m.field("m1number").setString(c.m1number);

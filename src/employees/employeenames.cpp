@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeefilters.h"
+#include "employees/personalfields.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -48,16 +49,6 @@ QString fillKey(QString key)
         for (int pos = int(key.size()) + 1; pos <= 5; ++pos)
             key += QString::number(pos);
     return key;
-}
-
-// The cell number of the employee's personal row, as stored ("" when the employee has none).
-QString storedCell()
-{
-    const Context& c = ctx();
-    return dm().ibquorin
-        .scalar(QStringLiteral("select p6cell from qvpersonal where p6comp = ? and p6number = ?"), {c.c2comp, c.m1number})
-        .toString()
-        .trimmed();
 }
 
 // One statement of a bulk copy; false after its failure, which has been shown.
@@ -208,7 +199,9 @@ bool a194createamaster()
 {
     Context& c = ctx();
     SharedVars& v = vars();
-    c.cellno = storedCell();
+    // The personal fields give the payee's cell number (normalised for mobile-money payees).
+    if (!g25personalfields())
+        return false;
     v.othername = c.m1payeefirst.isEmpty() ? c.m1payeename : c.m1payeefirst;
     a171findalpha();
 

@@ -1,6 +1,8 @@
 // Cost-centre and medical-aid member lists.
 #include "employees/memberlists.h"
 
+#include "codes/defaultrecords.h"
+#include "codes/medicalaid.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
 #include "db/qvdtmscr.h"
@@ -49,21 +51,6 @@ void showEmployee()
     progress().setCount(c.reccount);
 }
 
-// The society and its scheme marked printed, by statement on the current company's rows.
-void markSocietyPrinted()
-{
-    Context& c = ctx();
-    Database& db = dm().ibquorin;
-    const int societies = db.scalar(QStringLiteral("select count(*) from QVMEDAID where M4COMP = ? and M4MEDAID = ?"),
-                                    {c.c2comp, c.medaidcode})
-                              .toInt();
-    if (societies == 0)
-        return;
-    db.exec(QStringLiteral("update QVMEDAID set M4PRINT = ? where M4COMP = ? and M4MEDAID = ?"), {kY, c.c2comp, c.medaidcode});
-    db.exec(QStringLiteral("update QVMSCHEME set M6PRINT = ? where M6COMP = ? and M6MEDAID = ? and M6SCHEME = ?"),
-            {kY, c.c2comp, c.medaidcode, c.m1mscheme});
-}
-
 // The run's commit; a failure is reported and nothing is kept.
 bool commitRun(RunTransaction& run)
 {
@@ -77,12 +64,6 @@ bool commitRun(RunTransaction& run)
 }
 
 } // namespace
-
-MemberListServices& memberListServices()
-{
-    static MemberListServices s;
-    return s;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Cost-centre list
@@ -105,8 +86,7 @@ bool b44postcmaster()
 
 bool b45writecmaster()
 {
-    if (memberListServices().f122readcost)
-        memberListServices().f122readcost();
+    f122readcost();
     return b44postcmaster();
 }
 
@@ -155,15 +135,15 @@ bool b47writemedmaster()
     Context& c = ctx();
     Database& db = dm().ibquorin;
     try {
-        if (memberListServices().f115setmedaid)
-            memberListServices().f115setmedaid();
-        else
-            markSocietyPrinted();
+        f115setmedaid();
         db.exec(QStringLiteral("delete from QVMEDMASTER where M7COMP = ? and M7MEDAID = ? and M7MSCHEME = ? and M7NUMBER = ?"),
                 {c.c2comp, c.medaidcode, c.m1mscheme, c.m1number});
         db.exec(QStringLiteral("insert into QVMEDMASTER (M7COMP, M7MEDAID, M7MSCHEME, M7NUMBER) values (?, ?, ?, ?)"),
                 {c.c2comp, c.medaidcode, c.m1mscheme, c.m1number});
     } catch (const DbError&) {
+        for (Table* t : {&dm().qvmedaidtbl, &dm().qvmschemetbl})
+            if (t->isActive() && t->state() == TableState::Edit)
+                t->cancel();
         dialogs().message(QStringLiteral("qvmedcmaster Posting Error Employee ") + c.m1number + QStringLiteral(" medaid ") +
                           c.medaidcode + QStringLiteral(" medscheme ") + c.m1mscheme);
         return false;

@@ -10,7 +10,6 @@
 // database refuses is reported and stops the rebuild, and nothing of it is kept. The one-row
 // writers report a refused row and give false; their caller commits.
 #include <QString>
-#include <functional>
 
 class QObject;
 
@@ -45,18 +44,6 @@ bool b50nexttba();
 // The placeholder number: a number beginning "tba" (any case) or an empty one becomes "tba"
 // followed by the next tbacount; the number is cut to 12 characters.
 void b355tbamedaid();
-
-// Routines of the code tables that these writers call; the program installs them. Where one is
-// missing the writer does what is said beside it.
-struct MemberListServices {
-    // Reads the description of cost centre m1cost (missing: not read; the list row does not
-    // depend on it).
-    std::function<void()> f122readcost;
-    // Marks society medaidcode and its scheme m1mscheme printed (missing: M4PRINT and M6PRINT of
-    // the current company's rows set to "Y" by statement).
-    std::function<void()> f115setmedaid;
-};
-MemberListServices& memberListServices();
 
 inline const QString kDuplicateMedicalAidNumber = QStringLiteral("Duplicate Medical Aid Number ");
 

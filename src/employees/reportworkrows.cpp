@@ -1,6 +1,7 @@
 // Report work rows in the pay-master table.
 #include "employees/reportworkrows.h"
 
+#include "codes/pptreporttotals.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
@@ -201,12 +202,6 @@ void reportColumns(Table& t)
 
 } // namespace
 
-ReportRowServices& reportRowServices()
-{
-    static ReportRowServices s;
-    return s;
-}
-
 bool e02fmedaid()
 {
     Context& c = ctx();
@@ -214,8 +209,8 @@ bool e02fmedaid()
     roundWorkValues(c.reportno);
 
     c.pptslot = 0;
-    if ((c.willprint == kY || c.repcounted == kY) && reportRowServices().e03pptflag)
-        reportRowServices().e03pptflag();
+    if (c.willprint == kY || c.repcounted == kY)
+        e03pptflag();
 
     cut(c.m1name, 25);
     cut(c.m1first, 20);

@@ -11,7 +11,6 @@
 // After each row willprint and repprint are "N" and repbtotal1, repbtotal2 are 0; the other work
 // values are left for the caller. Nothing here commits: the report run commits its rows together.
 #include <QString>
-#include <functional>
 
 namespace qv {
 
@@ -22,14 +21,6 @@ namespace qv {
 bool e02fmedaid();
 // c7ppt := m1ppt; e02fmedaid.
 bool f20pmaster();
-
-// The pay-point totals of the report runs, installed by the pay-point table when it is loaded:
-// adds the current line into the totals of c7ppt and of the company and leaves the entry in
-// pptslot. While none is installed no pay-point table is loaded and pptslot stays 0.
-struct ReportRowServices {
-    std::function<void()> e03pptflag;
-};
-ReportRowServices& reportRowServices();
 
 inline const QString kPostingErrorEmployee = QStringLiteral("Posting Error Employee ");
 

@@ -81,6 +81,40 @@ TEST_F(GradeTest, EmployeeWithoutGradeInCompanyWithoutGrades)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvgrade where g1comp = ?"), {ABC}).toInt(), 2);
 }
 
+// After the default grade is written the employee is read again: the record in hand shows the
+// stored row. A number not on file is not looked up (an archived employee of that number does not
+// replace the record in hand).
+TEST_F(GradeTest, DefaultGradeReadsTheEmployeeAgain)
+{
+    qv::Context& c = qv::ctx();
+    addGrade(ABC, QStringLiteral("  WGR1"), 300);
+    addEmployee(ABC, QStringLiteral("   12"), {{"M1GRADE", QVariant()}, {"M1NAME", QStringLiteral("Chuma")}});
+    addDates(ABC, QStringLiteral("   12"), QStringLiteral("01/01/1980"), QStringLiteral("01/02/2015"));
+    addEmployee(OTHER, QStringLiteral("   12"), {{"M1GRADE", QVariant()}, {"M1NAME", QStringLiteral("Other")}});
+    c.m1number = QStringLiteral("   12");
+    c.m1name = QStringLiteral("Stale");
+    c.m1salary = 0;
+    c.d3start.clear();
+    c.m1grade.clear();
+    qv::f129locategrade();
+    EXPECT_EQ(c.foundflag, QStringLiteral("Y"));
+    EXPECT_EQ(c.m1grade, QStringLiteral("  WGR1"));
+    EXPECT_EQ(c.m1name, QStringLiteral("Chuma"));
+    EXPECT_DOUBLE_EQ(c.m1salary, 2200);
+    EXPECT_EQ(c.d3start, QStringLiteral("01/02/2015"));
+    EXPECT_EQ(masterText(QStringLiteral("m1grade"), ABC, QStringLiteral("   12")), QStringLiteral("  WGR1"));
+    EXPECT_EQ(masterText(QStringLiteral("m1grade"), OTHER, QStringLiteral("   12")), QString());
+
+    insertRow(QStringLiteral("QVXMASTER"), {{"X2COMP", ABC}, {"X2NUMBER", "   99"}, {"X2NAME", "Archived"}});
+    c.searcharchive = QStringLiteral("Y");
+    c.m1number = QStringLiteral("   99");
+    c.m1name = QStringLiteral("Typed");
+    c.m1grade.clear();
+    qv::f129locategrade();
+    EXPECT_EQ(c.m1grade, QStringLiteral("  WGR1"));
+    EXPECT_EQ(c.m1name, QStringLiteral("Typed"));
+}
+
 TEST_F(GradeTest, SplitSectorPortions)
 {
     qv::Context& c = qv::ctx();

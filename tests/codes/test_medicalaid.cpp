@@ -78,6 +78,45 @@ TEST_F(MedicalAidTest, FirstScheme)
     EXPECT_DOUBLE_EQ(c.schemeself, 40);   // this company's, not the other's
 }
 
+// The default societies: the company's first four in key order whatever filter a report left on
+// the table (which is kept), the first one also read, and its first scheme current.
+TEST_F(MedicalAidTest, DefaultSocietiesAndFirstScheme)
+{
+    qv::Context& c = qv::ctx();
+    addSociety(ABC, QStringLiteral("F"), QStringLiteral("First Mutual"));
+    addSociety(ABC, QStringLiteral("P"), QStringLiteral("Psmas"));
+    addScheme(ABC, QStringLiteral("F"), QStringLiteral("C"), 70);
+    addScheme(ABC, QStringLiteral("P"), QStringLiteral("A"), 90);
+    exec(QStringLiteral("update QVMEDAID set M4PRINT = 'N' where M4COMP = 'ABC' and M4MEDAID = 'F'"));
+    qv::f113filtermedaid();   // a report's filter: marked societies only
+    const QString reportFilter = qv::dm().qvmedaidtbl.filter();
+    c.m1mscheme = QStringLiteral("Z");
+    qv::f102firstmedaid();
+    EXPECT_EQ(c.medaidinuse, QStringLiteral("Y"));
+    const QStringList societies{c.firstmedaid, c.firstmedaidname, c.medaid2, c.medaid2name, c.medaid3, c.medaid3name,
+                            c.medaid4, c.medaid4name};
+    EXPECT_EQ(societies, QStringList({"F", "First Mutual", "M", "Cimas", "P", "Psmas", "None", "Invalid Medaid"}));
+    EXPECT_EQ(c.medaidcode, QStringLiteral("F"));
+    EXPECT_EQ(c.medaidname, QStringLiteral("First Mutual"));
+    EXPECT_EQ(c.m1mscheme, QStringLiteral("C"));   // the first scheme of the first society
+    EXPECT_EQ(c.schemedesc, QStringLiteral("Plan C"));
+    EXPECT_DOUBLE_EQ(c.schemeself, 70);
+    EXPECT_EQ(c.schemecurr, QStringLiteral("N"));
+    EXPECT_EQ(qv::dm().qvmedaidtbl.filter(), reportFilter);
+    EXPECT_TRUE(qv::dm().qvmedaidtbl.filtered());
+
+    // A company without societies: nothing in use, every slot empty or "None".
+    c.c2comp = QStringLiteral("NON");
+    c.m1mscheme = QStringLiteral("Z");
+    qv::f102firstmedaid();
+    EXPECT_EQ(c.medaidinuse, QStringLiteral("N"));
+    EXPECT_TRUE(c.firstmedaid.isEmpty());
+    EXPECT_TRUE(c.firstmedaidname.isEmpty());
+    EXPECT_EQ(c.medaid2, QStringLiteral("None"));
+    EXPECT_EQ(c.medaid3name, QStringLiteral("Invalid Medaid"));
+    EXPECT_TRUE(c.m1mscheme.isEmpty());
+}
+
 TEST_F(MedicalAidTest, PrintMarks)
 {
     qv::Context& c = qv::ctx();

@@ -101,6 +101,28 @@ TEST_F(QuestRec, ReportChoicesAndCodes)
     EXPECT_EQ(ctx().q1compmedaid2, "None");
 }
 
+// Empty company medical-aid codes take the company's first and second societies; a stored code
+// is kept; another company's societies are not this company's.
+TEST_F(QuestRec, CompanyMedicalAidFromTheSocieties)
+{
+    sql("insert into QVMEDAID (M4COMP, M4MEDAID, M4NAME) values ('AAA', 'A', 'Theirs')");
+    sql("insert into QVMEDAID (M4COMP, M4MEDAID, M4NAME) values ('ABC', 'P', 'Psmas')");
+    sql("insert into QVMEDAID (M4COMP, M4MEDAID, M4NAME) values ('ABC', 'M', 'Cimas')");
+    sql("insert into QVMSCHEME (M6COMP, M6MEDAID, M6SCHEME, M6DESC) values ('ABC', 'M', 'B', 'Plan B')");
+    addQuest();
+    qv::a33rdquest();
+    EXPECT_EQ(ctx().q1compmedaid.trimmed(), "M");
+    EXPECT_EQ(ctx().q1compmedaid2.trimmed(), "P");
+    EXPECT_EQ(ctx().medaidinuse, "Y");
+    EXPECT_EQ(ctx().m1mscheme, "B");
+
+    sql("update QVQUEST set Q1COMPMEDAID = 'P', Q1COMPMEDAID2 = ''");
+    sql("delete from QVMEDAID where M4COMP = 'ABC' and M4MEDAID = 'P'");
+    qv::a33rdquest();
+    EXPECT_EQ(ctx().q1compmedaid.trimmed(), "P");
+    EXPECT_EQ(ctx().q1compmedaid2, "None");
+}
+
 TEST_F(QuestRec, NormalisationRules)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "employees/employeerows.h"
 
 #include "common/textfield.h"
+#include <QDate>
 #include <gtest/gtest.h>
 
 using emptest::EmployeeTest;
@@ -135,6 +136,60 @@ TEST_F(ArchiveTest, LastUpdatedPeriodFallsBackToThePreviousYear)
     qv::a102lastperiod();
     EXPECT_EQ(c.lastupdyear, 2023);
     EXPECT_EQ(c.lastupdperiod, 12);
+}
+
+// An end date before the employee's last paid period moves to that period's end day; a later one
+// stays; without any payment nothing is written. The markers follow the end date kept.
+TEST_F(ArchiveTest, EndDateBeforeTheLastPaymentRepaired)
+{
+    qv::Context& c = qv::ctx();
+    c.c2taxyear = 2025;
+    for (int p = 1; p <= 12; ++p)
+        c.yearenddays[25][size_t(p)] = QDate(2025, p, 1).addMonths(1).addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    c.c2paydate = QStringLiteral("31/12/2025");
+    c.p7lastendday = QStringLiteral("30/11/2025");
+    c.c3endday = QStringLiteral("31/12/2025");
+    const struct {
+        const char* number;
+        int paidTo;         // last paid period of 2025 (0: never paid)
+        const char* end;
+        const char* endAfter;
+        int endyr, enddm;   // stored markers afterwards
+    } cases[] = {{"   20", 6, "15/05/2025", "30/06/2025", 2025, 181},
+                 {"   21", 6, "10/07/2025", "10/07/2025", 2025, 191},
+                 {"   22", 0, "15/05/2025", "15/05/2025", 0, 0}};
+    for (const auto& k : cases)
+        for (const char* comp : {"ABC", "XYZ"}) {
+            addEmployee(comp, k.number);
+            addDates(comp, k.number, QStringLiteral("01/01/1980"), QStringLiteral("01/02/2015"), k.end);
+            insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", comp}, {"P5PPT", "  1"}, {"P5NUMBER", k.number}});
+            for (int p = 1; p <= k.paidTo; ++p)
+                insertRow(QStringLiteral("QVTRAN"), {{"T1COMP", comp}, {"T1NUMBER", k.number}, {"T1YEAR", 2025},
+                                                     {"T1PERIOD", p}, {"T1ACTYEAR", 2025},
+                                                     {"T1PAYDATE", QDate(2025, p, 25).toString("dd/MM/yyyy")}});
+        }
+    const QStringList otherBefore = pmasterRows(QStringLiteral("XYZ"));
+    for (const auto& k : cases) {
+        c.m1number = QString::fromLatin1(k.number);
+        c.m1ppt = QStringLiteral("  1");
+        c.m1absent = QStringLiteral("N");
+        c.d3end = QString::fromLatin1(k.end);
+        c.d3start = QStringLiteral("01/02/2015");
+        ASSERT_TRUE(qv::a127fixlasttran()) << k.number;
+        EXPECT_EQ(c.d3end, QString::fromLatin1(k.endAfter)) << k.number;
+        EXPECT_EQ(scalar("select D3END from QVDATES where D3COMP = 'ABC' and D3NUMBER = ?", {c.m1number}).toString().trimmed(),
+                  QString::fromLatin1(k.endAfter))
+            << k.number;
+        EXPECT_EQ(masterText(QStringLiteral("M1ENDYR"), QStringLiteral("ABC"), c.m1number).toInt(), k.endyr) << k.number;
+        EXPECT_EQ(masterText(QStringLiteral("M1ENDDM"), QStringLiteral("ABC"), c.m1number).toInt(), k.enddm) << k.number;
+        EXPECT_EQ(scalar("select P5ENDDM from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = ?", {c.m1number}).toInt(), k.enddm)
+            << k.number;
+        // The other company's employee of the same number is left alone.
+        EXPECT_EQ(scalar("select D3END from QVDATES where D3COMP = 'XYZ' and D3NUMBER = ?", {c.m1number}).toString().trimmed(),
+                  QString::fromLatin1(k.end));
+        EXPECT_EQ(masterText(QStringLiteral("M1ENDYR"), QStringLiteral("XYZ"), c.m1number).toInt(), 0);
+    }
+    EXPECT_EQ(pmasterRows(QStringLiteral("XYZ")), otherBefore);
 }
 
 } // namespace

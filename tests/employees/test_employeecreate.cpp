@@ -109,6 +109,41 @@ TEST_F(CreateTest, BasicRecordCutsNamesAndWritesPayMasterAndDates)
     EXPECT_EQ(masterRow(QStringLiteral("ABC"), QStringLiteral("   40")), before);
 }
 
+// A basic record is paid through this company's first bank and branch, whatever an earlier company
+// left in the defaults; a company without banks gives 0 and 0.
+TEST_F(CreateTest, BasicRecordTakesTheCompanysFirstBankAndBranch)
+{
+    qv::Context& c = qv::ctx();
+    insertRow(QStringLiteral("QVBNK"), {{"B3COMP", "XYZ"}, {"B3BANK", 1}, {"B3NAME", "Other"}});
+    insertRow(QStringLiteral("QVBRANCH"), {{"B1COMP", "XYZ"}, {"B1BANK", 1}, {"B1BRANCH", 1}, {"B1NAME", "Other"}});
+    c.firstbank = 77;   // left over from another company
+    c.firstbranch = 88;
+    c.m1number = QStringLiteral("   41");
+    c.m1name = QStringLiteral("Moyo");
+    qv::b36newman();
+    EXPECT_EQ(masterText(QStringLiteral("M1BANK"), QStringLiteral("ABC"), QStringLiteral("   41")), QStringLiteral("0"));
+    EXPECT_EQ(masterText(QStringLiteral("M1BRANCH"), QStringLiteral("ABC"), QStringLiteral("   41")), QStringLiteral("0"));
+
+    insertRow(QStringLiteral("QVBNK"), {{"B3COMP", "ABC"}, {"B3BANK", 9}, {"B3NAME", "Stanbic"}});
+    insertRow(QStringLiteral("QVBNK"), {{"B3COMP", "ABC"}, {"B3BANK", 5}, {"B3NAME", "CBZ"}});
+    insertRow(QStringLiteral("QVBRANCH"), {{"B1COMP", "ABC"}, {"B1BANK", 5}, {"B1BRANCH", 3}, {"B1NAME", "Avondale"}});
+    insertRow(QStringLiteral("QVBRANCH"), {{"B1COMP", "ABC"}, {"B1BANK", 5}, {"B1BRANCH", 7}, {"B1NAME", "Borrowdale"}});
+    qv::dm().qvbnktbl.close();
+    qv::dm().qvbranchtbl.close();
+    c.m1number = QStringLiteral("   42");
+    c.m1name = QStringLiteral("Banda");
+    qv::b36newman();
+    EXPECT_EQ(masterText(QStringLiteral("M1BANK"), QStringLiteral("ABC"), QStringLiteral("   42")), QStringLiteral("5"));
+    EXPECT_EQ(masterText(QStringLiteral("M1BRANCH"), QStringLiteral("ABC"), QStringLiteral("   42")), QStringLiteral("3"));
+    EXPECT_EQ(c.m1bank, 5);
+    EXPECT_EQ(c.m1branch, 3);
+
+    // An employee already on file keeps his bank.
+    exec(QStringLiteral("update QVMASTER set M1BANK = 9, M1BRANCH = 1 where M1COMP = 'ABC' and M1NUMBER = '   42'"));
+    qv::b36newman();
+    EXPECT_EQ(masterText(QStringLiteral("M1BANK"), QStringLiteral("ABC"), QStringLiteral("   42")), QStringLiteral("9"));
+}
+
 TEST_F(CreateTest, OfferToCreateANumberNotOnFile)
 {
     qv::Context& c = qv::ctx();

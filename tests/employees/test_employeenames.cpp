@@ -158,6 +158,55 @@ TEST_F(NamesDbTest, PayeeRowAccountAndLinkMarks)
     }
 }
 
+// The payee's cell number comes from the personal fields: normalised for a mobile-money payee
+// (and stored so), taken as it is for a cash payee; an employee without a personal row gets one.
+TEST_F(NamesDbTest, PayeeCellFromThePersonalFields)
+{
+    qv::Context& c = qv::ctx();
+    c.p7flag100 = QStringLiteral("Y");
+    c.m1sex = QStringLiteral("M");
+    insertRow(QStringLiteral("QVPERSONAL"), {{"P6COMP", "ABC"}, {"P6NUMBER", "    1"}, {"P6CELL", "0772000111"}});
+    insertRow(QStringLiteral("QVPERSONAL"), {{"P6COMP", "ABC"}, {"P6NUMBER", "    2"}, {"P6CELL", "0772000222"}});
+    insertRow(QStringLiteral("QVPERSONAL"), {{"P6COMP", "XYZ"}, {"P6NUMBER", "    3"}, {"P6CELL", "0772999999"}});
+    struct Case {
+        const char* number;
+        const char* pmethod;
+        const char* alphaCell;
+        const char* storedCell;
+    } cases[] = {{"    1", "Z", "263772000111", "263772000111"},
+                 {"    2", "C", "0772000222", "0772000222"},
+                 {"    3", "Z", "", ""}};
+    int seq = 0;
+    for (const Case& k : cases) {
+        c.m1number = QString::fromUtf8(k.number);
+        c.m1pmethod = QString::fromUtf8(k.pmethod);
+        c.m1masterman.clear();
+        c.cellno = QStringLiteral("0000000000");   // left over from another employee
+        qv::vars().displayname = QStringLiteral("Banda");
+        ASSERT_TRUE(qv::a194createamaster()) << k.number;
+        ++seq;
+        EXPECT_EQ(scalar(QStringLiteral("select A9CELL from QVALPHA where A9COMP = 'ABC' and A9SEQ = ?"), {seq})
+                      .toString()
+                      .trimmed(),
+                  QString::fromUtf8(k.alphaCell))
+            << k.number;
+        EXPECT_EQ(scalar(QStringLiteral("select P6CELL from QVPERSONAL where P6COMP = 'ABC' and P6NUMBER = ?"), {c.m1number})
+                      .toString()
+                      .trimmed(),
+                  QString::fromUtf8(k.storedCell))
+            << k.number;
+        EXPECT_EQ(scalar(QStringLiteral("select P6KINTYPE from QVPERSONAL where P6COMP = 'ABC' and P6NUMBER = ?"), {c.m1number})
+                      .toString()
+                      .trimmed(),
+                  QStringLiteral("W"))
+            << k.number;
+    }
+    // The other company's employee 3 is untouched.
+    EXPECT_EQ(scalar(QStringLiteral("select P6CELL from QVPERSONAL where P6COMP = 'XYZ'")).toString().trimmed(), QStringLiteral("0772999999"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from QVPERSONAL where P6COMP = 'XYZ'")).toInt(), 1);
+    EXPECT_TRUE(dialogs->entries().empty());
+}
+
 TEST_F(NamesDbTest, IdNumberRowsByLength)
 {
     qv::Context& c = qv::ctx();

@@ -32,7 +32,6 @@ protected:
             t->setFiltered(false);
             t->setFilter(QString());
         }
-        qv::memberListServices() = {};
         addPayPoint(kAbc, QStringLiteral("  1"));
         addCost(kAbc, QStringLiteral("ADMIN"));
         addCost(kAbc, QStringLiteral("FARM"));
@@ -51,7 +50,6 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(otherCompany(), otherBefore);
-        qv::memberListServices() = {};
         EmployeeTest::TearDown();
     }
     QStringList rows(const QString& sql)
@@ -137,18 +135,24 @@ TEST_F(MemberListTest, RefusedCostCentreRowIsReportedAndNothingIsKept)
 
 TEST_F(MemberListTest, OneCostCentreRowIsReplacedAndTheCostDescriptionIsRead)
 {
-    int reads = 0;
-    qv::memberListServices().f122readcost = [&] { ++reads; };
     insertRow(QStringLiteral("QVCMASTER"), {{"E3COMP", kAbc}, {"E3COST", QStringLiteral("ADMIN")}, {"E3NUMBER", num(4)}});
+    insertRow(QStringLiteral("QVCOST"), {{"C1COMP", kXyz}, {"C1PPT", QStringLiteral("  1")}, {"C1COST", QStringLiteral("MINE")},
+                                         {"C1DESC", QStringLiteral("Other company")}});
     qv::Context& c = qv::ctx();
     c.m1number = num(4);
     c.m1cost = QStringLiteral("ADMIN");
     ASSERT_TRUE(qv::b45writecmaster());
+    EXPECT_EQ(c.costdesc, QStringLiteral("Cost centre"));
+    EXPECT_EQ(c.foundflag, QStringLiteral("Y"));
     c.m1cost = QStringLiteral("FARM");
     ASSERT_TRUE(qv::b45writecmaster());
-    EXPECT_EQ(reads, 2);
+    // A cost centre of another company only is not this company's: listed, described as removed.
+    c.m1cost = QStringLiteral("MINE");
+    ASSERT_TRUE(qv::b45writecmaster());
+    EXPECT_EQ(c.costdesc, QStringLiteral("Cost Centre Removed"));
+    EXPECT_EQ(c.foundflag, QStringLiteral("N"));
     EXPECT_EQ(rows(QStringLiteral("select E3COST, E3NUMBER from QVCMASTER where E3COMP = 'ABC' order by E3COST")),
-              QStringList({QStringLiteral("ADMIN|4"), QStringLiteral("FARM|4")}));
+              QStringList({QStringLiteral("ADMIN|4"), QStringLiteral("FARM|4"), QStringLiteral("MINE|4")}));
 }
 
 // ---- medical-aid lists ----------------------------------------------------------------------

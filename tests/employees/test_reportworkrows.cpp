@@ -29,7 +29,6 @@ protected:
         t.close();
         t.setFiltered(false);
         t.setFilter(QString());
-        qv::reportRowServices() = {};
         // The other company holds a row under the same pay point and number.
         insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", QStringLiteral("XYZ")}, {"P5PPT", kPpt}, {"P5NUMBER", kEmp},
                                                 {"P5NAME", QStringLiteral("Other")}, {"P5AMT5", 9.0}, {"P5FIELD1", QStringLiteral("keep")}});
@@ -45,7 +44,6 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ(pmasterRows(QStringLiteral("XYZ")), otherBefore);
-        qv::reportRowServices() = {};
         EmployeeTest::TearDown();
     }
     // The employee's row with earlier values in the report columns.
@@ -278,25 +276,36 @@ TEST_F(ReportRowTest, PastSumsOfReport44IncludeTheSqlSum)
 
 TEST_F(ReportRowTest, PayPointTotalsAreAddedOnlyForSelectedOrCountedEmployees)
 {
-    int calls = 0;
-    qv::reportRowServices().e03pptflag = [&] {
-        ++calls;
-        qv::ctx().pptslot = 4;
-    };
     qv::Context& c = qv::ctx();
+    // The pay-point table of the run: pay points 1 and 2, then the company's totals entry.
+    c.pptcount = 2;
+    c.ppttable[1].pptcode = kPpt;
+    c.ppttable[2].pptcode = QStringLiteral("  2");
+    c.ppttable[3].pptcode = QStringLiteral("999");
     c.reportno = 2;
     c.pptslot = 9;
-    ASSERT_TRUE(qv::e02fmedaid());
-    EXPECT_EQ(calls, 0);
+    c.repbtotal1 = 100;
+    ASSERT_TRUE(qv::e02fmedaid());   // neither selected nor counted: no totals
     EXPECT_EQ(c.pptslot, 0);
-    c.repcounted = QStringLiteral("Y");
+    EXPECT_EQ(c.ppttable[1].staffcount, 0);
+    EXPECT_EQ(c.ppttable[1].pptprinted, QStringLiteral("N"));
+
+    c.repcounted = QStringLiteral("Y");   // counted, not printed: marked, not added
     ASSERT_TRUE(qv::f20pmaster());
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(c.pptslot, 4);
+    EXPECT_EQ(c.pptslot, 1);
+    EXPECT_EQ(c.ppttable[1].pptprinted, QStringLiteral("Y"));
+    EXPECT_EQ(c.ppttable[1].staffcount, 0);
+
     c.repcounted = QStringLiteral("N");
     c.willprint = QStringLiteral("Y");
+    c.repbtotal1 = 100;
     ASSERT_TRUE(qv::e02fmedaid());
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(c.pptslot, 1);
+    EXPECT_EQ(c.ppttable[1].staffcount, 1);
+    EXPECT_EQ(double(c.ppttable[1].sum0), 100.0);
+    EXPECT_EQ(c.ppttable[3].staffcount, 1);   // and into the company's totals
+    EXPECT_EQ(c.ppttable[2].staffcount, 0);
+    EXPECT_EQ(c.ppttable[2].pptprinted, QStringLiteral("N"));
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+// The code-table routines of the work-list runs.
+#include "app/worklistwiring.h"
+
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
+#include "common/worktables.h"
+
+namespace qv {
+
+void installWorkListServices()
+{
+    WorkListServices& s = workListServices();
+    // A company with more pay points than the table holds has been told so by e00readppts; the
+    // run then goes on with the totals entry only, and nothing is written back for its pay points.
+    s.e00readppts = [] { e00readppts(); };
+    s.e04updateppt = [] { e04updateppt(); };
+}
+
+} // namespace qv

@@ -1,0 +1,93 @@
+// The work-list runs with the program's services installed: the month-to-date listing loads the
+// company's pay-point table and writes its totals back to QVPPT, on a real company database with
+// a second company beside it.
+#include "app/worklistwiring.h"
+
+#include "codes/pptreporttotals.h"
+#include "common/companytest.h"
+#include "common/context.h"
+#include "common/worktables.h"
+#include "platform/progress.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WorkListWiring : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        qv::resetWorkListVars();
+        qv::workListServices() = {};
+        qv::progress().setProcessEvents(false);
+        for (const char* comp : {"ABC", "XYZ"})
+            for (const char* ppt : {"  1", "  2"})
+                exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC, P1PRINT, P1COUNT1) values (?, ?, 'Pay point', 'Y', 5)"),
+                     {QString::fromLatin1(comp), QString::fromLatin1(ppt)});
+        employee("ABC", "    1", "  1");
+        employee("ABC", "    2", "  1");
+        employee("ABC", "    3", "  2");
+        employee("XYZ", "    4", "  2");
+    }
+    void TearDown() override
+    {
+        qv::workListServices() = {};
+        CompanyTest::TearDown();
+    }
+    void employee(const char* comp, const char* number, const char* ppt)
+    {
+        exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1CURRENT) values (?, ?, ?, 'Moyo', 'Y')"),
+             {QString::fromLatin1(comp), QString::fromLatin1(number), QString::fromLatin1(ppt)});
+    }
+    QString ppt(const char* comp, const char* code)
+    {
+        const QVariant print = scalar(QStringLiteral("select P1PRINT from QVPPT where P1COMP = ? and P1PPT = ?"),
+                                      {QString::fromLatin1(comp), QString::fromLatin1(code)});
+        const QVariant count = scalar(QStringLiteral("select P1COUNT1 from QVPPT where P1COMP = ? and P1PPT = ?"),
+                                      {QString::fromLatin1(comp), QString::fromLatin1(code)});
+        return print.toString().trimmed() + QLatin1Char(' ') + count.toString();
+    }
+};
+
+TEST_F(WorkListWiring, ListingLoadsThePayPointsAndWritesTheirTotalsBack)
+{
+    qv::installWorkListServices();
+    ASSERT_TRUE(qv::workListServices().e00readppts);
+    ASSERT_TRUE(qv::workListServices().e04updateppt);
+    // Each employee of the listing counts in his pay point, as a report run counts him.
+    qv::workListServices().f20pmaster = [] {
+        qv::Context& c = qv::ctx();
+        c.c7ppt = c.m1ppt;
+        c.willprint = QStringLiteral("Y");
+        qv::e03pptflag();
+    };
+    qv::worklistvars().readmode = QStringLiteral("X");
+    qv::f01readmaster();
+    const qv::Context& c = qv::ctx();
+    EXPECT_EQ(c.pptcount, 2);
+    EXPECT_EQ(c.ppttable[1].pptcode, QStringLiteral("  1"));
+    EXPECT_EQ(c.ppttable[2].pptcode, QStringLiteral("  2"));
+    EXPECT_EQ(c.ppttable[3].staffcount, 3);   // the company's totals entry
+    EXPECT_EQ(ppt("ABC", "  1"), QStringLiteral("Y 2"));
+    EXPECT_EQ(ppt("ABC", "  2"), QStringLiteral("Y 1"));
+    // The other company's pay points are left as they were.
+    EXPECT_EQ(ppt("XYZ", "  1"), QStringLiteral("Y 5"));
+    EXPECT_EQ(ppt("XYZ", "  2"), QStringLiteral("Y 5"));
+    EXPECT_TRUE(dialogs->entries().empty());
+}
+
+TEST_F(WorkListWiring, PayPointsNobodyIsListedInAreClearedBack)
+{
+    qv::installWorkListServices();
+    qv::worklistvars().readmode = QStringLiteral("X");
+    qv::f01readmaster();
+    EXPECT_EQ(ppt("ABC", "  1"), QStringLiteral("N 0"));
+    EXPECT_EQ(ppt("ABC", "  2"), QStringLiteral("N 0"));
+    EXPECT_EQ(ppt("XYZ", "  1"), QStringLiteral("Y 5"));
+}
+
+} // namespace
