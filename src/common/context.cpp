@@ -930,6 +930,8 @@ const MemberTable<QString>& texts()
         {"showidatload", &Context::showidatload},
         {"loannameatload", &Context::loannameatload},
         {"logopath", &Context::logopath},
+        // grades and categories
+        {"c11desc", &Context::c11desc},
     };
     return t;
 }
@@ -1132,6 +1134,9 @@ const MemberTable<int>& integers()
         {"storesbeyond", &Context::storesbeyond},
         {"u2item", &Context::u2item},
         {"u2size", &Context::u2size},
+        // grades and categories
+        {"gradecount", &Context::gradecount},
+        {"gradeposition", &Context::gradeposition},
     };
     return t;
 }
@@ -1336,6 +1341,15 @@ const MemberTable<double>& numbers()
         {"s4cost", &Context::s4cost},
         {"s4sell", &Context::s4sell},
         {"storesvalue", &Context::storesvalue},
+        // grades and categories
+        {"gradediffvalue", &Context::gradediffvalue},
+        {"c11day0", &Context::c11day0},
+        {"c11day1", &Context::c11day1},
+        {"c11day2", &Context::c11day2},
+        {"c11day3", &Context::c11day3},
+        {"c11day4", &Context::c11day4},
+        {"c11day5", &Context::c11day5},
+        {"c11day6", &Context::c11day6},
     };
     return t;
 }
