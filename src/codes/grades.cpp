@@ -2,6 +2,8 @@
 #include "codes/grades.h"
 
 #include "codes/codetables.h"
+#include "codes/gradecategories.h"
+#include "codes/minwagegrades.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
@@ -35,7 +37,8 @@ void f129locategrade()
     if (c.m1grade.isEmpty())
         f181nogrades();
     Table& t = dm().qvgradetbl.ensureOpen();
-    if (locateOwn(t, c.m1grade)) {
+    // A grade kept in another letter case ("    a1" for "    A1") is the same grade.
+    if (locateOwn(t, c.m1grade) || locateGradeAnyCase(c.m1grade)) {
         c.foundflag = Y;
         f130readgrade();
         return;
@@ -73,10 +76,7 @@ void f130readgrade()
     c.g1exclude = t.field("g1exclude").asString();
     c.g1necminimum = t.field("g1necminimum").asFloat();
 
-    c.necgradefound = N;
-    for (const QString& code : c.necgradecodes)
-        if (code.compare(c.m1grade, Qt::CaseInsensitive) == 0)
-            c.necgradefound = Y;
+    f171checknecgrade();   // a code of the loaded council wage table, in any letter case
 
     if (c.necgradefound == Y && c.g1mining == 0 && c.q1flag73 == N)
         c.g1mining = c.g1newmin;

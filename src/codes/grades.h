@@ -6,11 +6,13 @@
 namespace qv {
 
 // foundflag "N", g1newmin and g1nece 0; an empty m1grade first gets the employee a grade
-// (f181nogrades). Locates (c2comp, m1grade) exactly, then once more with the code's blanks
-// removed and the code left-justified in six places; found: foundflag "Y" and f130readgrade.
+// (f181nogrades). Locates (c2comp, m1grade) exactly, then in any letter case, then once more
+// exactly with the code's blanks removed and the code left-justified in six places; found:
+// foundflag "Y" and f130readgrade.
 void f129locategrade();
 // The current QVGRADE row into the grade variables (m1grade, g1desc, g1newmin, ...), with the
-// currency portions adjusted for the company's sector and currency settings.
+// currency portions adjusted for the company's sector and currency settings; necgradefound and
+// necgradepos from the loaded council wage table (f171checknecgrade).
 void f130readgrade();
 // Gives the current employee (m1number) the company's first grade, creating "  WGR1" named
 // "Worker Grade 1" when the company has no grade; the code is written to the employee's QVMASTER

@@ -950,6 +950,8 @@ const MemberTable<QString>& texts()
         {"listtype", &Context::listtype},
         {"sortcode", &Context::sortcode},
         {"sorttablename", &Context::sorttablename},
+        // grades and categories
+        {"c11desc", &Context::c11desc},
     };
     return t;
 }
@@ -1157,6 +1159,9 @@ const MemberTable<int>& integers()
         {"choiceno", &Context::choiceno},
         {"fieldno", &Context::fieldno},
         {"choicecount", &Context::choicecount},
+        // grades and categories
+        {"gradecount", &Context::gradecount},
+        {"gradeposition", &Context::gradeposition},
     };
     return t;
 }
@@ -1364,6 +1369,15 @@ const MemberTable<double>& numbers()
         // ranges, sub-records, removal
         {"filemb", &Context::filemb},
         {"backupmb", &Context::backupmb},
+        // grades and categories
+        {"gradediffvalue", &Context::gradediffvalue},
+        {"c11day0", &Context::c11day0},
+        {"c11day1", &Context::c11day1},
+        {"c11day2", &Context::c11day2},
+        {"c11day3", &Context::c11day3},
+        {"c11day4", &Context::c11day4},
+        {"c11day5", &Context::c11day5},
+        {"c11day6", &Context::c11day6},
     };
     return t;
 }

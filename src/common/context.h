@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qv {
 
@@ -612,12 +613,11 @@ struct Context {
     // ledger accounts and bank account numbers
     QString acntno, acntdesc, acnotext, acnokey, acncombined, a2desc, a2acnt, a2each;
     int bankformat = 0;
-    // grades (f129locategrade, f130readgrade); the codes of the loaded council wage table are
-    // filled by the minimum-wage tables
+    // grades (f129locategrade, f130readgrade); a council grade is one of the loaded council wage
+    // table's codes (necwagetable below)
     QString g1desc, g1minflag, gradedescshown;   // necgradefound: with the councils above
     double g1nece = 0, g1necc = 0, g1lastmineusd = 0, g1gcolaamt = 0, g1fixedrtgs = 0, g1bonusrate = 0;
     double g1necminimum = 0, g1minwage2 = 0, gradezwgequiv = 0, gradeusdmin = 0;
-    QStringList necgradecodes;
     // ---- indexes, code descriptions, photos, range checks, last transactions ---------------
     // ID-number and bank-account indexes (QVIDNUMBER, QVBANKACNO) and the bank record identifier.
     // Already elsewhere: m1idno, idkey, longidno, seqno, askednumber, kindletter, vars().displayname.
@@ -740,6 +740,22 @@ struct Context {
     // Company parameters screen: values as loaded, the logo picture's full path.
     QString pslipatload, showidatload, loannameatload, logopath;
     // pslipname (the payslip kind shown for p7flag68) is with the code descriptions above
+
+    // ---- grades and categories ---------------------------------------------------------------
+    // The grade list of the pay runs (f136numgrades): position n is gradelist[n - 1], gradecount
+    // entries, in the table's key order; columns four and five are the working amounts of the list
+    // (the previous and the in-force minimum, per hour and scaled on farms). The result of a list
+    // look-up (f137findgrade), and the category read last (f290locatecat: m1grade, m1cat, name and
+    // the amounts for 0 to 6 days absent).
+    struct GradeListEntry {
+        QString code, name;
+        double nece = 0, newmin = 0, minwage = 0, column4 = 0, column5 = 0;
+    };
+    std::vector<GradeListEntry> gradelist;
+    int gradecount = 0, gradeposition = 0;
+    double gradediffvalue = 0;
+    QString c11desc;
+    double c11day0 = 0, c11day1 = 0, c11day2 = 0, c11day3 = 0, c11day4 = 0, c11day5 = 0, c11day6 = 0;
 };
 
 // The context in use.

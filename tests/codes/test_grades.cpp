@@ -2,6 +2,7 @@
 // one, and the read with the currency portions of the split sectors.
 #include "codes/defaultrecords.h"
 #include "codes/grades.h"
+#include "codes/minwagegrades.h"
 
 #include "common/context.h"
 #include "employees/employeerows.h"
@@ -126,7 +127,7 @@ TEST_F(GradeTest, SplitSectorPortions)
     c.q1pcentusd = 65;
     c.q1flag61 = QStringLiteral("Y");
     c.c3crossrate = 25;
-    c.necgradecodes = QStringList{"    a1"};   // the council table's code, compared in any case
+    qv::f168setupsgrades();   // the council table holds "    a1": compared in any case
     c.m1grade = QStringLiteral("    A1");
     qv::f129locategrade();
     EXPECT_EQ(c.necgradefound, QStringLiteral("Y"));

@@ -3,9 +3,14 @@
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
+#include "db/qvdtmscr.h"
+#include "platform/folders.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +64,16 @@ protected:
         emit edit->editingFinished();
     }
     QString stored(const QString& sqlText) { return value(sqlText).toString().trimmed(); }
+    // The operator enters a box, changes it (or not) and leaves it.
+    void enterAndLeave(QComboBox* box, const QString& text)
+    {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box->lineEdit(), &in);
+        if (!text.isEmpty())
+            box->setCurrentText(text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box->lineEdit(), &out);
+    }
 };
 
 TEST_F(CoParamScreen, SaveWritesTheRecordsAndShowsThemAgain)
@@ -195,6 +210,86 @@ TEST_F(CoParamScreen, CostOfLivingCodeFromTheAllowanceGrid)
     EXPECT_EQ(value("select Q1GCOLA from QVQUEST where Q1COMP = 'ABC'").toInt(), 94);
     EXPECT_EQ(stored("select Q1FLAG26 from QVQUEST where Q1COMP = 'ABC'"), QStringLiteral("Y"));
     s->close();
+}
+
+TEST_F(CoParamScreen, StoresBoxLeftOnYesWritesTheStoresDeduction)
+{
+    addCompany("XYZ", "Xyz Mining", 2025, 3, "31/03/2025");
+    sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1SHORT) values ('XYZ', 20, 'Tuck Shop', 'Tuck')");
+    const QString dedn20 = QStringLiteral("select D1DESC from QVDEDN where D1COMP = 'ABC' and D1DEDN = 20");
+    const QString count20 = QStringLiteral("select count(*) from QVDEDN where D1COMP = 'ABC' and D1DEDN = 20");
+    auto s = open();
+    auto* stores = widget<QComboBox>(s.get(), "cmbshowstores");
+    ASSERT_EQ(stores->currentText(), QStringLiteral("No"));
+
+    // Left on "No": nothing written.
+    enterAndLeave(stores, QString());
+    EXPECT_EQ(value(count20).toInt(), 0);
+    // Switched to "Yes" and left: deduction 20 "Stores" at once, and the pay is marked.
+    enterAndLeave(stores, QStringLiteral("Yes"));
+    EXPECT_EQ(stored(dedn20), QStringLiteral("Stores"));
+    EXPECT_EQ(ctx().regenflag, QStringLiteral("Y"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    // Entered and left while it already says "Yes": the code is not written again.
+    sql("update QVDEDN set D1DESC = 'Shop' where D1COMP = 'ABC' and D1DEDN = 20");
+    enterAndLeave(stores, QString());
+    EXPECT_EQ(stored(dedn20), QStringLiteral("Shop"));
+    // Switched off and on again: written again.
+    enterAndLeave(stores, QStringLiteral("No"));
+    EXPECT_EQ(stored(dedn20), QStringLiteral("Shop"));
+    enterAndLeave(stores, QStringLiteral("Yes"));
+    EXPECT_EQ(stored(dedn20), QStringLiteral("Stores"));
+    EXPECT_EQ(value(count20).toInt(), 1);
+
+    widget<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(stored("select P7FLAG102 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+    s->close();
+    EXPECT_EQ(stored("select D1DESC from QVDEDN where D1COMP = 'XYZ' and D1DEDN = 20"), QStringLiteral("Tuck Shop"));
+}
+
+TEST_F(CoParamScreen, AllowanceGridOffersTheUsableCodesOfTheCompany)
+{
+    addCompany("XYZ", "Xyz Mining", 2025, 3, "31/03/2025");
+    struct Row {
+        const char* comp;
+        int code;
+        const char* desc;
+    } rows[] = {{"ABC", 0, "Net Salary "}, {"ABC", 25, "Housing"}, {"ABC", 94, "Cost of Living"},
+                {"ABC", 95, "Not usable"}, {"ABC", 121, "Transport"}, {"XYZ", 26, "Other company"}};
+    for (const Row& r : rows)
+        sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE) values (?, ?, ?, 'T')",
+            {QString::fromLatin1(r.comp), r.code, QString::fromLatin1(r.desc)});
+    auto s = open();
+    type(widget<QComboBox>(s.get(), "cmbgcola"), QStringLiteral("Yes"));
+    auto* grid = widget<QTableWidget>(s.get(), "dbgallow");
+    QStringList shown;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        shown << grid->item(r, 0)->text();
+    EXPECT_EQ(shown, (QStringList{"25", "94", "121"}));
+    emit grid->cellClicked(2, 0);
+    EXPECT_EQ(widget<QLineEdit>(s.get(), "edtgcolallow")->text(), QStringLiteral("121"));
+    EXPECT_EQ(widget<QLineEdit>(s.get(), "edtgcoladesc")->text(), QStringLiteral("Transport"));
+    EXPECT_EQ(ctx().q1gcola, 121);
+    s->close();
+    // The grid's filter is not left on the allowance codes.
+    EXPECT_FALSE(qv::dm().qvallowtbl.filtered());
+}
+
+TEST_F(CoParamScreen, NoPhotosFolderNoScreen)
+{
+    // A file where the "Images" folder should be: the folder cannot be made.
+    QDir().mkpath(qv::photosFolder());
+    const QString images = QDir(qv::photosFolder()).filePath(QStringLiteral("Images"));
+    QFile f(images);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    auto s = std::make_unique<qv::Tqvcoparam>();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Cannot create ") + images)) << dialogs->last().toStdString();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(s->result(), int(QDialog::Rejected));
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

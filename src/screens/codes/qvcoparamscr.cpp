@@ -1,7 +1,9 @@
 // "Useful Company Parameters".
 #include "screens/codes/qvcoparamscr.h"
 
+#include "codes/allowcodes.h"
 #include "codes/paramswitches.h"
+#include "codes/systemcodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/formatting.h"
@@ -9,8 +11,8 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
+#include "employees/photos.h"
 #include "platform/dialogs.h"
-#include "platform/folders.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
@@ -73,12 +76,19 @@ Tqvcoparam::Tqvcoparam(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Useful Company Parameters"));
     buildScreen();
 
-    // The photos "Images" folder holds the logo pictures.
-    photoFolder_ = QDir(photosFolder()).filePath(QStringLiteral("Images"));
-    if (!QDir().mkpath(photoFolder_))
-        dialogs().error(QStringLiteral("Cannot create ") + photoFolder_);
-
+    // The photos "Images" folder holds the logo pictures; without it the screen does not open.
     Context& c = ctx();
+    c.photokind = QStringLiteral("P");
+    try {
+        d51photofolder();
+    } catch (const PhotoFolderError& e) {
+        dialogs().error(e.text());
+        notOpened_ = true;
+        closed_ = true;   // nothing was loaded, so nothing is asked or written when it goes
+        return;
+    }
+    photoFolder_ = c.photofolder;
+
     c.regenflag = N;
     a003startup();
     opentables();
@@ -258,10 +268,11 @@ void Tqvcoparam::buildScreen()
             col[1]->layout()->addWidget(dbgallow);
             connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) {
                 Context& c = ctx();
-                c.allowcode = dbgallow->item(r, 0)->text().toInt();
-                e88readallow();
-                if (c.foundflag == Y)
+                const int code = dbgallow->item(r, 0)->text().toInt();
+                if (dm().qvallowtbl.ensureOpen().locate(QStringLiteral("a1comp;a1allow"), {c.c2comp, code})) {
+                    e89allowfields();
                     c.q1gcola = c.allowcode;
+                }
                 showcolallow();
                 dbgallow->hide();
                 mark(false);
@@ -355,6 +366,7 @@ void Tqvcoparam::opentables()
         t->setFiltered(false);
         t->ensureOpen();
     }
+    e90filterallow();   // the codes the grid offers
     fillAllowGrid();
 }
 
@@ -365,8 +377,6 @@ void Tqvcoparam::fillAllowGrid()
     dbgallow->setRowCount(0);
     Table& t = dm().qvallowtbl.ensureOpen();
     for (t.first(); !t.eof(); t.next()) {
-        if (t.field("a1comp").asString() != ctx().c2comp || t.field("a1desc").asString().isEmpty())
-            continue;
         const int r = dbgallow->rowCount();
         dbgallow->insertRow(r);
         dbgallow->setItem(r, 0, new QTableWidgetItem(QString::number(t.field("a1allow").asInteger())));
@@ -377,6 +387,10 @@ void Tqvcoparam::fillAllowGrid()
 void Tqvcoparam::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (notOpened_) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     FormActivate();
 }
 
@@ -619,7 +633,19 @@ void Tqvcoparam::boxDoubleClicked(QComboBox* box)
 void Tqvcoparam::boxExit(QComboBox* box)
 {
     boxChanged(box);
+    showstoresExit(box);
     setBase(box, ctx().backcolour);
+}
+
+void Tqvcoparam::showstoresExit(QComboBox* box)
+{
+    // Leaving the stores box after switching it to "Yes" writes the stores deduction at once.
+    Context& c = ctx();
+    if (loading_ || box->objectName() != QLatin1String("cmbshowstores") || box->currentText() != Yes
+        || c.entrytext == Yes)
+        return;
+    c39storesdedn();
+    c.entrytext = Yes;   // taken: the same change is not written twice
 }
 
 void Tqvcoparam::editExit(QLineEdit* edit)
@@ -719,8 +745,10 @@ void Tqvcoparam::savecheck()
     // A box still being typed in is taken first.
     if (auto* w = QApplication::focusWidget()) {
         for (QComboBox* b : std::as_const(combos_))
-            if (w == b || w == b->lineEdit())
+            if (w == b || w == b->lineEdit()) {
                 boxChanged(b);
+                showstoresExit(b);
+            }
         for (QLineEdit* e : std::as_const(edits_))
             if (w == e)
                 editExit(e);
@@ -760,6 +788,7 @@ void Tqvcoparam::closedown()
     Tqvdtm& d = dm();
     for (Table* t : {&d.qvmastertbl, &d.qvparamtbl, &d.qvdedntbl, &d.qvallowtbl, &d.qvquesttbl})
         t->close();
+    d.qvallowtbl.setFiltered(false);   // the grid's filter is not left to the next user of the codes
     d.qvmastertbl.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
 }
 

@@ -58,6 +58,7 @@ private:
     void boxChanged(QComboBox* box);
     void boxDoubleClicked(QComboBox* box);
     void boxExit(QComboBox* box);
+    void showstoresExit(QComboBox* box);
     void editExit(QLineEdit* edit);
     void minbankExit();
     bool numericKey(QKeyEvent* e);
@@ -80,6 +81,7 @@ private:
     QString photoFolder_;
     bool loading_ = false;
     bool closed_ = false;
+    bool notOpened_ = false;   // the photos folder could not be made: the screen closes at once
 };
 
 } // namespace qv
