@@ -916,6 +916,7 @@ const MemberTable<QString>& texts()
         {"reptext5", &Context::reptext5},
         {"payfilekind", &Context::payfilekind},
         {"payeecell", &Context::payeecell},
+        {"empsortcode", &Context::empsortcode},
         // stores, uniforms, parameter switches
         {"s4item", &Context::s4item},
         {"s4desc", &Context::s4desc},

@@ -564,6 +564,7 @@ struct Context {
         QString pptcode;
         int pptbank = 0, pptbranch = 0;
         QString pptbankacnt, pptautocill, pptselectnst;
+        QString pptsortcode;           // five-digit sort code of the paying branch (d400pptsortcode)
         double pptpcent = 100;
         QString pptprinted = QStringLiteral("N");
         int staffcount = 0, repamt2count = 0, pptytdstaff = 0;
@@ -670,6 +671,7 @@ struct Context {
     int repvaluecount = 0;
     QString reptext1, reptext2, reptext3, reptext4, reptext5;
     QString payfilekind, payeecell;   // branchsortcode: with the banks above
+    QString empsortcode;              // five-digit sort code of m1bank / m1branch (f277sortcode)
 
     // ---- ranges, sub-records, removal ---------------------------------------------------------
     // The semester choice of the report screens, the base-currency box, file sizes and web links,

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "employees/employeenames.h"
+#include "payments/sortcodes.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -206,5 +207,17 @@ bool e69clearflag4()
 }
 
 void d410picksortcode() {}
+
+void d400pptsortcode()
+{
+    Context& c = ctx();
+    for (int i = 1; i <= c.pptcount && i <= Context::kMaxPptEntries; ++i) {
+        Context::PptEntry& e = c.ppttable[size_t(i)];
+        c.m1bank = e.pptbank;
+        c.m1branch = e.pptbranch;
+        f277sortcode();
+        e.pptsortcode = c.empsortcode;
+    }
+}
 
 } // namespace qv

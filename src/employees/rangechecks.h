@@ -25,5 +25,8 @@ void e68masterflag4();     // QVMASTER filtered to the current employees marked 
 // m1flag4 := "N" on every QVMASTER row of the company under the table's filter, in one run.
 bool e69clearflag4();
 void d410picksortcode();   // has no effect
+// The sort code of every pay point of the loaded pay-point table (entries 1..pptcount) from its
+// paying bank and branch (f277sortcode); m1bank and m1branch are left with the last pay point's.
+void d400pptsortcode();
 
 } // namespace qv
