@@ -138,6 +138,25 @@ TEST_F(SubRecordsTest, TransactionsScreenHidesTheMainMenuFirst)
     EXPECT_FALSE(menuVisibleWhileShown);
 }
 
+TEST_F(SubRecordsTest, DuplicateIdCheckIsReportOneWithTheMenuHiddenWhileShown)
+{
+    QWidget menu;
+    menu.setObjectName(QStringLiteral("qvmenu"));
+    menu.show();
+    bool menuVisibleWhileShown = true;
+    int report = -1;
+    registerScreen(QStringLiteral("Tqvqgidno"), [](QWidget* parent) { return new QDialog(parent); });
+    qv::screens().setModalRunner([&](QDialog*) {
+        menuVisibleWhileShown = menu.isVisible();
+        report = qv::ctx().reportno;
+        return 1;
+    });
+    qv::d34createidnumber();
+    EXPECT_FALSE(menuVisibleWhileShown);
+    EXPECT_EQ(report, 1);
+    EXPECT_TRUE(menu.isVisible()) << "the menu comes back when the report screen closes";
+}
+
 TEST_F(SubRecordsTest, RecallMakesTheRememberedEmployeeCurrentAgain)
 {
     addMaster(QStringLiteral("   12"), QStringLiteral("Moyo"));

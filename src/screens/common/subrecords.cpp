@@ -91,6 +91,24 @@ void j53showtrans()
     showScreen(QStringLiteral("Tqvtran"), true);
 }
 
+void d34createidnumber()
+{
+    ctx().reportno = 1;
+    QList<QWidget*> hidden;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qvmenu") && w->isVisible())
+            hidden << w;
+    hideMainMenu();
+    struct ShowAgain {
+        QList<QWidget*>& menus;
+        ~ShowAgain()
+        {
+            for (QWidget* w : menus) w->show();
+        }
+    } again{hidden};
+    showScreen(QStringLiteral("Tqvqgidno"), false);
+}
+
 void j60previewmaster()
 {
     Context& c = ctx();

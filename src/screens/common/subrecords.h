@@ -27,6 +27,9 @@ void j35readmexexp();      // "Tqvmexp"
 void j45simpleloan();      // "Tqvleasyloan"
 void j50personal();        // "Tqvpersonal", maximised
 void j53showtrans();       // "Tqvtran", maximised, the main menu hidden first
+// The "Duplicate ID Number Check" report screen ("Tqvqgidno") with reportno 1, shown modally with
+// the main menu hidden while it is shown (shown again afterwards when it was visible).
+void d34createidnumber();
 
 // The take-on sheet of the current employee: QVMASTER filtered to the employee (it stays so; the
 // calling screen sets its own filter again), the company folders set, the file name
