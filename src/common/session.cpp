@@ -1,5 +1,7 @@
 #include "common/session.h"
 
+#include <unordered_map>
+
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/cototals.h"
@@ -27,6 +29,7 @@ struct Session::Parts {
     std::unique_ptr<Tqvexcelstd> excelForm;
     QString lastExcelReport;
     QString versionLabel;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> kept;
 };
 
 Session::Session() : DbSession(CompanySessionTag{}), p_(std::make_unique<Parts>()) {}
@@ -62,6 +65,7 @@ std::vector<CarriedForward>& Session::carriedForward() { return p_->carriedForwa
 std::unique_ptr<Tqvexcelstd>& Session::excelForm() { return p_->excelForm; }
 QString& Session::lastExcelReport() { return p_->lastExcelReport; }
 QString& Session::versionLabel() { return p_->versionLabel; }
+std::shared_ptr<void>& Session::keptSlot(std::type_index type) { return p_->kept[type]; }
 
 void Session::resetValues()
 {

@@ -22,6 +22,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 namespace qv {
@@ -64,6 +65,18 @@ public:
     QString& lastExcelReport();                           // the layout name b300writeexcel wrote
     QString& versionLabel();                              // set by setProgramVersionLabel
 
+    // Values of the layers above this one kept for the session (the pay run's registers, the
+    // report engine's current layouts): one object of each type, made on first use and freed
+    // with the session.
+    template <class T>
+    T& kept()
+    {
+        std::shared_ptr<void>& slot = keptSlot(std::type_index(typeid(T)));
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
     // Starts the context and the three groups of values afresh (resetContext); the connections,
     // hooks and kept values stay.
     void resetValues();
@@ -75,6 +88,7 @@ public:
 private:
     friend Session& currentSession();
     explicit Session(DbSession&& plain);
+    std::shared_ptr<void>& keptSlot(std::type_index type);
     struct Parts;
     std::unique_ptr<Parts> p_;
 };

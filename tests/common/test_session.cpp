@@ -231,6 +231,21 @@ TEST(Session, EndingASessionItsMakerOwnsOnlyClosesIt)
     EXPECT_NE(&qv::currentSession(), &mine);
 }
 
+// Kept values of the layers above: one object per type and session, each session its own.
+TEST(Session, KeptValuesBelongToTheirSession)
+{
+    struct Registers {
+        int count = 0;
+    };
+    qv::ScopedSession first;
+    first->kept<Registers>().count = 7;
+    EXPECT_EQ(&first->kept<Registers>(), &first->kept<Registers>());
+    EXPECT_EQ(first->kept<int>(), 0);
+    qv::Session second;
+    EXPECT_EQ(second.kept<Registers>().count, 0);
+    EXPECT_EQ(first->kept<Registers>().count, 7);
+}
+
 // The test runner ends the session after every test: what one test leaves, the next never sees.
 // (The two run in this order; in any other order the second holds all the same.)
 TEST(SessionPerTest, OneTestLeavesMarks)
