@@ -698,4 +698,20 @@ TEST(ScreenKeys, EscWithAnActionOfItsOwn)
     EXPECT_TRUE(screen.isVisible());
 }
 
+// The tracing boxes: values lettered a, b, c; the per-employee ones speak only for the current one.
+TEST_F(ControlTest, DiagnosticBoxesLetterTheirValuesAndPickTheirEmployee)
+{
+    ctx().m1number = QStringLiteral("0042");
+    qv::n46show1(QStringLiteral("gross"), {1234567.5L, -0.004L});
+    qv::n47show(QStringLiteral("rate"), {2498.7242L});
+    qv::n48see(QStringLiteral("paye"), QStringLiteral("0042"), {12.345L});
+    qv::n48see(QStringLiteral("paye"), QStringLiteral("0043"), {1});
+    qv::n49show(QStringLiteral("days"), QString(), {22});
+    qv::n49show(QStringLiteral("days"), QStringLiteral("0042"), {22, 4});
+    qv::n51justalpnum();
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("gross a 1,234,567.5 b 0"), QStringLiteral("rate a 2,498.7242"),
+                                             QStringLiteral("paye a 12.35"), QStringLiteral("days a 22 b 4")}));
+}
+
 } // namespace
+

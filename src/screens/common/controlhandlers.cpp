@@ -485,4 +485,54 @@ void n50commit()
     e48justreadpm();
 }
 
+QString diagnosticText(const QString& caption, const QStringList& values)
+{
+    QString text = caption;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        text += QLatin1Char(' ') + QChar(QLatin1Char('a').unicode() + int(i % 26)) + QLatin1Char(' ') + values[i];
+    return text;
+}
+
+namespace {
+
+QStringList amountTexts(std::initializer_list<long double> amounts, const QString& mask)
+{
+    QStringList texts;
+    for (long double a : amounts)
+        texts << formatFloat(a, mask);
+    return texts;
+}
+
+bool forCurrentEmployee(const QString& number) { return !number.isEmpty() && number == ctx().m1number; }
+
+} // namespace
+
+void n46show1(const QString& caption, std::initializer_list<long double> amounts)
+{
+    dialogs().message(diagnosticText(caption, amountTexts(amounts, QStringLiteral("#,###,##0.##"))));
+}
+
+void n47show(const QString& caption, std::initializer_list<long double> amounts)
+{
+    dialogs().message(diagnosticText(caption, amountTexts(amounts, QStringLiteral("#,###,##0.######"))));
+}
+
+void n48see(const QString& caption, const QString& number, std::initializer_list<long double> amounts)
+{
+    if (forCurrentEmployee(number))
+        dialogs().message(diagnosticText(caption, amountTexts(amounts, QStringLiteral("#,###,##0.##"))));
+}
+
+void n49show(const QString& caption, const QString& number, std::initializer_list<int> values)
+{
+    if (!forCurrentEmployee(number))
+        return;
+    QStringList texts;
+    for (int v : values)
+        texts << QString::number(v);
+    dialogs().message(diagnosticText(caption, texts));
+}
+
+void n51justalpnum() {}
+
 } // namespace qv

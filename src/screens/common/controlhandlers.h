@@ -116,4 +116,16 @@ void n45size(const TextField& control, int iWidth);  // resulttext := the first 
 // Commits, reopens QVCOMPANY and re-reads the current employee with his pay-master row.
 void n50commit();
 
+// Diagnostic message boxes for tracing a calculation: the caption followed by " a ", the first
+// value, " b ", the second and so on. Amounts read "#,###,##0.##" (n47show: six decimals).
+// n48see and n49show speak only for one employee: when `number` is not empty and is the current
+// employee's number.
+QString diagnosticText(const QString& caption, const QStringList& values);
+void n46show1(const QString& caption, std::initializer_list<long double> amounts);
+void n47show(const QString& caption, std::initializer_list<long double> amounts);
+void n48see(const QString& caption, const QString& number, std::initializer_list<long double> amounts);
+void n49show(const QString& caption, const QString& number, std::initializer_list<int> values);
+// Kept for the screens that still call it: it does nothing.
+void n51justalpnum();
+
 } // namespace qv
