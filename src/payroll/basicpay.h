@@ -35,7 +35,7 @@ void f138diffrate();
 void d196whichmonth();
 
 // The companies whose US$ salary is rounded to cents before the period's pay is worked out
-// (program setting "Payroll/UsdSalaryCentsCompanies", company codes separated by commas; empty by
+// (program setting "Clients/UsdSalaryCentsCompanies", company codes separated by commas; empty by
 // default).
 QStringList usdSalaryCentsCompanies();
 
