@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/calendar.h"
+#include "common/codereads.h"
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/textfield.h"
@@ -409,6 +410,54 @@ void f138diffrate()
         lastRate = time > 0 ? net / time : 0;
     }
     payemp().diffrate = fourdec((long double)c.m1rate - lastRate);
+}
+
+void f455qty(EarnLineValues& line, QString& amounttext)
+{
+    Context& c = ctx();
+    ensureAllowTables();
+    const bool knownCode = line.code >= 0 && line.code < int(c.allowtypes.size());
+    const QString type = knownCode ? c.allowtypes[std::size_t(line.code)] : QString();
+    const double coderate = knownCode ? c.allowrate[std::size_t(line.code)] : 0;
+    const bool automatic = is(c.p7flag4, "Y") && line.code != 0
+                           && (line.code == c.p7acode1 || line.code == c.p7acode2 || line.code == c.p7acode3 || line.code == c.p7acode4);
+    long double amount = line.amount;
+    if (line.qty > 99999) {
+        line.qty = 0;
+        line.code = 0;
+        amount = 0;
+    } else if (line.code == 200) {
+        amount = 0;
+    } else if (is(type, "C") || is(type, "L")) {
+        amount = (long double)line.qty * c.m1lrate;
+        line.rate = c.m1lrate;
+    } else if (is(type, "F")) {
+        line.rate = 0;
+    } else if (is(type, "R") && line.code == c.allowcode) {
+        amount = (long double)line.qty * payemp().diffrate;
+        line.rate = payemp().diffrate;
+    } else if (automatic) {
+        line.rate = coderate;
+    } else if (coderate == 0 || is(type, "I") || is(type, "G")) {
+        // the amount as entered
+    } else {
+        line.rate = coderate;
+        amount = line.qty == 0 ? 0 : (long double)line.qty * coderate;
+        if (is(type, "O") && line.qty != 0) {
+            amount *= c.hperate;
+            if (c.c2timehd != c.c2otimehd) {
+                if (c.c2hpday <= 0)
+                    dialogs().message(QStringLiteral("Please Correct Company Hours Per Day"));
+                else if (is(c.c2otimehd, "H"))
+                    amount /= c.c2hpday;
+                else
+                    amount *= c.c2hpday;
+            }
+        }
+    }
+    line.amount = cents(amount);
+    if (line.amount == 0)
+        amounttext.clear();
 }
 
 void d196whichmonth()

@@ -30,6 +30,17 @@ void d76calcrate(TextField* salarybox, TextField* ratebox);
 void d207fixsalrate();
 // diffrate := m1rate less the rate of the employee's last updated period of the viewed year.
 void f138diffrate();
+// One earnings line as f455qty values it: its code, quantity, amount as entered and rate.
+struct EarnLineValues {
+    int code = 0;
+    double qty = 0, amount = 0, rate = 0;
+};
+// Values one earnings line from its quantity by its code's type and rate (leave pay at the leave
+// rate, back-pay rate at the rate difference, overtime at the in-house rate in the unit of
+// overtime, ...); a quantity above 99999 wipes the line. The amount is rounded to cents; a zero
+// amount clears `amounttext`. Hours per day not above 0 with differing time units says "Please
+// Correct Company Hours Per Day" and leaves the overtime amount unconverted.
+void f455qty(EarnLineValues& line, QString& amounttext);
 // viewperiod := the period of the viewed tax year whose pay day is the company's pay date (the
 // first period of the year when none is).
 void d196whichmonth();

@@ -491,6 +491,71 @@ TEST_F(BasicPay, TakeOnSalaryAndRate)
     EXPECT_EQ(rate.text(), "15");
 }
 
+struct LineCase {
+    const char* what;
+    int code;
+    const char* type;
+    double coderate, qty, entered;
+    const char* timehd;
+    const char* otimehd;
+    double hpday;
+    double amount, rate;
+    int codeAfter;
+    bool message;
+};
+
+class EarnLine : public BasicPay, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(EarnLine, ValuedFromItsQuantity)
+{
+    const LineCase& l = GetParam();
+    qvtest::ScriptedDialogsGuard dialogs;
+    Context& c = ctx();
+    c.c2comp = c.allowtablescomp = QStringLiteral("ABC");   // the code tables are loaded
+    c.allowtypes.fill(QStringLiteral("T"));
+    c.allowrate.fill(0);
+    c.allowtypes[std::size_t(l.code % 400)] = QString::fromLatin1(l.type);
+    c.allowrate[std::size_t(l.code % 400)] = l.coderate;
+    c.m1lrate = 45.125;
+    c.hperate = 10;
+    payemp().diffrate = 1.5;
+    c.allowcode = 7;
+    c.p7flag4 = QStringLiteral("Y");
+    c.p7acode2 = 9;
+    c.c2timehd = QString::fromLatin1(l.timehd);
+    c.c2otimehd = QString::fromLatin1(l.otimehd);
+    c.c2hpday = l.hpday;
+    EarnLineValues line{l.code, l.qty, l.entered, -1};
+    QString text = QStringLiteral("typed");
+    f455qty(line, text);
+    EXPECT_DOUBLE_EQ(line.amount, l.amount) << l.what;
+    if (l.rate >= 0)
+        EXPECT_DOUBLE_EQ(line.rate, l.rate) << l.what;
+    EXPECT_EQ(line.code, l.codeAfter) << l.what;
+    EXPECT_EQ(text, l.amount == 0 ? QString() : QStringLiteral("typed")) << l.what;
+    EXPECT_EQ(dialogs->texts(), l.message ? QStringList{QStringLiteral("Please Correct Company Hours Per Day")} : QStringList())
+        << l.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EarnLine,
+    ::testing::Values(LineCase{"quantity too large", 5, "T", 2, 100000, 50, "D", "D", 8, 0, -1, 0, false},
+                      LineCase{"code 200", 200, "T", 2, 3, 50, "D", "D", 8, 0, -1, 200, false},
+                      LineCase{"leave pay", 5, "L", 2, 2, 0, "D", "D", 8, 90.25, 45.125, 5, false},
+                      LineCase{"cash in lieu (a half cent goes down)", 5, "C", 0, 1, 0, "D", "D", 8, 45.12, 45.125, 5, false},
+                      LineCase{"manual overtime", 5, "F", 2, 3, 33.333, "D", "D", 8, 33.33, 0, 5, false},
+                      LineCase{"back-pay rate", 7, "R", 0, 10, 0, "D", "D", 8, 15, 1.5, 7, false},
+                      LineCase{"another back-pay rate code", 8, "R", 0, 10, 12, "D", "D", 8, 12, -1, 8, false},
+                      LineCase{"automatic allowance", 9, "T", 5, 3, 12, "D", "D", 8, 12, 5, 9, false},
+                      LineCase{"no rate", 5, "T", 0, 3, 50, "D", "D", 8, 50, -1, 5, false},
+                      LineCase{"gratuity", 5, "G", 10, 3, 50, "D", "D", 8, 50, -1, 5, false},
+                      LineCase{"rate x quantity", 5, "T", 2.5, 4, 0, "D", "D", 8, 10, 2.5, 5, false},
+                      LineCase{"no quantity", 5, "T", 2.5, 0, 7, "D", "D", 8, 0, 2.5, 5, false},
+                      LineCase{"overtime in hours", 5, "O", 1.5, 4, 0, "D", "H", 8, 7.5, 1.5, 5, false},
+                      LineCase{"overtime in the same unit", 5, "O", 1.5, 4, 0, "H", "H", 8, 60, 1.5, 5, false},
+                      LineCase{"overtime in days", 5, "O", 1.5, 4, 0, "H", "D", 8, 480, 1.5, 5, false},
+                      LineCase{"no hours per day", 5, "O", 1.5, 4, 0, "D", "H", 0, 60, 1.5, 5, true}));
+
 class BasicPayDb : public qvtest::CompanyTest {
 protected:
     void SetUp() override
