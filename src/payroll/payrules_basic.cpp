@@ -349,10 +349,16 @@ void z45checkexemp()
         const bool onOrBeforeLast = end.year == last.year
                                     && (end.month < last.month || (end.month == last.month && end.day <= last.day));
         if (onOrBeforeLast) {
-            // The leaver code of the year of the last period end; a year without a letter leaves
-            // the employee as a leaver of no known year rather than of a wrong one.
-            const QString code = (end.year >= 2019) ? taxYearLetter(end.year) : QString();
-            c.m1exemp = code.isEmpty() ? QStringLiteral("J") : code;
+            // The leaver code of the year of the last period end. Years before 2019 keep the
+            // code "J"; a year beyond the table of letters has no code and never borrows an
+            // earlier year's: the employee is then a leaver of the current year ("E" below).
+            if (end.year < 2019) {
+                c.m1exemp = QStringLiteral("J");
+            } else {
+                const QString code = taxYearLetter(end.year);
+                if (!code.isEmpty())
+                    c.m1exemp = code;
+            }
         } else if (end.year < last.year) {
             const QString code = leaverCodeOfYear(end.year, end.month, c.c2country);
             if (!code.isEmpty())

@@ -163,7 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaverCase{"31/12/2010", "31/01/2011", "15/03/2009", "Zim", "9"},
                       LeaverCase{"31/12/2024", "31/01/2025", "15/10/2006", "Zim", "6"},
                       LeaverCase{"31/12/2024", "", "15/01/2025", "Zim", "E"},   // empty period end: the pay date
-                      LeaverCase{"31/12/2024", "31/01/2025", "12/15/2024", "Zim", "R"}));
+                      LeaverCase{"31/12/2024", "31/01/2025", "12/15/2024", "Zim", "R"},
+                      // a year the letters do not reach has no code of its own: a leaver by the period end
+                      LeaverCase{"31/12/2027", "31/01/2028", "15/11/2027", "Zim", "E"},
+                      LeaverCase{"31/12/2026", "31/01/2027", "15/11/2026", "Zim", "U"},
+                      LeaverCase{"31/12/2015", "31/01/2016", "15/11/2015", "Zim", "J"}));
 
 TEST_F(PayRules, PaymentMethodCaption)
 {

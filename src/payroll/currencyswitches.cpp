@@ -1,0 +1,71 @@
+// The employee's US$ account and the year-level currency switches.
+#include "payroll/currencyswitches.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/currency.h"
+#include "db/qvdtmscr.h"
+#include "payroll/payrun.h"
+
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+} // namespace
+
+void e164nostroamts()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select M1NSTACNT, M1NSTBANK, M1NSTBRANCH, M1NSTPMETHOD, M1NSTPCENT, M1NSTSAL "
+                                                    "from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
+                                     {c.c2comp, c.m1number});
+    const bool found = q.next();
+    e.m1nstacnt = found ? q.value(0).toString().trimmed() : QString();
+    e.m1nstbank = found ? q.value(1).toInt() : 0;
+    e.m1nstbranch = found ? q.value(2).toInt() : 0;
+    c.m1nstpmethod = found ? q.value(3).toString().trimmed() : QString();
+    if (c.m1nstpmethod.isEmpty())
+        c.m1nstpmethod = QStringLiteral("C");
+    if (is(c.p7flag122, "I")) {
+        if (is(c.p7flag123, "M"))
+            c.m1nstsal = found ? q.value(5).toDouble() : 0;
+        else if (is(c.p7flag123, "P"))
+            c.m1nstpcent = found ? q.value(4).toDouble() : 0;
+        else if (is(c.p7flag123, "B"))
+            c.m1nstpcent = c.p7nstamt;
+        if (is(c.p7flag123, "P") || is(c.p7flag123, "B"))
+            c.m1nstsal = double(b10cents((long double)c.m1nstpcent * c.netsal / 100));
+    }
+    if (c.pcentmode)
+        c.m1nstsal = double(b10cents((long double)c.netsal * c.p7nstamt / 100));
+}
+
+void e163twosem()
+{
+    Context& c = ctx();
+    const int y = c.viewyear;
+    c.twosem = y == 2019 || y == 2020 || y == 2022 || y == 2023 || y == 2024;
+}
+
+void e166zigflag()
+{
+    Context& c = ctx();
+    PayRun& r = payrun();
+    r.zigflag = QStringLiteral("N");
+    c.anyrows = QStringLiteral("N");
+    if (c.viewyear != 2024 || !is(c.zigused, "Y"))
+        return;
+    a169anyrtgs();
+    if (is(c.anyrows, "Y")) {
+        r.zigflag = QStringLiteral("Y");
+        return;
+    }
+    a171anycotots();
+    if (is(c.anycotots, "N") && !is(c.p7flag122, "A"))
+        r.zigflag = QStringLiteral("Y");
+}
+
+} // namespace qv
