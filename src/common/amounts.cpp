@@ -115,6 +115,24 @@ long double b08twodown(long double invalue)
     return static_cast<long double>(std::int64_t(t)) / 100.0L;
 }
 
+long double roundEven(long double invalue)
+{
+    ExtendedNearest mode;
+    std::int64_t r = 0;
+    if (!roundToInt64(invalue, r)) return invalue;
+    return static_cast<long double>(r);
+}
+
+long double pcentOf(long double base, long double percent)
+{
+    long double product = 0;
+    {
+        ExtendedNearest mode;
+        product = base * percent;
+    }
+    return roundEven(product) / 100.0L;
+}
+
 long double b04nstamt(long double invalue, long double rate)
 {
     long double out = invalue;

@@ -19,6 +19,11 @@ long double b10cents(long double invalue);
 long double b09fourdec(long double invalue);
 long double b11threedec(long double invalue);
 long double b08twodown(long double invalue);
+// Round(x): the nearest whole number, an exact half to the even one (extended precision); a value
+// that is not a number or is out of range is handed back as it is.
+long double roundEven(long double invalue);
+// A percentage of an amount as the contributions take it: Round(base x percent) / 100.
+long double pcentOf(long double base, long double percent);
 
 // ---- conversions at the rate of a period (local-currency units per US$) ----
 // A rate of 0, below 0, 1 or not a number converts one to one; the result is rounded to cents.

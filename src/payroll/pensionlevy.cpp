@@ -1,0 +1,115 @@
+#include "payroll/pensionlevy.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "payroll/payrun.h"
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+
+// The currency flag of the standard pension deduction code 90.
+QString pensionCodeFlag() { return ctx().dednusd[90]; }
+
+void clearAll(PayEmployee& e)
+{
+    e.m2pensione = e.m2pensionc = e.m2penue = e.m2penuc = 0;
+    e.pension2e = e.pension2c = 0;
+}
+
+// The first fund in the payroll's main currency.
+void firstFund(PayEmployee& e)
+{
+    const Context& c = ctx();
+    const QString flag90 = pensionCodeFlag();
+    if (is(c.q1flag72, "N") && !c.pcentmode) {
+        if (!is(flag90, "Y")) {
+            e.m2pensione = pcentOf(e.penbase, e.m2penpcent);
+            e.m2pensionc = pcentOf(e.penbase, c.c2pensc);
+        }
+        return;
+    }
+    if (is(e.penscheme, "2"))
+        return;
+    if ((!is(flag90, "Y") || c.usdmode) && (c.c2pense > 0 || c.c2pensc > 0)) {
+        e.m2pensione = pcentOf(e.penbase, c.c2pense);
+        e.m2pensionc = pcentOf(e.penbase, c.c2pensc);
+    }
+}
+
+// The second fund (its amounts are cleared only by the age rule and the end step).
+void secondFund(PayEmployee& e)
+{
+    const Context& c = ctx();
+    if (is(e.penscheme, "1"))
+        return;
+    if (c.pension2ratea > 0 || c.pension2rateb > 0) {
+        e.pension2e = pcentOf(e.penbase, c.pension2ratea);
+        e.pension2c = pcentOf(e.penbase, c.pension2rateb);
+    }
+}
+
+// The NSSA taken off the first fund, then the first fund's US$ contributions.
+void nssaOffAndUsd(PayEmployee& e)
+{
+    const Context& c = ctx();
+    if ((is(c.c2nssap, "Y") || is(c.c2nssap, "B")) && c.c2pense > 0 && is(c.q1flag72, "Y")) {
+        e.m2pensione -= e.m2nssae;
+        e.m2pensionc -= e.m2nssac;
+        if (e.m2pensione < 0) e.m2pensione = 0;
+        if (e.m2pensionc < 0) e.m2pensionc = 0;
+    }
+    const QString flag90 = pensionCodeFlag();
+    if (!((c.m1nstsal > 0 && c.bothmode && !is(flag90, "N")) || c.pcentmode))
+        return;
+    long double base = c.pcentmode ? (long double)c.m1nstsal : (is(flag90, "Y") ? e.usdpenbase : (long double)c.m1nstsal);
+    if (is(c.p7flag41, "Y") && c.m1stime != 0)
+        base -= e.usdshortamt;
+    e.m2penue = pcentOf(base, is(c.q1flag72, "N") ? e.m2penpcent : (long double)c.c2pense);
+    e.m2penuc = pcentOf(base, c.c2pensc);
+}
+
+} // namespace
+
+void d191pension()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    if (c.empage > 64 && is(c.q1flag104, "Y")) {
+        clearAll(e);
+    } else if (is(c.c2autopension, "Y") && is(c.m1penfl, "Y") && !is(e.penscheme, "N")) {
+        e.m2pensione = e.m2pensionc = e.m2penue = e.m2penuc = 0;
+        firstFund(e);
+        secondFund(e);
+        nssaOffAndUsd(e);
+    }
+
+    e.pentotal = e.m2pensione + e.pension2e;
+    if (c.yr2020on && c.c3crossrate > 0 && ((c.bothmode && is(c.taxcurrency, "U")) || c.pcentmode))
+        e.pentotal = b10cents(e.pentotal / (long double)c.c3crossrate);
+    if (is(c.m1penfl, "N") || is(c.c2autopension, "Z")) {
+        clearAll(e);
+        return;
+    }
+    e.m2pensione = b10cents(e.m2pensione);
+    e.m2pensionc = b10cents(e.m2pensionc);
+    e.pension2e = b10cents(e.pension2e);
+    e.pension2c = b10cents(e.pension2c);
+}
+
+long double a339aidslevy(long double amount)
+{
+    long double levy = 0;
+    levy = b10cents(amount * 3.0L / 100.0L);
+    return levy;
+}
+
+long double a341aidspart(long double amount)
+{
+    const long double base = amount / 1.03L;
+    return b10cents(amount - base);
+}
+
+} // namespace qv
