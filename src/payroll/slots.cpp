@@ -394,7 +394,7 @@ void f241newearn()
         PayEmployee::EarnSlot& s = e.earnslots[size_t(i)];
         if (s.code > 0 && s.code == c.allowcode && s.code != 3) clearEarnSlot(s);
     }
-    if (const int i = takeEarnSlot()) e.newslot = i;
+    e.newslot = takeEarnSlot();
 }
 
 void f242usdstearn()
@@ -405,7 +405,7 @@ void f242usdstearn()
         PayEmployee::EarnSlot& s = e.earnslots[size_t(i)];
         if (s.code > 0 && s.code == c.allowcode && s.code != 116) clearEarnSlot(s);
     }
-    if (const int i = takeEarnSlot()) e.newusdslot = i;
+    e.newusdslot = takeEarnSlot();
 }
 
 void f246zeroiseallow()
@@ -721,6 +721,7 @@ void f242newdedn()
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
+    e.newdednslot = 0;
     for (int i = 1; i <= 20; ++i) {
         PayEmployee::DednSlot& s = e.dednslots[size_t(i)];
         if (s.code != 0) continue;

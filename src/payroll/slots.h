@@ -31,7 +31,7 @@ void f237storeallow();
 // The COLA line: colaamount := cents(g1gcolaamt x daysworked), put in as code q1gcola when above 0.
 void f247gcola();
 // Replaces the code's line: clears every slot holding allowcode (code 3 excepted), then takes the
-// lowest free slot with rowamount and rowqty; newslot (0 when full).
+// lowest free slot with rowamount and rowqty; newslot (0 when the table is full).
 void f241newearn();
 // As f241newearn, clearing only slots 11-20 and sparing code 116; newusdslot.
 void f242usdstearn();

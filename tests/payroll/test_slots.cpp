@@ -120,9 +120,14 @@ TEST_F(Slots, AddingReplacesTheCodeExceptShortTimeAndKeptLinesAreDropped)
 
     // A full table adds nothing.
     for (int i = 1; i <= 20; ++i) payemp().earnslots[size_t(i)].code = 100 + i;
-    payemp().newslot = 0;
+    payemp().newslot = 5;
     add(60, 1);
     EXPECT_EQ(payemp().newslot, 0);
+    for (int i = 1; i <= 20; ++i) payemp().dednslots[size_t(i)].code = 100 + i;
+    payemp().newdednslot = 5;
+    ctx().dedncode = 60;
+    f242newdedn();
+    EXPECT_EQ(payemp().newdednslot, 0);
 }
 
 TEST_F(Slots, UsdShortTimeLineClearsOnlyTheUpperSlots)
@@ -374,21 +379,27 @@ TEST_F(Slots, EarningsSummaryByCurrency)
     c.allowtypes[42] = QStringLiteral("P");
     c.allowusd[42] = QStringLiteral("Y");
     c.allowtypes[43] = QStringLiteral("O");
+    c.allowtypes[44] = QStringLiteral("L");
+    c.allowusd[44] = QStringLiteral("Y");
+    c.allownecflag[30] = QStringLiteral("Y");
+    c.seccom = true;
     c.c3crossrate = 20;
     addEarn(1, 30, 100);
     addEarn(2, 40, 50);
     addEarn(3, 41, 25);
     addEarn(4, 42, 10);
     addEarn(5, 43, 60, 4);
+    insertRow(QStringLiteral("QVEARN"), {{"E2COMP", QStringLiteral("ABC")}, {"E2NUMBER", QStringLiteral("00001")}, {"E2SEQ", 6},
+                                         {"E2ALLOW", 44}, {"E2AMT", 30.0}, {"E2NTSAMT", 30.0}});
     c.m1days = 22;
     c.m1stime = 0;
     const struct {
         bool both;
         const char *usdearn, *zwgearn, *zwgshare, *usdshare, *zwgforusd, *usdbackpay;
-        double usdtotal, xmas, backpay;
+        double usdtotal, xmas, backpay, leave, zwgleave, usdleave, neczwg, necmixed;
     } cases[] = {
-        {true, "Y", "Y", "N", "N", "Y", "Y", 85, 25, 200},
-        {false, "N", "Y", "Y", "N", "X", "N", 0, 0, 10},
+        {true, "Y", "Y", "N", "N", "Y", "Y", 115, 25, 200, 600, 0, 30, 100, 0},
+        {false, "N", "Y", "Y", "N", "X", "N", 0, 0, 10, 30, 30, 0, 0, 100},
     };
     for (const auto& k : cases) {
         c.bothmode = k.both;
@@ -405,9 +416,35 @@ TEST_F(Slots, EarningsSummaryByCurrency)
         EXPECT_DOUBLE_EQ(e.usdxmastotal, k.xmas) << k.both;
         EXPECT_DOUBLE_EQ(e.backpaytotal, k.backpay) << k.both;
         EXPECT_DOUBLE_EQ(e.daysworked, 26) << k.both;
+        EXPECT_DOUBLE_EQ(e.leavepaytotal, k.leave) << k.both;
+        EXPECT_DOUBLE_EQ(e.zwgleavepaytotal, k.zwgleave) << k.both;
+        EXPECT_DOUBLE_EQ(e.usdleavepaytotal, k.usdleave) << k.both;
+        EXPECT_DOUBLE_EQ(e.necearnzwg, k.neczwg) << k.both;
+        EXPECT_DOUBLE_EQ(e.necearnmixed, k.necmixed) << k.both;
         EXPECT_EQ(e.zwgcodecount, 2) << k.both;
-        EXPECT_EQ(e.usdcodecount, 3) << k.both;
+        EXPECT_EQ(e.usdcodecount, 4) << k.both;
     }
+}
+
+TEST_F(Slots, ColaLineIsMadeAgainFromTheGradeRate)
+{
+    Context& c = ctx();
+    c.q1flag26 = QStringLiteral("Y");
+    c.q1flag29 = QStringLiteral("Y");
+    c.q1gcola = 46;
+    c.g1gcolaamt = 2.5;
+    c.m1stime = 0;
+    addEarn(1, 46, 999);
+    addEarn(2, 30, 100);
+    f237storeallow();
+    EXPECT_EQ(slotCodes(), (std::vector<int>{30, 46}));
+    EXPECT_DOUBLE_EQ(payemp().earnslots[2].amount, 55);
+    EXPECT_DOUBLE_EQ(payemp().colaamount, 55);
+    // Kept as entered when the line is not made again.
+    c.q1flag29 = QStringLiteral("N");
+    f237storeallow();
+    EXPECT_EQ(slotCodes(), (std::vector<int>{46, 30}));
+    EXPECT_DOUBLE_EQ(payemp().colaamount, 999);
 }
 
 TEST_F(Slots, ColaDeductionsIntoSlotsOrRows)
