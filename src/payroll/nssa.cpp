@@ -280,6 +280,21 @@ void a300maxnssa()
 
 // ---- the calculation ------------------------------------------------------------------------
 
+std::vector<NssaSlot> loadedNssaSlots()
+{
+    const PayEmployee& e = payemp();
+    std::vector<NssaSlot> lines;
+    for (int i = 1; i <= e.earnslotcount && i <= 20; ++i) {
+        const PayEmployee::EarnSlot& s = e.earnslots[size_t(i)];
+        lines.push_back({s.code, s.amount, s.quantity});
+    }
+    return lines;
+}
+
+void d185calcnssa() { d185calcnssa(loadedNssaSlots()); }
+void d187nssaamounts() { d187nssaamounts(loadedNssaSlots()); }
+void f234nssaallows() { f234nssaallows(loadedNssaSlots()); }
+
 void d185calcnssa(NssaSlots lines)
 {
     calcNssa([lines] { f234nssaallows(lines); });

@@ -16,6 +16,7 @@
 // NssaSlot (slot 1 first; at most 20 are read).
 #include <QString>
 #include <span>
+#include <vector>
 
 namespace qv {
 
@@ -38,16 +39,22 @@ void a300maxnssa();
 // The ceilings of the tax years before 2013 (a300maxnssa calls it).
 void a301nanssa();
 
-// The NSSA of the current employee.
+// The NSSA of the current employee. Without a list the employee's loaded earnings slots
+// (payemp().earnslots, f237storeallow) are read.
+void d185calcnssa();
 void d185calcnssa(NssaSlots lines);
 // Earnings, ceiling and US$ share, then the rounding step.
+void d187nssaamounts();
 void d187nssaamounts(NssaSlots lines);
 // Employee and employer shares, their currencies and rounding.
 void d188roundnssa();
 // The plain employee / employer split of the rounding step.
 void d189nssafirstpart();
 // nssaallow, nssaallowloc, nssaallowusd from the earnings slots.
+void f234nssaallows();
 void f234nssaallows(NssaSlots lines);
+// The loaded earnings slots of the current employee as the NSSA rules read them.
+std::vector<NssaSlot> loadedNssaSlots();
 // Adds one slot to the NSSA-able allowances.
 void f236accumallow(const NssaSlot& slot);
 

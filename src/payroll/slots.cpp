@@ -126,6 +126,8 @@ void resetEarnSummary()
     e.earntotal = 0;
     e.zwgcodecount = e.usdcodecount = e.loadedcount = 0;
     e.colaamount = 0;
+    // The NSSA-able allowances that the NSSA rules add up from these slots start afresh too.
+    e.nssaallow = e.nssaallowloc = e.nssaallowusd = 0;
     e.earnslotcount = 0;
     for (auto& s : e.earnslots) clearEarnSlot(s);
 }

@@ -278,6 +278,26 @@ TEST_F(Nssa, AllowanceLinesByCurrency)
     EXPECT_DOUBLE_EQ(double(e.nssaallow), 30);
 }
 
+// Without a list the rules read the employee's loaded earnings slots, 1 up to the count.
+TEST_F(Nssa, TheLoadedEarningsSlotsAreTheDefaultLines)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    c.m1salary = 500;
+    e.earnslots[1].code = 30;
+    e.earnslots[1].amount = 450;
+    e.earnslots[2].code = 33;
+    e.earnslots[2].amount = 100;
+    e.earnslots[3].code = 30;   // beyond the count: not loaded for this employee
+    e.earnslots[3].amount = 1000;
+    e.earnslotcount = 2;
+    f234nssaallows();
+    EXPECT_DOUBLE_EQ(double(e.nssaallow), 550);
+    d185calcnssa();
+    EXPECT_EQ(e.nssaallowflag, Y);
+    EXPECT_DOUBLE_EQ(double(e.m2nssai), 1050);
+}
+
 TEST_F(Nssa, BothCurrenciesSplitByTheUsdShare)
 {
     Context& c = ctx();
