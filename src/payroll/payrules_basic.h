@@ -2,7 +2,9 @@
 // Pay rules run for every loaded employee: days worked, the employee's currency switches, the
 // salary or wage on loading (with the minimum wage of the grade), salary and rate reconciled
 // through the days, and the leaver code from the end date. They work on the context's
-// current-employee record and company values.
+// current-employee record and company values. The period's basic pay is in basicpay.h, the US$
+// account and year-level currency switches in currencyswitches.h, the month-to-date reads and
+// earlier-leaver filters in mtdreads.h, the US$ periods of the tax year in usdperiods.h.
 #include <QString>
 
 namespace qv {
