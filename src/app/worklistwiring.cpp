@@ -4,6 +4,7 @@
 #include "codes/paypoints.h"
 #include "codes/pptreporttotals.h"
 #include "common/worktables.h"
+#include "payroll/mtdreads.h"
 
 namespace qv {
 
@@ -14,6 +15,10 @@ void installWorkListServices()
     // run then goes on with the totals entry only, and nothing is written back for its pay points.
     s.e00readppts = [] { e00readppts(); };
     s.e04updateppt = [] { e04updateppt(); };
+    // The month-to-date steps of one employee: the standard-deductions listing and the earnings
+    // check for the chosen allowance code.
+    s.f10readstd = [] { f10readstd(); };
+    s.f13readearn = [] { f13readearn(); };
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // company's pay-point table and writes its totals back to QVPPT, on a real company database with
 // a second company beside it.
 #include "app/worklistwiring.h"
+#include "payroll/payrun.h"
 
 #include "codes/pptreporttotals.h"
 #include "common/companytest.h"
@@ -90,4 +91,22 @@ TEST_F(WorkListWiring, PayPointsNobodyIsListedInAreClearedBack)
     EXPECT_EQ(ppt("XYZ", "  1"), QStringLiteral("Y 5"));
 }
 
+// The earnings listing: each current employee of the company with a line of the chosen code is
+// marked, once; the other company's lines count for nobody.
+TEST_F(WorkListWiring, EarningsListingMarksTheHoldersOfTheChosenCode)
+{
+    qv::installWorkListServices();
+    ASSERT_TRUE(qv::workListServices().f10readstd);
+    exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT) values ('ABC', '    1', 1, 5, 10)"));
+    exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT) values ('ABC', '    1', 2, 5, 20)"));
+    exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT) values ('ABC', '    2', 1, 6, 10)"));
+    exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT) values ('XYZ', '    2', 1, 5, 10)"));
+    qv::payrun().chosencode = 5;
+    qv::ctx().printcount = 0;
+    qv::worklistvars().readmode = QStringLiteral("A");
+    qv::f01readmaster();
+    EXPECT_EQ(qv::ctx().printcount, 1);
+}
+
 } // namespace
+
