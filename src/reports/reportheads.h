@@ -64,7 +64,12 @@ struct ReportVars {
     QString amountscaption, convcaption, daysleftcaption;
     QString logoflag = QStringLiteral("N");
     QString amountmask;
-    QString costorder = QStringLiteral("N"), printsalary = QStringLiteral("N"), fdsfilter;
+    // Options of the Common Reports boxes that the preparers read ("Y"/"N").
+    QString costorder = QStringLiteral("N");        // "Cost by Pay Point Order"
+    QString printsalary = QStringLiteral("N");      // "Print Cents" / "Print Normal Salary"
+    QString printstaffnopaye = QStringLiteral("N");
+    QString ppttotals = QStringLiteral("N");        // "Excel Pay Point Totals"
+    QString fdsfilter;                              // "A", "M", "P" or "" (no filter)
     // The last output and its result (for callers and tests): "F", "P", "E" or "" when none ran.
     QString lastoutput;
 };

@@ -340,6 +340,8 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, double sca
             f.setPointSizeF(it.font.pointSize);
             f.setBold(it.font.bold);
             f.setItalic(it.font.italic);
+            // No ligatures: every character stays a character of its own in the PDF text.
+            f.setStyleStrategy(QFont::PreferNoShaping);
             painter.setFont(f);
             painter.setPen(Qt::black);
             const int h = it.alignment == 1 ? Qt::AlignRight : it.alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
