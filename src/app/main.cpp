@@ -20,6 +20,7 @@
 #include "platform/folders.h"
 #include "screens/codes/codescreens.h"
 #include "screens/common/guidialogs.h"
+#include "screens/reports/previewdialog.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     qv::installWorkListServices();              // the pay-point table of the work-list runs
     qv::installAppScreens();                    // the database repair screens
     qv::installCodeScreens();                   // the code and tax table screens
+    qv::installReportPreview();                 // the preview window of the reports
     int result = 0;
     {
         qv::Tqvinitial start;                   // the start screen, the main form

@@ -4,7 +4,6 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
-#include "db/table.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/spreadsheet.h"
@@ -12,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 
 namespace qv {
@@ -29,21 +27,6 @@ bool reportIfOpen(const QString& file)
 std::unique_ptr<Tqvexcelstd>& formPtr() { return currentSession().excelForm(); }
 
 QString& lastExcelRep() { return currentSession().lastExcelReport(); }
-
-QString cellValue(const ExcelStdCell& cell, Table* dataSet)
-{
-    if (cell.value) return cell.value();
-    if (!cell.field.isEmpty() && dataSet) return dataSet->field(cell.field).asString();
-    return cell.text;
-}
-
-QByteArray line(const std::vector<ExcelStdCell>& cells, Table* dataSet)
-{
-    QStringList fields;
-    for (const ExcelStdCell& cell : cells)
-        if (cell.enabled) fields << cellValue(cell, dataSet);
-    return (csvLine(fields) + QStringLiteral("\r\n")).toUtf8();
-}
 
 } // namespace
 
@@ -115,26 +98,6 @@ Tqvexcelstd& createqvexcelstd()
 Tqvexcelstd* qvexcelstd() { return formPtr().get(); }
 
 QString excelrep() { return lastExcelRep(); }
-
-void b300writeexcel()
-{
-    // The form goes when this routine ends, whatever happens.
-    std::unique_ptr<Tqvexcelstd> form = std::move(formPtr());
-    if (!form) throw ExportError(QStringLiteral("There is no Standard Excel Input File to write"));
-    const int report = ctx().reportno;
-    ExcelStdLayout& layout = (report == 23 || report == 24) ? form->QuickRep3 : (report == 1 || report == 21) ? form->QuickRep2 : form->QuickRep1;
-    lastExcelRep() = layout.name;
-
-    const QString path = vars().outfilepath;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw ExportError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
-    file.write(line(layout.title, layout.dataSet));
-    if (Table* rows = layout.dataSet) {
-        rows->ensureOpen();
-        for (rows->first(); !rows->eof(); rows->next()) file.write(line(layout.detail, rows));
-    }
-    if (!file.commit()) throw ExportError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString());
-}
 
 void b330writeword()
 {

@@ -33,8 +33,9 @@ QString e220ConvertXLSXtoCSV(const QString& xlsxFilePath);
 // ---- the standard input form ("Create Standard Excel Input File ") ----
 // The input templates that the Excel screen writes: three layouts, each a heading line and one
 // detail line per row of its data set, written as a comma-separated file. The caller creates the
-// form, fills the cells of its layouts and hands it to b300writeexcel, which writes one layout
-// and frees the form.
+// form, fills the cells of its layouts and hands it to b300writeexcel (reports/excelstd.h: it
+// writes through the report engine's spreadsheet output), which writes one layout and frees the
+// form.
 
 // A cell of a line: the value worked out for the row in hand when `value` is set, else the field
 // `field` of the layout's data set when one is named, else the fixed text. A cell that is switched
@@ -79,13 +80,6 @@ private:
     QString message_;
 };
 
-// Writes one layout of the form to vars().outfilepath as a comma-separated file (CRLF line ends,
-// fields with commas, quotes or line breaks in double quotes): QuickRep3 for report numbers 23
-// and 24, QuickRep2 for 1 and 21, QuickRep1 for any other (ctx().reportno). The layout written
-// becomes excelrep(). The form is freed in every case; when there is no form or the file cannot
-// be written, ExportError reaches the caller (a failed write leaves the file as it was), and
-// an error while the data set is read reaches it as it is.
-void b300writeexcel();
 // The name of the layout b300writeexcel last wrote ("" before the first).
 QString excelrep();
 

@@ -1,5 +1,6 @@
 // The main of every test binary, then GoogleTest. The screens' tests get an offscreen
-// QApplication; every other test binary a QCoreApplication, so that the engine is shown to need no
+// QApplication, the report engine's an offscreen QGuiApplication (fonts and painting, no
+// widgets); every other test binary a QCoreApplication, so that the engine is shown to need no
 // widgets. Each test runs in a session of its own: the current session (db/dbsession.h,
 // common/session.h) is ended before and after every test, so the next use begins a fresh one.
 #include "db/dbsession.h"
@@ -11,6 +12,9 @@
 #ifdef QUORIN_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
+#elif defined(QUORIN_TEST_GUI)
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -1,0 +1,145 @@
+#include "reports/reportoutput.h"
+
+#include "common/session.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <map>
+#include <set>
+
+namespace qv::rep {
+
+namespace {
+
+struct ViewerSlot {
+    std::unique_ptr<ReportViewer> viewer;
+};
+
+ViewerSlot& slot() { return currentSession().kept<ViewerSlot>(); }
+
+} // namespace
+
+void setReportViewer(std::unique_ptr<ReportViewer> viewer) { slot().viewer = std::move(viewer); }
+
+ReportViewer* reportViewer() { return slot().viewer.get(); }
+
+bool previewDocument(const Document& doc, int zoomPercent)
+{
+    ReportViewer* v = reportViewer();
+    if (!v) return false;
+    v->preview(doc, zoomPercent);
+    return true;
+}
+
+void paintDocument(QPagedPaintDevice& device, const Document& doc)
+{
+    device.setPageSize(QPageSize(QSizeF(doc.page.width, doc.page.height), QPageSize::Point, QString(), QPageSize::ExactMatch));
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&device);
+    const double scale = device.logicalDpiX() / 72.0;
+    for (int i = 0; i < int(doc.pages.size()); ++i) {
+        if (i > 0) device.newPage();
+        paintPage(painter, doc, i, scale);
+    }
+    painter.end();
+}
+
+bool writePdf(const Document& doc, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Quorin"));
+        paintDocument(writer, doc);
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QByteArray toCp1252(const QString& text)
+{
+    // The characters of 0x80..0x9F; 0 where the code page has none.
+    static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(char(u));
+            continue;
+        }
+        char c = '?';
+        for (int i = 0; i < 32; ++i)
+            if (high[i] && high[i] == u) {
+                c = char(0x80 + i);
+                break;
+            }
+        out.append(c);
+    }
+    return out;
+}
+
+QByteArray csvBytes(const Document& doc)
+{
+    // Columns: every distinct left position of a text of the document, left to right.
+    std::set<double> lefts;
+    // Lines: every printed band, and within it every distinct height of its texts.
+    std::map<std::pair<int, double>, std::vector<const PageItem*>> rows;
+    for (const Page& p : doc.pages)
+        for (const PageItem& it : p.items) {
+            if (it.kind != PageItem::Kind::Text) continue;
+            lefts.insert(it.rect.left());
+            rows[{it.row, it.rect.top()}].push_back(&it);
+        }
+    std::map<double, int> column;
+    for (double l : lefts) column.emplace(l, int(column.size()));
+    QByteArray out;
+    for (const auto& [row, items] : rows) {
+        std::vector<QString> cells(column.size());
+        for (const PageItem* it : items) {
+            QString& cell = cells[size_t(column[it->rect.left()])];
+            cell += it->text;
+        }
+        QString line;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (i) line += QLatin1Char(',');
+            line += QLatin1Char('"') + cells[i] + QLatin1Char('"');
+        }
+        out += toCp1252(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+bool writeCsv(const Document& doc, const QString& path, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    file.write(csvBytes(doc));
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace qv::rep

@@ -1,0 +1,48 @@
+#pragma once
+// Where a filled report goes: the preview (through a viewer that the program installs: the
+// preview dialog of the screens; tests install their own, so no window is needed), a printer or
+// PDF writer (painted with QPainter), or a comma-separated file in the established spreadsheet
+// form: code page 1252, every cell in double quotes (no escaping), one line per printed row (each height of a band's texts a line of
+// its own) and
+// one column per distinct horizontal position of the report, CR LF line ends.
+#include "reports/reportrender.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QPagedPaintDevice;
+
+namespace qv::rep {
+
+// Shows a filled report. preview() returns when the operator has closed it.
+class ReportViewer {
+public:
+    virtual ~ReportViewer() = default;
+    virtual void preview(const Document& doc, int zoomPercent) = 0;
+};
+
+// The viewer of the current session (common/session.h); nullptr until one is installed. A
+// preview without a viewer shows nothing and is reported as not shown.
+void setReportViewer(std::unique_ptr<ReportViewer> viewer);
+ReportViewer* reportViewer();
+// Previews through the installed viewer; false when there is none.
+bool previewDocument(const Document& doc, int zoomPercent);
+
+// Paints every page of the document on a paged device (printer, PDF writer), a new page between
+// pages. The device's page size is set to the document's.
+void paintDocument(QPagedPaintDevice& device, const Document& doc);
+
+// Writes the document as a PDF file. False with the reason in `error` when the file cannot be
+// written; a failed write leaves no file of that name.
+bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+
+// The text in code page 1252 (characters it lacks become "?").
+QByteArray toCp1252(const QString& text);
+
+// The spreadsheet form of a document (see above).
+QByteArray csvBytes(const Document& doc);
+// Writes it; false with the reason when the file cannot be written (nothing is left behind).
+bool writeCsv(const Document& doc, const QString& path, QString* error = nullptr);
+
+} // namespace qv::rep

@@ -1,0 +1,263 @@
+// The report engine itself: layouts as data, paging with group bands, sums and counts, and the
+// outputs (PDF read back with pdftotext, CSV byte for byte, the replaceable viewer).
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+
+#include "reports/pdftext.h"
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv::rep;
+
+namespace {
+
+// A stock list: page heading, one group per letter, a detail line per item (the amount again in
+// a "negative" column only when below 0), group footers with count and sum, a summary.
+struct StockList {
+    MemoryRows rows{{QStringLiteral("grp"), QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("amt")}};
+    Layout layout{QStringLiteral("QuickRep1")};
+
+    StockList(int inA, int inB)
+    {
+        for (int i = 1; i <= inA; ++i)
+            rows.append({QStringLiteral("A"), QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Item %1").arg(i), 1000.5 * i});
+        for (int i = 1; i <= inB; ++i)
+            rows.append({QStringLiteral("B"), QStringLiteral("B%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Thing %1").arg(i), i == 2 ? -7.25 : 2.0});
+        layout.title = QStringLiteral("Stock List");
+        layout.page.width = 400;
+        layout.page.height = 220;
+        layout.page.leftMargin = layout.page.rightMargin = layout.page.topMargin = layout.page.bottomMargin = 10;
+        layout.rows = &rows;
+        Band& ph = layout.addBand(QStringLiteral("ph"), BandKind::PageHeader, 20);
+        ph.add(Element::label(QStringLiteral("qrltitle"), 0, 0, QStringLiteral("Stock List")));
+        Element pn = Element::label(QStringLiteral("qrlpage"), 300, 0, QStringLiteral("Page "));
+        pn.kind = ElementKind::PageNumber;
+        ph.add(pn);
+        Band& grp = layout.addBand(QStringLiteral("dtbgrp"), BandKind::GroupHeader, 16);
+        grp.groupField = QStringLiteral("grp");
+        grp.add(Element::label(QStringLiteral("qrlgroup"), 0, 0, QStringLiteral("Group")));
+        grp.add(Element::text(QStringLiteral("qrdgrp"), 60, 0, QStringLiteral("grp")));
+        Band& det = layout.addBand(QStringLiteral("det"), BandKind::Detail, 14);
+        det.add(Element::text(QStringLiteral("qrdcode"), 10, 0, QStringLiteral("code"), 50));
+        det.add(Element::text(QStringLiteral("qrdname"), 70, 0, QStringLiteral("name"), 100));
+        det.add(Element::number(QStringLiteral("qrdamt"), 200, 0, QStringLiteral("amt"), QStringLiteral("#,##0.00"), 80));
+        det.add(Element::number(QStringLiteral("qrdneg"), 300, 0, QStringLiteral("amt"), QStringLiteral("#,##0.00"), 80)
+                    .when([](const RowSource& r) { return r.value(QStringLiteral("amt")).toDouble() < 0; }));
+        Band& gft = layout.addBand(QStringLiteral("gft"), BandKind::GroupFooter, 16);
+        gft.footerOf = QStringLiteral("dtbgrp");
+        gft.add(Element::label(QStringLiteral("qrlgtot"), 10, 0, QStringLiteral("Group Total")));
+        Element cnt = Element::count(QStringLiteral("qrcgrp"), 100, 0, 80);
+        cnt.caption = QStringLiteral("Items ");
+        gft.add(cnt);
+        gft.add(Element::sum(QStringLiteral("qrsgrp"), 200, 0, QStringLiteral("amt"), QStringLiteral("#,##0.00"), 80));
+        Band& sum = layout.addBand(QStringLiteral("sum"), BandKind::Summary, 30);
+        sum.add(Element::label(QStringLiteral("qrltot"), 10, 0, QStringLiteral("Grand Total")));
+        sum.add(Element::count(QStringLiteral("qrcall"), 100, 0, 80));
+        sum.add(Element::sum(QStringLiteral("qrsall"), 200, 0, QStringLiteral("amt"), QStringLiteral("#,##0.00"), 80));
+        sum.add(Element::label(QStringLiteral("qrlend"), 10, 14, QStringLiteral("End of Report")));
+    }
+};
+
+QString amountA(int i) { return QString::number(i * 1000.5, 'f', 2).replace(QRegularExpression(QStringLiteral("^(\\d+)(\\d{3})\\.")), QStringLiteral("\\1,\\2.")); }
+
+QStringList itemLines(int from, int to)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << QStringLiteral("A%1 Item %2 %3").arg(i, 2, 10, QLatin1Char('0')).arg(i).arg(amountA(i));
+    return out;
+}
+
+class RecordingViewer : public ReportViewer {
+public:
+    explicit RecordingViewer(int* calls, int* zoom, int* pages) : calls_(calls), zoom_(zoom), pages_(pages) {}
+    void preview(const Document& doc, int zoomPercent) override
+    {
+        ++*calls_;
+        *zoom_ = zoomPercent;
+        *pages_ = int(doc.pages.size());
+    }
+
+private:
+    int *calls_, *zoom_, *pages_;
+};
+
+} // namespace
+
+TEST(ReportEngine, PagesBreakWithinAGroupUnderItsRepeatedHeader)
+{
+    StockList s(12, 2);
+    const Document doc = render(s.layout);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    // 180 points below the page heading: the group header and eleven rows fit on page 1.
+    QStringList page1{QStringLiteral("Stock List Page 1"), QStringLiteral("Group A")};
+    page1 << itemLines(1, 11);
+    EXPECT_EQ(pageLines(doc, 0), page1);
+    QStringList page2{QStringLiteral("Stock List Page 2"), QStringLiteral("Group A")};
+    page2 << itemLines(12, 12);
+    page2 << QStringLiteral("Group Total Items 12 78,039.00") << QStringLiteral("Group B")
+          << QStringLiteral("B01 Thing 1 2.00") << QStringLiteral("B02 Thing 2 -7.25 -7.25")
+          << QStringLiteral("Group Total Items 2 -5.25") << QStringLiteral("Grand Total 14 78,033.75")
+          << QStringLiteral("End of Report");
+    EXPECT_EQ(pageLines(doc, 1), page2);
+}
+
+TEST(ReportEngine, PageChangePerGroupAndHeadersNotRepeated)
+{
+    struct Case {
+        bool forceNewPage, reprint;
+        std::vector<QString> firstLineOfPage;   // the line after the page heading, per page
+    };
+    const Case cases[] = {
+        {true, true, {QStringLiteral("Group A"), QStringLiteral("Group A"), QStringLiteral("Group B")}},
+        {false, false, {QStringLiteral("Group A"), QStringLiteral("A12 Item 12 12,006.00")}},
+        {true, false, {QStringLiteral("Group A"), QStringLiteral("A12 Item 12 12,006.00"), QStringLiteral("Group B")}},
+    };
+    for (const Case& c : cases) {
+        StockList s(12, 2);
+        s.layout.band(QStringLiteral("dtbgrp")).forceNewPage = c.forceNewPage;
+        s.layout.band(QStringLiteral("dtbgrp")).reprintOnNewPage = c.reprint;
+        const Document doc = render(s.layout);
+        ASSERT_EQ(doc.pages.size(), c.firstLineOfPage.size()) << c.forceNewPage << c.reprint;
+        for (size_t p = 0; p < doc.pages.size(); ++p) {
+            const QStringList lines = pageLines(doc, int(p));
+            ASSERT_GE(lines.size(), 2);
+            EXPECT_EQ(lines[0], QStringLiteral("Stock List Page %1").arg(p + 1));
+            EXPECT_EQ(lines[1], c.firstLineOfPage[p]) << "page " << p + 1;
+        }
+    }
+    // A forced page change never leaves an empty first page.
+    StockList small(2, 1);
+    small.layout.band(QStringLiteral("dtbgrp")).forceNewPage = true;
+    const Document doc = render(small.layout);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    EXPECT_EQ(pageLines(doc, 0)[1], QStringLiteral("Group A"));
+    EXPECT_EQ(pageLines(doc, 1)[1], QStringLiteral("Group B"));
+}
+
+TEST(ReportEngine, SwitchesMasksAndPositionsSetAtRunTime)
+{
+    StockList s(2, 0);
+    s.layout.show(QStringLiteral("qrdname"), false);              // a column left out
+    s.layout.element(QStringLiteral("qrdamt")).mask = QStringLiteral("#,##0");
+    s.layout.element(QStringLiteral("qrsall")).mask = QStringLiteral("#,##0");
+    s.layout.element(QStringLiteral("qrlend")).caption = QStringLiteral("** End **");
+    s.layout.band(QStringLiteral("gft")).enabled = false;
+    s.layout.show(QStringLiteral("no such column"), false);       // ignored
+    const Document doc = render(s.layout);
+    EXPECT_EQ(pageLines(doc, 0), (QStringList{QStringLiteral("Stock List Page 1"), QStringLiteral("Group A"),
+                                              QStringLiteral("A01 1,001"), QStringLiteral("A02 2,001"),
+                                              QStringLiteral("Grand Total 2 3,002"), QStringLiteral("** End **")}));
+    // An empty cursor: headings and zero totals.
+    MemoryRows none{{QStringLiteral("grp"), QStringLiteral("amt")}};
+    s.layout.rows = &none;
+    const Document empty = render(s.layout);
+    EXPECT_EQ(pageLines(empty, 0), (QStringList{QStringLiteral("Stock List Page 1"), QStringLiteral("Grand Total 0 0"),
+                                                QStringLiteral("** End **")}));
+}
+
+TEST(ReportEngine, PdfPagesReadBackAsDrawn)
+{
+    QTemporaryDir dir;
+    StockList s(12, 2);
+    const Document doc = render(s.layout);
+    const QString pdf = dir.filePath(QStringLiteral("stock.pdf"));
+    QString error;
+    ASSERT_TRUE(writePdf(doc, pdf, &error)) << error.toStdString();
+    ASSERT_EQ(qvtest::pdfPageCount(pdf), 2);
+    for (int p = 0; p < 2; ++p) EXPECT_EQ(qvtest::pdfPageLines(pdf, p + 1), pageLines(doc, p)) << "page " << p + 1;
+
+    // A folder that does not exist: reported, no file.
+    const QString bad = dir.filePath(QStringLiteral("missing/stock.pdf"));
+    EXPECT_FALSE(writePdf(doc, bad, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
+TEST(ReportEngine, CsvHasAColumnPerPositionInCodePage1252)
+{
+    MemoryRows rows{{QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("amt"), QStringLiteral("note")}};
+    rows.append({QStringLiteral("1"), QStringLiteral("Zoë \"Z\""), 1234.5, QStringLiteral("")});
+    rows.append({QStringLiteral("2"), QStringLiteral("Price €5, ok"), -2.0, QStringLiteral("x")});
+    Layout l(QStringLiteral("QuickRep2"));
+    l.rows = &rows;
+    Band& t = l.addBand(QStringLiteral("title"), BandKind::Title, 14);
+    t.add(Element::label(QStringLiteral("h1"), 0, 0, QStringLiteral("Code")));
+    t.add(Element::label(QStringLiteral("h2"), 50, 0, QStringLiteral("Name")));
+    t.add(Element::label(QStringLiteral("h3"), 150, 0, QStringLiteral("Amount")));
+    Band& d = l.addBand(QStringLiteral("det"), BandKind::Detail, 14);
+    d.add(Element::text(QStringLiteral("c"), 0, 0, QStringLiteral("code")));
+    d.add(Element::text(QStringLiteral("n"), 50, 0, QStringLiteral("name")));
+    d.add(Element::text(QStringLiteral("x"), 100, 0, QStringLiteral("note")));   // a position of its own
+    d.add(Element::number(QStringLiteral("a"), 150, 0, QStringLiteral("amt"), QStringLiteral("0.00")));
+    Band& s = l.addBand(QStringLiteral("sum"), BandKind::Summary, 14);
+    s.add(Element::label(QStringLiteral("tl"), 0, 0, QStringLiteral("Totals")));
+    s.add(Element::sum(QStringLiteral("ts"), 150, 0, QStringLiteral("amt"), QStringLiteral("0.00")));
+    // A page too short for the rows: the spreadsheet form is one page whatever the page size.
+    l.page.height = 40;
+    const Document doc = render(l, false);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    QByteArray expected = "\"Code\",\"Name\",\"\",\"Amount\"\r\n"
+                          "\"1\",\"Zo\xEB \"Z\"\",\"\",\"1234.50\"\r\n"
+                          "\"2\",\"Price \x80"
+                          "5, ok\",\"x\",\"-2.00\"\r\n"
+                          "\"Totals\",\"\",\"\",\"1232.50\"\r\n";
+    EXPECT_EQ(csvBytes(doc), expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(writeCsv(doc, path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
+    EXPECT_FALSE(writeCsv(doc, dir.filePath(QStringLiteral("no/out.csv"))));
+}
+
+TEST(ReportEngine, Cp1252)
+{
+    EXPECT_EQ(toCp1252(QStringLiteral("a\u00e9\u20ac\u2019\u0152\u4e2d")), QByteArray("a\xE9\x80\x92\x8C?"));
+}
+
+TEST(ReportEngine, PreviewGoesThroughTheInstalledViewer)
+{
+    StockList s(3, 1);
+    const Document doc = render(s.layout);
+    EXPECT_FALSE(previewDocument(doc, 100));   // no viewer: nothing shown
+    int calls = 0, zoom = 0, pages = 0;
+    setReportViewer(std::make_unique<RecordingViewer>(&calls, &zoom, &pages));
+    EXPECT_TRUE(previewDocument(doc, 150));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(zoom, 150);
+    EXPECT_EQ(pages, 1);
+}
+
+TEST(ReportEngine, ReferencesToAFreedLayoutReadAsEmpty)
+{
+    auto layout = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
+    layout->addBand(QStringLiteral("ph"), BandKind::PageHeader, 20).add(Element::label(QStringLiteral("qrlcomp"), 0, 0, QStringLiteral("Co")));
+    ElementRef label(layout, QStringLiteral("qrlcomp"));
+    BandRef band(layout, QStringLiteral("ph"));
+    label.setCaption(QStringLiteral("ABC Company"));
+    EXPECT_EQ(layout->element(QStringLiteral("qrlcomp")).caption, QStringLiteral("ABC Company"));
+    EXPECT_TRUE(band);
+    layout.reset();
+    EXPECT_FALSE(label);
+    EXPECT_FALSE(band);
+    label.setCaption(QStringLiteral("x"));   // does nothing
+    EXPECT_EQ(label.caption(), QString());
+}
+
+TEST(ReportEngine, CompositeJoinsThePages)
+{
+    StockList a(12, 2), b(1, 0);
+    const Document da = render(a.layout), db = render(b.layout);
+    const Document both = compose({&da, &db});
+    ASSERT_EQ(both.pages.size(), 3u);
+    EXPECT_EQ(pageLines(both, 2), pageLines(db, 0));
+    EXPECT_EQ(both.rowCount, da.rowCount + db.rowCount);
+}
