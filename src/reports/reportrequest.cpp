@@ -72,7 +72,6 @@ void startReportRequest(int reportno, const QString& callmode)
     Context& c = ctx();
     c.reportno = reportno;
     c.callmode = callmode;
-    request().headingmode = c.p7flag84;
 }
 
 bool requestTransferService(const QString& menuitem)

@@ -21,10 +21,6 @@ struct ReportRequest {
     QString fieldletter;       // report 44: "P", "G", "N", "B", "A", "D"
     QString newpage;           // "Y": a new page at each pay point
     QString pptorder;          // "Y": "Cost by Pay Point Order" reads "Yes"
-    // Heading variant of the report being prepared. Each request starts from the company's
-    // p7flag84 ("Y"/"N"); a screen with a layout of its own sets "X" or "Z" here, never in the
-    // company value, which the bank-listing and payslip headings keep reading.
-    QString headingmode;
 };
 // The request of the current session.
 ReportRequest& request();
@@ -40,8 +36,8 @@ struct ReportRanges {
 };
 ReportRanges& reportRanges();
 
-// A new request from a menu item or a batch: the number and scope; the heading mode starts again
-// from the company's p7flag84. Sub-options a caller does not set keep their previous values.
+// A new request from a menu item or a batch: the number and scope. Sub-options a caller does not
+// set keep their previous values.
 void startReportRequest(int reportno, const QString& callmode);
 
 // A "Bank Transfers" menu item: report 55 (report 47 for "Stanbic") in scope "C" with the item's

@@ -159,7 +159,7 @@ TEST(ReportTitles, StepAndFindOverTheCurrentCatalogue)
     EXPECT_EQ(ctx().reportno, 1);
 }
 
-TEST(ReportRequest, TransferMenuItemsAndHeadingMode)
+TEST(ReportRequest, TransferMenuItems)
 {
     struct Case {
         const char* item;
@@ -175,26 +175,17 @@ TEST(ReportRequest, TransferMenuItemsAndHeadingMode)
         {"Mukuru", 55, "R", "G", "Mukuru"},
         {"AgriBank Std", 55, "F", "F", "AgriBank"},
     };
-    ctx().p7flag84 = QStringLiteral("Y");
     for (const auto& c : cases) {
-        request().headingmode = QStringLiteral("X");
         ASSERT_TRUE(qv::requestTransferService(QString::fromUtf8(c.item))) << c.item;
         EXPECT_EQ(ctx().reportno, c.reportno) << c.item;
         EXPECT_EQ(ctx().callmode, "C");
         EXPECT_EQ(request().serviceletter, c.letter) << c.item;
         EXPECT_EQ(ctx().m1pmethod, c.pmethod) << c.item;
         EXPECT_EQ(request().pmethodcaption, c.caption) << c.item;
-        // every request starts again from the company's heading variant
-        EXPECT_EQ(request().headingmode, "Y");
     }
     ctx().reportno = 2;
     EXPECT_FALSE(qv::requestTransferService(QStringLiteral("Unknown Bank")));
     EXPECT_EQ(ctx().reportno, 2);
-    // a screen's own heading variant never reaches the company value
-    request().headingmode = QStringLiteral("Z");
-    EXPECT_EQ(ctx().p7flag84, "Y");
-    qv::startReportRequest(1, QStringLiteral("P"));
-    EXPECT_EQ(request().headingmode, "Y");
 }
 
 TEST(ReportRequest, MonthEndBatchPointsUnattendedRunsAtTheLogFolder)
