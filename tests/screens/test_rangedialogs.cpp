@@ -302,6 +302,9 @@ protected:
                                          std::tuple{"001", "00030", "Ncube S"}, std::tuple{"002", "00040", "Dube P"}})
             sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ABSENT) values ('ABC', ?, ?, ?, 'N')"),
                 {QString::fromLatin1(ppt), QString::fromLatin1(number), QString::fromLatin1(name)});
+        // absent from this run: listed only when the run takes absent staff
+        sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ABSENT) values ('ABC', '001', '00025', 'Absent A', 'Y')"));
+        ctx().absentmode = QStringLiteral("N");
         qv::Context& c = ctx();
         c.fromppt = QStringLiteral("001");
         c.fromppttext = QStringLiteral("Head Office");

@@ -196,8 +196,14 @@ void Tqvaprange::fillEmployees(QTableWidget* g)
     const Context& c = ctx();
     g->setRowCount(0);
     Table& t = dm().qvpmastertbl;
-    t.applyFilter(QStringLiteral("p5comp = ") + quoted(c.c2comp) + QStringLiteral(" and p5ppt >= ") + quoted(c.fromppt)
-                  + QStringLiteral(" and p5ppt <= ") + quoted(c.toppt));
+    // the pay-master rows of the range, without the absent staff when the run leaves them out
+    QString filter = QStringLiteral("p5comp = ") + quoted(c.c2comp) + QStringLiteral(" and p5ppt >= ") + quoted(c.fromppt)
+                     + QStringLiteral(" and p5ppt <= ") + quoted(c.toppt);
+    if (is(c.absentmode, "N"))
+        filter += QStringLiteral(" and p5absent <> ") + quoted(QStringLiteral("Y"));
+    else if (is(c.absentmode, "X"))
+        filter += QStringLiteral(" and p5absent <> ") + quoted(QStringLiteral("N"));
+    t.applyFilter(filter);
     for (t.first(); !t.eof(); t.next()) {
         const int r = g->rowCount();
         g->insertRow(r);
