@@ -1,5 +1,7 @@
 #include "reports/reportrequest.h"
 
+#include "reports/reportheads.h"
+
 #include "common/calendar.h"
 #include "common/captions.h"
 #include "common/connect.h"
@@ -72,6 +74,9 @@ void startReportRequest(int reportno, const QString& callmode)
     Context& c = ctx();
     c.reportno = reportno;
     c.callmode = callmode;
+    // Every request starts from the company's heading mode; the callers that want another set it
+    // after this.
+    startHeadingMode();
 }
 
 bool requestTransferService(const QString& menuitem)

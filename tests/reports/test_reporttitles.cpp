@@ -1,5 +1,6 @@
 // The title catalogues of the common reports: the two scopes' titles and file words, the entries
 // that follow the request, the report-name caption, step and find, and the transfer menu items.
+#include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "reports/reporttitles.h"
 
@@ -157,6 +158,19 @@ TEST(ReportTitles, StepAndFindOverTheCurrentCatalogue)
     EXPECT_EQ(ctx().reportno, 1);
     qv::h48chgcurrent(QString());
     EXPECT_EQ(ctx().reportno, 1);
+}
+
+// Each request starts from the company's heading mode, whatever the last report set.
+TEST(ReportRequest, EveryRequestStartsFromTheCompanysHeadingMode)
+{
+    ctx().p7flag84 = QStringLiteral("Y");
+    qv::repvars().headingmode = QStringLiteral("X");
+    qv::startReportRequest(2, QStringLiteral("C"));
+    EXPECT_EQ(qv::repvars().headingmode, "Y");
+    qv::repvars().headingmode = QStringLiteral("Z");
+    ctx().p7flag84.clear();
+    qv::startReportRequest(3, QStringLiteral("C"));
+    EXPECT_EQ(qv::repvars().headingmode, "N");
 }
 
 TEST(ReportRequest, TransferMenuItems)
