@@ -1,5 +1,6 @@
 // The output file name of a report request: the title and file name rule over report numbers,
 // scopes and option boxes, and the names, path and PDF folder built from the company context.
+#include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "reports/reporttitles.h"
 
@@ -289,4 +290,24 @@ TEST_F(ReportFileNameBuild, AFolderThatCannotBeMadeIsReported)
     EXPECT_TRUE(dialogs->last().startsWith("Cannot create "));
 }
 
+// A transfer service's text file, sent to PDF: the name's own extension becomes ".pdf", in the
+// request's PDF folder; a title holding "csv" or "/" keeps its words.
+TEST_F(ReportFileNameBuild, ServiceFileToPdfTakesThePdfExtensionOnly)
+{
+    qv::request().serviceletter = QStringLiteral("F");
+    ASSERT_TRUE(qv::buildReportFileName(boxes));
+    EXPECT_EQ(vars().outfilename, "ABC Curr Summary A Per 5 2024- 250524.txt");
+    qv::n124pdffile();
+    EXPECT_EQ(qv::repvars().pdffile, ctx().pdffolder + "/ABC Curr Summary A Per 5 2024- 250524.pdf");
+
+    qv::request().serviceletter.clear();
+    ctx().reportno = 32;
+    ctx().callmode = QStringLiteral("P");
+    ctx().periodpayday[5] = QStringLiteral("25/05/2024");
+    ASSERT_TRUE(qv::buildReportFileName(boxes));
+    qv::n124pdffile();
+    EXPECT_EQ(qv::repvars().pdffile, ctx().pdffolder + "/ABC MAid by Society A Per 5 2024- 250524.pdf");
+}
+
 } // namespace
+
