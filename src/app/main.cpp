@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "screens/codes/codescreens.h"
+#include "screens/employees/employeescreens.h"
 #include "screens/common/guidialogs.h"
 #include "screens/reports/previewdialog.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     qv::installWorkListServices();              // the pay-point table of the work-list runs
     qv::installAppScreens();                    // the database repair screens
     qv::installCodeScreens();                   // the code and tax table screens
+    qv::installEmployeeScreens();               // the employee detail screens
     qv::installReportPreview();                 // the preview window of the reports
     int result = 0;
     {
