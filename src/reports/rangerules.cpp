@@ -43,4 +43,16 @@ int compareRangeCodes(const QString& a, const QString& b)
     return QString::compare(a.trimmed(), b.trimmed());
 }
 
+void pickRangeEnd(RangeEnd picked, RangeEnd other, bool pickedFrom, const QString& code, const QString& text)
+{
+    picked.code = code;
+    picked.text = text;
+    const int order = pickedFrom ? compareRangeCodes(other.code, picked.code) : compareRangeCodes(picked.code, other.code);
+    if (order < 0) {
+        other.code = picked.code;
+        other.text = picked.text;
+    }
+}
+
 } // namespace qv
+

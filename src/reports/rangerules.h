@@ -20,4 +20,13 @@ QString yearOneBack(const QString& text, const QStringList& years);
 // are whole numbers, else as texts without surrounding blanks. Negative, 0 or positive.
 int compareRangeCodes(const QString& a, const QString& b);
 
+// One end of a range (its code and the text shown beside it).
+struct RangeEnd {
+    QString& code;
+    QString& text;
+};
+// A pick of one end: it takes the picked code and text, and the other end moves along with it when
+// the range would otherwise run backwards (`pickedFrom`: the picked end is the first one).
+void pickRangeEnd(RangeEnd picked, RangeEnd other, bool pickedFrom, const QString& code, const QString& text);
+
 } // namespace qv

@@ -135,6 +135,16 @@ TEST(RangeRules, YearListAndYearChoices)
     EXPECT_LT(qv::compareRangeCodes(QStringLiteral("   "), QStringLiteral("001")), 0);
     EXPECT_GT(qv::compareRangeCodes(QStringLiteral("zzz"), QStringLiteral("999")), 0);
     EXPECT_EQ(qv::compareRangeCodes(QStringLiteral(" 12"), QStringLiteral("12")), 0);
+    // a picked end takes the other along only when the range would run backwards
+    QString from = QStringLiteral("5"), fromText = QStringLiteral("five"), to = QStringLiteral("9"), toText = QStringLiteral("nine");
+    qv::pickRangeEnd({from, fromText}, {to, toText}, true, QStringLiteral("7"), QStringLiteral("seven"));
+    EXPECT_EQ(QStringList({from, fromText, to, toText}), QStringList({"7", "seven", "9", "nine"}));
+    qv::pickRangeEnd({from, fromText}, {to, toText}, true, QStringLiteral("12"), QStringLiteral("twelve"));
+    EXPECT_EQ(QStringList({from, fromText, to, toText}), QStringList({"12", "twelve", "12", "twelve"}));
+    qv::pickRangeEnd({to, toText}, {from, fromText}, false, QStringLiteral("3"), QStringLiteral("three"));
+    EXPECT_EQ(QStringList({from, fromText, to, toText}), QStringList({"3", "three", "3", "three"}));
+    qv::pickRangeEnd({to, toText}, {from, fromText}, false, QStringLiteral("10"), QStringLiteral("ten"));
+    EXPECT_EQ(QStringList({from, fromText, to, toText}), QStringList({"3", "three", "10", "ten"}));
 }
 
 TEST_F(RangeDialogs, YearKindShowsOnlyTheYearAndTakesEveryListedYear)

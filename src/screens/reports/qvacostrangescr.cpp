@@ -107,13 +107,9 @@ void Tqvacostrange::openGrid(QTableWidget* g, const QString& caption, const QStr
 void Tqvacostrange::dbgfromCellClick(int row)
 {
     ReportRanges& r = reportRanges();
-    r.fromcost = gridText(dbgfrom, row, 0);
-    r.fromcosttext = gridText(dbgfrom, row, 1);
     // a first cost centre past the last one takes the last one along
-    if (compareRangeCodes(r.tocost, r.fromcost) < 0) {
-        r.tocost = r.fromcost;
-        r.tocosttext = r.fromcosttext;
-    }
+    pickRangeEnd({r.fromcost, r.fromcosttext}, {r.tocost, r.tocosttext}, true, gridText(dbgfrom, row, 0),
+                 gridText(dbgfrom, row, 1));
     showBoxes();
     closeWithChoice();
 }
@@ -121,12 +117,8 @@ void Tqvacostrange::dbgfromCellClick(int row)
 void Tqvacostrange::dbgtoCellClick(int row)
 {
     ReportRanges& r = reportRanges();
-    r.tocost = gridText(dbgto, row, 0);
-    r.tocosttext = gridText(dbgto, row, 1);
-    if (compareRangeCodes(r.tocost, r.fromcost) < 0) {
-        r.fromcost = r.tocost;
-        r.fromcosttext = r.tocosttext;
-    }
+    pickRangeEnd({r.tocost, r.tocosttext}, {r.fromcost, r.fromcosttext}, false, gridText(dbgto, row, 0),
+                 gridText(dbgto, row, 1));
     showBoxes();
     closeWithChoice();
 }

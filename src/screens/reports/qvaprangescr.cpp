@@ -261,10 +261,9 @@ void Tqvaprange::afterPptChoice(const QString& picked)
 void Tqvaprange::dbgfromCellClick(int row)
 {
     Context& c = ctx();
-    c.fromppt = gridText(dbgfrom, row, 0);
-    c.fromppttext = gridText(dbgfrom, row, 1);
     // one pay point only, or a first pay point past the last one: the last one follows
-    if (is(reportRanges().onepptonly, "Y") || compareRangeCodes(c.toppt, c.fromppt) < 0) {
+    pickRangeEnd({c.fromppt, c.fromppttext}, {c.toppt, c.toppttext}, true, gridText(dbgfrom, row, 0), gridText(dbgfrom, row, 1));
+    if (is(reportRanges().onepptonly, "Y")) {
         c.toppt = c.fromppt;
         c.toppttext = c.fromppttext;
     }
@@ -276,12 +275,7 @@ void Tqvaprange::dbgfromCellClick(int row)
 void Tqvaprange::dbgtoCellClick(int row)
 {
     Context& c = ctx();
-    c.toppt = gridText(dbgto, row, 0);
-    c.toppttext = gridText(dbgto, row, 1);
-    if (compareRangeCodes(c.toppt, c.fromppt) < 0) {
-        c.fromppt = c.toppt;
-        c.fromppttext = c.toppttext;
-    }
+    pickRangeEnd({c.toppt, c.toppttext}, {c.fromppt, c.fromppttext}, false, gridText(dbgto, row, 0), gridText(dbgto, row, 1));
     showBoxes();
     dbgto->hide();
     afterPptChoice(c.toppt);
@@ -291,12 +285,8 @@ void Tqvaprange::dbgfrommasterCellClick(int row)
 {
     Context& c = ctx();
     SharedVars& v = vars();
-    v.firstemp = gridText(dbgfrommaster, row, 1);
-    c.firstempname = gridText(dbgfrommaster, row, 2);
-    if (compareRangeCodes(v.lastemp, v.firstemp) < 0) {
-        v.lastemp = v.firstemp;
-        c.lastempname = c.firstempname;
-    }
+    pickRangeEnd({v.firstemp, c.firstempname}, {v.lastemp, c.lastempname}, true, gridText(dbgfrommaster, row, 1),
+                 gridText(dbgfrommaster, row, 2));
     showBoxes();
     closeWithChoice();
 }
@@ -305,12 +295,8 @@ void Tqvaprange::dbgtomasterCellClick(int row)
 {
     Context& c = ctx();
     SharedVars& v = vars();
-    v.lastemp = gridText(dbgtomaster, row, 1);
-    c.lastempname = gridText(dbgtomaster, row, 2);
-    if (compareRangeCodes(v.lastemp, v.firstemp) < 0) {
-        v.firstemp = v.lastemp;
-        c.firstempname = c.lastempname;
-    }
+    pickRangeEnd({v.lastemp, c.lastempname}, {v.firstemp, c.firstempname}, false, gridText(dbgtomaster, row, 1),
+                 gridText(dbgtomaster, row, 2));
     showBoxes();
     closeWithChoice();
 }
