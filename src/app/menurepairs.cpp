@@ -1,6 +1,8 @@
 // The repairs run straight from the Sundry Options menu.
 #include "app/menurepairs.h"
 
+#include "codes/stores.h"
+
 #include "app/menuversion.h"
 #include "screens/common/screenregistry.h"
 #include "common/context.h"
@@ -283,13 +285,6 @@ void n509checkenddates(int step, const RepairProgress& p)
         }
     });
     show(p.status, QStringLiteral("Updating Complete "));
-}
-
-bool f174clearstores()
-{
-    if (!dialogs().confirm(QStringLiteral("Are you sure you want to Clear the Stores Usage File?")))
-        return false;
-    return runWhole([&] { execCount(QStringLiteral("delete from qvstore where s3comp = ?"), {comp()}); });
 }
 
 bool emptyDailyCostsTable()

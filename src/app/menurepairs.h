@@ -45,7 +45,6 @@ void n520sqlendyr(const RepairProgress& p = {});   // end dates of terminated em
 void n523setppts(const RepairProgress& p = {});    // every employee table takes the master's pay point
 void n527separatecompany(const QString& payPoint, const RepairProgress& p = {});   // removes a pay point's rows
 void n509checkenddates(int step, const RepairProgress& p = {});
-bool f174clearstores();                 // asks; empties the company's stores usage rows
 bool emptyDailyCostsTable();            // the company's rows of the daily cost table
 
 // The pay-point code as stored: three characters, right-aligned ("5" -> "  5").

@@ -3,6 +3,8 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
@@ -184,18 +186,27 @@ void f157valuestores()
     }
 }
 
-void f174clearstores()
+bool f174clearstores()
 {
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Clear the Stores Usage File?")))
-        return;
+        return false;
     Tqvdtm& d = dm();
     for (Table* t : {&d.qvstoretbl, &d.qvcstoretbl})
         if (t->isActive())
             t->postPending();
-    d.ibquorin.exec(QStringLiteral("delete from QVSTORE where S3COMP = ?"), {ctx().c2comp});
+    RunTransaction run;
+    try {
+        d.ibquorin.exec(QStringLiteral("delete from QVSTORE where S3COMP = ?"), {ctx().c2comp});
+        run.commit();
+    } catch (const DbError& e) {
+        run.rollback();
+        dialogs().error(QStringLiteral("The Stores Usage File was not cleared: ") + e.message());
+        return false;
+    }
     for (Table* t : {&d.qvstoretbl, &d.qvcstoretbl})
         if (t->isActive())
             t->refresh();
+    return true;
 }
 
 bool storesItemRoom()

@@ -35,8 +35,9 @@ void f160storesamt();
 // all-employees mode the total is written to S3VALUE of the current qvcstoretbl row.
 void f157valuestores();
 // Asks "Are you sure you want to Clear the Stores Usage File?"; Yes deletes the company's QVSTORE
-// rows, No leaves them.
-void f174clearstores();
+// rows in one run, No leaves them. True when the rows were cleared; a failure is reported and
+// leaves every row.
+bool f174clearstores();
 // True when the company has fewer than fifty items, so one more can take a position; otherwise
 // the operator is told that the list is full and false is returned (an item-maintenance screen
 // asks before it adds an item).

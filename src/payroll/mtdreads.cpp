@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/reportworkrows.h"
 #include "payroll/payrun.h"
+#include "payroll/ytdtotals.h"
 
 #include <QSqlQuery>
 
@@ -26,30 +27,22 @@ void markForPrinting()
     payrun().yesflag = QStringLiteral("Y");
 }
 
-// The employee's summary row (sequence 0) of the listing with the eight amounts; the code
-// columns are left as they are.
+// The employee's summary row (sequence 0) of the listing: the eight amounts of the allocation
+// through the shared summary-row writer, which takes no code of its own from the listing.
 void writeSummaryRow()
 {
-    Context& c = ctx();
+    PayRun& r = payrun();
     const PayEmployee& e = payemp();
-    Table& t = dm().qvytdtotalstbl.ensureOpen();
-    if (t.locate(QStringLiteral("y10comp;y10number;y10seq"), {c.c2comp, c.m1number, 0})) {
-        t.edit();
-    } else {
-        t.append();
-        t.field("y10comp").setString(c.c2comp);
-        t.field("y10number").setString(c.m1number);
-        t.field("y10seq").setInteger(0);
-    }
-    t.field("y10a1amt").setFloat(e.y10a1amt);
-    t.field("y10a1qty").setFloat(e.y10a1qty);
-    t.field("y10a2amt").setFloat(e.y10a2amt);
-    t.field("y10a2qty").setFloat(e.y10a2qty);
-    t.field("y10d1amt").setFloat(e.y10d1amt);
-    t.field("y10d1qty").setFloat(e.y10d1qty);
-    t.field("y10d2amt").setFloat(e.y10d2amt);
-    t.field("y10d2qty").setFloat(e.y10d2qty);
-    t.post();
+    r.writeawaycode = 0;
+    r.writeawayamt1 = e.y10a1amt;
+    r.writeawayqty1 = e.y10a1qty;
+    r.writeawayamt2 = e.y10a2amt;
+    r.writeawayqty2 = e.y10a2qty;
+    r.writeawayamt3 = e.y10d1amt;
+    r.writeawayqty3 = e.y10d1qty;
+    r.writeawayamt4 = e.y10d2amt;
+    r.writeawayqty4 = e.y10d2qty;
+    f30writeaway();
 }
 
 } // namespace

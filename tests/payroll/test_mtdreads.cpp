@@ -91,6 +91,9 @@ TEST_F(MtdReads, StandardDeductionsStepWritesTheSummaryRow)
     v.empnec = QStringLiteral("AAM");
     v.m1current = QStringLiteral("Y");
     c.m1ppt = c.c7ppt = QStringLiteral("001");
+    // the listing walks the master rows: the summary row hangs on the employee's
+    exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '00010', '001')"));
+    exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '00012', '001')"));
     exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3nece) values ('ABC', '00010', 50, 3)"));
     f10readstd();
     EXPECT_EQ(payrun().yesflag, "Y");
