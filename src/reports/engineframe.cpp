@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "reports/reportheads.h"
 
+#include <QImage>
 #include <QSqlQuery>
 
 namespace qv {
@@ -41,6 +42,22 @@ void LayoutForm::selectSpreadsheet(const rep::LayoutPtr& report, const QString& 
     r.headfrom = {};
     r.headupdates = {};
     r.headyear = {};
+}
+
+bool loadlogo(const rep::LayoutPtr& report, const QString& element)
+{
+    Context& c = ctx();
+    if (repvars().logoflag != Y || !report) return false;
+    rep::Element* e = report->findElement(element);
+    if (!e) return false;
+    const QImage picture(c.logofile);
+    if (c.logofile.isEmpty() || picture.isNull()) {
+        c.logofile.clear();
+        e->image = QImage();
+        return false;
+    }
+    e->image = picture;
+    return true;
 }
 
 void readCurrencyFacts()

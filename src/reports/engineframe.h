@@ -44,6 +44,11 @@ void prepcurrentcurrency();
 // convcaption of the year-to-date reports.
 void prepconvcaption();
 
+// The company logo into the image element `element` of a report object when repvars().logoflag
+// is "Y". A picture that cannot be loaded clears ctx().logofile and the report goes on without it.
+// True when a logo was loaded.
+bool loadlogo(const rep::LayoutPtr& report, const QString& element = QStringLiteral("qrilogo"));
+
 // The company-total row's currency facts: singlecurr "Y" when the period was paid in one
 // currency (usage letter "A" or "N"); usdstaffcount the employees paid a US$ net.
 void readCurrencyFacts();

@@ -1,9 +1,12 @@
 // The report engine itself: layouts as data, paging with group bands, sums and counts, and the
 // outputs (PDF read back with pdftotext, CSV byte for byte, the replaceable viewer).
+#include "reports/engineframe.h"
+#include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 
 #include "reports/pdftext.h"
+#include "common/context.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -260,4 +263,31 @@ TEST(ReportEngine, CompositeJoinsThePages)
     ASSERT_EQ(both.pages.size(), 3u);
     EXPECT_EQ(pageLines(both, 2), pageLines(db, 0));
     EXPECT_EQ(both.rowCount, da.rowCount + db.rowCount);
+}
+
+TEST(ReportEngine, CompanyLogoOrNone)
+{
+    QTemporaryDir dir;
+    auto layout = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
+    Element logo = Element::label(QStringLiteral("qrilogo"), 0, 0, QString(), 40);
+    logo.kind = ElementKind::Image;
+    logo.height = 20;
+    layout->addBand(QStringLiteral("ph"), BandKind::PageHeader, 24).add(logo);
+    const QString png = dir.filePath(QStringLiteral("logo.png"));
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(png));
+
+    qv::ctx().logofile = png;
+    qv::repvars().logoflag = QStringLiteral("N");
+    EXPECT_FALSE(qv::loadlogo(layout));                        // not asked for
+    qv::repvars().logoflag = QStringLiteral("Y");
+    EXPECT_TRUE(qv::loadlogo(layout));
+    EXPECT_EQ(layout->element(QStringLiteral("qrilogo")).image.size(), QSize(8, 4));
+    EXPECT_EQ(render(*layout).pages[0].items.size(), 1u);       // the picture is drawn
+
+    qv::ctx().logofile = dir.filePath(QStringLiteral("missing.png"));
+    EXPECT_FALSE(qv::loadlogo(layout));                         // the report goes on without it
+    EXPECT_TRUE(qv::ctx().logofile.isEmpty());
+    EXPECT_TRUE(render(*layout).pages[0].items.empty());
 }
