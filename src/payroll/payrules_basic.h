@@ -1,10 +1,12 @@
 #pragma once
 // Pay rules run for every loaded employee: days worked, the employee's currency switches, the
-// salary or wage on loading (with the minimum wage of the grade), salary and rate reconciled
-// through the days, and the leaver code from the end date. They work on the context's
-// current-employee record and company values. The period's basic pay is in basicpay.h, the US$
-// account and year-level currency switches in currencyswitches.h, the month-to-date reads and
-// earlier-leaver filters in mtdreads.h, the US$ periods of the tax year in usdperiods.h.
+// salary or wage on loading (with the minimum wage of the grade, sectorminimums.h), salary and
+// rate reconciled through the days, and the leaver code from the end date. They work on the
+// context's current-employee record and company values. The period's basic pay is in basicpay.h,
+// the US$ account and year-level currency switches in currencyswitches.h, the month-to-date reads
+// and earlier-leaver filters in mtdreads.h, the US$ periods of the tax year in usdperiods.h.
+#include "payroll/sectorminimums.h"   // the minimum wage of the grade (d80minwage ...)
+
 #include <QString>
 
 namespace qv {
@@ -20,12 +22,6 @@ void e167usdinppt();
 void d197salwag();
 // Salary and rate reconciled through the days (waged: salary from rate; salaried: rate from salary).
 void d75manrate();
-// Locate the employee's grade and apply the minimum wage; usdsalflag.
-void d80minwage();
-void d79rdmin();          // the minimum-wage rule proper
-void d82minsw();          // grade amounts between rates and period salaries
-void d83mineminimum();    // pay of the large sectors (mining, farming, timber, transport, engineering)
-void d84mintextile();     // textile split
 void d77hperate();        // in-house overtime rate
 // Leaver code m1exemp from d3end, c3endday (c2paydate when empty) and p7lastendday; yearletter.
 void z45checkexemp();

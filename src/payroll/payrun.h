@@ -187,6 +187,28 @@ struct PayEmployee {
     QString dedn3present = QStringLiteral("N");
     // the four automatic allowances (f245newauto): amounts and quantities, entries 1..4
     std::array<double, 5> autoamt{}, autoqty{};
+
+    // ---- overtime and performance rates, minimum wages and leave rates -------------------
+    // Already above: perfamt, perfusd, perfzwgpay, perfdayrate (basic pay), penbase and
+    // usdpenbase (pension), lineusdflag (US$ periods); in the context: hperate, usdmin,
+    // minwageday, minezwgrate, mineusdrate, usdsalflag.
+    double perf93amt = 0;                      // the part of perfamt from code 93
+    double perfpay = 0;                        // overtime-rated pay of the period in ZWG terms
+    double perfzwgsum = 0;                     // the same pay from codes that are not US$ codes
+    double perfusdzwg = 0;                     // pay from US$ codes converted to ZWG
+    double prate = 0;                          // pay on which the daily rate is based
+    double zwgotrate = 0, usdotrate = 0;       // overtime base rates in ZWG and US$
+    double ratesave = 0;                       // m1rate at the last rate calculation
+    double servallow = 0;                      // the period's service allowance (service-allowance rule)
+    double leavedays = 0;                      // divisor that turns period pay into a leave-day rate
+    double lvehours = 0;                       // leave days per period in hours (leave in days, time in hours)
+    double zwglrate = 0, usdlrate = 0;         // unrounded leave rates
+    double usdleaverate = 0;                   // US$ leave rate, four decimals
+    double totlrate = 0;                       // ZWG leave rate plus the US$ one at the cross rate
+    double usdlvebase = 0;                     // US$ pay on which the US$ leave rate is based
+    double m2lveallow = 0;                     // leave days earned this period (QVMONEY)
+    int semmonths = 12;                        // months in the current tax half-year
+    bool leaveline = false, leaveusd = false;  // the current allowance is a leave-pay line; paid in US$
 };
 
 PayRun& payrun();
