@@ -41,6 +41,7 @@ struct PayRun {
     // "Y" while the monetary details screen is the active screen: the category allowance then
     // updates the slot only and leaves the stored line alone.
     QString onwagescreen = QStringLiteral("N");
+    bool catnormalreported = false;   // the missing normal days were reported in this run
 
     // Tax credits and the year factor: the callers' switches
     QString annualise = QStringLiteral("Y");   // "Y" pay runs; "Z" or "N" the PAYE calculation screens
