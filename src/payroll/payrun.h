@@ -42,6 +42,8 @@ struct PayRun {
     // updates the slot only and leaves the stored line alone.
     QString onwagescreen = QStringLiteral("N");
     bool catnormalreported = false;   // the missing normal days were reported in this run
+    // The banded health-insurance contributions (k10kenyannhif): bands 1..17.
+    std::array<long double, 18> nhiflower{}, nhifupper{}, nhifamount{};
 
     // Tax credits and the year factor: the callers' switches
     QString annualise = QStringLiteral("Y");   // "Y" pay runs; "Z" or "N" the PAYE calculation screens
