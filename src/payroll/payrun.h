@@ -6,6 +6,7 @@
 //   PayEmployee  the working values of the employee being calculated; cleared for each employee
 // Both belong to the company session, so a test or a second company starts from zero.
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace qv {
@@ -26,6 +27,23 @@ struct PayRun {
     QString weekfilter = QStringLiteral("Y");   // "Y" the year filter; "N" fromperiod..toperiod
     std::array<long double, 13> periodfactor{};   // cross rates of periods 1-12 (d337endweeks)
     int usdallowfrom = 220;            // allowance codes above it are US$ codes (e72maxallow)
+
+    // ---- WCIF, NEC levy and union dues, grade-category allowance ----------------------------
+    // WCIF of the pay points (d310wcifamt, d311calcwcif): the entry of the pay-point table being
+    // worked on, its WCIF and the sum over all entries; the pay points' WCIF-able totals of the
+    // second to fifth councils in use (necslot2..necslot5), by entry (1..pptcount + 1) and council
+    // slot (2..5), as the return that accumulates them leaves them; the councils found missing in
+    // the pass (each is reported once).
+    int wcifpptentry = 0;
+    long double pptwcif = 0, totwcif = 0;
+    std::array<std::array<long double, 6>, 201> pptnectotals{};
+    QStringList wcifmissingnecs;
+    // "Y" while the monetary details screen is the active screen: the category allowance then
+    // updates the slot only and leaves the stored line alone.
+    QString onwagescreen = QStringLiteral("N");
+    bool catnormalreported = false;   // the missing normal days were reported in this run
+    // The banded health-insurance contributions (k10kenyannhif): bands 1..17.
+    std::array<long double, 18> nhiflower{}, nhifupper{}, nhifamount{};
 
     // Tax credits and the year factor: the callers' switches
     QString annualise = QStringLiteral("Y");   // "Y" pay runs; "Z" or "N" the PAYE calculation screens
@@ -144,6 +162,25 @@ struct PayEmployee {
     double zimusdtot = 0, zimzwgtot = 0;
     double ytdzimusd = 0, ytdzimzwg = 0, ytdzimconv = 0;
     std::array<QString, 13> zimmonth{};        // months 1..12: "Y" when counted in the sums
+
+    // ---- WCIF, NEC levy and union dues, grade-category allowance ----------------------------
+    // WCIF insurable earnings of one employee and period (d363accumallows, d369accumstime,
+    // d367calcwcifamt); zwgstdedns and usdstdedns: with the NSSA inputs above.
+    long double wcifallow = 0, wcifusdallow = 0, wcifcompare = 0, wcifsalusd = 0;
+    long double wcifbase = 0, wcifusdbase = 0;
+    QString wcifallowflag = QStringLiteral("N");
+    // NEC levy and union dues (f65necdedn): inputs beside the ones above
+    QString m2whichunion = QStringLiteral("A");    // "A" first union, "B" second union (QVMONEY)
+    long double m3earnings = 0;                     // the period's earnings total
+    // NEC levy and union dues: results (necsalary and necusdsalary: with the basic pay above)
+    QString neccurr = QStringLiteral("N");          // currency of the employee's council
+    long double necpay = 0, necusdpay = 0;
+    long double m2nece = 0, m2necc = 0, m2usdnece = 0, m2usdnecc = 0;
+    long double m2union = 0, m2usdunion = 0, m2zunionb = 0, m2uunionb = 0;
+    // percentage deduction on the union basis (f380unionpercent)
+    long double dednwork = 0, unionzwgbase = 0, unionusdbase = 0;
+    // grade-category allowance (f232catallow)
+    long double catallow = 0;
 
     // Earnings and deduction slots of the employee
     struct EarnSlot {
