@@ -31,7 +31,7 @@ protected:
         addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
         addParam("ABC");
         sql("update QVCOMPANY set C2SHOWFIRST = 'Y', C2AUTOPENSION = 'Y' where C2COMP = 'ABC'");
-        sql("update QVPARAM set P7LASTENDDAY = '28/02/2025', P7FLAG89 = 'N', P7FLAG100 = 'Y', P7FLAG39 = 'N', "
+        sql("update QVPARAM set P7LASTENDDAY = '28/02/2025', P7FLAG89 = 'N', P7FLAG100 = 'Y', P7FLAG39 = 'U', "
             "P7FLAG87 = 'Y' where P7COMP = 'ABC'");
         sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG21) values ('ABC', '0', 'N')");
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
@@ -492,6 +492,50 @@ TEST_F(PersonalScreen, EnquiryAccessRefusesSave)
     EXPECT_TRUE(s->isVisible());
     dialogs->answer(qv::Answer::No);
     s->close();
+}
+
+TEST_F(PersonalScreen, IdNumberOnFileElsewhereIsAskedAboutAndTheIndexFollowsTheSave)
+{
+    addEmployee("   20", "Zulu");
+    addEmployee("   21", "Tembo");
+    sql("update QVMASTER set M1IDNO = '70111111Y11' where M1NUMBER = '   21'");
+    sql("insert into QVIDNUMBER (I2COMP, I2IDNO, I2SEQ, I2NUMBER, I2NAME) values ('ABC', '63123456X42', 1, '   20', 'Zulu')");
+    sql("insert into QVIDNUMBER (I2COMP, I2IDNO, I2SEQ, I2NUMBER, I2NAME) values ('ABC', '70111111Y11', 1, '   21', 'Tembo')");
+    auto s = openFor("   21");
+    QLineEdit* id = edit(s.get(), "edtidno");
+    focusIn(id);
+    dialogs->answer(qv::Answer::Yes);   // re-enter
+    type(id, QStringLiteral("63-123456 X 42"));
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(dialogs->last().endsWith(QStringLiteral(" - do you want re-enter ID No?"))) << dialogs->last().toStdString();
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("   20"))) << dialogs->last().toStdString();
+    EXPECT_EQ(id->text(), QStringLiteral("70111111Y11"));
+    w<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("ID Number duplicated - please re-enter"));
+    EXPECT_TRUE(s->isVisible());
+
+    // A number nobody holds: accepted, pay-relevant, and the index moves with the save.
+    focusIn(id);
+    type(id, QStringLiteral("75-222222 Z 75"));
+    EXPECT_EQ(ctx().regenflag, QStringLiteral("Y"));
+    w<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(master("M1IDNO", "   21"), QStringLiteral("75-222222 Z 75"));
+    EXPECT_EQ(stored("select count(*) from QVIDNUMBER where I2IDNO = '70111111Y11'"), QStringLiteral("0"));
+    EXPECT_EQ(stored("select I2NUMBER from QVIDNUMBER where I2IDNO = '75222222Z75'"), QStringLiteral("21"));
+    EXPECT_EQ(stored("select I2NUMBER from QVIDNUMBER where I2IDNO = '63123456X42'"), QStringLiteral("20"));
+
+    // With the index switched off nothing is asked and the index is left alone.
+    sql("update QVPARAM set P7FLAG39 = 'I' where P7COMP = 'ABC'");
+    dialogs->clear();
+    s = openFor("   21");
+    id = edit(s.get(), "edtidno");
+    focusIn(id);
+    type(id, QStringLiteral("63123456X42"));
+    w<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    EXPECT_EQ(master("M1IDNO", "   21"), QStringLiteral("63123456X42"));
+    EXPECT_EQ(stored("select I2NUMBER from QVIDNUMBER where I2IDNO = '75222222Z75'"), QStringLiteral("21"));
 }
 
 TEST_F(PersonalScreen, IsRegisteredUnderItsClassName)
