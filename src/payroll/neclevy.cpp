@@ -269,6 +269,8 @@ void f65necdedn(long double councilcola)
     unionDues();
 }
 
+void f380unionpercent() { f380unionpercent(payemp().perfpay, payemp().perfusdzwg); }
+
 void f380unionpercent(long double perfpay, long double perfusdzwg)
 {
     const Context& c = ctx();

@@ -31,6 +31,8 @@ void f65necdedn(long double councilcola);
 // percentage / 100). perfpay and perfusdzwg are the overtime rules' qualifying totals of the
 // period (perfzwgpay is payemp()'s).
 void f380unionpercent(long double perfpay, long double perfusdzwg);
+// The same on the employee's own overtime-rule totals (payemp().perfpay, perfusdzwg).
+void f380unionpercent();
 
 // The banded contribution table (payrun().nhiflower, nhifupper, nhifamount, bands 1..17).
 void k10kenyannhif();

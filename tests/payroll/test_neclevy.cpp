@@ -461,6 +461,12 @@ TEST_F(NecLevy, PercentageDeductionOnTheUnionBasis)
     EXPECT_DOUBLE_EQ(double(e().dednwork), 60.00);   // 1,200.10 at 5 % = 60.005
     EXPECT_DOUBLE_EQ(double(e().unionzwgbase), 1150.0);
     EXPECT_DOUBLE_EQ(double(e().unionusdbase), 100.0);
+    // Without arguments: the overtime rules' totals of the employee.
+    e().perfpay = 400;
+    e().perfusdzwg = 5;
+    f380unionpercent();
+    EXPECT_DOUBLE_EQ(double(e().dednwork), 70.00);
+    EXPECT_DOUBLE_EQ(double(e().unionusdbase), 85.0);
 }
 
 struct BandCase {

@@ -1,10 +1,13 @@
 #include "screens/employees/employeescreens.h"
 
+#include "screens/employees/qvpersonalscr.h"
+
 namespace qv {
 
 void installEmployeeScreens()
 {
-    // Each screen of the folder registers itself through its own install function, called here.
+    // Each screen of the folder registers itself through its own install function.
+    installPersonalScreen();
 }
 
 } // namespace qv
