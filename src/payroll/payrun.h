@@ -52,6 +52,14 @@ struct PayRun {
     int writeawaycode = 0;                     // first code of the summary row
     double writeawayamt1 = 0, writeawayqty1 = 0, writeawayamt2 = 0, writeawayqty2 = 0;
     double writeawayamt3 = 0, writeawayqty3 = 0, writeawayamt4 = 0, writeawayqty4 = 0;
+
+    // ---- service allowance, gratuity, long service and cost of living -------------------------
+    QString gratmode = QStringLiteral("N");    // "Y": gratuity years from the last gratuity (or start) to the pay date
+    QString lscaption;                         // caption of the long-service option in force
+
+    // ---- currency values of allowance and deduction lines ---------------------------------
+    QString convertamt = QStringLiteral("N");  // "Y": the reports' Convert Amounts box reads "Yes"
+    QString whole2024view = QStringLiteral("N");
 };
 
 struct PayEmployee {
@@ -187,6 +195,23 @@ struct PayEmployee {
     QString dedn3present = QStringLiteral("N");
     // the four automatic allowances (f245newauto): amounts and quantities, entries 1..4
     std::array<double, 5> autoamt{}, autoqty{};
+
+    // ---- service allowance, gratuity, long service and cost of living -------------------------
+    // (the council's qualifying years and rate of the gratuity are ctx().gratyears / gratbase,
+    // set by d65whichnec; the working values below are the employee's)
+    long double servbase = 0, servallow = 0;
+    long double gratbase = 0, usdgratbase = 0;   // monthly pay of the gratuity, ZWG and US$
+    int gratyears = 0;                           // years counted for the gratuity
+    long double workpcent = 0, gratuity = 0, usdgratuity = 0;
+    long double lsaward = 0, colaamt = 0;
+    QString p6lastgratuity;
+
+    // ---- currency values of allowance and deduction lines ---------------------------------
+    // Inputs besides the context's (viewperiod, allowcode, dedncode, rowamount): linevalue.
+    // y1money and lineusdflag are with the US$ periods above.
+    double linevalue = 0;
+    double linenstamt = 0, justamt = 0, rtgsamt = 0, linezwgamt = 0, linezigamt = 0;
+    double zwgonlyamt = 0, zwgmixamt = 0;
 };
 
 PayRun& payrun();
