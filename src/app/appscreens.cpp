@@ -3,6 +3,7 @@
 #include "app/qvfixcorruptionscr.h"
 #include "app/qvfixldatesscr.h"
 #include "screens/common/screenregistry.h"
+#include "screens/payroll/payrollscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -11,6 +12,7 @@ void installAppScreens()
 {
     screens().registerScreen(QStringLiteral("TqvfixCorruption"), [](QWidget* parent) -> QDialog* { return new TqvfixCorruption(dm(), parent); });
     screens().registerScreen(QStringLiteral("Tqvfixldates"), [](QWidget* parent) -> QDialog* { return new Tqvfixldates(dm(), parent); });
+    installPayrollScreens();
 }
 
 } // namespace qv
