@@ -4,6 +4,7 @@
 #include "app/qvfixldatesscr.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
+#include "screens/payroll/payrollscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -13,6 +14,7 @@ void installAppScreens()
     screens().registerScreen(QStringLiteral("TqvfixCorruption"), [](QWidget* parent) -> QDialog* { return new TqvfixCorruption(dm(), parent); });
     screens().registerScreen(QStringLiteral("Tqvfixldates"), [](QWidget* parent) -> QDialog* { return new Tqvfixldates(dm(), parent); });
     installReportScreens();   // the range and folder dialogs of the reports
+    installPayrollScreens();  // the back-pay screen
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "payroll/payrun.h"
+#include "payroll/serviceallowances.h"
 
 #include <algorithm>
 
@@ -257,6 +258,12 @@ void unionDues()
 long double levyOf(long double base, long double percent)
 {
     return roundEven(base * percent - 0.05L) / 100.0L;
+}
+
+void f65necdedn()
+{
+    d254cola();
+    f65necdedn(payemp().colaamt);
 }
 
 void f65necdedn(long double councilcola)

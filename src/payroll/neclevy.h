@@ -25,6 +25,8 @@ long double levyOf(long double base, long double percent);
 // cost-of-living allowance of the period (the service rules' d254cola); it is added to the
 // NEC-able pay when the council says so (neccola "Y").
 void f65necdedn(long double councilcola);
+// The same with the council's cost-of-living lines of the employee's slots (d254cola).
+void f65necdedn();
 
 // The percentage deduction dedncode on the union basis: unionusdbase := m1nstsal + perfusdzwg,
 // unionzwgbase := m1salary + perfzwgpay, dednwork := cents((m1salary + perfpay) x the code's

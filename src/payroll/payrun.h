@@ -70,6 +70,14 @@ struct PayRun {
     int writeawaycode = 0;                     // first code of the summary row
     double writeawayamt1 = 0, writeawayqty1 = 0, writeawayamt2 = 0, writeawayqty2 = 0;
     double writeawayamt3 = 0, writeawayqty3 = 0, writeawayamt4 = 0, writeawayqty4 = 0;
+
+    // ---- service allowance, gratuity, long service and cost of living -------------------------
+    QString gratmode = QStringLiteral("N");    // "Y": gratuity years from the last gratuity (or start) to the pay date
+    QString lscaption;                         // caption of the long-service option in force
+
+    // ---- currency values of allowance and deduction lines ---------------------------------
+    QString convertamt = QStringLiteral("N");  // "Y": the reports' Convert Amounts box reads "Yes"
+    QString whole2024view = QStringLiteral("N");
 };
 
 struct PayEmployee {
@@ -246,6 +254,23 @@ struct PayEmployee {
     double m2lveallow = 0;                     // leave days earned this period (QVMONEY)
     int semmonths = 12;                        // months in the current tax half-year
     bool leaveline = false, leaveusd = false;  // the current allowance is a leave-pay line; paid in US$
+
+    // ---- service allowance, gratuity, long service and cost of living -------------------------
+    // (the council's qualifying years and rate of the gratuity are ctx().gratyears / gratbase,
+    // set by d65whichnec; the working values below are the employee's)
+    long double servbase = 0;                    // (servallow: with the overtime rules above)
+    long double gratbase = 0, usdgratbase = 0;   // monthly pay of the gratuity, ZWG and US$
+    int gratyears = 0;                           // years counted for the gratuity
+    long double workpcent = 0, gratuity = 0, usdgratuity = 0;
+    long double lsaward = 0, colaamt = 0;
+    QString p6lastgratuity;
+
+    // ---- currency values of allowance and deduction lines ---------------------------------
+    // Inputs besides the context's (viewperiod, allowcode, dedncode, rowamount): linevalue.
+    // y1money and lineusdflag are with the US$ periods above.
+    double linevalue = 0;
+    double linenstamt = 0, justamt = 0, rtgsamt = 0, linezwgamt = 0, linezigamt = 0;
+    double zwgonlyamt = 0, zwgmixamt = 0;
 };
 
 PayRun& payrun();

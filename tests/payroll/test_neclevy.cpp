@@ -175,6 +175,14 @@ TEST_F(NecLevy, PensionNssaLeaveShortTimeAndCola)
     c.neccola = Y;
     f65necdedn(300);
     EXPECT_DOUBLE_EQ(double(e().necpay), 1000 + 20 - 95 + 100 - 5 + 300);
+    // Without a figure: the employee's lines of the council's cost-of-living code.
+    c.neccolallow = 40;
+    e().earnslots[1].code = 40;
+    e().earnslots[1].amount = 120;
+    e().earnslots[2].code = 41;
+    e().earnslots[2].amount = 999;
+    f65necdedn();
+    EXPECT_DOUBLE_EQ(double(e().necpay), 1000 + 20 - 95 + 100 - 5 + 120);
     // A short time above the pay leaves nothing, never less.
     c.neccola = N;
     e().zwgshortamt = 5000;

@@ -1,0 +1,502 @@
+#include "screens/payroll/qvbackagricscr.h"
+
+#include "codes/allowcodes.h"
+#include "codes/paypoints.h"
+#include "common/captions.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/formatting.h"
+#include "common/paystate.h"
+#include "common/runlock.h"
+#include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString Yes = QStringLiteral("Yes");
+const QString No = QStringLiteral("No");
+const QString kRateMask = QStringLiteral("###,###,##0.###");
+const QString kTypedMask = QStringLiteral("###,###,##0.00");
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, bool readOnly = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+void setBase(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+Tqvbackagric::Tqvbackagric(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvbackagric"));
+    setWindowTitle(kBackPayCaption);
+    auto* top = new QVBoxLayout(this);
+
+    auto* head = new QGridLayout;
+    edtcompany = lineEdit(this, QStringLiteral("edtcompany"), true);
+    edtcompanyname = lineEdit(this, QStringLiteral("edtcompanyname"), true);
+    head->addWidget(edtcompany, 0, 0);
+    head->addWidget(edtcompanyname, 0, 1, 1, 3);
+    top->addLayout(head);
+
+    auto* grid = new QGridLayout;
+    for (int k = 1; k <= 3; ++k) {
+        const size_t i = size_t(k - 1);
+        const QString n = QString::number(k);
+        lblallow[i] = label(this, QStringLiteral("lblallow") + n, backPaySlotCaption(k));
+        cmballow[i] = new QComboBox(this);
+        cmballow[i]->setObjectName(QStringLiteral("cmballow") + n);
+        cmballow[i]->setEditable(true);
+        cmballow[i]->addItems({Yes, No});
+        cmballow[i]->setCurrentText(No);
+        edtacode[i] = lineEdit(this, QStringLiteral("edtacode") + n, true);
+        edtadesc[i] = lineEdit(this, QStringLiteral("edtadesc") + n, true);
+        lblallamt[i] = label(this, QStringLiteral("lblallamt") + n, QStringLiteral("New Rate"));
+        edtallamt[i] = lineEdit(this, QStringLiteral("edtallamt") + n);
+        grid->addWidget(lblallow[i], k, 0);
+        grid->addWidget(cmballow[i], k, 1);
+        grid->addWidget(edtacode[i], k, 2);
+        grid->addWidget(edtadesc[i], k, 3);
+        grid->addWidget(lblallamt[i], k, 4);
+        grid->addWidget(edtallamt[i], k, 5);
+        for (QObject* o : {static_cast<QObject*>(cmballow[i]), static_cast<QObject*>(cmballow[i]->lineEdit()),
+                           static_cast<QObject*>(edtacode[i]), static_cast<QObject*>(edtadesc[i]),
+                           static_cast<QObject*>(edtallamt[i])})
+            o->installEventFilter(this);
+        connect(cmballow[i], &QComboBox::activated, this, [this, k] { cmballowChange(k); });
+        connect(cmballow[i]->lineEdit(), &QLineEdit::editingFinished, this, [this, k] { cmballowChange(k); });
+        connect(edtallamt[i], &QLineEdit::editingFinished, this, [this, k] { edtallamtExit(k); });
+    }
+    top->addLayout(grid);
+
+    dbgallow = new QTableWidget(0, 2, this);
+    dbgallow->setObjectName(QStringLiteral("dbgallow"));
+    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+    dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgallow->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgallow->horizontalHeader()->setStretchLastSection(true);
+    dbgallow->hide();
+    connect(dbgallow, &QTableWidget::cellClicked, this, [this](int row, int) { dbgallowCellClick(row); });
+    top->addWidget(dbgallow);
+
+    auto* files = new QGridLayout;
+    edtfilename = lineEdit(this, QStringLiteral("edtfilename"), true);
+    edtfolder = lineEdit(this, QStringLiteral("edtfolder"), true);
+    edtpfolder = lineEdit(this, QStringLiteral("edtpfolder"), true);
+    edtfolder->installEventFilter(this);
+    edtpfolder->installEventFilter(this);
+    files->addWidget(edtfilename, 0, 0, 1, 2);
+    files->addWidget(edtfolder, 1, 0);
+    files->addWidget(edtpfolder, 1, 1);
+    top->addLayout(files);
+
+    auto* run = new QGridLayout;
+    edtemployee = lineEdit(this, QStringLiteral("edtemployee"), true);
+    edtread = lineEdit(this, QStringLiteral("edtread"), true);
+    edtprint = lineEdit(this, QStringLiteral("edtprint"), true);
+    edtstarttime = lineEdit(this, QStringLiteral("edtstarttime"), true);
+    edtcurrenttime = lineEdit(this, QStringLiteral("edtcurrenttime"), true);
+    const std::pair<const char*, QLineEdit*> fields[] = {{"Employee", edtemployee},
+                                                         {"Records Read", edtread},
+                                                         {"Employees to Print", edtprint},
+                                                         {"Start Time", edtstarttime},
+                                                         {"Current Time", edtcurrenttime}};
+    int col = 0;
+    for (const auto& [caption, edit] : fields) {
+        QLabel* l = label(this, QStringLiteral("lbl") + edit->objectName().mid(3), QString::fromLatin1(caption));
+        run->addWidget(l, 0, col);
+        run->addWidget(edit, 1, col++);
+        l->hide();
+        edit->hide();
+    }
+    gauge = new QProgressBar(this);
+    gauge->setObjectName(QStringLiteral("gauge"));
+    gauge->hide();
+    run->addWidget(gauge, 2, 0, 1, col);
+    top->addLayout(run);
+
+    auto* buttons = new QHBoxLayout;
+    btnupdate = new QPushButton(QStringLiteral("Update"), this);
+    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btngen = new QPushButton(QStringLiteral("&Calculate Back Pay on Allowances (F9)"), this);
+    btngen->setObjectName(QStringLiteral("btngen"));
+    btnexit = new QPushButton(QStringLiteral("Exit"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btnupdate, btngen, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(btnupdate, &QPushButton::clicked, this, &Tqvbackagric::btnupdateClick);
+    connect(btngen, &QPushButton::clicked, this, &Tqvbackagric::btngenClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvbackagric::btnexitClick);
+    top->addLayout(buttons);
+
+    progress_ = new Progress(this);
+    connect(progress_, &Progress::changed, this, &Tqvbackagric::showprogress);
+}
+
+Tqvbackagric::~Tqvbackagric() = default;
+
+void Tqvbackagric::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated) {
+        activated = true;
+        FormActivate();
+    }
+}
+
+void Tqvbackagric::FormActivate()
+{
+    Context& c = ctx();
+    e90filterallow();
+    fillallowgrid();
+    a69rdsalgen();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    for (QLineEdit* e : edtallamt) setBase(e, c.backcolour);
+    e09startppt();
+    b58companyfolder();
+    showfilename();
+    loadsettings();
+}
+
+void Tqvbackagric::fillallowgrid()
+{
+    Table& t = dm().qvallowtbl.ensureOpen();
+    dbgallow->setRowCount(0);
+    for (t.first(); !t.eof(); t.next()) {
+        const int row = dbgallow->rowCount();
+        dbgallow->insertRow(row);
+        dbgallow->setItem(row, 0, new QTableWidgetItem(QString::number(t.field("a1allow").asInteger())));
+        dbgallow->setItem(row, 1, new QTableWidgetItem(t.field("a1desc").asString()));
+    }
+}
+
+void Tqvbackagric::loadsettings()
+{
+    settings_ = loadBackPaySettings();
+    showslots();
+    dbgallow->hide();
+}
+
+void Tqvbackagric::showslots()
+{
+    showBackPaySlots(settings_);
+    for (int k = 1; k <= 3; ++k) {
+        const size_t i = size_t(k - 1);
+        const BackPaySlot& slot = settings_.allows[i];
+        cmballow[i]->setCurrentText(slot.used ? Yes : No);
+        for (QWidget* w : {static_cast<QWidget*>(edtacode[i]), static_cast<QWidget*>(edtadesc[i]),
+                           static_cast<QWidget*>(edtallamt[i]), static_cast<QWidget*>(lblallamt[i])})
+            w->setVisible(slot.used);
+        if (!slot.used) continue;
+        edtacode[i]->setText(QString::number(slot.code));
+        edtadesc[i]->setText(slot.desc);
+        edtallamt[i]->setText(formatFloat(slot.newrate, kRateMask));
+    }
+}
+
+bool Tqvbackagric::savesettings()
+{
+    for (int k = 1; k <= 3; ++k) {
+        BackPaySlot& slot = settings_.allows[size_t(k - 1)];
+        slot.used = cmballow[size_t(k - 1)]->currentText() == Yes;
+        slot.codetext = slot.used ? edtacode[size_t(k - 1)]->text().trimmed() : QString();
+    }
+    if (!saveBackPaySettings(settings_)) return false;
+    changedmark = false;
+    return true;
+}
+
+void Tqvbackagric::btnupdateClick()
+{
+    const Context& c = ctx();
+    if (c.p7flag89 == QLatin1String("N")) {
+        savesettings();
+    } else {
+        a18checkpower();
+        if (c.p7flag90 == QLatin1String("Y"))
+            a15cannotrun();
+        else
+            savesettings();
+    }
+    loadsettings();
+}
+
+void Tqvbackagric::btngenClick()
+{
+    if (!dialogs().confirm(kBackPayAsk)) return;
+    for (const char* name : {"lblemployee", "lblread", "lblprint", "lblstarttime", "lblcurrenttime"})
+        if (QLabel* l = findChild<QLabel*>(QString::fromLatin1(name))) l->show();
+    for (QLineEdit* e : {edtemployee, edtread, edtprint, edtstarttime, edtcurrenttime}) e->show();
+    gauge->setRange(0, 100);
+    gauge->setValue(0);
+    gauge->show();
+    btngen->hide();
+    for (int k = 1; k <= 3; ++k) {
+        BackPaySlot& slot = settings_.allows[size_t(k - 1)];
+        slot.used = cmballow[size_t(k - 1)]->currentText() == Yes;
+        if (slot.used) slot.codetext = edtacode[size_t(k - 1)]->text().trimmed();
+    }
+    const BackPayResult result = runBackPay(settings_, progress_);
+    gauge->hide();
+    edtprint->setText(QString::number(result.printed));
+    if (!result.done) {
+        btngen->show();
+        return;
+    }
+    changedmark = false;
+    closing = true;
+    accept();
+}
+
+void Tqvbackagric::showprogress()
+{
+    edtemployee->setText(progress_->caption());
+    edtread->setText(QString::number(progress_->count()));
+    edtstarttime->setText(progress_->startTimeText());
+    edtcurrenttime->setText(progress_->currentTimeText());
+    gauge->setValue(progress_->percent());
+}
+
+void Tqvbackagric::showfilename()
+{
+    Context& c = ctx();
+    h44filedate();
+    edtfilename->setText(c.c2comp + QStringLiteral(" Agric Backpay ") + vars().filedate.trimmed());
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+}
+
+void Tqvbackagric::showgrid(int slot)
+{
+    currentslot = slot;
+    dbgallow->show();
+    Context& c = ctx();
+    c.allowcode = edtacode[size_t(slot - 1)]->text().trimmed().toInt();
+    for (int row = 0; row < dbgallow->rowCount(); ++row)
+        if (dbgallow->item(row, 0)->text().toInt() == c.allowcode) dbgallow->selectRow(row);
+    dbgallow->setFocus();
+}
+
+void Tqvbackagric::dbgallowCellClick(int row)
+{
+    if (currentslot < 1 || currentslot > 3 || row < 0 || row >= dbgallow->rowCount()) return;
+    BackPaySlot& slot = settings_.allows[size_t(currentslot - 1)];
+    slot.code = dbgallow->item(row, 0)->text().toInt();
+    slot.codetext = QString::number(slot.code);
+    changedmark = true;
+    showslots();
+    dbgallow->hide();
+}
+
+void Tqvbackagric::cmballowChange(int slot)
+{
+    QComboBox* box = cmballow[size_t(slot - 1)];
+    QString text = box->currentText();
+    if (text != Yes && text != No) text = No;
+    box->setCurrentText(text);
+    BackPaySlot& s = settings_.allows[size_t(slot - 1)];
+    const bool used = text == Yes;
+    if (used != s.used) changedmark = true;
+    s.used = used;
+    showslots();
+}
+
+void Tqvbackagric::cmballowDblClick(int slot)
+{
+    QComboBox* box = cmballow[size_t(slot - 1)];
+    box->setCurrentText(box->currentText() == Yes ? No : Yes);
+    cmballowChange(slot);
+}
+
+bool Tqvbackagric::parseamount(const QString& text, long double& amount, QString& shown)
+{
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    t = t.trimmed();
+    amount = 0;
+    shown.clear();
+    if (t.isEmpty()) return true;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok) {
+        dialogs().message(text + QStringLiteral(" is an invalid amount "));
+        return false;
+    }
+    amount = v;
+    shown = formatFloat(amount, kTypedMask);
+    return true;
+}
+
+void Tqvbackagric::edtallamtExit(int slot)
+{
+    QLineEdit* edit = edtallamt[size_t(slot - 1)];
+    setBase(edit, ctx().backcolour);
+    if (edit->text() == ctx().entrytext) return;
+    long double amount = 0;
+    QString shown;
+    if (!parseamount(edit->text(), amount, shown)) return;
+    changedmark = true;
+    // The typed rate is the slot's back-pay rate until the slots are shown again.
+    settings_.allows[size_t(slot - 1)].backrate = amount;
+    edit->setText(shown);
+    ctx().entrytext = shown;
+}
+
+bool Tqvbackagric::asksave()
+{
+    if (!changedmark) return true;
+    if (dialogs().okCancel(kSaveChanges)) savesettings();
+    changedmark = false;
+    return true;
+}
+
+void Tqvbackagric::btnexitClick() { close(); }
+
+void Tqvbackagric::closeEvent(QCloseEvent* e)
+{
+    if (!closing) asksave();
+    closing = true;
+    QDialog::closeEvent(e);
+}
+
+bool Tqvbackagric::numericKey(QKeyEvent* e)
+{
+    const QString t = e->text();
+    if (t.isEmpty() || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+        e->key() == Qt::Key_Escape || e->key() == Qt::Key_Tab)
+        return false;
+    static const QString allowed = QStringLiteral("+,-.0123456789");
+    if (allowed.contains(t[0])) return false;
+    QApplication::beep();
+    dialogs().message(QStringLiteral("Non Numeric Field"));
+    return true;
+}
+
+int Tqvbackagric::slotOf(QObject* o) const
+{
+    for (int k = 1; k <= 3; ++k) {
+        const size_t i = size_t(k - 1);
+        if (o == cmballow[i] || o == cmballow[i]->lineEdit() || o == edtacode[i] || o == edtadesc[i] || o == edtallamt[i])
+            return k;
+    }
+    return 0;
+}
+
+void Tqvbackagric::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F9: btnupdate->click(); return;
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool Tqvbackagric::eventFilter(QObject* watched, QEvent* e)
+{
+    const int slot = slotOf(watched);
+    if (watched == edtfolder || watched == edtpfolder) {
+        if (e->type() == QEvent::MouseButtonPress) {
+            Context& c = ctx();
+            c.outfileext = c.p7flag109 == QLatin1String("Y") ? QStringLiteral("csv") : QStringLiteral("xls");
+            LineEditField sender(static_cast<QLineEdit*>(watched));
+            n200chgfolder(sender);
+            showfilename();
+            return true;
+        }
+        return QDialog::eventFilter(watched, e);
+    }
+    if (slot == 0) return QDialog::eventFilter(watched, e);
+    const size_t i = size_t(slot - 1);
+    const bool box = watched == cmballow[i] || watched == cmballow[i]->lineEdit();
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (box) {
+            ctx().entrytext = cmballow[i]->currentText();
+            setBase(cmballow[i], ctx().highlightcolour);
+        } else if (watched == edtallamt[i]) {
+            ctx().entrytext = edtallamt[i]->text();
+            setBase(edtallamt[i], ctx().editcolour);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (box) setBase(cmballow[i], ctx().backcolour);
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (box) {
+            cmballowDblClick(slot);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == edtacode[i] || watched == edtadesc[i]) {
+            showgrid(slot);
+            return true;
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F9) {
+            btnupdate->click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        if (watched == edtallamt[i] && numericKey(k)) return true;
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (box)
+                cmballowChange(slot);
+            else if (watched == edtallamt[i])
+                edtallamtExit(slot);
+            focusNextChild();
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace qv
