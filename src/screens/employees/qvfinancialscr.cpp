@@ -1,0 +1,1811 @@
+#include "screens/employees/qvfinancialscr.h"
+
+#include "codes/councils.h"
+#include "codes/ledgeraccounts.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/paymethods.h"
+#include "common/paystate.h"
+#include "common/runlock.h"
+#include "common/startup.h"
+#include "common/text.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/codedescriptions.h"
+#include "employees/currentemployee.h"
+#include "employees/employeedates.h"
+#include "employees/employeenames.h"
+#include "employees/paymaster.h"
+#include "platform/dialogs.h"
+#include "screens/common/screenregistry.h"
+#include "screens/common/sortorders.h"
+#include "screens/common/widgetfields.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+const QString kThisEmployee = QStringLiteral("This Employee");
+const QString kAnotherEmployee = QStringLiteral("Another Employee");
+const QString kNonEmployee = QStringLiteral("Non Employee");
+const QString kOverride = QStringLiteral("Override");
+
+bool is(const QString& a, const char* b) { return a == QLatin1String(b); }
+
+QString yesNo(bool yes) { return yes ? kYes : kNo; }
+
+struct BankNames {
+    QString bank, branch, sortcaption;
+    bool bankFound = false, branchFound = false;
+};
+
+// The names of a bank and branch of the company and the branch's sort-code caption.
+BankNames bankNames(int bank, int branch)
+{
+    BankNames n;
+    Database& db = dm().ibquorin;
+    const QString comp = ctx().c2comp;
+    QSqlQuery b = db.exec(QStringLiteral("select B3NAME from QVBNK where B3COMP = ? and B3BANK = ?"), {comp, bank});
+    if (b.next()) {
+        n.bankFound = true;
+        n.bank = b.value(0).toString().trimmed();
+    }
+    QSqlQuery r = db.exec(
+        QStringLiteral("select B1NAME, B1SORTCODE from QVBRANCH where B1COMP = ? and B1BANK = ? and B1BRANCH = ?"),
+        {comp, bank, branch});
+    if (r.next()) {
+        n.branchFound = true;
+        n.branch = r.value(0).toString().trimmed();
+        const QString sort = r.value(1).toString().trimmed();
+        n.sortcaption = sort.isEmpty() ? QStringLiteral("Sortcode not set up yet") : QStringLiteral("Sortcode ") + sort;
+    }
+    return n;
+}
+
+void fillGrid(QTableWidget* grid, const QString& sql, const QVariantList& binds, int columns)
+{
+    grid->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    while (q.next()) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        for (int col = 0; col < columns; ++col)
+            grid->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
+    }
+}
+
+QString cell(QTableWidget* grid, int row, int col)
+{
+    QTableWidgetItem* item = grid->item(row, col);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+// ---- the form ----
+
+Tqvfinancial::Tqvfinancial(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvfinancial"));
+    buildForm();
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+QLineEdit* Tqvfinancial::edit(const char* name, int maxLength, bool readOnly)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QComboBox* Tqvfinancial::combo(const char* name, const QStringList& items)
+{
+    auto* c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    return c;
+}
+
+QLabel* Tqvfinancial::label(const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+void Tqvfinancial::buildForm()
+{
+    const QStringList yn{kYes, kNo};
+    auto* outer = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    edtcompany = edit("edtcompany", 0, true);
+    edtcompanyname = edit("edtcompanyname", 0, true);
+    edtcompany->setMaximumWidth(60);
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    cmbcurrent = combo("cmbcurrent", {kNo, kYes});
+    cmbsort = combo("cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    top->addWidget(label("lblcurrent", QStringLiteral("Current Staff only")));
+    top->addWidget(cmbcurrent);
+    top->addWidget(label("lblsort", QStringLiteral("Sort Option")));
+    top->addWidget(cmbsort);
+    outer->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    dbgmaster = new QTableWidget(0, 4, this);
+    dbgmaster->setObjectName(QStringLiteral("dbgmaster"));
+    dbgmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                                          QStringLiteral("Surname")});
+    dbgmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgmaster->verticalHeader()->hide();
+    body->addWidget(dbgmaster, 1);
+
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto put = [&](QWidget* l, QWidget* a, QWidget* b = nullptr, QWidget* c = nullptr) {
+        if (l)
+            form->addWidget(l, row, 0);
+        if (a)
+            form->addWidget(a, row, 1);
+        if (b)
+            form->addWidget(b, row, 2);
+        if (c)
+            form->addWidget(c, row, 3);
+        ++row;
+    };
+
+    edtempno = edit("edtempno", 5);
+    lblppt = label("lblppt", QString());
+    put(label("lblempno", QStringLiteral("Employee Number")), edtempno, lblppt);
+    lblfirst = label("lblfirst", QStringLiteral("First Name "));
+    edtfirst = edit("edtfirst", 0, true);
+    put(lblfirst, edtfirst);
+    lblstart = label("lblstart", QStringLiteral("Start Date"));
+    edtstart = edit("edtstart", 0, true);
+    lblenddate = label("lblenddate", QStringLiteral("End Date"));
+    edtenddate = edit("edtenddate", 0, true);
+    put(lblstart, edtstart, lblenddate, edtenddate);
+
+    // payment
+    cmbpmethod = combo("cmbpmethod", {});
+    cmbpmethod->setMaxVisibleItems(14);
+    put(label("lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
+    lblbank = label("lblbank", QStringLiteral("Bank"));
+    edtbank = edit("edtbank", 5);
+    edtbname = edit("edtbname", 0, true);
+    put(lblbank, edtbank, edtbname);
+    lblbranch = label("lblbranch", QStringLiteral("Bank Branch"));
+    edtbranch = edit("edtbranch", 5);
+    edtbrname = edit("edtbrname", 0, true);
+    lblsortcode = label("lblsortcode", QStringLiteral("Sort Code"));
+    put(lblbranch, edtbranch, edtbrname, lblsortcode);
+    lblacno = label("lblacno", QStringLiteral("Bank Account Number"));
+    edtacno = edit("edtacno", 16);
+    put(lblacno, edtacno);
+    lblatype = label("lblatype", QStringLiteral("Bank Account Type"));
+    cmbatype = combo("cmbatype", {QStringLiteral("Savings"), QStringLiteral("Current")});
+    put(lblatype, cmbatype);
+    lblatype->setVisible(false);
+    cmbatype->setVisible(false);
+
+    lblnstpmethod = label("lblnstpmethod", QStringLiteral("US$ Pay Method"));
+    cmbnstpmethod = combo("cmbnstpmethod", usdPayMethodNames());
+    put(lblnstpmethod, cmbnstpmethod);
+    lblnstbank = label("lblnstbank", QStringLiteral("US$ Bank"));
+    edtnstbank = edit("edtnstbank", 5);
+    edtnstbname = edit("edtnstbname", 0, true);
+    put(lblnstbank, edtnstbank, edtnstbname);
+    lblnstbranch = label("lblnstbranch", QStringLiteral("US$ Bank Branch"));
+    edtnstbranch = edit("edtnstbranch", 5);
+    edtnstbrname = edit("edtnstbrname", 0, true);
+    lblnstsortcode = label("lblnstsortcode", QString());
+    put(lblnstbranch, edtnstbranch, edtnstbrname, lblnstsortcode);
+    lblnstacnt = label("lblnstacnt", QStringLiteral("US$ Acnt Number"));
+    edtnstacnt = edit("edtnstacnt", 16);
+    put(lblnstacnt, edtnstacnt);
+    lblwhichacnt = label("lblwhichacnt", QStringLiteral("Use US$ Bank Acnt"));
+    cmbwhichacnt = combo("cmbwhichacnt", yn);
+    cmbwhichacnt->setStyleSheet(QStringLiteral("background-color: aqua"));
+    put(lblwhichacnt, cmbwhichacnt);
+
+    lblaltbank = label("lblaltbank", QStringLiteral("Alternative Bank"));
+    edtaltbank = edit("edtaltbank", 5);
+    edtaltbnkdesc = edit("edtaltbnkdesc", 0, true);
+    put(lblaltbank, edtaltbank, edtaltbnkdesc);
+    lblaltbranch = label("lblaltbranch", QStringLiteral("Alternative Branch"));
+    edtaltbranch = edit("edtaltbranch", 5);
+    edtaltbrdesc = edit("edtaltbrdesc", 0, true);
+    lblaltsortcode = label("lblaltsortcode", QString());
+    put(lblaltbranch, edtaltbranch, edtaltbrdesc, lblaltsortcode);
+    lblaltacnt = label("lblaltacnt", QStringLiteral("Alternative Acnt Number"));
+    edtaltacnt = edit("edtaltacnt", 16);
+    put(lblaltacnt, edtaltacnt);
+
+    // recipient
+    lblhasmaster = label("lblhasmaster", QStringLiteral("Net Pay Recipient"));
+    cmbhasmaster = combo("cmbhasmaster", {kThisEmployee, kAnotherEmployee, kNonEmployee});
+    put(lblhasmaster, cmbhasmaster);
+    lblmasterman = label("lblmasterman", QStringLiteral("Master Employee"));
+    edtmasterman = edit("edtmasterman", 5);
+    edtmastername = edit("edtmastername", 30, true);
+    put(lblmasterman, edtmasterman, edtmastername);
+    lblpayeefirst = label("lblpayeefirst", QStringLiteral("First Name"));
+    edtpayeefirst = edit("edtpayeefirst", 20, true);
+    put(lblpayeefirst, edtpayeefirst);
+    lblpayeeid = label("lblpayeeid", QStringLiteral("Master ID  No"));
+    edtpayeeid = edit("edtpayeeid", 15);
+    put(lblpayeeid, edtpayeeid);
+    lblnonempcell = label("lblnonempcell", QStringLiteral("Cell No +"));
+    edtnonempcell = edit("edtnonempcell", 12);
+    put(lblnonempcell, edtnonempcell);
+    lblmacno = label("lblmacno", QStringLiteral("Master Account Number"));
+    edtmacno = edit("edtmacno", 0, true);
+    put(lblmacno, edtmacno);
+    lblenter = label("lblenter", QStringLiteral("Enter Master Account"));
+    cmbenter = combo("cmbenter", yn);
+    put(lblenter, cmbenter);
+
+    // tax and statutory options
+    lbltaxind = label("lbltaxind", QStringLiteral("Tax Indicator"));
+    cmbtaxind = combo("cmbtaxind", taxIndicatorTexts());
+    put(lbltaxind, cmbtaxind);
+    lbltaxamt = label("lbltaxamt", QStringLiteral("ZWL Tax Override"));
+    edttaxamt = edit("edttaxamt");
+    lblnsttaxamt = label("lblnsttaxamt", QStringLiteral("US$ Tax Override"));
+    edtnsttaxamt = edit("edtnsttaxamt");
+    put(lbltaxamt, edttaxamt, lblnsttaxamt, edtnsttaxamt);
+    edtzwgadjust = edit("edtzwgadjust");
+    edtusdadjust = edit("edtusdadjust");
+    auto* lblzwg = label("lblzwgadjust", QStringLiteral("ZIMRAs ZWG PAYE"));
+    auto* lblusd = label("lblusdadjust", QStringLiteral("ZIMRAs US$ PAYE"));
+    put(lblzwg, edtzwgadjust, lblusd, edtusdadjust);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblzwg, edtzwgadjust, lblusd, edtusdadjust})
+        w->setVisible(false);
+    lblotherjob = label("lblotherjob", QStringLiteral("Other Job This Year"));
+    cmbotherjob = combo("cmbotherjob", yn);
+    lblchgotherjob = label("lblchgotherjob", QString());
+    put(lblotherjob, cmbotherjob, lblchgotherjob);
+
+    lblnssafl = label("lblnssafl", QStringLiteral("Deduct NSSA"));
+    cmbnssafl = combo("cmbnssafl", {kYes, kNo, kOverride});
+    edttempnssa = edit("edttempnssa");
+    lblautonssa = label("lblautonssa", QString());
+    put(lblnssafl, cmbnssafl, edttempnssa, lblautonssa);
+    lblpenfl = label("lblpenfl", QStringLiteral("Deduct Pension"));
+    cmbpenfl = combo("cmbpenfl", yn);
+    lblautopension = label("lblautopension", QString());
+    put(lblpenfl, cmbpenfl, lblautopension);
+    lblpension1 = label("lblpension1", QStringLiteral("Use First Pension "));
+    cmbpension1 = combo("cmbpension1", yn);
+    lblpension2 = label("lblpension2", QStringLiteral("Use Second Pension "));
+    cmbpension2 = combo("cmbpension2", yn);
+    put(lblpension1, cmbpension1, lblpension2, cmbpension2);
+    lblpenpcent = label("lblpenpcent", QStringLiteral("First Pension %age"));
+    edtpenpcent = edit("edtpenpcent");
+    put(lblpenpcent, edtpenpcent);
+    lblunionfl = label("lblunionfl", QStringLiteral("Deduct Union"));
+    cmbunionfl = combo("cmbunionfl", yn);
+    lblautounion = label("lblautounion", QString());
+    put(lblunionfl, cmbunionfl, lblautounion);
+    lblwhichunion = label("lblwhichunion", QStringLiteral("First or Second Union"));
+    cmbwhichunion = combo("cmbwhichunion", {QStringLiteral("1st"), QStringLiteral("2nd")});
+    put(lblwhichunion, cmbwhichunion);
+    lbldeductfun = label("lbldeductfun", QStringLiteral("Deduct Funeral Insurance"));
+    cmbdeductfun = combo("cmbdeductfun", yn);
+    lblautofun = label("lblautofun", QString());
+    put(lbldeductfun, cmbdeductfun, lblautofun);
+    lblpaynec = label("lblpaynec", QStringLiteral("Deduct NEC"));
+    cmbpaynec = combo("cmbpaynec", yn);
+    lblautonec = label("lblautonec", QStringLiteral("Automatic NEC"));
+    put(lblpaynec, cmbpaynec, lblautonec);
+    lblnec = label("lblnec", QStringLiteral("NEC"));
+    edtnec = edit("edtnec", 5, true);
+    edtndesc = edit("edtndesc", 0, true);
+    put(lblnec, edtnec, edtndesc);
+    cmbminwage = combo("cmbminwage", yn);
+    cmbminwage->setVisible(false);
+    lblblind = label("lblblind", QStringLiteral("Blind"));
+    cmbblind = combo("cmbblind", yn);
+    lbldisabled = label("lbldisabled", QStringLiteral("Disabled"));
+    cmbdisabled = combo("cmbdisabled", yn);
+    put(lblblind, cmbblind, lbldisabled, cmbdisabled);
+    lblearly = label("lblearly", QStringLiteral("Early Paid"));
+    cmbearly = combo("cmbearly", {QStringLiteral("To Be Paid Early"), QStringLiteral("Already Paid"),
+                                  QStringLiteral("No Early Payment")});
+    lblfinalday = label("lblfinalday", QStringLiteral("Final Pay"));
+    cmbfinalday = combo("cmbfinalday", yn);
+    put(lblearly, cmbearly, lblfinalday, cmbfinalday);
+    lbldept = label("lbldept", QStringLiteral("Department"));
+    edtdept = edit("edtdept", 5, true);
+    edtddesc = edit("edtddesc", 0, true);
+    put(lbldept, edtdept, edtddesc);
+    body->addLayout(form, 2);
+
+    // pickers
+    auto picker = [this](const char* name, const QStringList& headings) {
+        auto* g = new QTableWidget(0, int(headings.size()), this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setHorizontalHeaderLabels(headings);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->verticalHeader()->hide();
+        g->setVisible(false);
+        return g;
+    };
+    auto* pickers = new QVBoxLayout;
+    dbgbank = picker("dbgbank", {QStringLiteral("Bank"), QStringLiteral("Name")});
+    dbgbranch = picker("dbgbranch", {QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Name")});
+    dbgnec = picker("dbgnec", {QStringLiteral("NEC"), QStringLiteral("Name")});
+    dbgdept = picker("dbgdept", {QStringLiteral("Department"), QStringLiteral("Description")});
+    for (QTableWidget* g : {dbgbank, dbgbranch, dbgnec, dbgdept})
+        pickers->addWidget(g);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setVisible(false);
+    pickers->addWidget(Memo1);
+    pickers->addStretch(1);
+    body->addLayout(pickers, 1);
+    outer->addLayout(body, 1);
+
+    auto* buttons = new QHBoxLayout;
+    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
+    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btnnext = new QPushButton(QStringLiteral("&Next Employee (F3)"), this);
+    btnnext->setObjectName(QStringLiteral("btnnext"));
+    btnprior = new QPushButton(QStringLiteral("P&rior Employee (F4)"), this);
+    btnprior->setObjectName(QStringLiteral("btnprior"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Screen (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    imgf1 = new QPushButton(QStringLiteral("F1"), this);
+    imgf1->setObjectName(QStringLiteral("imgf1"));
+    imgf1->setToolTip(QStringLiteral("Press F1 Once to show and twice to hide"));
+    for (QPushButton* b : {btnupdate, btnnext, btnprior, btnexit, imgf1}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    // Next, Prior and Exit are clicked by their keys and the screen's own steps.
+    btnnext->setVisible(false);
+    btnprior->setVisible(false);
+    btnexit->setVisible(false);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+
+    connect(btnupdate, &QPushButton::clicked, this, &Tqvfinancial::BtnupdateClick);
+    connect(btnnext, &QPushButton::clicked, this, &Tqvfinancial::btnnextClick);
+    connect(btnprior, &QPushButton::clicked, this, &Tqvfinancial::btnpriorClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvfinancial::BitBtn2Click);
+    connect(imgf1, &QPushButton::clicked, this, &Tqvfinancial::imgf1Click);
+    connect(edtempno, &QLineEdit::editingFinished, this, &Tqvfinancial::edtempnoExit);
+    connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmasterCellClick(r); });
+    connect(cmbcurrent->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbcurrentClick);
+    connect(cmbcurrent, &QComboBox::activated, this, &Tqvfinancial::cmbcurrentClick);
+    connect(cmbsort, &QComboBox::activated, this, &Tqvfinancial::cmbsortChange);
+    connect(cmbsort->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbsortChange);
+
+    connect(cmbpmethod->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbpmethodChange);
+    connect(cmbpmethod, &QComboBox::activated, this, &Tqvfinancial::cmbpmethodChange);
+    connect(cmbnstpmethod->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbnstpmethodChange);
+    connect(cmbnstpmethod, &QComboBox::activated, this, &Tqvfinancial::cmbnstpmethodChange);
+    connect(dbgbank, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbankCellClick(r); });
+    connect(dbgbranch, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbranchCellClick(r); });
+    for (QLineEdit* a : {edtacno, edtaltacnt, edtnstacnt})
+        connect(a, &QLineEdit::editingFinished, this, [this, a] { accountExit(a); });
+    for (QLineEdit* e : {edtpayeeid, edtnonempcell, edtmastername, edtpayeefirst})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (differs(e)) {
+                markChanged();
+                if (e == edtmastername && kind_ == QLatin1String("Y")) {
+                    setBox(cmbenter, kNo);
+                    enterflag_ = QStringLiteral("N");
+                }
+            }
+            remember(e);
+        });
+    connect(cmbwhichacnt->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (cmbwhichacnt->currentText() != kYes && cmbwhichacnt->currentText() != kNo)
+            showText(cmbwhichacnt, kNo);
+        yesNoChange(cmbwhichacnt);
+    });
+    connect(cmbatype->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        const QString t = cmbatype->currentText();
+        showText(cmbatype, t.compare(QLatin1String("savings"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Savings")
+                                                                                      : QStringLiteral("Current"));
+        if (differs(cmbatype))
+            markChanged();
+        remember(cmbatype);
+    });
+    connect(cmbhasmaster->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbhasmasterExit);
+    connect(cmbhasmaster, &QComboBox::activated, this, &Tqvfinancial::cmbhasmasterExit);
+    connect(edtmasterman, &QLineEdit::editingFinished, this, &Tqvfinancial::edtmastermanExit);
+    connect(cmbenter->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbenterExit);
+
+    connect(cmbtaxind->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbtaxindChange);
+    connect(cmbtaxind, &QComboBox::activated, this, &Tqvfinancial::cmbtaxindChange);
+    for (QLineEdit* a : {edttaxamt, edtnsttaxamt, edtzwgadjust, edtusdadjust, edttempnssa})
+        connect(a, &QLineEdit::editingFinished, this, [this, a] { amountExit(a); });
+    connect(edtpenpcent, &QLineEdit::editingFinished, this, &Tqvfinancial::edtpenpcentExit);
+    connect(cmbnssafl->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbnssaflChange);
+    connect(cmbnssafl, &QComboBox::activated, this, &Tqvfinancial::cmbnssaflChange);
+    for (QComboBox* b : {cmbotherjob, cmbpenfl, cmbpension1, cmbpension2, cmbunionfl, cmbwhichunion, cmbdeductfun,
+                         cmbpaynec, cmbminwage, cmbblind, cmbdisabled, cmbfinalday}) {
+        connect(b->lineEdit(), &QLineEdit::editingFinished, this, [this, b] { yesNoChange(b); });
+        connect(b, &QComboBox::activated, this, [this, b] { yesNoChange(b); });
+    }
+    connect(cmbearly->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbearlyExit);
+    connect(cmbearly, &QComboBox::activated, this, &Tqvfinancial::cmbearlyExit);
+    connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { dbgnecCellClick(r); });
+    connect(dbgdept, &QTableWidget::cellClicked, this, [this](int r, int) { dbgdeptCellClick(r); });
+}
+
+bool Tqvfinancial::menuMode() const { return ctx().calledfrom != QLatin1String("T"); }
+bool Tqvfinancial::bankMode() const { return ctx().reportno == 1 && menuMode(); }
+
+void Tqvfinancial::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+// ---- boxes and change tracking ----
+
+QString Tqvfinancial::boxText(QWidget* box) const
+{
+    if (auto* c = qobject_cast<QComboBox*>(box))
+        return c->currentText();
+    if (auto* e = qobject_cast<QLineEdit*>(box))
+        return e->text();
+    return QString();
+}
+
+void Tqvfinancial::remember(QWidget* box) { entry_[box] = boxText(box); }
+bool Tqvfinancial::differs(QWidget* box) const { return boxText(box) != entry_.value(box); }
+
+void Tqvfinancial::setBox(QComboBox* box, const QString& text)
+{
+    const QSignalBlocker block(box);
+    const QSignalBlocker blockEdit(box->lineEdit());
+    const int i = box->findText(text);
+    box->setCurrentIndex(i);
+    box->setEditText(text);
+    remember(box);
+}
+
+void Tqvfinancial::showText(QComboBox* box, const QString& text)
+{
+    const QSignalBlocker block(box);
+    const QSignalBlocker blockEdit(box->lineEdit());
+    box->setCurrentIndex(box->findText(text));
+    box->setEditText(text);
+}
+
+void Tqvfinancial::setBox(QLineEdit* box, const QString& text)
+{
+    const QSignalBlocker block(box);
+    box->setText(text);
+    remember(box);
+}
+
+void Tqvfinancial::markChanged()
+{
+    if (!loading_)
+        ctx().changed = QStringLiteral("Y");
+}
+
+bool Tqvfinancial::isYes(const QComboBox* box) const { return box->currentText() == kYes; }
+
+QString Tqvfinancial::pmCode() const
+{
+    Context& c = ctx();
+    const QString keep = c.pmethoddesc;
+    const QString keepCode = c.m1pmethod;
+    c.pmethoddesc = cmbpmethod->currentText();
+    c.pmethodall = QStringLiteral("N");
+    // "Bank Transfer" reads as "Transfer"; a name not in the table gives "B".
+    QString code = QStringLiteral("B");
+    const QString desc = c.pmethoddesc == QLatin1String("Bank Transfer") ? QStringLiteral("Transfer") : c.pmethoddesc;
+    for (int i = 2; i <= c.pmethodcount; ++i)
+        if (c.pmethodlist[size_t(i)].name == desc)
+            code = c.pmethodlist[size_t(i)].code;
+    c.pmethoddesc = keep;
+    c.m1pmethod = keepCode;
+    return code;
+}
+
+QString Tqvfinancial::nstPmCode() const
+{
+    const QString desc = cmbnstpmethod->currentText();
+    const Context& c = ctx();
+    for (int i = 2; i <= c.pmethodcount; ++i)
+        if (c.pmethodlist[size_t(i)].name == desc)
+            return c.pmethodlist[size_t(i)].code;
+    return QStringLiteral("B");
+}
+
+void Tqvfinancial::clearBoxes()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        if (e == edtcompany || e == edtcompanyname || qobject_cast<QComboBox*>(e->parent()))
+            continue;
+        setBox(e, QString());
+    }
+}
+
+// ---- opening ----
+
+void Tqvfinancial::FormActivate()
+{
+    clearBoxes();
+    if (!a003startup()) {
+        reject();
+        return;
+    }
+    Context& c = ctx();
+    n89savepmethods();
+    {
+        const QSignalBlocker block(cmbpmethod);
+        cmbpmethod->clear();
+        for (int i = 2; i <= c.pmethodcount; ++i)
+            cmbpmethod->addItem(c.pmethodlist[size_t(i)].name);
+    }
+    setWindowTitle(bankMode() ? QStringLiteral("Bank Account Details") : QStringLiteral("Financial Details"));
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    setBox(cmbcurrent, kYes);
+    setBox(cmbhasmaster, kThisEmployee);
+    kind_ = QStringLiteral("N");
+    enterflag_ = QStringLiteral("N");
+    lblblind->setVisible(!bankMode() && !is(c.c2country, "Zam") && !is(c.c2country, "Ken"));
+    cmbblind->setVisible(lblblind->isVisible());
+    f77startnec();
+    layoutOptions();
+
+    if (menuMode()) {
+        {
+            ComboBoxField sort(cmbsort);
+            n225startmsort(sort, nullptr, nullptr);
+        }
+        c.staffscope = QStringLiteral("C");
+        c.screenstart = QStringLiteral("Y");
+        g11startmaster();
+        fillEmployeeList();
+        if (c.c2showfirst == QLatin1String("N")) {
+            haveEmployee_ = false;
+            c.changed = QStringLiteral("N");
+            edtempno->setFocus();
+            return;
+        }
+        e51locatemaster();
+        if (c.foundflag == QLatin1String("Y"))
+            loadCurrent();
+    } else {
+        for (QWidget* w : std::initializer_list<QWidget*>{btnnext, btnprior, cmbcurrent, cmbsort, dbgmaster})
+            w->setVisible(false);
+        edtempno->setReadOnly(true);
+        lblfirst->setText(QStringLiteral("Fullname"));
+        e48justreadpm();
+        e51locatemaster();
+        if (c.foundflag == QLatin1String("Y"))
+            loadCurrent();
+    }
+}
+
+void Tqvfinancial::fillEmployeeList()
+{
+    const QSignalBlocker block(dbgmaster);
+    dbgmaster->setRowCount(0);
+    Table& t = dm().qvmastertbl.ensureOpen();
+    const Table::Bookmark here = t.isEmpty() ? Table::Bookmark() : t.bookmark();
+    for (t.first(); !t.eof(); t.next()) {
+        const int row = dbgmaster->rowCount();
+        dbgmaster->insertRow(row);
+        const char* cols[] = {"m1ppt", "m1number", "m1first", "m1name"};
+        for (int col = 0; col < 4; ++col)
+            dbgmaster->setItem(row, col, new QTableWidgetItem(t.field(cols[col]).asString().trimmed()));
+    }
+    if (!here.isEmpty())
+        t.gotoBookmark(here);
+}
+
+bool Tqvfinancial::relocate()
+{
+    Context& c = ctx();
+    Table& t = dm().qvmastertbl.ensureOpen();
+    return t.locate(QStringLiteral("M1COMP;M1NUMBER"), {c.c2comp, c.m1number}, Locate::CaseInsensitive);
+}
+
+// ---- loading an employee ----
+
+void Tqvfinancial::loadCurrent()
+{
+    Context& c = ctx();
+    loading_ = true;
+    e52masterfields();
+    f71findnec();   // an employee whose council is not on file gets the company's
+    relocate();
+    e52masterfields();
+    haveEmployee_ = readFinancialRecord(c.c2comp, c.m1number, loaded_);
+    if (!haveEmployee_) {
+        loading_ = false;
+        return;
+    }
+    setBox(edtempno, c.m1number.trimmed());
+    lblppt->setText(c.m1ppt + QStringLiteral(" /"));
+    if (menuMode()) {
+        QString known = !c.m1nickname.trimmed().isEmpty() ? c.m1nickname
+                        : !c.m1first.trimmed().isEmpty()  ? c.m1first
+                                                          : c.m1name;
+        setBox(edtfirst, known);
+    } else {
+        setBox(edtfirst, (c.m1first.trimmed() + QLatin1Char(' ') + c.m1name.trimmed()).trimmed());
+    }
+    if (menuMode()) {
+        if (c.p7flag74 == QLatin1String("Y") && !c.m1nickname.trimmed().isEmpty()) {
+            lblfirst->setText(QStringLiteral("Nick Name"));
+            setBox(edtfirst, c.m1nickname);
+        } else {
+            lblfirst->setText(QStringLiteral("First Name"));
+            setBox(edtfirst, c.m1first);
+        }
+        const bool both = c.p7flag98 == QLatin1String("B");
+        lblfirst->setVisible(!both);
+        edtfirst->setVisible(!both);
+    }
+    loadPayment();
+    loadOptions();
+    d05readdates();
+    setBox(edtstart, z16usedash(c.d3start));
+    const bool hasEnd = !c.d3end.trimmed().isEmpty();
+    setBox(edtenddate, hasEnd ? z16usedash(c.d3end) : QString());
+    edtenddate->setVisible(hasEnd);
+    lblenddate->setVisible(hasEnd);
+    relocate();
+    setBox(cmbenter, kNo);
+    enterflag_ = QStringLiteral("N");
+    loading_ = false;
+    c.changed = QStringLiteral("N");
+}
+
+void Tqvfinancial::loadPayment()
+{
+    Context& c = ctx();
+    const FinancialRecord& r = loaded_;
+    c.m1pmethod = r.pmethod;
+    c.pmethodall = QStringLiteral("N");
+    c.entrytext = cmbpmethod->currentText();
+    n93pmethod();
+    setBox(cmbpmethod, c.pmethoddesc);
+    const QString pm = pmCode();
+
+    QString account = r.acnt;
+    if (account.isEmpty() && !r.acno.isEmpty()) {
+        c.m1acno = r.acno;
+        c.m1acnoxtra = r.acnoxtra;
+        c.m1acnt = r.acnt;
+        if (c93combineacnt())
+            account = c.m1acnt;
+    }
+    if (isMobileMethod(pm) && c.p7flag100 == QLatin1String("Y"))
+        account = r.cell;
+    setBox(edtacno, account);
+    setBox(cmbatype, r.atype == QLatin1String("2") ? QStringLiteral("Current") : QStringLiteral("Savings"));
+    setBank(1, r.bank, r.branch);
+
+    const bool usdUsed = c.p7flag122 != QLatin1String("N") || c.periodmode != QLatin1String("N");
+    if (usdUsed) {
+        QString npm = r.nstpmethod.isEmpty() ? QStringLiteral("C") : r.nstpmethod;
+        QString name = QStringLiteral("Transfer");
+        for (int i = 1; i <= c.pmethodcount; ++i)
+            if (c.pmethodlist[size_t(i)].code == npm)
+                name = c.pmethodlist[size_t(i)].name;
+        setBox(cmbnstpmethod, name);
+        setBank(2, r.nstbank, r.nstbranch);
+        setBox(edtnstacnt, r.nstacnt);
+    } else {
+        QSqlQuery first = dm().ibquorin.exec(
+            QStringLiteral("select B1BANK, B1BRANCH from QVBRANCH where B1COMP = ? order by B1BANK, B1BRANCH"), {c.c2comp});
+        const bool any = first.next();
+        setBox(cmbnstpmethod, QStringLiteral("Cash"));
+        setBank(2, any ? first.value(0).toInt() : 0, any ? first.value(1).toInt() : 0);
+        setBox(edtnstacnt, QString());
+    }
+    setBox(cmbwhichacnt, yesNo(r.whichacnt == QLatin1String("Y") && c.periodmode != QLatin1String("N")));
+
+    if (c.p7flag127 == QLatin1String("Y")) {
+        setBank(3, r.altbank, r.altbr);
+        setBox(edtaltacnt, r.altacnt);
+    }
+
+    // recipient
+    setBox(edtmasterman, QString());
+    setBox(edtmastername, QString());
+    setBox(edtpayeefirst, QString());
+    setBox(edtpayeeid, QString());
+    setBox(edtnonempcell, QString());
+    setBox(edtmacno, QString());
+    kind_ = QStringLiteral("N");
+    if (c.p7flag99 == QLatin1String("Y") && !isCashMethod(pm)) {
+        if (r.masterman == QLatin1String("99999")) {
+            kind_ = QStringLiteral("E");
+            setBox(cmbhasmaster, kNonEmployee);
+            setBox(edtmastername, r.payeename);
+            setBox(edtpayeefirst, r.payeefirst);
+            setBox(edtpayeeid, r.payeeid);
+            setBox(edtnonempcell, r.nonempcell);
+        } else if (!r.masterman.isEmpty()) {
+            kind_ = QStringLiteral("Y");
+            setBox(cmbhasmaster, kAnotherEmployee);
+            layoutRecipient();
+            acceptMaster(r.masterman);
+        } else {
+            setBox(cmbhasmaster, kThisEmployee);
+        }
+    } else {
+        setBox(cmbhasmaster, kThisEmployee);
+    }
+    layoutPayMethods();
+    layoutRecipient();
+    const bool another = kind_ == QLatin1String("Y");
+    edtbank->setReadOnly(another);
+    edtbranch->setReadOnly(another);
+}
+
+void Tqvfinancial::setBank(int set, int bank, int branch)
+{
+    const BankNames n = bankNames(bank, branch);
+    QLineEdit* boxes[3][4] = {{edtbank, edtbname, edtbranch, edtbrname},
+                              {edtnstbank, edtnstbname, edtnstbranch, edtnstbrname},
+                              {edtaltbank, edtaltbnkdesc, edtaltbranch, edtaltbrdesc}};
+    QLabel* sort[3] = {lblsortcode, lblnstsortcode, lblaltsortcode};
+    QLineEdit** b = boxes[set - 1];
+    setBox(b[0], QString::number(bank));
+    setBox(b[1], n.bank);
+    setBox(b[2], QString::number(branch));
+    setBox(b[3], n.branchFound ? n.branch : QString());
+    sort[set - 1]->setText(n.sortcaption);
+}
+
+void Tqvfinancial::layoutPayMethods()
+{
+    Context& c = ctx();
+    const QString pm = pmCode();
+    const QString npm = nstPmCode();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblbank, edtbank, edtbname, lblbranch, edtbranch, edtbrname, lblsortcode})
+        w->setVisible(true);
+    const bool usd = !(c.p7flag122 == QLatin1String("N") && c.periodmode == QLatin1String("N"));
+    lblnstpmethod->setVisible(usd);
+    cmbnstpmethod->setVisible(usd);
+    const bool usdBank = usd && !isCashMethod(npm);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblnstbank, edtnstbank, edtnstbname, lblnstbranch, edtnstbranch,
+                                                      edtnstbrname, lblnstacnt, edtnstacnt})
+        w->setVisible(usdBank);
+    if (usdBank && isMobileMethod(npm))
+        for (QWidget* w : std::initializer_list<QWidget*>{lblnstbank, edtnstbank, edtnstbname, lblnstbranch,
+                                                          edtnstbranch, edtnstbrname})
+            w->setVisible(false);
+    lblnstsortcode->setVisible(usdBank && c.p7flag122 != QLatin1String("N"));
+    lblwhichacnt->setVisible(c.p7flag122 == QLatin1String("A"));
+    cmbwhichacnt->setVisible(c.p7flag122 == QLatin1String("A"));
+
+    const bool alt = c.p7flag127 == QLatin1String("Y") && !isCashMethod(pm) && c.p7flag99 == QLatin1String("N");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblaltbank, edtaltbank, edtaltbnkdesc, lblaltbranch, edtaltbranch,
+                                                      edtaltbrdesc, lblaltsortcode, lblaltacnt, edtaltacnt})
+        w->setVisible(alt);
+
+    const bool ownAccount = kind_ != QLatin1String("Y");
+    lblacno->setVisible(ownAccount);
+    edtacno->setVisible(ownAccount);
+    lblacno->setText(accountCaption(pm, c.p7flag100));
+    if (isMobileMethod(pm) && c.p7flag100 == QLatin1String("Y"))
+        for (QWidget* w : std::initializer_list<QWidget*>{lblbank, edtbank, edtbname, lblbranch, edtbranch, edtbrname,
+                                                          lblsortcode})
+            w->setVisible(false);
+    if (isCashMethod(pm))
+        for (QWidget* w : std::initializer_list<QWidget*>{lblbank, edtbank, edtbname, lblbranch, edtbranch, edtbrname,
+                                                          lblsortcode, lblacno, edtacno})
+            w->setVisible(false);
+
+    const bool joint = c.p7flag99 == QLatin1String("Y") && !isCashMethod(pm);
+    if (!joint) {
+        kind_ = QStringLiteral("N");
+        setBox(cmbhasmaster, kThisEmployee);
+    }
+    lblhasmaster->setVisible(joint);
+    cmbhasmaster->setVisible(joint);
+    layoutRecipient();
+}
+
+void Tqvfinancial::layoutRecipient()
+{
+    const QString pm = pmCode();
+    const QString who = cmbhasmaster->currentText();
+    const bool joint = cmbhasmaster->isVisibleTo(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbenter, lblenter, edtmacno, lblmacno, edtpayeeid, lblpayeeid,
+                                                      edtpayeefirst, lblpayeefirst, edtnonempcell, lblnonempcell,
+                                                      edtmasterman})
+        w->setVisible(false);
+    lblmasterman->setVisible(joint);
+    edtmastername->setVisible(joint);
+    if (!isCashMethod(pm)) {
+        lblacno->setVisible(true);
+        edtacno->setVisible(true);
+    }
+    if (!joint || who == kThisEmployee) {
+        lblmasterman->setVisible(false);
+        edtmastername->setVisible(false);
+        kind_ = QStringLiteral("N");
+        return;
+    }
+    if (who == kNonEmployee) {
+        lblmasterman->setText(QStringLiteral("Recipient Name"));
+        for (QWidget* w : std::initializer_list<QWidget*>{edtmastername, edtpayeefirst, lblpayeefirst, edtpayeeid,
+                                                          lblpayeeid, edtnonempcell, lblnonempcell})
+            w->setVisible(true);
+        edtmastername->setReadOnly(false);
+        edtpayeefirst->setReadOnly(false);
+        kind_ = QStringLiteral("E");
+        return;
+    }
+    lblmasterman->setText(QStringLiteral("Master Employee"));
+    for (QWidget* w : std::initializer_list<QWidget*>{edtmasterman, cmbenter, lblenter, edtmacno, lblmacno, edtpayeefirst,
+                                                      lblpayeefirst, edtnonempcell, lblnonempcell})
+        w->setVisible(true);
+    edtmastername->setReadOnly(true);
+    edtpayeefirst->setReadOnly(true);
+    lblacno->setVisible(false);
+    edtacno->setVisible(false);
+    lblmacno->setText(isMobileMethod(pm) ? QStringLiteral("Master Cell Phone") : QStringLiteral("Master Account Number"));
+    kind_ = QStringLiteral("Y");
+}
+
+void Tqvfinancial::loadOptions()
+{
+    Context& c = ctx();
+    const FinancialRecord& r = loaded_;
+    c.m1taxind = r.taxind;
+    d100taxind();   // an unknown code reads as "A"
+    setBox(cmbtaxind, c.taxindname);
+    const bool amounts = taxIndicatorHasAmounts(c.m1taxind);
+    setBox(edttaxamt, formatOverrideAmount(amounts ? r.taxamt : 0));
+    setBox(edtnsttaxamt, formatOverrideAmount(amounts ? r.nsttaxamt : 0));
+    setBox(edtzwgadjust, formatOverrideAmount(c.p7flag122 == QLatin1String("A") ? 0 : r.zwgadjust));
+    setBox(edtusdadjust, formatOverrideAmount(c.p7flag122 == QLatin1String("N") ? 0 : r.usdadjust));
+    setBox(cmbnssafl, r.nssafl == QLatin1String("Y") ? kYes : r.nssafl == QLatin1String("A") ? kOverride : kNo);
+    setBox(edttempnssa, formatOverrideAmount(r.nssae));
+    setBox(cmbpenfl, yesNo(r.penfl != QLatin1String("N")));
+    setBox(cmbpension1, yesNo(r.autopen == QLatin1String("Y") || r.autopen == QLatin1String("1")));
+    setBox(cmbpension2, yesNo(r.autopen == QLatin1String("Y") || r.autopen == QLatin1String("2")));
+    setBox(edtpenpcent, formatOverrideAmount(r.penpcent == 0 ? c.c2pense : r.penpcent));
+    setBox(cmbunionfl, yesNo(r.unionfl == QLatin1String("Y")));
+    setBox(cmbwhichunion, r.whichunion == QLatin1String("B") ? QStringLiteral("2nd") : QStringLiteral("1st"));
+    // council: the employee's (f71findnec has put a missing one right)
+    c.neccode = c.m1nec;
+    f70readnec();
+    setBox(edtnec, c.m1nec.trimmed());
+    setBox(edtndesc, c.foundflag == QLatin1String("Y") ? c.necname : QString());
+    setBox(cmbpaynec, yesNo(r.paynec != QLatin1String("N") && !is(c.c2country, "Zam")));
+    setBox(cmbdeductfun, yesNo(r.deductfun == QLatin1String("Y")));
+    setBox(cmbblind, yesNo(r.blind == QLatin1String("Y")));
+    setBox(cmbdisabled, yesNo(r.disabled == QLatin1String("Y")));
+    setBox(cmbminwage, yesNo(r.minwage == QLatin1String("Y")));
+    setBox(cmbotherjob, yesNo(r.otherjob == QLatin1String("Y")));
+    setBox(cmbearly, earlyStatusText(r.status));
+    setBox(cmbfinalday, yesNo(r.flag3 == QLatin1String("Y")));
+    if (c.p7flag2 == QLatin1String("Y")) {
+        QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select D7DEPT, D7DESC from QVDEPART where D7COMP = ? and D7DEPT = ?"),
+                                         {c.c2comp, r.dept});
+        const bool found = !r.dept.trimmed().isEmpty() && d.next();
+        setBox(edtdept, found ? d.value(0).toString().trimmed() : QString());
+        setBox(edtddesc, found ? d.value(1).toString().trimmed() : QString());
+    }
+    layoutOptions();
+}
+
+void Tqvfinancial::layoutOptions()
+{
+    Context& c = ctx();
+    const bool fin = !bankMode();
+    for (QWidget* w : std::initializer_list<QWidget*>{lbltaxind, cmbtaxind, lblotherjob, cmbotherjob, lblchgotherjob,
+                                                      lblstart, edtstart, lblearly, cmbearly, lbldisabled, cmbdisabled,
+                                                      lblfinalday, cmbfinalday})
+        w->setVisible(fin);
+    const bool blindShown = fin && !is(c.c2country, "Zam") && !is(c.c2country, "Ken");
+    lblblind->setVisible(blindShown);
+    cmbblind->setVisible(blindShown);
+    lblchgotherjob->setText(QStringLiteral("Auto Change Job is ") + yesNo(c.q1flag7 == QLatin1String("Y")));
+    cmbdisabled->setToolTip(QString());
+    if (is(c.c2country, "Ken")) {
+        lbldisabled->setText(QStringLiteral("Main Income Elsewhere"));
+        cmbdisabled->setToolTip(QStringLiteral("Employees have to have Zimra Clearance to use this option"));
+        lblotherjob->setText(QStringLiteral("Other Job this year"));
+    } else if (is(c.c2country, "Bot")) {
+        lblotherjob->setText(QStringLiteral("Other Job This Year"));
+    } else if (!is(c.c2country, "Zim")) {
+        lblotherjob->setText(QStringLiteral("Month 1 / Other Job"));
+    }
+
+    const bool nssa = fin && c.c2autonssa != QLatin1String("Z");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblnssafl, cmbnssafl, lblautonssa})
+        w->setVisible(nssa);
+    lblautonssa->setText(c.c2autonssa == QLatin1String("Y") ? QStringLiteral("Automatic NSSA") : QStringLiteral("Manual NSSA"));
+    showNssaOverride();
+    const bool pension = fin && c.c2autopension != QLatin1String("Z");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblpenfl, cmbpenfl, lblautopension})
+        w->setVisible(pension);
+    lblautopension->setText(c.c2autopension == QLatin1String("N") ? QStringLiteral("Manual Pension")
+                                                                 : QStringLiteral("Automatic Pension"));
+    const bool twoPensions = pension && isYes(cmbpenfl);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblpension1, cmbpension1, lblpension2, cmbpension2})
+        w->setVisible(twoPensions);
+    lblpenpcent->setVisible(pension && c.q1flag72 == QLatin1String("N"));
+    edtpenpcent->setVisible(pension && c.q1flag72 == QLatin1String("N"));
+    const bool unionShown = fin && c.c2f7 != QLatin1String("Z");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblunionfl, cmbunionfl, lblautounion})
+        w->setVisible(unionShown);
+    lblautounion->setText(c.c2f7 == QLatin1String("Y") ? QStringLiteral("Automatic Union") : QStringLiteral("Manual Union"));
+    lblwhichunion->setVisible(unionShown && c.q1flag75 == QLatin1String("Y") && isYes(cmbunionfl));
+    cmbwhichunion->setVisible(lblwhichunion->isVisibleTo(this));
+    const bool funeral = fin && c.p7autofun != QLatin1String("Z");
+    for (QWidget* w : std::initializer_list<QWidget*>{lbldeductfun, cmbdeductfun, lblautofun})
+        w->setVisible(funeral);
+    lblautofun->setText(c.p7autofun == QLatin1String("Y") ? QStringLiteral("Automatic Funeral Insurance")
+                                                          : QStringLiteral("Manual Funeral Insurance"));
+    const bool nec = fin && c.c2autonec != QLatin1String("Z") && is(c.c2country, "Zim");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblpaynec, cmbpaynec, lblautonec, lblnec, edtnec, edtndesc})
+        w->setVisible(nec);
+    const bool dept = c.p7flag2 == QLatin1String("Y");
+    for (QWidget* w : std::initializer_list<QWidget*>{lbldept, edtdept, edtddesc})
+        w->setVisible(dept);
+    layoutOverrides();
+}
+
+void Tqvfinancial::layoutOverrides()
+{
+    Context& c = ctx();
+    c.taxindname = cmbtaxind->currentText();
+    d101whattaxind();
+    const bool shown = !bankMode() && taxIndicatorHasAmounts(c.m1taxind);
+    lbltaxamt->setVisible(shown);
+    edttaxamt->setVisible(shown);
+    lbltaxamt->setText(c.p7flag122 == QLatin1String("A") ? QStringLiteral("US$ Tax Override")
+                                                         : QStringLiteral("ZWL Tax Override"));
+    const bool usd = shown && c.p7flag122 != QLatin1String("N") && c.p7flag122 != QLatin1String("A");
+    lblnsttaxamt->setVisible(usd);
+    edtnsttaxamt->setVisible(usd);
+}
+
+void Tqvfinancial::showNssaOverride()
+{
+    const bool over = cmbnssafl->currentText() == kOverride && cmbnssafl->isVisibleTo(this);
+    lblnssafl->setText(over ? QStringLiteral("Temp NSSA Dedn") : QStringLiteral("Deduct NSSA"));
+    edttempnssa->setVisible(over);
+}
+
+// ---- payment handlers ----
+
+void Tqvfinancial::cmbpmethodChange()
+{
+    if (!differs(cmbpmethod))
+        return;
+    set_ = 1;
+    if (cmbpmethod->findText(cmbpmethod->currentText()) < 0)
+        showText(cmbpmethod, QStringLiteral("Transfer"));
+    remember(cmbpmethod);
+    markChanged();
+    layoutPayMethods();
+    const QString pm = pmCode();
+    if (cmbhasmaster->isVisibleTo(this))
+        cmbhasmaster->setFocus();
+    else if (isCashMethod(pm))
+        btnupdate->setFocus();
+    else if (isMobileMethod(pm))
+        edtacno->setFocus();
+    else
+        edtbname->setFocus();
+}
+
+void Tqvfinancial::cmbpmethodDblClick()
+{
+    showText(cmbpmethod, nextMainPayMethod(cmbpmethod->currentText()));
+    entry_[cmbpmethod] = QString();
+    cmbpmethodChange();
+}
+
+void Tqvfinancial::cmbnstpmethodChange()
+{
+    if (!differs(cmbnstpmethod))
+        return;
+    set_ = 2;
+    if (!usdPayMethodNames().contains(cmbnstpmethod->currentText()))
+        showText(cmbnstpmethod, QStringLiteral("Cash"));
+    remember(cmbnstpmethod);
+    markChanged();
+    layoutPayMethods();
+}
+
+void Tqvfinancial::cmbnstpmethodDblClick()
+{
+    showText(cmbnstpmethod, nextUsdPayMethod(cmbnstpmethod->currentText()));
+    entry_[cmbnstpmethod] = QString();
+    cmbnstpmethodChange();
+}
+
+void Tqvfinancial::openPicker(QTableWidget* grid, int set)
+{
+    set_ = set;
+    for (QTableWidget* g : {dbgbank, dbgbranch, dbgnec, dbgdept})
+        g->setVisible(g == grid);
+    dbgmaster->setMaximumHeight(89);
+    grid->setFocus();
+}
+
+void Tqvfinancial::bankClick(int set)
+{
+    if (set == 1 && kind_ == QLatin1String("Y"))
+        return;   // another employee's bank is used
+    fillGrid(dbgbank, QStringLiteral("select B3BANK, B3NAME from QVBNK where B3COMP = ? order by B3BANK"), {ctx().c2comp}, 2);
+    openPicker(dbgbank, set);
+}
+
+void Tqvfinancial::branchClick(int set)
+{
+    if (set == 1 && kind_ == QLatin1String("Y"))
+        return;
+    QLineEdit* bankBox = set == 1 ? edtbank : set == 2 ? edtnstbank : edtaltbank;
+    fillGrid(dbgbranch,
+             QStringLiteral("select B1BANK, B1BRANCH, B1NAME from QVBRANCH where B1COMP = ? and B1BANK = ? order by B1BRANCH"),
+             {ctx().c2comp, bankBox->text().trimmed().toInt()}, 3);
+    openPicker(dbgbranch, set);
+}
+
+void Tqvfinancial::dbgbankCellClick(int row)
+{
+    const int bank = cell(dbgbank, row, 0).toInt();
+    QSqlQuery first = dm().ibquorin.exec(
+        QStringLiteral("select B1BRANCH from QVBRANCH where B1COMP = ? and B1BANK = ? order by B1BRANCH"), {ctx().c2comp, bank});
+    if (!first.next()) {
+        // The set keeps the bank and branch it had.
+        dialogs().message(kNoBranches);
+        dbgbank->setFocus();
+        return;
+    }
+    markChanged();
+    setBank(set_, bank, first.value(0).toInt());
+}
+
+void Tqvfinancial::dbgbranchCellClick(int row)
+{
+    QLineEdit* branchBox = set_ == 1 ? edtbranch : set_ == 2 ? edtnstbranch : edtaltbranch;
+    const QString before = branchBox->text();
+    const int bank = cell(dbgbranch, row, 0).toInt();
+    const int branch = cell(dbgbranch, row, 1).toInt();
+    setBank(set_, bank, branch);
+    if (QString::number(branch) != before)
+        markChanged();
+    dbgbranch->setVisible(false);
+    dbgmaster->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+void Tqvfinancial::accountExit(QLineEdit* box)
+{
+    if (differs(box))
+        markChanged();
+    remember(box);
+    if (bankMode() && kind_ == QLatin1String("Y"))
+        btnupdate->setFocus();
+}
+
+void Tqvfinancial::cmbhasmasterExit()
+{
+    const QString t = cmbhasmaster->currentText();
+    if (t != kThisEmployee && t != kAnotherEmployee && t != kNonEmployee)
+        showText(cmbhasmaster, kThisEmployee);
+    if (!differs(cmbhasmaster)) {
+        layoutRecipient();
+        return;
+    }
+    remember(cmbhasmaster);
+    markChanged();
+    setBox(edtacno, QString());
+    enterflag_ = QStringLiteral("N");
+    layoutRecipient();
+    if (kind_ == QLatin1String("E")) {
+        edtacno->setFocus();
+    } else if (kind_ == QLatin1String("Y")) {
+        showText(cmbenter, kYes);
+        enterflag_ = QStringLiteral("Y");
+        edtmasterman->setFocus();
+    }
+}
+
+void Tqvfinancial::cmbhasmasterDblClick()
+{
+    const QString t = cmbhasmaster->currentText();
+    showText(cmbhasmaster, t == kThisEmployee ? kAnotherEmployee : t == kAnotherEmployee ? kNonEmployee : kThisEmployee);
+    entry_[cmbhasmaster] = QString();
+    cmbhasmasterExit();
+}
+
+void Tqvfinancial::edtmastermanEnter()
+{
+    showText(cmbenter, kYes);
+    enterflag_ = QStringLiteral("Y");
+    for (QLineEdit* e : {edtmasterman, edtmastername, edtpayeefirst, edtnonempcell, edtmacno, edtpayeeid})
+        setBox(e, QString());
+}
+
+void Tqvfinancial::edtmastermanExit()
+{
+    if (!differs(edtmasterman))
+        return;
+    remember(edtmasterman);
+    const QString typed = edtmasterman->text().trimmed();
+    if (typed.isEmpty() || typed == QLatin1String("99999"))
+        return;
+    Context& c = ctx();
+    const QString number = a24rspacejustify(typed, 5);
+    setBox(edtmasterman, number);
+    if (number == c.m1number) {
+        if (dialogs().confirm(QStringLiteral("The Master Employee must be different to the current one - Do you want to "
+                                             "Enter another one? "))) {
+            edtmasterman->setFocus();
+            return;
+        }
+        setBox(cmbhasmaster, kThisEmployee);
+        setBox(edtmasterman, QString());
+        layoutPayMethods();
+        cmbtaxind->setFocus();
+        return;
+    }
+    markChanged();
+    acceptMaster(number);
+}
+
+bool Tqvfinancial::acceptMaster(const QString& number)
+{
+    Context& c = ctx();
+    const QString pm = pmCode();
+    const MasterEmployeeRow master = readMasterEmployee(c.c2comp, number);
+    const QString failure = masterEmployeeFailure(master, pm, c.p7flag100);
+    if (!failure.isEmpty()) {
+        const bool again = dialogs().confirm(QStringLiteral("Employee No ") + number + QLatin1Char(' ') + failure
+                                             + QStringLiteral(" Do you want to Enter another Employee? "));
+        markChanged();
+        if (again) {
+            setBox(cmbhasmaster, kAnotherEmployee);
+            showText(cmbenter, kYes);
+            enterflag_ = QStringLiteral("Y");
+            layoutRecipient();
+            edtmasterman->setFocus();
+        } else {
+            setBox(cmbhasmaster, kThisEmployee);
+            setBox(edtmasterman, QString());
+            showText(cmbenter, kNo);
+            enterflag_ = QStringLiteral("N");
+            layoutPayMethods();
+        }
+        return false;
+    }
+    setBox(edtmasterman, number);
+    setBox(edtmastername, master.name);
+    setBox(edtpayeefirst, master.first);
+    setBox(edtnonempcell, loaded_.nonempcell);
+    setBox(edtpayeeid, loaded_.payeeid);
+    setBox(edtmacno, isMobileMethod(pm) && c.p7flag100 == QLatin1String("Y") ? master.cell : master.acnt);
+    showText(cmbenter, kYes);
+    enterflag_ = QStringLiteral("Y");
+    setBank(1, master.bank, master.branch);
+    edtbank->setReadOnly(true);
+    edtbranch->setReadOnly(true);
+    return true;
+}
+
+void Tqvfinancial::cmbenterExit()
+{
+    if (cmbenter->currentText() != kYes && cmbenter->currentText() != kNo)
+        showText(cmbenter, kYes);
+    remember(cmbenter);
+    if (isYes(cmbenter)) {
+        enterflag_ = QStringLiteral("Y");
+        kind_ = QStringLiteral("Y");
+        dbgmaster->setFocus();
+    } else {
+        enterflag_ = QStringLiteral("N");
+    }
+}
+
+// ---- tax and statutory handlers ----
+
+void Tqvfinancial::cmbtaxindChange()
+{
+    if (!taxIndicatorTexts().contains(cmbtaxind->currentText()))
+        showText(cmbtaxind, taxIndicatorTexts().first());
+    if (!differs(cmbtaxind))
+        return;
+    remember(cmbtaxind);
+    markChanged();
+    ctx().p7flag87 = QStringLiteral("N");
+    layoutOverrides();
+    if (taxIndicatorHasAmounts(ctx().m1taxind))
+        edttaxamt->setFocus();
+    else
+        cmbotherjob->setFocus();
+}
+
+void Tqvfinancial::cmbtaxindDblClick()
+{
+    const QStringList& texts = taxIndicatorTexts();
+    const int i = int(texts.indexOf(cmbtaxind->currentText()));
+    showText(cmbtaxind, i < 0 || i + 1 >= texts.size() ? texts.first() : texts[i + 1]);
+    entry_[cmbtaxind] = QString();
+    cmbtaxindChange();
+}
+
+void Tqvfinancial::amountExit(QLineEdit* box)
+{
+    double value = 0;
+    bool empty = false;
+    if (!readAmountText(box->text(), value, empty)) {
+        dialogs().message(kInvalidAmount);
+        const QSignalBlocker block(box);
+        box->clear();
+        box->setFocus();
+        return;
+    }
+    const QString before = entry_.value(box);
+    setBox(box, empty ? QString() : formatOverrideAmount(value));
+    if (box->text() != before) {
+        double was = 0;
+        bool wasEmpty = false;
+        if (!readAmountText(before, was, wasEmpty) || was != value || wasEmpty != empty)
+            markChanged();
+    }
+}
+
+void Tqvfinancial::edtpenpcentExit()
+{
+    double value = 0;
+    bool empty = false;
+    const QString before = entry_.value(edtpenpcent);
+    if (!readAmountText(edtpenpcent->text(), value, empty)) {
+        dialogs().message(kInvalidAmount);
+        const QSignalBlocker block(edtpenpcent);
+        edtpenpcent->clear();
+        edtpenpcent->setFocus();
+        return;
+    }
+    if (edtpenpcent->text() != before && !pensionPercentAllowed(value)) {
+        dialogs().message(kInvalidPercentage);
+        setBox(edtpenpcent, before);
+        edtpenpcent->setFocus();
+        return;
+    }
+    amountExit(edtpenpcent);
+}
+
+void Tqvfinancial::cmbnssaflChange()
+{
+    const QString t = cmbnssafl->currentText();
+    if (t != kYes && t != kNo && t != kOverride)
+        showText(cmbnssafl, kYes);
+    if (differs(cmbnssafl))
+        markChanged();
+    remember(cmbnssafl);
+    showNssaOverride();
+}
+
+void Tqvfinancial::cmbnssaflDblClick()
+{
+    const QString t = cmbnssafl->currentText();
+    showText(cmbnssafl, t == kYes ? kNo : t == kNo ? kOverride : kYes);
+    entry_[cmbnssafl] = QString();
+    cmbnssaflChange();
+}
+
+void Tqvfinancial::yesNoChange(QComboBox* box)
+{
+    const QString t = box->currentText();
+    if (box == cmbwhichunion) {
+        if (t != QLatin1String("1st") && t != QLatin1String("2nd"))
+            showText(box, QStringLiteral("1st"));
+    } else if (box == cmbblind || box == cmbdisabled || box == cmbminwage) {
+        showText(box, t.compare(kYes, Qt::CaseInsensitive) == 0 ? kYes : kNo);
+    } else if (box == cmbpaynec || box == cmbpension1 || box == cmbpension2) {
+        if (t != kYes && t != kNo)
+            showText(box, kYes);
+    } else if (box != cmbwhichacnt) {
+        showText(box, t.compare(kNo, Qt::CaseInsensitive) == 0 ? kNo : kYes);
+    }
+    if (!differs(box))
+        return;
+    remember(box);
+    markChanged();
+    if (box == cmbfinalday)
+        ctx().p7flag87 = QStringLiteral("N");
+    if (box == cmbpenfl || box == cmbunionfl)
+        layoutOptions();
+}
+
+void Tqvfinancial::yesNoDblClick(QComboBox* box)
+{
+    if (box == cmbwhichunion)
+        showText(box, box->currentText() == QLatin1String("1st") ? QStringLiteral("2nd") : QStringLiteral("1st"));
+    else
+        showText(box, isYes(box) ? kNo : kYes);
+    entry_[box] = QString();
+    yesNoChange(box);
+}
+
+void Tqvfinancial::cmbearlyExit()
+{
+    showText(cmbearly, earlyStatusText(earlyStatusCode(cmbearly->currentText())));
+    if (differs(cmbearly))
+        markChanged();
+    remember(cmbearly);
+}
+
+void Tqvfinancial::cmbearlyDblClick()
+{
+    const QString code = earlyStatusCode(cmbearly->currentText());
+    const QString next = code == QLatin1String("E") ? QStringLiteral("Y") : code == QLatin1String("Y") ? QStringLiteral("N")
+                                                                                                       : QStringLiteral("E");
+    showText(cmbearly, earlyStatusText(next));
+    entry_[cmbearly] = QString();
+    cmbearlyExit();
+}
+
+void Tqvfinancial::edtnecEnter()
+{
+    fillGrid(dbgnec, QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"), {}, 2);
+    openPicker(dbgnec, 0);
+}
+
+void Tqvfinancial::dbgnecCellClick(int row)
+{
+    const QString code = cell(dbgnec, row, 0);
+    if (code != edtnec->text().trimmed())
+        markChanged();
+    setBox(edtnec, code);
+    setBox(edtndesc, cell(dbgnec, row, 1));
+    dbgnec->setVisible(false);
+    dbgmaster->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+void Tqvfinancial::edtdeptEnter()
+{
+    fillGrid(dbgdept, QStringLiteral("select D7DEPT, D7DESC from QVDEPART where D7COMP = ? order by D7DEPT"),
+             {ctx().c2comp}, 2);
+    openPicker(dbgdept, 0);
+}
+
+void Tqvfinancial::dbgdeptCellClick(int row)
+{
+    const QString code = cell(dbgdept, row, 0);
+    if (code != edtdept->text().trimmed())
+        markChanged();
+    setBox(edtdept, code);
+    setBox(edtddesc, cell(dbgdept, row, 1));
+    dbgdept->setVisible(false);
+    dbgmaster->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+// ---- saving ----
+
+FinancialRecord Tqvfinancial::collect() const
+{
+    const Context& c = ctx();
+    FinancialRecord r = loaded_;
+    r.nstpmethod = nstPmCode();
+    r.pmethod = pmCode();
+    r.nstacnt = edtnstacnt->text().trimmed().left(16);
+    if (!edtnstbank->text().trimmed().isEmpty())
+        r.nstbank = edtnstbank->text().trimmed().toInt();
+    if (!edtnstbranch->text().trimmed().isEmpty())
+        r.nstbranch = edtnstbranch->text().trimmed().toInt();
+    if (!isCashMethod(r.pmethod)) {
+        r.bank = edtbank->text().trimmed().toInt();
+        r.branch = edtbranch->text().trimmed().toInt();
+    }
+    r.acnt = edtacno->text().trimmed();
+    r.masterman.clear();
+    r.masteracnt.clear();
+    r.payeename.clear();
+    r.payeeid.clear();
+    if (kind_ == QLatin1String("Y")) {
+        r.masterman = a24rspacejustify(edtmasterman->text().trimmed(), 5);
+        r.masteracnt = edtmacno->text();
+        r.payeename = edtmastername->text();
+        r.payeefirst = edtpayeefirst->text();
+    } else if (kind_ == QLatin1String("E")) {
+        r.masterman = QStringLiteral("99999");
+        r.payeename = edtmastername->text();
+        r.payeeid = edtpayeeid->text();
+        r.payeefirst = edtpayeefirst->text();
+        r.nonempcell = edtnonempcell->text();
+    }
+    QString cutText;
+    a79smallname(r.payeefirst, cutText, 20);
+    r.payeefirst = cutText.trimmed();
+    a79smallname(r.payeename, cutText, 30);
+    r.payeename = cutText.trimmed();
+    r.whichacnt = cmbwhichacnt->currentText() == kNo ? QStringLiteral("N") : QStringLiteral("Y");
+    r.atype = cmbatype->currentText() == QLatin1String("Savings") ? QStringLiteral("1") : QStringLiteral("2");
+    if (c.p7flag127 == QLatin1String("Y")) {
+        r.altbank = edtaltbank->text().trimmed().toInt();
+        r.altbr = edtaltbranch->text().trimmed().toInt();
+        r.altacnt = edtaltacnt->text().trimmed();
+    }
+    if (isMobileMethod(r.pmethod) && c.p7flag100 == QLatin1String("Y"))
+        r.cell = edtacno->text().trimmed().left(12);
+
+    if (bankMode())
+        return r;   // the tax and statutory options are written back as loaded
+    r.autopen = autopenCode(isYes(cmbpenfl), isYes(cmbpension1), isYes(cmbpension2));
+    r.flag3 = isYes(cmbfinalday) ? QStringLiteral("Y") : QStringLiteral("N");
+    const QString nssa = cmbnssafl->currentText();
+    r.nssafl = nssa == kNo ? QStringLiteral("N") : nssa == kOverride ? QStringLiteral("A") : QStringLiteral("Y");
+    r.penfl = cmbpenfl->currentText() == kNo ? QStringLiteral("N") : QStringLiteral("Y");
+    r.unionfl = cmbunionfl->currentText() == kNo ? QStringLiteral("N") : QStringLiteral("Y");
+    r.deductfun = cmbdeductfun->currentText() == kNo ? QStringLiteral("N") : QStringLiteral("Y");
+    r.paynec = isYes(cmbpaynec) ? QStringLiteral("Y") : QStringLiteral("N");
+    r.status = earlyStatusCode(cmbearly->currentText());
+    r.minwage = isYes(cmbminwage) ? QStringLiteral("Y") : QStringLiteral("N");
+    r.blind = isYes(cmbblind) ? QStringLiteral("Y") : QStringLiteral("N");
+    r.disabled = isYes(cmbdisabled) ? QStringLiteral("Y") : QStringLiteral("N");
+    r.otherjob = isYes(cmbotherjob) ? QStringLiteral("Y") : QStringLiteral("N");
+    if (!edtnec->text().trimmed().isEmpty())
+        r.nec = edtnec->text().trimmed().rightJustified(3, QLatin1Char(' '));
+    if (c.p7flag2 == QLatin1String("Y"))
+        r.dept = edtdept->text().trimmed();
+    double value = 0;
+    bool empty = false;
+    // Tax: a code without override amounts stores both as 0.
+    QString code = QStringLiteral("A");
+    const int i = int(taxIndicatorTexts().indexOf(cmbtaxind->currentText()));
+    if (i >= 0)
+        code = QString(QChar(QLatin1Char('A').unicode() + i));
+    const bool amounts = taxIndicatorHasAmounts(code);
+    r.nsttaxamt = amounts && readAmountText(edtnsttaxamt->text(), value, empty) ? value : 0;
+    r.taxamt = amounts && readAmountText(edttaxamt->text(), value, empty) ? value : 0;
+    r.taxind = storedTaxIndicator(code, r.taxamt, r.nsttaxamt);
+    r.nssae = readAmountText(edttempnssa->text(), value, empty) ? value : loaded_.nssae;
+    if (c.q1flag72 == QLatin1String("N") && readAmountText(edtpenpcent->text(), value, empty))
+        r.penpcent = value;
+    r.whichunion = cmbwhichunion->currentText() == QLatin1String("2nd") ? QStringLiteral("B") : QStringLiteral("A");
+    if (readAmountText(edtzwgadjust->text(), value, empty))
+        r.zwgadjust = value;
+    if (readAmountText(edtusdadjust->text(), value, empty))
+        r.usdadjust = value;
+    return r;
+}
+
+bool Tqvfinancial::saveChecks()
+{
+    Context& c = ctx();
+    if (c.accesslevel == QLatin1String("E")) {
+        dialogs().message(kEnquireOnly);
+        edtempno->setFocus();
+        return false;
+    }
+    if (!haveEmployee_ || c.m1number.trimmed().isEmpty()) {
+        dialogs().message(kEnterEmployeeNumber);
+        edtempno->setFocus();
+        return false;
+    }
+    if (kind_ == QLatin1String("E")) {
+        const SaveRefusal refusal =
+            nonEmployeeRefusal(edtacno->text(), edtmastername->text(), edtpayeeid->text(), pmCode(), c.p7flag100);
+        if (!refusal.message.isEmpty()) {
+            dialogs().message(refusal.message);
+            if (auto* box = findChild<QWidget*>(refusal.box))
+                box->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Tqvfinancial::saveEmployee()
+{
+    if (!saveChecks())
+        return false;
+    Context& c = ctx();
+    if (c.p7flag89 != QLatin1String("N") && majorRunLocked())
+        return false;
+    const FinancialRecord r = collect();
+    FinancialSaveParts parts;
+    parts.altAccount = c.p7flag127 == QLatin1String("Y");
+    parts.dept = c.p7flag2 == QLatin1String("Y");
+    parts.cell = isMobileMethod(r.pmethod) && c.p7flag100 == QLatin1String("Y");
+    parts.taxamt = !bankMode() && r.taxamt != loaded_.taxamt;
+    parts.nssa = !bankMode() && r.nssae != loaded_.nssae;
+    parts.penpcent = !bankMode() && c.q1flag72 == QLatin1String("N");
+    const bool saved = saveFinancialRecord(c.c2comp, c.m1number, r, parts);
+    relocate();
+    if (!saved)
+        return false;   // the edits stay on screen, still marked changed
+    c.changed = QStringLiteral("N");
+    loadCurrent();
+    return true;
+}
+
+bool Tqvfinancial::leaveEmployee()
+{
+    Context& c = ctx();
+    if (c.changed != QLatin1String("Y"))
+        return true;
+    if (!dialogs().confirm(kSaveChangesQuestion)) {
+        c.changed = QStringLiteral("N");
+        return true;
+    }
+    return saveEmployee();
+}
+
+void Tqvfinancial::BtnupdateClick()
+{
+    if (!saveEmployee())
+        return;
+    if (menuMode())
+        btnnext->click();
+    else
+        BitBtn2Click();
+}
+
+void Tqvfinancial::moveOn(const QString& direction)
+{
+    Context& c = ctx();
+    if (!leaveEmployee())
+        return;
+    relocate();
+    c.navdirection = direction;
+    a11nextmaster();
+    if (c.foundflag == QLatin1String("Y")) {
+        loadCurrent();
+        return;
+    }
+    relocate();
+    BitBtn2Click();
+}
+
+void Tqvfinancial::btnnextClick() { moveOn(QStringLiteral("Y")); }
+void Tqvfinancial::btnpriorClick() { moveOn(QStringLiteral("N")); }
+
+void Tqvfinancial::dbgmasterCellClick(int row)
+{
+    Context& c = ctx();
+    const QString number = dbgmaster->item(row, 1) ? dbgmaster->item(row, 1)->text() : QString();
+    if (number.isEmpty() || !leaveEmployee())
+        return;
+    c.m1number = a24rspacejustify(number, 5);
+    if (relocate())
+        loadCurrent();
+}
+
+void Tqvfinancial::edtempnoExit()
+{
+    if (!menuMode() || !differs(edtempno))
+        return;
+    Context& c = ctx();
+    const QString typed = edtempno->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    if (!leaveEmployee()) {
+        setBox(edtempno, c.m1number.trimmed());
+        return;
+    }
+    c.m1number = a24rspacejustify(typed, 5);
+    if (relocate()) {
+        loadCurrent();
+    } else {
+        dialogs().message(kInvalidEmployeeNumber);
+        haveEmployee_ = false;
+        remember(edtempno);
+    }
+}
+
+void Tqvfinancial::cmbcurrentClick()
+{
+    if (cmbcurrent->currentText() != kYes && cmbcurrent->currentText() != kNo)
+        setBox(cmbcurrent, kYes);
+    if (!differs(cmbcurrent))
+        return;
+    remember(cmbcurrent);
+    if (!leaveEmployee())
+        return;
+    Context& c = ctx();
+    const QString number = c.m1number;
+    c.staffscope = isYes(cmbcurrent) ? QStringLiteral("C") : QStringLiteral("A");
+    c.screenstart = QStringLiteral("N");
+    g11startmaster();
+    fillEmployeeList();
+    c.m1number = number;
+    if (relocate() || (dm().qvmastertbl.first(), !dm().qvmastertbl.eof()))
+        loadCurrent();
+}
+
+void Tqvfinancial::cmbsortChange()
+{
+    if (!differs(cmbsort))
+        return;
+    ComboBoxField sort(cmbsort);
+    n232chgorder(sort, nullptr);
+    remember(cmbsort);
+    fillEmployeeList();
+    relocate();
+}
+
+void Tqvfinancial::imgf1Click()
+{
+    // The help text of this screen is not part of this build yet.
+    dialogs().message(kScreenNotBuilt);
+}
+
+// ---- closing ----
+
+void Tqvfinancial::BitBtn2Click()
+{
+    close();
+}
+
+void Tqvfinancial::reject() { close(); }
+
+void Tqvfinancial::closeEvent(QCloseEvent* e)
+{
+    if (closing_) {
+        QDialog::closeEvent(e);
+        return;
+    }
+    if (!leaveEmployee()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    try {
+        a70salgen();
+        dm().ibquorin.commit();
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
+    n198resetsort();
+    QDialog::closeEvent(e);
+    done(QDialog::Accepted);
+}
+
+// ---- keys ----
+
+void Tqvfinancial::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    case Qt::Key_F9:
+        if (ctx().accesslevel != QLatin1String("E"))
+            btnupdate->click();
+        return;
+    case Qt::Key_F1: imgf1Click(); return;
+    case Qt::Key_F3:
+        if (menuMode())
+            btnnext->click();
+        return;
+    case Qt::Key_F4:
+        if (menuMode())
+            btnprior->click();
+        return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (k->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F1:
+        case Qt::Key_F3:
+        case Qt::Key_F4:
+        case Qt::Key_F9:
+            if (qobject_cast<QLineEdit*>(watched) || qobject_cast<QComboBox*>(watched)) {
+                if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                    emit edit->editingFinished();
+            }
+            keyPressEvent(k);
+            return true;
+        default: break;
+        }
+        if (watched == edtpenpcent && !k->text().isEmpty() && k->key() != Qt::Key_Backspace && k->key() != Qt::Key_Tab
+            && k->key() != Qt::Key_Backtab) {
+            const QChar ch = k->text().at(0);
+            if (!(ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-')
+                  || ch == QLatin1Char('.'))) {
+                QApplication::beep();
+                dialogs().message(QStringLiteral("Non Numeric Field"));
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::FocusIn) {
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;
+            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
+                remember(box);
+            if (box == edtmasterman)
+                edtmastermanEnter();
+            else if (box == edtbank || box == edtbname)
+                bankClick(1);
+            else if (box == edtbranch || box == edtbrname)
+                branchClick(1);
+            else if (box == edtnec || box == edtndesc)
+                edtnecEnter();
+            else if (box == edtdept || box == edtddesc)
+                edtdeptEnter();
+        }
+    } else if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtnstbank || watched == edtnstbname)
+            bankClick(2);
+        else if (watched == edtnstbranch || watched == edtnstbrname)
+            branchClick(2);
+        else if (watched == edtaltbank || watched == edtaltbnkdesc)
+            bankClick(3);
+        else if (watched == edtaltbranch || watched == edtaltbrdesc)
+            branchClick(3);
+    } else if (e->type() == QEvent::MouseButtonDblClick) {
+        QObject* box = qobject_cast<QComboBox*>(watched->parent()) ? watched->parent() : watched;
+        if (box == cmbpmethod)
+            cmbpmethodDblClick();
+        else if (box == cmbnstpmethod)
+            cmbnstpmethodDblClick();
+        else if (box == cmbtaxind)
+            cmbtaxindDblClick();
+        else if (box == cmbnssafl)
+            cmbnssaflDblClick();
+        else if (box == cmbhasmaster)
+            cmbhasmasterDblClick();
+        else if (box == cmbearly)
+            cmbearlyDblClick();
+        else if (auto* c = qobject_cast<QComboBox*>(box); c && c != cmbcurrent && c != cmbsort && c != cmbatype)
+            yesNoDblClick(c);
+        else
+            return QDialog::eventFilter(watched, e);
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void installFinancialScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvfinancial"), [](QWidget* parent) { return new Tqvfinancial(parent); });
+}
+
+} // namespace qv
