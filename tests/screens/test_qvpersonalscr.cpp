@@ -5,6 +5,8 @@
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/subrecords.h"
+#include "screens/employees/employeescreens.h"
 #include "screens/employees/personalrules.h"
 
 #include <QApplication>
@@ -538,10 +540,23 @@ TEST_F(PersonalScreen, IdNumberOnFileElsewhereIsAskedAboutAndTheIndexFollowsTheS
     EXPECT_EQ(stored("select I2NUMBER from QVIDNUMBER where I2IDNO = '75222222Z75'"), QStringLiteral("21"));
 }
 
-TEST_F(PersonalScreen, IsRegisteredUnderItsClassName)
+// The program's employee screens are the ones the employee sub-record openers reach.
+TEST_F(PersonalScreen, TheSubRecordOpenersReachTheProgramsScreens)
 {
-    qv::installPersonalScreen();
-    EXPECT_TRUE(qv::screens().has(QStringLiteral("Tqvpersonal")));
+    qv::installEmployeeScreens();
+    QStringList shown;
+    qv::screens().setModalRunner([&](QDialog* d) {
+        shown << QString::fromLatin1(d->metaObject()->className());
+        return 0;
+    });
+    ctx().m1number = QStringLiteral("    1");
+    ctx().m1ppt = QStringLiteral("  1");
+    qv::j50personal();
+    qv::j01readfinancial();
+    qv::screens().setModalRunner(nullptr);
+    qv::screens().unregisterScreen(QStringLiteral("Tqvpersonal"));
+    qv::screens().unregisterScreen(QStringLiteral("Tqvfinancial"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("qv::Tqvpersonal"), QStringLiteral("qv::Tqvfinancial")}));
 }
 
 // ---- rules ----

@@ -1,5 +1,6 @@
 #include "screens/employees/employeescreens.h"
 
+#include "screens/employees/qvfinancialscr.h"
 #include "screens/employees/qvpersonalscr.h"
 
 namespace qv {
@@ -7,6 +8,7 @@ namespace qv {
 void installEmployeeScreens()
 {
     // Each screen of the folder registers itself through its own install function.
+    installFinancialScreen();
     installPersonalScreen();
 }
 
