@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -296,6 +297,14 @@ TEST_F(MedicalScreen, NegativeOrBrokenCountsAreRefused)
     EXPECT_EQ(dialogs->last(), qv::conversionFailedMessage(QStringLiteral("1.5")));
     EXPECT_EQ(stored("M1DEPS"), QStringLiteral("0"));
     EXPECT_EQ(stored("M1MEDAIDNO"), QString());
+
+    // Keys: digits and signs pass, letters beep and are dropped.
+    dialogs->clear();
+    auto* deps = edit(s.get(), "edtdeps");
+    deps->clear();
+    QTest::keyClicks(deps, QStringLiteral("1x2"));
+    EXPECT_EQ(deps->text(), QStringLiteral("12"));
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::kNonNumericField});
     dialogs->answer(qv::Answer::No);
     s->close();
 }
@@ -346,8 +355,17 @@ TEST_F(MedicalScreen, SaveQuestionRunsSaveChecksAndNeverDropsEdits)
     EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   10"));
     EXPECT_EQ(edit(s.get(), "edtmedaid")->text(), QStringLiteral("NON"));
     EXPECT_EQ(stored("M1MEDAID"), QStringLiteral("CIM"));
+
+    // Closing asks too: a refused save keeps the screen open with the edits, No closes it.
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    s->close();
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(dialogs->texts(), (QStringList{qv::kSaveQuestion, qv::kEnterMedicalScheme}));
     dialogs->answer(qv::Answer::No);
     s->close();
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(stored("M1MEDAID"), QStringLiteral("CIM"));
 }
 
 TEST_F(MedicalScreen, NoSchemeCodeTakesTheCompanyDefaultAtOnce)

@@ -23,7 +23,10 @@
 #include "screens/common/sortorders.h"
 #include "screens/common/widgetfields.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -91,6 +94,30 @@ QDateEdit* makePicker(QWidget* parent, const char* name)
     d->setDate(kNoDate);
     return d;
 }
+
+// The count boxes take digits, signs, separators and backspace; any other key beeps and is dropped.
+class CountKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.isEmpty() || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
+            || k->key() == Qt::Key_Escape || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return QObject::eventFilter(watched, e);
+        const QChar ch = t.at(0);
+        if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
+            return QObject::eventFilter(watched, e);
+        QApplication::beep();
+        dialogs().message(kNonNumericField);
+        return true;
+    }
+};
 
 QString amountText(long double value)
 {
@@ -160,6 +187,18 @@ Tqvmedical::Tqvmedical(QWidget* parent) : QDialog(parent)
             BitBtn1Click();
     });
     keys->on(ScreenKey::Leave, [this] { BitBtn2Click(); });
+    // Walk mode: F3 next, F4 prior.
+    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, [this] {
+        if (!oneEmployee_) btnnextClick();
+    });
+    auto* f4 = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(f4, &QShortcut::activated, this, [this] {
+        if (!oneEmployee_) btnpriorClick();
+    });
+    auto* countKeys = new CountKeys(this);
+    for (QLineEdit* e : {edtmkids, edtmnkids, edtdeps})
+        e->installEventFilter(countKeys);
 }
 
 void Tqvmedical::buildScreen()
