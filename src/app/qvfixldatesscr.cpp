@@ -1,4 +1,5 @@
 #include "app/qvfixldatesscr.h"
+#include "common/passwords.h"
 
 #include "common/context.h"
 #include "common/fixldates.h"
@@ -78,7 +79,7 @@ void Tqvfixldates::keyPressEvent(QKeyEvent* e)
 void Tqvfixldates::btnfixClick()
 {
     if (ctx().accesslevel == QLatin1String("E")) {
-        dialogs().message(QStringLiteral("Password only allows Operator to Enquire"));
+        dialogs().message(kEnquireOnly);
         return;
     }
     btnfix->setVisible(false);

@@ -1,5 +1,6 @@
 // The main menu: menu bar from the item table, status area, adaptation and the item frame.
 #include "app/qvmenuscr.h"
+#include "common/passwords.h"
 
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
@@ -448,7 +449,7 @@ void Tqvmenu::buildStatusArea()
     // The e-mail buttons: the e-mail screen in its backup (9) or feedback (8) mode.
     auto sendEmail = [this](int mode) {
         if (mode == 9 && ctx().accesslevel == QLatin1String("E")) {
-            dialogs().message(kEnquiryOnly);
+            dialogs().message(kEnquireOnly);
             return;
         }
         ctx().reportno = mode;
@@ -1231,7 +1232,7 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
 {
     if (ctx().accesslevel == QLatin1String("E") &&
         ((def.flags & menuflag::ChangesData) || hiddenForEnquiry(QString::fromUtf8(def.path)))) {
-        dialogs().message(kEnquiryOnly);
+        dialogs().message(kEnquireOnly);
         return;
     }
     if (def.opener == Opener::Nothing)

@@ -57,7 +57,6 @@ bool menuAnyPeriodTransactions();   // CheckPeriodTransactions: history rows of 
 void menuCountOptionUse(const QDate& today = QDate::currentDate());
 
 // The message that refuses a changing item under enquiry access.
-inline const QString kEnquiryOnly = QStringLiteral("Password only allows Operator to Enquire");
 
 class Tqvmenu : public QDialog {
     Q_OBJECT

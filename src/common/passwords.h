@@ -8,6 +8,9 @@
 
 namespace qv {
 
+// What an operator whose password allows enquiries only is told when he tries to change anything.
+inline const QString kEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
+
 // True when the password columns can hold a hash.
 bool passwordColumnsWide();
 

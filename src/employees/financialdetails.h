@@ -104,7 +104,6 @@ struct SaveRefusal {
 SaveRefusal nonEmployeeRefusal(const QString& acnt, const QString& payeeName, const QString& payeeId,
                                const QString& pm, const QString& p7flag100);
 
-inline const QString kEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
 inline const QString kEnterEmployeeNumber = QStringLiteral("Please enter an Employee Number");
 inline const QString kSaveChangesQuestion = QStringLiteral("Do you want to save the changes you made? ");
 inline const QString kNoBranches = QStringLiteral("Branches not yet set up for this Bank");

@@ -1,6 +1,7 @@
 // The main menu: its items, the adaptation to access and pay state, the item frame with its
 // request variables and registered screens, and the use counts.
 #include "app/qvmenuscr.h"
+#include "common/passwords.h"
 #include "screens/common/screenregistry.h"
 #include "menufixture.h"
 
@@ -151,12 +152,12 @@ TEST_F(MenuTest, EnquiryAccessHidesTheChangingItemsAndRefusesThoseLeftReachable)
     employee("    1");
     ASSERT_TRUE(menu->reachable(QStringLiteral("Medical Aid|Employee M/Aid Contributions")));
     menu->click(QStringLiteral("Medical Aid|Employee M/Aid Contributions"));
-    EXPECT_EQ(dialogs->last(), qv::kEnquiryOnly);
+    EXPECT_EQ(dialogs->last(), qv::kEnquireOnly);
     // ... a hidden one triggered all the same, and a repair run straight from the menu.
     menu->click(QStringLiteral("paygen"));
     menu->click(QStringLiteral("Sundry Options|On Advisement from Brelcove|Remove a Pay Point"));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(dialogs->texts(), QStringList(3, qv::kEnquiryOnly));
+    EXPECT_EQ(dialogs->texts(), QStringList(3, qv::kEnquireOnly));
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster")), 1);
 
     // A report still opens.
@@ -377,7 +378,7 @@ TEST_F(MenuTest, EnquiryAccessRefusesWhatTheAdaptationHidesEvenWhereItChangesNot
     menu->click(QStringLiteral("Year End|Print P6s"));
     menu->click(QStringLiteral("Year End|Final FDS Run|FDS Control Totals"));
     menu->click(QStringLiteral("Year End|Backup"));
-    EXPECT_EQ(dialogs->texts(), QStringList(3, qv::kEnquiryOnly));
+    EXPECT_EQ(dialogs->texts(), QStringList(3, qv::kEnquireOnly));
     EXPECT_TRUE(opened.empty());
     ctx().accesslevel = QStringLiteral("Y");
     menu->click(QStringLiteral("Year End|Print P6s"));
@@ -470,7 +471,7 @@ TEST_F(MenuTest, EmailButtonsOpenTheEmailScreenInTheirModes)
     EXPECT_EQ(opened[1].reportno, 9);
     ctx().accesslevel = QStringLiteral("E");
     menu->findChild<QPushButton*>(QStringLiteral("btnsendbackup"))->click();
-    EXPECT_EQ(dialogs->last(), qv::kEnquiryOnly);
+    EXPECT_EQ(dialogs->last(), qv::kEnquireOnly);
     EXPECT_EQ(opened.size(), 2u);
 }
 

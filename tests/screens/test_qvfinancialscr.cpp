@@ -1,5 +1,6 @@
 // The Financial Details screen, driven offscreen by widget name on a real company database.
 #include "screens/employees/qvfinancialscr.h"
+#include "common/passwords.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"

@@ -1,6 +1,7 @@
 // The employee medical-aid contributions screen, driven offscreen by widget name on a real company
 // database, and its contribution rules.
 #include "screens/employees/qvmedicalscr.h"
+#include "common/passwords.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"

@@ -553,10 +553,13 @@ TEST_F(PersonalScreen, TheSubRecordOpenersReachTheProgramsScreens)
     ctx().m1ppt = QStringLiteral("  1");
     qv::j50personal();
     qv::j01readfinancial();
+    qv::j30readmedical();
+    qv::j33readphoto();
     qv::screens().setModalRunner(nullptr);
-    qv::screens().unregisterScreen(QStringLiteral("Tqvpersonal"));
-    qv::screens().unregisterScreen(QStringLiteral("Tqvfinancial"));
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("qv::Tqvpersonal"), QStringLiteral("qv::Tqvfinancial")}));
+    for (const char* name : {"Tqvpersonal", "Tqvfinancial", "Tqvmedical", "Tqvphoto", "Tqvexmaster", "Tqvblankmaster"})
+        qv::screens().unregisterScreen(QString::fromLatin1(name));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("qv::Tqvpersonal"), QStringLiteral("qv::Tqvfinancial"),
+                                  QStringLiteral("qv::Tqvmedical"), QStringLiteral("qv::Tqvphoto")}));
 }
 
 // ---- rules ----

@@ -1,6 +1,7 @@
 // The employee photo and document image screen, driven offscreen by widget name on a real company
 // database with picture files under a temporary root folder.
 #include "screens/employees/qvphotoscr.h"
+#include "common/passwords.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
@@ -181,7 +182,7 @@ TEST_F(PhotoScreen, EnquiryAccessRefusesSaveAndDelete)
     choose(s.get(), QStringLiteral("Moyo Tendai.JPG"));
     w<QPushButton>(s.get(), "btnupdate")->click();
     w<QToolButton>(s.get(), "imgdelete")->click();
-    EXPECT_EQ(dialogs->texts(), (QStringList{qv::kPhotoEnquireOnly, qv::kPhotoEnquireOnly}));
+    EXPECT_EQ(dialogs->texts(), (QStringList{qv::kEnquireOnly, qv::kEnquireOnly}));
     EXPECT_EQ(stored("P6PHOTO"), QStringLiteral("Banda"));
     EXPECT_TRUE(s->isVisible());
 }

@@ -1,7 +1,10 @@
 #include "screens/employees/employeescreens.h"
 
 #include "screens/employees/qvfinancialscr.h"
+#include "screens/employees/qvmedicalscr.h"
 #include "screens/employees/qvpersonalscr.h"
+#include "screens/employees/qvphotoscr.h"
+#include "screens/employees/takeonpreview.h"
 
 namespace qv {
 
@@ -10,6 +13,9 @@ void installEmployeeScreens()
     // Each screen of the folder registers itself through its own install function.
     installFinancialScreen();
     installPersonalScreen();
+    installMedicalScreen();
+    installPhotoScreen();
+    installTakeOnSheets();   // the master-file take-on sheets' previews
 }
 
 } // namespace qv

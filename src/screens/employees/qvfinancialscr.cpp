@@ -1,4 +1,5 @@
 #include "screens/employees/qvfinancialscr.h"
+#include "common/passwords.h"
 
 #include "codes/councils.h"
 #include "codes/ledgeraccounts.h"

@@ -1,5 +1,6 @@
 // The employee medical-aid contributions screen.
 #include "screens/employees/qvmedicalscr.h"
+#include "common/passwords.h"
 
 #include "codes/medicalaid.h"
 #include "common/amounts.h"

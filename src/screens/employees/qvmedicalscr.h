@@ -66,7 +66,6 @@ inline const QString kNegativeCount = QStringLiteral("The number of children or 
 inline const QString kEnterMedicalScheme = QStringLiteral("Please enter a Medical Scheme");
 inline const QString kEnterMedicalAid = QStringLiteral("Please enter a Medical Aid");
 inline const QString kNoSchemesForThisAid = QStringLiteral("No Schemes for this Medical Aid ");
-inline const QString kEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
 inline const QString kNonNumericField = QStringLiteral("Non Numeric Field");
 inline const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
 

@@ -1,5 +1,6 @@
 // "Personal Details".
 #include "screens/employees/qvpersonalscr.h"
+#include "common/passwords.h"
 
 #include "codes/defaultrecords.h"
 #include "codes/paypoints.h"
@@ -66,7 +67,6 @@ const QString Yes = QStringLiteral("Yes");
 const QString No = QStringLiteral("No");
 
 const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
-const QString kEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
 const QString kIdDuplicated = QStringLiteral("ID Number duplicated - please re-enter");
 const QString kEnterEmployeeNumber = QStringLiteral("Please enter an Employee Number");
 const QString kGridHint = QStringLiteral(

@@ -1,5 +1,6 @@
 // The employee photo and document image screen.
 #include "screens/employees/qvphotoscr.h"
+#include "common/passwords.h"
 
 #include "common/context.h"
 #include "common/runtransaction.h"
@@ -327,7 +328,7 @@ bool Tqvphoto::btnupdateClick()
 {
     Context& c = ctx();
     if (c.accesslevel == QLatin1String("E")) {
-        dialogs().message(kPhotoEnquireOnly);
+        dialogs().message(kEnquireOnly);
         return false;
     }
     filename_ = edtfilename->text();
@@ -350,7 +351,7 @@ bool Tqvphoto::btndeleteClick()
 {
     Context& c = ctx();
     if (c.accesslevel == QLatin1String("E")) {
-        dialogs().message(kPhotoEnquireOnly);
+        dialogs().message(kEnquireOnly);
         return false;
     }
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Delete this copy of the ") + c.photocaption

@@ -26,7 +26,6 @@ QString photoImageName(const QString& fileName, const QString& folder);
 // "Name of <name> cannot be longer than 20 characters" (the width of the picture columns).
 QString photoNameTooLong(const QString& name, int width = 20);
 
-inline const QString kPhotoEnquireOnly = QStringLiteral("Password only allows Operator to Enquire");
 
 class Tqvphoto : public QDialog {
     Q_OBJECT
