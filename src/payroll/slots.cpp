@@ -4,6 +4,7 @@
 #include "codes/stores.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -86,12 +87,27 @@ int freeEarnSlot()
     return 0;
 }
 
+// The lines that found no room, kept for the run's list of findings.
+struct NotFitted {
+    QStringList texts;
+};
+NotFitted& notFitted() { return currentSession().kept<NotFitted>(); }
+
+void reportNotFitted(const QString& text)
+{
+    notFitted().texts << text;
+    dialogs().message(text);
+}
+
 int takeEarnSlot()
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
     const int i = freeEarnSlot();
-    if (i == 0) return 0;
+    if (i == 0) {
+        reportNotFitted(slotFullText(true, c.allowcode, c.rowamount, c.m1number));
+        return 0;
+    }
     PayEmployee::EarnSlot& s = e.earnslots[size_t(i)];
     s.code = c.allowcode;
     s.amount = c.rowamount;
@@ -250,6 +266,24 @@ void deleteCompanyRows(Table& t, const QString& filter, const char* numberField,
 }
 
 } // namespace
+
+QString slotFullText(bool earnings, int code, double amount, const QString& number)
+{
+    return (earnings ? QStringLiteral("Earnings lines full - code ") : QStringLiteral("Deduction lines full - code ")) +
+           QString::number(code) + QStringLiteral(" amount ") + QString::number(amount, 'f', 2) +
+           QStringLiteral(" not added for Employee Number ") + number;
+}
+
+QString postLessRefusedText(const QList<int>& codes, const QString& number)
+{
+    QStringList list;
+    for (int code : codes) list << QString::number(code);
+    return QStringLiteral("Deduction lines above 10 cannot be saved (codes ") + list.join(QStringLiteral(", ")) +
+           QStringLiteral(") - deductions not changed for Employee Number ") + number;
+}
+
+const QStringList& linesNotFitted() { return notFitted().texts; }
+void clearLinesNotFitted() { notFitted().texts.clear(); }
 
 bool standOnCurrentEmployee()
 {
@@ -733,6 +767,7 @@ void f242newdedn()
         e.newdednslot = i;
         return;
     }
+    reportNotFitted(slotFullText(false, c.dedncode, c.rowamount, c.m1number));
 }
 
 void f243zeroisededn()
@@ -764,11 +799,22 @@ void f353finddedn()
     }
 }
 
-void f357postless()
+bool f357postless()
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
-    if (!standOnCurrentEmployee()) return;
+    // Lines above slot 10 have no row to go to: refuse before the stored rows are touched, so
+    // that nothing the operator entered is lost.
+    QList<int> beyond;
+    for (int i = 11; i <= 20; ++i) {
+        const PayEmployee::DednSlot& s = e.dednslots[size_t(i)];
+        if (s.code > 0 && s.amount != 0) beyond << s.code;
+    }
+    if (!beyond.isEmpty()) {
+        reportNotFitted(postLessRefusedText(beyond, c.m1number));
+        return false;
+    }
+    if (!standOnCurrentEmployee()) return false;
     Table& t = dednRows();
     t.first();
     while (!t.eof()) t.remove();
@@ -784,6 +830,7 @@ void f357postless()
         stampDedn(t);
         t.post();
     }
+    return true;
 }
 
 void f163cleardedn()

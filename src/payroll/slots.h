@@ -12,7 +12,9 @@
 // dednusd) are the ones the caller loaded for the company. The employee's currency state is the
 // context's: zwgonly, usdmode (paid wholly in US$), bothmode (both currencies), pcentmode
 // (percentage split).
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace qv {
 
@@ -31,7 +33,8 @@ void f237storeallow();
 // The COLA line: colaamount := cents(g1gcolaamt x daysworked), put in as code q1gcola when above 0.
 void f247gcola();
 // Replaces the code's line: clears every slot holding allowcode (code 3 excepted), then takes the
-// lowest free slot with rowamount and rowqty; newslot (0 when the table is full).
+// lowest free slot with rowamount and rowqty; newslot (0 when the table is full: the line that does
+// not fit is reported for the employee, slotFullText, and kept in linesNotFitted()).
 void f241newearn();
 // As f241newearn, clearing only slots 11-20 and sparing code 116; newusdslot.
 void f242usdstearn();
@@ -71,14 +74,17 @@ void f350storeless();
 // Loads the QVLESS rows into the next deduction slots, totals short time, stamps every row and
 // deletes the loan rows (codes above 500).
 void f347lesscostppt();
-// Lowest free deduction slot := dedncode, rowamount, dednpcent; newdednslot (0 when full).
+// Lowest free deduction slot := dedncode, rowamount, dednpcent; newdednslot (0 when full: the line
+// is reported as f241newearn reports one).
 void f242newdedn();
 // Clears deduction slot seqno.
 void f243zeroisededn();
 // Finds dedncode among deduction slots 1 to 11: anyrows, foundslot, freeslot, usedslots, foundamt.
 void f353finddedn();
-// Rewrites the employee's QVLESS rows from deduction slots 1 to 10.
-void f357postless();
+// Rewrites the employee's QVLESS rows from deduction slots 1 to 10. Lines in slots 11 to 20 have
+// no row to go to: then nothing is deleted or written, the lines are reported
+// (postLessRefusedText) and false is returned.
+bool f357postless();
 // Deletes the employee's QVLESS rows of pendingdedn and of every code above 100.
 void f163cleardedn();
 // Adds pendingdedn / pendingdednamt as a QVLESS row at the first free line number below 11.
@@ -93,5 +99,16 @@ void f167clless(Progress* progress = nullptr);
 void f367postastd();
 
 inline const QString kTooManyDeductions = QStringLiteral("Too many deductions to add amount for ");
+
+// A line that found no free slot: "Earnings lines full - code 45 amount 100.00 not added for Employee
+// Number 00001" ("Deduction lines full - ..." for a deduction).
+QString slotFullText(bool earnings, int code, double amount, const QString& number);
+// f357postless refused: "Deduction lines above 10 cannot be saved (codes 45, 46) - deductions not
+// changed for Employee Number 00001".
+QString postLessRefusedText(const QList<int>& codes, const QString& number);
+// The lines reported as not fitted since the list was last cleared (one text each, as shown), so
+// that a run can list them with its other findings at its end.
+const QStringList& linesNotFitted();
+void clearLinesNotFitted();
 
 } // namespace qv

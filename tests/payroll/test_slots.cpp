@@ -118,16 +118,28 @@ TEST_F(Slots, AddingReplacesTheCodeExceptShortTimeAndKeptLinesAreDropped)
     for (const auto& r : lines(QStringLiteral("QVEARN"))) codes.push_back(r.code);
     EXPECT_EQ(codes, (std::vector<int>{3, 3, 40}));
 
-    // A full table adds nothing.
+    // A full table adds nothing, and the line that does not fit is reported for the employee.
+    clearLinesNotFitted();
     for (int i = 1; i <= 20; ++i) payemp().earnslots[size_t(i)].code = 100 + i;
     payemp().newslot = 5;
     add(60, 1);
     EXPECT_EQ(payemp().newslot, 0);
+    for (int i = 1; i <= 20; ++i) EXPECT_EQ(payemp().earnslots[size_t(i)].code, 100 + i);
+    ctx().allowcode = 116;
+    ctx().rowamount = -12.5;
+    f242usdstearn();
+    EXPECT_EQ(payemp().newusdslot, 0);
     for (int i = 1; i <= 20; ++i) payemp().dednslots[size_t(i)].code = 100 + i;
     payemp().newdednslot = 5;
     ctx().dedncode = 60;
+    ctx().rowamount = 33;
     f242newdedn();
     EXPECT_EQ(payemp().newdednslot, 0);
+    const QStringList expected{QStringLiteral("Earnings lines full - code 60 amount 1.00 not added for Employee Number 00001"),
+                               QStringLiteral("Earnings lines full - code 116 amount -12.50 not added for Employee Number 00001"),
+                               QStringLiteral("Deduction lines full - code 60 amount 33.00 not added for Employee Number 00001")};
+    EXPECT_EQ(dialogs->texts(), expected);
+    EXPECT_EQ(linesNotFitted(), expected);
 }
 
 TEST_F(Slots, UsdShortTimeLineClearsOnlyTheUpperSlots)
@@ -236,14 +248,35 @@ TEST_F(Slots, PostLessWritesTenSlotsAtTheirNumbers)
 {
     addLess(1, 60, 5);
     addLess(7, 61, 5, QStringLiteral("00002"));
-    for (int i = 1; i <= 11; ++i) dedn(i, 10 + i, i);
+    for (int i = 1; i <= 10; ++i) dedn(i, 10 + i, i);
     dedn(4, 0, 0);
     dedn(6, 30, 0);
-    f357postless();
+    EXPECT_TRUE(f357postless());
     std::vector<int> seqs;
     for (const auto& r : lines(QStringLiteral("QVLESS"))) seqs.push_back(r.seq);
     EXPECT_EQ(seqs, (std::vector<int>{1, 2, 3, 5, 7, 8, 9, 10}));
     EXPECT_EQ(lines(QStringLiteral("QVLESS"), QStringLiteral("00002")).size(), 1u);
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+TEST_F(Slots, PostLessRefusesLinesAboveTenBeforeDeletingAnything)
+{
+    addLess(1, 60, 5);
+    addLess(2, 61, 7);
+    commit();
+    const auto before = lines(QStringLiteral("QVLESS"));
+    // Eleven lines (a free slot 4 does not make room: a line's number is its slot).
+    for (int i = 1; i <= 12; ++i) dedn(i, 10 + i, i);
+    dedn(4, 0, 0);
+    dedn(12, 0, 0);
+    EXPECT_FALSE(f357postless());
+    EXPECT_EQ(lines(QStringLiteral("QVLESS")), before);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deduction lines above 10 cannot be saved (codes 21) - deductions not "
+                                                           "changed for Employee Number 00001")});
+    // An empty line above 10 (no amount) is no line: the ten are written.
+    dedn(11, 21, 0);
+    EXPECT_TRUE(f357postless());
+    EXPECT_EQ(lines(QStringLiteral("QVLESS")).size(), 9u);
 }
 
 TEST_F(Slots, AddLessTakesTheFirstGapAndRefusesLineEleven)

@@ -1,0 +1,19 @@
+#pragma once
+// The month-end report set: the routines that produce one report each without operator dialogue,
+// for the standard reports batch, for pay generation (the control totals of every run into the
+// log folder) and for the main menu's log step. Their shared values live in monthendset().
+#include <QString>
+
+namespace qv {
+
+struct MonthEndSet {
+    QString savedpdffolder;   // the PDF folder as set up for the set; routines that move it put it back
+};
+
+MonthEndSet& monthendset();
+
+// The company's folders (b58companyfolder: csv and PDF folders, created), then savedpdffolder :=
+// pdffolder. Runs before the control-totals routines of the set.
+void d03setupfolder();
+
+} // namespace qv
