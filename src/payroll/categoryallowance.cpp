@@ -39,10 +39,6 @@ int daysOff()
 
 } // namespace
 
-QString categoryNoSlotText(const QString& number)
-{
-    return QStringLiteral("Too many allowances to add the category allowance for ") + number;
-}
 
 QString categoryNoLineText(const QString& number)
 {
@@ -76,9 +72,7 @@ void f232catallow()
     c.rowamount = double(e.catallow);
     e.rowqty = 0;
     c.allowcode = c.p7catallow;
-    f241newearn();
-    if (e.newslot == 0)
-        dialogs().message(categoryNoSlotText(c.m1number));
+    f241newearn();   // a full slot table is reported there, for the run to list
     if (r.onwagescreen == QLatin1String("N"))
         f233catallow();
 }

@@ -25,7 +25,6 @@ void f233catallow();
 inline const QString kCategoryNoNormalDays =
     QStringLiteral("The normal days per period are not set for this company, so the category allowance cannot be "
                    "worked out. Please set the normal days first.");
-QString categoryNoSlotText(const QString& number);   // "Too many allowances to add the category allowance for " + number
 QString categoryNoLineText(const QString& number);   // no free line number below 11 for the stored line
 
 } // namespace qv

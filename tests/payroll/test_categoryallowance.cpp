@@ -166,7 +166,8 @@ TEST_F(CategoryAllowance, FullSlotTableIsReported)
         payemp().earnslots[size_t(i)].amount = 1;
     }
     f232catallow();
-    EXPECT_EQ(dialogs->texts(), QStringList{categoryNoSlotText(QStringLiteral("00001"))});
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{QStringLiteral("Earnings lines full - code 45 amount 176.00 not added for Employee Number 00001")});
 }
 
 TEST_F(CategoryAllowance, NoFreeLineIsReported)
