@@ -391,7 +391,7 @@ void countstaff()
     }
     c.staffscope = QStringLiteral("C");
     e28filtercurrentmaster();
-    g.currentstaff = dm().qvmastertbl.recordCount();
+    g.currentstaff = dm().qvmastertbl.ensureOpen().recordCount();
     const QVariant all = db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1number <> '99999'"), {c.c2comp});
     g.staffindb = all.toInt();
     dm().qvpmastertbl.setFiltered(false);
