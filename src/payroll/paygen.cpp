@@ -204,6 +204,20 @@ bool locateEmployee(const QString& number)
     return c.foundflag == kY;
 }
 
+// Stray rows left by imports, removed at the start of a run (inside its transaction): an employee
+// numbered "No" with all its records, and the pay-master row of an employee numbered "Mr".
+void removestrayrecords()
+{
+    Context& c = ctx();
+    const QVariant stray = db().scalar(
+        QStringLiteral("select first 1 m1number from qvmaster where m1comp = ? and trim(m1number) = 'No'"), {c.c2comp});
+    if (!stray.isNull()) {
+        if (locateEmployee(stray.toString()) && !m05deleterecords())
+            noteRunFailure(stray.toString(), QStringLiteral("could not be deleted"));
+    }
+    db().exec(QStringLiteral("delete from qvpmaster where p5comp = ? and trim(p5number) = 'Mr'"), {c.c2comp});
+}
+
 // The payslip-master rebuild of one employee: the row written as the run writes it.
 void rebuildOne()
 {
@@ -263,6 +277,8 @@ PayGenOutcome startPayGeneration()
     if (g.callmode == QLatin1String("XX"))
         return rebuildPayMaster();
     return inRun(g.fullrun, [&g]() -> QString {
+        if (g.fullrun)
+            removestrayrecords();
         const QString refusal = checkrun();
         if (!refusal.isEmpty())
             return refusal;
@@ -286,6 +302,7 @@ PayGenOutcome rebuildPayMaster()
     return inRun(true, []() -> QString {
         PayGen& g = paygen();
         Context& c = ctx();
+        removestrayrecords();
         c.filtertext = QStringLiteral("(m1number <> ") + quoted(k99999) + QStringLiteral(")");
         e30filtermaster();
         const QStringList numbers = walkNumbers();

@@ -8,6 +8,7 @@
 #include "common/bulkresets.h"
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
+#include "payroll/runchecks.h"
 
 #include <QSqlQuery>
 
@@ -235,6 +236,63 @@ TEST_F(PayGenTest, PayMasterRebuildEmptiesAndWritesThisCompanysRows)
     EXPECT_EQ(count("select count(*) from qvpmaster where p5comp = 'ABC'"), 3);
     EXPECT_EQ(payMark("00001", "XYZ"), "Y");
     EXPECT_TRUE(calculated.isEmpty()) << "no pay is calculated";
+}
+
+// The run button's whole road: the checks load the parameters from the company's records; a
+// refused check shows its message and writes nothing, a passing one runs the employees.
+class PayGenStart : public PayGenTest {
+protected:
+    void SetUp() override
+    {
+        PayGenTest::SetUp();
+        insertRow("QVPARAM", {{"P7COMP", "ABC"}, {"P7LASTENDDAY", "25/02/2024"}, {"P7FLAG122", "N"}, {"P7FLAG88", "N"},
+                              {"P7FLAG43", "N"}, {"P7FLAG68", "B"}, {"P7FLAG89", "N"}});
+        insertRow("QVQUEST", {{"Q1COMP", "ABC"}, {"Q1SEQ", "0"}});
+        insertRow("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", "ADMIN"}, {"C1DESC", "Admin"}});
+        insertRow("QVPPT", {{"P1COMP", "ABC"}, {"P1PPT", "  1"}, {"P1DESC", "Head Office"}});
+        addPeriod("ABC", 2024, 1, "25/01/2024", "25/01/2024", 20);
+        addPeriod("ABC", 2024, 2, "25/02/2024", "25/02/2024", 20);
+        addPeriod("ABC", 2024, 3, "25/03/2024", "25/03/2024", 20);
+        addUpdate("ADMIN", 2024, 1, "25/01/2024");
+        addUpdate("ADMIN", 2024, 2, "25/02/2024");
+        // Last period's control totals of the company, and this period's that the run clears.
+        insertRow("QVCONTROL", {{"C6COMP", "ABC"}, {"C6PPT", "999"}, {"C6TAXYEAR", 2024}, {"C6ACTYEAR", 2024}, {"C6PERIOD", 3},
+                                {"C6SEQ", 409}});
+        commit();
+    }
+    int controlRows()
+    {
+        return count("select count(*) from qvcontrol where c6comp = 'ABC' and c6period = 3");
+    }
+};
+
+TEST_F(PayGenStart, RefusedCheckShowsItsMessageAndWritesNothing)
+{
+    exec("update qvcodates set c3crossrate = 10 where c3period = 3");
+    commit();
+    EXPECT_EQ(startPayGeneration(), PayGenOutcome::Refused);
+    EXPECT_EQ(dialogs->texts(), QStringList{kRateTooLow});
+    EXPECT_TRUE(calculated.isEmpty());
+    EXPECT_EQ(controlRows(), 1) << "the period's control totals are kept";
+    EXPECT_EQ(count("select count(*) from qvmtd where m3comp = 'ABC'"), 3);
+    EXPECT_EQ(earnMark("00001"), "Y");
+    EXPECT_EQ(value("select c2poweron from qvcompany where c2comp = 'ABC'"), "N");
+}
+
+TEST_F(PayGenStart, PassingChecksRunTheEmployees)
+{
+    // Stray import rows: removed by the run, this company's only.
+    addEmployee("   No");
+    insertRow("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "   Mr"}});
+    insertRow("QVPMASTER", {{"P5COMP", "XYZ"}, {"P5PPT", "  1"}, {"P5NUMBER", "   Mr"}});
+    commit();
+    EXPECT_EQ(startPayGeneration(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(calculated, (QStringList{"00001", "00002", "00003"}));
+    EXPECT_EQ(controlRows(), 0) << "cleared for the run to write again";
+    EXPECT_EQ(value("select p7flag87 from qvparam where p7comp = 'ABC'"), "Y") << "the period's pay is generated";
+    EXPECT_EQ(count("select count(*) from qvmaster where m1comp = 'ABC' and trim(m1number) = 'No'"), 0);
+    EXPECT_EQ(count("select count(*) from qvpmaster where p5comp = 'ABC' and trim(p5number) = 'Mr'"), 0);
+    EXPECT_EQ(count("select count(*) from qvpmaster where p5comp = 'XYZ' and trim(p5number) = 'Mr'"), 1);
 }
 
 } // namespace

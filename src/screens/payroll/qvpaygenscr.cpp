@@ -13,7 +13,6 @@
 #include "codes/gradecategories.h"
 #include "employees/codedescriptions.h"
 #include "employees/currentemployee.h"
-#include "employees/employeeremoval.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/runchecks.h"
@@ -429,17 +428,6 @@ void Tqvpaygen::prepareScreen()
     separateCaption();
 
     f100firstrecs();
-    // Stray rows left by imports: an employee numbered "No" with all its records, the pay-master
-    // row of an employee numbered "Mr".
-    const QVariant stray = dm().ibquorin.scalar(
-        QStringLiteral("select first 1 m1number from qvmaster where m1comp = ? and trim(m1number) = 'No'"), {c.c2comp});
-    if (!stray.isNull()) {
-        c.m1number = stray.toString();
-        e51locatemaster();
-        if (c.foundflag == kY)
-            m05deleterecords();
-    }
-    dm().ibquorin.exec(QStringLiteral("delete from qvpmaster where p5comp = ? and trim(p5number) = 'Mr'"), {c.c2comp});
     e186filterzimratax();
     const int zimra = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvzimratax where z2comp = ? and z2year = ?"),
                                            {c.c2comp, c.c2taxyear}).toInt();
