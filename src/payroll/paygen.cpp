@@ -446,6 +446,7 @@ void payemployee()
     c.m1exemp = kN;
     showTime();
     clearEmployeeRun();
+    paystep::clearcontrolfigures();
     paystep::clearworkvalues();
     if (c.p7flag122 == QLatin1String("C") || (c.p7flag122 == QLatin1String("I") && c.p7flag123 == QLatin1String("B")))
         c.m1nstpcent = c.p7nstamt;

@@ -25,11 +25,11 @@ void callStep(const char* name)
 }
 
 const char* const kStepNames[] = {
-    "findpptindex", "clearworkvalues", "processdates", "preparepayerow", "absentloans", "splitcosts",
+    "findpptindex", "clearcontrolfigures", "clearworkvalues", "processdates", "preparepayerow", "absentloans", "splitcosts",
     "dailycosts", "e19findautocill", "minimumwage", "readytdamounts", "h80leaveflag", "calcearnings",
     "calcdeductions", "grossup", "calcpaye", "deductiontotals", "calcnetpay", "checklessrows",
     "makepayment", "writepayerow", "makepayslip", "writepaymaster", "writeback", "addcountcategories",
-    "accumulatecompanytotals", "f17readcobank", "a211checkmcost", "preparesplitcosttables",
+    "accumulatecompanytotals", "f17readcobank", "clearcodetotals", "a211checkmcost", "preparesplitcosttables",
     "cleararrearstotals", "controltotals", "cashtotals", "companytotals", "runendposting",
     "d03setupfolder", "d11printcotots",
 };
@@ -68,6 +68,7 @@ namespace paystep {
     void name() { callStep(#name); }
 
 QV_PAY_STEP(findpptindex)
+QV_PAY_STEP(clearcontrolfigures)
 QV_PAY_STEP(clearworkvalues)
 QV_PAY_STEP(processdates)
 QV_PAY_STEP(preparepayerow)
@@ -93,6 +94,7 @@ QV_PAY_STEP(writeback)
 QV_PAY_STEP(addcountcategories)
 QV_PAY_STEP(accumulatecompanytotals)
 QV_PAY_STEP(f17readcobank)
+QV_PAY_STEP(clearcodetotals)
 QV_PAY_STEP(a211checkmcost)
 QV_PAY_STEP(preparesplitcosttables)
 QV_PAY_STEP(cleararrearstotals)

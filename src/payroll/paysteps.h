@@ -40,6 +40,7 @@ namespace paystep {
 
 // ---- per employee ----------------------------------------------------------------------------
 void findpptindex();          // pay-point index of the employee (pay-point control accumulators)
+void clearcontrolfigures();   // the employee's control figures to 0 (pay-point control accumulators)
 void clearworkvalues();       // tax-free bonus limits of the year and month-to-date working values
 void processdates();          // dates record read and processed; sets datesok (employee dates)
 void preparepayerow();        // PAYE working row prepared (PAYE working record)
@@ -67,6 +68,7 @@ void accumulatecompanytotals();   // company-total accumulators with the NEC cod
 
 // ---- whole run -------------------------------------------------------------------------------
 void f17readcobank();         // the company's bank record
+void clearcodetotals();       // every per-pay-point control accumulator and run total to 0
 void a211checkmcost();        // split-cost rows checked (may set stoprun)
 void preparesplitcosttables();    // split-cost tables of the run
 void cleararrearstotals();    // the four arrears totals

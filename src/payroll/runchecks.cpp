@@ -307,6 +307,7 @@ void loadcodesandtotals()
     g.companycolumn = c.pptcount + 1;
     c.c7ppt = QStringLiteral("999");
     a319accumbfwds();
+    paystep::clearcodetotals();
     for (int i = 1; i <= g.companycolumn && i < int(c.ppttable.size()); ++i) {
         Context::PptEntry& e = c.ppttable[size_t(i)];
         e.pptprinted = kN;
