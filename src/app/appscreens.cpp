@@ -14,7 +14,7 @@ void installAppScreens()
     screens().registerScreen(QStringLiteral("TqvfixCorruption"), [](QWidget* parent) -> QDialog* { return new TqvfixCorruption(dm(), parent); });
     screens().registerScreen(QStringLiteral("Tqvfixldates"), [](QWidget* parent) -> QDialog* { return new Tqvfixldates(dm(), parent); });
     installReportScreens();   // the range and folder dialogs of the reports
-    installPayrollScreens();  // the back-pay screen
+    installPayrollScreens();  // pay generation and back pay
 }
 
 } // namespace qv

@@ -13,6 +13,7 @@
 #include "app/menuversion.h"
 #include "app/qvinitialscr.h"
 #include "app/termination.h"
+#include "app/paystepwiring.h"
 #include "app/worklistwiring.h"
 #include "common/session.h"
 #include "common/startup.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv)
     qv::installVersionCheck();                  // the check that the start of a company runs
     qv::installMenuServices();                  // the menu's backup, restore and version check
     qv::installWorkListServices();              // the pay-point table of the work-list runs
+    qv::installPaySteps();                      // the shared routines the pay run calls by step
     qv::installAppScreens();                    // the database repair screens
     qv::installCodeScreens();                   // the code and tax table screens
     qv::installEmployeeScreens();               // the employee detail screens

@@ -1,5 +1,7 @@
 #include "payroll/earninglines.h"
 
+#include "payroll/paygen.h"
+
 #include "codes/dedncodes.h"
 #include "common/amounts.h"
 #include "common/context.h"
@@ -105,7 +107,7 @@ void addseparateallowance()
     }
 
     // 2. Which separate-allowance total and bonus amount the line feeds.
-    if (is(r.paycurrency, "Z")) {
+    if (is(paygen().paycurrency, "Z")) {
         r.zwgseptotal += amount;
         r.bonusamt = amount;
     } else if (c.bothmode && is(flag, "N") && c.c2taxyear >= 2020) {
@@ -226,7 +228,7 @@ void ensureusdtwincode()
     const QString desc = (kUsdPrefix + codeText(c.dedncodetext, d)).left(20);
     const QString type = codeText(c.dedntype, d);
     const QString shortname = codeText(c.dednshort, d);
-    const int cls = r.dednclass[size_t(d)];
+    const int cls = paygen().dednclass[size_t(d)];
     c.dedncode = twin;
     const QVariant exists = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvdedn where d1comp = ? and d1dedn = ?"),
                                                  {c.c2comp, twin});
@@ -243,7 +245,7 @@ void ensureusdtwincode()
     c.dedntype[size_t(twin)] = type;
     c.dednshort[size_t(twin)] = shortname;
     c.dednusd[size_t(twin)] = Y;
-    r.dednclass[size_t(twin)] = cls;
+    paygen().dednclass[size_t(twin)] = cls;
     r.twinamount[size_t(twin)] = c.rowamount;
 }
 
@@ -256,7 +258,7 @@ void addnegativeline()
     const double amount = r.negativeamt;
     if (r.linecounter >= 1 && r.linecounter <= 20) {
         PayslipDednLine& l = r.dednlines[size_t(r.linecounter)];
-        l.code = is(r.twocurrlines, "Y") ? 97 : 0;
+        l.code = is(paygen().twocurrlines, "Y") ? 97 : 0;
         l.amount = amount;
         l.desc = kNegativeAll;
         l.currency = N;
@@ -296,7 +298,7 @@ void linelimits()
 {
     const Context& c = ctx();
     LinesRegisters& r = linesregs();
-    if (!c.zwgonly && is(r.usdslip, "Y")) {
+    if (!c.zwgonly && is(paygen().usdslip, "Y")) {
         r.maxdednlines = 10;
         r.maxdednlines2 = 20;
     } else {

@@ -24,10 +24,8 @@ struct PayslipDednLine {
 };
 
 struct LinesRegisters {
-    // ---- set by the run for the employee in hand -------------------------------------------------
-    QString paycurrency = QStringLiteral("Z");   // currency of the employee's PAYE: "Z" ZWG, "U" US$
-    QString twocurrlines = QStringLiteral("N");  // "Y": deduction lines carry their two-currency codes
-    QString usdslip = QStringLiteral("N");       // "Y": the employee's payslip shows US$ amounts
+    // ---- set by the run for the employee in hand (paycurrency, twocurrlines, usdslip and the
+    // deduction classes dednclass are the run's switches, paygen()) ----------------------------
     QString payslipkind;                         // the employee's payslip kind of the run ("B", "T", "Y", "M")
 
     // ---- separate allowance run (addseparateallowance) --------------------------------------------
@@ -53,7 +51,6 @@ struct LinesRegisters {
     double daysbalance = 0;                      // day balance of the daily cost allocation
 
     // ---- deduction code twins ---------------------------------------------------------------------
-    std::array<int, 423> dednclass{};            // class 1..5 of a deduction code (0 none)
     std::array<double, 423> twinamount{};        // line amount given to a twin code
 
     // ---- negative pay -----------------------------------------------------------------------------

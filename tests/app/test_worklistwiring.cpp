@@ -2,6 +2,10 @@
 // company's pay-point table and writes its totals back to QVPPT, on a real company database with
 // a second company beside it.
 #include "app/worklistwiring.h"
+#include "app/paystepwiring.h"
+#include "payments/leaveflag.h"
+#include "payroll/paygen.h"
+#include "payroll/paysteps.h"
 #include "payroll/payrun.h"
 
 #include "codes/pptreporttotals.h"
@@ -106,6 +110,21 @@ TEST_F(WorkListWiring, EarningsListingMarksTheHoldersOfTheChosenCode)
     qv::worklistvars().readmode = QStringLiteral("A");
     qv::f01readmaster();
     EXPECT_EQ(qv::ctx().printcount, 1);
+}
+
+// The program's pay steps: the shared routines are installed under their step names, the
+// calculation steps that are not built yet are not (a run stops at them).
+TEST_F(WorkListWiring, TheProgramInstallsTheSharedPayRunSteps)
+{
+    qv::installPaySteps();
+    for (const char* step : {"findpptindex", "clearcodetotals", "clearcontrolfigures", "f17readcobank", "h80leaveflag",
+                             "d03setupfolder"})
+        EXPECT_TRUE(qv::payStepInstalled(QString::fromLatin1(step))) << step;
+    EXPECT_FALSE(qv::payStepInstalled(QStringLiteral("calcearnings")));
+    qv::paygen().m1lveflag = QStringLiteral("M");
+    qv::paystep::h80leaveflag();
+    EXPECT_EQ(qv::leaveflag().leavename, QStringLiteral("Maternity"));
+    EXPECT_EQ(qv::leaveflag().onleave, QStringLiteral("Yes"));
 }
 
 } // namespace

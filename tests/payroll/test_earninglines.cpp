@@ -3,6 +3,7 @@
 #include "payroll/earninglines.h"
 
 #include "payroll/controlaccum.h"
+#include "payroll/paygen.h"
 #include "payroll/slots.h"
 #include "payrolltest.h"
 
@@ -153,7 +154,7 @@ TEST_F(EarningLines, SeparateAllowanceByPayCurrency)
     };
 
     // PAYE in ZWG: the ZWG total and the bonus amount; type "X" is the second separate amount.
-    r.paycurrency = QStringLiteral("Z");
+    qv::paygen().paycurrency = QStringLiteral("Z");
     line(40, 1000);
     EXPECT_DOUBLE_EQ(r.zwgseptotal, 1000);
     EXPECT_DOUBLE_EQ(r.bonusamt, 1000);
@@ -169,7 +170,7 @@ TEST_F(EarningLines, SeparateAllowanceByPayCurrency)
     codes();
     c.c2f6 = QStringLiteral("Y");
     both();
-    r.paycurrency = QStringLiteral("U");
+    qv::paygen().paycurrency = QStringLiteral("U");
     line(40, 1001);
     EXPECT_DOUBLE_EQ(r.zwgseptotal, 1001);
     EXPECT_DOUBLE_EQ(r.bonusamt, 40.04);
@@ -185,7 +186,7 @@ TEST_F(EarningLines, SeparateAllowanceByPayCurrency)
     // Non-taxable type: no irregular income.
     reset();
     c.allowtypes[41] = QStringLiteral("N");
-    r.paycurrency = QStringLiteral("U");
+    qv::paygen().paycurrency = QStringLiteral("U");
     c.usdmode = true;
     c.zwgonly = false;
     line(41, 70);
@@ -199,7 +200,7 @@ TEST_F(EarningLines, SeparateAllowanceByPayCurrency)
     c.pcentmode = true;
     c.p7nstamt = 40;
     c.allowusd[42] = QStringLiteral("Y");
-    r.paycurrency = QStringLiteral("U");
+    qv::paygen().paycurrency = QStringLiteral("U");
     line(42, 100);
     EXPECT_DOUBLE_EQ(r.lineusd, 40);
     EXPECT_DOUBLE_EQ(r.linezwg, 1500);
@@ -214,7 +215,7 @@ TEST_F(EarningLines, UsdTwinOfADeductionCodeIsCreatedOnce)
     c.dedncodetext[45] = QStringLiteral("Canteen Meals Plan");
     c.dedntype[45] = QStringLiteral("A");
     c.dednshort[45] = QStringLiteral("Canteen");
-    linesregs().dednclass[45] = 3;
+    paygen().dednclass[45] = 3;
     insertRow(QStringLiteral("QVDEDN"), {{"D1COMP", "XYZ"}, {"D1DEDN", 265}, {"D1DESC", "Other company"}});
     commit();
     c.dedncode = 45;
@@ -225,7 +226,7 @@ TEST_F(EarningLines, UsdTwinOfADeductionCodeIsCreatedOnce)
     EXPECT_EQ(c.dedntype[265], QStringLiteral("A"));
     EXPECT_EQ(c.dednshort[265], QStringLiteral("Canteen"));
     EXPECT_EQ(c.dednusd[265], QStringLiteral("Y"));
-    EXPECT_EQ(linesregs().dednclass[265], 3);
+    EXPECT_EQ(paygen().dednclass[265], 3);
     EXPECT_DOUBLE_EQ(linesregs().twinamount[265], 12.5);
     commit();
     auto stored = [&]() {
@@ -255,7 +256,7 @@ TEST_F(EarningLines, NegativeAllLineAndTotals)
     both();
     LinesRegisters& r = linesregs();
     clearpayslipdednlines();
-    r.twocurrlines = QStringLiteral("Y");
+    qv::paygen().twocurrlines = QStringLiteral("Y");
     r.dednlines[1] = {100, 50, QStringLiteral("PAYE"), QStringLiteral("N")};
     r.linecounter = 2;
     r.negativeamt = -75;
@@ -277,7 +278,7 @@ TEST_F(EarningLines, NegativeAllLineAndTotals)
     EXPECT_EQ(r.usdnegcount[4], 1);
 
     // Without the two-currency mark the line has no code; a full list keeps the amount as overflow.
-    r.twocurrlines = QStringLiteral("N");
+    qv::paygen().twocurrlines = QStringLiteral("N");
     addnegativeline();
     EXPECT_EQ(r.dednlines[3].code, 0);
     r.linecounter = 21;
@@ -307,7 +308,7 @@ TEST_F(EarningLines, PayslipLineLimits)
         c.p7flag96 = QLatin1String(k.flag96);
         c.p7flag68 = QLatin1String(k.flag68);
         LinesRegisters& r = linesregs();
-        r.usdslip = QLatin1String(k.usdslip);
+        qv::paygen().usdslip = QLatin1String(k.usdslip);
         r.payslipkind = QLatin1String(k.kind);
         r.allowlinecount = 14;
         r.dednlinecount = 12;

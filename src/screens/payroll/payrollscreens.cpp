@@ -2,12 +2,14 @@
 
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/qvbackagricscr.h"
+#include "screens/payroll/qvpaygenscr.h"
 
 namespace qv {
 
 void installPayrollScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvbackagric"), [](QWidget* parent) -> QDialog* { return new Tqvbackagric(parent); });
+    screens().registerScreen(QStringLiteral("Tqvpaygen"), [](QWidget* parent) -> QDialog* { return new Tqvpaygen(parent); });
 }
 
 } // namespace qv

@@ -1,0 +1,31 @@
+#include "common/bulkresets.h"
+
+#include "common/context.h"
+#include "common/sqlhelpers.h"
+#include "db/qvdtmscr.h"
+
+namespace qv {
+
+void n442clearcurr()
+{
+    const QString comp = ctx().c2comp;
+    Database& db = dm().ibquorin;
+    sqlvars().sqlcount = 0;
+    db.exec(QStringLiteral("update qvearn set e2curr = 'N' where e2comp = ?"), {comp});
+    db.exec(QStringLiteral("update qvless set l1curr = 'N' where l1comp = ?"), {comp});
+    db.exec(QStringLiteral("update qvloan set l6curr = 'N' where l6comp = ?"), {comp});
+    db.exec(QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ?"), {comp});
+    n404sqlfalse();
+}
+
+void n495resetcurrent()
+{
+    const QString comp = ctx().c2comp;
+    Database& db = dm().ibquorin;
+    const int count = db.scalar(QStringLiteral("select count(p5current) from qvpmaster where p5comp = ? and p5current <> ''"), {comp}).toInt();
+    sqlvars().sqlcount = count;
+    if (count > 0)
+        db.exec(QStringLiteral("update qvpmaster set p5current = 'N' where p5comp = ?"), {comp});
+}
+
+} // namespace qv

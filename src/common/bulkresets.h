@@ -1,0 +1,14 @@
+#pragma once
+// Bulk resets of the current-period marks that a pay run sets again: one statement per table,
+// limited to the current company (c2comp). Inside a run (RunTransaction) they are part of the
+// run's transaction.
+namespace qv {
+
+// e2curr, l1curr, l6curr and m2curr := 'N' on the company's QVEARN, QVLESS, QVLOAN and QVMONEY
+// rows (every row, also when a table is empty: sqlcount := 0); then the SQL connections are
+// released (n404sqlfalse).
+void n442clearcurr();
+// p5current := 'N' on the company's QVPMASTER rows, when any row has a current flag.
+void n495resetcurrent();
+
+} // namespace qv

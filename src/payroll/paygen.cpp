@@ -1,0 +1,845 @@
+#include "payroll/paygen.h"
+
+#include "payroll/controlaccum.h"
+
+#include "codes/councils.h"
+#include "codes/defaultrecords.h"
+#include "codes/pptreporttotals.h"
+#include "codes/stores.h"
+#include "common/bulkresets.h"
+#include "common/codesinuse.h"
+#include "common/context.h"
+#include "common/cototals.h"
+#include "common/dates.h"
+#include "common/formatting.h"
+#include "common/paystate.h"
+#include "common/periodsleft.h"
+#include "common/release.h"
+#include "common/runtransaction.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "common/worktables.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "employees/codedescriptions.h"
+#include "employees/currentemployee.h"
+#include "employees/employeefilters.h"
+#include "employees/employeenumbers.h"
+#include "employees/employeeremoval.h"
+#include "employees/personalfields.h"
+#include "payroll/basicpay.h"
+#include "payroll/currencyswitches.h"
+#include "payroll/payrules_basic.h"
+#include "payroll/payrun.h"
+#include "payroll/paysteps.h"
+#include "payroll/runchecks.h"
+#include "payroll/slots.h"
+#include "payroll/taxcredits.h"
+#include "payroll/usdperiods.h"
+#include "payroll/ytdtotals.h"
+#include "payroll/zimrafigures.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString k99999 = QStringLiteral("99999");
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == kN; }
+
+Database& db() { return dm().ibquorin; }
+
+QString capitalFirst(QString s)
+{
+    if (!s.isEmpty()) s[0] = s.at(0).toUpper();
+    return s;
+}
+
+void showTime() { paygen().lasttime = progress().currentTimeText(); }
+
+// Lets the window breathe between employees of a full run.
+void breathe()
+{
+    progress().step();
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+}
+
+QString failedRunMessage(const QStringList& failures)
+{
+    return QStringLiteral("Pay Generation did not finish and nothing has been posted. Please correct the following and "
+                          "run it again:\n")
+           + failures.join(QLatin1Char('\n'));
+}
+
+// The body of a run inside its one transaction. `body` returns "" when it ran, or the message
+// that refused it (nothing written).
+template <class Body>
+PayGenOutcome inRun(bool lock, Body body)
+{
+    PayGen& g = paygen();
+    g.failures.clear();
+    g.skipped.clear();
+    g.stoprun = kN;
+    g.idcheckok = kY;
+    g.runcompleted = kN;
+    RunTransaction run;
+    if (lock && !run.takeMajorRunLock()) {
+        g.runbusy = kN;
+        return PayGenOutcome::Refused;
+    }
+    run.ownPeriod();
+    QString refusal;
+    try {
+        refusal = body();
+    } catch (const PayStepMissing& e) {
+        g.failures << QStringLiteral("The pay calculation step ") + e.step() + QStringLiteral(" is not available in this version");
+    } catch (const DbError& e) {
+        noteRunFailure(ctx().m1number, e.message());
+    } catch (const std::exception& e) {
+        noteRunFailure(ctx().m1number, QString::fromUtf8(e.what()));
+    }
+    progress().finish();
+    if (!refusal.isEmpty()) {
+        run.rollback();
+        g.runbusy = kN;
+        dialogs().message(refusal);
+        return PayGenOutcome::Refused;
+    }
+    if (g.failures.isEmpty() && g.stoprun == kY)
+        g.failures << QStringLiteral("The run was stopped by the payment step");
+    if (g.failures.isEmpty() && g.idcheckok != kY)
+        g.failures << QStringLiteral("A duplicate ID number was found");
+    if (!g.failures.isEmpty()) {
+        run.rollback();
+        g.runcompleted = kN;
+        g.runfinished = kN;
+        dialogs().message(failedRunMessage(g.failures));
+        return PayGenOutcome::Failed;
+    }
+    try {
+        run.commit();
+    } catch (const DbError& e) {
+        g.runcompleted = kN;
+        g.runfinished = kN;
+        dialogs().message(failedRunMessage({e.message()}));
+        return PayGenOutcome::Failed;
+    }
+    if (!g.skipped.isEmpty())
+        dialogs().message(QStringLiteral("These employees have no dates record and were not calculated:\n")
+                          + g.skipped.join(QLatin1Char('\n')));
+    return PayGenOutcome::Finished;
+}
+
+// Loads the master fields that the run reads beside the current-employee record.
+void readRunFields()
+{
+    PayGen& g = paygen();
+    const Context& c = ctx();
+    Table& t = dm().qvmastertbl;
+    auto text = [&t](const char* f) { return t.field(f).asString().trimmed(); };
+    g.m1oldnumber = text("m1oldnumber");
+    g.m1paynec = is(text("m1paynec"), "N") ? kN : kY;
+    g.m1autopen = text("m1autopen");
+    g.m1paymedaid = text("m1paymedaid");
+    g.m1deductfun = text("m1deductfun");
+    g.m1self = text("m1self");
+    g.m1wife = text("m1wife");
+    g.m1mkids = t.field("m1mkids").asInteger();
+    g.m1mnkids = t.field("m1mnkids").asInteger();
+    g.m1deps = t.field("m1deps").asInteger();
+    g.m1medmember = text("m1medmember");
+    g.m1medaid = text("m1medaid");
+    g.m1mscheme = text("m1mscheme");
+    g.m1lveflag = text("m1lveflag");
+    g.m1returnlve = text("m1returnlve");
+    g.m1blind = text("m1blind");
+    g.m1disabled = text("m1disabled");
+    const QString status = text("m1status");
+    g.m1status = (status == QLatin1String("E") || status == kY) ? status : kN;
+    g.m1netreqd = t.field("m1netreqd").asFloat();
+    g.m1usdnetreqd = t.field("m1usdnetreqd").asFloat();
+    g.m1zwlnetreqd = t.field("m1zwlnetreqd").asFloat();
+    if (c.p7flag114 == kY) {
+        g.m1pdnow = t.field("m1pdnow").asFloat();
+        g.m1arrears = t.field("m1arrears").asFloat();
+    }
+    if (!isNo(c.p7flag119)) {
+        g.m1daysoff = t.field("m1daysoff").asInteger();
+        g.m1cat = text("m1cat");
+    }
+    if (g.m1medmember.isEmpty())
+        g.m1medmember = (g.m1paymedaid == kY || g.m1paymedaid == QLatin1String("A")) ? kY : kN;
+}
+
+void updateMaster(const QString& assignments, QVariantList binds)
+{
+    const Context& c = ctx();
+    binds << c.c2comp << c.m1number;
+    db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
+}
+
+// The employee numbers of the walk: the rows of QVMASTER under the run's filter, in its order.
+QStringList walkNumbers()
+{
+    QStringList numbers;
+    Table& t = dm().qvmastertbl.ensureOpen();
+    for (t.first(); !t.eof(); t.next())
+        numbers << t.field("m1number").asString();
+    return numbers;
+}
+
+bool locateEmployee(const QString& number)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    e51locatemaster();
+    return c.foundflag == kY;
+}
+
+// Stray rows left by imports, removed at the start of a run (inside its transaction): an employee
+// numbered "No" with all its records, and the pay-master row of an employee numbered "Mr".
+void removestrayrecords()
+{
+    Context& c = ctx();
+    const QVariant stray = db().scalar(
+        QStringLiteral("select first 1 m1number from qvmaster where m1comp = ? and trim(m1number) = 'No'"), {c.c2comp});
+    if (!stray.isNull()) {
+        if (locateEmployee(stray.toString()) && !m05deleterecords())
+            noteRunFailure(stray.toString(), QStringLiteral("could not be deleted"));
+    }
+    db().exec(QStringLiteral("delete from qvpmaster where p5comp = ? and trim(p5number) = 'Mr'"), {c.c2comp});
+}
+
+// The payslip-master rebuild of one employee: the row written as the run writes it.
+void rebuildOne()
+{
+    paystep::writepaymaster();
+}
+
+} // namespace
+
+PayGen& paygen() { return currentSession().kept<PayGen>(); }
+
+void resetPayGen() { paygen() = PayGen{}; }
+
+void clearEmployeeRun()
+{
+    PayGen& g = paygen();
+    const PayGen fresh;
+    g.nameok = fresh.nameok;
+    g.datesok = fresh.datesok;
+    g.currentpay = fresh.currentpay;
+    g.forecastpay = fresh.forecastpay;
+    g.otherjobflag = fresh.otherjobflag;
+    g.lateyear = fresh.lateyear;
+    g.usdpaye = fresh.usdpaye;
+    g.paycurrency = fresh.paycurrency;
+    g.linecurrency = fresh.linecurrency;
+    g.twocurrlines = fresh.twocurrlines;
+    g.usdslip = fresh.usdslip;
+    g.zwgslip = fresh.zwgslip;
+    g.somethingtopay = fresh.somethingtopay;
+    g.autocill = fresh.autocill;
+    g.currency1 = g.currency2 = g.currency3 = kN;
+    g.firstlessamt = 0;
+    g.pptsfordays = 0;
+    g.m1oldnumber = g.m1paynec = g.m1autopen = g.m1paymedaid = g.m1deductfun = g.m1self = g.m1wife = QString();
+    g.m1medmember = g.m1medaid = g.m1mscheme = g.m1lveflag = g.m1returnlve = g.m1blind = g.m1disabled = QString();
+    g.m1status = g.m1cat = QString();
+    g.m1mkids = g.m1mnkids = g.m1deps = g.m1daysoff = 0;
+    g.m1netreqd = g.m1usdnetreqd = g.m1zwlnetreqd = g.m1pdnow = g.m1arrears = 0;
+    g.printsurname = g.printfirst = g.printgrade = g.printcost = QString();
+    g.gross = g.paye = g.dedns = g.otherdedns = g.totaldedns = g.cashallow = 0;
+    g.netpay = g.monthnet = g.cashpaid = g.carriedround = 0;
+    g.usdgross = g.zwggross = g.negpaybf = 0;
+    clearPayEmployee();
+}
+
+void noteRunFailure(const QString& employee, const QString& reason)
+{
+    const QString who = employee.trimmed();
+    paygen().failures << (who.isEmpty() ? reason : QStringLiteral("Employee ") + who + QStringLiteral(": ") + reason);
+}
+
+// ---- entry points ---------------------------------------------------------------------------------
+
+PayGenOutcome startPayGeneration()
+{
+    PayGen& g = paygen();
+    if (g.callmode == QLatin1String("XX"))
+        return rebuildPayMaster();
+    return inRun(g.fullrun, [&g]() -> QString {
+        if (g.fullrun)
+            removestrayrecords();
+        const QString refusal = checkrun();
+        if (!refusal.isEmpty())
+            return refusal;
+        runpay();
+        (void)g;
+        return QString();
+    });
+}
+
+PayGenOutcome runPayDriver()
+{
+    return inRun(paygen().fullrun, []() -> QString {
+        countstaff();
+        runpay();
+        return QString();
+    });
+}
+
+PayGenOutcome rebuildPayMaster()
+{
+    return inRun(true, []() -> QString {
+        PayGen& g = paygen();
+        Context& c = ctx();
+        removestrayrecords();
+        c.filtertext = QStringLiteral("(m1number <> ") + quoted(k99999) + QStringLiteral(")");
+        e30filtermaster();
+        const QStringList numbers = walkNumbers();
+        progress().start(numbers.size(), kRecreatingPmaster);
+        db().exec(QStringLiteral("delete from qvpmaster where p5comp = ?"), {c.c2comp});
+        g.recordcount = 0;
+        for (const QString& number : numbers) {
+            breathe();
+            showTime();
+            ++g.recordcount;
+            if (!locateEmployee(number))
+                continue;
+            rebuildOne();
+        }
+        return QString();
+    });
+}
+
+// ---- the driver -----------------------------------------------------------------------------------
+
+void runpay()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+
+    // Employees whose net pay goes to another employee: their own bank amount is cleared.
+    if (c.p7flag99 == kY && g.callerkind == kN) {
+        const QString where = QStringLiteral(" where m1comp = ? and m1masterman is not null and m1masterman <> '' and m1masterman <> '99999'");
+        const int count = db().scalar(QStringLiteral("select count(*) from qvmaster") + where, {c.c2comp}).toInt();
+        if (count > 0)
+            db().exec(QStringLiteral("update qvmaster set m1bankamt = 0") + where, {c.c2comp});
+    }
+
+    c.q1flag83 = kY;
+    // Only a full run sets every employee's current marks again; a one-employee run keeps the others'.
+    if (g.fullrun)
+        n442clearcurr();
+    e72maxallow();
+    if (g.fullrun)
+        n495resetcurrent();
+
+    if (c.c2taxyear == 2024)
+        z70version();
+    m101anybonuses();
+    g.denominations = {0, 100, 50, 20, 10, 5, 2, 1};
+    g.pptcoins.assign(size_t(companycolumn() + 1), 0);
+    if (c.p7flag102 == kY)
+        f152read50items();
+
+    g.starttime = progress().currentTimeText();
+    c.c7starttime = g.starttime;
+    if (c.c2ytdemp <= 0)
+        c.c2ytdemp = 100;
+    progress().start(g.fullrun ? g.currentstaff : 1, QString());
+    g.recordcount = 0;
+    g.ytdempcount = 0;
+    const int period = c.c2period;
+    const double rate = (period >= 0 && period < int(c.periodrate.size())) ? c.periodrate[size_t(period)] : 0;
+    g.runrate = rate > 0 ? rate : 1;
+    vars().runrate = g.runrate;
+    b90necwcif();
+    e186filterzimratax();
+    if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
+        f121storecosts();
+
+    if (g.fullrun) {
+        g.singleemp = kN;
+        c.q1flag33 = kN;
+        a06emptytables();
+        c.p7period = 0;
+        g.idcheckok = kY;
+        g.stoprun = kN;
+        c.m1number.clear();
+
+        const QStringList numbers = walkNumbers();
+        for (const QString& number : numbers) {
+            if (number.trimmed() == k99999)
+                continue;   // the company-total row is read, never calculated, posted or deleted
+            if (!locateEmployee(number))
+                continue;
+            try {
+                payemployee();
+                if (g.nameok == kN) {
+                    if (dialogs().confirm(kNoNameDelete) && !m05deleterecords())
+                        noteRunFailure(number, QStringLiteral("could not be deleted"));
+                } else if (number.trimmed() == QLatin1String("Total")) {
+                    if (!m05deleterecords())
+                        noteRunFailure(number, QStringLiteral("could not be deleted"));
+                } else if (g.datesok == kN) {
+                    g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
+                } else {
+                    f261postearnings();
+                }
+            } catch (const PayStepMissing&) {
+                throw;
+            } catch (const DbError& e) {
+                noteRunFailure(number, e.message());
+            } catch (const std::exception& e) {
+                noteRunFailure(number, QString::fromUtf8(e.what()));
+            }
+            if (g.stoprun == kY)
+                break;
+        }
+        if (g.idcheckok == kY && g.stoprun != kY && g.failures.isEmpty())
+            afterrun();
+    } else {
+        if (!locateEmployee(g.runempno)) {
+            noteRunFailure(g.runempno, QStringLiteral("Invalid Employee Number"));
+        } else {
+            g.singleemp = kY;
+            payemployee();
+            if (g.nameok == kY && g.datesok == kN)
+                noteRunFailure(g.runempno, QStringLiteral("has no dates record"));
+            else
+                f261postearnings();
+        }
+    }
+    g.runfinished = kY;
+}
+
+void a06emptytables()
+{
+    PayGen& g = paygen();
+    const Context& c = ctx();
+    const QString comp = c.c2comp;
+    static const char* const kTables[][2] = {
+        {"qvcoin", "c4comp"},     {"qvdedp", "d4comp"},     {"qvpayline", "p7comp"},  {"qvpayallow", "p3comp"},
+        {"qvpaydedn", "p4comp"},  {"qvqpmaster", "q2comp"}, {"qvmtd", "m3comp"},      {"qvbtransfer", "b7comp"},
+    };
+    for (const auto& t : kTables)
+        db().exec(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(t[0]), QLatin1String(t[1])), {comp});
+    const bool tmaster = c.p7flag52 == kY || c.p7flag68 == kY || (c.p7flag122 != kN && g.fullrun);
+    if (tmaster)
+        db().exec(QStringLiteral("delete from qvtmaster where t6comp = ?"), {comp});
+}
+
+void payemployee()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    c.m1exemp = kN;
+    showTime();
+    clearEmployeeRun();
+    paystep::clearcontrolfigures();
+    paystep::clearworkvalues();
+    if (c.p7flag122 == QLatin1String("C") || (c.p7flag122 == QLatin1String("I") && c.p7flag123 == QLatin1String("B")))
+        c.m1nstpcent = c.p7nstamt;
+    const int month = shortTextToDate(c.c2paydate).month();
+    g.lateyear = (c.twosem && (month == 11 || month == 12)) ? kY : kN;
+
+    readmaster();
+    const QString number = c.m1number.trimmed();
+    if (number == k99999)
+        return;
+    if (number == QLatin1String("Total")) {
+        g.datesok = kN;
+        return;
+    }
+    checkname();
+    if (g.nameok == kY && g.datesok == kY)
+        calculateemployee();
+}
+
+void readmaster()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    c.m1current = kN;
+    ++g.recordcount;
+    e52masterfields();
+
+    QString surname = QString(c.m1name).remove(QLatin1Char('"')).trimmed().left(35);
+    QString first = QString(c.m1first).remove(QLatin1Char('"')).trimmed().left(30);
+    surname = capitalFirst(surname);
+    first = capitalFirst(first);
+    if (surname != c.m1name.trimmed() || first != c.m1first.trimmed()) {
+        c.m1name = surname;
+        c.m1first = first;
+        updateMaster(QStringLiteral("m1name = ?, m1first = ?"), {surname, first});
+    }
+
+    paystep::findpptindex();
+    progress().setCaption(c.m1number + QStringLiteral(" ") + c.m1first + QStringLiteral(" ") + c.m1name);
+    readRunFields();
+    e164nostroamts();
+
+    g.printsurname = capitalFirst(c.m1name.left(25));
+    g.printfirst = capitalFirst(c.m1first.left(20));
+    g.printgrade = c.m1grade;
+    g.printcost = c.m1cost;
+    g.otherjobflag = kN;
+    if (g.m1deductfun != kY)
+        g.m1deductfun = kN;
+}
+
+void checkname()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    g.nameok = kY;
+    if (c.m1name.trimmed().isEmpty()) {
+        if (!c.m1first.trimmed().isEmpty()) {
+            c.m1name = c.m1first;
+            updateMaster(QStringLiteral("m1name = ?"), {c.m1name});
+        } else {
+            m10anytrans();
+            if (c.anytran != kY)
+                g.nameok = kN;
+        }
+    }
+    g.datesok = kY;
+    if (g.nameok != kY)
+        return;
+    const int dates = db().scalar(QStringLiteral("select count(*) from qvdates where d3comp = ? and d3number = ?"),
+                                  {c.c2comp, c.m1number}).toInt();
+    if (dates == 0)
+        g.datesok = kN;
+    else
+        paystep::processdates();
+    if (g.datesok == kN) {
+        m10anytrans();
+        if (c.anytran == kY)
+            g.datesok = QStringLiteral("D");
+    }
+}
+
+void calculateemployee()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    setstatus();
+    prepareemployee();
+    if (g.currentpay == kY || c.m1absent == kY)
+        readpersonal();
+    if (g.fullrun) {
+        breathe();
+        ++g.ytdempcount;
+    }
+    if (c.m1current == kY || g.fullrun) {
+        paystep::calcearnings();
+        if (c.m1current == kY)
+            paystep::calcdeductions();
+        showTime();
+        calculatetax();
+        writepayslip();
+    }
+    if (g.basicfromnet)
+        return;
+    if (c.m1current != kY || g.currentpay == kN) {
+        g.gross = g.paye = g.dedns = g.otherdedns = g.totaldedns = g.cashallow = 0;
+        g.netpay = g.monthnet = g.cashpaid = g.carriedround = 0;
+        paystep::writepaymaster();
+    } else {
+        postemployee();
+    }
+    g.lasttime = progress().currentTimeText();
+}
+
+void setstatus()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    showTime();
+    paystep::preparepayerow();
+    payrun().empstatus = kN;
+    const bool notExempt = c.m1exemp == kN || c.m1exemp == QLatin1String("E");
+    if (notExempt) {
+        if (c.m1absent != kN) {
+            if (isNo(c.c2f6) && isNo(c.c3finalfds))
+                paystep::absentloans();
+        } else if (c.p7flag43 != QLatin1String("D") && c.p7flag43 != QLatin1String("W")) {
+            c.m1current = kY;
+        }
+    }
+    g.forecastpay = kY;
+    b27checkstart();
+    if (c.m1otherjob == kY)
+        g.otherjobflag = kY;
+    if (c.partyear)
+        g.forecastpay = kN;
+
+    if (g.otherjobflag == kY && c.c3finalfds == kY)
+        c.m1current = kN;
+    g.currentpay = c.m1current == kY ? kY : kN;
+    if (!notExempt) {
+        payrun().empstatus = kN;
+        g.currentpay = kN;
+    } else if (c.m1absent == kY) {
+        payrun().empstatus = QStringLiteral("A");
+    } else {
+        payrun().empstatus = c.m1current == kY ? kY : kN;
+    }
+    const QString here = c.m1absent == kY ? QStringLiteral("Absent") : (c.m1current == kY ? QStringLiteral("Current") : QStringLiteral("Terminated"));
+    progress().setCaption(c.m1number + QStringLiteral(" ") + c.m1name + QStringLiteral(" ") + here);
+}
+
+void prepareemployee()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    g.currency1 = g.currency2 = g.currency3 = kN;
+    if (c.m1taxind == QLatin1String("C") || c.m1taxind == QLatin1String("D"))
+        g.forecastpay = kN;
+    if (c.p7flag82 == kY)
+        g.autocill = kY;
+    else if (c.p7flag82 == QLatin1String("P"))
+        paystep::e19findautocill();
+    else
+        g.autocill = kN;
+    payrun().autocill = g.autocill;
+
+    const bool ordinary = isNo(c.c3finalfds);
+    if (ordinary) {
+        f237storeallow();
+        f350storeless();
+        if (c.p7flag43 == kY) {
+            const int rows = db().scalar(QStringLiteral("select count(*) from qvmcost where c10comp = ? and c10number = ?"),
+                                         {c.c2comp, c.m1number}).toInt();
+            if (rows > 0)
+                paystep::splitcosts();
+        }
+        if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
+            paystep::dailycosts();
+        if (c.bothmode && isNo(c.c2f6) && c.m1nstsal > 0)
+            e.usdearn = kY;
+    }
+    if (!ordinary || g.forecastpay == kY || c.m1taxind == QLatin1String("C") || c.m1taxind == QLatin1String("D"))
+        b31anyusd();
+    if (g.otherjobflag == kY)
+        g.forecastpay = kN;
+    if (!ordinary) {
+        const QString z = c.c3zfinalfds;
+        const QString ti = c.m1taxind;
+        if ((z == QLatin1String("R") && e.anyzwlperiod != kY) || (z == QLatin1String("U") && e.anyusdperiod != kY)
+            || ti == QLatin1String("B") || ti == QLatin1String("C") || ti == QLatin1String("E")) {
+            dropemployee();
+            return;
+        }
+    }
+    if (g.currentpay == kY)
+        choosecurrency();
+}
+
+void choosecurrency()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    const bool ordinary = isNo(c.c3finalfds);
+    if (ordinary) {
+        int splitRows = 0;
+        if (c.p7flag43 != kN)
+            splitRows = db().scalar(QStringLiteral("select count(*) from qvmcost where c10comp = ? and c10number = ?"),
+                                    {c.c2comp, c.m1number}).toInt();
+        if (c.p7flag43 == kN || splitRows == 0)
+            paystep::minimumwage();
+        d180payesalary();
+        const bool separate = !isNo(c.c2f6);
+        const bool zwg = c.zwgonly || (c.bothmode && e.usdearnseen == kN && !separate)
+                         || (c.bothmode && e.usdearn == kN && c.q1flag57 == kN);
+        g.usdpaye = zwg ? kN : kY;
+        g.paycurrency = zwg ? QStringLiteral("Z") : QStringLiteral("U");
+    } else {
+        e.usdearn = kY;
+        if (c.c3zfinalfds != QLatin1String("U")) {
+            g.usdpaye = kN;
+            g.paycurrency = QStringLiteral("Z");
+            c.zwgonly = true;
+            c.anyusd = c.bothmode = c.usdmode = c.mixmode = c.pcentmode = false;
+        } else {
+            g.usdpaye = kY;
+            g.paycurrency = QStringLiteral("U");
+            c.mixmode = true;
+            if (c.p7flag122 == QLatin1String("A"))
+                c.usdmode = true;
+            else
+                c.bothmode = true;
+            c.zwgonly = false;
+        }
+    }
+    a60pdaysleft();
+    paystep::readytdamounts();
+    c.taxcurrency = g.usdpaye == kY ? QStringLiteral("U") : QStringLiteral("Z");
+    if (!ordinary)
+        g.linecurrency = c.c3zfinalfds != QLatin1String("U") ? QStringLiteral("Z") : (c.usdmode ? QStringLiteral("A") : QStringLiteral("U"));
+    else if (c.zwgonly)
+        g.linecurrency = QStringLiteral("Z");
+    else if (c.usdmode || (e.usdearnseen == kY && e.zwgearn == kN))
+        g.linecurrency = QStringLiteral("A");
+    else if ((c.bothmode && e.usdearn == kY) || c.pcentmode)
+        g.linecurrency = QStringLiteral("U");
+    else
+        g.linecurrency = QStringLiteral("Z");
+    const QString f68 = c.p7flag68;
+    g.twocurrlines = ((c.p7flag52 == kY && c.p7flag122 == QLatin1String("E")) || c.bothmode || c.pcentmode
+                      || f68 == QLatin1String("P") || f68 == kN || f68 == QLatin1String("M") || f68 == kY)
+                         ? kY
+                         : kN;
+    if (!ordinary)
+        g.pptsfordays = 0;
+    else if (g.forecastpay == kN)
+        g.pptsfordays = 1;
+    else
+        g.pptsfordays = c.c2pdaysleft;
+    c.viewperiod = c.c2period;
+    b53yfactor();
+}
+
+void readpersonal()
+{
+    Context& c = ctx();
+    PayGen& g = paygen();
+    paystep::h80leaveflag();
+    if (g.m1paymedaid != kY && g.m1paymedaid != QLatin1String("A") && g.m1paymedaid != kN)
+        g.m1paymedaid = c.p7flag85 == kY ? kN : kY;
+    if (c.p7flag43 != QLatin1String("W"))
+        d75manrate();
+    g25personalfields();
+    d108skillname();
+}
+
+void calculatetax()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    if (g.basicfromnet && (g.m1netreqd > 0 || g.m1usdnetreqd > 0 || g.m1zwlnetreqd > 0)) {
+        c.q1flag72 = kY;
+        if (c.p7flag122 != QLatin1String("C") && c.p7flag75 == kY)
+            paystep::grossup();
+        return;
+    }
+    const bool current = c.m1current == kY;
+    if (current && c.m1taxind != QLatin1String("C") && c.m1taxind != QLatin1String("D"))
+        paystep::calcpaye();
+    if (current) {
+        paystep::deductiontotals();
+        paystep::calcnetpay();
+        g.usdslip = kN;
+        g.zwgslip = kN;
+        const bool usdAmounts = e.usdgrosssal != 0 || e.usdsalary != 0 || e.usdnetsal != 0 || e.usdreggross != 0;
+        if (c.usdmode || (c.p7flag52 == kY && c.p7flag122 == QLatin1String("E")) || usdAmounts
+            || (c.m1nstsal != 0 && isNo(c.c2f6)))
+            g.usdslip = kY;
+        else
+            g.zwgslip = kY;
+    }
+}
+
+void writepayslip()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    const bool ordinary = isNo(c.c3finalfds);
+    g.somethingtopay = kY;
+    if (ordinary) {
+        if (!isNo(c.c2f6)) {
+            if (payrun().bonuscode > 0 || payrun().usdbonuscode > 0) {
+                double separate = 0;
+                for (const auto& s : payemp().earnslots)
+                    if (s.code != 0 && (s.code == payrun().bonuscode || s.code == payrun().usdbonuscode))
+                        separate += s.amount;
+                if (separate == 0)
+                    dropemployee();
+            }
+        } else if (g.paye == 0 && g.usdgross == 0 && g.zwggross == 0 && g.negpaybf == 0) {
+            paystep::checklessrows();
+            if (g.firstlessamt == 0)
+                dropemployee();
+        }
+    } else if (g.paye == 0 && g.usdgross == 0 && g.zwggross == 0 && g.negpaybf == 0) {
+        g.somethingtopay = kN;
+    }
+    if (g.currentpay == kN) {
+        g.carriedround = 0;
+        return;
+    }
+    if (ordinary || g.somethingtopay == kY)
+        paystep::makepayment();
+    if (c.m1taxind != QLatin1String("C") && c.m1taxind != QLatin1String("D"))
+        paystep::writepayerow();
+    if (ordinary || g.somethingtopay == kY)
+        paystep::makepayslip();
+}
+
+void dropemployee()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    g.currentpay = kN;
+    g.forecastpay = kN;
+    g.gross = g.paye = g.dedns = g.otherdedns = g.totaldedns = g.cashallow = 0;
+    g.netpay = g.monthnet = g.cashpaid = g.carriedround = 0;
+    c.m1current = kN;
+    updateMaster(QStringLiteral("m1herenow = 'N', m1current = 'N'"), {});
+    payrun().empstatus = kN;
+    f347lesscostppt();
+}
+
+void postemployee()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    paystep::writeback();
+    c.c7ppt = c.m1ppt;
+    c.willprint = kY;
+    e03pptflag();
+    paystep::addcountcategories();
+    if (g.fullrun)
+        paystep::accumulatecompanytotals();
+    if (c.p7flag68 == QLatin1String("C") && c.m1absent != kY && g.netpay > 0)
+        f203writecmaster();
+}
+
+void afterrun()
+{
+    PayGen& g = paygen();
+    Context& c = ctx();
+    e04updateppt();
+    progress().setCaption(QStringLiteral("Updating Control Totals"));
+    paystep::controltotals();
+    showTime();
+    paystep::cashtotals();
+    showTime();
+    paystep::companytotals();
+    progress().setCaption(QStringLiteral("Updating Parameters"));
+    paystep::runendposting();
+    progress().setCaption(QStringLiteral("Control Totals to Log"));
+    paystep::d03setupfolder();
+    paystep::d11printcotots();
+    a325rdcontrol();
+    g.runcompleted = kY;
+    c.p7flag87 = kY;
+    a71wrupdateflag();
+}
+
+} // namespace qv

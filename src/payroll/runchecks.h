@@ -1,0 +1,88 @@
+#pragma once
+// The checks before a pay run and the parameters it loads: the period, its dates and exchange
+// rates, the tax table and semester, the code tables, medical-aid schemes, staff counts, and the
+// clearing of the period's control totals. A refused check shows one message and the run does not
+// start (the run's transaction is rolled back, so nothing is written).
+#include <QString>
+
+namespace qv {
+
+// ---- rules (no database) ------------------------------------------------------------------------
+
+// Pay periods per year of a pay frequency: "M" 12, "W" 52, "F" 26, "T" 18; any other frequency
+// keeps `current`.
+int frequencyFactor(const QString& paid, int current);
+
+// The lowest intermarket rate a run accepts is above 10, in every currency mode: the rate is used
+// for the run's conversions, the NSSA ceiling of a ZWG company included. Start of Pay takes the
+// same rule (rateAcceptedForRun), so a rate it stores is one the run accepts.
+inline constexpr double kLowestIntermarketRate = 10.0;
+bool rateAcceptedForRun(double rate);
+// The highest period the run's period tables hold (months and rates by period).
+inline constexpr int kMaxRunPeriod = 100;
+
+// Start of the second semester of a two-semester tax year ("dd/mm/yyyy").
+QString semesterStartDate(int taxyear);
+
+// What the checks read, taken from the company context (fromContext) or set by a test.
+struct RunCheckInput {
+    QString paydate, lastendday;           // "dd/mm/yyyy"
+    QString country;                       // c2country
+    int taxyear = 0;
+    QString finalfds = QStringLiteral("N"), zfinalfds;
+    QString separaterun = QStringLiteral("N");   // c2f6
+    QString currencymode;                  // p7flag122
+    QString periodmode;                    // currency mode of the period
+    int usdbonuscode = 0;
+    QString usdbonusflag = QStringLiteral("N");  // q1flag89
+    QString usdbonuscodecurrency;          // allowance table's currency of usdbonuscode
+    QString marketrateflag = QStringLiteral("N");   // q1flag55
+    double marketrate = 0;                 // q1greyrate
+    double crossrate = 0;                  // c3crossrate
+    int yearupdates = 0, startperiod = 0;
+    bool costcentres = true;
+    static RunCheckInput fromContext();
+};
+
+inline const QString kLastEndDateWrong = QStringLiteral("Last End of Pay Date is incorrect");
+inline const QString kUsdBonusCodeZwg = QStringLiteral("US$ Bonus Code set to ZWG in Allowance Code Table - Please Correct");
+inline const QString kSetMarketRate = QStringLiteral("Please set the Market Rate in Start of Pay");
+inline const QString kRateTooHigh = QStringLiteral("The US/ZWG Intermarket Rate looks too high");
+inline const QString kRateTooLow = QStringLiteral("Please set the Intermarket Rate > 10 in the Start of Pay");
+inline const QString kAddOnePeriod = QStringLiteral("Please go to Utilities / Add 1 to Period to increase Pay Period");
+inline const QString kNoCostCentres = QStringLiteral("There are no Cost Centres");
+inline const QString kRunStartOfPay = QStringLiteral("Please Run Start of Pay First");
+inline const QString kPeriodTooHigh = QStringLiteral("Pay Period too High");
+QString incompatibleYearMessage(int taxyear, const QString& paydate, int paydateyear);
+QString samePayDateMessage(const QString& paydate, const QString& lastendday);
+
+// The first message of the checks, in their order; "" when they pass.
+QString runCheckMessage(const RunCheckInput& in);
+
+struct PeriodCheckInput {
+    bool fullrun = true;
+    QString payupdated = QStringLiteral("N");    // p7flag88
+    QString finalfds = QStringLiteral("N");
+    int yearupdates = 0;
+    QString paydate, lastendday;
+    int period = 0;
+    static PeriodCheckInput fromContext();
+};
+// The first message of the period check; "" when the run may start.
+QString periodCheckMessage(const PeriodCheckInput& in);
+
+// ---- the sequence (company context, data module) -------------------------------------------------
+
+// The checks and the loading, in their order, inside the run's transaction: "" when the run may
+// start, else the message that refused it (not yet shown).
+QString checkrun();
+void loadrunparameters();
+// False when the tax year has no tables (msgtext says so).
+bool selecttaxtable();
+void loadcodesandtotals();
+void loadmedicalaids();
+void countstaff();
+void prepareoutputs();
+void clearcontroltotals();
+
+} // namespace qv

@@ -1,0 +1,577 @@
+#include "screens/payroll/qvpaygenscr.h"
+
+#include "codes/defaultrecords.h"
+#include "common/codereads.h"
+#include "common/codesinuse.h"
+#include "common/context.h"
+#include "common/cototals.h"
+#include "common/dates.h"
+#include "common/periodsleft.h"
+#include "common/sqlhelpers.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "codes/gradecategories.h"
+#include "employees/codedescriptions.h"
+#include "employees/currentemployee.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/runchecks.h"
+#include "payroll/zimrafigures.h"
+#include "platform/progress.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+#include "screens/common/widgetfields.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+bool busy() { return paygen().runbusy == kY; }
+
+QString amountText(double v, int decimals) { return QString::number(v, 'f', decimals); }
+
+void setYesNo(QComboBox* box, bool yes) { box->setCurrentText(yes ? kYes : kNo); }
+
+QComboBox* yesNoBox(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->addItems({kYes, kNo});
+    return box;
+}
+
+} // namespace
+
+Tqvpaygen::Tqvpaygen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvpaygen"));
+    setWindowTitle(QStringLiteral("Pay Generation "));
+    buildForm();
+    PayGen& g = paygen();
+    g.callmode = ctx().callmode == QLatin1String("XX") ? QStringLiteral("XX") : QStringLiteral("C");
+    g.failures.clear();
+    g.skipped.clear();
+    g.runcompleted = kN;
+    g.runfinished = kN;
+    g.runbusy = kN;
+    connect(&progress(), &Progress::changed, this, [this]() {
+        const Progress& p = progress();
+        gaugePaygen->setMaximum(int(qMax<qint64>(1, p.total())));
+        gaugePaygen->setValue(int(qMin(p.count(), p.total())));
+        edtcurrenttime->setText(p.currentTimeText());
+        edtempcount->setText(QString::number(paygen().recordcount));
+        edtytdemp->setText(QString::number(paygen().ytdempcount));
+        if (!p.caption().isEmpty())
+            lblcurrent->setText(p.caption());
+    });
+}
+
+void Tqvpaygen::buildForm()
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    auto label = [this](const char* name, const QString& text = QString()) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto addRow = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(w, row, 1);
+        if (w2) grid->addWidget(w2, row, 2);
+        ++row;
+    };
+
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    addRow(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    edttaxyear = edit("edttaxyear");
+    addRow(QStringLiteral("Tax Year"), edttaxyear);
+    edtupdates = edit("edtupdates");
+    addRow(QStringLiteral("Updates This Year"), edtupdates);
+    edtpdaysleft = edit("edtpdaysleft");
+    lblpdaysleft = label("lblpdaysleft", QStringLiteral("This Looks Too Low"));
+    lblpdaysleft->hide();
+    addRow(QStringLiteral("Normal Pay Days Left"), edtpdaysleft, lblpdaysleft);
+    edtperiod = edit("edtperiod");
+    addRow(QStringLiteral("Period"), edtperiod);
+    edtfirstperiod = edit("edtfirstperiod");
+    addRow(QStringLiteral("First Period of Year"), edtfirstperiod);
+    edtmonthend = edit("edtmonthend");
+    lblmonthend = label("lblmonthend", QStringLiteral("Month End"));
+    grid->addWidget(lblmonthend, row, 0);
+    grid->addWidget(edtmonthend, row++, 1);
+    edtroundamt = edit("edtroundamt");
+    addRow(QStringLiteral("Round to Nearest"), edtroundamt);
+    edturoundamt = edit("edturoundamt");
+    lbluroundamt = label("lbluroundamt", QStringLiteral("US$ Round to Nearest"));
+    grid->addWidget(lbluroundamt, row, 0);
+    grid->addWidget(edturoundamt, row++, 1);
+    edtmaxlve = edit("edtmaxlve");
+    addRow(QStringLiteral("Maximum Leave"), edtmaxlve);
+    edtlongdate = edit("edtlongdate");
+    addRow(QStringLiteral("Pay Date"), edtlongdate);
+    edtlastupdate = edit("edtlastupdate");
+    addRow(QStringLiteral("Last Update"), edtlastupdate);
+    edtendday = edit("edtendday");
+    dtpendday = new QDateEdit(this);
+    dtpendday->setObjectName(QStringLiteral("dtpendday"));
+    dtpendday->setCalendarPopup(true);
+    dtpendday->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpendday->setToolTip(QStringLiteral("This is used with the Employee's End Date to see if he has been employed this month"));
+    addRow(QStringLiteral("Last End of Period"), edtendday, dtpendday);
+
+    cmbpayslipflag = new QComboBox(this);
+    cmbpayslipflag->setObjectName(QStringLiteral("cmbpayslipflag"));
+    cmbpayslipflag->addItems({QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"),
+                              QStringLiteral("Dot Matrix"), QStringLiteral("Logo"), QStringLiteral("Mini"),
+                              QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
+    lblpayslipflag = label("lblpayslipflag", QStringLiteral("Payslip"));
+    grid->addWidget(lblpayslipflag, row, 0);
+    grid->addWidget(cmbpayslipflag, row++, 1);
+    cmbmandev = yesNoBox(this, "cmbmandev");
+    lblmandev = label("lblmandev", QStringLiteral("Accumulate Mandev"));
+    grid->addWidget(lblmandev, row, 0);
+    grid->addWidget(cmbmandev, row++, 1);
+    cmbstds = yesNoBox(this, "cmbstds");
+    lblstds = label("lblstds", QStringLiteral("Accumulate Stds Levy"));
+    grid->addWidget(lblstds, row, 0);
+    grid->addWidget(cmbstds, row++, 1);
+    cmbotherjob = yesNoBox(this, "cmbotherjob");
+    lblassumenojob = label("lblassumenojob", QStringLiteral("Auto Override the Other Job Flag"));
+    grid->addWidget(lblassumenojob, row, 0);
+    grid->addWidget(cmbotherjob, row++, 1);
+    cmbzimradiffs = yesNoBox(this, "cmbzimradiffs");
+    lblzimradiffs = label("lblzimradiffs", QStringLiteral("Use Zimra Differences"));
+    grid->addWidget(lblzimradiffs, row, 0);
+    grid->addWidget(cmbzimradiffs, row++, 1);
+
+    auto* progressGrid = new QGridLayout;
+    int prow = 0;
+    auto addProgress = [&](const QString& caption, QLineEdit* e) {
+        progressGrid->addWidget(new QLabel(caption, this), prow, 0);
+        progressGrid->addWidget(e, prow++, 1);
+    };
+    edtstarttime = edit("edtstarttime");
+    addProgress(QStringLiteral("Start Time"), edtstarttime);
+    edtcurrenttime = edit("edtcurrenttime");
+    addProgress(QStringLiteral("Current Time"), edtcurrenttime);
+    edtnumber = edit("edtnumber");
+    addProgress(QStringLiteral("Employee"), edtnumber);
+    edtname = edit("edtname");
+    addProgress(QStringLiteral("Surname"), edtname);
+    edtfirst = edit("edtfirst");
+    addProgress(QStringLiteral("First Name"), edtfirst);
+    edtempcount = edit("edtempcount");
+    addProgress(QStringLiteral("Record"), edtempcount);
+    edtcount = edit("edtcount");
+    addProgress(QStringLiteral("Current Employees Processed"), edtcount);
+    edtytdemp = edit("edtytdemp");
+    addProgress(QStringLiteral("Employees Read"), edtytdemp);
+    edtytd = edit("edtytd");
+    addProgress(QStringLiteral("Employees in Database"), edtytd);
+    edthere = edit("edthere");
+    addProgress(QStringLiteral("Employee Status"), edthere);
+    edtppt = edit("edtppt");
+    edtpdesc = edit("edtpdesc");
+    addProgress(QStringLiteral("Pay Point"), edtppt);
+    addProgress(QString(), edtpdesc);
+    edtidno = edit("edtidno");
+    addProgress(QStringLiteral("ID Number"), edtidno);
+    edtytdcount = edit("edtytdcount");
+    addProgress(QStringLiteral("Count"), edtytdcount);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen->hide();
+    progressGrid->addWidget(gaugePaygen, prow++, 0, 1, 2);
+
+    lblversion = label("lblversion");
+    lblusenostra = label("lblusenostra");
+    lblcrossrate = label("lblcrossrate");
+    lbluseparallel = label("lbluseparallel");
+    lblauctionrate = label("lblauctionrate");
+    lblstartgen = label("lblstartgen");
+    lbllastversion = label("lbllastversion");
+    lblseparate = label("lblseparate");
+    lblfinalfds = label("lblfinalfds", QStringLiteral("Final FDS Run "));
+    lblautonssa = label("lblautonssa", QStringLiteral("Automatic NSSA not set to Yes"));
+    lblcheck = label("lblcheck", QStringLiteral("Please wait whilst Quorin Tables are initialised "));
+    lblcheck->hide();
+    lblcurrent = label("lblcurrent");
+
+    Memo1 = new QPlainTextEdit(QStringLiteral("Check the period, pay date and rates above before you run the Pay Generation."), this);
+    Memo2 = new QPlainTextEdit(QStringLiteral("The Pay Generation may be run as often as needed until the Pay Update."), this);
+    Memo3 = new QPlainTextEdit(QStringLiteral("Every employee's payslip, PAYE and period totals are made again by each run."), this);
+    Memo4 = new QPlainTextEdit(QStringLiteral("Take a backup before and after the Pay Generation."), this);
+    Memo5 = new QPlainTextEdit(QStringLiteral("With Use ZImra Differences set to Yes the run writes a PAYE adjustment as deduction "
+                                              "code 131 for ZWG or 132 for US$."),
+                               this);
+    int memo = 1;
+    for (QPlainTextEdit* m : {Memo1, Memo2, Memo3, Memo4, Memo5}) {
+        m->setObjectName(QStringLiteral("Memo%1").arg(memo++));
+        m->setReadOnly(true);
+        m->setMaximumHeight(48);
+    }
+
+    btngen = new QPushButton(QStringLiteral("&Pay Generation (F9)"), this);
+    btngen->setObjectName(QStringLiteral("btngen"));
+    btn1gen = new QPushButton(QStringLiteral("&Monetary PAYE Calc"), this);
+    btn1gen->setObjectName(QStringLiteral("btn1gen"));
+    btn1gen->hide();
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    imgexit = new QToolButton(this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+
+    auto* labels = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblversion, lblusenostra, lblcrossrate, lbluseparallel, lblauctionrate,
+                                                      lblstartgen, lbllastversion, lblseparate, lblfinalfds, lblautonssa,
+                                                      lblcheck, lblcurrent})
+        labels->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{Memo1, Memo2, Memo3, Memo4, Memo5}) labels->addWidget(w);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btngen);
+    buttons->addWidget(btn1gen);
+    buttons->addStretch();
+    buttons->addWidget(imgexit);
+    buttons->addWidget(btnexit);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(grid);
+    columns->addLayout(progressGrid);
+    columns->addLayout(labels);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+
+    connect(btngen, &QPushButton::clicked, this, &Tqvpaygen::btngenClick);
+    connect(btn1gen, &QPushButton::clicked, this, &Tqvpaygen::btn1genClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvpaygen::btnexitClick);
+    connect(imgexit, &QToolButton::clicked, this, &Tqvpaygen::imgexitClick);
+    connect(cmbpayslipflag, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbpayslipflagChange);
+    connect(cmbmandev, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbmandevChange);
+    connect(cmbstds, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbstdsChange);
+    connect(cmbzimradiffs, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbzimradiffsChange);
+    connect(dtpendday, &QDateEdit::dateChanged, this, &Tqvpaygen::dtpenddayChange);
+
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Leave, [this]() {
+        if (!busy()) btnexit->click();
+    });
+    keys_->on(ScreenKey::Save, [this]() { btngenKeyDown(); });
+    for (QComboBox* box : {cmbpayslipflag, cmbmandev, cmbstds, cmbotherjob, cmbzimradiffs}) box->installEventFilter(this);
+}
+
+bool Tqvpaygen::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == cmbpayslipflag) cmbpayslipflagDblClick();
+        else if (watched == cmbmandev) cmbmandevDblClick();
+        else if (watched == cmbstds) cmbstdsDblClick();
+        else if (watched == cmbzimradiffs) cmbzimradiffsDblClick();
+        else if (watched == cmbotherjob) cmbotherjobDblClick();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvpaygen::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvpaygen::FormActivate() { prepareScreen(); }
+
+void Tqvpaygen::prepareScreen()
+{
+    Context& c = ctx();
+    PayGen& g = paygen();
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, c.backcolour);
+        e->setPalette(p);
+    }
+    lblversion->setText(QStringLiteral("Quorin ") + c.versioncaption);
+    g.basicfromnet = false;
+    g.netpaymode = false;
+    g.fullrun = true;
+    a003startup();
+    n412mastercount();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    g.mandev = g.stds = g.zimradiffs = kN;
+    g.otherjob = kY;
+    cmbotherjob->hide();
+    lblassumenojob->hide();
+    setYesNo(cmbotherjob, c.q1flag7 != kN);
+
+    edtupdates->setText(QString::number(c.yearupdates));
+    edtpdaysleft->setText(QString::number(c.c2pdaysleft));
+    edtperiod->setText(QString::number(c.startperiod));
+    edttaxyear->setText(QString::number(c.c2taxyear));
+    a09endpayday();
+
+    static const QStringList noMonthEnd{QStringLiteral("N"), QStringLiteral("1"), QStringLiteral("2"),
+                                        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    edtmonthend->setText(noMonthEnd.contains(c.c2monthend) ? kNo : kYes);
+    const bool showMonthEnd = c.c2paid != QLatin1String("M");
+    lblmonthend->setVisible(showMonthEnd);
+    edtmonthend->setVisible(showMonthEnd);
+
+    g.freqfactor = frequencyFactor(c.c2paid, g.freqfactor);
+    c.c7ppt = QStringLiteral("999");
+    a315readcotots();
+    if (c.foundflag == kY)
+        lblstartgen->setText(QStringLiteral("Started ") + c.c7starttime + QStringLiteral(" Ended ") + c.c7endtime);
+    if (c.foundflag == kY)
+        lbllastversion->setText(QStringLiteral("Last Pay Generation Used Version ") + c.c7rel);
+
+    const QString mode = c.p7flag122;
+    if (mode == QLatin1String("C"))
+        lblusenostra->setText(QStringLiteral("ZWG is ") + amountText(100 - c.p7nstamt, 2) + QStringLiteral("% of US$ Gross "));
+    else if (mode == QLatin1String("E"))
+        lblusenostra->setText(QStringLiteral("Both Currencies Used"));
+    else if (mode == kN)
+        lblusenostra->setText(QStringLiteral("All Payments in ZWG"));
+    else
+        lblusenostra->setText(QStringLiteral("All Payments in US$"));
+    lblautonssa->setVisible(c.c2autonssa != kY);
+    g.mixedyear = ((c.periodmode != kN && c.periodmode != QLatin1String("A")) || c.periodmode != mode) ? kY : kN;
+    const bool showCross = (mode != kN && mode != QLatin1String("A"))
+                           || (g.mixedyear == kY && c.c3finalfds == kY && c.c3zfinalfds == QLatin1String("U"));
+    lblcrossrate->setText(QStringLiteral("Interbank Rate = ") + QString::number(c.c3crossrate));
+    lblcrossrate->setVisible(showCross);
+    lbluroundamt->setVisible(mode == QLatin1String("E"));
+    edturoundamt->setVisible(mode == QLatin1String("E"));
+    lbluseparallel->setVisible(c.q1flag60 == kY);
+    lbluseparallel->setText(QStringLiteral("Market Rate = ") + QString::number(c.q1greyrate, 'f', 4));
+    edtfirstperiod->setText(c.p7flag6 == kY ? kYes : kNo);
+    edtroundamt->setText(amountText(c.p7roundamt, 0));
+    edturoundamt->setText(amountText(c.p7nstroundamt, 0));
+
+    setYesNo(cmbmandev, c.p7flag37 != kN);
+    cmbmandev->setVisible(c.p7flag37 != kY);
+    lblmandev->setVisible(c.p7flag37 != kY);
+    setYesNo(cmbstds, c.p7flag57 != kN);
+    cmbstds->setVisible(c.p7flag57 != kY);
+    lblstds->setVisible(c.p7flag57 != kY);
+
+    if (c.c3finalfds == kY) {
+        QString text = QStringLiteral("Final FDS Run");
+        if (g.mixedyear == kY)
+            text += c.c3zfinalfds != QLatin1String("U") ? QStringLiteral(" for ZWG Pay Days") : QStringLiteral(" for Combined US$ + ZWG");
+        if (c.c3zfinalfds == QLatin1String("R"))
+            text += QStringLiteral(" Semester ") + c.c3sem;
+        lblfinalfds->setText(text);
+        lblfinalfds->show();
+    } else {
+        lblfinalfds->hide();
+    }
+
+    if (mode != QLatin1String("A") && mode != kN && c.p7flag68 != kY && c.p7flag68 != QLatin1String("M")
+        && c.p7flag68 != QLatin1String("T")) {
+        c.p7flag68 = QStringLiteral("B");
+        lblpayslipflag->hide();
+        cmbpayslipflag->hide();
+    } else {
+        lblpayslipflag->show();
+        cmbpayslipflag->show();
+    }
+    d141pslipname();
+    {
+        const QSignalBlocker block(cmbpayslipflag);
+        cmbpayslipflag->setCurrentText(c.pslipname);
+    }
+
+    showTimes();
+    const QDate end = shortTextToDate(c.p7lastendday);
+    edtlongdate->setText(longDateText(shortTextToDate(c.c2paydate)));
+    edtendday->setText(longDateText(end));
+    if (end.isValid()) {
+        const QSignalBlocker block(dtpendday);
+        dtpendday->setDate(end);
+    }
+    d11normal();
+
+    btngen->show();
+    imgexit->show();
+    m93storecodes();
+    f50readallow();
+    separateCaption();
+
+    f100firstrecs();
+    e186filterzimratax();
+    const int zimra = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvzimratax where z2comp = ? and z2year = ?"),
+                                           {c.c2comp, c.c2taxyear}).toInt();
+    lblzimradiffs->setVisible(zimra > 0);
+    cmbzimradiffs->setVisible(zimra > 0);
+    setYesNo(cmbzimradiffs, c.q1flag96 == kY);
+}
+
+void Tqvpaygen::separateCaption()
+{
+    const Context& c = ctx();
+    PayRun& r = payrun();
+    r.bonuscode = (c.c2f6.trimmed().isEmpty() || c.c2f6 == kN) ? 0 : c.c2f6value;
+    r.usdbonuscode = r.bonuscode > 0 ? r.bonuscode + 220 : 0;
+    if (r.bonuscode == 0) {
+        lblseparate->clear();
+        return;
+    }
+    auto desc = [&c](int code) { return (code >= 0 && code < int(c.allowdesc.size())) ? c.allowdesc[size_t(code)] : QString(); };
+    QString text = QStringLiteral("Separate Allowance Run for Code ") + QString::number(r.bonuscode) + QStringLiteral(" - ") + desc(r.bonuscode);
+    if (c.p7flag122 == QLatin1String("E") && r.usdbonuscode > 0 && c.q1flag89 == kY)
+        text += QStringLiteral(" and ") + QString::number(r.usdbonuscode) + QStringLiteral(" - ") + desc(r.usdbonuscode);
+    lblseparate->setText(text);
+}
+
+void Tqvpaygen::showTimes()
+{
+    edtstarttime->setText(progress().currentTimeText());
+    edtcurrenttime->setText(progress().currentTimeText());
+}
+
+void Tqvpaygen::takeChoices()
+{
+    PayGen& g = paygen();
+    g.payslipname = cmbpayslipflag->isVisible() ? cmbpayslipflag->currentText() : QString();
+    g.mandev = cmbmandev->currentText();
+    g.stds = cmbstds->currentText();
+    g.otherjob = cmbotherjob->currentText();
+    g.zimradiffs = cmbzimradiffs->currentText();
+}
+
+void Tqvpaygen::runChosenMode()
+{
+    if (busy())
+        return;
+    takeChoices();
+    btngen->hide();
+    imgexit->hide();
+    gaugePaygen->show();
+    const PayGenOutcome outcome = startPayGeneration();
+    (void)outcome;
+    gaugePaygen->hide();
+    PayGen& g = paygen();
+    g.recordcount = g.ytdempcount = 0;
+    edtcurrenttime->setText(progress().currentTimeText());
+    g.runbusy = kN;
+    btnexit->click();
+}
+
+void Tqvpaygen::btngenClick() { runChosenMode(); }
+
+void Tqvpaygen::btngenKeyDown()
+{
+    // F9 is the run button in the chosen mode: a rebuild in mode "XX", else the pay generation.
+    runChosenMode();
+}
+
+void Tqvpaygen::btn1genClick()
+{
+    separateCaption();
+    showTimes();
+    paygen().fullrun = false;
+    btngenClick();
+    paygen().fullrun = true;
+}
+
+void Tqvpaygen::btnexitClick()
+{
+    paygen().runbusy = kN;
+    accept();
+}
+
+void Tqvpaygen::cmbpayslipflagChange()
+{
+    if (!activated_) return;
+    ComboBoxField box(cmbpayslipflag);
+    n61chgpayslip(box);
+    if (ctx().p7flag68 == QLatin1String("C")) {
+        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {ctx().c2comp});
+        f204clearcprint();
+    }
+}
+
+void Tqvpaygen::cmbpayslipflagDblClick()
+{
+    ComboBoxField box(cmbpayslipflag);
+    n60dblpayslip(box);
+    if (ctx().p7flag68 == QLatin1String("C")) {
+        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {ctx().c2comp});
+        f204clearcprint();
+    }
+}
+
+void Tqvpaygen::cmbmandevChange()
+{
+    const QString t = cmbmandev->currentText();
+    if (t != kYes && t != kNo) cmbmandev->setCurrentText(kNo);
+}
+
+void Tqvpaygen::cmbmandevDblClick() { cmbmandev->setCurrentText(cmbmandev->currentText() == kYes ? kNo : kYes); }
+
+void Tqvpaygen::cmbstdsChange()
+{
+    const QString t = cmbstds->currentText();
+    if (t != kYes && t != kNo) cmbstds->setCurrentText(kNo);
+}
+
+void Tqvpaygen::cmbstdsDblClick() { cmbstds->setCurrentText(cmbstds->currentText() == kYes ? kNo : kYes); }
+
+void Tqvpaygen::cmbzimradiffsChange()
+{
+    const QString t = cmbzimradiffs->currentText();
+    if (t != kYes && t != kNo) {
+        const QSignalBlocker block(cmbzimradiffs);
+        cmbzimradiffs->setCurrentText(kNo);
+    }
+    ctx().q1flag96 = cmbzimradiffs->currentText() == kYes ? kY : kN;
+}
+
+void Tqvpaygen::cmbzimradiffsDblClick()
+{
+    cmbzimradiffs->setCurrentText(cmbzimradiffs->currentText() == kYes ? kNo : kYes);
+    ctx().q1flag96 = cmbzimradiffs->currentText() == kYes ? kY : kN;
+}
+
+void Tqvpaygen::cmbotherjobDblClick() { cmbotherjob->setCurrentText(cmbotherjob->currentText() == kYes ? kNo : kYes); }
+
+void Tqvpaygen::dtpenddayChange()
+{
+    Context& c = ctx();
+    c.p7lastendday = shortDateText(dtpendday->date());
+    edtendday->setText(longDateText(dtpendday->date()));
+    btngen->setFocus();
+}
+
+
+} // namespace qv
