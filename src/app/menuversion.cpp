@@ -1,5 +1,8 @@
 #include "app/menuversion.h"
 
+#include "codes/dedncodes.h"
+#include "payroll/adjustmentfix.h"
+
 #include "app/menurepairs.h"
 #include "app/qvinitialscr.h"
 #include "app/qvmenuscr.h"
@@ -252,6 +255,11 @@ void installMenuServices()
     h.backupReminder = [] { backupReminder(frontDialog()); };
     h.restoreDatabase = [] { RestoreDatabase(frontDialog()); };
     h.openLoanCorrection = [] { OpenLoanCorrection(frontDialog()); };
+    // Before a pay generation: the US$ flags of the deduction codes, then the adjustment fix.
+    h.adjustmentFix = [] {
+        f60readdedn();
+        n710adjustmentfix();
+    };
     h.afterRestore = [] {
         if (Tqvinitial* s = Tqvinitial::instance())
             s->btnshowClick();

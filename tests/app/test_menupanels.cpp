@@ -314,6 +314,20 @@ TEST_F(MenuPanelTest, MakerPanelIsClosedOnActivationTogglesAndClosesAfterAnItem)
     EXPECT_EQ(btncontact->text(), QStringLiteral("Show Brelcove Contact Details"));
 }
 
+// The program's adjustment fix before a pay generation: the deduction codes' US$ flags read, the
+// fix run once and marked done in the settings record.
+TEST_F(MenuPanelTest, TheAdjustmentFixBeforeAPayGenerationRunsOnceAndIsMarkedDone)
+{
+    qv::installMenuServices();
+    ASSERT_TRUE(qv::menuHooks().adjustmentFix);
+    sql(QStringLiteral("update qvquest set q1flag98 = 'N' where q1comp = 'ABC'"));
+    ctx().q1flag98 = QStringLiteral("N");
+    ctx().c2taxyear = ctx().viewyear = 2025;
+    qv::menuHooks().adjustmentFix();
+    EXPECT_EQ(ctx().q1flag98, QStringLiteral("G"));
+    EXPECT_EQ(text(QStringLiteral("select q1flag98 from qvquest where q1comp = 'ABC'")), QStringLiteral("G"));
+}
+
 TEST_F(MenuPanelTest, FirstActivationRemindsOfTheBackupWhenTheCounterSaysSo)
 {
     qv::installMenuServices();   // the menu's own backup reminder and backup
