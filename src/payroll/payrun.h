@@ -78,6 +78,9 @@ struct PayRun {
     // ---- currency values of allowance and deduction lines ---------------------------------
     QString convertamt = QStringLiteral("N");  // "Y": the reports' Convert Amounts box reads "Yes"
     QString whole2024view = QStringLiteral("N");
+
+    // ---- PAYE of the run ----------------------------------------------------------------------
+    long double usdpayetotal = 0;              // US$ PAYE of the employees settled so far
 };
 
 struct PayEmployee {
@@ -271,6 +274,52 @@ struct PayEmployee {
     double linevalue = 0;
     double linenstamt = 0, justamt = 0, rtgsamt = 0, linezwgamt = 0, linezigamt = 0;
     double zwgonlyamt = 0, zwgmixamt = 0;
+
+    // ---- PAYE of the period: band walk, gross-up, PAYE working values, PAYE per currency, net pay ----
+    // Band results of the last walk (entries 1..11; 9 to 11 stay 0) and the marginal rate reached.
+    std::array<long double, 12> bandamt{}, bandtaxamt{};
+    long double bandtotal = 0, bandremain = 0, bandmarginal = 0;
+    // The PAYE working of the period and the AIDS levy contained in it (kept by applytaxindicator).
+    long double payeworking = 0, aidslevy = 0;
+    // What the PAYE step reads from the money record, the year-to-date amounts and forecast, the
+    // statutory step and the earnings pass (filled by those steps before the tax step):
+    long double m2taxamt = 0, m2nsttaxamt = 0;          // tax directive / override, ZWG and US$
+    long double m2gratuity = 0, m2savings = 0, m2fune = 0, m2func = 0, m2negbf = 0, m2nstnegbf = 0;
+    long double m2zwgadjust = 0, m2usdadjust = 0;       // PAYE adjustments carried in
+    long double m2medaide = 0, m2medaidc = 0, emprsubs = 0;   // medical aid; employer's subscriptions
+    long double remainingpays = 0;                      // pays left less periods paid in advance
+    long double periodscovered = 1;                     // periods this pay covers
+    long double p2expgross = 0, p2extragross = 0, p2ytdpension = 0, p2ytdnec = 0, p2ytsever = 0;
+    long double p2extrapension = 0, p2expnec = 0, p2ytaxfreeb = 0, p2utaxfree = 0, p2ztaxfree = 0;
+    long double p2ytdpaye = 0, p2xtrazimrapaye = 0, p2ycredandaids = 0, p2mcredandaids = 0;
+    long double periodirregallow = 0;                   // the period's irregular allowances
+    long double separateamt = 0;                        // separate-run amount of the period
+    QString bonusswitch1 = QStringLiteral("N"), bonusswitch2 = QStringLiteral("N");
+    long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
+    long double usdirregearn = 0, p2rtgsirreg = 0, usdseverance = 0, zwgseverance = 0;
+    long double usdbonusperiod = 0, zwgbonusperiod = 0, usddednallowed = 0, zwgdednallowed = 0;
+    long double p2rtgssal = 0, p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0, periodallowances = 0;
+    long double regzwgallow = 0, zwgtotalfigure = 0, usdsalarypart = 0, shortnotusd = 0;
+    long double usdearnings = 0, usdirregular = 0, separateearnings = 0, pcentearnings = 0;
+    long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits
+    // Written by the PAYE step (the QVPAYE field of each in capitals in its name).
+    long double p2iregallow = 0, p2irreg = 0, p2nstpendedn = 0, p2taxable = 0;
+    long double p2payebefore = 0, p2payeafter = 0, p2netpaye = 0, p2naids = 0, p2expregpaye = 0;
+    long double p2payeleft = 0, p2ipaye = 0, p2iregpaye = 0, p2regpaye = 0, p2paye = 0, p2aids = 0;
+    long double p2totusd = 0, p2totrtgs = 0, p2nstprata = 0, usdsharepaye = 0;
+    long double p2nexpregpaye = 0, p2zimpaye = 0, p2npayeleft = 0, p2zpayeleft = 0, p2zexpregpaye = 0;
+    long double p2nregpaye = 0, p2zregpaye = 0, p2zpaye = 0, p2nstpaye = 0, p2zigfromsem1 = 0;
+    long double payebalance = 0;                        // the year's PAYE balance read by the split
+    int p2dpdaysleft = 0;
+    bool payesplit = false;                             // the PAYE was split between the currencies
+    long double p2gross = 0, p2reggross = 0, p2allgross = 0, p2averegallow = 0;
+    // PAYE per currency and net pay (settlepaye, calcnetpay)
+    long double zwgpayeamt = 0, usdpayeamt = 0, companypaye = 0, allcurrpaye = 0, usdportion = 0;
+    long double zwgaidspart = 0, usdaidspart = 0, aidspart = 0, payelessaids = 0;
+    long double empdedns = 0, emprcontribs = 0, usddedns = 0, zwgdedns = 0;
+    long double usdotherdedns = 0, zwgotherdedns = 0, usdgross = 0, zwggross = 0, zwgearnings = 0;
+    long double usdnet = 0, zwgnet = 0, zwgnettran = 0, usddedntotal = 0, zwgdedntotal = 0;
+    long double m2nstnegall = 0;                        // US$ negative pay (m2negall: above)
 };
 
 PayRun& payrun();

@@ -1,0 +1,134 @@
+#include "payroll/payebands.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "db/table.h"
+#include "payroll/payrun.h"
+#include "payroll/pensionlevy.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kBands = 8;
+constexpr int kStoredBands = 11;
+
+bool is(const QString& v, const char* s) { return v == QLatin1String(s); }
+
+// One band of the walk: takes `amount` of the remainder at rate `rate`.
+void takeBand(PayEmployee& e, int band, long double amount, long double rate, bool marginal)
+{
+    const auto b = size_t(band);
+    e.bandamt[b] = amount;
+    e.bandtaxamt[b] = bandtax(amount, rate);
+    if (marginal)
+        e.bandmarginal = rate;
+    e.bandtotal += e.bandtaxamt[b];
+    e.bandremain -= amount;
+}
+
+// Bands 3 onward: the whole remainder when it fits or the band has no limit (width 0).
+long double openBandAmount(long double remaining, long double width)
+{
+    return (width == 0 || remaining <= width) ? remaining : width;
+}
+
+} // namespace
+
+long double bandtax(long double amount, long double rate)
+{
+    return roundEven(amount * rate - 0.49L) / 100.0L;
+}
+
+long double taxbands(long double taxable)
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    e.bandamt = {};
+    e.bandtaxamt = {};
+    e.bandtotal = 0;
+    e.bandmarginal = 0;
+    e.bandremain = taxable;
+    if (taxable <= 0)
+        return 0;
+    const auto width = [&](int b) { return (long double)c.bandwidth[size_t(b)]; };
+    const auto rate = [&](int b) { return (long double)c.bandrate[size_t(b)]; };
+
+    takeBand(e, 1, std::min(e.bandremain, width(1)), rate(1), false);
+    if (e.bandremain > 0)
+        takeBand(e, 2, std::min(e.bandremain, width(2)), rate(2), true);
+    const int lastOpen = c.actyear == 2006 ? 5 : 7;
+    for (int b = 3; b <= lastOpen; ++b)
+        if (e.bandremain > 0)
+            takeBand(e, b, openBandAmount(e.bandremain, width(b)), rate(b), true);
+    if (c.actyear != 2006 && e.bandremain > 0)
+        takeBand(e, kBands, e.bandremain, rate(kBands), true);
+    return e.bandtotal;
+}
+
+void writebandfields(Table& payerow)
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    const auto put = [&](const QString& name, long double v) { payerow.field(name).setFloat(double(v)); };
+    for (int n = 1; n <= kStoredBands; ++n)
+        put(QStringLiteral("p2ramt%1").arg(n), e.bandamt[size_t(n)]);
+    std::array<long double, 9> cum{};
+    for (int n = 1; n <= kBands; ++n)
+        cum[size_t(n)] = payerow.field(QStringLiteral("p2cumtax%1").arg(n)).asFloat();
+    cum[1] = e.bandtaxamt[1];
+    if (c.actyear == 2006) {
+        for (int n = 2; n <= 5; ++n)
+            cum[size_t(n)] = cum[size_t(n - 1)] + e.bandtaxamt[size_t(n)];
+        cum[8] = cum[5] + e.bandtaxamt[8];   // bands 6 and 7 keep what the record holds
+    } else {
+        for (int n = 2; n <= kBands; ++n)
+            cum[size_t(n)] = cum[size_t(n - 1)] + e.bandtaxamt[size_t(n)];
+    }
+    if (c.viewyear == 2008) {
+        const long double t7 = e.bandtaxamt[7];
+        if (c.taxsemester == 8) {
+            if (is(c.p7flag21, "M"))
+                cum[7] = t7 + 83375;
+            else if (is(c.p7flag21, "B"))
+                cum[7] = t7 + 83.375L;
+            else if (is(c.p7flag21, "T"))
+                cum[7] = t7 + 0.08L;
+        } else if (c.taxsemester == 7) {
+            if (is(c.p7flag21, "M"))
+                cum[7] = t7 + 371.25L;
+            else if (is(c.p7flag21, "B"))
+                cum[7] = t7 + 0.37L;
+        }
+    }
+    for (int n = 1; n <= kStoredBands; ++n)
+        put(QStringLiteral("p2tamt%1").arg(n), e.bandtaxamt[size_t(n)]);
+    for (int n = 1; n <= kBands; ++n)
+        put(QStringLiteral("p2cumtax%1").arg(n), cum[size_t(n)]);
+}
+
+void applytaxindicator()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    long double p = e.payeworking;
+    const QString& ind = c.m1taxind;
+    if (is(c.c3finalfds, "Y") && !is(ind, "A")) {
+        p = 0;
+    } else if (!is(ind, "C") && !is(ind, "D")) {
+        if (is(ind, "B"))
+            p += e.m2taxamt;
+        else if (is(ind, "E"))
+            p = e.grossbenefits * 0.2L;
+    } else {
+        p = e.m2taxamt;
+        if (c.bothmode)
+            e.p2nstpaye = e.m2nsttaxamt;
+    }
+    e.payeworking = b10cents(p);
+    // The levy contained in a PAYE amount that already includes it: 3/103 of it, to the cent.
+    if (is(c.q1flag94, "N"))
+        e.aidslevy = a341aidspart(e.payeworking);
+}
+
+} // namespace qv

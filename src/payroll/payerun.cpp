@@ -1,0 +1,492 @@
+#include "payroll/payerun.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "payroll/payebands.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/paysteps.h"
+#include "payroll/pensionlevy.h"
+
+#include <array>
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& v, const char* s) { return v == QLatin1String(s); }
+bool ordinaryRun() { return is(ctx().c2f6, "N"); }
+bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+bool splitEmployee() { return ctx().bothmode || ctx().pcentmode; }
+// A rate that is not positive converts one to one.
+long double usableRate(long double rate) { return rate > 0 ? rate : 1; }
+
+} // namespace
+
+void calcpaye()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const bool forecast = is(g.forecastpay, "Y");
+
+    // 1. Irregular income of the period.
+    if (g.basicfromnet) {
+        e.p2iregallow = 0;
+        e.p2irreg = 0;
+    } else if (ordinaryRun()) {
+        e.p2iregallow = (e.remainingpays <= 1 && !is(g.forecastpay, "N")) ? 0 : e.periodirregallow + e.p2ytsever;
+        e.p2irreg += e.p2ytsever;
+    } else if (!is(e.bonusswitch1, "X") && !is(e.bonusswitch2, "X")) {
+        e.p2iregallow = e.separateamt;
+        e.p2irreg = e.separateamt;
+    }
+    // 2. With fewer than two pays left the irregular income is part of the year's gross.
+    if (is(c.q1flag94, "N") && e.remainingpays < 2 && ordinaryRun() && forecast) {
+        e.p2extragross += e.p2irreg;
+        e.p2expgross += e.p2irreg;
+        e.p5cashallow += e.p2irreg;
+    }
+    // 3. The deductible pension.
+    e.p2nstpendedn = forecast ? e.p2ytdpension + e.p2ytdnec : e.p2extrapension;
+    // 4. Taxable income (in basic-from-net mode the forecast of the remaining periods set it).
+    if (!g.basicfromnet) {
+        if (is(c.q1flag94, "Y")) {
+            e.p2taxable = e.p2expgross - e.p2ytdpension - e.p2ytdnec;
+            if (is(c.q1flag100, "Y"))
+                e.p2taxable -= e.p2irreg;
+        } else {
+            e.p2taxable = e.p2expgross - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb - e.p2utaxfree
+                          - e.p2ztaxfree;
+        }
+    }
+    payefromtaxable();
+    // A negative annual taxable amount is kept as 0.
+    if (e.p2taxable < 0)
+        e.p2taxable = 0;
+}
+
+void payefromtaxable()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+
+    // 1. Band tax of the year: no credit comes off here.
+    e.p2payebefore = taxbands(e.p2taxable);
+    e.p2netpaye = e.p2payebefore;
+    e.payeworking = e.p2payebefore;
+    e.p2payeafter = 0;
+    e.p2iregpaye = 0;
+
+    // 2. Tax on irregular income.
+    const bool severance = e.p2ytsever > 0 && e.remainingpays > 1;
+    if ((is(c.q1flag100, "Y") && e.p2irreg != 0) || severance || (!ordinaryRun() && e.separateamt != 0))
+        irregularpaye();
+
+    // 3. AIDS levy of the PAYE after the irregular tax (worked out under averaging too).
+    if (e.p2netpaye == 0) {
+        e.aidslevy = 0;
+    } else {
+        if (severance)
+            e.p2netpaye += e.p2iregpaye;
+        e.p2payeafter = e.p2netpaye;
+        e.aidslevy = a339aidslevy(e.p2payeafter);
+    }
+    e.p2naids = e.aidslevy;
+
+    // 4. What is left to pay in the year, less the credits of the year's earlier periods (the
+    //    period's own credits come off the period's PAYE below), and the period's share of it.
+    e.p2expregpaye = e.p2netpaye + e.aidslevy;
+    const long double earlierCredits = e.p2ycredandaids - e.p2mcredandaids;
+    e.p2payeleft = e.p2expregpaye - e.p2ytdpaye - e.p2xtrazimrapaye - earlierCredits;
+    // No pays left (the final run of the year): the whole balance falls in this period.
+    e.p2ipaye = c.c2pdaysleft != 0 ? e.p2payeleft / c.c2pdaysleft : e.p2payeleft;
+    e.payebalance = e.p2expregpaye + e.p2iregpaye;
+
+    // 5. The period's PAYE less the period's credits.
+    e.p2netpaye = b10cents(e.p2ipaye - e.p2mcredandaids);
+
+    // 6./7. One currency, or the split between US$ and ZWG.
+    const bool split = splitEmployee() && is(g.paycurrency, "U") && !is(g.linecurrency, "A");
+    e.payesplit = false;
+    if (split) {
+        usdshare();
+        e.p2dpdaysleft = c.c2pdaysleft;
+        splitpaye();
+        e.payesplit = true;
+    } else {
+        const long double p = e.p2netpaye < 0 ? 0 : e.p2netpaye;
+        e.p2zimpaye = p;
+        e.p2paye = p;
+        e.payeworking = p;
+    }
+}
+
+void irregularpaye()
+{
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    e.p2iregpaye = 0;
+    if (g.basicfromnet)
+        return;
+    const bool separate = !ordinaryRun();
+    if (separate && is(e.bonusswitch1, "N") && is(e.bonusswitch2, "N"))
+        return;
+    if (!separate && e.remainingpays <= 1 && !is(g.forecastpay, "N"))
+        return;
+    // A second walk; the band results of the taxable income itself are kept.
+    const auto amounts = e.bandamt, taxes = e.bandtaxamt;
+    const long double total = e.bandtotal, remain = e.bandremain, marginal = e.bandmarginal;
+    if (separate && e.separateamt != 0)
+        e.p2iregpaye = e.p2payebefore - taxbands(e.p2taxable - e.separateamt);
+    else
+        e.p2iregpaye = taxbands(e.p2taxable + e.p2irreg) - e.p2payebefore;
+    e.bandamt = amounts;
+    e.bandtaxamt = taxes;
+    e.bandtotal = total;
+    e.bandremain = remain;
+    e.bandmarginal = marginal;
+}
+
+void usdshare()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    if (c.c2taxyear < 2020)
+        return;
+    e.usdsharepaye = 0;
+    e.p2nstprata = 0;
+    if (c.zwgonly)
+        return;
+    const long double pays = e.remainingpays > 0 ? e.remainingpays : 1;
+    const long double projusd = e.p2regugross * pays;
+    const long double projzwg = e.p2regzgross * pays;
+    if (splitEmployee() && is(c.q1flag94, "Y")) {
+        e.p2totusd = projusd + e.usdirregearn + e.usdseverance + e.usdbonusperiod - e.usddednallowed;
+        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.zwgseverance + e.zwgbonusperiod - e.zwgdednallowed;
+        const long double total = e.p2totusd + e.p2totrtgs;
+        // Without income in either currency the PAYE stays in the currency it is worked in (US$).
+        e.usdsharepaye = total != 0 ? e.p2totusd / total : 1;
+        e.p2nstprata = e.usdsharepaye * 100;
+    }
+}
+
+void splitpaye()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const bool averaged = is(c.q1flag94, "Y");
+    const long double expected = averaged ? e.p2netpaye : e.p2expregpaye;
+    long double zwgpart = 0;
+    if (e.payebalance < 0) {
+        e.p2nexpregpaye = 0;
+        e.p2zimpaye = 0;
+    } else if (splitEmployee()) {
+        e.p2nexpregpaye = b10cents(expected * e.usdsharepaye);
+        e.p2zimpaye = expected - e.p2nexpregpaye;
+        zwgpart = b10cents(e.p2zimpaye);
+    }
+    e.p2zpayeleft = zwgpart;
+    e.p2npayeleft = e.p2nexpregpaye;
+    if (is(g.forecastpay, "N")) {
+        if (e.p2zpayeleft < 0)
+            e.p2zpayeleft = 0;
+        if (e.p2npayeleft < 0)
+            e.p2npayeleft = 0;
+    }
+    if (splitEmployee()) {
+        e.p2zexpregpaye = b10cents(e.p2zpayeleft * usableRate(c.c3crossrate));
+        if (c.c2pdaysleft != 0) {
+            e.p2dpdaysleft = averaged ? 1 : c.c2pdaysleft;
+            e.p2zregpaye = b10cents(e.p2zexpregpaye / e.p2dpdaysleft);
+            e.p2nregpaye = b10cents(e.p2npayeleft / e.p2dpdaysleft);
+        } else {
+            e.p2zregpaye = e.p2zexpregpaye;
+            e.p2nregpaye = e.p2npayeleft;
+        }
+    }
+    if (averaged) {
+        e.payeworking = e.p2expregpaye;
+        e.p2zpaye = e.p2zregpaye;
+        e.p2nstpaye = e.p2nregpaye;
+    } else {
+        e.p2payeleft = e.p2zregpaye + e.p2nregpaye;
+        e.p2regpaye = e.p2payeleft;
+    }
+}
+
+void deductiontotals()
+{
+    const Context& c = ctx();
+    PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const long double periods = e.periodscovered;
+    const auto clearTotals = [&] {
+        e.p2gross = 0;
+        e.empdedns = 0;
+        e.emprcontribs = 0;
+    };
+    if (!finalFds()) {
+        if (ordinaryRun()) {
+            if (c.m1salary == 0 && c.m1nstsal == 0 && e.periodallowances == 0) {
+                paystep::checklessrows();
+                if (g.firstlessamt == 0)
+                    clearTotals();
+                e.zwgdedns = e.empdedns;
+                return;
+            }
+            const long double salary = c.usdmode ? c.m1nstsal : c.m1salary;
+            e.p2gross = salary + e.periodallowances;
+            e.empdedns = periods * e.m2nssae + e.m2savings + e.m2negbf + periods * e.m2fune;
+            e.emprcontribs = periods * (e.m2nssac + e.m2func);
+            const bool monthlyOrMonthEnd = is(c.c2paid, "M") || is(c.c2monthend, "Y");
+            if (!monthlyOrMonthEnd) {
+                if (is(c.c2f2, "N")) {
+                    e.empdedns += periods * e.m2pensione;
+                    e.emprcontribs += periods * (e.m2pensionc + e.m2penuc);
+                }
+                if (is(c.c2f3, "N")) {
+                    e.empdedns += periods * e.m2nece;
+                    e.emprcontribs += periods * e.m2necc;
+                }
+                if (is(c.c2f4, "N"))
+                    e.empdedns += e.m2union + e.m2zunionb;
+                if (is(c.c2f5, "N")) {
+                    e.empdedns += periods * e.m2medaide;
+                    e.emprcontribs += periods * e.m2medaidc;
+                }
+            } else {
+                e.empdedns += periods * (e.m2pensione + e.m2nece + e.m2medaide);
+                e.emprcontribs += periods * (e.m2pensionc + e.emprsubs + e.m2penuc + e.m2necc + e.m2medaidc);
+                e.empdedns += e.m2union + e.m2zunionb;
+            }
+        } else {
+            e.p2gross = e.periodallowances;
+            e.emprcontribs = 0;
+        }
+    } else {
+        e.empdedns = e.m2negbf + (is(g.paycurrency, "Z") ? 0 : e.m2nstnegbf);
+        e.p2gross = 0;
+        e.emprcontribs = 0;
+    }
+    e.zwgdedns = e.empdedns;
+    g.gross = double(e.p2gross);
+    g.dedns = double(e.empdedns);
+}
+
+void settlepaye()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const QString& ind = c.m1taxind;
+    const bool override = is(ind, "C") || is(ind, "D");
+    const long double cross = usableRate(c.c3crossrate);
+
+    // 1. Everything in the company currency to begin with.
+    e.zwgpayeamt = e.payeworking;
+    e.companypaye = e.payeworking;
+    e.allcurrpaye = e.payeworking;
+    e.usdpayeamt = 0;
+    e.usdportion = 0;
+    e.usdaidspart = 0;
+    bool allcurrSet = false;
+
+    // 2. Employees with US$ PAYE.
+    if (c.usdmode || (c.bothmode && is(g.paycurrency, "U")) || c.pcentmode) {
+        if (override) {
+            e.companypaye = e.m2taxamt;
+            if (c.usdmode) {
+                e.usdpayeamt = e.m2taxamt;
+                e.zwgpayeamt = 0;
+            } else {
+                e.zwgpayeamt = e.m2taxamt;
+                e.usdpayeamt = e.m2nsttaxamt;
+            }
+            if (c.c2taxyear >= 2020 && c.bothmode && is(g.usdpaye, "Y")) {
+                e.allcurrpaye = b05frate(e.zwgpayeamt, g.runrate) + e.usdpayeamt;
+                allcurrSet = true;
+            }
+        } else if (splitEmployee() && is(g.paycurrency, "U") && is(g.linecurrency, "U")) {
+            e.usdpayeamt = e.p2nregpaye;
+            e.zwgpayeamt = e.p2zregpaye;
+            if (c.c2pdaysleft > 1 || !ordinaryRun()) {
+                if (e.usdpayeamt < 0 || (!finalFds() && is(e.usdearn, "N")))
+                    e.usdpayeamt = 0;
+                if (e.zwgpayeamt < 0 || (!finalFds() && is(e.zwgearn, "N")))
+                    e.zwgpayeamt = 0;
+            }
+        } else {
+            if (e.payeworking < 0 && (c.c2pdaysleft > 1 || is(g.forecastpay, "N")))
+                e.payeworking = 0;
+            if (c.zwgonly) {
+                e.zwgpayeamt = e.payeworking;
+                e.usdpayeamt = 0;
+            } else if (c.usdmode || is(g.linecurrency, "A")) {
+                e.usdpayeamt = e.payeworking;
+                e.zwgpayeamt = 0;
+            }
+        }
+        e.usdportion = e.usdpayeamt;
+        e.usdaidspart = a341aidspart(e.usdpayeamt);
+        payrun().usdpayetotal += e.usdpayeamt;
+    }
+    e.zwgaidspart = a341aidspart(e.zwgpayeamt);
+
+    // 3. Rounded PAYE, its AIDS part and the PAYE in US$ over both currencies.
+    e.payeworking = b10cents(e.payeworking);
+    e.aidspart = a341aidspart(e.payeworking);
+    e.payelessaids = e.payeworking - e.aidspart;
+    if (!allcurrSet)
+        e.allcurrpaye = e.usdpayeamt + b10cents(e.zwgpayeamt / cross);
+
+    // 4. The working record's PAYE and AIDS.
+    const bool twoCurrencyPeriod = !is(c.periodmode, "A") && !is(c.periodmode, "N");
+    const bool zwgFinal = finalFds() && is(c.c3zfinalfds, "R");
+    if (!(c.zwgonly && twoCurrencyPeriod) || zwgFinal) {
+        e.p2paye = e.payeworking;
+        e.p2aids = e.aidspart;
+    }
+
+    // 5. Tax year 2024: the first semester's ZWG PAYE in ZiG in the Final FDS run for ZWG.
+    if (c.viewyear == 2024 && c.taxsemester == 1 && zwgFinal) {
+        e.p2zigfromsem1 = b10cents(e.p2paye / usableRate(c.c3zigrate));
+        e.payeworking = e.p2zigfromsem1;
+        e.zwgpayeamt = e.p2zigfromsem1;
+    }
+}
+
+void calcnetpay()
+{
+    const Context& c = ctx();
+    PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const QString& ind = c.m1taxind;
+    const bool override = is(ind, "C") || is(ind, "D");
+
+    applytaxindicator();
+    settlepaye();
+
+    // 1. A separate allowance run pays the tax on the irregular income with its levy.
+    if (!ordinaryRun()) {
+        const long double levy = a339aidslevy(e.p2iregpaye);
+        e.payeworking = e.p2iregpaye + levy;
+        e.p2paye = e.payeworking;
+        e.usdpayeamt = e.payeworking;
+        e.p2aids = levy;
+    }
+    // 2. PAYE per currency to the cent; the PAYE in the company's currency.
+    e.usdpayeamt = b10cents(e.usdpayeamt);
+    e.zwgpayeamt = b10cents(e.zwgpayeamt);
+    e.payeworking = b10cents(e.payeworking);
+    if (c.usdmode && is(c.p7flag122, "A"))
+        e.companypaye = e.usdpayeamt;
+    else if (c.zwgonly && is(c.p7flag122, "N"))
+        e.companypaye = e.payeworking;
+    else
+        e.companypaye = e.zwgpayeamt;
+    if (override) {
+        e.companypaye = e.m2taxamt;
+        if (c.usdmode)
+            e.usdpayeamt = e.m2taxamt;
+        else if (!c.zwgonly)
+            e.usdpayeamt = e.m2nsttaxamt;
+    }
+    // 3. ZWG gross and earnings.
+    if (finalFds() || (c.m1days == 0 && e.periodallowances == 0))
+        e.zwggross = 0;
+    else if (!ordinaryRun())
+        e.zwggross = e.separateearnings;
+    else if (c.pcentmode)
+        e.zwggross = e.pcentearnings;
+    else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")))
+        e.zwggross = e.periodallowances;
+    else
+        e.zwggross = e.periodallowances - e.usdearnings - e.usdirregular;
+    e.zwgearnings = e.zwggross;
+    // 4. PAYE adjustments carried in.
+    e.usdotherdedns += e.m2usdadjust;
+    e.zwgotherdedns += e.m2zwgadjust;
+    // 5. Net pay.
+    if (!c.zwgonly)
+        e.usdnet = e.usdgross - e.usddedns - e.usdotherdedns - e.usdpayeamt;
+    e.zwgnet = b10cents(e.p2gross - e.companypaye - e.zwgotherdedns - e.zwgdedns);
+    // 6. Negative pay is carried to the next period.
+    const bool hasPay = e.p2gross != 0 || e.usdgross != 0;
+    if (ordinaryRun() && is(c.m1current, "Y") && is(g.currentpay, "Y") && hasPay) {
+        if (e.zwgnet < 0) {
+            e.m2negall = double(-e.zwgnet);
+            e.zwgdedns += e.zwgnet;
+            e.zwgnet = 0;
+        }
+        if (e.usdnet < 0 && is(g.usdpaye, "Y") && (is(c.p7flag122, "E") || c.pcentmode)) {
+            e.m2nstnegall = -e.usdnet;
+            e.usddedns += e.usdnet;
+            e.usdnet = 0;
+        }
+    }
+    // 8. Net of the transaction record and the deduction totals of each currency.
+    e.zwgnettran = e.p2reggross - e.zwgpayeamt - e.zwgotherdedns - e.zwgdedns;
+    e.usddedntotal = e.usddedns + e.usdotherdedns + e.usdpayeamt;
+    e.zwgdedntotal = e.zwgdedns + e.zwgotherdedns + e.zwgpayeamt;
+
+    g.paye = double(e.companypaye);
+    g.dedns = double(e.zwgdedns);
+    g.otherdedns = double(e.zwgotherdedns);
+    g.totaldedns = double(e.zwgdedntotal);
+    g.netpay = double(e.zwgnet);
+    g.usdgross = double(e.usdgross);
+    g.zwggross = double(e.zwggross);
+    g.negpaybf = double(e.m2negbf + e.m2nstnegbf);
+}
+
+void regulargross()
+{
+    Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    // 1. Gross of the period.
+    if (finalFds())
+        e.p2gross = 0;
+    else if (!ordinaryRun())
+        e.p2gross = (e.p2bonus == 0 && e.separateamt == 0) ? 0 : e.periodallowances;
+    else
+        e.p2gross = e.periodallowances + (c.usdmode ? c.m1nstsal : c.m1salary);
+    // 2. Regular gross.
+    if (!finalFds()) {
+        c.viewperiod = c.c2period;
+        e.p2reggross = e.p5cashallow + e.p2rtgssal;
+        if (c.c2pdaysleft != 0) {
+            if (c.pcentmode)
+                e.regzwgallow += c.m1salary - e.usdsalarypart - e.shortnotusd;
+            else if (is(c.q1flag57, "Y") || !c.usdmode)
+                e.regzwgallow += (long double)c.m1salary / usableRate(g.runrate);
+            if (ordinaryRun())
+                e.zwgtotalfigure += e.p2rtgssal;
+        }
+    }
+    // 3. Less the converted ZWG pension credit.
+    e.p2allgross = e.p2reggross - e.p2zconvpencred;
+    // 4.-7. The forecast of the remaining periods.
+    if (is(g.forecastpay, "N")) {
+        e.p2extragross = c.c2pdaysleft * e.p2allgross;
+        return;
+    }
+    if (finalFds()) {
+        e.p2extragross = 0;
+        return;
+    }
+    if (e.remainingpays < 2) {
+        e.p2extragross = e.p2allgross;
+    } else if (is(c.q1flag100, "N")) {
+        e.p2extragross = e.remainingpays * e.p2allgross;
+    } else {
+        e.p2extragross = e.p2allgross + e.p2ytdregallow;
+        // Averaging over the year's days; a year without days has nothing to average.
+        e.p2averegallow = e.p2annualdays != 0 ? e.p2extragross / e.p2annualdays : 0;
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,340 @@
+// PAYE and the AIDS levy of the run: the taxable income, the PAYE of the period with the credits
+// taken once, the AIDS levy under averaging, the US$ share and the split of the PAYE, the PAYE
+// settled per currency, the deduction totals and the net pay.
+#include "payrolltest.h"
+
+#include "common/context.h"
+#include "payroll/payebands.h"
+#include "payroll/payerun.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/paysteps.h"
+#include "payroll/pensionlevy.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace qv;
+
+namespace {
+
+long double cents(long double v) { return std::round(v * 100) / 100; }
+
+// US$ monthly bands: 0 to 100, 20 % to 300, 25 % to 1000, 30 % to 2000, 35 % to 3000, 40 % above.
+void usdBands()
+{
+    Context& c = ctx();
+    const double uppers[] = {100, 300, 1000, 2000, 3000};
+    const double rates[] = {0, 20, 25, 30, 35, 40, 0, 0};
+    c.bandupper = {};
+    c.bandwidth = {};
+    double below = 0;
+    for (int i = 1; i <= 5; ++i) {
+        c.bandupper[size_t(i)] = uppers[i - 1];
+        c.bandwidth[size_t(i)] = uppers[i - 1] - below;
+        below = uppers[i - 1];
+    }
+    for (int i = 1; i <= 8; ++i) c.bandrate[size_t(i)] = rates[i - 1];
+}
+
+class PayeRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Context& c = ctx();
+        c.actyear = c.viewyear = c.c2taxyear = 2024;
+        c.c2f6 = "N";
+        c.c3finalfds = "N";
+        c.q1flag94 = "N";
+        c.q1flag100 = "N";
+        c.m1taxind = "A";
+        c.zwgonly = true;
+        c.c2pdaysleft = 1;
+        c.c3crossrate = 1;
+        c.periodmode = "N";
+        usdBands();
+        PayGen& g = paygen();
+        g.forecastpay = "Y";
+        g.paycurrency = "Z";
+        g.linecurrency = "Z";
+        payemp().remainingpays = 1;
+    }
+};
+
+TEST_F(PayeRun, TaxableIncomeOfTheYear)
+{
+    PayEmployee& e = payemp();
+    e.p2expgross = 3000;
+    e.p2ytdpension = 100;
+    e.p2ytdnec = 20;
+    e.p2expnec = 30;
+    e.p2ytaxfreeb = 50;
+    e.p2utaxfree = 10;
+    e.p2ztaxfree = 5;
+    payrun().substotal = 15;
+    calcpaye();
+    // forecast: the deductible pension is the year's pension and NEC
+    EXPECT_EQ(cents(e.p2nstpendedn), 120);
+    EXPECT_EQ(cents(e.p2taxable), 3000 - 120 - 30 - 15 - 50 - 10 - 5);
+    // q1flag94 "Y": the year's gross less pension and NEC; with averaging less the irregular too.
+    clearPayEmployee();
+    ctx().q1flag94 = "Y";
+    ctx().q1flag100 = "Y";
+    e.p2expgross = 3000;
+    e.p2ytdpension = 100;
+    e.p2ytdnec = 20;
+    e.p2irreg = 200;
+    calcpaye();
+    EXPECT_EQ(cents(e.p2taxable), 2680);
+    // A negative taxable amount is kept as 0 and taxed at nothing.
+    clearPayEmployee();
+    e.p2expgross = 10;
+    e.p2ytdpension = 100;
+    calcpaye();
+    EXPECT_EQ(e.p2taxable, 0);
+    EXPECT_EQ(e.p2payebefore, 0);
+}
+
+TEST_F(PayeRun, CreditsComeOffOnce)
+{
+    // An employee with a medical-aid credit in the last pay of the year: 30 of credits (with their
+    // AIDS levy) in the earlier periods, 20 in this one.
+    PayEmployee& e = payemp();
+    e.p2expgross = 1000;
+    e.p2ycredandaids = 50;
+    e.p2mcredandaids = 20;
+    e.p2ytdpaye = 100;
+    calcpaye();
+    // Band tax of 1000: 40 + 175 = 215, levy 6.45; nothing taken off in the band step.
+    EXPECT_EQ(cents(e.p2payebefore), 215);
+    EXPECT_EQ(cents(e.p2payeafter), 215);
+    EXPECT_EQ(cents(e.p2naids), 6.45L);
+    EXPECT_EQ(cents(e.p2expregpaye), 221.45L);
+    // The year's balance takes the earlier credits, the period's PAYE its own credits.
+    EXPECT_EQ(cents(e.p2payeleft), 221.45L - 100 - 30);
+    EXPECT_EQ(cents(e.p2ipaye), 91.45L);
+    EXPECT_EQ(cents(e.p2netpaye), 71.45L);
+    EXPECT_EQ(cents(e.p2paye), 71.45L);
+    // Over the year: the tax less every credit once, less what was paid before.
+    EXPECT_EQ(cents(e.p2netpaye), cents(e.p2expregpaye - e.p2ytdpaye - e.p2ycredandaids));
+    // Without credits the same employee pays 20 more.
+    clearPayEmployee();
+    e.p2expgross = 1000;
+    e.p2ytdpaye = 100;
+    calcpaye();
+    EXPECT_EQ(cents(e.p2netpaye), 121.45L);
+}
+
+TEST_F(PayeRun, AidsLevyIsWorkedOutUnderAveraging)
+{
+    ctx().q1flag100 = "Y";
+    PayEmployee& e = payemp();
+    e.aidslevy = 999;   // nothing of an earlier employee may stay
+    e.p2expgross = 1000;
+    calcpaye();
+    EXPECT_EQ(cents(e.aidslevy), cents(a339aidslevy(215)));
+    EXPECT_EQ(cents(e.p2naids), 6.45L);
+    EXPECT_EQ(cents(e.p2expregpaye), 221.45L);
+    // No PAYE: no levy.
+    clearPayEmployee();
+    e.aidslevy = 999;
+    e.p2expgross = 50;
+    calcpaye();
+    EXPECT_EQ(e.aidslevy, 0);
+}
+
+TEST_F(PayeRun, NoPaysLeftTakesTheWholeBalance)
+{
+    ctx().c2pdaysleft = 0;   // a Final FDS period
+    PayEmployee& e = payemp();
+    e.p2expgross = 1000;
+    calcpaye();
+    EXPECT_TRUE(std::isfinite(double(e.p2ipaye)));
+    EXPECT_EQ(cents(e.p2ipaye), 221.45L);
+    ctx().c2pdaysleft = 4;
+    calcpaye();
+    EXPECT_EQ(cents(e.p2ipaye), cents(221.45L / 4));
+}
+
+TEST_F(PayeRun, IrregularIncomeKeepsTheBandsOfTheTaxableIncome)
+{
+    ctx().q1flag100 = "Y";
+    paygen().forecastpay = "N";
+    PayEmployee& e = payemp();
+    e.p2expgross = 1000;
+    e.p2irreg = 1000;
+    calcpaye();
+    // Taxed on the period alone: the irregular 1000 is taxed on top of the taxable 1000.
+    EXPECT_EQ(cents(e.p2payebefore), 215);
+    EXPECT_EQ(cents(e.p2iregpaye), 300);   // 2000 taxes at 515
+    EXPECT_EQ(cents(e.bandtaxamt[4]), 0);  // the band fields are those of 1000
+    EXPECT_EQ(cents(e.bandamt[3]), 700);
+}
+
+TEST_F(PayeRun, UsdShareSplitsTheExpectedPaye)
+{
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.q1flag94 = "Y";
+    c.c3crossrate = 25;
+    PayEmployee& e = payemp();
+    e.p2regugross = 100;
+    e.p2regzgross = 300;
+    usdshare();
+    EXPECT_EQ(e.usdsharepaye, 0.25L);
+    EXPECT_EQ(cents(e.p2nstprata), 25);
+    e.p2netpaye = 400;
+    e.payebalance = 400;
+    splitpaye();
+    EXPECT_EQ(cents(e.p2nexpregpaye), 100);
+    EXPECT_EQ(cents(e.p2zimpaye), 300);
+    EXPECT_EQ(cents(e.p2zexpregpaye), 7500);   // at the cross rate
+    EXPECT_EQ(e.p2dpdaysleft, 1);
+    EXPECT_EQ(cents(e.p2nstpaye), 100);
+    EXPECT_EQ(cents(e.p2zpaye), 7500);
+    // A negative balance for the year: nothing in either currency.
+    e.payebalance = -1;
+    splitpaye();
+    EXPECT_EQ(e.p2nexpregpaye, 0);
+    EXPECT_EQ(e.p2zpaye, 0);
+}
+
+TEST_F(PayeRun, UsdShareWithoutIncomeDividesByNothing)
+{
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.q1flag94 = "Y";
+    usdshare();
+    EXPECT_TRUE(std::isfinite(double(payemp().usdsharepaye)));
+    EXPECT_EQ(payemp().usdsharepaye, 1);
+    // Paid in ZWG only: no US$ share at all.
+    c.zwgonly = true;
+    c.bothmode = false;
+    payemp().p2regugross = 100;
+    usdshare();
+    EXPECT_EQ(payemp().usdsharepaye, 0);
+}
+
+TEST_F(PayeRun, WithoutAveragingTheZwgPartIsSpreadOverThePaysLeft)
+{
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.q1flag94 = "N";
+    c.c2pdaysleft = 3;
+    c.c3crossrate = 10;
+    PayEmployee& e = payemp();
+    e.usdsharepaye = 0.5L;
+    e.p2expregpaye = 600;
+    e.payebalance = 600;
+    splitpaye();
+    EXPECT_EQ(e.p2dpdaysleft, 3);
+    EXPECT_EQ(cents(e.p2zregpaye), 1000);   // 300 x 10 / 3
+    EXPECT_EQ(cents(e.p2nregpaye), 100);
+    EXPECT_EQ(cents(e.p2payeleft), 1100);
+    // No pays left: the parts are taken whole.
+    c.c2pdaysleft = 0;
+    splitpaye();
+    EXPECT_EQ(cents(e.p2zregpaye), 3000);
+    EXPECT_EQ(cents(e.p2nregpaye), 300);
+}
+
+TEST_F(PayeRun, SettledPayeWithItsAidsParts)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    // ZWG only: all of it in ZWG, the AIDS part 3/103 of it.
+    e.payeworking = 1000.17L;
+    settlepaye();
+    EXPECT_EQ(cents(e.zwgpayeamt), 1000.17L);
+    EXPECT_EQ(e.usdpayeamt, 0);
+    EXPECT_EQ(cents(e.zwgaidspart), 29.13L);
+    EXPECT_EQ(cents(e.p2aids), 29.13L);
+    EXPECT_EQ(cents(e.payelessaids), 971.04L);
+    // Wholly in US$: a negative working with pays left becomes 0.
+    c.zwgonly = false;
+    c.usdmode = true;
+    c.c2pdaysleft = 3;
+    e.payeworking = -5;
+    settlepaye();
+    EXPECT_EQ(e.payeworking, 0);
+    EXPECT_EQ(e.usdpayeamt, 0);
+    e.payeworking = 103;
+    settlepaye();
+    EXPECT_EQ(cents(e.usdpayeamt), 103);
+    EXPECT_EQ(cents(e.usdaidspart), 3);
+    EXPECT_EQ(e.zwgpayeamt, 0);
+    // Both currencies taxed in US$: the split's parts; a side without earnings pays none.
+    c.usdmode = false;
+    c.bothmode = true;
+    c.c3crossrate = 25;
+    paygen().paycurrency = "U";
+    paygen().linecurrency = "U";
+    e.p2nregpaye = 100;
+    e.p2zregpaye = 7500;
+    e.usdearn = "Y";
+    e.zwgearn = "Y";
+    settlepaye();
+    EXPECT_EQ(cents(e.usdpayeamt), 100);
+    EXPECT_EQ(cents(e.zwgpayeamt), 7500);
+    EXPECT_EQ(cents(e.allcurrpaye), 400);
+    e.zwgearn = "N";
+    settlepaye();
+    EXPECT_EQ(e.zwgpayeamt, 0);
+}
+
+class PayeRunTotals : public PayeRun {};
+
+TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.m1salary = 1000;
+    c.m1current = "Y";
+    c.m1days = 22;
+    c.p7flag122 = "N";
+    paygen().currentpay = "Y";
+    PayEmployee& e = payemp();
+    e.periodallowances = 200;
+    e.m2nssae = 45;
+    e.m2nssac = 45;
+    e.m2pensione = 50;
+    e.m2pensionc = 60;
+    e.m2savings = 10;
+    e.m2fune = 5;
+    deductiontotals();
+    EXPECT_EQ(cents(e.p2gross), 1200);
+    EXPECT_EQ(cents(e.empdedns), 45 + 10 + 5 + 50);
+    EXPECT_EQ(cents(e.emprcontribs), 45 + 60);
+    e.payeworking = 103;
+    calcnetpay();
+    EXPECT_EQ(cents(e.companypaye), 103);
+    EXPECT_EQ(cents(e.zwgnet), 1200 - 103 - 110);
+    EXPECT_EQ(paygen().netpay, 987);
+    // Deductions above the pay: the net is 0 and the shortfall is carried.
+    e.m2savings = 2000;
+    deductiontotals();
+    e.payeworking = 103;
+    calcnetpay();
+    EXPECT_EQ(e.zwgnet, 0);
+    EXPECT_EQ(cents(e.m2negall), cents(103 + 2100 - 1200));
+}
+
+TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
+{
+    Context& c = ctx();
+    c.m1salary = 0;
+    c.m1nstsal = 0;
+    PayEmployee& e = payemp();
+    e.periodallowances = 0;
+    e.m2nssae = 45;
+    installPayStep("checklessrows", [] { paygen().firstlessamt = 0; });
+    deductiontotals();
+    EXPECT_EQ(e.p2gross, 0);
+    EXPECT_EQ(e.empdedns, 0);
+}
+
+} // namespace
