@@ -4,6 +4,8 @@
 #include "payments/cobank.h"
 #include "payments/leaveflag.h"
 #include "payroll/controlaccum.h"
+#include "payroll/grossup.h"
+#include "payroll/payerun.h"
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
 #include "reports/monthendset.h"
@@ -22,6 +24,11 @@ void installPaySteps()
         h80leaveflag();
     });
     installPayStep(QStringLiteral("d03setupfolder"), [] { d03setupfolder(); });
+    // The tax of the employee: gross-up from a required net, PAYE with the AIDS levy, totals, net pay.
+    installPayStep(QStringLiteral("grossup"), [] { grossup(); });
+    installPayStep(QStringLiteral("calcpaye"), [] { calcpaye(); });
+    installPayStep(QStringLiteral("deductiontotals"), [] { deductiontotals(); });
+    installPayStep(QStringLiteral("calcnetpay"), [] { calcnetpay(); });
 }
 
 } // namespace qv

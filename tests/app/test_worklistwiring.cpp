@@ -118,7 +118,7 @@ TEST_F(WorkListWiring, TheProgramInstallsTheSharedPayRunSteps)
 {
     qv::installPaySteps();
     for (const char* step : {"findpptindex", "clearcodetotals", "clearcontrolfigures", "f17readcobank", "h80leaveflag",
-                             "d03setupfolder"})
+                             "d03setupfolder", "grossup", "calcpaye", "deductiontotals", "calcnetpay"})
         EXPECT_TRUE(qv::payStepInstalled(QString::fromLatin1(step))) << step;
     EXPECT_FALSE(qv::payStepInstalled(QStringLiteral("calcearnings")));
     qv::paygen().m1lveflag = QStringLiteral("M");
