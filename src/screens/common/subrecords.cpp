@@ -109,7 +109,9 @@ void d34createidnumber()
     showScreen(QStringLiteral("Tqvqgidno"), false);
 }
 
-void j60previewmaster()
+void j60previewmaster() { j60previewmaster(QStringLiteral("P")); }
+
+void j60previewmaster(const QString& printmode)
 {
     Context& c = ctx();
     Tqvdtm& d = dm();
@@ -119,7 +121,7 @@ void j60previewmaster()
     d.qvbranchtbl.ensureOpen();
     c.callmode = QStringLiteral("C");
     c.holdoutput = QStringLiteral("N");
-    c.printmode = QStringLiteral("P");
+    c.printmode = printmode;
     e30filtermaster();
     b58companyfolder();
     c.outfiletitle = c.c2comp + QStringLiteral(" Employee ") + c.m1number;

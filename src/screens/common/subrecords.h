@@ -35,6 +35,8 @@ void d34createidnumber();
 // calling screen sets its own filter again), the company folders set, the file name
 // "<company> Employee <number> - ddmmyy.<ext>" in vars().outfilename, and the preview.
 void j60previewmaster();
+// The same sent to the output of `printmode` ("P" preview, "F" a PDF file).
+void j60previewmaster(const QString& printmode);
 // The blank take-on sheet: employee "99999" located; previewed when it exists; QVMASTER filtered
 // back to the current employees in every case. m1number stays "99999".
 void j64previewblank();

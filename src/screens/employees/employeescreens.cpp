@@ -2,6 +2,7 @@
 
 #include "screens/employees/qvfinancialscr.h"
 #include "screens/employees/qvmedicalscr.h"
+#include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvpersonalscr.h"
 #include "screens/employees/qvphotoscr.h"
 #include "screens/employees/takeonpreview.h"
@@ -15,6 +16,7 @@ void installEmployeeScreens()
     installPersonalScreen();
     installMedicalScreen();
     installPhotoScreen();
+    installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
 }
 

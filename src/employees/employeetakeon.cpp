@@ -1,0 +1,448 @@
+// Taking on, saving and removing an employee from the detailed take-on screen.
+#include "employees/employeetakeon.h"
+
+#include "common/context.h"
+#include "common/formatting.h"
+#include "common/paystate.h"
+#include "common/passwords.h"
+#include "common/paymethods.h"
+#include "common/runtransaction.h"
+#include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
+#include "employees/codedescriptions.h"
+#include "employees/currentemployee.h"
+#include "employees/employeecreate.h"
+#include "employees/employeedates.h"
+#include "employees/employeenames.h"
+#include "employees/employeeremoval.h"
+#include "employees/idindexes.h"
+#include "employees/paymaster.h"
+#include "payroll/basicpay.h"
+#include "platform/dialogs.h"
+
+#include <stdexcept>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+const QString Yes = QStringLiteral("Yes");
+
+// A shared routine refused a write and has told the operator: the run is undone, nothing more said.
+struct WriteStopped : std::runtime_error {
+    WriteStopped() : std::runtime_error("write stopped") {}
+};
+
+QString cut(const QString& text, int n)
+{
+    QString out;
+    a79smallname(text, out, n);
+    return out;
+}
+
+QString yn(const QString& boxText) { return boxText == Yes ? Y : N; }
+
+TakeOnCheck refuse(const QString& message, const QString& focus) { return {false, message, focus}; }
+
+// The payment-method letter of a method's name ("Bank Transfer" read as "Transfer"; a name not in
+// the list is a transfer).
+QString methodCode(const QString& name)
+{
+    Context& c = ctx();
+    if (c.pmethodcount == 0)
+        n89savepmethods();
+    const QString desc = name == QLatin1String("Bank Transfer") ? QStringLiteral("Transfer") : name;
+    for (int i = 2; i <= c.pmethodcount; ++i)
+        if (c.pmethodlist[size_t(i)].name == desc)
+            return c.pmethodlist[size_t(i)].code;
+    return QStringLiteral("B");
+}
+
+Table& master()
+{
+    Context& c = ctx();
+    Table& m = dm().qvmastertbl.ensureOpen();
+    if (!m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive))
+        throw DbError(QStringLiteral("Employee Number ") + c.m1number + QStringLiteral(" is not on file"));
+    return m;
+}
+
+// The pay-point index row of a new employee, written afresh.
+void writeNewPayMaster(const TakeOnEntry& e)
+{
+    Context& c = ctx();
+    Table& pm = dm().qvpmastertbl.ensureOpen();
+    if (pm.locate(QStringLiteral("p5comp;p5ppt;p5number"), {c.c2comp, c.m1ppt, c.m1number}, Locate::CaseInsensitive))
+        pm.remove();
+    pm.insert();
+    pm.field("p5comp").setString(c.c2comp);
+    pm.field("p5number").setString(c.m1number);
+    pm.field("p5name").setString(cut(e.surname, 25));
+    pm.field("p5ppt").setString(c.m1ppt);
+    pm.field("p5cost").setString(cut(c.m1cost, 6));
+    pm.field("p5grade").setString(QStringLiteral("0"));
+    pm.field("p5exemp").setString(c.m1exemp);
+    pm.field("p5absent").setString(c.m1absent);
+    pm.field("p5current").setString(c.m1current);
+    pm.field("p5salary").setFloat(c.m1salary);
+    pm.field("p5rate").setFloat(c.m1rate);
+    pm.field("p5days").setFloat(c.m1days);
+    pm.field("p5endyr").setInteger(c.endyr);
+    pm.field("p5enddm").setInteger(c.enddm);
+    pm.field("p5startyr").setInteger(c.startyr);
+    pm.field("p5startdm").setInteger(c.startdm);
+    pm.post();
+    pm.close();
+    pm.open();
+}
+
+void writePersonal(const TakeOnEntry& e, int kids)
+{
+    Context& c = ctx();
+    Table& p = dm().qvpersonaltbl.ensureOpen();
+    if (p.locate(QStringLiteral("p6comp;p6number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive)) {
+        p.edit();
+    } else {
+        p.append();
+        p.field("p6comp").setString(c.c2comp);
+        p.field("p6number").setString(c.m1number);
+    }
+    c.mstatname = e.mstat;
+    d107whatstat();
+    p.field("p6mstat").setString(c.p6mstat);
+    p.field("p6spouse").setString(e.spouse);
+    p.field("p6addr1").setString(e.addr1);
+    p.field("p6addr2").setString(e.addr2);
+    p.field("p6addr3").setString(e.addr3);
+    p.field("p6cell").setString(e.cell);
+    p.field("p6phone").setString(e.phone);
+    p.field("p6kin").setString(e.kin);
+    p.field("p6kids").setInteger(kids);
+    p.field("p6comment").setString(e.comment);
+    p.post();
+    p.close();
+    p.open();
+}
+
+// Every write of a save; runs inside the caller's run.
+void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, int kids)
+{
+    Context& c = ctx();
+    SharedVars& v = vars();
+    c.m1number = e.number;
+
+    // 1. Absence.
+    c.m1absent = yn(e.absent);
+    c.m1current = c.m1absent == Y ? N : Y;
+
+    // 3. The stored names of an existing employee.
+    QString oldName, oldFirst;
+    if (!e.isNew) {
+        e49justrdmaster();
+        if (c.foundflag != Y)
+            throw DbError(kInvalidEmployeeNumber + QStringLiteral(" ") + e.number);
+        oldName = c.m1name;
+        oldFirst = c.m1first;
+    }
+
+    // 5. The fields shown.
+    c.m1name = cut(e.surname, 35);
+    c.m1job = cut(e.job, 30);
+    c.m1first = cut(e.first, 30);
+    c.m1midname = cut(e.midname, 20);
+    c.m1nickname = cut(e.nickname, 20);
+    c.m1ppt = e.ppt;
+    c.c7ppt = e.ppt;
+    c.m1grade = e.grade;
+    c.m1cost = e.cost;
+    c.m1inits = takeOnInitials(e.inits, e.first);
+    c.m1sex = e.sex == QLatin1String("Female") ? QStringLiteral("F") : QStringLiteral("M");
+    c.m1title = e.title;
+    c.m1minwage = yn(e.minwage);
+    c.m1auto1 = yn(e.autos[0]);
+    c.m1auto2 = yn(e.autos[1]);
+    c.m1housing = yn(e.autos[2]);
+    c.m1transport = yn(e.autos[3]);
+
+    // 6. Dates: an empty date stays empty.
+    c.d3birth = e.birth;
+    c.d3start = e.start;
+    c.d3end = e.endKnown ? e.end : QString();
+    d90convertdate();
+
+    // The amounts and the leave rate worked out with them.
+    c.m1salary = salary;
+    c.m1rate = rate;
+    c.m1days = days;
+    d76calcrate(nullptr, nullptr);
+
+    if (!e.isNew) {
+        // 7. A pay-point move, else new names into the pay-point index.
+        v.displayname = cut(e.surname, 25);
+        c.pmfirst = cut(e.first, 20);
+        c.pmcost = c.m1cost;
+        if (!e.shownPpt.isEmpty() && e.ppt != e.shownPpt) {
+            c.oldppt = e.shownPpt;
+            c.c7ppt = e.ppt;
+            b80chgpmaster();
+        } else if (c.m1name != oldName || c.m1first != oldFirst) {
+            b83newsurname();
+        }
+    } else {
+        // 8. A new employee: his master, money, pay-point index and dates rows. He starts without
+        // a PIN number (the one in memory belongs to the employee shown before).
+        c.m1exemp = N;
+        c.m1pinno.clear();
+        f25createmaster();
+        // f25createmaster read the new row back: the screen's fields stay what was typed.
+        c.m1name = cut(e.surname, 35);
+        c.m1first = cut(e.first, 30);
+        c.m1midname = cut(e.midname, 20);
+        c.m1cost = e.cost;
+        c.m1ppt = e.ppt;
+        c.m1grade = e.grade;
+        c.m1salary = salary;
+        c.m1rate = rate;
+        c.m1days = days;
+        d76calcrate(nullptr, nullptr);
+        c.d3birth = e.birth;
+        c.d3start = e.start;
+        c.d3end = e.endKnown ? e.end : QString();
+        d90convertdate();
+        writeNewPayMaster(e);
+        int age = 0;
+        d20age(c.d3birth, age);
+        c.empage = age;
+        d04updatedates();
+    }
+
+    // 10. The personal row.
+    writePersonal(e, kids);
+
+    // 11. The ID-number index.
+    if (e.idno != e.shownIdno && c.p7flag39 != QLatin1String("I")) {
+        c.oldidno = e.shownIdno;
+        c.longidno = e.idno;
+        if (!d38updateidno())
+            throw WriteStopped();
+    }
+    c.m1idno = e.idno;
+
+    // 12. The automatic deductions and the TIN.
+    c.m1dauto1 = yn(e.dedns[0]);
+    c.m1dauto2 = yn(e.dedns[1]);
+    c.m1dauto3 = yn(e.dedns[2]);
+    c.m1dauto4 = yn(e.dedns[3]);
+    c.m1tinno = cut(e.tinno, 12);
+    c.m1pmethod = methodCode(e.pmethod);
+    c.m1editmode = N;
+    a182fullname();
+    c.empfullname = c.fullnametext;
+
+    // 13. The master row.
+    Table& m = master();
+    m.edit();
+    m.field("m1editmode").setString(N);
+    m.field("m1name").setString(c.m1name);
+    m.field("m1first").setString(c.m1first);
+    m.field("m1midname").setString(c.m1midname);
+    m.field("m1nickname").setString(c.m1nickname);
+    m.field("m1inits").setString(c.m1inits);
+    m.field("m1fullname").setString(c.fullnametext);
+    m.field("m1cost").setString(c.m1cost);
+    m.field("m1grade").setString(c.m1grade);
+    m.field("m1ppt").setString(c.m1ppt);
+    m.field("m1idno").setString(cut(c.m1idno, 15));
+    m.field("m1pinno").setString(c.m1pinno);
+    m.field("m1job").setString(c.m1job);
+    m.field("m1current").setString(c.m1current);
+    m.field("m1salary").setFloat(c.m1salary);
+    m.field("m1rate").setFloat(c.m1rate);
+    m.field("m1days").setFloat(c.m1days);
+    m.field("m1absent").setString(c.m1absent);
+    m.field("m1minwage").setString(c.m1minwage);
+    m.field("m1transport").setString(c.m1transport);
+    m.field("m1housing").setString(c.m1housing);
+    m.field("m1auto1").setString(c.m1auto1);
+    m.field("m1auto2").setString(c.m1auto2);
+    m.field("m1dauto1").setString(c.m1dauto1);
+    m.field("m1dauto2").setString(c.m1dauto2);
+    m.field("m1dauto3").setString(c.m1dauto3);
+    m.field("m1dauto4").setString(c.m1dauto4);
+    m.field("m1sex").setString(c.m1sex);
+    m.field("m1lrate").setFloat(c.m1lrate);
+    m.field("m1pmethod").setString(c.m1pmethod);
+    m.field("m1title").setString(c.m1title);
+    m.field("m1tinno").setString(c.m1tinno);
+    m.post();
+
+    // 14. Names, leaving state and long ID into the pay-point index.
+    {
+        const QString name = c.m1name, first = c.m1first;
+        c.m1name = cut(e.surname, 25);
+        c.m1first = cut(e.first, 20);
+        c.longidno = e.idno;
+        f21updatepmaster();
+        c.m1name = name;
+        c.m1first = first;
+    }
+
+    // 15. Dates, age, leaving state.
+    c.d3birth = e.birth;
+    c.d3start = e.start;
+    c.d3end = e.endKnown ? e.end : QString();
+    int age = 0;
+    d20age(c.d3birth, age);
+    c.empage = age;
+    int worked = 0;
+    d20age(c.d3start, worked);
+    c.empservice = worked;
+    master();   // d87storedate writes the row the master table stands on
+    d87storedate();
+    d04updatedates();
+
+    // 17. Pay has to be generated again: the flag goes with the rows.
+    if (e.payDataChanged || e.isNew) {
+        c.p7flag87 = N;
+        a70salgen();
+    }
+}
+
+} // namespace
+
+bool takeOnAmount(const QString& text, double& value)
+{
+    QString t = text;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    value = 0;
+    if (t.isEmpty())
+        return true;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || v < 0)
+        return false;
+    value = v;
+    return true;
+}
+
+bool takeOnKids(const QString& text, int& value)
+{
+    const QString t = text.trimmed();
+    value = 0;
+    if (t.isEmpty())
+        return true;
+    bool ok = false;
+    const int v = t.toInt(&ok);
+    if (!ok || v < 0)
+        return false;
+    value = v;
+    return true;
+}
+
+QString takeOnInitials(const QString& typed, const QString& first)
+{
+    if (!typed.isEmpty())
+        return typed.left(3);
+    return first.isEmpty() ? QString() : first.left(1);
+}
+
+TakeOnCheck checkTakeOn(const TakeOnEntry& e)
+{
+    const Context& c = ctx();
+    const QString numberEdit = e.isNew ? QStringLiteral("edtnumber") : QStringLiteral("edtempno");
+    if (c.accesslevel == QLatin1String("E"))
+        return refuse(kEnquireOnly, numberEdit);
+    if (!e.idAccepted && !e.idno.trimmed().isEmpty())
+        return refuse(kTakeOnIdDuplicated, QStringLiteral("edtidno"));
+    if (e.number.trimmed().isEmpty())
+        return refuse(kTakeOnNoNumber, numberEdit);
+    if (e.number.trimmed() == QLatin1String("99999"))
+        return refuse(QStringLiteral("Employee Number 99999 is invalid"), numberEdit);
+    if (e.surname.trimmed().isEmpty())
+        return refuse(kTakeOnNoName, QStringLiteral("edtname"));
+    if (e.grade.trimmed().isEmpty())
+        return refuse(QString(), QStringLiteral("edtgrade"));
+    if (e.ppt.trimmed().isEmpty())
+        return refuse(QString(), QStringLiteral("edtppt"));
+    if (e.cost.trimmed().isEmpty())
+        return refuse(QString(), QStringLiteral("edtcost"));
+    double amount = 0;
+    if (!takeOnAmount(e.salary, amount))
+        return refuse(kTakeOnInvalidAmount, QStringLiteral("edtsalary"));
+    if (!takeOnAmount(e.rate, amount))
+        return refuse(kTakeOnInvalidAmount, QStringLiteral("edtrate"));
+    if (!takeOnAmount(e.days, amount))
+        return refuse(kTakeOnInvalidAmount, QStringLiteral("edtdays"));
+    int kids = 0;
+    if (!takeOnKids(e.kids, kids))
+        return refuse(kTakeOnNonNumeric, QStringLiteral("edtkids"));
+    return {};
+}
+
+bool saveTakeOn(const TakeOnEntry& entry, TakeOnCheck* refused)
+{
+    const TakeOnCheck check = checkTakeOn(entry);
+    if (refused)
+        *refused = check;
+    if (!check.ok) {
+        if (!check.message.isEmpty())
+            dialogs().message(check.message);
+        return false;
+    }
+    double salary = 0, rate = 0, days = 0;
+    int kids = 0;
+    takeOnAmount(entry.salary, salary);
+    takeOnAmount(entry.rate, rate);
+    takeOnAmount(entry.days, days);
+    takeOnKids(entry.kids, kids);
+
+    Context& c = ctx();
+    const QString flag87 = c.p7flag87, salgenread = c.salgenread;
+    QString failure;
+    try {
+        RunTransaction run;
+        writeTakeOn(entry, salary, rate, days, kids);
+        run.commit();
+    } catch (const WriteStopped&) {
+        failure = QStringLiteral("-");
+    } catch (const DbError& err) {
+        failure = err.message();
+    } catch (const ConversionError& err) {
+        failure = err.message();
+    } catch (const std::exception& err) {
+        failure = QString::fromUtf8(err.what());
+    }
+    if (!failure.isEmpty()) {
+        // Nothing of the save is kept: the flags in memory go back with the rows.
+        c.p7flag87 = flag87;
+        c.salgenread = salgenread;
+        if (failure != QLatin1String("-"))
+            dialogs().message(QStringLiteral("Employee Number ") + entry.number.trimmed()
+                              + QStringLiteral(" could not be saved: ") + failure);
+        c.m1number = entry.number;
+        if (refused)
+            *refused = {false, QString(), QString()};
+        return false;
+    }
+    c.m1number = entry.number;
+    a80readmaster();
+    c.changed = N;
+    c.regenflag = N;
+    return true;
+}
+
+bool removeTakeOnEmployee()
+{
+    Context& c = ctx();
+    if (c.accesslevel == QLatin1String("E")) {
+        dialogs().message(kEnquireOnly);
+        return false;
+    }
+    if (c.m1number.trimmed().isEmpty())
+        return false;
+    return m00removemaster();
+}
+
+} // namespace qv
