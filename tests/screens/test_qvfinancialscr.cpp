@@ -5,10 +5,12 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -459,6 +461,185 @@ TEST_F(FinancialScreen, RecipientsOfJointAccounts)
     EXPECT_EQ(master("M1PAYEENAME"), QStringLiteral("Chari"));
     EXPECT_EQ(master("M1PAYEEID"), QStringLiteral("63-123456-X-42"));
     EXPECT_EQ(master("M1PMETHOD"), QStringLiteral("Z"));
+    s->close();
+}
+
+TEST_F(FinancialScreen, EmployeeGridsDropDownAndNavigator)
+{
+    auto s = open();
+    auto* grid = widget<QTableWidget>(s.get(), "dbgmaster");
+    auto* idgrid = widget<QTableWidget>(s.get(), "dbgidmaster");
+    auto* names = cmb(s.get(), "dblpname");
+    auto* nav = widget<QWidget>(s.get(), "DBNav1");
+    for (QWidget* w : {static_cast<QWidget*>(grid), static_cast<QWidget*>(idgrid), static_cast<QWidget*>(names), nav})
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+    ASSERT_EQ(idgrid->rowCount(), 2);
+    EXPECT_EQ(idgrid->item(1, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(idgrid->item(1, 4)->text(), QStringLiteral("02-2"));
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(1), QStringLiteral("Banda"));
+    EXPECT_EQ(names->currentText(), QStringLiteral("Moyo"));   // the employee shown
+
+    auto navigate = [&](const char* which) {
+        widget<QPushButton>(s.get(), (QByteArray("DBNav1") + which).constData())->click();
+        return box(s.get(), "edtempno")->text();
+    };
+    // Each way of choosing shows the employee chosen and follows him in the drop-down.
+    s->dbgidmasterCellClick(1);
+    EXPECT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("2"));
+    EXPECT_EQ(names->currentText(), QStringLiteral("Banda"));
+    EXPECT_EQ(cmb(s.get(), "cmbpmethod")->currentText(), QStringLiteral("Cash"));
+    s->dblpnameClick(0);
+    EXPECT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(s.get(), "edtacno")->text(), QStringLiteral("1111"));
+    EXPECT_EQ(navigate("Last"), QStringLiteral("2"));
+    EXPECT_EQ(navigate("Next"), QStringLiteral("2"));   // no row after the last
+    EXPECT_EQ(navigate("First"), QStringLiteral("1"));
+    EXPECT_EQ(navigate("Next"), QStringLiteral("2"));
+    EXPECT_EQ(navigate("Prior"), QStringLiteral("1"));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+
+    // Leaving a changed employee by any of them asks the save question. No: nothing written.
+    type(box(s.get(), "edtacno"), QStringLiteral("5555"));
+    dialogs->answer(qv::Answer::No);
+    EXPECT_EQ(navigate("Next"), QStringLiteral("2"));
+    EXPECT_TRUE(dialogs->saw(qv::kSaveChangesQuestion));
+    EXPECT_EQ(master("M1ACNT"), QStringLiteral("1111"));
+    // Yes: saved before the drop-down's employee is shown.
+    dialogs->clear();
+    type(cmb(s.get(), "cmbblind"), QStringLiteral("Yes"));
+    dialogs->answer(qv::Answer::Yes);
+    s->dblpnameClick(0);
+    EXPECT_TRUE(dialogs->saw(qv::kSaveChangesQuestion));
+    EXPECT_EQ(master("M1BLIND", QStringLiteral("    2")), QStringLiteral("Y"));
+    EXPECT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("1"));
+    // A refused save keeps the employee and his edits: the grid pick does not go through.
+    dialogs->clear();
+    ctx().accesslevel = "E";
+    type(box(s.get(), "edtacno"), QStringLiteral("6666"));
+    dialogs->answer(qv::Answer::Yes);
+    s->dbgmasterCellClick(1);
+    EXPECT_TRUE(dialogs->saw(qv::kEnquireOnly));
+    EXPECT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("1"));
+    EXPECT_EQ(box(s.get(), "edtacno")->text(), QStringLiteral("6666"));
+    EXPECT_EQ(names->currentText(), QStringLiteral("Moyo"));
+    ctx().accesslevel = "Y";
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+TEST_F(FinancialScreen, OneEmployeeModeHasNoList)
+{
+    ctx().calledfrom = "T";
+    ctx().m1number = "    2";
+    auto s = open();
+    EXPECT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("2"));
+    for (const char* name : {"dbgmaster", "dbgidmaster", "dblpname", "DBNav1", "cmbsort", "cmbcurrent"})
+        EXPECT_TRUE(widget<QWidget>(s.get(), name)->isHidden()) << name;
+    s->close();
+}
+
+TEST_F(FinancialScreen, DropDownShowsBothNamesWhenTheCompanySaysSo)
+{
+    sql("update QVPARAM set P7FLAG98 = 'B', P7FLAG74 = 'Y' where P7COMP = 'ABC'");
+    sql("update QVMASTER set M1NICKNAME = 'Tee' where M1NUMBER = '    1'");
+    auto s = open();
+    auto* names = cmb(s.get(), "dblpname");
+    ASSERT_EQ(names->count(), 2);
+    EXPECT_EQ(names->itemText(0), QStringLiteral("Moyo Tee"));
+    EXPECT_EQ(names->itemText(1), QStringLiteral("Banda Tendai"));
+    EXPECT_TRUE(box(s.get(), "edtfirst")->isHidden());
+    s->close();
+}
+
+TEST_F(FinancialScreen, MultiUserReadsWhatOtherStationsWroteBeforeShowingAnEmployee)
+{
+    // Another station renames employee 2 while this screen shows employee 1.
+    auto otherStation = [&](const QString& first) {
+        qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+        other.setDatabaseName(qv::dm().ibquorin.databaseName());
+        other.open();
+        other.exec(QStringLiteral("update QVMASTER set M1FIRST = ? where M1COMP = 'ABC' and M1NUMBER = '    2'"), {first});
+        other.commit();
+        other.close();
+    };
+    struct Case {
+        const char* flag89;
+        const char* route;
+        const char* shown;   // the first name shown for employee 2
+    } cases[] = {{"Y", "next", "Rudo"},     {"Y", "navigator", "Rudo"}, {"Y", "grid", "Rudo"},
+                 {"Y", "dropdown", "Rudo"}, {"N", "next", "Tendai"}};   // single-user: the list as read
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.flag89) + " " + c.route);
+        sql("update QVMASTER set M1FIRST = 'Tendai' where M1NUMBER = '    2'");
+        ctx().p7flag89 = QString::fromLatin1(c.flag89);   // the station's multi-user switch
+        auto s = open();
+        ASSERT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("1"));
+        otherStation(QStringLiteral("Rudo"));
+        const QString route = QString::fromLatin1(c.route);
+        if (route == QLatin1String("next"))
+            s->btnnextClick();
+        else if (route == QLatin1String("navigator"))
+            widget<QPushButton>(s.get(), "DBNav1Next")->click();
+        else if (route == QLatin1String("grid"))
+            s->dbgmasterCellClick(1);
+        else
+            s->dblpnameClick(1);
+        EXPECT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("2"));
+        EXPECT_EQ(box(s.get(), "edtfirst")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(ctx().m1number, QStringLiteral("    2"));
+        EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+        s->close();
+        qv::dm().closeAll();
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+}
+
+TEST_F(FinancialScreen, MultiUserEmployeeRemovedElsewhereIsNotShown)
+{
+    ctx().p7flag89 = "Y";
+    auto s = open();
+    {
+        qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+        other.setDatabaseName(qv::dm().ibquorin.databaseName());
+        other.open();
+        other.exec(QStringLiteral("delete from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '    2'"));
+        other.commit();
+        other.close();
+    }
+    s->dbgmasterCellClick(1);   // the grid still lists him
+    EXPECT_TRUE(dialogs->saw(qv::kEmployeeNotFound + QStringLiteral(" 2")));
+    EXPECT_TRUE(box(s.get(), "edtempno")->text().isEmpty());
+    save(s.get());
+    EXPECT_TRUE(dialogs->saw(qv::kEnterEmployeeNumber));
+    EXPECT_EQ(value("select count(*) from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '    2'").toInt(), 0);
+    s->close();
+}
+
+TEST_F(FinancialScreen, BoxesTakeTheCompanysColours)
+{
+    sql("update QVPARAM set P7FLAG9 = 'F', P7FLAG29 = 'G' where P7COMP = 'ABC'");
+    auto s = open();
+    const QColor edit(0xFF, 0x00, 0xFF), back(0xC0, 0xDC, 0xC0);
+    auto focus = [](QWidget* w, QEvent::Type t) {
+        QFocusEvent e(t);
+        QApplication::sendEvent(w, &e);
+    };
+    auto* acno = box(s.get(), "edtacno");
+    auto* taxind = cmb(s.get(), "cmbtaxind")->lineEdit();
+    for (QLineEdit* e : {acno, taxind, box(s.get(), "edtbname")})
+        EXPECT_EQ(e->palette().color(QPalette::Base), back) << e->objectName().toStdString();
+    for (QLineEdit* e : {acno, taxind}) {
+        focus(e, QEvent::FocusIn);
+        EXPECT_EQ(e->palette().color(QPalette::Base), edit) << e->objectName().toStdString();
+        focus(e, QEvent::FocusOut);
+        EXPECT_EQ(e->palette().color(QPalette::Base), back) << e->objectName().toStdString();
+    }
+    // "Use US$ Bank Acnt" stays aqua.
+    auto* which = cmb(s.get(), "cmbwhichacnt");
+    focus(which->lineEdit(), QEvent::FocusIn);
+    EXPECT_TRUE(which->styleSheet().contains(QStringLiteral("aqua")));
+    EXPECT_NE(which->lineEdit()->palette().color(QPalette::Base), edit);
     s->close();
 }
 

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/screenregistry.h"
 
@@ -367,6 +368,77 @@ TEST_F(MedicalScreen, SaveQuestionRunsSaveChecksAndNeverDropsEdits)
     s->close();
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(stored("M1MEDAID"), QStringLiteral("CIM"));
+}
+
+TEST_F(MedicalScreen, MultiUserReadsWhatOtherStationsWroteBeforeShowingAnEmployee)
+{
+    // Another station changes employee 11's children while this screen shows employee 10.
+    auto otherStation = [&](const QString& statement) {
+        qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+        other.setDatabaseName(qv::dm().ibquorin.databaseName());
+        other.open();
+        other.exec(statement);
+        other.commit();
+        other.close();
+    };
+    struct Case {
+        const char* flag89;
+        const char* route;
+        const char* kids;   // children shown for employee 11
+    } cases[] = {{"Y", "next", "3"}, {"Y", "grid", "3"}, {"Y", "dropdown", "3"}, {"N", "next", "0"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.flag89) + " " + c.route);
+        sql("update QVMASTER set M1MKIDS = 0 where M1NUMBER = '   11'");
+        ctx().p7flag89 = QString::fromLatin1(c.flag89);   // the station's multi-user switch
+        ctx().m1number = "   10";
+        auto s = open();
+        ASSERT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   10"));
+        otherStation(QStringLiteral("update QVMASTER set M1MKIDS = 3 where M1COMP = 'ABC' and M1NUMBER = '   11'"));
+        const QString route = QString::fromLatin1(c.route);
+        if (route == QLatin1String("next"))
+            w<QPushButton>(s.get(), "btnnext")->click();
+        else if (route == QLatin1String("grid"))
+            s->dbgmasterCellClick(1);
+        else
+            combo(s.get(), "dblpname")->activated(1);
+        EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   11"));
+        EXPECT_EQ(edit(s.get(), "edtmkids")->text(), QString::fromLatin1(c.kids));
+        EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+        s->close();
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+
+    // Saving in multi-user mode writes and shows the employee again, read afresh.
+    ctx().p7flag89 = "Y";
+    ctx().m1number = "   10";
+    auto s = open();
+    type(edit(s.get(), "edtdeps"), QStringLiteral("2"));
+    w<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(stored("M1DEPS"), QStringLiteral("2"));
+    EXPECT_EQ(edit(s.get(), "edtdeps")->text(), QStringLiteral("2"));
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   10"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+    s->close();
+}
+
+TEST_F(MedicalScreen, MultiUserEmployeeRemovedElsewhereIsNotShown)
+{
+    ctx().p7flag89 = "Y";
+    auto s = open();
+    {
+        qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+        other.setDatabaseName(qv::dm().ibquorin.databaseName());
+        other.open();
+        other.exec(QStringLiteral("delete from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   11'"));
+        other.commit();
+        other.close();
+    }
+    s->dbgmasterCellClick(1);   // the grid still lists him
+    EXPECT_TRUE(dialogs->saw(qv::kEmployeeNotFound + QStringLiteral(" 11")));
+    EXPECT_TRUE(edit(s.get(), "edtempno")->text().isEmpty());
+    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+    s->close();
+    EXPECT_FALSE(s->isVisible());
 }
 
 TEST_F(MedicalScreen, NoSchemeCodeTakesTheCompanyDefaultAtOnce)

@@ -170,7 +170,7 @@ TEST_F(PersonalScreen, LoadChangeSaveReload)
     EXPECT_EQ(picker(s.get(), "dtpstartpension")->date(), QDate(2015, 2, 1));
     EXPECT_EQ(ctx().changed, QStringLiteral("N"));
 
-    type(edit(s.get(), "edtpensionno"), QStringLiteral("PEN-1234567890"));   // 15 characters
+    type(edit(s.get(), "edtpensionno"), QStringLiteral("PEN-12345678901"));   // 15 characters
     type(edit(s.get(), "edtspouseid"), QStringLiteral("63-1234567-X-42"));   // 15 characters
     type(edit(s.get(), "edtspouse"), QStringLiteral("Rudo Moyo"));
     type(edit(s.get(), "edtkids"), QStringLiteral("3"));
@@ -224,6 +224,71 @@ TEST_F(PersonalScreen, LoadChangeSaveReload)
     w<QPushButton>(s.get(), "btnupdate")->click();
     EXPECT_EQ(master("M1LVEFLAG", "    1"), QStringLiteral("H"));
     EXPECT_EQ(master("M1RETURNLVE", "    1"), QString());
+}
+
+TEST_F(PersonalScreen, PensionNumberIsStoredAsItsFirst12Characters)
+{
+    addEmployee("    1", "Moyo");
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"PEN-12345678901", "PEN-12345678"},   // 15 characters: the first 12
+                 {"ABCDEFGHIJKLM", "ABCDEFGHIJKL"},     // 13
+                 {"123456789012", "123456789012"},      // exactly 12
+                 {"NSSF 7", "NSSF 7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto s = openFor("    1");
+        type(edit(s.get(), "edtpensionno"), QString::fromLatin1(c.typed));
+        w<QPushButton>(s.get(), "btnupdate")->click();
+        EXPECT_FALSE(s->isVisible());
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+        EXPECT_EQ(master("M1PENSIONNO", "    1"), QString::fromLatin1(c.stored));
+        s = openFor("    1");
+        EXPECT_EQ(edit(s.get(), "edtpensionno")->text(), QString::fromLatin1(c.stored));
+        s->close();
+    }
+}
+
+TEST_F(PersonalScreen, MultiUserReadsWhatOtherStationsWroteBeforeShowingAnEmployee)
+{
+    addEmployee("    1", "Moyo");
+    addEmployee("    2", "Banda");
+    // Another station changes employee 2's pension number while this screen shows employee 1.
+    auto otherStation = [&](const QString& statement) {
+        qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+        other.setDatabaseName(qv::dm().ibquorin.databaseName());
+        other.open();
+        other.exec(statement);
+        other.commit();
+        other.close();
+    };
+    struct Case {
+        const char* flag89;
+        const char* route;
+        const char* shown;   // employee 2's pension number on screen
+    } cases[] = {{"Y", "next", "FRESH"}, {"Y", "grid", "FRESH"}, {"Y", "dropdown", "FRESH"}, {"N", "next", "P1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.flag89) + " " + c.route);
+        sql("update QVMASTER set M1PENSIONNO = 'P1' where M1NUMBER = '    2'");
+        ctx().p7flag89 = QString::fromLatin1(c.flag89);   // the station's multi-user switch
+        ctx().m1number = "    1";
+        auto s = openWalk();
+        ASSERT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("    1"));
+        otherStation(QStringLiteral("update QVMASTER set M1PENSIONNO = 'FRESH' where M1COMP = 'ABC' and M1NUMBER = '    2'"));
+        const QString route = QString::fromLatin1(c.route);
+        if (route == QLatin1String("next"))
+            w<QPushButton>(s.get(), "btnnext")->click();
+        else if (route == QLatin1String("grid"))
+            s->showEmployeeNumber(QStringLiteral("    2"));
+        else
+            combo(s.get(), "dblpname")->activated(combo(s.get(), "dblpname")->findData(QStringLiteral("    2")));
+        EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("    2"));
+        EXPECT_EQ(edit(s.get(), "edtpensionno")->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+        s->close();
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
 }
 
 TEST_F(PersonalScreen, EmptyCitizenshipFollowsTheCompanysCountry)

@@ -18,9 +18,11 @@
 #include "employees/employeenames.h"
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeerefresh.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -158,14 +160,43 @@ void Tqvfinancial::buildForm()
     outer->addLayout(top);
 
     auto* body = new QHBoxLayout;
-    dbgmaster = new QTableWidget(0, 4, this);
-    dbgmaster->setObjectName(QStringLiteral("dbgmaster"));
-    dbgmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
-                                          QStringLiteral("Surname")});
-    dbgmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgmaster->verticalHeader()->hide();
-    body->addWidget(dbgmaster, 1);
+    auto* listSide = new QVBoxLayout;
+    auto employeeGrid = [this](const char* name, bool withId) {
+        QStringList heads{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                          QStringLiteral("Surname")};
+        if (withId)
+            heads << QStringLiteral("ID Number");
+        auto* g = new QTableWidget(0, int(heads.size()), this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setHorizontalHeaderLabels(heads);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->verticalHeader()->hide();
+        g->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the "
+                                     "Employee Number on the grid"));
+        return g;
+    };
+    dbgmaster = employeeGrid("dbgmaster", false);
+    dbgidmaster = employeeGrid("dbgidmaster", true);
+    listSide->addWidget(dbgmaster, 1);
+    listSide->addWidget(dbgidmaster, 1);
+    DBNav1 = new QWidget(this);
+    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    {
+        auto* nav = new QHBoxLayout(DBNav1);
+        nav->setContentsMargins(0, 0, 0, 0);
+        for (const char* which : {"First", "Prior", "Next", "Last"}) {
+            auto* b = new QPushButton(QString::fromLatin1(which), DBNav1);
+            b->setObjectName(QStringLiteral("DBNav1") + QLatin1String(which));
+            b->setAutoDefault(false);
+            nav->addWidget(b);
+            const QString w = QString::fromLatin1(which);
+            connect(b, &QPushButton::clicked, this, [this, w] { DBNav1Click(w); });
+        }
+    }
+    listSide->addWidget(DBNav1);
+    body->addLayout(listSide, 1);
 
     auto* form = new QGridLayout;
     int row = 0;
@@ -183,7 +214,13 @@ void Tqvfinancial::buildForm()
 
     edtempno = edit("edtempno", 5);
     lblppt = label("lblppt", QString());
-    put(label("lblempno", QStringLiteral("Employee Number")), edtempno, lblppt);
+    // The employee drop-down: surnames keyed by employee number, shown in the menu modes.
+    dblpname = new QComboBox(this);
+    dblpname->setObjectName(QStringLiteral("dblpname"));
+    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
+    dblpname->setMaxVisibleItems(40);
+    dblpname->setVisible(false);
+    put(label("lblempno", QStringLiteral("Employee Number")), edtempno, lblppt, dblpname);
     lblfirst = label("lblfirst", QStringLiteral("First Name "));
     edtfirst = edit("edtfirst", 0, true);
     put(lblfirst, edtfirst);
@@ -405,6 +442,8 @@ void Tqvfinancial::buildForm()
     connect(imgf1, &QPushButton::clicked, this, &Tqvfinancial::imgf1Click);
     connect(edtempno, &QLineEdit::editingFinished, this, &Tqvfinancial::edtempnoExit);
     connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmasterCellClick(r); });
+    connect(dbgidmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgidmasterCellClick(r); });
+    connect(dblpname, &QComboBox::activated, this, &Tqvfinancial::dblpnameClick);
     connect(cmbcurrent->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbcurrentClick);
     connect(cmbcurrent, &QComboBox::activated, this, &Tqvfinancial::cmbcurrentClick);
     connect(cmbsort, &QComboBox::activated, this, &Tqvfinancial::cmbsortChange);
@@ -516,6 +555,32 @@ void Tqvfinancial::setBox(QLineEdit* box, const QString& text)
     remember(box);
 }
 
+void Tqvfinancial::enterColour(QWidget* box)
+{
+    if (box == cmbwhichacnt)
+        return;
+    if (auto* c = qobject_cast<QComboBox*>(box)) {
+        ComboBoxField f(c);
+        f.setBackground(ctx().editcolour);
+    } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
+        LineEditField f(e);
+        f.setBackground(ctx().editcolour);
+    }
+}
+
+void Tqvfinancial::backColour(QWidget* box)
+{
+    if (box == cmbwhichacnt)
+        return;
+    if (auto* c = qobject_cast<QComboBox*>(box)) {
+        ComboBoxField f(c);
+        f.setBackground(ctx().backcolour);
+    } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
+        LineEditField f(e);
+        f.setBackground(ctx().backcolour);
+    }
+}
+
 void Tqvfinancial::markChanged()
 {
     if (!loading_)
@@ -571,6 +636,14 @@ void Tqvfinancial::FormActivate()
         return;
     }
     Context& c = ctx();
+    shownOnce_ = false;
+    // The company's colours: every box in the background colour, the focused one in the edit
+    // colour; "Use US$ Bank Acnt" keeps its own aqua.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(e->parent()))
+            backColour(e);
+    for (QComboBox* b : findChildren<QComboBox*>())
+        backColour(b);
     n89savepmethods();
     {
         const QSignalBlocker block(cmbpmethod);
@@ -593,8 +666,11 @@ void Tqvfinancial::FormActivate()
     if (menuMode()) {
         {
             ComboBoxField sort(cmbsort);
-            n225startmsort(sort, nullptr, nullptr);
+            LookupComboField look(dblpname);
+            n225startmsort(sort, nullptr, &look);
         }
+        for (QWidget* w : std::initializer_list<QWidget*>{dblpname, dbgmaster, dbgidmaster, DBNav1})
+            w->setVisible(true);
         c.staffscope = QStringLiteral("C");
         c.screenstart = QStringLiteral("Y");
         g11startmaster();
@@ -609,7 +685,8 @@ void Tqvfinancial::FormActivate()
         if (c.foundflag == QLatin1String("Y"))
             loadCurrent();
     } else {
-        for (QWidget* w : std::initializer_list<QWidget*>{btnnext, btnprior, cmbcurrent, cmbsort, dbgmaster})
+        for (QWidget* w : std::initializer_list<QWidget*>{btnnext, btnprior, cmbcurrent, cmbsort, dbgmaster, dbgidmaster,
+                                                          DBNav1, dblpname})
             w->setVisible(false);
         edtempno->setReadOnly(true);
         lblfirst->setText(QStringLiteral("Fullname"));
@@ -623,18 +700,59 @@ void Tqvfinancial::FormActivate()
 void Tqvfinancial::fillEmployeeList()
 {
     const QSignalBlocker block(dbgmaster);
+    const QSignalBlocker blockId(dbgidmaster);
+    const QSignalBlocker blockName(dblpname);
     dbgmaster->setRowCount(0);
+    dbgidmaster->setRowCount(0);
+    dblpname->clear();
+    const Context& c = ctx();
+    // With both names in the drop-downs (p7flag98 "B") the surname is followed by the name the
+    // employee is known by.
+    const bool both = c.p7flag98 == QLatin1String("B");
     Table& t = dm().qvmastertbl.ensureOpen();
     const Table::Bookmark here = t.isEmpty() ? Table::Bookmark() : t.bookmark();
     for (t.first(); !t.eof(); t.next()) {
-        const int row = dbgmaster->rowCount();
-        dbgmaster->insertRow(row);
-        const char* cols[] = {"m1ppt", "m1number", "m1first", "m1name"};
-        for (int col = 0; col < 4; ++col)
-            dbgmaster->setItem(row, col, new QTableWidgetItem(t.field(cols[col]).asString().trimmed()));
+        const QString cols[] = {t.field("m1ppt").asString().trimmed(), t.field("m1number").asString(),
+                                t.field("m1first").asString().trimmed(), t.field("m1name").asString().trimmed(),
+                                t.field("m1idno").asString().trimmed()};
+        for (QTableWidget* g : {dbgmaster, dbgidmaster}) {
+            const int row = g->rowCount();
+            g->insertRow(row);
+            for (int col = 0; col < g->columnCount(); ++col)
+                g->setItem(row, col, new QTableWidgetItem(col == 1 ? cols[col].trimmed() : cols[col]));
+            g->item(row, 1)->setData(Qt::UserRole, cols[1]);
+        }
+        QString shown = cols[3];
+        if (both) {
+            const QString nick = t.field("m1nickname").asString().trimmed();
+            const QString known = c.p7flag74 == QLatin1String("Y") && !nick.isEmpty() ? nick : cols[2];
+            shown = (shown + QLatin1Char(' ') + known).trimmed();
+        }
+        dblpname->addItem(shown, cols[1]);
     }
     if (!here.isEmpty())
         t.gotoBookmark(here);
+}
+
+void Tqvfinancial::showInList()
+{
+    const QSignalBlocker block(dblpname);
+    const QString number = ctx().m1number;
+    dblpname->setCurrentIndex(dblpname->findData(number));
+    for (QTableWidget* g : {dbgmaster, dbgidmaster}) {
+        const QSignalBlocker blockGrid(g);
+        for (int row = 0; row < g->rowCount(); ++row)
+            if (g->item(row, 1) && g->item(row, 1)->data(Qt::UserRole).toString() == number) {
+                g->selectRow(row);
+                break;
+            }
+    }
+}
+
+bool Tqvfinancial::refreshShown()
+{
+    Tqvdtm& d = dm();
+    return refreshEmployeeForOtherStations({&d.qvdatestbl, &d.qvmoneytbl, &d.qvpersonaltbl});
 }
 
 bool Tqvfinancial::relocate()
@@ -650,6 +768,19 @@ void Tqvfinancial::loadCurrent()
 {
     Context& c = ctx();
     loading_ = true;
+    // In multi-user use every employee after the first is read afresh before his row is used.
+    Table& t = dm().qvmastertbl.ensureOpen();
+    if (shownOnce_ && !t.isEmpty()) {
+        c.m1number = t.field("m1number").asString();
+        if (!refreshShown()) {
+            // He is no longer on file: nothing is in hand until another employee is chosen.
+            clearBoxes();
+            haveEmployee_ = false;
+            loading_ = false;
+            c.changed = QStringLiteral("N");
+            return;
+        }
+    }
     e52masterfields();
     f71findnec();   // an employee whose council is not on file gets the company's
     relocate();
@@ -659,7 +790,10 @@ void Tqvfinancial::loadCurrent()
         loading_ = false;
         return;
     }
+    shownOnce_ = true;
     setBox(edtempno, c.m1number.trimmed());
+    if (menuMode())
+        showInList();
     lblppt->setText(c.m1ppt + QStringLiteral(" /"));
     if (menuMode()) {
         QString known = !c.m1nickname.trimmed().isEmpty() ? c.m1nickname
@@ -1586,6 +1720,9 @@ void Tqvfinancial::moveOn(const QString& direction)
     Context& c = ctx();
     if (!leaveEmployee())
         return;
+    // Multi-user: the list and the employee are read afresh before stepping.
+    if (haveEmployee_ && shownOnce_)
+        refreshShown();
     relocate();
     c.navdirection = direction;
     a11nextmaster();
@@ -1600,15 +1737,61 @@ void Tqvfinancial::moveOn(const QString& direction)
 void Tqvfinancial::btnnextClick() { moveOn(QStringLiteral("Y")); }
 void Tqvfinancial::btnpriorClick() { moveOn(QStringLiteral("N")); }
 
-void Tqvfinancial::dbgmasterCellClick(int row)
+void Tqvfinancial::showNumber(const QString& number)
 {
     Context& c = ctx();
-    const QString number = dbgmaster->item(row, 1) ? dbgmaster->item(row, 1)->text() : QString();
-    if (number.isEmpty() || !leaveEmployee())
+    if (number.trimmed().isEmpty())
         return;
-    c.m1number = a24rspacejustify(number, 5);
+    if (!leaveEmployee()) {
+        showInList();   // the employee in hand stays, with his edits
+        return;
+    }
+    c.m1number = a24rspacejustify(number.trimmed(), 5);
     if (relocate())
         loadCurrent();
+}
+
+void Tqvfinancial::dbgmasterCellClick(int row)
+{
+    QTableWidgetItem* item = dbgmaster->item(row, 1);
+    showNumber(item ? item->data(Qt::UserRole).toString() : QString());
+}
+
+void Tqvfinancial::dbgidmasterCellClick(int row)
+{
+    QTableWidgetItem* item = dbgidmaster->item(row, 1);
+    showNumber(item ? item->data(Qt::UserRole).toString() : QString());
+}
+
+void Tqvfinancial::dblpnameClick(int index)
+{
+    if (index < 0)
+        return;
+    showNumber(dblpname->itemData(index).toString());
+}
+
+void Tqvfinancial::DBNav1Click(const QString& which)
+{
+    Context& c = ctx();
+    if (!leaveEmployee())
+        return;
+    Table& t = dm().qvmastertbl.ensureOpen();
+    if (haveEmployee_)
+        relocate();
+    if (which == QLatin1String("First"))
+        t.first();
+    else if (which == QLatin1String("Last"))
+        t.last();
+    else if (which == QLatin1String("Next"))
+        t.next();
+    else
+        t.prior();
+    if (t.isEmpty())
+        return;
+    if (t.eof())
+        t.last();
+    c.m1number = t.field("m1number").asString();
+    loadCurrent();
 }
 
 void Tqvfinancial::edtempnoExit()
@@ -1658,10 +1841,23 @@ void Tqvfinancial::cmbsortChange()
     if (!differs(cmbsort))
         return;
     ComboBoxField sort(cmbsort);
-    n232chgorder(sort, nullptr);
+    LookupComboField look(dblpname);
+    n232chgorder(sort, &look);
     remember(cmbsort);
     fillEmployeeList();
     relocate();
+    showInList();
+}
+
+void Tqvfinancial::cmbsortDblClick()
+{
+    ComboBoxField sort(cmbsort);
+    LookupComboField look(dblpname);
+    n233dblorder(sort, &look);
+    remember(cmbsort);
+    fillEmployeeList();
+    relocate();
+    showInList();
 }
 
 void Tqvfinancial::imgf1Click()
@@ -1759,8 +1955,10 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::FocusIn) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;
-            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
+            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)) {
                 remember(box);
+                enterColour(box);
+            }
             if (box == edtmasterman)
                 edtmastermanEnter();
             else if (box == edtbank || box == edtbname)
@@ -1771,6 +1969,12 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
                 edtnecEnter();
             else if (box == edtdept || box == edtddesc)
                 edtdeptEnter();
+        }
+    } else if (e->type() == QEvent::FocusOut) {
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;
+            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
+                backColour(box);
         }
     } else if (e->type() == QEvent::MouseButtonPress) {
         if (watched == edtnstbank || watched == edtnstbname)
@@ -1795,6 +1999,8 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
             cmbhasmasterDblClick();
         else if (box == cmbearly)
             cmbearlyDblClick();
+        else if (box == cmbsort)
+            cmbsortDblClick();
         else if (auto* c = qobject_cast<QComboBox*>(box); c && c != cmbcurrent && c != cmbsort && c != cmbatype)
             yesNoDblClick(c);
         else

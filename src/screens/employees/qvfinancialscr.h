@@ -36,8 +36,13 @@ public:
     void imgf1Click();
     void edtempnoExit();
     void dbgmasterCellClick(int row);
+    void dbgidmasterCellClick(int row);
+    void dblpnameClick(int index);
+    // The navigator: "First", "Prior", "Next" or "Last".
+    void DBNav1Click(const QString& which);
     void cmbcurrentClick();
     void cmbsortChange();
+    void cmbsortDblClick();
 
     // payment (account sets: 1 main, 2 US$, 3 alternative)
     void cmbpmethodChange();
@@ -87,6 +92,9 @@ private:
     bool menuMode() const;
     bool bankMode() const;
     void fillEmployeeList();
+    void showInList();                  // the employee in hand selected in the grids and the drop-down
+    void showNumber(const QString& number);   // grid or drop-down pick: save question, then load
+    bool refreshShown();                // multi-user: what other stations wrote, read afresh
     void loadCurrent();                 // the employee on which qvmastertbl stands
     bool relocate();                    // tables reopened and qvmastertbl on m1number again
     void loadPayment();
@@ -116,6 +124,8 @@ private:
     bool differs(QWidget* box) const;   // the text differs from the entry text
     QString boxText(QWidget* box) const;
     void markChanged();
+    void enterColour(QWidget* box);     // the company's edit colour while a box has the focus
+    void backColour(QWidget* box);      // the company's background colour
     QString pmCode() const;
     QString nstPmCode() const;
     bool isYes(const QComboBox* box) const;
@@ -123,8 +133,9 @@ private:
 
     QLineEdit *edtcompany, *edtcompanyname, *edtempno, *edtfirst, *edtstart, *edtenddate;
     QLabel *lblfirst, *lblppt, *lblenddate;
-    QComboBox *cmbcurrent, *cmbsort;
-    QTableWidget* dbgmaster;
+    QComboBox *cmbcurrent, *cmbsort, *dblpname;
+    QTableWidget *dbgmaster, *dbgidmaster;
+    QWidget* DBNav1;
 
     QComboBox *cmbpmethod, *cmbatype, *cmbnstpmethod, *cmbwhichacnt;
     QLineEdit *edtbank, *edtbname, *edtbranch, *edtbrname, *edtacno;
@@ -157,6 +168,7 @@ private:
     QString enterflag_ = QStringLiteral("N");
     int set_ = 1;                       // account set of the open bank or branch picker
     bool haveEmployee_ = false;
+    bool shownOnce_ = false;            // an employee has been shown since the screen opened
     bool activated_ = false;
     bool closing_ = false;
     bool loading_ = false;

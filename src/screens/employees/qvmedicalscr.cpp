@@ -23,6 +23,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeerefresh.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -387,8 +388,7 @@ void Tqvmedical::buildScreen()
         const QString number = dblpname->itemData(index).toString();
         if (number == ctx().m1number || !savePrompt()) return;
         ctx().m1number = number;
-        e51locatemaster();
-        if (ctx().foundflag == kY) showEmployee();
+        if (locateCurrent()) showEmployee();
     });
 
     // Deduction combo: the combos applied again.
@@ -463,6 +463,7 @@ void Tqvmedical::FormActivate()
 {
     Context& c = ctx();
     a003startup();
+    recordShown_ = true;
     oneEmployee_ = c.calledfrom == QLatin1String("T");
     Tqvdtm& d = dm();
     d.qvmschemetbl.setFiltered(false);
@@ -595,9 +596,25 @@ void Tqvmedical::clearEmployee()
     workContributions();
 }
 
+bool Tqvmedical::refreshShown()
+{
+    Tqvdtm& d = dm();
+    return refreshEmployeeForOtherStations({&d.qvmoneytbl, &d.qvmedaidtbl, &d.qvmschemetbl, &d.qvdatestbl});
+}
+
 void Tqvmedical::showEmployee()
 {
     Context& c = ctx();
+    // In multi-user use every employee after the first is read afresh before his row is used.
+    if (!recordShown_ && !dm().qvmastertbl.ensureOpen().isEmpty()) {
+        c.m1number = dm().qvmastertbl.field("m1number").asString();
+        if (!refreshShown()) {
+            clearEmployee();
+            c.changed = kN;
+            return;
+        }
+    }
+    recordShown_ = false;
     e52masterfields();
     Table& m = dm().qvmastertbl;
     loading_ = true;
@@ -1010,6 +1027,11 @@ void Tqvmedical::move(bool next)
     Context& c = ctx();
     if (!savePrompt())
         return;
+    // Multi-user: the list and the employee are read afresh before stepping.
+    if (employeeShown_ && !recordShown_) {
+        c.m1number = shownNumber_;
+        refreshShown();
+    }
     if (!locateCurrent())
         return;
     c.navdirection = next ? kY : kN;

@@ -107,6 +107,8 @@ private:
     void FormActivate();
     // Reads and shows the employee on which QVMASTER stands.
     void showEmployee();
+    // Multi-user use: what other stations wrote, read afresh (false: the employee is gone).
+    bool refreshShown();
     void clearEmployee();
     void applyCombos();
     void recordVisibility();
@@ -148,6 +150,7 @@ private:
     bool loading_ = false;
     bool closing_ = false;
     bool employeeShown_ = false;
+    bool recordShown_ = true;   // "Y" from activation until the first employee has been shown
     QString shownNumber_;
     QString paymedaid_ = QStringLiteral("N");
     QString mednst_;

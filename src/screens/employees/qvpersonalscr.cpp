@@ -35,6 +35,7 @@
 #include "screens/common/sortorders.h"
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeerefresh.h"
 #include "screens/employees/personalrules.h"
 
 #include <QApplication>
@@ -808,8 +809,13 @@ void Tqvpersonal::navigate(const QString& direction)
     Context& c = ctx();
     if (!asktosave())
         return;
+    // Stand on the employee shown before stepping; in multi-user use the list is read afresh first.
+    if (!shownNumber_.isEmpty() && !recordShown_) {
+        Tqvdtm& d = dm();
+        c.m1number = shownNumber_;
+        refreshEmployeeForOtherStations({&d.qvdatestbl, &d.qvpersonaltbl, &d.qvppttbl, &d.qvidnumbertbl});
+    }
     Table& m = dm().qvmastertbl.ensureOpen();
-    // Stand on the employee shown before stepping.
     if (!shownNumber_.isEmpty())
         m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, shownNumber_}, Locate::CaseInsensitive);
     c.navdirection = direction;
@@ -853,8 +859,8 @@ void Tqvpersonal::showEmployeeNumber(const QString& number)
     if (number.isEmpty() || !asktosave())
         return;
     c.m1number = number;
-    e51locatemaster();
-    if (c.foundflag == Y)
+    // showEmployee reads his row (afresh in multi-user use).
+    if (dm().qvmastertbl.ensureOpen().locate(QStringLiteral("m1comp;m1number"), {c.c2comp, number}, Locate::CaseInsensitive))
         showEmployee();
 }
 
@@ -864,15 +870,20 @@ void Tqvpersonal::showEmployee()
 {
     Context& c = ctx();
     loading_ = true;
-    e52masterfields();
-    if (c.p7flag89 == Y && !recordShown_) {
-        const QString number = c.m1number;
-        n00commit();
-        c.m1number = number;
-        a80readmaster();
-        dm().qvmastertbl.ensureOpen().locate(QStringLiteral("m1comp;m1number"), {c.c2comp, number},
-                                             Locate::CaseInsensitive);
+    // In multi-user use every employee after the first is read afresh before his row is used.
+    if (!recordShown_ && !dm().qvmastertbl.ensureOpen().isEmpty()) {
+        Tqvdtm& d = dm();
+        c.m1number = d.qvmastertbl.field("m1number").asString();
+        if (!refreshEmployeeForOtherStations({&d.qvdatestbl, &d.qvpersonaltbl, &d.qvppttbl, &d.qvidnumbertbl})) {
+            // Another station removed him: the employee on screen stays.
+            c.m1number = shownNumber_;
+            if (!shownNumber_.isEmpty())
+                d.qvmastertbl.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, shownNumber_}, Locate::CaseInsensitive);
+            loading_ = false;
+            return;
+        }
     }
+    e52masterfields();
     recordShown_ = false;
     shownNumber_ = c.m1number;
     e("edtempno")->setText(c.m1number);
