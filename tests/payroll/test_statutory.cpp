@@ -180,6 +180,45 @@ TEST_F(Statutory, MiningEmployerAdditionCountedOncePerEmployee)
     EXPECT_DOUBLE_EQ(double(payrun().extrafundtotal), 22.00);
 }
 
+TEST_F(Statutory, NssaAndPensionStepOfAMiningEmployee)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    c.p7sector = QStringLiteral("Min");
+    c.m1salary = 1000;
+    c.m1nssafl = N;               // no NSSA for this employee
+    c.c2autopension = Y;
+    c.m1penfl = Y;
+    c.q1flag72 = Y;
+    c.c2pense = 5;
+    c.c2pensc = 7.5;
+    c.dednusd[90] = N;
+    c.zwgonly = true;
+    c.empage = 40;
+    c.taxcurrency = QStringLiteral("Z");
+    c.q1flag94 = Y;
+    c.c3crossrate = 26.5;
+    e.penscheme = QStringLiteral("Y");
+    e.penbase = 1000;
+    nssaandpension();
+    EXPECT_DOUBLE_EQ(double(e.m2nssae), 0);
+    EXPECT_DOUBLE_EQ(double(e.m2pensione), 50);
+    EXPECT_DOUBLE_EQ(double(e.m2pensionc), 75);
+    EXPECT_DOUBLE_EQ(double(payrun().extrafundtotal), 22.00);
+    EXPECT_DOUBLE_EQ(double(e.p2extrapension), 600);         // 50 x 12 periods
+    EXPECT_DOUBLE_EQ(double(e.pencapperiod), 11925);         // 2025, ZWG tax: 450 at the cross rate
+    EXPECT_DOUBLE_EQ(double(e.pendedzwg), 50);               // under the cap
+    EXPECT_EQ(e.nssapenflag, N);
+    // A tiny cap of the period limits the ZWG deductible inside the step.
+    c.taxcurrency = QStringLiteral("U");
+    e.penbase = 20000;
+    nssaandpension();
+    EXPECT_DOUBLE_EQ(double(e.m2pensione), 1000);
+    EXPECT_DOUBLE_EQ(double(e.pencapperiod), 450);
+    EXPECT_DOUBLE_EQ(double(e.pendedzwg), 450);
+    EXPECT_DOUBLE_EQ(double(payrun().extrafundtotal), 22.00);   // the same employee: not added again
+}
+
 TEST_F(Statutory, PensionForecastMonthlyAndWeekly)
 {
     Context& c = ctx();

@@ -7,6 +7,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
+#include "payroll/paysteps.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -245,6 +246,23 @@ TEST_F(YtdReads, AllowancesIntoTheYearTotals)
     EXPECT_NEAR(double(e.p2ytdzincome), 2000 + 200 + 1000.01 + 12, 1e-9);
     EXPECT_DOUBLE_EQ(double(e.bonusper[3]), 12);
     EXPECT_DOUBLE_EQ(double(e.storedbonusper[3]), 300);
+}
+
+TEST_F(YtdReads, StepReadsTheYearsAllowancesAfreshForEachEmployee)
+{
+    installPayStep(QStringLiteral("readytdamounts"), readytdamounts);
+    addYtdAllow(1, 1, 0, 1000);
+    insertRow(QStringLiteral("QVYTDALLOW"), {{"Y1COMP", "ABC"}, {"Y1NUMBER", "00002"}, {"Y1YEAR", 2024}, {"Y1PERIOD", 1},
+                                             {"Y1SEQ", 1}, {"Y1ALLOW", 0}, {"Y1AMT", 250.0}});
+    insertRow(QStringLiteral("QVYTDALLOW"), {{"Y1COMP", "XYZ"}, {"Y1NUMBER", "00001"}, {"Y1YEAR", 2024}, {"Y1PERIOD", 1},
+                                             {"Y1SEQ", 1}, {"Y1ALLOW", 0}, {"Y1AMT", 9999.0}});
+    commit();
+    paystep::readytdamounts();
+    EXPECT_DOUBLE_EQ(double(payemp().ytdsalary), 1000);   // not the other company's row
+    ctx().m1number = QStringLiteral("00002");
+    paystep::readytdamounts();
+    EXPECT_DOUBLE_EQ(double(payemp().ytdsalary), 250);
+    installPayStep(QStringLiteral("readytdamounts"), {});
 }
 
 TEST_F(YtdReads, RowOfAnAllUsdPeriodIsUsdAndEmptyYearIsZero)
