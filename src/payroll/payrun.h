@@ -81,6 +81,11 @@ struct PayRun {
 
     // ---- PAYE of the run ----------------------------------------------------------------------
     long double usdpayetotal = 0;              // US$ PAYE of the employees settled so far
+
+    // ---- money record and statutory deductions: run totals ----------------------------------------
+    long double extrafundtotal = 0;
+    // Employees on leave paid in advance, by pay-point index (entry pptcount + 1: the company row).
+    std::array<int, 202> pptoleave{};
 };
 
 struct PayEmployee {
@@ -320,6 +325,59 @@ struct PayEmployee {
     long double usdotherdedns = 0, zwgotherdedns = 0, usdgross = 0, zwggross = 0, zwgearnings = 0;
     long double usdnet = 0, zwgnet = 0, zwgnettran = 0, usddedntotal = 0, zwgdedntotal = 0;
     long double m2nstnegall = 0;                        // US$ negative pay (m2negall: above)
+
+    // ---- money record, year-to-date amounts, income forecast and statutory deductions ---------
+    // The money record as the run takes it (moneyrecord.h); pension, NSSA, NEC and union amounts
+    // taken as entered go to the registers above (m2pensione ..., m2nssae ..., m2nece ..., m2union).
+    long double m2taxable = 0;
+    long double m2roundbf = 0, m2uroundbf = 0;
+    long double roundcarried = 0;              // the rounding carried into the run
+    long double m2lvebf = 0, m2lvedue = 0, m2lvetaken = 0, leavevalue = 0;
+    int m2lveperiods = 0, periodsnow = 1;
+    long double medaidemp = 0, medaidcomp = 0, medaidall = 0;   // the medical-aid totals of the period
+    long double pensioncontrib = 0, taxablededns = 0;          // taxable-deduction total (taxabledeductions)
+    long double pencapperiod = 0;                               // deductible pension cap per period
+    // Year-to-date allowances (ytdforecast.h)
+    long double ytdsalary = 0, ytdallows = 0, p2nontaxable = 0, p2ytdnincome = 0, p2ytdzincome = 0;
+    long double ytdbonus = 0, ytdusdbonus = 0, ytdzwgbonusper = 0, ytdusdbonusper = 0;
+    long double ytdseverance = 0, ytdtypee = 0, ytdrounding = 0;
+    long double p2ytdzregallow = 0, p2ytduregallow = 0;
+    long double twousd = 0, twozwg = 0, twousdwork = 0, twozwgwork = 0;   // two-currency totals and working copies
+    long double ytdallowsread = 0, nincomeread = 0, zincomeread = 0;       // as read, before the bonus comes off
+    static constexpr int kBonusPeriods = 101;
+    std::array<long double, kBonusPeriods> bonusper{}, usdbonusper{}, storedbonusper{};
+    long double taxfreebonus = 0, bonuslimit2 = 0, zwgbonuslimit = 0, usdbonuslimit = 0;
+    long double p2usdbonus = 0;
+    // Year-to-date deductions
+    long double ytddednround = 0, ytdnecread = 0, ytdshorttime = 0, p2ytdmedaid = 0;
+    long double p2zytdpaye = 0, p2nytdpaye = 0, ytdpayezwgstored = 0;
+    long double zytdpension = 0, uytdpension = 0, zytdnec = 0, uytdnec = 0, zytdmedaid = 0, uytdmedaid = 0;
+    std::array<long double, 13> monthmedaid{};   // medical aid of each calendar month of the year to date
+    // ZIMRA differences
+    long double usdpayeadjust = 0, zwgconvdiff = 0, zwgpayeadjust = 0;
+    // Tax-free bonus and its sharing between the currencies
+    long double p2pcentxbonus = 0, p2otherxbonus = 0, otherxbonusamt = 0, otherxbonuspcent = 0;
+    long double zwgtaxfreeper = 0, usdtaxfreeper = 0;           // tax-free bonus of the period
+    long double usdexempt = 0, zwgexempt = 0, p2ctaxfreeb = 0, p2ytbonus = 0, p2ctbonus = 0;
+    long double p2taxablebonus = 0, p2utaxablebonus = 0, p2ztaxablebonus = 0;
+    // Forecast of the year
+    long double p2ytdgross = 0, regularmonthly = 0;
+    long double periodrounding = 0, usdperiodrounding = 0, deductionallowance = 0, usddeductionallowance = 0;
+    long double usdbasic = 0, zwgbasic = 0, forecastbasic = 0, p2taxableyear = 0;
+    // Statutory deductions and credits (statutory.h)
+    long double penlines = 0;                   // the period's deduction lines of the pension kinds
+    long double othernece = 0;                  // NEC of another council
+    QString finalpayday = QStringLiteral("N");  // the employee's final pay day
+    QString nssapenflag = QStringLiteral("N");  // "Y" while the NSSA-and-pension step runs
+    long double periodsforecast = 0, pendedzwg = 0, pendedusd = 0, pencapyear = 0;
+    long double p2pension = 0, penforecastzwg = 0, penforecastusd = 0;
+    long double penusdshare = 0, penzwgshare = 0, minefund = 0;
+    long double p2ucpencred = 0, p2zcpencred = 0;
+    long double p2nec = 0, p2extranec = 0, usdnecforecast = 0, usdunionforecast = 0;
+    long double yearmedaid = 0, p2medaid = 0, p2extramedaid = 0, p2expmedaid = 0, medcreditbase = 0;
+    long double p2medaidcredit = 0, p2ymedaidcredit = 0;
+    long double p2taxcredits = 0, p2ytaxcredits = 0, credittotal = 0;
+    long double p2mcredaids = 0, p2ycredaids = 0;
 };
 
 PayRun& payrun();

@@ -1,0 +1,302 @@
+#include "payroll/statutory.h"
+
+#include "codes/councils.h"
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "payroll/moneyrecord.h"
+#include "payroll/neclevy.h"
+#include "payroll/nssa.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/pensionlevy.h"
+#include "payroll/ytdtotals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+bool year2020to2025() { return ctx().c2taxyear >= 2020 && ctx().c2taxyear <= 2025; }
+long double crossrate() { return ctx().c3crossrate; }
+bool twoCurrency() { return ctx().bothmode || ctx().pcentmode; }
+bool modeEorSplit() { return is(ctx().p7flag122, "E") || ctx().pcentmode; }
+int paymonth() { return shortTextToDate(ctx().c2paydate).month(); }
+// Months left in the tax year, the pay date's month included.
+int monthsleft()
+{
+    const int m = paymonth();
+    return m >= 1 && m <= 12 ? 13 - m : 1;
+}
+int periodsleft() { return paygen().pptsfordays; }
+bool finalfds() { return !ctx().c3finalfds.trimmed().isEmpty() && !is(ctx().c3finalfds, "N"); }
+
+// The ZWG deductible pension of the period: NSSA, first and second fund and the pension lines.
+long double zwgdeductible(long double lines)
+{
+    const PayEmployee& e = payemp();
+    return e.m2nssae + e.m2pensione + e.pension2e + lines;
+}
+
+} // namespace
+
+long double periodstoforecast()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    long double periods = 0;
+    if (g.otherjobflag == QLatin1String("Y") && g.forecastpay != QLatin1String("Y"))
+        periods = c.c2pdaysleft;
+    else
+        periods = c.periodsinyear > 0 ? c.periodsinyear : g.freqfactor;
+    return periods < 0 ? 1 : periods;
+}
+
+long double monthmedcredit(long double monthtotal) { return std::trunc(monthtotal / 2.0L); }
+
+void nssaandpension()
+{
+    PayEmployee& e = payemp();
+    d185calcnssa();
+    d191pension();
+    minefund();
+    pensionforecast();
+    e.nssapenflag = QStringLiteral("Y");
+    pensioncap();
+    e.nssapenflag = QStringLiteral("N");
+}
+
+void minefund()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    const long double before = e.minefund;
+    e.minefund = 0;
+    if (is(c.p7sector, "Min") && e.m2pensionc != 0)
+        e.minefund = b10cents(0.022L * (long double)c.m1salary);
+    // A second pass for the same employee replaces his share instead of adding it again.
+    payrun().extrafundtotal += e.minefund - before;
+}
+
+void pensionforecast()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    long double lines = e.penlines;
+    if (year2020to2025() && crossrate() > 0 && is(c.q1flag57, "N") && is(c.p7flag122, "E") && e.zwgearn == QLatin1String("Y"))
+        lines = b10cents(lines / crossrate());
+    e.pendedzwg = zwgdeductible(lines);
+    e.pendedusd = e.m2penue + e.m2nssaue;
+    e.p2extrapension = 0;
+    if (finalfds())
+        return;
+    long double periods = periodstoforecast();
+    e.periodsforecast = periods;
+    const long double zwgpart = e.m2pensione + e.m2nssae + lines;
+    const long double usdpart = e.m2penue + e.m2nssaue;
+    e.penforecastzwg = e.penforecastusd = 0;
+    if (c.usdmode && is(c.p7flag122, "A")) {
+        e.penforecastusd = zwgpart * periods;
+    } else if (modeEorSplit()) {
+        e.p2pension = zwgpart + usdpart;
+        e.penforecastzwg = zwgpart * periods;
+        e.penforecastusd = usdpart * periods;
+    } else {
+        e.penforecastzwg = zwgpart * periods;
+    }
+    const bool finalday = e.finalpayday == QLatin1String("Y");
+    if (is(c.c2paid, "M") || is(c.c2f2, "N") || finalday) {
+        e.p2pension = zwgpart + usdpart;
+        e.p2extrapension = finalday ? e.p2pension : e.p2pension * periods;
+    } else {
+        e.p2pension = e.m2nssae + e.m2penue + e.m2nssaue;
+        e.p2extrapension = periods * e.m2nssae + monthsleft() * e.m2pensione + periods * lines;
+    }
+    if (e.periodsnow > 1 && periodsleft() == 1 && paygen().forecastpay == QLatin1String("Y"))
+        e.p2extrapension *= e.periodsnow;
+}
+
+void pensioncap()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    const bool instep = e.nssapenflag == QLatin1String("Y");
+    long double cap = 0;
+    if (instep) {
+        setpensioncap();
+        cap = e.pencapperiod;
+    } else {
+        cap = e.pencapperiod * c.yearupdates;
+    }
+    e.pencapyear = cap;
+    if (is(c.q1flag94, "Y")) {
+        if (modeEorSplit()) {
+            const long double zwg = crossrate() > 0 ? b10cents(e.pendedzwg / crossrate()) : e.pendedzwg;
+            const long double usd = e.m2penue + e.m2nssaue;
+            const long double total = zwg + usd;
+            e.penusdshare = usd;
+            e.penzwgshare = zwg;
+            if (total > cap) {   // total above a cap that is not negative: never 0 here
+                e.penusdshare = b10cents(cap / total * usd);
+                e.penzwgshare = cap - e.penusdshare;
+            }
+        } else if (!instep) {
+            e.p2ytdpension = std::min(e.p2ytdpension, cap);
+        } else {
+            e.pendedzwg = std::min(e.pendedzwg, cap);
+        }
+    } else if (e.p2nstpendedn > 0) {
+        e.p2nstpendedn = std::min(e.p2nstpendedn, cap);
+    }
+}
+
+void pensioncredits()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    e.p2ucpencred = e.m2nssaue + e.m2penue + e.m2usdnece + e.m2usdunion + e.m2uunionb;
+    e.p2zcpencred = e.m2nece + e.othernece + e.m2nssae + e.m2union + e.m2pensione + e.pension2e + e.penlines;
+    if (c.usdmode && !is(c.p7flag122, "A")) {
+        e.p2zconvpencred = e.m2nece + e.othernece + e.pendedzwg + e.m2union + e.m2zunionb;
+    } else if (c.zwgonly || is(c.p7flag122, "N")) {
+        long double zwg = e.p2zcpencred;
+        if (twoCurrency() && crossrate() > 0)
+            zwg = b10cents(zwg / crossrate());
+        e.p2zconvpencred = e.p2ucpencred + zwg;
+    } else {
+        e.p2zconvpencred = e.m2nece + e.othernece + e.pendedzwg + e.m2union;
+    }
+}
+
+void necstep()
+{
+    f71findnec();
+    f65necdedn();
+}
+
+void subsandnec()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    e129subs();
+    e.p2nec = e.p2extranec = 0;
+    e.usdnecforecast = e.usdunionforecast = 0;
+    const bool monthly = is(c.c2paid, "M");
+    const bool monthend = is(c.c2monthend, "Y");
+    const bool neccounts = is(c.c2f3, "N") || monthend || monthly;
+    const bool unioncounts = is(c.c2f4, "N") || monthend || monthly;
+    const long double nece = neccounts ? e.m2nece + e.othernece : 0;
+    const long double usdnece = neccounts ? e.m2usdnece : 0;
+    const long double unions = unioncounts ? e.m2union + e.m2zunionb : 0;
+    const long double usdunions = unioncounts ? e.m2usdunion + e.m2uunionb : 0;
+    e.p2nec = nece + unions;
+    if (twoCurrency() && year2020to2025()) {
+        long double usd = usdnece + usdunions;
+        if (g.paycurrency != QLatin1String("U") && crossrate() > 0)
+            usd = b10cents(usd * crossrate());
+        e.p2nec += usd;
+    }
+    const long double periods = periodstoforecast();
+    if (periodsleft() > 0 && !finalfds()) {
+        if (c.anyusd || c.usdmode || twoCurrency()) {
+            e.usdnecforecast = usdnece * periods;
+            e.usdunionforecast = usdunions * periods;
+        }
+        e.p2extranec = e.finalpayday == QLatin1String("Y") ? e.p2nec : e.p2nec * periods;
+    }
+    // The year's NEC as read from the year-to-date deductions, with this period's subscriptions.
+    e.p2ytdnec = e.ytdnecread + payrun().substhis;
+    if (e.periodsnow >= 2 && periodsleft() == 1 && g.forecastpay != QLatin1String("Y"))
+        e.p2extranec *= e.periodsnow;
+    e.p2expnec = g.forecastpay == QLatin1String("Y") ? e.p2extranec : e.p2extranec + e.p2ytdnec;
+}
+
+void funeral()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    const QString empflag = paygen().m1deductfun.trimmed();
+    if (is(c.p7autofun, "Z") || empflag == QLatin1String("N")) {
+        e.m2fune = e.m2func = 0;
+        return;
+    }
+    if (is(c.p7autofun, "Y") && empflag == QLatin1String("Y")) {
+        const long double net = c.netsal;
+        e.m2fune = b10cents(roundEven(net * (long double)c.p7fune) / 100.0L);
+        e.m2func = b10cents(roundEven(net * (long double)c.p7func) / 100.0L);
+    }
+}
+
+void medicalaidforecast()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    long double emp = c.m2medaide;
+    long double deps = c.m2medaiddep;
+    const long double usdemp = c.m2nstmedaide;
+    const long double usddeps = c.m2umedaiddep;
+    e.yearmedaid = e.p2ytdmedaid + emp + usdemp;
+    if (year2020to2025() && crossrate() > 0 && (c.anyusd || twoCurrency()) && e.zwgearn != QLatin1String("Y")
+        && g.paycurrency == QLatin1String("U")) {
+        emp = b10cents(emp / crossrate());
+        deps = b10cents(deps / crossrate());
+    }
+    e.p2medaid = emp + usdemp + deps + usddeps;
+    e.medcreditbase = emp + usdemp;
+
+    const long double left = periodsleft();
+    e.p2extramedaid = 0;
+    if (left > 0 && g.forecastpay == QLatin1String("N") && e.medcreditbase >= 0) {
+        long double count = left;
+        if (e.finalpayday == QLatin1String("Y") && is(c.c2paid, "M") && is(c.c2monthend, "Y"))
+            count = is(c.c2f5, "N") ? monthsleft() : left;
+        e.p2extramedaid = count * e.p2medaid;
+    }
+    if (g.forecastpay == QLatin1String("Y"))
+        e.p2expmedaid = periodstoforecast() * e.p2medaid;
+    else
+        e.p2expmedaid = e.yearmedaid + e.p2extramedaid;
+
+    medicalaidcredit();
+
+    e.p2taxcredits = (long double)e.agenowcredit + e.blindnowcredit + e.disablednowcredit;
+    e.p2ytaxcredits = (long double)c.ageytdcredit + c.blindytdcredit + c.disabledytdcredit;
+    e.credittotal = e.p2taxcredits + e.p2medaidcredit;
+    const QDate birth = shortTextToDate(c.d3birth);
+    const int ageatyearend = birth.isValid() ? c.c2taxyear - birth.year() : c.empage;
+    if (!is(c.c2paid, "M") && ageatyearend > 55 && c.agecredit > 0) {
+        e.p2taxcredits = std::max(0.0L, e.p2taxcredits - (long double)c.agecredit);
+        e.p2ytaxcredits = std::max(0.0L, e.p2ytaxcredits - (long double)c.agecredit);
+        e.credittotal = std::max(0.0L, e.credittotal - (long double)c.agecredit);
+    }
+
+    const long double monthbase = e.p2medaidcredit + e.p2taxcredits;
+    e.p2mcredaids = a339aidslevy(monthbase);
+    e.p2mcredandaids = monthbase + e.p2mcredaids;
+    const long double yearbase = e.p2ymedaidcredit + e.p2ytaxcredits;
+    e.p2ycredaids = a339aidslevy(yearbase);
+    e.p2ycredandaids = yearbase + e.p2ycredaids;
+}
+
+void medicalaidcredit()
+{
+    PayEmployee& e = payemp();
+    const int month = paymonth();
+    e.p2medaidcredit = e.p2ymedaidcredit = 0;
+    if (paygen().forecastpay != QLatin1String("Y") || month < 1 || month > 12)
+        return;
+    // The months of the year to date as read, with this period's employee medical aid in its month
+    // (worked here, not stored, so a second pass does not count the period twice).
+    auto monthtotal = [&e, month](int m) { return e.monthmedaid[size_t(m)] + (m == month ? e.medcreditbase : 0.0L); };
+    for (int m = 1; m <= month; ++m)
+        e.p2ymedaidcredit += monthmedcredit(monthtotal(m));
+    e.p2medaidcredit = monthmedcredit(monthtotal(month));
+}
+
+} // namespace qv

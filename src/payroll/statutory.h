@@ -1,0 +1,45 @@
+#pragma once
+// Statutory and fund deductions of the employee in hand and the forecast of the deductions that
+// lower the year's taxable income: NSSA and pension with their forecast and the deductible cap,
+// the pension and NEC credits, the NEC levy with subscriptions and union dues, funeral insurance,
+// the medical aid of the year with the medical-aid credit, and the AIDS levy on the credits.
+//
+// Every routine works on the company context, paygen() and the registers of payemp() (the block
+// "money record, year-to-date amounts, income forecast and statutory deductions" of payrun.h).
+// The routines can run more than once for the same employee (the gross-up works the deductions
+// again in every round): each result is worked afresh from its inputs, nothing is added twice.
+#include <QString>
+
+namespace qv {
+
+// NSSA (d185calcnssa), pension (d191pension), the mining-sector employer addition, the pension
+// forecast and the deductible cap of the period.
+void nssaandpension();
+// Mining sector: 2.2 % of the salary, rounded to cents, added to the run's extra employer-fund
+// total when the employee has an employer pension.
+void minefund();
+// The pension forecast of the year and the extra pension of the remaining periods.
+void pensionforecast();
+// The deductible pension limited to the cap (of the period inside nssaandpension, of the year
+// otherwise).
+void pensioncap();
+// The pension and NEC credits of the period (US$, ZWG and the converted figure).
+void pensioncredits();
+// The employee's council found and the NEC levies worked out.
+void necstep();
+// Subscriptions, the NEC column of the period and its forecast.
+void subsandnec();
+// Funeral insurance of the employee and the employer.
+void funeral();
+// The year's medical aid, its forecast, the medical-aid credit and the credits with their AIDS levy.
+void medicalaidforecast();
+// The medical-aid credit of the period and of the year.
+void medicalaidcredit();
+
+// Periods to forecast: the periods left for an employee with another job taxed on the period alone,
+// else the pay periods of the year; 1 when negative.
+long double periodstoforecast();
+// Medical-aid credit of one month's contributions: half, cut to a whole number.
+long double monthmedcredit(long double monthtotal);
+
+} // namespace qv
