@@ -86,6 +86,26 @@ struct PayRun {
     long double extrafundtotal = 0;
     // Employees on leave paid in advance, by pay-point index (entry pptcount + 1: the company row).
     std::array<int, 202> pptoleave{};
+
+    // ---- deductions pass, loans, split and daily costs (rundeductions.h, loans.h, costsplit.h) ----
+    std::array<long double, 201> pptcashpaid{};   // cash advances of the run per pay-point index
+    // Loan walks: caller's modes (see loans.h)
+    QString loanproject = QStringLiteral("Y");   // "Y" balance after this period's repayment, "R" cap only, "N" unchanged
+    QString loannetneg = QStringLiteral("Y");    // "Y" negative balances netted into loanbaltotal
+    QString oneloancode = QStringLiteral("N");   // "Y" only loans of chosenloancode
+    int chosenloancode = 0;
+    QString lveinclude = QStringLiteral("N");    // "Y" balances as at fromperiod of viewyear
+    // Split costs: the overtime multipliers of columns 1..7 (f208mcostrates) and the company checks
+    std::array<long double, 8> mcmult{};
+    QString mcanyot = QStringLiteral("N");
+    QString splitcostsok = QStringLiteral("N"), dailycostsok = QStringLiteral("N");
+    // The cost-centre list (a248numcosts): entries 0..costlistcount-1, the last "zzzzzz"
+    QStringList costlist, costlistdepts;
+    // Posting switch of the screen that values day columns (a260anycosts): "N" writes rows;
+    // report number 2 writes QVDAYCOST rows, any other QVDAYMAN rows.
+    QString costpostswitch = QStringLiteral("N");
+    int costreportno = 0;
+
 };
 
 struct PayEmployee {
@@ -378,6 +398,72 @@ struct PayEmployee {
     long double p2medaidcredit = 0, p2ymedaidcredit = 0;
     long double p2taxcredits = 0, p2ytaxcredits = 0, credittotal = 0;
     long double p2mcredaids = 0, p2ycredaids = 0;
+
+    // ---- deductions pass, loans, split and daily costs (rundeductions.h, loans.h, costsplit.h) ----
+    // Deductions pass: totals of the employee
+    long double m3odedns = 0;
+    long double cashadvance = 0;                   // type "C" amounts of the period (M1CASHPD)
+    long double everyperioddedns = 0;              // deductions of codes taken every period
+    long double zwgmedical = 0, usdmedical = 0;    // type "M" deductions
+    long double m3othernec = 0;
+    long double usddeductible = 0;                 // US$ before-tax deductions of a two-currency employee
+    long double pensiontypetotal = 0;              // types "P" and "N" in ZWG
+    std::array<int, 21> savedcode{};               // the slots as the walk found them (1..20)
+    std::array<double, 21> savedamt{}, slotusd{}, slotzwg{};
+    std::array<QString, 21> slotdesc{};
+    std::array<QString, 191> clearletters{};       // D1CLEAR of codes 1..190 for the slot walk
+    QString firstlessmark = QStringLiteral("N");   // checklessrows: "Y" when the first QVLESS row has an amount
+    // Pension expected for the year (the contribution steps give the period's pension and the extra)
+    long double periodpension = 0, p2exppension = 0;
+    // Severance: inputs (brought forward from the year, of the period) and its parts
+    long double severancebf = 0, periodseverance = 0;
+    long double p2ytdsever = 0, p2ytaxfrees = 0;
+    long double p2yearsever = 0;
+    // Medical expenses of the tax year: in the PAYE currency, and by month in ZWG and US$ (1..12)
+    long double p2ymedexp = 0, p2cmedexp = 0, p2medexp = 0;
+    long double medexpyear = 0, medexpperiod = 0;  // running totals: the year's, the period's
+    std::array<long double, 13> medexpmonth{}, medexpmonthzwg{}, medexpmonthusd{};
+    long double medexpperiodzwg = 0, medexpperiodusd = 0;
+    // Loans: registers of the loan in hand and totals of the employee (loans.h)
+    QString loanno, loanacnt, loantype = QStringLiteral("N"), loanusd = QStringLiteral("N");
+    int loancode = 501;
+    long double loanamt = 0, loanbal = 0, loanrepay = 0, loanrepayread = 0, loanpaid = 0, loanmovement = 0;
+    long double loanpcent = 0, loaninterest = 0, loanrowamount = 0, loanconvbal = 0;
+    QString loanlastdate, loanhastrans = QStringLiteral("N"), loanpaidup = QStringLiteral("N");
+    QString loantrantype, loantrandesc;            // the transaction b218writeloantran writes
+    long double loanbaltotal = 0, loanrepaytotal = 0, usdloanbaltotal = 0, usdloanrepaytotal = 0;
+    long double loannegtotal = 0, loanintyear = 0, loaninttotal = 0;
+    int loanswithbal = 0, loandedncount = 0, loanbalcount = 0;
+    QString anyloans = QStringLiteral("N");
+    // The payslip's ten loan lines (1..10): code, loan, repayment and balance after it
+    struct LoanLine {
+        int code = 0;
+        QString loanno;
+        double repay = 0, balance = 0;
+    };
+    std::array<LoanLine, 11> loanlines{};
+    // Split costs of the employee (f207addmcost): the list, its totals and the row in hand
+    struct SplitCost {
+        QString cost;
+        double amount = 0, totaltime = 0, hours = 0, ot1 = 0, ot2 = 0;
+    };
+    static constexpr int kMaxSplitCosts = 20;
+    std::array<SplitCost, kMaxSplitCosts + 1> mclist{};    // entries 1..mccount
+    int mccount = 0;
+    QStringList mcleftout;                          // cost centres with time beyond the list
+    double mctotaltime = 0, mchourstotal = 0;
+    std::array<double, 8> mccoltotals{};            // overtime column totals 1..7
+    QString mcfirstcost, mcowncost = QStringLiteral("Y");
+    double mchours = 0, mcamt = 0;
+    std::array<double, 8> mcot{}, mcotamt{};        // columns 1..7
+    long double mcotrate = 0, costrate = 0;
+    QString taskrate = QStringLiteral("N");
+    // Daily costs
+    double dcostamt = 0, dcostqty = 0;
+    int dayno = 0;
+    QString anydcost = QStringLiteral("N");
+    std::array<double, 8> dailycols{};              // column 0 and columns 1..7 of the daily walk
+
 };
 
 PayRun& payrun();

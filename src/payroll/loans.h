@@ -1,0 +1,78 @@
+#pragma once
+// Loans of the current employee: the balance of a loan from its transactions, the period's
+// repayment capped at the balance and put into the deduction slots, the interest of the period
+// with its transactions, and the loan row's balance, repayment, paid-so-far and paid-up fields.
+//
+// Parameterless, as the run has always been: the employee is ctx().m1number of company c2comp
+// (m1cost, m1ppt, m1current, the status letter payrun().empstatus); the loan in hand and the
+// employee's loan totals are payemp()'s loan registers, the caller's modes payrun()'s
+// (loanproject, loannetneg, oneloancode, chosenloancode, lveinclude).
+//
+// Transaction types: "R" repayment, "E" extra loan, "J" journal, "I" interest, "T" repayment of
+// interest (written as a negative amount), "M", "L", "F". The walks add or subtract by type:
+//   history walk (b212addlntran)       adds M, I, L, J, E, T; subtracts every other type
+//   interest-run walk (b213accloan)    adds M, I, J, E, T;    subtracts every other type, L included
+// The loan's deduction code is kept as text in l6acnt; its interest type is the code's type letter:
+// "N" no interest, "F" the loan's own rate l6pcent, any other letter the company rate p7loanint.
+#include <QString>
+
+namespace qv {
+
+// loancode := the first three characters of loanacnt as a number; 501 when loanacnt is shorter or
+// they are not a number. dedncode := loancode.
+void b220loancode();
+
+// For every loan of the employee: balance, repayment cap, repayment line, interest and its
+// transactions, loan row, totals. A run of the same period again removes the period's generated
+// transactions first (p7flag106 "Y") and so gives the same balances, repayments and interest.
+void b215calculateinterest();
+// The interest-run walk of the loan in hand (loanno): loanbal := l6amt (loanamt) with every
+// transaction added or subtracted, rounded to cents, never below 0.
+void b213accloan();
+// Removes the loan's transactions of types I, M, F and T of this period (tax year c2taxyear and
+// period c2period, or dated on the pay date).
+void b214dellntran();
+// Interest of the loan in hand at loanpcent: cents(cents(loanbal x rate) / n / 100), n = 12, 52 or
+// 26 by the pay frequency; adds to loaninttotal and pendingdednamt; with interest above 0 writes
+// the "I" transaction (and an equal negative "T" one when there is an interest deduction code).
+void b217loanint();
+// Writes one transaction of the loan in hand: type loantrantype, description loantrandesc, amount
+// loaninterest, on the pay date of the period.
+void b218writeloantran();
+// The repayment as a deduction line (code loancode, amount loanrowamount) when q1flag46 is "Y",
+// with a payslip loan line. The eleventh and later repayments of an employee are still deducted
+// (the loan's balance counts them) but have no payslip loan line: they are reported.
+void b219postlndedn();
+
+// Balance of the loan loanno as the history walk gives it, capped repayment, paid-up state; the
+// loan row is written and the employee's totals raised. With lveinclude "Y" the balance as at
+// period fromperiod of viewyear.
+void b200loanbal();
+void b230pduploans();   // the same as b200loanbal
+void b205histloan();
+void b210loantrans();   // the history walk (b212addlntran for each transaction)
+// b200loanbal over every loan of the employee with the totals reset first.
+void b202allloans();
+
+// While loanbal is negative, the loan's last transactions that are repayments are removed.
+void b221chkloanexcess();
+void b222removelntran();
+
+// foundflag "Y" when the transaction (loanno, date loantrandate year first, type loantrantype)
+// of the employee exists.
+void b225locatelntran();
+// foundflag "Y" when the employee has the loan loanno; its fields read into the loan registers.
+void f146rdloan();
+// qvloantbl filtered to loans with a balance and a repayment above 0.
+void e130filterloans();
+// qvloantbl unfiltered, or (oneloancode "Y") filtered to the loans of dedncode.
+void e133loanfilter();
+void b216filterlntran();   // does nothing
+
+// The pay date of the period written year first ("yyyy/mm/dd").
+QString loanPayDateKey();
+
+// The report of a repayment that has no payslip loan line.
+QString tooManyLoanLinesText(const QString& number, const QString& loanno, int code, double amount);
+
+} // namespace qv
