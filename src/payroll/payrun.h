@@ -5,6 +5,7 @@
 //   PayRun       what one run (or one calculation screen) keeps from employee to employee
 //   PayEmployee  the working values of the employee being calculated; cleared for each employee
 // Both belong to the company session, so a test or a second company starts from zero.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -78,6 +79,21 @@ struct PayRun {
     // ---- currency values of allowance and deduction lines ---------------------------------
     QString convertamt = QStringLiteral("N");  // "Y": the reports' Convert Amounts box reads "Yes"
     QString whole2024view = QStringLiteral("N");
+
+    // ---- leave due, leave transactions and cash in lieu of leave (leavedue.h) ----------------
+    // The caller's mode registers (set before each call; the pay run sets "M", "N", "Y", "Y"), the
+    // row registers of b112writeltran / b94ltranfields and the results of the last call, in days.
+    QString lvemode = QStringLiteral("M"), lveinclude = QStringLiteral("N"), lveyearmode = QStringLiteral("Y");
+    QString lveaddallow = QStringLiteral("Y"), slotsactive = QStringLiteral("N");
+    int lvestart = 0, lvetaxyear = 0;
+    double lvethisallow = 0;
+    QString rowlvetype, lvettype, lvefrom, lveto, lvedatefrom, lvecomment, lverefer, lvetdesc, lveldesc;
+    double lveqty = 0;
+    double lvedue = 0, lvebf = 0, lvetaken = 0, lvejournals = 0, lveallowed = 0, lvecill = 0;
+    double lvecurrcill = 0, lvepaydays = 0, lveother = 0, lvecurtaken = 0;
+    QString otherlvetype;
+    QStringList otherlvetypes;                  // the other leave types of the period, in line order
+    QList<double> otherlvedays;                 // their days, entry for entry
 };
 
 struct PayEmployee {
