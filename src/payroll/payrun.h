@@ -94,6 +94,10 @@ struct PayRun {
     QString otherlvetype;
     QStringList otherlvetypes;                  // the other leave types of the period, in line order
     QList<double> otherlvedays;                 // their days, entry for entry
+
+    // ---- employee dates of the run (rundates.h): starters, leavers and absentees per pay point --
+    // indexed as the control accumulators (pptindex, and the company column pptcount + 1)
+    std::array<int, 201> pptstarters{}, pptleavers{}, pptabsentees{};
 };
 
 struct PayEmployee {
@@ -287,6 +291,10 @@ struct PayEmployee {
     double linevalue = 0;
     double linenstamt = 0, justamt = 0, rtgsamt = 0, linezwgamt = 0, linezigamt = 0;
     double zwgonlyamt = 0, zwgmixamt = 0;
+
+    // ---- employee dates of the run (rundates.h) --------------------------------------------------
+    QString startletter, leaverletter;         // month letter "a".."l" of a start in the tax year / of leaving ("u" another year)
+    double lvetakenvalue = 0;                  // value of the leave taken (leavetakenvalue)
 };
 
 PayRun& payrun();
