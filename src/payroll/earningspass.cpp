@@ -191,6 +191,9 @@ void calcearnings()
     e.periodbackpay = 0;
     e.m2nece = e.m2necc = e.m2usdnece = e.m2usdnecc = 0;
 
+    // the slots hold the employee's lines in an ordinary period (loaded before the pass): the
+    // leave routines read them rather than the stored rows
+    payrun().slotsactive = finalFds(c) ? QStringLiteral("N") : QStringLiteral("Y");
     const EarningsReaders& readers = earningsreaders();
     if (is(g.callmode, "C")) {
         if (!readers.readmoney)

@@ -5,6 +5,7 @@
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/periodsleft.h"
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -172,6 +173,31 @@ void serviceallowance()
         d173service();
     else
         d176farmservice();
+}
+
+void clearruncounts()
+{
+    PayRun& r = payrun();
+    r.pptstarters = {};
+    r.pptleavers = {};
+    r.pptabsentees = {};
+    r.curempcount = 0;
+    r.controlsleftout.clear();
+}
+
+PayDaysLeft paydaysleft()
+{
+    Context& c = ctx();
+    PayDaysLeft out;
+    out.periodsleft = c.c2pdaysleft;
+    const DateParts pay = splitIntoRegister(c.c2paydate, 1);
+    out.monthsleft = c.monthsinyear - pay.month + 1;
+    if (!is(c.c2paid, "M")) {
+        a63weeklydays();
+        if (c.foundflag == QLatin1String("N"))
+            out.warning = kTooLow;
+    }
+    return out;
 }
 
 void leavetakenvalue()

@@ -29,9 +29,24 @@ void serviceallowance();
 // Leave days taken x the leave rate, rounded to cents, added to payemp().lvetakenvalue.
 void leavetakenvalue();
 
+// The periods left in the year as the run screen shows them: the periods left (c2pdaysleft), the
+// month periods left (months of the year - the pay date's month + 1) and, for a company that is
+// not monthly with fewer periods left than the month's minimum, the warning kTooLow.
+struct PayDaysLeft {
+    int periodsleft = 0, monthsleft = 0;
+    QString warning;
+};
+PayDaysLeft paydaysleft();
+
+// The run's starter, leaver and absentee counts, its current-employee count and the list of lines
+// left out of the control totals, to 0 (before the employee loop of a run).
+void clearruncounts();
+
 // The letter of a month 1..12 ("a".."l"); "" outside.
 QString monthLetter(int month);
 
+inline const QString kTooLow = QStringLiteral("This Looks Too Low");
+inline const QString kPaysLeftHint = QStringLiteral("This number is used to forecast the Expected Income for each Employee");
 inline const QString kDatesPostError = QStringLiteral("Qvdates Posting Error Employee Number ");
 
 } // namespace qv

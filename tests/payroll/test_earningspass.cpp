@@ -267,10 +267,10 @@ TEST_F(EarningsPass, CalcEarningsReadsThenCountsTheEmployee)
 {
     QStringList calls;
     earningsreaders().readmoney = [&] { calls << QStringLiteral("money"); };
-    earningsreaders().readleavedue = [&] { calls << QStringLiteral("leave"); };
+    earningsreaders().readleavedue = [&] { calls << QStringLiteral("leave") + payrun().slotsactive; };
     slot(1, 10, 100);
     calcearnings();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("money"), QStringLiteral("leave")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("money"), QStringLiteral("leaveY")}));
     EXPECT_EQ(payrun().curempcount, 1);
     EXPECT_DOUBLE_EQ(payemp().t1allows, 100);
     earningsreaders() = EarningsReaders{};

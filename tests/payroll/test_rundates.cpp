@@ -88,6 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                       DatesCase{"leftAnotherYear", "15/03/2020", "10/06/2023", "", "u", 0, 0}),
     [](const ::testing::TestParamInfo<DatesCase>& i) { return std::string(i.param.name); });
 
+TEST_F(RunDates, RunCountsClearedForANewRun)
+{
+    addDates(QStringLiteral("10/05/2024"), QString());
+    employeedates();
+    payrun().curempcount = 3;
+    payrun().controlsleftout << QStringLiteral("x");
+    ASSERT_EQ(payrun().pptstarters[1], 1);
+    clearruncounts();
+    EXPECT_EQ(payrun().pptstarters[1], 0);
+    EXPECT_EQ(payrun().pptstarters[companycolumn()], 0);
+    EXPECT_EQ(payrun().curempcount, 0);
+    EXPECT_TRUE(payrun().controlsleftout.isEmpty());
+}
+
 TEST_F(RunDates, NoStartDateTakesTheLastEndOfPayDay)
 {
     addDates(QString(), QString());
@@ -132,6 +146,32 @@ TEST_F(RunDates, LeaveTakenValue)
     payemp().lvetakenvalue = 10;
     leavetakenvalue();
     EXPECT_DOUBLE_EQ(payemp().lvetakenvalue, 10 - 37.04);
+}
+
+TEST_F(RunDates, PaysLeftLookingTooLow)
+{
+    Context& c = ctx();
+    c.monthsinyear = 12;
+    struct Case {
+        const char* paid;
+        const char* paydate;
+        int left;
+        const char* warning;
+        int monthsleft;
+    } cases[] = {{"W", "10/01/2024", 43, "This Looks Too Low", 12},
+                 {"W", "10/01/2024", 44, "", 12},
+                 {"M", "25/01/2024", 3, "", 12},
+                 {"F", "25/05/2024", 13, "This Looks Too Low", 8},
+                 {"W", "20/12/2024", 1, "", 1}};
+    for (const Case& k : cases) {
+        c.c2paid = QString::fromLatin1(k.paid);
+        c.c2paydate = QString::fromLatin1(k.paydate);
+        c.c2pdaysleft = k.left;
+        const PayDaysLeft p = paydaysleft();
+        EXPECT_EQ(p.warning, QString::fromLatin1(k.warning)) << k.paid << k.paydate << k.left;
+        EXPECT_EQ(p.monthsleft, k.monthsleft) << k.paydate;
+        EXPECT_EQ(p.periodsleft, k.left);
+    }
 }
 
 TEST(MonthLetters, OneLetterAMonth)
