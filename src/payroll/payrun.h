@@ -5,6 +5,7 @@
 //   PayRun       what one run (or one calculation screen) keeps from employee to employee
 //   PayEmployee  the working values of the employee being calculated; cleared for each employee
 // Both belong to the company session, so a test or a second company starts from zero.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -106,6 +107,31 @@ struct PayRun {
     QString costpostswitch = QStringLiteral("N");
     int costreportno = 0;
 
+
+    // ---- leave due, leave transactions and cash in lieu of leave (leavedue.h) ----------------
+    // The caller's mode registers (set before each call; the pay run sets "M", "N", "Y", "Y"), the
+    // row registers of b112writeltran / b94ltranfields and the results of the last call, in days.
+    QString lvemode = QStringLiteral("M"), lveyearmode = QStringLiteral("Y");
+    QString lveaddallow = QStringLiteral("Y"), slotsactive = QStringLiteral("N");
+    int lvestart = 0, lvetaxyear = 0;
+    double lvethisallow = 0;
+    QString rowlvetype, lvettype, lvefrom, lveto, lvedatefrom, lvecomment, lverefer, lvetdesc, lveldesc;
+    double lveqty = 0;
+    double lvedue = 0, lvebf = 0, lvetaken = 0, lvejournals = 0, lveallowed = 0, lvecill = 0;
+    double lvecurrcill = 0, lvepaydays = 0, lveother = 0, lvecurtaken = 0;
+    QString otherlvetype;
+    QStringList otherlvetypes;                  // the other leave types of the period, in line order
+    QList<double> otherlvedays;                 // their days, entry for entry
+
+    // ---- employee dates of the run (rundates.h): starters, leavers and absentees per pay point --
+    // indexed as the control accumulators (pptindex, and the company column pptcount + 1)
+    std::array<int, 201> pptstarters{}, pptleavers{}, pptabsentees{};
+
+    // ---- earnings pass (earningspass.h) ---------------------------------------------------------
+    int curempcount = 0;                       // current employees calculated in the run
+    // earnings lines a percentage-split employee could not add to the control totals (code above
+    // 180), one text each: "00001 code 185 amount 100.00"
+    QStringList controlsleftout;
 };
 
 struct PayEmployee {
@@ -464,6 +490,37 @@ struct PayEmployee {
     QString anydcost = QStringLiteral("N");
     std::array<double, 8> dailycols{};              // column 0 and columns 1..7 of the daily walk
 
+
+    // ---- earnings pass (earningspass.h): the line in hand, the payslip line table, the totals -----
+    struct EarnLine {
+        int code = 0;
+        double amount = 0, quantity = 0, zwg = 0, usd = 0;
+        QString desc, shortdesc, type;
+    };
+    std::array<EarnLine, 21> earnlines{};      // payslip line table, lines 1..20
+    int linenumber = 0;                        // lines used so far
+    int curslot = 0, curcode = 0;              // the line in hand: its slot and code
+    double curamount = 0, curqty = 0, curzwg = 0, curusd = 0, curvalue = 0;
+    QString curflag, curtype;                  // its currency flag and type letter
+    bool curvalued = false;                    // the line value was set by the pricing
+    // overtime, transport, housing and automatic-allowance totals of the allowance record
+    double ot1amt = 0, ot1hours = 0, ot2amt = 0, ot2hours = 0, transportamt = 0, housingamt = 0;
+    double autoallow1 = 0, autoallow2 = 0;
+    // leave and time figures of the period
+    double lveallowdays = 0, cashlieudays = 0, periodbackpay = 0, timefromlines = 0, m3nettime = 0;
+    QString code7mark = QStringLiteral("N"), sepbonusmark = QStringLiteral("N");
+    // earnings totals of the period (named by the record field or the figure that reads them)
+    double p2rtgsallow = 0, p2nstirreg = 0, p2ben = 0, p2nstallow = 0;
+    double t1allows = 0, t1nstben = 0, usdregben = 0, usdregearn = 0, usdregallow = 0;
+    double usdgrossearn = 0, usdshare1 = 0, usdshare2 = 0;
+    double m3backpaysal = 0, m3usbackpay = 0, m3regzwlallow = 0, m3regusdallow = 0, m3regbothallow = 0;
+    double pcentben = 0, pcentearn = 0, usdearnfigure = 0, zwgearnfigure = 0;
+    double usdbonus = 0, zwgbonus = 0, severance = 0, severancezwg = 0, severanceother = 0;
+    double teachfees = 0, forecastben = 0, bothregzwgallow = 0, zwgtotal = 0;
+
+    // ---- employee dates of the run (rundates.h) --------------------------------------------------
+    QString startletter, leaverletter;         // month letter "a".."l" of a start in the tax year / of leaving ("u" another year)
+    double lvetakenvalue = 0;                  // value of the leave taken (leavetakenvalue)
 };
 
 PayRun& payrun();

@@ -1,0 +1,604 @@
+// The earnings pass of the pay run.
+#include "payroll/earningspass.h"
+
+#include "codes/allowcodes.h"
+#include "codes/grades.h"
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "payroll/categoryallowance.h"
+#include "payroll/controlaccum.h"
+#include "payroll/earninglines.h"
+#include "payroll/leavedue.h"
+#include "payroll/leaverates.h"
+#include "payroll/overtime.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/paysteps.h"
+#include "payroll/rundates.h"
+#include "payroll/serviceallowances.h"
+#include "payroll/slots.h"
+#include "platform/dialogs.h"
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+double cents(long double v) { return double(b10cents(v)); }
+bool finalFds(const Context& c) { return !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N"); }
+bool ordinaryRun(const Context& c) { return is(c.c2f6, "N") || c.c2f6.isEmpty(); }
+bool paysLeft(const Context& c) { return c.c2pdaysleft >= 1; }
+
+QString codeText(const std::array<QString, 423>& table, int code)
+{
+    return code >= 0 && code < int(table.size()) ? table[size_t(code)].trimmed() : QString();
+}
+double codeRate(int code)
+{
+    const Context& c = ctx();
+    return code >= 0 && code < int(c.allowrate.size()) ? c.allowrate[size_t(code)] : 0;
+}
+bool regular(int code) { return !is(codeText(ctx().allowreg, code), "N"); }
+bool leavePay(const QString& type) { return is(type, "C") || is(type, "L"); }
+bool typeIn(const QString& type, const char* letters) { return type.size() == 1 && QByteArray(letters).contains(type.at(0).toLatin1()); }
+
+void emptySlot(int i)
+{
+    PayEmployee::EarnSlot& s = payemp().earnslots[size_t(i)];
+    s.code = 0;
+    s.amount = s.quantity = s.zwgtwin = s.usdtwin = 0;
+}
+
+// Value of a line worth `zwg` in ZWG and `usd` in US$ in the employee's PAYE currency.
+double valueOf(double zwg, double usd)
+{
+    const Context& c = ctx();
+    if (is(paygen().paycurrency, "U"))
+        return (c.c3crossrate > 0 ? cents((long double)zwg / c.c3crossrate) : zwg) + usd;
+    return zwg + (c.c3crossrate > 0 ? cents((long double)usd * c.c3crossrate) : usd);
+}
+
+// Step 7 of the slot walk: the employee's totals of the line in hand.
+void addToTotals()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const QString t = e.curtype;
+    const QString flag = e.curflag;
+    const double amount = e.curamount, zwg = e.curzwg, usd = e.curusd, value = e.curvalue;
+    const bool reg = regular(e.curcode);
+
+    if (typeIn(t, "PR")) {
+        if (c.usdmode || c.zwgonly)
+            e.m3backpaysal += amount;
+        else if (is(flag, "Y"))
+            e.m3usbackpay += usd;
+        else
+            e.m3backpaysal += zwg;
+    } else if (typeIn(t, "BE")) {
+        e.p2ben += amount;
+        e.pcentben += zwg;
+    } else {
+        if (leavePay(t) && c.usdcodes)
+            e.t1allows += zwg + (e.leaveusd ? usd : 0);
+        else
+            e.t1allows += amount;
+        if (c.pcentmode)
+            e.pcentearn += zwg;
+    }
+    if (c.yr2020on && !is(flag, "N"))
+        e.usdearnfigure += usd;
+    if (!is(flag, "Y"))
+        e.zwgearnfigure += zwg;
+    if (reg && typeIn(t, "DLMTU")) {
+        if (c.zwgonly || c.usdmode) {
+            e.m3regzwlallow += amount;
+        } else if (is(flag, "Y")) {
+            e.m3regusdallow += usd;
+        } else if (is(flag, "B")) {
+            e.m3regusdallow += usd;
+            e.m3regzwlallow += zwg;
+        } else {
+            e.m3regzwlallow += zwg;
+        }
+        e.m3regbothallow += value;
+    }
+    if (is(t, "X")) {
+        e.p2bonus += value;
+        if (c.usdmode || ((c.bothmode || c.pcentmode) && is(flag, "Y") && is(g.paycurrency, "U")))
+            e.usdbonus += value;
+        else
+            e.zwgbonus += value;
+    } else if (is(t, "S")) {
+        e.severance += value;
+        if (c.bothmode) {
+            if (is(flag, "N"))
+                e.severancezwg += value;
+            else
+                e.severanceother += value;
+        }
+    } else if (is(t, "N") || typeIn(t, "PR")) {
+        // nothing beyond the rows above
+    } else if (is(t, "E")) {
+        if (c.bothmode && !is(flag, "Y"))
+            e.p2nstallow += value;
+        e.teachfees += value;
+        e.p5cashallow += value;
+        // half of each fee is taken off the cash allowances (of this line: the fees before it
+        // have had their half taken already)
+        const double half = cents((long double)value / 2);
+        e.p5cashallow -= half;
+        if (g.basicfromnet)
+            e.forecastben += half;
+    } else if (!reg && !is(t, "B")) {
+        e.p2irreg += value;
+        if (c.pcentmode) {
+            e.p2rtgsirreg += value - usd;
+        } else if (c.bothmode) {
+            if (leavePay(t) && is(c.q1flag25, "Y"))
+                e.p2rtgsirreg += c.c3crossrate > 0 ? cents((long double)zwg / c.c3crossrate) : zwg;
+            else if (is(flag, "N") && is(c.q1flag57, "N"))
+                e.p2rtgsirreg += value;
+        }
+    } else {
+        e.p5cashallow += value;
+        if (c.usdmode || c.zwgonly || is(g.linecurrency, "A")) {
+            e.p2nstallow += value;
+        } else if (c.pcentmode) {
+            e.p2nstallow += value - usd;
+            e.regzwgallow += value - usd;
+        } else if (c.bothmode && !is(flag, "Y")) {
+            e.p2nstallow += value - usd;
+            e.regzwgallow += value - usd;
+            e.bothregzwgallow += value - usd;
+        }
+        if (g.basicfromnet && is(t, "B"))
+            e.forecastben += value;
+        if (ordinaryRun(c))
+            e.zwgtotal += value;
+    }
+}
+
+// The gratuity of the line in hand (the gratuity step of the employee's dates and awards).
+void gratuityOfLine()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    c.allowcode = e.curcode;
+    d70gratuity();
+    e.curamount = cents(e.gratuity);
+    e.curqty = c.empservice;
+    if (is(e.curflag, "B")) {
+        e.curusd = cents(e.usdgratuity);
+        e.earnslots[size_t(e.curslot)].usdtwin = e.curusd;
+    }
+}
+
+} // namespace
+
+EarningsReaders& earningsreaders() { return currentSession().kept<EarningsReaders>(); }
+
+void calcearnings()
+{
+    Context& c = ctx();
+    PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    linesregs().negativeamt = linesregs().usdnegativeamt = 0;
+    e.backpaysal = e.usdbackpaysal = 0;
+    e.m3backpaysal = e.m3usbackpay = 0;
+    e.periodbackpay = 0;
+    e.m2nece = e.m2necc = e.m2usdnece = e.m2usdnecc = 0;
+
+    // the slots hold the employee's lines in an ordinary period (loaded before the pass): the
+    // leave routines read them rather than the stored rows
+    payrun().slotsactive = finalFds(c) ? QStringLiteral("N") : QStringLiteral("Y");
+    const EarningsReaders& readers = earningsreaders();
+    if (is(g.callmode, "C")) {
+        if (!readers.readmoney)
+            throw PayStepMissing(QStringLiteral("readmoney"));
+        readers.readmoney();
+    }
+    if (!readers.readleavedue)
+        throw PayStepMissing(QStringLiteral("readleavedue"));
+    readers.readleavedue();
+    if (is(g.callmode, "C"))
+        earningslines();
+
+    if (!finalFds(c) && e.t1allows == 0 && e.p2ben == 0 && ((c.m1salary == 0 && c.m1nstsal == 0) || c.m1days == 0)) {
+        dropemployee();
+        return;
+    }
+    if (is(c.m1current, "Y") && c.m1number.trimmed() != QLatin1String("99999"))
+        ++payrun().curempcount;
+}
+
+void earningslines()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    const bool fds = finalFds(c);
+    if (c.p7sector.trimmed() == QLatin1String("Agr") && is(c.q1flag42, "Y"))
+        f129locategrade();
+    if (is(c.p7flag12, "Y") && c.empservice >= 1 && !fds)
+        serviceallowance();
+    d190daysandrate();
+    if (paysLeft(c) && !fds && is(c.p7flag4, "Y"))
+        f240autoallow();
+    e.teachfees = 0;
+    e.sepbonusmark = QStringLiteral("N");
+    e.lveallowdays = 0;
+    if (!fds && c.m1days > 0)
+        e.lveallowdays = payrun().lvethisallow;
+    if (is(c.p7flag81, "Y") && !fds)
+        d213prorataleave();
+    if (is(payrun().autocill, "Y") && !fds && c.m1days > 0) {
+        const QString keep = payrun().slotsactive;
+        payrun().slotsactive = QStringLiteral("Y");
+        b114autocill();
+        payrun().slotsactive = keep;
+    }
+
+    e.linenumber = 0;
+    clearlines();
+    if (!fds) {
+        e.timefromlines = 0;
+        e.cashlieudays = 0;
+        e.p2rtgsallow = 0;
+        e.code7mark = QStringLiteral("N");
+        for (int i = 1; i <= 20; ++i) {
+            PayEmployee::EarnSlot& s = e.earnslots[size_t(i)];
+            if (s.code < 1)
+                continue;
+            const int code = s.code;
+            e.curslot = i;
+            e.curcode = code;
+            e.curamount = cents(s.amount);
+            e.curqty = (code == 7 || code == 8) ? double(b11threedec(s.quantity)) : cents(s.quantity);
+            e.curzwg = e.curusd = e.curvalue = 0;
+            e.curvalued = false;
+            e.curtype = codeText(c.allowtypes, code);
+            e.curflag = codeText(c.allowusd, code);
+
+            const bool keep91 = !is(c.p7flag12, "N") && !is(paygen().m1paynec, "N") && c.empservice > 0;
+            if ((code == 91 && !keep91) || code == 101 || code == 102) {
+                emptySlot(i);
+                ++e.linenumber;
+                continue;
+            }
+            if (is(e.curtype, "G"))
+                gratuityOfLine();
+            s.amount = e.curamount;
+            s.quantity = e.curqty;
+            if (e.curamount == 0 && e.curqty == 0)
+                continue;
+
+            c.allowcode = code;
+            e181leavecode();
+            if (e.leaveline)
+                e.curflag = e.lineusdflag;
+            if (!ordinaryRun(c)) {
+                LinesRegisters& l = linesregs();
+                const PayRun& r = payrun();
+                if (code == r.bonuscode || (c.bothmode && code == r.usdbonuscode)) {
+                    l.linecode = code;
+                    l.lineamount = e.curamount;
+                    l.linequantity = e.curqty;
+                    addseparateallowance();
+                }
+            } else {
+                const bool autoCode = is(c.p7flag4, "Y")
+                                      && (code == c.p7acode1 || code == c.p7acode2 || code == c.p7acode3 || code == c.p7acode4);
+                const double rate = codeRate(code);
+                if (autoCode) {
+                    // taken unchanged
+                } else if (typeIn(e.curtype, "OUCDLR")) {
+                    allowancerate();
+                } else if (rate > 0 && !is(e.curtype, "F") && (code != c.q1gcola || is(c.q1flag26, "N"))) {
+                    allowancerate();
+                } else if (code == 7) {
+                    e.code7mark = QStringLiteral("Y");
+                } else if (!typeIn(e.curtype, "IFMG")) {
+                    e.curqty = 0;
+                    s.quantity = 0;
+                }
+                if (typeIn(e.curtype, "CIL"))
+                    e.cashlieudays += e.curqty;
+                if (typeIn(e.curtype, "PR"))
+                    e.periodbackpay += e.curamount;
+                if (e.curamount == 0 && e.curusd == 0 && e.curqty == 0) {
+                    emptySlot(i);
+                    ++e.linenumber;
+                    continue;
+                }
+                splitline();
+                if (!finalFds(c))
+                    addToTotals();
+            }
+            const PayRun& r = payrun();
+            if (ordinaryRun(c)) {
+                if (paysLeft(c))
+                    slottotals();
+            } else if (code == r.bonuscode || (c.bothmode && code == r.usdbonuscode)) {
+                slottotals();
+            }
+        }
+    }
+
+    if (c.c2otimehd != c.c2timehd) {
+        if (is(c.c2otimehd, "D"))
+            e.timefromlines *= c.c2hpday;
+        else if (c.c2hpday != 0)
+            e.timefromlines /= c.c2hpday;
+    }
+    e.m3nettime = fds ? 0 : cents((long double)c.c2normaltime + e.timefromlines);
+
+    if (ordinaryRun(c) && paysLeft(c) && c.m1days > 0 && !fds
+        && (is(c.p7flag62, "Y") || is(paygen().usdslip, "Y") || c.mixmode))
+        addshorttime();
+}
+
+void clearlines()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    e.earnlines = {};
+    e.ot1amt = e.ot1hours = e.ot2amt = e.ot2hours = e.transportamt = e.housingamt = e.autoallow1 = e.autoallow2 = 0;
+    e.p2rtgsallow = e.p2nstirreg = e.p2ben = e.p2bonus = e.p2irreg = e.p2rtgsirreg = e.p2nstallow = 0;
+    e.t1allows = e.t1nstben = e.usdregben = e.usdregearn = e.usdirregearn = e.usdregallow = 0;
+    e.usdgrossearn = e.usdshare1 = e.usdshare2 = 0;
+    e.m3backpaysal = e.m3usbackpay = e.m3regzwlallow = e.m3regusdallow = e.m3regbothallow = 0;
+    e.pcentben = e.pcentearn = e.usdearnfigure = e.zwgearnfigure = 0;
+    e.usdbonus = e.zwgbonus = e.severance = e.severancezwg = e.severanceother = 0;
+    e.teachfees = e.p5cashallow = e.forecastben = e.regzwgallow = e.bothregzwgallow = e.zwgtotal = 0;
+    if (!is(c.p7flag119, "N") && c.p7catallow > 0 && !c.m1cat.trimmed().isEmpty())
+        f232catallow();
+}
+
+void allowancerate()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    const QString t = e.curtype;
+    const double qty = e.curqty;
+    if (leavePay(t)) {
+        // leave days at the leave rate; a two-currency leave line gets both parts
+        double zwg = 0, usd = 0;
+        if (c.usdmode) {
+            usd = cents((long double)qty * (e.usdleaverate > 0 ? e.usdleaverate : c.m1lrate));
+        } else {
+            zwg = cents((long double)qty * c.m1lrate);
+            if (e.leaveusd)
+                usd = cents((long double)qty * e.usdleaverate);
+        }
+        e.curzwg = zwg;
+        e.curusd = usd;
+        if (c.usdmode) {
+            e.curamount = e.curvalue = usd;
+        } else if (usd == 0) {
+            e.curamount = e.curvalue = zwg;
+            if (is(paygen().paycurrency, "U") && c.c3crossrate > 0)
+                e.curvalue = cents((long double)zwg / c.c3crossrate);
+        } else {
+            e.curvalue = valueOf(zwg, usd);
+            e.curamount = e.curvalue;
+        }
+        e.curvalued = true;
+        return;
+    }
+    if (is(t, "O")) {
+        c.allowcode = e.curcode;
+        d194overtimerates();
+        const long double mult = codeRate(e.curcode) > 0 ? codeRate(e.curcode) : 1;
+        e.curzwg = cents((long double)qty * mult * e.zwgotrate);
+        e.curusd = c.zwgonly ? 0 : cents((long double)qty * mult * e.usdotrate);
+        e.curamount = c.usdmode ? e.curusd : (is(e.curflag, "B") ? e.curzwg + e.curusd : e.curzwg);
+        if (is(e.curflag, "Y") && !c.zwgonly)
+            e.curamount = e.curusd;
+        e.timefromlines += qty;
+        return;
+    }
+    if (typeIn(t, "DU")) {
+        const double rate = c.usdmode || (is(e.curflag, "Y") && !c.zwgonly) ? c.m1nstrate : c.m1rate;
+        e.curamount = cents((long double)qty * rate);
+        return;
+    }
+    e.curamount = cents((long double)qty * codeRate(e.curcode));
+}
+
+void splitline()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const QString t = e.curtype;
+    const QString flag = e.curflag;
+    const double amount = e.curamount;
+
+    if (!(leavePay(t) && e.curvalued)) {
+        if (typeIn(t, "OG") && is(flag, "B") && !c.pcentmode) {
+            e.p2rtgsallow += e.curzwg;
+            e.curvalue = (c.c3crossrate > 0 ? cents((long double)e.curzwg / c.c3crossrate) : e.curzwg) + e.curusd;
+            e.curvalued = true;
+        } else {
+            e.curusd = 0;
+            e.curzwg = amount;
+            e.curvalued = false;
+            if (c.zwgonly) {
+                e.curvalue = amount;
+                e.curvalued = true;
+            } else if (c.pcentmode) {
+                const SplitLine s = pcentsplitline(amount, t, flag);
+                e.curzwg = s.zwg;
+                e.curusd = s.usd;
+                e.curvalue = s.value;
+                e.curvalued = true;
+                controls().emp.lastsplitusd = s.usd;
+            } else if (c.usdmode || (is(flag, "Y") && c.bothmode && is(g.usdpaye, "Y"))) {
+                e.curusd = amount;
+                e.curzwg = 0;
+                e.curvalue = amount;
+                e.curvalued = true;
+            }
+        }
+    }
+    if (e.curusd == 0) {
+        if (is(t, "B") || (regular(e.curcode) && !typeIn(t, "NX")))
+            e.p2rtgsallow += amount;
+        if (!e.curvalued && c.c3crossrate > 0 && is(g.paycurrency, "U")) {
+            e.curvalue = amount / c.c3crossrate;
+            e.curvalued = true;
+        }
+        if (!e.curvalued) {
+            e.curvalue = amount;
+            e.curvalued = true;
+        }
+        return;
+    }
+    const double usd = e.curusd;
+    const bool reg = regular(e.curcode);
+    const bool ordinary = ordinaryRun(c);
+    if (typeIn(t, "BE")) {
+        e.t1nstben += usd;
+        if (reg) {
+            e.p2nstirreg += usd;
+            e.usdregben += usd;
+        }
+    } else if (c.usdmode) {
+        if (reg && ordinary) {
+            e.usdregearn += usd;
+            if (!is(t, "X"))
+                e.usdregallow += usd;
+        } else {
+            e.usdirregearn += usd;
+            if (!is(t, "X"))
+                e.p2nstirreg += usd;
+        }
+        e.usdgrossearn += usd;
+    } else if ((c.bothmode || c.pcentmode || is(c.q1flag57, "Y")) && ordinary) {
+        if (reg) {
+            if (!is(t, "X"))
+                e.usdregallow += usd;
+            e.usdregearn += usd;
+        } else {
+            e.usdirregearn += usd;
+            if (!is(t, "X"))
+                e.p2nstirreg += usd;
+        }
+        e.usdgrossearn += usd;
+        if (c.pcentmode && is(codeText(c.allowreg, e.curcode), "Y") && !is(flag, "J") && !is(t, "N"))
+            e.p2rtgsallow += e.curzwg;
+    }
+    if (!typeIn(t, "NSX") && reg && is(g.paycurrency, "U")) {
+        e.usdshare1 += usd;
+        e.usdshare2 += usd;
+    }
+}
+
+void slottotals()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    const int code = e.curcode;
+    if (code == c.q1otime1) {
+        e.ot1amt += e.curamount;
+        e.ot1hours += e.curqty;
+    } else if (code == c.q1otime2) {
+        e.ot2amt += e.curamount;
+        e.ot2hours += e.curqty;
+    }
+    if (code == 6)
+        e.transportamt += e.curamount;
+    if (code == 14)
+        e.housingamt += e.curamount;
+    if (code == c.p7acode1)
+        e.autoallow1 += e.curamount;
+    if (code == c.p7acode2)
+        e.autoallow2 += e.curamount;
+    if (e.curamount != 0 || e.curusd != 0)
+        addearningsline();
+}
+
+void addearningsline()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    const int code = e.curcode;
+    const QString t = e.curtype;
+    const QString flag = e.curflag;
+    ++e.linenumber;
+    const int n = e.linenumber;
+    const QString desc = codeText(c.allowdesc, code);
+    const QString shortdesc = desc.left(12);
+    if (n >= 1 && n <= 20) {
+        PayEmployee::EarnLine& l = e.earnlines[size_t(n)];
+        l.code = code;
+        l.amount = e.curamount;
+        l.quantity = e.curqty;
+        l.zwg = e.curzwg;
+        l.usd = e.curusd;
+        l.shortdesc = shortdesc;
+        l.desc = ((c.bothmode || c.pcentmode) && n > 10 && e.curqty != 0) ? shortdesc : desc;
+        l.type = t;
+    }
+    if (e.curslot >= 1 && e.curslot <= 20) {
+        e.earnslots[size_t(e.curslot)].zwgtwin = e.curzwg;
+        e.earnslots[size_t(e.curslot)].usdtwin = e.curusd;
+    }
+    if (n > 10 && !is(c.p7flag68, "T")) {
+        // line 10 of the payslip gathers the lines that do not fit; a blank line 10 takes the line
+        // instead of losing it
+        PayEmployee::EarnLine& ten = e.earnlines[10];
+        ten.amount += e.curzwg != 0 ? e.curzwg : e.curusd;
+        ten.desc = kOtherIncome;
+        ten.shortdesc = kOtherIncome;
+    }
+    if (c.pcentmode && code > 180) {
+        dialogs().message(kRerunBelow181);
+        payrun().controlsleftout << c.m1number + QStringLiteral(" code ") + QString::number(code) + QStringLiteral(" amount ")
+                                        + QString::number(e.curamount, 'f', 2);
+        return;
+    }
+    const int pi = c.pptindex;
+    const int cc = companycolumn();
+    const bool anyAmount = e.curamount != 0 || e.curusd != 0;
+    if ((code >= 1 && code <= 100) || (code >= 121 && code <= 180) || (code >= 221 && code <= 407 && anyAmount)) {
+        const bool usdPart = (is(c.p7flag122, "E") && is(flag, "Y") && !e.leaveline)
+                             || (c.usdmode && is(c.q1flag1, "Y") && pi >= 1 && pi <= Context::kMaxPptEntries
+                                 && is(c.ppttable[size_t(pi)].pptselectnst.trimmed(), "Y"));
+        for (int col : {pi, cc}) {
+            CodeTotal& ct = codetotal(code, col);
+            ct.aamt += e.curamount;
+            if (e.curamount != 0) {
+                ct.aqty += e.curqty;
+                ct.anum += 1;
+            }
+            if (usdPart)
+                ct.ausd += e.curamount;
+            if (col == cc && cc == pi)
+                break;
+        }
+    }
+    const bool twin = e.curusd != 0 && code <= 220
+                      && ((c.pcentmode && !is(t, "C") && is(flag, "Y")) || (c.pcentmode && is(c.q1flag34, "Y") && leavePay(t))
+                          || (is(flag, "B") && is(c.p7flag122, "E")) || (e.leaveline && e.leaveusd));
+    if (twin) {
+        const int twincode = code + 220;
+        if (codeText(c.allowtypes, twincode).isEmpty() && codeText(c.allowdesc, twincode).isEmpty()) {
+            c.backpaybase = code;
+            f99newballow();
+        }
+        for (int col : {pi, cc}) {
+            CodeTotal& ct = codetotal(twincode, col);
+            ct.aamt += e.curusd;
+            ct.aqty += e.curqty;
+            ct.anum += 1;
+            ct.ausd += e.curusd;
+            if (col == cc && cc == pi)
+                break;
+        }
+    }
+}
+
+} // namespace qv
