@@ -1,6 +1,11 @@
 // A new company from the start screen: F7 on an empty root folder, the take-on screen, Update,
 // then the log-on of the new company and the main menu; and the README's first steps say so.
 #include "app/menuversion.h"
+#include "app/paystepwiring.h"
+#include "common/runtransaction.h"
+#include "common/startup.h"
+#include "company/takeon.h"
+#include "payroll/runchecks.h"
 #include "app/qvinitialscr.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
@@ -129,6 +134,25 @@ TEST_F(NewCompanyTest, ATakeOnLeftWithExitMakesNothingAndKeepsTheStartScreen)
                  !QDir(qv::filesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(s.isVisible());
+}
+
+TEST_F(NewCompanyTest, FirstPayRunChecksPassOnceStartOfPayHasSetTheRate)
+{
+    qv::installPaySteps();
+    // A tax year with built-in tax tables; period 1 on the calendar's date.
+    qv::TakeOnChoices ch;
+    ch.code = QStringLiteral("PAY");
+    ch.name = QStringLiteral("Pay Run Ltd");
+    ch.taxYear = 2025;
+    ch.country = QStringLiteral("Zim");
+    const QDate today(2026, 12, 14);
+    ASSERT_TRUE(qv::takeonrun(qv::setdefaults(ch, qv::takeOnPayDate(2025, QStringLiteral("M"), today)), today));
+    // What Start of Pay sets: the interbank rate of the period.
+    dm().ibquorin.exec(QStringLiteral("update QVCODATES set C3CROSSRATE = 30"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(qv::a003startup());
+    qv::RunTransaction run;
+    EXPECT_EQ(qv::checkrun(), QString()) << dialogs->texts().join('|').toStdString();
 }
 
 TEST(Readme, TellsANewUserToPressF7ToCreateACompany)

@@ -6,7 +6,9 @@
 #include "db/qvdtmscr.h"
 #include "platform/folders.h"
 #include "platform/passwordhash.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/company/qvnewcompscr.h"
+#include "reports/rangerules.h"
 #include "support/fixtures.h"
 
 #include <QComboBox>
@@ -154,6 +156,34 @@ TEST_F(NewCompTest, HorticultureStaysChosen)
     // Farming records: three pay points besides the total, no medical aid.
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from QVPPT")).toInt(), 4);
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from QVMEDAID")).toInt(), 0);
+}
+
+TEST_F(NewCompTest, TaxYearComesFromTheBoxAndItsListReachesThisYear)
+{
+    QStringList offered;
+    qv::rangeDialogs().showperiodrange = [&offered] {
+        offered = qv::periodYearList(ctx().c2taxyear, 2026);
+        ctx().viewyear = 2025;   // the operator picks the year before
+        return true;
+    };
+    ctx().c2taxyear = 0;
+    ctx().viewyear = 2019;   // left by an earlier company: not the default
+    qv::Tqvnewcomp s;
+    s.setToday(today);
+    s.show();
+    EXPECT_EQ(s.edtscryear->text(), QStringLiteral("2026"));
+    QTest::mouseClick(s.edtscryear, Qt::LeftButton);
+    qv::rangeDialogs() = {};
+    EXPECT_TRUE(offered.contains(QStringLiteral("2026")));
+    EXPECT_EQ(s.edtscryear->text(), QStringLiteral("2025"));
+    type(s.edtcomp, QStringLiteral("Y25"));
+    type(s.edtname, QStringLiteral("Year Ltd"));
+    s.btnupdate->click();
+    ASSERT_EQ(s.result(), QDialog::Accepted) << dialogs->texts().join('|').toStdString();
+    const QVariantMap co = row(QStringLiteral("select C2TAXYEAR, C2PAYDATE from QVCOMPANY"));
+    EXPECT_EQ(co["C2TAXYEAR"].toInt(), 2025);
+    // Today lies outside 2025: period 1 of the calendar.
+    EXPECT_EQ(text(co["C2PAYDATE"]), "27/01/2025");
 }
 
 TEST_F(NewCompTest, InvalidCodeIsRefusedAndTheScreenStaysOpen)

@@ -268,6 +268,8 @@ void Tqvnewcomp::FormActivate()
         dialogs().error(err.message());
     }
     if (!hasCompany) {
+        // The code typed on the start screen for a folder without a company.
+        edtcomp->setText(takeOnCode(c.compfolder));
         countryOnEntry_ = cmbcountry->currentText();
         operationOnEntry_ = cmbfarmer->currentText();
         setoperation();
