@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "screens/codes/codescreens.h"
+#include "screens/company/companyscreens.h"
 #include "screens/employees/employeescreens.h"
 #include "screens/common/guidialogs.h"
 #include "screens/reports/previewdialog.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     qv::installAppScreens();                    // the database repair screens
     qv::installCodeScreens();                   // the code and tax table screens
     qv::installEmployeeScreens();               // the employee detail screens
+    qv::installCompanyScreens();                // the company take-on
     qv::installReportPreview();                 // the preview window of the reports
     int result = 0;
     {

@@ -759,6 +759,9 @@ bool Tqvinitial::runTakeOn()
     show();
     c.dbfile = joinPath(joinPath(filesFolder(), c.compfolder), QStringLiteral("vavarod.iru"));
     c.readinitial = kYes;
+    // A take-on left without a company leaves no database to connect to.
+    if (c.compfolder.isEmpty() || !QFileInfo::exists(c.dbfile))
+        return false;
     try {
         b71connect();
         a19rdcomp();

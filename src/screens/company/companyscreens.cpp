@@ -1,0 +1,13 @@
+#include "screens/company/companyscreens.h"
+
+#include "screens/common/screenregistry.h"
+#include "screens/company/qvnewcompscr.h"
+
+namespace qv {
+
+void installCompanyScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvnewcomp"), [](QWidget* parent) -> QDialog* { return new Tqvnewcomp(parent); });
+}
+
+} // namespace qv
