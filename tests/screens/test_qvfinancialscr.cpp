@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -524,6 +525,68 @@ TEST_F(FinancialScreen, EmployeeGridsDropDownAndNavigator)
     EXPECT_EQ(box(s.get(), "edtacno")->text(), QStringLiteral("6666"));
     EXPECT_EQ(names->currentText(), QStringLiteral("Moyo"));
     ctx().accesslevel = "Y";
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+TEST_F(FinancialScreen, ClickInTheNumberBoxAsksTheSaveQuestionThenEmptiesIt)
+{
+    struct Case {
+        const char* access;
+        bool edited;
+        qv::Answer answer;
+        bool emptied;
+        const char* stored;   // employee 1's account stored
+    } cases[] = {{"Y", false, qv::Answer::Yes, true, "1111"},  // nothing to save: no question
+                 {"Y", true, qv::Answer::No, true, "1111"},
+                 {"Y", true, qv::Answer::Yes, true, "7777"},
+                 {"E", true, qv::Answer::Yes, false, "1111"}}; // refused: employee, number and edit kept
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.access) + (c.edited ? " edited" : "") + (c.answer == qv::Answer::Yes ? " Yes" : " No"));
+        sql("update QVMASTER set M1ACNT = '1111' where M1NUMBER = '    1'");
+        ctx().m1number = "    1";
+        ctx().accesslevel = QString::fromLatin1(c.access);
+        dialogs->clear();
+        auto s = open();
+        auto* number = box(s.get(), "edtempno");
+        auto* acno = box(s.get(), "edtacno");
+        if (c.edited) {
+            type(acno, QStringLiteral("7777"));
+            dialogs->answer(c.answer);
+        }
+        QTest::mouseClick(number, Qt::LeftButton);
+        EXPECT_EQ(dialogs->saw(qv::kSaveChangesQuestion), c.edited);
+        EXPECT_EQ(number->text().isEmpty(), c.emptied);
+        EXPECT_EQ(master("M1ACNT"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(acno->text(), QString::fromLatin1(c.edited ? "7777" : "1111"));
+        if (c.emptied) {
+            EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+            // The number typed next is shown, without a second question.
+            dialogs->clear();
+            type(number, QStringLiteral("2"));
+            EXPECT_EQ(number->text(), QStringLiteral("2"));
+            EXPECT_EQ(cmb(s.get(), "cmbpmethod")->currentText(), QStringLiteral("Cash"));
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+        } else {
+            EXPECT_TRUE(dialogs->saw(qv::kEnquireOnly));
+            EXPECT_EQ(number->text(), QStringLiteral("1"));
+            EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+            dialogs->answer(qv::Answer::No);
+        }
+        s->close();
+        qv::dm().closeAll();
+    }
+
+    // One employee: the number box is not a way to another employee.
+    ctx().accesslevel = "Y";
+    ctx().calledfrom = "T";
+    ctx().m1number = "    2";
+    dialogs->clear();
+    auto s = open();
+    type(box(s.get(), "edtacno"), QStringLiteral("9999"));
+    QTest::mouseClick(box(s.get(), "edtempno"), Qt::LeftButton);
+    EXPECT_FALSE(dialogs->saw(qv::kSaveChangesQuestion));
+    EXPECT_EQ(box(s.get(), "edtempno")->text(), QStringLiteral("2"));
     dialogs->answer(qv::Answer::No);
     s->close();
 }

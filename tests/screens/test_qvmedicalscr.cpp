@@ -385,26 +385,39 @@ TEST_F(MedicalScreen, MultiUserReadsWhatOtherStationsWroteBeforeShowingAnEmploye
         const char* flag89;
         const char* route;
         const char* kids;   // children shown for employee 11
-    } cases[] = {{"Y", "next", "3"}, {"Y", "grid", "3"}, {"Y", "dropdown", "3"}, {"N", "next", "0"}};
+    } cases[] = {{"Y", "next", "3"},  {"Y", "grid", "3"},  {"Y", "dropdown", "3"}, {"Y", "navigator", "3"},
+                 {"Y", "typed", "3"}, {"N", "next", "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.flag89) + " " + c.route);
-        sql("update QVMASTER set M1MKIDS = 0 where M1NUMBER = '   11'");
+        const bool multi = QLatin1String(c.flag89) == QLatin1String("Y");
+        // Employee 11's short grade code is stored back right-justified when his row is read: with
+        // other stations about, that must not be done on a row held from before they wrote (the
+        // other station's grade would be put back).
+        sql("update QVMASTER set M1MKIDS = 0, M1GRADE = ? where M1NUMBER = '   11'", {multi ? "1" : "     1"});
         ctx().p7flag89 = QString::fromLatin1(c.flag89);   // the station's multi-user switch
         ctx().m1number = "   10";
         auto s = open();
         ASSERT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   10"));
-        otherStation(QStringLiteral("update QVMASTER set M1MKIDS = 3 where M1COMP = 'ABC' and M1NUMBER = '   11'"));
+        otherStation(QStringLiteral("update QVMASTER set M1MKIDS = 3, M1GRADE = '     7' where M1COMP = 'ABC' and "
+                                    "M1NUMBER = '   11'"));
         const QString route = QString::fromLatin1(c.route);
         if (route == QLatin1String("next"))
             w<QPushButton>(s.get(), "btnnext")->click();
         else if (route == QLatin1String("grid"))
             s->dbgmasterCellClick(1);
+        else if (route == QLatin1String("navigator"))
+            w<QPushButton>(s.get(), "DBNav1Next")->click();
+        else if (route == QLatin1String("typed"))
+            type(edit(s.get(), "edtempno"), QStringLiteral("11"));
         else
             combo(s.get(), "dblpname")->activated(1);
         EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   11"));
         EXPECT_EQ(edit(s.get(), "edtmkids")->text(), QString::fromLatin1(c.kids));
         EXPECT_EQ(ctx().changed, QStringLiteral("N"));
         s->close();
+        qv::dm().closeAll();
+        EXPECT_EQ(stored("M1MKIDS", "   11"), QStringLiteral("3"));
+        EXPECT_EQ(stored("M1GRADE", "   11"), QStringLiteral("7"));   // the other station's grade kept
     }
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
 
@@ -441,6 +454,135 @@ TEST_F(MedicalScreen, MultiUserEmployeeRemovedElsewhereIsNotShown)
     EXPECT_FALSE(s->isVisible());
 }
 
+TEST_F(MedicalScreen, NavigatorMovesThroughTheListAfterTheSaveQuestion)
+{
+    auto s = open();
+    EXPECT_TRUE(w<QWidget>(s.get(), "DBNav1")->isVisible());
+    auto navigate = [&](const char* which) {
+        w<QPushButton>(s.get(), (QByteArray("DBNav1") + which).constData())->click();
+        return edit(s.get(), "edtempno")->text();
+    };
+    EXPECT_EQ(navigate("Last"), QStringLiteral("   12"));
+    EXPECT_EQ(navigate("Next"), QStringLiteral("   12"));   // nothing after the last
+    EXPECT_EQ(navigate("First"), QStringLiteral("   10"));
+    EXPECT_EQ(navigate("Prior"), QStringLiteral("   10"));  // nothing before the first
+    EXPECT_EQ(navigate("Next"), QStringLiteral("   11"));
+    EXPECT_EQ(edit(s.get(), "edtdeps")->text(), QStringLiteral("1"));   // his own row shown
+    EXPECT_EQ(navigate("Prior"), QStringLiteral("   10"));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+
+    struct Case {
+        const char* access;
+        qv::Answer answer;
+        const char* shown;    // the employee shown after the click
+        const char* stored;   // employee 10's children stored
+        const char* changed;
+    } cases[] = {{"E", qv::Answer::Yes, "   10", "2", "Y"},   // refused: employee and edit kept
+                 {"Y", qv::Answer::No, "   11", "2", "N"},    // not saved, the move goes on
+                 {"Y", qv::Answer::Yes, "   11", "6", "N"}};  // saved with every check, then the move
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.access) + (c.answer == qv::Answer::Yes ? " Yes" : " No"));
+        ctx().accesslevel = QString::fromLatin1(c.access);
+        if (edit(s.get(), "edtempno")->text() != QLatin1String("   10"))
+            navigate("First");
+        type(edit(s.get(), "edtmkids"), QStringLiteral("6"));
+        dialogs->clear();
+        dialogs->answer(c.answer);
+        EXPECT_EQ(navigate("Next"), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(dialogs->saw(qv::kSaveQuestion));
+        EXPECT_EQ(stored("M1MKIDS"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(ctx().changed, QString::fromLatin1(c.changed));
+        if (QLatin1String(c.shown) == QLatin1String("   10")) {
+            EXPECT_TRUE(dialogs->saw(qv::kEnquireOnly));
+            EXPECT_EQ(edit(s.get(), "edtmkids")->text(), QStringLiteral("6"));
+        }
+    }
+    s->close();
+}
+
+TEST_F(MedicalScreen, ClickInTheNumberBoxAsksTheSaveQuestionThenEmptiesIt)
+{
+    struct Case {
+        const char* access;
+        bool edited;
+        qv::Answer answer;
+        bool emptied;
+        const char* stored;   // employee 10's children stored
+        const char* kids;     // children shown after the click
+    } cases[] = {{"Y", false, qv::Answer::Yes, true, "2", "2"},  // nothing to save: no question
+                 {"Y", true, qv::Answer::No, true, "2", "6"},
+                 {"Y", true, qv::Answer::Yes, true, "6", "6"},
+                 {"E", true, qv::Answer::Yes, false, "2", "6"}}; // refused: number and edit kept
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.access) + (c.edited ? " edited" : "") + (c.answer == qv::Answer::Yes ? " Yes" : " No"));
+        sql("update QVMASTER set M1MKIDS = 2 where M1NUMBER = '   10'");
+        ctx().accesslevel = QString::fromLatin1(c.access);
+        ctx().m1number = "   10";
+        dialogs->clear();
+        auto s = open();
+        auto* number = edit(s.get(), "edtempno");
+        if (c.edited) {
+            type(edit(s.get(), "edtmkids"), QStringLiteral("6"));
+            dialogs->answer(c.answer);
+        }
+        QTest::mouseClick(number, Qt::LeftButton);
+        EXPECT_EQ(dialogs->saw(qv::kSaveQuestion), c.edited);
+        EXPECT_EQ(number->text().isEmpty(), c.emptied);
+        EXPECT_EQ(stored("M1MKIDS"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(edit(s.get(), "edtmkids")->text(), QString::fromLatin1(c.kids));
+        if (c.emptied) {
+            // The number typed next is shown, without a second question.
+            dialogs->clear();
+            type(number, QStringLiteral("11"));
+            EXPECT_EQ(number->text(), QStringLiteral("   11"));
+            EXPECT_EQ(edit(s.get(), "edtdeps")->text(), QStringLiteral("1"));
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+        } else {
+            EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+            dialogs->answer(qv::Answer::No);
+        }
+        s->close();
+        qv::dm().closeAll();
+    }
+    // Left empty, the box shows the employee in hand again.
+    ctx().accesslevel = "Y";
+    ctx().m1number = "   10";
+    auto s = open();
+    auto* number = edit(s.get(), "edtempno");
+    QTest::mouseClick(number, Qt::LeftButton);
+    type(number, QString());
+    EXPECT_EQ(number->text(), QStringLiteral("   10"));
+    EXPECT_EQ(edit(s.get(), "edtmkids")->text(), QStringLiteral("2"));
+    s->close();
+}
+
+TEST_F(MedicalScreen, BecomingActiveAgainKeepsTheEmployeeAndHisEdits)
+{
+    auto s = open();
+    type(edit(s.get(), "edtmkids"), QStringLiteral("7"));
+    type(edit(s.get(), "Edtmedaidno"), QStringLiteral("M-77"));
+    // A message box closing, another window given back the focus, the screen hidden and shown.
+    type(edit(s.get(), "edtdeps"), QStringLiteral("-1"));
+    EXPECT_EQ(dialogs->last(), qv::kNegativeCount);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(s.get(), &activate);
+    QEvent change(QEvent::ActivationChange);
+    QApplication::sendEvent(s.get(), &change);
+    s->hide();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   10"));
+    EXPECT_EQ(edit(s.get(), "edtmkids")->text(), QStringLiteral("7"));
+    EXPECT_EQ(edit(s.get(), "Edtmedaidno")->text(), QStringLiteral("M-77"));
+    EXPECT_EQ(edit(s.get(), "edtkids")->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    // Still there to be saved.
+    w<QPushButton>(s.get(), "btnupdate")->click();
+    EXPECT_EQ(stored("M1MKIDS"), QStringLiteral("7"));
+    EXPECT_EQ(stored("M1MEDAIDNO"), QStringLiteral("M-77"));
+    s->close();
+}
+
 TEST_F(MedicalScreen, NoSchemeCodeTakesTheCompanyDefaultAtOnce)
 {
     ctx().m1number = "   12";
@@ -463,7 +605,8 @@ TEST_F(MedicalScreen, OneEmployeeModeClosesOnSaveAndIsReachedThroughTheRegistry)
     ASSERT_NE(d, nullptr);
     d->show();
     QApplication::processEvents();
-    EXPECT_TRUE(w<QPushButton>(d.get(), "btnnext")->isHidden());
+    for (const char* name : {"btnnext", "btnprior", "dbgmaster", "dblpname", "DBNav1"})
+        EXPECT_TRUE(w<QWidget>(d.get(), name)->isHidden()) << name;
     EXPECT_EQ(edit(d.get(), "edtempno")->text(), QStringLiteral("   11"));
     EXPECT_TRUE(edit(d.get(), "edtempno")->isReadOnly());
     type(edit(d.get(), "edtdeps"), QStringLiteral("2"));

@@ -495,6 +495,37 @@ TEST_F(PersonalScreen, WalkModeSaveMovesOnUnlessAQuestionWasAnsweredNo)
     s->close();
 }
 
+TEST_F(PersonalScreen, BothNavigatorsMoveThroughTheListAfterTheSaveQuestion)
+{
+    addEmployee("    7", "Gumbo");
+    addEmployee("    8", "Hove");
+    addEmployee("    9", "Jari");
+    auto s = openWalk();
+    ASSERT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("    7"));
+    for (const char* nav : {"DBNav1", "DBNavigator1"}) {
+        SCOPED_TRACE(nav);
+        EXPECT_TRUE(w<QWidget>(s.get(), nav)->isVisible());
+        auto navigate = [&](const char* which) {
+            w<QPushButton>(s.get(), (QByteArray(nav) + which).constData())->click();
+            return edit(s.get(), "edtempno")->text();
+        };
+        EXPECT_EQ(navigate("Last"), QStringLiteral("    9"));
+        EXPECT_EQ(navigate("Next"), QStringLiteral("    9"));
+        EXPECT_EQ(navigate("Prior"), QStringLiteral("    8"));
+        EXPECT_EQ(navigate("First"), QStringLiteral("    7"));
+        EXPECT_EQ(navigate("Prior"), QStringLiteral("    7"));
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    // A change asks first; Yes saves it before the move.
+    type(edit(s.get(), "edtcomment"), QStringLiteral("Navigated"));
+    dialogs->answer(qv::Answer::Yes);
+    w<QPushButton>(s.get(), "DBNav1Next")->click();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+    EXPECT_EQ(personal("P6COMMENT", "    7"), QStringLiteral("Navigated"));
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("    8"));
+    s->close();
+}
+
 TEST_F(PersonalScreen, DatesTheOperatorNeverEnteredAreNotStored)
 {
     addEmployee("    9", "Jari");

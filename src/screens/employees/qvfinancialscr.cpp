@@ -22,6 +22,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeenavigator.h"
 #include "screens/employees/employeerefresh.h"
 
 #include <QApplication>
@@ -181,20 +182,7 @@ void Tqvfinancial::buildForm()
     dbgidmaster = employeeGrid("dbgidmaster", true);
     listSide->addWidget(dbgmaster, 1);
     listSide->addWidget(dbgidmaster, 1);
-    DBNav1 = new QWidget(this);
-    DBNav1->setObjectName(QStringLiteral("DBNav1"));
-    {
-        auto* nav = new QHBoxLayout(DBNav1);
-        nav->setContentsMargins(0, 0, 0, 0);
-        for (const char* which : {"First", "Prior", "Next", "Last"}) {
-            auto* b = new QPushButton(QString::fromLatin1(which), DBNav1);
-            b->setObjectName(QStringLiteral("DBNav1") + QLatin1String(which));
-            b->setAutoDefault(false);
-            nav->addWidget(b);
-            const QString w = QString::fromLatin1(which);
-            connect(b, &QPushButton::clicked, this, [this, w] { DBNav1Click(w); });
-        }
-    }
+    DBNav1 = makeEmployeeNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) { DBNav1Click(which); });
     listSide->addWidget(DBNav1);
     body->addLayout(listSide, 1);
 
@@ -441,6 +429,7 @@ void Tqvfinancial::buildForm()
     connect(btnexit, &QPushButton::clicked, this, &Tqvfinancial::BitBtn2Click);
     connect(imgf1, &QPushButton::clicked, this, &Tqvfinancial::imgf1Click);
     connect(edtempno, &QLineEdit::editingFinished, this, &Tqvfinancial::edtempnoExit);
+    onEmployeeNumberClick(edtempno, [this] { edtempnoClick(); });
     connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmasterCellClick(r); });
     connect(dbgidmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgidmasterCellClick(r); });
     connect(dblpname, &QComboBox::activated, this, &Tqvfinancial::dblpnameClick);
@@ -1772,26 +1761,23 @@ void Tqvfinancial::dblpnameClick(int index)
 
 void Tqvfinancial::DBNav1Click(const QString& which)
 {
-    Context& c = ctx();
     if (!leaveEmployee())
         return;
-    Table& t = dm().qvmastertbl.ensureOpen();
-    if (haveEmployee_)
-        relocate();
-    if (which == QLatin1String("First"))
-        t.first();
-    else if (which == QLatin1String("Last"))
-        t.last();
-    else if (which == QLatin1String("Next"))
-        t.next();
-    else
-        t.prior();
-    if (t.isEmpty())
+    if (!stepEmployeeNavigator(which, haveEmployee_ ? ctx().m1number : QString()))
         return;
-    if (t.eof())
-        t.last();
-    c.m1number = t.field("m1number").asString();
+    ctx().m1number = dm().qvmastertbl.field("m1number").asString();
     loadCurrent();
+}
+
+void Tqvfinancial::edtempnoClick()
+{
+    // Menu modes: the box is emptied for the number of the employee wanted next, after the save
+    // question. A refused save keeps the employee, his edits and his number.
+    if (!menuMode() || edtempno->isReadOnly())
+        return;
+    if (!leaveEmployee())
+        return;
+    setBox(edtempno, QString());
 }
 
 void Tqvfinancial::edtempnoExit()

@@ -35,6 +35,8 @@ public:
     void BitBtn2Click();
     void imgf1Click();
     void edtempnoExit();
+    // A click in the employee-number box (menu modes): the save question, then the box emptied.
+    void edtempnoClick();
     void dbgmasterCellClick(int row);
     void dbgidmasterCellClick(int row);
     void dblpnameClick(int index);

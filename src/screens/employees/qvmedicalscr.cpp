@@ -23,6 +23,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeenavigator.h"
 #include "screens/employees/employeerefresh.h"
 
 #include <QApplication>
@@ -236,7 +237,11 @@ void Tqvmedical::buildScreen()
                                              QStringLiteral("First"), QStringLiteral("Surname")});
     dbgmaster->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then "
                                          "click the Employee Number on the grid"));
-    body->addWidget(dbgmaster, 1);
+    DBNav1 = makeEmployeeNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) { DBNav1Click(which); });
+    auto* listSide = new QVBoxLayout;
+    listSide->addWidget(dbgmaster, 1);
+    listSide->addWidget(DBNav1);
+    body->addLayout(listSide, 1);
 
     auto* form = new QGridLayout;
     int r = 0;
@@ -375,6 +380,7 @@ void Tqvmedical::buildScreen()
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int row, int) { dbgmedaidCellClick(row); });
     connect(dbgscheme, &QTableWidget::cellClicked, this, [this](int row, int) { dbgschemeCellClick(row); });
     connect(edtempno, &QLineEdit::editingFinished, this, [this] { edtempnoExit(); });
+    onEmployeeNumberClick(edtempno, [this] { edtempnoClick(); });
     connect(cmbsort, &QComboBox::currentTextChanged, this, [this] {
         if (loading_) return;
         ComboBoxField sortBox(cmbsort);
@@ -491,7 +497,7 @@ void Tqvmedical::FormActivate()
 
     if (oneEmployee_) {
         for (QWidget* w : {static_cast<QWidget*>(btnnext), static_cast<QWidget*>(btnprior),
-                           static_cast<QWidget*>(dbgmaster), static_cast<QWidget*>(dblpname), static_cast<QWidget*>(cmbsort)})
+                           static_cast<QWidget*>(dbgmaster), DBNav1, static_cast<QWidget*>(dblpname), static_cast<QWidget*>(cmbsort)})
             w->hide();
         edtempno->setReadOnly(true);
         lblfirst->setText(QStringLiteral("Fullname"));
@@ -1060,6 +1066,24 @@ void Tqvmedical::dbgmasterCellClick(int row)
         showEmployee();
 }
 
+void Tqvmedical::DBNav1Click(const QString& which)
+{
+    if (oneEmployee_ || !savePrompt())
+        return;
+    if (stepEmployeeNavigator(which, employeeShown_ ? shownNumber_ : QString()))
+        showEmployee();
+}
+
+void Tqvmedical::edtempnoClick()
+{
+    if (oneEmployee_ || loading_)
+        return;
+    // A refused save keeps the employee, his edits and his number.
+    if (!savePrompt())
+        return;
+    edtempno->clear();
+}
+
 void Tqvmedical::edtempnoExit()
 {
     if (oneEmployee_ || loading_)
@@ -1072,9 +1096,17 @@ void Tqvmedical::edtempnoExit()
         edtempno->setText(shownNumber_);
         return;
     }
+    // Multi-user: what other stations wrote is taken in before the typed employee's row is read
+    // (reading it may store repairs, which must not be made on a row held from before).
+    if (employeeShown_ && !recordShown_) {
+        c.m1number = shownNumber_;
+        refreshShown();
+    }
+    c.m1number = shownNumber_;
+    c.entrytext = shownNumber_;
     LineEditField field(edtempno);
     n13rdempno(&field);
-    if (c.foundflag == kY && locateCurrent())
+    if (c.foundflag == kY && !typed.trimmed().isEmpty() && locateCurrent())
         showEmployee();
     else if (employeeShown_)
         edtempno->setText(shownNumber_);

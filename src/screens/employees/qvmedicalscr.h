@@ -6,12 +6,16 @@
 // worked out from the scheme's rates (shown only; the pay run works them out again).
 //
 // Walk mode (calledfrom not "T", from the main menu): the current employees with Next, Prior, the
-// employee grid, the name look-up and the sort box. One-employee mode (calledfrom "T", from a
+// employee grid and its navigator, the name look-up and the sort box. One-employee mode (calledfrom "T", from a
 // sub-record opener): the remembered employee only; Save closes the screen.
 //
 // A save writes the master row, the dates row and the pay-generated flag in one transaction: all
 // of it or nothing. The save question (Next, Prior, a grid pick, closing) runs every check Save
 // runs; when the save is refused or fails the screen stays on the employee with the edits shown.
+//
+// The set-up (company context, tables, the employee shown) runs when the screen opens. The screen
+// opens no other form, so it never runs again while the screen is up: the screen becoming active
+// again (after a message box, or another window) keeps the employee and any edits not yet saved.
 #include <QDialog>
 #include <QString>
 
@@ -85,6 +89,10 @@ public:
     void dbgmedaidCellClick(int row);
     void dbgschemeCellClick(int row);
     void edtempnoExit();
+    // Walk mode: a click in the employee-number box asks the save question, then empties the box.
+    void edtempnoClick();
+    // The navigator: "First", "Prior", "Next" or "Last" (the save question first).
+    void DBNav1Click(const QString& which);
     void cmbpaymedaidDblClick();
     void cmbusemedaidDblClick();
     void cmbrecordDblClick();
@@ -141,6 +149,7 @@ private:
     QLineEdit *edtself, *edtspouse, *edtkids, *edtdepends, *edtmnkidsamt, *edttotal;
     QLineEdit *edtcself, *edtcspouse, *edtckids, *edtcdepends, *edtctotal;
     QTableWidget *dbgmaster, *dbgmedaid, *dbgscheme;
+    QWidget* DBNav1;
     QPushButton *btnupdate, *btnexit, *btnnext, *btnprior;
     QToolButton *imgupdate, *imgexit;
     QWidget *detailsPanel, *contribPanel;

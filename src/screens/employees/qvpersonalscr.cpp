@@ -35,6 +35,7 @@
 #include "screens/common/sortorders.h"
 #include "screens/common/subrecords.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeenavigator.h"
 #include "screens/employees/employeerefresh.h"
 #include "screens/employees/personalrules.h"
 
@@ -232,23 +233,9 @@ void Tqvpersonal::buildScreen()
     dbgidmaster = makeGrid("dbgidmaster", 5);
     listSide->addWidget(dbgmaster, 1);
     listSide->addWidget(dbgidmaster, 1);
-    auto makeNavigator = [this](const char* name) {
-        auto* nav = new QWidget(this);
-        nav->setObjectName(QLatin1String(name));
-        auto* h = new QHBoxLayout(nav);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (const char* which : {"First", "Prior", "Next", "Last"}) {
-            auto* b = new QToolButton(nav);
-            b->setObjectName(QLatin1String(name) + QLatin1String(which));
-            b->setText(QLatin1String(which));
-            h->addWidget(b);
-            const QString w = QLatin1String(which);
-            connect(b, &QToolButton::clicked, this, [this, w] { navigatorClick(w); });
-        }
-        return nav;
-    };
-    DBNav1 = makeNavigator("DBNav1");
-    DBNavigator1 = makeNavigator("DBNavigator1");
+    const auto navigatorClicked = [this](const QString& which) { navigatorClick(which); };
+    DBNav1 = makeEmployeeNavigator(this, QStringLiteral("DBNav1"), navigatorClicked);
+    DBNavigator1 = makeEmployeeNavigator(this, QStringLiteral("DBNavigator1"), navigatorClicked);
     listSide->addWidget(DBNav1);
     listSide->addWidget(DBNavigator1);
 
@@ -832,25 +819,10 @@ void Tqvpersonal::btnpriorClick() { navigate(N); }
 
 void Tqvpersonal::navigatorClick(const QString& which)
 {
-    Context& c = ctx();
     if (!asktosave())
         return;
-    Table& m = dm().qvmastertbl.ensureOpen();
-    if (!shownNumber_.isEmpty())
-        m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, shownNumber_}, Locate::CaseInsensitive);
-    if (which == QLatin1String("First"))
-        m.first();
-    else if (which == QLatin1String("Last"))
-        m.last();
-    else if (which == QLatin1String("Next"))
-        m.next();
-    else
-        m.prior();
-    if (m.isEmpty())
-        return;
-    if (m.eof())
-        m.last();
-    showEmployee();
+    if (stepEmployeeNavigator(which, shownNumber_))
+        showEmployee();
 }
 
 void Tqvpersonal::showEmployeeNumber(const QString& number)
