@@ -3,10 +3,13 @@
 #include "codes/medicalaid.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/contextservices.h"
 #include "db/qvdtmscr.h"
+#include "payroll/leavedue.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
+#include "payroll/rundates.h"
 
 namespace qv {
 
@@ -188,9 +191,25 @@ void readleavedue()
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
-    if (e.m2lvetaken > 0)
-        e.m2lvetaken = -e.m2lvetaken;
+    PayRun& r = payrun();
+    // Normal leave, worked as the pay run works it; the leave figures of the money record are
+    // the worked ones from here on.
+    if (c.lvetype.trimmed() != QLatin1String("LE")) {
+        c.lvetype = QStringLiteral("LE");
+        c.lvemax = 0;
+        d15rdlvetype();
+    }
+    r.lvemode = QStringLiteral("M");
+    r.lveyearmode = QStringLiteral("Y");
+    r.lveaddallow = QStringLiteral("Y");
+    b100lvedue();
+    if (r.lvetaken > 0)
+        r.lvetaken = -r.lvetaken;
+    e.m2lvedue = r.lvedue;
+    e.m2lvebf = r.lvebf;
+    e.m2lvetaken = r.lvetaken;
     e.leavevalue = b10cents((long double)c.m1lrate * e.m2lvedue);
+    leavetakenvalue();
     if (e.m2lveperiods < 0 || e.m2lveperiods > 5)
         e.m2lveperiods = 0;
     if (e.m2lveperiods > 0 && c.c2pdaysleft > 0) {

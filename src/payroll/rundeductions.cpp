@@ -95,6 +95,12 @@ void installDeductionPassStep(const QString& name, std::function<void()> routine
         passSteps().routines.remove(name);
 }
 
+bool deductionPassStepInstalled(const QString& name)
+{
+    const auto it = passSteps().routines.constFind(name);
+    return it != passSteps().routines.constEnd() && *it;
+}
+
 QStringList deductionPassStepNames()
 {
     return {kStepStartCounts, kStepYtdDeductions, kStepZimraDifferences, kStepContributions,

@@ -28,6 +28,7 @@ inline const QString kStepMedicalAid = QStringLiteral("medicalaid");            
 inline const QString kStepYtdGross = QStringLiteral("ytdgross");                   // year-to-date gross
 
 void installDeductionPassStep(const QString& name, std::function<void()> routine);
+bool deductionPassStepInstalled(const QString& name);
 QStringList deductionPassStepNames();
 
 // ---- the pass --------------------------------------------------------------------------------------

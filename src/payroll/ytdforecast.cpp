@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "payroll/linecurrency.h"
+#include "payroll/payerun.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/tranreads.h"
@@ -633,6 +634,7 @@ void forecastincome()
                            || (c.c2taxyear == 2024 && currentMode() != QLatin1String("A")));
     if (split)
         bonuscurrencysplit();
+    regulargross();
     bonusexemption();
     e.p2ytdgross = b10cents(e.ytdsalary + e.ytdallows - e.ytdshorttime);
     const bool ordinary = !finalfds();

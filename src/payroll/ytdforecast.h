@@ -20,6 +20,9 @@ void bonuscurrencysplit();
 // The exempt parts of the bonus in each currency (the first part of the bonus exemption).
 void bonusexemptsplit();
 void bonusexemption();
+// The year's gross for PAYE (the step "ytdgross" of the deductions pass): the bonus limits and
+// their sharing, the regular gross of the period (regulargross, payerun.h), the bonus exemption,
+// the year-to-date and the expected gross.
 void forecastincome();
 void forecastremaining();
 

@@ -4,9 +4,13 @@
 #include "app/worklistwiring.h"
 #include "app/paystepwiring.h"
 #include "payments/leaveflag.h"
+#include "payroll/earningspass.h"
+#include "payroll/grossup.h"
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
 #include "payroll/payrun.h"
+#include "payroll/runcostsplit.h"
+#include "payroll/rundeductions.h"
 
 #include "codes/pptreporttotals.h"
 #include "common/companytest.h"
@@ -112,19 +116,63 @@ TEST_F(WorkListWiring, EarningsListingMarksTheHoldersOfTheChosenCode)
     EXPECT_EQ(qv::ctx().printcount, 1);
 }
 
-// The program's pay steps: the shared routines are installed under their step names, the
-// calculation steps that are not built yet are not (a run stops at them).
+// The program's pay steps: the routines that are built are installed under their step names (and
+// into the earnings readers, the gross-up rounds, the deductions pass and the cost-split sources);
+// the steps that are not built yet are not, so a run stops at them.
 TEST_F(WorkListWiring, TheProgramInstallsTheSharedPayRunSteps)
 {
     qv::installPaySteps();
-    for (const char* step : {"findpptindex", "clearcodetotals", "clearcontrolfigures", "f17readcobank", "h80leaveflag",
-                             "d03setupfolder", "grossup", "calcpaye", "deductiontotals", "calcnetpay"})
-        EXPECT_TRUE(qv::payStepInstalled(QString::fromLatin1(step))) << step;
-    EXPECT_FALSE(qv::payStepInstalled(QStringLiteral("calcearnings")));
+    const QStringList installed{"findpptindex", "clearcontrolfigures", "processdates", "absentloans", "splitcosts",
+                                "dailycosts", "e19findautocill", "minimumwage", "readytdamounts", "h80leaveflag",
+                                "calcearnings", "calcdeductions", "grossup", "calcpaye", "deductiontotals",
+                                "calcnetpay", "checklessrows", "f17readcobank", "clearcodetotals", "a211checkmcost",
+                                "preparesplitcosttables", "d03setupfolder"};
+    QStringList seen;
+    for (const QString& step : qv::payStepNames())
+        if (qv::payStepInstalled(step))
+            seen << step;
+    EXPECT_EQ(seen, installed) << seen.join(' ').toStdString();
+    for (const char* step : {"clearworkvalues", "preparepayerow", "makepayment", "writepayerow", "makepayslip",
+                             "writepaymaster", "writeback", "addcountcategories", "accumulatecompanytotals",
+                             "cleararrearstotals", "controltotals", "cashtotals", "companytotals", "runendposting",
+                             "d11printcotots"})
+        EXPECT_FALSE(qv::payStepInstalled(QString::fromLatin1(step))) << step;
+
+    EXPECT_TRUE(qv::earningsreaders().readmoney);
+    EXPECT_TRUE(qv::earningsreaders().readleavedue);
+    EXPECT_TRUE(qv::grossupsteps().statutory);
+    EXPECT_TRUE(qv::grossupsteps().forecast);
+    EXPECT_TRUE(qv::costsplitsources().splitrows);
+    EXPECT_TRUE(qv::costsplitsources().dailyrows);
+    for (const QString& step : qv::deductionPassStepNames())
+        EXPECT_EQ(qv::deductionPassStepInstalled(step), step != qv::kStepStartCounts) << step.toStdString();
+
     qv::paygen().m1lveflag = QStringLiteral("M");
     qv::paystep::h80leaveflag();
     EXPECT_EQ(qv::leaveflag().leavename, QStringLiteral("Maternity"));
     EXPECT_EQ(qv::leaveflag().onleave, QStringLiteral("Yes"));
+}
+
+// The run's clear step empties the run totals of an earlier run along with the control totals.
+TEST_F(WorkListWiring, TheClearStepOfARunEmptiesTheRunTotals)
+{
+    qv::installPaySteps();
+    qv::PayRun& r = qv::payrun();
+    r.extrafundtotal = 22;
+    r.pptoleave[1] = 2;
+    r.usdpayetotal = 310.5;
+    r.pptstarters[1] = 1;
+    r.pptleavers[2] = 1;
+    r.curempcount = 7;
+    r.lveinclude = QStringLiteral("Y");
+    qv::paystep::clearcodetotals();
+    EXPECT_EQ(double(r.extrafundtotal), 0);
+    EXPECT_EQ(r.pptoleave[1], 0);
+    EXPECT_EQ(double(r.usdpayetotal), 0);
+    EXPECT_EQ(r.pptstarters[1], 0);
+    EXPECT_EQ(r.pptleavers[2], 0);
+    EXPECT_EQ(r.curempcount, 0);
+    EXPECT_EQ(r.lveinclude, QStringLiteral("N"));
 }
 
 } // namespace

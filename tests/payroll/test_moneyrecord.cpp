@@ -202,15 +202,34 @@ TEST_F(MoneyRecord, LeaveDueValueAndLeavePaidInAdvanceCounted)
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
+    c.c2taxyear = c.viewyear = 2024;
+    c.yearupdates = 2;
+    c.c2paydate = QStringLiteral("25/03/2024");
+    c.m1days = 0;   // no accrual this period
+    c.p7flag88 = N;
+    c.lvetype = QStringLiteral("SI");   // left by a leave screen: the run works normal leave
     c.m1lrate = 45.555;
     c.pptindex = 2;
     c.pptcount = 3;
-    e.m2lvedue = 3;
-    e.m2lvetaken = 2;
+    // The leave due is worked from the transactions: 5 days brought forward, 2 taken this period.
+    insertRow(QStringLiteral("QVTRAN"), {{"T1COMP", "ABC"}, {"T1NUMBER", "00001"}, {"T1YEAR", 2023}, {"T1PERIOD", 12},
+                                         {"T1ACTYEAR", 2023}, {"T1LVEALLOW", 5}, {"T1CILL", 0}});
+    insertRow(QStringLiteral("QVLTRAN"), {{"L3COMP", "ABC"}, {"L3NUMBER", "00001"}, {"L3TAXYEAR", 2024}, {"L3PERIOD", 3},
+                                          {"L3LVETYPE", "LE"}, {"L3TTYPE", "T"}, {"L3FROM", "2024/03/04"}, {"L3QTY", -2},
+                                          {"L3ACTYEAR", 2024}});
+    commit();
+    // What the money record held is replaced by the worked figures.
+    e.m2lvedue = 9;
+    e.m2lvebf = 9;
+    e.m2lvetaken = 7;
     e.m2lveperiods = 2;
     readleavedue();
+    EXPECT_EQ(c.lvetype.trimmed(), QStringLiteral("LE"));
+    EXPECT_DOUBLE_EQ(double(e.m2lvedue), 3);
+    EXPECT_DOUBLE_EQ(double(e.m2lvebf), 5);
     EXPECT_DOUBLE_EQ(double(e.leavevalue), 136.66);   // 136.665 -> the half cent goes down
     EXPECT_DOUBLE_EQ(double(e.m2lvetaken), -2);
+    EXPECT_DOUBLE_EQ(e.lvetakenvalue, -91.11) << "the value of the leave taken";
     EXPECT_EQ(payrun().pptoleave[2], 1);
     EXPECT_EQ(payrun().pptoleave[4], 1);
     // Out of range: not on leave paid in advance.

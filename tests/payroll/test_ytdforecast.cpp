@@ -384,13 +384,20 @@ TEST_F(YtdReads, ForecastOfTheYear)
     Context& c = ctx();
     PayEmployee& e = payemp();
     c.p7flag30 = Y;
+    c.q1flag100 = N;
+    c.c2pdaysleft = 9;
     e.ytdsalary = 3000;
     e.ytdallowsread = 600;
     e.ytdshorttime = 100;
     e.p2irreg = 50;
-    e.p2extragross = 9000;
+    // The regular gross of the period, 1000, over the 9 pays left: the forecast of 9000.
+    e.p5cashallow = 1000;
+    e.remainingpays = 9;
+    e.p2extragross = 0;
     paygen().pptsfordays = 9;
     forecastincome();
+    EXPECT_DOUBLE_EQ(double(e.p2reggross), 1000) << "the regular gross of the period is worked first";
+    EXPECT_DOUBLE_EQ(double(e.p2extragross), 9000);
     EXPECT_DOUBLE_EQ(double(e.p2ytdgross), 3500);
     EXPECT_DOUBLE_EQ(double(e.p2expgross), 12550);
     // Worked again, the same figures.

@@ -1,0 +1,63 @@
+// Steps of the pay run that join several routines of the calculation.
+#include "payroll/runsteps.h"
+
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+#include "payroll/controlaccum.h"
+#include "payroll/moneyrecord.h"
+#include "payroll/payrun.h"
+#include "payroll/rundates.h"
+#include "payroll/rundeductions.h"
+#include "payroll/statutory.h"
+
+namespace qv {
+
+void clearruntotals()
+{
+    clearcodetotals();
+    clearruncounts();
+    PayRun& r = payrun();
+    r.extrafundtotal = 0;
+    r.pptoleave = {};
+    r.usdpayetotal = 0;
+    r.lveinclude = QStringLiteral("N");
+}
+
+void readmoneyrecord()
+{
+    if (!locatemoney()) {
+        // Past the last row: the read takes nothing from the table.
+        Table& t = dm().qvmoneytbl.ensureOpen();
+        t.last();
+        if (!t.eof())
+            t.next();
+    }
+    readmoney();
+}
+
+void contributions()
+{
+    nssaandpension();
+    necstep();
+    subsandnec();
+    pensioncredits();
+    funeral();
+}
+
+void alwayscontribution()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    e.nssapenflag = QStringLiteral("N");
+    if (e.pencapperiod == 0)
+        e.pencapperiod = pensionCapOf(c.c2taxyear, c.taxcurrency, c.q1flag94, c.c3crossrate, c.c2paid);
+    pensioncap();
+}
+
+void medicalaidstep()
+{
+    medicalexpenses();
+    medicalaidforecast();
+}
+
+} // namespace qv
