@@ -19,6 +19,7 @@
 #include "payroll/serviceallowances.h"
 #include "payroll/slots.h"
 #include "platform/dialogs.h"
+#include "platform/progress.h"
 
 namespace qv {
 
@@ -210,8 +211,10 @@ void calcearnings()
         dropemployee();
         return;
     }
-    if (is(c.m1current, "Y") && c.m1number.trimmed() != QLatin1String("99999"))
+    if (is(c.m1current, "Y") && c.m1number.trimmed() != QLatin1String("99999")) {
         ++payrun().curempcount;
+        progress().refresh();   // the run screen shows the count
+    }
 }
 
 void earningslines()
@@ -286,6 +289,9 @@ void earningslines()
                     l.lineamount = e.curamount;
                     l.linequantity = e.curqty;
                     addseparateallowance();
+                    // The pay-master row marks an employee paid a separate allowance in either currency.
+                    if (l.lineamount != 0)
+                        e.sepbonusmark = QStringLiteral("Y");
                 }
             } else {
                 const bool autoCode = is(c.p7flag4, "Y")

@@ -46,6 +46,8 @@ void Progress::finish()
     notify(true);
 }
 
+void Progress::refresh() { notify(false); }
+
 int Progress::percent() const
 {
     if (total_ <= 0) return 0;

@@ -20,6 +20,9 @@ public:
     void setCount(qint64 count);
     void setCaption(const QString& caption);
     void finish();
+    // Something a screen shows beside the count changed (a counter of the run): the screens are
+    // told, at most every 100 ms as with step().
+    void refresh();
 
     bool running() const { return running_; }
     QDateTime startTime() const { return start_; }

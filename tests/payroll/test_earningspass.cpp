@@ -7,6 +7,9 @@
 #include "payroll/payrolltest.h"
 #include "payroll/paysteps.h"
 
+#include "platform/progress.h"
+
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -274,6 +277,58 @@ TEST_F(EarningsPass, CalcEarningsReadsThenCountsTheEmployee)
     EXPECT_EQ(payrun().curempcount, 1);
     EXPECT_DOUBLE_EQ(payemp().t1allows, 100);
     earningsreaders() = EarningsReaders{};
+}
+
+TEST_F(EarningsPass, TheCountOfCurrentEmployeesReachesTheRunScreen)
+{
+    earningsreaders().readmoney = [] {};
+    earningsreaders().readleavedue = [] {};
+    QList<int> shown;   // the count as the run screen reads it when told
+    const QMetaObject::Connection link =
+        QObject::connect(&progress(), &Progress::changed, [&] { shown << payrun().curempcount; });
+    struct Case {
+        const char* number;
+        const char* current;
+        int count;
+        QList<int> shown;
+    } cases[] = {{"00001", "Y", 1, {1}}, {"00002", "N", 1, {}}, {"99999", "Y", 1, {}}, {"00003", "Y", 2, {2}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.number);
+        ctx().m1number = QString::fromLatin1(k.number);
+        ctx().m1current = QString::fromLatin1(k.current);
+        slot(1, 10, 100);
+        shown.clear();
+        QThread::msleep(120);   // the screens are told at most every 100 ms
+        calcearnings();
+        EXPECT_EQ(payrun().curempcount, k.count);
+        EXPECT_EQ(shown, k.shown);
+    }
+    QObject::disconnect(link);
+    earningsreaders() = EarningsReaders{};
+}
+
+TEST_F(EarningsPass, SeparateBonusMarkOfTheEmployee)
+{
+    code(4, "X", "N");
+    struct Case {
+        const char* name;
+        const char* c2f6;
+        int code;
+        double amount;
+        const char* mark;
+    } cases[] = {{"separate run paying the bonus", "Y", 4, 500, "Y"},
+                 {"separate run without the bonus line", "Y", 10, 500, "N"},
+                 {"ordinary run with the bonus code", "N", 4, 500, "N"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        clearPayEmployee();
+        ctx().c2f6 = QString::fromLatin1(k.c2f6);
+        payrun().bonuscode = QLatin1String(k.c2f6) == QLatin1String("N") ? 0 : 4;
+        payemp().sepbonusmark = QStringLiteral("Y");   // left by the employee before
+        slot(1, k.code, k.amount);
+        earningslines();
+        EXPECT_EQ(payemp().sepbonusmark, QString::fromLatin1(k.mark));
+    }
 }
 
 } // namespace

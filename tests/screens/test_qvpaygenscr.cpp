@@ -4,13 +4,18 @@
 #include "screens/payroll/qvpaygenscr.h"
 
 #include "common/context.h"
+#include "common/dates.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "payroll/paygen.h"
+#include "payroll/payrun.h"
 #include "payroll/paysteps.h"
+#include "payroll/rundates.h"
+#include "platform/progress.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +136,88 @@ TEST_F(PayGenScreen, CurrencyModeCaptions)
             EXPECT_EQ(ctx().p7flag68, "B");
         EXPECT_EQ(s->edtcompany->text(), "ABC");
     }
+}
+
+TEST_F(PayGenScreen, StartShowsTheDatesAndThePaysLeft)
+{
+    sql("update QVPARAM set P7LASTENDDAY = '28/02/2025'");
+    auto s = open();
+    const QString endDay = qv::longDateText(QDate(2025, 2, 28));
+    EXPECT_EQ(s->edtlongdate->text(), qv::longDateText(QDate(2025, 3, 31)));
+    EXPECT_EQ(s->edtendday->text(), endDay);
+    EXPECT_EQ(s->edtlastupdate->text(), endDay);
+    EXPECT_EQ(s->dtpendday->date(), QDate(2025, 2, 28));
+    EXPECT_EQ(s->edtpdaysleft->text(), QString::number(ctx().c2pdaysleft));
+    EXPECT_EQ(s->edtpdaysleft->toolTip(), qv::kPaysLeftHint);
+    EXPECT_FALSE(s->edtstarttime->text().isEmpty());
+    EXPECT_FALSE(s->edtcurrenttime->text().isEmpty());
+
+    // Before a run the dates and the pays left are worked out and shown again as they stand then.
+    struct Case {
+        const char* paid;
+        bool tooLow;
+    } cases[] = {{"W", true}, {"M", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.paid);
+        ctx().c2paid = k.paid;
+        ctx().c2pdaysleft = -1;
+        ctx().p7lastendday = "14/03/2025";
+        s->runscreenstart();
+        EXPECT_GE(ctx().c2pdaysleft, 0) << "the periods of the year were worked out";
+        EXPECT_EQ(s->edtpdaysleft->text(), QString::number(ctx().c2pdaysleft));
+        EXPECT_EQ(s->lblpdaysleft->isVisible(), k.tooLow) << ctx().c2pdaysleft;
+        EXPECT_EQ(s->lblpdaysleft->text(), qv::kTooLow);
+        EXPECT_EQ(s->edtendday->text(), qv::longDateText(QDate(2025, 3, 14)));
+        EXPECT_EQ(s->edtlastupdate->text(), qv::longDateText(QDate(2025, 3, 14)));
+        EXPECT_EQ(s->dtpendday->date(), QDate(2025, 3, 14));
+        EXPECT_EQ(ctx().p7lastendday, "14/03/2025") << "showing the date does not count as picking one";
+    }
+}
+
+TEST_F(PayGenScreen, PayslipKindChangeClearsTheCostCentrePayslipsOfThisCompany)
+{
+    struct Case {
+        const char* flag68;
+        int abcRows;
+        const char* abcPrint;
+    } cases[] = {{"C", 0, "N"}, {"B", 2, "Y"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.flag68);
+        sql("delete from QVCMASTER");
+        sql("delete from QVCOST");
+        for (const char* comp : {"ABC", "XYZ"}) {
+            for (const char* cost : {"ADMIN", "SALES"}) {
+                sql("insert into QVCMASTER (E3COMP, E3COST, E3NUMBER) values (?, ?, '00001')", {QString(comp), QString(cost)});
+                sql("insert into QVCOST (C1COMP, C1COST, C1PRINT) values (?, ?, 'Y')", {QString(comp), QString(cost)});
+            }
+        }
+        sql("update QVPARAM set P7FLAG68 = ?", {QString(k.flag68)});
+        auto s = open();
+        ASSERT_TRUE(s->cmbpayslipflag->isVisible());
+        s->cmbpayslipflag->setCurrentText("Small");
+        EXPECT_EQ(value("select count(*) from QVCMASTER where E3COMP = 'ABC'").toInt(), k.abcRows);
+        EXPECT_EQ(value("select count(*) from QVCOST where C1COMP = 'ABC' and C1PRINT = ?", {QString(k.abcPrint)}).toInt(), 2);
+        EXPECT_EQ(value("select count(*) from QVCMASTER where E3COMP = 'XYZ'").toInt(), 2) << "another company's rows stay";
+        EXPECT_EQ(value("select count(*) from QVCOST where C1COMP = 'XYZ' and C1PRINT = 'Y'").toInt(), 2);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
+    }
+}
+
+TEST_F(PayGenScreen, CountBoxShowsTheStaffThenTheCurrentEmployeesCalculated)
+{
+    auto s = open();
+    qv::PayGen& g = qv::paygen();
+    g.currentstaff = 7;
+    g.recordcount = 0;
+    qv::payrun().curempcount = 0;
+    qv::progress().start(7);
+    EXPECT_EQ(s->edtcount->text(), "7") << "the current staff of the period before the first employee";
+    g.recordcount = 3;
+    qv::payrun().curempcount = 2;
+    qv::progress().setCaption("00003 Tendai Moyo");
+    EXPECT_EQ(s->edtcount->text(), "2");
+    EXPECT_EQ(s->edtempcount->text(), "3");
+    qv::progress().finish();
 }
 
 } // namespace

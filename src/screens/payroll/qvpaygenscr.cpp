@@ -7,16 +7,20 @@
 #include "common/cototals.h"
 #include "common/dates.h"
 #include "common/periodsleft.h"
+#include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "codes/gradecategories.h"
 #include "employees/codedescriptions.h"
 #include "employees/currentemployee.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
+#include "payroll/rundates.h"
 #include "payroll/runchecks.h"
 #include "payroll/zimrafigures.h"
+#include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/screenkeys.h"
@@ -79,6 +83,9 @@ Tqvpaygen::Tqvpaygen(QWidget* parent) : QDialog(parent)
         gaugePaygen->setValue(int(qMin(p.count(), p.total())));
         edtcurrenttime->setText(p.currentTimeText());
         edtempcount->setText(QString::number(paygen().recordcount));
+        // The current staff of the period until the first employee is read, then the current
+        // employees calculated so far.
+        edtcount->setText(QString::number(paygen().recordcount > 0 ? payrun().curempcount : paygen().currentstaff));
         edtytdemp->setText(QString::number(paygen().ytdempcount));
         if (!p.caption().isEmpty())
             lblcurrent->setText(p.caption());
@@ -411,15 +418,7 @@ void Tqvpaygen::prepareScreen()
         cmbpayslipflag->setCurrentText(c.pslipname);
     }
 
-    showTimes();
-    const QDate end = shortTextToDate(c.p7lastendday);
-    edtlongdate->setText(longDateText(shortTextToDate(c.c2paydate)));
-    edtendday->setText(longDateText(end));
-    if (end.isValid()) {
-        const QSignalBlocker block(dtpendday);
-        dtpendday->setDate(end);
-    }
-    d11normal();
+    runscreenstart();
 
     btngen->show();
     imgexit->show();
@@ -451,6 +450,47 @@ void Tqvpaygen::separateCaption()
     if (c.p7flag122 == QLatin1String("E") && r.usdbonuscode > 0 && c.q1flag89 == kY)
         text += QStringLiteral(" and ") + QString::number(r.usdbonuscode) + QStringLiteral(" - ") + desc(r.usdbonuscode);
     lblseparate->setText(text);
+}
+
+void Tqvpaygen::runscreenstart()
+{
+    const Context& c = ctx();
+    showTimes();
+    edtlongdate->setText(longDateText(shortTextToDate(c.c2paydate)));
+    const QDate end = shortTextToDate(c.p7lastendday);
+    if (end.isValid()) {
+        const QSignalBlocker block(dtpendday);
+        dtpendday->setDate(end);
+    }
+    edtlastupdate->setText(longDateText(end));
+    edtendday->setText(longDateText(end));
+    d11normal();
+    paydaysleft();
+}
+
+void Tqvpaygen::paydaysleft()
+{
+    const PayDaysLeft left = qv::paydaysleft();
+    edtpdaysleft->setText(QString::number(left.periodsleft));
+    edtpdaysleft->setToolTip(kPaysLeftHint);
+    lblpdaysleft->setVisible(!left.warning.isEmpty());
+}
+
+void Tqvpaygen::payslipkindchange()
+{
+    Context& c = ctx();
+    if (c.p7flag68 != QLatin1String("C"))
+        return;
+    try {
+        RunTransaction run;
+        dm().qvcmastertbl.close();
+        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        f204clearcprint();
+        run.commit();
+        dm().qvcmastertbl.open();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
 }
 
 void Tqvpaygen::showTimes()
@@ -498,7 +538,7 @@ void Tqvpaygen::btngenKeyDown()
 void Tqvpaygen::btn1genClick()
 {
     separateCaption();
-    showTimes();
+    runscreenstart();
     paygen().fullrun = false;
     btngenClick();
     paygen().fullrun = true;
@@ -515,20 +555,14 @@ void Tqvpaygen::cmbpayslipflagChange()
     if (!activated_) return;
     ComboBoxField box(cmbpayslipflag);
     n61chgpayslip(box);
-    if (ctx().p7flag68 == QLatin1String("C")) {
-        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {ctx().c2comp});
-        f204clearcprint();
-    }
+    payslipkindchange();
 }
 
 void Tqvpaygen::cmbpayslipflagDblClick()
 {
     ComboBoxField box(cmbpayslipflag);
     n60dblpayslip(box);
-    if (ctx().p7flag68 == QLatin1String("C")) {
-        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {ctx().c2comp});
-        f204clearcprint();
-    }
+    payslipkindchange();
 }
 
 void Tqvpaygen::cmbmandevChange()

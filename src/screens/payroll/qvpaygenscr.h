@@ -44,6 +44,16 @@ public:
     void cmbotherjobDblClick();
     void dtpenddayChange();
 
+    // Start and current time, the pay date and the last end-of-period date in long form (the
+    // date also into the picker and the last-update box), the periods of the year, then the pays
+    // left. When the screen opens and before a one-employee run.
+    void runscreenstart();
+    // The pays left in the year with its hint, and "This Looks Too Low" when they are too few.
+    void paydaysleft();
+    // Cost-centre payslips (p7flag68 "C"): the company's cost-centre payslip master emptied and
+    // opened again, and every cost centre's print mark "N".
+    void payslipkindchange();
+
     bool activated() const { return activated_; }
 
 protected:
