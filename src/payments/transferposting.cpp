@@ -2,6 +2,7 @@
 
 #include "codes/banks.h"
 #include "common/context.h"
+#include "payments/cobank.h"
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -23,6 +24,17 @@ QString commaless(QString s)
 } // namespace
 
 TransferPost& transferpost() { return currentSession().kept<TransferPost>(); }
+
+QString f283preacnt(const QString& account)
+{
+    QString prefix = cobank().preacnt.left(8);
+    prefix.remove(QLatin1Char(' '));
+    QString acnt = account.left(16);
+    acnt.remove(QLatin1Char(' '));
+    QString out = prefix + acnt;
+    if (out.size() < 16) out += QString(16 - out.size(), QLatin1Char(' '));
+    return out;
+}
 
 void transferSortCodes(const QString& branchcode, int length, QString& longcode, QString& shortcode)
 {

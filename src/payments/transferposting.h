@@ -34,6 +34,11 @@ TransferPost& transferpost();
 // with a DbError naming the employee instead of writing over it. Errors reach the caller.
 void f275posttrfr();
 
+// The account prefix of the company bank context put in front of an account: the non-blank
+// characters among the first 8 of the prefix, then the non-blank ones among the first 16 of the
+// account, padded with blanks to 16 when shorter.
+QString f283preacnt(const QString& account);
+
 // The long and five-digit sort codes of a branch code for a bank whose sort-code length is
 // `length` (blanks removed; the long one left-padded with "0"; the short one the last five of a
 // six- or seven-character code).

@@ -152,6 +152,7 @@ void clearpaymenttotals()
     r.statusncoincount = {};
     r.statusncoinamt = {};
     r.statusncoinrem = r.companycoinrem = 0;
+    r.receivernet.clear();
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 //   PayEmployee  the working values of the employee being calculated; cleared for each employee
 // Both belong to the company session, so a test or a second company starts from zero.
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -151,6 +152,8 @@ struct PayRun {
     std::array<int, 8> statusncoincount{};
     std::array<long double, 8> statusncoinamt{};
     long double statusncoinrem = 0, companycoinrem = 0;
+    // Net pay of the run paid to each receiving employee (M1BANKAMT is written from it, afresh).
+    QMap<QString, long double> receivernet;
 };
 
 struct PayEmployee {
