@@ -4,6 +4,7 @@
 #include "codes/coderows.h"
 
 #include "db/dberror.h"
+#include "payments/cobank.h"
 #include "payments/transferposting.h"
 
 #include <QSqlQuery>
@@ -211,6 +212,15 @@ TEST_F(TransferPosting, EmployeePaidInBothCurrenciesKeepsBothAmounts)
     EXPECT_DOUBLE_EQ(r[0].net, 1500.25);
     EXPECT_EQ(r[1].nst, "Y");
     EXPECT_DOUBLE_EQ(r[1].net, 220.50);
+}
+
+TEST_F(TransferPosting, AccountPrefix)
+{
+    qv::cobank().preacnt = "26 37";
+    EXPECT_EQ(qv::f283preacnt("771 234 567"), "2637771234567   ");   // thirteen characters padded to 16
+    qv::cobank().preacnt = "";
+    EXPECT_EQ(qv::f283preacnt("1234 5678 9012 3456 78"), "1234567890123   ");   // non-blanks of the first 16
+    EXPECT_EQ(qv::f283preacnt("12345678901234567890"), "1234567890123456");
 }
 
 } // namespace
