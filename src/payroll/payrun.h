@@ -6,6 +6,7 @@
 //   PayEmployee  the working values of the employee being calculated; cleared for each employee
 // Both belong to the company session, so a test or a second company starts from zero.
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -132,6 +133,27 @@ struct PayRun {
     // earnings lines a percentage-split employee could not add to the control totals (code above
     // 180), one text each: "00001 code 185 amount 100.00"
     QStringList controlsleftout;
+
+    // ---- net pay rounding, payment analysis and coinage (netrounding.h, netpayment.h) -----------
+    // Per pay-point index (pptindex; the company column pptcount + 1, companycolumn()).
+    std::array<int, 202> pptroundcount{}, pptuproundcount{}, pptdownroundcount{}, pptroundupcount{};
+    std::array<long double, 202> pptroundtotal{}, pptuproundtotal{}, pptdownroundtotal{}, pptrounduptotal{};
+    long double usdroundtotal = 0;             // the company's US$ rounding
+    // Payment analysis: count and total per pay-point index and group.
+    enum PayGroup { AboveMinimum, Banks, Transfer, EcoCash, Mobile, Other, Cash, PayGroups };
+    std::array<std::array<int, PayGroups>, 202> pptpaycount{}, pptusdpaycount{};
+    std::array<std::array<long double, PayGroups>, 202> pptpaytotal{}, pptusdpaytotal{};
+    std::array<long double, 202> pptgrosstotal{}, pptnettotal{};
+    long double companynet = 0;
+    // Coinage: denominations 1..7 per pay-point index, the status-N totals and the remainders.
+    std::array<std::array<int, 8>, 202> pptcoincount{};
+    std::array<std::array<long double, 8>, 202> pptcoinamt{};
+    std::array<long double, 202> pptcoinrem{};
+    std::array<int, 8> statusncoincount{};
+    std::array<long double, 8> statusncoinamt{};
+    long double statusncoinrem = 0, companycoinrem = 0;
+    // Net pay of the run paid to each receiving employee (M1BANKAMT is written from it, afresh).
+    QMap<QString, long double> receivernet;
 };
 
 struct PayEmployee {
@@ -521,6 +543,15 @@ struct PayEmployee {
     // ---- employee dates of the run (rundates.h) --------------------------------------------------
     QString startletter, leaverletter;         // month letter "a".."l" of a start in the tax year / of leaving ("u" another year)
     double lvetakenvalue = 0;                  // value of the leave taken (leavetakenvalue)
+
+    // ---- net pay rounding, payment analysis and coinage (netrounding.h, netpayment.h) -----------
+    long double netrounding = 0;               // local-currency rounding of the period
+    long double usdrounding = 0;               // US$ rounding
+    long double usdroundzwg = 0;               // its ZWG equivalent (percentage split rounded down)
+    long double splitzwgnet = 0;               // ZWG net of the currency split (M3RTGSNET)
+    std::array<int, 8> coincount{};            // coinage of the employee: denominations 1..7
+    std::array<double, 8> coinamt{};
+    double coinrem = 0;
 };
 
 PayRun& payrun();

@@ -1,0 +1,428 @@
+#include "payroll/netpayment.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "payroll/controlaccum.h"
+#include "employees/employeenames.h"
+#include "employees/personalfields.h"
+#include "payments/cobank.h"
+#include "payments/transferposting.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+bool oneOf(const QString& s, std::initializer_list<const char*> list)
+{
+    for (const char* v : list)
+        if (s == QLatin1String(v)) return true;
+    return false;
+}
+
+constexpr int kDenominations[8] = {0, 100, 50, 20, 10, 5, 2, 1};
+
+// The columns written at pptindex and the company column (once when they are the same).
+template <typename F>
+void atPptAndCompany(F f)
+{
+    const int ppt = ctx().pptindex, company = companycolumn();
+    if (ppt >= 0 && ppt < 202) f(size_t(ppt));
+    if (company != ppt && company >= 0 && company < 202) f(size_t(company));
+}
+
+void addGroup(bool usd, PayRun::PayGroup group, long double amount)
+{
+    PayRun& r = payrun();
+    atPptAndCompany([&](size_t i) {
+        (usd ? r.pptusdpaycount : r.pptpaycount)[i][group] += 1;
+        (usd ? r.pptusdpaytotal : r.pptpaytotal)[i][group] += amount;
+    });
+}
+
+QString statusOf() { return paygen().m1status.isEmpty() ? ctx().m1status : paygen().m1status; }
+
+} // namespace
+
+void zwganalysis()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    const PayEmployee& e = payemp();
+    const QString& m = c.m1pmethod;
+    const bool cashOrCheque = oneOf(m, {"C", "Q"});
+    if (c.p7minbank > 0 && g.netpay > c.p7minbank && !cashOrCheque)
+        addGroup(false, PayRun::AboveMinimum, g.netpay);
+    else if (oneOf(m, {"Y", "S", "N"}))
+        addGroup(false, PayRun::Banks, g.netpay);
+    else if (is(m, "B"))
+        addGroup(false, PayRun::Transfer, g.netpay);
+    else if (is(m, "E"))
+        addGroup(false, PayRun::EcoCash, g.netpay);
+    else if (oneOf(m, {"T", "M", "Z"}))
+        addGroup(false, PayRun::Mobile, g.netpay);
+    else if (cashOrCheque) {
+        if (is(c.q1flag37, "Y"))
+            addGroup(false, PayRun::Banks, e.usdnet);
+        else
+            addGroup(false, PayRun::Cash, g.netpay);
+    } else
+        addGroup(false, PayRun::Other, g.netpay);
+}
+
+void usdanalysis()
+{
+    const QString& m = ctx().m1nstpmethod;
+    const long double net = payemp().usdnet;
+    if (oneOf(m, {"Q", "Y", "S", "N"}))
+        addGroup(true, PayRun::Banks, net);
+    else if (is(m, "B"))
+        addGroup(true, PayRun::Transfer, net);
+    else if (is(m, "E"))
+        addGroup(true, PayRun::EcoCash, net);
+    else if (oneOf(m, {"T", "M", "Z"}))
+        addGroup(true, PayRun::Mobile, net);
+    else if (is(m, "C"))
+        addGroup(true, PayRun::Cash, net);
+    else
+        addGroup(true, PayRun::Other, net);
+}
+
+void coinage(double amount)
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    PayRun& r = payrun();
+    e.coincount = {};
+    e.coinamt = {};
+    e.coinrem = 0;
+    const bool statusN = is(statusOf(), "N");
+    long double left = amount;
+    const int first = is(c.p7flag69, "A") ? 1 : is(c.p7flag69, "B") ? 2 : 3;
+    for (int d = first; d <= 7; ++d) {
+        const int denom = kDenominations[d];
+        if (left < denom) continue;
+        const long double count = b10cents(std::nearbyintl(left / denom - 0.5L + 0.0001L));
+        const long double value = b10cents(count * denom);
+        left -= value;
+        e.coincount[size_t(d)] = int(count);
+        e.coinamt[size_t(d)] = double(value);
+        if (statusN) {
+            r.statusncoincount[size_t(d)] += int(count);
+            r.statusncoinamt[size_t(d)] += value;
+        }
+        atPptAndCompany([&](size_t i) {
+            r.pptcoincount[i][size_t(d)] += int(count);
+            r.pptcoinamt[i][size_t(d)] += value;
+        });
+    }
+    left = b10cents(left);
+    e.coinrem = double(b10cents(e.coinrem + left));
+    if (statusN) r.statusncoinrem += left;
+    r.companycoinrem += left;
+    atPptAndCompany([&](size_t i) { r.pptcoinrem[i] += left; });
+    writecoin();
+}
+
+void writecoin()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    Database& db = dm().ibquorin;
+    try {
+        const QVariantList key{c.c2comp, c.m1number};
+        const bool exists = db.scalar(QStringLiteral("select count(*) from qvcoin where c4comp = ? and c4number = ?"), key).toInt() > 0;
+        if (!exists)
+            db.exec(QStringLiteral("insert into qvcoin (c4comp, c4number) values (?, ?)"), key);
+        QVariantList binds;
+        for (int d = 1; d <= 7; ++d) binds << e.coincount[size_t(d)];
+        for (int d = 1; d <= 7; ++d) binds << e.coinamt[size_t(d)];
+        binds << e.coinrem << c.c2comp << c.m1number;
+        db.exec(QStringLiteral("update qvcoin set c4z50k = ?, c4z20k = ?, c4z10k = ?, c4z5k = ?, c4z1k = ?, c4z5c = ?, c4z1c = ?,"
+                               " c4zamt1 = ?, c4zamt2 = ?, c4zamt3 = ?, c4zamt4 = ?, c4zamt5 = ?, c4zamt6 = ?, c4zamt7 = ?,"
+                               " c4rem = ? where c4comp = ? and c4number = ?"),
+                binds);
+    } catch (const DbError& err) {
+        noteRunFailure(c.m1number, QStringLiteral("Qvcoin Posting Error Employee Number ") + c.m1number + QLatin1Char(' ') + err.message());
+    }
+}
+
+void analysepayment()
+{
+    const Context& c = ctx();
+    PayGen& g = paygen();
+    const PayEmployee& e = payemp();
+    PayRun& r = payrun();
+    // 2. Net pay to the cent.
+    g.netpay = double(b10cents(g.netpay));
+    // 3. The pay point's gross and net.
+    if (e.zwggross != 0 || g.netpay != 0 || e.usdnet != 0 || e.usdroundzwg != 0) {
+        atPptAndCompany([&](size_t i) {
+            r.pptgrosstotal[i] += e.zwggross + e.usdroundzwg;
+            r.pptnettotal[i] += g.netpay;
+        });
+    }
+    const bool statusN = is(statusOf(), "N");
+    // 4. The US$ side.
+    if (e.usdnet > 0 && statusN) usdanalysis();
+    // 5. The local side.
+    if (statusN && (g.netpay > 0 || e.usdnet > 0)) zwganalysis();
+    // 6. Coinage, the first matching case.
+    const bool cashPaid = is(c.m1pmethod, "C");
+    const bool coinOn = !is(c.c2coinall, "Z");
+    if (cashPaid && e.usdnet > 0 && coinOn && is(c.q1flag37, "Y"))
+        coinage(double(e.usdnet));
+    else if (is(c.q1flag37, "A") && e.usdnet > 0 && !oneOf(c.m1pmethod, {"C", "Q"}))
+        coinage(double(e.usdnet));
+    else if (cashPaid && g.netpay > 0 && coinOn)
+        coinage(g.netpay);
+    // 7. The company's net.
+    r.companynet += g.netpay;
+}
+
+namespace {
+
+bool hasMaster(const QString& masterman) { return !masterman.trimmed().isEmpty() && masterman.trimmed() != QLatin1String("99999"); }
+bool noAccount()
+{
+    const Context& c = ctx();
+    return c.m1acnt.trimmed().isEmpty() && c.m1acno.trimmed().isEmpty();
+}
+bool sameAccount(const QString& a, const QString& b)
+{
+    QString x = a, y = b;
+    x.remove(QLatin1Char(' '));
+    y.remove(QLatin1Char(' '));
+    return !x.isEmpty() && x.compare(y, Qt::CaseInsensitive) == 0;
+}
+QString noBlanks(QString s)
+{
+    s.remove(QLatin1Char(' '));
+    return s;
+}
+void stopRun(const QString& reason)
+{
+    paygen().stoprun = QStringLiteral("Y");
+    noteRunFailure(ctx().m1number, reason);
+}
+
+} // namespace
+
+bool f280cellacnt()
+{
+    Context& c = ctx();
+    TransferPost& t = transferpost();
+    const bool cellAccount = (!hasMaster(t.m1masterman) && is(c.p7flag100, "Y") && (c.secagr || c.sechor))
+                             || (is(cobank().tfrletter, "E") && is(c.p7flag112, "Y"));
+    if (cellAccount) {
+        g25personalfields();
+        const bool mobile = oneOf(t.pmethod, {"E", "Z"});
+        t.acnt = normalisedCell(mobile ? c.cellno : t.acnt, t.pmethod);
+    }
+    t.acnt = noBlanks(t.acnt);
+    if (!t.acnt.isEmpty()) t.acnt = noBlanks(f283preacnt(t.acnt));
+    return !t.acnt.isEmpty();
+}
+
+void paytomaster()
+{
+    Context& c = ctx();
+    const PayGen& g = paygen();
+    const QString number = c.m1number;
+    const QString master = c.m1masterman.trimmed();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1masterman, m.m1acnt, m.m1bank, m.m1branch, m.m1absent, m.m1pmethod,"
+                                                    " m.m1idno, m.m1name, m.m1first, m.m1ppt, m.m1cost, p.p6cell from qvmaster m"
+                                                    " left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number"
+                                                    " where m.m1comp = ? and upper(m.m1number) = upper(?)"),
+                                     {c.c2comp, master});
+    if (!q.next()) {
+        c.m1masterman.clear();
+        return;
+    }
+    auto text = [&q](int i) { return q.value(i).toString().trimmed(); };
+    if (hasMaster(text(0))) {
+        stopRun(QStringLiteral("Employee ") + number
+                + QStringLiteral(" has his Net Pay paid to someone else. Please correct and Rerun the Pay Generation"));
+        return;
+    }
+    c.jointmasterman = text(0);
+    c.m1masteracnt = text(1);
+    c.jointbank = q.value(2).toInt();
+    c.jointbranch = q.value(3).toInt();
+    c.jointabsent = text(4);
+    c.jointpmethod = text(5);
+    c.longidno = text(6);
+    c.jointname = c.jointsurname = text(7);
+    c.jointfirst = text(8);
+    c.jointppt = text(9);
+    c.jointcost = text(10);
+    c.jointcell = text(11);
+    long double& sum = payrun().receivernet[master.toUpper()];
+    sum += g.netpay;
+    try {
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
+                           {double(b10cents(sum)), c.c2comp, master});
+    } catch (const DbError&) {
+        noteRunFailure(number, QStringLiteral("Master File Posting Error Employee Number ") + number);
+    }
+}
+
+void posttransfer(bool local)
+{
+    Context& c = ctx();
+    const PayGen& g = paygen();
+    const PayEmployee& e = payemp();
+    TransferPost& t = transferpost();
+    const bool payee = is(c.p7flag99, "Y");
+    const bool master = payee && hasMaster(c.m1masterman);
+    t = TransferPost{};
+
+    // 1-2. The payee and the texts of the row.
+    QString surname = master ? c.jointsurname : c.m1name;
+    QString first = master ? c.jointfirst : c.m1first;
+    t.field1 = master ? c.longidno : c.m1idno;
+    a182fullname();
+    t.fullname = c.fullnametext;
+    t.m1number = c.m1number;
+    t.acnt = c.m1acnt;
+    if (payee) {
+        surname = noBlanks(surname);
+        first = noBlanks(first);
+        if (master) {
+            t.fullname = first + QLatin1Char(' ') + surname;
+            t.m1masterman = c.m1masterman.trimmed();
+            t.acnt = c.m1masteracnt;
+        } else {
+            t.m1masterman = QStringLiteral("99999");
+        }
+    }
+    t.field2 = first;
+    t.field3 = surname;
+    t.bank = c.m1bank;
+    t.branch = c.m1branch;
+    t.ppt = c.m1ppt;
+    t.cost = c.m1cost;
+    t.cell = c.cellno;
+    t.sex = c.m1sex;
+    t.status = g.m1status.isEmpty() ? c.m1status : g.m1status;
+    t.pmethod = c.m1pmethod;
+    t.localnet = g.netpay;
+    t.usdnet = double(e.usdnet);
+    t.cashpaid = g.cashpaid;
+    const QString ownacnt = t.acnt;
+
+    // 3. The account (a mobile-money account from the cell number where the company uses one).
+    const bool hasAccount = f280cellacnt();
+    const TransferPost base = t;
+
+    // 4. The local-currency transfer.
+    if (local && !oneOf(c.m1pmethod, {"C", "Q"}) && (is(c.p7flag100, "N") || hasAccount) && g.netpay > 0) {
+        const bool usdAccount = !e.m1nstacnt.trimmed().isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0;
+        if (c.usdmode && !is(c.m1whichacnt, "Y") && usdAccount) {
+            t.acnt = noBlanks(e.m1nstacnt);
+            t.bank = e.m1nstbank;
+            t.branch = e.m1nstbranch;
+            t.nstflag = QStringLiteral("Y");
+        }
+        f275posttrfr();
+    }
+
+    // A wholly US$ employee paid into his US$ account.
+    if (!local && c.usdmode) {
+        if (!e.m1nstacnt.trimmed().isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
+            t = base;
+            t.acnt = noBlanks(e.m1nstacnt);
+            t.bank = e.m1nstbank;
+            t.branch = e.m1nstbranch;
+            t.pmethod = c.m1nstpmethod;
+            t.nstflag = QStringLiteral("Y");
+            f275posttrfr();
+        }
+        return;
+    }
+
+    // 5. The US$ transfer, in a row of its own.
+    if (e.usdnet > 0 && !c.usdmode && !c.zwgonly && !oneOf(c.m1nstpmethod, {"C", "Q"})) {
+        const QString usdacnt = e.m1nstacnt.trimmed();
+        if (sameAccount(usdacnt, ownacnt)) {
+            stopRun(QStringLiteral("Please correct the duplicate account numbers for this Employee")
+                    + QStringLiteral(" and then Rerun the Pay Generation"));
+            return;
+        }
+        t = base;
+        t.nstflag = QStringLiteral("Y");
+        if (c.bothmode && !is(c.q1flag57, "Y")) {
+            f275posttrfr();
+        } else if (!usdacnt.isEmpty() && e.m1nstbank != 0 && e.m1nstbranch != 0) {
+            t.acnt = noBlanks(usdacnt);
+            t.bank = e.m1nstbank;
+            t.branch = e.m1nstbranch;
+            t.pmethod = c.m1nstpmethod;
+            f275posttrfr();
+        } else {
+            c.m1nstpmethod = QStringLiteral("C");
+        }
+    }
+}
+
+void settlepayment()
+{
+    Context& c = ctx();
+    const PayGen& g = paygen();
+    const PayEmployee& e = payemp();
+    const bool master = hasMaster(c.m1masterman);
+    // 1. No account: paid in cash.
+    if (is(c.p7flag100, "Y") && hasMaster(c.m1masteracnt) && oneOf(c.m1pmethod, {"E", "Z"})) {
+        if (c.cellno.trimmed().isEmpty()) c.m1pmethod = QStringLiteral("C");
+    } else if (noAccount() && (is(c.p7flag99, "N") || !master)) {
+        c.m1pmethod = QStringLiteral("C");
+    }
+    // 3. Both methods cash or cheque: nothing to transfer.
+    if (oneOf(c.m1pmethod, {"C", "Q"}) && oneOf(c.m1nstpmethod, {"C", "Q"})) return;
+    // 5. Pay to the receiving employee.
+    if (is(c.p7flag99, "Y")) {
+        if (master) {
+            paytomaster();
+            if (is(g.stoprun, "Y")) return;
+            if (hasMaster(c.m1masterman)) {
+                if (!c.jointabsent.isEmpty() && !is(c.jointabsent, "N")) c.m1pmethod = QStringLiteral("C");
+                else if (!c.jointpmethod.isEmpty()) c.m1pmethod = c.jointpmethod;
+            }
+        } else if (is(c.p7flag100, "N") && noAccount()) {
+            c.m1pmethod = QStringLiteral("C");
+        }
+    }
+    // 6. Nothing left to transfer in either currency.
+    if (oneOf(c.m1pmethod, {"C", "Q"}) && oneOf(c.m1nstpmethod, {"C", "Q"})) return;
+    // 7. Which transfers.
+    const bool local = c.zwgonly || hasMaster(c.m1masterman) || (c.usdmode && is(c.m1whichacnt, "N"))
+                       || (!c.bothmode && !c.pcentmode) || g.netpay != 0;
+    if (local) {
+        posttransfer(true);
+    } else if (!oneOf(c.m1nstpmethod, {"C", "Q"})
+               && ((c.usdmode && is(c.m1whichacnt, "Y")) || ((c.bothmode || c.pcentmode) && e.usdnet != 0))) {
+        posttransfer(false);
+    }
+}
+
+void paymentanalysis()
+{
+    const Context& c = ctx();
+    if (paygen().fullrun && (!oneOf(c.m1pmethod, {"C", "Q"}) || !oneOf(c.m1nstpmethod, {"C", "Q"}))) {
+        try {
+            settlepayment();
+        } catch (const DbError& err) {
+            noteRunFailure(c.m1number, err.message());
+        }
+    }
+    analysepayment();
+}
+
+} // namespace qv

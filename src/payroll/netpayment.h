@@ -1,0 +1,47 @@
+#pragma once
+// How the employee's net pay is paid, counted and broken into notes, after the calculation.
+//
+// The analysis counts the employee and adds the net pay into the pay point's totals per payment
+// method (payrun().pptpaycount / pptpaytotal by PayRun::PayGroup for the local net by m1pmethod,
+// pptusdpaycount / pptusdpaytotal for the US$ net by m1nstpmethod), at pptindex and in the company
+// column, for employees whose status is "N". The coinage breaks a cash amount into the notes and
+// coins 100, 50, 20, 10, 5, 2, 1 (from 100 when p7flag69 is "A", 50 when "B", else 20) and writes
+// the employee's QVCOIN row, inserting it when the employee has none.
+#include <QString>
+
+namespace qv {
+
+// The local-currency side of the analysis (the first matching group wins).
+void zwganalysis();
+// The US$ side of the analysis.
+void usdanalysis();
+// Breaks `amount` into payemp().coincount / coinamt / coinrem and adds it into the pay point's,
+// the company's and (status "N") the status-N coinage totals; then writecoin().
+void coinage(double amount);
+// Writes the employee's coinage into QVCOIN (update, or insert when the row is missing). A failure
+// is noted for the run: "Qvcoin Posting Error Employee Number " with the number and the error.
+void writecoin();
+// The account of a posting (transferpost().acnt): the employee's cell number (or his bank account
+// normalised as one) when the company pays mobile money to farm staff (p7flag100 "Y" on an
+// agricultural or horticultural company, no payee) or writes the EcoCash file of split payments;
+// blanks removed and the account prefix put in front. True when an account is left.
+bool f280cellacnt();
+// Settles how the net pay is paid and posts the bank or mobile-money transfers of the employee
+// (full run, when either payment method is neither cash nor cheque). An employee with no account
+// is paid in cash; pay to a receiving employee is added to the receiver's M1BANKAMT, which is
+// written afresh from the run's sum for that receiver, so a rerun never counts it twice.
+void settlepayment();
+// The net pay of the employee to his receiving employee (m1masterman): read without moving the
+// employee walk; a receiver who himself pays to someone else stops the run.
+void paytomaster();
+// Posts the employee's transfers: the local one when `local`, and the US$ one of an employee paid
+// partly in US$ (each currency in a row of its own).
+void posttransfer(bool local);
+// The payment analysis called by the master write: the settlement in a full run, then
+// analysepayment().
+void paymentanalysis();
+// Steps 2 to 7 of the payment analysis: net to cents, the pay point's gross and net, the two sides
+// of the analysis, the coinage case and the company's net total.
+void analysepayment();
+
+} // namespace qv

@@ -1,0 +1,158 @@
+#include "payroll/netrounding.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "payroll/controlaccum.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/slots.h"
+
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+
+// Nearest whole number, a tie to the even one.
+long double nearestEven(long double v) { return std::nearbyintl(v); }
+
+// Adds a rounding to a pay-point column and to the company column.
+void addToPpt(std::array<int, 202>& counts, std::array<long double, 202>& totals, long double amount)
+{
+    const int company = companycolumn();
+    const int ppt = ctx().pptindex;
+    for (int i : {ppt, company}) {
+        if (i < 0 || i >= int(counts.size())) continue;
+        counts[size_t(i)] += 1;
+        totals[size_t(i)] += amount;
+        if (ppt == company) break;
+    }
+}
+
+// Puts an earnings line into the slots and into the control totals of the line.
+void roundingLine(int code, long double amount, bool usd)
+{
+    Context& c = ctx();
+    c.allowcode = code;
+    c.rowamount = double(amount);
+    payemp().rowqty = 0;
+    f241newearn();
+    addearningline(code, amount, 0, usd);
+}
+
+} // namespace
+
+void roundnetpay()
+{
+    const Context& c = ctx();
+    PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    e.netrounding = 0;
+    if (!is(c.q1flag17, "N") && !is(c.m1pmethod, "C")) return;
+    if (c.p7roundamt <= 0) return;   // no rounding amount: nothing to round to
+    const long double net = b10cents(g.netpay);
+    const long double q = net / c.p7roundamt;
+    const long double n = is(c.p7flag19, "Y") ? nearestEven(q) : nearestEven(q + 0.5L);
+    const long double rounded = b10cents(n * c.p7roundamt);
+    long double rounding = rounded - net;
+    if (std::fabs(double(rounding - c.p7roundamt)) < 0.005) rounding = 0;
+    if (rounding == 0) return;
+    rounding = b10cents(rounding);
+    e.netrounding = rounding;
+    // The rounding itself (not the rounded net) goes to the ZWG net of the split.
+    e.splitzwgnet += rounding;
+    e.p2gross += rounding;
+    g.gross += double(rounding);
+    g.netpay = double(net + rounding);
+    e.grossbenefits += rounding;
+    e.zwgearnings += rounding;
+    e.zwggross += rounding;
+    g.zwggross = double(e.zwggross);
+    e.zwgnet += rounding;
+    if (g.fullrun) addToPpt(payrun().pptroundcount, payrun().pptroundtotal, rounding);
+}
+
+void roundusdnetpay()
+{
+    const Context& c = ctx();
+    PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    PayRun& r = payrun();
+    e.usdrounding = 0;
+    e.usdroundzwg = 0;
+    if (c.q1uroundamt <= 0) return;   // no US$ rounding amount
+    long double usdnet = (long double)c.m1nstsal + e.usdearnings + e.usdirregular - e.usdpayeamt - e.usdotherdedns - e.usddedns;
+    if (c.bothmode) usdnet -= e.usdshortamt;
+    usdnet = b10cents(usdnet);
+    const bool down = is(c.q1flag43, "N");
+    const long double q = usdnet / c.q1uroundamt;
+    const long double n = down ? nearestEven(q - 0.5L) : nearestEven(q + 0.5L);
+    long double rounding = b10cents(n * c.q1uroundamt) - usdnet;
+    // A step of a whole rounding amount, either way, leaves an exact multiple as it is.
+    if (std::fabs(std::fabs(double(rounding)) - c.q1uroundamt) < 0.005) return;
+    if (std::fabs(double(rounding)) < 0.005) return;
+    if (!c.bothmode && !c.pcentmode) return;
+    rounding = b10cents(rounding);
+    e.usdrounding = rounding;
+    if (!down) {
+        e.usdnet += rounding;
+        e.usdgross += rounding;
+        e.grossbenefits += rounding;
+        e.p2gross += rounding;
+        g.gross += double(rounding);
+        e.usdearnings += rounding;
+        e.p2nstallow += double(rounding);
+        addToPpt(r.pptuproundcount, r.pptuproundtotal, rounding);
+        r.usdroundtotal += rounding;
+    } else {
+        if (c.pcentmode) {
+            e.usdroundzwg = b10cents(-rounding * c.periodcrossrate);
+            r.usdroundtotal -= rounding;
+            e.zwgnet += e.usdroundzwg;
+            g.netpay += double(e.usdroundzwg);
+            roundingLine(101, e.usdroundzwg, false);
+            addToPpt(r.pptroundupcount, r.pptrounduptotal, e.usdroundzwg);
+        }
+        roundingLine(102, rounding, true);
+        addToPpt(r.pptdownroundcount, r.pptdownroundtotal, rounding);
+        e.usdearnings += rounding;
+        e.p2nstallow += double(rounding);
+        e.usdnet += rounding;
+        e.usdgross += rounding;
+        e.zwggross += e.usdroundzwg;
+        e.grossbenefits += e.usdroundzwg;
+        e.p2gross += e.usdroundzwg;
+        g.gross += double(e.usdroundzwg);
+    }
+    g.usdgross = double(e.usdgross);
+    g.zwggross = double(e.zwggross);
+}
+
+QString usdroundcaption(bool otherincome)
+{
+    if (otherincome) return QStringLiteral("Other Income");
+    return is(ctx().q1flag43, "N") ? QStringLiteral("Round Down") : QStringLiteral("Round Allow");
+}
+
+void clearpaymenttotals()
+{
+    PayRun& r = payrun();
+    r.pptroundcount = r.pptuproundcount = r.pptdownroundcount = r.pptroundupcount = {};
+    r.pptroundtotal = r.pptuproundtotal = r.pptdownroundtotal = r.pptrounduptotal = {};
+    r.usdroundtotal = 0;
+    r.pptpaycount = r.pptusdpaycount = {};
+    r.pptpaytotal = r.pptusdpaytotal = {};
+    r.pptgrosstotal = r.pptnettotal = {};
+    r.companynet = 0;
+    r.pptcoincount = {};
+    r.pptcoinamt = {};
+    r.pptcoinrem = {};
+    r.statusncoincount = {};
+    r.statusncoinamt = {};
+    r.statusncoinrem = r.companycoinrem = 0;
+    r.receivernet.clear();
+}
+
+} // namespace qv

@@ -1,0 +1,34 @@
+#pragma once
+// Net pay rounding of the employee in hand, called from the PAYE step after the net pay is known.
+//
+// roundnetpay: the local-currency net pay (paygen().netpay, payemp().zwgnet) is rounded to a whole
+// multiple of p7roundamt: to the nearest multiple when p7flag19 is "Y" (a tie goes to the even
+// multiple), else up. An exact multiple is left alone. With q1flag17 other than "N" only employees
+// paid in cash are rounded. The rounding (payemp().netrounding) is added to the gross, net,
+// taxable-base (grossbenefits), earnings and ZWG gross and net, and to the ZWG net of the currency
+// split (splitzwgnet); in a full run the pay point and the company count the employee and add the
+// rounding (payrun().pptroundcount / pptroundtotal).
+//
+// roundusdnetpay: the US$ net of an employee paid in both currencies or with a percentage split is
+// rounded to q1uroundamt, down when q1flag43 is "N", else up; a rounding the size of a whole
+// q1uroundamt is no rounding, so a net that is already a multiple stays as it is. Rounding up adds
+// to the US$ net, gross, earnings and allowances, the taxable base and the gross pay. Rounding down
+// puts a "Round Down" line (code 102) into the earnings slots and adds the rounding to the US$
+// net, gross, earnings and allowances; for a percentage split its ZWG equivalent (minus the
+// rounding at the period's cross rate) goes to the ZWG net and gross with a "Round Up" line (code
+// 101). Result: payemp().usdrounding and usdroundzwg; the caption of the rounding line in
+// usdroundcaption().
+#include <QString>
+
+namespace qv {
+
+void roundnetpay();
+void roundusdnetpay();
+// "Other Income" when the employee has other income, else "Round Down" (q1flag43 "N") or
+// "Round Allow".
+QString usdroundcaption(bool otherincome);
+// Every rounding, payment-analysis and coinage total of the run to 0 (with the run's control
+// accumulators, before the first employee).
+void clearpaymenttotals();
+
+} // namespace qv
