@@ -1,5 +1,7 @@
 #include "payroll/payerun.h"
 
+#include "payroll/netrounding.h"
+
 #include "common/amounts.h"
 #include "common/context.h"
 #include "payroll/payebands.h"
@@ -440,6 +442,17 @@ void calcnetpay()
     g.usdgross = double(e.usdgross);
     g.zwggross = double(e.zwggross);
     g.negpaybf = double(e.m2negbf + e.m2nstnegbf);
+    // 7. Rounding of net pay, on the totals above, which it adjusts: the ZWG rounding when there is
+    // a net, a rounding amount and pay in an ordinary run outside a Final FDS period; the US$
+    // rounding likewise for employees paid in both currencies or by a percentage split.
+    if (ordinaryRun() && !finalFds() && hasPay) {
+        if (g.netpay != 0 && c.p7roundamt > 0)
+            roundnetpay();
+        if ((c.bothmode || c.pcentmode) && c.q1uroundamt > 0)
+            roundusdnetpay();
+        g.usdgross = double(e.usdgross);
+        g.zwggross = double(e.zwggross);
+    }
 }
 
 void regulargross()

@@ -1,6 +1,8 @@
 // Steps of the pay run that join several routines of the calculation.
 #include "payroll/runsteps.h"
 
+#include "payroll/netrounding.h"
+
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
@@ -16,6 +18,7 @@ void clearruntotals()
 {
     clearcodetotals();
     clearruncounts();
+    clearpaymenttotals();   // net pay rounding, payment analysis and receivers' totals
     PayRun& r = payrun();
     r.extrafundtotal = 0;
     r.pptoleave = {};

@@ -321,6 +321,21 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
     calcnetpay();
     EXPECT_EQ(e.zwgnet, 0);
     EXPECT_EQ(cents(e.m2negall), cents(103 + 2100 - 1200));
+    // With a rounding amount of 5 the net is rounded up: 985.00 stays (a multiple), 986.20 -> 990.00.
+    c.p7roundamt = 5;
+    c.p7flag19 = "N";
+    c.q1flag17 = "N";
+    e.m2savings = 12;
+    deductiontotals();
+    e.payeworking = 103;
+    calcnetpay();
+    EXPECT_EQ(paygen().netpay, 985);
+    e.m2savings = 10.80;
+    deductiontotals();
+    e.payeworking = 103;
+    calcnetpay();
+    EXPECT_DOUBLE_EQ(paygen().netpay, 990.00);
+    EXPECT_DOUBLE_EQ(double(e.netrounding), 3.80);
 }
 
 TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
