@@ -521,6 +521,11 @@ struct PayEmployee {
     // ---- employee dates of the run (rundates.h) --------------------------------------------------
     QString startletter, leaverletter;         // month letter "a".."l" of a start in the tax year / of leaving ("u" another year)
     double lvetakenvalue = 0;                  // value of the leave taken (leavetakenvalue)
+
+    // ---- write-back: master, money and pay-master records (writeback.h, paymasterrecord.h) ----
+    long double insurable = 0;                 // NSSA insurable earnings of the period (M2WGROSS)
+    double lastgross = 0, lastsalary = 0;      // T1GROSS / T1SALARY of the last updated period (readlastgross)
+    long double bankamtbefore = 0;             // M1BANKAMT as the walk found it
 };
 
 PayRun& payrun();
