@@ -526,6 +526,7 @@ struct PayEmployee {
     long double insurable = 0;                 // NSSA insurable earnings of the period (M2WGROSS)
     double lastgross = 0, lastsalary = 0;      // T1GROSS / T1SALARY of the last updated period (readlastgross)
     long double bankamtbefore = 0;             // M1BANKAMT as the walk found it
+    long double usdroundall = 0;               // US$ rounding amount of the period (net-pay rounding)
 };
 
 PayRun& payrun();
