@@ -14,6 +14,14 @@ void deletepayerow();
 // the walk is posted.
 void preparepayerow();
 
+// Writes the employee's row of the period (deleted first when present): identification and
+// period state, bonus and credits, the current-period block (0 and empty in a final-FDS period or
+// with no periods left), year to date and forecast, the PAYE working with its currency split (for
+// an employee with US$ pay), medical expenses, bonus and severance, the band table
+// (writebandfields) and the closing flags. P2TAXABLE is rounded to cents first. False (and the
+// failure noted, the row not kept) when the post fails.
+bool writepayerow();
+
 inline const QString kPayePostError = QStringLiteral("QvPaye Posting Error Employee Number ");
 
 } // namespace qv
