@@ -89,6 +89,12 @@ struct PayRun {
     // Employees on leave paid in advance, by pay-point index (entry pptcount + 1: the company row).
     std::array<int, 202> pptoleave{};
 
+    // ---- write-back (writeback.h) ------------------------------------------------------------------
+    // Net pay paid in cash to employees whose status is "N", by pay-point index (company column
+    // pptcount + 1): the company totals' cash paid.
+    std::array<long double, 202> pptcashnet{};
+    int bankamtwalk = 0;                       // rows read when the receivers' bank amounts were last cleared
+
     // ---- deductions pass, loans, split and daily costs (rundeductions.h, loans.h, costsplit.h) ----
     std::array<long double, 201> pptcashpaid{};   // cash advances of the run per pay-point index
     // Loan walks: caller's modes (see loans.h)
@@ -552,6 +558,13 @@ struct PayEmployee {
     std::array<int, 8> coincount{};            // coinage of the employee: denominations 1..7
     std::array<double, 8> coinamt{};
     double coinrem = 0;
+
+    // ---- write-back: master, money and pay-master records (writeback.h, paymasterrecord.h) ----
+    long double insurable = 0;                 // NSSA insurable earnings of the period (M2WGROSS)
+    double lastgross = 0, lastsalary = 0;      // T1GROSS / T1SALARY of the last updated period (readlastgross)
+    long double bankamtbefore = 0;             // M1BANKAMT as the walk found it
+    long double usdroundall = 0;               // US$ rounding amount of the period (net-pay rounding)
+    long double coinagenet = 0;                // net pay to the cent, the amount the coinage analyses
 };
 
 PayRun& payrun();

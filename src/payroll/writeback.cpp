@@ -1,0 +1,314 @@
+#include "payroll/writeback.h"
+
+#include "codes/ledgeraccounts.h"
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/text.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "employees/employeedates.h"
+#include "employees/employeenames.h"
+#include "payroll/controlaccum.h"
+#include "payroll/moneywriteback.h"
+#include "payroll/paygen.h"
+#include "payroll/paymasterrecord.h"
+#include "payroll/payrun.h"
+#include "payroll/paysteps.h"
+
+#include <QHash>
+#include <exception>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+Database& db() { return dm().ibquorin; }
+
+struct WriteBackCalls {
+    QHash<QString, std::function<void()>> routines;
+};
+
+WriteBackCalls& calls() { return currentSession().kept<WriteBackCalls>(); }
+
+void call(const char* name)
+{
+    const QString key = QString::fromLatin1(name);
+    const auto it = calls().routines.constFind(key);
+    if (it == calls().routines.constEnd() || !*it)
+        throw PayStepMissing(key);
+    const std::function<void()> routine = *it;
+    routine();
+}
+
+bool hasMaster(const QString& masterman)
+{
+    const QString m = masterman.trimmed();
+    return !m.isEmpty() && m != QLatin1String("99999");
+}
+
+bool cashOrCheque(const QString& method) { return is(method, "C") || is(method, "Q"); }
+
+// The master row of the employee in hand, positioned for editing.
+Table& masterRow()
+{
+    const Context& c = ctx();
+    Table& m = dm().qvmastertbl.ensureOpen();
+    if (m.eof() || m.field("m1number").asString() != c.m1number || m.field("m1comp").asString() != c.c2comp)
+        m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number});
+    return m;
+}
+
+// The bank amount of a receiver of net pay. In a full run the receivers started the walk at 0 and
+// the pay of those who pay into him is added as they are paid: his own net is added to what is
+// there. A one-employee run works it out afresh: his net plus the net of everyone paid into him
+// this period, so that working him again does not add his net a second time.
+double bankamount(double stored)
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    if (g.fullrun)
+        return double(b10cents((long double)stored + g.netpay));
+    const QVariant others = db().scalar(
+        QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1masterman = ? and m1number <> ? "
+                       "and m1current = 'Y' and m1herenow = 'Y'"),
+        {c.c2comp, c.m1number, c.m1number});
+    return double(b10cents((long double)g.netpay + others.toDouble()));
+}
+
+} // namespace
+
+void installWriteBackCall(const QString& name, std::function<void()> routine)
+{
+    if (routine)
+        calls().routines.insert(name, std::move(routine));
+    else
+        calls().routines.remove(name);
+}
+
+void insurableearnings()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    const long double periods = e.m2lveperiods + 1;
+    const long double ceiling = payrun().nssamaxuse * periods;
+    const long double pay = (long double)c.netsal - e.stimelinesamt;
+    if (ceiling > 0 && ceiling < pay)
+        e.insurable = ceiling;
+    else
+        e.insurable = c.netsal < 0 ? 0 : pay;
+}
+
+void clearreceiverbankamts()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayRun& r = payrun();
+    if (!g.fullrun || c.p7flag99 != kY)
+        return;
+    // A new walk starts its row count again.
+    if (r.bankamtwalk != 0 && g.recordcount > r.bankamtwalk) {
+        r.bankamtwalk = g.recordcount;
+        return;
+    }
+    r.bankamtwalk = g.recordcount;
+    db().exec(QStringLiteral("update qvmaster set m1bankamt = 0 where m1comp = ? and (m1masterman is null or "
+                             "trim(m1masterman) = '' or m1masterman = '99999')"),
+              {c.c2comp});
+}
+
+void employeecashtotals()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    e.coinagenet = b10cents(g.netpay);
+    if (is(g.m1status, "N") && is(c.m1pmethod, "C")) {
+        PayRun& r = payrun();
+        const int company = qBound(0, companycolumn(), 201);
+        r.pptcashnet[size_t(qBound(0, c.pptindex, 201))] += e.coinagenet;
+        if (company != c.pptindex)
+            r.pptcashnet[size_t(company)] += e.coinagenet;
+    }
+}
+
+bool writemaster()
+{
+    Context& c = ctx();
+    PayGen& g = paygen();
+    PayEmployee& e = payemp();
+
+    if (!c.m1acno.trimmed().isEmpty() && c.m1acnt.trimmed().isEmpty())
+        c93combineacnt();
+    if (!cashOrCheque(c.m1pmethod)) {
+        c.paybank = c.m1bank;
+        c.paybranch = c.m1branch;
+        c.m1masteracnt = c.m1acnt;
+        c.payeesurname = c.m1name;
+    } else {
+        c.paybank = 0;
+        c.paybranch = 0;
+        c.m1masteracnt.clear();
+        c.payeesurname.clear();
+    }
+    employeecashtotals();
+    if (e.usdnet != 0 || e.coinagenet != 0 || e.zwggross != 0 || e.usdgross != 0)
+        call("netpaypayment");
+    const QString payeename = c.payeesurname.left(30);
+    const QString payeefirst = c.m1payeefirst.left(20);
+    a182fullname();
+
+    // The second form of the account number, made once from the account number.
+    QString acno;
+    Table& m = masterRow();
+    const bool acnoempty = m.field("m1acno").asString().trimmed().isEmpty();
+    if (!c.m1acnt.trimmed().isEmpty() && acnoempty) {
+        const QString acnt = c.m1acnt, acnoBefore = c.m1acno;
+        if (c94acnt15()) {
+            acno = c.worktext;
+            // The zero-filled transfer width can be wider than the column: only leading zeros go.
+            while (acno.size() > 15 && acno.startsWith(QLatin1Char('0')))
+                acno.remove(0, 1);
+        }
+        c.m1acnt = acnt;
+        c.m1acno = acnoBefore;
+    }
+
+    const QString failed = kMasterPostError + c.m1number;
+    try {
+        const double stored = db().scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"),
+                                          {c.c2comp, c.m1number}).toDouble();
+        m.edit();
+        auto set = [&m](const char* f, const QVariant& v) { m.field(f).set(v); };
+        auto amt = [&m](const char* f, long double v) { m.field(f).setFloat(double(v)); };
+        set("m1fullname", c.fullnametext);
+        set("m1otherjob", g.otherjobflag);
+        set("m1herenow", kY);
+        set("m1current", c.m1current);
+        if (c.p7flag99 == kY && !hasMaster(c.m1masterman) && !cashOrCheque(c.m1pmethod))
+            amt("m1bankamt", bankamount(stored));
+        set("m1masterman", c.p7flag99 == kN ? QString() : c.m1masterman);
+        set("m1payeename", payeename);
+        set("m1payeefirst", payeefirst);
+        set("m1payeeid", c.m1payeeid);
+        set("m1masteracnt", c.m1masteracnt);
+        amt("m1nstpcent", c.m1nstpcent);
+        amt("m1rate", c.m1rate);
+        if (is(c.p7flag43, "D") || is(c.p7flag43, "W"))
+            amt("m1days", c.m1days);
+        amt("m1salary", c.m1salary);
+        amt("m1netsal", c.netsal);
+        const bool ordinaryrun = is(c.c2f6, "N");
+        amt("m1cashallow", c.bothmode && ordinaryrun ? e.zwgearnings + e.usdsalary + e.usdearnings + e.usdirregular
+                                                      : (long double)g.cashallow);
+        amt("m1ben", e.p2ben);
+        amt("m1gross", g.gross);
+        amt("m1dedns", g.dedns);
+        amt("m1paye", g.paye);
+        amt("m1odedns", g.otherdedns);
+        amt("m1totdedns", g.totaldedns);
+        amt("m1net", g.netpay);
+        amt("m1backpaysal", e.backpaysal);
+        amt("m1stamt", c.pcentmode || is(c.q1flag25, "Y") ? (long double)c.m1stamt : e.totshortamt);
+        amt("m1nettime", c.m1nettime);
+        amt("m1loanbal", e.loanbaltotal);
+        set("m1exemp", c.m1exemp);
+        amt("m1lrate", c.m1lrate);
+        amt("m1medaidpay", medicalaidpaid());
+        set("m1fds", g.forecastpay);
+        set("m1paymedaid", g.m1paymedaid);
+        set("m1paynec", g.m1paynec);
+        set("m1status", g.m1status);
+        set("m1acnt", c.m1acnt);
+        set("m1acnoxtra", QString());
+        if (!acno.isEmpty())
+            set("m1acno", acno);
+        set("m1pmethod", c.m1pmethod);
+        set("m1nstpmethod", c.m1nstpmethod);
+        set("m1grade", a22rightjustify(c.m1grade, 6));
+        set("m1cost", c.m1cost);
+        set("m1nec", c.m1nec);
+        set("m1minwage", c.m1minwage);
+        set("m1endyr", c.endyr);
+        set("m1enddm", c.enddm);
+        set("m1startyr", c.startyr);
+        set("m1startdm", c.startdm);
+        if (g.m1medmember != kN) {
+            set("m1medaid", g.m1medaid.trimmed().isEmpty() ? c.q1compmedaid : g.m1medaid);
+            set("m1mscheme", g.m1mscheme.trimmed().isEmpty() ? QStringLiteral("G") : g.m1mscheme);
+        } else {
+            set("m1medaid", QString());
+            set("m1mscheme", QString());
+            set("m1medaidno", QString());
+        }
+        m.post();
+    } catch (const std::exception&) {
+        m.cancel();
+        noteRunFailure(c.m1number, failed);
+        return false;
+    }
+
+    const QString pslip = m.field("m1pslip").asString().trimmed();
+    if (g.callmode == QLatin1String("C") && (pslip == QLatin1String("T") || pslip == QLatin1String("B"))) {
+        call("payslipextralines");
+    } else if (g.callmode == QLatin1String("P")) {
+        call("payslipextralines");
+        call("shortmtd");
+    }
+    return true;
+}
+
+bool writeleavermaster()
+{
+    Context& c = ctx();
+    const PayGen& g = paygen();
+    a182fullname();
+    Table& m = masterRow();
+    try {
+        m.edit();
+        m.field("m1fullname").set(c.fullnametext);
+        m.field("m1grade").set(a22rightjustify(c.m1grade, 6));
+        m.field("m1exemp").set(c.m1exemp);
+        m.field("m1current").set(c.m1current);
+        m.field("m1herenow").set(kN);
+        m.field("m1fds").set(g.forecastpay);
+        m.field("m1nec").set(c.m1nec);
+        m.field("m1otherjob").set(g.otherjobflag);
+        m.post();
+    } catch (const std::exception&) {
+        m.cancel();
+        noteRunFailure(c.m1number, kMasterPostError + c.m1number);
+        return false;
+    }
+    return true;
+}
+
+void writeback()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    insurableearnings();
+    d90convertdate();
+    const bool current = c.m1current == kY;
+    if (!current) {
+        writeleavermaster();
+    } else {
+        if (g.callmode == QLatin1String("C"))
+            call("writemtd");
+        writemaster();
+    }
+    if (c.m1number.trimmed() != QLatin1String("99999"))
+        writepaymaster();
+    if (current) {
+        roundmoney();
+        writemoney();
+    }
+}
+
+} // namespace qv
