@@ -22,7 +22,7 @@ bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
 
 double cents(double v) { return double(b10cents((long double)v)); }
 
-struct Piece {
+struct Entry {
     bool usd = false;
     int code = 0;
     double qty = 0, amount = 0;
@@ -84,17 +84,17 @@ int walkLength()
     return n;
 }
 
-// Places the pieces of one block on lines first..last: all of them while they fit, else the first
+// Places the entries of one block on lines first..last: all of them while they fit, else the first
 // (count - 1) lines in order and the rest summed on the last line. Returns the sundry sum (0 when
-// every piece has a line of its own) and the code of the last piece summed.
-double placeBlock(const std::vector<Piece>& pieces, std::array<RecordLine, 21>& rec, int first, int last, int& lastSundryCode,
+// every entry has a line of its own) and the code of the last entry summed.
+double placeBlock(const std::vector<Entry>& entries, std::array<RecordLine, 21>& rec, int first, int last, int& lastSundryCode,
                   bool& sundryUsed)
 {
     const int room = last - first + 1;
-    const bool fits = int(pieces.size()) <= room;
+    const bool fits = int(entries.size()) <= room;
     double sundry = 0;
     int k = first;
-    for (const Piece& p : pieces) {
+    for (const Entry& p : entries) {
         if (fits || k < last) {
             rec[size_t(k)] = RecordLine{p.code, p.qty, p.amount, p.desc};
             ++k;
@@ -115,7 +115,7 @@ void writepayallow()
     PayEmployee& e = payemp();
     const PayGen& g = paygen();
 
-    std::vector<Piece> zwg, usd;
+    std::vector<Entry> zwg, usd;
     const int walk = walkLength();
     for (int n = 1; n <= walk; ++n) {
         const PayEmployee::EarnLine& l = e.earnlines[size_t(n)];
@@ -128,12 +128,12 @@ void writepayallow()
         const QString desc = e.printdesc[size_t(n)].isEmpty() ? l.desc.left(20) : e.printdesc[size_t(n)];
 
         if (takesTwoHalves(l, flag) && (l.usd != 0 || l.zwg != 0)) {
-            if (l.usd != 0) usd.push_back(Piece{true, l.code == 95 ? 95 : l.code + 220, l.quantity, l.usd, desc});
-            if (l.zwg != 0) zwg.push_back(Piece{false, l.code, l.quantity, l.zwg, desc});
+            if (l.usd != 0) usd.push_back(Entry{true, l.code == 95 ? 95 : l.code + 220, l.quantity, l.usd, desc});
+            if (l.zwg != 0) zwg.push_back(Entry{false, l.code, l.quantity, l.zwg, desc});
             continue;
         }
         const bool usdLine = c.mixmode && is(g.usdslip, "Y") && is(flag, "Y");
-        (usdLine ? usd : zwg).push_back(Piece{usdLine, l.code, l.quantity, amount, desc});
+        (usdLine ? usd : zwg).push_back(Entry{usdLine, l.code, l.quantity, amount, desc});
     }
 
     std::array<RecordLine, 21> rec{};

@@ -248,12 +248,12 @@ void writepaydedn()
     const bool fds = finalFds(c);
     const bool twoBlocks = is(c.p7flag122, "E") || c.pcentmode;
 
-    struct Piece {
+    struct Entry {
         int code;
         double amount;
         QString desc;
     };
-    std::vector<Piece> zwg, usd;
+    std::vector<Entry> zwg, usd;
     if (is(c.callmode, "C")) {
         for (int n = 1; n <= 20; ++n) {
             const PayslipDednLine& l = r.dednlines[size_t(n)];
@@ -273,7 +273,7 @@ void writepaydedn()
             QString flag = codeFlag(l.code);
             if (l.code == 81 || l.code == 82 || l.code == 126) flag = QStringLiteral("Y");
             const bool usdLine = is(flag, "Y") && twoBlocks;
-            (usdLine ? usd : zwg).push_back(Piece{l.code, l.amount, desc.left(20)});
+            (usdLine ? usd : zwg).push_back(Entry{l.code, l.amount, desc.left(20)});
         }
     }
 
@@ -283,7 +283,7 @@ void writepaydedn()
     const bool zwgFits = int(zwg.size()) <= zwgLast;
     double zwgSundry = 0;
     int k = 1;
-    for (const Piece& p : zwg) {
+    for (const Entry& p : zwg) {
         if (zwgFits || k < zwgLast)
             rec[size_t(k++)] = PaydednRecord{p.code, p.amount, p.desc};
         else
@@ -296,7 +296,7 @@ void writepaydedn()
     QString singleDesc;
     int singleCode = 0;
     k = 11;
-    for (const Piece& p : usd) {
+    for (const Entry& p : usd) {
         if (k <= 19) {
             rec[size_t(k++)] = PaydednRecord{p.code, p.amount, p.desc};
         } else {
