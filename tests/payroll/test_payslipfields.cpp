@@ -2,6 +2,7 @@
 // a second working of one employee that starts from clean payslip rows.
 #include "payroll/payslipfields.h"
 
+#include "payroll/paysteps.h"
 #include "paysliptest.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,26 @@ TEST_F(PayslipFields, WorkingOneEmployeeAgainClearsHisPayslipRowsOnly)
     EXPECT_EQ(rows("QVTMASTER", "T6", QStringLiteral("00002")), 1);
     EXPECT_EQ(rows("QVPAYDEDN", "P4", QStringLiteral("00001"), QStringLiteral("XYZ")), 1);
     EXPECT_EQ(rows("QVTMASTER", "T6", QStringLiteral("00001"), QStringLiteral("XYZ")), 1);
+}
+
+TEST_F(PayslipFields, InstalledAsTheRunsPaymentAndPayslipSteps)
+{
+    installPayStep(QStringLiteral("makepayment"), makepayment);
+    installPayStep(QStringLiteral("makepayslip"), makepayslip);
+    bothCurrencies();
+    addEmployee(QStringLiteral("00001"));
+    insertRow(QStringLiteral("QVPPT"), {{"P1COMP", QStringLiteral("ABC")}, {"P1PPT", ctx().m1ppt}});
+    linesregs().payslipkind = QStringLiteral("Y");
+    ctx().p7flag68 = QStringLiteral("Y");
+    earnLine(1, 11, 250, 0, 250);
+    payemp().zwgpayeamt = 20;
+    paystep::makepayment();
+    paystep::makepayslip();
+    EXPECT_EQ(rows("QVPAYALLOW", "P3"), 0);                 // kind "Y" has no allowance record
+    EXPECT_DOUBLE_EQ(stored("QVPAYLINE", "P7", "P7AMT1").toDouble(), 250);
+    EXPECT_DOUBLE_EQ(stored("QVPAYLINE", "P7", "P7DAMT1").toDouble(), 20);
+    EXPECT_EQ(storedText("QVPAYLINE", "P7", "P7PAYMETHOD"), QStringLiteral("Transfer"));
+    EXPECT_EQ(rows("QVTMASTER", "T6"), 1);                  // paid in both currencies: on the payslip list
 }
 
 } // namespace
