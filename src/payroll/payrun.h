@@ -546,6 +546,12 @@ struct PayEmployee {
     double usdbonus = 0, zwgbonus = 0, severance = 0, severancezwg = 0, severanceother = 0;
     double teachfees = 0, forecastben = 0, bothregzwgallow = 0, zwgtotal = 0;
 
+    // ---- payslip records (payslipfields.h, payslipallow.h, payslipdedn.h, paysliplines.h) --------
+    QString zwgpaytext, usdpaytext;            // payment-method texts of the two currencies (8 characters)
+    std::array<QString, 21> printdesc{};       // printed description of payslip lines 1..20
+    double zwgsundryallow = 0, usdsundryallow = 0;   // earnings that found no payslip line
+    double extraoverflow = 0;                  // a further deduction overflow sum of the payslip step
+    double roundallow = 0;                     // the net-pay rounding of the period placed on the payslip
     // ---- employee dates of the run (rundates.h) --------------------------------------------------
     QString startletter, leaverletter;         // month letter "a".."l" of a start in the tax year / of leaving ("u" another year)
     double lvetakenvalue = 0;                  // value of the leave taken (leavetakenvalue)

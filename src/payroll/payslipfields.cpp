@@ -1,0 +1,212 @@
+#include "payroll/payslipfields.h"
+
+#include "common/context.h"
+#include "common/paymethods.h"
+#include "common/worktables.h"
+#include "db/qvdtmscr.h"
+#include "payroll/earninglines.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/payslipallow.h"
+#include "payroll/payslipdedn.h"
+#include "payroll/paysliplines.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+
+Database& db() { return dm().ibquorin; }
+
+void refreshComponent(Table* t)
+{
+    if (t && t->isActive()) t->refresh();
+}
+
+// The code's short description, else the line's own (the first 12 characters of its long one).
+QString shortText(const PayEmployee::EarnLine& l)
+{
+    const Context& c = ctx();
+    const QString s = l.code > 0 && l.code < int(c.allowshort.size()) ? c.allowshort[size_t(l.code)].trimmed() : QString();
+    return s.isEmpty() ? l.shortdesc : s.left(12);
+}
+
+} // namespace
+
+void writeemployeerow(const QString& table, const QString& prefix, const RowFields& fields, Table* component)
+{
+    const Context& c = ctx();
+    const QString comp = prefix + QStringLiteral("COMP"), number = prefix + QStringLiteral("NUMBER");
+    if (component && component->isActive() && (component->state() == TableState::Edit || component->state() == TableState::Insert))
+        component->cancel();
+    const QVariant n = db().scalar(QStringLiteral("select count(*) from %1 where %2 = ? and %3 = ?").arg(table, comp, number),
+                                   {c.c2comp, c.m1number});
+    QVariantList binds;
+    if (n.toLongLong() > 0) {
+        QStringList sets;
+        for (const auto& f : fields) {
+            sets << f.first + QStringLiteral(" = ?");
+            binds << f.second;
+        }
+        binds << c.c2comp << c.m1number;
+        db().exec(QStringLiteral("update %1 set %2 where %3 = ? and %4 = ?").arg(table, sets.join(QStringLiteral(", ")), comp, number),
+                  binds);
+    } else {
+        QStringList names{comp, number}, marks{QStringLiteral("?"), QStringLiteral("?")};
+        binds << c.c2comp << c.m1number;
+        for (const auto& f : fields) {
+            names << f.first;
+            marks << QStringLiteral("?");
+            binds << f.second;
+        }
+        db().exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(','), marks.join(',')), binds);
+    }
+    refreshComponent(component);
+}
+
+void clearemployeepayslips()
+{
+    const Context& c = ctx();
+    Tqvdtm& d = dm();
+    static const char* const kTables[][2] = {
+        {"QVPAYALLOW", "P3"}, {"QVPAYDEDN", "P4"}, {"QVPAYLINE", "P7"}, {"QVTMASTER", "T6"}};
+    for (const auto& t : kTables)
+        db().exec(QStringLiteral("delete from %1 where %2COMP = ? and %2NUMBER = ?").arg(QLatin1String(t[0]), QLatin1String(t[1])),
+                  {c.c2comp, c.m1number});
+    for (Table* t : {&d.qvpayallowtbl, &d.qvpaydedntbl, &d.qvpaylinetbl, &d.qvtmastertbl})
+        refreshComponent(t);
+}
+
+PayReceiver payreceiver()
+{
+    const Context& c = ctx();
+    PayReceiver out;
+    const QString who = c.m1masterman.trimmed();
+    if (who.isEmpty() || who == QLatin1String("99999")) return out;
+    QSqlQuery q = db().exec(QStringLiteral("select M1BANK, M1BRANCH, M1NAME, M1FIRST from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
+                            {c.c2comp, who});
+    out.found = true;
+    out.account = c.m1masteracnt.trimmed();
+    if (q.next()) {
+        out.bank = q.value(0).toInt();
+        out.branch = q.value(1).toInt();
+        out.fullname = (q.value(3).toString().trimmed() + QLatin1Char(' ') + q.value(2).toString().trimmed()).trimmed();
+    }
+    return out;
+}
+
+QString returnfromleavetext(const QString& leaveflag)
+{
+    const QString f = leaveflag.trimmed();
+    if (f.isEmpty() || f == QLatin1String("H")) return QString();
+    QString kind = QStringLiteral("Normal");
+    if (f == QLatin1String("M"))
+        kind = QStringLiteral("Maternity");
+    else if (f == QLatin1String("U"))
+        kind = QStringLiteral("Study");
+    else if (f == QLatin1String("F"))
+        kind = QStringLiteral("Funeral");
+    else if (f == QLatin1String("S"))
+        kind = QStringLiteral("Special");
+    else if (f == QLatin1String("I"))
+        kind = QStringLiteral("Sick");
+    return QStringLiteral("On ") + kind + QStringLiteral(" Leave Until ");
+}
+
+void makelinedescriptions()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    const bool ordinary = is(c.c2f6, "N") || c.c2f6.isEmpty();
+    const bool sw = ordinary && c.c2pdaysleft >= 1 && (is(c.p7flag62, "Y") || c.bothmode);
+    for (int n = 1; n <= 20; ++n) {
+        const PayEmployee::EarnLine& l = e.earnlines[size_t(n)];
+        QString text;
+        if (!sw || n > 1 || e.totshortamt == 0) {
+            const QString shortdesc = shortText(l);
+            if (l.code == 101)
+                text = kRoundUp;
+            else if (l.code == 102)
+                text = kRoundDown;
+            else if (is(l.type, "B") && !shortdesc.trimmed().isEmpty() && is(c.p7flag55, "Y"))
+                text = shortdesc.trimmed() + kBenefitSuffix;
+            else if (l.quantity == 0 || (!is(l.type, "T") && !is(l.type, "C")))
+                text = l.desc;
+            else
+                text = l.desc.left(16);
+        } else {
+            text = l.desc;
+        }
+        e.printdesc[size_t(n)] = text.left(20);
+    }
+}
+
+void makepayment()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    if (!paygen().fullrun) clearemployeepayslips();
+    c.q1flag33 = QStringLiteral("Y");
+    if (is(c.callmode, "C")) makelinedescriptions();
+
+    n93pmethod();
+    e.zwgpaytext = c.pmethoddesc.left(8);
+    e.usdpaytext.clear();
+    if ((is(c.m1nstpmethod, "B") || is(c.m1nstpmethod, "Z")) && (c.bothmode || c.pcentmode)) {
+        const QString own = c.m1pmethod;
+        const QString owndesc = c.pmethoddesc;
+        c.m1pmethod = c.m1nstpmethod;
+        n93pmethod();
+        e.usdpaytext = c.pmethoddesc.left(8);
+        c.m1pmethod = own;
+        c.pmethoddesc = owndesc;
+    }
+
+    const QString kind = linesregs().payslipkind;
+    if (is(kind, "T") || is(kind, "B") || is(kind, "M") || is(c.callmode, "P")) writepayallow();
+}
+
+void makepayslip()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    LinesRegisters& r = linesregs();
+    PayGen& g = paygen();
+
+    linelimits();
+    e.zwgsundryallow = e.usdsundryallow = e.extraoverflow = 0;
+    r.dednoverflow = 0;
+
+    const bool ordinary = is(c.c2f6, "N") || c.c2f6.isEmpty();
+    const bool fds = !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N");
+    if (ordinary && !fds && is(e.anyearn, "Y") && !is(e.zwgforusd, "N") && e.roundallow != 0) {
+        bool placed = false;
+        for (int n = 1; n <= 6 && !placed; ++n) {
+            PayEmployee::EarnLine& l = e.earnlines[size_t(n)];
+            if (l.amount != 0 || l.usd != 0) continue;
+            l.amount = e.roundallow;
+            l.desc = l.shortdesc = kRoundAllow;
+            e.printdesc[size_t(n)] = kRoundAllow;
+            placed = true;
+        }
+        if (!placed) e.zwgsundryallow += e.roundallow;
+    }
+
+    buildstatlines();
+
+    const QString kind = r.payslipkind;
+    if (is(kind, "T"))
+        writepaylinewide();
+    else if (is(kind, "Y") || is(kind, "M") || is(kind, "N"))
+        writepayline();
+
+    if (!is(kind, "T") && !is(kind, "Y") && !is(kind, "M") && !is(g.usdslip, "Y")) return;
+    if (c.usdmode || c.bothmode || c.pcentmode || (is(c.p7flag52, "Y") && is(c.p7flag122, "E") && g.fullrun))
+        f201createtmaster();
+}
+
+} // namespace qv
