@@ -4,6 +4,12 @@
 #include "payments/cobank.h"
 #include "payments/leaveflag.h"
 #include "payroll/controlaccum.h"
+#include "payroll/netpayment.h"
+#include "payroll/paymasterrecord.h"
+#include "payroll/payerecord.h"
+#include "payroll/payslipdedn.h"
+#include "payroll/payslipfields.h"
+#include "payroll/writeback.h"
 #include "payroll/costsplit.h"
 #include "payroll/costsplitsources.h"
 #include "payroll/earningspass.h"
@@ -74,6 +80,19 @@ void installPaySteps()
     installPayStep(QStringLiteral("calcpaye"), [] { calcpaye(); });
     installPayStep(QStringLiteral("deductiontotals"), [] { deductiontotals(); });
     installPayStep(QStringLiteral("calcnetpay"), [] { calcnetpay(); });
+
+    // ---- the records of the employee's pay ----------------------------------------------------
+    installPayStep(QStringLiteral("preparepayerow"), [] { preparepayerow(); });
+    installPayStep(QStringLiteral("makepayment"), [] { makepayment(); });
+    installPayStep(QStringLiteral("writepayerow"), [] { writepayerow(); });
+    installPayStep(QStringLiteral("makepayslip"), [] { makepayslip(); });
+    // A pay-master row that cannot be written is noted as the run's failure by the writer.
+    installPayStep(QStringLiteral("writepaymaster"), [] { writepaymaster(); });
+    installPayStep(QStringLiteral("writeback"), [] { writeback(); });
+    // What the write-back calls by name: the payment of the net pay and the payslip's deduction
+    // record; the month-to-date record is not built yet, so a write-back stops there.
+    installWriteBackCall(QStringLiteral("netpaypayment"), [] { paymentanalysis(); });
+    installWriteBackCall(QStringLiteral("payslipextralines"), [] { writepaydedn(); });
 
     // ---- after the run ----------------------------------------------------------------------
     installPayStep(QStringLiteral("d03setupfolder"), [] { d03setupfolder(); });

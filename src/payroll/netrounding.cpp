@@ -50,6 +50,7 @@ void roundnetpay()
     PayGen& g = paygen();
     PayEmployee& e = payemp();
     e.netrounding = 0;
+    e.roundallow = 0;
     if (!is(c.q1flag17, "N") && !is(c.m1pmethod, "C")) return;
     if (c.p7roundamt <= 0) return;   // no rounding amount: nothing to round to
     const long double net = b10cents(g.netpay);
@@ -61,6 +62,7 @@ void roundnetpay()
     if (rounding == 0) return;
     rounding = b10cents(rounding);
     e.netrounding = rounding;
+    e.roundallow = double(rounding);   // the payslip's rounding line
     // The rounding itself (not the rounded net) goes to the ZWG net of the split.
     e.splitzwgnet += rounding;
     e.p2gross += rounding;

@@ -27,7 +27,7 @@ bool postMaster(const QString& assignments, QVariantList binds)
         db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
         return true;
     } catch (const DbError&) {
-        dialogs().message(kMasterPostError + c.m1number);
+        dialogs().message(kQvmasterPostError + c.m1number);
         return false;
     }
 }

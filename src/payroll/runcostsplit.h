@@ -49,6 +49,6 @@ int costColumnCode(int column);
 // time is not in days, else divided by it); rounded to cents.
 double costLineAmount(int code, double quantity, double rate);
 
-inline const QString kMasterPostError = QStringLiteral("Qvmaster Posting Error Employee Number ");
+inline const QString kQvmasterPostError = QStringLiteral("Qvmaster Posting Error Employee Number ");
 
 } // namespace qv

@@ -122,18 +122,24 @@ TEST_F(WorkListWiring, EarningsListingMarksTheHoldersOfTheChosenCode)
 TEST_F(WorkListWiring, TheProgramInstallsTheSharedPayRunSteps)
 {
     qv::installPaySteps();
-    const QStringList installed{"findpptindex", "clearcontrolfigures", "processdates", "absentloans", "splitcosts",
-                                "dailycosts", "e19findautocill", "minimumwage", "readytdamounts", "h80leaveflag",
-                                "calcearnings", "calcdeductions", "grossup", "calcpaye", "deductiontotals",
-                                "calcnetpay", "checklessrows", "f17readcobank", "clearcodetotals", "a211checkmcost",
-                                "preparesplitcosttables", "d03setupfolder"};
+    const QStringList expected{"findpptindex", "clearcontrolfigures", "processdates", "preparepayerow", "absentloans",
+                               "splitcosts", "dailycosts", "e19findautocill", "minimumwage", "readytdamounts",
+                               "h80leaveflag", "calcearnings", "calcdeductions", "grossup", "calcpaye",
+                               "deductiontotals", "calcnetpay", "checklessrows", "makepayment", "writepayerow",
+                               "makepayslip", "writepaymaster", "writeback", "f17readcobank", "clearcodetotals",
+                               "a211checkmcost", "preparesplitcosttables", "d03setupfolder"};
+    // in the run's order of steps
+    QStringList installed;
+    for (const QString& step : qv::payStepNames())
+        if (expected.contains(step))
+            installed << step;
+    EXPECT_EQ(installed.size(), expected.size());
     QStringList seen;
     for (const QString& step : qv::payStepNames())
         if (qv::payStepInstalled(step))
             seen << step;
     EXPECT_EQ(seen, installed) << seen.join(' ').toStdString();
-    for (const char* step : {"clearworkvalues", "preparepayerow", "makepayment", "writepayerow", "makepayslip",
-                             "writepaymaster", "writeback", "addcountcategories", "accumulatecompanytotals",
+    for (const char* step : {"clearworkvalues", "addcountcategories", "accumulatecompanytotals",
                              "cleararrearstotals", "controltotals", "cashtotals", "companytotals", "runendposting",
                              "d11printcotots"})
         EXPECT_FALSE(qv::payStepInstalled(QString::fromLatin1(step))) << step;

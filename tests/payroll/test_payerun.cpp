@@ -336,6 +336,7 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
     calcnetpay();
     EXPECT_DOUBLE_EQ(paygen().netpay, 990.00);
     EXPECT_DOUBLE_EQ(double(e.netrounding), 3.80);
+    EXPECT_DOUBLE_EQ(e.roundallow, 3.80);   // the payslip's rounding line
 }
 
 TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
