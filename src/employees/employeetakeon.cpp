@@ -1,5 +1,6 @@
 // Taking on, saving and removing an employee from the detailed take-on screen.
 #include "employees/employeetakeon.h"
+#include "employees/employeesave.h"
 
 #include "common/context.h"
 #include "common/formatting.h"
@@ -29,11 +30,6 @@ namespace {
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 const QString Yes = QStringLiteral("Yes");
-
-// A shared routine refused a write and has told the operator: the run is undone, nothing more said.
-struct WriteStopped : std::runtime_error {
-    WriteStopped() : std::runtime_error("write stopped") {}
-};
 
 QString cut(const QString& text, int n)
 {
@@ -226,7 +222,7 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
         c.oldidno = e.shownIdno;
         c.longidno = e.idno;
         if (!d38updateidno())
-            throw WriteStopped();
+            throw EmployeeSaveStopped();
     }
     c.m1idno = e.idno;
 
@@ -399,26 +395,10 @@ bool saveTakeOn(const TakeOnEntry& entry, TakeOnCheck* refused)
     takeOnKids(entry.kids, kids);
 
     Context& c = ctx();
-    const QString flag87 = c.p7flag87, salgenread = c.salgenread;
-    QString failure;
-    try {
-        RunTransaction run;
-        writeTakeOn(entry, salary, rate, days, kids);
-        run.commit();
-    } catch (const WriteStopped&) {
-        failure = QStringLiteral("-");
-    } catch (const DbError& err) {
-        failure = err.message();
-    } catch (const ConversionError& err) {
-        failure = err.message();
-    } catch (const std::exception& err) {
-        failure = QString::fromUtf8(err.what());
-    }
+    const QString failure = runEmployeeSave([&] { writeTakeOn(entry, salary, rate, days, kids); });
     if (!failure.isEmpty()) {
-        // Nothing of the save is kept: the flags in memory go back with the rows.
-        c.p7flag87 = flag87;
-        c.salgenread = salgenread;
-        if (failure != QLatin1String("-"))
+        // Nothing of the save is kept (the flags in memory went back with the rows).
+        if (failure != kEmployeeSaveStopped)
             dialogs().message(QStringLiteral("Employee Number ") + entry.number.trimmed()
                               + QStringLiteral(" could not be saved: ") + failure);
         c.m1number = entry.number;

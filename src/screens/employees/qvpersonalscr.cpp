@@ -1,5 +1,6 @@
 // "Personal Details".
 #include "screens/employees/qvpersonalscr.h"
+#include "employees/employeesave.h"
 #include "common/passwords.h"
 
 #include "codes/defaultrecords.h"
@@ -74,11 +75,6 @@ const QString kEnterEmployeeNumber = QStringLiteral("Please enter an Employee Nu
 const QString kGridHint = QStringLiteral(
     "Scroll up or down till you see the employee you want to work on then click the Employee Number on the grid");
 const QString kLookupHint = QStringLiteral("Click on Drop Down Arrow to see list of Employees");
-
-// A shared routine refused a write and has told the operator: the save stops and is undone.
-struct SaveStopped : std::runtime_error {
-    SaveStopped() : std::runtime_error("save stopped") {}
-};
 
 QString cut(const QString& text, int n)
 {
@@ -1233,26 +1229,10 @@ bool Tqvpersonal::saveEmployee()
     if (majorRunLocked())
         return false;
 
-    const QString flag87 = c.p7flag87, salgenread = c.salgenread;
-    QString failure;
-    try {
-        RunTransaction run;
-        writeEmployee();
-        run.commit();
-    } catch (const SaveStopped&) {
-        failure = QStringLiteral("-");
-    } catch (const DbError& err) {
-        failure = err.message();
-    } catch (const ConversionError& err) {
-        failure = err.message();
-    } catch (const std::exception& err) {
-        failure = QString::fromUtf8(err.what());
-    }
+    const QString failure = runEmployeeSave([&] { writeEmployee(); });
     if (!failure.isEmpty()) {
-        // Nothing of the save is kept: the flags in memory go back with the rows.
-        c.p7flag87 = flag87;
-        c.salgenread = salgenread;
-        if (failure != QLatin1String("-"))
+        // Nothing of the save is kept (the flags in memory went back with the rows).
+        if (failure != kEmployeeSaveStopped)
             dialogs().message(QStringLiteral("Cannot save the personal details of Employee ") + shownNumber_
                               + QStringLiteral(": ") + failure);
         c.m1number = shownNumber_;
@@ -1276,11 +1256,11 @@ void Tqvpersonal::writeEmployee()
     e48justreadpm();
     if (c.foundflag != Y) {
         dialogs().message(c.msgtext);
-        throw SaveStopped();
+        throw EmployeeSaveStopped();
     }
     Table& m = d.qvmastertbl.ensureOpen();
     if (!m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive))
-        throw SaveStopped();
+        throw EmployeeSaveStopped();
     c.m1absent = m.field("m1absent").asString();
     c.m1pmethod = m.field("m1pmethod").asString();
 
@@ -1349,7 +1329,7 @@ void Tqvpersonal::writeEmployee()
     if (idno != c.oldidno && c.p7flag39 != QLatin1String("I")) {
         c.longidno = idno;
         if (!d38updateidno())
-            throw SaveStopped();
+            throw EmployeeSaveStopped();
     }
     c.m1idno = idno;
 
