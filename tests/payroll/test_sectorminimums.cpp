@@ -143,7 +143,7 @@ TEST_F(MinimumWage, TextileSplitsTheGrade)
     loadSector("Tex", "28/02/2025");
     employeeOfGrade("1");
     d80minwage();
-    // monthly grade 1: US$ 82.80 and the ZWG part 101.20 at the cross rate
+    // monthly grade 1: US$ 82.80, and ZWG 101.20 at the cross rate
     EXPECT_NEAR(c.m1salary, 2530, kTol);
     EXPECT_NEAR(c.m1nstsal, 82.80, kTol);
     EXPECT_NEAR(c.fullsalary, 4600, kTol);

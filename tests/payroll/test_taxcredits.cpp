@@ -433,7 +433,7 @@ TEST_F(CreditsUsed, EarlierPeriodsOfTheMonthOldRule)
 {
     // Period 1 is January (not the current month); 2 and 3 are February as is the current 4.
     addPaye(1, 500, 500, 10);
-    addPaye(2, 20.6, 103, 10);   // the smaller amount: 20.60 less its levy part 0.60
+    addPaye(2, 20.6, 103, 10);   // the smaller amount: 20.60 less the levy in it, 0.60
     // Period 3 has no stored working.
     b55creditsused();
     EXPECT_DOUBLE_EQ(double(payemp().creditsused), 20);
