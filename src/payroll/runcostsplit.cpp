@@ -1,6 +1,8 @@
 // Split-cost and daily-cost steps of the pay run.
 #include "payroll/runcostsplit.h"
 
+#include "payroll/paygen.h"
+
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
@@ -27,7 +29,8 @@ bool postMaster(const QString& assignments, QVariantList binds)
         db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
         return true;
     } catch (const DbError&) {
-        dialogs().message(kQvmasterPostError + c.m1number);
+        // Listed with the run's failures: the run is undone whole, never committed without it.
+        noteRunFailure(c.m1number, kQvmasterPostError + c.m1number);
         return false;
     }
 }
