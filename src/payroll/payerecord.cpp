@@ -139,7 +139,7 @@ bool writepayerow()
             for (const char* f : {"p2salary", "p2reggross", "p2regallow", "p2pension", "p2medaid", "p2nec", "p2shorttime"})
                 amt(f, 0);
         } else {
-            const long double regallow = e.periodallowances - e.zwgshortamt;
+            const long double regallow = e.t1allows - e.zwgshortamt;
             amt("p2salary", e.payesalary);
             amt("p2nstsal", e.usdsalary);
             amt("p2rtgssal", e.p2rtgssal);

@@ -232,7 +232,7 @@ void deductiontotals()
     };
     if (!finalFds()) {
         if (ordinaryRun()) {
-            if (c.m1salary == 0 && c.m1nstsal == 0 && e.periodallowances == 0) {
+            if (c.m1salary == 0 && c.m1nstsal == 0 && e.t1allows == 0) {
                 paystep::checklessrows();
                 if (g.firstlessamt == 0)
                     clearTotals();
@@ -240,7 +240,7 @@ void deductiontotals()
                 return;
             }
             const long double salary = c.usdmode ? c.m1nstsal : c.m1salary;
-            e.p2gross = salary + e.periodallowances;
+            e.p2gross = salary + e.t1allows;
             e.empdedns = periods * e.m2nssae + e.m2savings + e.m2negbf + periods * e.m2fune;
             e.emprcontribs = periods * (e.m2nssac + e.m2func);
             const bool monthlyOrMonthEnd = is(c.c2paid, "M") || is(c.c2monthend, "Y");
@@ -265,7 +265,7 @@ void deductiontotals()
                 e.empdedns += e.m2union + e.m2zunionb;
             }
         } else {
-            e.p2gross = e.periodallowances;
+            e.p2gross = e.t1allows;
             e.emprcontribs = 0;
         }
     } else {
@@ -397,16 +397,16 @@ void calcnetpay()
             e.usdpayeamt = e.m2nsttaxamt;
     }
     // 3. ZWG gross and earnings.
-    if (finalFds() || (c.m1days == 0 && e.periodallowances == 0))
+    if (finalFds() || (c.m1days == 0 && e.t1allows == 0))
         e.zwggross = 0;
     else if (!ordinaryRun())
         e.zwggross = e.separateearnings;
     else if (c.pcentmode)
         e.zwggross = e.pcentearnings;
     else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")))
-        e.zwggross = e.periodallowances;
+        e.zwggross = e.t1allows;
     else
-        e.zwggross = e.periodallowances - e.usdearnings - e.usdirregular;
+        e.zwggross = e.t1allows - e.usdearnings - e.usdirregular;
     e.zwgearnings = e.zwggross;
     // 4. PAYE adjustments carried in.
     e.usdotherdedns += e.m2usdadjust;
@@ -464,9 +464,9 @@ void regulargross()
     if (finalFds())
         e.p2gross = 0;
     else if (!ordinaryRun())
-        e.p2gross = (e.p2bonus == 0 && e.separateamt == 0) ? 0 : e.periodallowances;
+        e.p2gross = (e.p2bonus == 0 && e.separateamt == 0) ? 0 : e.t1allows;
     else
-        e.p2gross = e.periodallowances + (c.usdmode ? c.m1nstsal : c.m1salary);
+        e.p2gross = e.t1allows + (c.usdmode ? c.m1nstsal : c.m1salary);
     // 2. Regular gross.
     if (!finalFds()) {
         c.viewperiod = c.c2period;

@@ -771,7 +771,9 @@ void writepayslip()
                 if (separate == 0)
                     dropemployee();
             }
-        } else if (g.paye == 0 && g.usdgross == 0 && g.zwggross == 0 && g.negpaybf == 0) {
+        } else if (g.paye == 0 && g.gross == 0 && g.usdgross == 0 && g.zwggross == 0 && g.negpaybf == 0) {
+            // The ZWG gross figure holds the allowances only; the gross holds the salary too, so an
+            // employee paid a salary alone is never dropped as having nothing.
             paystep::checklessrows();
             if (g.firstlessamt == 0)
                 dropemployee();

@@ -377,7 +377,7 @@ struct PayEmployee {
     long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
     long double usdirregearn = 0, p2rtgsirreg = 0, usdseverance = 0, zwgseverance = 0;
     long double usdbonusperiod = 0, zwgbonusperiod = 0, usddednallowed = 0, zwgdednallowed = 0;
-    long double p2rtgssal = 0, p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0, periodallowances = 0;
+    long double p2rtgssal = 0, p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
     long double regzwgallow = 0, zwgtotalfigure = 0, usdsalarypart = 0, shortnotusd = 0;
     long double usdearnings = 0, usdirregular = 0, separateearnings = 0, pcentearnings = 0;
     long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits

@@ -298,7 +298,7 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
     c.p7flag122 = "N";
     paygen().currentpay = "Y";
     PayEmployee& e = payemp();
-    e.periodallowances = 200;
+    e.t1allows = 200;
     e.m2nssae = 45;
     e.m2nssac = 45;
     e.m2pensione = 50;
@@ -345,7 +345,7 @@ TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
     c.m1salary = 0;
     c.m1nstsal = 0;
     PayEmployee& e = payemp();
-    e.periodallowances = 0;
+    e.t1allows = 0;
     e.m2nssae = 45;
     installPayStep("checklessrows", [] { paygen().firstlessamt = 0; });
     deductiontotals();
