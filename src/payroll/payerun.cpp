@@ -224,7 +224,7 @@ void deductiontotals()
     const Context& c = ctx();
     PayGen& g = paygen();
     PayEmployee& e = payemp();
-    const long double periods = e.periodscovered;
+    const long double periods = e.periodsnow;
     const auto clearTotals = [&] {
         e.p2gross = 0;
         e.empdedns = 0;

@@ -367,7 +367,6 @@ struct PayEmployee {
     long double m2zwgadjust = 0, m2usdadjust = 0;       // PAYE adjustments carried in
     long double m2medaide = 0, m2medaidc = 0, emprsubs = 0;   // medical aid; employer's subscriptions
     long double remainingpays = 0;                      // pays left less periods paid in advance
-    long double periodscovered = 1;                     // periods this pay covers
     long double p2expgross = 0, p2extragross = 0, p2ytdpension = 0, p2ytdnec = 0, p2ytsever = 0;
     long double p2extrapension = 0, p2expnec = 0, p2ytaxfreeb = 0, p2utaxfree = 0, p2ztaxfree = 0;
     long double p2ytdpaye = 0, p2xtrazimrapaye = 0, p2ycredandaids = 0, p2mcredandaids = 0;
