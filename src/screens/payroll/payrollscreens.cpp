@@ -2,6 +2,7 @@
 
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/qvbackagricscr.h"
+#include "screens/payroll/qvbackpayscr.h"
 #include "screens/payroll/qvpaygenscr.h"
 
 namespace qv {
@@ -9,6 +10,7 @@ namespace qv {
 void installPayrollScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvbackagric"), [](QWidget* parent) -> QDialog* { return new Tqvbackagric(parent); });
+    screens().registerScreen(QStringLiteral("Tqvbackpay"), [](QWidget* parent) -> QDialog* { return new Tqvbackpay(parent); });
     screens().registerScreen(QStringLiteral("Tqvpaygen"), [](QWidget* parent) -> QDialog* { return new Tqvpaygen(parent); });
 }
 

@@ -1,0 +1,72 @@
+#pragma once
+// The company's control sheet of one pay period: the period's company totals (the company-total
+// row "999" of QVCOTOTS) and its allowance and deduction control lines (QVCONTROL, pay point
+// "999", every line but 96), printed in one currency (QuickRep1) or in both currencies side by
+// side (QuickRep2), ending with the signature block. The pay run writes it as a PDF file after
+// each run (d11printcotots); the Control Totals screen previews, prints or writes it for any
+// period.
+#include "reports/engineframe.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+namespace qv {
+
+class Tqvqcototsform : public LayoutForm {
+public:
+    Tqvqcototsform();
+    // Reads the control lines of the period (pay point "999", line 96 left out) with the letters
+    // of their codes.
+    void open(int year, int period);
+};
+
+struct ControlTotalsForms {
+    std::unique_ptr<Tqvqcototsform> qvqcotots;
+};
+ControlTotalsForms& controltotalsforms();
+Tqvqcototsform& createqvqcotots();
+void freeqvqcotots();
+
+// The period as the sheet prints it: its calendar row and company row.
+struct ControlPeriod {
+    int year = 0, period = 0;
+    QString checkdate;                 // the period's pay day
+    QString finalfds = QStringLiteral("N"), zfinalfds;
+    bool found = false;                // the company row exists
+    QVariantMap totals;                // its fields by lower-case name
+    QString mode = QStringLiteral("N");   // C7USENOSTRA ("N" when empty)
+    QString localcurrency = QStringLiteral("ZWG");
+    bool bothcurrencies = false;
+};
+ControlPeriod readControlPeriod(int year, int period);
+
+// ---- decision rules ----
+// The two-currency sheet for a period mode "E" or "C", or "A" with q1flag1 "Y".
+bool twoCurrencySheet(const QString& mode, const QString& q1flag1);
+// The currency caption: empty in a Final FDS period, then by q1flag41 and the mode.
+QString controlCurrencyCaption(const QString& finalfds, const QString& q1flag41, const QString& mode, const QString& localcurrency);
+// "Final FDS Run" with " for US$" / " for Just <local> Paydays"; empty outside a Final FDS period.
+QString controlFinalCaption(const QString& finalfds, const QString& zfinalfds, bool bothcurrencies, const QString& mode,
+                            const QString& localcurrency);
+// The split suffix of the file title: " SplitA", " All" or " SplitN".
+QString controlFileSuffix(const QString& q1flag91, const QString& q1flag93);
+// "Period 6 of 2024 Pay Date 25/06/2024".
+QString controlPeriodCaption(int period, int year, const QString& checkdate);
+
+// Prints the sheet of (year, period) to ctx().printmode's output ("P" preview, "F" the PDF file
+// of the current file name). True when it went out; failures are reported by the output.
+bool printcontroltotals(int year, int period);
+
+// Allowance code 0 written as "Net Salary" (type "T", register "Y") when it is missing or
+// described otherwise: the sheet's net-salary line.
+void ensureNetSalaryCode();
+
+// The month-end set's control sheet of the current period: the PDF file "Control Per " and the
+// period in the company's PDF folder, no question asked. The caller's printmode, reportno,
+// callmode and file title are left as they were.
+void d11printcotots();
+
+inline const QString kControlTotalsCaption = QStringLiteral("Control Totals Report for Company ");
+
+} // namespace qv
