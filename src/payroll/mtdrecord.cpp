@@ -270,8 +270,7 @@ void mtdround()
                            &m.usdmandevbase, &m.usdstdsbase, &m.wcifamt, &m.wcif, &m.usdwcifamt, &m.usdwcif,
                            &m.fdsearnings})
         *v = cents(*v);
-    e.usdroundall = cents(e.usdroundall);
-    e.m2roundall = double(cents(e.m2roundall));
+    e.usdrounding = cents(e.usdrounding);
 }
 
 void mtdprepare()
@@ -323,7 +322,7 @@ void mtdprepare()
     m.net = g.netpay;
     m.totdedns = g.totaldedns;
     m.roundbf = e.m2roundbf;
-    m.roundall = e.m2roundall;
+    m.roundall = e.netrounding;
     m.mandev = m.stds = m.usdmandev = m.usdstds = 0;
     m.mandevbase = m.stdsbase = m.usdmandevbase = m.usdstdsbase = 0;
 
@@ -486,8 +485,8 @@ bool writemtd()
         amt("m3roundall", m.roundall);
         amt("m3roundbf", m.roundbf);
     }
-    if (e.usdroundall != 0 || e.m2uroundbf != 0) {
-        amt("m3uroundall", e.usdroundall);
+    if (e.usdrounding != 0 || e.m2uroundbf != 0) {
+        amt("m3uroundall", e.usdrounding);
         amt("m3uroundbf", e.m2uroundbf);
     }
     amt("m3fune", m.fune);
@@ -577,7 +576,7 @@ bool writemtdshort()
         {"m3nece", two(e.m2nece)},
         {"m3union", two(e.m2union)},
         {"m3roundbf", two(e.m2roundbf)},
-        {"m3roundall", two(e.m2roundall)},
+        {"m3roundall", two(e.netrounding)},
         {"m3fune", two(e.m2fune)},
         {"m3empmedaid", medaid.trimmed().isEmpty() ? c.q1compmedaid : medaid},
         {"m3scheme", g.m1mscheme.trimmed().isEmpty() ? c.m1mscheme : g.m1mscheme},

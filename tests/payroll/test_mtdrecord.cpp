@@ -329,7 +329,7 @@ TEST_F(MtdRecord, RecordFieldsOfACurrentEmployee)
     e.ot1hours = 4;
     e.ot2hours = 1;
     e.m2roundbf = 0.35;
-    e.m2roundall = 0.65;
+    e.netrounding = 0.65;   // the period's rounding of the net pay
     e.p2ytaxfreeb = 100;
     e.p2ctaxfreeb = 20;
     e.zwgearnings = 200.004;
