@@ -160,6 +160,17 @@ struct PayRun {
     long double statusncoinrem = 0, companycoinrem = 0;
     // Net pay of the run paid to each receiving employee (M1BANKAMT is written from it, afresh).
     QMap<QString, long double> receivernet;
+
+    // ---- month-to-date record: the pay points' WCIF and employer levies (mtdrecord.h) ---------
+    // By pay-point index (pptindex; entry pptcount + 1 is left to the company totals), added by
+    // mtdlevies for every employee of the run: the WCIF pay and, when more than one council is in
+    // use, the WCIF levy; the manpower-development and standards bases; and, when the levies are
+    // worked per employee (levymode 2 or more), the levies themselves. With levymode 1 the control
+    // totals work each pay point's levies on its total base.
+    int levymode = 1;
+    std::array<long double, 202> pptwcifpay{}, pptusdwcifpay{}, pptwciflevy{}, pptusdwciflevy{};
+    std::array<long double, 202> pptmandevbase{}, pptusdmandevbase{}, pptstdsbase{}, pptusdstdsbase{};
+    std::array<long double, 202> pptmandev{}, pptusdmandev{}, pptstds{}, pptusdstds{};
 };
 
 struct PayEmployee {
@@ -570,6 +581,26 @@ struct PayEmployee {
     long double bankamtbefore = 0;             // M1BANKAMT as the walk found it
     long double usdroundall = 0;               // US$ rounding amount of the period (net-pay rounding)
     long double coinagenet = 0;                // net pay to the cent, the amount the coinage analyses
+
+    // ---- month-to-date record (mtdrecord.h): the working values, cleared for every employee ------
+    struct MtdValues {
+        long double pensione = 0, pensionc = 0;                    // scaled to the periods covered
+        long double nssae = 0, nssac = 0, nssai = 0, nece = 0, necc = 0, unionamt = 0, savings = 0;
+        long double medaide = 0, medaidc = 0, medaiddep = 0;        // scaled to the periods covered
+        long double ytdmedaide = 0, ytdmedaidc = 0;                 // the year's, this period included
+        long double usdytdmedaide = 0, usdytdmedaidc = 0;
+        long double medexpperiod = 0, medexpyear = 0;
+        long double fune = 0, func = 0;                             // scaled to the periods covered
+        long double pension2e = 0, pension2c = 0;
+        long double rate = 0, salary = 0, gross = 0, net = 0, totdedns = 0, paye = 0, dedns = 0, odedns = 0;
+        long double cdedns = 0, aids = 0;
+        long double negall = 0, negbf = 0, roundbf = 0, roundall = 0;
+        long double mandev = 0, stds = 0, usdmandev = 0, usdstds = 0;
+        long double mandevbase = 0, stdsbase = 0, usdmandevbase = 0, usdstdsbase = 0;
+        long double wcifamt = 0, wcif = 0, usdwcifamt = 0, usdwcif = 0;   // WCIF pay and levy
+        long double fdsearnings = 0;                                // final-FDS earnings plus the bonus
+    };
+    MtdValues mtd;
 };
 
 PayRun& payrun();
