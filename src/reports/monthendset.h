@@ -16,4 +16,9 @@ MonthEndSet& monthendset();
 // pdffolder. Runs before the control-totals routines of the set.
 void d03setupfolder();
 
+// The payslips of the set: the company's stored layout and options, the pay points from `fromppt`
+// to `toppt` (all when empty), whole-run output to ctx().printmode; no screen is shown. True
+// when payslips went out.
+bool d60monthendpayslips(const QString& fromppt = QString(), const QString& toppt = QString());
+
 } // namespace qv

@@ -1,0 +1,68 @@
+#pragma once
+// The full-size payslip layouts: one boxed payslip per employee, grouped by pay point.
+//   Tqvqborderall   "Bordered Payslip "                     one currency per run
+//   Tqvqbnstborder  "Bordered Payslip for Both Currencies"  local and US$ halves side by side
+//   Tqvqbnewlogo    "New Logo Payslip "                     the bordered payslip with the logo
+//                                                           and the signature lines
+// QuickRep1 prints the payslips, QuickRep3 the totals pages (company-total rows of the period and
+// the control codes under them). The fills set the parts, captions and masks from the payslip
+// request (payslips.h) and the company context, and read every row of this company only: the
+// pay-master rows chosen by the caller and, per employee, the master, month-to-date, money, dates
+// and payslip rows, the banks, branches, cost centres and pay points.
+#include "reports/engineframe.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace qv {
+
+struct SlipEmployee {
+    QString ppt, number;
+};
+
+class PayslipForm : public LayoutForm {
+public:
+    using LayoutForm::LayoutForm;
+    int employeeCount() const { return employees_; }
+    bool totalsOn() const { return totalsOn_; }
+
+protected:
+    int employees_ = 0;
+    bool totalsOn_ = false;
+};
+
+class Tqvqborderall : public PayslipForm {
+public:
+    Tqvqborderall();
+    // fillborderall: the options into the layout, the employees' rows, and the totals pages of
+    // the printed pay points (ranges) when they are asked for.
+    void fillborderall(const std::vector<SlipEmployee>& emps, const QStringList& printedPpts, bool ranges);
+
+protected:
+    explicit Tqvqborderall(const QString& className);
+    void build(bool logo);
+    void applyOptions(bool logo);
+    void loadRows(const std::vector<SlipEmployee>& emps);
+    void buildTotals(const QStringList& printedPpts, bool ranges);
+};
+
+class Tqvqbnewlogo : public Tqvqborderall {
+public:
+    Tqvqbnewlogo();
+    void filllogo(const std::vector<SlipEmployee>& emps, const QStringList& printedPpts, bool ranges);
+};
+
+class Tqvqbnstborder : public PayslipForm {
+public:
+    Tqvqbnstborder();
+    void fillnstborder(const std::vector<SlipEmployee>& emps);
+
+private:
+    void build();
+    void buildTotals();
+};
+
+// The printed text of an amount on the payslips: blank for 0, else "#,##0.00".
+QString payslipAmountText(double v);
+
+} // namespace qv

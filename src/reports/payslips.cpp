@@ -1,0 +1,500 @@
+#include "reports/payslips.h"
+
+#include "common/calendar.h"
+#include "common/captions.h"
+#include "common/context.h"
+#include "common/contextroutines.h"
+#include "common/paystate.h"
+#include "common/periodsleft.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "reports/payslipforms.h"
+#include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+const QString kNothing = QStringLiteral("Nothing to Print");
+const QString kNotInVersion = QStringLiteral("This Payslip Layout is not available in this version");
+const QString kOnePdfEach = QStringLiteral("Individual PDF Payslips are not available in this version");
+
+bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+QString num(int n) { return QString::number(n); }
+
+void appendAnd(QString& text, const QString& part)
+{
+    if (part.isEmpty()) return;
+    if (!text.isEmpty()) text += QStringLiteral(" and ");
+    text += part;
+}
+
+const std::pair<const char*, const char*> kNames[] = {
+    {"B", "Bordered"}, {"C", "Cost Centre"}, {"K", "Blank"}, {"L", "Logo"}, {"M", "Mini"},
+    {"N", "Payroll Analysis"}, {"Y", "Small"}, {"T", "Twenty Allowances"}, {"A", "Alphabetic"}};
+
+// Day of the year of a "dd/mm/yyyy" text and its year (0 when empty or not a date).
+int dayOfYear(const QString& text, int* year)
+{
+    *year = 0;
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid()) return 0;
+    *year = d.year();
+    return dayOfYearOf(d);
+}
+
+// The period counts of the company-total row.
+struct PeriodCounts {
+    bool anyUsd = false, anyLocal = false, anyUsdGross = false, anyLocalGross = false;
+};
+
+PeriodCounts periodCounts()
+{
+    const Context& c = ctx();
+    PeriodCounts out;
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select c7nstnoamt, c7nstnogross, c7nstnopaye, c7nstnonet, c7rtnosalary, c7rtnogross, c7rtnopaye, "
+                       "c7rtnonet from qvcotots where c7comp = ? and c7ppt = ? and c7taxyear = ? and c7period = ?"),
+        {c.c2comp, QStringLiteral("999"), c.viewyear, c.c2period});
+    if (!q.next()) return out;
+    for (int i = 0; i < 4; ++i)
+        if (q.value(i).toInt() > 0) out.anyUsd = true;
+    for (int i = 4; i < 8; ++i)
+        if (q.value(i).toInt() > 0) out.anyLocal = true;
+    out.anyUsdGross = q.value(1).toInt() > 0;
+    out.anyLocalGross = q.value(5).toInt() > 0;
+    return out;
+}
+
+// The pay points of the range that have pay in the period (a control-totals row with gross, net
+// salary, US$ gross, PAYE or net not zero).
+QStringList payPointsWithPay(const QString& from, const QString& to)
+{
+    const Context& c = ctx();
+    QStringList out;
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select distinct c7ppt from qvcotots where c7comp = ? and c7taxyear = ? and c7period = ? and c7ppt >= ? "
+                       "and c7ppt <= ? and c7ppt <> ? and (c7gross > 0 or c7netsal > 0 or c7nstgr <> 0 or c7paye <> 0 or c7net > 0) "
+                       "order by c7ppt"),
+        {c.c2comp, c.viewyear, c.c2period, from, to, QStringLiteral("999")});
+    while (q.next()) out << q.value(0).toString().trimmed();
+    return out;
+}
+
+// The employees the filter text selects on the payslip master, in the request's order.
+std::vector<SlipEmployee> selectedEmployees(const QString& filter, const QStringList& printedPpts, bool ranges)
+{
+    const Context& c = ctx();
+    const PayslipRequest& r = payslipreq();
+    ctx().p7flag1 = QStringLiteral("P");
+    ctx().filtertext = filter;
+    Table& t = dm().qvpmasterptbl;
+    t.ensureOpen();
+    t.setFiltered(false);
+    t.setFilter(filter);
+    t.setFiltered(true);
+    QHash<QString, std::pair<QString, QString>> names;   // number -> surname, first name
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ?"), {c.c2comp});
+    while (q.next()) names.insert(q.value(0).toString().trimmed(), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    std::vector<SlipEmployee> out;
+    for (t.first(); !t.eof(); t.next()) {
+        if (t.field(QStringLiteral("p5comp")).asString().trimmed() != c.c2comp) continue;   // never another company's row
+        SlipEmployee e;
+        e.ppt = t.field(QStringLiteral("p5ppt")).asString().trimmed();
+        e.number = t.field(QStringLiteral("p5number")).asString().trimmed();
+        if (ranges && !printedPpts.contains(e.ppt)) continue;
+        out.push_back(e);
+    }
+    const QString sort = c.p7flag52 == Y ? N : r.pslipsort;
+    auto key = [&](const SlipEmployee& e) -> QStringList {
+        const auto nm = names.value(e.number);
+        if (is(sort, "N")) return {e.ppt, e.number};
+        if (is(sort, "F")) return {e.ppt, nm.second, e.number};
+        if (is(sort, "S")) return {e.ppt, nm.first, e.number};
+        if (is(sort, "A")) return {e.number};
+        if (is(sort, "B")) return {nm.first, e.number};
+        return {nm.second, e.number};
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const SlipEmployee& a, const SlipEmployee& b) { return key(a) < key(b); });
+    return out;
+}
+
+SlipFilterInputs filterInputs()
+{
+    const Context& c = ctx();
+    SlipFilterInputs in;
+    in.comp = c.c2comp;
+    in.mode = c.p7flag122;
+    in.side = payslipreq().currencyside;
+    in.finalfds = c.c3finalfds;
+    in.bonusrun = c.c2f6.isEmpty() ? N : c.c2f6;
+    in.viewyear = c.viewyear;
+    int year = 0;
+    const int day = dayOfYear(c.p7lastendday, &year);
+    in.lastendday = year < c.viewyear ? 0 : day;
+    return in;
+}
+
+// Options stored with the company at a run: the type letter and the switches of settings row 0,
+// committed at once so that a later failure does not take them back.
+void storeOptions()
+{
+    Context& c = ctx();
+    const PayslipRequest& r = payslipreq();
+    c.p7flag68 = r.typeletter;
+    c.q1flag12 = r.nettime;
+    c.q1flag13 = r.lvedue;
+    c.q1flag14 = r.lvetaken;
+    c.q1flag15 = r.idno;
+    c.q1flag16 = r.pslipsort;
+    c.q1flag81 = r.pensionno;
+    c.q1flag82 = r.medaid;
+    c.q1flag59 = r.ratetouse;
+    c.q1flag54 = c.p7flag54 == Y ? r.oldno : N;
+    c.q1flag86 = r.daterange;
+    c.q1flag88 = r.namestyle;
+    Database& db = dm().ibquorin;
+    db.exec(QStringLiteral("update qvparam set p7flag68 = ? where p7comp = ?"), {c.p7flag68, c.c2comp});
+    db.exec(QStringLiteral("update qvquest set q1flag12 = ?, q1flag13 = ?, q1flag14 = ?, q1flag15 = ?, q1flag16 = ?, q1flag81 = ?, "
+                           "q1flag82 = ?, q1flag59 = ?, q1flag54 = ?, q1flag86 = ?, q1flag88 = ? where q1comp = ? and q1seq = ?"),
+            {c.q1flag12, c.q1flag13, c.q1flag14, c.q1flag15, c.q1flag16, c.q1flag81, c.q1flag82, c.q1flag59, c.q1flag54,
+             c.q1flag86, c.q1flag88, c.c2comp, QStringLiteral("0")});
+    db.commitRetaining();
+}
+
+// The documents of the prepared layouts, one after another, to the output of ctx().printmode.
+bool sendPayslips(const std::vector<PayslipForm*>& forms)
+{
+    Context& c = ctx();
+    PayslipRequest& r = payslipreq();
+    ReportVars& rv = repvars();
+    std::vector<rep::Document> docs;
+    for (PayslipForm* f : forms) {
+        if (!f) continue;
+        docs.push_back(rep::render(*f->QuickRep1, true));
+        r.parts << f->className();
+        if (f->totalsOn() && f->QuickRep3) docs.push_back(rep::render(*f->QuickRep3, true));
+    }
+    std::vector<const rep::Document*> parts;
+    for (const rep::Document& d : docs) parts.push_back(&d);
+    rep::Document all = rep::compose(parts);
+    all.title = QStringLiteral("Payslips");
+    rv.lastoutput = c.printmode;
+    if (is(c.printmode, "F")) {
+        n124pdffile();
+        r.pdffile = rv.pdffile;
+        QString error;
+        // The file is written under a new name and takes the old one's place only when complete.
+        if (!rep::writePdf(all, rv.pdffile, &error)) {
+            c.msgtext = QStringLiteral("Cannot Create PDF File ") + rv.pdffile + QStringLiteral(" Please Press Enter to continue without it");
+            dialogs().message(QStringLiteral("Error ") + c.msgtext);
+            return false;
+        }
+        return true;
+    }
+    if (is(c.printmode, "P")) {
+        const QString z = c.p7flag116;
+        const int zoom = is(z, "Y") ? 200 : is(z, "H") ? 150 : 100;
+        return rep::previewDocument(all, zoom);
+    }
+    return false;
+}
+
+// The bordered layouts: the bordered payslip of the local side and, in mode "E" with US$ pay, the
+// both-currency payslip after it in one output (mode "C": the both-currency payslip alone).
+bool printbordered(const QStringList& printedPpts, bool ranges)
+{
+    const Context& c = ctx();
+    PayslipRequest& r = payslipreq();
+    const PeriodCounts counts = periodCounts();
+    const QString mode = c.p7flag122;
+    const bool bonusrun = !c.c2f6.isEmpty() && c.c2f6 != N;
+    const bool secondbonus = c.q12ndbonus != 0;
+    const bool bonuscode = c.c2f6value != 0;
+    r.reportcount = 0;
+    r.addboth = Y;
+    r.compositepending = Y;
+    r.currencyside = QStringLiteral("A");
+
+    std::unique_ptr<Tqvqborderall> local;
+    std::unique_ptr<Tqvqbnstborder> usd;
+    if ((counts.anyLocal || is(mode, "A") || is(mode, "N")) && !is(mode, "C")) {
+        if (bonusrun && !secondbonus) r.compositepending = N;
+        else if (!counts.anyUsd && (is(mode, "A") || is(mode, "E") || is(mode, "N"))) r.compositepending = N;
+        const std::vector<SlipEmployee> emps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
+        if (!emps.empty()) {
+            local = std::make_unique<Tqvqborderall>();
+            local->fillborderall(emps, printedPpts, ranges);
+            ++r.reportcount;
+        }
+    }
+    if (is(mode, "C") || ((!bonusrun || secondbonus || bonuscode) && counts.anyUsd && is(mode, "E"))) {
+        r.currencyside = is(mode, "C") ? QStringLiteral("B") : N;
+        const std::vector<SlipEmployee> emps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
+        if (!emps.empty()) {
+            usd = std::make_unique<Tqvqbnstborder>();
+            usd->fillnstborder(emps);
+            ++r.reportcount;
+        }
+    }
+    r.printed = (local ? local->employeeCount() : 0) + (usd ? usd->employeeCount() : 0);
+    if (r.printed == 0) {
+        dialogs().message(kNothing);
+        return false;
+    }
+    r.compositepending = local && usd ? Y : N;
+    return sendPayslips({local.get(), usd.get()});
+}
+
+bool printlogo(const QStringList& printedPpts, bool ranges)
+{
+    PayslipRequest& r = payslipreq();
+    r.compositepending = N;
+    r.currencyside = QStringLiteral("A");
+    const std::vector<SlipEmployee> emps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
+    if (emps.empty()) {
+        r.printed = 0;
+        dialogs().message(kNothing);
+        return false;
+    }
+    Tqvqbnewlogo logo;
+    logo.filllogo(emps, printedPpts, ranges);
+    r.printed = logo.employeeCount();
+    return sendPayslips({&logo});
+}
+
+} // namespace
+
+PayslipRequest& payslipreq() { return currentSession().kept<PayslipRequest>(); }
+
+void resetPayslipRequest() { payslipreq() = PayslipRequest{}; }
+
+QString openingPayslipType(const QString& stored, const QString& currencyMode, const QString& twentyAllow)
+{
+    QString t = stored.trimmed();
+    if (!is(currencyMode, "A") && !is(currencyMode, "N") && !is(t, "M")) t = QStringLiteral("B");
+    if (is(twentyAllow, "Y")) return QStringLiteral("T");
+    if ((is(currencyMode, "E") || is(currencyMode, "C")) && !is(t, "Y")) t = QStringLiteral("B");
+    if (is(t, "T")) t = QStringLiteral("B");
+    for (const auto& [letter, name] : kNames)
+        if (t == QLatin1String(letter)) return t;
+    return QStringLiteral("B");   // "D", "P" and any other letter
+}
+
+QString payslipTypeName(const QString& letter)
+{
+    for (const auto& [l, name] : kNames)
+        if (letter == QLatin1String(l)) return QString::fromLatin1(name);
+    return QStringLiteral("Bordered");
+}
+
+QString payslipTypeLetter(const QString& name)
+{
+    for (const auto& [l, n] : kNames)
+        if (name == QLatin1String(n)) return QString::fromLatin1(l);
+    return QStringLiteral("B");
+}
+
+QString payslipLayoutGroup(const QString& letter)
+{
+    if (QStringList{"A", "B", "C", "D", "K", "L"}.contains(letter)) return QStringLiteral("F");
+    if (QStringList{"M", "N", "Y"}.contains(letter)) return QStringLiteral("S");
+    return QString();
+}
+
+bool payslipKindAllowed(const QString& opening, const QString& chosen)
+{
+    const QString g = payslipLayoutGroup(opening);
+    return !g.isEmpty() && g == payslipLayoutGroup(chosen);
+}
+
+QString payslipPageKind(const QString& letter)
+{
+    if (QStringList{"B", "D", "K", "L", "T"}.contains(letter)) return QStringLiteral("P");
+    if (is(letter, "M") || is(letter, "N")) return QStringLiteral("Q");
+    if (is(letter, "Y")) return QStringLiteral("T");
+    return QString();
+}
+
+bool payslipLayoutAvailable(const QString& letter) { return is(letter, "B") || is(letter, "L"); }
+
+QString payslipSortIndex(const QString& sortLetter, const QString& prefix)
+{
+    const QString p = prefix.toUpper();
+    const bool t6 = p == QLatin1String("T6");
+    const QString comp = p + QStringLiteral("COMP"), ppt = p + QStringLiteral("PPT"), number = p + QStringLiteral("NUMBER");
+    const QString surname = p + QStringLiteral("NAME"), first = p + (t6 ? QStringLiteral("FIRSTNAME") : QStringLiteral("FIRST"));
+    if (is(sortLetter, "N")) return QStringList{comp, ppt, number}.join(QLatin1Char(';'));
+    if (is(sortLetter, "F")) return QStringList{comp, ppt, first}.join(QLatin1Char(';'));
+    if (is(sortLetter, "S")) return QStringList{comp, ppt, surname}.join(QLatin1Char(';'));
+    if (is(sortLetter, "A")) return QStringList{comp, number}.join(QLatin1Char(';'));
+    if (is(sortLetter, "B")) return QStringList{comp, surname}.join(QLatin1Char(';'));
+    return QStringList{comp, first}.join(QLatin1Char(';'));
+}
+
+PayeSplit aidsLevySplit(double payeWithLevy)
+{
+    PayeSplit s;
+    s.paye = std::round(payeWithLevy * 100.0 / 103.0 * 100.0) / 100.0;
+    s.levy = std::round((payeWithLevy - s.paye) * 100.0) / 100.0;
+    return s;
+}
+
+QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
+{
+    QString f = QStringLiteral("(p5comp = ") + quoted(in.comp) + QStringLiteral(")");
+    if (is(r.specificstaff, "Y")) {
+        QStringList picks;
+        for (int i = 1; i <= 6; ++i)
+            if (!r.picked[size_t(i)].trimmed().isEmpty())
+                picks << QStringLiteral("(p5number = ") + quoted(r.picked[size_t(i)].trimmed()) + QStringLiteral(")");
+        appendAnd(f, QStringLiteral("(") + (picks.isEmpty() ? QStringLiteral("p5number = ''") : picks.join(QStringLiteral(" or "))) + QStringLiteral(")"));
+    } else {
+        const bool onePpt = r.fromppt == r.toppt && (r.fromppt != r.startfromppt || r.toppt != r.starttoppt);
+        if (onePpt && !r.firstemp.isEmpty() && !r.lastemp.isEmpty())
+            appendAnd(f, QStringLiteral("(p5ppt = ") + quoted(r.fromppt) + QStringLiteral(") and (p5number >= ") + quoted(r.firstemp)
+                             + QStringLiteral(") and (p5number <= ") + quoted(r.lastemp) + QStringLiteral(")"));
+        else
+            appendAnd(f, QStringLiteral("(p5ppt >= ") + quoted(r.fromppt) + QStringLiteral(") and (p5ppt <= ") + quoted(r.toppt)
+                             + QStringLiteral(")"));
+        // The pay run's current staff: no end year, one after the viewed year, or an end in this
+        // year after the end of the previous period (a leaver of this period is paid, so printed).
+        const QString year = num(in.viewyear);
+        appendAnd(f, QStringLiteral("((p5endyr = 0) or (p5endyr > ") + year + QStringLiteral(") or ((p5endyr = ") + year
+                         + QStringLiteral(") and (p5enddm > ") + num(in.lastendday) + QStringLiteral(")))"));
+        appendAnd(f, QStringLiteral("(p5absent <> ") + quoted(Y) + QStringLiteral(")"));
+        appendAnd(f, QStringLiteral("(p5number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(")"));
+    }
+    if (!is(in.mode, "N")) {
+        if (is(in.side, "N") || (is(in.mode, "A") && is(in.side, "A")))
+            appendAnd(f, QStringLiteral("(p5anynts = ") + quoted(Y) + QStringLiteral(")"));
+        else if (is(in.side, "A") || is(in.side, "B"))
+            appendAnd(f, QStringLiteral("(p5anyrtgs = ") + quoted(Y) + QStringLiteral(")"));
+    }
+    if (is(in.finalfds, "Y")) {
+        appendAnd(f, QStringLiteral("(p5current = ") + quoted(Y) + QStringLiteral(")"));
+    } else {
+        const QString early = is(r.earlychoice, "E") ? QStringLiteral("E") : is(r.earlychoice, "Y") ? QStringLiteral("P")
+                              : is(r.earlychoice, "N") ? Y : QString();
+        if (!early.isEmpty()) appendAnd(f, QStringLiteral("(p5herenow = ") + quoted(early) + QStringLiteral(")"));
+    }
+    if (!in.bonusrun.isEmpty() && !is(in.bonusrun, "N")) appendAnd(f, QStringLiteral("(p5sepbonus = ") + quoted(Y) + QStringLiteral(")"));
+    if (!is(in.finalfds, "Y")) appendAnd(f, QStringLiteral("(p5current = ") + quoted(Y) + QStringLiteral(")"));
+    return f;
+}
+
+QString payslipFileTitle(const QString& comp, const PayslipRequest& r, const QString& filedate)
+{
+    QString t = comp + QLatin1Char(' ') + r.typeletter + QStringLiteral(" Payslip") + filedate;
+    if (is(r.specificstaff, "Y")) {
+        for (int i = 1; i <= 6; ++i)
+            if (!r.picked[size_t(i)].trimmed().isEmpty()) t += QStringLiteral(" - ") + r.picked[size_t(i)].trimmed();
+    } else if (r.fromppt != r.startfromppt || r.toppt != r.starttoppt) {
+        t += QStringLiteral(" Ppt ") + r.fromppt + QLatin1Char('-') + r.toppt;
+    }
+    return t;
+}
+
+void pslipfilename()
+{
+    Context& c = ctx();
+    SharedVars& v = vars();
+    h44filedate();
+    c.outfiletitle = payslipFileTitle(c.c2comp, payslipreq(), v.filedate);
+    if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
+    v.outfilename = c.outfiletitle + QLatin1Char('.') + c.outfileext;
+    v.outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(v.outfilename).remove(QLatin1Char('/')));
+}
+
+void loadStoredPayslipOptions()
+{
+    const Context& c = ctx();
+    PayslipRequest& r = payslipreq();
+    auto yes = [](const QString& v, const QString& fallback) { return v.isEmpty() ? fallback : v; };
+    r.typeletter = openingPayslipType(c.p7flag68, c.p7flag122, c.p7flag52);
+    r.nettime = c.q1flag12 == N ? N : Y;
+    r.lvedue = c.q1flag13 == N ? N : Y;
+    r.lvetaken = c.q1flag14 == N ? N : Y;
+    r.idno = c.q1flag15 == Y ? Y : c.q1flag15 == N ? N : QStringLiteral("T");
+    r.pslipsort = yes(c.q1flag16, N);
+    r.pensionno = c.q1flag81 == Y ? Y : N;
+    r.medaid = c.q1flag82 == Y ? Y : N;
+    r.oldno = c.p7flag54 == Y && c.q1flag54 == Y ? Y : N;
+    r.ratetouse = yes(c.q1flag59, QStringLiteral("I"));
+    r.daterange = c.q1flag86 == Y ? Y : N;
+    r.namestyle = yes(c.q1flag88, Y);
+    r.onepdfeach = N;
+    r.specificstaff = N;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> ?"),
+                                     {c.c2comp, QStringLiteral("999")});
+    if (q.next()) {
+        r.startfromppt = r.fromppt = q.value(0).toString().trimmed();
+        r.starttoppt = r.toppt = q.value(1).toString().trimmed();
+    }
+}
+
+bool b67preview()
+{
+    Context& c = ctx();
+    PayslipRequest& r = payslipreq();
+    r.parts.clear();
+    r.printed = 0;
+    r.pdffile.clear();
+    // Letters without a layout of their own print as bordered ("D", "P" and the like).
+    if (!payslipLayoutGroup(r.typeletter).isEmpty() || is(r.typeletter, "P")) {
+        if (is(r.typeletter, "D") || is(r.typeletter, "P")) r.typeletter = QStringLiteral("B");
+    }
+    if ((is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(r.typeletter, "M")) r.typeletter = QStringLiteral("B");
+    storeOptions();
+    if (is(r.onepdfeach, "Y")) {
+        dialogs().message(kOnePdfEach);
+        return false;
+    }
+    if (is(r.typeletter, "A") || is(r.typeletter, "R")) {
+        dialogs().message(kNothing);
+        return false;
+    }
+    if (c.q1flag41 == Y || !payslipLayoutAvailable(r.typeletter)) {
+        dialogs().message(kNotInVersion);
+        return false;
+    }
+    b30caption();
+    pslipfilename();
+    const bool ranges = !is(r.specificstaff, "Y");
+    QStringList printed;
+    if (ranges) {
+        printed = payPointsWithPay(r.fromppt, r.toppt);
+    } else {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {c.c2comp});
+        while (q.next()) printed << q.value(0).toString().trimmed();
+    }
+    const bool ok = is(r.typeletter, "L") ? printlogo(printed, ranges) : printbordered(printed, ranges);
+    r.currencyside = QStringLiteral("A");
+    return ok;
+}
+
+void leaveYtdPayslips()
+{
+    Context& c = ctx();
+    c.p7flag87 = N;
+    dm().ibquorin.exec(QStringLiteral("update qvparam set p7flag87 = ? where p7comp = ?"), {N, c.c2comp});
+    c.salgenread = N;
+    dm().ibquorin.commitRetaining();
+}
+
+} // namespace qv

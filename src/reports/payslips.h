@@ -1,0 +1,119 @@
+#pragma once
+// Payslips of the current pay period: the payslip request (what the Payslips screen or the
+// month-end set asks for), the rules that choose the layout, the employees and the file name, and
+// the run itself (b67preview), which fills the bordered, both-currency or logo layout
+// (payslipforms.h) and sends it to the preview or one PDF file through the report engine.
+//
+// b67preview works from the request alone: the screen copies its controls into it before a run,
+// the month-end set fills it itself and shows no screen.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace qv {
+
+struct PayslipRequest {
+    // ---- the choice ----
+    QString typeletter = QStringLiteral("B");   // stored in QVPARAM P7FLAG68 at each run
+    QString individualmode = QStringLiteral("N");   // "Y" picked employees only (menu)
+    QString specificstaff = QStringLiteral("N");    // "Y" the picked employees, "N" the ranges
+    QString onepdfeach = QStringLiteral("N");       // "Y" one PDF per employee (not in this version)
+    QString emailslips = QStringLiteral("N");
+    QString earlychoice = QStringLiteral("N");      // "A" all, "Y" paid early, "E" early only, "N" not paid yet
+    // ---- print options (the stored switches of QVQUEST row 0 in brackets) ----
+    QString nettime = QStringLiteral("Y");      // Q1FLAG12
+    QString lvedue = QStringLiteral("Y");       // Q1FLAG13
+    QString lvetaken = QStringLiteral("Y");     // Q1FLAG14
+    QString idno = QStringLiteral("Y");         // Q1FLAG15: "Y" ID number, "T" TIN, "N" none
+    QString pslipsort = QStringLiteral("N");    // Q1FLAG16
+    QString pensionno = QStringLiteral("N");    // Q1FLAG81
+    QString medaid = QStringLiteral("N");       // Q1FLAG82
+    QString oldno = QStringLiteral("N");        // Q1FLAG54
+    QString ratetouse = QStringLiteral("I");    // Q1FLAG59: "M", "I", "N", "A"
+    QString daterange = QStringLiteral("N");    // Q1FLAG86
+    QString namestyle = QStringLiteral("Y");    // Q1FLAG88: "Y" first name, "N" initials, "W" years worked
+    QString showgrade = QStringLiteral("Y");
+    QString longcomment = QStringLiteral("N");
+    QString job = QStringLiteral("Yes"), cost = QStringLiteral("Yes"), column = QStringLiteral("Yes"), newpage = QStringLiteral("Yes");
+    QString comment;                            // the payslip comment (70 characters at most)
+    std::array<QString, 4> longcomments{};      // comment lines 2 to 5
+    // ---- employees ----
+    std::array<QString, 7> picked{}, pickedppt{};   // slots 1 to 6
+    QString fromppt, toppt;                     // the chosen pay-point range
+    QString startfromppt, starttoppt;           // the range the screen (or the set) started with
+    QString firstemp, lastemp;                  // employee range inside a single pay point
+    // ---- run state ----
+    QString compositepending = QStringLiteral("N");
+    int reportcount = 1;
+    QString currencyside = QStringLiteral("A");
+    QString addboth = QStringLiteral("Y"), addfirst = QStringLiteral("N");
+    // ---- outcome of the last run (for the caller and tests) ----
+    QString pdffile;        // the PDF written
+    int printed = 0;        // payslips printed
+    QStringList parts;      // the layouts sent, in order ("Tqvqborderall", "Tqvqbnstborder", ...)
+};
+
+PayslipRequest& payslipreq();
+void resetPayslipRequest();
+
+// ---- rules ----
+
+// The type letter a stored P7FLAG68 opens as on the Payslips screen, by the currency mode
+// (P7FLAG122) and the twenty-allowance switch (P7FLAG52).
+QString openingPayslipType(const QString& stored, const QString& currencyMode, const QString& twentyAllow);
+// The list name of a type letter ("Bordered" for letters without one) and the letter of a name.
+QString payslipTypeName(const QString& letter);
+QString payslipTypeLetter(const QString& name);
+// The layout group the pay run prepared the work tables for: "F" full size (A, B, C, D, K, L),
+// "S" small (M, N, Y), "" neither.
+QString payslipLayoutGroup(const QString& letter);
+// A change of the layout from `opening` to `chosen` is accepted only inside opening's group.
+bool payslipKindAllowed(const QString& opening, const QString& chosen);
+// The page-kind letter of the shared report routines: "P", "Q", "T" or "" .
+QString payslipPageKind(const QString& letter);
+// The layouts of this version: "B" (bordered, and both currencies in mode "E"), "L" (logo).
+bool payslipLayoutAvailable(const QString& letter);
+// The QVMASTER / QVTMASTER index of a sort letter (prefix "M1" or "T6").
+QString payslipSortIndex(const QString& sortLetter, const QString& prefix = QStringLiteral("M1"));
+// The AIDS levy and PAYE parts of a company PAYE total that holds the 3 % levy: PAYE is the
+// total × 100 / 103 to the cent, the levy the rest.
+struct PayeSplit {
+    double levy = 0, paye = 0;
+};
+PayeSplit aidsLevySplit(double payeWithLevy);
+
+// The inputs of the employee selection, apart from the request.
+struct SlipFilterInputs {
+    QString comp;
+    QString mode;             // P7FLAG122
+    QString side;             // currency side "A", "B" or "N"
+    QString finalfds;         // C3FINALFDS
+    QString bonusrun;         // C2F6
+    int viewyear = 0;
+    int lastendday = 0;       // day of year of the previous period's end (the pay run's leaver window)
+};
+// The filter text on QVPMASTER of the request's selection (ranges or picked employees), with the
+// company condition.
+QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in);
+// The title of the output file: code, type letter, " Payslip", the file date, and the range or
+// the picked numbers.
+QString payslipFileTitle(const QString& comp, const PayslipRequest& r, const QString& filedate);
+// The file title into ctx().outfiletitle and the output file name / path (pslipfilename).
+void pslipfilename();
+
+// ---- the run ----
+
+// The request from the company's stored choices: the type letter as the screen opens it, the
+// switches of settings row 0, the company's whole pay-point range, whole-run output.
+void loadStoredPayslipOptions();
+
+// Reads the options (stores them with the company, committed at once), selects the employees,
+// fills the layout of the type letter and sends it to ctx().printmode ("P" preview, "F" one PDF
+// in the PDF folder). True when payslips went out. Nothing to print, a layout not in this version
+// and a failed output are reported through qv::dialogs() and give false.
+bool b67preview();
+// The leaving of "YTD Payslips": pay generated set "N" (committed).
+void leaveYtdPayslips();
+
+} // namespace qv
