@@ -198,11 +198,22 @@ void h52moneyused()
     c.periodconvrate.fill(1.0);
     e70filtercodates();
     Table& t = dm().qvcodatestbl;
+    // The rates as the calendar build reads them: a 2024 row stored at rate 1 is read with the
+    // year's default rate (the build corrects it in memory, and stores it only in a run of 2024).
+    std::array<double, 101> readRates{};
+    readRates.fill(1.0);
     for (t.first(); !t.eof(); t.next()) {
         const int p = t.field(QStringLiteral("c3period")).asInteger();
         if (p < 0 || p > 100)
             continue;
-        const double rate = t.field(QStringLiteral("c3crossrate")).asFloat();
+        double rate = t.field(QStringLiteral("c3crossrate")).asFloat();
+        if (t.field(QStringLiteral("c3year")).asInteger() == 2024) {
+            const DateParts pay = splitDateParts(t.field(QStringLiteral("c3payday")).asString());
+            const double previous = p >= 1 ? readRates[size_t(p - 1)] : 1.0;
+            if (const std::optional<double> set = default2024Rate(p, rate, pay.month, pay.day, previous))
+                rate = *set;
+        }
+        readRates[size_t(p)] = rate;
         const QString currency = t.field(QStringLiteral("c3currency")).asString();
         c.periodrate[size_t(p)] = rate;
         if (!currency.isEmpty() && currency != Y)

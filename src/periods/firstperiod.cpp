@@ -12,11 +12,11 @@ namespace {
 bool monthly(const QString& c2paid) { return c2paid.trimmed().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0; }
 bool weekly(const QString& c2paid) { return c2paid.trimmed().compare(QLatin1String("W"), Qt::CaseInsensitive) == 0; }
 
-// Days in a month as the calendar counts them: February always 28.
-int calendarDaysInMonth(int month)
+// Days in a month as the calendar counts them: February 29 in a leap year, else 28.
+int calendarDaysInMonth(int year, int month)
 {
     switch (month) {
-    case 2: return 28;
+    case 2: return QDate::isLeapYear(year) ? 29 : 28;
     case 4: case 6: case 9: case 11: return 30;
     default: return 31;
     }
@@ -41,9 +41,7 @@ QDate periodEndDay(const QString& c2paid, const QDate& payDate)
         return QDate();
     if (!monthly(c2paid))
         return payDate;
-    const int last = calendarDaysInMonth(payDate.month());
-    // A pay date past the calendar's last day (29/02 of a leap year) keeps its own day.
-    return QDate(payDate.year(), payDate.month(), std::max(last, payDate.day()));
+    return QDate(payDate.year(), payDate.month(), calendarDaysInMonth(payDate.year(), payDate.month()));
 }
 
 QDate endOfPeriodBefore(const QString& c2paid, const QDate& payDate)
@@ -53,7 +51,7 @@ QDate endOfPeriodBefore(const QString& c2paid, const QDate& payDate)
     if (monthly(c2paid)) {
         const QDate first(payDate.year(), payDate.month(), 1);
         const QDate prev = first.addDays(-1);
-        return QDate(prev.year(), prev.month(), std::min(prev.day(), calendarDaysInMonth(prev.month())));
+        return QDate(prev.year(), prev.month(), std::min(prev.day(), calendarDaysInMonth(prev.year(), prev.month())));
     }
     return payDate.addDays(weekly(c2paid) ? -7 : -14);
 }

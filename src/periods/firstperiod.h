@@ -12,7 +12,7 @@ namespace qv {
 QDate firstPeriodPayDate(int taxYear, const QString& c2paid);
 
 // The last day of a period paid on `payDate`: for monthly pay the last day of the pay date's month
-// (February counts 28 days, as in the calendar), for every other frequency the pay date itself.
+// (February 29 days in a leap year), for every other frequency the pay date itself.
 QDate periodEndDay(const QString& c2paid, const QDate& payDate);
 
 // The end of the period before a first period paid on `payDate`: for monthly pay the last day of

@@ -260,6 +260,37 @@ TEST_F(Currency, ConversionRatesOfTheViewedYear)
     EXPECT_EQ(c.anyconverted, QStringLiteral("Y"));
 }
 
+TEST_F(Currency, RatesOfA2024PeriodStoredAtOneAreReadAsTheCalendarBuildReadsThem)
+{
+    // The company has moved on to 2025; the 2024 rows keep their stored rate 1.
+    Context& c = ctx();
+    c.c2taxyear = 2025;
+    c.viewyear = 2024;
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values "
+                        "('ABC', 2024, 1, '26/01/2024', 'U', 1)"));
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values "
+                        "('ABC', 2024, 2, '26/04/2024', 'U', 1)"));
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values "
+                        "('ABC', 2024, 3, '27/05/2024', 'U', 1)"));
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values "
+                        "('ABC', 2024, 4, '27/06/2024', 'U', 14.2)"));
+    h52moneyused();
+    EXPECT_DOUBLE_EQ(c.periodrate[1], 5903.39);
+    EXPECT_DOUBLE_EQ(c.periodrate[2], 13.4823);
+    EXPECT_DOUBLE_EQ(c.periodrate[3], 13.4823) << "a later month takes the period before's rate";
+    EXPECT_DOUBLE_EQ(c.periodrate[4], 14.2) << "a rate other than 1 is kept";
+    EXPECT_DOUBLE_EQ(c.periodconvrate[1], 5903.39);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select c3crossrate from qvcodates where c3year = 2024 and c3period = 1")).toDouble(), 1.0)
+        << "a read outside a run of 2024 stores nothing";
+
+    // Rows of another year are read as stored.
+    c.viewyear = 2023;
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3currency, c3crossrate) values "
+                        "('ABC', 2023, 1, '26/01/2023', 'U', 1)"));
+    h52moneyused();
+    EXPECT_DOUBLE_EQ(c.periodrate[1], 1.0);
+}
+
 TEST_F(Currency, FinalFdsMarksInTheSettings)
 {
     exec(QStringLiteral("insert into qvquest (q1comp, q1seq) values ('ABC', '0')"));
