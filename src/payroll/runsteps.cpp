@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
+#include "payroll/cotaccum.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/payrun.h"
 #include "payroll/rundates.h"
@@ -17,6 +18,7 @@ namespace qv {
 void clearruntotals()
 {
     clearcodetotals();
+    clearcompanyaccum();    // the company-total accumulators and the run's NEC codes
     clearruncounts();
     clearpaymenttotals();   // net pay rounding, payment analysis and receivers' totals
     PayRun& r = payrun();

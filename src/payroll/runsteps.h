@@ -7,10 +7,11 @@
 
 namespace qv {
 
-// The step "clearcodetotals" of the run parameters: every per-pay-point control accumulator, the
-// run's starter, leaver, absentee and employee counts, and the run totals that the employees add
-// to (the extra employer-fund total, the employees on leave paid in advance per pay point, the
-// US$ PAYE settled), to 0; the leave walk of the run starts without the current period included.
+// The step "clearcodetotals" of the run parameters: every per-pay-point control accumulator and
+// company-total accumulator (cotaccum.h), the run's starter, leaver, absentee and employee counts,
+// and the run totals that the employees add to (the extra employer-fund total, the employees on
+// leave paid in advance per pay point, the US$ PAYE settled), to 0; the leave walk of the run
+// starts without the current period included.
 void clearruntotals();
 
 // The earnings pass's money record: the employee's QVMONEY row located and read. An employee

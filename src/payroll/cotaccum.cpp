@@ -1,0 +1,462 @@
+// Company-total accumulators of the pay run.
+#include "payroll/cotaccum.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
+#include "payroll/controlaccum.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/runendposting.h"
+#include "platform/dialogs.h"
+
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace cot {
+namespace {
+#define QV_COTOTS_NAME(name) #name,
+const char* const kCountNames[] = {QV_COTOTS_COUNTS(QV_COTOTS_NAME)};
+const char* const kAmountNames[] = {QV_COTOTS_AMOUNTS(QV_COTOTS_NAME)};
+#undef QV_COTOTS_NAME
+static_assert(sizeof(kCountNames) / sizeof(kCountNames[0]) == kCounts);
+static_assert(sizeof(kAmountNames) / sizeof(kAmountNames[0]) == kAmounts);
+} // namespace
+const char* nameOf(Count f) { return kCountNames[f]; }
+const char* nameOf(Amount f) { return kAmountNames[f]; }
+} // namespace cot
+
+using namespace cot;
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool oneOf(const QString& s, std::initializer_list<const char*> list)
+{
+    const QString t = s.trimmed();
+    for (const char* v : list)
+        if (t == QLatin1String(v)) return true;
+    return false;
+}
+
+// The employee's QVMTD figures, read once per employee by the steps after the write-back.
+struct MtdCache {
+    QString comp, number;
+    int generation = -1;
+    MtdFigures figures;
+};
+// Raised whenever the rows may have changed (a new run, a new write-back).
+struct MtdGeneration {
+    int value = 0;
+};
+MtdCache& mtdcache() { return currentSession().kept<MtdCache>(); }
+int& mtdgeneration() { return currentSession().kept<MtdGeneration>().value; }
+
+// The employee's pay-point accumulators.
+CototsAccum& here() { return cototsaccum(ctx().pptindex); }
+
+// The current period was paid wholly in US$ although the company's currency mode is another.
+bool usdonlyperiod()
+{
+    const Context& c = ctx();
+    return is(c.periodmode, "A") && !is(c.p7flag122, "A");
+}
+
+const char* const kMtdColumns =
+    "m3netsal, m3earnings, m3ben, m3gross, m3dedns, m3odedns, m3paye, m3net, "
+    "m3nstsal, m3nststamt, m3nstallow, m3nstgr, m3nstnet, m3nstdedns, m3nstodedns, m3nstpaye, m3nstben, "
+    "m3ymedexp, m3cmedexp, m3zwgadjust, m3usdadjust, m3stime, m3stqty, m3aids, "
+    "m3pensione, m3nssae, m3nssac, m3nssai, m3usdnssae, m3usdnssac, m3nece, m3union, m3savings, "
+    "m3medaide, m3medaidc, m3medaiddep, m3nstmedaide, m3nstmedaidc, m3umedaiddep, "
+    "m3fune, m3func, m3loanamt, m3loanbal, m3usdloanamt, m3usdloanbal, "
+    "m3roundall, m3roundbf, m3uroundall, m3uroundbf";
+
+} // namespace
+
+// ---- the accumulators ---------------------------------------------------------------------------
+
+CompanyTotalsAccum& companyaccum() { return currentSession().kept<CompanyTotalsAccum>(); }
+
+CototsAccum& cototsaccum(int index)
+{
+    CompanyTotalsAccum& a = companyaccum();
+    if (index < 0 || index >= CompanyTotalsAccum::kColumns) {
+        static thread_local CototsAccum scratch;
+        scratch = CototsAccum{};
+        return scratch;
+    }
+    return a.ppt[size_t(index)];
+}
+
+void clearcompanyaccum()
+{
+    const Context& c = ctx();
+    CompanyTotalsAccum& a = companyaccum();
+    for (CototsAccum& p : a.ppt) p = CototsAccum{};
+    a.company = CototsAccum{};
+    a.runnecs = {c.necslot2.trimmed(), c.necslot3.trimmed(), c.necslot4.trimmed(), c.necslot5.trimmed()};
+    a.payslipkind = QStringLiteral("M");
+    ++mtdgeneration();
+}
+
+// ---- decision rules -------------------------------------------------------------------------------
+
+QString payslipKindOf(const PayslipKindInput& in)
+{
+    QString kind;
+    if (in.pcentsplit)
+        kind = QStringLiteral("B");
+    else if (is(in.p7flag68, "T"))
+        kind = in.loadedcount < 11 ? QStringLiteral("B") : QStringLiteral("T");
+    else if (oneOf(in.p7flag68, {"A", "B", "K", "C", "L", "P"}))
+        kind = QStringLiteral("B");
+    else if (oneOf(in.p7flag68, {"Y", "M"}) && in.usdsalary > 0 && !in.allusd)
+        kind = QStringLiteral("B");
+    else
+        kind = is(in.p7flag68, "Y") ? QStringLiteral("Y") : QStringLiteral("M");
+    if (kind == QLatin1String("T") && (in.pcentsplit || in.bothcurr))
+        kind = QStringLiteral("B");
+    return kind;
+}
+
+int ageBandOf(int age)
+{
+    if (age < 30) return 1;
+    if (age < 40) return 2;
+    if (age < 55) return 3;
+    return 0;
+}
+
+// ---- the statistics ---------------------------------------------------------------------------------
+
+void startcounts()
+{
+    setpayslipkind();
+    countstatistics();
+}
+
+void setpayslipkind()
+{
+    const Context& c = ctx();
+    PayslipKindInput in;
+    in.pcentsplit = c.pcentmode;
+    in.bothcurr = c.bothmode;
+    in.allusd = c.usdmode;
+    in.p7flag68 = c.p7flag68;
+    in.loadedcount = payemp().loadedcount;
+    in.usdsalary = c.m1nstsal;
+    companyaccum().payslipkind = payslipKindOf(in);
+}
+
+void countstatistics()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    const PayEmployee& e = payemp();
+    CototsAccum& p = here();
+    const QString kind = companyaccum().payslipkind;
+    const bool usdearn = is(e.usdearn, "Y");
+    const bool usdyear = is(e.anyusdperiod, "Y");
+    const bool current = is(c.m1current, "Y");
+
+    if (is(c.p7flag52, "Y") && !usdearn && usdyear && is(c.p7flag122, "E"))
+        ++p[c7uprint];
+    else if (usdearn && (c.bothmode || c.pcentmode))
+        ++p[c7uprint];
+    else if (kind == QLatin1String("T") || kind == QLatin1String("Y"))
+        ++p[c7nprint];
+    else if (current && (usdearn || usdyear))
+        ++p[c7bprint];
+
+    if (current) {
+        ++p[is(c.m1sex, "F") ? c7female : c7male];
+        switch (ageBandOf(c.empage)) {
+        case 1: ++p[c7age1]; break;
+        case 2: ++p[c7age2]; break;
+        case 3: ++p[c7age3]; break;
+        default: break;   // 55 and over: no band
+        }
+    }
+
+    // The blind, disabled and elderly persons' credits themselves are worked whole by the
+    // medical-aid step of the pass (p2taxcredits from the credits of the period); only the counts
+    // are kept here.
+    if (is(g.forecastpay, "Y")) {
+        if (is(c.m1blind, "Y")) ++p[c7blind];
+        if (is(c.m1disabled, "Y")) ++p[c7disabled];
+        if (vars().yearendage > 55) ++p[c7aged];
+    }
+
+    if (is(g.forecastpay, "N")) {
+        ++p[c7otherjob];
+        ++p[c7normal];
+    } else {
+        ++p[c7fds];
+    }
+    if (oneOf(c.m1taxind, {"B", "C", "D", "E"}))
+        ++p[c7taxdir];
+}
+
+// ---- the month-to-date figures -----------------------------------------------------------------------
+
+MtdFigures readmtdfigures()
+{
+    const Context& c = ctx();
+    MtdCache& cache = mtdcache();
+    if (cache.comp == c.c2comp && cache.number == c.m1number && cache.generation == mtdgeneration())
+        return cache.figures;
+    MtdFigures m;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1 from qvmtd where m3comp = ? and m3number = ?").arg(QLatin1String(kMtdColumns)),
+                                     {c.c2comp, c.m1number});
+    if (q.next()) {
+        int i = 0;
+        auto d = [&q, &i]() { return q.value(i++).toDouble(); };
+        m.found = true;
+        m.netsal = d(); m.earnings = d(); m.ben = d(); m.gross = d(); m.dedns = d(); m.odedns = d(); m.paye = d(); m.net = d();
+        m.nstsal = d(); m.nststamt = d(); m.nstallow = d(); m.nstgr = d(); m.nstnet = d(); m.nstdedns = d(); m.nstodedns = d();
+        m.nstpaye = d(); m.nstben = d();
+        m.ymedexp = d(); m.cmedexp = d(); m.zwgadjust = d(); m.usdadjust = d(); m.stime = d(); m.stqty = d(); m.aids = d();
+        m.pensione = d(); m.nssae = d(); m.nssac = d(); m.nssai = d(); m.usdnssae = d(); m.usdnssac = d(); m.nece = d();
+        m.union_ = d(); m.savings = d();
+        m.medaide = d(); m.medaidc = d(); m.medaiddep = d(); m.nstmedaide = d(); m.nstmedaidc = d(); m.umedaiddep = d();
+        m.fune = d(); m.func = d(); m.loanamt = d(); m.loanbal = d(); m.usdloanamt = d(); m.usdloanbal = d();
+        m.roundall = d(); m.roundbf = d(); m.uroundall = d(); m.uroundbf = d();
+    }
+    cache.comp = c.c2comp;
+    cache.number = c.m1number;
+    cache.generation = mtdgeneration();
+    cache.figures = m;
+    return m;
+}
+
+// ---- the write-back's counts and currency totals ---------------------------------------------------
+
+void addcountcategories()
+{
+    const Context& c = ctx();
+    CototsAccum& p = here();
+    const bool current = is(c.m1current, "Y");
+    const QString exemp = c.m1exemp.trimmed();
+    if (oneOf(exemp, {"N", "E", "B"})) ++p.year;
+    if (current && oneOf(exemp, {"N", "E"})) ++p.inuse;
+    if (current && c.m1number.trimmed() != QLatin1String("99999")) ++p[c7count];
+
+    ++mtdgeneration();   // the write-back has just written the month-to-date row afresh
+    const MtdFigures m = readmtdfigures();
+
+    // Whether the pay point (and the company) paid anyone in each currency.
+    const bool usdpaid = m.nstgr != 0 || m.nstnet != 0 || (c.usdmode && (m.gross != 0 || m.net != 0));
+    const bool zwgpaid = !c.usdmode && (m.gross != 0 || m.net != 0);
+    for (CototsAccum* a : {&p, &cototsaccum(companycolumn())}) {
+        a->anynst = a->anynst || usdpaid;
+        a->anyrtgs = a->anyrtgs || zwgpaid;
+    }
+
+    if (current || oneOf(exemp, {"E", "N", "C"})) {
+        p[c7medexp] += m.ymedexp;
+        p[c7cmedexp] += m.cmedexp;
+    }
+
+    const double usdsalary = m.nstsal + m.nststamt;
+    if (m.nstsal != 0 || m.nstben != 0 || m.nstgr != 0 || m.nstallow != 0 || m.nstpaye != 0 || m.nstnet != 0) {
+        if (m.nstgr != 0 || m.nstben > 0) ++p[c7nstnogross];
+        if (m.nstsal != 0 && is(c.c2f6, "N")) ++p[c7nstnoamt];
+        if (m.nstpaye != 0) ++p[c7nstnopaye];
+        if (m.nstnet != 0) ++p[c7nstnonet];
+        if (m.nstallow != 0) ++p[c7nstnoallows];
+        if (m.nstdedns != 0) ++p[c7nstnodedns];
+        if (m.nstodedns != 0) ++p[c7nstnoodedns];
+        if (c.usdmode) {
+            p[c7nstsal] += m.netsal;
+            p[c7nstallow] += m.earnings;
+            p[c7nstgr] += m.gross;
+            p[c7nstnet] += m.net;
+            p[c7nstdedns] += m.dedns;
+            p[c7nstodedns] += m.odedns;
+            p[c7nstpaye] += m.paye;
+            p[c7nstben] += m.ben;
+        } else {
+            p[c7nstsal] += usdsalary;
+            p[c7nstallow] += m.nstallow;
+            p[c7nstgr] += m.nstgr;
+            p[c7nstnet] += m.nstnet;
+            p[c7nstdedns] += m.nstdedns;
+            p[c7nstodedns] += m.nstodedns;
+            p[c7nstpaye] += m.nstpaye;
+            p[c7nstben] += m.nstben;
+        }
+    }
+    if (!c.usdmode) {
+        p[c7rtgross] += m.gross;
+        p[c7rtnet] += m.net;
+    }
+    if (m.netsal != 0) ++p[c7rtnosalary];
+    if (m.earnings != 0) ++p[c7rtnoallows];
+    if (m.ben != 0) ++p[c7rtnoben];
+    if (m.gross != 0) ++p[c7rtnogross];
+    if (m.dedns != 0) ++p[c7rtnodedns];
+    if (m.odedns != 0) ++p[c7rtnoodedns];
+    if (m.paye != 0) ++p[c7rtnopaye];
+    if (m.net != 0) ++p[c7rtnonet];
+    p[c7rtsalary] += m.netsal;
+    p[c7rtallows] += m.earnings;
+    p[c7rtdedns] += m.dedns;
+    p[c7rtodedns] += m.odedns;
+    p[c7rtpaye] += m.paye;
+    p[c7zwgadjust] += m.zwgadjust;
+    p[c7usdadjust] += m.usdadjust;
+    p[c7rtben] += m.ben;
+}
+
+// ---- the money accumulators of a full run ------------------------------------------------------------
+
+namespace {
+
+// The employee's NEC council among the run's codes.
+void placenec()
+{
+    const Context& c = ctx();
+    CompanyTotalsAccum& a = companyaccum();
+    const QString nec = c.m1nec.trimmed();
+    if (nec == c.c2nec.trimmed())
+        return;
+    for (QString& place : a.runnecs) {
+        if (place == nec)
+            return;
+        if (place.isEmpty()) {
+            place = nec;
+            return;
+        }
+    }
+    dialogs().message(QStringLiteral("More Than 5 NEC Codes - Please contact Brelcove"));
+    a.runnecs[3] = nec;
+}
+
+} // namespace
+
+void accumulatecompanytotals()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    const PayEmployee& e = payemp();
+    CototsAccum& p = here();
+    const MtdFigures m = readmtdfigures();
+    const bool ordinaryrun = is(c.c2f6, "N");
+    const bool daysleft = c.c2pdaysleft > 0;
+
+    if (ordinaryrun && daysleft) {
+        ++p[c7basic];
+        p[c7salary] += c.m1salary;
+        p[c7netsal] += m.netsal;
+        p[c7ben] += m.ben;
+        p[c7leaveval] += e.leavevalue;
+        if (m.stime != 0) {
+            p[c7stamt] += m.stime;
+            p[c7qtystime] += m.stqty;
+            ++p[c7shorttime];
+        }
+    }
+    if (daysleft)
+        p[c7allows] += m.earnings;
+    p[c7dedns] += m.dedns;
+    p[c7odedns] += m.odedns;
+    if (daysleft)
+        placenec();
+    countlevies();
+    if (m.paye != 0) {
+        ++p[c7paye];
+        p[c7payeamt] += m.paye;
+        p[c7payenoaids] += (long double)m.paye - m.aids;
+        p[c7aidsamt] += m.aids;
+    }
+    if (m.roundall != 0 && is(c.p7flag125, "Y")) {
+        p[c7roundall] += m.roundall;
+        p[c7roundbf] += m.roundbf;
+    }
+    if ((m.uroundall != 0 || m.uroundbf != 0) && (c.bothmode || c.pcentmode || usdonlyperiod())) {
+        p[c7uroundall] += m.uroundall;
+        p[c7uroundbf] += m.uroundbf;
+    }
+
+    if (ordinaryrun && is(c.c3finalfds, "N")) {
+        const bool monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
+        if ((monthly || is(c.c2f2, "N")) && (m.pensione != 0 || e.m2taxable != 0)) {
+            ++p[c7pension];
+            p[c7pensionamt] += m.pensione;
+        }
+        if (!is(g.m1status, "N")) {
+            ++p[c7early];
+            p[c7earlyamt] += b10cents(g.netpay);
+        }
+        if (m.nssae != 0 || m.nssac != 0) {
+            ++p[c7nssa];
+            p[c7nssaamt] += m.nssae;
+        }
+        const bool anynssa = m.nssae != 0 || m.nssac != 0 || m.usdnssae != 0 || m.usdnssac != 0;
+        if (!anynssa)
+            ++p[c7nonssa];
+        else
+            p[c7nssai] += m.nssai;
+        if (m.usdnssae != 0 || m.usdnssac != 0)
+            p[c7nssauamt] += m.usdnssae;
+        if (e.loaninttotal > 0)
+            p[c7loanint] += e.loaninttotal;
+        if (m.loanbal > 0 || m.loanamt > 0 || m.usdloanamt > 0 || m.usdloanbal > 0) {
+            p[c7loanbal] += m.loanbal;
+            p[c7usloanbal] += m.usdloanbal;
+        }
+        if (m.loanamt != 0 || m.usdloanamt != 0) {
+            ++p[c7loans];
+            p[c7loanamt] += m.loanamt;
+            p[c7usloanamt] += m.usdloanamt;
+        }
+        const long double before = b10cents(e.lastsalary), now = b10cents(c.m1salary);
+        if (before != now && before > 0)
+            ++p[c7basicchg];
+        if ((monthly || is(c.c2f3, "N")) && m.nece != 0) {
+            ++p[c7nec];
+            p[c7necamt] += m.nece;
+        }
+        if ((monthly || is(c.c2f4, "N")) && m.union_ != 0) {
+            ++p[c7union];
+            p[c7unionamt] += m.union_;
+        }
+        if (m.savings != 0) {
+            ++p[c7savings];
+            p[c7savingsamt] += m.savings;
+        }
+        if (monthly || is(c.c2f5, "N")) {
+            if (m.medaidc != 0 || m.medaide + m.medaiddep + m.medaidc != 0) {
+                ++p[c7medaid];
+                p[c7medaidamt] += (long double)m.medaide + m.medaiddep;
+            }
+            if (m.nstmedaidc != 0 || m.nstmedaide + m.umedaiddep + m.nstmedaidc != 0) {
+                ++p[c7medaid];
+                p[c7medaidamt] += (long double)m.nstmedaide + m.umedaiddep;
+            }
+        }
+        if (m.fune != 0 || m.func != 0) {
+            ++p[c7fun];
+            p[c7funamt] += m.fune;
+        }
+    }
+    if (is(c.p7flag114, "Y"))
+        addarrears();
+}
+
+void cleararrearstotals()
+{
+    for (CototsAccum& p : companyaccum().ppt) {
+        p[c7bfwd] = p[c7pdnow] = p[c7cfwd] = p[c7arrears] = 0;
+    }
+    CototsAccum& co = companyaccum().company;
+    co[c7bfwd] = co[c7pdnow] = co[c7cfwd] = co[c7arrears] = 0;
+}
+
+} // namespace qv
