@@ -1,0 +1,551 @@
+// The pay update's driver: the checks, the run in one transaction, the employee loop, the company
+// update and the run's closing steps.
+#include "periods/payupdate.h"
+
+#include "common/codereads.h"
+#include "common/context.h"
+#include "common/paramrec.h"
+#include "common/paystate.h"
+#include "common/questrec.h"
+#include "common/release.h"
+#include "common/runlock.h"
+#include "common/runtransaction.h"
+#include "common/session.h"
+#include "common/sqlhelpers.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "periods/payupdaterows.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "common/amounts.h"
+#include "common/currency.h"
+#include "payroll/payrun.h"
+#include "payroll/ytdtotals.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTime>
+
+namespace qv::update {
+
+using namespace updaterows;
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+
+Database& db() { return dm().ibquorin; }
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+QString timeText() { return QTime::currentTime().toString(QStringLiteral("hh:mm:ss")); }
+
+// "N" for an empty switch.
+QString orN(const QString& s) { return s.trimmed().isEmpty() ? kN : s.trimmed(); }
+
+int bonusCodeOf(const QString& c2f6)
+{
+    const QString v = c2f6.trimmed();
+    if (v.isEmpty() || v == kN) return 0;
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n + 70 : 4;
+}
+
+int monthIndexOf(const QString& monthend)
+{
+    const QString m = monthend.trimmed();
+    if (m.size() == 1 && m.at(0) >= QLatin1Char('1') && m.at(0) <= QLatin1Char('5')) return m.at(0).digitValue();
+    if (m == QLatin1String("B")) return 2;
+    if (m == QLatin1String("C")) return 3;
+    if (m == QLatin1String("D")) return 4;
+    if (m == QLatin1String("E")) return 5;
+    return 0;
+}
+
+// The company, parameter, settings and calendar records as they stand in the database.
+void loadsettings()
+{
+    PayUpdate& u = payupdate();
+    UpdateSettings& s = u.s;
+    const QString comp = ctx().c2comp;
+    const Row co = readRow(QStringLiteral("select * from qvcompany where c2comp = ?"), {comp});
+    s.c2f2 = text(co, "c2f2");
+    s.c2f3 = text(co, "c2f3");
+    s.c2f4 = text(co, "c2f4");
+    s.c2f5 = text(co, "c2f5");
+    s.c2f6 = orN(text(co, "c2f6"));
+    s.c2monthend = text(co, "c2monthend");
+    s.c2paid = text(co, "c2paid");
+    s.c2sw = text(co, "c2sw");
+    s.c2paydate = text(co, "c2paydate");
+    s.c2pensionno = text(co, "c2pensionno");
+    s.c2taxyear = integer(co, "c2taxyear");
+    s.c2period = integer(co, "c2period");
+    s.c2pdaysleft = integer(co, "c2pdaysleft");
+    s.c2updates = integer(co, "c2updates");
+    s.c2usdrate = amount(co, "c2usdrate");
+    s.c2bfgross = amount(co, "c2bfgross");
+    s.c2bfnet = amount(co, "c2bfnet");
+
+    const Row p = readRow(QStringLiteral("select * from qvparam where p7comp = ?"), {comp});
+    s.p7flag44 = text(p, "p7flag44");
+    s.p7flag46 = text(p, "p7flag46");
+    s.p7flag48 = text(p, "p7flag48");
+    s.p7flag82 = text(p, "p7flag82");
+    s.p7flag87 = orN(text(p, "p7flag87"));
+    s.p7flag88 = text(p, "p7flag88");
+    s.p7flag99 = text(p, "p7flag99");
+    s.p7flag102 = text(p, "p7flag102");
+    s.p7flag114 = text(p, "p7flag114");
+    s.p7flag122 = text(p, "p7flag122");
+    s.p7flag125 = text(p, "p7flag125");
+    s.p7forex = text(p, "p7forex");
+    s.p7nstamt = amount(p, "p7nstamt");
+    s.p7roundamt = amount(p, "p7roundamt");
+    s.p7longaward = integer(p, "p7longaward");
+
+    const Row q = readRow(QStringLiteral("select * from qvquest where q1comp = ? and q1seq = '0'"), {comp});
+    s.q1flag25 = text(q, "q1flag25");
+    s.q1flag34 = text(q, "q1flag34");
+    s.q1flag41 = text(q, "q1flag41");
+    s.q1flag57 = text(q, "q1flag57");
+    s.q1flag60 = text(q, "q1flag60");
+    s.q12ndbonus = integer(q, "q12ndbonus");
+
+    const Row d = readRow(QStringLiteral("select * from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                          {comp, s.c2taxyear, s.c2period});
+    s.c3finalfds = is(text(d, "c3finalfds"), "Y") ? kY : kN;
+    s.c3zfinalfds = text(d, "c3zfinalfds");
+    s.c3sem = text(d, "c3sem");
+    s.c3endday = text(d, "c3endday");
+    s.c3crossrate = d.isEmpty() ? 1 : amount(d, "c3crossrate");
+    if (s.c3endday.isEmpty()) s.c3endday = s.c2paydate;
+
+    u.period = s.c2period;
+    u.year = s.c2taxyear;
+    u.bonuscode = bonusCodeOf(s.c2f6);
+    u.monthindex = monthIndexOf(s.c2monthend);
+}
+
+// The code letters of the company's allowance and deduction codes.
+void loadcodeletters()
+{
+    PayUpdate& u = payupdate();
+    u.allow.clear();
+    u.dedn.clear();
+    QSqlQuery a = db().exec(QStringLiteral("select a1allow, a1type, a1clear, a1nstflag from qvallow where a1comp = ?"), {ctx().c2comp});
+    while (a.next())
+        u.allow[a.value(0).toInt()] = {a.value(1).toString().trimmed(), a.value(2).toString().trimmed(), a.value(3).toString().trimmed()};
+    QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1type, d1clear, d1nstflag from qvdedn where d1comp = ? and d1dedn < 101"),
+                            {ctx().c2comp});
+    while (d.next()) {
+        DednLetters l{d.value(1).toString().trimmed(), d.value(2).toString().trimmed(), d.value(3).toString().trimmed(), 0};
+        if (l.clear.size() == 1 && l.clear.at(0) >= QLatin1Char('1') && l.clear.at(0) <= QLatin1Char('5'))
+            l.month = l.clear.at(0).digitValue();
+        u.dedn[d.value(0).toInt()] = l;
+    }
+}
+
+int semesterOf(const UpdateSettings& s)
+{
+    const QDate pay = QDate::fromString(s.c2paydate, QStringLiteral("dd/MM/yyyy"));
+    const int month = pay.isValid() ? pay.month() : 0;
+    const int y = s.c2taxyear;
+    if ((y == 2024 && month > 3) || ((y == 2022 || y == 2023) && month > 7)
+        || (is(s.c3finalfds, "Y") && is(s.c3zfinalfds, "U") && y >= 2022 && y <= 2024))
+        return 2;
+    return 1;
+}
+
+// The context seen by the shared routines the run calls: the company and period being closed.
+void settleContext()
+{
+    PayUpdate& u = payupdate();
+    Context& c = ctx();
+    c.c2taxyear = u.year;
+    c.viewyear = c.actyear = c.workyear = u.year;
+    c.c2period = c.viewperiod = u.period;
+    c.c2f6 = u.s.c2f6;
+    c.c2paydate = u.s.c2paydate;
+    c.c2paid = u.s.c2paid;
+    c.c2monthend = u.s.c2monthend;
+    c.c3finalfds = u.s.c3finalfds;
+    c.c3zfinalfds = u.s.c3zfinalfds;
+    c.c3sem = u.s.c3sem;
+    c.c3endday = u.s.c3endday;
+    c.c3crossrate = c.periodcrossrate = double(u.s.c3crossrate);
+    c.p7flag122 = u.s.p7flag122;
+    c.staffscope = QStringLiteral("C");
+}
+
+// The employees of the run: current and present, in the master table's order.
+QStringList selectemployees()
+{
+    Context& c = ctx();
+    c.staffscope = QStringLiteral("C");
+    c.filtertext = QStringLiteral("(m1absent = ") + quoted(kN) + QStringLiteral(")") + QStringLiteral(" and (m1current = ")
+                   + quoted(kY) + QStringLiteral(")");
+    e36masterdate();
+    e30filtermaster();
+    QStringList numbers;
+    Table& t = dm().qvmastertbl.ensureOpen();
+    for (t.first(); !t.eof(); t.next()) numbers << t.field("m1number").asString();
+    t.setFiltered(false);
+    t.close();
+    return numbers;
+}
+
+bool hasMtd(const QString& number)
+{
+    return db().scalar(QStringLiteral("select count(*) from qvmtd where m3comp = ? and m3number = ?"), {ctx().c2comp, number}).toInt() > 0;
+}
+
+// A history row of the period already stands for an employee the run would post.
+bool historyThere()
+{
+    const PayUpdate& u = payupdate();
+    return db().scalar(QStringLiteral("select count(*) from qvtran t where t.t1comp = ? and t.t1year = ? and t.t1period = ? and "
+                                      "exists (select 1 from qvmtd m where m.m3comp = t.t1comp and m.m3number = t.t1number)"),
+                       {ctx().c2comp, u.year, u.period})
+               .toInt()
+           > 0;
+}
+
+// Is the company's major-run lock set in the database?
+bool lockSet()
+{
+    return is(db().scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp}).toString(), "Y");
+}
+
+void emptyCompanyTable(const QString& table, const QString& compColumn)
+{
+    db().exec(QStringLiteral("delete from %1 where %2 = ?").arg(table, compColumn), {ctx().c2comp});
+}
+
+void stampcontrol()
+{
+    PayUpdate& u = payupdate();
+    u.endtime = timeText();
+    db().exec(QStringLiteral("update qvcotots set c7beginupdate = ?, c7endupdate = ? where c7comp = ? and c7ppt = '999' and "
+                             "c7taxyear = ? and c7period = ?"),
+              {u.begintime, u.endtime, ctx().c2comp, u.year, u.period});
+}
+
+} // namespace
+
+PayUpdate& payupdate() { return currentSession().kept<PayUpdate>(); }
+
+void resetPayUpdate()
+{
+    PayUpdate& u = payupdate();
+    auto hook = u.afterEmployee;
+    u = PayUpdate{};
+    u.afterEmployee = hook;
+}
+
+void prepareupdate()
+{
+    PayUpdate& u = payupdate();
+    u.runbusy = kN;
+    loadsettings();
+    loadcodeletters();
+}
+
+PayUpdateOutcome startPayUpdate()
+{
+    PayUpdate& u = payupdate();
+    u.runbusy = kY;
+    QString refusal;
+    bool held = false;
+    PayUpdateOutcome outcome = PayUpdateOutcome::Finished;
+    QString failure;
+    {
+        RunTransaction run;
+        if (!run.takeMajorRunLock()) {
+            held = true;
+        } else {
+            run.ownPeriod();
+            try {
+                loadsettings();
+                if (is(u.s.p7flag87, "N"))
+                    refusal = kRunPayGeneration;
+                else if (is(u.s.p7flag88, "Y"))
+                    refusal = kUpdateAlreadyDone;
+                else if (historyThere())
+                    refusal = kUpdateTwice;
+                if (refusal.isEmpty()) {
+                    runupdate();
+                    run.commit();
+                } else {
+                    run.rollback();
+                    outcome = PayUpdateOutcome::Refused;
+                }
+            } catch (const UpdateFailure& f) {
+                failure = f.text();
+            } catch (const DbError& e) {
+                failure = e.message();
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            if (!failure.isEmpty()) {
+                try {
+                    run.rollback();
+                } catch (const DbError&) {
+                }
+                outcome = PayUpdateOutcome::Failed;
+            }
+        }
+    }
+    progress().finish();
+    u.runbusy = kN;
+    if (held) {
+        // A lock left by a run that did not end (or another station's run): the override question.
+        if (lockSet()) a15cannotrun();
+        return PayUpdateOutcome::Refused;
+    }
+    if (outcome == PayUpdateOutcome::Refused) {
+        dialogs().message(refusal);
+        return outcome;
+    }
+    if (outcome == PayUpdateOutcome::Failed) {
+        dialogs().message(failure + QStringLiteral("\n\nThe Pay Update has been undone: nothing of this run was kept."));
+        return outcome;
+    }
+    Context& c = ctx();
+    c.p7flag87 = c.salgenread = kN;
+    c.p7flag88 = c.updateread = kY;
+    c.c2f6 = kN;
+    return outcome;
+}
+
+void runupdate()
+{
+    PayUpdate& u = payupdate();
+    Context& c = ctx();
+    u.begintime = timeText();
+    u.readcount = u.postedcount = 0;
+    u.pendingcommit = kN;
+    u.earntotals.clear();
+    u.dedntotals.clear();
+    u.s.c2bfgross = u.s.c2period == 1 ? 0 : u.s.c2bfgross;
+    u.s.c2bfnet = u.s.c2period == 1 ? 0 : u.s.c2bfnet;
+    if (u.year == 2024) {
+        c.viewyear = u.year;
+        z70version();
+    }
+    settleContext();
+    u.semester = semesterOf(u.s);
+
+    // A company without cost centres gets its total line, so its update is logged and counted.
+    a217endcntr();
+    if (u.year == 2023) n681deletenstsal();
+    // The pension-fund work table holds the records of this update only.
+    emptyCompanyTable(QStringLiteral("qvoldmutual"), QStringLiteral("m7comp"));
+    f50readallow();
+    loadcodeletters();
+    loadcostcentres();
+    // The US$ code offset is worked out for every run, never taken from an earlier one.
+    e72maxallow();
+    u.usdoffset = payrun().usdallowfrom;
+
+    const QStringList numbers = selectemployees();
+    progress().start(numbers.size(), QStringLiteral("Pay Update"));
+    for (const QString& number : numbers) {
+        u.number = number;
+        u.step = QStringLiteral("qvmaster");
+        readmaster();
+        u.step = QStringLiteral("qvdates");
+        readdates();
+        progress().step();
+        QCoreApplication::processEvents();
+        ++u.readcount;
+        if (is(u.s.c3finalfds, "Y") && is(u.otherjob, "Y")) continue;
+        if (!hasMtd(number)) continue;
+        postemployee();
+        if (u.afterEmployee) u.afterEmployee(u.postedcount);
+    }
+
+    postcompanyytd();
+    writecostcentres();
+    updatecompany();
+
+    a231updatestaxyr();
+    u.pendingcommit = kY;
+    c.p7flag111 = kN;
+    e63writedaymanflag();
+    b422nofdsready();
+    stampcontrol();
+    if (is(u.s.c3finalfds, "Y")) {
+        c.finalflag = kY;
+        a353updatequest();
+    }
+    // The pay-state flags are part of the run: a run that is undone leaves them as they were.
+    db().exec(QStringLiteral("update qvparam set p7flag87 = 'N', p7flag88 = 'Y' where p7comp = ?"), {c.c2comp});
+    // The period's inputs of costing, stores and daily men are spent by this update.
+    emptyCompanyTable(QStringLiteral("qvmcost"), QStringLiteral("c10comp"));
+    emptyCompanyTable(QStringLiteral("qvstore"), QStringLiteral("s3comp"));
+    emptyCompanyTable(QStringLiteral("qvdayman"), QStringLiteral("d9comp"));
+}
+
+void readmaster()
+{
+    PayUpdate& u = payupdate();
+    Context& c = ctx();
+    const Row m = readRow(QStringLiteral("select * from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, u.number});
+    u.name = text(m, "m1name");
+    u.ppt = m.value(QStringLiteral("m1ppt")).toString();
+    u.cost = text(m, "m1cost");
+    u.taxind = text(m, "m1taxind");
+    u.status = text(m, "m1status");
+    u.gross = amount(m, "m1gross");
+    u.rate = b09fourdec(amount(m, "m1rate"));
+    u.days = amount(m, "m1days");
+    u.stime = amount(m, "m1stime");
+    u.nettime = amount(m, "m1nettime");
+    u.herenow = text(m, "m1herenow");
+    u.current = text(m, "m1current");
+    u.otherjob = text(m, "m1otherjob");
+    u.grade = text(m, "m1grade");
+    u.idno = text(m, "m1idno");
+    u.inits = text(m, "m1inits");
+    u.sex = text(m, "m1sex");
+    u.pensionno = text(m, "m1pensionno");
+    u.nssafl = text(m, "m1nssafl");
+    u.pdeps = integer(m, "m1pdeps");
+    u.baserate = amount(m, "m1baserate");
+    u.bankamt = is(u.s.p7flag99, "Y") ? amount(m, "m1bankamt") : 0;
+    const bool owing = is(u.s.p7flag114, "Y");
+    u.outstbal = owing ? amount(m, "m1outstbal") : 0;
+    u.pdnow = owing ? amount(m, "m1pdnow") : 0;
+    c.m1number = u.number;
+    c.m1ppt = u.ppt;
+    c.m1cost = u.cost;
+}
+
+void readdates()
+{
+    PayUpdate& u = payupdate();
+    const QString comp = ctx().c2comp;
+    const Row d = readRow(QStringLiteral("select * from qvdates where d3comp = ? and d3number = ?"), {comp, u.number});
+    u.birth = text(d, "d3birth");
+    u.start = text(d, "d3start");
+    u.pensionstart = text(d, "d3startpension");
+    u.servicedate = text(d, "d3servicedate");
+    u.enddate = text(d, "d3end");
+    const Row p = readRow(QStringLiteral("select * from qvpersonal where p6comp = ? and p6number = ?"), {comp, u.number});
+    u.etype = text(p, "p6etype");
+    u.married = is(text(p, "p6mstat"), "M") ? kY : kN;
+    u.language = text(p, "p6language");
+    if (u.language.isEmpty()) u.language = QStringLiteral("E");
+    // An employee without a pay-master row is not flagged for a separate bonus run: nothing of
+    // the employee read before stays.
+    u.p5sepbonus = kN;
+    u.p5herenow.clear();
+    if (u.herenow.isEmpty() || !is(u.s.c2f6, "N")) {
+        const Row pm = readRow(QStringLiteral("select p5sepbonus, p5herenow from qvpmaster where p5comp = ? and p5ppt = ? and p5number = ?"),
+                               {comp, u.ppt, u.number});
+        if (!pm.isEmpty()) {
+            u.p5sepbonus = orN(text(pm, "p5sepbonus"));
+            u.p5herenow = text(pm, "p5herenow");
+        }
+    }
+}
+
+void postemployee()
+{
+    PayUpdate& u = payupdate();
+    const bool normal = is(u.s.c2f6, "N");
+    const bool fds = is(u.s.c3finalfds, "Y");
+    ++u.postedcount;
+    u.earnslots.clear();
+    u.slot0 = u.slot98 = u.slot99 = EarnSlot{};
+    u.slot98.code = 98;
+    u.slot99.code = 99;
+    u.step = QStringLiteral("qvmoney");
+    readperiodfigures();
+    u.s.c2bfgross += u.gross;
+    u.s.c2bfnet += fig("m3net");
+    monthendzero();
+    if (normal && !fds) {
+        postloans();
+        if (fig("m2lveperiods") > 0) multiplyleaveperiods();
+    }
+    if (normal || is(u.p5sepbonus, "Y")) {
+        u.step = QStringLiteral("qvearn");
+        if (!fds) postearnings();
+        u.step = QStringLiteral("qvless");
+        postdeductions();
+        u.step = QStringLiteral("qvtran");
+        posttran();
+        u.step = QStringLiteral("qvytdcomp");
+        postytdcomp();
+        u.step = QStringLiteral("qvytdcost");
+        postcost();
+        carryforward();
+        if (u.s.c2pdaysleft > 0 && is(u.s.p7flag48, "Y") && !fds) postpension();
+        u.step = QStringLiteral("Clear qvearn");
+        if (!fds) clearearnings();
+        u.step = QStringLiteral("Clear qvless");
+        clearless();
+    }
+    const bool first = normal || fig("m2loanamt") != 0 || is(u.s.p7flag44, "Y") || u.stime != 0 || u.pdnow > 0;
+    if (first) {
+        u.step = QStringLiteral("Clear qvmaster");
+        const bool second = is(u.taxind, "D") || !is(u.status, "N") || u.stime > 0 || (is(u.s.p7flag44, "Y") && u.days > 0)
+                            || u.pdnow > 0 || fds;
+        if (second) rollmaster();
+    }
+}
+
+void updatecompany()
+{
+    PayUpdate& u = payupdate();
+    const UpdateSettings& s = u.s;
+    const QString comp = ctx().c2comp;
+    const int daysleft = s.c2pdaysleft > 0 ? s.c2pdaysleft - 1 : 0;
+    Values sets;
+    sets.set(QStringLiteral("c2updates"), s.c2updates + 1)
+        .set(QStringLiteral("c2period"), u.period + 1)
+        .money(QStringLiteral("c2bfgross"), s.c2bfgross)
+        .money(QStringLiteral("c2bfnet"), s.c2bfnet)
+        .set(QStringLiteral("c2costaccum"), kN)
+        .set(QStringLiteral("c2f6"), kN)
+        .set(QStringLiteral("c2pdaysleft"), daysleft);
+    if (!is(s.c3finalfds, "Y")) sets.set(QStringLiteral("c2lastupdate"), s.c2paydate);
+    QStringList assignments;
+    for (const QString& col : sets.cols) assignments << col + QStringLiteral(" = ?");
+    QVariantList binds = sets.vals;
+    binds << comp;
+    try {
+        db().exec(QStringLiteral("update qvcompany set ") + assignments.join(QStringLiteral(", ")) + QStringLiteral(" where c2comp = ?"),
+                  binds);
+        db().exec(QStringLiteral("update qvcobank set b4fileid = coalesce(b4fileid, 0) + 1 where b4comp = ?"), {comp});
+    } catch (const DbError& e) {
+        throw UpdateFailure(QStringLiteral("Company record Posting Error ") + e.message());
+    }
+    Context& c = ctx();
+    c.c2pdaysleft = daysleft;
+    c.c2bfgross = double(s.c2bfgross);
+    c.c2bfnet = double(s.c2bfnet);
+    c.c2f6 = kN;
+    if (!is(s.c3finalfds, "Y")) c.c2lastupdate = s.c2paydate;
+    c.p7flag87 = kN;
+    c.p7flag88 = kY;
+}
+
+void n681deletenstsal()
+{
+    const QVariantList binds{ctx().c2comp, payupdate().year};
+    const int count = db().scalar(QStringLiteral("select count(y1seq) from qvytdallow where y1comp = ? and y1year = ? and y1seq = 60 "
+                                                 "and y1allow = 100"),
+                                  binds)
+                          .toInt();
+    if (count > 0)
+        db().exec(QStringLiteral("delete from qvytdallow where y1comp = ? and y1year = ? and y1seq = 60 and y1allow = 100"), binds);
+}
+
+} // namespace qv::update

@@ -1,0 +1,48 @@
+#pragma once
+// Row helpers of the pay update: rows read by bound statements into maps by lower-case column
+// name, inserts and "add to the row, else insert it" writes, and the failure that stops the run.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <stdexcept>
+
+namespace qv::updaterows {
+
+// A post of the run failed: the run stops, rolls back and shows `text`.
+class UpdateFailure : public std::runtime_error {
+public:
+    explicit UpdateFailure(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+using Row = QHash<QString, QVariant>;
+
+// The first row of the statement (empty when there is none).
+Row readRow(const QString& sql, const QVariantList& binds);
+QString text(const Row& row, const char* column);             // trimmed
+long double amount(const Row& row, const char* column);       // 0 when null
+int integer(const Row& row, const char* column);
+
+// Columns and values of a row to write.
+struct Values {
+    QStringList cols;
+    QVariantList vals;
+    Values& set(const QString& col, const QVariant& v)
+    {
+        cols << col;
+        vals << v;
+        return *this;
+    }
+    Values& money(const QString& col, long double v) { return set(col, double(v)); }
+};
+
+void insertRow(const QString& table, const Values& values);
+// Adds `adds` to the row of `keys` (nulls taken as 0) and sets `sets` on it; inserts the row with
+// the keys, the added amounts and the set values when there is none.
+void addToRow(const QString& table, const Values& keys, const Values& adds, const Values& sets = {});
+
+} // namespace qv::updaterows

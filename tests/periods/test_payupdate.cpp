@@ -1,0 +1,591 @@
+// The pay update on a small company: what a run posts (history, year-to-date lines and totals,
+// company totals, cost centres), that it is one transaction (a refused, failed or killed run
+// leaves every table as it was), and the edge cases of the postings.
+#include "common/companytest.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "db/qvdtmscr.h"
+#include "periods/payupdate.h"
+#include "support/fixtures.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Key = std::pair<QString, int>;   // employee, code
+using Sums = std::map<Key, double>;
+
+const QStringList kWatched = {
+    "QVTRAN",   "QVYTDALLOW", "QVYTDDEDN", "QVYTDEARN", "QVYTDLESS", "QVYTDCOMP", "QVYTDCALLOW", "QVYTDCDEDN",
+    "QVCNTR",   "QVCOST",     "QVLNTRAN",  "QVOLDMUTUAL", "QVMONEY", "QVEARN",    "QVLESS",      "QVMASTER",
+    "QVMCOST",  "QVSTORE",    "QVDAYMAN",  "QVPARAM",   "QVQUEST",   "QVCOBANK",  "QVCOTOTS",    "QVCOMPANY",
+    "QVSERVICE", "QVPERSONAL",
+};
+
+class PayUpdateTest : public qvtest::CompanyTest {
+public:
+    qvtest::ScriptedDialogsGuard dialogs;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        qv::update::resetPayUpdate();
+        qv::ctx().accesslevel = QStringLiteral("E");
+    }
+
+    void insert(const QString& table, const QVariantMap& cols)
+    {
+        QStringList names, marks;
+        QVariantList binds;
+        for (auto it = cols.begin(); it != cols.end(); ++it) {
+            names << it.key();
+            marks << QStringLiteral("?");
+            binds << it.value();
+        }
+        exec(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, names.join(','), marks.join(',')), binds);
+    }
+    void set(const QString& table, const QString& assignments, const QString& where, const QVariantList& binds)
+    {
+        exec(QStringLiteral("update %1 set %2 where %3").arg(table, assignments, where), binds);
+    }
+    void commit() { qv::dm().ibquorin.commit(); }
+    double num(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toDouble(); }
+    QString txt(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toString().trimmed(); }
+
+    // The company: 2024, period 3 of a monthly payroll at the month end, pay generated.
+    void company(const QString& comp = QStringLiteral("ABC"))
+    {
+        insert("QVCOMPANY", {{"C2COMP", comp}, {"C2NAME", "Test Co"}, {"C2TAXYEAR", 2024}, {"C2PERIOD", 3},
+                             {"C2PAYDATE", "25/03/2024"}, {"C2PAID", "M"}, {"C2MONTHEND", "Y"}, {"C2PDAYSLEFT", 9},
+                             {"C2UPDATES", 2}, {"C2F6", "N"}, {"C2BFGROSS", 1000.0}, {"C2BFNET", 800.0}, {"C2POWERON", "N"},
+                             {"C2SW", "S"}, {"C2PENSIONNO", "CP1"}});
+        insert("QVPARAM", {{"P7COMP", comp}, {"P7FLAG87", "Y"}, {"P7FLAG88", "N"}, {"P7FLAG122", "N"}, {"P7FLAG48", "N"},
+                           {"P7FLAG114", "N"}, {"P7FLAG102", "N"}, {"P7FLAG44", "N"}});
+        insert("QVQUEST", {{"Q1COMP", comp}, {"Q1SEQ", "0"}, {"Q1FLAG52", "1"}});
+        addPeriod(comp, 2024, 3, "25/03/2024", "31/03/2024");
+        insert("QVCOBANK", {{"B4COMP", comp}, {"B4FILEID", 5}});
+        addTotals(2024, 3, "N", "999", comp);
+    }
+
+    void employee(const QString& number, const QString& cost, const QVariantMap& master = {}, const QString& comp = "ABC")
+    {
+        QVariantMap m{{"M1COMP", comp}, {"M1NUMBER", number}, {"M1IDNO", "ID" + number}, {"M1NAME", "Moyo"}, {"M1ABSENT", "N"},
+                      {"M1CURRENT", "Y"}, {"M1ENDYR", 0}, {"M1COST", cost}, {"M1PPT", "  1"}, {"M1STATUS", "N"}, {"M1TAXIND", "A"}};
+        for (auto it = master.begin(); it != master.end(); ++it) m[it.key()] = it.value();
+        insert("QVMASTER", m);
+        insert("QVDATES", {{"D3COMP", comp}, {"D3NUMBER", number}, {"D3BIRTH", "01/02/1985"}, {"D3START", "01/01/2010"}});
+        insert("QVPERSONAL", {{"P6COMP", comp}, {"P6NUMBER", number}});
+    }
+    void mtd(const QString& number, const QVariantMap& mtdcols, const QVariantMap& money = {}, const QString& comp = "ABC")
+    {
+        QVariantMap m{{"M3COMP", comp}, {"M3NUMBER", number}};
+        for (auto it = mtdcols.begin(); it != mtdcols.end(); ++it) m[it.key()] = it.value();
+        insert("QVMTD", m);
+        QVariantMap y{{"M2COMP", comp}, {"M2NUMBER", number}};
+        for (auto it = money.begin(); it != money.end(); ++it) y[it.key()] = it.value();
+        insert("QVMONEY", y);
+    }
+    void earn(const QString& number, int seq, int code, double amt, double qty = 0, double rtgs = 0, double nts = 0)
+    {
+        insert("QVEARN", {{"E2COMP", "ABC"}, {"E2NUMBER", number}, {"E2SEQ", seq}, {"E2ALLOW", code}, {"E2AMT", amt},
+                          {"E2QTY", qty}, {"E2RTGSAMT", rtgs}, {"E2NTSAMT", nts}});
+    }
+    void less(const QString& number, int seq, int code, double amt)
+    {
+        insert("QVLESS", {{"L1COMP", "ABC"}, {"L1NUMBER", number}, {"L1SEQ", seq}, {"L1DEDN", code}, {"L1AMT", amt}});
+    }
+    void allowCode(int code, const QString& clear = "N", const QString& type = "T", const QString& nst = "N")
+    {
+        insert("QVALLOW", {{"A1COMP", "ABC"}, {"A1ALLOW", code}, {"A1CLEAR", clear}, {"A1TYPE", type}, {"A1NSTFLAG", nst}});
+    }
+    void dednCode(int code, const QString& clear = "N", const QString& nst = "N")
+    {
+        insert("QVDEDN", {{"D1COMP", "ABC"}, {"D1DEDN", code}, {"D1CLEAR", clear}, {"D1NSTFLAG", nst}});
+    }
+
+    // The company of the invariant: two posted employees with more than twenty earnings codes and
+    // fifty deduction codes, codes outside 0-340, a loan code above 500, an employee without a
+    // month-to-date record, an absent one, year totals brought forward and a second company.
+    void invariantCompany()
+    {
+        company();
+        company("XYZ");
+        for (const char* c : {"ADMIN", "SALES"}) insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", c}});
+        for (int code = 1; code <= 25; ++code) allowCode(code, code == 5 ? "Y" : "N");
+        allowCode(400);
+        for (int code = 1; code <= 55; ++code) dednCode(code, code % 2 ? "Y" : "N");
+        dednCode(86);
+        employee("00001", "ADMIN", {{"M1GROSS", 5000.0}});
+        employee("00002", "SALES", {{"M1GROSS", 1000.0}});
+        employee("00003", "SALES");
+        employee("00004", "SALES", {{"M1ABSENT", "Y"}});
+        for (int code = 1; code <= 22; ++code) earn("00001", code, code, code * 10.0, 1);
+        earn("00001", 23, 400, 7);
+        for (int code = 1; code <= 52; ++code) less("00001", code, code, code);
+        less("00001", 60, 450, 3);
+        less("00001", 61, 600, 50);
+        mtd("00001", {{"M3GROSS", 5000.0}, {"M3NET", 3000.0}, {"M3EARNINGS", 2000.0}, {"M3SALARY", 3000.0}, {"M3NETSAL", 2900.0},
+                      {"M3STIME", 100.0}, {"M3PAYE", 700.0}, {"M3RTGSPAYE", 700.0}, {"M3DEDNS", 300.0}, {"M3ODEDNS", 50.0},
+                      {"M3NSSAE", 45.0}, {"M3NSSAC", 45.0}, {"M3ROUNDALL", 0.5}, {"M3ROUNDBF", 0.25}, {"M3FUNE", 2.0}},
+            {{"M2AIDS", 21.0}, {"M2LOANAMT", 40.0}});
+        earn("00002", 1, 1, 100);
+        earn("00002", 2, 5, 50);
+        less("00002", 1, 3, 10);
+        less("00002", 2, 4, 6);
+        mtd("00002", {{"M3GROSS", 1000.0}, {"M3NET", 800.0}, {"M3NETSAL", 900.0}, {"M3SALARY", 900.0}, {"M3ROUNDALL", -0.3},
+                      {"M3PAYE", 100.0}, {"M3RTGSPAYE", 100.0}, {"M3EARNINGS", 150.0}});
+        mtd("00004", {{"M3GROSS", 999.0}, {"M3NET", 999.0}});
+        insert("QVYTDEARN", {{"Y7COMP", "ABC"}, {"Y7NUMBER", "00001"}, {"Y7YEAR", 2024}, {"Y7ALLOW", 1}, {"Y7AMT", 500.0}});
+        insert("QVYTDLESS", {{"Y8COMP", "ABC"}, {"Y8NUMBER", "00001"}, {"Y8YEAR", 2024}, {"Y8DEDN", 1}, {"Y8AMT", 100.0}});
+        insert("QVYTDCALLOW", {{"Y6COMP", "ABC"}, {"Y6YEAR", 2024}, {"Y6ALLOW", 1}, {"Y6AMT", 1000.0}});
+        insert("QVYTDCDEDN", {{"Y7COMP", "ABC"}, {"Y7YEAR", 2024}, {"Y7DEDN", 1}, {"Y7AMT", 200.0}});
+        insert("QVYTDCOMP", {{"Y4COMP", "ABC"}, {"Y4YEAR", 2024}, {"Y4GROSS", 10000.0}, {"Y4NET", 7000.0}});
+        // Period inputs of both companies, and the pension table of the last update.
+        for (const char* c : {"ABC", "XYZ"}) {
+            insert("QVSTORE", {{"S3COMP", c}, {"S3NUMBER", "00001"}, {"S3QTY1", 2.0}});
+            insert("QVDAYMAN", {{"D9COMP", c}, {"D9NUMBER", "00001"}, {"D9DAY", 1}, {"D9COST", "ADMIN"}, {"D9AMT", 5.0}});
+            insert("QVMCOST", {{"C10COMP", c}, {"C10NUMBER", "00001"}, {"C10COST", "ADMIN"}, {"C10AMT", 9.0}});
+            insert("QVOLDMUTUAL", {{"M7COMP", c}, {"M7NUMBER", "00009"}});
+        }
+        commit();
+    }
+
+    // Every row of the table, as text, in a fixed order.
+    QStringList rows(const QString& table)
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select * from ") + table);
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString().trimmed();
+            out << cells.join('|');
+        }
+        out.sort();
+        return out;
+    }
+    std::map<QString, QStringList> snapshot()
+    {
+        commit();
+        std::map<QString, QStringList> s;
+        for (const QString& t : kWatched) s[t] = rows(t);
+        return s;
+    }
+    void expectSame(const std::map<QString, QStringList>& before, const std::map<QString, QStringList>& after)
+    {
+        for (const auto& [table, r] : before) EXPECT_EQ(r, after.at(table)) << table.toStdString();
+    }
+
+    Sums sums(const QString& sql, const QVariantList& binds = {})
+    {
+        Sums out;
+        QSqlQuery q = qv::dm().ibquorin.exec(sql, binds);
+        while (q.next()) out[{q.value(0).toString().trimmed(), q.value(1).toInt()}] += q.value(2).toDouble();
+        return out;
+    }
+
+    // The invariant of a run of period 3: every year total moved by exactly the period's lines,
+    // and the lines are the period's inputs and figures.
+    void expectInvariant()
+    {
+        commit();
+        // The period's earnings entries: the QVEARN lines and the system lines made from QVMTD.
+        Sums earnings;
+        for (int code = 1; code <= 22; ++code) earnings[{"00001", code}] += code * 10.0;
+        earnings[{"00001", 400}] += 7;
+        earnings[{"00001", 99}] += 0.5;
+        earnings[{"00001", 0}] += 2900;
+        earnings[{"00002", 1}] += 100;
+        earnings[{"00002", 5}] += 50;
+        earnings[{"00002", 101}] += -0.3;
+        earnings[{"00002", 0}] += 900;
+        Sums deductions;
+        for (int code = 1; code <= 52; ++code) deductions[{"00001", code}] += code;
+        deductions[{"00001", 450}] += 3;
+        deductions[{"00001", 86}] += 2;     // funeral
+        deductions[{"00001", 91}] += 45;    // NSSA
+        deductions[{"00001", 96}] += 100;   // short time
+        deductions[{"00001", 98}] += 40;    // loan
+        deductions[{"00001", 99}] += 0.25;  // rounding brought forward
+        deductions[{"00001", 100}] += 700;  // PAYE
+        deductions[{"00002", 3}] += 10;
+        deductions[{"00002", 4}] += 6;
+        deductions[{"00002", 100}] += 100;
+
+        const Sums allowLines = sums("select y1number, y1allow, y1amt from qvytdallow where y1comp = 'ABC' and y1year = 2024 and y1period = 3");
+        const Sums dednLines = sums("select y2number, y2dedn, y2amt from qvytddedn where y2comp = 'ABC' and y2year = 2024 and y2period = 3");
+        EXPECT_EQ(allowLines, earnings);
+        EXPECT_EQ(dednLines, deductions);
+
+        Sums earnBefore{{{"00001", 1}, 500}}, lessBefore{{{"00001", 1}, 100}};
+        Sums earnExpected = earnBefore, lessExpected = lessBefore;
+        for (const auto& [k, v] : earnings)
+            if (k.second != 98 && k.second != 99) earnExpected[k] += v;
+        for (const auto& [k, v] : deductions)
+            if (k.second < 500) lessExpected[k] += v;
+        EXPECT_EQ(sums("select y7number, y7allow, y7amt from qvytdearn where y7comp = 'ABC' and y7year = 2024"), earnExpected);
+        EXPECT_EQ(sums("select y8number, y8dedn, y8amt from qvytdless where y8comp = 'ABC' and y8year = 2024"), lessExpected);
+
+        Sums callow{{{"", 1}, 1000}}, cdedn{{{"", 1}, 200}};
+        for (const auto& [k, v] : earnings) callow[{"", k.second}] += v;
+        for (const auto& [k, v] : deductions) cdedn[{"", k.second}] += v;
+        EXPECT_EQ(sums("select '', y6allow, y6amt from qvytdcallow where y6comp = 'ABC' and y6year = 2024"), callow);
+        EXPECT_EQ(sums("select '', y7dedn, y7amt from qvytdcdedn where y7comp = 'ABC' and y7year = 2024"), cdedn);
+
+        EXPECT_DOUBLE_EQ(num("select y4gross from qvytdcomp where y4comp = 'ABC' and y4year = 2024"), 16000);
+        EXPECT_DOUBLE_EQ(num("select y4net from qvytdcomp where y4comp = 'ABC' and y4year = 2024"), 10800);
+        EXPECT_DOUBLE_EQ(num("select y4paye from qvytdcomp where y4comp = 'ABC' and y4year = 2024"), 800);
+        EXPECT_DOUBLE_EQ(num("select y4aids from qvytdcomp where y4comp = 'ABC' and y4year = 2024"), 21);
+        // Cost centres: each its own employees, the total line everyone.
+        const QString cntr = "select %1 from qvcntr where c8comp = 'ABC' and c8cost = ? and c8taxyear = 2024 and c8period = 3";
+        EXPECT_DOUBLE_EQ(num(cntr.arg("c8gross"), {"ADMIN"}), 5000);
+        EXPECT_DOUBLE_EQ(num(cntr.arg("c8gross"), {"SALES"}), 1000);
+        EXPECT_DOUBLE_EQ(num(cntr.arg("c8gross"), {"zzzzzz"}), 6000);
+        EXPECT_DOUBLE_EQ(num(cntr.arg("c8net"), {"zzzzzz"}), 3800);
+        EXPECT_DOUBLE_EQ(num(cntr.arg("c8stds"), {"zzzzzz"}), 15);
+        EXPECT_EQ(txt(cntr.arg("c8paydate"), {"zzzzzz"}), "25/03/2024");
+        // History: one row per posted employee.
+        EXPECT_EQ(rows("QVTRAN").size(), 2);
+        EXPECT_DOUBLE_EQ(num("select t1gross from qvtran where t1number = '00001' and t1year = 2024 and t1period = 3"), 5000);
+        EXPECT_DOUBLE_EQ(num("select t1paye from qvtran where t1number = '00002'"), 100);
+        EXPECT_EQ(txt("select t1monthend from qvtran where t1number = '00002'"), "Y");
+        // The company moved on; flags, bank file number, lock.
+        EXPECT_EQ(txt("select c2period from qvcompany where c2comp = 'ABC'"), "4");
+        EXPECT_EQ(txt("select c2updates from qvcompany where c2comp = 'ABC'"), "3");
+        EXPECT_EQ(txt("select c2pdaysleft from qvcompany where c2comp = 'ABC'"), "8");
+        EXPECT_EQ(txt("select c2lastupdate from qvcompany where c2comp = 'ABC'"), "25/03/2024");
+        EXPECT_EQ(txt("select c2poweron from qvcompany where c2comp = 'ABC'"), "N");
+        EXPECT_DOUBLE_EQ(num("select c2bfgross from qvcompany where c2comp = 'ABC'"), 7000);
+        EXPECT_DOUBLE_EQ(num("select c2bfnet from qvcompany where c2comp = 'ABC'"), 4600);
+        EXPECT_EQ(txt("select p7flag87 || p7flag88 from qvparam where p7comp = 'ABC'"), "NY");
+        EXPECT_EQ(txt("select q1flag52 from qvquest where q1comp = 'ABC'"), "N");
+        EXPECT_EQ(txt("select b4fileid from qvcobank where b4comp = 'ABC'"), "6");
+        EXPECT_EQ(txt("select c7endupdate from qvcotots where c7comp = 'ABC' and c7period = 3").size(), 8);
+        // Inputs: cleared lines gone, standing ones kept; the loan line stays.
+        EXPECT_EQ(num("select count(*) from qvearn where e2number = '00002'"), 1);   // code 5 clears
+        EXPECT_EQ(num("select count(*) from qvless where l1number = '00001' and l1dedn between 1 and 52"), 26);
+        EXPECT_EQ(num("select count(*) from qvless where l1number = '00001' and l1dedn = 600"), 1);
+        // This company's period tables are emptied; the other company's stay.
+        for (const QString t : {"QVSTORE", "QVDAYMAN", "QVMCOST", "QVOLDMUTUAL"}) {
+            const QString col = t == "QVSTORE" ? "s3comp" : t == "QVDAYMAN" ? "d9comp" : t == "QVMCOST" ? "c10comp" : "m7comp";
+            EXPECT_EQ(num(QString("select count(*) from %1 where %2 = 'ABC'").arg(t, col)), 0) << t.toStdString();
+            EXPECT_EQ(num(QString("select count(*) from %1 where %2 = 'XYZ'").arg(t, col)), 1) << t.toStdString();
+        }
+        // Nobody else was posted.
+        EXPECT_EQ(num("select count(*) from qvytdallow where y1number in ('00003', '00004')"), 0);
+    }
+};
+
+TEST_F(PayUpdateTest, RunPostsThePeriodAndMovesTheCompanyOn)
+{
+    invariantCompany();
+    EXPECT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->last().toStdString();
+    expectInvariant();
+    EXPECT_EQ(qv::update::payupdate().readcount, 3);    // the absent employee is not read
+    EXPECT_EQ(qv::update::payupdate().postedcount, 2);  // the one without month-to-date figures is not posted
+    EXPECT_EQ(qv::ctx().p7flag88, "Y");
+    EXPECT_EQ(qv::ctx().yearupdates, 3);
+}
+
+TEST_F(PayUpdateTest, RefusalsChangeNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PayUpdateTest&)> setup;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"pay not generated", [](PayUpdateTest& t) { t.set("QVPARAM", "p7flag87 = 'N'", "p7comp = 'ABC'", {}); }, qv::update::kRunPayGeneration},
+        {"already updated", [](PayUpdateTest& t) { t.set("QVPARAM", "p7flag88 = 'Y'", "p7comp = 'ABC'", {}); }, qv::update::kUpdateAlreadyDone},
+        {"history row there",
+         [](PayUpdateTest& t) {
+             t.insert("QVTRAN", {{"T1COMP", "ABC"}, {"T1NUMBER", "00002"}, {"T1YEAR", 2024}, {"T1PERIOD", 3}});
+         },
+         qv::update::kUpdateTwice},
+        {"lock held", [](PayUpdateTest& t) { t.set("QVCOMPANY", "c2poweron = 'Y'", "c2comp = 'ABC'", {}); },
+         "This is not permitted as a Major program is being run."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        invariantCompany();
+        c.setup(*this);
+        const auto before = snapshot();
+        dialogs->clear();
+        EXPECT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Refused);
+        EXPECT_TRUE(dialogs->saw(c.message)) << dialogs->last().toStdString();
+        // The period's stores and daily costs are still there for the run that follows.
+        expectSame(before, snapshot());
+    }
+}
+
+TEST_F(PayUpdateTest, FailedPostPartWayChangesNothing)
+{
+    invariantCompany();
+    exec("create exception qvtest_refused 'refused'");
+    commit();
+    exec("create trigger qvtest_tran for qvtran before insert as begin if (new.t1number = '00002') then exception qvtest_refused; end");
+    commit();
+    const auto before = snapshot();
+    dialogs->clear();
+    EXPECT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Failed);
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->last().startsWith(qv::update::kTranPostError + "00002 ")) << dialogs->last().toStdString();
+    expectSame(before, snapshot());
+    EXPECT_EQ(qv::ctx().p7flag88 == "Y", false);
+}
+
+// The child's part of the kill test: run on the parent's file and die after the first employee.
+TEST(PayUpdateChild, RunAndDie)
+{
+    const QByteArray file = qgetenv("QV_PAYUPDATE_CHILD_DB");
+    if (file.isEmpty()) GTEST_SKIP() << "started only by the kill test";
+    qv::dm().ibquorin.setDatabaseName(QString::fromLocal8Bit(file));
+    qv::dm().ibquorin.open();
+    qv::Context& c = qv::ctx();
+    c.c2comp = "ABC";
+    c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2024;
+    qv::update::payupdate().afterEmployee = [](int posted) {
+        if (posted == 1) std::raise(SIGKILL);
+    };
+    qv::update::startPayUpdate();
+    FAIL() << "the run was not stopped";
+}
+
+TEST_F(PayUpdateTest, KilledRunLeavesEverythingButTheLockAndARerunPostsOnce)
+{
+    invariantCompany();
+    auto before = snapshot();
+    const QString file = qv::dm().ibquorin.databaseName();
+    qv::dm().closeAll();
+    qv::dm().ibquorin.close();
+
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QByteArray filter("--gtest_filter=PayUpdateChild.RunAndDie");
+    std::vector<char*> argv{const_cast<char*>(self.constData()), filter.data(), nullptr};
+    QByteArray envVar = "QV_PAYUPDATE_CHILD_DB=" + QFile::encodeName(file);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    env.push_back(envVar.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    qv::dm().ibquorin.open();
+    auto after = snapshot();
+    // Only the lock stands: the company row differs in C2POWERON alone.
+    EXPECT_EQ(txt("select c2poweron from qvcompany where c2comp = 'ABC'"), "Y");
+    exec("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'");
+    after["QVCOMPANY"] = rows("QVCOMPANY");
+    exec("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'");
+    commit();
+    expectSame(before, after);
+
+    // The next try meets the lock; full access overrides it, and the run then posts once.
+    qv::ctx().accesslevel = "Y";
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    EXPECT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Refused);
+    EXPECT_TRUE(dialogs->saw("Press Update to continue"));
+    EXPECT_EQ(txt("select c2poweron from qvcompany where c2comp = 'ABC'"), "N");
+    EXPECT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->last().toStdString();
+    expectInvariant();
+}
+
+TEST_F(PayUpdateTest, ZeroFilledDates)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"1/2/05", "01/02/2005"}, {"1/2/85", "01/02/1985"}, {"", "00000000"}, {"15/11/1990", "15/11/1990"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(qv::update::zerofilldate(in), out) << in.toStdString();
+}
+
+// One employee with the given figures in a company with the given switches, run once.
+class PayUpdateEdge : public PayUpdateTest {
+protected:
+    void oneEmployee(const QVariantMap& master, const QVariantMap& mtdcols, const QVariantMap& money = {})
+    {
+        company();
+        insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", "ADMIN"}});
+        employee("00001", "ADMIN", master);
+        mtd("00001", mtdcols, money);
+    }
+    void run()
+    {
+        commit();
+        ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->last().toStdString();
+        commit();
+    }
+};
+
+TEST_F(PayUpdateEdge, OutstandingBalanceNeverBelowZero)
+{
+    oneEmployee({{"M1OUTSTBAL", 100.0}, {"M1PDNOW", 150.0}}, {{"M3NET", 30.0}, {"M3GROSS", 30.0}});
+    set("QVPARAM", "p7flag114 = 'Y'", "p7comp = 'ABC'", {});
+    run();
+    EXPECT_DOUBLE_EQ(num("select m1outstbal from qvmaster where m1number = '00001'"), 0);
+    EXPECT_DOUBLE_EQ(num("select m1pdnow from qvmaster where m1number = '00001'"), 0);
+    EXPECT_DOUBLE_EQ(num("select t1payback from qvtran where t1number = '00001'"), 150);
+}
+
+TEST_F(PayUpdateEdge, PensionRecordInCentsWithZeroFilledDates)
+{
+    oneEmployee({{"M1PENSIONNO", "P77"}}, {{"M3PENSIONE", 12.34}, {"M3PENSIONC", 5.0}, {"M3SALARY", 1000.0}, {"M3GROSS", 1000.0}});
+    set("QVPARAM", "p7flag48 = 'Y'", "p7comp = 'ABC'", {});
+    set("QVDATES", "d3birth = '1/2/05', d3start = null", "d3number = '00001'", {});
+    run();
+    EXPECT_DOUBLE_EQ(num("select m7pensione from qvoldmutual where m7comp = 'ABC'"), 1234);
+    EXPECT_DOUBLE_EQ(num("select m7pensionc from qvoldmutual where m7comp = 'ABC'"), 500);
+    EXPECT_DOUBLE_EQ(num("select m7salary from qvoldmutual where m7comp = 'ABC'"), 100000);
+    EXPECT_EQ(txt("select m7birth from qvoldmutual where m7comp = 'ABC'"), "01/02/2005");
+    EXPECT_EQ(txt("select m7join from qvoldmutual where m7comp = 'ABC'"), "00000000");
+    EXPECT_EQ(txt("select m7paydate from qvoldmutual where m7comp = 'ABC'"), "2024/03/25");
+    // The history keeps the amounts themselves.
+    EXPECT_DOUBLE_EQ(num("select t1pensione from qvtran where t1number = '00001'"), 12.34);
+}
+
+TEST_F(PayUpdateEdge, LeavePeriodsMultiplyTheContributions)
+{
+    oneEmployee({}, {{"M3NSSAE", 10.0}, {"M3NSSAC", 10.0}, {"M3NECE", 2.0}, {"M3FUNE", 1.5}, {"M3PENSIONE", 4.0}, {"M3GROSS", 500.0}},
+                {{"M2LVEPERIODS", 2}, {"M2MEDAIDE", 3.0}});
+    run();
+    const QString t = "select %1 from qvtran where t1number = '00001'";
+    EXPECT_DOUBLE_EQ(num(t.arg("t1nssae")), 30);
+    EXPECT_DOUBLE_EQ(num(t.arg("t1nssac")), 30);
+    EXPECT_DOUBLE_EQ(num(t.arg("t1nece")), 6);
+    EXPECT_DOUBLE_EQ(num(t.arg("t1fune")), 4.5);
+    EXPECT_DOUBLE_EQ(num(t.arg("t1medaide")), 9);
+    EXPECT_DOUBLE_EQ(num(t.arg("t1pensione")), 4);   // the pension fund itself is not multiplied
+    EXPECT_DOUBLE_EQ(num("select y8amt from qvytdless where y8dedn = 91"), 30);
+    EXPECT_EQ(txt("select m2lveperiods from qvmoney where m2number = '00001'"), "0");
+}
+
+TEST_F(PayUpdateEdge, FinalFdsPeriodAddsNoGrossOrAllowances)
+{
+    oneEmployee({}, {{"M3GROSS", 500.0}, {"M3EARNINGS", 100.0}, {"M3NET", 400.0}, {"M3RTGSPAYE", 50.0}, {"M3DEDNS", 20.0}},
+                {{"M2AIDS", 1.5}});
+    earn("00001", 1, 1, 100);
+    allowCode(1, "Y");
+    set("QVCODATES", "c3finalfds = 'Y', c3zfinalfds = 'R', c3sem = '1'", "c3comp = 'ABC'", {});
+    run();
+    const QString y = "select %1 from qvytdcomp where y4comp = 'ABC' and y4year = 2024";
+    EXPECT_DOUBLE_EQ(num(y.arg("coalesce(y4gross, 0)")), 0);
+    EXPECT_DOUBLE_EQ(num(y.arg("coalesce(y4allows, 0)")), 0);
+    EXPECT_DOUBLE_EQ(num(y.arg("y4net")), 400);
+    EXPECT_DOUBLE_EQ(num(y.arg("y4paye")), 50);
+    EXPECT_DOUBLE_EQ(num(y.arg("y4aids")), 1.5);
+    EXPECT_DOUBLE_EQ(num("select t1zwlsem1ffds from qvtran where t1number = '00001'"), -50);
+    EXPECT_EQ(num("select count(*) from qvytdallow"), 0);      // no earnings posting
+    EXPECT_EQ(num("select count(*) from qvearn"), 1);          // no earnings clearing
+    EXPECT_EQ(txt("select c2lastupdate from qvcompany where c2comp = 'ABC'"), "");
+    EXPECT_EQ(txt("select q1flag68 from qvquest where q1comp = 'ABC'"), "Y");
+}
+
+TEST_F(PayUpdateEdge, BothCurrencyDeductionSplitsAtTheCrossRate)
+{
+    oneEmployee({}, {{"M3GROSS", 3000.0}});
+    set("QVPARAM", "p7flag122 = 'C', p7nstamt = 40", "p7comp = 'ABC'", {});
+    set("QVCODATES", "c3crossrate = 25", "c3comp = 'ABC'", {});
+    dednCode(7, "N", "B");
+    less("00001", 5, 7, 100);
+    run();
+    const QString d = "select y2dedn, y2amt from qvytddedn where y2number = '00001' and y2seq = ?";
+    EXPECT_EQ(scalar(d, {5}).toInt(), 7);
+    EXPECT_DOUBLE_EQ(num("select y2amt from qvytddedn where y2seq = 5"), 1500);
+    EXPECT_EQ(txt("select y2dedn from qvytddedn where y2seq = 225"), "227");
+    EXPECT_DOUBLE_EQ(num("select y2amt from qvytddedn where y2seq = 225"), 40);
+    EXPECT_DOUBLE_EQ(num("select y8amt from qvytdless where y8dedn = 7"), 1500);
+    EXPECT_DOUBLE_EQ(num("select y8amt from qvytdless where y8dedn = 227"), 40);
+    EXPECT_DOUBLE_EQ(num("select y7amt from qvytdcdedn where y7dedn = 227"), 40);
+}
+
+TEST_F(PayUpdateEdge, BothCurrencyEarningsSplitUnderTheOffset)
+{
+    oneEmployee({}, {{"M3GROSS", 100.0}});
+    set("QVPARAM", "p7flag122 = 'C'", "p7comp = 'ABC'", {});
+    allowCode(1);
+    earn("00001", 1, 1, 105, 0, 100, 5);
+    run();
+    EXPECT_DOUBLE_EQ(num("select y1amt from qvytdallow where y1allow = 1"), 100);
+    EXPECT_DOUBLE_EQ(num("select y1amt from qvytdallow where y1allow = 221"), 5);
+    EXPECT_DOUBLE_EQ(num("select y1nstamt from qvytdallow where y1allow = 221"), 5);
+    EXPECT_DOUBLE_EQ(num("select y1rtgsamt from qvytdallow where y1allow = 221"), 100);
+    EXPECT_DOUBLE_EQ(num("select y7amt from qvytdearn where y7allow = 221"), 5);
+}
+
+TEST_F(PayUpdateEdge, StoresLineAndUnionBalanceBothStay)
+{
+    oneEmployee({}, {{"M3GROSS", 100.0}, {"M3STORESVALUE", 12.0}, {"M3ZUNIONB", 3.0}});
+    set("QVPARAM", "p7flag102 = 'Y'", "p7comp = 'ABC'", {});
+    run();
+    EXPECT_DOUBLE_EQ(num("select y2amt from qvytddedn where y2dedn = 20"), 12);
+    EXPECT_DOUBLE_EQ(num("select y2amt from qvytddedn where y2dedn = 125"), 3);
+    EXPECT_EQ(txt("select y2seq from qvytddedn where y2dedn = 20"), "41");
+    EXPECT_DOUBLE_EQ(num("select y8amt from qvytdless where y8dedn = 125"), 3);
+    EXPECT_DOUBLE_EQ(num("select y7amt from qvytdcdedn where y7dedn = 20"), 12);
+}
+
+TEST_F(PayUpdateEdge, CompanyWithoutCostCentresUpdatesTwoPeriods)
+{
+    company();
+    employee("00001", "ADMIN");
+    mtd("00001", {{"M3GROSS", 100.0}, {"M3NET", 90.0}});
+    run();
+    EXPECT_EQ(txt("select c1cost from qvcost where c1comp = 'ABC'"), "zzzzzz");
+    EXPECT_DOUBLE_EQ(num("select c8gross from qvcntr where c8cost = 'zzzzzz' and c8period = 3"), 100);
+    EXPECT_EQ(qv::ctx().yearupdates, 3);
+    // The next period: started and generated again.
+    set("QVPARAM", "p7flag87 = 'Y', p7flag88 = 'N'", "p7comp = 'ABC'", {});
+    set("QVCOMPANY", "c2paydate = '25/04/2024'", "c2comp = 'ABC'", {});
+    addPeriod("ABC", 2024, 4, "25/04/2024", "30/04/2024");
+    run();
+    EXPECT_EQ(num("select count(*) from qvcntr where c8cost = 'zzzzzz'"), 2);
+    EXPECT_EQ(txt("select c2period from qvcompany where c2comp = 'ABC'"), "5");
+    EXPECT_EQ(qv::ctx().yearupdates, 4);
+}
+
+TEST_F(PayUpdateTest, DeletionOfTheUsdSalaryLinesStaysInTheCompanyAndYear)
+{
+    struct Row {
+        const char* comp;
+        int year, seq, code;
+        bool stays;
+    };
+    const Row cases[] = {{"ABC", 2023, 60, 100, false}, {"ABC", 2023, 61, 100, true}, {"ABC", 2023, 60, 99, true},
+                         {"ABC", 2022, 60, 100, true},  {"XYZ", 2023, 60, 100, true}};
+    int n = 0;
+    for (const Row& r : cases)
+        insert("QVYTDALLOW", {{"Y1COMP", r.comp}, {"Y1NUMBER", QString("%1").arg(++n, 5, 10, QChar('0'))}, {"Y1YEAR", r.year},
+                              {"Y1PERIOD", 1}, {"Y1SEQ", r.seq}, {"Y1ALLOW", r.code}});
+    qv::update::payupdate().year = 2023;
+    qv::update::n681deletenstsal();
+    n = 0;
+    for (const Row& r : cases)
+        EXPECT_EQ(num("select count(*) from qvytdallow where y1number = ?", {QString("%1").arg(++n, 5, 10, QChar('0'))}),
+                  r.stays ? 1 : 0)
+            << r.comp << r.year << " " << r.seq << " " << r.code;
+}
+
+} // namespace
