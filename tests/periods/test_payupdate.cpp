@@ -589,3 +589,49 @@ TEST_F(PayUpdateTest, DeletionOfTheUsdSalaryLinesStaysInTheCompanyAndYear)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PayUpdateEdge, SeparateBonusRunPostsOnlyFlaggedEmployeesAndClearsTheBonusLines)
+{
+    company();
+    insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", "ADMIN"}});
+    set("QVCOMPANY", "c2f6 = 'Y'", "c2comp = 'ABC'", {});
+    allowCode(1);
+    allowCode(4);
+    for (const char* n : {"00001", "00002"}) {
+        employee(n, "ADMIN");
+        mtd(n, {{"M3GROSS", 500.0}, {"M3NET", 450.0}, {"M3NETSAL", 300.0}});
+        earn(n, 1, 1, 100);
+        earn(n, 2, 4, 500);
+        insert("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", n}, {"L6LOANNO", "L1"}, {"L6REPAY", 20.0}});
+    }
+    // Only the first has a pay-master row flagged for the bonus; the second has none at all.
+    insert("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "00001"}, {"P5SEPBONUS", "Y"}});
+    run();
+    EXPECT_EQ(num("select count(*) from qvtran"), 1);
+    EXPECT_DOUBLE_EQ(num("select t1netsal from qvtran where t1number = '00001'"), 0);
+    EXPECT_DOUBLE_EQ(num("select t1gross from qvtran where t1number = '00001'"), 500);
+    EXPECT_DOUBLE_EQ(num("select y1amt from qvytdallow where y1number = '00001' and y1allow = 4"), 500);
+    EXPECT_EQ(num("select count(*) from qvytdallow where y1allow = 1"), 0);
+    EXPECT_EQ(num("select count(*) from qvytdallow where y1number = '00002'"), 0);
+    EXPECT_EQ(num("select count(*) from qvlntran"), 0);   // no loans in a bonus run
+    // The bonus lines of the flagged employee go; the standing lines stay.
+    EXPECT_EQ(num("select count(*) from qvearn where e2number = '00001' and e2allow = 4"), 0);
+    EXPECT_EQ(num("select count(*) from qvearn where e2allow = 1"), 2);
+    EXPECT_EQ(txt("select c2f6 from qvcompany where c2comp = 'ABC'"), "N");
+}
+
+TEST_F(PayUpdateEdge, LoanRepaymentsOfANormalPeriod)
+{
+    oneEmployee({}, {{"M3GROSS", 500.0}});
+    insert("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", "00001"}, {"L6LOANNO", "L1"}, {"L6REPAY", 20.0}});
+    insert("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", "00001"}, {"L6LOANNO", "L2"}, {"L6REPAY", 0.0}});
+    run();
+    EXPECT_EQ(num("select count(*) from qvlntran"), 1);
+    EXPECT_DOUBLE_EQ(num("select l5amt from qvlntran where l5loanno = 'L1'"), 20);
+    EXPECT_EQ(txt("select l5date from qvlntran"), "2024/03/25");
+    EXPECT_EQ(txt("select l5type || l5tdesc from qvlntran"), "RRepayment");
+}
+
+} // namespace
