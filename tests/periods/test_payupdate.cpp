@@ -589,3 +589,144 @@ TEST_F(PayUpdateTest, DeletionOfTheUsdSalaryLinesStaysInTheCompanyAndYear)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PayUpdateEdge, SeparateBonusRunPostsOnlyFlaggedEmployeesAndClearsTheBonusLines)
+{
+    company();
+    insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", "ADMIN"}});
+    set("QVCOMPANY", "c2f6 = 'Y'", "c2comp = 'ABC'", {});
+    allowCode(1);
+    allowCode(4);
+    for (const char* n : {"00001", "00002"}) {
+        employee(n, "ADMIN");
+        mtd(n, {{"M3GROSS", 500.0}, {"M3NET", 450.0}, {"M3NETSAL", 300.0}});
+        earn(n, 1, 1, 100);
+        earn(n, 2, 4, 500);
+        insert("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", n}, {"L6LOANNO", "L1"}, {"L6REPAY", 20.0}});
+    }
+    // Only the first has a pay-master row flagged for the bonus; the second has none at all.
+    insert("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "00001"}, {"P5SEPBONUS", "Y"}});
+    run();
+    EXPECT_EQ(num("select count(*) from qvtran"), 1);
+    EXPECT_DOUBLE_EQ(num("select t1netsal from qvtran where t1number = '00001'"), 0);
+    EXPECT_DOUBLE_EQ(num("select t1gross from qvtran where t1number = '00001'"), 500);
+    EXPECT_DOUBLE_EQ(num("select y1amt from qvytdallow where y1number = '00001' and y1allow = 4"), 500);
+    EXPECT_EQ(num("select count(*) from qvytdallow where y1allow = 1"), 0);
+    EXPECT_EQ(num("select count(*) from qvytdallow where y1number = '00002'"), 0);
+    EXPECT_EQ(num("select count(*) from qvlntran"), 0);   // no loans in a bonus run
+    // The bonus lines of the flagged employee go; the standing lines stay.
+    EXPECT_EQ(num("select count(*) from qvearn where e2number = '00001' and e2allow = 4"), 0);
+    EXPECT_EQ(num("select count(*) from qvearn where e2allow = 1"), 2);
+    EXPECT_EQ(txt("select c2f6 from qvcompany where c2comp = 'ABC'"), "N");
+}
+
+TEST_F(PayUpdateEdge, LoanRepaymentsOfANormalPeriod)
+{
+    oneEmployee({}, {{"M3GROSS", 500.0}});
+    insert("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", "00001"}, {"L6LOANNO", "L1"}, {"L6REPAY", 20.0}});
+    insert("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", "00001"}, {"L6LOANNO", "L2"}, {"L6REPAY", 0.0}});
+    run();
+    EXPECT_EQ(num("select count(*) from qvlntran"), 1);
+    EXPECT_DOUBLE_EQ(num("select l5amt from qvlntran where l5loanno = 'L1'"), 20);
+    EXPECT_EQ(txt("select l5date from qvlntran"), "2024/03/25");
+    EXPECT_EQ(txt("select l5type || l5tdesc from qvlntran"), "RRepayment");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PayUpdateEdge, CostCentreTotalsLeviesAndTheTotalLine)
+{
+    company();
+    set("QVCOMPANY", "c2paydate = '25/04/2024', c2nec = 'ENG'", "c2comp = 'ABC'", {});
+    insert("QVNEC", {{"N2NEC", "ENG"}, {"N2WCIF", 2.0}});
+    for (const char* c : {"ADMIN", "SALES", "YARD"}) insert("QVCOST", {{"C1COMP", "ABC"}, {"C1COST", c}});
+    employee("00001", "ADMIN");
+    mtd("00001", {{"M3GROSS", 1000.0}, {"M3BEN", 100.0}, {"M3NSSAC", 30.0}, {"M3PENSIONC", 15.0}, {"M3MEDAIDC", 5.0}, {"M3NET", 900.0}});
+    employee("00002", "SALES");
+    mtd("00002", {{"M3GROSS", 6010.83}, {"M3NET", 5000.0}});   // above the NSSA ceiling of April 2024 (5010.83)
+    employee("00003", "NOWHERE");                               // a cost centre the company does not have
+    mtd("00003", {{"M3GROSS", 10.0}, {"M3NET", 10.0}});
+    run();
+    const QString c = "select %1 from qvcntr where c8cost = ? and c8period = 3";
+    EXPECT_DOUBLE_EQ(num(c.arg("c8stds"), {"ADMIN"}), 2.5);
+    EXPECT_DOUBLE_EQ(num(c.arg("c8mandev"), {"ADMIN"}), 11.5);
+    EXPECT_DOUBLE_EQ(num(c.arg("c8cdedns"), {"ADMIN"}), 50);
+    EXPECT_DOUBLE_EQ(num(c.arg("c8wcif"), {"ADMIN"}), 20);
+    EXPECT_NEAR(num(c.arg("c8wcif"), {"SALES"}), 5010.83 * 2 / 100, 1e-9);
+    EXPECT_EQ(num("select count(*) from qvcntr where c8cost = 'YARD'"), 0);   // nobody posted there
+    // The total line counts everyone, the employee of an unknown cost centre too.
+    EXPECT_NEAR(num(c.arg("c8gross"), {"zzzzzz"}), 7020.83, 1e-9);
+    EXPECT_NEAR(num(c.arg("c8net"), {"zzzzzz"}), 5910, 1e-9);
+}
+
+TEST_F(PayUpdateEdge, DeductionsDueByTheMonthOfAWeeklyPayroll)
+{
+    struct Case {
+        const char* monthend;
+        const char* clear;
+        bool posted;
+    };
+    const Case cases[] = {{"2", "2", true}, {"3", "2", false}, {"N", "2", false}, {"Y", "M", true}, {"N", "M", false},
+                          {"Y", "U", false}, {"N", "U", true},  {"N", "N", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.monthend) + "/" + k.clear);
+        TearDown();
+        SetUp();
+        oneEmployee({}, {{"M3GROSS", 100.0}, {"M3NECE", 4.0}});
+        set("QVCOMPANY", "c2paid = 'W', c2monthend = ?, c2f3 = 'Y'", "c2comp = 'ABC'", {k.monthend});
+        dednCode(9, k.clear);
+        less("00001", 1, 9, 12);
+        run();
+        EXPECT_EQ(num("select count(*) from qvytddedn where y2dedn = 9"), k.posted ? 1 : 0);
+        // Outside the month end of a weekly payroll the NEC is taken only at the month end.
+        const bool monthEnd = QString(k.monthend) == "Y";
+        EXPECT_DOUBLE_EQ(num("select t1nece from qvtran where t1number = '00001'"), monthEnd ? 4 : 0);
+    }
+}
+
+TEST_F(PayUpdateEdge, PayeOfTheHistoryRowByCurrencyMode)
+{
+    struct Case {
+        const char* mode;
+        double paye;
+        bool nstFields;
+    };
+    const Case cases[] = {{"N", 10, false}, {"A", 3, false}, {"E", 7, true}, {"C", 7, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        TearDown();
+        SetUp();
+        oneEmployee({}, {{"M3GROSS", 100.0}, {"M3PAYE", 10.0}, {"M3RTGSPAYE", 4.0}, {"M3NSTPAYE", 3.0}, {"M3NSTNET", 9.0}});
+        set("QVPARAM", "p7flag122 = ?", "p7comp = 'ABC'", {k.mode});
+        run();
+        EXPECT_DOUBLE_EQ(num("select t1paye from qvtran where t1number = '00001'"), k.paye);
+        EXPECT_EQ(scalar("select t1nstnet from qvtran where t1number = '00001'").isNull(), !k.nstFields);
+    }
+}
+
+TEST_F(PayUpdateEdge, CarryForwardsAndMasterReset)
+{
+    oneEmployee({{"M1TAXIND", "D"}, {"M1STATUS", "Y"}, {"M1STIME", 2.0}, {"M1NSSAFL", "A"}},
+                {{"M3GROSS", 100.0}, {"M3ROUNDALL", 0.4}, {"M3NEGALL", 7.0}, {"M3ANYPAY", "N"}},
+                {{"M2ROUNDALL", 1.5}, {"M2TAXAMT", 33.0}, {"M2LVETAKEN", 2.0}, {"M2LVEDUE", 12.5}, {"M2NEGALL", 7.0}});
+    run();
+    const QString m = "select %1 from qvmaster where m1number = '00001'";
+    EXPECT_EQ(txt(m.arg("m1taxind")), "A");
+    EXPECT_EQ(txt(m.arg("m1nssafl")), "Y");
+    EXPECT_EQ(txt(m.arg("m1status")), "N");
+    EXPECT_DOUBLE_EQ(num(m.arg("m1stime")), 0);
+    EXPECT_EQ(txt(m.arg("m1lastpd")), "31/03/2024");
+    const QString y = "select %1 from qvmoney where m2number = '00001'";
+    EXPECT_DOUBLE_EQ(num(y.arg("m2roundall")), 1.5);   // nothing paid: the rounding stays as it was
+    EXPECT_DOUBLE_EQ(num(y.arg("m2taxamt")), 0);       // a tax directive's amount is cleared
+    EXPECT_DOUBLE_EQ(num(y.arg("m2lvetaken")), 0);
+    EXPECT_DOUBLE_EQ(num(y.arg("m2lvedue")), 12.5);
+    EXPECT_DOUBLE_EQ(num(y.arg("m2negall")), 0);
+    EXPECT_DOUBLE_EQ(num(y.arg("m2negbf")), -7);
+}
+
+} // namespace
