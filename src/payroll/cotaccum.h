@@ -74,7 +74,6 @@ struct CompanyTotalsAccum {
     CototsAccum company;                       // the company sums of the last company-total write
     // The run's NEC codes beside the company's own (c2nec): four places, "" when free.
     std::array<QString, 4> runnecs{};
-    QString payslipkind = QStringLiteral("M");   // of the employee in hand: "B", "T", "Y" or "M"
 };
 
 CompanyTotalsAccum& companyaccum();
@@ -87,7 +86,8 @@ void clearcompanyaccum();
 // ---- the steps of the employee loop ---------------------------------------------------------------
 // The deductions pass's first step: setpayslipkind, then countstatistics.
 void startcounts();
-// The employee's payslip kind ("B", "T", "Y" or "M") in companyaccum().payslipkind.
+// The employee's payslip kind ("B", "T", "Y" or "M") in linesregs().payslipkind (earninglines.h),
+// the register the payslip steps of the run read.
 void setpayslipkind();
 // Payslip kind, sex, age band, tax basis, tax credits and tax directive counts of the employee.
 void countstatistics();

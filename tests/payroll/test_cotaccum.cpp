@@ -5,6 +5,7 @@
 
 #include "common/sharedvars.h"
 #include "payroll/cotaccum.h"
+#include "payroll/earninglines.h"
 #include "payroll/paygen.h"
 
 using namespace qv;
@@ -141,6 +142,7 @@ TEST_F(CotAccumTest, PayslipCountsFollowTheCurrencyOfThePay)
     c.bothmode = true;
     payemp().usdearn = "Y";
     startcounts();   // US$ pay, both currencies: a US$ payslip
+    EXPECT_EQ(linesregs().payslipkind, "M") << "the kind the payslip steps read";
     c.bothmode = false;
     startcounts();   // kind M with US$ pay: a both-currency payslip
     payemp().usdearn = "N";
