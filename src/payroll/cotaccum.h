@@ -31,7 +31,10 @@ namespace qv {
     X(c7rtnosalary) X(c7rtnoallows) X(c7rtnogross) X(c7rtnodedns) X(c7rtnoodedns) X(c7rtnopaye) X(c7rtnonet)             \
     X(c7rtnoben) X(c7oleave) X(c7shift) X(c7nleave) X(c7nstnoben)
 
-// The money fields of QVCOTOTS (extended amounts in the accumulators).
+// The money fields of QVCOTOTS (extended amounts in the accumulators). Of the employer levies,
+// c7mandev, c7stds and c7wcif (and their US$ twins) hold the levy payable and c7mandevamt,
+// c7stdsamt and c7wcifamt the pay it is worked on, as QVMTD keeps M3WCIF and M3WCIFAMT; the
+// control-stage levy step (installControlLevies, controltotals.h) adds them for each pay point.
 #define QV_COTOTS_AMOUNTS(X)                                                                                             \
     X(c7salary) X(c7netsal) X(c7stamt) X(c7qtystime) X(c7allows) X(c7ben) X(c7dedns) X(c7odedns) X(c7leaveval)          \
     X(c7payeamt) X(c7aidsamt) X(c7payenoaids) X(c7nssaamt) X(c7nssauamt) X(c7nssai) X(c7pensionamt) X(c7necamt)          \
