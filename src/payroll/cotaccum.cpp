@@ -66,7 +66,9 @@ CototsAccum& here() { return cototsaccum(ctx().pptindex); }
 bool usdonlyperiod()
 {
     const Context& c = ctx();
-    return is(c.periodmode, "A") && !is(c.p7flag122, "A");
+    const int p = c.c2period;
+    const QString use = (p >= 0 && p < int(c.periodcurrency.size())) ? c.periodcurrency[size_t(p)] : QString();
+    return is(use, "A") && !is(c.p7flag122, "A");
 }
 
 const char* const kMtdColumns =

@@ -306,3 +306,23 @@ TEST_F(CotAccumTest, SixthNecCodeTakesTheLastPlaceWithAMessage)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CotAccumTest, UsdRoundingCountsForTwoCurrencyStaffOrAUsdOnlyPeriod)
+{
+    Context& c = ctx();
+    addEmployee("00001");
+    mtd("00001", {{"M3UROUNDALL", 0.3}, {"M3UROUNDBF", 0.2}});
+    accumulatecompanytotals();   // ZWG only, ordinary period: not counted
+    EXPECT_DOUBLE_EQ(double(at(2)[c7uroundall]), 0);
+    c.periodcurrency[size_t(c.c2period)] = "A";   // this period was paid wholly in US$
+    accumulatecompanytotals();
+    c.periodcurrency[size_t(c.c2period)].clear();
+    c.bothmode = true;
+    accumulatecompanytotals();
+    EXPECT_DOUBLE_EQ(double(at(2)[c7uroundall]), 0.6);
+    EXPECT_DOUBLE_EQ(double(at(2)[c7uroundbf]), 0.4);
+}
+
+} // namespace
