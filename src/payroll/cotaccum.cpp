@@ -7,6 +7,7 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
+#include "payroll/earninglines.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/runendposting.h"
@@ -65,7 +66,9 @@ CototsAccum& here() { return cototsaccum(ctx().pptindex); }
 bool usdonlyperiod()
 {
     const Context& c = ctx();
-    return is(c.periodmode, "A") && !is(c.p7flag122, "A");
+    const int p = c.c2period;
+    const QString use = (p >= 0 && p < int(c.periodcurrency.size())) ? c.periodcurrency[size_t(p)] : QString();
+    return is(use, "A") && !is(c.p7flag122, "A");
 }
 
 const char* const kMtdColumns =
@@ -101,7 +104,6 @@ void clearcompanyaccum()
     for (CototsAccum& p : a.ppt) p = CototsAccum{};
     a.company = CototsAccum{};
     a.runnecs = {c.necslot2.trimmed(), c.necslot3.trimmed(), c.necslot4.trimmed(), c.necslot5.trimmed()};
-    a.payslipkind = QStringLiteral("M");
     ++mtdgeneration();
 }
 
@@ -151,7 +153,7 @@ void setpayslipkind()
     in.p7flag68 = c.p7flag68;
     in.loadedcount = payemp().loadedcount;
     in.usdsalary = c.m1nstsal;
-    companyaccum().payslipkind = payslipKindOf(in);
+    linesregs().payslipkind = payslipKindOf(in);
 }
 
 void countstatistics()
@@ -160,7 +162,7 @@ void countstatistics()
     const PayGen& g = paygen();
     const PayEmployee& e = payemp();
     CototsAccum& p = here();
-    const QString kind = companyaccum().payslipkind;
+    const QString kind = linesregs().payslipkind;
     const bool usdearn = is(e.usdearn, "Y");
     const bool usdyear = is(e.anyusdperiod, "Y");
     const bool current = is(c.m1current, "Y");

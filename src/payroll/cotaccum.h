@@ -31,7 +31,10 @@ namespace qv {
     X(c7rtnosalary) X(c7rtnoallows) X(c7rtnogross) X(c7rtnodedns) X(c7rtnoodedns) X(c7rtnopaye) X(c7rtnonet)             \
     X(c7rtnoben) X(c7oleave) X(c7shift) X(c7nleave) X(c7nstnoben)
 
-// The money fields of QVCOTOTS (extended amounts in the accumulators).
+// The money fields of QVCOTOTS (extended amounts in the accumulators). Of the employer levies,
+// c7mandev, c7stds and c7wcif (and their US$ twins) hold the levy payable and c7mandevamt,
+// c7stdsamt and c7wcifamt the pay it is worked on, as QVMTD keeps M3WCIF and M3WCIFAMT; the
+// control-stage levy step (installControlLevies, controltotals.h) adds them for each pay point.
 #define QV_COTOTS_AMOUNTS(X)                                                                                             \
     X(c7salary) X(c7netsal) X(c7stamt) X(c7qtystime) X(c7allows) X(c7ben) X(c7dedns) X(c7odedns) X(c7leaveval)          \
     X(c7payeamt) X(c7aidsamt) X(c7payenoaids) X(c7nssaamt) X(c7nssauamt) X(c7nssai) X(c7pensionamt) X(c7necamt)          \
@@ -74,7 +77,6 @@ struct CompanyTotalsAccum {
     CototsAccum company;                       // the company sums of the last company-total write
     // The run's NEC codes beside the company's own (c2nec): four places, "" when free.
     std::array<QString, 4> runnecs{};
-    QString payslipkind = QStringLiteral("M");   // of the employee in hand: "B", "T", "Y" or "M"
 };
 
 CompanyTotalsAccum& companyaccum();
@@ -87,7 +89,8 @@ void clearcompanyaccum();
 // ---- the steps of the employee loop ---------------------------------------------------------------
 // The deductions pass's first step: setpayslipkind, then countstatistics.
 void startcounts();
-// The employee's payslip kind ("B", "T", "Y" or "M") in companyaccum().payslipkind.
+// The employee's payslip kind ("B", "T", "Y" or "M") in linesregs().payslipkind (earninglines.h),
+// the register the payslip steps of the run read.
 void setpayslipkind();
 // Payslip kind, sex, age band, tax basis, tax credits and tax directive counts of the employee.
 void countstatistics();

@@ -83,6 +83,53 @@ QString failedRunMessage(const QStringList& failures)
 
 // The body of a run inside its one transaction. `body` returns "" when it ran, or the message
 // that refused it (nothing written).
+// What the end of a full run leaves for after its commit: the control-totals report is written
+// only once the period's totals are committed, never for a run that was rolled back.
+struct AfterCommit {
+    bool printcotots = false;
+};
+AfterCommit& aftercommit() { return currentSession().kept<AfterCommit>(); }
+
+// The pay flags as the run found them: a run that does not commit leaves them so, in the context
+// as in the database.
+struct PayFlags {
+    QString p7flag87, p7flag88, salgenread, updateread;
+    static PayFlags now()
+    {
+        const Context& c = ctx();
+        return {c.p7flag87, c.p7flag88, c.salgenread, c.updateread};
+    }
+    void restore() const
+    {
+        Context& c = ctx();
+        c.p7flag87 = p7flag87;
+        c.p7flag88 = p7flag88;
+        c.salgenread = salgenread;
+        c.updateread = updateread;
+    }
+};
+
+// The control-totals report of the committed run, in the company's report folder. The run is
+// kept whatever the report does; a report that cannot be written says so.
+void printcommittedtotals()
+{
+    if (!aftercommit().printcotots)
+        return;
+    aftercommit().printcotots = false;
+    try {
+        paystep::d03setupfolder();
+        paystep::d11printcotots();
+    } catch (const PayStepMissing& e) {
+        dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: the step ") + e.step()
+                          + QStringLiteral(" is not available in this version"));
+    } catch (const DbError& e) {
+        dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: ") + e.message());
+    } catch (const std::exception& e) {
+        dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: ")
+                          + QString::fromUtf8(e.what()));
+    }
+}
+
 template <class Body>
 PayGenOutcome inRun(bool lock, Body body)
 {
@@ -92,6 +139,8 @@ PayGenOutcome inRun(bool lock, Body body)
     g.stoprun = kN;
     g.idcheckok = kY;
     g.runcompleted = kN;
+    aftercommit().printcotots = false;
+    const PayFlags flags = PayFlags::now();
     RunTransaction run;
     if (lock && !run.takeMajorRunLock()) {
         g.runbusy = kN;
@@ -111,6 +160,8 @@ PayGenOutcome inRun(bool lock, Body body)
     progress().finish();
     if (!refusal.isEmpty()) {
         run.rollback();
+        flags.restore();
+        aftercommit().printcotots = false;
         g.runbusy = kN;
         dialogs().message(refusal);
         return PayGenOutcome::Refused;
@@ -121,6 +172,8 @@ PayGenOutcome inRun(bool lock, Body body)
         g.failures << QStringLiteral("A duplicate ID number was found");
     if (!g.failures.isEmpty()) {
         run.rollback();
+        flags.restore();
+        aftercommit().printcotots = false;
         g.runcompleted = kN;
         g.runfinished = kN;
         dialogs().message(failedRunMessage(g.failures));
@@ -129,11 +182,14 @@ PayGenOutcome inRun(bool lock, Body body)
     try {
         run.commit();
     } catch (const DbError& e) {
+        flags.restore();
+        aftercommit().printcotots = false;
         g.runcompleted = kN;
         g.runfinished = kN;
         dialogs().message(failedRunMessage({e.message()}));
         return PayGenOutcome::Failed;
     }
+    printcommittedtotals();
     if (!g.skipped.isEmpty())
         dialogs().message(QStringLiteral("These employees have no dates record and were not calculated:\n")
                           + g.skipped.join(QLatin1Char('\n')));
@@ -827,17 +883,21 @@ void afterrun()
     PayGen& g = paygen();
     Context& c = ctx();
     e04updateppt();
-    progress().setCaption(QStringLiteral("Updating Control Totals"));
+    // The company counts with the control totals, then the cash and the company totals: each is
+    // written whole or the run is listed as failed and rolled back.
     paystep::controltotals();
     showTime();
     paystep::cashtotals();
     showTime();
+    progress().setCaption(QStringLiteral("Updating Control Totals"));
     paystep::companytotals();
     progress().setCaption(QStringLiteral("Updating Parameters"));
     paystep::runendposting();
+    // The control-totals report is written after the run has committed (printcommittedtotals).
     progress().setCaption(QStringLiteral("Control Totals to Log"));
-    paystep::d03setupfolder();
-    paystep::d11printcotots();
+    aftercommit().printcotots = true;
+    c.c7ppt = QStringLiteral("999");
+    c.dedncode = 409;
     a325rdcontrol();
     g.runcompleted = kY;
     c.p7flag87 = kY;

@@ -155,6 +155,10 @@ TEST_F(CompanyTotalsTest, PayPointAndCompanyRowsCarryTheRunsTotals)
     }
     EXPECT_EQ(value("c7secondnec", "999").toString().trimmed(), "N");
     EXPECT_TRUE(value("c7secondnec", "001").isNull());
+    // A second NEC code in the run.
+    companyaccum().runnecs[0] = "N01";
+    writecompanytotals();
+    EXPECT_EQ(value("c7secondnec", "999").toString().trimmed(), "Y");
 }
 
 TEST_F(CompanyTotalsTest, ArrearsAreWrittenUnderTheirOwnSwitch)

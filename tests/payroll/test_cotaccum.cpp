@@ -5,6 +5,7 @@
 
 #include "common/sharedvars.h"
 #include "payroll/cotaccum.h"
+#include "payroll/earninglines.h"
 #include "payroll/paygen.h"
 
 using namespace qv;
@@ -141,6 +142,7 @@ TEST_F(CotAccumTest, PayslipCountsFollowTheCurrencyOfThePay)
     c.bothmode = true;
     payemp().usdearn = "Y";
     startcounts();   // US$ pay, both currencies: a US$ payslip
+    EXPECT_EQ(linesregs().payslipkind, "M") << "the kind the payslip steps read";
     c.bothmode = false;
     startcounts();   // kind M with US$ pay: a both-currency payslip
     payemp().usdearn = "N";
@@ -301,6 +303,26 @@ TEST_F(CotAccumTest, SixthNecCodeTakesTheLastPlaceWithAMessage)
     EXPECT_EQ(necs[2], "N03");
     EXPECT_EQ(necs[3], "N04") << "N05 took the last place, then N04 took it back";
     EXPECT_EQ(dialogs->texts().count("More Than 5 NEC Codes - Please contact Brelcove"), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CotAccumTest, UsdRoundingCountsForTwoCurrencyStaffOrAUsdOnlyPeriod)
+{
+    Context& c = ctx();
+    addEmployee("00001");
+    mtd("00001", {{"M3UROUNDALL", 0.3}, {"M3UROUNDBF", 0.2}});
+    accumulatecompanytotals();   // ZWG only, ordinary period: not counted
+    EXPECT_DOUBLE_EQ(double(at(2)[c7uroundall]), 0);
+    c.periodcurrency[size_t(c.c2period)] = "A";   // this period was paid wholly in US$
+    accumulatecompanytotals();
+    c.periodcurrency[size_t(c.c2period)].clear();
+    c.bothmode = true;
+    accumulatecompanytotals();
+    EXPECT_DOUBLE_EQ(double(at(2)[c7uroundall]), 0.6);
+    EXPECT_DOUBLE_EQ(double(at(2)[c7uroundbf]), 0.4);
 }
 
 } // namespace
