@@ -133,7 +133,7 @@ const ComponentDef kComponents[] = {
     {&Tqvdtm::qvxpmastertbl, "QVXPMASTER", "X3COMP;X3PPT;X3NUMBER", nullptr, "", false},
     {&Tqvdtm::qvxtranctbl, "QVXTRAN", "X4COMP;X4NUMBER;X4TAXYEAR;X4PERIOD", nullptr, "", false},
     {&Tqvdtm::qvxtranmtbl, "QVXTRAN", "X4COMP;X4NUMBER;X4TAXYEAR;X4PERIOD", &Tqvdtm::qvxmasterds, "X2COMP;X2NUMBER", false},
-    {&Tqvdtm::qvbtransfertbl, "QVBTRANSFER", "B7COMP;B7NUMBER;B7BANK;B7BRANCH;B7ACNT", nullptr, "", false},
+    {&Tqvdtm::qvbtransfertbl, "QVBTRANSFER", "B7COMP;B7NUMBER;B7BANK;B7BRANCH;B7ACNT;B7NST", nullptr, "", false},
     {&Tqvdtm::qvdcosttbl, "QVDCOST", "D2COMP;D2NUMBER", &Tqvdtm::qvmasterds, "M1COMP;M1NUMBER", false},
     {&Tqvdtm::qvxpayetbl, "QVPAYE", "P2COMP;P2NUMBER;P2TAXYEAR;P2PERIOD", &Tqvdtm::qvxmasterds, "X2COMP;X2NUMBER", false},
     {&Tqvdtm::qvtmastertbl, "QVTMASTER", "T6COMP;T6PPT;T6NUMBER", &Tqvdtm::qvpptds, "P1COMP;P1PPT", false},

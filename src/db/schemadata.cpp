@@ -3247,7 +3247,7 @@ const Column kQVBTRANSFER[] = {
     {"B7COST", "CHAR(6)", false, 0, ""},
     {"B7EARLY", "CHAR(1)", false, 0, ""},
     {"B7EMPNO", "CHAR(5)", false, 0, ""},
-    {"B7NST", "CHAR(1)", false, 0, ""},
+    {"B7NST", "CHAR(1)", true, 6, ""},
     {"B7PRINT", "CHAR(1)", false, 0, ""},
     {"B7LONGSORTCODE", "CHAR(7)", false, 0, ""},
     {"B7CELL", "VARCHAR(12)", false, 0, ""},

@@ -1,4 +1,4 @@
-// Steps of the upgrade chain from version 331 to the current version (836, then our own 837).
+// Steps of the upgrade chain from version 331 to the current version (836, then our own 837 and 838).
 //
 // Every step stores its own version first, then runs its statements one at a time (each through
 // RunStatement with the version stored at that moment) and calls its routines where they stand.
@@ -9,6 +9,8 @@
 
 #include "db/qvdbver.h"
 #include "db/upgradefinish.h"
+
+#include <QSqlQuery>
 
 namespace qv::upgrade {
 
@@ -1787,7 +1789,13 @@ extern const Action kStepsFrom331[] = {
     {837, Sql, "ALTER TABLE QVCOMPANY ALTER COLUMN C2SUPERPASS TYPE VARCHAR(100)", 0},
     {837, Sql, "ALTER TABLE QVPARAM ALTER COLUMN P7PWDA TYPE VARCHAR(100)", 0},
     {837, Sql, "ALTER TABLE QVPARAM ALTER COLUMN P7PWDB TYPE VARCHAR(100)", 0},
-    {837, Call, "FinishUpgrade", 0},
+    // 838: the bank-transfer table keys its rows by currency too, so that the US$ and the local
+    // payment of one employee into one account are two rows. Rows without a currency are local.
+    {838, Store, "", 838},
+    {838, Sql, "UPDATE QVBTRANSFER SET B7NST = 'N' WHERE B7NST IS NULL OR B7NST <> 'Y'", 0},
+    {838, Sql, "ALTER TABLE QVBTRANSFER ALTER B7NST SET NOT NULL", 0},
+    {838, Call, "KeyTransferByCurrency", 0},
+    {838, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 
@@ -1810,6 +1818,30 @@ void CheckXytdTables(Tqvdbversion& v)
     if (!v.db().tableExists(QStringLiteral("QVXYTDDEDN"))) v.CreateXytddednTable();
 }
 
+// Step 838: QVBTRANSFER's primary key with the currency column B7NST at its end. The key the
+// table was created with has a name the server chose, so it is looked up; a key that already holds
+// B7NST is left as it is.
+void KeyTransferByCurrency(Tqvdbversion& v)
+{
+    Database& db = v.db();
+    if (!db.isOpen()) db.open();
+    if (!db.tableExists(QStringLiteral("QVBTRANSFER"))) return;
+    QString keyname;
+    bool hascurrency = false;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT RC.RDB$CONSTRAINT_NAME, S.RDB$FIELD_NAME FROM RDB$RELATION_CONSTRAINTS RC "
+                                             "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                                             "WHERE RC.RDB$RELATION_NAME = 'QVBTRANSFER' AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+        while (q.next()) {
+            keyname = q.value(0).toString().trimmed();
+            if (q.value(1).toString().trimmed() == QLatin1String("B7NST")) hascurrency = true;
+        }
+    }
+    if (hascurrency) return;
+    if (!keyname.isEmpty()) v.ExecDirect(QStringLiteral("ALTER TABLE QVBTRANSFER DROP CONSTRAINT ") + keyname);
+    v.ExecDirect(QStringLiteral("ALTER TABLE QVBTRANSFER ADD PRIMARY KEY (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NST)"));
+}
+
 } // namespace
 
 // The routines these steps call besides the shared ones.
@@ -1817,6 +1849,7 @@ extern const RoutineEntry kRoutinesFrom331[] = {
     {"FinishUpgrade", &qv::FinishUpgrade},
     {"ReadCompanyNec", &ReadCompanyNec},
     {"CheckXytdTables", &CheckXytdTables},
+    {"KeyTransferByCurrency", &KeyTransferByCurrency},
 };
 extern const int kRoutinesFrom331Count = int(sizeof(kRoutinesFrom331) / sizeof(kRoutinesFrom331[0]));
 

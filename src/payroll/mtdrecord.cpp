@@ -96,7 +96,7 @@ void fillcontrolfigures()
     f.usdshorttime = e.usdshortamt;
     f.zwgbenefits = double(zwgbenefits());
     f.usdbenefits = e.t1nstben;
-    f.allowances = double(e.t1allows);
+    f.allowances = e.t1allows;
     f.usdregearn = e.usdregearn;
     f.usdirregearn = double(e.usdirregular);
     f.zwgearnings = double(e.zwgearnings);

@@ -3,6 +3,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/schema.h"
+#include "db/upgradesteps.h"
 #include "platform/settings.h"
 #include "support/company.h"
 #include "support/fixtures.h"
@@ -265,7 +266,7 @@ TEST(CompanyDatabase, VersionRecordHoldsTheCurrentVersionAndToday)
     qvtest::TempCompany company;
     qv::Database& db = company.db();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DBVER")).toInt(), 1);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT DBVER_VERSION FROM DBVER")).toInt(), 837);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT DBVER_VERSION FROM DBVER")).toInt(), qv::upgrade::kCurrentVersion);
     const QString date = db.scalar(QStringLiteral("SELECT DBVER_DATE FROM DBVER")).toString();
     // The template is built when the binary starts its first company test: today, or just before midnight.
     const QDate d = QDate::fromString(date, QStringLiteral("dd/MM/yyyy"));

@@ -9,6 +9,7 @@
 #include "upgradecompare.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +177,54 @@ TEST_F(Upgrade836, Step837MakesRoomForHashedPasswords)
 
     EXPECT_TRUE(differences(snapshot(db), newDatabase()).isEmpty());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT C2PASSWORD FROM QVCOMPANY")).toString().trimmed(), QStringLiteral("secret"));
+}
+
+// Our step 838 puts the currency into QVBTRANSFER's key: rows without a currency become local
+// ones, and afterwards the US$ and the local transfer of one account are two rows.
+TEST_F(Upgrade836, Step838KeysTheTransfersByCurrency)
+{
+    qvtest::TempDatabase old(QStringLiteral("v837tr"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    // QVBTRANSFER as it was at 837: the currency nullable and outside the key.
+    old.exec(QStringLiteral("DROP TABLE QVBTRANSFER"));
+    db.commit();
+    QStringList parts;
+    for (const auto& c : qv::schema::table(QStringLiteral("QVBTRANSFER")).cols())
+        parts << (QLatin1String(c.name) == QLatin1String("B7NST") ? QStringLiteral("B7NST CHAR(1)") : qv::schema::columnSql(c));
+    parts << QStringLiteral("PRIMARY KEY (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT)");
+    old.exec(QStringLiteral("CREATE TABLE QVBTRANSFER (%1)").arg(parts.join(QStringLiteral(", "))));
+    db.commit();
+    old.exec(QStringLiteral("INSERT INTO QVBTRANSFER (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NET) "
+                            "VALUES ('ABC', '00001', 1, 2, '123', 100.25)"));
+    old.exec(QStringLiteral("INSERT INTO QVBTRANSFER (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NET, B7NST) "
+                            "VALUES ('ABC', '00002', 1, 2, '456', 50.5, 'Y')"));
+    old.exec(QStringLiteral("INSERT INTO QVBTRANSFER (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NET, B7NST) "
+                            "VALUES ('ABC', '00003', 1, 2, '789', 7, ' ')"));
+    db.commit();
+    qv::storeSchemaVersion(db, 837);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT B7NUMBER, B7NST, B7NET FROM QVBTRANSFER ORDER BY B7NUMBER"));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed() + QLatin1Char(' ') +
+                    QString::number(q.value(2).toDouble());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("00001 N 100.25"), QStringLiteral("00002 Y 50.5"), QStringLiteral("00003 N 7")}));
+    // The US$ transfer of the first employee into the same account is a row of its own.
+    old.exec(QStringLiteral("INSERT INTO QVBTRANSFER (B7COMP, B7NUMBER, B7BANK, B7BRANCH, B7ACNT, B7NET, B7NST) "
+                            "VALUES ('ABC', '00001', 1, 2, '123', 20, 'Y')"));
+    db.commit();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM QVBTRANSFER WHERE B7NUMBER = '00001'")).toInt(), 2);
+
+    // Run again over a table already keyed so: nothing changes.
+    qv::storeSchemaVersion(db, 837);
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+    EXPECT_TRUE(differences(snapshot(db), newDatabase()).isEmpty());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM QVBTRANSFER")).toInt(), 4);
 }
 
 // The table of steps itself: every version from 331 to 836 is there in order, stores itself

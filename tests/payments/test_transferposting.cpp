@@ -78,17 +78,15 @@ protected:
         }
         return out;
     }
-    // The table key as a database would have it with the currency in it.
-    void keyWithCurrency()
+    // The table key as a database had it before the currency was put into it.
+    void keyWithoutCurrency()
     {
         QSqlQuery q = qv::dm().ibquorin.exec("select rdb$constraint_name from rdb$relation_constraints where rdb$relation_name ="
                                               " 'QVBTRANSFER' and rdb$constraint_type = 'PRIMARY KEY'");
         ASSERT_TRUE(q.next());
         const QString name = q.value(0).toString().trimmed();
         exec(QStringLiteral("alter table qvbtransfer drop constraint %1").arg(name));
-        exec("update qvbtransfer set b7nst = 'N' where b7nst is null");
-        exec("alter table qvbtransfer alter b7nst set not null");
-        exec("alter table qvbtransfer add primary key (b7comp, b7number, b7bank, b7branch, b7acnt, b7nst)");
+        exec("alter table qvbtransfer add primary key (b7comp, b7number, b7bank, b7branch, b7acnt)");
         qv::dm().ibquorin.commit();
     }
 };
@@ -184,6 +182,7 @@ TEST_F(TransferPosting, SecondPostingReplacesUnlessPayeePostingsAddUp)
 
 TEST_F(TransferPosting, UsdPaymentNeverOverwritesTheLocalRowOfTheSameAccount)
 {
+    keyWithoutCurrency();
     qv::f275posttrfr();
     qv::transferpost().nstflag = "Y";
     // The table key without the currency cannot hold both: the posting fails, the local row stays.
@@ -196,7 +195,7 @@ TEST_F(TransferPosting, UsdPaymentNeverOverwritesTheLocalRowOfTheSameAccount)
 
 TEST_F(TransferPosting, EmployeePaidInBothCurrenciesKeepsBothAmounts)
 {
-    keyWithCurrency();
+    // A company database keys the transfers by currency too.
     qv::f275posttrfr();
     qv::transferpost().nstflag = "Y";
     qv::f275posttrfr();

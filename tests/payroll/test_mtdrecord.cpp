@@ -9,6 +9,8 @@
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
+#include "payroll/writeback.h"
+#include "employees/currentemployee.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -479,6 +481,33 @@ TEST_F(MtdRecord, ClearWorkValuesClearsTheMonthToDateValues)
     EXPECT_EQ(double(payemp().mtd.mandev), 0.0);
     EXPECT_EQ(double(payemp().mtd.pensione), 0.0);
     EXPECT_EQ(double(payemp().bonuslimit2), 500000.0);   // the year's bonus limits are set again
+}
+
+TEST_F(MtdRecord, WriteBackOfACurrentEmployeeWritesTheRowBeforeTheMaster)
+{
+    Context& c = ctx();
+    e51locatemaster();
+    ASSERT_EQ(c.foundflag, Y);
+    c.m1current = Y;
+    c.p7flag99 = N;
+    c.m1salary = 1000;
+    c.netsal = 1000;
+    PayGen& g = paygen();
+    g.callmode = QStringLiteral("C");
+    g.currentpay = Y;
+    g.m1status = N;
+    g.m1medmember = N;
+    installWriteBackCall(QStringLiteral("writemtd"), [] { mtdprepare(); });
+    installWriteBackCall(QStringLiteral("shortmtd"), [] { writemtdshort(); });
+    installWriteBackCall(QStringLiteral("netpaypayment"), [] {});
+    installWriteBackCall(QStringLiteral("payslipextralines"), [] {});
+    writeback();
+    const QVariantMap r = row();
+    ASSERT_FALSE(r.isEmpty());
+    EXPECT_DOUBLE_EQ(a(r, "M3GROSS"), 1000.0);
+    EXPECT_DOUBLE_EQ(a(r, "M3MANDEV"), 10.0);
+    EXPECT_EQ(codetotal(0, 2).anum, 1);
+    EXPECT_TRUE(paygen().failures.isEmpty()) << paygen().failures.join('\n').toStdString();
 }
 
 } // namespace

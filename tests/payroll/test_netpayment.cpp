@@ -204,14 +204,14 @@ protected:
         paygen().netpay = net;
         payemp().usdnet = usdnet;
     }
-    void keyWithCurrency()
+    // The transfer table's key as a database had it before the currency was put into it.
+    void keyWithoutCurrency()
     {
         QSqlQuery q = dm().ibquorin.exec("select rdb$constraint_name from rdb$relation_constraints where rdb$relation_name ="
                                          " 'QVBTRANSFER' and rdb$constraint_type = 'PRIMARY KEY'");
         ASSERT_TRUE(q.next());
         exec(QStringLiteral("alter table qvbtransfer drop constraint %1").arg(q.value(0).toString().trimmed()));
-        exec("alter table qvbtransfer alter b7nst set not null");
-        exec("alter table qvbtransfer add primary key (b7comp, b7number, b7bank, b7branch, b7acnt, b7nst)");
+        exec("alter table qvbtransfer add primary key (b7comp, b7number, b7bank, b7branch, b7acnt)");
         commit();
     }
     struct Tfr {
@@ -269,7 +269,6 @@ TEST_F(Settlement, OneEmployeeRunPostsNoTransfer)
 
 TEST_F(Settlement, EmployeePaidInBothCurrenciesByTransferKeepsBothAmounts)
 {
-    keyWithCurrency();
     bothCurrencies(1500.25, 220.50);
     paymentanalysis();
     auto t = transfers();
@@ -296,6 +295,7 @@ TEST_F(Settlement, EmployeePaidInBothCurrenciesByTransferKeepsBothAmounts)
 
 TEST_F(Settlement, BothCurrenciesNeverShareOneRowUnderTheOldKey)
 {
+    keyWithoutCurrency();
     bothCurrencies(1500.25, 220.50);
     paymentanalysis();
     const auto t = transfers();
