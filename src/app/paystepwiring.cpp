@@ -3,7 +3,13 @@
 
 #include "payments/cobank.h"
 #include "payments/leaveflag.h"
+#include "payroll/cashtotals.h"
+#include "payroll/companytotals.h"
 #include "payroll/controlaccum.h"
+#include "payroll/controltotals.h"
+#include "payroll/cotaccum.h"
+#include "payroll/mtdrecord.h"
+#include "payroll/runendposting.h"
 #include "payroll/netpayment.h"
 #include "payroll/paymasterrecord.h"
 #include "payroll/payerecord.h"
@@ -25,6 +31,7 @@
 #include "payroll/runsteps.h"
 #include "payroll/statutory.h"
 #include "payroll/ytdforecast.h"
+#include "reports/controltotals.h"
 #include "reports/monthendset.h"
 
 namespace qv {
@@ -36,12 +43,15 @@ void installPaySteps()
     // The control accumulators, the run's counts and the run totals, to 0 for a new run.
     installPayStep(QStringLiteral("clearcodetotals"), [] { clearruntotals(); });
     installPayStep(QStringLiteral("clearcontrolfigures"), [] { clearcontrolfigures(); });
+    installPayStep(QStringLiteral("cleararrearstotals"), [] { cleararrearstotals(); });
     installPayStep(QStringLiteral("f17readcobank"), [] { f17readcobank(); });
     // Split costs: the company's rows checked, then the overtime multipliers of the columns.
     installPayStep(QStringLiteral("a211checkmcost"), [] { a211checkmcost(); });
     installPayStep(QStringLiteral("preparesplitcosttables"), [] { f208mcostrates(); });
 
     // ---- the employee -----------------------------------------------------------------------
+    // The year's tax-free bonus limits and the month-to-date working values, to 0 per employee.
+    installPayStep(QStringLiteral("clearworkvalues"), [] { clearworkvalues(); });
     installPayStep(QStringLiteral("processdates"), [] { employeedates(); });
     installPayStep(QStringLiteral("absentloans"), [] { loansandinterest(); });
     installPayStep(QStringLiteral("e19findautocill"), [] { e19findautocill(); });
@@ -61,10 +71,10 @@ void installPaySteps()
     earningsreaders().readmoney = [] { readmoneyrecord(); };
     earningsreaders().readleavedue = [] { readleavedue(); };
 
-    // The deductions pass, with the year-to-date and statutory steps it calls. The payslip kind
-    // and statistics counts of its first step are not built yet: until they are, the pass stops
-    // the run there and nothing is kept.
+    // The deductions pass, with the year-to-date and statutory steps it calls; its first step
+    // settles the payslip kind and the statistics counts.
     installPayStep(QStringLiteral("calcdeductions"), [] { calcdeductions(); });
+    installDeductionPassStep(kStepStartCounts, [] { startcounts(); });
     installDeductionPassStep(kStepYtdDeductions, [] { readytddeductions(); });
     installDeductionPassStep(kStepZimraDifferences, [] { zimradifferences(); });
     installDeductionPassStep(kStepContributions, [] { contributions(); });
@@ -89,13 +99,24 @@ void installPaySteps()
     // A pay-master row that cannot be written is noted as the run's failure by the writer.
     installPayStep(QStringLiteral("writepaymaster"), [] { writepaymaster(); });
     installPayStep(QStringLiteral("writeback"), [] { writeback(); });
-    // What the write-back calls by name: the payment of the net pay and the payslip's deduction
-    // record; the month-to-date record is not built yet, so a write-back stops there.
+    // What the write-back calls by name: the payment of the net pay, the payslip's deduction
+    // record and the month-to-date record (whole, or its short update on the last updated period).
     installWriteBackCall(QStringLiteral("netpaypayment"), [] { paymentanalysis(); });
     installWriteBackCall(QStringLiteral("payslipextralines"), [] { writepaydedn(); });
+    installWriteBackCall(QStringLiteral("writemtd"), [] { mtdprepare(); });
+    installWriteBackCall(QStringLiteral("shortmtd"), [] { writemtdshort(); });
+    // The counts and money of the employee written back, into the company totals.
+    installPayStep(QStringLiteral("addcountcategories"), [] { addcountcategories(); });
+    installPayStep(QStringLiteral("accumulatecompanytotals"), [] { accumulatecompanytotals(); });
 
     // ---- after the run ----------------------------------------------------------------------
+    installPayStep(QStringLiteral("controltotals"), [] { postcompanycounts(); });
+    installPayStep(QStringLiteral("cashtotals"), [] { postcashtotals(); });
+    installPayStep(QStringLiteral("companytotals"), [] { writecompanytotals(); });
+    installPayStep(QStringLiteral("runendposting"), [] { postparameters(); });
     installPayStep(QStringLiteral("d03setupfolder"), [] { d03setupfolder(); });
+    // The control totals of the period as a PDF in the company's report folder.
+    installPayStep(QStringLiteral("d11printcotots"), [] { d11printcotots(); });
 }
 
 } // namespace qv

@@ -147,6 +147,7 @@ void clearpaymenttotals()
     r.pptpaycount = r.pptusdpaycount = {};
     r.pptpaytotal = r.pptusdpaytotal = {};
     r.pptgrosstotal = r.pptnettotal = {};
+    r.pptcashnet = {};
     r.companynet = 0;
     r.pptcoincount = {};
     r.pptcoinamt = {};

@@ -403,10 +403,12 @@ void calcnetpay()
         e.zwggross = e.separateearnings;
     else if (c.pcentmode)
         e.zwggross = e.pcentearnings;
+    // The gross of the period holds the salary in the employee's currency besides the
+    // allowances: the company-currency gross is that, less what was paid in US$.
     else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")))
-        e.zwggross = e.t1allows;
+        e.zwggross = e.p2gross;
     else
-        e.zwggross = e.t1allows - e.usdearnings - e.usdirregular;
+        e.zwggross = e.p2gross - e.usdearnings - e.usdirregular;
     e.zwgearnings = e.zwggross;
     // 4. PAYE adjustments carried in.
     e.usdotherdedns += e.m2usdadjust;

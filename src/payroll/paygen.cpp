@@ -15,6 +15,7 @@
 #include "common/paystate.h"
 #include "common/periodsleft.h"
 #include "common/release.h"
+#include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
@@ -29,6 +30,7 @@
 #include "employees/personalfields.h"
 #include "payroll/basicpay.h"
 #include "payroll/currencyswitches.h"
+#include "payroll/earninglines.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
@@ -141,6 +143,23 @@ PayGenOutcome inRun(bool lock, Body body)
     g.runcompleted = kN;
     aftercommit().printcotots = false;
     const PayFlags flags = PayFlags::now();
+    if (lock) {
+        // The lock is taken in a transaction of its own; a lock that another station's run holds,
+        // or that a run which never ended left behind, is met with the override question.
+        bool taken = false;
+        {
+            RunTransaction probe;
+            taken = probe.takeMajorRunLock();
+            if (taken)
+                probe.rollback();
+        }
+        if (!taken) {
+            g.runbusy = kN;
+            if (is(db().scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp}).toString(), "Y"))
+                a15cannotrun();
+            return PayGenOutcome::Refused;
+        }
+    }
     RunTransaction run;
     if (lock && !run.takeMajorRunLock()) {
         g.runbusy = kN;
@@ -506,6 +525,8 @@ void payemployee()
     clearEmployeeRun();
     paystep::clearcontrolfigures();
     paystep::clearworkvalues();
+    // The payslip deduction lines are the employee's own: none of the previous employee's stay.
+    clearpayslipdednlines();
     if (c.p7flag122 == QLatin1String("C") || (c.p7flag122 == QLatin1String("I") && c.p7flag123 == QLatin1String("B")))
         c.m1nstpcent = c.p7nstamt;
     const int month = shortTextToDate(c.c2paydate).month();

@@ -1,0 +1,342 @@
+// A whole company's pay run with the program's own steps, on a company made by the take-on run:
+// a dozen employees across the currencies (local, US$, both), a leaver, a starter, a loan, leave
+// paid in advance, medical aid, overtime, an absent employee and one whose deductions exceed his
+// pay. The period's totals (QVCOTOTS, QVCONTROL, QVCASH) must equal the sums of the employees'
+// own records, the run repeated must give the same rows, and a run killed part-way must leave the
+// database as it was.
+#include "app/paystepwiring.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/startup.h"
+#include "company/takeon.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeecreate.h"
+#include "payroll/paygen.h"
+#include "payroll/paysteps.h"
+#include "payroll/controltotals.h"
+#include "payroll/writeback.h"
+#include "platform/folders.h"
+#include "platform/progress.h"
+#include "support/fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <csignal>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace qv;
+
+namespace {
+
+using Rows = std::map<QString, QStringList>;   // table -> its company rows, each as text, sorted
+
+// The tables a pay run writes.
+const char* const kRunTables[][2] = {
+    {"QVMASTER", "M1COMP"},   {"QVMONEY", "M2COMP"},   {"QVMTD", "M3COMP"},     {"QVPAYE", "P2COMP"},
+    {"QVPMASTER", "P5COMP"},  {"QVPAYALLOW", "P3COMP"}, {"QVPAYDEDN", "P4COMP"}, {"QVPAYLINE", "P7COMP"},
+    {"QVTMASTER", "T6COMP"},  {"QVCOIN", "C4COMP"},    {"QVCASH", "C5COMP"},    {"QVCONTROL", "C6COMP"},
+    {"QVCOTOTS", "C7COMP"},   {"QVBTRANSFER", "B7COMP"}, {"QVEARN", "E2COMP"},  {"QVLESS", "L1COMP"},
+    {"QVPARAM", "P7COMP"},
+};
+
+class PayRunWhole : public ::testing::Test {
+protected:
+    qvtest::TempRoot root;
+    qvtest::ScriptedDialogsGuard dialogs;
+    ScopedSession session;
+    QString ppt1, ppt2, cost;
+
+    void SetUp() override
+    {
+        QDir().mkpath(filesFolder());
+        progress().setProcessEvents(false);
+    }
+    void TearDown() override
+    {
+        dm().closeAll();
+        if (dm().ibquorin.isOpen())
+            dm().ibquorin.rollback();
+        dm().ibquorin.close();
+    }
+
+    static void exec(const QString& sql, const QVariantList& binds = {}) { dm().ibquorin.exec(sql, binds); }
+    static QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return dm().ibquorin.scalar(sql, binds); }
+    static double num(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toDouble(); }
+    static long long cents(double v) { return std::llround(v * 100); }
+
+    // The company as the take-on run makes it, monthly, for tax year 2025, in currency mode `mode`.
+    void makeCompany(const QString& mode)
+    {
+        TakeOnChoices base;
+        base.code = QStringLiteral("ABC");
+        base.taxYear = 2025;
+        base.name = QStringLiteral("Acme Trading");
+        base.password = QStringLiteral("Se cret");
+        const QDate today(2026, 12, 14);
+        const TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, base.paid, today));
+        ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
+        ctx().c2comp = QStringLiteral("ABC");
+        ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
+        ppt1 = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC'")).toString();
+        ppt2 = scalar(QStringLiteral("select max(p1ppt) from qvppt where p1comp = 'ABC'")).toString();
+        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
+        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {mode});
+        addEmployees();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    void employee(const QString& number, const QString& ppt, double zwg, double usd, const QString& more = QString(),
+                  const QVariantList& binds = {})
+    {
+        Context& c = ctx();
+        c.m1number = number;
+        c.m1name = QStringLiteral("Moyo");
+        c.m1first = QStringLiteral("Tendai ") + number;
+        c.m1ppt = ppt;
+        c.c7ppt = ppt;
+        c.m1cost = cost;
+        c.m1current = QStringLiteral("Y");
+        c.m1absent = QStringLiteral("N");
+        c.m1sex = number.toInt() % 2 ? QStringLiteral("M") : QStringLiteral("F");
+        c.endyr = 0;
+        c.enddm = 0;
+        f25createmaster();
+        // Paid in cash, with the rates the take-on screen works out from the salary and the days.
+        const double rate = std::round(zwg / 22 * 10000) / 10000;
+        exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1pmethod = 'C', m1rate = ?, m1lrate = ? "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), rate, rate, number});
+        if (!more.isEmpty()) {
+            QVariantList b = binds;
+            b << number;
+            exec(QStringLiteral("update qvmaster set ") + more + QStringLiteral(" where m1comp = 'ABC' and m1number = ?"), b);
+        }
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
+             {number});
+    }
+    void earn(const QString& number, int seq, int code, double amt, double qty = 0, const QString& curr = QStringLiteral("N"))
+    {
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
+                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {number, seq, code, amt, qty, curr, cost, ppt1});
+    }
+    void less(const QString& number, int seq, int code, double amt, const QString& curr = QStringLiteral("N"))
+    {
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) "
+                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?)"),
+             {number, seq, code, amt, curr, cost, ppt1});
+    }
+
+    void addEmployees()
+    {
+        const QString payday = ctx().c2paydate;
+        employee(QStringLiteral("00001"), ppt1, 30000, 0);                       // local salary
+        employee(QStringLiteral("00002"), ppt1, 0, 800);                          // US$ salary
+        employee(QStringLiteral("00003"), ppt1, 10000, 300);                      // both currencies
+        employee(QStringLiteral("00004"), ppt1, 20000, 0);                        // a housing allowance
+        earn(QStringLiteral("00004"), 1, 10, 2500);
+        employee(QStringLiteral("00005"), ppt2, 15000, 0);                        // leaves this period
+        exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = '00005'"), {payday});
+        employee(QStringLiteral("00006"), ppt2, 18000, 0);                        // starts this period
+        exec(QStringLiteral("update qvdates set d3start = ? where d3comp = 'ABC' and d3number = '00006'"), {payday});
+        employee(QStringLiteral("00007"), ppt2, 25000, 0);                        // repays a loan
+        less(QStringLiteral("00007"), 1, 50, 1200);
+        employee(QStringLiteral("00008"), ppt2, 22000, 0);                        // leave paid one period ahead
+        exec(QStringLiteral("update qvmoney set m2lveperiods = 1 where m2comp = 'ABC' and m2number = '00008'"));
+        employee(QStringLiteral("00009"), ppt1, 40000, 0, QStringLiteral("m1paymedaid = 'Y'"));   // medical aid
+        employee(QStringLiteral("00010"), ppt1, 12000, 0);                        // overtime
+        earn(QStringLiteral("00010"), 1, 2, 1500, 10);
+        employee(QStringLiteral("00011"), ppt2, 9000, 0, QStringLiteral("m1absent = 'Y'"));      // absent
+        employee(QStringLiteral("00012"), ppt2, 1000, 0);                         // deductions above the pay
+        less(QStringLiteral("00012"), 1, 50, 5000);
+    }
+
+    PayGenOutcome run()
+    {
+        installPaySteps();
+        if (qEnvironmentVariableIsSet("PROBE")) installControlLevies([] {});
+        resetPayGen();
+        dialogs->clear();
+        return startPayGeneration();
+    }
+
+    // Every row of the run's tables for this company, as text.
+    // The run's own clock times, which a second run cannot repeat.
+    static QString withoutTimes(QString row)
+    {
+        static const QRegularExpression times(QStringLiteral("C7(START|END)TIME=[^|]*"));
+        return row.replace(times, QString());
+    }
+    static Rows snapshot()
+    {
+        dm().ibquorin.commit();
+        Rows out;
+        for (const auto& t : kRunTables) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2 = 'ABC'").arg(QLatin1String(t[0]), QLatin1String(t[1])));
+            QStringList rows;
+            while (q.next()) {
+                QStringList cols;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cols << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+                rows << withoutTimes(cols.join(QLatin1Char('|')));
+            }
+            rows.sort();
+            out[QString::fromLatin1(t[0])] = rows;
+        }
+        return out;
+    }
+    static void expectSame(const Rows& a, const Rows& b)
+    {
+        for (const auto& [table, rows] : a) {
+            const QStringList& other = b.at(table);
+            EXPECT_EQ(rows.size(), other.size()) << table.toStdString();
+            for (int i = 0; i < std::min(rows.size(), other.size()); ++i) {
+                // Only the columns that differ, named, so a failure says what moved.
+                const QStringList x = rows[i].split(QLatin1Char('|')), y = other[i].split(QLatin1Char('|'));
+                QStringList moved;
+                for (int k = 0; k < std::min(x.size(), y.size()); ++k)
+                    if (x[k] != y[k])
+                        moved << x[k] + QStringLiteral(" -> ") + y[k].section(QLatin1Char('='), 1);
+                EXPECT_TRUE(moved.isEmpty()) << table.toStdString() << " " << x.value(0).toStdString() << " "
+                                             << x.value(1).toStdString() << ": " << moved.join(QStringLiteral(", ")).toStdString();
+            }
+        }
+    }
+
+    // The period's totals against the sums of the employees' month-to-date rows and coinage.
+    void expectTotalsAreTheSums()
+    {
+        dm().ibquorin.commit();
+        const int year = ctx().c2taxyear, period = ctx().c2period;
+        const QVariantList key{year, period};
+        const auto company = [&](const char* field) {
+            return num(QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?")
+                           .arg(QLatin1String(field)),
+                       key);
+        };
+        const auto sumMtd = [&](const char* field) {
+            return num(QStringLiteral("select coalesce(sum(%1), 0) from qvmtd where m3comp = 'ABC'").arg(QLatin1String(field)));
+        };
+        ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), key).toInt(), 1);
+        for (const auto& [tot, mtd] : std::vector<std::pair<const char*, const char*>>{
+                 {"C7GROSS", "M3GROSS"}, {"C7NET", "M3NET"}, {"C7NSTNET", "M3NSTNET"}, {"C7PAYEAMT", "M3PAYE"},
+                 {"C7NSTPAYE", "M3NSTPAYE"}, {"C7NSSAAMT", "M3NSSAE"}, {"C7MEDAIDAMT", "M3MEDAIDE"}})
+            EXPECT_EQ(cents(company(tot)), cents(sumMtd(mtd))) << tot << " against the sum of " << mtd;
+        // The pay points' rows add up to the company row.
+        for (const char* tot : {"C7GROSS", "C7NET", "C7NSTNET", "C7COUNT"})
+            EXPECT_EQ(cents(company(tot)),
+                      cents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvcotots where c7comp = 'ABC' and c7ppt <> '999' "
+                                               "and c7taxyear = ? and c7period = ?").arg(QLatin1String(tot)),
+                                key)))
+                << tot << " of the pay points";
+        // The cash totals are the employees' coinage summed per denomination.
+        for (int k = 1; k <= 7; ++k)
+            EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(c5zamt%1), 0) from qvcash where c5comp = 'ABC'").arg(k))),
+                      cents(num(QStringLiteral("select coalesce(sum(c4zamt%1), 0) from qvcoin where c4comp = 'ABC'").arg(k))))
+                << "coinage amount " << k;
+        // Every month-to-date row belongs to an employee paid this period, with the master's net.
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m.m1number, m.m1net, t.m3net from qvmaster m join qvmtd t on "
+                                                        "t.m3comp = m.m1comp and t.m3number = m.m1number where m.m1comp = 'ABC'"));
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            EXPECT_EQ(cents(q.value(1).toDouble()), cents(q.value(2).toDouble())) << q.value(0).toString().toStdString();
+        }
+        EXPECT_GE(rows, 9);
+    }
+};
+
+class PayRunWholeModes : public PayRunWhole, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSameRows)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectTotalsAreTheSums();
+    const Rows first = snapshot();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectSame(first, snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeModes, ::testing::Values("N", "A", "E"));
+
+// The child's part of the kill test: a run on the parent's company that dies in its fourth employee.
+TEST(PayRunWholeChild, RunAndDie)
+{
+    const QByteArray file = qgetenv("QV_PAYRUN_CHILD_DB");
+    if (file.isEmpty())
+        GTEST_SKIP() << "started only by the kill test";
+    ScopedSession session;
+    qvtest::ScriptedDialogsGuard dialogs;
+    progress().setProcessEvents(false);
+    dm().ibquorin.setDatabaseName(QString::fromLocal8Bit(file));
+    dm().ibquorin.open();
+    ctx().c2comp = QStringLiteral("ABC");
+    ASSERT_TRUE(a003startup());
+    installPaySteps();
+    static int employees = 0;
+    installPayStep(QStringLiteral("writeback"), [] {
+        if (++employees == 4)
+            std::raise(SIGKILL);
+        qv::writeback();
+    });
+    resetPayGen();
+    startPayGeneration();
+    FAIL() << "the run was not stopped";
+}
+
+TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
+{
+    makeCompany(QStringLiteral("E"));
+    const Rows before = snapshot();
+    const QString file = dm().ibquorin.databaseName();
+    dm().closeAll();
+    dm().ibquorin.close();
+
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QByteArray filter("--gtest_filter=PayRunWholeChild.RunAndDie");
+    std::vector<char*> argv{const_cast<char*>(self.constData()), filter.data(), nullptr};
+    QByteArray envVar = "QV_PAYRUN_CHILD_DB=" + QFile::encodeName(file);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(envVar.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    dm().ibquorin.open();
+    expectSame(before, snapshot());
+    // Only the run lock stands; the next run meets it and full access overrides it.
+    ASSERT_TRUE(a003startup());
+    EXPECT_EQ(scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    ctx().accesslevel = QStringLiteral("Y");
+    dialogs->answer(Answer::Yes);
+    EXPECT_EQ(run(), PayGenOutcome::Refused);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Press Update to continue"))) << dialogs->texts().join('|').toStdString();
+    // Then the run goes through and meets the totals.
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectTotalsAreTheSums();
+}
+
+} // namespace
