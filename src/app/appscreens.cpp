@@ -5,6 +5,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
 #include "screens/payroll/payrollscreens.h"
+#include "screens/periods/periodscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ void installAppScreens()
     screens().registerScreen(QStringLiteral("Tqvfixldates"), [](QWidget* parent) -> QDialog* { return new Tqvfixldates(dm(), parent); });
     installReportScreens();   // the range and folder dialogs of the reports
     installPayrollScreens();  // pay generation and back pay
+    installPeriodScreens();   // the pay calendar and the start of a pay period
 }
 
 } // namespace qv
