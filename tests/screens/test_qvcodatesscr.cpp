@@ -440,6 +440,110 @@ TEST_F(PayDatesScreen, TheButtonOnALaterPeriodOfALaterYearStoresNothing)
     EXPECT_EQ(value(QStringLiteral("select C2TAXYEAR from QVCOMPANY")).toInt(), 2025);
 }
 
+TEST_F(PayDatesScreen, StartingPeriodOneOfTheNextYearRollsTheCompanyOver)
+{
+    company("M", 2025, 12, QStringLiteral("27/12/2025"));
+    period(2025, 12, QStringLiteral("27/12/2025"), QStringLiteral("31/12/2025"), 26.5);
+    auto s = open();
+    EXPECT_EQ(s->editperiod(), 13) << "a December date is repeated, not rolled into January";
+    EXPECT_EQ(s->dtppaydate->date(), QDate(2025, 12, 27));
+    qv::rangeDialogs().showperiodrange = [] {
+        ctx().viewyear = 2026;
+        return true;
+    };
+    s->edtscryearClick();
+    EXPECT_EQ(s->editperiod(), 1);
+    EXPECT_EQ(s->dtppaydate->date(), QDate(2026, 1, 27));
+    EXPECT_DOUBLE_EQ(s->crossrate(), 26.5) << "the rate of the previous year's last updated period";
+    EXPECT_EQ(s->startmode(), QStringLiteral("S"));
+    s->btnstartClick();
+    EXPECT_FALSE(s->isVisible()) << shown().toStdString();
+    EXPECT_EQ(value(QStringLiteral("select C2TAXYEAR from QVCOMPANY")).toInt(), 2026);
+    EXPECT_EQ(value(QStringLiteral("select C2PERIOD from QVCOMPANY")).toInt(), 1);
+    EXPECT_EQ(text(QStringLiteral("select C2PAYDATE from QVCOMPANY")), QStringLiteral("27/01/2026"));
+    EXPECT_EQ(text(QStringLiteral("select C3ENDDAY from QVCODATES where C3YEAR = 2026 and C3PERIOD = 1")), QStringLiteral("31/01/2026"));
+}
+
+TEST_F(PayDatesScreen, APayDateInAnotherYearOffersThatYear)
+{
+    monthly2025();
+    auto s = open();
+    s->dtppaydate->setDate(QDate(2026, 1, 27));
+    dialogs->answer(qv::Answer::No);
+    s->dtppaydateExit();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Do you want to Change the Tax Year to 2026?")});
+    EXPECT_EQ(s->viewyear(), 2025);
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    s->dtppaydateExit();
+    EXPECT_EQ(s->viewyear(), 2026);
+    EXPECT_EQ(s->edtscryear->text(), QStringLiteral("2026"));
+    EXPECT_EQ(s->editperiod(), 1);
+}
+
+TEST_F(PayDatesScreen, AnEndDateBeforeThePayDateBecomesThePayDate)
+{
+    monthly2025();
+    auto s = open();
+    s->dtpendday->setDate(QDate(2025, 4, 20));
+    EXPECT_EQ(s->dtpendday->date(), QDate(2025, 4, 30));
+    s->dtpendday->setDate(QDate(2025, 5, 2));
+    EXPECT_EQ(s->dtpendday->date(), QDate(2025, 5, 2)) << "an end date in the following month stays";
+}
+
+TEST_F(PayDatesScreen, KeysTheFieldsRefuse)
+{
+    monthly2025();
+    auto s = open();
+    s->edtcrossrate->setFocus();
+    const QString before = s->edtcrossrate->text();
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(s->edtcrossrate, &x);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Non Numeric Field")});
+    EXPECT_EQ(s->edtcrossrate->text(), before);
+    dialogs->clear();
+    QKeyEvent star(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, QStringLiteral("*"));
+    QApplication::sendEvent(s->edtcontact, &star);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Characters should be Alphabetic or Numeric only")});
+    dialogs->clear();
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(s->edtcell, &a);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Invalid Character")});
+    dialogs->clear();
+    QKeyEvent at(QEvent::KeyPress, Qt::Key_At, Qt::NoModifier, QStringLiteral("@"));
+    QApplication::sendEvent(s->edtemail, &at);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << "an e-mail address takes @";
+}
+
+TEST_F(PayDatesScreen, ASeparateAllowanceRunInTheCompanysYear)
+{
+    monthly2025();
+    sql(QStringLiteral("update QVCOMPANY set C2F6 = '3'"));
+    auto s = open();
+    EXPECT_EQ(s->lblfinalrun->text(), QStringLiteral("Separate Allowance Run for Code 73"));
+    EXPECT_TRUE(s->lblfinalrun->isVisibleTo(s.get()));
+    EXPECT_FALSE(s->cmbfinalrun->isVisibleTo(s.get()));
+    EXPECT_TRUE(s->cmblastpayrun->isVisibleTo(s.get()));
+}
+
+TEST_F(PayDatesScreen, TheFinalRunIsOfferedInNovember)
+{
+    company("M", 2025, 10, QStringLiteral("31/10/2025"));
+    period(2025, 10, QStringLiteral("31/10/2025"), QStringLiteral("31/10/2025"), 26);
+    auto s = open();
+    EXPECT_EQ(s->dtppaydate->date(), QDate(2025, 11, 30));
+    EXPECT_TRUE(s->cmbfinalrun->isVisibleTo(s.get()));
+    EXPECT_EQ(s->cmbfinalrun->currentText(), QStringLiteral("No"));
+    s->cmbfinalrun->setCurrentText(QStringLiteral("Yes"));
+    s->cmblastpayrunExit();
+    EXPECT_EQ(s->edtpdaysleft->text(), QStringLiteral("0")) << "a final FDS run has no pays left";
+    s->btnstartClick();
+    EXPECT_FALSE(s->isVisible()) << shown().toStdString();
+    EXPECT_EQ(text(QStringLiteral("select C3FINALFDS from QVCODATES where C3PERIOD = 11")), QStringLiteral("Y"));
+    EXPECT_EQ(text(QStringLiteral("select C3ZFINALFDS from QVCODATES where C3PERIOD = 11")), QStringLiteral("R"))
+        << "a year without US$ periods runs its final FDS in the local currency";
+}
+
 TEST(PayDatesScreenRegistry, TheMenuOpensItByName)
 {
     qv::installPeriodScreens();
