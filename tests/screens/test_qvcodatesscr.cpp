@@ -544,6 +544,48 @@ TEST_F(PayDatesScreen, TheFinalRunIsOfferedInNovember)
         << "a year without US$ periods runs its final FDS in the local currency";
 }
 
+TEST_F(PayDatesScreen, RefusedWhileAMajorRunHoldsTheLock)
+{
+    monthly2025();
+    sql(QStringLiteral("update QVPARAM set P7FLAG89 = 'Y'"));
+    auto s = open();
+    ctx().accesslevel = QStringLiteral("N");
+    sql(QStringLiteral("update QVCOMPANY set C2POWERON = 'Y'"));
+    const QStringList before = snapshot();
+    s->btnstartClick();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("This is not permitted as a Major program is being run.")});
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(s->btnstart->isVisibleTo(s.get()));
+}
+
+TEST_F(PayDatesScreen, GridNavigatorAndWebPage)
+{
+    monthly2025();
+    auto s = open();
+    s->dbgcodateCellClick(1);
+    EXPECT_EQ(s->editperiod(), 2);
+    EXPECT_EQ(s->dtppaydate->date(), QDate(2025, 2, 28));
+    s->DBNav1Click(0);
+    EXPECT_EQ(s->editperiod(), 1);
+    s->DBNav1Click(3);
+    EXPECT_EQ(s->editperiod(), 4);
+    s->DBNav1Click(1);
+    EXPECT_EQ(s->editperiod(), 3);
+
+    QString opened;
+    qv::setWebLinkOpener([&opened](const QString& link) { opened = link; });
+    s->btninterbankClick();
+    qv::setWebLinkOpener(nullptr);
+    EXPECT_TRUE(opened.startsWith(QStringLiteral("https://"))) << opened.toStdString();
+
+    // Without the year chooser the year stays.
+    s->edtscryearClick();
+    EXPECT_EQ(dialogs->last(), qv::kScreenNotBuilt);
+    EXPECT_EQ(s->viewyear(), 2025);
+    EXPECT_EQ(s->editperiod(), 3);
+}
+
 TEST(PayDatesScreenRegistry, TheMenuOpensItByName)
 {
     qv::installPeriodScreens();

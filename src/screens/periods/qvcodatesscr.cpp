@@ -715,7 +715,16 @@ void Tqvcodates::showpaysleft()
         edtpdaysleft->setText(QString::number(shown_.pdaysLeft));
         return;
     }
-    const QString keptPayDate = c.companypaydate;
+    edtpdaysleft->setText(QString::number(paysleftofshownperiod()));
+    edtpdaysleft->setReadOnly(true);
+}
+
+int Tqvcodates::paysleftofshownperiod()
+{
+    // a60pdaysleft works on the company's pay date and the viewed period's marks: it is given the
+    // shown period's, and the context keeps its own afterwards.
+    Context& c = ctx();
+    const QString keptPayDate = c.companypaydate, keptFinal = c.c3finalfds, keptLast = c.c3lastpayrun;
     const int keptLeft = c.c2pdaysleft;
     c.companypaydate = calendarDate(dtppaydate->date());
     c.c3finalfds = finalfds_;
@@ -723,9 +732,10 @@ void Tqvcodates::showpaysleft()
     a60pdaysleft();
     const int left = c.c2pdaysleft;
     c.companypaydate = keptPayDate;
+    c.c3finalfds = keptFinal;
+    c.c3lastpayrun = keptLast;
     c.c2pdaysleft = keptLeft;
-    edtpdaysleft->setText(QString::number(left));
-    edtpdaysleft->setReadOnly(true);
+    return left;
 }
 
 void Tqvcodates::setstartmode()
@@ -1150,7 +1160,10 @@ void Tqvcodates::DBNav1Click(int button)
 void Tqvcodates::edtscryearClick()
 {
     LineEditField year(edtscryear);
+    const bool chooser = bool(rangeDialogs().showperiodrange);
     n25chgyear(year);
+    if (!chooser)
+        return;   // the chooser said it is not available: the year stays
     const int chosen = ctx().viewyear;
     if (chosen <= 0)
         return;
@@ -1440,18 +1453,9 @@ void Tqvcodates::cmblastpayrunDblClick() { setBox(cmblastpayrun, cmblastpayrun->
 
 void Tqvcodates::cmblastpayrunExit()
 {
-    Context& c = ctx();
     lastpayrun_ = cmblastpayrun->currentText() == kYes ? Y : N;
-    const QString keptPayDate = c.companypaydate;
-    const int keptLeft = c.c2pdaysleft;
-    c.companypaydate = calendarDate(dtppaydate->date());
-    c.c3finalfds = finalfds_;
-    c.c3lastpayrun = lastpayrun_;
-    a60pdaysleft();
-    edtpdaysleft->setText(QString::number(c.c2pdaysleft));
-    shown_.pdaysLeft = c.c2pdaysleft;
-    c.companypaydate = keptPayDate;
-    c.c2pdaysleft = keptLeft;
+    shown_.pdaysLeft = paysleftofshownperiod();
+    edtpdaysleft->setText(QString::number(shown_.pdaysLeft));
     lblpdaysleft->setVisible(!isMonthly(c2paid_) && !stored_ && finalfds_ != Y);
 }
 

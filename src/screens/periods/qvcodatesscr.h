@@ -89,6 +89,7 @@ public:
     void showyearendoptions();
     void enddatecheck();
     void showpaysleft();
+    int paysleftofshownperiod();
     void startperiod();
     void updatepastrate();
     void showcontact();
