@@ -301,6 +301,7 @@ void Tqvcodates::buildForm()
     add(lblcontact, edtcontact);
     add(lblcell, edtcell);
     add(lblemail, edtemail);
+    left->setRowStretch(row, 1);
     body->addLayout(left);
     auto* right = new QVBoxLayout;
     right->addWidget(dbgcodate, 1);
