@@ -6,6 +6,7 @@
 #include "screens/reports/reportscreens.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/periods/updatescreens.h"
+#include "screens/periods/periodscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -17,6 +18,7 @@ void installAppScreens()
     installReportScreens();   // the range and folder dialogs of the reports
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
+    installPeriodScreens();   // the pay calendar and the start of a pay period
 }
 
 } // namespace qv

@@ -3,6 +3,8 @@
 // date of a year, the month-end mark, the start mode of the Company Pay Dates screen, the limits
 // of the period's rates, the year-end options (final FDS run, semester, last pay run, separate
 // allowance run), the payment-currency captions and the contact details of a start.
+#include "common/startup.h"   // kDefaultZigRate
+
 #include <QDate>
 #include <QString>
 #include <utility>
@@ -89,8 +91,6 @@ QString interbankRefusal(double rate, const QString& currencyMode);
 double enteredRate(double rate);
 // A ZWG/ZWL rate of 2000 or less becomes 2500.
 double enteredZigRate(double rate);
-// The rate a 2024 row stored with 0 is read with.
-constexpr double kDefaultZigRate = 2498.7242;
 
 // "Payment  Currency" by the currency mode.
 QString paymentCurrencyText(const QString& currencyMode, const QString& q1flag41);
