@@ -111,6 +111,8 @@ void installPaySteps()
 
     // ---- after the run ----------------------------------------------------------------------
     installPayStep(QStringLiteral("controltotals"), [] { postcompanycounts(); });
+    // The employer levies of each pay point, worked at the control stage.
+    installControlLevies([] { pptlevies(); });
     installPayStep(QStringLiteral("cashtotals"), [] { postcashtotals(); });
     installPayStep(QStringLiteral("companytotals"), [] { writecompanytotals(); });
     installPayStep(QStringLiteral("runendposting"), [] { postparameters(); });

@@ -24,6 +24,10 @@ void clearruntotals()
     PayRun& r = payrun();
     r.extrafundtotal = 0;
     r.pptoleave = {};
+    // The pay points' WCIF pays, levy bases and levies of the month-to-date records.
+    r.pptwcifpay = r.pptusdwcifpay = r.pptwciflevy = r.pptusdwciflevy = {};
+    r.pptmandevbase = r.pptusdmandevbase = r.pptstdsbase = r.pptusdstdsbase = {};
+    r.pptmandev = r.pptusdmandev = r.pptstds = r.pptusdstds = {};
     r.usdpayetotal = 0;
     r.lveinclude = QStringLiteral("N");
 }

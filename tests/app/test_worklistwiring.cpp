@@ -122,27 +122,9 @@ TEST_F(WorkListWiring, EarningsListingMarksTheHoldersOfTheChosenCode)
 TEST_F(WorkListWiring, TheProgramInstallsTheSharedPayRunSteps)
 {
     qv::installPaySteps();
-    const QStringList expected{"findpptindex", "clearcontrolfigures", "processdates", "preparepayerow", "absentloans",
-                               "splitcosts", "dailycosts", "e19findautocill", "minimumwage", "readytdamounts",
-                               "h80leaveflag", "calcearnings", "calcdeductions", "grossup", "calcpaye",
-                               "deductiontotals", "calcnetpay", "checklessrows", "makepayment", "writepayerow",
-                               "makepayslip", "writepaymaster", "writeback", "f17readcobank", "clearcodetotals",
-                               "a211checkmcost", "preparesplitcosttables", "d03setupfolder"};
-    // in the run's order of steps
-    QStringList installed;
+    // Every step the run calls is installed.
     for (const QString& step : qv::payStepNames())
-        if (expected.contains(step))
-            installed << step;
-    EXPECT_EQ(installed.size(), expected.size());
-    QStringList seen;
-    for (const QString& step : qv::payStepNames())
-        if (qv::payStepInstalled(step))
-            seen << step;
-    EXPECT_EQ(seen, installed) << seen.join(' ').toStdString();
-    for (const char* step : {"clearworkvalues", "addcountcategories", "accumulatecompanytotals",
-                             "cleararrearstotals", "controltotals", "cashtotals", "companytotals", "runendposting",
-                             "d11printcotots"})
-        EXPECT_FALSE(qv::payStepInstalled(QString::fromLatin1(step))) << step;
+        EXPECT_TRUE(qv::payStepInstalled(step)) << step.toStdString();
 
     EXPECT_TRUE(qv::earningsreaders().readmoney);
     EXPECT_TRUE(qv::earningsreaders().readleavedue);
@@ -151,7 +133,7 @@ TEST_F(WorkListWiring, TheProgramInstallsTheSharedPayRunSteps)
     EXPECT_TRUE(qv::costsplitsources().splitrows);
     EXPECT_TRUE(qv::costsplitsources().dailyrows);
     for (const QString& step : qv::deductionPassStepNames())
-        EXPECT_EQ(qv::deductionPassStepInstalled(step), step != qv::kStepStartCounts) << step.toStdString();
+        EXPECT_TRUE(qv::deductionPassStepInstalled(step)) << step.toStdString();
 
     qv::paygen().m1lveflag = QStringLiteral("M");
     qv::paystep::h80leaveflag();
