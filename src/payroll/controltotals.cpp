@@ -1,6 +1,7 @@
 // Company counts and control code totals of the run.
 #include "payroll/controltotals.h"
 
+#include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
 #include "db/dberror.h"
@@ -91,6 +92,58 @@ void breathe(unsigned long ms)
 } // namespace
 
 void installControlLevies(std::function<void()> routine) { currentSession().kept<ControlLevies>().routine = std::move(routine); }
+
+void controllevies(const PayPointLevies& in)
+{
+    const Context& c = ctx();
+    const int index = c.pptindex, company = companycolumn();
+    long double mandev = in.mandev, usdmandev = in.usdmandev, stds = in.stds, usdstds = in.usdstds;
+    if (in.levymode == 1) {
+        if (is(c.p7flag37, "Y")) {
+            mandev = b10cents(in.mandevbase / 100);
+            usdmandev = b10cents(in.usdmandevbase / 100);
+        }
+        if (is(c.p7flag57, "Y")) {
+            stds = b10cents(in.stdsbase / 200);
+            usdstds = b10cents(in.usdstdsbase / 200);
+        }
+    }
+    long double wcif = in.wciflevy, usdwcif = in.usdwciflevy;
+    if (c.necinuse <= 1) {
+        wcif = b10cents(in.wcifpay * (long double)c.companywcif / 100);
+        usdwcif = b10cents(in.usdwcifpay * (long double)c.companywcif / 100);
+    }
+    const struct {
+        int row;
+        long double levy;
+        bool usd;
+    } rows[] = {{108, mandev, false}, {122, usdmandev, true}, {109, stds, false},
+                {123, usdstds, true},  {110, wcif, false},     {121, usdwcif, true}};
+    for (const auto& r : rows) {
+        if (r.levy == 0) continue;
+        for (int column : {index, company}) {
+            for (int row : {r.row, 409}) {
+                CodeTotal& t = codetotal(row, column);
+                t.dqty += r.levy;
+                if (r.usd) t.cusd += r.levy;
+            }
+            if (company == index) break;
+        }
+    }
+    CototsAccum& p = cototsaccum(index);
+    p[cot::c7mandevamt] += in.mandevbase;
+    p[cot::c7mandev] += mandev;
+    p[cot::c7usdmandevamt] += in.usdmandevbase;
+    p[cot::c7usdmandev] += usdmandev;
+    p[cot::c7stdsamt] += in.stdsbase;
+    p[cot::c7stds] += stds;
+    p[cot::c7usdstdsamt] += in.usdstdsbase;
+    p[cot::c7usdstds] += usdstds;
+    p[cot::c7wcifamt] += in.wcifpay;
+    p[cot::c7wcif] += wcif;
+    p[cot::c7usdwcifamt] += in.usdwcifpay;
+    p[cot::c7usdwcif] += usdwcif;
+}
 
 void postcompanycounts()
 {

@@ -28,6 +28,25 @@ void namecompanypaypoint();
 // installed such a run stops (PayStepMissing "pptlevies") and nothing of it is kept.
 void installControlLevies(std::function<void()> routine);
 
+// The employer levies of one pay point as the month-to-date record's levy step leaves them: the
+// pay the levies are worked on and the levies it accumulated employee by employee (the WCIF levy
+// only when more than one council is in use; the manpower-development and standards levies only
+// when they are worked per employee, levy mode 2 or more).
+struct PayPointLevies {
+    int levymode = 1;
+    long double mandevbase = 0, usdmandevbase = 0, stdsbase = 0, usdstdsbase = 0;
+    long double mandev = 0, usdmandev = 0, stds = 0, usdstds = 0;
+    long double wcifpay = 0, usdwcifpay = 0, wciflevy = 0, usdwciflevy = 0;
+};
+// The control stage of the levies for the pay point ctx().pptindex: with the levy switch on and
+// levy mode 1 the manpower-development levy is the base / 100 and the standards levy the base / 200,
+// each to the cent; otherwise the accumulated levies are taken. With one council in use the WCIF
+// levy is the pay at the company's council rate. The levies are employer contributions of their
+// control rows (108 manpower development, 109 standards, 110 WCIF; 122, 123 and 121 in US$) and
+// of the deduction total row 409, at the pay point and the company column; the pays and levies go
+// to the pay point's company-total accumulators (c7mandevamt the pay, c7mandev the levy, ...).
+void controllevies(const PayPointLevies& levies);
+
 // One control line of a pay point.
 struct ControlLine {
     int acode = 0, anum = 0;

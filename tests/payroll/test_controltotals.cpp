@@ -294,3 +294,52 @@ TEST_F(ControlTotalsTest, RefusedRowFailsTheRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlTotalsTest, LeviesOfAPayPointAtTheControlStage)
+{
+    Context& c = ctx();
+    c.pptindex = 1;
+    c.p7flag37 = "Y";
+    c.p7flag57 = "Y";
+    c.necinuse = 1;
+    c.companywcif = 1.5;
+    PayPointLevies l;
+    l.levymode = 1;
+    l.mandevbase = 1000;
+    l.stdsbase = 1000;
+    l.usdmandevbase = 300;
+    l.mandev = 99;   // worked per employee: not used in levy mode 1
+    l.wcifpay = 2000;
+    l.wciflevy = 77;   // only kept when more than one council is in use
+    controllevies(l);
+    EXPECT_DOUBLE_EQ(double(codetotal(108, 1).dqty), 10.00) << "a base of 1,000.00 gives 10.00";
+    EXPECT_DOUBLE_EQ(double(codetotal(109, 1).dqty), 5.00) << "and 5.00 of standards levy";
+    EXPECT_DOUBLE_EQ(double(codetotal(122, 1).dqty), 3.00);
+    EXPECT_DOUBLE_EQ(double(codetotal(122, 1).cusd), 3.00);
+    EXPECT_DOUBLE_EQ(double(codetotal(110, 1).dqty), 30.00) << "2,000.00 at 1.5 %";
+    EXPECT_DOUBLE_EQ(double(codetotal(409, 1).dqty), 48.00);
+    EXPECT_DOUBLE_EQ(double(codetotal(409, 1).damt), 0) << "levies are the employer's, never the employees' deductions";
+    EXPECT_DOUBLE_EQ(double(codetotal(108, 3).dqty), 10.00) << "and the company column";
+    const CototsAccum& p = cototsaccum(1);
+    EXPECT_DOUBLE_EQ(double(p[cot::c7mandevamt]), 1000);
+    EXPECT_DOUBLE_EQ(double(p[cot::c7mandev]), 10);
+    EXPECT_DOUBLE_EQ(double(p[cot::c7stds]), 5);
+    EXPECT_DOUBLE_EQ(double(p[cot::c7wcifamt]), 2000);
+    EXPECT_DOUBLE_EQ(double(p[cot::c7wcif]), 30);
+
+    // Levies worked per employee, several councils: the accumulated levies are taken.
+    clearcodetotals();
+    clearcompanyaccum();
+    c.necinuse = 2;
+    l.levymode = 2;
+    l.stds = 4;
+    controllevies(l);
+    EXPECT_DOUBLE_EQ(double(codetotal(108, 1).dqty), 99);
+    EXPECT_DOUBLE_EQ(double(codetotal(109, 1).dqty), 4);
+    EXPECT_DOUBLE_EQ(double(codetotal(110, 1).dqty), 77);
+    EXPECT_DOUBLE_EQ(double(cototsaccum(1)[cot::c7wcif]), 77);
+}
+
+} // namespace
