@@ -42,7 +42,14 @@ const QString kEndOfReport = QStringLiteral(
 
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 
-QString text(const QVariant& v) { return v.toString().trimmed(); }
+// Codes are right-justified (pay point "  1"): only the padding on the right goes.
+QString rtrim(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    return s.left(n);
+}
+QString text(const QVariant& v) { return rtrim(v.toString()); }
 double num(const RowSource& r, const QString& f) { return r.value(f).toDouble(); }
 double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
 QString str(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toString().trimmed(); }
@@ -72,7 +79,7 @@ TableRows readEmployeeTable(const QString& table, const QString& prefix)
         row.reserve(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QString) v = v.toString().trimmed();
+            if (v.metaType().id() == QMetaType::QString) v = rtrim(v.toString());
             row << v;
         }
         if (key >= 0) out.byNumber.insert(text(q.value(key)), row);
@@ -708,7 +715,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
         base << (ppt == QLatin1String("999") ? QStringLiteral("Company Totals") : pptNames.value(ppt));
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QString) v = v.toString().trimmed();
+            if (v.metaType().id() == QMetaType::QString) v = rtrim(v.toString());
             base << v;
         }
         QSqlQuery k = dm().ibquorin.exec(QStringLiteral("select c6acode, c6anum, c6aqty, c6aamt, c6dcode, c6dnum, c6dqty, c6damt from qvcontrol "
