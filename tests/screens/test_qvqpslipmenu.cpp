@@ -200,6 +200,22 @@ TEST_F(PayslipScreen, APickedEmployeeIsPreviewedAloneAndTheScreenCloses)
     EXPECT_TRUE(s->closedAfterRun());
 }
 
+TEST_F(PayslipScreen, TheAlphabeticLayoutIsRefusedForPickedEmployees)
+{
+    sql("update QVPARAM set P7FLAG68 = 'A'");
+    ctx().ytdpayslips = "Y";
+    auto s = open();
+    EXPECT_EQ(s->openingKind(), QStringLiteral("A"));
+    s->edtman[1]->setText(QStringLiteral("00001"));
+    s->edtmanExit(1);
+    key(s->edtcomment, Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Payslip Option not possible for Specific Employees")});
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(s->isVisible());
+    // Nothing was stored: the refusal comes before the run reads its options.
+    EXPECT_EQ(stored("select P7FLAG68 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("A"));
+}
+
 TEST_F(PayslipScreen, LeavingYtdPayslipsMarksPayNotGenerated)
 {
     ctx().ytdpayslips = "Y";
