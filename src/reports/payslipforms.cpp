@@ -654,8 +654,8 @@ void Tqvqborderall::applyOptions(bool logo)
     }
     // Heading: the pay-point pair or the company label by the heading switch.
     const bool pptHead = c.p7flag84 == Y;
-    for (const char* nm : {"qrlppt", "qrdppt", "qrdpptdesc"}) show(nm, pptHead || true);
-    show("qrlcomp", true);
+    for (const char* nm : {"qrlppt", "qrdppt", "qrdpptdesc"}) show(nm, pptHead);
+    show("qrlcomp", !pptHead);
     if (logo) {
         for (int i = 1; i <= 3; ++i) show(("qrlsign" + std::to_string(i)).c_str(), c.p7flag67 == Y);
     }

@@ -768,6 +768,9 @@ TEST_F(Payslips, BorderedLayoutEdgeCases)
          {}, {QStringLiteral("Tendai Moyo"), QStringLiteral("Tin No"), QStringLiteral("ID No")}},
         {"years worked", [] { payslipreq().namestyle = QStringLiteral("W"); }, {QStringLiteral("Worked 0 Years Moyo")}, {}},
         {"net basic salary", [] { ctx().p7flag62 = QStringLiteral("Y"); }, {QStringLiteral("Net Basic Salary")}, {QStringLiteral("Short Time")}},
+        {"company name in the heading", [] {}, {QStringLiteral("Quorin ABC Holdings")}, {QStringLiteral("Office 001 Quorin")}},
+        {"pay point in place of the company by the heading switch", [] { ctx().p7flag84 = QStringLiteral("Y"); },
+         {QStringLiteral("Pay Point 001 Office 001 Quorin")}, {QStringLiteral("Quorin ABC Holdings")}},
     };
     for (const Case& k : cases) {
         Context& c = ctx();
@@ -775,6 +778,7 @@ TEST_F(Payslips, BorderedLayoutEdgeCases)
         c.c2f6 = QStringLiteral("N");
         c.c2country = QStringLiteral("Zim");
         c.p7flag62 = QStringLiteral("N");
+        c.p7flag84 = QStringLiteral("N");
         exec(QStringLiteral("update qvpmaster set p5sepbonus = 'N'"));
         request();
         k.set();

@@ -137,6 +137,32 @@ TEST_F(PayslipScreen, StoredTypeDOpensAsBorderedAndIsSavedAsB)
     EXPECT_EQ(qv::payslipreq().printed, 2);
 }
 
+TEST_F(PayslipScreen, ThePdfGoesToTheFolderChosenOnTheScreen)
+{
+    const QString folder = root.file(QStringLiteral("chosen"));
+    QDir().mkpath(folder);
+    auto s = open();
+    dialogs->answerText(folder);
+    s->edtpfolderClick();
+    EXPECT_EQ(s->edtpfolder->text(), folder);
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    dialogs->answer(qv::Answer::Yes);
+    s->imgpdf->click();
+    EXPECT_TRUE(qv::payslipreq().pdffile.startsWith(folder)) << qv::payslipreq().pdffile.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(qv::payslipreq().pdffile));
+}
+
+TEST_F(PayslipScreen, APdfRunAnsweredNoDoesNothing)
+{
+    auto s = open();
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    dialogs->answer(qv::Answer::No);
+    s->imgpdf->click();
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(qv::payslipreq().pdffile.isEmpty());
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+}
+
 TEST_F(PayslipScreen, LayoutChangesOnlyInsideThePreparedGroup)
 {
     auto s = open();

@@ -9,6 +9,7 @@
 #include "db/table.h"
 #include "platform/dialogs.h"
 #include "reports/payslips.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
@@ -242,6 +243,8 @@ void Tqvqpslipmenu::buildForm()
     edtfilename = edit("edtfilename");
     edtfolder = edit("edtfolder");
     edtpfolder = edit("edtpfolder");
+    edtfolder->installEventFilter(this);
+    edtpfolder->installEventFilter(this);
     opts->addWidget(new QLabel(QStringLiteral("Excel File Name"), this), crow, 0);
     opts->addWidget(edtfilename, crow++, 1, 1, 3);
     opts->addWidget(new QLabel(QStringLiteral("File Path Name"), this), crow, 0);
@@ -791,6 +794,15 @@ void Tqvqpslipmenu::btnexitClick()
     accept();
 }
 
+void Tqvqpslipmenu::edtpfolderClick()
+{
+    Context& c = ctx();
+    const QString chosen = dialogs().folderName(QStringLiteral("PDF Folder"), c.pdffolder);
+    if (chosen.isEmpty()) return;
+    c.pdffolder = chosen;
+    edtpfolder->setText(chosen);
+}
+
 void Tqvqpslipmenu::FormActivate()
 {
     optionsshown_ = kY;
@@ -848,6 +860,13 @@ bool Tqvqpslipmenu::eventFilter(QObject* watched, QEvent* e)
         else if (watched == edttomanno) rangeClick(QStringLiteral("B"));
         for (int i = 1; i <= 6; ++i)
             if (watched == edtman[size_t(i)] || watched == edtname[size_t(i)]) edtmanClick(i);
+        if (watched == edtpfolder) edtpfolderClick();
+        if (watched == edtfolder) {
+            LineEditField field(edtfolder);
+            n200chgfolder(field);
+            pslipfilename();
+            edtfilename->setText(ctx().outfiletitle);
+        }
     }
     return QDialog::eventFilter(watched, e);
 }

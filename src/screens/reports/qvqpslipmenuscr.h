@@ -48,6 +48,8 @@ public:
     void cmbearlyDblClick();
     void btnoptionsClick();
     void rangeClick(const QString& end);
+    // The PDF folder of the run, chosen through the folder dialog.
+    void edtpfolderClick();
 
     // The option rules of the shown layout, scope and currency mode.
     void optionvisibility();
