@@ -252,6 +252,23 @@ TEST_F(PayslipScreen, LeavingYtdPayslipsMarksPayNotGenerated)
     EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
 }
 
+TEST_F(PayslipScreen, ClosingYtdPayslipsByTheWindowAlsoMarksPayNotGenerated)
+{
+    ctx().ytdpayslips = "Y";
+    ctx().callmode = "P";
+    auto s = open();
+    s->reject();
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+}
+
+TEST_F(PayslipScreen, ClosingThePayRunPayslipsKeepsPayGenerated)
+{
+    auto s = open();
+    key(s->edtcomment, Qt::Key_Escape);
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+}
+
 TEST_F(PayslipScreen, TheExcelPayslipSaysItIsNotInThisVersion)
 {
     auto s = open();

@@ -794,6 +794,12 @@ void Tqvqpslipmenu::btnexitClick()
     accept();
 }
 
+void Tqvqpslipmenu::reject()
+{
+    exitSteps();
+    QDialog::reject();
+}
+
 void Tqvqpslipmenu::edtpfolderClick()
 {
     Context& c = ctx();
@@ -811,6 +817,8 @@ void Tqvqpslipmenu::FormActivate()
     for (QLabel* l : optionlabels)
         if (l && l->objectName() == QLatin1String("lblnettime"))
             l->setText(ctx().p7flag119 != kN && !ctx().p7flag119.isEmpty() ? QStringLiteral("Print Absent Days") : QStringLiteral("Print Net Time"));
+        else if (l && l->objectName() == QLatin1String("lblfirst"))
+            l->setText(ctx().p7flag74 == kY ? QStringLiteral("Print Nick Name") : QStringLiteral("Print First Name"));
 }
 
 void Tqvqpslipmenu::showEvent(QShowEvent* e)

@@ -60,6 +60,9 @@ public:
     // True when the screen was closed by a run that printed, or by the exit.
     bool closedAfterRun() const { return closedAfterRun_; }
 
+    // Closing the window takes the exit steps too.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
