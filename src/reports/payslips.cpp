@@ -463,10 +463,8 @@ bool b67preview()
     r.parts.clear();
     r.printed = 0;
     r.pdffile.clear();
-    // Letters without a layout of their own print as bordered ("D", "P" and the like).
-    if (!payslipLayoutGroup(r.typeletter).isEmpty() || is(r.typeletter, "P")) {
-        if (is(r.typeletter, "D") || is(r.typeletter, "P")) r.typeletter = QStringLiteral("B");
-    }
+    // "D" and "P" have no layout of their own: they print, and are stored, as bordered.
+    if (is(r.typeletter, "D") || is(r.typeletter, "P")) r.typeletter = QStringLiteral("B");
     if ((is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(r.typeletter, "M")) r.typeletter = QStringLiteral("B");
     storeOptions();
     if (is(r.onepdfeach, "Y")) {
