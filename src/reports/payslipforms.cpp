@@ -569,15 +569,16 @@ void Tqvqborderall::applyOptions(bool logo)
     show("qrlytd", ytd);
     show("qrlgrade", is(r.showgrade, "Y"));
     show("qrdgrade", is(r.showgrade, "Y"));
-    // Long comment.
-    const bool longc = is(r.longcomment, "Y");
+    // Long comment (the bordered payslip only): four more lines in a taller box. Every payslip
+    // fits one landscape page with its pay-point heading.
+    const bool longc = is(r.longcomment, "Y") && !logo;
     for (int i = 0; i < 4; ++i) {
         Element& e = l.element(QStringLiteral("qrllong") + n(i + 2));
         e.enabled = longc;
         e.caption = r.longcomments[size_t(i)];
     }
-    if (!longc) l.band(QStringLiteral("dtbemployee")).height = logo ? 520 : 470;
-    else l.band(QStringLiteral("dtbemployee")).height = logo ? 560 : 530;
+    l.band(QStringLiteral("dtbemployee")).height = logo ? 505 : longc ? 505 : 470;
+    if (longc) l.element(QStringLiteral("qrshape")).height = 495;
     // Leave, job, days worked.
     show("qrllvedue", is(r.lvedue, "Y"));
     show("qrdlvedue", is(r.lvedue, "Y"));
@@ -857,7 +858,7 @@ void Tqvqbnewlogo::filllogo(const std::vector<SlipEmployee>& emps, const QString
         img.enabled = false;
     }
     // Border lines: taller with the signature lines.
-    QuickRep1->element(QStringLiteral("qrshape")).height = c.p7flag67 == Y ? 296 + 200 : 225 + 200;
+    QuickRep1->element(QStringLiteral("qrshape")).height = c.p7flag67 == Y ? 496 : 470;
     loadRows(emps);
     buildTotals(printedPpts, ranges);
 }

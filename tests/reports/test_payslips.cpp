@@ -768,6 +768,12 @@ TEST_F(Payslips, BorderedLayoutEdgeCases)
          {}, {QStringLiteral("Tendai Moyo"), QStringLiteral("Tin No"), QStringLiteral("ID No")}},
         {"years worked", [] { payslipreq().namestyle = QStringLiteral("W"); }, {QStringLiteral("Worked 0 Years Moyo")}, {}},
         {"net basic salary", [] { ctx().p7flag62 = QStringLiteral("Y"); }, {QStringLiteral("Net Basic Salary")}, {QStringLiteral("Short Time")}},
+        {"long comment", [] {
+             payslipreq().longcomment = QStringLiteral("Y");
+             payslipreq().longcomments = {QStringLiteral("Line two"), QStringLiteral("Line three"), QStringLiteral("Line four"), QStringLiteral("Line five")};
+         },
+         {QStringLiteral("Line two"), QStringLiteral("Line five")}, {}},
+        {"no long comment unless asked", [] { payslipreq().longcomments = {QStringLiteral("Line two")}; }, {}, {QStringLiteral("Line two")}},
         {"company name in the heading", [] {}, {QStringLiteral("Quorin ABC Holdings")}, {QStringLiteral("Office 001 Quorin")}},
         {"pay point in place of the company by the heading switch", [] { ctx().p7flag84 = QStringLiteral("Y"); },
          {QStringLiteral("Pay Point 001 Office 001 Quorin")}, {QStringLiteral("Quorin ABC Holdings")}},
@@ -784,6 +790,8 @@ TEST_F(Payslips, BorderedLayoutEdgeCases)
         k.set();
         CaptureViewer::last = {};
         ASSERT_TRUE(b67preview()) << k.name << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        // One page for the payslip, one for each totals page (pay points 001, 002 and the company).
+        EXPECT_EQ(CaptureViewer::last.pages.size(), 4u) << k.name;
         const QString all = previewLines().join(QLatin1Char('\n'));
         for (const QString& p : k.present) EXPECT_TRUE(all.contains(p)) << k.name << ": " << p.toStdString() << "\n" << all.toStdString();
         for (const QString& p : k.absent) EXPECT_FALSE(all.contains(p)) << k.name << ": " << p.toStdString();
