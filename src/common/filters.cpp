@@ -147,6 +147,8 @@ void z65filtertmaster(Tqvdtm& d)
     c.filtertext = QStringLiteral("t6ppt >= ") + quoted(c.fromppt) + QStringLiteral(" and t6ppt <= ") + quoted(c.toppt);
     if (c.fromppt == c.toppt)
         c.filtertext += QStringLiteral(" and t6number >= ") + quoted(v.firstemp) + QStringLiteral(" and t6number <= ") + quoted(v.lastemp);
+    // The list holds every company's employees: only this company's are taken.
+    c.filtertext += QStringLiteral(" and t6comp = ") + quoted(c.c2comp);
     applyFilter(v.filtertable, c.filtertext);
 }
 

@@ -42,7 +42,14 @@ const QString kEndOfReport = QStringLiteral(
 
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 
-QString text(const QVariant& v) { return v.toString().trimmed(); }
+// Codes are right-justified (pay point "  1"): only the padding on the right goes.
+QString rtrim(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    return s.left(n);
+}
+QString text(const QVariant& v) { return rtrim(v.toString()); }
 double num(const RowSource& r, const QString& f) { return r.value(f).toDouble(); }
 double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
 QString str(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toString().trimmed(); }
@@ -72,7 +79,7 @@ TableRows readEmployeeTable(const QString& table, const QString& prefix)
         row.reserve(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QString) v = v.toString().trimmed();
+            if (v.metaType().id() == QMetaType::QString) v = rtrim(v.toString());
             row << v;
         }
         if (key >= 0) out.byNumber.insert(text(q.value(key)), row);
@@ -562,15 +569,16 @@ void Tqvqborderall::applyOptions(bool logo)
     show("qrlytd", ytd);
     show("qrlgrade", is(r.showgrade, "Y"));
     show("qrdgrade", is(r.showgrade, "Y"));
-    // Long comment.
-    const bool longc = is(r.longcomment, "Y");
+    // Long comment (the bordered payslip only): four more lines in a taller box. Every payslip
+    // fits one landscape page with its pay-point heading.
+    const bool longc = is(r.longcomment, "Y") && !logo;
     for (int i = 0; i < 4; ++i) {
         Element& e = l.element(QStringLiteral("qrllong") + n(i + 2));
         e.enabled = longc;
         e.caption = r.longcomments[size_t(i)];
     }
-    if (!longc) l.band(QStringLiteral("dtbemployee")).height = logo ? 520 : 470;
-    else l.band(QStringLiteral("dtbemployee")).height = logo ? 560 : 530;
+    l.band(QStringLiteral("dtbemployee")).height = logo ? 505 : longc ? 505 : 470;
+    if (longc) l.element(QStringLiteral("qrshape")).height = 495;
     // Leave, job, days worked.
     show("qrllvedue", is(r.lvedue, "Y"));
     show("qrdlvedue", is(r.lvedue, "Y"));
@@ -647,8 +655,8 @@ void Tqvqborderall::applyOptions(bool logo)
     }
     // Heading: the pay-point pair or the company label by the heading switch.
     const bool pptHead = c.p7flag84 == Y;
-    for (const char* nm : {"qrlppt", "qrdppt", "qrdpptdesc"}) show(nm, pptHead || true);
-    show("qrlcomp", true);
+    for (const char* nm : {"qrlppt", "qrdppt", "qrdpptdesc"}) show(nm, pptHead);
+    show("qrlcomp", !pptHead);
     if (logo) {
         for (int i = 1; i <= 3; ++i) show(("qrlsign" + std::to_string(i)).c_str(), c.p7flag67 == Y);
     }
@@ -708,7 +716,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
         base << (ppt == QLatin1String("999") ? QStringLiteral("Company Totals") : pptNames.value(ppt));
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (v.metaType().id() == QMetaType::QString) v = v.toString().trimmed();
+            if (v.metaType().id() == QMetaType::QString) v = rtrim(v.toString());
             base << v;
         }
         QSqlQuery k = dm().ibquorin.exec(QStringLiteral("select c6acode, c6anum, c6aqty, c6aamt, c6dcode, c6dnum, c6dqty, c6damt from qvcontrol "
@@ -850,7 +858,7 @@ void Tqvqbnewlogo::filllogo(const std::vector<SlipEmployee>& emps, const QString
         img.enabled = false;
     }
     // Border lines: taller with the signature lines.
-    QuickRep1->element(QStringLiteral("qrshape")).height = c.p7flag67 == Y ? 296 + 200 : 225 + 200;
+    QuickRep1->element(QStringLiteral("qrshape")).height = c.p7flag67 == Y ? 496 : 470;
     loadRows(emps);
     buildTotals(printedPpts, ranges);
 }

@@ -35,6 +35,14 @@ const QString kNotInVersion = QStringLiteral("This Payslip Layout is not availab
 const QString kOnePdfEach = QStringLiteral("Individual PDF Payslips are not available in this version");
 
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+
+// Codes are right-justified (pay point "  1"): only the padding on the right goes.
+QString rtrim(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    return s.left(n);
+}
 QString num(int n) { return QString::number(n); }
 
 void appendAnd(QString& text, const QString& part)
@@ -92,7 +100,7 @@ QStringList payPointsWithPay(const QString& from, const QString& to)
                        "and c7ppt <= ? and c7ppt <> ? and (c7gross > 0 or c7netsal > 0 or c7nstgr <> 0 or c7paye <> 0 or c7net > 0) "
                        "order by c7ppt"),
         {c.c2comp, c.viewyear, c.c2period, from, to, QStringLiteral("999")});
-    while (q.next()) out << q.value(0).toString().trimmed();
+    while (q.next()) out << rtrim(q.value(0).toString());
     return out;
 }
 
@@ -110,13 +118,13 @@ std::vector<SlipEmployee> selectedEmployees(const QString& filter, const QString
     t.setFiltered(true);
     QHash<QString, std::pair<QString, QString>> names;   // number -> surname, first name
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ?"), {c.c2comp});
-    while (q.next()) names.insert(q.value(0).toString().trimmed(), {q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+    while (q.next()) names.insert(rtrim(q.value(0).toString()), {rtrim(q.value(1).toString()), rtrim(q.value(2).toString())});
     std::vector<SlipEmployee> out;
     for (t.first(); !t.eof(); t.next()) {
-        if (t.field(QStringLiteral("p5comp")).asString().trimmed() != c.c2comp) continue;   // never another company's row
+        if (rtrim(t.field(QStringLiteral("p5comp")).asString()) != c.c2comp) continue;   // never another company's row
         SlipEmployee e;
-        e.ppt = t.field(QStringLiteral("p5ppt")).asString().trimmed();
-        e.number = t.field(QStringLiteral("p5number")).asString().trimmed();
+        e.ppt = rtrim(t.field(QStringLiteral("p5ppt")).asString());
+        e.number = rtrim(t.field(QStringLiteral("p5number")).asString());
         if (ranges && !printedPpts.contains(e.ppt)) continue;
         out.push_back(e);
     }
@@ -361,8 +369,8 @@ QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
     if (is(r.specificstaff, "Y")) {
         QStringList picks;
         for (int i = 1; i <= 6; ++i)
-            if (!r.picked[size_t(i)].trimmed().isEmpty())
-                picks << QStringLiteral("(p5number = ") + quoted(r.picked[size_t(i)].trimmed()) + QStringLiteral(")");
+            if (!rtrim(r.picked[size_t(i)]).isEmpty())
+                picks << QStringLiteral("(p5number = ") + quoted(rtrim(r.picked[size_t(i)])) + QStringLiteral(")");
         appendAnd(f, QStringLiteral("(") + (picks.isEmpty() ? QStringLiteral("p5number = ''") : picks.join(QStringLiteral(" or "))) + QStringLiteral(")"));
     } else {
         const bool onePpt = r.fromppt == r.toppt && (r.fromppt != r.startfromppt || r.toppt != r.starttoppt);
@@ -403,7 +411,7 @@ QString payslipFileTitle(const QString& comp, const PayslipRequest& r, const QSt
     QString t = comp + QLatin1Char(' ') + r.typeletter + QStringLiteral(" Payslip") + filedate;
     if (is(r.specificstaff, "Y")) {
         for (int i = 1; i <= 6; ++i)
-            if (!r.picked[size_t(i)].trimmed().isEmpty()) t += QStringLiteral(" - ") + r.picked[size_t(i)].trimmed();
+            if (!rtrim(r.picked[size_t(i)]).isEmpty()) t += QStringLiteral(" - ") + rtrim(r.picked[size_t(i)]);
     } else if (r.fromppt != r.startfromppt || r.toppt != r.starttoppt) {
         t += QStringLiteral(" Ppt ") + r.fromppt + QLatin1Char('-') + r.toppt;
     }
@@ -443,8 +451,8 @@ void loadStoredPayslipOptions()
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(p1ppt), max(p1ppt) from qvppt where p1comp = ? and p1ppt <> ?"),
                                      {c.c2comp, QStringLiteral("999")});
     if (q.next()) {
-        r.startfromppt = r.fromppt = q.value(0).toString().trimmed();
-        r.starttoppt = r.toppt = q.value(1).toString().trimmed();
+        r.startfromppt = r.fromppt = rtrim(q.value(0).toString());
+        r.starttoppt = r.toppt = rtrim(q.value(1).toString());
     }
 }
 
@@ -455,10 +463,8 @@ bool b67preview()
     r.parts.clear();
     r.printed = 0;
     r.pdffile.clear();
-    // Letters without a layout of their own print as bordered ("D", "P" and the like).
-    if (!payslipLayoutGroup(r.typeletter).isEmpty() || is(r.typeletter, "P")) {
-        if (is(r.typeletter, "D") || is(r.typeletter, "P")) r.typeletter = QStringLiteral("B");
-    }
+    // "D" and "P" have no layout of their own: they print, and are stored, as bordered.
+    if (is(r.typeletter, "D") || is(r.typeletter, "P")) r.typeletter = QStringLiteral("B");
     if ((is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(r.typeletter, "M")) r.typeletter = QStringLiteral("B");
     storeOptions();
     if (is(r.onepdfeach, "Y")) {
@@ -481,7 +487,7 @@ bool b67preview()
         printed = payPointsWithPay(r.fromppt, r.toppt);
     } else {
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {c.c2comp});
-        while (q.next()) printed << q.value(0).toString().trimmed();
+        while (q.next()) printed << rtrim(q.value(0).toString());
     }
     const bool ok = is(r.typeletter, "L") ? printlogo(printed, ranges) : printbordered(printed, ranges);
     r.currencyside = QStringLiteral("A");

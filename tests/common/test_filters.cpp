@@ -6,6 +6,7 @@
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/schema.h"
+#include "db/table.h"
 #include "support/company.h"
 #include "support/fixtures.h"
 
@@ -194,18 +195,28 @@ TEST_F(FiltersTest, HistoryOrArchiveByPrefix)
 
 TEST_F(FiltersTest, TemporaryEmployeeListByPayPointAndEmployeeRange)
 {
+    ctx().c2comp = QStringLiteral("ABC");
     ctx().fromppt = QStringLiteral("001");
     ctx().toppt = QStringLiteral("003");
     vars().firstemp = QStringLiteral("    1");
     vars().lastemp = QStringLiteral("   50");
     qv::z65filtertmaster(dm());
-    EXPECT_EQ(ctx().filtertext, "t6ppt >= '001' and t6ppt <= '003'");
+    EXPECT_EQ(ctx().filtertext, "t6ppt >= '001' and t6ppt <= '003' and t6comp = 'ABC'");
     EXPECT_EQ(vars().filtertable, &dm().qvtmastertbl);
     ctx().toppt = QStringLiteral("001");
     qv::z65filtertmaster(dm());
-    EXPECT_EQ(ctx().filtertext, "t6ppt >= '001' and t6ppt <= '001' and t6number >= '    1' and t6number <= '   50'");
+    EXPECT_EQ(ctx().filtertext, "t6ppt >= '001' and t6ppt <= '001' and t6number >= '    1' and t6number <= '   50' and t6comp = 'ABC'");
     EXPECT_EQ(dm().qvtmastertbl.filter(), ctx().filtertext);
     expectParses(ctx().filtertext, "QVTMASTER");
+    // Another company's employee of the same pay point and number is not in the list.
+    for (const char* comp : {"ABC", "XYZ"})
+        dm().ibquorin.exec(QStringLiteral("insert into qvtmaster (t6comp, t6ppt, t6number) values (?, '001', '   20')"), {QString::fromLatin1(comp)});
+    qv::Table& t = dm().qvtmastertbl;
+    t.close();
+    t.open();
+    QStringList comps;
+    for (t.first(); !t.eof(); t.next()) comps << t.field(QStringLiteral("t6comp")).asString().trimmed();
+    EXPECT_EQ(comps, QStringList{QStringLiteral("ABC")});
 }
 
 TEST_F(FiltersTest, NoChosenTableIsAClearError)

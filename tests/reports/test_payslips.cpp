@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 using namespace qv;
@@ -125,13 +126,15 @@ public:
     void preview(const rep::Document& doc, int) override
     {
         ++*count_;
-        pages_ = int(doc.pages.size());
+        last = doc;
     }
-    int pages_ = 0;
+    static inline rep::Document last;
 
 private:
     int* count_;
 };
+
+void exec_bonus() { dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5sepbonus = 'Y' where p5comp = 'ABC'")); }
 
 class Payslips : public qvtest::CompanyTest {
 protected:
@@ -525,10 +528,19 @@ TEST_F(Payslips, ModeAEmployeeWithElevenDeductionLinesGetsTheSundryLine)
     for (const auto& d : s.dedn) total += std::get<2>(d);
     s.net = 500 - total;
     add(s);
+    Slip local;   // no US$ lines: not on a mode "A" payslip run
+    local.ppt = QStringLiteral("001");
+    local.number = QStringLiteral("00007");
+    local.surname = QStringLiteral("Localonly");
+    local.salary = 100;
+    local.net = 100;
+    add(local);
     request();
     ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(payslipreq().printed, 1);
     const auto pages = pdfWords(pdfPath());
     ASSERT_FALSE(pages.empty());
+    for (const PageWords& p : pages) EXPECT_FALSE(has(p, QStringLiteral("Localonly")));
     const PageWords& w = pages[0];
     EXPECT_TRUE(has(w, QStringLiteral("Many")));
     // Lines 1 to 9 as stored, line 10 the sundry line of lines 10 and 11.
@@ -597,6 +609,10 @@ TEST_F(Payslips, ModeEPrintsTheBorderedThenTheBothCurrencyPayslipsInOnePdf)
             EXPECT_TRUE(has(pages[i], QStringLiteral("30.00")));
             EXPECT_TRUE(has(pages[i], QStringLiteral("1,000.00")));
             EXPECT_TRUE(has(pages[i], QStringLiteral("1,030.00")));
+            const QString text = qvtest::pdfPageLines(pdfPath(), int(i) + 1).join(QLatin1Char('\n'));
+            EXPECT_TRUE(text.contains(QStringLiteral("AIDS Levy 30.00"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("PAYE 1,000.00"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("Total PAYE 1,030.00"))) << text.toStdString();
         }
     EXPECT_EQ(bothTotals, 1);
     // Each both-currency payslip: per currency, income less deductions = the net printed.
@@ -707,6 +723,78 @@ TEST_F(Payslips, LayoutsOfLaterVersionsAndOnePdfEachPrintNothing)
         EXPECT_FALSE(b67preview()) << k.letter;
         EXPECT_EQ(dialogs->texts(), QStringList{QString::fromLatin1(k.message)}) << k.letter;
         EXPECT_TRUE(QDir(ctx().pdffolder).entryList(QDir::Files).isEmpty()) << k.letter;
+    }
+}
+
+// The text lines of the last preview.
+QStringList previewLines()
+{
+    QStringList out;
+    for (int i = 0; i < int(CaptureViewer::last.pages.size()); ++i) out += rep::pageLines(CaptureViewer::last, i);
+    return out;
+}
+
+TEST_F(Payslips, BorderedLayoutEdgeCases)
+{
+    Slip a;
+    a.ppt = QStringLiteral("001");
+    a.number = QStringLiteral("00001");
+    a.surname = QStringLiteral("Moyo");
+    a.first = QStringLiteral("Tendai");
+    a.salary = 1000;
+    a.earn = {{3, QStringLiteral("Short Hours"), 100}, {5, QStringLiteral("Zero Line"), 0}};
+    a.dedn = {{100, QStringLiteral("PAYE"), 120}};
+    a.net = 980;
+    add(a);
+    exec(QStringLiteral("update qvmtd set m3nssae = 30, m3nece = 12 where m3comp = 'ABC'"));
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        QStringList present, absent;
+    };
+    const std::vector<Case> cases = {
+        {"line 1 with code 3 prints no code; a zero amount prints blank", [] {},
+         {QStringLiteral("Short Hours 100.00"), QStringLiteral("5 Zero Line"), QStringLiteral("NSSA 30.00"), QStringLiteral("NEC 12.00")},
+         {QStringLiteral("3 Short Hours"), QStringLiteral("Zero Line 0.00")}},
+        {"no comment without one", [] { ctx().p7flag76 = QStringLiteral("N"); }, {}, {QStringLiteral("Please note")}},
+        {"the payslip comment", [] { payslipreq().comment = QStringLiteral("Please note the new rates"); }, {QStringLiteral("Please note the new rates")}, {}},
+        {"a bonus run prints no salary line", [] { ctx().c2f6 = QStringLiteral("Y"); exec_bonus(); }, {}, {QStringLiteral("Basic Salary")}},
+        {"Kenya", [] { ctx().c2country = QStringLiteral("Ken"); }, {QStringLiteral("NSSF 30.00"), QStringLiteral("NHIF 12.00")}, {QStringLiteral("NSSA 30.00")}},
+        {"Zambia", [] { ctx().c2country = QStringLiteral("Zam"); }, {QStringLiteral("NAPSA 30.00")}, {}},
+        {"initials and the TIN", [] {
+             payslipreq().namestyle = QStringLiteral("N");
+             payslipreq().idno = QStringLiteral("N");
+         },
+         {}, {QStringLiteral("Tendai Moyo"), QStringLiteral("Tin No"), QStringLiteral("ID No")}},
+        {"years worked", [] { payslipreq().namestyle = QStringLiteral("W"); }, {QStringLiteral("Worked 0 Years Moyo")}, {}},
+        {"net basic salary", [] { ctx().p7flag62 = QStringLiteral("Y"); }, {QStringLiteral("Net Basic Salary")}, {QStringLiteral("Short Time")}},
+        {"long comment", [] {
+             payslipreq().longcomment = QStringLiteral("Y");
+             payslipreq().longcomments = {QStringLiteral("Line two"), QStringLiteral("Line three"), QStringLiteral("Line four"), QStringLiteral("Line five")};
+         },
+         {QStringLiteral("Line two"), QStringLiteral("Line five")}, {}},
+        {"no long comment unless asked", [] { payslipreq().longcomments = {QStringLiteral("Line two")}; }, {}, {QStringLiteral("Line two")}},
+        {"company name in the heading", [] {}, {QStringLiteral("Quorin ABC Holdings")}, {QStringLiteral("Office 001 Quorin")}},
+        {"pay point in place of the company by the heading switch", [] { ctx().p7flag84 = QStringLiteral("Y"); },
+         {QStringLiteral("Pay Point 001 Office 001 Quorin")}, {QStringLiteral("Quorin ABC Holdings")}},
+    };
+    for (const Case& k : cases) {
+        Context& c = ctx();
+        c.printmode = QStringLiteral("P");
+        c.c2f6 = QStringLiteral("N");
+        c.c2country = QStringLiteral("Zim");
+        c.p7flag62 = QStringLiteral("N");
+        c.p7flag84 = QStringLiteral("N");
+        exec(QStringLiteral("update qvpmaster set p5sepbonus = 'N'"));
+        request();
+        k.set();
+        CaptureViewer::last = {};
+        ASSERT_TRUE(b67preview()) << k.name << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        // One page for the payslip, one for each totals page (pay points 001, 002 and the company).
+        EXPECT_EQ(CaptureViewer::last.pages.size(), 4u) << k.name;
+        const QString all = previewLines().join(QLatin1Char('\n'));
+        for (const QString& p : k.present) EXPECT_TRUE(all.contains(p)) << k.name << ": " << p.toStdString() << "\n" << all.toStdString();
+        for (const QString& p : k.absent) EXPECT_FALSE(all.contains(p)) << k.name << ": " << p.toStdString();
     }
 }
 

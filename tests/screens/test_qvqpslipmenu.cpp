@@ -1,0 +1,280 @@
+// The Payslips screen, offscreen and driven by widget name: what it shows on opening, the layout
+// list and its group check, the picked employees, the runs (a PDF with F10, a preview of one
+// picked employee) and what leaving "YTD Payslips" stores.
+#include "screens/reports/qvqpslipmenuscr.h"
+
+#include "common/context.h"
+#include "common/loaderfixture.h"
+#include "db/qvdtmscr.h"
+#include "reports/payslips.h"
+#include "reports/reportoutput.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using qv::ctx;
+
+namespace {
+
+class Viewer : public qv::rep::ReportViewer {
+public:
+    explicit Viewer(int* n) : n_(n) {}
+    void preview(const qv::rep::Document&, int) override { ++*n_; }
+
+private:
+    int* n_;
+};
+
+class PayslipScreen : public h6test::LoaderTest {
+protected:
+    int previews = 0;
+
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        connectFile(placeDatabase("ABC"));
+        addCompany("ABC", "Abc Traders", 2025, 1, "31/03/2025");
+        addParam("ABC");
+        sql("update QVPARAM set P7FLAG68 = 'B', P7FLAG122 = 'N', P7FLAG52 = 'N', P7FLAG87 = 'Y'");
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '001', 'Head Office')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '002', 'Farm')");
+        for (const char* p : {"001", "999"})
+            sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7GROSS, C7NET, C7ANYRTGS, C7RTNOGROSS) values ('ABC', ?, 2025, 1, 500, 450, "
+                "'Y', 1)",
+                {QString::fromLatin1(p)});
+        for (const auto& [n, name] : {std::pair{"00001", "Moyo"}, std::pair{"00002", "Dube"}}) {
+            sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1CURRENT, M1ABSENT, M1ENDYR, M1ENDDM) values ('ABC', ?, ?, 'Tendai', "
+                "'001', 'Y', 'N', 0, 0)",
+                {QString::fromLatin1(n), QString::fromLatin1(name)});
+            sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5ENDYR, P5ENDDM, P5ABSENT, P5CURRENT, P5HERENOW, P5ANYRTGS) values ('ABC', '001', ?, 0, "
+                "0, 'N', 'Y', 'Y', 'Y')",
+                {QString::fromLatin1(n)});
+            sql("insert into QVMTD (M3COMP, M3NUMBER, M3SALARY, M3NET) values ('ABC', ?, 500, 450)", {QString::fromLatin1(n)});
+            sql("insert into QVPAYDEDN (P4COMP, P4NUMBER, P4DED1, P4DESC1, P4AMT1) values ('ABC', ?, 100, 'PAYE', 50)", {QString::fromLatin1(n)});
+        }
+        ctx().c2comp = "ABC";
+        ctx().callmode = "C";
+        ctx().ytdpayslips = "N";
+        qv::rep::setReportViewer(std::make_unique<Viewer>(&previews));
+    }
+
+    std::unique_ptr<qv::Tqvqpslipmenu> open()
+    {
+        auto s = std::make_unique<qv::Tqvqpslipmenu>();
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    void key(QWidget* w, int k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::processEvents();
+    }
+    template <class W>
+    W* child(QWidget* s, const char* name)
+    {
+        W* w = s->findChild<W*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString stored(const char* sql) { return value(QString::fromLatin1(sql)).toString().trimmed(); }
+};
+
+TEST_F(PayslipScreen, OpensWithTheCompanyThePayPointRangeAndTheOptionsHidden)
+{
+    auto s = open();
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Payslips "));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtcompany")->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtcompanyname")->text(), QStringLiteral("Abc Traders"));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromppt")->text(), QStringLiteral("001"));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoppt")->text(), QStringLiteral("002"));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttopptdesc")->text(), QStringLiteral("Farm"));
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbpayslipflag")->currentText(), QStringLiteral("Bordered"));
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbspecific")->currentText(), QStringLiteral("No"));
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbearly")->currentText(), QStringLiteral("Staff Not Paid Yet"));
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().startsWith(QStringLiteral("ABC B Payslip")));
+    // The option panel opens hidden; F1 shows it.
+    auto* early = child<QComboBox>(s.get(), "cmbearly");
+    EXPECT_FALSE(early->isVisible());
+    EXPECT_FALSE(s->optionsShown());
+    key(child<QLineEdit>(s.get(), "edtcomment"), Qt::Key_F1);
+    EXPECT_TRUE(s->optionsShown());
+    EXPECT_TRUE(early->isVisible());
+    EXPECT_EQ(child<QPushButton>(s.get(), "btnoptions")->text(), QStringLiteral("Hide Options (F1)"));
+    EXPECT_FALSE(child<QComboBox>(s.get(), "cmbemail")->isVisible());
+    EXPECT_TRUE(child<QToolButton>(s.get(), "imgexcel")->isVisible());
+    EXPECT_FALSE(child<QPushButton>(s.get(), "btnpreview")->isVisible());
+    // One PDF each: the send caption and the e-mail choice.
+    child<QComboBox>(s.get(), "cmbprintall")->setCurrentText(QStringLiteral("Yes"));
+    EXPECT_EQ(child<QPushButton>(s.get(), "btnsend")->text(), QStringLiteral("Create PDFs then Exit"));
+    EXPECT_TRUE(child<QComboBox>(s.get(), "cmbemail")->isVisible());
+}
+
+TEST_F(PayslipScreen, StoredTypeDOpensAsBorderedAndIsSavedAsB)
+{
+    sql("update QVPARAM set P7FLAG68 = 'D'");
+    auto s = open();
+    EXPECT_EQ(s->cmbpayslipflag->currentText(), QStringLiteral("Bordered"));
+    EXPECT_EQ(s->openingKind(), QStringLiteral("B"));
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    dialogs->answer(qv::Answer::Yes);
+    key(s->edtcomment, Qt::Key_F10);
+    EXPECT_TRUE(s->closedAfterRun()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?")));
+    EXPECT_EQ(stored("select P7FLAG68 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("B"));
+    EXPECT_TRUE(QFileInfo::exists(qv::payslipreq().pdffile)) << qv::payslipreq().pdffile.toStdString();
+    EXPECT_EQ(qv::payslipreq().printed, 2);
+}
+
+TEST_F(PayslipScreen, ThePdfGoesToTheFolderChosenOnTheScreen)
+{
+    const QString folder = root.file(QStringLiteral("chosen"));
+    QDir().mkpath(folder);
+    auto s = open();
+    dialogs->answerText(folder);
+    s->edtpfolderClick();
+    EXPECT_EQ(s->edtpfolder->text(), folder);
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    dialogs->answer(qv::Answer::Yes);
+    s->imgpdf->click();
+    EXPECT_TRUE(qv::payslipreq().pdffile.startsWith(folder)) << qv::payslipreq().pdffile.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(qv::payslipreq().pdffile));
+}
+
+TEST_F(PayslipScreen, APdfRunAnsweredNoDoesNothing)
+{
+    auto s = open();
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    dialogs->answer(qv::Answer::No);
+    s->imgpdf->click();
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(qv::payslipreq().pdffile.isEmpty());
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+}
+
+TEST_F(PayslipScreen, LayoutChangesOnlyInsideThePreparedGroup)
+{
+    auto s = open();
+    s->cmbpayslipflag->setCurrentText(QStringLiteral("Mini"));
+    s->cmbpayslipflagExit();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("If you want to use this option then please change the Company Parameters and rerun the Pay Generation")));
+    EXPECT_EQ(s->cmbpayslipflag->currentText(), QStringLiteral("Bordered"));
+    EXPECT_EQ(qv::payslipreq().typeletter, QStringLiteral("B"));
+    s->cmbpayslipflag->setCurrentText(QStringLiteral("Logo"));
+    s->cmbpayslipflagExit();
+    EXPECT_EQ(qv::payslipreq().typeletter, QStringLiteral("L"));
+    s->close();
+
+    dialogs->clear();
+    sql("update QVPARAM set P7FLAG68 = 'M'");
+    auto m = open();
+    EXPECT_EQ(m->cmbpayslipflag->currentText(), QStringLiteral("Mini"));
+    m->cmbpayslipflag->setCurrentText(QStringLiteral("Payroll Analysis"));
+    m->cmbpayslipflagExit();
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(qv::payslipreq().typeletter, QStringLiteral("N"));
+    // "Dot Matrix" is not a layout of its own: it is replaced by "Bordered", outside the group.
+    m->cmbpayslipflag->setCurrentText(QStringLiteral("Dot Matrix"));
+    m->cmbpayslipflagExit();
+    EXPECT_EQ(m->cmbpayslipflag->currentText(), QStringLiteral("Mini"));
+}
+
+TEST_F(PayslipScreen, SpecificStaffWithNoSlotSaysNothingToPrintAndStaysOpen)
+{
+    auto s = open();
+    s->cmbspecific->setCurrentText(QStringLiteral("Yes"));
+    EXPECT_TRUE(s->edtman[1]->isVisible());
+    EXPECT_FALSE(s->edtfromppt->isVisible());
+    key(s->edtcomment, Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Nothing to Print")});
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(previews, 0);
+}
+
+TEST_F(PayslipScreen, APickedEmployeeIsPreviewedAloneAndTheScreenCloses)
+{
+    ctx().ytdpayslips = "Y";   // "Print Individual Payslips"
+    auto s = open();
+    EXPECT_EQ(s->cmbspecific->currentText(), QStringLiteral("Yes"));
+    EXPECT_FALSE(s->edtfilename->isVisible());
+    s->cmbman[2]->setCurrentText(QStringLiteral("Yes"));
+    ASSERT_TRUE(s->dbgmaster->isVisible());
+    ASSERT_EQ(s->dbgmaster->rowCount(), 2);
+    s->dbgmasterCellClick(1);
+    EXPECT_EQ(s->edtman[2]->text(), QStringLiteral("00002"));
+    EXPECT_EQ(s->edtname[2]->text(), QStringLiteral("Tendai Dube"));
+    EXPECT_FALSE(s->dbgmaster->isVisible());
+    // A typed number that is not on file empties the slot.
+    s->edtman[3]->setText(QStringLiteral("00077"));
+    s->edtmanExit(3);
+    EXPECT_TRUE(s->edtman[3]->text().isEmpty());
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    s->imgpreview->click();
+    EXPECT_EQ(previews, 1) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(qv::payslipreq().printed, 1);
+    EXPECT_TRUE(s->closedAfterRun());
+}
+
+TEST_F(PayslipScreen, TheAlphabeticLayoutIsRefusedForPickedEmployees)
+{
+    sql("update QVPARAM set P7FLAG68 = 'A'");
+    ctx().ytdpayslips = "Y";
+    auto s = open();
+    EXPECT_EQ(s->openingKind(), QStringLiteral("A"));
+    s->edtman[1]->setText(QStringLiteral("00001"));
+    s->edtmanExit(1);
+    key(s->edtcomment, Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Payslip Option not possible for Specific Employees")});
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(s->isVisible());
+    // Nothing was stored: the refusal comes before the run reads its options.
+    EXPECT_EQ(stored("select P7FLAG68 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("A"));
+}
+
+TEST_F(PayslipScreen, LeavingYtdPayslipsMarksPayNotGenerated)
+{
+    ctx().ytdpayslips = "Y";
+    ctx().callmode = "P";
+    auto s = open();
+    EXPECT_FALSE(s->cmbcost->isVisible());
+    key(s->edtcomment, Qt::Key_Escape);
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+}
+
+TEST_F(PayslipScreen, ClosingYtdPayslipsByTheWindowAlsoMarksPayNotGenerated)
+{
+    ctx().ytdpayslips = "Y";
+    ctx().callmode = "P";
+    auto s = open();
+    s->reject();
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("N"));
+}
+
+TEST_F(PayslipScreen, ClosingThePayRunPayslipsKeepsPayGenerated)
+{
+    auto s = open();
+    key(s->edtcomment, Qt::Key_Escape);
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
+}
+
+TEST_F(PayslipScreen, TheExcelPayslipSaysItIsNotInThisVersion)
+{
+    auto s = open();
+    key(s->edtcomment, Qt::Key_F8);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("The Excel Payslip is not available in this version")});
+    EXPECT_TRUE(s->isVisible());
+}
+
+} // namespace
