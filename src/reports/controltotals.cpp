@@ -780,6 +780,7 @@ bool printcontroltotals(int year, int period)
     l.element(QStringLiteral("qrlversion")).caption = QStringLiteral("Version Number ") + text(totals.value(QStringLiteral("c7rel")));
 
     repvars().currep = sheet;
+    repvars().excelrep = sheet;   // the spreadsheet output writes the same sheet's lines
     return n120pfore();
 }
 

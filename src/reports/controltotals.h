@@ -54,8 +54,9 @@ QString controlFileSuffix(const QString& q1flag91, const QString& q1flag93);
 // "Period 6 of 2024 Pay Date 25/06/2024".
 QString controlPeriodCaption(int period, int year, const QString& checkdate);
 
-// Prints the sheet of (year, period) to ctx().printmode's output ("P" preview, "F" the PDF file
-// of the current file name). True when it went out; failures are reported by the output.
+// Prints the sheet of (year, period) to ctx().printmode's output: "P" preview, "F" the PDF file of
+// the current file name, any other letter the spreadsheet file of that name. True when it went
+// out; failures are reported by the output.
 bool printcontroltotals(int year, int period);
 
 // Allowance code 0 written as "Net Salary" (type "T", register "Y") when it is missing or

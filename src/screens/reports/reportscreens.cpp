@@ -6,6 +6,7 @@
 #include "screens/reports/qvaperrangerscr.h"
 #include "screens/reports/qvaprangescr.h"
 #include "screens/reports/qvexfolderscr.h"
+#include "screens/reports/qvqcototsscr.h"
 
 #include <memory>
 
@@ -35,6 +36,7 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvaperrange"), [](QWidget* parent) -> QDialog* { return new Tqvaperrange(parent); });
     r.registerScreen(QStringLiteral("Tqvaprange"), [](QWidget* parent) -> QDialog* { return new Tqvaprange(parent); });
     r.registerScreen(QStringLiteral("Tqvacostrange"), [](QWidget* parent) -> QDialog* { return new Tqvacostrange(parent); });
+    r.registerScreen(QStringLiteral("Tqvqcotots"), [](QWidget* parent) -> QDialog* { return new Tqvqcotots(parent); });
     r.registerScreen(QStringLiteral("Tqvexfolder"), [](QWidget* parent) -> QDialog* { return new Tqvexfolder(parent); });
     RangeDialogs& d = rangeDialogs();
     d.showperiodrange = showperiodrange;
