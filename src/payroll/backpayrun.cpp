@@ -474,6 +474,7 @@ BackPayCalcResult calcBackPay(const BackPayRange& range, Progress* progress)
                 QThread::msleep(10);
             }
             EmployeeBack back;
+            clearPayEmployee();
             f237storeallow();
             f350storeless();
             d180payesalary();

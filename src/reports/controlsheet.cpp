@@ -1,12 +1,15 @@
-#include "reports/controltotals.h"
+#include "reports/controlsheet.h"
 
 #include "codes/allowcodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/formatting.h"
+#include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
 #include "reports/reportheads.h"
 
 #include <QDateTime>
@@ -789,16 +792,23 @@ void ensureNetSalaryCode()
     Context& c = ctx();
     const QVariant desc = db().scalar(QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = 0"), {c.c2comp});
     if (desc.isValid() && !desc.isNull() && text(desc) == QLatin1String("Net Salary")) return;
-    c.allowcode = 0;
-    c.a1desc = c.a1short = QStringLiteral("Net Salary");
-    c.a1type = QStringLiteral("T");
-    c.regflag = Y;
-    c.clearflag = N;
-    c.usdflag = N;
-    c.a1bigrate = 0;
-    c.regcaption = c.clearcaption = QStringLiteral("Yes");
-    f16allowtdesc();
-    f94newallow();
+    try {
+        // Its own transaction, or the run's when one is in hand.
+        RunTransaction run;
+        c.allowcode = 0;
+        c.a1desc = c.a1short = QStringLiteral("Net Salary");
+        c.a1type = QStringLiteral("T");
+        c.regflag = Y;
+        c.clearflag = N;
+        c.usdflag = N;
+        c.a1bigrate = 0;
+        c.regcaption = c.clearcaption = QStringLiteral("Yes");
+        f16allowtdesc();
+        f94newallow();
+        run.commit();
+    } catch (const DbError& err) {
+        dialogs().message(QStringLiteral("Allow Table Posting error - Allowance 0: ") + QString::fromUtf8(err.what()));
+    }
 }
 
 void d11printcotots()
