@@ -1,6 +1,7 @@
 #include "payroll/backpayrun.h"
 
 #include "codes/allowcodes.h"
+#include "codes/councils.h"
 #include "codes/dedncodes.h"
 #include "common/amounts.h"
 #include "common/codesinuse.h"
@@ -318,6 +319,14 @@ void deductionRows(const BackPayRange& range, EmployeeBack& back)
     if (locatemoney())
         readmoney();
     d191pension();
+    // The employee's council for his levy (his own, else the company's), read only.
+    Context& cc = ctx();
+    cc.neccode = cc.m1nec;
+    f70readnec();
+    if (cc.foundflag != Y) {
+        cc.neccode = cc.c2nec;
+        f70readnec();
+    }
     f65necdedn();
 
     QVariantList binds{c.c2comp, c.m1number};
@@ -495,7 +504,8 @@ BackPayCalcResult calcBackPay(const BackPayRange& range, Progress* progress)
         c.p7flag87 = N;
         db().exec(QStringLiteral("update qvparam set p7flag87 = ? where p7comp = ?"), {N, c.c2comp});
         run.commit();
-    } catch (const DbError& err) {
+    } catch (const std::exception& err) {
+        // A database error or a stored value that cannot be read: nothing of the run is kept.
         c.fromperiod = fromperiod;
         c.toperiod = toperiod;
         c.periodrange = periodrange;

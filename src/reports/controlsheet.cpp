@@ -1,6 +1,7 @@
 #include "reports/controlsheet.h"
 
 #include "codes/allowcodes.h"
+#include "codes/dedncodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/formatting.h"
@@ -808,6 +809,74 @@ void ensureNetSalaryCode()
         run.commit();
     } catch (const DbError& err) {
         dialogs().message(QStringLiteral("Allow Table Posting error - Allowance 0: ") + QString::fromUtf8(err.what()));
+    }
+}
+
+void a27checkcontrol(int year, int period)
+{
+    Context& c = ctx();
+    c.c7ppt = QStringLiteral("999");
+    c.dedncode = 410;
+    if (c.foundflag != Y) return;
+    QSqlQuery q = db().exec(QStringLiteral("select c6azwl, c6ausd from qvcontrol where c6comp = ? and c6taxyear = ? and "
+                                           "c6period = ? and c6seq = 410"),
+                            {c.c2comp, year, period});
+    if (q.next() && q.value(0).isNull() && q.value(1).isNull())
+        a30nstcontrol(year, period);
+}
+
+void a30nstcontrol(int year, int period)
+{
+    Context& c = ctx();
+    try {
+        RunTransaction run;
+        f50readallow();
+        f60readdedn();
+        struct Split {
+            QString ppt;
+            int seq;
+            QVariantList assignments;
+            QStringList columns;
+        };
+        std::vector<Split> splits;
+        QSqlQuery q = db().exec(QStringLiteral("select c6ppt, c6seq, c6acode, c6aamt, c6dcode, c6damt, c6dqty from qvcontrol where "
+                                               "c6comp = ? and c6taxyear = ? and c6period = ? and c6seq <> 96"),
+                                {c.c2comp, year, period});
+        while (q.next()) {
+            const int acode = q.value(2).toInt(), dcode = q.value(4).toInt();
+            const double aamt = q.value(3).toDouble(), damt = q.value(5).toDouble(), dqty = q.value(6).toDouble();
+            if (aamt == 0 && damt == 0 && dqty == 0) continue;
+            Split s{q.value(0).toString(), q.value(1).toInt(), {}, {}};
+            if (aamt != 0) {
+                const bool known = acode >= 0 && size_t(acode) < c.allowusd.size();
+                const QString usd = known && is(c.allowusd[size_t(acode)], "Y") ? Y : N;
+                s.columns << QStringLiteral("c6ausd") << QStringLiteral("c6azwl") << QStringLiteral("c6atype") << QStringLiteral("c6amoney");
+                s.assignments << (usd == Y ? aamt : 0.0) << (usd == Y ? 0.0 : aamt)
+                              << (known ? c.allowtypes[size_t(acode)] : QStringLiteral("T")) << usd;
+            }
+            if (damt != 0 || dqty != 0) {
+                const bool known = dcode >= 0 && size_t(dcode) < c.dednusd.size();
+                const QString usd = known && is(c.dednusd[size_t(dcode)], "Y") ? Y : N;
+                s.columns << QStringLiteral("c6dusd") << QStringLiteral("c6dzwl") << QStringLiteral("c6cusd") << QStringLiteral("c6czwl")
+                          << QStringLiteral("c6dtype") << QStringLiteral("c6dmoney");
+                s.assignments << (usd == Y ? damt : 0.0) << (usd == Y ? 0.0 : damt) << (usd == Y ? dqty : 0.0)
+                              << (usd == Y ? 0.0 : dqty) << (known ? c.dedntype[size_t(dcode)] : QStringLiteral("A")) << usd;
+            }
+            splits.push_back(s);
+        }
+        for (const Split& s : splits) {
+            QStringList sets;
+            for (const QString& col : s.columns) sets << col + QStringLiteral(" = ?");
+            QVariantList binds = s.assignments;
+            binds << c.c2comp << s.ppt << year << period << s.seq;
+            db().exec(QStringLiteral("update qvcontrol set ") + sets.join(QStringLiteral(", "))
+                          + QStringLiteral(" where c6comp = ? and c6ppt = ? and c6taxyear = ? and c6period = ? and c6seq = ?"),
+                      binds);
+        }
+        dm().qvallowtbl.setFiltered(false);
+        run.commit();
+    } catch (const DbError& err) {
+        dialogs().message(QStringLiteral("The control lines could not be split, nothing was changed: ") + QString::fromUtf8(err.what()));
     }
 }
 

@@ -59,6 +59,15 @@ QString controlPeriodCaption(int period, int year, const QString& checkdate);
 // out; failures are reported by the output.
 bool printcontroltotals(int year, int period);
 
+// The currency split of the control lines of tax year 2021, kept before the split fields existed.
+// a27checkcontrol: when the period's company row exists and its line 410 (any pay point) has
+// neither split field, a30nstcontrol. a30nstcontrol: every line of the period but 96, every pay
+// point, whose allowance amount, deduction amount or contribution is not 0 gets its amounts split
+// by its code's US$ flag (all in US$ or all in the local currency) with the code's type letter
+// and flag. One transaction; lines already split are not touched again.
+void a27checkcontrol(int year, int period);
+void a30nstcontrol(int year, int period);
+
 // Allowance code 0 written as "Net Salary" (type "T", register "Y") when it is missing or
 // described otherwise: the sheet's net-salary line.
 void ensureNetSalaryCode();

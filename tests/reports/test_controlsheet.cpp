@@ -5,12 +5,14 @@
 #include "common/companytest.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -232,6 +234,52 @@ TEST_F(ControlSheet, MissingCompanyRowPrintsEmptyTotals)
     EXPECT_FALSE(has(lines, QStringLiteral("Current Employees 12")));
     EXPECT_TRUE(has(lines, QStringLiteral("100 PAYE 11 A 2,345.67")));
     EXPECT_EQ(ctx().foundflag, QStringLiteral("N"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlSheet, LinesOf2021AreSplitByTheirCodesCurrencyOnce)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    addTotals(2021, 3, QStringLiteral("E"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) values "
+                        "('ABC', 40, 'US Bonus', 'US Bonus', 'T', 'Y', 'Y')"));
+    auto put = [&](const QString& ppt, int seq, int acode, double aamt, int dcode, double damt, double dqty) {
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, "
+                            "c6dqty) values ('ABC', ?, 2021, 3, ?, ?, ?, ?, ?, ?)"),
+             {ppt, seq, acode, aamt, dcode, damt, dqty});
+    };
+    put(QStringLiteral("999"), 1, 40, 100, 20, 20, 5);
+    put(QStringLiteral("  1"), 1, 40, 100, 20, 20, 5);
+    put(QStringLiteral("999"), 2, 5, 0, 0, 0, 0);
+    put(QStringLiteral("999"), 96, 40, 50, 0, 0, 0);
+    put(QStringLiteral("999"), 410, 0, 0, 0, 0, 0);
+    readControlPeriod(2021, 3);
+    a27checkcontrol(2021, 3);
+    auto row = [&](const QString& ppt, int seq) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c6ausd, c6azwl, c6dusd, c6dzwl, c6cusd, c6czwl, c6amoney from qvcontrol "
+                                                        "where c6comp = 'ABC' and c6ppt = ? and c6taxyear = 2021 and c6period = 3 and c6seq = ?"),
+                                         {ppt, seq});
+        QVariantList out;
+        if (q.next())
+            for (int i = 0; i < 7; ++i) out << (q.value(i).isNull() ? QVariant() : QVariant(q.value(i).toString().trimmed()));
+        return out;
+    };
+    const QVariantList split{QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("20"),
+                             QStringLiteral("0"),   QStringLiteral("5"), QStringLiteral("Y")};
+    EXPECT_EQ(row(QStringLiteral("999"), 1), split);
+    EXPECT_EQ(row(QStringLiteral("  1"), 1), split);   // every pay point
+    EXPECT_FALSE(row(QStringLiteral("999"), 2)[0].isValid());   // nothing to split: untouched
+    EXPECT_FALSE(row(QStringLiteral("999"), 96)[0].isValid());  // line 96 is never split
+    // Split once: a changed amount is not split again.
+    exec(QStringLiteral("update qvcontrol set c6aamt = 300, c6azwl = 0, c6ausd = 0 where c6seq = 410"));
+    exec(QStringLiteral("update qvcontrol set c6aamt = 999 where c6seq = 1"));
+    a27checkcontrol(2021, 3);
+    EXPECT_EQ(row(QStringLiteral("999"), 1), split);
 }
 
 } // namespace

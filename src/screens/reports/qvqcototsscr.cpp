@@ -321,6 +321,11 @@ void Tqvqcotots::print()
     filename();
     showcontrols(false);
     c.viewperiod = c.toperiod;
+    // The control lines of 2021 get their currency split when a two-currency period is viewed.
+    if (c.viewyear == 2021) {
+        const ControlPeriod p = readControlPeriod(c.viewyear, c.toperiod);
+        if (p.bothcurrencies) a27checkcontrol(c.viewyear, c.toperiod);
+    }
     if (!controltotalsforms().qvqcotots) createqvqcotots();
     printcontroltotals(c.viewyear, c.toperiod);
     showcontrols(true);
