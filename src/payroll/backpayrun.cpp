@@ -158,10 +158,11 @@ void salaryRows(const BackPayRange& range, PeriodModes& modes, EmployeeBack& bac
         if (days <= 0)
             continue;
         back.zwg += salaryBackPay(waged, days, salthen, zwgratenow, zwgnow);
-        if (two && curdays > 0) {
-            if (waged)
+        if (two) {
+            // A waged employee's US$ rate now needs his current days; without them there is none.
+            if (waged && curdays > 0)
                 back.usd += b10cents(days * (usdratenow - b10cents(usdthen / days)));
-            else
+            else if (!waged)
                 back.usd += std::max<long double>(0, b10cents(usdnow - usdthen));
         }
         if (back.zwg > 0 || back.usd > 0) {

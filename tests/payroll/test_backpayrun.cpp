@@ -342,3 +342,22 @@ TEST_F(BackPayCalc, EachEmployeeOnHisOwnFigures)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BackPayCalc, SalariedUsdRaiseInATwoCurrencyPeriod)
+{
+    ctx().c2sw = QStringLiteral("S");
+    ctx().p7flag122 = QStringLiteral("E");
+    employee(QStringLiteral("00001"), 22, 0, 1000, 160);
+    periodMode(2024, 1, QStringLiteral("C"));
+    periodMode(2024, 2, QStringLiteral("N"));   // one currency: the US$ salary then does not count
+    tran(QStringLiteral("00001"), 2024, 1, 0, 22, 1000, 100);
+    tran(QStringLiteral("00001"), 2024, 2, 1000, 22, 0, 100);
+    commit();
+    const BackPayCalcResult r = calcBackPay({2024, 2024, 1, 3});
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(stored(QStringLiteral("QVEARN")), (Lines{{80, 60}}));
+}
+
+} // namespace
