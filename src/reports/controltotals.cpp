@@ -1,4 +1,4 @@
-#include "reports/controlsheet.h"
+#include "reports/controltotals.h"
 
 #include "codes/allowcodes.h"
 #include "codes/dedncodes.h"

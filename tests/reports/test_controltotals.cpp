@@ -1,6 +1,6 @@
 // The company control sheet of a period: the PDF the pay run writes (read back with pdftotext), the
 // one- and two-currency sheets, the lines it leaves out, the captions and the file-name rules.
-#include "reports/controlsheet.h"
+#include "reports/controltotals.h"
 
 #include "common/companytest.h"
 #include "common/runtransaction.h"

@@ -7,7 +7,7 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
-#include "reports/controlsheet.h"
+#include "reports/controltotals.h"
 #include "reports/reportheads.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
