@@ -14,6 +14,8 @@
 #include "reports/reportheads.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <map>
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -137,6 +139,39 @@ Band& totalsBand(Layout& l)
     b.groupKey = [](const RowSource&) { return QVariant(1); };
     b.reprintOnNewPage = false;
     return b;
+}
+
+// Closes the gaps that hidden lines leave in the blocks of the totals band: the lines below a
+// hidden one move up within their block (a block is the strip from its captions' left edge to the
+// next block's), and the band ends under the lowest line left.
+void compactTotals(Band& title)
+{
+    std::map<double, std::vector<Element*>> blocks;
+    for (Element& e : title.elements)
+        if (e.name.startsWith(QLatin1String("t_"))) blocks[e.left].push_back(&e);
+    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+        const double from = it->first;
+        const double to = std::next(it) == blocks.end() ? 1e9 : std::next(it)->first;
+        std::vector<Element*>& captions = it->second;
+        std::sort(captions.begin(), captions.end(), [](const Element* a, const Element* b) { return a->top < b->top; });
+        double shift = 0;
+        for (Element* caption : captions) {
+            const double oldTop = caption->top;
+            if (!caption->enabled) {
+                shift += kLine;
+                continue;
+            }
+            if (shift == 0) continue;
+            for (Element& e : title.elements) {
+                const bool blockHeading = e.name.startsWith(QLatin1String("h_")) && e.top == 0;
+                if (!blockHeading && e.top == oldTop && e.left >= from && e.left < to) e.top -= shift;
+            }
+        }
+    }
+    double bottom = 0;
+    for (const Element& e : title.elements)
+        if (e.enabled) bottom = std::max(bottom, e.top + kLine);
+    title.height = bottom + 8;
 }
 
 // ---- the control lines --------------------------------------------------------------------
@@ -726,6 +761,8 @@ bool printcontroltotals(int year, int period)
         l.element(QStringLiteral("t_chq")).caption = QStringLiteral("US$ Cash");
         l.element(QStringLiteral("t_cash")).caption = p.localcurrency + QStringLiteral(" Cash");
     }
+
+    compactTotals(l.band(QStringLiteral("title")));
 
     // The company totals into the title band and the summary.
     for (Band& b : l.bands) {

@@ -158,6 +158,9 @@ TEST_F(ControlSheet, RunWritesTheOneCurrencySheetAsPdf)
     };
     EXPECT_LT(at(QStringLiteral("Control Totals Report")), at(QStringLiteral("Current Employees")));
     EXPECT_LT(at(QStringLiteral("Current Employees")), at(QStringLiteral("Overtime")));
+    // The levy lines that are switched off leave no gap: the first line left moves to the top.
+    EXPECT_EQ(at(QStringLiteral("WCIF Comp Amt")), at(QStringLiteral("Staff Numbers")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Man Dev")));
     EXPECT_TRUE(has(lines, QStringLiteral("Male Staff 7")));
     EXPECT_TRUE(has(lines, QStringLiteral("Bank Transfer 10 18,376.29")));
     EXPECT_TRUE(has(lines, QStringLiteral("This Run 23,456.78 19,876.54")));
@@ -280,6 +283,25 @@ TEST_F(ControlSheet, LinesOf2021AreSplitByTheirCodesCurrencyOnce)
     exec(QStringLiteral("update qvcontrol set c6aamt = 999 where c6seq = 1"));
     a27checkcontrol(2021, 3);
     EXPECT_EQ(row(QStringLiteral("999"), 1), split);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlSheet, LongSheetRepeatsColumnHeadingsNotTotals)
+{
+    for (int seq = 6; seq < 90; ++seq) line(seq, 5, 1, 0, 100 + seq, 0, 0, 0, 0);
+    d11printcotots();
+    ASSERT_GE(qvtest::pdfPageCount(pdf()), 2);
+    const QStringList second = qvtest::pdfPageLines(pdf(), 2);
+    const QString all = second.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Control Totals Report"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Allowance")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Current Employees")));
+    const QString last = qvtest::pdfPageLines(pdf(), qvtest::pdfPageCount(pdf())).join(QLatin1Char('\n'));
+    EXPECT_TRUE(last.contains(QStringLiteral("189.00"))) << last.toStdString();   // the last line
+    EXPECT_TRUE(last.contains(QStringLiteral("End of Report")));
 }
 
 } // namespace

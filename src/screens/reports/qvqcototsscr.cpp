@@ -326,7 +326,7 @@ void Tqvqcotots::print()
         const ControlPeriod p = readControlPeriod(c.viewyear, c.toperiod);
         if (p.bothcurrencies) a27checkcontrol(c.viewyear, c.toperiod);
     }
-    if (!controltotalsforms().qvqcotots) createqvqcotots();
+    createqvqcotots();   // a fresh sheet: every print sets its lines again
     printcontroltotals(c.viewyear, c.toperiod);
     showcontrols(true);
     edtcompanyname->setFocus();
