@@ -4,6 +4,7 @@
 #include "codes/dedncodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/cototals.h"
 #include "common/formatting.h"
 #include "common/runtransaction.h"
 #include "common/session.h"
@@ -686,8 +687,8 @@ ControlPeriod readControlPeriod(int year, int period)
     }
     const QString mode = text(p.totals.value(QStringLiteral("c7usenostra")));
     p.mode = mode.isEmpty() ? N : mode;
-    // The company row names the currency in which its local amounts are kept.
-    p.localcurrency = is(text(p.totals.value(QStringLiteral("c7zigused"))), "Y") ? QStringLiteral("ZWL") : QStringLiteral("ZWG");
+    // The local currency the period was paid in: ZWG once ZiG was in use, ZWL before.
+    p.localcurrency = localNameOf(year, zigUsedOf(year, text(p.totals.value(QStringLiteral("c7zigused")))));
     const QString company = c.p7flag122.trimmed().isEmpty() ? N : c.p7flag122.trimmed();
     p.bothcurrencies = (!is(p.mode, "N") && !is(p.mode, "A")) || p.mode != company;
     p.totals.insert(QStringLiteral("c2taxyear"), c.c2taxyear);

@@ -88,9 +88,9 @@ protected:
         addTotals(2024, 6, QStringLiteral("N"));
         setTotals(2024, 6,
                   QStringLiteral("c7count = ?, c7male = ?, c7female = ?, c7gross = ?, c7net = ?, c7bfgross = ?, c7cfgross = ?, "
-                                 "c7rel = ?, c7cash = ?, c7cashamt = ?, c7bank = ?, c7bankamt = ?, c7zimraway = ?"),
+                                 "c7rel = ?, c7cash = ?, c7cashamt = ?, c7bank = ?, c7bankamt = ?, c7zimraway = ?, c7zigused = ?"),
                   {12, 7, 5, 23456.78, 19876.54, 1000.0, 24456.78, QStringLiteral("1.0.836"), 2, 1500.25, 10, 18376.29,
-                   QStringLiteral("Y")});
+                   QStringLiteral("Y"), QStringLiteral("Y")});
         struct Code {
             int code;
             const char *desc, *type;
@@ -302,6 +302,18 @@ TEST_F(ControlSheet, LongSheetRepeatsColumnHeadingsNotTotals)
     const QString last = qvtest::pdfPageLines(pdf(), qvtest::pdfPageCount(pdf())).join(QLatin1Char('\n'));
     EXPECT_TRUE(last.contains(QStringLiteral("189.00"))) << last.toStdString();   // the last line
     EXPECT_TRUE(last.contains(QStringLiteral("End of Report")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlSheet, PeriodBeforeZigNamesTheOldLocalCurrency)
+{
+    setTotals(2024, 6, QStringLiteral("c7zigused = ?"), {QStringLiteral("N")});
+    d11printcotots();
+    EXPECT_TRUE(page().join(QLatin1Char('\n')).contains(QStringLiteral("All Payments made in ZWL")));
+    EXPECT_EQ(ctx().localcurrency, QStringLiteral("ZWL"));
 }
 
 } // namespace
