@@ -709,7 +709,7 @@ ControlPeriod readControlPeriod(int year, int period)
 // ---------------------------------------------------------------------------------------------
 // Printing
 
-bool printcontroltotals(int year, int period)
+LayoutPtr preparecontroltotals(int year, int period)
 {
     Context& c = ctx();
     Tqvqcototsform* form = controltotalsforms().qvqcotots.get();
@@ -823,7 +823,24 @@ bool printcontroltotals(int year, int period)
 
     repvars().currep = sheet;
     repvars().excelrep = sheet;   // the spreadsheet output writes the same sheet's lines
+    return sheet;
+}
+
+bool printcontroltotals(int year, int period)
+{
+    preparecontroltotals(year, period);
     return n120pfore();
+}
+
+bool compositecotots()
+{
+    Context& c = ctx();
+    c.toperiod = c.c2period;
+    c.viewperiod = c.toperiod;
+    if (!controltotalsforms().qvqcotots) createqvqcotots();
+    const LayoutPtr sheet = preparecontroltotals(c.c2taxyear, c.c2period);
+    repvars().comprep1 = sheet;
+    return sheet != nullptr;
 }
 
 void ensureNetSalaryCode()

@@ -58,6 +58,12 @@ QString controlPeriodCaption(int period, int year, const QString& checkdate);
 // the current file name, any other letter the spreadsheet file of that name. True when it went
 // out; failures are reported by the output.
 bool printcontroltotals(int year, int period);
+// The same sheet set up and left in currep / excelrep without output (the form keeps it).
+rep::LayoutPtr preparecontroltotals(int year, int period);
+// The composite report's first member: the current period's sheet set up in comprep1 (and
+// currep) for the report engine to join with its other reports; the caller frees the form
+// (freeqvqcotots) when the composite is out.
+bool compositecotots();
 
 // The currency split of the control lines of tax year 2021, kept before the split fields existed.
 // a27checkcontrol: when the period's company row exists and its line 410 (any pay point) has

@@ -317,3 +317,26 @@ TEST_F(ControlSheet, PeriodBeforeZigNamesTheOldLocalCurrency)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ControlSheet, CompositeTakesTheCurrentPeriodsSheetAsItsFirstReport)
+{
+    ctx().c2period = 6;
+    ASSERT_TRUE(compositecotots());
+    ReportVars& r = repvars();
+    r.compfirst = QStringLiteral("Y");
+    r.compboth = QStringLiteral("N");
+    ctx().printmode = QStringLiteral("F");
+    ctx().outfiletitle = QStringLiteral("Composite");
+    ctx().outfileext = QStringLiteral("csv");
+    n127filename();
+    ASSERT_TRUE(n123comprep()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    freeqvqcotots();
+    EXPECT_FALSE(r.comprep1.lock());   // freed with its form, never dangling
+    const QString all = qvtest::pdfPageLines(r.pdffile, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Period 6 of 2024"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("2,345.67")));
+}
+
+} // namespace
