@@ -1,6 +1,7 @@
 #include "payroll/backpayrun.h"
 
 #include "codes/allowcodes.h"
+#include "codes/councils.h"
 #include "codes/dedncodes.h"
 #include "common/amounts.h"
 #include "common/codesinuse.h"
@@ -157,10 +158,11 @@ void salaryRows(const BackPayRange& range, PeriodModes& modes, EmployeeBack& bac
         if (days <= 0)
             continue;
         back.zwg += salaryBackPay(waged, days, salthen, zwgratenow, zwgnow);
-        if (two && curdays > 0) {
-            if (waged)
+        if (two) {
+            // A waged employee's US$ rate now needs his current days; without them there is none.
+            if (waged && curdays > 0)
                 back.usd += b10cents(days * (usdratenow - b10cents(usdthen / days)));
-            else
+            else if (!waged)
                 back.usd += std::max<long double>(0, b10cents(usdnow - usdthen));
         }
         if (back.zwg > 0 || back.usd > 0) {
@@ -318,6 +320,14 @@ void deductionRows(const BackPayRange& range, EmployeeBack& back)
     if (locatemoney())
         readmoney();
     d191pension();
+    // The employee's council for his levy (his own, else the company's), read only.
+    Context& cc = ctx();
+    cc.neccode = cc.m1nec;
+    f70readnec();
+    if (cc.foundflag != Y) {
+        cc.neccode = cc.c2nec;
+        f70readnec();
+    }
     f65necdedn();
 
     QVariantList binds{c.c2comp, c.m1number};
@@ -474,6 +484,7 @@ BackPayCalcResult calcBackPay(const BackPayRange& range, Progress* progress)
                 QThread::msleep(10);
             }
             EmployeeBack back;
+            clearPayEmployee();
             f237storeallow();
             f350storeless();
             d180payesalary();
@@ -494,7 +505,8 @@ BackPayCalcResult calcBackPay(const BackPayRange& range, Progress* progress)
         c.p7flag87 = N;
         db().exec(QStringLiteral("update qvparam set p7flag87 = ? where p7comp = ?"), {N, c.c2comp});
         run.commit();
-    } catch (const DbError& err) {
+    } catch (const std::exception& err) {
+        // A database error or a stored value that cannot be read: nothing of the run is kept.
         c.fromperiod = fromperiod;
         c.toperiod = toperiod;
         c.periodrange = periodrange;

@@ -1,15 +1,22 @@
 #include "reports/controltotals.h"
 
 #include "codes/allowcodes.h"
+#include "codes/dedncodes.h"
 #include "common/codereads.h"
 #include "common/context.h"
+#include "common/cototals.h"
 #include "common/formatting.h"
+#include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
 #include "reports/reportheads.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <map>
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -133,6 +140,39 @@ Band& totalsBand(Layout& l)
     b.groupKey = [](const RowSource&) { return QVariant(1); };
     b.reprintOnNewPage = false;
     return b;
+}
+
+// Closes the gaps that hidden lines leave in the blocks of the totals band: the lines below a
+// hidden one move up within their block (a block is the strip from its captions' left edge to the
+// next block's), and the band ends under the lowest line left.
+void compactTotals(Band& title)
+{
+    std::map<double, std::vector<Element*>> blocks;
+    for (Element& e : title.elements)
+        if (e.name.startsWith(QLatin1String("t_"))) blocks[e.left].push_back(&e);
+    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+        const double from = it->first;
+        const double to = std::next(it) == blocks.end() ? 1e9 : std::next(it)->first;
+        std::vector<Element*>& captions = it->second;
+        std::sort(captions.begin(), captions.end(), [](const Element* a, const Element* b) { return a->top < b->top; });
+        double shift = 0;
+        for (Element* caption : captions) {
+            const double oldTop = caption->top;
+            if (!caption->enabled) {
+                shift += kLine;
+                continue;
+            }
+            if (shift == 0) continue;
+            for (Element& e : title.elements) {
+                const bool blockHeading = e.name.startsWith(QLatin1String("h_")) && e.top == 0;
+                if (!blockHeading && e.top == oldTop && e.left >= from && e.left < to) e.top -= shift;
+            }
+        }
+    }
+    double bottom = 0;
+    for (const Element& e : title.elements)
+        if (e.enabled) bottom = std::max(bottom, e.top + kLine);
+    title.height = bottom + 8;
 }
 
 // ---- the control lines --------------------------------------------------------------------
@@ -647,8 +687,8 @@ ControlPeriod readControlPeriod(int year, int period)
     }
     const QString mode = text(p.totals.value(QStringLiteral("c7usenostra")));
     p.mode = mode.isEmpty() ? N : mode;
-    // The company row names the currency in which its local amounts are kept.
-    p.localcurrency = is(text(p.totals.value(QStringLiteral("c7zigused"))), "Y") ? QStringLiteral("ZWL") : QStringLiteral("ZWG");
+    // The local currency the period was paid in: ZWG once ZiG was in use, ZWL before.
+    p.localcurrency = localNameOf(year, zigUsedOf(year, text(p.totals.value(QStringLiteral("c7zigused")))));
     const QString company = c.p7flag122.trimmed().isEmpty() ? N : c.p7flag122.trimmed();
     p.bothcurrencies = (!is(p.mode, "N") && !is(p.mode, "A")) || p.mode != company;
     p.totals.insert(QStringLiteral("c2taxyear"), c.c2taxyear);
@@ -669,7 +709,7 @@ ControlPeriod readControlPeriod(int year, int period)
 // ---------------------------------------------------------------------------------------------
 // Printing
 
-bool printcontroltotals(int year, int period)
+LayoutPtr preparecontroltotals(int year, int period)
 {
     Context& c = ctx();
     Tqvqcototsform* form = controltotalsforms().qvqcotots.get();
@@ -722,6 +762,8 @@ bool printcontroltotals(int year, int period)
         l.element(QStringLiteral("t_chq")).caption = QStringLiteral("US$ Cash");
         l.element(QStringLiteral("t_cash")).caption = p.localcurrency + QStringLiteral(" Cash");
     }
+
+    compactTotals(l.band(QStringLiteral("title")));
 
     // The company totals into the title band and the summary.
     for (Band& b : l.bands) {
@@ -780,7 +822,25 @@ bool printcontroltotals(int year, int period)
     l.element(QStringLiteral("qrlversion")).caption = QStringLiteral("Version Number ") + text(totals.value(QStringLiteral("c7rel")));
 
     repvars().currep = sheet;
+    repvars().excelrep = sheet;   // the spreadsheet output writes the same sheet's lines
+    return sheet;
+}
+
+bool printcontroltotals(int year, int period)
+{
+    preparecontroltotals(year, period);
     return n120pfore();
+}
+
+bool compositecotots()
+{
+    Context& c = ctx();
+    c.toperiod = c.c2period;
+    c.viewperiod = c.toperiod;
+    if (!controltotalsforms().qvqcotots) createqvqcotots();
+    const LayoutPtr sheet = preparecontroltotals(c.c2taxyear, c.c2period);
+    repvars().comprep1 = sheet;
+    return sheet != nullptr;
 }
 
 void ensureNetSalaryCode()
@@ -788,16 +848,91 @@ void ensureNetSalaryCode()
     Context& c = ctx();
     const QVariant desc = db().scalar(QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = 0"), {c.c2comp});
     if (desc.isValid() && !desc.isNull() && text(desc) == QLatin1String("Net Salary")) return;
-    c.allowcode = 0;
-    c.a1desc = c.a1short = QStringLiteral("Net Salary");
-    c.a1type = QStringLiteral("T");
-    c.regflag = Y;
-    c.clearflag = N;
-    c.usdflag = N;
-    c.a1bigrate = 0;
-    c.regcaption = c.clearcaption = QStringLiteral("Yes");
-    f16allowtdesc();
-    f94newallow();
+    try {
+        // Its own transaction, or the run's when one is in hand.
+        RunTransaction run;
+        c.allowcode = 0;
+        c.a1desc = c.a1short = QStringLiteral("Net Salary");
+        c.a1type = QStringLiteral("T");
+        c.regflag = Y;
+        c.clearflag = N;
+        c.usdflag = N;
+        c.a1bigrate = 0;
+        c.regcaption = c.clearcaption = QStringLiteral("Yes");
+        f16allowtdesc();
+        f94newallow();
+        run.commit();
+    } catch (const DbError& err) {
+        dialogs().message(QStringLiteral("Allow Table Posting error - Allowance 0: ") + QString::fromUtf8(err.what()));
+    }
+}
+
+void a27checkcontrol(int year, int period)
+{
+    Context& c = ctx();
+    c.c7ppt = QStringLiteral("999");
+    c.dedncode = 410;
+    if (c.foundflag != Y) return;
+    QSqlQuery q = db().exec(QStringLiteral("select c6azwl, c6ausd from qvcontrol where c6comp = ? and c6taxyear = ? and "
+                                           "c6period = ? and c6seq = 410"),
+                            {c.c2comp, year, period});
+    if (q.next() && q.value(0).isNull() && q.value(1).isNull())
+        a30nstcontrol(year, period);
+}
+
+void a30nstcontrol(int year, int period)
+{
+    Context& c = ctx();
+    try {
+        RunTransaction run;
+        f50readallow();
+        f60readdedn();
+        struct Split {
+            QString ppt;
+            int seq;
+            QVariantList assignments;
+            QStringList columns;
+        };
+        std::vector<Split> splits;
+        QSqlQuery q = db().exec(QStringLiteral("select c6ppt, c6seq, c6acode, c6aamt, c6dcode, c6damt, c6dqty from qvcontrol where "
+                                               "c6comp = ? and c6taxyear = ? and c6period = ? and c6seq <> 96"),
+                                {c.c2comp, year, period});
+        while (q.next()) {
+            const int acode = q.value(2).toInt(), dcode = q.value(4).toInt();
+            const double aamt = q.value(3).toDouble(), damt = q.value(5).toDouble(), dqty = q.value(6).toDouble();
+            if (aamt == 0 && damt == 0 && dqty == 0) continue;
+            Split s{q.value(0).toString(), q.value(1).toInt(), {}, {}};
+            if (aamt != 0) {
+                const bool known = acode >= 0 && size_t(acode) < c.allowusd.size();
+                const QString usd = known && is(c.allowusd[size_t(acode)], "Y") ? Y : N;
+                s.columns << QStringLiteral("c6ausd") << QStringLiteral("c6azwl") << QStringLiteral("c6atype") << QStringLiteral("c6amoney");
+                s.assignments << (usd == Y ? aamt : 0.0) << (usd == Y ? 0.0 : aamt)
+                              << (known ? c.allowtypes[size_t(acode)] : QStringLiteral("T")) << usd;
+            }
+            if (damt != 0 || dqty != 0) {
+                const bool known = dcode >= 0 && size_t(dcode) < c.dednusd.size();
+                const QString usd = known && is(c.dednusd[size_t(dcode)], "Y") ? Y : N;
+                s.columns << QStringLiteral("c6dusd") << QStringLiteral("c6dzwl") << QStringLiteral("c6cusd") << QStringLiteral("c6czwl")
+                          << QStringLiteral("c6dtype") << QStringLiteral("c6dmoney");
+                s.assignments << (usd == Y ? damt : 0.0) << (usd == Y ? 0.0 : damt) << (usd == Y ? dqty : 0.0)
+                              << (usd == Y ? 0.0 : dqty) << (known ? c.dedntype[size_t(dcode)] : QStringLiteral("A")) << usd;
+            }
+            splits.push_back(s);
+        }
+        for (const Split& s : splits) {
+            QStringList sets;
+            for (const QString& col : s.columns) sets << col + QStringLiteral(" = ?");
+            QVariantList binds = s.assignments;
+            binds << c.c2comp << s.ppt << year << period << s.seq;
+            db().exec(QStringLiteral("update qvcontrol set ") + sets.join(QStringLiteral(", "))
+                          + QStringLiteral(" where c6comp = ? and c6ppt = ? and c6taxyear = ? and c6period = ? and c6seq = ?"),
+                      binds);
+        }
+        dm().qvallowtbl.setFiltered(false);
+        run.commit();
+    } catch (const DbError& err) {
+        dialogs().message(QStringLiteral("The control lines could not be split, nothing was changed: ") + QString::fromUtf8(err.what()));
+    }
 }
 
 void d11printcotots()

@@ -54,9 +54,25 @@ QString controlFileSuffix(const QString& q1flag91, const QString& q1flag93);
 // "Period 6 of 2024 Pay Date 25/06/2024".
 QString controlPeriodCaption(int period, int year, const QString& checkdate);
 
-// Prints the sheet of (year, period) to ctx().printmode's output ("P" preview, "F" the PDF file
-// of the current file name). True when it went out; failures are reported by the output.
+// Prints the sheet of (year, period) to ctx().printmode's output: "P" preview, "F" the PDF file of
+// the current file name, any other letter the spreadsheet file of that name. True when it went
+// out; failures are reported by the output.
 bool printcontroltotals(int year, int period);
+// The same sheet set up and left in currep / excelrep without output (the form keeps it).
+rep::LayoutPtr preparecontroltotals(int year, int period);
+// The composite report's first member: the current period's sheet set up in comprep1 (and
+// currep) for the report engine to join with its other reports; the caller frees the form
+// (freeqvqcotots) when the composite is out.
+bool compositecotots();
+
+// The currency split of the control lines of tax year 2021, kept before the split fields existed.
+// a27checkcontrol: when the period's company row exists and its line 410 (any pay point) has
+// neither split field, a30nstcontrol. a30nstcontrol: every line of the period but 96, every pay
+// point, whose allowance amount, deduction amount or contribution is not 0 gets its amounts split
+// by its code's US$ flag (all in US$ or all in the local currency) with the code's type letter
+// and flag. One transaction; lines already split are not touched again.
+void a27checkcontrol(int year, int period);
+void a30nstcontrol(int year, int period);
 
 // Allowance code 0 written as "Net Salary" (type "T", register "Y") when it is missing or
 // described otherwise: the sheet's net-salary line.

@@ -281,3 +281,83 @@ TEST_F(BackPayCalc, FailedPostLeavesEverythingAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BackPayCalc, ServiceAllowanceAndANewBackPayTwin)
+{
+    ctx().p7flag12 = QStringLiteral("Y");
+    // The service allowance's back pay goes to 95; a second overtime code's to its twin 222,
+    // which does not exist yet.
+    allowance(91, QStringLiteral("Service"), QStringLiteral("T"), 0, 95);
+    allowance(95, QStringLiteral("Service Backpay"), QStringLiteral("P"), 0, 0);
+    allowance(2, QStringLiteral("Sunday Time"), QStringLiteral("O"), 2, 222);
+    wagedEmployee();
+    ytdAllow(QStringLiteral("00001"), 2024, 2, 91, 100, 0);
+    ytdAllow(QStringLiteral("00001"), 2024, 2, 2, 80, 4);
+    commit();
+    ASSERT_TRUE(calcBackPay({2024, 2024, 1, 3}).done) << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(stored(QStringLiteral("QVEARN")), (Lines{{12, 50}, {30, 75}, {222, 20}, {95, 25}}));
+    EXPECT_EQ(scalar(QStringLiteral("select a1desc from qvallow where a1comp = 'ABC' and a1allow = 222")).toString().trimmed(),
+              QStringLiteral("Sunday Time"));
+}
+
+TEST_F(BackPayCalc, PensionTakesTheCurrentAmountLessTheAmountThen)
+{
+    // The pension as entered on the money record: 12.50 now.
+    ctx().c2autopension = QStringLiteral("N");
+    deduction(90, QStringLiteral("Pension"), 22);
+    deduction(22, QStringLiteral("Pension Backpay"), 0);
+    wagedEmployee();
+    exec(QStringLiteral("update qvmaster set m1penfl = 'Y' where m1comp = 'ABC'"));
+    insertRow(QStringLiteral("QVMONEY"), {{"M2COMP", QStringLiteral("ABC")}, {"M2NUMBER", QStringLiteral("00001")}, {"M2PENSIONE", 12.5}});
+    ytdDedn(QStringLiteral("00001"), 2024, 2, 90, 10);
+    commit();
+    ASSERT_TRUE(calcBackPay({2024, 2024, 1, 3}).done) << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+    // 12.50 now, 10.00 then; the canteen line as before.
+    EXPECT_EQ(stored(QStringLiteral("QVLESS")), (Lines{{21, 25}, {22, 2.5}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BackPayCalc, EachEmployeeOnHisOwnFigures)
+{
+    wagedEmployee();
+    // The second employee's rate did not change: nothing of the first one's carries over.
+    employee(QStringLiteral("00002"), 20, 10, 200);
+    tran(QStringLiteral("00002"), 2024, 2, 200, 20);
+    ytdAllow(QStringLiteral("00002"), 2024, 2, 1, 300, 24);
+    ytdDedn(QStringLiteral("00002"), 2024, 2, 20, 100);
+    addEarn(1, 5, 40, 0, QStringLiteral("00002"));
+    commit();
+    const BackPayCalcResult r = calcBackPay({2024, 2024, 1, 3});
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(r.employees, 2);
+    EXPECT_EQ(r.posted, 1);
+    EXPECT_EQ(stored(QStringLiteral("QVEARN")), (Lines{{12, 50}, {30, 75}}));
+    EXPECT_EQ(stored(QStringLiteral("QVEARN"), QStringLiteral("00002")), (Lines{{5, 40}}));
+    EXPECT_TRUE(stored(QStringLiteral("QVLESS"), QStringLiteral("00002")).empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BackPayCalc, SalariedUsdRaiseInATwoCurrencyPeriod)
+{
+    ctx().c2sw = QStringLiteral("S");
+    ctx().p7flag122 = QStringLiteral("E");
+    employee(QStringLiteral("00001"), 22, 0, 1000, 160);
+    periodMode(2024, 1, QStringLiteral("C"));
+    periodMode(2024, 2, QStringLiteral("N"));   // one currency: the US$ salary then does not count
+    tran(QStringLiteral("00001"), 2024, 1, 0, 22, 1000, 100);
+    tran(QStringLiteral("00001"), 2024, 2, 1000, 22, 0, 100);
+    commit();
+    const BackPayCalcResult r = calcBackPay({2024, 2024, 1, 3});
+    ASSERT_TRUE(r.done);
+    EXPECT_EQ(stored(QStringLiteral("QVEARN")), (Lines{{80, 60}}));
+}
+
+} // namespace

@@ -5,12 +5,14 @@
 #include "common/companytest.h"
 #include "common/runtransaction.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "support/fixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -86,9 +88,9 @@ protected:
         addTotals(2024, 6, QStringLiteral("N"));
         setTotals(2024, 6,
                   QStringLiteral("c7count = ?, c7male = ?, c7female = ?, c7gross = ?, c7net = ?, c7bfgross = ?, c7cfgross = ?, "
-                                 "c7rel = ?, c7cash = ?, c7cashamt = ?, c7bank = ?, c7bankamt = ?, c7zimraway = ?"),
+                                 "c7rel = ?, c7cash = ?, c7cashamt = ?, c7bank = ?, c7bankamt = ?, c7zimraway = ?, c7zigused = ?"),
                   {12, 7, 5, 23456.78, 19876.54, 1000.0, 24456.78, QStringLiteral("1.0.836"), 2, 1500.25, 10, 18376.29,
-                   QStringLiteral("Y")});
+                   QStringLiteral("Y"), QStringLiteral("Y")});
         struct Code {
             int code;
             const char *desc, *type;
@@ -156,6 +158,9 @@ TEST_F(ControlSheet, RunWritesTheOneCurrencySheetAsPdf)
     };
     EXPECT_LT(at(QStringLiteral("Control Totals Report")), at(QStringLiteral("Current Employees")));
     EXPECT_LT(at(QStringLiteral("Current Employees")), at(QStringLiteral("Overtime")));
+    // The levy lines that are switched off leave no gap: the first line left moves to the top.
+    EXPECT_EQ(at(QStringLiteral("WCIF Comp Amt")), at(QStringLiteral("Staff Numbers")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Man Dev")));
     EXPECT_TRUE(has(lines, QStringLiteral("Male Staff 7")));
     EXPECT_TRUE(has(lines, QStringLiteral("Bank Transfer 10 18,376.29")));
     EXPECT_TRUE(has(lines, QStringLiteral("This Run 23,456.78 19,876.54")));
@@ -232,6 +237,106 @@ TEST_F(ControlSheet, MissingCompanyRowPrintsEmptyTotals)
     EXPECT_FALSE(has(lines, QStringLiteral("Current Employees 12")));
     EXPECT_TRUE(has(lines, QStringLiteral("100 PAYE 11 A 2,345.67")));
     EXPECT_EQ(ctx().foundflag, QStringLiteral("N"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlSheet, LinesOf2021AreSplitByTheirCodesCurrencyOnce)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    addTotals(2021, 3, QStringLiteral("E"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) values "
+                        "('ABC', 40, 'US Bonus', 'US Bonus', 'T', 'Y', 'Y')"));
+    auto put = [&](const QString& ppt, int seq, int acode, double aamt, int dcode, double damt, double dqty) {
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6dcode, c6damt, "
+                            "c6dqty) values ('ABC', ?, 2021, 3, ?, ?, ?, ?, ?, ?)"),
+             {ppt, seq, acode, aamt, dcode, damt, dqty});
+    };
+    put(QStringLiteral("999"), 1, 40, 100, 20, 20, 5);
+    put(QStringLiteral("  1"), 1, 40, 100, 20, 20, 5);
+    put(QStringLiteral("999"), 2, 5, 0, 0, 0, 0);
+    put(QStringLiteral("999"), 96, 40, 50, 0, 0, 0);
+    put(QStringLiteral("999"), 410, 0, 0, 0, 0, 0);
+    readControlPeriod(2021, 3);
+    a27checkcontrol(2021, 3);
+    auto row = [&](const QString& ppt, int seq) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c6ausd, c6azwl, c6dusd, c6dzwl, c6cusd, c6czwl, c6amoney from qvcontrol "
+                                                        "where c6comp = 'ABC' and c6ppt = ? and c6taxyear = 2021 and c6period = 3 and c6seq = ?"),
+                                         {ppt, seq});
+        QVariantList out;
+        if (q.next())
+            for (int i = 0; i < 7; ++i) out << (q.value(i).isNull() ? QVariant() : QVariant(q.value(i).toString().trimmed()));
+        return out;
+    };
+    const QVariantList split{QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("20"),
+                             QStringLiteral("0"),   QStringLiteral("5"), QStringLiteral("Y")};
+    EXPECT_EQ(row(QStringLiteral("999"), 1), split);
+    EXPECT_EQ(row(QStringLiteral("  1"), 1), split);   // every pay point
+    EXPECT_FALSE(row(QStringLiteral("999"), 2)[0].isValid());   // nothing to split: untouched
+    EXPECT_FALSE(row(QStringLiteral("999"), 96)[0].isValid());  // line 96 is never split
+    // Split once: a changed amount is not split again.
+    exec(QStringLiteral("update qvcontrol set c6aamt = 300, c6azwl = 0, c6ausd = 0 where c6seq = 410"));
+    exec(QStringLiteral("update qvcontrol set c6aamt = 999 where c6seq = 1"));
+    a27checkcontrol(2021, 3);
+    EXPECT_EQ(row(QStringLiteral("999"), 1), split);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlSheet, LongSheetRepeatsColumnHeadingsNotTotals)
+{
+    for (int seq = 6; seq < 90; ++seq) line(seq, 5, 1, 0, 100 + seq, 0, 0, 0, 0);
+    d11printcotots();
+    ASSERT_GE(qvtest::pdfPageCount(pdf()), 2);
+    const QStringList second = qvtest::pdfPageLines(pdf(), 2);
+    const QString all = second.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Control Totals Report"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Allowance")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Current Employees")));
+    const QString last = qvtest::pdfPageLines(pdf(), qvtest::pdfPageCount(pdf())).join(QLatin1Char('\n'));
+    EXPECT_TRUE(last.contains(QStringLiteral("189.00"))) << last.toStdString();   // the last line
+    EXPECT_TRUE(last.contains(QStringLiteral("End of Report")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlSheet, PeriodBeforeZigNamesTheOldLocalCurrency)
+{
+    setTotals(2024, 6, QStringLiteral("c7zigused = ?"), {QStringLiteral("N")});
+    d11printcotots();
+    EXPECT_TRUE(page().join(QLatin1Char('\n')).contains(QStringLiteral("All Payments made in ZWL")));
+    EXPECT_EQ(ctx().localcurrency, QStringLiteral("ZWL"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlSheet, CompositeTakesTheCurrentPeriodsSheetAsItsFirstReport)
+{
+    ctx().c2period = 6;
+    ASSERT_TRUE(compositecotots());
+    ReportVars& r = repvars();
+    r.compfirst = QStringLiteral("Y");
+    r.compboth = QStringLiteral("N");
+    ctx().printmode = QStringLiteral("F");
+    ctx().outfiletitle = QStringLiteral("Composite");
+    ctx().outfileext = QStringLiteral("csv");
+    n127filename();
+    ASSERT_TRUE(n123comprep()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    freeqvqcotots();
+    EXPECT_FALSE(r.comprep1.lock());   // freed with its form, never dangling
+    const QString all = qvtest::pdfPageLines(r.pdffile, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Period 6 of 2024"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("2,345.67")));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "screens/reports/qvaprangescr.h"
 #include "screens/reports/qvexfolderscr.h"
 #include "screens/reports/qvqpslipmenuscr.h"
+#include "screens/reports/qvqcototsscr.h"
 
 #include <memory>
 
@@ -36,6 +37,7 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvaperrange"), [](QWidget* parent) -> QDialog* { return new Tqvaperrange(parent); });
     r.registerScreen(QStringLiteral("Tqvaprange"), [](QWidget* parent) -> QDialog* { return new Tqvaprange(parent); });
     r.registerScreen(QStringLiteral("Tqvacostrange"), [](QWidget* parent) -> QDialog* { return new Tqvacostrange(parent); });
+    r.registerScreen(QStringLiteral("Tqvqcotots"), [](QWidget* parent) -> QDialog* { return new Tqvqcotots(parent); });
     r.registerScreen(QStringLiteral("Tqvexfolder"), [](QWidget* parent) -> QDialog* { return new Tqvexfolder(parent); });
     r.registerScreen(QStringLiteral("Tqvqpslipmenu"), [](QWidget* parent) -> QDialog* { return new Tqvqpslipmenu(parent); });
     RangeDialogs& d = rangeDialogs();

@@ -1,0 +1,362 @@
+#include "screens/reports/qvqcototsscr.h"
+
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "reports/controltotals.h"
+#include "reports/reportheads.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
+
+// The company row of a period exists.
+bool hasCompanyRow(int year, int period)
+{
+    return dm().ibquorin.scalar(QStringLiteral("select count(*) from qvcotots where c7comp = ? and c7ppt = '999' and "
+                                               "c7taxyear = ? and c7period = ?"),
+                                {ctx().c2comp, year, period})
+               .toInt()
+           > 0;
+}
+
+} // namespace
+
+Tqvqcotots::Tqvqcotots(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvqcotots"));
+    setWindowTitle(kControlTotalsCaption);
+    auto* top = new QVBoxLayout(this);
+
+    auto* head = new QGridLayout;
+    edtcompany = lineEdit(this, QStringLiteral("edtcompany"));
+    edtcompanyname = lineEdit(this, QStringLiteral("edtcompanyname"));
+    head->addWidget(edtcompany, 0, 0);
+    head->addWidget(edtcompanyname, 0, 1, 1, 3);
+    edttaxyear = lineEdit(this, QStringLiteral("edttaxyear"));
+    edtupdates = lineEdit(this, QStringLiteral("edtupdates"));
+    edtpdaysleft = lineEdit(this, QStringLiteral("edtpdaysleft"));
+    edtperiod = lineEdit(this, QStringLiteral("edtperiod"));
+    edtpaydate = lineEdit(this, QStringLiteral("edtpaydate"));
+    const std::pair<const char*, QLineEdit*> status[] = {{"Tax Year", edttaxyear},     {"Updates This Year", edtupdates},
+                                                         {"Pay Days Left", edtpdaysleft}, {"Pay Period", edtperiod},
+                                                         {"Pay Date", edtpaydate}};
+    int col = 0;
+    for (const auto& [caption, edit] : status) {
+        head->addWidget(new QLabel(QString::fromLatin1(caption), this), 1, col);
+        head->addWidget(edit, 2, col++);
+    }
+    top->addLayout(head);
+
+    auto* choice = new QGridLayout;
+    auto* lblscryear = new QLabel(QStringLiteral("Year to View"), this);
+    lblscryear->setObjectName(QStringLiteral("lblscryear"));
+    edtscryear = lineEdit(this, QStringLiteral("edtscryear"));
+    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    auto* lblperiod = new QLabel(QStringLiteral("Pay Period"), this);
+    lblperiod->setObjectName(QStringLiteral("lblperiod"));
+    cmbperiod = new QComboBox(this);
+    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
+    cmbperiod->setToolTip(QStringLiteral("Change Pay Period"));
+    cmbperiod->setMaxVisibleItems(25);
+    lblformat = new QLabel(QStringLiteral("Old Format"), this);
+    lblformat->setObjectName(QStringLiteral("lblformat"));
+    cmbformat = new QComboBox(this);
+    cmbformat->setObjectName(QStringLiteral("cmbformat"));
+    cmbformat->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    lblformat->hide();
+    cmbformat->hide();
+    choice->addWidget(lblscryear, 0, 0);
+    choice->addWidget(edtscryear, 0, 1);
+    choice->addWidget(lblperiod, 0, 2);
+    choice->addWidget(cmbperiod, 0, 3);
+    top->addLayout(choice);
+
+    dbgcodate = new QTableWidget(0, 3, this);
+    dbgcodate->setObjectName(QStringLiteral("dbgcodate"));
+    dbgcodate->setHorizontalHeaderLabels({QStringLiteral("Period"), QStringLiteral("Pay Day"), QStringLiteral("Use US$")});
+    dbgcodate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgcodate->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgcodate->horizontalHeader()->setStretchLastSection(true);
+    top->addWidget(dbgcodate);
+
+    auto* files = new QGridLayout;
+    edtfilename = lineEdit(this, QStringLiteral("edtfilename"));
+    edtfolder = lineEdit(this, QStringLiteral("edtfolder"));
+    edtpfolder = lineEdit(this, QStringLiteral("edtpfolder"));
+    files->addWidget(new QLabel(QStringLiteral("Excel File Name"), this), 0, 0);
+    files->addWidget(edtfilename, 0, 1);
+    files->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), 1, 0);
+    files->addWidget(edtfolder, 1, 1);
+    files->addWidget(new QLabel(QStringLiteral("PDF Folder"), this), 2, 0);
+    files->addWidget(edtpfolder, 2, 1);
+    top->addLayout(files);
+
+    lblwait = new QLabel(QStringLiteral("Please wait whilst the Table is being filtered"), this);
+    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait->hide();
+    top->addWidget(lblwait);
+
+    auto* buttons = new QHBoxLayout;
+    btnpreview = button(this, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
+    btnpdf = button(this, QStringLiteral("btnpdf"), QStringLiteral("PD&F (F10)"));
+    btnexcel = button(this, QStringLiteral("btnexcel"), QStringLiteral("Excel"));
+    btnexit = button(this, QStringLiteral("btnexit"), QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit}) buttons->addWidget(b);
+    top->addLayout(buttons);
+
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqcotots::btnpreviewClick);
+    connect(btnpdf, &QPushButton::clicked, this, &Tqvqcotots::btnpdfClick);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvqcotots::btnexcelClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvqcotots::btnexitClick);
+    connect(cmbperiod, &QComboBox::activated, this, &Tqvqcotots::cmbperiodClick);
+    connect(dbgcodate, &QTableWidget::cellClicked, this, [this](int row, int) { dbgcodateCellClick(row); });
+    edtscryear->installEventFilter(this);
+}
+
+Tqvqcotots::~Tqvqcotots() { freeqvqcotots(); }
+
+void Tqvqcotots::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated) {
+        activated = true;
+        FormActivate();
+    }
+}
+
+void Tqvqcotots::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    ensureNetSalaryCode();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    c.viewyear = c.c2taxyear;
+    c.workyear = c.viewyear;
+    edtpaydate->setText(c.c2paydate);
+    edtscryear->setText(QString::number(c.viewyear));
+    edttaxyear->setText(QString::number(c.c2taxyear));
+    edtupdates->setText(QString::number(c.yearupdates));
+    edtpdaysleft->setText(QString::number(c.c2pdaysleft));
+    edtperiod->setText(QString::number(c.c2period));
+    c.toperiod = c.c2period;
+    c.viewperiod = c.toperiod;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("P");
+    cmbformat->setCurrentText(QStringLiteral("No"));
+    b58companyfolder();
+    periodlist();
+    filename();
+    dbgcodate->setMinimumHeight(is(c.c2paid, "M") ? 300 : 646);
+    createqvqcotots();
+    if (runonopen)
+        run(QStringLiteral("P"));
+}
+
+void Tqvqcotots::periodlist()
+{
+    Context& c = ctx();
+    a139checkdate();
+    c.toperiod = c.viewyear == c.c2taxyear ? c.c2period : c.yearupdates;
+    if (c.toperiod < 1) c.toperiod = 1;
+    cmbperiod->clear();
+    for (int p = 1; p <= c.toperiod; ++p) cmbperiod->addItem(QString::number(p));
+    cmbperiod->setCurrentText(QString::number(c.toperiod));
+    c.viewperiod = c.toperiod;
+    dbgcodate->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c3period, c3payday, c3usenostra from qvcodates where c3comp = ? and "
+                                                    "c3year = ? order by c3period"),
+                                     {c.c2comp, c.viewyear});
+    while (q.next()) {
+        const int row = dbgcodate->rowCount();
+        dbgcodate->insertRow(row);
+        for (int col = 0; col < 3; ++col) dbgcodate->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
+    }
+}
+
+void Tqvqcotots::filename()
+{
+    Context& c = ctx();
+    c.outfiletitle = QStringLiteral("Control Per ") + QString::number(c.toperiod) + QLatin1Char('-')
+                     + controlFileSuffix(c.q1flag91, c.q1flag93);
+    c.callmode = QStringLiteral("C");
+    if (c.outfileext.isEmpty()) c.outfileext = is(c.p7flag109, "Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    n127filename();
+    edtfilename->setText(vars().outfilename);
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+}
+
+void Tqvqcotots::cmbperiodClick()
+{
+    Context& c = ctx();
+    c.toperiod = cmbperiod->currentText().toInt();
+    c.viewperiod = c.toperiod;
+    c.workyear = c.viewyear;
+    j71codatepaydate();
+    filename();
+}
+
+void Tqvqcotots::dbgcodateCellClick(int row)
+{
+    if (row < 0 || row >= dbgcodate->rowCount() || !dbgcodate->item(row, 0)) return;
+    const QString period = dbgcodate->item(row, 0)->text();
+    if (cmbperiod->findText(period) < 0) cmbperiod->addItem(period);
+    cmbperiod->setCurrentText(period);
+    cmbperiodClick();
+}
+
+void Tqvqcotots::edtscryearClick()
+{
+    LineEditField sender(edtscryear);
+    n25chgyear(sender);
+    edtscryear->setText(QString::number(ctx().viewyear));
+    periodlist();
+    filename();
+}
+
+void Tqvqcotots::btnpreviewClick() { run(QStringLiteral("P")); }
+void Tqvqcotots::btnpdfClick() { run(QStringLiteral("F")); }
+
+void Tqvqcotots::btnexcelClick()
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to output an Excel file with the Control Totals?"))) return;
+    excel();
+}
+
+void Tqvqcotots::excel()
+{
+    ctx().callmode = QStringLiteral("C");
+    run(QStringLiteral("E"));
+}
+
+void Tqvqcotots::btnexitClick() { close(); }
+
+void Tqvqcotots::showcontrols(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(btnpreview), static_cast<QWidget*>(btnpdf), static_cast<QWidget*>(btnexcel),
+                       static_cast<QWidget*>(cmbperiod), static_cast<QWidget*>(edtscryear), static_cast<QWidget*>(dbgcodate)})
+        w->setEnabled(on);
+    lblwait->setVisible(!on);
+}
+
+void Tqvqcotots::run(const QString& printmode)
+{
+    if (running) return;
+    Context& c = ctx();
+    c.printmode = printmode;
+    c.toperiod = cmbperiod->currentText().toInt();
+    // The current period before its pay generation: the last generated period instead.
+    if (c.viewyear == c.c2taxyear && c.toperiod == c.c2period && is(c.p7flag87, "N")) {
+        if (c.yearupdates > 0 && c.yearupdates < c.toperiod) {
+            if (!hasCompanyRow(c.viewyear, c.toperiod)) --c.toperiod;
+            const ControlPeriod p = readControlPeriod(c.viewyear, c.toperiod);
+            dialogs().message(QStringLiteral("Showing details for last Pay Run until Pay Generation rerun. \n\r"
+                                             "Last Pay Generation used Version ")
+                              + c.c7rel + QStringLiteral(" of Quorin for Period ") + QString::number(c.toperiod)
+                              + QStringLiteral(" of ") + QString::number(c.viewyear) + QStringLiteral(" - Pay Date ")
+                              + p.checkdate);
+            if (cmbperiod->findText(QString::number(c.toperiod)) < 0) cmbperiod->addItem(QString::number(c.toperiod));
+            cmbperiod->setCurrentText(QString::number(c.toperiod));
+        } else if (c.yearupdates == 0) {
+            a137thisyrlastyr();
+            if (c.viewyear != c.c2taxyear && c.yearupdates > 0) {
+                edtscryear->setText(QString::number(c.viewyear));
+                periodlist();
+                cmbperiod->setCurrentText(QString::number(c.yearupdates));
+                c.toperiod = c.yearupdates;
+                filename();
+            } else {
+                dialogs().message(QStringLiteral("Please run Pay Generation First"));
+            }
+            return;
+        }
+    }
+    print();
+}
+
+void Tqvqcotots::print()
+{
+    Context& c = ctx();
+    running = true;
+    filename();
+    showcontrols(false);
+    c.viewperiod = c.toperiod;
+    // The control lines of 2021 get their currency split when a two-currency period is viewed.
+    if (c.viewyear == 2021) {
+        const ControlPeriod p = readControlPeriod(c.viewyear, c.toperiod);
+        if (p.bothcurrencies) a27checkcontrol(c.viewyear, c.toperiod);
+    }
+    createqvqcotots();   // a fresh sheet: every print sets its lines again
+    printcontroltotals(c.viewyear, c.toperiod);
+    showcontrols(true);
+    edtcompanyname->setFocus();
+    running = false;
+}
+
+void Tqvqcotots::keyPressEvent(QKeyEvent* e)
+{
+    if (running) {
+        e->accept();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreviewClick(); return;
+    case Qt::Key_F10: btnpdfClick(); return;
+    case Qt::Key_F8: excel(); return;
+    case Qt::Key_Escape: btnexitClick(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool Tqvqcotots::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edtscryear && e->type() == QEvent::MouseButtonPress) {
+        edtscryearClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace qv

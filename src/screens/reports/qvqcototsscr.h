@@ -1,0 +1,58 @@
+#pragma once
+// "Control Totals Report for Company ": the company's control sheet of a pay period
+// (reports/controltotals.h), chosen by year, period box or pay calendar, previewed (F5), written
+// as a PDF file (F10) or as a spreadsheet file (F8, or the Excel button after a question). Opened
+// from the menu it previews the current period at once; before this period's pay generation it
+// shows the last generated period.
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace qv {
+
+class Tqvqcotots : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvqcotots(QWidget* parent = nullptr);
+    ~Tqvqcotots() override;
+
+    // Preview at once when the screen opens (the menu's way); off for a caller that drives it.
+    bool runonopen = true;
+
+    void FormActivate();
+    void btnpreviewClick();
+    void btnpdfClick();
+    void btnexcelClick();
+    void btnexitClick();
+    void cmbperiodClick();
+    void dbgcodateCellClick(int row);
+    void edtscryearClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void periodlist();         // the periods of the viewed year into the box and the calendar grid
+    void filename();           // the file title and name of the chosen period
+    void run(const QString& printmode);
+    void excel();
+    void print();
+    void showcontrols(bool on);
+
+    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
+    QLineEdit *edtscryear, *edtfilename, *edtfolder, *edtpfolder;
+    QComboBox *cmbperiod, *cmbformat;
+    QTableWidget* dbgcodate;
+    QLabel *lblwait, *lblformat;
+    QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
+    bool activated = false;
+    bool running = false;
+};
+
+} // namespace qv

@@ -1,0 +1,145 @@
+// The Control Totals screen, driven offscreen: the preview of the current period when it opens,
+// the last generated period before this period's pay generation, the PDF (F10) and spreadsheet
+// (F8 at once, the Excel button after a question) files, and another period from the box.
+#include "screens/reports/qvqcototsscr.h"
+
+#include "common/context.h"
+#include "common/loaderfixture.h"
+#include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using qv::ctx;
+
+namespace {
+
+class Capture : public qv::rep::ReportViewer {
+public:
+    explicit Capture(std::vector<qv::rep::Document>* docs) : docs_(docs) {}
+    void preview(const qv::rep::Document& doc, int) override { docs_->push_back(doc); }
+
+private:
+    std::vector<qv::rep::Document>* docs_;
+};
+
+class ControlTotalsScreen : public h6test::LoaderTest {
+protected:
+    std::vector<qv::rep::Document> docs;
+
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        connectFile(placeDatabase("ABC"));
+        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
+        addParam("ABC");
+        sql("update QVPARAM set P7FLAG87 = 'Y', P7FLAG89 = 'N', P7FLAG122 = 'N'");
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");
+        const char* const paydays[] = {"31/01/2025", "28/02/2025", "31/03/2025"};
+        for (int p = 1; p <= 3; ++p) {
+            sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
+                "('ABC', 2025, ?, ?, ?, 1, 'N')",
+                {p, QString::fromLatin1(paydays[p - 1]), QString::fromLatin1(paydays[p - 1])});
+            sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7COUNT, C7REL) values "
+                "('ABC', '999', 2025, ?, 'N', ?, '1.0.836')",
+                {p, 10 + p});
+            sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values "
+                "('ABC', '999', 2025, ?, 1, 5, 1, ?)",
+                {p, 1000.0 * p + 0.25});
+        }
+        for (int p = 1; p <= 2; ++p)
+            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+                {p, QString::fromLatin1(paydays[p - 1])});
+        ctx().c2comp = "ABC";
+        ctx().accesslevel = "Y";
+        qv::rep::setReportViewer(std::make_unique<Capture>(&docs));
+    }
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        LoaderTest::TearDown();
+    }
+
+    std::unique_ptr<qv::Tqvqcotots> open(bool runonopen = true)
+    {
+        auto s = std::make_unique<qv::Tqvqcotots>();
+        s->runonopen = runonopen;
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    void key(QWidget* w, int k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QApplication::processEvents();
+    }
+    QString text(size_t doc) { return qv::rep::pageLines(docs.at(doc), 0).join(QLatin1Char('\n')); }
+};
+
+TEST_F(ControlTotalsScreen, OpensWithAPreviewOfTheCurrentPeriod)
+{
+    auto s = open();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString t = text(0);
+    EXPECT_TRUE(t.contains(QStringLiteral("Control Totals Report"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Period 3 of 2025 Pay Date 31/03/2025")));
+    EXPECT_TRUE(t.contains(QStringLiteral("3,000.25")));
+    EXPECT_EQ(s->findChild<QComboBox*>("cmbperiod")->count(), 3);
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtfilename")->text(), QStringLiteral("ABC Control Per 3- All 310325.csv"));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+}
+
+TEST_F(ControlTotalsScreen, BeforePayGenerationShowsTheLastGeneratedPeriod)
+{
+    sql("update QVPARAM set P7FLAG87 = 'N'");
+    sql("delete from QVCOTOTS where C7PERIOD = 3");
+    auto s = open();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_EQ(dialogs->texts().first(), QStringLiteral("Showing details for last Pay Run until Pay Generation rerun. \n\rLast Pay "
+                                                       "Generation used Version 1.0.836 of Quorin for Period 2 of 2025 - Pay Date "
+                                                       "28/02/2025"));
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_TRUE(text(0).contains(QStringLiteral("Period 2 of 2025")));
+    EXPECT_TRUE(text(0).contains(QStringLiteral("2,000.25")));
+    EXPECT_EQ(s->findChild<QComboBox*>("cmbperiod")->currentText(), QStringLiteral("2"));
+}
+
+TEST_F(ControlTotalsScreen, PdfAndSpreadsheetOfAnotherPeriod)
+{
+    auto s = open(false);
+    EXPECT_TRUE(docs.empty());
+    QDir().mkpath(ctx().csvfolder);
+    QComboBox* period = s->findChild<QComboBox*>("cmbperiod");
+    period->setCurrentText("1");
+    s->cmbperiodClick();
+    key(s.get(), Qt::Key_F10);
+    // The file takes the chosen period's pay date.
+    const QString pdf = ctx().pdffolder + QStringLiteral("/ABC Control Per 1- All 310125.pdf");
+    EXPECT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    // F8 writes the spreadsheet at once; the button asks first.
+    key(s.get(), Qt::Key_F8);
+    const QString csv = qv::vars().outfilepath;
+    ASSERT_TRUE(QFile::exists(csv)) << csv.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(f.readAll()).contains(QStringLiteral("1,000.25")));
+    f.close();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    QFile::remove(csv);
+    dialogs->answer(qv::Answer::No);
+    s->findChild<QPushButton*>("btnexcel")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to output an Excel file with the Control Totals?")});
+    EXPECT_FALSE(QFile::exists(csv));
+}
+
+} // namespace
