@@ -1,0 +1,420 @@
+// The monetary details screen, driven offscreen by widget name on a real company database: the
+// walk, line entry and the save (one transaction), the salary lock, the checks on typed figures,
+// the grid-side switch, and the one-employee pay run.
+#include "screens/employees/qvwagescr.h"
+
+#include "common/context.h"
+#include "common/loaderfixture.h"
+#include "common/formatting.h"
+#include "common/passwords.h"
+#include "db/qvdtmscr.h"
+#include "payroll/paygen.h"
+#include "payroll/paysteps.h"
+#include "platform/passwordhash.h"
+#include "screens/employees/wagerules.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using qv::ctx;
+
+namespace {
+
+class WageScreen : public h6test::LoaderTest {
+protected:
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        connectFile(placeDatabase("ABC"));
+        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
+        addParam("ABC");
+        sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N'");
+        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
+            "P7FLAG82 = 'N', P7FLAG71 = 'N', P7FLAG73 = 'Y'");
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG40, Q1FLAG57, Q1FLAG60, Q1FLAG34) values ('ABC', '0', 'N', 'N', 'N', 'N')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  2', 'Branch')");
+        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADMIN', 'Admin')");
+        const std::tuple<int, const char*, const char*, double> allow[] = {
+            {1, "Housing", "T", 0},  {5, "Taxable", "T", 0},    {6, "Leave Pay", "L", 0}, {7, "Cill", "C", 0},
+            {8, "Cash in Lieu", "C", 0}, {10, "Overtime", "O", 1.5}, {12, "Bonus", "B", 0}};
+        for (const auto& [code, desc, type, rate] : allow)
+            sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', ?, ?, ?, ?, 'N')",
+                {code, QString::fromLatin1(desc), QString::fromLatin1(type), rate});
+        sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('XYZ', 99, 'Other', 'T', 0, 'N')");
+        for (const auto& [code, desc] : {std::pair<int, const char*>{12, "Canteen"}, {50, "Loan Repay"}, {87, "Club"},
+                                         {140, "Special"}, {141, "Fees"}})
+            sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG) values ('ABC', ?, ?, 'S', 'N')",
+                {code, QString::fromLatin1(desc)});
+        addEmployee("   10", "Moyo", "Tendai", 3000, 26, 115.3846);
+        addEmployee("   11", "Banda", "Rudo", 2600, 26, 100);
+        sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 1, 200, 0)");
+        sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 1, 50, 25)");
+        sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '   10', '01/02/2020')");
+        ctx().c2comp = "ABC";
+        ctx().accesslevel = "Y";
+        ctx().calledfrom = "N";
+        ctx().m1number = "   10";
+    }
+
+    void addEmployee(const char* number, const char* name, const char* first, double salary, double days, double rate)
+    {
+        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
+                           "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
+                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, ?, ?, ?, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 12.3456)"),
+            {QString::fromLatin1(number), QString::fromLatin1(name), QString::fromLatin1(first), salary, days, rate});
+        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', ?, 'Y', 'N')",
+            {QString::fromLatin1(number)});
+        sql("insert into QVMONEY (M2COMP, M2NUMBER, M2PENSIONE, M2LVEALLOW) values ('ABC', ?, 10, 0)", {QString::fromLatin1(number)});
+    }
+
+    std::unique_ptr<qv::Tqvwage> open()
+    {
+        auto s = std::make_unique<qv::Tqvwage>();
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    template <typename T>
+    T* w(QWidget* screen, const QString& name)
+    {
+        T* x = screen->findChild<T*>(name);
+        EXPECT_NE(x, nullptr) << name.toStdString();
+        return x;
+    }
+    QLineEdit* edit(QWidget* s, const QString& name) { return w<QLineEdit>(s, name); }
+    QPushButton* button(QWidget* s, const char* name) { return w<QPushButton>(s, QString::fromLatin1(name)); }
+    // The operator types into a box and leaves it.
+    void type(qv::Tqvwage* s, const QString& name, const QString& text)
+    {
+        QLineEdit* box = edit(s, name);
+        box->setText(text);
+        s->leaveBox(box);
+    }
+    QString master(const char* column, const char* number = "   10")
+    {
+        return value(QStringLiteral("select %1 from QVMASTER where M1COMP = 'ABC' and M1NUMBER = ?").arg(QLatin1String(column)),
+                     {QString::fromLatin1(number)})
+            .toString()
+            .trimmed();
+    }
+    struct Row {
+        int seq, code;
+        double amount, qty;
+        bool operator==(const Row& o) const { return seq == o.seq && code == o.code && amount == o.amount && qty == o.qty; }
+    };
+    std::vector<Row> earn(const char* number = "   10")
+    {
+        std::vector<Row> out;
+        QSqlQuery q = qv::dm().ibquorin.exec("select E2SEQ, E2ALLOW, E2AMT, E2QTY from QVEARN where E2COMP = 'ABC' and E2NUMBER = ? "
+                                             "order by E2SEQ",
+                                             {QString::fromLatin1(number)});
+        while (q.next())
+            out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()});
+        return out;
+    }
+    std::vector<Row> less(const char* number = "   10")
+    {
+        std::vector<Row> out;
+        QSqlQuery q = qv::dm().ibquorin.exec("select L1SEQ, L1DEDN, L1AMT from QVLESS where L1COMP = 'ABC' and L1NUMBER = ? "
+                                             "order by L1SEQ",
+                                             {QString::fromLatin1(number)});
+        while (q.next())
+            out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), 0});
+        return out;
+    }
+    QString texts() { return dialogs->texts().join(" | "); }
+};
+
+TEST_F(WageScreen, WalkChangeALineSaveAndReload)
+{
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   10");
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "3,000.00");
+    EXPECT_EQ(edit(s.get(), "edtrate")->text(), "115.3846");
+    EXPECT_EQ(edit(s.get(), "edtcd1")->text(), "1");
+    EXPECT_EQ(edit(s.get(), "edtad1")->text(), "Housing");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "200.00");
+    EXPECT_EQ(edit(s.get(), "edtded1")->text(), "50");
+    EXPECT_EQ(edit(s.get(), "edtdamt1")->text(), "25.00");
+    EXPECT_EQ(edit(s.get(), "edtgross")->text(), "3,200.00") << "net basic and the allowance";
+    EXPECT_EQ(w<QTableWidget>(s.get(), "dbgallow")->rowCount(), 7) << "the company's own codes only";
+
+    type(s.get(), "edtamt1", "250");
+    type(s.get(), "edtcd2", "12");
+    type(s.get(), "edtamt2", "40");
+    type(s.get(), "edtdamt1", "30");
+    EXPECT_EQ(ctx().changed, "Y");
+    EXPECT_EQ(edit(s.get(), "edtgross")->text(), "3,250.00") << "a benefit is not part of the allowances";
+    EXPECT_EQ(edit(s.get(), "edtben")->text(), "40.00");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 250, 0}, {2, 12, 40, 0}}));
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 30, 0}}));
+    EXPECT_EQ(value("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'").toString(), "N") << "the pay is generated again";
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   10") << "a save stays on the employee";
+    EXPECT_EQ(ctx().changed, "N");
+
+    button(s.get(), "btnnext")->click();
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    EXPECT_EQ(edit(s.get(), "edtcd1")->text(), "");
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "2,600.00");
+    s->close();
+
+    ctx().m1number = "   10";
+    auto again = open();
+    EXPECT_EQ(edit(again.get(), "edtamt1")->text(), "250.00");
+    EXPECT_EQ(edit(again.get(), "edtcd2")->text(), "12");
+    EXPECT_EQ(edit(again.get(), "edtdamt1")->text(), "30.00");
+}
+
+TEST_F(WageScreen, SaveFailingOnItsLastWriteLeavesEveryRowAsBefore)
+{
+    sql("create exception QV_TEST_LOCKED 'parameters locked'");
+    sql("create trigger QV_TEST_PARAM for QVPARAM before update as begin "
+        "if (new.P7FLAG87 = 'N') then exception QV_TEST_LOCKED; end");
+    auto s = open();
+    type(s.get(), "edtamt1", "999");
+    type(s.get(), "edtdays", "20");
+    type(s.get(), "edtpensione", "55");
+    type(s.get(), "edtded2", "87");
+    type(s.get(), "edtdamt2", "5");
+    w<QComboBox>(s.get(), "cmbabsent")->setCurrentText("Yes");
+    w<QDateEdit>(s.get(), "dtpbirth")->setDate(QDate(1990, 5, 1));
+    button(s.get(), "btnupdate2")->click();
+    ASSERT_EQ(dialogs->texts().size(), 1) << texts().toStdString();
+    EXPECT_TRUE(dialogs->last().contains("parameters locked")) << dialogs->last().toStdString();
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}}));
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 25, 0}}));
+    EXPECT_EQ(master("M1DAYS"), "26");
+    EXPECT_EQ(master("M1ABSENT"), "N");
+    EXPECT_EQ(value("select trim(P5ABSENT) from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '   10'").toString(), "N");
+    EXPECT_EQ(value("select M2PENSIONE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 10.0);
+    EXPECT_EQ(value("select D3BIRTH from QVDATES where D3COMP = 'ABC' and D3NUMBER = '   10'").toString().trimmed(), "");
+    EXPECT_EQ(value("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'").toString(), "Y");
+    EXPECT_EQ(ctx().p7flag87, "Y") << "the flag in memory goes back with the rows";
+    // The edits stay on the screen, still to be saved.
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "999.00");
+    EXPECT_EQ(ctx().changed, "Y");
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+TEST_F(WageScreen, SaveWritesEveryTableAndNoDateNeverEntered)
+{
+    auto s = open();
+    type(s.get(), "edtdays", "21.67");
+    type(s.get(), "edtbaserate", "1234.56");
+    w<QComboBox>(s.get(), "cmbabsent")->setCurrentText("Yes");
+    type(s.get(), "edtpensione", "55");
+    w<QTableWidget>(s.get(), "dbgppt")->cellClicked(1, 0);
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
+    EXPECT_EQ(master("M1DAYS"), "21.67");
+    EXPECT_EQ(master("M1RATE"), "138.44") << "3000.00 / 21.67 in cents";
+    EXPECT_EQ(master("M1BASERATE"), "1235");
+    EXPECT_EQ(master("M1ABSENT"), "Y");
+    EXPECT_EQ(master("M1CURRENT"), "N");
+    EXPECT_EQ(master("M1PPT"), "2");
+    EXPECT_EQ(value("select trim(P5ABSENT) || trim(P5CURRENT) from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '   10'").toString(), "YN");
+    EXPECT_EQ(value("select trim(P5PPT) from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '   10'").toString(), "2")
+        << "the pay-master row moves with the pay point";
+    EXPECT_EQ(value("select M2PENSIONE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 55.0);
+    EXPECT_EQ(value("select coalesce(D3BIRTH, '') from QVDATES where D3COMP = 'ABC' and D3NUMBER = '   10'").toString().trimmed(), "")
+        << "no birth date was entered";
+    EXPECT_EQ(value("select D3START from QVDATES where D3COMP = 'ABC' and D3NUMBER = '   10'").toString().trimmed(), "01/02/2020");
+    s->close();
+}
+
+TEST_F(WageScreen, SalaryAndDaysGiveTheRateAndZeroDaysAreRefused)
+{
+    sql("update QVMASTER set M1SALARY = 1000 where M1NUMBER = '   11'");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    type(s.get(), "edtsalary", "3000");
+    EXPECT_EQ(edit(s.get(), "edtrate")->text(), "115.3846");
+    type(s.get(), "edtdays", "0");
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::wage::kDaysZero});
+    EXPECT_EQ(edit(s.get(), "edtdays")->text(), "26.00") << "the old days stand";
+    EXPECT_EQ(edit(s.get(), "edtrate")->text(), "115.3846");
+    // Typed text that is not a number: the screen's own message, the previous value kept.
+    dialogs->clear();
+    type(s.get(), "edtdays", "2x");
+    EXPECT_EQ(dialogs->texts(), QStringList{"2x" + qv::kInvalidAmount});
+    EXPECT_EQ(edit(s.get(), "edtdays")->text(), "26.00");
+    dialogs->answer(qv::Answer::No);
+    button(s.get(), "btnnext")->click();
+    ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11") << texts().toStdString();
+    type(s.get(), "edtdays", "21.67");
+    EXPECT_EQ(edit(s.get(), "edtrate")->text(), "46.15");
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+TEST_F(WageScreen, TheSalaryStandsOnlyOnceTheSupervisorPasswordIsGiven)
+{
+    sql("update QVCOMPANY set C2SUPERPASS = ?", {qv::hashPassword("Secret")});
+    auto s = open();
+    EXPECT_TRUE(s->salaryLocked());
+    type(s.get(), "edtsalary", "5200");
+    QLineEdit* pw = edit(s.get(), "edtsuperpass");
+    EXPECT_FALSE(pw->isHidden());
+    EXPECT_EQ(pw->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "3,000.00") << "not yet accepted";
+    // A wrong password, then Cancel: the old salary stands.
+    dialogs->answer(qv::Answer::Cancel);
+    type(s.get(), "edtsuperpass", "wrong");
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageInvalidPassword});
+    EXPECT_TRUE(pw->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "3,000.00");
+    EXPECT_EQ(ctx().changed, "N");
+    // An empty password: the old salary stands.
+    type(s.get(), "edtsalary", "5200");
+    type(s.get(), "edtsuperpass", "");
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "3,000.00");
+    EXPECT_TRUE(s->salaryLocked());
+    // The password in small letters opens the lock and the salary is taken.
+    type(s.get(), "edtsalary", "5200");
+    type(s.get(), "edtsuperpass", "secret");
+    EXPECT_FALSE(s->salaryLocked());
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "5,200.00");
+    EXPECT_EQ(edit(s.get(), "edtrate")->text(), "200");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(master("M1SALARY"), "5200");
+    s->close();
+}
+
+TEST_F(WageScreen, LineEntryValuesAndRefusals)
+{
+    sql("update QVMASTER set M1RATE = 2.00 where M1NUMBER = '   10'");
+    // A type T line whose quantity rounds to nothing.
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 4, 5, 0, 0.004)");
+    auto s = open();
+    // Overtime: multiplier 1.5 x 10 hours x rate 2.00.
+    type(s.get(), "edtcd2", "10");
+    EXPECT_FALSE(edit(s.get(), "edtq2")->isHidden());
+    type(s.get(), "edtq2", "10");
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.00");
+    // Leave pay: 3 days at the leave rate 12.3456.
+    type(s.get(), "edtcd3", "6");
+    type(s.get(), "edtq3", "3");
+    EXPECT_EQ(edit(s.get(), "edtamt3")->text(), "37.04");
+    // A quantity too large and a typing error keep the line.
+    type(s.get(), "edtq2", "100000000");
+    EXPECT_EQ(dialogs->last(), qv::wage::kQuantityTooLarge);
+    EXPECT_EQ(s->line(2).code, 10);
+    EXPECT_DOUBLE_EQ(double(s->line(2).qty), 10.0);
+    type(s.get(), "edtq2", "1o");
+    EXPECT_EQ(dialogs->last(), "1o" + qv::kInvalidAmount);
+    EXPECT_DOUBLE_EQ(double(s->line(2).qty), 10.0);
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.00");
+    // An unknown code is refused and the line keeps its code.
+    type(s.get(), "edtcd1", "99");
+    EXPECT_EQ(dialogs->last(), qv::kWageInvalidAllowance);
+    EXPECT_EQ(s->line(1).code, 1);
+    // Quantities posted: type T 0.004 is not written, type C 0.0055 is written as 0.005.
+    EXPECT_EQ(s->line(4).code, 5);
+    type(s.get(), "edtcd5", "7");
+    type(s.get(), "edtq5", "0.0055");
+    dialogs->clear();
+    // Deduction codes: a typed 140 is refused, picked it is taken; 12ab is read as code 12.
+    type(s.get(), "edtded2", "140");
+    EXPECT_EQ(dialogs->texts(), QStringList{"Invalid Deduction Code 140"});
+    EXPECT_EQ(s->deduction(2).code, 0);
+    QTableWidget* dedn = w<QTableWidget>(s.get(), "dbgdedn");
+    edit(s.get(), "edtded2")->setFocus();
+    QApplication::processEvents();
+    for (int r = 0; r < dedn->rowCount(); ++r)
+        if (dedn->item(r, 0)->text() == "140")
+            dedn->cellClicked(r, 0);
+    EXPECT_EQ(s->deduction(2).code, 140);
+    type(s.get(), "edtdamt2", "7");
+    type(s.get(), "edtded3", "12");
+    type(s.get(), "edtdamt3", "3");
+    edit(s.get(), "edtded3")->setText("12ab");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(dialogs->texts().size(), 1) << texts().toStdString();
+    const std::vector<Row> rows = earn();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], (Row{2, 10, 30, 10}));
+    EXPECT_EQ(rows[2], (Row{3, 6, 37.04, 3}));
+    EXPECT_EQ(rows[3].code, 7);
+    EXPECT_NEAR(rows[3].qty, 0.005, 1e-9);
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 25, 0}, {2, 140, 7, 0}, {3, 12, 3, 0}}));
+    s->close();
+}
+
+TEST_F(WageScreen, LeaveAllowanceAndCashInLieu)
+{
+    sql("update QVPARAM set P7FLAG82 = 'Y', P7FLAG108 = 'Y'");
+    sql("update QVMASTER set M1LRATE = 40.1234 where M1NUMBER = '   10'");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 2, 8, 55, 1)");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtcd2")->text(), "") << "an automatic cash-in-lieu line is the screen's own";
+    type(s.get(), "edtlveallow", "300.001");
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::wage::kFeasibleQuantity});
+    EXPECT_EQ(edit(s.get(), "edtlveallow")->text(), "0.000");
+    type(s.get(), "edtlveallow", "2.5");
+    EXPECT_EQ(edit(s.get(), "edtlveallow")->text(), "2.500");
+    EXPECT_EQ(edit(s.get(), "edtcd2")->text(), "8");
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "100.31");
+    type(s.get(), "edtlveallow", "300");
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2LVEALLOW from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 300.0);
+    s->close();
+}
+
+TEST_F(WageScreen, EnquiryAccessChangesTheLayoutAndStoresNothing)
+{
+    ctx().accesslevel = "E";
+    auto s = open();
+    auto* side = w<QComboBox>(s.get(), "cmbgridright");
+    EXPECT_EQ(side->currentText(), "Yes");
+    side->setCurrentText("No");
+    EXPECT_EQ(ctx().p7flag73, "N");
+    EXPECT_EQ(value("select P7FLAG73 from QVPARAM where P7COMP = 'ABC'").toString(), "Y");
+    type(s.get(), "edtamt1", "1");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(dialogs->last(), qv::kEnquireOnly);
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}}));
+    dialogs->clear();
+    button(s.get(), "btnpaye")->click();
+    dialogs->answer(qv::Answer::No);
+    s->close();
+
+    // With full access the choice is kept for the company.
+    ctx().accesslevel = "Y";
+    auto full = open();
+    w<QComboBox>(full.get(), "cmbgridright")->setCurrentText("No");
+    EXPECT_EQ(value("select P7FLAG73 from QVPARAM where P7COMP = 'ABC'").toString(), "N");
+    full->close();
+}
+
+TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
+{
+    auto s = open();
+    QLineEdit* code = edit(s.get(), "edtcd3");
+    code->setFocus();
+    QTest::keyClicks(code, "1a");
+    EXPECT_EQ(code->text(), "1");
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageNonNumeric});
+    QLineEdit* amount = edit(s.get(), "edtpensione");
+    amount->clear();
+    QTest::keyClicks(amount, "-5.5");
+    EXPECT_EQ(amount->text(), "-5.5");
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+} // namespace
