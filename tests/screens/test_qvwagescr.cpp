@@ -7,6 +7,8 @@
 #include "common/loaderfixture.h"
 #include "common/formatting.h"
 #include "common/passwords.h"
+#include "common/startup.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
@@ -415,6 +417,207 @@ TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
     EXPECT_EQ(amount->text(), "-5.5");
     dialogs->answer(qv::Answer::No);
     s->close();
+}
+
+} // namespace
+
+namespace {
+
+// The pay run for one employee. The calculation steps that the run calls by name are replaced by
+// small routines: the net pay is the basic plus the allowances less the deductions the run loaded,
+// taxed at a flat quarter, written to the month-to-date record; the gross-up finds the basic that
+// gives the required net under that same rule.
+class WageRun : public WageScreen {
+protected:
+    QStringList calculated;
+
+    void SetUp() override
+    {
+        WageScreen::SetUp();
+        sql("update QVPARAM set P7LASTENDDAY = '28/02/2025', P7FLAG43 = 'N', P7FLAG68 = 'B', P7FLAG75 = 'Y', P7FLAG87 = 'N'");
+        for (int p = 1; p <= 3; ++p) {
+            const QString day = QStringLiteral("%1/%2/2025").arg(p == 2 ? 28 : 31, 2, 10, QLatin1Char('0')).arg(p, 2, 10, QLatin1Char('0'));
+            sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
+                "('ABC', 2025, ?, ?, ?, 25, 'N')",
+                {p, day, day});
+        }
+        for (int p = 1; p <= 2; ++p)
+            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+                {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+        sql("update QVDATES set D3BIRTH = '01/01/1980'");
+        sql("insert into QVDATES (D3COMP, D3NUMBER, D3START, D3BIRTH) values ('ABC', '   11', '01/02/2020', '01/01/1985')");
+        qv::resetPayGen();
+        for (const QString& name : qv::payStepNames())
+            qv::installPayStep(name, [] {});
+        qv::installPayStep("calcnetpay", [] {
+            qv::paygen().gross = 1000;
+            qv::paygen().zwggross = 1000;
+        });
+        qv::installPayStep("writeback", [this] {
+            const qv::Context& c = ctx();
+            calculated << c.m1number;
+            const double net = netOf(c.m1number);
+            qv::Database& db = qv::dm().ibquorin;
+            db.exec("delete from QVMTD where M3COMP = ? and M3NUMBER = ?", {c.c2comp, c.m1number});
+            db.exec("insert into QVMTD (M3COMP, M3NUMBER, M3NET, M3PAYE, M3GROSS) values (?, ?, ?, ?, ?)",
+                    {c.c2comp, c.m1number, net, net / 3, net * 4 / 3});
+        });
+        qv::installPayStep("grossup", [] {
+            // The basic that gives the required net (net = 3/4 of basic, allowances and
+            // deductions aside), stored as the run stores it.
+            const qv::Context& c = ctx();
+            qv::PayGen& g = qv::paygen();
+            qv::Database& db = qv::dm().ibquorin;
+            const bool local = c.p7flag122 == "N" || c.p7flag122 == "A";
+            if (local) {
+                const double basic = g.m1netreqd * 4 / 3;
+                db.exec("update QVMASTER set M1SALARY = ?, M1BASICREQD = ?, M1NUMTRIES = 3 where M1COMP = ? and M1NUMBER = ?",
+                        {basic, basic, c.c2comp, c.m1number});
+            } else {
+                const double zwg = g.m1zwlnetreqd * 4 / 3, usd = g.m1usdnetreqd * 4 / 3;
+                db.exec("update QVMASTER set M1SALARY = ?, M1NSTSAL = ?, M1ZWLBASICREQD = ?, M1USDBASICREQD = ?, M1NUMTRIES = 4 "
+                        "where M1COMP = ? and M1NUMBER = ?",
+                        {zwg, usd, zwg, usd, c.c2comp, c.m1number});
+            }
+        });
+    }
+
+    // Basic (local and US$) with the allowances less the deductions of the stored rows, taxed at a quarter.
+    double netOf(const QString& number)
+    {
+        qv::Database& db = qv::dm().ibquorin;
+        const double basic = db.scalar("select M1SALARY + coalesce(M1NSTSAL, 0) from QVMASTER where M1COMP = 'ABC' and M1NUMBER = ?", {number}).toDouble();
+        const double allow = db.scalar("select coalesce(sum(E2AMT), 0) from QVEARN where E2COMP = 'ABC' and E2NUMBER = ?", {number}).toDouble();
+        const double dedn = db.scalar("select coalesce(sum(L1AMT), 0) from QVLESS where L1COMP = 'ABC' and L1NUMBER = ?", {number}).toDouble();
+        return basic * 0.75 + allow - dedn;
+    }
+    double storedNet(const char* number = "   10")
+    {
+        return value("select M3NET from QVMTD where M3COMP = 'ABC' and M3NUMBER = ?", {QString::fromLatin1(number)}).toDouble();
+    }
+};
+
+TEST_F(WageRun, NetPayOfOneEmployeeEqualsTheFullRun)
+{
+    // The full run first.
+    qv::a003startup();
+    EXPECT_EQ(qv::startPayGeneration(), qv::PayGenOutcome::Finished) << texts().toStdString();
+    const double full = storedNet();
+    ASSERT_DOUBLE_EQ(full, 3000 * 0.75 + 200 - 25);
+    sql("delete from QVMTD");
+    sql("update QVPARAM set P7FLAG87 = 'N'");
+    calculated.clear();
+
+    auto s = open();
+    EXPECT_TRUE(edit(s.get(), "edtnetpay")->isHidden()) << "no pay generated yet";
+    button(s.get(), "btnpaye")->click();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
+    EXPECT_EQ(calculated, QStringList{"   10"}) << "the one employee only";
+    EXPECT_DOUBLE_EQ(storedNet(), full);
+    EXPECT_FALSE(edit(s.get(), "edtnetpay")->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(full, "##,###,###,##0.00"));
+    EXPECT_EQ(value("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'").toString().trimmed(), "N") << "the lock is released";
+
+    // A change on the screen is saved first (answered Yes) and the run uses it.
+    type(s.get(), "edtamt1", "300");
+    dialogs->answer(qv::Answer::Yes);
+    button(s.get(), "btnpaye")->click();
+    EXPECT_DOUBLE_EQ(storedNet(), full + 100);
+    EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(full + 100, "##,###,###,##0.00"));
+    s->close();
+}
+
+TEST_F(WageRun, AFailedRunSaysSoAndIsNotShownAsDone)
+{
+    qv::installPayStep("writeback", [] { throw qv::DbError("the write-back broke"); });
+    auto s = open();
+    button(s.get(), "btnpaye")->click();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->last().contains("the write-back broke")) << dialogs->last().toStdString();
+    EXPECT_TRUE(edit(s.get(), "edtnetpay")->isHidden()) << "no figures of a failed run";
+    EXPECT_EQ(value("select count(*) from QVMTD").toInt(), 0);
+    EXPECT_EQ(value("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'").toString().trimmed(), "N");
+    s->close();
+}
+
+TEST_F(WageRun, AbsentEmployeesAndEnquiryAccessAreNotCalculated)
+{
+    sql("update QVMASTER set M1ABSENT = 'Y' where M1NUMBER = '   10'");
+    auto s = open();
+    button(s.get(), "btnpaye")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{"This Employee    10 Moyo is Absent"});
+    button(s.get(), "btncalcsalary")->click();
+    EXPECT_EQ(dialogs->texts().size(), 2);
+    EXPECT_TRUE(calculated.isEmpty());
+    s->close();
+
+    sql("update QVMASTER set M1ABSENT = 'N'");
+    ctx().accesslevel = "E";
+    dialogs->clear();
+    auto enquiry = open();
+    button(enquiry.get(), "btnpaye")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::kEnquireOnly});
+    EXPECT_TRUE(calculated.isEmpty());
+    EXPECT_EQ(value("select count(*) from QVMTD").toInt(), 0);
+    enquiry->close();
+}
+
+TEST_F(WageRun, BasicFromNetPassesTheSalaryLock)
+{
+    sql("update QVCOMPANY set C2SUPERPASS = ?", {qv::hashPassword("Secret")});
+    auto s = open();
+    button(s.get(), "btncalcsalary")->click();
+    EXPECT_FALSE(edit(s.get(), "edtsuperpass")->isHidden()) << "the password first";
+    EXPECT_TRUE(calculated.isEmpty());
+    type(s.get(), "edtsuperpass", "");
+    EXPECT_TRUE(calculated.isEmpty()) << "no password, no run";
+    button(s.get(), "btncalcsalary")->click();
+    type(s.get(), "edtsuperpass", "SECRET");
+    EXPECT_EQ(calculated, QStringList{"   10"}) << "then the net pay with the basic found";
+    s->close();
+}
+
+TEST_F(WageRun, BasicFromTheRequiredNetReachesTheNetInEachCurrencyMode)
+{
+    struct Mode {
+        const char* mode;
+        double netreqd, usdnetreqd;
+    } modes[] = {{"N", 3000, 0}, {"A", 1500, 0}, {"E", 2400, 300}};
+    for (const Mode& m : modes) {
+        sql("update QVPARAM set P7FLAG122 = ?", {QString::fromLatin1(m.mode)});
+        sql("update QVQUEST set Q1FLAG77 = 'N'");
+        sql("delete from QVEARN");
+        sql("delete from QVLESS");
+        sql("update QVMASTER set M1SALARY = 1000, M1NSTSAL = 0, M1BASICREQD = 0, M1ZWLBASICREQD = 0, M1USDBASICREQD = 0");
+        dialogs->clear();
+        calculated.clear();
+        auto s = open();
+        // The company's loader leaves the required-net option off; it is switched on for this run
+        // and the options panel closed so that the required-net boxes are laid out.
+        ctx().p7flag75 = "Y";
+        s->btnoptionsClick();
+        // The run loads the company's settings again, which leave the option off: its earnings
+        // step puts it back on.
+        qv::installPayStep("calcearnings", [] { ctx().p7flag75 = "Y"; });
+        const bool two = m.usdnetreqd != 0;
+        EXPECT_FALSE(edit(s.get(), "edtnetreqd")->isHidden()) << m.mode;
+        EXPECT_EQ(edit(s.get(), "edtusdnetreqd")->isHidden(), !two) << m.mode;
+        type(s.get(), "edtnetreqd", QString::number(m.netreqd));
+        if (two)
+            type(s.get(), "edtusdnetreqd", QString::number(m.usdnetreqd));
+        EXPECT_FALSE(button(s.get(), "btncalcsalary")->isHidden()) << m.mode;
+        dialogs->answer(qv::Answer::Yes);   // save the required net first
+        button(s.get(), "btncalcsalary")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageSaveQuestion}) << m.mode << texts().toStdString();
+        EXPECT_EQ(calculated, QStringList{"   10"}) << "the net pay is worked out with the basic found";
+        EXPECT_DOUBLE_EQ(storedNet(), m.netreqd + m.usdnetreqd) << m.mode;
+        EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(m.netreqd + m.usdnetreqd, "##,###,###,##0.00")) << m.mode;
+        EXPECT_EQ(edit(s.get(), "edtbasicreqd")->text(), qv::formatFloat(m.netreqd * 4 / 3, "##,###,###,##0.00")) << m.mode;
+        if (two)
+            EXPECT_EQ(edit(s.get(), "edtusdbasicreqd")->text(), qv::formatFloat(m.usdnetreqd * 4 / 3, "##,###,###,##0.00"));
+        EXPECT_FALSE(w<QLabel>(s.get(), "lblnumtries")->isHidden());
+        s->close();
+    }
 }
 
 } // namespace
