@@ -13,6 +13,7 @@
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
 #include "platform/passwordhash.h"
+#include "screens/common/screenregistry.h"
 #include "screens/employees/wagerules.h"
 
 #include <QApplication>
@@ -401,6 +402,74 @@ TEST_F(WageScreen, EnquiryAccessChangesTheLayoutAndStoresNothing)
     w<QComboBox>(full.get(), "cmbgridright")->setCurrentText("No");
     EXPECT_EQ(value("select P7FLAG73 from QVPARAM where P7COMP = 'ABC'").toString(), "N");
     full->close();
+}
+
+TEST_F(WageScreen, AutomaticAndTooHighCodesAreRefused)
+{
+    sql("update QVPARAM set P7FLAG4 = 'Y', P7ACODE1 = 5");
+    sql("update QVMASTER set M1AUTO1 = 'Y' where M1NUMBER = '   10'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 185, 'Both', 'T', 0, 'B')");
+    auto s = open();
+    type(s.get(), "edtcd2", "5");
+    EXPECT_EQ(dialogs->last(), "Allowance Code 5 Taxable is set to Automatic for this Employee");
+    EXPECT_EQ(s->line(2).code, 0);
+    type(s.get(), "edtcd3", "185");
+    EXPECT_EQ(dialogs->last(), "Allowance Code 185 Both is too high for this Allowance");
+    EXPECT_EQ(s->line(3).code, 0);
+    // Codes 101, 102 and 401 upwards clear the line.
+    type(s.get(), "edtcd1", "102");
+    EXPECT_EQ(s->line(1).code, 0);
+    EXPECT_EQ(edit(s.get(), "edtcd1")->text(), "");
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+TEST_F(WageScreen, MovingPastTheEndClosesAndSavingMovesOnWhenAsked)
+{
+    sql("update QVQUEST set Q1FLAG40 = 'Y'");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    type(s.get(), "edtamt1", "210");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11") << "the save moves to the next employee";
+    EXPECT_TRUE(s->isVisible());
+    button(s.get(), "btnnext")->click();
+    EXPECT_FALSE(s->isVisible()) << "Next on the last employee closes the screen";
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
+}
+
+TEST_F(WageScreen, LeaveDueBelowZeroAsksBeforeSaving)
+{
+    sql("update QVMONEY set M2LVEDUE = -2 where M2NUMBER = '   10'");
+    auto s = open();
+    type(s.get(), "edtamt1", "210");
+    dialogs->answer(qv::Answer::No);
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageLeaveDueQuestion});
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}}));
+    // Leaving the employee with the change: the save question, then the leave due is to be amended.
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    button(s.get(), "btnnext")->click();
+    EXPECT_EQ(dialogs->texts(), (QStringList{qv::kWageSaveQuestion, qv::kWageLeaveDueAmend}));
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   10") << "the employee stays";
+    dialogs->answer(qv::Answer::Yes);
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 210, 0}})) << "allowed when the operator says Yes";
+    s->close();
+}
+
+TEST_F(WageScreen, OtherScreensNotInThisBuildSaySo)
+{
+    auto s = open();
+    for (const char* name : {"btnfinancial", "btnpersonal", "btnloan", "btnleave"}) {
+        dialogs->clear();
+        button(s.get(), name)->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{qv::kScreenNotBuilt}) << name;
+        EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   10") << name;
+    }
+    EXPECT_EQ(ctx().calledfrom, "N");
+    s->close();
 }
 
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)

@@ -142,6 +142,7 @@ struct Tqvwage::Employee {
     int numtries = 0;
     long double usdshortamt = 0, zwgshortamt = 0, shortInNormal = 0;
     long double lastsalary = 0;
+    std::array<QString, 4> autos;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
 };
 
 struct Tqvwage::Money {
@@ -718,6 +719,16 @@ void Tqvwage::FormActivate()
     cmbgridright->setVisible(linecount_ == 10);
     generatedRead_ = c.p7flag87;
 
+    // The automatic allowances of the company.
+    autoOn_ = false;
+    autocodes_.fill(0);
+    QSqlQuery param = db().exec(QStringLiteral("select p7flag4, p7acode1, p7acode2, p7acode3, p7acode4 from qvparam where p7comp = ?"),
+                                {c.c2comp});
+    if (param.next()) {
+        autoOn_ = txt(param.value(0)) == kY;
+        for (int i = 0; i < 4; ++i)
+            autocodes_[size_t(i)] = param.value(i + 1).toInt();
+    }
     loadCodes();
     fillPickers();
     summaryShown_ = false;
@@ -902,7 +913,7 @@ void Tqvwage::showEmployee()
                        "m1self, m1wife, m1medaid, m1mscheme, m1mkids, m1mnkids, m1deps, m1salary, m1rate, m1days, m1nstsal, "
                        "m1nstrate, m1nstpcent, m1baserate, m1baseinzim, m1stime, m1stamt, m1nettime, m1netsal, m1lrate, "
                        "m1normaldays, m1pdnow, m1netreqd, m1zwlnetreqd, m1usdnetreqd, m1basicreqd, m1zwlbasicreqd, "
-                       "m1usdbasicreqd, m1numtries from qvmaster where m1comp = ? and m1number = ?"),
+                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport from qvmaster where m1comp = ? and m1number = ?"),
         {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
@@ -922,7 +933,9 @@ void Tqvwage::showEmployee()
                                  &m.usdbasicreqd};
         for (long double* v : values)
             *v = num(q.value(i++));
-        m.numtries = q.value(i).toInt();
+        m.numtries = q.value(i++).toInt();
+        for (QString& a : m.autos)
+            a = txt(q.value(i++));
     }
     if (m.minwage.isEmpty())
         m.minwage = kN;
@@ -1345,6 +1358,16 @@ void Tqvwage::showDeductionLine(int n)
     put(ab, d.amount == 0 ? QString() : fmt(d.amount));
 }
 
+bool Tqvwage::isAutomaticCode(int code) const
+{
+    if (!autoOn_ || code == 0)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (code == autocodes_[size_t(i)] && emp_->autos[size_t(i)] == kY)
+            return true;
+    return false;
+}
+
 void Tqvwage::clearLine(int n)
 {
     lines_[size_t(n)] = WageLine{};
@@ -1375,6 +1398,7 @@ void Tqvwage::valueLine(int n)
     in.timehd = c.c2timehd;
     in.hpday = c.c2hpday;
     in.inhouserates = c.q1flag42 == kY;
+    in.automatic = isAutomaticCode(line.code);
     const wage::LineValue v = wage::lineAmount(in);
     line.amount = v.amount;
     line.usdamount = v.usdamount;
@@ -2105,6 +2129,10 @@ void Tqvwage::applyAllowanceCode(int n, int code)
     }
     if (a.currency == QLatin1String("B") && code >= 181) {
         refuse(named + QStringLiteral(" is too high for this Allowance"));
+        return;
+    }
+    if (isAutomaticCode(code)) {
+        refuse(named + QStringLiteral(" is set to Automatic for this Employee"));
         return;
     }
     WageLine& line = lines_[size_t(n)];

@@ -173,6 +173,8 @@ private:
     // the old value back when it is not.
     void askSuperPass(std::function<void()> apply, std::function<void()> cancel);
     void clearLine(int n);
+    // An automatic allowance of the employee (its amount is worked out by the run).
+    bool isAutomaticCode(int code) const;
     void valueLine(int n);
     long double periodTime() const;
 
@@ -224,6 +226,8 @@ private:
     bool showLeave_ = false;
     bool salaryUnlocked_ = true;
     bool autocill_ = false;
+    bool autoOn_ = false;
+    std::array<int, 4> autocodes_{};
     bool calculated_ = false;     // the figures of the net-pay panel come from this screen's run
     QString generatedRead_;       // the pay-generated flag as read when the employee was loaded
     QString shownNumber_;
