@@ -472,6 +472,62 @@ TEST_F(WageScreen, OtherScreensNotInThisBuildSaySo)
     s->close();
 }
 
+TEST_F(WageScreen, SummaryPanelAndASpecialRun)
+{
+    auto s = open();
+    QPushButton* summary = button(s.get(), "btnsummary");
+    EXPECT_FALSE(w<QWidget>(s.get(), "pnlsummary")->isHidden()) << "the summary is shown when the screen opens";
+    EXPECT_EQ(summary->text(), "Hide Summary");
+    summary->click();
+    EXPECT_TRUE(w<QWidget>(s.get(), "pnlsummary")->isHidden());
+    EXPECT_EQ(summary->text(), "Show Summary");
+    s->close();
+
+    // A special run (the bonus of code 72): only the special code's lines count, and no basic.
+    sql("update QVCOMPANY set C2F6 = '2'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 72, 'Bonus Run', 'X', 0, 'N')");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 2, 72, 500, 0)");
+    auto special = open();
+    EXPECT_EQ(edit(special.get(), "edtbasic")->text(), "0");
+    EXPECT_EQ(edit(special.get(), "edtgross")->text(), "500.00");
+    EXPECT_EQ(edit(special.get(), "edttotdedn")->text(), "0.00");
+    special->close();
+}
+
+TEST_F(WageScreen, FuneralCoverFollowsTheNetBasic)
+{
+    sql("update QVPARAM set P7AUTOFUN = 'Y', P7FUNE = 1.5, P7FUNC = 2");
+    sql("update QVMASTER set M1DEDUCTFUN = 'Y' where M1NUMBER = '   10'");
+    sql("update QVCOMPANY set C2STIMEHD = 'D', C2TIMEHD = 'D'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtfune")->text(), "45.00");
+    EXPECT_EQ(edit(s.get(), "edtfunc")->text(), "60.00");
+    type(s.get(), "edtstime", "1");   // one day short: 115.38 off the basic
+    EXPECT_EQ(edit(s.get(), "edtnetsal")->text(), "2,884.62");
+    EXPECT_EQ(edit(s.get(), "edtfune")->text(), "43.27");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2FUNE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 43.27);
+    EXPECT_DOUBLE_EQ(value("select M1STAMT from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(), 115.38);
+    s->close();
+}
+
+TEST_F(WageScreen, OneEmployeeModeShowsTheRememberedEmployeeOnly)
+{
+    ctx().calledfrom = "T";
+    ctx().savedemp = "   11";
+    auto s = open();
+    EXPECT_TRUE(s->isOneEmployee());
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    EXPECT_TRUE(edit(s.get(), "edtempno")->isReadOnly());
+    EXPECT_TRUE(button(s.get(), "btnnext")->isHidden());
+    EXPECT_TRUE(w<QTableWidget>(s.get(), "dbgidmaster")->isHidden());
+    type(s.get(), "edtcd1", "1");
+    type(s.get(), "edtamt1", "75");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(earn("   11"), (std::vector<Row>{{1, 1, 75, 0}}));
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

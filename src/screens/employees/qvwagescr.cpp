@@ -1462,6 +1462,15 @@ void Tqvwage::recompute()
         if (money.cashlieu != 0 && m.lrate != 0 && m.days > 0)
             lines_[size_t(free == 0 ? 1 : free)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
     }
+    // Funeral cover as a share of the net basic, when the company works it out.
+    if (c.p7autofun == QLatin1String("Z") || m.deductfun != kY) {
+        money.fune = money.func = 0;
+    } else if (c.p7autofun != kN) {
+        money.fune = b10cents(roundEven(m.netsal * c.p7fune) / 100);
+        money.func = b10cents(roundEven(m.netsal * c.p7func) / 100);
+    }
+    showAmount(e(QStringLiteral("edtfune")), money.fune);
+    showAmount(e(QStringLiteral("edtfunc")), money.func);
     if (!loading_)
         for (int n = 1; n <= linecount_; ++n)
             showAllowanceLine(n);
