@@ -528,6 +528,30 @@ TEST_F(WageScreen, OneEmployeeModeShowsTheRememberedEmployeeOnly)
     s->close();
 }
 
+TEST_F(WageScreen, NssaIsWorkedOutUnlessTyped)
+{
+    sql("update QVCOMPANY set C2AUTONSSA = 'Y'");
+    sql("update QVMASTER set M1NSSAFL = 'Y'");
+    sql("update QVMONEY set M2NSSAE = 1, M2NSSAC = 1");
+    sql("update QVMASTER set M1NSSAFL = 'A' where M1NUMBER = '   11'");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    // 4.5% each of earnings up to the ceiling of the month (700).
+    EXPECT_EQ(edit(s.get(), "Edtnssae")->text(), "31.50");
+    EXPECT_EQ(edit(s.get(), "Edtnssac")->text(), "31.50");
+    EXPECT_TRUE(edit(s.get(), "Edtnssae")->isReadOnly());
+    type(s.get(), "edtsalary", "400");
+    EXPECT_EQ(edit(s.get(), "Edtnssae")->text(), "18.00");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2NSSAE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 18.0);
+    // An employee whose NSSA is typed keeps the amounts stored.
+    button(s.get(), "btnnext")->click();
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    EXPECT_EQ(edit(s.get(), "Edtnssae")->text(), "1.00");
+    EXPECT_FALSE(edit(s.get(), "Edtnssae")->isReadOnly());
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

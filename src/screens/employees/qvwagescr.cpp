@@ -16,7 +16,11 @@
 #include "employees/employeenumbers.h"
 #include "employees/employeesave.h"
 #include "employees/paymaster.h"
+#include "codes/dedncodes.h"
+#include "common/codereads.h"
+#include "payroll/nssa.h"
 #include "payroll/oneemployeepay.h"
+#include "payroll/payrun.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/takehomepay.h"
 #include "platform/dialogs.h"
@@ -703,6 +707,7 @@ void Tqvwage::FormActivate()
         e(QString::fromLatin1(n))->setReadOnly(c.p7autofun != kN);
     for (const char* n : {"Edtnece", "Edtnecc", "edtusdnece", "edtusdnecc"})
         e(QString::fromLatin1(n))->setReadOnly(c.c2autonec != kN);
+
     e(QStringLiteral("edtlveallow"))->setReadOnly(c.p7flag81 == kY);
     l(QStringLiteral("lblsavings"))->setVisible(c.p7flag11 == kY);
     e(QStringLiteral("edtsavings"))->setVisible(c.p7flag11 == kY);
@@ -731,6 +736,15 @@ void Tqvwage::FormActivate()
     }
     loadCodes();
     fillPickers();
+    // The NSSA rates and ceiling of the pay date, and the code tables the NSSA rule reads.
+    try {
+        a126nssapcent();
+        a300maxnssa();
+        f50readallow();
+        f61storededn();
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
     summaryShown_ = false;
     btnsummaryClick();
     gridside();
@@ -945,6 +959,9 @@ void Tqvwage::showEmployee()
         m.deductfun = kN;
     loadedPpt_ = m.ppt;
     autocill_ = c.p7flag82 == kY;
+    QSqlQuery personal = db().exec(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
+                                   {c.c2comp, c.m1number});
+    c.p6etype = personal.next() ? txt(personal.value(0)) : QString();
 
     put(e(QStringLiteral("edtempno")), m.number);
     put(e(QStringLiteral("edtfirst")), m.first);
@@ -980,6 +997,7 @@ void Tqvwage::showEmployee()
     setPicker(dtpstart, startShown_);
     int yrs = 0;
     d20age(birthShown_, yrs);
+    c.empage = yrs;
     put(e(QStringLiteral("edtage")), QString::number(yrs));
     e(QStringLiteral("edtage"))->setVisible(!birthShown_.isEmpty());
     d20age(startShown_, yrs);
@@ -1250,6 +1268,8 @@ void Tqvwage::showContributions()
         e(QString::fromLatin1(n))->setVisible(usdMedical);
     l(QStringLiteral("lblumedaide"))->setVisible(usdMedical);
     l(QStringLiteral("lblumedaiddep"))->setVisible(usdMedical);
+    for (const char* n : {"Edtnssae", "Edtnssac"})
+        e(QString::fromLatin1(n))->setReadOnly(c.c2autonssa != kN && c.m1nssafl != QLatin1String("A"));
     const bool automaticAid = c.c2automedaid == kY && p.paymedaid == kY;
     for (const char* n : {"Edtmedaide", "Edtmedaidc", "edtmedaiddep", "edtumedaide", "edtumedaidc", "edtumedaiddep"})
         e(QString::fromLatin1(n))->setReadOnly(automaticAid);
@@ -1432,6 +1452,31 @@ void Tqvwage::recompute()
     showAmount(e(QStringLiteral("edtnettime")), m.nettime, QStringLiteral("##,##0.00"));
     showAmount(e(QStringLiteral("edtshorttime")), m.stamt);
     showAmount(e(QStringLiteral("edtnetsal")), m.netsal);
+
+    // NSSA worked out, unless it is typed for the company or the employee.
+    if (c.c2autonssa != kN && c.m1nssafl != QLatin1String("A")) {
+        Context& cc = ctx();
+        cc.m1salary = double(m.salary);
+        cc.m1days = double(m.days);
+        cc.m1stime = double(m.stime);
+        cc.m1nstsal = double(m.nstsal);
+        cc.m1rate = double(m.rate);
+        std::vector<NssaSlot> nssaLines;
+        for (int n = 1; n <= linecount_; ++n)
+            nssaLines.push_back({lines_[size_t(n)].code, lines_[size_t(n)].amount, lines_[size_t(n)].qty});
+        try {
+            clearEmployeeRun();
+            d185calcnssa(NssaSlots(nssaLines));
+            money.nssae = payemp().m2nssae;
+            money.nssac = payemp().m2nssac;
+            nssaue_ = payemp().m2nssaue;
+            nssauc_ = payemp().m2nssauc;
+        } catch (const DbError& err) {
+            dialogs().message(err.message());
+        }
+        showAmount(e(QStringLiteral("Edtnssae")), money.nssae);
+        showAmount(e(QStringLiteral("Edtnssac")), money.nssac);
+    }
 
     // Lines valued from their quantities.
     static const QString kQuantityTypes = QStringLiteral("OCLDRU");

@@ -226,6 +226,7 @@ private:
     bool showLeave_ = false;
     bool salaryUnlocked_ = true;
     bool autocill_ = false;
+    long double nssaue_ = 0, nssauc_ = 0;   // the US$ NSSA of the period, shown only
     bool autoOn_ = false;
     std::array<int, 4> autocodes_{};
     bool calculated_ = false;     // the figures of the net-pay panel come from this screen's run
