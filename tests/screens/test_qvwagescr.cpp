@@ -552,6 +552,136 @@ TEST_F(WageScreen, NssaIsWorkedOutUnlessTyped)
     s->close();
 }
 
+TEST_F(WageScreen, BoxesEmptyOnEntryAndLeavePeriods)
+{
+    sql("update QVMASTER set M1SALARY = 0 where M1NUMBER = '   10'");
+    sql("update QVPARAM set P7FLAG108 = 'Y'");
+    auto s = open();
+    // The salary box shows 0.00 for no salary; a box emptied on entry takes nothing.
+    QLineEdit* salary = edit(s.get(), "edtsalary");
+    salary->clear();
+    salary->setFocus();
+    QApplication::processEvents();
+    type(s.get(), "edtsalary", "500");
+    EXPECT_EQ(ctx().changed, "N") << "a salary typed into a box that was empty on entry is not taken";
+    type(s.get(), "edtlveperiods", "9");
+    EXPECT_EQ(edit(s.get(), "edtlveperiods")->text(), "9");
+    type(s.get(), "edtlveperiods", "10");
+    EXPECT_EQ(edit(s.get(), "edtlveperiods")->text(), "");
+    // The same text typed back into a contribution box changes nothing.
+    ctx().changed = "N";
+    type(s.get(), "edtpensione", "10.00");
+    EXPECT_EQ(ctx().changed, "N");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(value("select M2LVEPERIODS from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toInt(), 0);
+    s->close();
+}
+
+TEST_F(WageScreen, AfterTheFinalFdsOnlyTheStandingContributionsAreWritten)
+{
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
+        "('ABC', 2025, 3, '31/03/2025', '31/03/2025', 1, 'Y')");
+    sql("update QVMONEY set M2MEDAIDE = 7, M2LVEALLOW = 1.5 where M2NUMBER = '   10'");
+    sql("update QVMASTER set M1PAYMEDAID = 'A' where M1NUMBER = '   10'");
+    auto s = open();
+    ASSERT_EQ(ctx().c3finalfds, "Y");
+    type(s.get(), "Edtmedaide", "70");
+    type(s.get(), "edtpensione", "20");
+    type(s.get(), "edtlveallow", "3");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2MEDAIDE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(value("select M2LVEALLOW from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(value("select M2PENSIONE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 20.0);
+    EXPECT_EQ(edit(s.get(), "edttotdedn")->text(), "0.00") << "no sundry deductions after the final FDS";
+    s->close();
+}
+
+TEST_F(WageScreen, ContributionCaptionsByAgeTypeAndCouncil)
+{
+    sql("update QVQUEST set Q1FLAG104 = 'Y'");
+    sql("update QVCOMPANY set C2AUTONEC = 'Z', C2NEC = 'ENG'");
+    sql("update QVMASTER set M1PENFL = 'Y', M1PAYNEC = 'Y'");
+    sql("update QVMONEY set M2NECE = 9, M2NECC = 9");
+    sql("update QVDATES set D3BIRTH = '01/01/1950' where D3NUMBER = '   10'");
+    sql("insert into QVPERSONAL (P6COMP, P6NUMBER, P6ETYPE) values ('ABC', '   11', 'N')");
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH) values ('ABC', '   11', '01/01/1990')");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    EXPECT_TRUE(edit(s.get(), "edtpensione")->isHidden()) << "no pension from 65";
+    EXPECT_EQ(w<QLabel>(s.get(), "lblnec")->text(), "NEC - ENG");
+    EXPECT_TRUE(edit(s.get(), "Edtnece")->isHidden());
+    EXPECT_EQ(edit(s.get(), "Edtnece")->text(), "0.00");
+    button(s.get(), "btnnext")->click();
+    ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    EXPECT_FALSE(edit(s.get(), "edtpensione")->isHidden());
+    EXPECT_EQ(w<QLabel>(s.get(), "lblnssa")->text(), "Consultant");
+    EXPECT_TRUE(edit(s.get(), "Edtnssae")->isHidden());
+    s->close();
+}
+
+TEST_F(WageScreen, LinesClearedRemoveTheRowsAndDailyRateCodesNeedARate)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 20, 'Day Rate', 'D', 0, 'N')");
+    auto s = open();
+    type(s.get(), "edtcd2", "20");
+    EXPECT_EQ(dialogs->last(), "Please Set a Daily Rate for Code 20 Day Rate");
+    EXPECT_EQ(s->line(2).code, 0);
+    type(s.get(), "edtcd1", "0");
+    type(s.get(), "edtded1", "0");
+    EXPECT_EQ(s->line(1).code, 0);
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_TRUE(earn().empty());
+    EXPECT_TRUE(less().empty());
+    s->close();
+}
+
+TEST_F(WageScreen, TwentyLinesAndTheOptionsPanel)
+{
+    sql("update QVPARAM set P7FLAG52 = 'Y', P7FLAG73 = 'N'");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 15, 12, 80, 0)");
+    auto s = open();
+    EXPECT_EQ(s->lineCount(), 20);
+    EXPECT_TRUE(w<QComboBox>(s.get(), "cmbgridright")->isHidden()) << "twenty lines keep the grid on the right";
+    EXPECT_FALSE(edit(s.get(), "edtcd15")->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtamt15")->text(), "80.00");
+    // The options panel: open, its buttons shown with the grid on the right.
+    EXPECT_FALSE(button(s.get(), "btnfinancial")->isHidden());
+    s->btnoptionsClick();
+    EXPECT_TRUE(button(s.get(), "btnfinancial")->isHidden());
+    EXPECT_EQ(button(s.get(), "btnoptions")->text(), "Show Options");
+    s->btnoptionsClick();
+    EXPECT_FALSE(button(s.get(), "btnfinancial")->isHidden());
+    EXPECT_EQ(button(s.get(), "btnoptions")->text(), "Hide Options");
+    s->close();
+}
+
+TEST_F(WageScreen, TenLinesKeepTheRowsBeyondThem)
+{
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 15, 12, 80, 0)");
+    auto s = open();
+    EXPECT_EQ(s->lineCount(), 10);
+    type(s.get(), "edtamt1", "220");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 220, 0}, {15, 12, 80, 0}})) << "a line the screen does not show is not lost";
+    s->close();
+}
+
+TEST_F(WageScreen, TheUsdUnionBoxReadsTheLocalUnionBox)
+{
+    sql("update QVCOMPANY set C2F7 = 'N'");
+    sql("update QVMASTER set M1UNIONFL = 'Y'");
+    sql("update QVMONEY set M2UNION = 4, M2USDUNION = 2");
+    auto s = open();
+    edit(s.get(), "edtunion")->setText("6");
+    type(s.get(), "edtusdunion", "9");
+    EXPECT_EQ(edit(s.get(), "edtunion")->text(), "6.00");
+    EXPECT_EQ(edit(s.get(), "edtusdunion")->text(), "2.00");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2UNION from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 6.0);
+    EXPECT_DOUBLE_EQ(value("select M2USDUNION from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 2.0);
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -593,6 +593,15 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
     const QString name = box->objectName();
     if (ev->type() == QEvent::FocusIn) {
         entered_[box] = box->text();
+        const bool waged = ctx().c2sw == QLatin1String("W");
+        if (name == QLatin1String("edtsalary") && waged) {
+            e(QStringLiteral("edtrate"))->setFocus();
+            return false;
+        }
+        if (name == QLatin1String("edtrate") && !waged) {
+            e(QStringLiteral("edtsalary"))->setFocus();
+            return false;
+        }
         if (name.startsWith(QLatin1String("edtcd"))) {
             currentLine_ = name.mid(5).toInt();
             dbgdedn->hide();
@@ -1064,6 +1073,8 @@ void Tqvwage::loadMoney()
         *v = num(q.value(i++));
     m.lveperiods = q.value(i).toInt();
 
+    if (c.c2autonec == QLatin1String("Z"))
+        m.nece = m.necc = m.usdnece = m.usdnecc = 0;
     // Medical aid worked out from the scheme when both the company and the employee say so.
     const Employee& p = *emp_;
     if (c.c2automedaid == kY && p.paymedaid == kY) {
@@ -1270,10 +1281,21 @@ void Tqvwage::showContributions()
     l(QStringLiteral("lblumedaiddep"))->setVisible(usdMedical);
     for (const char* n : {"Edtnssae", "Edtnssac"})
         e(QString::fromLatin1(n))->setReadOnly(c.c2autonssa != kN && c.m1nssafl != QLatin1String("A"));
+    // NSSA: a consultant pays none; otherwise shown while the employee and the company pay it.
+    const bool consultant = c.p6etype == kN;
+    const bool nssa = !consultant && c.m1nssafl != kN && c.empage <= 64 && c.c2autonssa != QLatin1String("Z");
+    l(QStringLiteral("lblnssa"))->setText(consultant ? QStringLiteral("Consultant")
+                                          : c.p7flag122 != QLatin1String("A") ? QStringLiteral("ZWG NSSA")
+                                                                              : QStringLiteral("NSSA"));
+    l(QStringLiteral("lblnssa"))->setVisible(consultant || nssa);
+    for (const char* n : {"Edtnssae", "Edtnssac"})
+        e(QString::fromLatin1(n))->setVisible(nssa);
     const bool automaticAid = c.c2automedaid == kY && p.paymedaid == kY;
     for (const char* n : {"Edtmedaide", "Edtmedaidc", "edtmedaiddep", "edtumedaide", "edtumedaidc", "edtumedaiddep"})
         e(QString::fromLatin1(n))->setReadOnly(automaticAid);
-    const bool pension = c.c2autopension != QLatin1String("Z") && p.penfl != kN;
+    // From 65 the pension stops when the company says so.
+    const bool ageAllows = c.empage <= 64 || c.q1flag104 == kN || c.q1flag104.isEmpty();
+    const bool pension = c.c2autopension != QLatin1String("Z") && p.penfl != kN && ageAllows;
     for (const char* n : {"edtpensione", "edtpensionc"})
         e(QString::fromLatin1(n))->setVisible(pension);
     l(QStringLiteral("lblpensione"))->setVisible(pension);
@@ -1294,7 +1316,9 @@ void Tqvwage::showContributions()
         e(QString::fromLatin1(n))->setVisible(funeral);
     l(QStringLiteral("lblfune"))->setVisible(funeral);
     l(QStringLiteral("lblfune"))->setText(c.p7funname.trimmed().isEmpty() ? QStringLiteral("Funeral") : c.p7funname);
+    const QString council = c.m1nec.trimmed().isEmpty() ? c.c2nec.trimmed() : c.m1nec.trimmed();
     const bool nec = p.paynec == kY && c.c2autonec != QLatin1String("Z");
+    l(QStringLiteral("lblnec"))->setText(nec ? QStringLiteral("NEC (") + council + QLatin1Char(')') : QStringLiteral("NEC - ") + council);
     for (const char* n : {"Edtnece", "Edtnecc"})
         e(QString::fromLatin1(n))->setVisible(nec);
     const bool usdNec = nec && (c.bothmode || c.pcentmode);
@@ -1507,6 +1531,17 @@ void Tqvwage::recompute()
         if (money.cashlieu != 0 && m.lrate != 0 && m.days > 0)
             lines_[size_t(free == 0 ? 1 : free)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
     }
+    // Without automatic cash in lieu, the leave days paid are those of the leave lines.
+    if (!autocill_) {
+        long double days = 0;
+        for (int n = 1; n <= std::min(10, linecount_); ++n) {
+            const QString type = allowcodes_.value(lines_[size_t(n)].code).type;
+            if (lines_[size_t(n)].code != 0 && (type == QLatin1String("I") || type == QLatin1String("C") || type == QLatin1String("L")))
+                days += lines_[size_t(n)].qty;
+        }
+        money.cashlieu = days;
+    }
+
     // Funeral cover as a share of the net basic, when the company works it out.
     if (c.p7autofun == QLatin1String("Z") || m.deductfun != kY) {
         money.fune = money.func = 0;
@@ -2090,6 +2125,13 @@ void Tqvwage::netreqdExit(QLineEdit* box)
 
 void Tqvwage::contributionExit(QLineEdit* box)
 {
+    if (box->objectName() == QLatin1String("edtusdunion")) {
+        // The union boxes share one exit on the local union box; the US$ union is worked out only.
+        put(box, fmt(money_->usdunion));
+        box = e(QStringLiteral("edtunion"));
+        if (box->text() == entered_.value(box))
+            return;
+    }
     long double value = 0;
     if (!readAmount(box, 2, value)) {
         put(box, entered_.value(box));
