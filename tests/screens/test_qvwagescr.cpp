@@ -682,6 +682,34 @@ TEST_F(WageScreen, TheUsdUnionBoxReadsTheLocalUnionBox)
     s->close();
 }
 
+TEST_F(WageScreen, PreviousSalaryAndOldNumber)
+{
+    sql("update QVPARAM set P7FLAG54 = 'Y'");
+    sql("update QVMASTER set M1OLDNUMBER = 'A17' where M1NUMBER = '   10'");
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '   10', 2025, 2, 2800)");
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('XYZ', '   10', 2025, 2, 9999)");
+    for (int p = 1; p <= 2; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    auto s = open();
+    ASSERT_EQ(ctx().c2period, 3);
+    EXPECT_EQ(edit(s.get(), "edtlast")->text(), "2,800");
+    EXPECT_FALSE(edit(s.get(), "edtlast")->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtoldnumber")->text(), "A17");
+    EXPECT_FALSE(edit(s.get(), "edtoldnumber")->isHidden());
+    s->close();
+
+    // Period 1: the last period updated in the year before.
+    sql("delete from QVCNTR");
+    sql("update QVCOMPANY set C2PERIOD = 1, C2PAYDATE = '31/01/2025'");
+    sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, 12, '31/12/2024')");
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '   10', 2024, 12, 2700)");
+    auto first = open();
+    ASSERT_EQ(ctx().c2period, 1);
+    EXPECT_EQ(edit(first.get(), "edtlast")->text(), "2,700");
+    first->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -3,6 +3,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/currency.h"
 #include "common/formatting.h"
 #include "common/passwords.h"
 #include "common/paystate.h"
@@ -19,6 +20,7 @@
 #include "codes/dedncodes.h"
 #include "common/codereads.h"
 #include "payroll/nssa.h"
+#include "payroll/basicpay.h"
 #include "payroll/oneemployeepay.h"
 #include "payroll/payrun.h"
 #include "payroll/payrules_basic.h"
@@ -146,7 +148,8 @@ struct Tqvwage::Employee {
     int numtries = 0;
     long double usdshortamt = 0, zwgshortamt = 0, shortInNormal = 0;
     long double lastsalary = 0;
-    std::array<QString, 4> autos;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
+    std::array<QString, 4> autos;
+    QString oldnumber;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
 };
 
 struct Tqvwage::Money {
@@ -267,6 +270,7 @@ void Tqvwage::buildScreen()
     head->addWidget(edit(this, QStringLiteral("edtcompanyname"), true), 1);
     head->addWidget(label(this, QStringLiteral("lblcurrency"), QString()));
     head->addWidget(label(this, QStringLiteral("lblmarketrate"), QString()));
+    head->addWidget(label(this, QStringLiteral("lblcrossrate"), QString()));
     head->addWidget(label(this, QStringLiteral("lblpaydate"), QString()));
     head->addWidget(label(this, QStringLiteral("lblwait"), QString()));
     top->addLayout(head);
@@ -277,6 +281,8 @@ void Tqvwage::buildScreen()
     QLineEdit* no = edit(this, QStringLiteral("edtempno"));
     no->setMaxLength(5);
     who->addWidget(no);
+    who->addWidget(label(this, QStringLiteral("lbloldnumber"), QStringLiteral("Old Number")));
+    who->addWidget(edit(this, QStringLiteral("edtoldnumber"), true));
     who->addWidget(edit(this, QStringLiteral("edtfirst"), true));
     who->addWidget(edit(this, QStringLiteral("dbgname"), true), 1);
     who->addWidget(label(this, QStringLiteral("lblcheck"), QStringLiteral("Final Pay Date for Employee")));
@@ -694,6 +700,17 @@ void Tqvwage::FormActivate()
         l(QStringLiteral("lblmarketrate"))->clear();
     }
 
+    try {
+        a54currentcurrency();
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
+    l(QStringLiteral("lblcurrency"))->setText(c.currcaption);
+    const bool cross = c.p7flag122 == QLatin1String("A") || c.p7flag122 == QLatin1String("E") || c.p7flag122 == QLatin1String("C")
+                       || agricultural(c.p7sector) || (c.p7flag122 == kN && c.greyratepay);
+    l(QStringLiteral("lblcrossrate"))->setText(QStringLiteral("Interbank ") + fmt(c.c3crossrate, QStringLiteral("###,##0.####")));
+    l(QStringLiteral("lblcrossrate"))->setVisible(cross);
+
     linecount_ = c.p7flag52 == kY ? 20 : 10;
     for (int n = 11; n <= 20; ++n)
         for (const char* p : {"edtcd", "edtad", "edtq", "edtrate", "edtamt"})
@@ -936,7 +953,7 @@ void Tqvwage::showEmployee()
                        "m1self, m1wife, m1medaid, m1mscheme, m1mkids, m1mnkids, m1deps, m1salary, m1rate, m1days, m1nstsal, "
                        "m1nstrate, m1nstpcent, m1baserate, m1baseinzim, m1stime, m1stamt, m1nettime, m1netsal, m1lrate, "
                        "m1normaldays, m1pdnow, m1netreqd, m1zwlnetreqd, m1usdnetreqd, m1basicreqd, m1zwlbasicreqd, "
-                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport from qvmaster where m1comp = ? and m1number = ?"),
+                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber from qvmaster where m1comp = ? and m1number = ?"),
         {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
@@ -959,6 +976,7 @@ void Tqvwage::showEmployee()
         m.numtries = q.value(i++).toInt();
         for (QString& a : m.autos)
             a = txt(q.value(i++));
+        m.oldnumber = txt(q.value(i++));
     }
     if (m.minwage.isEmpty())
         m.minwage = kN;
@@ -968,12 +986,18 @@ void Tqvwage::showEmployee()
         m.deductfun = kN;
     loadedPpt_ = m.ppt;
     autocill_ = c.p7flag82 == kY;
+    if (c.q1flag57 == kY)
+        applyMinimumAndSplit(m.minwage == kY, true);
     QSqlQuery personal = db().exec(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
                                    {c.c2comp, c.m1number});
     c.p6etype = personal.next() ? txt(personal.value(0)) : QString();
 
     put(e(QStringLiteral("edtempno")), m.number);
     put(e(QStringLiteral("edtfirst")), m.first);
+    const bool oldShown = !m.oldnumber.isEmpty() && c.p7flag54 == kY;
+    put(e(QStringLiteral("edtoldnumber")), m.oldnumber);
+    e(QStringLiteral("edtoldnumber"))->setVisible(oldShown);
+    l(QStringLiteral("lbloldnumber"))->setVisible(oldShown);
     put(e(QStringLiteral("dbgname")), m.first + QLatin1Char(' ') + m.name);
     e(QStringLiteral("dbgname"))->setVisible(m.flag3 != kY);
     l(QStringLiteral("lblcheck"))->setVisible(m.flag3 == kY);
@@ -1015,9 +1039,16 @@ void Tqvwage::showEmployee()
 
     // The previous period's salary.
     m.lastsalary = 0;
-    if (c.c2period > 1) {
+    int lastyear = c.c2taxyear, lastperiod = c.c2period - 1;
+    if (lastperiod < 1) {
+        // Period 1: the last period updated in the year before.
+        lastyear = c.c2taxyear - 1;
+        lastperiod = db().scalar(QStringLiteral("select max(c8period) from qvcntr where c8comp = ? and c8taxyear = ?"),
+                                 {c.c2comp, lastyear}).toInt();
+    }
+    if (lastperiod >= 1) {
         QSqlQuery t = db().exec(QStringLiteral("select t1salary from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period = ?"),
-                                {c.c2comp, c.m1number, c.c2taxyear, c.c2period - 1});
+                                {c.c2comp, c.m1number, lastyear, lastperiod});
         if (t.next())
             m.lastsalary = num(t.value(0));
     }
@@ -1400,6 +1431,45 @@ void Tqvwage::showDeductionLine(int n)
     put(cd, QString::number(d.code));
     put(dd, dedncodes_.value(d.code).desc);
     put(ab, d.amount == 0 ? QString() : fmt(d.amount));
+}
+
+void Tqvwage::basicToContext()
+{
+    Context& c = ctx();
+    const Employee& m = *emp_;
+    c.m1salary = double(m.salary);
+    c.m1rate = double(m.rate);
+    c.m1days = double(m.days);
+    c.m1nstsal = double(m.nstsal);
+    c.m1nstrate = double(m.nstrate);
+    c.m1stime = double(m.stime);
+    c.m1grade = m.grade;
+    c.m1minwage = m.minwage;
+}
+
+void Tqvwage::basicFromContext()
+{
+    const Context& c = ctx();
+    Employee& m = *emp_;
+    m.salary = c.m1salary;
+    m.rate = c.m1rate;
+    m.nstsal = c.m1nstsal;
+    m.nstrate = c.m1nstrate;
+}
+
+// The grade's minimum wage and, in split-salary mode, the basic split between the currencies.
+void Tqvwage::applyMinimumAndSplit(bool minimum, bool split)
+{
+    try {
+        basicToContext();
+        if (minimum)
+            d80minwage();
+        if (split)
+            d182splitmakeup();
+        basicFromContext();
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
 }
 
 bool Tqvwage::isAutomaticCode(int code) const
@@ -1875,7 +1945,12 @@ void Tqvwage::daysExit()
         return;
     }
     Employee& m = *emp_;
-    if (c.c2sw != QLatin1String("W")) {
+    if (c.q1flag57 == kY) {
+        m.days = days;
+        applyMinimumAndSplit(m.minwage == kY, true);
+        m.salary = b10cents(m.rate * days);
+        m.nstsal = b10cents(m.nstrate * days);
+    } else if (c.c2sw != QLatin1String("W")) {
         const auto rate = wage::centsRate(m.salary, days);
         if (!rate) {
             // The rate would be worked out from no days: refused, the old days stand.
@@ -2440,10 +2515,18 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
         put(e(QStringLiteral("edtcost")), code);
         put(e(QStringLiteral("edtcdesc")), desc);
     } else {
-        if (code != m.grade)
-            markChanged();
+        const bool changedGrade = code != m.grade;
         m.grade = code;
         put(e(QStringLiteral("edtgrade")), code);
+        if (changedGrade) {
+            markChanged();
+            const Context& c = ctx();
+            if (m.minwage == kY || c.p7sector == QLatin1String("Min") || c.p7sector == QLatin1String("Fur")) {
+                applyMinimumAndSplit(true, false);
+                showBasic();
+                recompute();
+            }
+        }
     }
     grid->hide();
     btnupdate2->setFocus();

@@ -173,6 +173,9 @@ private:
     // the old value back when it is not.
     void askSuperPass(std::function<void()> apply, std::function<void()> cancel);
     void clearLine(int n);
+    void basicToContext();
+    void basicFromContext();
+    void applyMinimumAndSplit(bool minimum, bool split);
     // An automatic allowance of the employee (its amount is worked out by the run).
     bool isAutomaticCode(int code) const;
     void valueLine(int n);
