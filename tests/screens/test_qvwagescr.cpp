@@ -710,6 +710,23 @@ TEST_F(WageScreen, PreviousSalaryAndOldNumber)
     first->close();
 }
 
+TEST_F(WageScreen, TheUsBaseRateGivesTheSalaryAtTheMarketRate)
+{
+    sql("update QVQUEST set Q1FLAG60 = 'Y', Q1GREYRATE = 25");
+    auto s = open();
+    EXPECT_FALSE(edit(s.get(), "edtbaserate")->isHidden());
+    type(s.get(), "edtbaserate", "-5");
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageInvalidValue});
+    type(s.get(), "edtbaserate", "130");
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "3,250.00");
+    EXPECT_EQ(edit(s.get(), "edtrate")->text(), "125");
+    EXPECT_EQ(edit(s.get(), "edtequiv")->text(), "130");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(master("M1SALARY"), "3250");
+    EXPECT_EQ(master("M1BASERATE"), "130");
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

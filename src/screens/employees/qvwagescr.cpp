@@ -1217,6 +1217,8 @@ void Tqvwage::showBasic()
             put(e(QStringLiteral("edtequiv")), QString());
     }
     const bool pcent = c.pcentmode && m.minwage == kN;
+    if (pcent && c.p7flag123 == QLatin1String("A"))
+        emp_->nstsal = c.p7nstamt;
     l(QStringLiteral("lblnstsal"))->setVisible(pcent);
     e(QStringLiteral("edtnstsal"))->setVisible(pcent);
     if (pcent)
@@ -2109,8 +2111,26 @@ void Tqvwage::baserateExit()
         box->setFocus();
         return;
     }
-    emp_->baserate = wage::storedBaseRate(value);
+    Employee& m = *emp_;
+    m.baserate = wage::storedBaseRate(value);
     markChanged();
+    const Context& c = ctx();
+    if (c.q1flag57 != kN) {
+        applyMinimumAndSplit(false, true);
+    } else if (m.baserate > 0 && c.q1flag60 == kY) {
+        // The US$ guide: the base rate at the market rate gives the salary (or the wage rate).
+        const long double local = m.baserate * c.q1greyrate;
+        if (c.c2sw == QLatin1String("W")) {
+            m.rate = b09fourdec(local);
+            m.salary = b10cents(m.rate * m.days);
+        } else {
+            m.salary = b10cents(local);
+            if (const auto rate = wage::rateFromSalary(m.salary, m.days))
+                m.rate = *rate;
+        }
+        e(QStringLiteral("edtsalary"))->setReadOnly(true);
+        e(QStringLiteral("edtrate"))->setReadOnly(true);
+    }
     showBasic();
     recompute();
 }
