@@ -600,7 +600,7 @@ TEST_F(WageScreen, ContributionCaptionsByAgeTypeAndCouncil)
 {
     sql("update QVQUEST set Q1FLAG104 = 'Y'");
     sql("update QVCOMPANY set C2AUTONEC = 'Z', C2NEC = 'ENG'");
-    sql("update QVMASTER set M1PENFL = 'Y', M1PAYNEC = 'Y'");
+    sql("update QVMASTER set M1PENFL = 'Y', M1AUTOPEN = '1', M1PAYNEC = 'Y'");
     sql("update QVMONEY set M2NECE = 9, M2NECC = 9");
     sql("update QVDATES set D3BIRTH = '01/01/1950' where D3NUMBER = '   10'");
     sql("insert into QVPERSONAL (P6COMP, P6NUMBER, P6ETYPE) values ('ABC', '   11', 'N')");
@@ -727,6 +727,40 @@ TEST_F(WageScreen, TheUsBaseRateGivesTheSalaryAtTheMarketRate)
     s->close();
 }
 
+TEST_F(WageScreen, LeaveFieldsShowTakenLeaveAndItsValue)
+{
+    sql("update QVMONEY set M2LVETAKEN = 2, M2LVEDUE = 3 where M2NUMBER = '   10'");
+    sql("update QVPARAM set P7FLAG108 = 'N'");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    EXPECT_FALSE(edit(s.get(), "edtlvetaken")->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtlvetaken")->text(), "2.000");
+    EXPECT_TRUE(button(s.get(), "btnshowleave")->isHidden()) << "leave taken: the leave boxes show by themselves";
+    EXPECT_EQ(edit(s.get(), "edtlvevalue")->text(), "37.04") << "3 days at 12.3456";
+    EXPECT_FALSE(edit(s.get(), "edtlveallow")->isHidden());
+    // An employee without leave taken: the button shows the leave boxes on demand.
+    button(s.get(), "btnnext")->click();
+    ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    EXPECT_FALSE(button(s.get(), "btnshowleave")->isHidden());
+    EXPECT_TRUE(edit(s.get(), "edtlveallow")->isHidden());
+    button(s.get(), "btnshowleave")->click();
+    EXPECT_FALSE(edit(s.get(), "edtlveallow")->isHidden());
+    EXPECT_EQ(button(s.get(), "btnshowleave")->text(), "Hide Leave");
+    s->close();
+}
+
+TEST_F(WageScreen, F12MovesBetweenTheAllowanceAndDeductionLines)
+{
+    auto s = open();
+    QApplication::setActiveWindow(s.get());
+    edit(s.get(), "edtcd1")->setFocus();
+    QTest::keyClick(s.get(), Qt::Key_F12);
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtded2")) << "the first deduction line without an amount";
+    QTest::keyClick(s.get(), Qt::Key_F12);
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtcd2")) << "the first free allowance line";
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();
@@ -849,6 +883,33 @@ TEST_F(WageRun, NetPayOfOneEmployeeEqualsTheFullRun)
     EXPECT_DOUBLE_EQ(storedNet(), full + 100);
     EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(full + 100, "##,###,###,##0.00"));
     s->close();
+}
+
+TEST_F(WageRun, AnsweringNoRunsOnTheStoredFigures)
+{
+    auto s = open();
+    type(s.get(), "edtamt1", "300");
+    dialogs->answer(qv::Answer::No);
+    button(s.get(), "btnpaye")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::kWageSaveQuestion});
+    EXPECT_DOUBLE_EQ(storedNet(), 3000 * 0.75 + 200 - 25) << "the stored allowance, not the one typed";
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}}));
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "200.00") << "the employee as stored, after the run";
+    s->close();
+}
+
+TEST_F(WageRun, MinimumWageEmployeesAreOfferedTheBasicOnlyInBothCurrencies)
+{
+    sql("update QVMASTER set M1MINWAGE = 'Y'");
+    for (const char* mode : {"N", "E"}) {
+        sql("update QVPARAM set P7FLAG122 = ?", {QString::fromLatin1(mode)});
+        auto s = open();
+        ctx().p7flag75 = "Y";
+        type(s.get(), "edtnetreqd", "2000");
+        EXPECT_EQ(button(s.get(), "btncalcsalary")->isHidden(), QString::fromLatin1(mode) == "N") << mode;
+        dialogs->answer(qv::Answer::No);
+        s->close();
+    }
 }
 
 TEST_F(WageRun, AFailedRunSaysSoAndIsNotShownAsDone)

@@ -215,19 +215,18 @@ Tqvwage::Tqvwage(QWidget* parent) : QDialog(parent), emp_(new Employee), money_(
     // F12 moves between the allowance and the deduction lines.
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
     connect(f12, &QShortcut::activated, this, [this] {
-        if (e(QStringLiteral("edtcd1"))->hasFocus() || focusWidget() == nullptr
-            || !focusWidget()->objectName().startsWith(QLatin1String("edtded"))) {
-            for (int n = 1; n <= 10; ++n)
-                if (dedns_[size_t(n)].amount == 0 || n == 10) {
-                    e(QStringLiteral("edtded%1").arg(n))->setFocus();
-                    break;
-                }
+        if (lineside_ == QLatin1Char('L')) {
+            int n = 1;
+            while (n <= 10 && dedns_[size_t(n)].amount != 0)
+                ++n;
+            e(QStringLiteral("edtded%1").arg(n > 10 ? 1 : n))->setFocus();
+            lineside_ = QLatin1Char('R');
         } else {
-            for (int n = 1; n <= linecount_; ++n)
-                if ((lines_[size_t(n)].code == 0 && lines_[size_t(n)].amount == 0) || n == linecount_) {
-                    e(QStringLiteral("edtcd%1").arg(n))->setFocus();
-                    break;
-                }
+            int n = 1;
+            while (n <= linecount_ && (lines_[size_t(n)].code != 0 || lines_[size_t(n)].amount != 0))
+                ++n;
+            e(QStringLiteral("edtcd%1").arg(n > linecount_ ? 1 : n))->setFocus();
+            lineside_ = QLatin1Char('L');
         }
     });
 }
@@ -394,6 +393,9 @@ void Tqvwage::buildScreen()
     side("lblloanamt", "Loan Dedn", "edtloanamt", true);
     side("lblloanbal", "Bal", "edtloanbal", true);
     side("lbllrate", "Leave Rate/Day", "edtlrate", true);
+    side("lbllvetaken", "Leave Taken", "edtlvetaken");
+    side("lbllvevalue", "Leave Value", "edtlvevalue", true);
+    form->addWidget(label(this, QStringLiteral("lblwa"), QString()), cr++, 4);
     btnshowleave = button("btnshowleave", QStringLiteral("Show Lea&ve"));
     form->addWidget(btnshowleave, cr++, 4);
     r = std::max(r + int(std::size(contrib)), cr);
@@ -610,10 +612,12 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
         }
         if (name.startsWith(QLatin1String("edtcd"))) {
             currentLine_ = name.mid(5).toInt();
+            lineside_ = QLatin1Char('L');
             dbgdedn->hide();
             dbgallow->show();
         } else if (name.startsWith(QLatin1String("edtded"))) {
             currentDedn_ = name.mid(6).toInt();
+            lineside_ = QLatin1Char('R');
             dbgallow->hide();
             dbgdedn->show();
         } else if (name == QLatin1String("edtppt") || name == QLatin1String("edtcost") || name == QLatin1String("edtgrade")) {
@@ -686,6 +690,7 @@ void Tqvwage::FormActivate()
     Context& c = ctx();
     a003startup();
     oneEmployee_ = c.calledfrom == QLatin1String("T");
+    lineside_ = QLatin1Char('L');
     c.viewperiod = c.c2period;
     e(QStringLiteral("edtcompany"))->setText(c.c2comp);
     e(QStringLiteral("edtcompanyname"))->setText(c.c2name);
@@ -984,6 +989,19 @@ void Tqvwage::showEmployee()
         m.absent = kN;
     if (m.deductfun != kY)
         m.deductfun = kN;
+    // The employee's switches as the company's settings allow them.
+    if (c.c2automedaid == QLatin1String("Z"))
+        m.paymedaid = kN;
+    else if (m.paymedaid != kY && m.paymedaid != QLatin1String("A") && m.paymedaid != kN)
+        m.paymedaid = c.c2automedaid == kY ? kY : kN;
+    if (m.unionfl != kY || c.c2f7 == QLatin1String("Z"))
+        m.unionfl = kN;
+    if (c.m1nssafl.trimmed().isEmpty())
+        c.m1nssafl = kY;
+    if (c.c2autopension == QLatin1String("Z"))
+        m.penfl = kN;
+    else if (m.penfl != kN)
+        m.penfl = kY;
     loadedPpt_ = m.ppt;
     autocill_ = c.p7flag82 == kY;
     if (c.q1flag57 == kY)
@@ -1305,6 +1323,7 @@ void Tqvwage::showContributions()
     for (const char* n : {"Edtmedaide", "Edtmedaidc", "edtmedaiddep"})
         e(QString::fromLatin1(n))->setVisible(medical);
     l(QStringLiteral("lblmedaide"))->setVisible(medical);
+    l(QStringLiteral("lblmedaide"))->setText(QStringLiteral("Med Aid ") + p.medaid);
     l(QStringLiteral("lblmedaiddep"))->setVisible(medical);
     const bool usdMedical = medical && (c.p7flag122 == QLatin1String("E") || c.p7flag122 == QLatin1String("C")
                                         || c.p7flag122 == QLatin1String("A"));
@@ -1328,15 +1347,19 @@ void Tqvwage::showContributions()
         e(QString::fromLatin1(n))->setReadOnly(automaticAid);
     // From 65 the pension stops when the company says so.
     const bool ageAllows = c.empage <= 64 || c.q1flag104 == kN || c.q1flag104.isEmpty();
-    const bool pension = c.c2autopension != QLatin1String("Z") && p.penfl != kN && ageAllows;
+    const bool pension = c.c2autopension != QLatin1String("Z") && p.penfl == kY && ageAllows;
+    // Code 90 is the pension deduction: its currency decides which columns are used.
+    const QString pensionCurrency = dedncodes_.value(90).currency.isEmpty() ? kN : dedncodes_.value(90).currency;
+    const bool firstFund = p.autopen == QLatin1String("1") || p.autopen == kY;
+    const bool zwgPension = pension && firstFund && pensionCurrency != kY;
     for (const char* n : {"edtpensione", "edtpensionc"})
-        e(QString::fromLatin1(n))->setVisible(pension);
-    l(QStringLiteral("lblpensione"))->setVisible(pension);
+        e(QString::fromLatin1(n))->setVisible(zwgPension);
+    l(QStringLiteral("lblpensione"))->setVisible(zwgPension);
     const bool second = pension && (p.autopen == QLatin1String("2") || p.autopen == kY);
     for (const char* n : {"edtpen2e", "edtpen2c"})
         e(QString::fromLatin1(n))->setVisible(second);
     l(QStringLiteral("lblpen2e"))->setVisible(second);
-    const bool usdPension = pension && (c.bothmode || c.pcentmode);
+    const bool usdPension = pension && pensionCurrency != kN && (c.bothmode || c.pcentmode);
     for (const char* n : {"edtpenue", "edtpenuc"})
         e(QString::fromLatin1(n))->setVisible(usdPension);
     l(QStringLiteral("lblpenue"))->setVisible(usdPension);
@@ -1360,13 +1383,48 @@ void Tqvwage::showContributions()
     l(QStringLiteral("lblusdnec"))->setVisible(usdNec);
     e(QStringLiteral("edtnegbf"))->setVisible(m.negbf != 0);
     l(QStringLiteral("lblnegbfa"))->setVisible(m.negbf != 0);
-    // Leave.
-    const bool leave = showLeave_ || m.lvetaken != 0 || c.p7flag108 == kY;
+    // Rounding: shown only when there is some.
+    for (const auto& [name, amount] : {std::pair<const char*, long double>{"roundall", m.roundall}, {"roundbf", m.roundbf}}) {
+        e(QStringLiteral("edt") + QString::fromLatin1(name))->setVisible(amount != 0);
+    }
+    l(QStringLiteral("lblroundall"))->setVisible(m.roundall != 0 || m.roundbf != 0);
+    showleavefields();
+}
+
+void Tqvwage::showleavefields()
+{
+    const Context& c = ctx();
+    const Money& m = *money_;
+    const Employee& p = *emp_;
+    const bool taken = m.lvetaken != 0;
+    btnshowleave->setVisible(!taken && c.p7flag108 != kY);
+    btnshowleave->setText(showLeave_ ? QStringLiteral("Hide Leave") : QStringLiteral("Show Leave"));
+    e(QStringLiteral("edtlvetaken"))->setVisible(taken || c.p7flag108 == kY);
+    l(QStringLiteral("lbllvetaken"))->setVisible(taken || c.p7flag108 == kY);
+    put(e(QStringLiteral("edtlvetaken")), fmt(m.lvetaken, kQtyMask));
+    const bool stdDays = c.c2leavewa == QLatin1String("A") || c.c2leavewa == QLatin1String("W");
+    e(QStringLiteral("edtnormaldays"))->setVisible(stdDays);
+    l(QStringLiteral("lblnormaldays"))->setVisible(stdDays);
+    l(QStringLiteral("lblnormaldays"))->setText(c.c2leavehd == QLatin1String("H") ? QStringLiteral("Std Hours for Leave")
+                                                                                  : QStringLiteral("Std Days for Leave"));
+    l(QStringLiteral("lblwa"))->setText(c.c2leavewa == QLatin1String("W") || c.c2leavewa == QLatin1String("X")
+                                            ? QStringLiteral("Using Working Days for Leave")
+                                            : QStringLiteral("Using All Days for Leave"));
+    l(QStringLiteral("lbllrate"))->setText(c.c2leavehd == QLatin1String("H") ? QStringLiteral("Leave Rate/Hr")
+                                                                             : QStringLiteral("Leave Rate/Day"));
+    const bool leave = showLeave_ || taken || c.p7flag108 == kY;
     for (const char* n : {"edtlveallow", "edtlveperiods", "edtlvedue"})
         e(QString::fromLatin1(n))->setVisible(leave);
-    for (const char* n : {"lbllveallow", "lbllveperiods", "lbllvedue"})
+    for (const char* n : {"lbllveallow", "lbllveperiods", "lbllvedue", "lblwa"})
         l(QString::fromLatin1(n))->setVisible(leave);
-    btnshowleave->setText(showLeave_ ? QStringLiteral("Hide Leave") : QStringLiteral("Show Leave"));
+    // The value of the leave due at the leave rate.
+    const bool value = leave && (m.lvedue != 0 || m.lvetaken != 0);
+    const long double worth = b10cents(m.lvedue * p.lrate);
+    put(e(QStringLiteral("edtlvevalue")), fmt(worth, worth > 9999999 ? QStringLiteral("##,##0") : QStringLiteral("##,##0.00")));
+    for (const char* n : {"edtlvevalue", "edtlrate"})
+        e(QString::fromLatin1(n))->setVisible(value);
+    for (const char* n : {"lbllvevalue", "lbllrate"})
+        l(QString::fromLatin1(n))->setVisible(value);
 }
 
 // ---- lines ----------------------------------------------------------------------------------------
@@ -1798,6 +1856,16 @@ void Tqvwage::leaveBox(QLineEdit* box)
         lveallowExit();
     else if (name == QLatin1String("edtlveperiods"))
         lveperiodsExit();
+    else if (name == QLatin1String("edtlvetaken")) {
+        // Shown back with three decimals; the leave figures do not change.
+        long double value = 0;
+        if (readAmount(box, 3, value)) {
+            markChanged();
+            put(box, fmt(value, kQtyMask));
+        } else {
+            put(box, entered_.value(box));
+        }
+    }
     else if (name == QLatin1String("edtnetreqd") || name == QLatin1String("edtusdnetreqd"))
         netreqdExit(box);
     else if (std::find_if(std::begin(kContributionBoxes), std::end(kContributionBoxes),
@@ -2607,7 +2675,7 @@ void Tqvwage::btnshowleaveClick()
 {
     showLeave_ = !showLeave_;
     if (employeeShown_)
-        showContributions();
+        showleavefields();
 }
 
 void Tqvwage::showcalcsalary()

@@ -127,6 +127,7 @@ private:
     void loadMoney();
     void showBasic();
     void showContributions();
+    void showleavefields();
     void showAllowanceLine(int n);
     void showDeductionLine(int n);
     void recompute();
@@ -217,6 +218,7 @@ private:
     int linecount_ = 10;
     int currentLine_ = 1;
     int currentDedn_ = 1;
+    QChar lineside_ = QLatin1Char('L');   // which lines have the keyboard: 'L' allowances, 'R' deductions
 
     bool oneEmployee_ = false;
     bool activated_ = false;
