@@ -761,6 +761,42 @@ TEST_F(WageScreen, F12MovesBetweenTheAllowanceAndDeductionLines)
     s->close();
 }
 
+TEST_F(WageScreen, DaysAbsentSetTheCategoryAllowance)
+{
+    sql("update QVPARAM set P7FLAG119 = 'Y', P7CATALLOW = 30");
+    sql("update QVCOMPANY set C2NORMALTIME = 26");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 30, 'Category', 'T', 0, 'N')");
+    sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1USDPORTION) values ('ABC', 'G1', 'Grade One', 52)");
+    sql("insert into QVCAT (C11COMP, C11GRADE, C11CAT, C11DESC, C11DAY0, C11DAY1, C11DAY2, C11DAY3, C11DAY4, C11DAY5, C11DAY6) "
+        "values ('ABC', 'G1', 'A', 'Skilled', 15, 14, 13, 12, 11, 10, 9)");
+    sql("update QVMASTER set M1GRADE = 'G1', M1CAT = 'A', M1DAYSOFF = 0 where M1NUMBER = '   10'");
+    // The category line already on file sits after an empty line: it keeps its place.
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 3, 30, 1, 0)");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    EXPECT_EQ(w<QLabel>(s.get(), "lblcategory")->text(), "Category  A");
+    EXPECT_EQ(w<QLabel>(s.get(), "lblcatname")->text(), "Skilled");
+    // No days absent: (15 - 52 / 26) x 26 days.
+    EXPECT_EQ(s->line(3).code, 30);
+    EXPECT_EQ(edit(s.get(), "edtamt3")->text(), "338.00");
+    EXPECT_EQ(s->line(2).code, 0);
+    // One day absent takes the rate of the last column: (9 - 2) x 26.
+    type(s.get(), "edtdaysoff", "1");
+    EXPECT_EQ(edit(s.get(), "edtamt3")->text(), "182.00");
+    type(s.get(), "edtdaysoff", "-1");
+    EXPECT_EQ(edit(s.get(), "edtdaysoff")->text(), "");
+    EXPECT_EQ(edit(s.get(), "edtamt3")->text(), "338.00") << "no days absent";
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(master("M1DAYSOFF"), "0");
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}, {3, 30, 338, 0}}));
+    // An employee without a category is told to set one up.
+    dialogs->clear();
+    button(s.get(), "btnnext")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{"Please set up Category for Employee No    11 in Basic Masterfile"});
+    EXPECT_EQ(w<QLabel>(s.get(), "lblcategory")->text(), "No Category");
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

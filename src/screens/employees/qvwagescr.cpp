@@ -18,9 +18,12 @@
 #include "employees/employeesave.h"
 #include "employees/paymaster.h"
 #include "codes/dedncodes.h"
+#include "codes/gradecategories.h"
+#include "codes/grades.h"
 #include "common/codereads.h"
 #include "payroll/nssa.h"
 #include "payroll/basicpay.h"
+#include "payroll/categoryallowance.h"
 #include "payroll/oneemployeepay.h"
 #include "payroll/payrun.h"
 #include "payroll/payrules_basic.h"
@@ -149,7 +152,8 @@ struct Tqvwage::Employee {
     long double usdshortamt = 0, zwgshortamt = 0, shortInNormal = 0;
     long double lastsalary = 0;
     std::array<QString, 4> autos;
-    QString oldnumber;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
+    QString oldnumber, cat;
+    int daysoff = 0;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
 };
 
 struct Tqvwage::Money {
@@ -320,6 +324,10 @@ void Tqvwage::buildScreen()
     cmbabsent->setObjectName(QStringLiteral("cmbabsent"));
     cmbabsent->addItems({kNo, kYes});
     form->addWidget(cmbabsent, r++, 4);
+    form->addWidget(label(this, QStringLiteral("lblcategory"), QStringLiteral("No Category")), r, 5);
+    form->addWidget(label(this, QStringLiteral("lblcatname"), QString()), r, 6);
+    pair(QStringLiteral("lblcat"), QStringLiteral("Days Absent"), QStringLiteral("edtdaysoff"), 7);
+    ++r;
     form->addWidget(label(this, QStringLiteral("lblbirth"), QStringLiteral("Date of Birth")), r, 0);
     dtpbirth = makePicker(this, "dtpbirth");
     form->addWidget(dtpbirth, r, 1);
@@ -634,7 +642,8 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
             || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Tab || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             return QDialog::eventFilter(watched, ev);
         const bool digitsOnly = name.startsWith(QLatin1String("edtcd")) || name.startsWith(QLatin1String("edtded"))
-                                || name == QLatin1String("edtlveperiods") || name == QLatin1String("edtempno");
+                                || name == QLatin1String("edtlveperiods") || name == QLatin1String("edtempno")
+                                || name == QLatin1String("edtdaysoff");
         const bool free = name == QLatin1String("edtsuperpass") || name == QLatin1String("edtempno");
         if (free && !digitsOnly)
             return QDialog::eventFilter(watched, ev);
@@ -740,6 +749,10 @@ void Tqvwage::FormActivate()
         e(QString::fromLatin1(n))->setReadOnly(c.c2autonec != kN);
 
     e(QStringLiteral("edtlveallow"))->setReadOnly(c.p7flag81 == kY);
+    const bool categories = c.p7flag119 != kN;
+    for (const char* n : {"lblcat", "lblcategory", "lblcatname"})
+        l(QString::fromLatin1(n))->setVisible(categories);
+    e(QStringLiteral("edtdaysoff"))->setVisible(categories);
     l(QStringLiteral("lblsavings"))->setVisible(c.p7flag11 == kY);
     e(QStringLiteral("edtsavings"))->setVisible(c.p7flag11 == kY);
     for (const char* n : {"lblsuperpass", "edtsuperpass"})
@@ -958,7 +971,7 @@ void Tqvwage::showEmployee()
                        "m1self, m1wife, m1medaid, m1mscheme, m1mkids, m1mnkids, m1deps, m1salary, m1rate, m1days, m1nstsal, "
                        "m1nstrate, m1nstpcent, m1baserate, m1baseinzim, m1stime, m1stamt, m1nettime, m1netsal, m1lrate, "
                        "m1normaldays, m1pdnow, m1netreqd, m1zwlnetreqd, m1usdnetreqd, m1basicreqd, m1zwlbasicreqd, "
-                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber from qvmaster where m1comp = ? and m1number = ?"),
+                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber, m1cat, m1daysoff from qvmaster where m1comp = ? and m1number = ?"),
         {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
@@ -967,8 +980,14 @@ void Tqvwage::showEmployee()
                             &m.autopen, &m.deductfun, &m.self, &m.wife, &m.medaid, &m.mscheme};
         for (QString* t : texts)
             *t = txt(q.value(i++));
-        m.number = q.value(0).toString();
-        m.ppt = q.value(5).toString();
+        // Numbers and pay points keep their leading blanks (they are right-justified).
+        auto rightTrimmed = [](QString t) {
+            while (t.endsWith(QLatin1Char(' ')))
+                t.chop(1);
+            return t;
+        };
+        m.number = rightTrimmed(q.value(0).toString());
+        m.ppt = rightTrimmed(q.value(5).toString());
         m.mkids = q.value(i++).toInt();
         m.mnkids = q.value(i++).toInt();
         m.deps = q.value(i++).toInt();
@@ -982,6 +1001,8 @@ void Tqvwage::showEmployee()
         for (QString& a : m.autos)
             a = txt(q.value(i++));
         m.oldnumber = txt(q.value(i++));
+        m.cat = txt(q.value(i++));
+        m.daysoff = q.value(i++).toInt();
     }
     if (m.minwage.isEmpty())
         m.minwage = kN;
@@ -1076,6 +1097,16 @@ void Tqvwage::showEmployee()
 
     loadMoney();
     loadLines();
+    if (c.p7flag119 != kN) {
+        put(e(QStringLiteral("edtdaysoff")), QString::number(m.daysoff));
+        l(QStringLiteral("lblcategory"))->setText(m.cat.isEmpty() ? QStringLiteral("No Category") : QStringLiteral("Category  ") + m.cat);
+        l(QStringLiteral("lblcatname"))->clear();
+        if (m.cat.isEmpty())
+            dialogs().message(QStringLiteral("Please set up Category for Employee No ") + m.number
+                              + QStringLiteral(" in Basic Masterfile"));
+        else
+            placeCategoryAllowance();
+    }
     showNetRequired();
     showBasic();
     recompute();
@@ -1532,6 +1563,74 @@ void Tqvwage::applyMinimumAndSplit(bool minimum, bool split)
     }
 }
 
+// The category allowance for the days absent, put into its line.
+void Tqvwage::placeCategoryAllowance()
+{
+    Context& c = ctx();
+    Employee& m = *emp_;
+    if (c.p7catallow <= 0 || m.cat.isEmpty())
+        return;
+    long double amount = 0;
+    try {
+        c.m1grade = m.grade;
+        c.m1cat = m.cat;
+        f129locategrade();
+        f290locatecat();
+        if (c.foundflag == kY) {
+            l(QStringLiteral("lblcatname"))->setText(c.c11desc);
+            const std::array<long double, 7> day{c.c11day0, c.c11day1, c.c11day2, c.c11day3, c.c11day4, c.c11day5, c.c11day6};
+            const long double rate = wage::categoryDayRate(m.daysoff, day);
+            if (rate != 0) {
+                if (const auto a = wage::categoryAllowance(rate, c.g1usdportion, c.c2normaltime, m.days))
+                    amount = *a;
+                else
+                    dialogs().message(kCategoryNoNormalDays);
+            }
+        }
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+        return;
+    }
+    std::array<int, 10> codes{};
+    std::array<long double, 10> amounts{};
+    for (int n = 1; n <= 10; ++n) {
+        codes[size_t(n - 1)] = lines_[size_t(n)].code;
+        amounts[size_t(n - 1)] = lines_[size_t(n)].amount;
+    }
+    const int at = wage::categoryLine(codes, amounts, c.p7catallow);
+    if (at == 0) {
+        dialogs().message(wage::kTooManyAllowances);
+        return;
+    }
+    lines_[size_t(at)] = amount == 0 ? WageLine{} : WageLine{c.p7catallow, 0, amount, 0};
+    if (!loading_) {
+        showAllowanceLine(at);
+        recompute();
+    }
+}
+
+void Tqvwage::daysoffExit()
+{
+    QLineEdit* box = e(QStringLiteral("edtdaysoff"));
+    int value = 0;
+    if (!readWholeNumber(box->text(), value)) {
+        dialogs().message(kWageNonNumeric);
+        put(box, entered_.value(box));
+        box->setFocus();
+        return;
+    }
+    markChanged();
+    if (value < 0) {
+        emp_->daysoff = 0;
+        put(box, QString());
+        box->setFocus();
+    } else {
+        emp_->daysoff = value;
+        put(box, fmt(value, QStringLiteral("##0")));
+    }
+    placeCategoryAllowance();
+}
+
 bool Tqvwage::isAutomaticCode(int code) const
 {
     if (!autoOn_ || code == 0)
@@ -1856,6 +1955,8 @@ void Tqvwage::leaveBox(QLineEdit* box)
         lveallowExit();
     else if (name == QLatin1String("edtlveperiods"))
         lveperiodsExit();
+    else if (name == QLatin1String("edtdaysoff"))
+        daysoffExit();
     else if (name == QLatin1String("edtlvetaken")) {
         // Shown back with three decimals; the leave figures do not change.
         long double value = 0;
@@ -2797,6 +2898,10 @@ void Tqvwage::writeEmployee()
                        double(m.netsal),  double(m.lrate),    m.paymedaid,        m.penfl,
                        m.unionfl,         double(m.normaldays), m.name.left(35),  double(m.basicreqd),
                        double(m.zwlbasicreqd), double(m.usdbasicreqd)};
+    if (c.p7flag119 != kN) {
+        sql += QStringLiteral(", m1daysoff = ?");
+        binds << m.daysoff;
+    }
     if (c.p7flag75 == kY) {
         if (twoNets) {
             sql += QStringLiteral(", m1usdnetreqd = ?, m1zwlnetreqd = ?");

@@ -174,6 +174,8 @@ private:
     // the old value back when it is not.
     void askSuperPass(std::function<void()> apply, std::function<void()> cancel);
     void clearLine(int n);
+    void placeCategoryAllowance();
+    void daysoffExit();
     void basicToContext();
     void basicFromContext();
     void applyMinimumAndSplit(bool minimum, bool split);
