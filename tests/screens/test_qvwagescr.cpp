@@ -797,6 +797,21 @@ TEST_F(WageScreen, DaysAbsentSetTheCategoryAllowance)
     s->close();
 }
 
+TEST_F(WageScreen, BoxesTakeTheEditColourWhileEntered)
+{
+    auto s = open();
+    QApplication::setActiveWindow(s.get());
+    QLineEdit* pension = edit(s.get(), "edtdays");
+    EXPECT_EQ(pension->palette().color(QPalette::Base), ctx().backcolour);
+    EXPECT_EQ(edit(s.get(), "edtusdsal")->palette().color(QPalette::Base), ctx().highlightcolour);
+    pension->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(pension->palette().color(QPalette::Base), ctx().editcolour);
+    s->leaveBox(pension);
+    EXPECT_EQ(pension->palette().color(QPalette::Base), ctx().backcolour);
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

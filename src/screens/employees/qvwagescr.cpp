@@ -42,6 +42,8 @@
 #include "screens/employees/wagerules.h"
 
 #include <QApplication>
+#include <QPalette>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
@@ -129,6 +131,19 @@ bool agricultural(const QString& sector) { return sector == QLatin1String("Agr")
 
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 QString txt(const QVariant& v) { return v.toString().trimmed(); }
+
+// The boxes of US$ figures, shown in the company's highlight colour.
+const char* const kUsdBoxes[] = {"edtusdsal", "edtnstrate", "edtnstnet", "edtnstgross", "edtnstpaye", "edtnststamt",
+                                 "edtnetnst", "edtbaserate", "edtequiv", "edtpenue", "edtpenuc", "edtumedaide",
+                                 "edtumedaidc", "edtumedaiddep", "edtusdnece", "edtusdnecc", "edtusdunion",
+                                 "edtusdnetreqd", "edtusdbasicreqd"};
+
+void paintBox(QLineEdit* box, const QColor& colour)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
 
 // The names of the boxes by kind (their key filters and exit handlers).
 const char* const kContributionBoxes[] = {
@@ -609,6 +624,8 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
     const QString name = box->objectName();
     if (ev->type() == QEvent::FocusIn) {
         entered_[box] = box->text();
+        if (!box->isReadOnly())
+            paintBox(box, ctx().editcolour);
         const bool waged = ctx().c2sw == QLatin1String("W");
         if (name == QLatin1String("edtsalary") && waged) {
             e(QStringLiteral("edtrate"))->setFocus();
@@ -725,6 +742,8 @@ void Tqvwage::FormActivate()
     l(QStringLiteral("lblcrossrate"))->setText(QStringLiteral("Interbank ") + fmt(c.c3crossrate, QStringLiteral("###,##0.####")));
     l(QStringLiteral("lblcrossrate"))->setVisible(cross);
 
+    for (QLineEdit* box : edits_)
+        normalColour(box);
     linecount_ = c.p7flag52 == kY ? 20 : 10;
     for (int n = 11; n <= 20; ++n)
         for (const char* p : {"edtcd", "edtad", "edtq", "edtrate", "edtamt"})
@@ -1908,8 +1927,16 @@ void Tqvwage::btnsummaryClick()
 
 // ---- box exits ------------------------------------------------------------------------------------
 
+void Tqvwage::normalColour(QLineEdit* box)
+{
+    const QString name = box->objectName();
+    const bool usd = std::any_of(std::begin(kUsdBoxes), std::end(kUsdBoxes), [&name](const char* n) { return name == QLatin1String(n); });
+    paintBox(box, usd ? ctx().highlightcolour : ctx().backcolour);
+}
+
 void Tqvwage::leaveBox(QLineEdit* box)
 {
+    normalColour(box);
     if (loading_ || !employeeShown_ || box->isReadOnly())
         return;
     const QString name = box->objectName();

@@ -142,6 +142,7 @@ private:
     void showAmount(QLineEdit* box, long double value, const QString& mask = QString());
     bool readAmount(QLineEdit* box, int decimals, long double& value);
     void markChanged();
+    void normalColour(QLineEdit* box);
 
     // Exit handlers.
     void salaryExit(QLineEdit* box);
