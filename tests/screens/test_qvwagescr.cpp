@@ -406,20 +406,28 @@ TEST_F(WageScreen, EnquiryAccessChangesTheLayoutAndStoresNothing)
 
 TEST_F(WageScreen, AutomaticAndTooHighCodesAreRefused)
 {
-    sql("update QVPARAM set P7FLAG4 = 'Y', P7ACODE1 = 5");
+    sql("update QVPARAM set P7FLAG4 = 'Y', P7ACODE1 = 5, P7ALLAMT1 = 45");
+    sql("update QVCOMPANY set C2PDAYSLEFT = 10");
     sql("update QVMASTER set M1AUTO1 = 'Y' where M1NUMBER = '   10'");
     sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 185, 'Both', 'T', 0, 'B')");
     auto s = open();
-    type(s.get(), "edtcd2", "5");
+    // The employee's automatic allowance is put in by itself.
+    EXPECT_EQ(s->line(2).code, 5);
+    EXPECT_DOUBLE_EQ(double(s->line(2).amount), 45.0);
+    EXPECT_TRUE(edit(s.get(), "edtamt2")->isReadOnly()) << "an automatic line is not typed";
+    type(s.get(), "edtcd3", "5");
     EXPECT_EQ(dialogs->last(), "Allowance Code 5 Taxable is set to Automatic for this Employee");
-    EXPECT_EQ(s->line(2).code, 0);
-    type(s.get(), "edtcd3", "185");
-    EXPECT_EQ(dialogs->last(), "Allowance Code 185 Both is too high for this Allowance");
     EXPECT_EQ(s->line(3).code, 0);
+    EXPECT_EQ(s->line(2).code, 5);
+    type(s.get(), "edtcd4", "185");
+    EXPECT_EQ(dialogs->last(), "Allowance Code 185 Both is too high for this Allowance");
+    EXPECT_EQ(s->line(4).code, 0);
     // Codes 101, 102 and 401 upwards clear the line.
-    type(s.get(), "edtcd1", "102");
-    EXPECT_EQ(s->line(1).code, 0);
-    EXPECT_EQ(edit(s.get(), "edtcd1")->text(), "");
+    type(s.get(), "edtcd6", "12");
+    EXPECT_EQ(s->line(6).code, 12);
+    type(s.get(), "edtcd6", "102");
+    EXPECT_EQ(s->line(6).code, 0);
+    EXPECT_EQ(edit(s.get(), "edtcd6")->text(), "");
     dialogs->answer(qv::Answer::No);
     s->close();
 }

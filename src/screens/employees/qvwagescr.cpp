@@ -790,12 +790,16 @@ void Tqvwage::FormActivate()
     // The automatic allowances of the company.
     autoOn_ = false;
     autocodes_.fill(0);
-    QSqlQuery param = db().exec(QStringLiteral("select p7flag4, p7acode1, p7acode2, p7acode3, p7acode4 from qvparam where p7comp = ?"),
+    autoamounts_.fill(0);
+    QSqlQuery param = db().exec(QStringLiteral("select p7flag4, p7acode1, p7acode2, p7acode3, p7acode4, p7allamt1, p7allamt2, "
+                                               "p7allamt3, p7allamt4 from qvparam where p7comp = ?"),
                                 {c.c2comp});
     if (param.next()) {
         autoOn_ = txt(param.value(0)) == kY;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             autocodes_[size_t(i)] = param.value(i + 1).toInt();
+            autoamounts_[size_t(i)] = num(param.value(i + 5));
+        }
     }
     loadCodes();
     fillPickers();
@@ -1514,13 +1518,15 @@ void Tqvwage::showAllowanceLine(int n)
     rb->setVisible(!plain && type != QLatin1Char('G') && type != QLatin1Char('U') && type != QLatin1Char('F'));
     ab->setReadOnly(!plain && type != QLatin1Char('F') && type != QLatin1Char('I') && type != QLatin1Char('U'));
     put(qb, plain ? QString() : fmt(line.qty, QStringLiteral("#,###,###,##0.###")));
+    if (isAutomaticCode(line.code)) {
+        // An automatic allowance: its amount only, not typed.
+        put(qb, QString());
+        qb->setVisible(false);
+        rb->setVisible(false);
+        ab->setReadOnly(true);
+        return;
+    }
     if (!plain) {
-        wage::LineInput in;
-        in.type = type;
-        in.code = line.code;
-        in.quantity = line.qty;
-        in.coderate = code.rate;
-        in.lrate = emp_->lrate;
         const long double rate = (type == QLatin1Char('C') || type == QLatin1Char('L')) ? emp_->lrate : code.rate;
         put(rb, fmt(rate, rate > 10000 ? QStringLiteral("#,###,###,##0.##") : QStringLiteral("#,###,###,##0.00##")));
     }
@@ -1650,6 +1656,33 @@ void Tqvwage::daysoffExit()
     placeCategoryAllowance();
 }
 
+void Tqvwage::placeAutomaticAllowances()
+{
+    const Employee& m = *emp_;
+    for (int k = 0; k < 4; ++k)
+        for (int n = 1; n <= linecount_; ++n)
+            if (autocodes_[size_t(k)] > 0 && lines_[size_t(n)].code == autocodes_[size_t(k)])
+                lines_[size_t(n)] = WageLine{};
+    const bool paid = m.salary != 0 || m.nstsal != 0;
+    for (int k = 0; k < 4; ++k) {
+        const int code = autocodes_[size_t(k)];
+        if (code <= 0 || m.autos[size_t(k)] != kY)
+            continue;
+        const AllowCode a = allowcodes_.value(code);
+        const bool daily = a.type == QLatin1String("D");
+        const long double qty = paid ? (daily ? m.nettime : 1) : 0;
+        const long double amount = b10cents(daily ? a.rate * m.nettime : autoamounts_[size_t(k)]);
+        const bool amountOk = k == 3 ? amount != 0 : amount > 0;
+        if (!amountOk || qty == 0)
+            continue;
+        for (int n = 1; n <= linecount_; ++n)
+            if (lines_[size_t(n)].code == 0 && lines_[size_t(n)].amount == 0) {
+                lines_[size_t(n)] = WageLine{code, qty, amount, 0};
+                break;
+            }
+    }
+}
+
 bool Tqvwage::isAutomaticCode(int code) const
 {
     if (!autoOn_ || code == 0)
@@ -1766,6 +1799,10 @@ void Tqvwage::recompute()
                 line = WageLine{};
         }
     }
+    // The automatic allowances of the employee, put in again while pay periods remain in the year.
+    if (autoOn_ && c.c2pdaysleft > 0)
+        placeAutomaticAllowances();
+
     // Cash in lieu of leave, when it is automatic.
     if (autocill_) {
         int free = 0;

@@ -176,6 +176,7 @@ private:
     void askSuperPass(std::function<void()> apply, std::function<void()> cancel);
     void clearLine(int n);
     void placeCategoryAllowance();
+    void placeAutomaticAllowances();
     void daysoffExit();
     void basicToContext();
     void basicFromContext();
@@ -237,6 +238,7 @@ private:
     long double nssaue_ = 0, nssauc_ = 0;   // the US$ NSSA of the period, shown only
     bool autoOn_ = false;
     std::array<int, 4> autocodes_{};
+    std::array<long double, 4> autoamounts_{};
     bool calculated_ = false;     // the figures of the net-pay panel come from this screen's run
     QString generatedRead_;       // the pay-generated flag as read when the employee was loaded
     QString shownNumber_;
