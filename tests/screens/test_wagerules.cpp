@@ -200,6 +200,25 @@ TEST(WageRules, AutomaticMedicalAid)
     EXPECT_DOUBLE_EQ(double(automaticMedicalAid(onEmployee, rates, 0, 0).employee), 30);
 }
 
+TEST(WageRules, CategoryAllowance)
+{
+    const std::array<long double, 7> day{10, 11, 12, 13, 14, 15, 16};   // c11day0 .. c11day6
+    const std::pair<int, double> rates[] = {{0, 10}, {1, 16}, {2, 11}, {6, 15}, {7, 0}, {-1, 0}};
+    for (const auto& [days, rate] : rates)
+        EXPECT_DOUBLE_EQ(double(categoryDayRate(days, day)), rate) << days;
+    // (15 - 52/26) x 26
+    EXPECT_DOUBLE_EQ(double(*categoryAllowance(15, 52, 26, 26)), 338.0);
+    EXPECT_FALSE(categoryAllowance(15, 52, 0, 26));
+    // The line already holding the code wins over an earlier empty line.
+    std::array<int, 10> codes{1, 0, 30, 0, 0, 0, 0, 0, 0, 0};
+    std::array<long double, 10> amounts{5, 0, 7, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(categoryLine(codes, amounts, 30), 3);
+    EXPECT_EQ(categoryLine(codes, amounts, 31), 2);
+    codes.fill(1);
+    amounts.fill(1);
+    EXPECT_EQ(categoryLine(codes, amounts, 31), 0);
+}
+
 TEST(WageRules, LoanTextAndLeaveAllowance)
 {
     EXPECT_EQ(loanText(12345.67L), "12,346");

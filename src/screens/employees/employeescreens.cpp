@@ -6,6 +6,7 @@
 #include "screens/employees/qvpersonalscr.h"
 #include "screens/employees/qvphotoscr.h"
 #include "screens/employees/takeonpreview.h"
+#include "screens/employees/qvwagescr.h"
 
 namespace qv {
 
@@ -18,6 +19,7 @@ void installEmployeeScreens()
     installPhotoScreen();
     installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
+    installWageScreen();
 }
 
 } // namespace qv

@@ -232,6 +232,36 @@ QString loanText(long double value)
     return formatFloat(value, value > 10000 ? QStringLiteral("#,###,###,##0") : QStringLiteral("#,###,###,##0.##"));
 }
 
+long double categoryDayRate(int daysoff, const std::array<long double, 7>& day)
+{
+    switch (daysoff) {
+    case 0: return day[0];
+    case 1: return day[6];
+    case 2: case 3: case 4: case 5: case 6: return day[size_t(daysoff - 1)];
+    default: return 0;
+    }
+}
+
+std::optional<long double> categoryAllowance(long double rate, long double usdportion, long double normaltime,
+                                             long double days)
+{
+    if (normaltime <= 0)
+        return std::nullopt;
+    const long double daily = b10cents(usdportion / normaltime);
+    return b10cents((rate - daily) * days);
+}
+
+int categoryLine(const std::array<int, 10>& codes, const std::array<long double, 10>& amounts, int catcode)
+{
+    for (int n = 10; n >= 1; --n)
+        if (codes[size_t(n - 1)] == catcode)
+            return n;
+    for (int n = 1; n <= 10; ++n)
+        if (amounts[size_t(n - 1)] == 0)
+            return n;
+    return 0;
+}
+
 bool leaveAllowanceFeasible(long double days) { return days >= 0 && days <= 300; }
 
 } // namespace qv::wage

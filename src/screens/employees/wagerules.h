@@ -6,6 +6,7 @@
 // typed quantities and leave figures. A division by a value that may be 0 answers "not possible"
 // (std::nullopt); the screen then refuses the change and keeps the old value.
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace qv::wage {
@@ -130,6 +131,22 @@ QString loanText(long double value);
 // Leave allowance days: a number from 0 to 300 (three decimals).
 bool leaveAllowanceFeasible(long double days);
 inline const QString kFeasibleQuantity = QStringLiteral("Please enter a feasible quantity");
+
+// ---- category allowance -----------------------------------------------------------------------
+
+// The category's rate for the days absent: day0 .. day6 are the category's amounts in the order
+// they are stored (c11day0 .. c11day6); 0 absent days take day0, 1 takes day6, 2 to 6 take day1 to
+// day5; other numbers have no rate.
+long double categoryDayRate(int daysoff, const std::array<long double, 7>& day);
+// (rate - the grade's US$ portion per normal day, in cents) x days, in cents; none when the
+// company has no normal time.
+std::optional<long double> categoryAllowance(long double rate, long double usdportion, long double normaltime,
+                                             long double days);
+// The line (1 to 10) that takes the category allowance: the last holding the category code, else
+// the first whose amount is 0; 0 when there is none. `codes` and `amounts` hold lines 1 to 10 at
+// index 0 to 9.
+int categoryLine(const std::array<int, 10>& codes, const std::array<long double, 10>& amounts, int catcode);
+inline const QString kTooManyAllowances = QStringLiteral("Too Many Allowances");
 
 // ---- messages ---------------------------------------------------------------------------------
 
