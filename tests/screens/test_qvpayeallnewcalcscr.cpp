@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payrollscreens.h"
 
@@ -102,6 +103,7 @@ protected:
         return s;
     }
     static QString money(double v) { return formatFloat(v, kMask); }
+    static QString padded(const QString& n) { return n.trimmed().rightJustified(5, QLatin1Char(' ')); }
     static QString text(PayeCalcScreen* s, const char* box)
     {
         QLineEdit* e = s->edit(QString::fromLatin1(box));
@@ -286,25 +288,33 @@ TEST_F(PayeCalcScreens, ScreenPeriodOneHasNoGridTotals)
 TEST_F(PayeCalcScreens, TheValuesChangedForTheDisplayAreGivenBackOnClosing)
 {
     Context& c = ctx();
-    auto s = open();
-    // What the context held once the screen had loaded the company.
+    // What the context holds before the screen opens (the menu's company state).
     c.c2paydate = QStringLiteral("01/01/2000");
     c.c2f6 = QStringLiteral("N");
     c.c2pdaysleft = 77;
     c.c3crossrate = 3.5;
     c.semester = 1;
-    s.reset();
+    c.bandupper[1] = 123;
     auto t = open();
     choosePeriod(t.get(), QStringLiteral("2"));
     EXPECT_EQ(c.c2f6, "Y");
     EXPECT_EQ(c.c2pdaysleft, 10);
-    EXPECT_NE(c.c2paydate, "01/01/2000");
+    EXPECT_EQ(c.c2paydate, "15/02/2024");
+    EXPECT_DOUBLE_EQ(c.c3crossrate, 10);
     t->close();
-    // The context had been reloaded by the screen; it gives back what it found when it was created.
     EXPECT_EQ(c.c2pdaysleft, 77);
     EXPECT_EQ(c.c2paydate, "01/01/2000");
     EXPECT_EQ(c.c2f6, "N");
     EXPECT_DOUBLE_EQ(c.c3crossrate, 3.5);
+    EXPECT_EQ(c.semester, 1);
+    EXPECT_DOUBLE_EQ(c.bandupper[1], 123) << "the prepared tax working too";
+
+    // Leaving by Esc gives them back as well.
+    auto u = open();
+    choosePeriod(u.get(), QStringLiteral("2"));
+    key(u.get(), Qt::Key_Escape);
+    EXPECT_FALSE(u->isVisible());
+    EXPECT_EQ(c.c2pdaysleft, 77);
 }
 
 TEST_F(PayeCalcScreens, ThePdfOfTheWorking)
@@ -481,3 +491,220 @@ TEST_F(PayeCalcScreens, TheAveragingScreenGoesBackFromAWorkingOfTheOlderMethod)
 }
 
 } // namespace
+
+// ---- choices, look-ups and messages ----
+
+TEST_F(PayeCalcScreens, APickedEmployeeWithoutHistoryInThePeriodAsksForTheNextValidOne)
+{
+    // Employee 3 left before period 3: no history row there.
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1COST, M1ENDYR, M1ENDDM, M1CURRENT, M1TAXIND) values "
+        "('ABC', '00003', 'Zulu', 'Ann', '  1', 'ADMIN', 0, 0, 'Y', 'A')");
+    auto s = open();
+    const int row = [&] {
+        for (int r = 0; r < s->employeeGrid()->rowCount(); ++r)
+            if (s->employeeGrid()->item(r, 1)->text() == QLatin1String("00003")) return r;
+        return -1;
+    }();
+    ASSERT_GE(row, 0);
+    const QString question = QStringLiteral("No FDS PAYE calculation for Employee 00003 in Pay Period 3 of 2024 Find Next Valid Employee?");
+    dialogs->answer(Answer::No);
+    s->dbgmasterCellClick(row);
+    EXPECT_TRUE(dialogs->saw(question));
+    EXPECT_EQ(s->currentEmployee(), "00001");
+    // Yes after a pick: the employee shown before comes back.
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    s->dbgmasterCellClick(row);
+    EXPECT_TRUE(dialogs->saw(question));
+    EXPECT_EQ(s->currentEmployee(), "00001");
+    EXPECT_EQ(text(s.get(), "edtreggross"), money(3003));
+    // The name look-up picks the same way.
+    s->nameLookup()->setCurrentIndex(1);
+    s->dblpnameClick(1);
+    EXPECT_EQ(s->currentEmployee(), padded(s->nameLookup()->itemData(1).toString()));
+}
+
+TEST_F(PayeCalcScreens, AWorkingThatCannotBeReadAgainIsNamedAndTheScreenStays)
+{
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1COST, M1ENDYR, M1ENDDM, M1CURRENT, M1TAXIND) values "
+        "('ABC', '00003', 'Zulu', 'Ann', '  1', 'ADMIN', 0, 0, 'Y', 'A')");
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE) values ('ABC', '00003', 2024, 3, '25/03/2024')");
+    auto s = open();
+    ASSERT_EQ(s->currentEmployee(), "00001");
+    sql("delete from QVPAYE where P2NUMBER = '00001'");
+    dialogs->clear();
+    s->dbgmasterCellClick(2);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("No FDS PAYE calculation for Employee 00003 in Pay Period 3 of 2024 - Reading the last Number")));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("The PAYE working of Employee 00001 for Pay Period 3 of 2024 cannot be read again: please "
+                                            "choose another employee or period")))
+        << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(dialogs->saw(QStringLiteral("Please restart this program")));
+    EXPECT_TRUE(s->isVisible());
+    // Another employee can still be chosen.
+    key(s.get(), Qt::Key_F3);
+    EXPECT_EQ(s->currentEmployee(), "00002");
+}
+
+TEST_F(PayeCalcScreens, ATypedEmployeeNumber)
+{
+    sql("update QVMASTER set M1TAXIND = 'C' where M1NUMBER = '00002'");
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1COST, M1ENDYR, M1ENDDM, M1CURRENT, M1TAXIND, M1PAYE) values "
+        "('ABC', '00003', 'Zulu', 'Ann', '  1', 'ADMIN', 0, 0, 'Y', 'E', 321)");
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE) values ('ABC', '00003', 2024, 3, '25/03/2024')");
+    auto s = open();
+    QLineEdit* box = s->edit(QStringLiteral("edtempno"));
+    auto type = [&](const QString& t) {
+        box->setText(t);
+        s->edtempnoExit();
+    };
+    // A tax indicator "E": the description, the master record's PAYE and the tax table only.
+    type(QStringLiteral("00003"));
+    EXPECT_EQ(s->currentEmployee(), "00003");
+    EXPECT_EQ(text(s.get(), "edttaxind"), "Fixed 20% Commission");
+    EXPECT_EQ(text(s.get(), "edtpaye"), money(321));
+    EXPECT_EQ(text(s.get(), "edtreggross"), "");
+    // A number not on file brings the employee before back.
+    type(QStringLiteral("00009"));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Invalid Employee Number")));
+    EXPECT_EQ(s->currentEmployee(), "00003");
+    // An overwritten PAYE ("C"): Yes recalls the last employee.
+    dialogs->answer(Answer::Yes);
+    type(QStringLiteral("00002"));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("The PAYE was overwritten for this Employee - Recall Last Employee")));
+    EXPECT_EQ(s->currentEmployee(), "00003");
+    // After a change of period a typed number is not read.
+    type(QStringLiteral("00001"));
+    EXPECT_EQ(s->currentEmployee(), "00001");
+    choosePeriod(s.get(), QStringLiteral("1"));
+    type(QStringLiteral("00002"));
+    EXPECT_EQ(s->currentEmployee(), "00001");
+    // No to the overwritten-PAYE question closes the screen.
+    auto t = open();
+    dialogs->answer(Answer::No);
+    t->edit(QStringLiteral("edtempno"))->setText(QStringLiteral("00002"));
+    t->edtempnoExit();
+    EXPECT_FALSE(t->isVisible());
+}
+
+TEST_F(PayeCalcScreens, TheDeductionsViewStepsThroughItsPanels)
+{
+    auto s = open();
+    QPushButton* b = s->findChild<QPushButton*>(QStringLiteral("btnoptions"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), "Show Std Dedns");
+    const struct {
+        const char* view;
+        const char* caption;
+        const char* shown;
+    } steps[] = {{"S", "Show Curr Dedns", "dbgmtd"}, {"D", "Show Med Expenses", "dbgless"}, {"M", "Show YTD Dedns", "dbgmedexp"},
+                 {"N", "Show Tax Tables", "dbgntran"}, {"Y", "Show Std Dedns", "pnltaxtable"}};
+    for (const auto& k : steps) {
+        b->click();
+        EXPECT_EQ(s->deductionsView(), QString::fromLatin1(k.view));
+        EXPECT_EQ(b->text(), QString::fromLatin1(k.caption));
+        QWidget* w = s->findChild<QWidget*>(QString::fromLatin1(k.shown));
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->isHidden()) << k.shown;
+    }
+}
+
+TEST_F(PayeCalcScreens, SeeYtdSaysWhenItsScreenIsNotThere)
+{
+    auto s = open();
+    QPushButton* b = s->findChild<QPushButton*>(QStringLiteral("btnshowytd"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_FALSE(b->isHidden()) << "an FDS employee in the normal call";
+    dialogs->clear();
+    b->click();
+    EXPECT_TRUE(dialogs->saw(kScreenNotBuilt));
+    EXPECT_EQ(s->currentEmployee(), "00001");
+    EXPECT_EQ(s->calcperiod(), 3);
+    EXPECT_EQ(text(s.get(), "edtreggross"), money(3003));
+}
+
+TEST_F(PayeCalcScreens, ChoosingATaxYearWithoutWorkings)
+{
+    sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2023, 1, '25/01/2023')");
+    auto s = open();
+    const auto saved = rangeDialogs().showperiodrange;
+    rangeDialogs().showperiodrange = [] {
+        ctx().viewyear = 2023;
+        return true;
+    };
+    dialogs->answer(Answer::Yes);
+    s->edtscryearClick();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("There are no PAYE Calculation Records for 2023 Would you like to choose another year?")));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(text(s.get(), "edtreggross"), "");
+    dialogs->answer(Answer::No);
+    s->edtscryearClick();
+    EXPECT_FALSE(s->isVisible()) << "No closes the screen";
+    rangeDialogs().showperiodrange = saved;
+}
+
+TEST_F(PayeCalcScreens, TheZimraPageIsOpenedAfterTheQuestion)
+{
+    QString opened;
+    setWebLinkOpener([&](const QString& link) { opened = link; });
+    auto s = open();
+    dialogs->answer(Answer::No);
+    s->btnzimraClick();
+    EXPECT_TRUE(opened.isEmpty());
+    dialogs->answer(Answer::Yes);
+    s->btnzimraClick();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to visit the Zimra Website?")));
+    EXPECT_TRUE(opened.endsWith(QStringLiteral("/profile/2009-final-deduction-system-year-end-procedures"))) << opened.toStdString();
+    setWebLinkOpener({});
+}
+
+TEST_F(PayeCalcScreens, TheForecastingPanelShowsTheStoredSplitFields)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVCODATES set C3CURRENCY = 'E'");
+    sql("update QVPAYE set P2ZIMRAWAY = 'Y', P2ZIMORUSD = 'U', P2MONEYUSED = 'U', P2ZPAYE = 12, P2NSTSAL = 300, P2ALLGROSS = 901, "
+        "P2ALLUGROSS = 902, P2ALLZGROSS = 903, P2ZCONVPENCRED = 904, P2UCPENCRED = 905, P2ZCPENCRED = 906, P2IPAYE = 907, "
+        "P2REGUGROSS = 908, P2REGZGROSS = 909, P2NEXPREGPAYE = 910, P2ZIMPAYE = 911, P2NSTPRATA = 33.3333, P2USHORT = 4, P2ZSHORT = 6");
+    auto s = open<Tqvpayezimracalc>();
+    const PayeWorking w = readPayeWorking(QStringLiteral("ABC"), QStringLiteral("00001"), 2024, 3);
+    const QString m = payescreen::kPanelAmountMask;
+    const struct {
+        const char* box;
+        const char* field;
+    } pairs[] = {{"edtexpgross", "p2allgross"},     {"edtexpnincome", "p2allugross"}, {"edtexpzincome", "p2allzgross"},
+                 {"edtotcpencred", "p2zconvpencred"}, {"edtbpayeleft", "p2ipaye"},   {"edtapayeleft", "p2payeleft"},
+                 {"edtpayeleft", "p2payeleft"},     {"edtytdpaye", "p2ytdpaye"},     {"edttaxable", "p2taxable"},
+                 {"edtpaye", "p2zpaye"},           {"edtzimpaye", "p2zimpaye"},     {"edtnexpregpaye", "p2nexpregpaye"},
+                 {"edtureggross", "p2regugross"},  {"edtzreggross", "p2regzgross"}, {"edtreggross", "p2reggross"},
+                 {"edtpayebefore", "p2payebefore"}, {"edtexpregpaye", "p2expregpaye"}, {"edtnetpaye", "p2netpaye"}};
+    for (const auto& p : pairs) EXPECT_EQ(text(s.get(), p.box), formatFloat(w.d(p.field), m)) << p.box << " <- " << p.field;
+    EXPECT_EQ(text(s.get(), "edttotsalary"), formatFloat(300 + w.d("p2salary"), m));
+    EXPECT_EQ(s->label(QStringLiteral("lblpayesplit"))->text(), "33.3333% Exp Actual Income in US$");
+    EXPECT_EQ(s->label(QStringLiteral("lbltotusd"))->text(), "Total US$");
+    // Short time of the working.
+    EXPECT_TRUE(visible(s.get(), "lblstime"));
+    EXPECT_EQ(s->label(QStringLiteral("lblshort"))->text(), "Days");
+    EXPECT_EQ(text(s.get(), "edtushort"), "4");
+}
+
+TEST_F(PayeCalcScreens, TheAveragingScreenHidesThePayeToPayInABonusRun)
+{
+    sql("update QVPAYE set P2ZIMRAWAY = 'Y'");
+    auto s = open<Tqvpayaveragecalc>();
+    EXPECT_TRUE(visible(s.get(), "edtpaye"));
+    choosePeriod(s.get(), QStringLiteral("2"));
+    ASSERT_EQ(s->calcperiod(), 2);
+    EXPECT_FALSE(visible(s.get(), "edtpaye")) << "period 2 was a separate bonus run";
+    EXPECT_EQ(s->label(QStringLiteral("lblbpayeleft"))->text(), "Cumulative PAYE");
+}
+
+TEST_F(PayeCalcScreens, TheSortChooserOrdersTheList)
+{
+    sql("update QVMASTER set M1NAME = 'Banda' where M1NUMBER = '00002'");
+    auto s = open();
+    EXPECT_EQ(s->employeeGrid()->item(0, 1)->text(), "00001");
+    s->sortChooser()->setCurrentText(QStringLiteral("Surname"));
+    EXPECT_EQ(s->employeeGrid()->item(0, 1)->text(), "00002");
+    EXPECT_EQ(s->nameLookup()->itemText(0), "Banda, Tendai");
+    key(s.get(), Qt::Key_F4);
+    EXPECT_EQ(s->currentEmployee(), "00002") << "Prior follows the order of the list";
+}

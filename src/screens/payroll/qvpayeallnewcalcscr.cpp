@@ -3,6 +3,7 @@
 #include "codes/paypoints.h"
 #include "common/amounts.h"
 #include "common/calendar.h"
+#include "common/paystate.h"
 #include "common/captions.h"
 #include "common/codereads.h"
 #include "common/codesinuse.h"
@@ -161,8 +162,11 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     head->addWidget(edtempno);
     edtppt = mk(QStringLiteral("edtppt"));
     head->addWidget(edtppt);
-    edtname = mk(QStringLiteral("dblpname"));
-    head->addWidget(edtname, 2);
+    edtname = mk(QStringLiteral("edtname"));
+    edtname->hide();
+    dblpname = new QComboBox(this);
+    dblpname->setObjectName(QStringLiteral("dblpname"));
+    head->addWidget(dblpname, 2);
     cmbsort = new QComboBox(this);
     cmbsort->setObjectName(QStringLiteral("cmbsort"));
     cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
@@ -305,6 +309,9 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     connect(btnzimra, &QPushButton::clicked, this, &PayeCalcScreen::btnzimraClick);
     connect(btnexit, &QPushButton::clicked, this, &PayeCalcScreen::btnexitClick);
     connect(dbgnsttran, &QTableWidget::cellClicked, this, [this] { dbgnsttran->raise(); });
+    connect(dblpname, &QComboBox::activated, this, [this](int index) { dblpnameClick(index); });
+    connect(cmbsort, &QComboBox::currentTextChanged, this, [this] { cmbsortChange(); });
+    edtscryear->installEventFilter(this);
 
     // The working panel of the plain screen: the income block, the tax lines, the PAYE
     // breakdown, the caption lines and the blocks beside them.
@@ -474,7 +481,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     if (kind_ == Kind::Plain) FormCreate();
 }
 
-PayeCalcScreen::~PayeCalcScreen() = default;
+PayeCalcScreen::~PayeCalcScreen() { finish(); }
 
 // ---------------------------------------------------------------------------------------------
 // Widgets
@@ -682,16 +689,26 @@ void PayeCalcScreen::FormActivate()
     if (loadmaster(handoveremp_)) showemployee(handoveremp_);
 }
 
+void PayeCalcScreen::finish()
+{
+    if (closing_) return;
+    closing_ = true;
+    dm().qvpayetbl.setFiltered(false);
+    // Under enquiry access nothing the screen read is kept: repairs of the records read go.
+    if (!is(ctx().accesslevel, "Y") && dm().ibquorin.isOpen()) dm().ibquorin.rollback();
+    restoresnapshot();
+}
+
 void PayeCalcScreen::closeEvent(QCloseEvent* e)
 {
-    if (!closing_) {
-        closing_ = true;
-        dm().qvpayetbl.setFiltered(false);
-        // Under enquiry access nothing the screen read is kept: repairs of the records read go.
-        if (!is(ctx().accesslevel, "Y") && dm().ibquorin.isOpen()) dm().ibquorin.rollback();
-        restoresnapshot();
-    }
+    finish();
     QDialog::closeEvent(e);
+}
+
+void PayeCalcScreen::done(int r)
+{
+    finish();
+    QDialog::done(r);
 }
 
 void PayeCalcScreen::btnexitClick() { close(); }
@@ -734,6 +751,9 @@ bool PayeCalcScreen::eventFilter(QObject* watched, QEvent* e)
         }
     } else if (e->type() == QEvent::MouseButtonPress && watched == edtempno) {
         edtempnoClick();
+    } else if (e->type() == QEvent::MouseButtonPress && watched == edtscryear) {
+        edtscryearClick();
+        return true;
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -983,10 +1003,85 @@ void PayeCalcScreen::fillmastergrid()
         for (int k = 0; k < 4; ++k) dbgmaster->setItem(row, k, new QTableWidgetItem(m.field(QLatin1String(fields[k])).asString()));
         m.next();
     }
+    sortgrid();
+}
+
+void PayeCalcScreen::sortgrid()
+{
+    {
+        const QSignalBlocker block(dbgmaster);
+        const QString order = cmbsort->currentText();
+        const int column = order == QLatin1String("Surname") ? 3 : order == QLatin1String("First Name") ? 2 : 1;
+        dbgmaster->sortItems(column);
+    }
+    const QSignalBlocker block(dblpname);
+    dblpname->clear();
+    for (int r = 0; r < dbgmaster->rowCount(); ++r)
+        dblpname->addItem(dbgmaster->item(r, 3)->text() + QStringLiteral(", ") + dbgmaster->item(r, 2)->text(),
+                          dbgmaster->item(r, 1)->text());
     if (!lastshown_.isEmpty()) {
         const int row = masterRow(lastshown_);
-        if (row >= 0) dbgmaster->selectRow(row);
+        if (row >= 0) {
+            const QSignalBlocker gb(dbgmaster);
+            dbgmaster->selectRow(row);
+            dblpname->setCurrentIndex(row);
+        }
     }
+}
+
+void PayeCalcScreen::cmbsortChange() { sortgrid(); }
+
+void PayeCalcScreen::dblpnameClick(int index)
+{
+    if (index < 0 || index >= dblpname->count()) return;
+    pickemployee(padNumber(dblpname->itemData(index).toString()));
+}
+
+void PayeCalcScreen::edtscryearClick()
+{
+    if (single_) return;
+    Context& c = ctx();
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    if (!rangeDialogs().showperiodrange()) return;
+    c.actyear = c.viewyear;
+    e165whichyear();
+    a236updatesscryear();
+    edtscryear->setText(QString::number(c.viewyear));
+    const bool anyworking =
+        dm().ibquorin.scalar(QStringLiteral("select count(*) from qvpaye where p2comp = ? and p2actyear = ?"), {c.c2comp, c.viewyear})
+            .toInt()
+        > 0;
+    if (anyworking) {
+        for (QPushButton* b : dbnav) b->show();
+        btnpreview->show();
+        btnpdf->show();
+        fillperiods();
+        lastaction_ = QStringLiteral("year");
+        filterstaff();
+        if (dbgmaster->rowCount() > 0) {
+            const QString first = padNumber(dbgmaster->item(0, 1)->text());
+            remembered_ = lastshown_;
+            const Check r = checkemployee(first);
+            if (r == Check::Valid) {
+                if (workingfound(true)) showemployee(first);
+            } else if (r == Check::NoWorking) {
+                workingmissing(first, true);
+            } else {
+                pickemployee(first);
+            }
+        }
+    } else {
+        clearworking();
+        if (dialogs().confirm(QStringLiteral("There are no PAYE Calculation Records for ") + QString::number(c.viewyear)
+                              + QStringLiteral(" Would you like to choose another year?")))
+            edtscryear->setFocus();
+        else
+            close();
+    }
+    setBase(edtscryear, c.backcolour);
 }
 
 int PayeCalcScreen::masterRow(const QString& number) const
@@ -1254,6 +1349,7 @@ void PayeCalcScreen::showemployee(const QString& number)
     const QString n = padNumber(number);
     if (c.m1number != n && !loadmaster(n)) return;
     clearworking();
+    E(QStringLiteral("edttaxind"))->setText(c.taxindname);
     lastshown_ = n;
     if (firstshown_.isEmpty()) firstshown_ = n;
     edtempno->setText(n.trimmed());
@@ -1262,6 +1358,8 @@ void PayeCalcScreen::showemployee(const QString& number)
     if (row >= 0) {
         const QSignalBlocker block(dbgmaster);
         dbgmaster->selectRow(row);
+        const QSignalBlocker lb(dblpname);
+        dblpname->setCurrentIndex(row);
     }
 
     // Net and gross pay and leave periods of the period.
@@ -1768,9 +1866,9 @@ void PayeCalcScreen::showworking()
     const double usdsal = steer_.usdsalary;
     double zinusdsal = w.d("p2salary");
     if (is(c.periodmode, "C"))
-        zinusdsal = convertAtRate(w.d("p2rtgssal"), c.c3crossrate);
+        zinusdsal = double(b05frate(w.d("p2rtgssal"), c.c3crossrate));
     else if (U && is(payecurr_, "U"))
-        zinusdsal = convertAtRate(w.d("p2salary"), c.c3crossrate);
+        zinusdsal = double(b05frate(w.d("p2salary"), c.c3crossrate));
     setNum(QStringLiteral("edtnstsal"), usdsal);
     setNum(QStringLiteral("edtrsal"), w.d("p2rtgssal"));
     setNum(QStringLiteral("edtsalary"), zinusdsal);
@@ -1791,7 +1889,7 @@ void PayeCalcScreen::showworking()
         zreg = w.d("p2regzgross");
     } else {
         const bool convallow = is(c.periodmode, "C") || (U && is(payecurr_, "U"));
-        const double zallow = convallow ? convertAtRate(w.d("p2rtgsallow"), c.c3crossrate) : w.d("p2rtgsallow");
+        const double zallow = convallow ? double(b05frate(w.d("p2rtgsallow"), c.c3crossrate)) : w.d("p2rtgsallow");
         ureg = usdsal + w.d("p2nstallow") + (shortcond ? w.d("p2ushort") : 0);
         zreg = zinusdsal + zallow + (shortcond ? w.d("p2zshort") : 0);
     }

@@ -51,11 +51,16 @@ public:
     void btnpdfClick();
     void btnzimraClick();
     void btnexitClick();
+    void edtscryearClick();
+    void cmbsortChange();
+    void dblpnameClick(int index);
 
     // ---- what the screen shows (tests and the variants) ----
     QLineEdit* edit(const QString& name) const;
     QLabel* label(const QString& name) const;
     QComboBox* periodList() const { return cmbpayperiod; }
+    QComboBox* nameLookup() const { return dblpname; }
+    QComboBox* sortChooser() const { return cmbsort; }
     QTableWidget* employeeGrid() const { return dbgmaster; }
     int calcperiod() const { return calcperiod_; }
     int screenperiod() const { return screenperiod_; }
@@ -71,6 +76,8 @@ protected:
     PayeCalcScreen(Kind kind, QWidget* parent);
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+    void finish();   // gives back what the screen changed; once
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     virtual void FormActivate();
@@ -124,7 +131,7 @@ protected:
 
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr, *edtscryear = nullptr, *edtempno = nullptr,
               *edtppt = nullptr, *edtname = nullptr, *edtpayperiod = nullptr;
-    QComboBox *cmbpayperiod = nullptr, *cmbsort = nullptr, *cmbmask = nullptr;
+    QComboBox *cmbpayperiod = nullptr, *cmbsort = nullptr, *cmbmask = nullptr, *dblpname = nullptr;
     QTableWidget *dbgmaster = nullptr, *dbgtran = nullptr, *dbgnsttran = nullptr, *dbgallow = nullptr,
                  *dbgearn = nullptr, *dbgmtd = nullptr, *dbgless = nullptr, *dbgmedexp = nullptr, *dbgntran = nullptr;
     QWidget* pnltaxtable = nullptr;
@@ -140,6 +147,7 @@ protected:
     void periodheader();
     void filterstaff();
     void fillmastergrid();
+    void sortgrid();
     int masterRow(const QString& number) const;
     enum class Check { Refused, NoWorking, Valid };
     Check checkemployee(const QString& number);
