@@ -708,3 +708,36 @@ TEST_F(PayeCalcScreens, TheSortChooserOrdersTheList)
     key(s.get(), Qt::Key_F4);
     EXPECT_EQ(s->currentEmployee(), "00002") << "Prior follows the order of the list";
 }
+
+TEST_F(PayeCalcScreens, APeriodGeneratedButNotUpdatedIsShownFromTheCurrentTables)
+{
+    sql("update QVPARAM set P7FLAG87 = 'Y', P7FLAG88 = 'N'");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7BONUSRUN, C7REL) values ('ABC', '999', 2024, 4, 'N', '7.4')");
+    addWorking(QStringLiteral("00001"), 4);
+    auto s = open();
+    EXPECT_EQ(s->calcperiod(), 4) << "the current period";
+    EXPECT_EQ(s->periodList()->count(), 4);
+    EXPECT_EQ(text(s.get(), "edtreggross"), money(4003));
+    EXPECT_EQ(text(s.get(), "edtgross"), money(1000)) << "gross and net of the master record";
+    EXPECT_EQ(text(s.get(), "edtnet"), money(900));
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("dbgearn"))->isHidden());
+    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("dbgallow"))->isHidden());
+    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("btnytdstaff"))->isHidden());
+    EXPECT_EQ(s->label(QStringLiteral("lblversion"))->text(), "Version 7.4");
+    // A closed period is read from the history, with the version of the employee's own row.
+    choosePeriod(s.get(), QStringLiteral("1"));
+    EXPECT_EQ(s->calcperiod(), 1);
+    EXPECT_EQ(text(s.get(), "edtgross"), money(1001));
+    EXPECT_TRUE(s->findChild<QWidget*>(QStringLiteral("dbgearn"))->isHidden());
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("btnytdstaff"))->isHidden());
+    EXPECT_EQ(s->label(QStringLiteral("lblversion"))->text(), "Version v1");
+}
+
+TEST_F(PayeCalcScreens, TheForecastingScreenTakesTheVersionOfTheCompanyTotals)
+{
+    sql("update QVPAYE set P2ZIMRAWAY = 'Y'");
+    auto s = open<Tqvpayezimracalc>();
+    choosePeriod(s.get(), QStringLiteral("1"));
+    ASSERT_EQ(s->calcperiod(), 1);
+    EXPECT_EQ(s->label(QStringLiteral("lblversion"))->text(), "Version 7.1") << "not the employee's own row's v1";
+}

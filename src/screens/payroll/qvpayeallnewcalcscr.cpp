@@ -193,7 +193,7 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
 
     pnlworking = new QWidget(this);
     pnlworking->setObjectName(QStringLiteral("pnlworking"));
-    pnlworking->setMinimumSize(960, 620);
+    pnlworking->setMinimumSize(960, 660);
     middle->addWidget(pnlworking, 6);
 
     auto* rightside = new QVBoxLayout;
@@ -408,8 +408,8 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     }
     // Shared blocks: deductions, bonus, severance, subscriptions, master values.
     {
-        const int y0 = 470;
-        L(QStringLiteral("lbldeductable"), QStringLiteral("Tax Deductible"))->setGeometry(0, y0, 100, 18);
+        const int y0 = 520;
+        L(QStringLiteral("lbldeductable"), QStringLiteral("Tax Deductible"))->setGeometry(0, y0 - 18, 100, 18);
         const char* rows[] = {"lblcurrent", "lblextra", "lblytd", "lblforecast"};
         const char* rowcaps[] = {"Current", "Extra", "YTD", "Forecast"};
         for (int k = 0; k < 4; ++k)
@@ -647,6 +647,18 @@ void PayeCalcScreen::FormCreate()
     L(QStringLiteral("lblbonus"))->setVisible(!is(yesno(c.c2f6), "N"));
     finalruncaption();
     e09startppt();
+    // History or current tables, and the pay run's version of the period.
+    const bool history = is(historyview_, "Y");
+    btnytdstaff->setVisible(history);
+    dbgallow->setVisible(history);
+    dbgearn->setVisible(!history);
+    const QString version = dm().ibquorin
+                                .scalar(QStringLiteral("select c7rel from qvcotots where c7comp = ? and c7ppt = '999' and "
+                                                       "c7taxyear = ? and c7period = ?"),
+                                        {c.c2comp, c.viewyear, calcperiod_})
+                                .toString()
+                                .trimmed();
+    L(QStringLiteral("lblversion"))->setText(QStringLiteral("Version ") + version);
     E(QStringLiteral("edtpaydate"))->setText(c.c2paydate);
 
     b58companyfolder();

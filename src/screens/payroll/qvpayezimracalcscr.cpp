@@ -130,6 +130,7 @@ void Tqvpayezimracalc::build()
                          {"lblytdpaye", "PAYE Paid This Year", "edtytdpaye"},
                          {"lblycredandaids", avg ? "YTD Tax Credits" : "YTD Credits + Aids", "edtycredandaids"},
                          {"lblpayeleft", "PAYE Left to Pay", "edtpayeleft"}};
+    const int blocktop = y;
     for (const One& o : block) {
         L(QString::fromLatin1(o.lbl), QString::fromLatin1(o.caption))->setGeometry(225, y, 140, 18);
         E(QString::fromLatin1(o.box))->setGeometry(370, y, 70, 18);
@@ -141,8 +142,10 @@ void Tqvpayezimracalc::build()
         y += 18;
     }
     L(QStringLiteral("lblbonus"))->setText(QStringLiteral("Separate Bonus Run"));
+    L(QStringLiteral("lbltaxind"), QStringLiteral("Tax"))->setGeometry(760, 24, 40, 18);
+    E(QStringLiteral("edttaxind"))->setGeometry(800, 24, 150, 18);
     // Left of the PAYE block
-    int ly = 20 + 20 * 13;
+    int ly = blocktop;
     const One left[] = {{"lblzimraadjust", "Zimra Adjustment", "edtzimraadjust"},
                         {"lblytdmedcred", "YTD Medaid Credit", "edtytdmedcred"},
                         {"lblnontaxable", "Non Taxable", "edtnontaxable"}};
@@ -159,6 +162,7 @@ void Tqvpayezimracalc::build()
     E(QStringLiteral("edtnstaddback"))->setGeometry(90, ly, 65, 18);
     E(QStringLiteral("edtzwladdback"))->setGeometry(158, ly, 65, 18);
     ly += 20;
+    edit(QStringLiteral("edtstime"))->hide();   // the short time has boxes of its own here
     L(QStringLiteral("lblstime"), QStringLiteral("Short Time"))->setGeometry(0, ly, 70, 18);
     L(QStringLiteral("lblshort"))->setGeometry(70, ly, 40, 18);
     E(QStringLiteral("edtushort"))->setGeometry(110, ly, 55, 18);
