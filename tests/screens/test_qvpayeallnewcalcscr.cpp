@@ -741,3 +741,86 @@ TEST_F(PayeCalcScreens, TheForecastingScreenTakesTheVersionOfTheCompanyTotals)
     ASSERT_EQ(s->calcperiod(), 1);
     EXPECT_EQ(s->label(QStringLiteral("lblversion"))->text(), "Version 7.1") << "not the employee's own row's v1";
 }
+
+TEST_F(PayeCalcScreens, NothingOfTheWorkingShownBeforeCarriesOver)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVCODATES set C3CURRENCY = 'E'");
+    sql("update QVPAYE set P2ZIMORUSD = 'U', P2MONEYUSED = 'U', P2ZPAYE = 12, P2NSTADDBACK = -4, P2ZWLADDBACK = -9 "
+        "where P2NUMBER = '00001'");
+    auto s = open();
+    EXPECT_TRUE(visible(s.get(), "lblnstaddback"));
+    EXPECT_EQ(s->label(QStringLiteral("lblnstaddback"))->text(), "Subtract -ve PAYE");
+    EXPECT_TRUE(visible(s.get(), "lblusd1"));
+    key(s.get(), Qt::Key_F3);
+    ASSERT_EQ(s->currentEmployee(), "00002");
+    EXPECT_FALSE(visible(s.get(), "lblnstaddback")) << "a working paid only in ZWG has no add-back row";
+    EXPECT_FALSE(visible(s.get(), "edtnstaddback"));
+    EXPECT_FALSE(visible(s.get(), "lblusd1"));
+    EXPECT_EQ(s->label(QStringLiteral("lblrtgs1"))->text(), "ZWG");
+    EXPECT_EQ(s->label(QStringLiteral("lbltotusd"))->text(), "ZWG Paid");
+}
+
+TEST_F(PayeCalcScreens, WithOnePeriodLeftTheIrregularRowComesFirst)
+{
+    sql("update QVPAYE set P2PDAYSLEFT = 1, P2IRREG = 50, P2SHORTTIME = 5 where P2NUMBER = '00001' and P2PERIOD = 3");
+    auto s = open();
+    EXPECT_TRUE(visible(s.get(), "edtirreg"));
+    EXPECT_EQ(text(s.get(), "edtirreg"), "55");
+    EXPECT_EQ(s->edit(QStringLiteral("edtirreg"))->y(), s->edit(QStringLiteral("edttotregallow"))->y() + 20)
+        << "right under Regular Allowances";
+    EXPECT_GT(s->edit(QStringLiteral("edtreggross"))->y(), s->edit(QStringLiteral("edtirreg"))->y());
+}
+
+TEST_F(PayeCalcScreens, AHandedOverEmployeeIsHandedOverAgainWhileTheStampStays)
+{
+    installPayrollScreens();
+    sql("update QVPAYE set P2ZIMRAWAY = 'Y'");
+    sql("update QVPAYE set P2ZIMRAWAY = 'N' where P2PERIOD = 1");
+    sql("delete from QVPAYE where P2NUMBER = '00001' and P2PERIOD = 2");
+    int handovers = 0;
+    screens().setModalRunner([&](QDialog* d) {
+        ++handovers;
+        d->close();
+        return 0;
+    });
+    auto s = open<Tqvpayezimracalc>();
+    choosePeriod(s.get(), QStringLiteral("1"));
+    EXPECT_EQ(handovers, 1);
+    choosePeriod(s.get(), QStringLiteral("2"));
+    EXPECT_EQ(handovers, 2) << "no working in period 2 and the stamp of the last working found is N";
+    EXPECT_EQ(s->calcperiod(), 3);
+    screens().setModalRunner({});
+}
+
+TEST_F(PayeCalcScreens, ThePrintedForecastingWorking)
+{
+    sql("update QVPAYE set P2ZIMRAWAY = 'Y', P2IPAYE = 77");
+    auto s = open<Tqvpayezimracalc>();
+    EXPECT_FALSE(visible(s.get(), "lblycredandaids")) << "zero credits stay hidden";
+    EXPECT_FALSE(visible(s.get(), "lbltotalcredits"));
+    EXPECT_FALSE(visible(s.get(), "lblstime")) << "no short time";
+    s->btnpdfClick();
+    ASSERT_TRUE(QFileInfo::exists(s->pdfFileName()));
+    const QString all = qvtest::pdfPageLines(s->pdfFileName(), 1).join(QLatin1Char('\n'));
+    for (const char* want : {"Age Tax Credits 0", "Tax Credits + Aids 0.00", "PAYE for the Period 77.00", "Curr Pension/ NEC",
+                             "End of Report"})
+        EXPECT_TRUE(all.contains(QString::fromLatin1(want))) << want << "\n" << all.toStdString();
+    for (const char* absent : {"YTD Credits + Aids", "Expected PAYE Split", "Current PAYE to pay", "US$ Equivalent"})
+        EXPECT_FALSE(all.contains(QString::fromLatin1(absent))) << absent;
+}
+
+TEST_F(PayeCalcScreens, TheAveragingRowsOfAWorking)
+{
+    sql("update QVPAYE set P2ZIMRAWAY = 'Y', P2DAYSSOFAR = 3, P2ANNUALDAYS = 12, P2YTDREGALLOW = 456, P2AVEREGALLOW = 38");
+    auto s = open<Tqvpayaveragecalc>();
+    EXPECT_EQ(text(s.get(), "edtdayssofar"), "3");
+    EXPECT_EQ(text(s.get(), "edtannualdays"), "12");
+    EXPECT_EQ(text(s.get(), "edtytdregallow"), "456");
+    EXPECT_EQ(text(s.get(), "edtaveregular"), "38");
+    EXPECT_EQ(s->label(QStringLiteral("lblytdincome"))->text(), "YTD Regular Income");
+    EXPECT_EQ(s->label(QStringLiteral("lblnexpregpaye"))->text(), "Cumulative PAYE");
+    EXPECT_EQ(s->label(QStringLiteral("lbldayssofar"))->x(), 106) << "one currency";
+    EXPECT_FALSE(visible(s.get(), "edtextragross"));
+    EXPECT_FALSE(visible(s.get(), "edtapayeleft"));
+}

@@ -412,7 +412,6 @@ void Tqvpayezimracalc::showworking()
     w_ = readPayeWorking(c.c2comp, lastshown_, c.viewyear, calcperiod_);
     if (!w_.found()) return;
     const PayeWorking& w = w_;
-    zimraway_ = w.s("p2zimraway").isEmpty() ? N : w.s("p2zimraway");
     steer_ = payescreen::steerOf(w, c.periodmode, c.c2f6, c.c3finalfds, c.p7flag122, c.p7flag30, c.q1flag57, c.q1flag60);
     recordcurr_ = steer_.recordcurr;
     payecurr_ = steer_.payecurr;
