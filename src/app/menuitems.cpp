@@ -93,7 +93,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"&Pay Run|Control Totals|Bfwd / Cfwd Totals", "BfwdCfwdTotals1", 124, "N:593", Opener::Screen, "Tqvqcototgn", 0},
     {"&Pay Run|Recommended Reports", "StandardReports1", 125, "G;N:594", Opener::Screen, "Tqvqpeports", F::Maximised},
     {"&Pay Run|Payroll Summary", "justrtgs", 126, "S:No Employees in Database ;G;N:589;reportno=2;callmode=C", Opener::CommonReports, "", 0},
-    {"&Pay Run|PAYE Calculation", "payecalc", 127, "S:Please take on employees first;N:610", Opener::Special, "", F::ChangesData},
+    {"&Pay Run|PAYE Calculation", "payecalc", 127, "S:Please take on employees first;N:610", Opener::Special, "", 0},
     {"&Pay Run|Payslips", "PayslipsbyPayPoint1", 0, "G;N:599;ytdpayslips=N;callmode=C", Opener::Screen, "Tqvqpslipmenu", F::Maximised},
     {"&Pay Run|Signature  /  Coinage Reports|&Detailed Signature Report", "detsign1", 129, "G;reportno=1", Opener::Screen, "Tqvqcurrentpmenu", 0},
     {"&Pay Run|Signature  /  Coinage Reports|&Signature Listing", "BothCurrencies1", 130, "G;reportno=5", Opener::Screen, "Tqvqcurrentpmenu", 0},
