@@ -8,7 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/controlaccum.h"
-#include "payroll/cotaccum.h"
+#include "payroll/controltotals.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/ytdforecast.h"
@@ -621,68 +621,26 @@ namespace qv {
 
 void pptlevies()
 {
-    const Context& c = ctx();
-    PayRun& r = payrun();
-    const int index = c.pptindex;
+    const PayRun& r = payrun();
+    const int index = ctx().pptindex;
     if (index < 1 || index >= int(r.pptmandevbase.size()))
         return;
     const size_t i = size_t(index);
-    // Levy mode 1 works the levies on the pay point's whole base here; the other modes took them
-    // per employee, and the pay point's accumulated levies stand.
-    if (r.levymode == 1) {
-        if (is(c.p7flag37, "Y")) {
-            r.pptmandev[i] += cents(r.pptmandevbase[i] / 100);
-            r.pptusdmandev[i] += cents(r.pptusdmandevbase[i] / 100);
-        }
-        if (is(c.p7flag57, "Y")) {
-            r.pptstds[i] += cents(r.pptstdsbase[i] / 200);
-            r.pptusdstds[i] += cents(r.pptusdstdsbase[i] / 200);
-        }
-    }
-    const int company = companycolumn();
-    const auto addRow = [&](int row, long double amount, bool usd) {
-        if (amount == 0)
-            return;
-        for (int at : {index, company}) {
-            if (at == index || company != index) {
-                CodeTotal& t = codetotal(row, at);
-                t.damt += amount;
-                if (usd)
-                    t.dusd += amount;
-                CodeTotal& total = codetotal(409, at);
-                total.damt += amount;
-                if (usd)
-                    total.dusd += amount;
-            }
-            if (company == index)
-                break;
-        }
-    };
-    if (is(c.p7flag37, "Y")) {
-        addRow(108, r.pptmandev[i], false);
-        addRow(122, r.pptusdmandev[i], true);
-    }
-    if (is(c.p7flag57, "Y")) {
-        addRow(109, r.pptstds[i], false);
-        addRow(123, r.pptusdstds[i], true);
-    }
-    addRow(110, r.pptwciflevy[i], false);
-    addRow(121, r.pptusdwciflevy[i], true);
-
-    // The pay point's levy fields of the company totals: the bases and pays, and the levies.
-    CototsAccum& a = cototsaccum(index);
-    a[cot::c7mandev] += r.pptmandevbase[i];
-    a[cot::c7mandevamt] += r.pptmandev[i];
-    a[cot::c7usdmandev] += r.pptusdmandevbase[i];
-    a[cot::c7usdmandevamt] += r.pptusdmandev[i];
-    a[cot::c7stds] += r.pptstdsbase[i];
-    a[cot::c7stdsamt] += r.pptstds[i];
-    a[cot::c7usdstds] += r.pptusdstdsbase[i];
-    a[cot::c7usdstdsamt] += r.pptusdstds[i];
-    a[cot::c7wcif] += r.pptwcifpay[i];
-    a[cot::c7wcifamt] += r.pptwciflevy[i];
-    a[cot::c7usdwcif] += r.pptusdwcifpay[i];
-    a[cot::c7usdwcifamt] += r.pptusdwciflevy[i];
+    PayPointLevies l;
+    l.levymode = r.levymode;
+    l.mandevbase = r.pptmandevbase[i];
+    l.usdmandevbase = r.pptusdmandevbase[i];
+    l.stdsbase = r.pptstdsbase[i];
+    l.usdstdsbase = r.pptusdstdsbase[i];
+    l.mandev = r.pptmandev[i];
+    l.usdmandev = r.pptusdmandev[i];
+    l.stds = r.pptstds[i];
+    l.usdstds = r.pptusdstds[i];
+    l.wcifpay = r.pptwcifpay[i];
+    l.usdwcifpay = r.pptusdwcifpay[i];
+    l.wciflevy = r.pptwciflevy[i];
+    l.usdwciflevy = r.pptusdwciflevy[i];
+    controllevies(l);
 }
 
 } // namespace qv

@@ -39,11 +39,8 @@ bool writemtd();
 // contribution and name fields of the existing row; a missing row is inserted.
 bool writemtdshort();
 
-// The control-stage levies of one pay point (ctx().pptindex): in levy mode 1 the manpower
-// development levy (base / 100) and the standards levy (base / 200) of the pay point's whole base;
-// in the other modes the levies the employees' records added up. They go to the levy rows of the
-// control totals (108, 109, 110 and their US$ rows 122, 123, 121, with total row 409) at the pay
-// point and the company column, and to the pay point's levy fields of the company totals.
+// The control-stage levies of one pay point (ctx().pptindex): its WCIF pay, levy bases and the
+// levies its employees' records added up, handed to the control totals (controllevies).
 void pptlevies();
 
 // "Qvmtd Posting Error Employee Number "
