@@ -16,6 +16,7 @@
 #include "payroll/writeback.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
+#include "support/childrun.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>
@@ -25,13 +26,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <csignal>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace qv;
 
@@ -310,25 +306,8 @@ TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
     dm().closeAll();
     dm().ibquorin.close();
 
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
-    QByteArray filter("--gtest_filter=PayRunWholeChild.RunAndDie");
-    std::vector<char*> argv{const_cast<char*>(self.constData()), filter.data(), nullptr};
-    QByteArray envVar = "QV_PAYRUN_CHILD_DB=" + QFile::encodeName(file);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    env.push_back(envVar.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    const int status = qvtest::runChildTest("PayRunWholeChild.RunAndDie", "QV_PAYRUN_CHILD_DB", QFile::encodeName(file));
+    ASSERT_TRUE(qvtest::killedBySigkill(status)) << "child status " << status;
 
     dm().ibquorin.open();
     expectSame(before, snapshot());

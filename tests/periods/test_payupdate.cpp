@@ -6,6 +6,7 @@
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "periods/payupdate.h"
+#include "support/childrun.h"
 #include "support/fixtures.h"
 
 #include <QCoreApplication>
@@ -17,13 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <map>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -375,24 +371,8 @@ TEST_F(PayUpdateTest, KilledRunLeavesEverythingButTheLockAndARerunPostsOnce)
     qv::dm().closeAll();
     qv::dm().ibquorin.close();
 
-    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
-    QByteArray filter("--gtest_filter=PayUpdateChild.RunAndDie");
-    std::vector<char*> argv{const_cast<char*>(self.constData()), filter.data(), nullptr};
-    QByteArray envVar = "QV_PAYUPDATE_CHILD_DB=" + QFile::encodeName(file);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(envVar.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    const int status = qvtest::runChildTest("PayUpdateChild.RunAndDie", "QV_PAYUPDATE_CHILD_DB", QFile::encodeName(file));
+    ASSERT_TRUE(qvtest::killedBySigkill(status)) << "child status " << status;
 
     qv::dm().ibquorin.open();
     auto after = snapshot();
