@@ -1,6 +1,8 @@
 // The pay calendar's decision rules.
 #include "periods/paycalendar.h"
 
+#include "payroll/runchecks.h"
+
 #include "common/calendar.h"
 
 #include <QStringList>
@@ -185,7 +187,9 @@ QString interbankRefusal(double rate, const QString& currencyMode)
 {
     if (rate > 4000)
         return QStringLiteral("Your Rates should not be higher than 4000 - please amend");
-    if (rate < 10 && currencyMode != N && !is(currencyMode, "A"))
+    // The pay run refuses a rate of 10 or less (rateAcceptedForRun): a start never stores one it
+    // would refuse.
+    if (!rateAcceptedForRun(rate) && currencyMode != N && !is(currencyMode, "A"))
         return QStringLiteral("Your Rates should not be Lower than 10 - please amend");
     return QString();
 }

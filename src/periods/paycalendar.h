@@ -84,8 +84,8 @@ bool mayStartPeriod(int editperiod, int yearupdates, int viewyear, int latestyea
 
 // ---- rates ------------------------------------------------------------------------------------
 
-// The refusal of a start's interbank rate (empty when the rate is accepted): above 4000, or below
-// 10 while the currency mode is neither "N" nor "A".
+// The refusal of a start's interbank rate (empty when the rate is accepted): above 4000, or one
+// the pay run refuses (10 or less) while the currency mode is neither "N" nor "A".
 QString interbankRefusal(double rate, const QString& currencyMode);
 // Interbank, market and auction rates entered as 0 or less become 1.
 double enteredRate(double rate);

@@ -167,7 +167,7 @@ TEST(PayCalendar, InterbankRateLimits)
         const QString* refusal;
     };
     const C cases[] = {{4000, "E", nullptr}, {4000.01, "E", &high}, {4000.01, "N", &high}, {9.99, "E", &low},
-                       {10, "E", nullptr},   {1, "N", nullptr},      {1, "A", nullptr},     {9.99, "C", &low}};
+                       {10, "E", &low},      {10.01, "E", nullptr}, {1, "N", nullptr},      {1, "A", nullptr},     {9.99, "C", &low}};
     for (const C& c : cases) {
         SCOPED_TRACE(std::to_string(c.rate) + c.mode);
         EXPECT_EQ(interbankRefusal(c.rate, QString::fromLatin1(c.mode)), c.refusal ? *c.refusal : QString());
