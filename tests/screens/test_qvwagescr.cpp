@@ -820,6 +820,24 @@ TEST_F(WageScreen, BoxesTakeTheEditColourWhileEntered)
     s->close();
 }
 
+TEST_F(WageScreen, PaidThisMonthCannotPassWhatTheEmployeeIsDue)
+{
+    sql("update QVPARAM set P7FLAG114 = 'Y', P7FLAG87 = 'Y'");
+    sql("update QVMASTER set M1ARREARS = 100, M1OUTSTBAL = 100, M1PDNOW = 0 where M1NUMBER = '   10'");
+    sql("insert into QVMTD (M3COMP, M3NUMBER, M3NET) values ('ABC', '   10', 50)");
+    auto s = open();
+    EXPECT_FALSE(edit(s.get(), "edtpdnow")->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtarrears")->text(), "100.00");
+    type(s.get(), "edtpdnow", "200");   // 100 - 200 + 50 is below 0
+    EXPECT_EQ(dialogs->texts(), QStringList{"Amount Paid more than Employee Due"});
+    EXPECT_EQ(edit(s.get(), "edtpdnow")->text(), "0.00");
+    type(s.get(), "edtpdnow", "120");
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(master("M1PDNOW"), "120");
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -28,6 +28,7 @@
 #include "payroll/payrun.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/takehomepay.h"
+#include "payroll/tranreads.h"
 #include "platform/dialogs.h"
 #include "platform/passwordhash.h"
 #include "screens/common/controlrules.h"
@@ -168,7 +169,8 @@ struct Tqvwage::Employee {
     long double lastsalary = 0;
     std::array<QString, 4> autos;
     QString oldnumber, cat;
-    int daysoff = 0;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
+    int daysoff = 0;
+    long double arrears = 0, outstbal = 0;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
 };
 
 struct Tqvwage::Money {
@@ -372,6 +374,9 @@ void Tqvwage::buildScreen()
     pair(QStringLiteral("lblnststamt"), QStringLiteral("US$ Short Time"), QStringLiteral("edtnststamt"), 2, true);
     pair(QStringLiteral("lblnetnst"), QStringLiteral("US$ Net"), QStringLiteral("edtnetnst"), 4, true);
     pair(QStringLiteral("lblnormaldays"), QStringLiteral("Std Days for Leave"), QStringLiteral("edtnormaldays"), 6);
+    ++r;
+    pair(QStringLiteral("lblarrears"), QStringLiteral("Arrears"), QStringLiteral("edtarrears"), 0, true);
+    pair(QStringLiteral("lblpdnow"), QStringLiteral("Paid this Month"), QStringLiteral("edtpdnow"), 2);
     ++r;
     pair(QStringLiteral("lblnetreqd"), QStringLiteral("Net Reqd"), QStringLiteral("edtnetreqd"), 0);
     pair(QStringLiteral("lblusnetreqd"), QStringLiteral("US$ Net Reqd"), QStringLiteral("edtusdnetreqd"), 2);
@@ -768,6 +773,11 @@ void Tqvwage::FormActivate()
         e(QString::fromLatin1(n))->setReadOnly(c.c2autonec != kN);
 
     e(QStringLiteral("edtlveallow"))->setReadOnly(c.p7flag81 == kY);
+    const bool arrears = c.p7flag114 == kY;
+    for (const char* n : {"arrears", "pdnow"}) {
+        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(arrears);
+        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(arrears);
+    }
     const bool categories = c.p7flag119 != kN;
     for (const char* n : {"lblcat", "lblcategory", "lblcatname"})
         l(QString::fromLatin1(n))->setVisible(categories);
@@ -994,7 +1004,8 @@ void Tqvwage::showEmployee()
                        "m1self, m1wife, m1medaid, m1mscheme, m1mkids, m1mnkids, m1deps, m1salary, m1rate, m1days, m1nstsal, "
                        "m1nstrate, m1nstpcent, m1baserate, m1baseinzim, m1stime, m1stamt, m1nettime, m1netsal, m1lrate, "
                        "m1normaldays, m1pdnow, m1netreqd, m1zwlnetreqd, m1usdnetreqd, m1basicreqd, m1zwlbasicreqd, "
-                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber, m1cat, m1daysoff from qvmaster where m1comp = ? and m1number = ?"),
+                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber, m1cat, m1daysoff, m1arrears, "
+                       "m1outstbal from qvmaster where m1comp = ? and m1number = ?"),
         {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
@@ -1026,6 +1037,8 @@ void Tqvwage::showEmployee()
         m.oldnumber = txt(q.value(i++));
         m.cat = txt(q.value(i++));
         m.daysoff = q.value(i++).toInt();
+        m.arrears = num(q.value(i++));
+        m.outstbal = num(q.value(i++));
     }
     if (m.minwage.isEmpty())
         m.minwage = kN;
@@ -1120,6 +1133,10 @@ void Tqvwage::showEmployee()
 
     loadMoney();
     loadLines();
+    if (c.p7flag114 == kY) {
+        put(e(QStringLiteral("edtarrears")), fmt(m.outstbal, QStringLiteral("##,##0.00")));
+        put(e(QStringLiteral("edtpdnow")), fmt(m.pdnow, QStringLiteral("##,##0.00")));
+    }
     if (c.p7flag119 != kN) {
         put(e(QStringLiteral("edtdaysoff")), QString::number(m.daysoff));
         l(QStringLiteral("lblcategory"))->setText(m.cat.isEmpty() ? QStringLiteral("No Category") : QStringLiteral("Category  ") + m.cat);
@@ -1634,6 +1651,41 @@ void Tqvwage::placeCategoryAllowance()
     }
 }
 
+void Tqvwage::pdnowExit()
+{
+    QLineEdit* box = e(QStringLiteral("edtpdnow"));
+    long double value = 0;
+    if (!readAmount(box, 2, value)) {
+        put(box, entered_.value(box));
+        box->setFocus();
+        return;
+    }
+    Employee& m = *emp_;
+    if (generatedRead_ == kY) {
+        // What the employee is still due: his arrears less what is paid now, plus this month's net.
+        try {
+            TranRegisters& r = tranregs();
+            b140startarr();
+            r.arrearsbf = double(m.arrears);
+            b135tranarrears();
+            const long double due = r.outstanding - value + readMonth(shownNumber_).net;
+            if (due < 0) {
+                dialogs().message(QStringLiteral("Amount Paid more than Employee Due"));
+                put(box, entered_.value(box));
+                box->setFocus();
+                return;
+            }
+        } catch (const DbError& err) {
+            dialogs().message(err.message());
+            put(box, entered_.value(box));
+            return;
+        }
+    }
+    m.pdnow = value;
+    markChanged();
+    put(box, fmt(value, QStringLiteral("##,##0.00")));
+}
+
 void Tqvwage::daysoffExit()
 {
     QLineEdit* box = e(QStringLiteral("edtdaysoff"));
@@ -2021,6 +2073,8 @@ void Tqvwage::leaveBox(QLineEdit* box)
         lveperiodsExit();
     else if (name == QLatin1String("edtdaysoff"))
         daysoffExit();
+    else if (name == QLatin1String("edtpdnow"))
+        pdnowExit();
     else if (name == QLatin1String("edtlvetaken")) {
         // Shown back with three decimals; the leave figures do not change.
         long double value = 0;
@@ -2962,6 +3016,10 @@ void Tqvwage::writeEmployee()
                        double(m.netsal),  double(m.lrate),    m.paymedaid,        m.penfl,
                        m.unionfl,         double(m.normaldays), m.name.left(35),  double(m.basicreqd),
                        double(m.zwlbasicreqd), double(m.usdbasicreqd)};
+    if (c.p7flag114 == kY) {
+        sql += QStringLiteral(", m1pdnow = ?");
+        binds << double(m.pdnow);
+    }
     if (c.p7flag119 != kN) {
         sql += QStringLiteral(", m1daysoff = ?");
         binds << m.daysoff;

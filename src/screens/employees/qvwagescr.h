@@ -178,6 +178,7 @@ private:
     void placeCategoryAllowance();
     void placeAutomaticAllowances();
     void daysoffExit();
+    void pdnowExit();
     void basicToContext();
     void basicFromContext();
     void applyMinimumAndSplit(bool minimum, bool split);
