@@ -838,6 +838,29 @@ TEST_F(WageScreen, PaidThisMonthCannotPassWhatTheEmployeeIsDue)
     s->close();
 }
 
+TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'Back Pay Rate', 'R', 0, 'N')");
+    for (int p = 1; p <= 2; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    // The last updated period paid 2,600 for 26 days: 100 a day.
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
+    auto s = open();
+    type(s.get(), "edtcd2", "40");
+    type(s.get(), "edtq2", "2");
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.76") << "2 x (115.3846 - 100) in cents";
+    // A gratuity line takes the completed years of service as its quantity.
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 45, 'Gratuity', 'G', 0, 'N')");
+    s->close();
+    auto again = open();
+    type(again.get(), "edtcd3", "45");
+    EXPECT_EQ(again->line(3).code, 45);
+    EXPECT_DOUBLE_EQ(double(again->line(3).qty), 5.0) << "01/02/2020 to 31/03/2025";
+    dialogs->answer(qv::Answer::No);
+    again->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -27,6 +27,7 @@
 #include "payroll/oneemployeepay.h"
 #include "payroll/payrun.h"
 #include "payroll/payrules_basic.h"
+#include "payroll/serviceallowances.h"
 #include "payroll/takehomepay.h"
 #include "payroll/tranreads.h"
 #include "platform/dialogs.h"
@@ -1776,6 +1777,27 @@ void Tqvwage::valueLine(int n)
     in.hpday = c.c2hpday;
     in.inhouserates = c.q1flag42 == kY;
     in.automatic = isAutomaticCode(line.code);
+    if (in.type == QLatin1Char('R') || in.type == QLatin1Char('G')) {
+        try {
+            basicToContext();
+            if (in.type == QLatin1Char('R')) {
+                // The rate difference: the current rate less the last updated period's.
+                f138diffrate();
+                in.ratediff = payemp().diffrate;
+            } else {
+                // A gratuity: the years of service and the gratuity of the code.
+                ctx().allowcode = line.code;
+                d69calcgratuity();
+                line.qty = payemp().gratyears;
+                line.amount = b10cents(payemp().gratuity);
+                line.usdamount = code.currency == QLatin1String("B") ? b10cents(payemp().usdgratuity) : 0;
+                return;
+            }
+        } catch (const DbError& err) {
+            dialogs().message(err.message());
+            return;
+        }
+    }
     const wage::LineValue v = wage::lineAmount(in);
     line.amount = v.amount;
     line.usdamount = v.usdamount;
@@ -1845,6 +1867,10 @@ void Tqvwage::recompute()
         const QChar type = code.type.isEmpty() ? QChar() : code.type.at(0);
         if (type == QLatin1Char('D'))
             line.qty = m.nettime;
+        if (type == QLatin1Char('G')) {
+            valueLine(n);
+            continue;
+        }
         if (line.qty != 0 && kQuantityTypes.contains(type)) {
             valueLine(n);
             if (line.amount == 0 && line.usdamount == 0)
