@@ -861,6 +861,20 @@ TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
     again->close();
 }
 
+TEST_F(WageScreen, UnionDuesAreAShareOfThePay)
+{
+    sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG, D1PERCENT) values ('ABC', 60, 'Union Dues', 'U', 'N', 2)");
+    auto s = open();
+    type(s.get(), "edtded2", "60");
+    EXPECT_EQ(edit(s.get(), "edtdamt2")->text(), "60");
+    EXPECT_TRUE(edit(s.get(), "edtdamt2")->isReadOnly()) << "worked out, not typed";
+    type(s.get(), "edtsalary", "4000");
+    EXPECT_DOUBLE_EQ(double(s->deduction(2).amount), 80.0) << "worked out again with the lines";
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 25, 0}, {2, 60, 80, 0}}));
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -21,6 +21,7 @@
 #include "codes/gradecategories.h"
 #include "codes/grades.h"
 #include "common/codereads.h"
+#include "payroll/neclevy.h"
 #include "payroll/nssa.h"
 #include "payroll/basicpay.h"
 #include "payroll/categoryallowance.h"
@@ -1150,12 +1151,12 @@ void Tqvwage::showEmployee()
     }
     showNetRequired();
     showBasic();
+    for (int n = 1; n <= 10; ++n)
+        showDeductionLine(n);
     recompute();
     showContributions();
     for (int n = 1; n <= 20; ++n)
         showAllowanceLine(n);
-    for (int n = 1; n <= 10; ++n)
-        showDeductionLine(n);
     if (!oneEmployee_) {
         for (int row = 0; row < dbgidmaster->rowCount(); ++row)
             if (dbgidmaster->item(row, 0)->data(Qt::UserRole).toString() == c.m1number) {
@@ -1550,9 +1551,27 @@ void Tqvwage::showAllowanceLine(int n)
     }
 }
 
+// Union dues of a percentage deduction code: the union-able pay at the code's percentage.
+long double Tqvwage::unionDues(int code)
+{
+    try {
+        basicToContext();
+        ctx().dedncode = code;
+        f380unionpercent();
+        return payemp().dednwork;
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+        return 0;
+    }
+}
+
 void Tqvwage::showDeductionLine(int n)
 {
-    const WageDeduction& d = dedns_[size_t(n)];
+    WageDeduction& d = dedns_[size_t(n)];
+    const bool dues = d.code != 0 && dedncodes_.value(d.code).type == QLatin1String("U");
+    if (dues)
+        d.amount = unionDues(d.code);
+    e(QStringLiteral("edtdamt%1").arg(n))->setReadOnly(dues);
     QLineEdit* cd = e(QStringLiteral("edtded%1").arg(n));
     QLineEdit* dd = e(QStringLiteral("edtdd%1").arg(n));
     QLineEdit* ab = e(QStringLiteral("edtdamt%1").arg(n));
@@ -1564,7 +1583,7 @@ void Tqvwage::showDeductionLine(int n)
     }
     put(cd, QString::number(d.code));
     put(dd, dedncodes_.value(d.code).desc);
-    put(ab, d.amount == 0 ? QString() : fmt(d.amount));
+    put(ab, d.amount == 0 ? QString() : fmt(d.amount, dues ? QStringLiteral("###,##0.####") : kAmt));
 }
 
 void Tqvwage::basicToContext()
@@ -1914,9 +1933,12 @@ void Tqvwage::recompute()
     }
     showAmount(e(QStringLiteral("edtfune")), money.fune);
     showAmount(e(QStringLiteral("edtfunc")), money.func);
-    if (!loading_)
+    if (!loading_) {
         for (int n = 1; n <= linecount_; ++n)
             showAllowanceLine(n);
+        for (int n = 1; n <= 10; ++n)
+            showDeductionLine(n);
+    }
     showSummary();
 }
 
@@ -2786,7 +2808,10 @@ void Tqvwage::applyDeductionCode(int n, int code)
     put(e(QStringLiteral("edtded%1").arg(n)), QString::number(code));
     put(e(QStringLiteral("edtdd%1").arg(n)), dedncodes_.value(code).desc);
     recompute();
-    e(QStringLiteral("edtdamt%1").arg(n))->setFocus();
+    if (dedncodes_.value(code).type == QLatin1String("U") && n < 10)
+        e(QStringLiteral("edtded%1").arg(n + 1))->setFocus();
+    else
+        e(QStringLiteral("edtdamt%1").arg(n))->setFocus();
 }
 
 void Tqvwage::deductionAmountExit(int n)

@@ -179,6 +179,7 @@ private:
     void placeAutomaticAllowances();
     void daysoffExit();
     void pdnowExit();
+    long double unionDues(int code);
     void basicToContext();
     void basicFromContext();
     void applyMinimumAndSplit(bool minimum, bool split);
