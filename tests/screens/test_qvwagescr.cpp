@@ -875,6 +875,28 @@ TEST_F(WageScreen, UnionDuesAreAShareOfThePay)
     s->close();
 }
 
+TEST_F(WageScreen, OvertimeInBothCurrenciesShowsItsUsdAmount)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10, M1RATE = 2 where M1NUMBER = '   10'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 11, 'Overtime Both', 'O', 1.5, 'B')");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    type(s.get(), "edtcd2", "11");
+    type(s.get(), "edtq2", "10");
+    // 1.5 x 10 hours: at the local base 2 and at the US$ base 10.
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.00");
+    QLineEdit* usd = edit(s.get(), "edtamt12");
+    EXPECT_FALSE(usd->isHidden()) << "the US$ column of the ten lines";
+    EXPECT_TRUE(usd->isReadOnly());
+    EXPECT_EQ(usd->text(), "150.00");
+    EXPECT_TRUE(edit(s.get(), "edtamt11")->isHidden()) << "line 1 has no US$ amount";
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select E2NTSAMT from QVEARN where E2COMP = 'ABC' and E2NUMBER = '   10' and E2SEQ = 2").toDouble(), 150.0);
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -136,7 +136,7 @@ double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 QString txt(const QVariant& v) { return v.toString().trimmed(); }
 
 // The boxes of US$ figures, shown in the company's highlight colour.
-const char* const kUsdBoxes[] = {"edtusdsal", "edtnstrate", "edtnstnet", "edtnstgross", "edtnstpaye", "edtnststamt",
+const char* const kUsdBoxes[] = {"edtnssaue", "edtnssauc", "edtusdsal", "edtnstrate", "edtnstnet", "edtnstgross", "edtnstpaye", "edtnststamt",
                                  "edtnetnst", "edtbaserate", "edtequiv", "edtpenue", "edtpenuc", "edtumedaide",
                                  "edtumedaidc", "edtumedaiddep", "edtusdnece", "edtusdnecc", "edtusdunion",
                                  "edtusdnetreqd", "edtusdbasicreqd"};
@@ -396,6 +396,7 @@ void Tqvwage::buildScreen()
         {"lblmedaide", "Med Aid", "Edtmedaide", "Edtmedaidc"},
         {"lblumedaide", "US$ Med Aid", "edtumedaide", "edtumedaidc"},
         {"lblnssa", "NSSA", "Edtnssae", "Edtnssac"},
+        {"lblnssaue", "US$ NSSA", "edtnssaue", "edtnssauc"},
         {"lblnec", "NEC", "Edtnece", "Edtnecc"},
         {"lblusdnec", "US$ NEC", "edtusdnece", "edtusdnecc"},
         {"lblunion", "Union", "edtunion", "edtusdunion"},
@@ -1415,6 +1416,19 @@ void Tqvwage::showContributions()
     l(QStringLiteral("lblnssa"))->setVisible(consultant || nssa);
     for (const char* n : {"Edtnssae", "Edtnssac"})
         e(QString::fromLatin1(n))->setVisible(nssa);
+    // The US$ NSSA of the period, shown when it is paid.
+    const QString nssaCurrency = dedncodes_.value(91).currency;
+    const bool usdNssa = nssa && ((nssaCurrency == QLatin1String("B") && nssaue_ != 0)
+                                  || (c.usdmode && c.p7flag122 == QLatin1String("E") && nssauc_ != 0)
+                                  || (c.bothmode && !(nssaCurrency != QLatin1String("B") && nssaue_ == 0 && nssauc_ == 0))
+                                  || (c.pcentmode && nssaCurrency == QLatin1String("B")));
+    for (const char* n : {"edtnssaue", "edtnssauc"}) {
+        e(QString::fromLatin1(n))->setVisible(usdNssa);
+        e(QString::fromLatin1(n))->setReadOnly(true);
+    }
+    l(QStringLiteral("lblnssaue"))->setVisible(usdNssa);
+    showAmount(e(QStringLiteral("edtnssaue")), nssaue_);
+    showAmount(e(QStringLiteral("edtnssauc")), nssauc_);
     const bool automaticAid = c.c2automedaid == kY && p.paymedaid == kY;
     for (const char* n : {"Edtmedaide", "Edtmedaidc", "edtmedaiddep", "edtumedaide", "edtumedaidc", "edtumedaiddep"})
         e(QString::fromLatin1(n))->setReadOnly(automaticAid);
@@ -1511,7 +1525,22 @@ void Tqvwage::showAllowanceLine(int n)
     QLineEdit* rb = e(QStringLiteral("edtrate%1").arg(n));
     QLineEdit* ab = e(QStringLiteral("edtamt%1").arg(n));
     const bool inLayout = n <= linecount_;
-    if (line.code == 0 || !inLayout) {
+    if (!inLayout) {
+        // Ten lines: the amount box of line n is the US$ box of line n - 10, shown by that line.
+        for (QLineEdit* x : {cd, ad, qb, rb}) {
+            put(x, QString());
+            x->setVisible(false);
+        }
+        return;
+    }
+    QLineEdit* usdBox = linecount_ == 10 && n <= 10 ? e(QStringLiteral("edtamt%1").arg(n + 10)) : nullptr;
+    const Context& c = ctx();
+    const bool usdColumn = usdBox && (c.q1flag25 == kY || c.q1flag57 == kY);
+    if (usdBox) {
+        usdBox->setReadOnly(true);
+        usdBox->setVisible(false);
+    }
+    if (line.code == 0) {
         put(cd, QString());
         put(ad, QString());
         put(qb, QString());
@@ -1520,9 +1549,6 @@ void Tqvwage::showAllowanceLine(int n)
         qb->setVisible(false);
         rb->setVisible(false);
         ab->setReadOnly(false);
-        if (!inLayout)
-            for (QLineEdit* x : {cd, ad, ab})
-                x->setVisible(false);
         return;
     }
     const AllowCode code = allowcodes_.value(line.code);
@@ -1532,6 +1558,19 @@ void Tqvwage::showAllowanceLine(int n)
              : line.usdamount != 0 && line.amount == 0 ? fmt(line.usdamount)
                                                         : fmt(line.amount));
     const QChar type = code.type.isEmpty() ? QChar() : code.type.at(0);
+    // A line paid in both currencies shows its US$ amount too.
+    const bool twoCurrencies = (code.currency == QLatin1String("B") && (type == QLatin1Char('O') || type == QLatin1Char('G')))
+                               || ((type == QLatin1Char('C') || type == QLatin1Char('L')) && c.usdcodes);
+    if (twoCurrencies && usdColumn) {
+        put(usdBox, line.usdamount == 0 ? QString() : fmt(line.usdamount));
+        usdBox->setVisible(true);
+        paintBox(usdBox, c.highlightcolour);
+    } else if (twoCurrencies && linecount_ == 20) {
+        const bool leaveLine = type == QLatin1Char('C') || type == QLatin1Char('L');
+        const QString mask = leaveLine && line.amount > 1000 ? QStringLiteral("#,###,###,##0") : kAmt;
+        put(ab, fmt(line.amount, mask) + QLatin1Char('/') + fmt(line.usdamount, mask));
+        paintBox(ab, c.highlightcolour);
+    }
     const bool plain = code.rate == 0 && !QStringLiteral("CIUDGLFR").contains(type);
     qb->setVisible(!plain);
     rb->setVisible(!plain && type != QLatin1Char('G') && type != QLatin1Char('U') && type != QLatin1Char('F'));
