@@ -3050,6 +3050,9 @@ bool Tqvwage::saveEmployee()
     }
     if (c.p7flag89 != kN && majorRunLocked())
         return false;
+    // Agriculture: the US$ rate follows the US$ salary over the days; with no days it is kept.
+    if (c.p7sector == QLatin1String("Agr") && emp_->minwage == kN && emp_->days == 0 && emp_->nstsal != 0)
+        dialogs().message(wage::kDaysZero);
     const QString flag88 = c.p7flag88, updateread = c.updateread;
     const QString failure = runEmployeeSave([this] { writeEmployee(); });
     if (!failure.isEmpty()) {
