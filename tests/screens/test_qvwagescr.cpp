@@ -897,6 +897,23 @@ TEST_F(WageScreen, OvertimeInBothCurrenciesShowsItsUsdAmount)
     s->close();
 }
 
+TEST_F(WageScreen, PensionIsWorkedOutWhenTheCompanyDoesIt)
+{
+    sql("update QVCOMPANY set C2AUTOPENSION = 'Y', C2PENSE = 5, C2PENSC = 7");
+    sql("update QVMASTER set M1PENFL = 'Y', M1AUTOPEN = '1' where M1NUMBER = '   10'");
+    auto s = open();
+    // 5% and 7% of the basic.
+    EXPECT_EQ(edit(s.get(), "edtpensione")->text(), "150.00");
+    EXPECT_EQ(edit(s.get(), "edtpensionc")->text(), "210.00");
+    EXPECT_TRUE(edit(s.get(), "edtpensione")->isReadOnly());
+    type(s.get(), "edtsalary", "4000");
+    EXPECT_EQ(edit(s.get(), "edtpensione")->text(), "200.00");
+    EXPECT_EQ(edit(s.get(), "edtpensionc")->text(), "280.00");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2PENSIONE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 200.0);
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -23,6 +23,8 @@
 #include "common/codereads.h"
 #include "payroll/neclevy.h"
 #include "payroll/nssa.h"
+#include "payroll/overtime.h"
+#include "payroll/pensionlevy.h"
 #include "payroll/basicpay.h"
 #include "payroll/categoryallowance.h"
 #include "payroll/oneemployeepay.h"
@@ -181,7 +183,7 @@ struct Tqvwage::Money {
     long double medaide = 0, medaidc = 0, medaiddep = 0, nstmedaide = 0, nstmedaidc = 0, umedaiddep = 0;
     long double nssae = 0, nssac = 0, nece = 0, necc = 0, usdnece = 0, usdnecc = 0, union_ = 0, usdunion = 0;
     long double savings = 0, fune = 0, func = 0, roundall = 0, roundbf = 0, negall = 0, negbf = 0;
-    long double lveallow = 0, lvedue = 0, lvetaken = 0, cashlieu = 0, loanamt = 0, loanbal = 0;
+    long double lveallow = 0, lvedue = 0, lvetaken = 0, cashlieu = 0, loanamt = 0, loanbal = 0, penpcent = 0;
     int lveperiods = 0;
 };
 
@@ -1180,7 +1182,7 @@ void Tqvwage::loadMoney()
         QStringLiteral("select m2pensione, m2pensionc, m2penue, m2penuc, m2gratuity, m2taxable, m2medaide, m2medaidc, "
                        "m2medaiddep, m2nstmedaide, m2nstmedaidc, m2umedaiddep, m2nssae, m2nssac, m2nece, m2necc, m2usdnece, "
                        "m2usdnecc, m2union, m2usdunion, m2savings, m2fune, m2func, m2roundall, m2roundbf, m2negall, m2negbf, "
-                       "m2lveallow, m2lvedue, m2lvetaken, m2cashlieu, m2loanamt, m2loanbal, m2lveperiods "
+                       "m2lveallow, m2lvedue, m2lvetaken, m2cashlieu, m2loanamt, m2loanbal, m2penpcent, m2lveperiods "
                        "from qvmoney where m2comp = ? and m2number = ?"),
         {c.c2comp, c.m1number});
     if (!q.next())
@@ -1190,7 +1192,7 @@ void Tqvwage::loadMoney()
                              &m.medaiddep, &m.nstmedaide, &m.nstmedaidc, &m.umedaiddep, &m.nssae, &m.nssac, &m.nece, &m.necc,
                              &m.usdnece, &m.usdnecc, &m.union_, &m.usdunion, &m.savings, &m.fune, &m.func, &m.roundall,
                              &m.roundbf, &m.negall, &m.negbf, &m.lveallow, &m.lvedue, &m.lvetaken, &m.cashlieu,
-                             &m.loanamt, &m.loanbal};
+                             &m.loanamt, &m.loanbal, &m.penpcent};
     int i = 0;
     for (long double* v : values)
         *v = num(q.value(i++));
@@ -1590,6 +1592,44 @@ void Tqvwage::showAllowanceLine(int n)
     }
 }
 
+// The pension contributions from the pensionable pay of the lines (the pension rule).
+void Tqvwage::computePension()
+{
+    Context& c = ctx();
+    const Employee& m = *emp_;
+    Money& money = *money_;
+    try {
+        clearEmployeeRun();
+        basicToContext();
+        c.m1stamt = double(m.stamt);
+        c.m1penfl = m.penfl;
+        PayEmployee& pe = payemp();
+        for (int n = 1; n <= 20; ++n) {
+            const WageLine& line = lines_[size_t(n)];
+            pe.earnslots[size_t(n)] = PayEmployee::EarnSlot{line.code, double(line.amount), double(line.qty), 0, 0, kN};
+        }
+        pe.penscheme = m.autopen == QLatin1String("1") || m.autopen == QLatin1String("2") || m.autopen == kY ? m.autopen : kN;
+        pe.m2penpcent = money.penpcent != 0 ? money.penpcent : c.c2pense;
+        pe.m2nssae = money.nssae;
+        pe.m2nssac = money.nssac;
+        d193performqamt();
+        d195performrate();
+        d191pension();
+        money.pensione = pe.m2pensione;
+        money.pensionc = pe.m2pensionc;
+        money.penue = pe.m2penue;
+        money.penuc = pe.m2penuc;
+        money.gratuity = pe.pension2e;
+        money.taxable = pe.pension2c;
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
+    for (const auto& [name, value] : {std::pair<const char*, long double>{"edtpensione", money.pensione}, {"edtpensionc", money.pensionc},
+                                      {"edtpenue", money.penue}, {"edtpenuc", money.penuc},
+                                      {"edtpen2e", money.gratuity}, {"edtpen2c", money.taxable}})
+        showAmount(e(QString::fromLatin1(name)), value);
+}
+
 // Union dues of a percentage deduction code: the union-able pay at the code's percentage.
 long double Tqvwage::unionDues(int code)
 {
@@ -1914,6 +1954,10 @@ void Tqvwage::recompute()
         showAmount(e(QStringLiteral("Edtnssae")), money.nssae);
         showAmount(e(QStringLiteral("Edtnssac")), money.nssac);
     }
+
+    // Pension worked out when the company works it out for the employee.
+    if (c.c2autopension == kY && m.penfl == kY)
+        computePension();
 
     // Lines valued from their quantities.
     static const QString kQuantityTypes = QStringLiteral("OCLDRU");

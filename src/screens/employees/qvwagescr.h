@@ -180,6 +180,7 @@ private:
     void daysoffExit();
     void pdnowExit();
     long double unionDues(int code);
+    void computePension();
     void basicToContext();
     void basicFromContext();
     void applyMinimumAndSplit(bool minimum, bool split);
