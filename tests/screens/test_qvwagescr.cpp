@@ -914,6 +914,26 @@ TEST_F(WageScreen, PensionIsWorkedOutWhenTheCompanyDoesIt)
     s->close();
 }
 
+TEST_F(WageScreen, NecLevyIsWorkedOutWhenTheCompanyDoesIt)
+{
+    sql("update QVCOMPANY set C2AUTONEC = 'Y'");
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    sql("insert into QVNEC (N2NEC, N2NAME, N2EPCENT, N2CPCENT) values ('ENG', 'Engineering', 1.5, 1.5)");
+    sql("update QVMASTER set M1PAYNEC = 'Y', M1NEC = 'ENG' where M1NUMBER = '   10'");
+    auto s = open();
+    // 1.5% each of the NEC-able pay: the basic and the US$ basic at the period's rate (1).
+    EXPECT_EQ(edit(s.get(), "Edtnece")->text(), "48.90");
+    EXPECT_EQ(edit(s.get(), "Edtnecc")->text(), "48.90");
+    type(s.get(), "edtsalary", "4000");
+    EXPECT_EQ(edit(s.get(), "Edtnece")->text(), "63.90");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2NECE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 63.9);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -17,6 +17,7 @@
 #include "employees/employeenumbers.h"
 #include "employees/employeesave.h"
 #include "employees/paymaster.h"
+#include "codes/councils.h"
 #include "codes/dedncodes.h"
 #include "codes/gradecategories.h"
 #include "codes/grades.h"
@@ -1592,41 +1593,81 @@ void Tqvwage::showAllowanceLine(int n)
     }
 }
 
-// The pension contributions from the pensionable pay of the lines (the pension rule).
-void Tqvwage::computePension()
+// The statutory amounts the company works out: NSSA (unless typed for the company or the
+// employee), pension, the NEC levy and union dues, by the pay rules, from the basic and the lines.
+void Tqvwage::computeStatutory()
 {
     Context& c = ctx();
     const Employee& m = *emp_;
     Money& money = *money_;
+    const bool nssa = c.c2autonssa != kN && c.m1nssafl != QLatin1String("A");
+    const bool pension = c.c2autopension == kY && m.penfl == kY;
+    const bool nec = c.c2autonec == kY && m.paynec == kY;
+    if (!nssa && !pension && !nec)
+        return;
     try {
         clearEmployeeRun();
         basicToContext();
         c.m1stamt = double(m.stamt);
         c.m1penfl = m.penfl;
         PayEmployee& pe = payemp();
+        std::vector<NssaSlot> nssaLines;
         for (int n = 1; n <= 20; ++n) {
             const WageLine& line = lines_[size_t(n)];
             pe.earnslots[size_t(n)] = PayEmployee::EarnSlot{line.code, double(line.amount), double(line.qty), 0, 0, kN};
+            if (n <= linecount_)
+                nssaLines.push_back({line.code, line.amount, line.qty});
         }
-        pe.penscheme = m.autopen == QLatin1String("1") || m.autopen == QLatin1String("2") || m.autopen == kY ? m.autopen : kN;
-        pe.m2penpcent = money.penpcent != 0 ? money.penpcent : c.c2pense;
+        if (nssa) {
+            d185calcnssa(NssaSlots(nssaLines));
+            money.nssae = pe.m2nssae;
+            money.nssac = pe.m2nssac;
+            nssaue_ = pe.m2nssaue;
+            nssauc_ = pe.m2nssauc;
+        }
         pe.m2nssae = money.nssae;
         pe.m2nssac = money.nssac;
         d193performqamt();
         d195performrate();
-        d191pension();
-        money.pensione = pe.m2pensione;
-        money.pensionc = pe.m2pensionc;
-        money.penue = pe.m2penue;
-        money.penuc = pe.m2penuc;
-        money.gratuity = pe.pension2e;
-        money.taxable = pe.pension2c;
+        if (pension) {
+            pe.penscheme = m.autopen == QLatin1String("1") || m.autopen == QLatin1String("2") || m.autopen == kY ? m.autopen : kN;
+            pe.m2penpcent = money.penpcent != 0 ? money.penpcent : c.c2pense;
+            d191pension();
+            money.pensione = pe.m2pensione;
+            money.pensionc = pe.m2pensionc;
+            money.penue = pe.m2penue;
+            money.penuc = pe.m2penuc;
+            money.gratuity = pe.pension2e;
+            money.taxable = pe.pension2c;
+        }
+        if (nec) {
+            c.neccode = c.m1nec.trimmed().isEmpty() ? c.c2nec : c.m1nec;
+            f70readnec();
+            if (c.foundflag == kY) {
+                d180payesalary();
+                pe.m2pensione = money.pensione;
+                pe.m2pensionc = money.pensionc;
+                f65necdedn(0);
+                money.nece = pe.m2nece;
+                money.necc = pe.m2necc;
+                money.usdnece = pe.m2usdnece;
+                money.usdnecc = pe.m2usdnecc;
+                if (c.c2f7 == kY && m.unionfl == kY) {
+                    money.union_ = pe.m2union;
+                    money.usdunion = pe.m2usdunion;
+                }
+            }
+        }
     } catch (const DbError& err) {
         dialogs().message(err.message());
     }
-    for (const auto& [name, value] : {std::pair<const char*, long double>{"edtpensione", money.pensione}, {"edtpensionc", money.pensionc},
-                                      {"edtpenue", money.penue}, {"edtpenuc", money.penuc},
-                                      {"edtpen2e", money.gratuity}, {"edtpen2c", money.taxable}})
+    const std::pair<const char*, long double> shown[] = {
+        {"Edtnssae", money.nssae},   {"Edtnssac", money.nssac},   {"edtpensione", money.pensione},
+        {"edtpensionc", money.pensionc}, {"edtpenue", money.penue}, {"edtpenuc", money.penuc},
+        {"edtpen2e", money.gratuity}, {"edtpen2c", money.taxable}, {"Edtnece", money.nece},
+        {"Edtnecc", money.necc},     {"edtusdnece", money.usdnece}, {"edtusdnecc", money.usdnecc},
+        {"edtunion", money.union_},  {"edtusdunion", money.usdunion}};
+    for (const auto& [name, value] : shown)
         showAmount(e(QString::fromLatin1(name)), value);
 }
 
@@ -1930,34 +1971,8 @@ void Tqvwage::recompute()
     showAmount(e(QStringLiteral("edtshorttime")), m.stamt);
     showAmount(e(QStringLiteral("edtnetsal")), m.netsal);
 
-    // NSSA worked out, unless it is typed for the company or the employee.
-    if (c.c2autonssa != kN && c.m1nssafl != QLatin1String("A")) {
-        Context& cc = ctx();
-        cc.m1salary = double(m.salary);
-        cc.m1days = double(m.days);
-        cc.m1stime = double(m.stime);
-        cc.m1nstsal = double(m.nstsal);
-        cc.m1rate = double(m.rate);
-        std::vector<NssaSlot> nssaLines;
-        for (int n = 1; n <= linecount_; ++n)
-            nssaLines.push_back({lines_[size_t(n)].code, lines_[size_t(n)].amount, lines_[size_t(n)].qty});
-        try {
-            clearEmployeeRun();
-            d185calcnssa(NssaSlots(nssaLines));
-            money.nssae = payemp().m2nssae;
-            money.nssac = payemp().m2nssac;
-            nssaue_ = payemp().m2nssaue;
-            nssauc_ = payemp().m2nssauc;
-        } catch (const DbError& err) {
-            dialogs().message(err.message());
-        }
-        showAmount(e(QStringLiteral("Edtnssae")), money.nssae);
-        showAmount(e(QStringLiteral("Edtnssac")), money.nssac);
-    }
-
-    // Pension worked out when the company works it out for the employee.
-    if (c.c2autopension == kY && m.penfl == kY)
-        computePension();
+    // NSSA, pension and the NEC levy, where the company works them out.
+    computeStatutory();
 
     // Lines valued from their quantities.
     static const QString kQuantityTypes = QStringLiteral("OCLDRU");

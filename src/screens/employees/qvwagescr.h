@@ -180,7 +180,7 @@ private:
     void daysoffExit();
     void pdnowExit();
     long double unionDues(int code);
-    void computePension();
+    void computeStatutory();
     void basicToContext();
     void basicFromContext();
     void applyMinimumAndSplit(bool minimum, bool split);
