@@ -820,6 +820,120 @@ TEST_F(WageScreen, BoxesTakeTheEditColourWhileEntered)
     s->close();
 }
 
+TEST_F(WageScreen, PaidThisMonthCannotPassWhatTheEmployeeIsDue)
+{
+    sql("update QVPARAM set P7FLAG114 = 'Y', P7FLAG87 = 'Y'");
+    sql("update QVMASTER set M1ARREARS = 100, M1OUTSTBAL = 100, M1PDNOW = 0 where M1NUMBER = '   10'");
+    sql("insert into QVMTD (M3COMP, M3NUMBER, M3NET) values ('ABC', '   10', 50)");
+    auto s = open();
+    EXPECT_FALSE(edit(s.get(), "edtpdnow")->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtarrears")->text(), "100.00");
+    type(s.get(), "edtpdnow", "200");   // 100 - 200 + 50 is below 0
+    EXPECT_EQ(dialogs->texts(), QStringList{"Amount Paid more than Employee Due"});
+    EXPECT_EQ(edit(s.get(), "edtpdnow")->text(), "0.00");
+    type(s.get(), "edtpdnow", "120");
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(master("M1PDNOW"), "120");
+    s->close();
+}
+
+TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'Back Pay Rate', 'R', 0, 'N')");
+    for (int p = 1; p <= 2; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    // The last updated period paid 2,600 for 26 days: 100 a day.
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
+    auto s = open();
+    type(s.get(), "edtcd2", "40");
+    type(s.get(), "edtq2", "2");
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.76") << "2 x (115.3846 - 100) in cents";
+    // A gratuity line takes the completed years of service as its quantity.
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 45, 'Gratuity', 'G', 0, 'N')");
+    s->close();
+    auto again = open();
+    type(again.get(), "edtcd3", "45");
+    EXPECT_EQ(again->line(3).code, 45);
+    EXPECT_DOUBLE_EQ(double(again->line(3).qty), 5.0) << "01/02/2020 to 31/03/2025";
+    dialogs->answer(qv::Answer::No);
+    again->close();
+}
+
+TEST_F(WageScreen, UnionDuesAreAShareOfThePay)
+{
+    sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG, D1PERCENT) values ('ABC', 60, 'Union Dues', 'U', 'N', 2)");
+    auto s = open();
+    type(s.get(), "edtded2", "60");
+    EXPECT_EQ(edit(s.get(), "edtdamt2")->text(), "60");
+    EXPECT_TRUE(edit(s.get(), "edtdamt2")->isReadOnly()) << "worked out, not typed";
+    type(s.get(), "edtsalary", "4000");
+    EXPECT_DOUBLE_EQ(double(s->deduction(2).amount), 80.0) << "worked out again with the lines";
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 25, 0}, {2, 60, 80, 0}}));
+    s->close();
+}
+
+TEST_F(WageScreen, OvertimeInBothCurrenciesShowsItsUsdAmount)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10, M1RATE = 2 where M1NUMBER = '   10'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 11, 'Overtime Both', 'O', 1.5, 'B')");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    type(s.get(), "edtcd2", "11");
+    type(s.get(), "edtq2", "10");
+    // 1.5 x 10 hours: at the local base 2 and at the US$ base 10.
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.00");
+    QLineEdit* usd = edit(s.get(), "edtamt12");
+    EXPECT_FALSE(usd->isHidden()) << "the US$ column of the ten lines";
+    EXPECT_TRUE(usd->isReadOnly());
+    EXPECT_EQ(usd->text(), "150.00");
+    EXPECT_TRUE(edit(s.get(), "edtamt11")->isHidden()) << "line 1 has no US$ amount";
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select E2NTSAMT from QVEARN where E2COMP = 'ABC' and E2NUMBER = '   10' and E2SEQ = 2").toDouble(), 150.0);
+    s->close();
+}
+
+TEST_F(WageScreen, PensionIsWorkedOutWhenTheCompanyDoesIt)
+{
+    sql("update QVCOMPANY set C2AUTOPENSION = 'Y', C2PENSE = 5, C2PENSC = 7");
+    sql("update QVMASTER set M1PENFL = 'Y', M1AUTOPEN = '1' where M1NUMBER = '   10'");
+    auto s = open();
+    // 5% and 7% of the basic.
+    EXPECT_EQ(edit(s.get(), "edtpensione")->text(), "150.00");
+    EXPECT_EQ(edit(s.get(), "edtpensionc")->text(), "210.00");
+    EXPECT_TRUE(edit(s.get(), "edtpensione")->isReadOnly());
+    type(s.get(), "edtsalary", "4000");
+    EXPECT_EQ(edit(s.get(), "edtpensione")->text(), "200.00");
+    EXPECT_EQ(edit(s.get(), "edtpensionc")->text(), "280.00");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2PENSIONE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 200.0);
+    s->close();
+}
+
+TEST_F(WageScreen, NecLevyIsWorkedOutWhenTheCompanyDoesIt)
+{
+    sql("update QVCOMPANY set C2AUTONEC = 'Y'");
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    sql("insert into QVNEC (N2NEC, N2NAME, N2EPCENT, N2CPCENT) values ('ENG', 'Engineering', 1.5, 1.5)");
+    sql("update QVMASTER set M1PAYNEC = 'Y', M1NEC = 'ENG' where M1NUMBER = '   10'");
+    auto s = open();
+    // 1.5% each of the NEC-able pay: the basic and the US$ basic at the period's rate (1).
+    EXPECT_EQ(edit(s.get(), "Edtnece")->text(), "48.90");
+    EXPECT_EQ(edit(s.get(), "Edtnecc")->text(), "48.90");
+    type(s.get(), "edtsalary", "4000");
+    EXPECT_EQ(edit(s.get(), "Edtnece")->text(), "63.90");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_DOUBLE_EQ(value("select M2NECE from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 63.9);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << texts().toStdString();
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

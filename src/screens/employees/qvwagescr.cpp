@@ -17,17 +17,23 @@
 #include "employees/employeenumbers.h"
 #include "employees/employeesave.h"
 #include "employees/paymaster.h"
+#include "codes/councils.h"
 #include "codes/dedncodes.h"
 #include "codes/gradecategories.h"
 #include "codes/grades.h"
 #include "common/codereads.h"
+#include "payroll/neclevy.h"
 #include "payroll/nssa.h"
+#include "payroll/overtime.h"
+#include "payroll/pensionlevy.h"
 #include "payroll/basicpay.h"
 #include "payroll/categoryallowance.h"
 #include "payroll/oneemployeepay.h"
 #include "payroll/payrun.h"
 #include "payroll/payrules_basic.h"
+#include "payroll/serviceallowances.h"
 #include "payroll/takehomepay.h"
+#include "payroll/tranreads.h"
 #include "platform/dialogs.h"
 #include "platform/passwordhash.h"
 #include "screens/common/controlrules.h"
@@ -133,7 +139,7 @@ double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
 QString txt(const QVariant& v) { return v.toString().trimmed(); }
 
 // The boxes of US$ figures, shown in the company's highlight colour.
-const char* const kUsdBoxes[] = {"edtusdsal", "edtnstrate", "edtnstnet", "edtnstgross", "edtnstpaye", "edtnststamt",
+const char* const kUsdBoxes[] = {"edtnssaue", "edtnssauc", "edtusdsal", "edtnstrate", "edtnstnet", "edtnstgross", "edtnstpaye", "edtnststamt",
                                  "edtnetnst", "edtbaserate", "edtequiv", "edtpenue", "edtpenuc", "edtumedaide",
                                  "edtumedaidc", "edtumedaiddep", "edtusdnece", "edtusdnecc", "edtusdunion",
                                  "edtusdnetreqd", "edtusdbasicreqd"};
@@ -168,7 +174,8 @@ struct Tqvwage::Employee {
     long double lastsalary = 0;
     std::array<QString, 4> autos;
     QString oldnumber, cat;
-    int daysoff = 0;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
+    int daysoff = 0;
+    long double arrears = 0, outstbal = 0;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
 };
 
 struct Tqvwage::Money {
@@ -177,7 +184,7 @@ struct Tqvwage::Money {
     long double medaide = 0, medaidc = 0, medaiddep = 0, nstmedaide = 0, nstmedaidc = 0, umedaiddep = 0;
     long double nssae = 0, nssac = 0, nece = 0, necc = 0, usdnece = 0, usdnecc = 0, union_ = 0, usdunion = 0;
     long double savings = 0, fune = 0, func = 0, roundall = 0, roundbf = 0, negall = 0, negbf = 0;
-    long double lveallow = 0, lvedue = 0, lvetaken = 0, cashlieu = 0, loanamt = 0, loanbal = 0;
+    long double lveallow = 0, lvedue = 0, lvetaken = 0, cashlieu = 0, loanamt = 0, loanbal = 0, penpcent = 0;
     int lveperiods = 0;
 };
 
@@ -373,6 +380,9 @@ void Tqvwage::buildScreen()
     pair(QStringLiteral("lblnetnst"), QStringLiteral("US$ Net"), QStringLiteral("edtnetnst"), 4, true);
     pair(QStringLiteral("lblnormaldays"), QStringLiteral("Std Days for Leave"), QStringLiteral("edtnormaldays"), 6);
     ++r;
+    pair(QStringLiteral("lblarrears"), QStringLiteral("Arrears"), QStringLiteral("edtarrears"), 0, true);
+    pair(QStringLiteral("lblpdnow"), QStringLiteral("Paid this Month"), QStringLiteral("edtpdnow"), 2);
+    ++r;
     pair(QStringLiteral("lblnetreqd"), QStringLiteral("Net Reqd"), QStringLiteral("edtnetreqd"), 0);
     pair(QStringLiteral("lblusnetreqd"), QStringLiteral("US$ Net Reqd"), QStringLiteral("edtusdnetreqd"), 2);
     pair(QStringLiteral("lblbasicreqd"), QStringLiteral("Recommended"), QStringLiteral("edtbasicreqd"), 4, true);
@@ -389,6 +399,7 @@ void Tqvwage::buildScreen()
         {"lblmedaide", "Med Aid", "Edtmedaide", "Edtmedaidc"},
         {"lblumedaide", "US$ Med Aid", "edtumedaide", "edtumedaidc"},
         {"lblnssa", "NSSA", "Edtnssae", "Edtnssac"},
+        {"lblnssaue", "US$ NSSA", "edtnssaue", "edtnssauc"},
         {"lblnec", "NEC", "Edtnece", "Edtnecc"},
         {"lblusdnec", "US$ NEC", "edtusdnece", "edtusdnecc"},
         {"lblunion", "Union", "edtunion", "edtusdunion"},
@@ -768,6 +779,11 @@ void Tqvwage::FormActivate()
         e(QString::fromLatin1(n))->setReadOnly(c.c2autonec != kN);
 
     e(QStringLiteral("edtlveallow"))->setReadOnly(c.p7flag81 == kY);
+    const bool arrears = c.p7flag114 == kY;
+    for (const char* n : {"arrears", "pdnow"}) {
+        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(arrears);
+        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(arrears);
+    }
     const bool categories = c.p7flag119 != kN;
     for (const char* n : {"lblcat", "lblcategory", "lblcatname"})
         l(QString::fromLatin1(n))->setVisible(categories);
@@ -994,7 +1010,8 @@ void Tqvwage::showEmployee()
                        "m1self, m1wife, m1medaid, m1mscheme, m1mkids, m1mnkids, m1deps, m1salary, m1rate, m1days, m1nstsal, "
                        "m1nstrate, m1nstpcent, m1baserate, m1baseinzim, m1stime, m1stamt, m1nettime, m1netsal, m1lrate, "
                        "m1normaldays, m1pdnow, m1netreqd, m1zwlnetreqd, m1usdnetreqd, m1basicreqd, m1zwlbasicreqd, "
-                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber, m1cat, m1daysoff from qvmaster where m1comp = ? and m1number = ?"),
+                       "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber, m1cat, m1daysoff, m1arrears, "
+                       "m1outstbal from qvmaster where m1comp = ? and m1number = ?"),
         {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
@@ -1026,6 +1043,8 @@ void Tqvwage::showEmployee()
         m.oldnumber = txt(q.value(i++));
         m.cat = txt(q.value(i++));
         m.daysoff = q.value(i++).toInt();
+        m.arrears = num(q.value(i++));
+        m.outstbal = num(q.value(i++));
     }
     if (m.minwage.isEmpty())
         m.minwage = kN;
@@ -1120,6 +1139,10 @@ void Tqvwage::showEmployee()
 
     loadMoney();
     loadLines();
+    if (c.p7flag114 == kY) {
+        put(e(QStringLiteral("edtarrears")), fmt(m.outstbal, QStringLiteral("##,##0.00")));
+        put(e(QStringLiteral("edtpdnow")), fmt(m.pdnow, QStringLiteral("##,##0.00")));
+    }
     if (c.p7flag119 != kN) {
         put(e(QStringLiteral("edtdaysoff")), QString::number(m.daysoff));
         l(QStringLiteral("lblcategory"))->setText(m.cat.isEmpty() ? QStringLiteral("No Category") : QStringLiteral("Category  ") + m.cat);
@@ -1132,12 +1155,12 @@ void Tqvwage::showEmployee()
     }
     showNetRequired();
     showBasic();
+    for (int n = 1; n <= 10; ++n)
+        showDeductionLine(n);
     recompute();
     showContributions();
     for (int n = 1; n <= 20; ++n)
         showAllowanceLine(n);
-    for (int n = 1; n <= 10; ++n)
-        showDeductionLine(n);
     if (!oneEmployee_) {
         for (int row = 0; row < dbgidmaster->rowCount(); ++row)
             if (dbgidmaster->item(row, 0)->data(Qt::UserRole).toString() == c.m1number) {
@@ -1160,7 +1183,7 @@ void Tqvwage::loadMoney()
         QStringLiteral("select m2pensione, m2pensionc, m2penue, m2penuc, m2gratuity, m2taxable, m2medaide, m2medaidc, "
                        "m2medaiddep, m2nstmedaide, m2nstmedaidc, m2umedaiddep, m2nssae, m2nssac, m2nece, m2necc, m2usdnece, "
                        "m2usdnecc, m2union, m2usdunion, m2savings, m2fune, m2func, m2roundall, m2roundbf, m2negall, m2negbf, "
-                       "m2lveallow, m2lvedue, m2lvetaken, m2cashlieu, m2loanamt, m2loanbal, m2lveperiods "
+                       "m2lveallow, m2lvedue, m2lvetaken, m2cashlieu, m2loanamt, m2loanbal, m2penpcent, m2lveperiods "
                        "from qvmoney where m2comp = ? and m2number = ?"),
         {c.c2comp, c.m1number});
     if (!q.next())
@@ -1170,7 +1193,7 @@ void Tqvwage::loadMoney()
                              &m.medaiddep, &m.nstmedaide, &m.nstmedaidc, &m.umedaiddep, &m.nssae, &m.nssac, &m.nece, &m.necc,
                              &m.usdnece, &m.usdnecc, &m.union_, &m.usdunion, &m.savings, &m.fune, &m.func, &m.roundall,
                              &m.roundbf, &m.negall, &m.negbf, &m.lveallow, &m.lvedue, &m.lvetaken, &m.cashlieu,
-                             &m.loanamt, &m.loanbal};
+                             &m.loanamt, &m.loanbal, &m.penpcent};
     int i = 0;
     for (long double* v : values)
         *v = num(q.value(i++));
@@ -1396,6 +1419,19 @@ void Tqvwage::showContributions()
     l(QStringLiteral("lblnssa"))->setVisible(consultant || nssa);
     for (const char* n : {"Edtnssae", "Edtnssac"})
         e(QString::fromLatin1(n))->setVisible(nssa);
+    // The US$ NSSA of the period, shown when it is paid.
+    const QString nssaCurrency = dedncodes_.value(91).currency;
+    const bool usdNssa = nssa && ((nssaCurrency == QLatin1String("B") && nssaue_ != 0)
+                                  || (c.usdmode && c.p7flag122 == QLatin1String("E") && nssauc_ != 0)
+                                  || (c.bothmode && !(nssaCurrency != QLatin1String("B") && nssaue_ == 0 && nssauc_ == 0))
+                                  || (c.pcentmode && nssaCurrency == QLatin1String("B")));
+    for (const char* n : {"edtnssaue", "edtnssauc"}) {
+        e(QString::fromLatin1(n))->setVisible(usdNssa);
+        e(QString::fromLatin1(n))->setReadOnly(true);
+    }
+    l(QStringLiteral("lblnssaue"))->setVisible(usdNssa);
+    showAmount(e(QStringLiteral("edtnssaue")), nssaue_);
+    showAmount(e(QStringLiteral("edtnssauc")), nssauc_);
     const bool automaticAid = c.c2automedaid == kY && p.paymedaid == kY;
     for (const char* n : {"Edtmedaide", "Edtmedaidc", "edtmedaiddep", "edtumedaide", "edtumedaidc", "edtumedaiddep"})
         e(QString::fromLatin1(n))->setReadOnly(automaticAid);
@@ -1492,7 +1528,22 @@ void Tqvwage::showAllowanceLine(int n)
     QLineEdit* rb = e(QStringLiteral("edtrate%1").arg(n));
     QLineEdit* ab = e(QStringLiteral("edtamt%1").arg(n));
     const bool inLayout = n <= linecount_;
-    if (line.code == 0 || !inLayout) {
+    if (!inLayout) {
+        // Ten lines: the amount box of line n is the US$ box of line n - 10, shown by that line.
+        for (QLineEdit* x : {cd, ad, qb, rb}) {
+            put(x, QString());
+            x->setVisible(false);
+        }
+        return;
+    }
+    QLineEdit* usdBox = linecount_ == 10 && n <= 10 ? e(QStringLiteral("edtamt%1").arg(n + 10)) : nullptr;
+    const Context& c = ctx();
+    const bool usdColumn = usdBox && (c.q1flag25 == kY || c.q1flag57 == kY);
+    if (usdBox) {
+        usdBox->setReadOnly(true);
+        usdBox->setVisible(false);
+    }
+    if (line.code == 0) {
         put(cd, QString());
         put(ad, QString());
         put(qb, QString());
@@ -1501,9 +1552,6 @@ void Tqvwage::showAllowanceLine(int n)
         qb->setVisible(false);
         rb->setVisible(false);
         ab->setReadOnly(false);
-        if (!inLayout)
-            for (QLineEdit* x : {cd, ad, ab})
-                x->setVisible(false);
         return;
     }
     const AllowCode code = allowcodes_.value(line.code);
@@ -1513,6 +1561,19 @@ void Tqvwage::showAllowanceLine(int n)
              : line.usdamount != 0 && line.amount == 0 ? fmt(line.usdamount)
                                                         : fmt(line.amount));
     const QChar type = code.type.isEmpty() ? QChar() : code.type.at(0);
+    // A line paid in both currencies shows its US$ amount too.
+    const bool twoCurrencies = (code.currency == QLatin1String("B") && (type == QLatin1Char('O') || type == QLatin1Char('G')))
+                               || ((type == QLatin1Char('C') || type == QLatin1Char('L')) && c.usdcodes);
+    if (twoCurrencies && usdColumn) {
+        put(usdBox, line.usdamount == 0 ? QString() : fmt(line.usdamount));
+        usdBox->setVisible(true);
+        paintBox(usdBox, c.highlightcolour);
+    } else if (twoCurrencies && linecount_ == 20) {
+        const bool leaveLine = type == QLatin1Char('C') || type == QLatin1Char('L');
+        const QString mask = leaveLine && line.amount > 1000 ? QStringLiteral("#,###,###,##0") : kAmt;
+        put(ab, fmt(line.amount, mask) + QLatin1Char('/') + fmt(line.usdamount, mask));
+        paintBox(ab, c.highlightcolour);
+    }
     const bool plain = code.rate == 0 && !QStringLiteral("CIUDGLFR").contains(type);
     qb->setVisible(!plain);
     rb->setVisible(!plain && type != QLatin1Char('G') && type != QLatin1Char('U') && type != QLatin1Char('F'));
@@ -1532,9 +1593,105 @@ void Tqvwage::showAllowanceLine(int n)
     }
 }
 
+// The statutory amounts the company works out: NSSA (unless typed for the company or the
+// employee), pension, the NEC levy and union dues, by the pay rules, from the basic and the lines.
+void Tqvwage::computeStatutory()
+{
+    Context& c = ctx();
+    const Employee& m = *emp_;
+    Money& money = *money_;
+    const bool nssa = c.c2autonssa != kN && c.m1nssafl != QLatin1String("A");
+    const bool pension = c.c2autopension == kY && m.penfl == kY;
+    const bool nec = c.c2autonec == kY && m.paynec == kY;
+    if (!nssa && !pension && !nec)
+        return;
+    try {
+        clearEmployeeRun();
+        basicToContext();
+        c.m1stamt = double(m.stamt);
+        c.m1penfl = m.penfl;
+        PayEmployee& pe = payemp();
+        std::vector<NssaSlot> nssaLines;
+        for (int n = 1; n <= 20; ++n) {
+            const WageLine& line = lines_[size_t(n)];
+            pe.earnslots[size_t(n)] = PayEmployee::EarnSlot{line.code, double(line.amount), double(line.qty), 0, 0, kN};
+            if (n <= linecount_)
+                nssaLines.push_back({line.code, line.amount, line.qty});
+        }
+        if (nssa) {
+            d185calcnssa(NssaSlots(nssaLines));
+            money.nssae = pe.m2nssae;
+            money.nssac = pe.m2nssac;
+            nssaue_ = pe.m2nssaue;
+            nssauc_ = pe.m2nssauc;
+        }
+        pe.m2nssae = money.nssae;
+        pe.m2nssac = money.nssac;
+        d193performqamt();
+        d195performrate();
+        if (pension) {
+            pe.penscheme = m.autopen == QLatin1String("1") || m.autopen == QLatin1String("2") || m.autopen == kY ? m.autopen : kN;
+            pe.m2penpcent = money.penpcent != 0 ? money.penpcent : c.c2pense;
+            d191pension();
+            money.pensione = pe.m2pensione;
+            money.pensionc = pe.m2pensionc;
+            money.penue = pe.m2penue;
+            money.penuc = pe.m2penuc;
+            money.gratuity = pe.pension2e;
+            money.taxable = pe.pension2c;
+        }
+        if (nec) {
+            c.neccode = c.m1nec.trimmed().isEmpty() ? c.c2nec : c.m1nec;
+            f70readnec();
+            if (c.foundflag == kY) {
+                d180payesalary();
+                pe.m2pensione = money.pensione;
+                pe.m2pensionc = money.pensionc;
+                f65necdedn(0);
+                money.nece = pe.m2nece;
+                money.necc = pe.m2necc;
+                money.usdnece = pe.m2usdnece;
+                money.usdnecc = pe.m2usdnecc;
+                if (c.c2f7 == kY && m.unionfl == kY) {
+                    money.union_ = pe.m2union;
+                    money.usdunion = pe.m2usdunion;
+                }
+            }
+        }
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
+    const std::pair<const char*, long double> shown[] = {
+        {"Edtnssae", money.nssae},   {"Edtnssac", money.nssac},   {"edtpensione", money.pensione},
+        {"edtpensionc", money.pensionc}, {"edtpenue", money.penue}, {"edtpenuc", money.penuc},
+        {"edtpen2e", money.gratuity}, {"edtpen2c", money.taxable}, {"Edtnece", money.nece},
+        {"Edtnecc", money.necc},     {"edtusdnece", money.usdnece}, {"edtusdnecc", money.usdnecc},
+        {"edtunion", money.union_},  {"edtusdunion", money.usdunion}};
+    for (const auto& [name, value] : shown)
+        showAmount(e(QString::fromLatin1(name)), value);
+}
+
+// Union dues of a percentage deduction code: the union-able pay at the code's percentage.
+long double Tqvwage::unionDues(int code)
+{
+    try {
+        basicToContext();
+        ctx().dedncode = code;
+        f380unionpercent();
+        return payemp().dednwork;
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+        return 0;
+    }
+}
+
 void Tqvwage::showDeductionLine(int n)
 {
-    const WageDeduction& d = dedns_[size_t(n)];
+    WageDeduction& d = dedns_[size_t(n)];
+    const bool dues = d.code != 0 && dedncodes_.value(d.code).type == QLatin1String("U");
+    if (dues)
+        d.amount = unionDues(d.code);
+    e(QStringLiteral("edtdamt%1").arg(n))->setReadOnly(dues);
     QLineEdit* cd = e(QStringLiteral("edtded%1").arg(n));
     QLineEdit* dd = e(QStringLiteral("edtdd%1").arg(n));
     QLineEdit* ab = e(QStringLiteral("edtdamt%1").arg(n));
@@ -1546,7 +1703,7 @@ void Tqvwage::showDeductionLine(int n)
     }
     put(cd, QString::number(d.code));
     put(dd, dedncodes_.value(d.code).desc);
-    put(ab, d.amount == 0 ? QString() : fmt(d.amount));
+    put(ab, d.amount == 0 ? QString() : fmt(d.amount, dues ? QStringLiteral("###,##0.####") : kAmt));
 }
 
 void Tqvwage::basicToContext()
@@ -1632,6 +1789,41 @@ void Tqvwage::placeCategoryAllowance()
         showAllowanceLine(at);
         recompute();
     }
+}
+
+void Tqvwage::pdnowExit()
+{
+    QLineEdit* box = e(QStringLiteral("edtpdnow"));
+    long double value = 0;
+    if (!readAmount(box, 2, value)) {
+        put(box, entered_.value(box));
+        box->setFocus();
+        return;
+    }
+    Employee& m = *emp_;
+    if (generatedRead_ == kY) {
+        // What the employee is still due: his arrears less what is paid now, plus this month's net.
+        try {
+            TranRegisters& r = tranregs();
+            b140startarr();
+            r.arrearsbf = double(m.arrears);
+            b135tranarrears();
+            const long double due = r.outstanding - value + readMonth(shownNumber_).net;
+            if (due < 0) {
+                dialogs().message(QStringLiteral("Amount Paid more than Employee Due"));
+                put(box, entered_.value(box));
+                box->setFocus();
+                return;
+            }
+        } catch (const DbError& err) {
+            dialogs().message(err.message());
+            put(box, entered_.value(box));
+            return;
+        }
+    }
+    m.pdnow = value;
+    markChanged();
+    put(box, fmt(value, QStringLiteral("##,##0.00")));
 }
 
 void Tqvwage::daysoffExit()
@@ -1724,6 +1916,27 @@ void Tqvwage::valueLine(int n)
     in.hpday = c.c2hpday;
     in.inhouserates = c.q1flag42 == kY;
     in.automatic = isAutomaticCode(line.code);
+    if (in.type == QLatin1Char('R') || in.type == QLatin1Char('G')) {
+        try {
+            basicToContext();
+            if (in.type == QLatin1Char('R')) {
+                // The rate difference: the current rate less the last updated period's.
+                f138diffrate();
+                in.ratediff = payemp().diffrate;
+            } else {
+                // A gratuity: the years of service and the gratuity of the code.
+                ctx().allowcode = line.code;
+                d69calcgratuity();
+                line.qty = payemp().gratyears;
+                line.amount = b10cents(payemp().gratuity);
+                line.usdamount = code.currency == QLatin1String("B") ? b10cents(payemp().usdgratuity) : 0;
+                return;
+            }
+        } catch (const DbError& err) {
+            dialogs().message(err.message());
+            return;
+        }
+    }
     const wage::LineValue v = wage::lineAmount(in);
     line.amount = v.amount;
     line.usdamount = v.usdamount;
@@ -1758,30 +1971,8 @@ void Tqvwage::recompute()
     showAmount(e(QStringLiteral("edtshorttime")), m.stamt);
     showAmount(e(QStringLiteral("edtnetsal")), m.netsal);
 
-    // NSSA worked out, unless it is typed for the company or the employee.
-    if (c.c2autonssa != kN && c.m1nssafl != QLatin1String("A")) {
-        Context& cc = ctx();
-        cc.m1salary = double(m.salary);
-        cc.m1days = double(m.days);
-        cc.m1stime = double(m.stime);
-        cc.m1nstsal = double(m.nstsal);
-        cc.m1rate = double(m.rate);
-        std::vector<NssaSlot> nssaLines;
-        for (int n = 1; n <= linecount_; ++n)
-            nssaLines.push_back({lines_[size_t(n)].code, lines_[size_t(n)].amount, lines_[size_t(n)].qty});
-        try {
-            clearEmployeeRun();
-            d185calcnssa(NssaSlots(nssaLines));
-            money.nssae = payemp().m2nssae;
-            money.nssac = payemp().m2nssac;
-            nssaue_ = payemp().m2nssaue;
-            nssauc_ = payemp().m2nssauc;
-        } catch (const DbError& err) {
-            dialogs().message(err.message());
-        }
-        showAmount(e(QStringLiteral("Edtnssae")), money.nssae);
-        showAmount(e(QStringLiteral("Edtnssac")), money.nssac);
-    }
+    // NSSA, pension and the NEC levy, where the company works them out.
+    computeStatutory();
 
     // Lines valued from their quantities.
     static const QString kQuantityTypes = QStringLiteral("OCLDRU");
@@ -1793,6 +1984,10 @@ void Tqvwage::recompute()
         const QChar type = code.type.isEmpty() ? QChar() : code.type.at(0);
         if (type == QLatin1Char('D'))
             line.qty = m.nettime;
+        if (type == QLatin1Char('G')) {
+            valueLine(n);
+            continue;
+        }
         if (line.qty != 0 && kQuantityTypes.contains(type)) {
             valueLine(n);
             if (line.amount == 0 && line.usdamount == 0)
@@ -1836,9 +2031,12 @@ void Tqvwage::recompute()
     }
     showAmount(e(QStringLiteral("edtfune")), money.fune);
     showAmount(e(QStringLiteral("edtfunc")), money.func);
-    if (!loading_)
+    if (!loading_) {
         for (int n = 1; n <= linecount_; ++n)
             showAllowanceLine(n);
+        for (int n = 1; n <= 10; ++n)
+            showDeductionLine(n);
+    }
     showSummary();
 }
 
@@ -2021,6 +2219,8 @@ void Tqvwage::leaveBox(QLineEdit* box)
         lveperiodsExit();
     else if (name == QLatin1String("edtdaysoff"))
         daysoffExit();
+    else if (name == QLatin1String("edtpdnow"))
+        pdnowExit();
     else if (name == QLatin1String("edtlvetaken")) {
         // Shown back with three decimals; the leave figures do not change.
         long double value = 0;
@@ -2706,7 +2906,10 @@ void Tqvwage::applyDeductionCode(int n, int code)
     put(e(QStringLiteral("edtded%1").arg(n)), QString::number(code));
     put(e(QStringLiteral("edtdd%1").arg(n)), dedncodes_.value(code).desc);
     recompute();
-    e(QStringLiteral("edtdamt%1").arg(n))->setFocus();
+    if (dedncodes_.value(code).type == QLatin1String("U") && n < 10)
+        e(QStringLiteral("edtded%1").arg(n + 1))->setFocus();
+    else
+        e(QStringLiteral("edtdamt%1").arg(n))->setFocus();
 }
 
 void Tqvwage::deductionAmountExit(int n)
@@ -2906,6 +3109,9 @@ bool Tqvwage::saveEmployee()
     }
     if (c.p7flag89 != kN && majorRunLocked())
         return false;
+    // Agriculture: the US$ rate follows the US$ salary over the days; with no days it is kept.
+    if (c.p7sector == QLatin1String("Agr") && emp_->minwage == kN && emp_->days == 0 && emp_->nstsal != 0)
+        dialogs().message(wage::kDaysZero);
     const QString flag88 = c.p7flag88, updateread = c.updateread;
     const QString failure = runEmployeeSave([this] { writeEmployee(); });
     if (!failure.isEmpty()) {
@@ -2962,6 +3168,10 @@ void Tqvwage::writeEmployee()
                        double(m.netsal),  double(m.lrate),    m.paymedaid,        m.penfl,
                        m.unionfl,         double(m.normaldays), m.name.left(35),  double(m.basicreqd),
                        double(m.zwlbasicreqd), double(m.usdbasicreqd)};
+    if (c.p7flag114 == kY) {
+        sql += QStringLiteral(", m1pdnow = ?");
+        binds << double(m.pdnow);
+    }
     if (c.p7flag119 != kN) {
         sql += QStringLiteral(", m1daysoff = ?");
         binds << m.daysoff;

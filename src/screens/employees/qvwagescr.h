@@ -178,6 +178,9 @@ private:
     void placeCategoryAllowance();
     void placeAutomaticAllowances();
     void daysoffExit();
+    void pdnowExit();
+    long double unionDues(int code);
+    void computeStatutory();
     void basicToContext();
     void basicFromContext();
     void applyMinimumAndSplit(bool minimum, bool split);
