@@ -745,6 +745,12 @@ bool PayeCalcScreen::eventFilter(QObject* watched, QEvent* e)
         case Qt::Key_Escape:
             btnexitClick();
             return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter moves on to the next control; leaving the period list or the number box takes
+            // what was typed there.
+            focusNextChild();
+            return true;
         default:
             break;
         }
