@@ -824,3 +824,25 @@ TEST_F(PayeCalcScreens, TheAveragingRowsOfAWorking)
     EXPECT_FALSE(visible(s.get(), "edtextragross"));
     EXPECT_FALSE(visible(s.get(), "edtapayeleft"));
 }
+
+TEST_F(PayeCalcScreens, TheGridsFollowTheEmployee)
+{
+    sql("insert into QVZIMPAY (Z1COMP, Z1NUMBER, Z1TAXYEAR, Z1PERIOD, Z1REFER, Z1DATE, Z1ZAMT) values ('ABC', '00002', 2024, 3, 'R1', "
+        "'25/03/2024', 1500)");
+    sql("insert into QVZIMPAY (Z1COMP, Z1NUMBER, Z1TAXYEAR, Z1PERIOD, Z1REFER, Z1DATE, Z1ZAMT) values ('XYZ', '00002', 2024, 3, 'R1', "
+        "'25/03/2024', 99)");
+    auto s = open();
+    auto* zim = s->findChild<QTableWidget*>(QStringLiteral("dbgzim"));
+    auto* tran = s->findChild<QTableWidget*>(QStringLiteral("dbgtran"));
+    ASSERT_NE(zim, nullptr);
+    ASSERT_NE(tran, nullptr);
+    EXPECT_EQ(zim->rowCount(), 0);
+    EXPECT_EQ(tran->rowCount(), 3);
+    EXPECT_FALSE(tran->isHidden()) << "a period paid in ZWG only: the one-currency history";
+    key(s.get(), Qt::Key_F3);
+    ASSERT_EQ(s->currentEmployee(), "00002");
+    ASSERT_EQ(zim->rowCount(), 1) << "this company's row only";
+    EXPECT_EQ(zim->item(0, 2)->text(), "1,500.00");
+    auto forecasting = open<Tqvpayezimracalc>();
+    EXPECT_EQ(forecasting->findChild<QTableWidget*>(QStringLiteral("dbgzim")), nullptr) << "not on the forecasting form";
+}

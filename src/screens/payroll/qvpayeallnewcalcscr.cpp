@@ -232,6 +232,12 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
                                                       QStringLiteral("Reg"), QStringLiteral("Converted")});
     rightside->addWidget(dbgallow);
     rightside->addWidget(dbgearn);
+    if (kind_ == Kind::Plain) {
+        // ZIMRA's own figures of the employee (the plain screen only).
+        dbgzim = grid(this, QStringLiteral("dbgzim"), {QStringLiteral("Per"), QStringLiteral("Date"), QStringLiteral("Reg Income"),
+                                                        QStringLiteral("US$ PAYE"), QStringLiteral("ZWG PAYE"), QStringLiteral("PAYE")});
+        rightside->addWidget(dbgzim);
+    }
     dbgmtd = grid(this, QStringLiteral("dbgmtd"), {QStringLiteral("Pension"), QStringLiteral("NSSA"), QStringLiteral("NEC"),
                                                     QStringLiteral("Union"), QStringLiteral("Med Aid"), QStringLiteral("USMed"),
                                                     QStringLiteral("Pension2"), QStringLiteral("PenU"), QStringLiteral("USD NEC"),
@@ -1480,6 +1486,10 @@ void PayeCalcScreen::fillgrids()
     fillGrid(dbgmedexp, QStringLiteral("select m5period, m5datefrom, m5refer, m5medaid, m5amt from qvmedexp where m5comp = ? and "
                                        "m5number = ? and m5year = ? order by m5period"),
              {c.c2comp, n, c.viewyear});
+    if (dbgzim)
+        fillGrid(dbgzim, QStringLiteral("select z1period, z1date, z1zamt, z1usdamt, z1rtgs, z1zrate from qvzimpay where z1comp = ? and "
+                                        "z1number = ? and z1taxyear = ? order by z1period, z1refer"),
+                 {c.c2comp, n, c.viewyear});
     fillGrid(dbgntran, QStringLiteral("select t1period, t1pensione, t1nssae, t1nece, t1union, t1medaide, t1nstmedaide, t1pension2e, "
                                       "t1penue, t1usdnece, t1usdnssae, t1usdunion, t1crossrate from qvtran where t1comp = ? and "
                                       "t1number = ? and t1year = ? order by t1period"),
