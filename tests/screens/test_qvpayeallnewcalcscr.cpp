@@ -12,6 +12,8 @@
 #include "platform/folders.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payrollscreens.h"
@@ -845,4 +847,25 @@ TEST_F(PayeCalcScreens, TheGridsFollowTheEmployee)
     EXPECT_EQ(zim->item(0, 2)->text(), "1,500.00");
     auto forecasting = open<Tqvpayezimracalc>();
     EXPECT_EQ(forecasting->findChild<QTableWidget*>(QStringLiteral("dbgzim")), nullptr) << "not on the forecasting form";
+}
+
+TEST_F(PayeCalcScreens, F5PreviewsTheWorkingAfterTheQuestion)
+{
+    struct Viewer : rep::ReportViewer {
+        QStringList* lines;
+        explicit Viewer(QStringList* l) : lines(l) {}
+        void preview(const rep::Document& doc, int) override { *lines = rep::pageLines(doc, 0); }
+    };
+    QStringList lines;
+    rep::setReportViewer(std::make_unique<Viewer>(&lines));
+    auto s = open();
+    dialogs->answer(Answer::No);
+    key(s.get(), Qt::Key_F5);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Preview this Report?")));
+    EXPECT_TRUE(lines.isEmpty()) << "No prints nothing";
+    key(s.get(), Qt::Key_F5);
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("PAYE Calculation for FDS Employees"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Print Period 3")));
+    EXPECT_EQ(s->currentEmployee(), "00001") << "the employee is shown again";
+    rep::setReportViewer({});
 }
