@@ -869,3 +869,21 @@ TEST_F(PayeCalcScreens, F5PreviewsTheWorkingAfterTheQuestion)
     EXPECT_EQ(s->currentEmployee(), "00001") << "the employee is shown again";
     rep::setReportViewer({});
 }
+
+TEST_F(PayeCalcScreens, JustZwgSumsTheScreenPeriodsSemesterWhicheverWayTheEmployeeIsReached)
+{
+    // In 2024 the second semester starts in April: period 2 in April, period 3 in May.
+    sql("update QVCODATES set C3PAYDAY = '15/04/2024', C3ENDDAY = '15/04/2024' where C3PERIOD = 2");
+    sql("update QVCODATES set C3PAYDAY = '25/05/2024', C3ENDDAY = '25/05/2024' where C3PERIOD = 3");
+    sql("update QVTRAN set T1PAYDATE = '15/04/2024' where T1PERIOD = 2");
+    sql("update QVTRAN set T1PAYDATE = '25/05/2024' where T1PERIOD = 3");
+    auto s = open();
+    EXPECT_EQ(text(s.get(), "edtgridzwlgross"), "1,002.00") << "period 2 only: period 1 is in the first semester";
+    EXPECT_EQ(text(s.get(), "edtgridzwlpaye"), "102.00");
+    key(s.get(), Qt::Key_F3);
+    ASSERT_EQ(s->currentEmployee(), "00002");
+    EXPECT_EQ(text(s.get(), "edtgridzwlgross"), "1,002.00");
+    s->DBNav1Click(0);   // the navigator goes without the employee check
+    ASSERT_EQ(s->currentEmployee(), "00001");
+    EXPECT_EQ(text(s.get(), "edtgridzwlgross"), "1,002.00");
+}

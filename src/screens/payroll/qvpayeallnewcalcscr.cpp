@@ -850,16 +850,22 @@ void PayeCalcScreen::periodheader()
     E(QStringLiteral("edtpaydate"))->setText(c.c2paydate);
     const QString ratemask = kind_ == Kind::Plain ? QStringLiteral("##,###,###,##0.00##") : QStringLiteral("##,###,##0.00##");
     E(QStringLiteral("edtcrossrate"))->setText(formatFloat(c.c3crossrate, ratemask));
-    // The semester of the period: the period record's own in a final run by semester.
-    int sem = calcperiod_ >= 0 && calcperiod_ < int(c.periodsemester.size()) ? c.periodsemester[size_t(calcperiod_)] : 0;
-    if (is(c.c3finalfds, "Y") && is(c.c3zfinalfds, "R") && c.c3sem.toInt() > 0) sem = c.c3sem.toInt();
-    if (sem < 1) sem = historyRowSemester(c.viewyear, c.c2paydate);
-    c.semester = sem;
+    c.semester = screensemester();
     const bool onecurrency = is(c.periodmode, "A") || is(c.periodmode, "N");
     dbgtran->setVisible(onecurrency);
     dbgnsttran->setVisible(!onecurrency);
     a53currencyused();
     L(QStringLiteral("lblcurrency"))->setText(c.currcaption);
+}
+
+int PayeCalcScreen::screensemester() const
+{
+    // The semester of the period: the period record's own in a final run by semester.
+    const Context& c = ctx();
+    int sem = calcperiod_ >= 0 && calcperiod_ < int(c.periodsemester.size()) ? c.periodsemester[size_t(calcperiod_)] : 0;
+    if (is(c.c3finalfds, "Y") && is(c.c3zfinalfds, "R") && c.c3sem.toInt() > 0) sem = c.c3sem.toInt();
+    if (sem < 1) sem = historyRowSemester(c.viewyear, c.c2paydate);
+    return sem;
 }
 
 void PayeCalcScreen::finalruncaption()
@@ -1502,7 +1508,7 @@ void PayeCalcScreen::fillgrids()
 void PayeCalcScreen::convertperiods()
 {
     const Context& c = ctx();
-    int sem = c.semester;
+    int sem = screensemester();
     if (is(c.c3finalfds, "Y") && c.c3sem.toInt() > 0) sem = c.c3sem.toInt();
     const PayeConversionResult r = qv::convertperiods(lastshown_, calcperiod_, sem, true);
     totals_ = r.totals;

@@ -167,6 +167,7 @@ protected:
     void showdednview();
     void makefilename();
     void finalruncaption();
+    int screensemester() const;   // the semester of the screen period
     void printworking();
     void takesnapshot();
     void restoresnapshot();
