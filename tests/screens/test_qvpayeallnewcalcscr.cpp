@@ -12,6 +12,8 @@
 #include "platform/folders.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payrollscreens.h"
@@ -823,4 +825,65 @@ TEST_F(PayeCalcScreens, TheAveragingRowsOfAWorking)
     EXPECT_EQ(s->label(QStringLiteral("lbldayssofar"))->x(), 106) << "one currency";
     EXPECT_FALSE(visible(s.get(), "edtextragross"));
     EXPECT_FALSE(visible(s.get(), "edtapayeleft"));
+}
+
+TEST_F(PayeCalcScreens, TheGridsFollowTheEmployee)
+{
+    sql("insert into QVZIMPAY (Z1COMP, Z1NUMBER, Z1TAXYEAR, Z1PERIOD, Z1REFER, Z1DATE, Z1ZAMT) values ('ABC', '00002', 2024, 3, 'R1', "
+        "'25/03/2024', 1500)");
+    sql("insert into QVZIMPAY (Z1COMP, Z1NUMBER, Z1TAXYEAR, Z1PERIOD, Z1REFER, Z1DATE, Z1ZAMT) values ('XYZ', '00002', 2024, 3, 'R1', "
+        "'25/03/2024', 99)");
+    auto s = open();
+    auto* zim = s->findChild<QTableWidget*>(QStringLiteral("dbgzim"));
+    auto* tran = s->findChild<QTableWidget*>(QStringLiteral("dbgtran"));
+    ASSERT_NE(zim, nullptr);
+    ASSERT_NE(tran, nullptr);
+    EXPECT_EQ(zim->rowCount(), 0);
+    EXPECT_EQ(tran->rowCount(), 3);
+    EXPECT_FALSE(tran->isHidden()) << "a period paid in ZWG only: the one-currency history";
+    key(s.get(), Qt::Key_F3);
+    ASSERT_EQ(s->currentEmployee(), "00002");
+    ASSERT_EQ(zim->rowCount(), 1) << "this company's row only";
+    EXPECT_EQ(zim->item(0, 2)->text(), "1,500.00");
+    auto forecasting = open<Tqvpayezimracalc>();
+    EXPECT_EQ(forecasting->findChild<QTableWidget*>(QStringLiteral("dbgzim")), nullptr) << "not on the forecasting form";
+}
+
+TEST_F(PayeCalcScreens, F5PreviewsTheWorkingAfterTheQuestion)
+{
+    struct Viewer : rep::ReportViewer {
+        QStringList* lines;
+        explicit Viewer(QStringList* l) : lines(l) {}
+        void preview(const rep::Document& doc, int) override { *lines = rep::pageLines(doc, 0); }
+    };
+    QStringList lines;
+    rep::setReportViewer(std::make_unique<Viewer>(&lines));
+    auto s = open();
+    dialogs->answer(Answer::No);
+    key(s.get(), Qt::Key_F5);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Preview this Report?")));
+    EXPECT_TRUE(lines.isEmpty()) << "No prints nothing";
+    key(s.get(), Qt::Key_F5);
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("PAYE Calculation for FDS Employees"))) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Print Period 3")));
+    EXPECT_EQ(s->currentEmployee(), "00001") << "the employee is shown again";
+    rep::setReportViewer({});
+}
+
+TEST_F(PayeCalcScreens, JustZwgSumsTheScreenPeriodsSemesterWhicheverWayTheEmployeeIsReached)
+{
+    // In 2024 the second semester starts in April: period 2 in April, period 3 in May.
+    sql("update QVCODATES set C3PAYDAY = '15/04/2024', C3ENDDAY = '15/04/2024' where C3PERIOD = 2");
+    sql("update QVCODATES set C3PAYDAY = '25/05/2024', C3ENDDAY = '25/05/2024' where C3PERIOD = 3");
+    sql("update QVTRAN set T1PAYDATE = '15/04/2024' where T1PERIOD = 2");
+    sql("update QVTRAN set T1PAYDATE = '25/05/2024' where T1PERIOD = 3");
+    auto s = open();
+    EXPECT_EQ(text(s.get(), "edtgridzwlgross"), "1,002.00") << "period 2 only: period 1 is in the first semester";
+    EXPECT_EQ(text(s.get(), "edtgridzwlpaye"), "102.00");
+    key(s.get(), Qt::Key_F3);
+    ASSERT_EQ(s->currentEmployee(), "00002");
+    EXPECT_EQ(text(s.get(), "edtgridzwlgross"), "1,002.00");
+    s->DBNav1Click(0);   // the navigator goes without the employee check
+    ASSERT_EQ(s->currentEmployee(), "00001");
+    EXPECT_EQ(text(s.get(), "edtgridzwlgross"), "1,002.00");
 }

@@ -232,6 +232,12 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
                                                       QStringLiteral("Reg"), QStringLiteral("Converted")});
     rightside->addWidget(dbgallow);
     rightside->addWidget(dbgearn);
+    if (kind_ == Kind::Plain) {
+        // ZIMRA's own figures of the employee (the plain screen only).
+        dbgzim = grid(this, QStringLiteral("dbgzim"), {QStringLiteral("Per"), QStringLiteral("Date"), QStringLiteral("Reg Income"),
+                                                        QStringLiteral("US$ PAYE"), QStringLiteral("ZWG PAYE"), QStringLiteral("PAYE")});
+        rightside->addWidget(dbgzim);
+    }
     dbgmtd = grid(this, QStringLiteral("dbgmtd"), {QStringLiteral("Pension"), QStringLiteral("NSSA"), QStringLiteral("NEC"),
                                                     QStringLiteral("Union"), QStringLiteral("Med Aid"), QStringLiteral("USMed"),
                                                     QStringLiteral("Pension2"), QStringLiteral("PenU"), QStringLiteral("USD NEC"),
@@ -745,6 +751,12 @@ bool PayeCalcScreen::eventFilter(QObject* watched, QEvent* e)
         case Qt::Key_Escape:
             btnexitClick();
             return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Enter moves on to the next control; leaving the period list or the number box takes
+            // what was typed there.
+            focusNextChild();
+            return true;
         default:
             break;
         }
@@ -838,16 +850,22 @@ void PayeCalcScreen::periodheader()
     E(QStringLiteral("edtpaydate"))->setText(c.c2paydate);
     const QString ratemask = kind_ == Kind::Plain ? QStringLiteral("##,###,###,##0.00##") : QStringLiteral("##,###,##0.00##");
     E(QStringLiteral("edtcrossrate"))->setText(formatFloat(c.c3crossrate, ratemask));
-    // The semester of the period: the period record's own in a final run by semester.
-    int sem = calcperiod_ >= 0 && calcperiod_ < int(c.periodsemester.size()) ? c.periodsemester[size_t(calcperiod_)] : 0;
-    if (is(c.c3finalfds, "Y") && is(c.c3zfinalfds, "R") && c.c3sem.toInt() > 0) sem = c.c3sem.toInt();
-    if (sem < 1) sem = historyRowSemester(c.viewyear, c.c2paydate);
-    c.semester = sem;
+    c.semester = screensemester();
     const bool onecurrency = is(c.periodmode, "A") || is(c.periodmode, "N");
     dbgtran->setVisible(onecurrency);
     dbgnsttran->setVisible(!onecurrency);
     a53currencyused();
     L(QStringLiteral("lblcurrency"))->setText(c.currcaption);
+}
+
+int PayeCalcScreen::screensemester() const
+{
+    // The semester of the period: the period record's own in a final run by semester.
+    const Context& c = ctx();
+    int sem = calcperiod_ >= 0 && calcperiod_ < int(c.periodsemester.size()) ? c.periodsemester[size_t(calcperiod_)] : 0;
+    if (is(c.c3finalfds, "Y") && is(c.c3zfinalfds, "R") && c.c3sem.toInt() > 0) sem = c.c3sem.toInt();
+    if (sem < 1) sem = historyRowSemester(c.viewyear, c.c2paydate);
+    return sem;
 }
 
 void PayeCalcScreen::finalruncaption()
@@ -1474,6 +1492,10 @@ void PayeCalcScreen::fillgrids()
     fillGrid(dbgmedexp, QStringLiteral("select m5period, m5datefrom, m5refer, m5medaid, m5amt from qvmedexp where m5comp = ? and "
                                        "m5number = ? and m5year = ? order by m5period"),
              {c.c2comp, n, c.viewyear});
+    if (dbgzim)
+        fillGrid(dbgzim, QStringLiteral("select z1period, z1date, z1zamt, z1usdamt, z1rtgs, z1zrate from qvzimpay where z1comp = ? and "
+                                        "z1number = ? and z1taxyear = ? order by z1period, z1refer"),
+                 {c.c2comp, n, c.viewyear});
     fillGrid(dbgntran, QStringLiteral("select t1period, t1pensione, t1nssae, t1nece, t1union, t1medaide, t1nstmedaide, t1pension2e, "
                                       "t1penue, t1usdnece, t1usdnssae, t1usdunion, t1crossrate from qvtran where t1comp = ? and "
                                       "t1number = ? and t1year = ? order by t1period"),
@@ -1486,7 +1508,7 @@ void PayeCalcScreen::fillgrids()
 void PayeCalcScreen::convertperiods()
 {
     const Context& c = ctx();
-    int sem = c.semester;
+    int sem = screensemester();
     if (is(c.c3finalfds, "Y") && c.c3sem.toInt() > 0) sem = c.c3sem.toInt();
     const PayeConversionResult r = qv::convertperiods(lastshown_, calcperiod_, sem, true);
     totals_ = r.totals;

@@ -133,7 +133,8 @@ protected:
               *edtppt = nullptr, *edtname = nullptr, *edtpayperiod = nullptr;
     QComboBox *cmbpayperiod = nullptr, *cmbsort = nullptr, *cmbmask = nullptr, *dblpname = nullptr;
     QTableWidget *dbgmaster = nullptr, *dbgtran = nullptr, *dbgnsttran = nullptr, *dbgallow = nullptr,
-                 *dbgearn = nullptr, *dbgmtd = nullptr, *dbgless = nullptr, *dbgmedexp = nullptr, *dbgntran = nullptr;
+                 *dbgearn = nullptr, *dbgmtd = nullptr, *dbgless = nullptr, *dbgmedexp = nullptr, *dbgntran = nullptr,
+                 *dbgzim = nullptr;
     QWidget* pnltaxtable = nullptr;
     QPushButton *btnlastp = nullptr, *btnnextp = nullptr, *btnnext = nullptr, *btnprior = nullptr,
                 *btnytdstaff = nullptr, *btnoptions = nullptr, *btnshowytd = nullptr, *btnpdf = nullptr,
@@ -166,6 +167,7 @@ protected:
     void showdednview();
     void makefilename();
     void finalruncaption();
+    int screensemester() const;   // the semester of the screen period
     void printworking();
     void takesnapshot();
     void restoresnapshot();
