@@ -37,7 +37,7 @@ void calcpaye()
         e.p2iregallow = 0;
         e.p2irreg = 0;
     } else if (ordinaryRun()) {
-        e.p2iregallow = (e.remainingpays <= 1 && !is(g.forecastpay, "N")) ? 0 : e.periodirregallow + e.p2ytsever;
+        e.p2iregallow = (e.remainingpays <= 1 && !is(g.forecastpay, "N")) ? 0 : e.p2irreg + e.p2ytsever;
         e.p2irreg += e.p2ytsever;
     } else if (!is(e.bonusswitch1, "X") && !is(e.bonusswitch2, "X")) {
         e.p2iregallow = e.separateamt;
@@ -165,8 +165,8 @@ void usdshare()
     const long double projusd = e.p2regugross * pays;
     const long double projzwg = e.p2regzgross * pays;
     if (splitEmployee() && is(c.q1flag94, "Y")) {
-        e.p2totusd = projusd + e.usdirregearn + e.usdseverance + e.usdbonusperiod - e.usddednallowed;
-        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.zwgseverance + e.zwgbonusperiod - e.zwgdednallowed;
+        e.p2totusd = projusd + e.usdirregearn + e.severanceother + e.usdbonus - e.usddednallowed;
+        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.zwgdednallowed;
         const long double total = e.p2totusd + e.p2totrtgs;
         // Without income in either currency the PAYE stays in the currency it is worked in (US$).
         e.usdsharepaye = total != 0 ? e.p2totusd / total : 1;
@@ -402,11 +402,11 @@ void calcnetpay()
     else if (!ordinaryRun())
         e.zwggross = e.separateearnings;
     else if (c.pcentmode)
-        e.zwggross = e.pcentearnings;
+        e.zwggross = e.pcentearn;
     else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")))
         e.zwggross = e.t1allows;
     else
-        e.zwggross = e.t1allows - e.usdearnings - e.usdirregular;
+        e.zwggross = e.t1allows - e.usdregearn - e.usdirregearn;
     e.zwgearnings = e.zwggross;
     // 4. PAYE adjustments carried in.
     e.usdotherdedns += e.m2usdadjust;

@@ -381,15 +381,14 @@ struct PayEmployee {
     long double p2expgross = 0, p2extragross = 0, p2ytdpension = 0, p2ytdnec = 0, p2ytsever = 0;
     long double p2extrapension = 0, p2expnec = 0, p2ytaxfreeb = 0, p2utaxfree = 0, p2ztaxfree = 0;
     long double p2ytdpaye = 0, p2xtrazimrapaye = 0, p2ycredandaids = 0, p2mcredandaids = 0;
-    long double periodirregallow = 0;                   // the period's irregular allowances
     long double separateamt = 0;                        // separate-run amount of the period
     QString bonusswitch1 = QStringLiteral("N"), bonusswitch2 = QStringLiteral("N");
     long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
-    long double usdirregearn = 0, p2rtgsirreg = 0, usdseverance = 0, zwgseverance = 0;
-    long double usdbonusperiod = 0, zwgbonusperiod = 0, usddednallowed = 0, zwgdednallowed = 0;
+    long double usdirregearn = 0, p2rtgsirreg = 0;
+    long double usddednallowed = 0, zwgdednallowed = 0;
     long double p2rtgssal = 0, p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
     long double regzwgallow = 0, zwgtotalfigure = 0, usdsalarypart = 0, shortnotusd = 0;
-    long double usdearnings = 0, usdirregular = 0, separateearnings = 0, pcentearnings = 0;
+    long double separateearnings = 0;
     long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits
     // Written by the PAYE step (the QVPAYE field of each in capitals in its name).
     long double p2iregallow = 0, p2irreg = 0, p2nstpendedn = 0, p2taxable = 0;
@@ -449,8 +448,6 @@ struct PayEmployee {
     long double periodrounding = 0, usdperiodrounding = 0, deductionallowance = 0, usddeductionallowance = 0;
     long double usdbasic = 0, zwgbasic = 0, forecastbasic = 0, p2taxableyear = 0;
     // Statutory deductions and credits (statutory.h)
-    long double penlines = 0;                   // the period's deduction lines of the pension kinds
-    long double othernece = 0;                  // NEC of another council
     QString finalpayday = QStringLiteral("N");  // the employee's final pay day
     QString nssapenflag = QStringLiteral("N");  // "Y" while the NSSA-and-pension step runs
     long double periodsforecast = 0, pendedzwg = 0, pendedusd = 0, pencapyear = 0;
@@ -478,9 +475,8 @@ struct PayEmployee {
     std::array<QString, 191> clearletters{};       // D1CLEAR of codes 1..190 for the slot walk
     QString firstlessmark = QStringLiteral("N");   // checklessrows: "Y" when the first QVLESS row has an amount
     // Pension expected for the year (the contribution steps give the period's pension and the extra)
-    long double periodpension = 0, p2exppension = 0;
+    long double p2exppension = 0;
     // Severance: inputs (brought forward from the year, of the period) and its parts
-    long double severancebf = 0, periodseverance = 0;
     long double p2ytdsever = 0, p2ytaxfrees = 0;
     long double p2yearsever = 0;
     // Medical expenses of the tax year: in the PAYE currency, and by month in ZWG and US$ (1..12)
@@ -579,7 +575,6 @@ struct PayEmployee {
     long double insurable = 0;                 // NSSA insurable earnings of the period (M2WGROSS)
     double lastgross = 0, lastsalary = 0;      // T1GROSS / T1SALARY of the last updated period (readlastgross)
     long double bankamtbefore = 0;             // M1BANKAMT as the walk found it
-    long double usdroundall = 0;               // US$ rounding amount of the period (net-pay rounding)
     long double coinagenet = 0;                // net pay to the cent, the amount the coinage analyses
 
     // ---- month-to-date record (mtdrecord.h): the working values, cleared for every employee ------

@@ -205,7 +205,7 @@ bool writemaster()
         amt("m1salary", c.m1salary);
         amt("m1netsal", c.netsal);
         const bool ordinaryrun = is(c.c2f6, "N");
-        amt("m1cashallow", c.bothmode && ordinaryrun ? e.zwgearnings + e.usdsalary + e.usdearnings + e.usdirregular
+        amt("m1cashallow", c.bothmode && ordinaryrun ? e.zwgearnings + e.usdsalary + e.usdregearn + e.usdirregearn
                                                       : (long double)g.cashallow);
         amt("m1ben", e.p2ben);
         amt("m1gross", g.gross);
