@@ -192,7 +192,6 @@ struct PayEmployee {
     // Performance pay of the period that short time gives back (filled by the overtime rules)
     // and the short-time deduction lines of the period (filled by the deduction-line loader).
     double perfamt = 0, perfusd = 0, perfzwgpay = 0, perfdayrate = 0;
-    double stimelinesamt = 0;
     // The employee's US$ account (e164nostroamts); m1nstpmethod and m1nstpcent are in the context.
     QString m1nstacnt;
     int m1nstbank = 0, m1nstbranch = 0;
@@ -272,7 +271,6 @@ struct PayEmployee {
     QString wcifallowflag = QStringLiteral("N");
     // NEC levy and union dues (f65necdedn): inputs beside the ones above
     QString m2whichunion = QStringLiteral("A");    // "A" first union, "B" second union (QVMONEY)
-    long double m3earnings = 0;                     // the period's earnings total
     // NEC levy and union dues: results (necsalary and necusdsalary: with the basic pay above)
     QString neccurr = QStringLiteral("N");          // currency of the employee's council
     long double necpay = 0, necusdpay = 0;
@@ -376,7 +374,10 @@ struct PayEmployee {
     long double m2taxamt = 0, m2nsttaxamt = 0;          // tax directive / override, ZWG and US$
     long double m2gratuity = 0, m2savings = 0, m2fune = 0, m2func = 0, m2negbf = 0, m2nstnegbf = 0;
     long double m2zwgadjust = 0, m2usdadjust = 0;       // PAYE adjustments carried in
-    long double m2medaide = 0, m2medaidc = 0, emprsubs = 0;   // medical aid; employer's subscriptions
+    long double m2medaide = 0, m2medaidc = 0;           // medical aid
+    // The employer's share of subscriptions: the money record keeps none in this version, so it
+    // stays 0 until an employer subscription amount is captured.
+    long double emprsubs = 0;
     long double remainingpays = 0;                      // pays left less periods paid in advance
     long double p2expgross = 0, p2extragross = 0, p2ytdpension = 0, p2ytdnec = 0, p2ytsever = 0;
     long double p2extrapension = 0, p2expnec = 0, p2ytaxfreeb = 0, p2utaxfree = 0, p2ztaxfree = 0;
@@ -385,9 +386,8 @@ struct PayEmployee {
     QString bonusswitch1 = QStringLiteral("N"), bonusswitch2 = QStringLiteral("N");
     long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
     long double usdirregearn = 0, p2rtgsirreg = 0;
-    long double usddednallowed = 0, zwgdednallowed = 0;
-    long double p2rtgssal = 0, p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
-    long double regzwgallow = 0, zwgtotalfigure = 0, usdsalarypart = 0, shortnotusd = 0;
+    long double p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
+    long double regzwgallow = 0, zwgtotalfigure = 0;
     long double separateearnings = 0;
     long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits
     // Written by the PAYE step (the QVPAYE field of each in capitals in its name).

@@ -98,7 +98,7 @@ void insurableearnings()
     PayEmployee& e = payemp();
     const long double periods = e.m2lveperiods + 1;
     const long double ceiling = payrun().nssamaxuse * periods;
-    const long double pay = (long double)c.netsal - e.stimelinesamt;
+    const long double pay = (long double)c.netsal - e.shorttimetotal;
     if (ceiling > 0 && ceiling < pay)
         e.insurable = ceiling;
     else
