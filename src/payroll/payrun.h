@@ -444,9 +444,9 @@ struct PayEmployee {
     long double usdexempt = 0, zwgexempt = 0, p2ctaxfreeb = 0, p2ytbonus = 0, p2ctbonus = 0;
     long double p2taxablebonus = 0, p2utaxablebonus = 0, p2ztaxablebonus = 0;
     // Forecast of the year
-    long double p2ytdgross = 0, regularmonthly = 0;
+    long double p2ytdgross = 0;
     long double periodrounding = 0, usdperiodrounding = 0, deductionallowance = 0, usddeductionallowance = 0;
-    long double usdbasic = 0, zwgbasic = 0, forecastbasic = 0, p2taxableyear = 0;
+    long double usdbasic = 0, zwgbasic = 0, forecastbasic = 0;   // the gross-up's basics of the trial
     // Statutory deductions and credits (statutory.h)
     QString finalpayday = QStringLiteral("N");  // the employee's final pay day
     QString nssapenflag = QStringLiteral("N");  // "Y" while the NSSA-and-pension step runs
