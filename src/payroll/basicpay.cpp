@@ -162,7 +162,7 @@ void d183shorttime()
         e.totshortamt = e.zshortusd + e.usdshortamt;
         c.m1stamt = e.totshortamt;
     }
-    e.totshortamt += e.stimelinesamt;
+    e.totshortamt += e.shorttimetotal;
 
     if (c.zwgonly || c.usdmode) {
         c.m1stamt = salaried ? cents(over((long double)c.m1salary * qty, c.m1days)) : cents((long double)c.m1rate * qty);

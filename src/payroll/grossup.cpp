@@ -137,6 +137,9 @@ bool grossuponecurrency()
 
     c.m1salary = double(r.basic);
     c.m1nstsal = 0;
+    PayEmployee& emp = payemp();
+    emp.zwgbasic = r.basic;
+    emp.usdbasic = 0;
     calculateRound();
     ++r.rounds;
     r.computednet = r.basic - e.payeworking - e.m2nssae - e.m2pensione;
@@ -172,6 +175,8 @@ bool grossuptwocurrencies()
         s.zwgmargin = kMinZwgMargin;
     c.m1salary = double(r.zwgbasic);
     c.m1nstsal = double(r.usdbasic);
+    e.zwgbasic = r.zwgbasic;
+    e.usdbasic = r.usdbasic;
     calculateRound();
     ++r.rounds;
     long double usdpaye = 0, zwgpaye = 0;

@@ -37,12 +37,12 @@ void roundmoney()
                            &e.m2union, &e.m2usdunion, &e.m2zunionb, &e.m2uunionb, &e.m2pensione, &e.m2pensionc,
                            &e.m2penue, &e.m2penuc, &e.pension2e, &e.pension2c, &e.m2fune, &e.m2func, &e.wcifbase,
                            &e.m2nssae, &e.m2nssac, &e.m2nssai, &e.m2rtnssae, &e.m2rtnssac, &e.m2rtnssai, &e.m2nssaue,
-                           &e.m2nssauc, &e.insurable, &e.usdroundall, &e.m2nstnegall, &e.loanbaltotal,
-                           &e.loanrepaytotal, &e.usdpayeamt, &e.usdgross, &e.usdearnings, &e.usdirregular,
+                           &e.m2nssauc, &e.insurable, &e.usdrounding, &e.m2nstnegall, &e.loanbaltotal,
+                           &e.loanrepaytotal, &e.usdpayeamt, &e.usdgross, &e.usdirregearn,
                            &e.zwgearnings, &e.zwggross, &e.usdotherdedns, &e.zwgotherdedns, &e.usddedns, &e.usdnet,
                            &e.allcurrpaye, &e.usdportion, &e.zwgdedns, &e.zwgpayeamt, &e.zwgnet})
         cents(*v);
-    for (double* v : {&e.lvetakenvalue, &e.m2roundall, &e.m2negall, &e.usdsalary, &e.zwgsalary, &e.p2ben, &e.t1nstben,
+    for (double* v : {&e.lvetakenvalue, &e.m2roundall, &e.m2negall, &e.usdsalary, &e.zwgsalary, &e.p2ben, &e.t1nstben, &e.usdregearn,
                       &e.zwgtotal, &c.m2medaide, &c.m2medaidc, &c.m2medaiddep, &c.m2nstmedaide, &c.m2nstmedaidc,
                       &c.m2umedaiddep})
         cents(*v);
@@ -117,7 +117,7 @@ bool writemoney()
         if (ordinaryperiod && earnings && ordinaryrun) {
             set("m2roundall", e.m2roundall);
             if (twocurr)
-                set("m2uroundall", e.usdroundall);
+                set("m2uroundall", e.usdrounding);
         }
         set("m2negall", e.m2negall);
         set("m2nstnegall", e.m2nstnegall);
@@ -135,7 +135,7 @@ bool writemoney()
         set("m2nstpaye", e.usdpayeamt);
         if (ordinaryperiod) {
             set("m2nstgross", e.usdgross);
-            set("m2nstearn", e.usdearnings + e.usdirregular);
+            set("m2nstearn", e.usdregearn + e.usdirregearn);
             set("m2nstsalary", e.usdsalary);
             // The US$ medical aid belongs to the contribution block: a separate allowance run
             // leaves the stored figures alone instead of writing them as 0.

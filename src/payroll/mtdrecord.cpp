@@ -99,9 +99,9 @@ void fillcontrolfigures()
     f.usdbenefits = e.t1nstben;
     f.allowances = e.t1allows;
     f.usdregearn = e.usdregearn;
-    f.usdirregearn = double(e.usdirregular);
+    f.usdirregearn = double(e.usdirregearn);
     f.zwgearnings = double(e.zwgearnings);
-    f.usdearnings = double(e.usdearnings);
+    f.usdearnings = e.usdregearn;
     f.gross = g.gross;
     f.usdgross = double(e.usdgross);
     f.zwgnet = double(e.zwgnet);
@@ -422,7 +422,7 @@ bool writemtd()
     amt("m3othertaxfree", e.p2otherxbonus + e.p2pcentxbonus);
     amt("m3prsalary", m.salary);
     amt("m3earnings", e.zwgearnings);
-    long double nstallow = e.usdearnings + e.usdirregular;
+    long double nstallow = e.usdregearn + e.usdirregearn;
     if (!ordinary && (c.pcentmode || (r.usdbonuscode > 0 && e.anyearn == kY)))
         nstallow = e.p2nstallow;
     amt("m3nstallow", nstallow);

@@ -79,7 +79,7 @@ void necablePay()
         e.necpay = (wagesCompany() ? b10cents((long double)c.g1newmin * c.c2normaltime) : (long double)c.g1necminimum)
                    + e.backpaysal;
     } else if (c.zwgonly && is(c.necuseminwage, "G") && is(c.p7flag122, "N")) {
-        e.necpay = salary + e.m3earnings;
+        e.necpay = salary + e.t1allows;
     } else if (c.usdmode && is(c.p7flag122, "A")) {
         e.necpay = salary + e.zwgbackpaytotal;
     } else if (!c.pcentmode) {

@@ -9,7 +9,8 @@
 // necmaxusd, necmaxallows, necdedsal, necuseminwage, necuserates, necallcompany, neccola), his
 // grade into the grade values (f130readgrade), the salary values by the basic-pay rules, the
 // earnings slots and back pay by the earnings load (f237storeallow), the NSSA and pension of the
-// period, and the currency switches. m2whichunion and m3earnings are the caller's (payemp()).
+// period, and the currency switches. m2whichunion is the caller's, and the period's earnings
+// total is the earnings pass's t1allows (payemp()).
 // Results go to payemp(): necpay, necusdpay, m2nece, m2necc, m2usdnece, m2usdnecc, m2union,
 // m2usdunion, m2zunionb, m2uunionb, necsalary; amounts that are typed by hand (c2autonec neither
 // "Y" nor "Z") are taken as the caller left them in those registers.

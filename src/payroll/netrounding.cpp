@@ -85,7 +85,7 @@ void roundusdnetpay()
     e.usdrounding = 0;
     e.usdroundzwg = 0;
     if (c.q1uroundamt <= 0) return;   // no US$ rounding amount
-    long double usdnet = (long double)c.m1nstsal + e.usdearnings + e.usdirregular - e.usdpayeamt - e.usdotherdedns - e.usddedns;
+    long double usdnet = (long double)c.m1nstsal + e.usdregearn + e.usdirregearn - e.usdpayeamt - e.usdotherdedns - e.usddedns;
     if (c.bothmode) usdnet -= e.usdshortamt;
     usdnet = b10cents(usdnet);
     const bool down = is(c.q1flag43, "N");
@@ -104,7 +104,7 @@ void roundusdnetpay()
         e.grossbenefits += rounding;
         e.p2gross += rounding;
         g.gross += double(rounding);
-        e.usdearnings += rounding;
+        e.usdregearn += double(rounding);
         e.p2nstallow += double(rounding);
         addToPpt(r.pptuproundcount, r.pptuproundtotal, rounding);
         r.usdroundtotal += rounding;
@@ -119,7 +119,7 @@ void roundusdnetpay()
         }
         roundingLine(102, rounding, true);
         addToPpt(r.pptdownroundcount, r.pptdownroundtotal, rounding);
-        e.usdearnings += rounding;
+        e.usdregearn += double(rounding);
         e.p2nstallow += double(rounding);
         e.usdnet += rounding;
         e.usdgross += rounding;

@@ -142,7 +142,7 @@ bool writepayerow()
             const long double regallow = e.t1allows - e.zwgshortamt;
             amt("p2salary", e.payesalary);
             amt("p2nstsal", e.usdsalary);
-            amt("p2rtgssal", e.p2rtgssal);
+            amt("p2rtgssal", e.netsalary);
             amt("p2regallow", regallow);
             amt("p2rtgsallow", e.p2rtgsallow);
             amt("p2nstallow", ordinaryrun ? (long double)e.p2nstallow : regallow);

@@ -9,6 +9,7 @@
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/pensionlevy.h"
+#include "payroll/runchecks.h"
 
 #include <array>
 
@@ -22,6 +23,8 @@ bool finalFds() { return is(ctx().c3finalfds, "Y"); }
 bool splitEmployee() { return ctx().bothmode || ctx().pcentmode; }
 // A rate that is not positive converts one to one.
 long double usableRate(long double rate) { return rate > 0 ? rate : 1; }
+// Rounding a nil amount leaves a negative zero; the records keep a plain 0.
+long double plainZero(long double v) { return v == 0 ? 0.0L : v; }
 
 } // namespace
 
@@ -37,7 +40,7 @@ void calcpaye()
         e.p2iregallow = 0;
         e.p2irreg = 0;
     } else if (ordinaryRun()) {
-        e.p2iregallow = (e.remainingpays <= 1 && !is(g.forecastpay, "N")) ? 0 : e.periodirregallow + e.p2ytsever;
+        e.p2iregallow = (e.remainingpays <= 1 && !is(g.forecastpay, "N")) ? 0 : e.p2irreg + e.p2ytsever;
         e.p2irreg += e.p2ytsever;
     } else if (!is(e.bonusswitch1, "X") && !is(e.bonusswitch2, "X")) {
         e.p2iregallow = e.separateamt;
@@ -164,9 +167,16 @@ void usdshare()
     const long double pays = e.remainingpays > 0 ? e.remainingpays : 1;
     const long double projusd = e.p2regugross * pays;
     const long double projzwg = e.p2regzgross * pays;
+    // The pension and NEC credits of each currency over the same pays: the US$ ones with the
+    // US$ before-tax deductions, the ZWG ones in the PAYE currency.
+    e.p2upencred = e.p2zpencred = 0;
+    if (is(paygen().forecastpay, "Y")) {
+        e.p2upencred = b10cents((e.p2ucpencred + e.usddeductible) * pays);
+        e.p2zpencred = b10cents(b10cents(e.p2zcpencred / usableRate(c.c3crossrate)) * pays);
+    }
     if (splitEmployee() && is(c.q1flag94, "Y")) {
-        e.p2totusd = projusd + e.usdirregearn + e.usdseverance + e.usdbonusperiod - e.usddednallowed;
-        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.zwgseverance + e.zwgbonusperiod - e.zwgdednallowed;
+        e.p2totusd = projusd + e.usdirregearn + e.severanceother + e.usdbonus - e.p2upencred;
+        e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.p2zpencred;
         const long double total = e.p2totusd + e.p2totrtgs;
         // Without income in either currency the PAYE stays in the currency it is worked in (US$).
         e.usdsharepaye = total != 0 ? e.p2totusd / total : 1;
@@ -380,9 +390,9 @@ void calcnetpay()
         e.p2aids = levy;
     }
     // 2. PAYE per currency to the cent; the PAYE in the company's currency.
-    e.usdpayeamt = b10cents(e.usdpayeamt);
-    e.zwgpayeamt = b10cents(e.zwgpayeamt);
-    e.payeworking = b10cents(e.payeworking);
+    e.usdpayeamt = plainZero(b10cents(e.usdpayeamt));
+    e.zwgpayeamt = plainZero(b10cents(e.zwgpayeamt));
+    e.payeworking = plainZero(b10cents(e.payeworking));
     if (c.usdmode && is(c.p7flag122, "A"))
         e.companypaye = e.usdpayeamt;
     else if (c.zwgonly && is(c.p7flag122, "N"))
@@ -402,13 +412,13 @@ void calcnetpay()
     else if (!ordinaryRun())
         e.zwggross = e.separateearnings;
     else if (c.pcentmode)
-        e.zwggross = e.pcentearnings;
+        e.zwggross = e.pcentearn;
     // The gross of the period holds the salary in the employee's currency besides the
     // allowances: the company-currency gross is that, less what was paid in US$.
     else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")))
         e.zwggross = e.p2gross;
     else
-        e.zwggross = e.p2gross - e.usdearnings - e.usdirregular;
+        e.zwggross = e.p2gross - e.usdregearn - e.usdirregearn;
     e.zwgearnings = e.zwggross;
     // 4. PAYE adjustments carried in.
     e.usdotherdedns += e.m2usdadjust;
@@ -436,6 +446,7 @@ void calcnetpay()
     e.usddedntotal = e.usddedns + e.usdotherdedns + e.usdpayeamt;
     e.zwgdedntotal = e.zwgdedns + e.zwgotherdedns + e.zwgpayeamt;
 
+    e.companypaye = plainZero(e.companypaye);
     g.paye = double(e.companypaye);
     g.dedns = double(e.zwgdedns);
     g.otherdedns = double(e.zwgotherdedns);
@@ -462,6 +473,7 @@ void regulargross()
     Context& c = ctx();
     const PayGen& g = paygen();
     PayEmployee& e = payemp();
+    e.p2annualdays = frequencyFactor(c.c2paid, g.freqfactor);
     // 1. Gross of the period.
     if (finalFds())
         e.p2gross = 0;
@@ -472,15 +484,19 @@ void regulargross()
     // 2. Regular gross.
     if (!finalFds()) {
         c.viewperiod = c.c2period;
-        e.p2reggross = e.p5cashallow + e.p2rtgssal;
+        e.p2reggross = e.p5cashallow + e.netsalary;
         if (c.c2pdaysleft != 0) {
             if (c.pcentmode)
-                e.regzwgallow += c.m1salary - e.usdsalarypart - e.shortnotusd;
+                e.regzwgallow += e.zwgpartusd;
             else if (is(c.q1flag57, "Y") || !c.usdmode)
                 e.regzwgallow += (long double)c.m1salary / usableRate(g.runrate);
             if (ordinaryRun())
-                e.zwgtotalfigure += e.p2rtgssal;
+                e.zwgtotalfigure += e.netsalary;
         }
+        // The regular gross of each currency: the US$ salary and regular US$ lines, and the
+        // regular ZWG allowances with the ZWG salary (both in the PAYE currency).
+        e.p2regugross = e.usdreggross + e.usdshare1;
+        e.p2regzgross = e.regzwgallow;
     }
     // 3. Less the converted ZWG pension credit.
     e.p2allgross = e.p2reggross - e.p2zconvpencred;

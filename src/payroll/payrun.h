@@ -192,7 +192,6 @@ struct PayEmployee {
     // Performance pay of the period that short time gives back (filled by the overtime rules)
     // and the short-time deduction lines of the period (filled by the deduction-line loader).
     double perfamt = 0, perfusd = 0, perfzwgpay = 0, perfdayrate = 0;
-    double stimelinesamt = 0;
     // The employee's US$ account (e164nostroamts); m1nstpmethod and m1nstpcent are in the context.
     QString m1nstacnt;
     int m1nstbank = 0, m1nstbranch = 0;
@@ -272,7 +271,6 @@ struct PayEmployee {
     QString wcifallowflag = QStringLiteral("N");
     // NEC levy and union dues (f65necdedn): inputs beside the ones above
     QString m2whichunion = QStringLiteral("A");    // "A" first union, "B" second union (QVMONEY)
-    long double m3earnings = 0;                     // the period's earnings total
     // NEC levy and union dues: results (necsalary and necusdsalary: with the basic pay above)
     QString neccurr = QStringLiteral("N");          // currency of the employee's council
     long double necpay = 0, necusdpay = 0;
@@ -376,20 +374,21 @@ struct PayEmployee {
     long double m2taxamt = 0, m2nsttaxamt = 0;          // tax directive / override, ZWG and US$
     long double m2gratuity = 0, m2savings = 0, m2fune = 0, m2func = 0, m2negbf = 0, m2nstnegbf = 0;
     long double m2zwgadjust = 0, m2usdadjust = 0;       // PAYE adjustments carried in
-    long double m2medaide = 0, m2medaidc = 0, emprsubs = 0;   // medical aid; employer's subscriptions
+    long double m2medaide = 0, m2medaidc = 0;           // medical aid
+    // The employer's share of subscriptions: the money record keeps none in this version, so it
+    // stays 0 until an employer subscription amount is captured.
+    long double emprsubs = 0;
     long double remainingpays = 0;                      // pays left less periods paid in advance
     long double p2expgross = 0, p2extragross = 0, p2ytdpension = 0, p2ytdnec = 0, p2ytsever = 0;
     long double p2extrapension = 0, p2expnec = 0, p2ytaxfreeb = 0, p2utaxfree = 0, p2ztaxfree = 0;
     long double p2ytdpaye = 0, p2xtrazimrapaye = 0, p2ycredandaids = 0, p2mcredandaids = 0;
-    long double periodirregallow = 0;                   // the period's irregular allowances
     long double separateamt = 0;                        // separate-run amount of the period
     QString bonusswitch1 = QStringLiteral("N"), bonusswitch2 = QStringLiteral("N");
     long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
-    long double usdirregearn = 0, p2rtgsirreg = 0, usdseverance = 0, zwgseverance = 0;
-    long double usdbonusperiod = 0, zwgbonusperiod = 0, usddednallowed = 0, zwgdednallowed = 0;
-    long double p2rtgssal = 0, p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
-    long double regzwgallow = 0, zwgtotalfigure = 0, usdsalarypart = 0, shortnotusd = 0;
-    long double usdearnings = 0, usdirregular = 0, separateearnings = 0, pcentearnings = 0;
+    long double usdirregearn = 0, p2rtgsirreg = 0;
+    long double p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
+    long double regzwgallow = 0, zwgtotalfigure = 0;
+    long double separateearnings = 0;
     long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits
     // Written by the PAYE step (the QVPAYE field of each in capitals in its name).
     long double p2iregallow = 0, p2irreg = 0, p2nstpendedn = 0, p2taxable = 0;
@@ -445,12 +444,10 @@ struct PayEmployee {
     long double usdexempt = 0, zwgexempt = 0, p2ctaxfreeb = 0, p2ytbonus = 0, p2ctbonus = 0;
     long double p2taxablebonus = 0, p2utaxablebonus = 0, p2ztaxablebonus = 0;
     // Forecast of the year
-    long double p2ytdgross = 0, regularmonthly = 0;
+    long double p2ytdgross = 0;
     long double periodrounding = 0, usdperiodrounding = 0, deductionallowance = 0, usddeductionallowance = 0;
-    long double usdbasic = 0, zwgbasic = 0, forecastbasic = 0, p2taxableyear = 0;
+    long double usdbasic = 0, zwgbasic = 0, forecastbasic = 0;   // the gross-up's basics of the trial
     // Statutory deductions and credits (statutory.h)
-    long double penlines = 0;                   // the period's deduction lines of the pension kinds
-    long double othernece = 0;                  // NEC of another council
     QString finalpayday = QStringLiteral("N");  // the employee's final pay day
     QString nssapenflag = QStringLiteral("N");  // "Y" while the NSSA-and-pension step runs
     long double periodsforecast = 0, pendedzwg = 0, pendedusd = 0, pencapyear = 0;
@@ -478,9 +475,8 @@ struct PayEmployee {
     std::array<QString, 191> clearletters{};       // D1CLEAR of codes 1..190 for the slot walk
     QString firstlessmark = QStringLiteral("N");   // checklessrows: "Y" when the first QVLESS row has an amount
     // Pension expected for the year (the contribution steps give the period's pension and the extra)
-    long double periodpension = 0, p2exppension = 0;
+    long double p2exppension = 0;
     // Severance: inputs (brought forward from the year, of the period) and its parts
-    long double severancebf = 0, periodseverance = 0;
     long double p2ytdsever = 0, p2ytaxfrees = 0;
     long double p2yearsever = 0;
     // Medical expenses of the tax year: in the PAYE currency, and by month in ZWG and US$ (1..12)
@@ -579,7 +575,6 @@ struct PayEmployee {
     long double insurable = 0;                 // NSSA insurable earnings of the period (M2WGROSS)
     double lastgross = 0, lastsalary = 0;      // T1GROSS / T1SALARY of the last updated period (readlastgross)
     long double bankamtbefore = 0;             // M1BANKAMT as the walk found it
-    long double usdroundall = 0;               // US$ rounding amount of the period (net-pay rounding)
     long double coinagenet = 0;                // net pay to the cent, the amount the coinage analyses
 
     // ---- month-to-date record (mtdrecord.h): the working values, cleared for every employee ------

@@ -147,7 +147,7 @@ void calcdeductions()
         callPassStep(kStepContributions);
     }
     callPassStep(kStepAlwaysContribution);
-    e.p2exppension = is(g.forecastpay, "Y") ? e.periodpension + e.p2extrapension : e.p2extrapension;
+    e.p2exppension = is(g.forecastpay, "Y") ? e.p2pension + e.p2extrapension : e.p2extrapension;
     severance();
     if (!c.partyear)
         callPassStep(kStepMedicalAid);
@@ -376,7 +376,7 @@ void severance()
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
-    e.p2ytdsever = e.severancebf + e.periodseverance;
+    e.p2ytdsever = e.ytdseverance + e.severance;
     e.p2ytsever = e.p2ytaxfrees = 0;
     if (e.p2ytdsever > c.maxsever) {
         const long double taxfree = b10cents((long double)c.maxsever / 3);

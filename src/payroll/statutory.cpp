@@ -86,7 +86,7 @@ void pensionforecast()
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
-    long double lines = e.penlines;
+    long double lines = e.pensiontypetotal;
     if (year2020to2025() && crossrate() > 0 && is(c.q1flag57, "N") && is(c.p7flag122, "E") && e.zwgearn == QLatin1String("Y"))
         lines = b10cents(lines / crossrate());
     e.pendedzwg = zwgdeductible(lines);
@@ -159,16 +159,16 @@ void pensioncredits()
     const Context& c = ctx();
     PayEmployee& e = payemp();
     e.p2ucpencred = e.m2nssaue + e.m2penue + e.m2usdnece + e.m2usdunion + e.m2uunionb;
-    e.p2zcpencred = e.m2nece + e.othernece + e.m2nssae + e.m2union + e.m2pensione + e.pension2e + e.penlines;
+    e.p2zcpencred = e.m2nece + e.m3othernec + e.m2nssae + e.m2union + e.m2pensione + e.pension2e + e.pensiontypetotal;
     if (c.usdmode && !is(c.p7flag122, "A")) {
-        e.p2zconvpencred = e.m2nece + e.othernece + e.pendedzwg + e.m2union + e.m2zunionb;
+        e.p2zconvpencred = e.m2nece + e.m3othernec + e.pendedzwg + e.m2union + e.m2zunionb;
     } else if (c.zwgonly || is(c.p7flag122, "N")) {
         long double zwg = e.p2zcpencred;
         if (twoCurrency() && crossrate() > 0)
             zwg = b10cents(zwg / crossrate());
         e.p2zconvpencred = e.p2ucpencred + zwg;
     } else {
-        e.p2zconvpencred = e.m2nece + e.othernece + e.pendedzwg + e.m2union;
+        e.p2zconvpencred = e.m2nece + e.m3othernec + e.pendedzwg + e.m2union;
     }
 }
 
@@ -190,7 +190,7 @@ void subsandnec()
     const bool monthend = is(c.c2monthend, "Y");
     const bool neccounts = is(c.c2f3, "N") || monthend || monthly;
     const bool unioncounts = is(c.c2f4, "N") || monthend || monthly;
-    const long double nece = neccounts ? e.m2nece + e.othernece : 0;
+    const long double nece = neccounts ? e.m2nece + e.m3othernec : 0;
     const long double usdnece = neccounts ? e.m2usdnece : 0;
     const long double unions = unioncounts ? e.m2union + e.m2zunionb : 0;
     const long double usdunions = unioncounts ? e.m2usdunion + e.m2uunionb : 0;

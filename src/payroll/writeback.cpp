@@ -98,7 +98,7 @@ void insurableearnings()
     PayEmployee& e = payemp();
     const long double periods = e.m2lveperiods + 1;
     const long double ceiling = payrun().nssamaxuse * periods;
-    const long double pay = (long double)c.netsal - e.stimelinesamt;
+    const long double pay = (long double)c.netsal - e.shorttimetotal;
     if (ceiling > 0 && ceiling < pay)
         e.insurable = ceiling;
     else
@@ -205,7 +205,7 @@ bool writemaster()
         amt("m1salary", c.m1salary);
         amt("m1netsal", c.netsal);
         const bool ordinaryrun = is(c.c2f6, "N");
-        amt("m1cashallow", c.bothmode && ordinaryrun ? e.zwgearnings + e.usdsalary + e.usdearnings + e.usdirregular
+        amt("m1cashallow", c.bothmode && ordinaryrun ? e.zwgearnings + e.usdsalary + e.usdregearn + e.usdirregearn
                                                       : (long double)g.cashallow);
         amt("m1ben", e.p2ben);
         amt("m1gross", g.gross);

@@ -662,14 +662,19 @@ void forecastremaining()
     const Context& c = ctx();
     PayEmployee& e = payemp();
     const QString mode = currentMode();
+    // The basics of the trial (the gross-up sets them): one currency has only the ZWG one.
     if (mode != QLatin1String("N") && mode != QLatin1String("A")) {
         const long double cross = c.c3crossrate > 0 ? c.c3crossrate : 1;
         e.forecastbasic = e.usdbasic + b10cents(e.zwgbasic / cross);
+    } else {
+        e.forecastbasic = e.zwgbasic + e.usdbasic;
     }
-    const long double monthly = e.forecastbasic + e.regularmonthly;
+    // The regular monthly addition: the period's regular cash allowances.
+    const long double monthly = e.forecastbasic + e.p5cashallow;
     e.p2extragross = b10cents((long double)paygen().pptsfordays * monthly);
     e.p2expgross = e.p2extragross + e.p2ytdgross;
-    e.p2taxableyear = e.p2expgross + e.p2irreg - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb;
+    // The taxable income of the year that the PAYE step takes in basic-from-net mode.
+    e.p2taxable = e.p2expgross + e.p2irreg - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb;
 }
 
 } // namespace qv

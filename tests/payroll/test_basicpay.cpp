@@ -168,7 +168,7 @@ TEST_F(BasicPay, PartOfThePeriodLostInBothCurrencies)
     mode("E");
     PayEmployee& e = payemp();
     e.anyusdearn = QStringLiteral("Y");
-    e.stimelinesamt = 7;
+    e.shorttimetotal = 7;
     c.c3crossrate = 25;
     c.m1salary = 1000;
     c.m1nstsal = 100;

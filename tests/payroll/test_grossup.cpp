@@ -5,9 +5,11 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "payroll/grossup.h"
+#include "payroll/payebands.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
+#include "payroll/ytdforecast.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +266,37 @@ TEST_F(GrossUp, TaxStepRunsTheSearchOnlyWhereItMay)
         EXPECT_EQ(master("m1numtries").toInt() != 9, k.runs) << k.mode << k.netoption;
         EXPECT_EQ(master("m1salary").toDouble() != 111, k.runs) << k.mode << k.netoption;
     }
+}
+
+} // namespace
+
+namespace {
+
+class GrossUpForecast : public GrossUp {};
+
+// With the forecast of the remaining periods itself as the forecast step, each trial's taxable
+// income is the trial's basic with the regular allowances, and the search meets the required net.
+TEST_F(GrossUpForecast, TrialTaxableIncomeFollowsTheBasic)
+{
+    setMode("N");
+    Context& c = ctx();
+    c.c2period = 4;
+    c.periodcurrency[4] = QStringLiteral("N");
+    grossupsteps().statutory = [] { payemp().m2nssae = nssa(ctx().m1salary); };
+    grossupsteps().forecast = [] { forecastremaining(); };
+    paygen().pptsfordays = 1;
+    PayEmployee& e = payemp();
+    e.p5cashallow = 100;
+    paygen().m1netreqd = 2000;
+    grossup();
+    const GrossUpResult& r = grossupresult();
+    EXPECT_EQ(r.end, GrossUpResult::End::Tolerance);
+    EXPECT_LE(std::fabs(double(r.computednet) - 2000), 1);
+    EXPECT_DOUBLE_EQ(double(e.zwgbasic), double(r.basic));
+    EXPECT_DOUBLE_EQ(double(e.p2taxable), double(b10cents(r.basic + 100)));
+    // The PAYE of the last trial is the band tax of that income with the 3 % AIDS levy.
+    const long double tax = taxbands(r.basic + 100);
+    EXPECT_NEAR(double(e.payeworking), double(tax + b10cents(tax * 3 / 100)), 0.01);
 }
 
 } // namespace

@@ -151,7 +151,7 @@ TEST_F(MoneyWriteBack, NegativePayCarriedOnlyWithEarnings)
 TEST_F(MoneyWriteBack, RoundingCarriedByCurrency)
 {
     payemp().m2roundall = 0.4;
-    payemp().usdroundall = 0.7L;
+    payemp().usdrounding = 0.7L;
     write();
     EXPECT_DOUBLE_EQ(a(row(), "M2ROUNDALL"), 0.4);
     EXPECT_DOUBLE_EQ(a(row(), "M2UROUNDALL"), 0.0);   // US$ rounding only for a two-currency employee

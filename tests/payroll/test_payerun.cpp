@@ -354,3 +354,159 @@ TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
 }
 
 } // namespace
+
+// The regular gross of the period holds the salary as the salary step leaves it, besides the
+// cash allowances; the forecast of the remaining pays is built on it.
+TEST_F(PayeRun, RegularGrossCountsTheSalary)
+{
+    Context& c = ctx();
+    c.c2paid = "W";
+    c.c2pdaysleft = 3;
+    c.m1salary = 1000;
+    PayEmployee& e = payemp();
+    e.remainingpays = 3;
+    e.netsalary = 1000;
+    e.p5cashallow = 200;
+    e.p2zconvpencred = 50;
+    regulargross();
+    EXPECT_EQ(cents(e.p2reggross), 1200);
+    EXPECT_EQ(cents(e.p2allgross), 1150);
+    EXPECT_EQ(cents(e.p2extragross), 3 * 1150);
+    EXPECT_EQ(cents(e.zwgtotalfigure), 1000);
+    EXPECT_EQ(cents(e.p2annualdays), 52);   // a weekly payroll
+    // Averaging: this period's regular gross with the year's regular allowances over the year's pays.
+    c.q1flag100 = "Y";
+    c.c2paid = "M";
+    e.p2ytdregallow = 410;
+    regulargross();
+    EXPECT_EQ(cents(e.p2extragross), 1560);
+    EXPECT_EQ(cents(e.p2annualdays), 12);
+    EXPECT_EQ(cents(e.p2averegallow), 130);
+}
+
+TEST_F(PayeRun, RegularGrossOfEachCurrency)
+{
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.c2pdaysleft = 2;
+    PayGen& g = paygen();
+    g.paycurrency = "U";
+    g.runrate = 25;
+    PayEmployee& e = payemp();
+    e.remainingpays = 2;
+    // Both currencies: the US$ salary and regular US$ lines; the regular ZWG allowances (60, in
+    // US$) with the ZWG salary of 5,000.00 at 25.
+    c.bothmode = true;
+    c.m1salary = 5000;
+    e.usdreggross = 300;
+    e.usdshare1 = 40;
+    e.regzwgallow = 60;
+    regulargross();
+    EXPECT_EQ(cents(e.p2regugross), 340);
+    EXPECT_EQ(cents(e.p2regzgross), 260);
+    // A percentage split: the ZWG part of the salary less the short time not paid in US$.
+    c.bothmode = false;
+    c.pcentmode = true;
+    e.regzwgallow = 60;
+    e.zwgpartusd = 90;
+    regulargross();
+    EXPECT_EQ(cents(e.p2regzgross), 150);
+    // A Final FDS period has no regular gross.
+    c.c3finalfds = "Y";
+    e.p2regugross = e.p2regzgross = 0;
+    regulargross();
+    EXPECT_EQ(e.p2regugross, 0);
+    EXPECT_EQ(e.p2regzgross, 0);
+}
+
+// The pension and NEC credits of each currency are projected with the gross and come off the
+// expected income of their currency before the US$ share is taken.
+TEST_F(PayeRun, UsdShareTakesThePensionCreditsOfEachCurrency)
+{
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.q1flag94 = "Y";
+    c.c3crossrate = 25;
+    PayEmployee& e = payemp();
+    e.remainingpays = 2;
+    e.p2regugross = 100;
+    e.p2regzgross = 300;
+    e.usdirregearn = 30;
+    e.usdbonus = 50;
+    e.p2rtgsirreg = 20;
+    e.zwgbonus = 30;
+    e.p2ucpencred = 10;
+    e.usddeductible = 5;
+    e.p2zcpencred = 250;   // 10.00 in US$
+    usdshare();
+    EXPECT_EQ(cents(e.p2upencred), 30);
+    EXPECT_EQ(cents(e.p2zpencred), 20);
+    EXPECT_EQ(cents(e.p2totusd), 200 + 30 + 50 - 30);
+    EXPECT_EQ(cents(e.p2totrtgs), 600 + 20 + 30 - 20);
+    EXPECT_NEAR(double(e.usdsharepaye), 250.0 / 880.0, 1e-12);
+    // Taxed on the period alone: no credits are formed.
+    paygen().forecastpay = "N";
+    usdshare();
+    EXPECT_EQ(e.p2upencred, 0);
+    EXPECT_EQ(e.p2zpencred, 0);
+    EXPECT_EQ(cents(e.p2totusd), 280);
+}
+
+// A pay that covers two periods (one period of leave paid in advance) takes the contributions of
+// both periods.
+TEST_F(PayeRunTotals, PeriodsCoveredMultiplyTheContributions)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.m1salary = 1000;
+    paygen().currentpay = "Y";
+    PayEmployee& e = payemp();
+    e.t1allows = 100;
+    e.m2nssae = 10;
+    e.m2nssac = 12;
+    e.m2fune = 3;
+    e.m2func = 4;
+    e.m2savings = 5;
+    e.m2pensione = 20;
+    e.m2pensionc = 25;
+    e.m2nece = 2;
+    e.m2necc = 3;
+    e.m2medaide = 7;
+    e.m2medaidc = 8;
+    e.m2union = 4;
+    e.m2zunionb = 1;
+    const struct {
+        int periods;
+        long double empdedns, emprcontribs;
+    } cases[] = {
+        {1, 10 + 5 + 3 + 29 + 5, 16 + 36},
+        {2, 20 + 5 + 6 + 58 + 5, 32 + 72},   // savings and union dues are taken once
+    };
+    for (const auto& k : cases) {
+        e.periodsnow = k.periods;
+        deductiontotals();
+        EXPECT_EQ(cents(e.p2gross), 1100) << k.periods;
+        EXPECT_EQ(cents(e.empdedns), k.empdedns) << k.periods;
+        EXPECT_EQ(cents(e.emprcontribs), k.emprcontribs) << k.periods;
+    }
+}
+
+// An employee without tax keeps a plain 0 as his PAYE, never a negative zero.
+TEST_F(PayeRunTotals, NoTaxIsAPlainZero)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.m1salary = 100;
+    c.m1days = 22;
+    c.m1current = "Y";
+    paygen().currentpay = "Y";
+    PayEmployee& e = payemp();
+    e.payeworking = -0.001L;   // what a nil tax rounds from
+    deductiontotals();
+    calcnetpay();
+    EXPECT_EQ(paygen().paye, 0);
+    EXPECT_FALSE(std::signbit(paygen().paye));
+    EXPECT_FALSE(std::signbit(double(e.companypaye)));
+    EXPECT_FALSE(std::signbit(double(e.zwgpayeamt)));
+}

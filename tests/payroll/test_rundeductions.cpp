@@ -79,8 +79,8 @@ TEST_F(RunDeductions, SeveranceTaxFreePartUpToTheCeiling)
     };
     for (const auto& k : cases) {
         clearPayEmployee();
-        payemp().severancebf = k.severance / 2;
-        payemp().periodseverance = k.severance / 2;
+        payemp().ytdseverance = k.severance / 2;
+        payemp().severance = k.severance / 2;
         severance();
         EXPECT_NEAR(double(payemp().p2ytdsever), k.severance, 1e-9);
         EXPECT_NEAR(double(payemp().p2ytsever), k.taxable, 1e-9) << k.severance;
@@ -292,7 +292,7 @@ TEST_F(RunDeductions, PassCallsItsStepsInOrderAndStopsWithoutOne)
     c.c2f6 = QStringLiteral("N");
     QStringList calls;
     installAllSteps(&calls);
-    payemp().periodpension = 50;
+    payemp().p2pension = 50;
     payemp().p2extrapension = 100;
     calcdeductions();
     EXPECT_EQ(calls, (QStringList{kStepStartCounts, kStepYtdDeductions, kStepContributions, kStepAlwaysContribution,

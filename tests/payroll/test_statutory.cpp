@@ -225,7 +225,7 @@ TEST_F(Statutory, PensionForecastMonthlyAndWeekly)
     PayEmployee& e = payemp();
     e.m2pensione = 50;
     e.m2nssae = 20;
-    e.penlines = 10;
+    e.pensiontypetotal = 10;
     pensionforecast();
     EXPECT_DOUBLE_EQ(double(e.p2pension), 80);
     EXPECT_DOUBLE_EQ(double(e.penforecastzwg), 960);
@@ -291,12 +291,12 @@ TEST_F(Statutory, PensionCreditsByCurrency)
     e.m2usdunion = 4;
     e.m2uunionb = 5;
     e.m2nece = 10;
-    e.othernece = 20;
+    e.m3othernec = 20;
     e.m2nssae = 30;
     e.m2union = 40;
     e.m2pensione = 50;
     e.pension2e = 60;
-    e.penlines = 70;
+    e.pensiontypetotal = 70;
     e.pendedzwg = 100;
     e.m2zunionb = 7;
     c.zwgonly = true;
@@ -363,7 +363,7 @@ TEST_F(StatutoryNec, NecColumnAndForecastWorkedAfreshEachPass)
     paygen().forecastpay = Y;
     PayEmployee& e = payemp();
     e.m2nece = 10;
-    e.othernece = 2;
+    e.m3othernec = 2;
     e.m2union = 5;
     e.ytdnecread = 30;
     for (int pass = 1; pass <= 2; ++pass) {

@@ -226,7 +226,7 @@ TEST_F(WriteBack, InsurableEarnings)
         payrun().nssamaxuse = k.ceiling;
         payemp().m2lveperiods = k.leaveperiods;
         ctx().netsal = k.netsal;
-        payemp().stimelinesamt = k.shorttime;
+        payemp().shorttimetotal = k.shorttime;
         insurableearnings();
         EXPECT_DOUBLE_EQ(double(payemp().insurable), k.want);
     }

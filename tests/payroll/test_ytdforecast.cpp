@@ -421,7 +421,7 @@ TEST_F(YtdReads, ForecastOfTheRemainingPeriodsAndTheTaxableAmount)
     c.c3crossrate = 25;
     e.usdbasic = 400;
     e.zwgbasic = 2500;
-    e.regularmonthly = 50;
+    e.p5cashallow = 50;   // the regular monthly addition
     e.p2ytdgross = 1000;
     e.p2irreg = 20;
     e.p2nstpendedn = 30;
@@ -432,7 +432,15 @@ TEST_F(YtdReads, ForecastOfTheRemainingPeriodsAndTheTaxableAmount)
     EXPECT_DOUBLE_EQ(double(e.forecastbasic), 500);
     EXPECT_DOUBLE_EQ(double(e.p2extragross), 1650);
     EXPECT_DOUBLE_EQ(double(e.p2expgross), 2650);
-    EXPECT_DOUBLE_EQ(double(e.p2taxableyear), 2650 + 20 - 30 - 10 - 5);
+    EXPECT_DOUBLE_EQ(double(e.p2taxable), 2650 + 20 - 30 - 10 - 5);
+    // One currency: the trial's basic as it is.
+    c.periodcurrency[4] = QStringLiteral("N");
+    e.usdbasic = 0;
+    e.zwgbasic = 700;
+    forecastremaining();
+    EXPECT_DOUBLE_EQ(double(e.forecastbasic), 700);
+    EXPECT_DOUBLE_EQ(double(e.p2extragross), 3 * 750);
+    EXPECT_DOUBLE_EQ(double(e.p2taxable), 3250 + 20 - 30 - 10 - 5);
 }
 
 } // namespace
