@@ -1971,9 +1971,6 @@ void Tqvwage::recompute()
     showAmount(e(QStringLiteral("edtshorttime")), m.stamt);
     showAmount(e(QStringLiteral("edtnetsal")), m.netsal);
 
-    // NSSA, pension and the NEC levy, where the company works them out.
-    computeStatutory();
-
     // Lines valued from their quantities.
     static const QString kQuantityTypes = QStringLiteral("OCLDRU");
     for (int n = 1; n <= linecount_; ++n) {
@@ -2011,6 +2008,9 @@ void Tqvwage::recompute()
         if (money.cashlieu != 0 && m.lrate != 0 && m.days > 0)
             lines_[size_t(free == 0 ? 1 : free)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
     }
+    // NSSA, pension and the NEC levy, where the company works them out.
+    computeStatutory();
+
     // Without automatic cash in lieu, the leave days paid are those of the leave lines.
     if (!autocill_) {
         long double days = 0;
