@@ -934,6 +934,23 @@ TEST_F(WageScreen, NecLevyIsWorkedOutWhenTheCompanyDoesIt)
     s->close();
 }
 
+TEST_F(WageScreen, ALineThatCannotBePostedUndoesTheSaveAndIsNamed)
+{
+    sql("create exception QV_TEST_LINE 'line refused'");
+    sql("create trigger QV_TEST_LESS for QVLESS before insert as begin if (new.L1DEDN = 87) then exception QV_TEST_LINE; end");
+    auto s = open();
+    type(s.get(), "edtamt1", "260");
+    type(s.get(), "edtded2", "87");
+    type(s.get(), "edtdamt2", "4.5");
+    button(s.get(), "btnupdate2")->click();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->last().contains("qvless Invalid Posting for code 87 line 2 amount 4.5")) << dialogs->last().toStdString();
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}})) << "the other lines are not kept either";
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 25, 0}}));
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

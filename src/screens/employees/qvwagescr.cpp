@@ -3279,11 +3279,17 @@ void Tqvwage::writeEmployee()
         if (!wage::linePosted(line.code, line.amount, line.usdamount, qty))
             continue;
         const bool usdCode = !a.currency.isEmpty() && a.currency != kN;
-        db().exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, "
-                                 "e2cost, e2ppt, e2curr) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y')"),
-                  {comp, number, n, line.code, double(qty), double(line.amount),
-                   usdCode ? QVariant(double(line.amount)) : QVariant(0.0), usdCode ? QVariant(double(line.usdamount)) : QVariant(0.0),
-                   m.cost, m.ppt});
+        try {
+            db().exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, "
+                                     "e2cost, e2ppt, e2curr) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                      {comp, number, n, line.code, double(qty), double(line.amount),
+                       usdCode ? QVariant(double(line.amount)) : QVariant(0.0),
+                       usdCode ? QVariant(double(line.usdamount)) : QVariant(0.0), m.cost, m.ppt});
+        } catch (const DbError& err) {
+            // The line is named; the save is undone whole.
+            throw DbError(QStringLiteral("qvearn Invalid Posting for code ") + QString::number(line.code) + QStringLiteral(" line ")
+                          + QString::number(n) + QStringLiteral(": ") + err.message());
+        }
     }
     for (const QVariantList& row : kept)
         db().exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, "
@@ -3299,9 +3305,15 @@ void Tqvwage::writeEmployee()
         const long double amount = b10cents(dedns_[size_t(n)].amount);
         if (amount == 0)
             continue;
-        db().exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1cost, l1ppt, l1curr) "
-                                 "values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
-                  {comp, number, n, code, double(amount), m.cost, m.ppt});
+        try {
+            db().exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1cost, l1ppt, l1curr) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                      {comp, number, n, code, double(amount), m.cost, m.ppt});
+        } catch (const DbError& err) {
+            throw DbError(QStringLiteral("qvless Invalid Posting for code ") + QString::number(code) + QStringLiteral(" line ")
+                          + QString::number(n) + QStringLiteral(" amount ") + floatToStrGeneral(dedns_[size_t(n)].amount)
+                          + QStringLiteral(": ") + err.message());
+        }
     }
 
     // A change means the period's pay has to be generated again.
