@@ -951,6 +951,23 @@ TEST_F(WageScreen, ALineThatCannotBePostedUndoesTheSaveAndIsNamed)
     s->close();
 }
 
+TEST_F(WageScreen, TheGradeRateKindOfMinimumWageStaff)
+{
+    sql("update QVQUEST set Q1FLAG42 = 'Y'");
+    sql("update QVMASTER set M1MINWAGE = 'Y', M1INHOUSE = 'H' where M1NUMBER = '   10'");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    auto* kind = w<QComboBox>(s.get(), "cmbinhouse");
+    EXPECT_FALSE(kind->isHidden());
+    EXPECT_EQ(kind->currentText(), "Horticulture");
+    kind->setCurrentText("In-House");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(master("M1INHOUSE"), "I");
+    button(s.get(), "btnnext")->click();
+    EXPECT_TRUE(kind->isHidden()) << "not on the minimum wage";
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -173,7 +173,7 @@ struct Tqvwage::Employee {
     long double usdshortamt = 0, zwgshortamt = 0, shortInNormal = 0;
     long double lastsalary = 0;
     std::array<QString, 4> autos;
-    QString oldnumber, cat;
+    QString oldnumber, cat, inhouse;
     int daysoff = 0;
     long double arrears = 0, outstbal = 0;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
 };
@@ -341,6 +341,11 @@ void Tqvwage::buildScreen()
     pair(QStringLiteral("lblcost"), QStringLiteral("Cost Centre"), QStringLiteral("edtcost"), 3, true);
     form->addWidget(edit(this, QStringLiteral("edtcdesc"), true), r++, 5);
     pair(QStringLiteral("lblgrade"), QStringLiteral("Grade"), QStringLiteral("edtgrade"), 0, true);
+    form->addWidget(label(this, QStringLiteral("lblinhouse"), QStringLiteral("Grade Rate")), r, 5);
+    cmbinhouse = new QComboBox(this);
+    cmbinhouse->setObjectName(QStringLiteral("cmbinhouse"));
+    cmbinhouse->addItems({QStringLiteral("In-House"), QStringLiteral("Agriculture"), QStringLiteral("Horticulture")});
+    form->addWidget(cmbinhouse, r, 6);
     form->addWidget(label(this, QStringLiteral("lblabsent"), QStringLiteral("Absent")), r, 3);
     cmbabsent = new QComboBox(this);
     cmbabsent->setObjectName(QStringLiteral("cmbabsent"));
@@ -568,6 +573,13 @@ void Tqvwage::buildScreen()
     });
     connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] {
         if (!loading_) markChanged();
+    });
+    connect(cmbinhouse, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (loading_ || !employeeShown_)
+            return;
+        emp_->inhouse = text == QLatin1String("In-House") ? QStringLiteral("I") : text == QLatin1String("Horticulture") ? QStringLiteral("H") : QStringLiteral("A");
+        markChanged();
+        recompute();
     });
     connect(cmbgridright, &QComboBox::currentTextChanged, this, [this] {
         if (!loading_) gridrightChange();
@@ -1011,7 +1023,7 @@ void Tqvwage::showEmployee()
                        "m1nstrate, m1nstpcent, m1baserate, m1baseinzim, m1stime, m1stamt, m1nettime, m1netsal, m1lrate, "
                        "m1normaldays, m1pdnow, m1netreqd, m1zwlnetreqd, m1usdnetreqd, m1basicreqd, m1zwlbasicreqd, "
                        "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber, m1cat, m1daysoff, m1arrears, "
-                       "m1outstbal from qvmaster where m1comp = ? and m1number = ?"),
+                       "m1outstbal, m1inhouse from qvmaster where m1comp = ? and m1number = ?"),
         {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
@@ -1045,6 +1057,7 @@ void Tqvwage::showEmployee()
         m.daysoff = q.value(i++).toInt();
         m.arrears = num(q.value(i++));
         m.outstbal = num(q.value(i++));
+        m.inhouse = txt(q.value(i++));
     }
     if (m.minwage.isEmpty())
         m.minwage = kN;
@@ -1097,6 +1110,13 @@ void Tqvwage::showEmployee()
     put(e(QStringLiteral("edtpdesc")), describe(dbgppt, m.ppt));
     put(e(QStringLiteral("edtcdesc")), describe(dbgcost, m.cost));
     l(QStringLiteral("lblsalary"))->setText(m.minwage == kY ? QStringLiteral("Salary (Min)") : QStringLiteral("Salary"));
+    // The grade rate kind, for minimum-wage staff when the company keeps in-house rates.
+    const bool inhouse = c.q1flag42 == kY && m.minwage == kY;
+    cmbinhouse->setVisible(inhouse);
+    l(QStringLiteral("lblinhouse"))->setVisible(inhouse);
+    cmbinhouse->setCurrentText(m.inhouse == QLatin1String("H") ? QStringLiteral("Horticulture")
+                               : m.inhouse == QLatin1String("I") ? QStringLiteral("In-House")
+                                                                 : QStringLiteral("Agriculture"));
 
     // Dates: shown only when stored; an empty picker stays empty.
     QSqlQuery d = db().exec(QStringLiteral("select d3birth, d3start from qvdates where d3comp = ? and d3number = ?"),
@@ -3168,6 +3188,10 @@ void Tqvwage::writeEmployee()
                        double(m.netsal),  double(m.lrate),    m.paymedaid,        m.penfl,
                        m.unionfl,         double(m.normaldays), m.name.left(35),  double(m.basicreqd),
                        double(m.zwlbasicreqd), double(m.usdbasicreqd)};
+    if (c.q1flag42 == kY) {
+        sql += QStringLiteral(", m1inhouse = ?");
+        binds << (m.inhouse.isEmpty() ? QStringLiteral("A") : m.inhouse);
+    }
     if (c.p7flag114 == kY) {
         sql += QStringLiteral(", m1pdnow = ?");
         binds << double(m.pdnow);

@@ -202,7 +202,7 @@ private:
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
     QHash<QLineEdit*, QString> entered_;
-    QComboBox *cmbabsent = nullptr, *cmbgridright = nullptr, *dblpname = nullptr, *cmbsort = nullptr;
+    QComboBox *cmbabsent = nullptr, *cmbgridright = nullptr, *dblpname = nullptr, *cmbsort = nullptr, *cmbinhouse = nullptr;
     QDateEdit *dtpbirth = nullptr, *dtpstart = nullptr;
     QTableWidget *dbgidmaster = nullptr, *dbgppt = nullptr, *dbgcost = nullptr, *dbggrade = nullptr;
     QTableWidget *dbgallow = nullptr, *dbgdedn = nullptr;
