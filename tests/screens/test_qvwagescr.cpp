@@ -968,6 +968,21 @@ TEST_F(WageScreen, TheGradeRateKindOfMinimumWageStaff)
     s->close();
 }
 
+TEST_F(WageScreen, TheOperatorTypesTheFirstEmployeeNumber)
+{
+    sql("update QVCOMPANY set C2SHOWFIRST = 'N'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "") << "no employee until one is typed";
+    type(s.get(), "edtempno", "11");
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "2,600.00");
+    // A number not on file keeps the employee shown.
+    type(s.get(), "edtempno", "77");
+    EXPECT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

@@ -2192,15 +2192,18 @@ void Tqvwage::normalColour(QLineEdit* box)
 void Tqvwage::leaveBox(QLineEdit* box)
 {
     normalColour(box);
-    if (loading_ || !employeeShown_ || box->isReadOnly())
-        return;
     const QString name = box->objectName();
-    if (name == QLatin1String("edtsuperpass")) {
-        superpassExit();
+    if (loading_ || box->isReadOnly())
         return;
-    }
+    // The employee number works also while no employee is shown.
     if (name == QLatin1String("edtempno")) {
         edtempnoExit();
+        return;
+    }
+    if (!employeeShown_)
+        return;
+    if (name == QLatin1String("edtsuperpass")) {
+        superpassExit();
         return;
     }
     if (box->text() == entered_.value(box))
