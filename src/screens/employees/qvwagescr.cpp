@@ -863,6 +863,8 @@ void Tqvwage::FormActivate()
         n225startmsort(sortBox, nullptr, &look);
     }
     loading_ = false;
+    // The ID-number column only when the company wants it in the list.
+    dbgidmaster->setColumnHidden(4, c.q1flag21 == kY);
     c.staffscope = QStringLiteral("C");
     c.screenstart = kY;
     g11startmaster();
