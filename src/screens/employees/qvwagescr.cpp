@@ -1299,7 +1299,12 @@ void Tqvwage::showBasic()
 {
     const Context& c = ctx();
     const Employee& m = *emp_;
-    if (c.farmusd && c.q1flag57 == kN) {
+    if (c.greyratepay) {
+        // Paid at the market rate: the US$ box shows the base rate.
+        showAmount(e(QStringLiteral("edtsalary")), m.salary);
+        put(e(QStringLiteral("edtrate")), fmt(b09fourdec(m.rate), kRateMask));
+        showAmount(e(QStringLiteral("edtusdsal")), m.baserate);
+    } else if (c.farmusd && c.q1flag57 == kN) {
         showAmount(e(QStringLiteral("edtsalary")), m.salary);
         showAmount(e(QStringLiteral("edtusdsal")), m.nstsal);
         put(e(QStringLiteral("edtrate")), fmt(b09fourdec(m.nstrate), kRateMask));
