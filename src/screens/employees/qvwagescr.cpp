@@ -1811,6 +1811,8 @@ void Tqvwage::placeCategoryAllowance()
         dialogs().message(wage::kTooManyAllowances);
         return;
     }
+    if (amount == 0 && lines_[size_t(at)].code != c.p7catallow)
+        return;   // no allowance and no line of it: nothing to change
     lines_[size_t(at)] = amount == 0 ? WageLine{} : WageLine{c.p7catallow, 0, amount, 0};
     if (!loading_) {
         showAllowanceLine(at);
