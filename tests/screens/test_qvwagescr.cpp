@@ -934,6 +934,55 @@ TEST_F(WageScreen, NecLevyIsWorkedOutWhenTheCompanyDoesIt)
     s->close();
 }
 
+TEST_F(WageScreen, ALineThatCannotBePostedUndoesTheSaveAndIsNamed)
+{
+    sql("create exception QV_TEST_LINE 'line refused'");
+    sql("create trigger QV_TEST_LESS for QVLESS before insert as begin if (new.L1DEDN = 87) then exception QV_TEST_LINE; end");
+    auto s = open();
+    type(s.get(), "edtamt1", "260");
+    type(s.get(), "edtded2", "87");
+    type(s.get(), "edtdamt2", "4.5");
+    button(s.get(), "btnupdate2")->click();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->last().contains("qvless Invalid Posting for code 87 line 2 amount 4.5")) << dialogs->last().toStdString();
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 1, 200, 0}})) << "the other lines are not kept either";
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 25, 0}}));
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+TEST_F(WageScreen, TheGradeRateKindOfMinimumWageStaff)
+{
+    sql("update QVQUEST set Q1FLAG42 = 'Y'");
+    sql("update QVMASTER set M1MINWAGE = 'Y', M1INHOUSE = 'H' where M1NUMBER = '   10'");
+    auto s = open();
+    w<QComboBox>(s.get(), "cmbsort")->setCurrentText("Number");
+    auto* kind = w<QComboBox>(s.get(), "cmbinhouse");
+    EXPECT_FALSE(kind->isHidden());
+    EXPECT_EQ(kind->currentText(), "Horticulture");
+    kind->setCurrentText("In-House");
+    button(s.get(), "btnupdate2")->click();
+    EXPECT_EQ(master("M1INHOUSE"), "I");
+    button(s.get(), "btnnext")->click();
+    EXPECT_TRUE(kind->isHidden()) << "not on the minimum wage";
+    s->close();
+}
+
+TEST_F(WageScreen, TheOperatorTypesTheFirstEmployeeNumber)
+{
+    sql("update QVCOMPANY set C2SHOWFIRST = 'N'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "") << "no employee until one is typed";
+    type(s.get(), "edtempno", "11");
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "2,600.00");
+    // A number not on file keeps the employee shown.
+    type(s.get(), "edtempno", "77");
+    EXPECT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), "   11");
+    s->close();
+}
+
 TEST_F(WageScreen, TypedLettersAreRefusedByTheKeys)
 {
     auto s = open();

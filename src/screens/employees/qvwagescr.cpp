@@ -173,7 +173,7 @@ struct Tqvwage::Employee {
     long double usdshortamt = 0, zwgshortamt = 0, shortInNormal = 0;
     long double lastsalary = 0;
     std::array<QString, 4> autos;
-    QString oldnumber, cat;
+    QString oldnumber, cat, inhouse;
     int daysoff = 0;
     long double arrears = 0, outstbal = 0;   // the automatic allowances 1 to 4 (m1auto1, m1auto2, m1housing, m1transport)
 };
@@ -341,6 +341,11 @@ void Tqvwage::buildScreen()
     pair(QStringLiteral("lblcost"), QStringLiteral("Cost Centre"), QStringLiteral("edtcost"), 3, true);
     form->addWidget(edit(this, QStringLiteral("edtcdesc"), true), r++, 5);
     pair(QStringLiteral("lblgrade"), QStringLiteral("Grade"), QStringLiteral("edtgrade"), 0, true);
+    form->addWidget(label(this, QStringLiteral("lblinhouse"), QStringLiteral("Grade Rate")), r, 5);
+    cmbinhouse = new QComboBox(this);
+    cmbinhouse->setObjectName(QStringLiteral("cmbinhouse"));
+    cmbinhouse->addItems({QStringLiteral("In-House"), QStringLiteral("Agriculture"), QStringLiteral("Horticulture")});
+    form->addWidget(cmbinhouse, r, 6);
     form->addWidget(label(this, QStringLiteral("lblabsent"), QStringLiteral("Absent")), r, 3);
     cmbabsent = new QComboBox(this);
     cmbabsent->setObjectName(QStringLiteral("cmbabsent"));
@@ -568,6 +573,13 @@ void Tqvwage::buildScreen()
     });
     connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] {
         if (!loading_) markChanged();
+    });
+    connect(cmbinhouse, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        if (loading_ || !employeeShown_)
+            return;
+        emp_->inhouse = text == QLatin1String("In-House") ? QStringLiteral("I") : text == QLatin1String("Horticulture") ? QStringLiteral("H") : QStringLiteral("A");
+        markChanged();
+        recompute();
     });
     connect(cmbgridright, &QComboBox::currentTextChanged, this, [this] {
         if (!loading_) gridrightChange();
@@ -851,6 +863,8 @@ void Tqvwage::FormActivate()
         n225startmsort(sortBox, nullptr, &look);
     }
     loading_ = false;
+    // The ID-number column only when the company wants it in the list.
+    dbgidmaster->setColumnHidden(4, c.q1flag21 == kY);
     c.staffscope = QStringLiteral("C");
     c.screenstart = kY;
     g11startmaster();
@@ -1011,7 +1025,7 @@ void Tqvwage::showEmployee()
                        "m1nstrate, m1nstpcent, m1baserate, m1baseinzim, m1stime, m1stamt, m1nettime, m1netsal, m1lrate, "
                        "m1normaldays, m1pdnow, m1netreqd, m1zwlnetreqd, m1usdnetreqd, m1basicreqd, m1zwlbasicreqd, "
                        "m1usdbasicreqd, m1numtries, m1auto1, m1auto2, m1housing, m1transport, m1oldnumber, m1cat, m1daysoff, m1arrears, "
-                       "m1outstbal from qvmaster where m1comp = ? and m1number = ?"),
+                       "m1outstbal, m1inhouse from qvmaster where m1comp = ? and m1number = ?"),
         {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
@@ -1045,6 +1059,7 @@ void Tqvwage::showEmployee()
         m.daysoff = q.value(i++).toInt();
         m.arrears = num(q.value(i++));
         m.outstbal = num(q.value(i++));
+        m.inhouse = txt(q.value(i++));
     }
     if (m.minwage.isEmpty())
         m.minwage = kN;
@@ -1097,6 +1112,13 @@ void Tqvwage::showEmployee()
     put(e(QStringLiteral("edtpdesc")), describe(dbgppt, m.ppt));
     put(e(QStringLiteral("edtcdesc")), describe(dbgcost, m.cost));
     l(QStringLiteral("lblsalary"))->setText(m.minwage == kY ? QStringLiteral("Salary (Min)") : QStringLiteral("Salary"));
+    // The grade rate kind, for minimum-wage staff when the company keeps in-house rates.
+    const bool inhouse = c.q1flag42 == kY && m.minwage == kY;
+    cmbinhouse->setVisible(inhouse);
+    l(QStringLiteral("lblinhouse"))->setVisible(inhouse);
+    cmbinhouse->setCurrentText(m.inhouse == QLatin1String("H") ? QStringLiteral("Horticulture")
+                               : m.inhouse == QLatin1String("I") ? QStringLiteral("In-House")
+                                                                 : QStringLiteral("Agriculture"));
 
     // Dates: shown only when stored; an empty picker stays empty.
     QSqlQuery d = db().exec(QStringLiteral("select d3birth, d3start from qvdates where d3comp = ? and d3number = ?"),
@@ -1277,7 +1299,12 @@ void Tqvwage::showBasic()
 {
     const Context& c = ctx();
     const Employee& m = *emp_;
-    if (c.farmusd && c.q1flag57 == kN) {
+    if (c.greyratepay) {
+        // Paid at the market rate: the US$ box shows the base rate.
+        showAmount(e(QStringLiteral("edtsalary")), m.salary);
+        put(e(QStringLiteral("edtrate")), fmt(b09fourdec(m.rate), kRateMask));
+        showAmount(e(QStringLiteral("edtusdsal")), m.baserate);
+    } else if (c.farmusd && c.q1flag57 == kN) {
         showAmount(e(QStringLiteral("edtsalary")), m.salary);
         showAmount(e(QStringLiteral("edtusdsal")), m.nstsal);
         put(e(QStringLiteral("edtrate")), fmt(b09fourdec(m.nstrate), kRateMask));
@@ -1784,6 +1811,8 @@ void Tqvwage::placeCategoryAllowance()
         dialogs().message(wage::kTooManyAllowances);
         return;
     }
+    if (amount == 0 && lines_[size_t(at)].code != c.p7catallow)
+        return;   // no allowance and no line of it: nothing to change
     lines_[size_t(at)] = amount == 0 ? WageLine{} : WageLine{c.p7catallow, 0, amount, 0};
     if (!loading_) {
         showAllowanceLine(at);
@@ -1971,9 +2000,6 @@ void Tqvwage::recompute()
     showAmount(e(QStringLiteral("edtshorttime")), m.stamt);
     showAmount(e(QStringLiteral("edtnetsal")), m.netsal);
 
-    // NSSA, pension and the NEC levy, where the company works them out.
-    computeStatutory();
-
     // Lines valued from their quantities.
     static const QString kQuantityTypes = QStringLiteral("OCLDRU");
     for (int n = 1; n <= linecount_; ++n) {
@@ -2011,6 +2037,9 @@ void Tqvwage::recompute()
         if (money.cashlieu != 0 && m.lrate != 0 && m.days > 0)
             lines_[size_t(free == 0 ? 1 : free)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
     }
+    // NSSA, pension and the NEC levy, where the company works them out.
+    computeStatutory();
+
     // Without automatic cash in lieu, the leave days paid are those of the leave lines.
     if (!autocill_) {
         long double days = 0;
@@ -2172,15 +2201,18 @@ void Tqvwage::normalColour(QLineEdit* box)
 void Tqvwage::leaveBox(QLineEdit* box)
 {
     normalColour(box);
-    if (loading_ || !employeeShown_ || box->isReadOnly())
-        return;
     const QString name = box->objectName();
-    if (name == QLatin1String("edtsuperpass")) {
-        superpassExit();
+    if (loading_ || box->isReadOnly())
         return;
-    }
+    // The employee number works also while no employee is shown.
     if (name == QLatin1String("edtempno")) {
         edtempnoExit();
+        return;
+    }
+    if (!employeeShown_)
+        return;
+    if (name == QLatin1String("edtsuperpass")) {
+        superpassExit();
         return;
     }
     if (box->text() == entered_.value(box))
@@ -3168,6 +3200,10 @@ void Tqvwage::writeEmployee()
                        double(m.netsal),  double(m.lrate),    m.paymedaid,        m.penfl,
                        m.unionfl,         double(m.normaldays), m.name.left(35),  double(m.basicreqd),
                        double(m.zwlbasicreqd), double(m.usdbasicreqd)};
+    if (c.q1flag42 == kY) {
+        sql += QStringLiteral(", m1inhouse = ?");
+        binds << (m.inhouse.isEmpty() ? QStringLiteral("A") : m.inhouse);
+    }
     if (c.p7flag114 == kY) {
         sql += QStringLiteral(", m1pdnow = ?");
         binds << double(m.pdnow);
@@ -3279,11 +3315,17 @@ void Tqvwage::writeEmployee()
         if (!wage::linePosted(line.code, line.amount, line.usdamount, qty))
             continue;
         const bool usdCode = !a.currency.isEmpty() && a.currency != kN;
-        db().exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, "
-                                 "e2cost, e2ppt, e2curr) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y')"),
-                  {comp, number, n, line.code, double(qty), double(line.amount),
-                   usdCode ? QVariant(double(line.amount)) : QVariant(0.0), usdCode ? QVariant(double(line.usdamount)) : QVariant(0.0),
-                   m.cost, m.ppt});
+        try {
+            db().exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, "
+                                     "e2cost, e2ppt, e2curr) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                      {comp, number, n, line.code, double(qty), double(line.amount),
+                       usdCode ? QVariant(double(line.amount)) : QVariant(0.0),
+                       usdCode ? QVariant(double(line.usdamount)) : QVariant(0.0), m.cost, m.ppt});
+        } catch (const DbError& err) {
+            // The line is named; the save is undone whole.
+            throw DbError(QStringLiteral("qvearn Invalid Posting for code ") + QString::number(line.code) + QStringLiteral(" line ")
+                          + QString::number(n) + QStringLiteral(": ") + err.message());
+        }
     }
     for (const QVariantList& row : kept)
         db().exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, "
@@ -3299,9 +3341,15 @@ void Tqvwage::writeEmployee()
         const long double amount = b10cents(dedns_[size_t(n)].amount);
         if (amount == 0)
             continue;
-        db().exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1cost, l1ppt, l1curr) "
-                                 "values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
-                  {comp, number, n, code, double(amount), m.cost, m.ppt});
+        try {
+            db().exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1cost, l1ppt, l1curr) "
+                                     "values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                      {comp, number, n, code, double(amount), m.cost, m.ppt});
+        } catch (const DbError& err) {
+            throw DbError(QStringLiteral("qvless Invalid Posting for code ") + QString::number(code) + QStringLiteral(" line ")
+                          + QString::number(n) + QStringLiteral(" amount ") + floatToStrGeneral(dedns_[size_t(n)].amount)
+                          + QStringLiteral(": ") + err.message());
+        }
     }
 
     // A change means the period's pay has to be generated again.

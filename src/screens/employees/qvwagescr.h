@@ -10,6 +10,10 @@
 // (F3, F4), the employee grid, its navigator and the name look-up. One-employee mode (calledfrom
 // "T", from another employee screen): the remembered employee only.
 //
+// Every change recomputes the lines valued from their quantities, the automatic allowances, cash
+// in lieu, the category allowance, the statutory amounts the company works out (NSSA, pension,
+// NEC levy and union dues, by the pay rules), funeral cover and the summary.
+//
 // A save writes the master row, the pay-master row, the money row, the dates row, the allowance
 // and deduction lines and the pay-generated flag in one transaction: all of it or nothing. A date
 // the operator never entered is never stored. A salary or rate changed while the company has a
@@ -202,7 +206,7 @@ private:
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
     QHash<QLineEdit*, QString> entered_;
-    QComboBox *cmbabsent = nullptr, *cmbgridright = nullptr, *dblpname = nullptr, *cmbsort = nullptr;
+    QComboBox *cmbabsent = nullptr, *cmbgridright = nullptr, *dblpname = nullptr, *cmbsort = nullptr, *cmbinhouse = nullptr;
     QDateEdit *dtpbirth = nullptr, *dtpstart = nullptr;
     QTableWidget *dbgidmaster = nullptr, *dbgppt = nullptr, *dbgcost = nullptr, *dbggrade = nullptr;
     QTableWidget *dbgallow = nullptr, *dbgdedn = nullptr;
