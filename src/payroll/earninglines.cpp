@@ -131,7 +131,7 @@ void addseparateallowance()
 
     // 4. Irregular income; the US$ figures of a two-currency employee; the split totals.
     if (!is(type, "N")) {
-        r.p2irreg += amount;
+        payemp().p2irreg += amount;
         const bool sepcode = (run.bonuscode > 0 && code == run.bonuscode) || (run.usdbonuscode > 0 && code == run.usdbonuscode);
         if (c.bothmode && sepcode && !usdline) r.usdsepfigures += amount;
         if (c.pcentmode) {

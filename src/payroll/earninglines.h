@@ -37,7 +37,6 @@ struct LinesRegisters {
     double bonusamt = 0, usdbonusamt = 0;      // bonus amount of the period, US$ bonus amount
     double periodgross = 0;                    // the period's gross of the run
     double sepamt1 = 0, sepamt2 = 0;           // the two separate-allowance amounts (type "X": the second)
-    double p2irreg = 0;                        // irregular income of the period
     double usdsepfigures = 0;                  // US$ separate-allowance figures (both currencies)
     double splitzwgtotal = 0, splitusdtotal = 0;   // percentage-split totals
     QString seppaid = QStringLiteral("N");     // "Y": a separate allowance is paid

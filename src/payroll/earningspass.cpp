@@ -162,6 +162,26 @@ void addToTotals()
     }
 }
 
+// After the slot walk: the US$ gross of the period, and in a separate allowance run the period's
+// allowances, the separate-run amount and the bonus amounts of the period as the separate
+// allowance lines left them.
+void periodtotals()
+{
+    const Context& c = ctx();
+    PayEmployee& e = payemp();
+    if (ordinaryRun(c)) {
+        e.usdgross = (long double)e.usdgrosssal + e.usdgrossearn;
+        return;
+    }
+    const LinesRegisters& l = linesregs();
+    e.t1allows = l.periodgross;
+    e.separateamt = (long double)l.sepamt1 + l.sepamt2;
+    e.zwgbonus = l.bonusamt;
+    e.usdbonus = l.usdbonusamt;
+    e.p2bonus = l.bonusamt + l.usdbonusamt;
+    e.usdgross = l.usdseptotal;
+}
+
 // The gratuity of the line in hand (the gratuity step of the employee's dates and awards).
 void gratuityOfLine()
 {
@@ -332,6 +352,9 @@ void earningslines()
         }
     }
 
+    if (!fds)
+        periodtotals();
+
     if (c.c2otimehd != c.c2timehd) {
         if (is(c.c2otimehd, "D"))
             e.timefromlines *= c.c2hpday;
@@ -358,6 +381,12 @@ void clearlines()
     e.pcentben = e.pcentearn = e.usdearnfigure = e.zwgearnfigure = 0;
     e.usdbonus = e.zwgbonus = e.severance = e.severancezwg = e.severanceother = 0;
     e.teachfees = e.p5cashallow = e.forecastben = e.regzwgallow = e.bothregzwgallow = e.zwgtotal = 0;
+    e.usdgross = e.separateamt = 0;
+    // the separate allowance lines of the employee start afresh too
+    LinesRegisters& l = linesregs();
+    l.zwgseptotal = l.usdseptotal = l.bonusamt = l.usdbonusamt = l.periodgross = l.sepamt1 = l.sepamt2 = 0;
+    l.usdsepfigures = l.splitzwgtotal = l.splitusdtotal = 0;
+    l.seppaid = QStringLiteral("N");
     if (!is(c.p7flag119, "N") && c.p7catallow > 0 && !c.m1cat.trimmed().isEmpty())
         f232catallow();
 }

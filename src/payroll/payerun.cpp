@@ -2,6 +2,8 @@
 
 #include "payroll/netrounding.h"
 
+#include "payroll/earninglines.h"
+
 #include "common/amounts.h"
 #include "common/context.h"
 #include "payroll/payebands.h"
@@ -410,7 +412,7 @@ void calcnetpay()
     if (finalFds() || (c.m1days == 0 && e.t1allows == 0))
         e.zwggross = 0;
     else if (!ordinaryRun())
-        e.zwggross = e.separateearnings;
+        e.zwggross = linesregs().zwgseptotal;
     else if (c.pcentmode)
         e.zwggross = e.pcentearn;
     // The gross of the period holds the salary in the employee's currency besides the

@@ -382,13 +382,12 @@ struct PayEmployee {
     long double p2expgross = 0, p2extragross = 0, p2ytdpension = 0, p2ytdnec = 0, p2ytsever = 0;
     long double p2extrapension = 0, p2expnec = 0, p2ytaxfreeb = 0, p2utaxfree = 0, p2ztaxfree = 0;
     long double p2ytdpaye = 0, p2xtrazimrapaye = 0, p2ycredandaids = 0, p2mcredandaids = 0;
-    long double separateamt = 0;                        // separate-run amount of the period
+    long double separateamt = 0;                        // separate-run amount of the period (earnings pass)
     QString bonusswitch1 = QStringLiteral("N"), bonusswitch2 = QStringLiteral("N");
     long double p2regugross = 0, p2regzgross = 0, p2upencred = 0, p2zpencred = 0, p2zconvpencred = 0;
     long double usdirregearn = 0, p2rtgsirreg = 0;
     long double p5cashallow = 0, p2ytdregallow = 0, p2annualdays = 0;
     long double regzwgallow = 0, zwgtotalfigure = 0;
-    long double separateearnings = 0;
     long double p2bonus = 0, grossbenefits = 0;           // the period's bonus; gross pay plus benefits
     // Written by the PAYE step (the QVPAYE field of each in capitals in its name).
     long double p2iregallow = 0, p2irreg = 0, p2nstpendedn = 0, p2taxable = 0;
@@ -430,7 +429,6 @@ struct PayEmployee {
     static constexpr int kBonusPeriods = 101;
     std::array<long double, kBonusPeriods> bonusper{}, usdbonusper{}, storedbonusper{};
     long double taxfreebonus = 0, bonuslimit2 = 0, zwgbonuslimit = 0, usdbonuslimit = 0;
-    long double p2usdbonus = 0;
     // Year-to-date deductions
     long double ytddednround = 0, ytdnecread = 0, ytdshorttime = 0, p2ytdmedaid = 0;
     long double p2zytdpaye = 0, p2nytdpaye = 0, ytdpayezwgstored = 0;
@@ -549,6 +547,8 @@ struct PayEmployee {
     double usdgrossearn = 0, usdshare1 = 0, usdshare2 = 0;
     double m3backpaysal = 0, m3usbackpay = 0, m3regzwlallow = 0, m3regusdallow = 0, m3regbothallow = 0;
     double pcentben = 0, pcentearn = 0, usdearnfigure = 0, zwgearnfigure = 0;
+    // usdbonus, zwgbonus: the bonus amounts of the period in each currency (the separate allowance
+    // lines give them in a separate allowance run)
     double usdbonus = 0, zwgbonus = 0, severance = 0, severancezwg = 0, severanceother = 0;
     double teachfees = 0, forecastben = 0, bothregzwgallow = 0, zwgtotal = 0;
 

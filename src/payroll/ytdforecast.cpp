@@ -540,11 +540,11 @@ void bonuscurrencysplit()
     }
     e.zwgtaxfreeper = e.usdtaxfreeper = 0;
     const long double remaining = 100 - first - second;
-    if ((e.p2bonus != 0 || e.p2usdbonus != 0) && !finalfds() && remaining > 0.01L && remaining <= 100) {
+    if ((e.zwgbonus != 0 || e.usdbonus != 0) && !finalfds() && remaining > 0.01L && remaining <= 100) {
         if (taxzwg) {
-            e.zwgtaxfreeper = std::min(e.p2bonus / rateOf(c.c2period), b09fourdec(remaining * zl / 100));
+            e.zwgtaxfreeper = std::min(e.zwgbonus / rateOf(c.c2period), b09fourdec(remaining * zl / 100));
         } else {
-            long double bonus = e.p2bonus, usdbonus = e.p2usdbonus;
+            long double bonus = e.zwgbonus, usdbonus = e.usdbonus;
             cuttocap(bonus, usdbonus, b09fourdec(remaining * ul / 100));
             if (taxedInUsd()) {
                 e.zwgtaxfreeper = bonus;
@@ -564,13 +564,13 @@ void bonusexemptsplit()
 {
     PayEmployee& e = payemp();
     const long double limit2 = e.bonuslimit2;
-    const long double ztot = e.ytdzwgbonusper + e.p2bonus;
-    const long double utot = e.p2usdbonus + e.ytdusdbonusper;
+    const long double ztot = e.ytdzwgbonusper + e.zwgbonus;
+    const long double utot = e.usdbonus + e.ytdusdbonusper;
     e.usdexempt = e.zwgexempt = 0;
     if (ztot + utot < limit2) {
-        e.usdexempt = forecast() ? utot : e.p2usdbonus;
-        e.zwgexempt = forecast() ? ztot : e.p2bonus;
-        e.p2ctaxfreeb = e.p2bonus + e.p2usdbonus;
+        e.usdexempt = forecast() ? utot : e.usdbonus;
+        e.zwgexempt = forecast() ? ztot : e.zwgbonus;
+        e.p2ctaxfreeb = e.zwgbonus + e.usdbonus;
         return;
     }
     if (forecast()) {
@@ -582,10 +582,10 @@ void bonusexemptsplit()
         }
     } else {
         const long double left = limit2 - std::min(yearbonus(), limit2);
-        const long double periodtotal = e.p2bonus + e.p2usdbonus;
+        const long double periodtotal = e.zwgbonus + e.usdbonus;
         // Without a bonus in the period nothing of the limit is used now.
         if (left > 0 && periodtotal != 0) {
-            const long double ratio = b09fourdec(e.p2usdbonus / periodtotal);
+            const long double ratio = b09fourdec(e.usdbonus / periodtotal);
             e.usdexempt = b10cents(ratio * left);
             e.zwgexempt = b10cents((1 - ratio) * left);
             e.usdtaxfreeper = e.usdexempt;
@@ -608,8 +608,8 @@ void bonusexemption()
     e.p2ytdnincome = e.nincomeread;
     e.p2ytdzincome = e.zincomeread;
     if (c.bothmode && taxedInUsd() && e.usdearn == Y) {
-        e.p2utaxablebonus = std::max(0.0L, e.p2usdbonus + e.ytdusdbonus - e.usdexempt);
-        e.p2ztaxablebonus = std::max(0.0L, e.p2bonus + e.ytdbonus - e.zwgexempt);
+        e.p2utaxablebonus = std::max(0.0L, e.usdbonus + e.ytdusdbonus - e.usdexempt);
+        e.p2ztaxablebonus = std::max(0.0L, e.zwgbonus + e.ytdbonus - e.zwgexempt);
         e.p2taxablebonus = e.p2utaxablebonus + e.p2ztaxablebonus;
         e.p2ytdnincome -= e.ytdusdbonusper;
         e.p2ytdzincome -= e.ytdzwgbonusper;
@@ -649,7 +649,7 @@ void forecastincome()
     }
     if (ordinary && !separate && g.pptsfordays > 1 && forecast() && is(c.p7flag30, "N"))
         e.p2expgross -= c.bothmode ? e.usddeductionallowance : e.deductionallowance;
-    const bool separatepaid = e.p2bonus != 0 || e.p2usdbonus != 0;
+    const bool separatepaid = e.zwgbonus != 0 || e.usdbonus != 0;
     if ((separate || !ordinary) && !(is(c.p7flag125, "Y") && separatepaid))
         return;
     // The carried rounding as the period's rounding (worked afresh, never added twice).

@@ -160,7 +160,7 @@ TEST_F(EarningLines, SeparateAllowanceByPayCurrency)
     EXPECT_DOUBLE_EQ(r.bonusamt, 1000);
     EXPECT_DOUBLE_EQ(r.sepamt2, 1000);
     EXPECT_DOUBLE_EQ(r.sepamt1, 0);
-    EXPECT_DOUBLE_EQ(r.p2irreg, 1000);
+    EXPECT_DOUBLE_EQ(payemp().p2irreg, 1000);
     EXPECT_DOUBLE_EQ(r.periodgross, 1000);
     EXPECT_EQ(r.seppaid, QStringLiteral("Y"));
     EXPECT_EQ(slotLines(), (std::vector<std::pair<int, double>>{{40, 1000}}));
@@ -190,7 +190,7 @@ TEST_F(EarningLines, SeparateAllowanceByPayCurrency)
     c.usdmode = true;
     c.zwgonly = false;
     line(41, 70);
-    EXPECT_DOUBLE_EQ(r.p2irreg, 0);
+    EXPECT_DOUBLE_EQ(payemp().p2irreg, 0);
     EXPECT_DOUBLE_EQ(r.usdseptotal, 70);
     EXPECT_DOUBLE_EQ(r.zwgseptotal, 0);
 

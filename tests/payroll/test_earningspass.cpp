@@ -3,9 +3,12 @@
 #include "payroll/earningspass.h"
 
 #include "payroll/controlaccum.h"
+#include "payroll/earninglines.h"
+#include "payroll/payerun.h"
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/paysteps.h"
+#include "payroll/rundeductions.h"
 
 #include "platform/progress.h"
 
@@ -329,6 +332,133 @@ TEST_F(EarningsPass, SeparateBonusMarkOfTheEmployee)
         earningslines();
         EXPECT_EQ(payemp().sepbonusmark, QString::fromLatin1(k.mark));
     }
+}
+
+} // namespace
+
+namespace {
+
+class EarningsPassTotals : public EarningsPass {
+protected:
+    static void bothCurrencies()
+    {
+        Context& c = ctx();
+        c.zwgonly = false;
+        c.bothmode = true;
+        c.c3crossrate = 25;
+        PayGen& g = paygen();
+        g.usdpaye = QStringLiteral("Y");
+        g.paycurrency = QStringLiteral("U");
+        g.linecurrency = QStringLiteral("U");
+    }
+};
+
+// A US$ irregular allowance of an employee paid in both currencies: it is US$ irregular income,
+// part of the US$ gross with the US$ salary, kept out of the ZWG gross, and it weighs in the US$
+// share of the PAYE.
+TEST_F(EarningsPassTotals, UsdIrregularAllowanceReachesTheUsdGrossAndShare)
+{
+    bothCurrencies();
+    Context& c = ctx();
+    code(60, "T", "Y", 0, "N");   // irregular, US$
+    code(61, "T", "N", 0, "N");   // irregular, ZWG
+    slot(1, 10, 2500);            // regular ZWG: 100.00 in US$
+    slot(2, 60, 80);
+    slot(3, 61, 500);             // 20.00 in US$
+    PayEmployee& e = payemp();
+    e.usdgrosssal = 300;          // as the salary step leaves it
+    earningslines();
+    EXPECT_DOUBLE_EQ(double(e.usdirregearn), 80);
+    EXPECT_DOUBLE_EQ(e.p2nstirreg, 80);
+    EXPECT_DOUBLE_EQ(double(e.usdgross), 380);
+    EXPECT_DOUBLE_EQ(double(e.p2rtgsirreg), 20);
+
+    // The US$ share: 80 of US$ irregular income against 20 of ZWG irregular income.
+    c.q1flag94 = QStringLiteral("Y");
+    c.c2taxyear = 2024;
+    e.remainingpays = 1;
+    usdshare();
+    EXPECT_DOUBLE_EQ(double(e.p2totusd), 80);
+    EXPECT_DOUBLE_EQ(double(e.p2totrtgs), 20);
+    EXPECT_DOUBLE_EQ(double(e.usdsharepaye), 0.8);
+
+    // The net pay: the ZWG gross leaves the US$ line out; the US$ net is the US$ gross less the
+    // US$ PAYE.
+    paygen().currentpay = QStringLiteral("Y");
+    e.p2nregpaye = 20;
+    e.p2zregpaye = 500;
+    e.usdearn = e.zwgearn = QStringLiteral("Y");
+    deductiontotals();
+    calcnetpay();
+    EXPECT_DOUBLE_EQ(double(e.zwggross), 3000);
+    EXPECT_DOUBLE_EQ(double(e.usdpayeamt), 20);
+    EXPECT_DOUBLE_EQ(double(e.usdnet), 360);
+}
+
+// A separate allowance run: the separate allowance lines make the period's allowances, the
+// separate-run amount, the irregular income and the bonus of the period, which the gross and the
+// ZWG gross then take; the next employee starts from nothing.
+TEST_F(EarningsPassTotals, SeparateRunGrossOfTheEmployee)
+{
+    Context& c = ctx();
+    c.c2f6 = QStringLiteral("Y");
+    c.p7flag122 = QStringLiteral("N");
+    code(4, "X", "N");
+    payrun().bonuscode = 4;
+    paygen().paycurrency = QStringLiteral("Z");
+    paygen().currentpay = QStringLiteral("Y");
+    slot(1, 4, 500);
+    slot(2, 10, 100);   // not the separate allowance: no part of this run
+    earningslines();
+    PayEmployee& e = payemp();
+    EXPECT_DOUBLE_EQ(e.t1allows, 500);
+    EXPECT_DOUBLE_EQ(double(e.separateamt), 500);
+    EXPECT_DOUBLE_EQ(e.p2irreg, 500);
+    EXPECT_DOUBLE_EQ(e.p2bonus, 500);
+    EXPECT_DOUBLE_EQ(e.zwgbonus, 500);
+    deductiontotals();
+    EXPECT_DOUBLE_EQ(double(e.p2gross), 500);
+    regulargross();
+    EXPECT_DOUBLE_EQ(double(e.p2gross), 500);
+    // The irregular PAYE of 50.00 with its levy of 1.50 is the PAYE of the run.
+    e.p2iregpaye = 50;
+    calcnetpay();
+    EXPECT_DOUBLE_EQ(double(e.zwggross), 500);
+    EXPECT_DOUBLE_EQ(double(e.companypaye), 51.5);
+    EXPECT_DOUBLE_EQ(double(e.zwgnet), 448.5);
+
+    // The next employee's separate allowance is his own.
+    clearPayEmployee();
+    slot(1, 4, 200);
+    earningslines();
+    EXPECT_DOUBLE_EQ(payemp().t1allows, 200);
+    EXPECT_DOUBLE_EQ(double(payemp().separateamt), 200);
+    EXPECT_DOUBLE_EQ(linesregs().zwgseptotal, 200);
+}
+
+// A severance line of the period with the severance brought forward from the year: its taxable
+// part is irregular income of the PAYE step.
+TEST_F(EarningsPassTotals, SeveranceOfThePeriodReachesTheIrregularIncome)
+{
+    Context& c = ctx();
+    c.taxfreesever = 3200;
+    c.maxsever = 15100;
+    code(70, "S", "N", 0, "N");
+    slot(1, 70, 12000);
+    PayEmployee& e = payemp();
+    e.ytdseverance = 3000;   // paid earlier in the year
+    earningslines();
+    EXPECT_DOUBLE_EQ(e.severance, 12000);
+    EXPECT_DOUBLE_EQ(e.p2irreg, 0);   // severance is not ordinary irregular income
+    severance();
+    EXPECT_DOUBLE_EQ(double(e.p2ytdsever), 15000);
+    EXPECT_DOUBLE_EQ(double(e.p2ytaxfrees), 5000);
+    EXPECT_DOUBLE_EQ(double(e.p2ytsever), 10000);
+    paygen().forecastpay = QStringLiteral("Y");
+    e.remainingpays = 8;
+    calcpaye();
+    EXPECT_DOUBLE_EQ(double(e.p2iregallow), 10000);
+    EXPECT_DOUBLE_EQ(double(e.p2irreg), 10000);
 }
 
 } // namespace

@@ -84,12 +84,12 @@ TEST_F(Bonus, Bonus2024InUsdExemptUpToTheLimit)
 {
     PayEmployee& e = payemp();
     bonuslimits();
-    e.p2bonus = 650;
+    e.p2bonus = e.zwgbonus = 650;
     bonusexemption();
     EXPECT_DOUBLE_EQ(double(e.p2ctaxfreeb), 650);
     EXPECT_DOUBLE_EQ(double(e.p2ctbonus), 0);
     EXPECT_DOUBLE_EQ(double(e.p2taxablebonus), 0);
-    e.p2bonus = 1000;
+    e.p2bonus = e.zwgbonus = 1000;
     bonusexemption();
     EXPECT_DOUBLE_EQ(double(e.p2ctaxfreeb), 700);
     EXPECT_DOUBLE_EQ(double(e.p2ctbonus), 300);
@@ -103,8 +103,8 @@ TEST_F(Bonus, ExemptSplitByTheShareOfEachCurrency)
     PayEmployee& e = payemp();
     bonuslimits();
     e.ytdzwgbonusper = 200;
-    e.p2bonus = 400;
-    e.p2usdbonus = 400;
+    e.zwgbonus = 400;
+    e.usdbonus = 400;
     bonusexemptsplit();
     EXPECT_DOUBLE_EQ(double(e.usdexempt), 280);   // 400 / 1000 of 700
     EXPECT_DOUBLE_EQ(double(e.zwgexempt), 420);
@@ -158,7 +158,7 @@ TEST_F(Bonus, SharedLimitUsedByAnEarlierUsdBonus)
     bonuslimits();                    // 2024: ZWG limit 700, US$ limit 700
     e.usdbonusper[2] = 350;           // US$ bonus of an "A" period: half the shared limit
     e.ytdusdbonus = 350;
-    e.p2bonus = 600;                  // ZWG bonus now
+    e.zwgbonus = 600;                 // ZWG bonus now
     c.periodrate[6] = 1;
     bonuscurrencysplit();
     EXPECT_DOUBLE_EQ(double(e.p2otherxbonus), 50);          // 50 % used in the other currency
@@ -171,8 +171,8 @@ TEST_F(Bonus, BonusOverTheCapOfABothCurrencyPeriod)
     Context& c = ctx();
     c.periodcurrency[6] = QStringLiteral("E");
     bonuslimits();
-    e.p2bonus = 500;
-    e.p2usdbonus = 300;    // together 800 over the cap of 700
+    e.zwgbonus = 500;
+    e.usdbonus = 300;      // together 800 over the cap of 700
     bonuscurrencysplit();
     // US$ part from the four-decimal ratio 0.375, the bonus the rest: they add up to the cap.
     EXPECT_DOUBLE_EQ(double(e.usdtaxfreeper), 262.5);
