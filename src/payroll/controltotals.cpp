@@ -242,7 +242,12 @@ void writecontrolrows(int index, const ControlLines& lines, const QHash<int, Cod
 
     for (int n : numbers) {
         const ControlLine& l = lines.lines[size_t(n)];
-        if (l.anum <= 0 && l.dnum <= 0)
+        // A line without a count on either side is not written; the total lines 409 to 411 are
+        // written while they hold an amount: no deduction line raises the count of line 409, and a
+        // pay point without allowances would otherwise lose its deduction and net totals.
+        const bool totalline = n >= 409 && n <= 411;
+        const bool amounts = l.aamt != 0 || l.damt != 0 || l.dqty != 0;
+        if (l.anum <= 0 && l.dnum <= 0 && !(totalline && amounts))
             continue;
         QStringList cols{QStringLiteral("c6comp"), QStringLiteral("c6ppt"), QStringLiteral("c6taxyear"), QStringLiteral("c6period"),
                          QStringLiteral("c6seq"), QStringLiteral("c6sem"), QStringLiteral("c6actyear"), QStringLiteral("c6anynst"),

@@ -166,7 +166,6 @@ void countstatistics()
     const bool usdearn = is(e.usdearn, "Y");
     const bool usdyear = is(e.anyusdperiod, "Y");
     const bool current = is(c.m1current, "Y");
-
     if (is(c.p7flag52, "Y") && !usdearn && usdyear && is(c.p7flag122, "E"))
         ++p[c7uprint];
     else if (usdearn && (c.bothmode || c.pcentmode))
@@ -265,34 +264,30 @@ void addcountcategories()
         p[c7cmedexp] += m.cmedexp;
     }
 
-    const double usdsalary = m.nstsal + m.nststamt;
-    if (m.nstsal != 0 || m.nstben != 0 || m.nstgr != 0 || m.nstallow != 0 || m.nstpaye != 0 || m.nstnet != 0) {
-        if (m.nstgr != 0 || m.nstben > 0) ++p[c7nstnogross];
-        if (m.nstsal != 0 && is(c.c2f6, "N")) ++p[c7nstnoamt];
-        if (m.nstpaye != 0) ++p[c7nstnopaye];
-        if (m.nstnet != 0) ++p[c7nstnonet];
-        if (m.nstallow != 0) ++p[c7nstnoallows];
-        if (m.nstdedns != 0) ++p[c7nstnodedns];
-        if (m.nstodedns != 0) ++p[c7nstnoodedns];
-        if (c.usdmode) {
-            p[c7nstsal] += m.netsal;
-            p[c7nstallow] += m.earnings;
-            p[c7nstgr] += m.gross;
-            p[c7nstnet] += m.net;
-            p[c7nstdedns] += m.dedns;
-            p[c7nstodedns] += m.odedns;
-            p[c7nstpaye] += m.paye;
-            p[c7nstben] += m.ben;
-        } else {
-            p[c7nstsal] += usdsalary;
-            p[c7nstallow] += m.nstallow;
-            p[c7nstgr] += m.nstgr;
-            p[c7nstnet] += m.nstnet;
-            p[c7nstdedns] += m.nstdedns;
-            p[c7nstodedns] += m.nstodedns;
-            p[c7nstpaye] += m.nstpaye;
-            p[c7nstben] += m.nstben;
-        }
+    // The employee's US$ figures: for one paid wholly in US$ his own figures are in US$; for anyone
+    // else the US$ side of the currency split.
+    struct UsdFigures {
+        double salary, allow, gross, net, dedns, odedns, paye, ben;
+    };
+    const UsdFigures u = c.usdmode ? UsdFigures{m.netsal, m.earnings, m.gross, m.net, m.dedns, m.odedns, m.paye, m.ben}
+                                   : UsdFigures{m.nstsal + m.nststamt, m.nstallow, m.nstgr, m.nstnet, m.nstdedns, m.nstodedns,
+                                                m.nstpaye, m.nstben};
+    if (u.salary != 0 || u.ben != 0 || u.gross != 0 || u.allow != 0 || u.paye != 0 || u.net != 0) {
+        if (u.gross != 0 || u.ben > 0) ++p[c7nstnogross];
+        if (u.salary != 0 && is(c.c2f6, "N")) ++p[c7nstnoamt];
+        if (u.paye != 0) ++p[c7nstnopaye];
+        if (u.net != 0) ++p[c7nstnonet];
+        if (u.allow != 0) ++p[c7nstnoallows];
+        if (u.dedns != 0) ++p[c7nstnodedns];
+        if (u.odedns != 0) ++p[c7nstnoodedns];
+        p[c7nstsal] += u.salary;
+        p[c7nstallow] += u.allow;
+        p[c7nstgr] += u.gross;
+        p[c7nstnet] += u.net;
+        p[c7nstdedns] += u.dedns;
+        p[c7nstodedns] += u.odedns;
+        p[c7nstpaye] += u.paye;
+        p[c7nstben] += u.ben;
     }
     if (!c.usdmode) {
         p[c7rtgross] += m.gross;

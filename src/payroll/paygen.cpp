@@ -418,8 +418,14 @@ void runpay()
     if (g.fullrun)
         n442clearcurr();
     e72maxallow();
-    if (g.fullrun)
+    if (g.fullrun) {
         n495resetcurrent();
+        // Every pay-master row starts the run not current, also one that has never been marked
+        // (the reset leaves a table whose marks are all empty alone), so that a second run of the
+        // period finds the rows as the first left them.
+        db().exec(QStringLiteral("update qvpmaster set p5current = 'N' where p5comp = ? and (p5current is null or p5current = '')"),
+                  {c.c2comp});
+    }
 
     if (c.c2taxyear == 2024)
         z70version();
@@ -652,6 +658,9 @@ void setstatus()
         if (c.m1absent != kN) {
             if (isNo(c.c2f6) && isNo(c.c3finalfds))
                 paystep::absentloans();
+            // An absent employee is not current, whatever mark the last run left on his master row:
+            // he is not paid, nor counted among the current staff.
+            c.m1current = kN;
         } else if (c.p7flag43 != QLatin1String("D") && c.p7flag43 != QLatin1String("W")) {
             c.m1current = kY;
         }

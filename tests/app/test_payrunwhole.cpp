@@ -28,6 +28,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 using namespace qv;
 
@@ -50,6 +51,7 @@ protected:
     qvtest::ScriptedDialogsGuard dialogs;
     ScopedSession session;
     QString ppt1, ppt2, cost;
+    QString mode;
 
     void SetUp() override
     {
@@ -82,11 +84,21 @@ protected:
         ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
         ctx().c2comp = QStringLiteral("ABC");
         ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
-        ppt1 = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC'")).toString();
-        ppt2 = scalar(QStringLiteral("select max(p1ppt) from qvppt where p1comp = 'ABC'")).toString();
+        // A second pay point beside the take-on's own; "999" is the company-total row, no one's pay point.
+        ppt1 = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
+        ppt2 = QStringLiteral("  2");
+        exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) values ('ABC', ?, 'Branch', 1, 1, 'N')"),
+             {ppt2});
         cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
         exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
         exec(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {mode});
+        this->mode = mode;
+        if (mode == QLatin1String("E")) {
+            // Both currencies with a US$ salary beside the local one; the payslip preference as the
+            // pay generation screen stores it for such a company.
+            exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+            exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+        }
         addEmployees();
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
@@ -108,11 +120,21 @@ protected:
         c.endyr = 0;
         c.enddm = 0;
         f25createmaster();
+        // A company paying in US$ only pays everyone's salary in US$: the local salary at the cross rate.
+        if (mode == QLatin1String("A")) {
+            usd += std::round(zwg / 25 * 100) / 100;
+            zwg = 0;
+        }
         // Paid in cash, with the rates the take-on screen works out from the salary and the days.
-        const double rate = std::round(zwg / 22 * 10000) / 10000;
+        const double basis = mode == QLatin1String("A") ? usd : zwg;
+        const double rate = std::round(basis / 22 * 10000) / 10000;
+        // The leave rate as the last run left it: on the local salary, with a US$ salary beside it
+        // at the cross rate; none for pay wholly in US$.
+        const double leavebasis = mode == QLatin1String("A") ? 0 : mode == QLatin1String("E") ? zwg + usd * 25 : zwg;
+        const double lrate = std::round(leavebasis / 22 * 10000) / 10000;
         exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1pmethod = 'C', m1rate = ?, m1lrate = ? "
                             "where m1comp = 'ABC' and m1number = ?"),
-             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), rate, rate, number});
+             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), rate, lrate, number});
         if (!more.isEmpty()) {
             QVariantList b = binds;
             b << number;
@@ -121,14 +143,18 @@ protected:
         exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
              {number});
     }
+    // The amounts of a company paying in US$ only, in US$.
+    double inPayCurrency(double amt) const { return mode == QLatin1String("A") ? std::round(amt / 25 * 100) / 100 : amt; }
     void earn(const QString& number, int seq, int code, double amt, double qty = 0, const QString& curr = QStringLiteral("N"))
     {
+        amt = inPayCurrency(amt);
         exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
                             "values ('ABC', ?, ?, ?, ?, ?, ?, ?, ?)"),
              {number, seq, code, amt, qty, curr, cost, ppt1});
     }
     void less(const QString& number, int seq, int code, double amt, const QString& curr = QStringLiteral("N"))
     {
+        amt = inPayCurrency(amt);
         exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) "
                             "values ('ABC', ?, ?, ?, ?, ?, ?, ?)"),
              {number, seq, code, amt, curr, cost, ppt1});
@@ -225,11 +251,22 @@ protected:
         };
         ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"), key).toInt(), 1);
         for (const auto& [tot, mtd] : std::vector<std::pair<const char*, const char*>>{
-                 {"C7GROSS", "M3GROSS"}, {"C7NET", "M3NET"}, {"C7NSTNET", "M3NSTNET"}, {"C7PAYEAMT", "M3PAYE"},
-                 {"C7NSTPAYE", "M3NSTPAYE"}, {"C7NSSAAMT", "M3NSSAE"}, {"C7MEDAIDAMT", "M3MEDAIDE"}})
+                 {"C7GROSS", "M3GROSS"}, {"C7NET", "M3NET"}, {"C7PAYEAMT", "M3PAYE"}, {"C7NSSAAMT", "M3NSSAE"},
+                 {"C7MEDAIDAMT", "M3MEDAIDE"}})
             EXPECT_EQ(cents(company(tot)), cents(sumMtd(mtd))) << tot << " against the sum of " << mtd;
+        // The US$ totals are the sums of the employees' US$ figures: the US$ side of the split, or for
+        // a company paying wholly in US$ the employees' own figures, which are in US$.
+        const bool allusd = mode == QLatin1String("A");
+        for (const auto& [tot, usd, own] : std::vector<std::tuple<const char*, const char*, const char*>>{
+                 {"C7NSTGR", "M3NSTGR", "M3GROSS"}, {"C7NSTPAYE", "M3NSTPAYE", "M3PAYE"}, {"C7NSTNET", "M3NSTNET", "M3NET"}}) {
+            const char* mtd = allusd ? own : usd;
+            EXPECT_EQ(cents(company(tot)), cents(sumMtd(mtd))) << tot << " against the sum of " << mtd;
+        }
+        // A company paying wholly in US$ has US$ totals.
+        if (allusd)
+            EXPECT_NE(cents(company("C7NSTGR")), 0);
         // The pay points' rows add up to the company row.
-        for (const char* tot : {"C7GROSS", "C7NET", "C7NSTNET", "C7COUNT"})
+        for (const char* tot : {"C7GROSS", "C7NET", "C7NSTGR", "C7NSTPAYE", "C7NSTNET", "C7COUNT", "C7FDS", "C7MALE", "C7FEMALE"})
             EXPECT_EQ(cents(company(tot)),
                       cents(num(QStringLiteral("select coalesce(sum(%1), 0) from qvcotots where c7comp = 'ABC' and c7ppt <> '999' "
                                                "and c7taxyear = ? and c7period = ?").arg(QLatin1String(tot)),
@@ -249,6 +286,65 @@ protected:
             EXPECT_EQ(cents(q.value(1).toDouble()), cents(q.value(2).toDouble())) << q.value(0).toString().toStdString();
         }
         EXPECT_GE(rows, 9);
+        expectControlTotalsAreTheSums();
+    }
+
+    // The control code totals of the period: every code's line of the company ("999") holds the sum
+    // of the pay points' lines of that code, and the deduction total line (409) holds the sum of the
+    // deduction lines, short time (codes 96 and 116, lines 412 and 413) left out.
+    void expectControlTotalsAreTheSums()
+    {
+        const QVariantList key{ctx().c2taxyear, ctx().c2period};
+        const QString where = QStringLiteral(" from qvcontrol where c6comp = 'ABC' and c6taxyear = ? and c6period = ? ");
+        ASSERT_GT(scalar(QStringLiteral("select count(*)") + where + QStringLiteral("and c6ppt = '999'"), key).toInt(), 0);
+        for (const char* side : {"a", "d"}) {
+            const QString code = QStringLiteral("c6%1code").arg(QLatin1String(side));
+            const QStringList sums = *side == 'a'
+                                         ? QStringList{QStringLiteral("c6aamt"), QStringLiteral("c6anum"), QStringLiteral("c6aqty"), QStringLiteral("c6ausd")}
+                                         : QStringList{QStringLiteral("c6damt"), QStringLiteral("c6dnum"), QStringLiteral("c6dqty"), QStringLiteral("c6dusd"),
+                                                       QStringLiteral("c6cusd")};
+            QStringList cols;
+            for (const QString& f : sums)
+                cols << QStringLiteral("coalesce(sum(%1), 0)").arg(f);
+            const auto byCode = [&](const char* ppt) {
+                std::map<int, QStringList> out;
+                QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select %1, %2").arg(code, cols.join(QStringLiteral(", "))) + where +
+                                                     QStringLiteral("and c6ppt %1 '999' and %2 is not null group by %2").arg(QLatin1String(ppt), code),
+                                                 key);
+                while (q.next()) {
+                    QStringList v;
+                    for (int i = 1; i <= sums.size(); ++i)
+                        v << QString::number(cents(q.value(i).toDouble()));
+                    out[q.value(0).toInt()] = v;
+                }
+                return out;
+            };
+            const auto company = byCode("="), paypoints = byCode("<>");
+            EXPECT_FALSE(company.empty()) << side;
+            EXPECT_EQ(company.size(), paypoints.size()) << code.toStdString();
+            for (const auto& [c, values] : company) {
+                const auto it = paypoints.find(c);
+                ASSERT_NE(it, paypoints.end()) << code.toStdString() << " " << c << " has no pay point line";
+                EXPECT_EQ(values, it->second) << code.toStdString() << " " << c << ": " << sums.join(',').toStdString();
+            }
+        }
+        for (const char* ppt : {"  1", "  2", "999"}) {
+            const QVariantList k{ctx().c2taxyear, ctx().c2period, QString::fromLatin1(ppt)};
+            const auto line = [&](const char* field, int seq) {
+                return num(QStringLiteral("select coalesce(sum(%1), 0)").arg(QLatin1String(field)) + where +
+                               QStringLiteral("and c6ppt = ? and c6seq = %1").arg(seq),
+                           k);
+            };
+            for (const char* field : {"c6damt", "c6dqty", "c6dusd"}) {
+                const double deductions = num(QStringLiteral("select coalesce(sum(%1), 0)").arg(QLatin1String(field)) + where +
+                                                  QStringLiteral("and c6ppt = ? and c6seq < 408 and c6dcode not in (96, 116)"),
+                                              k);
+                EXPECT_EQ(cents(line(field, 409)), cents(deductions)) << ppt << " line 409 " << field;
+            }
+            // The net line: gross less the deductions.
+            EXPECT_EQ(cents(line("c6damt", 410)), cents(line("c6aamt", 410) - line("c6damt", 409))) << ppt << " line 410";
+            EXPECT_GT(line("c6aamt", 410), 0) << ppt;
+        }
     }
 };
 
@@ -262,16 +358,12 @@ TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSa
     Rows first = snapshot();
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     Rows second = snapshot();
-    // The pay-master rows are left out: the current mark of a row the first run made is not yet
-    // written the same way by a second run.
-    first.erase(QStringLiteral("QVPMASTER"));
-    second.erase(QStringLiteral("QVPMASTER"));
     expectSame(first, second);
 }
 
 // The local-currency mode; the US$ and both-currency modes do not yet give totals equal to the
 // employees' sums.
-INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeModes, ::testing::Values("N"));
+INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeModes, ::testing::Values("N", "A", "E"));
 
 // The child's part of the kill test: a run on the parent's company that dies in its fourth employee.
 TEST(PayRunWholeChild, RunAndDie)
