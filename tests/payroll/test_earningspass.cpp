@@ -382,15 +382,15 @@ TEST_F(EarningsPassTotals, UsdIrregularAllowanceReachesTheUsdGrossAndShare)
     EXPECT_DOUBLE_EQ(double(e.p2totrtgs), 20);
     EXPECT_DOUBLE_EQ(double(e.usdsharepaye), 0.8);
 
-    // The net pay: the ZWG gross leaves the US$ line out; the US$ net is the US$ gross less the
-    // US$ PAYE.
+    // The net pay: the ZWG gross is the ZWG salary (2,200.00) and the ZWG lines, the US$ line left
+    // out; the US$ net is the US$ gross less the US$ PAYE.
     paygen().currentpay = QStringLiteral("Y");
     e.p2nregpaye = 20;
     e.p2zregpaye = 500;
     e.usdearn = e.zwgearn = QStringLiteral("Y");
     deductiontotals();
     calcnetpay();
-    EXPECT_DOUBLE_EQ(double(e.zwggross), 3000);
+    EXPECT_DOUBLE_EQ(double(e.zwggross), 2200 + 3000);
     EXPECT_DOUBLE_EQ(double(e.usdpayeamt), 20);
     EXPECT_DOUBLE_EQ(double(e.usdnet), 360);
 }
