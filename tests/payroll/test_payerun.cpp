@@ -510,3 +510,49 @@ TEST_F(PayeRunTotals, NoTaxIsAPlainZero)
     EXPECT_FALSE(std::signbit(double(e.companypaye)));
     EXPECT_FALSE(std::signbit(double(e.zwgpayeamt)));
 }
+
+// The US$ deductions of an employee paid in both currencies come off his US$ net pay, for the
+// periods the pay covers, under the same switches as the ZWG ones.
+TEST_F(PayeRunTotals, UsdDeductionsOfATwoCurrencyEmployee)
+{
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.c3crossrate = 25;
+    c.c2paid = "M";
+    c.m1salary = 1000;
+    c.m1nstsal = 300;
+    c.m1days = 22;
+    c.m2nstmedaide = 6;
+    PayGen& g = paygen();
+    g.currentpay = "Y";
+    g.paycurrency = "U";
+    g.linecurrency = "U";
+    PayEmployee& e = payemp();
+    e.periodsnow = 2;
+    e.m2nssaue = 4.5;
+    e.m2penue = 10;
+    e.m2usdnece = 1;
+    e.m2usdunion = 2;
+    e.m2uunionb = 1;
+    e.m2nstnegbf = 3;
+    deductiontotals();
+    EXPECT_EQ(cents(e.usddedns), 2 * 4.5 + 3 + 2 * (10 + 1 + 6) + 2 + 1);
+    e.usdgross = 500;
+    e.p2nregpaye = 20;
+    e.usdearn = e.zwgearn = "Y";
+    calcnetpay();
+    EXPECT_EQ(cents(e.usdnet), 500 - 49 - 20);
+    // A weekly company outside its month end takes the pension, NEC and medical aid only when
+    // their switches say so; NSSA and the carried negative pay always.
+    c.c2paid = "W";
+    c.c2monthend = "N";
+    c.c2f2 = c.c2f3 = c.c2f4 = c.c2f5 = "Y";
+    deductiontotals();
+    EXPECT_EQ(cents(e.usddedns), 2 * 4.5 + 3);
+    // Paid in ZWG only: no US$ deductions.
+    c.bothmode = false;
+    c.zwgonly = true;
+    deductiontotals();
+    EXPECT_EQ(e.usddedns, 0);
+}
