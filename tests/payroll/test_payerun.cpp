@@ -10,6 +10,7 @@
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/pensionlevy.h"
+#include "payroll/ytdforecast.h"
 
 #include <gtest/gtest.h>
 
@@ -555,4 +556,28 @@ TEST_F(PayeRunTotals, UsdDeductionsOfATwoCurrencyEmployee)
     c.zwgonly = true;
     deductiontotals();
     EXPECT_EQ(e.usddedns, 0);
+}
+
+// The salary reaches the PAYE: a ZWG employee paid 1,000.00 a month with twelve pays left and no
+// earlier pay in the year is taxed on 12,000.00 for the year, a twelfth of it in this period.
+TEST_F(PayeRun, SalaryIsTaxedThroughTheForecastOfTheYear)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.c2pdaysleft = 12;
+    c.m1salary = 1000;
+    c.p7flag30 = "Y";
+    PayGen& g = paygen();
+    g.pptsfordays = 12;
+    PayEmployee& e = payemp();
+    e.remainingpays = 12;
+    e.netsalary = 1000;
+    forecastincome();
+    EXPECT_EQ(cents(e.p2reggross), 1000);
+    EXPECT_EQ(cents(e.p2expgross), 12000);
+    calcpaye();
+    // 40 + 175 + 300 + 350 + 40 % of 9,000 = 4,465.00, with the AIDS levy 4,598.95 for the year
+    EXPECT_EQ(cents(e.p2payebefore), 4465);
+    EXPECT_EQ(cents(e.p2expregpaye), 4598.95L);
+    EXPECT_EQ(cents(e.p2paye), 383.25L);
 }
