@@ -183,8 +183,9 @@ void mtdlevies()
         m.usdwcif = 0;
     }
 
-    // 5. The separate run's earnings and bonus.
-    m.fdsearnings = e.separateamt + e.p2bonus;
+    // 5. The separate run's earnings and bonus: the employee's two separate allowance amounts, which
+    // the separate-run amount already holds together (the period's bonus is part of them).
+    m.fdsearnings = e.separateamt;
     const int bonuscode = r.usdbonuscode;
     const bool usdbonus = bonuscode > 0 && bonuscode < int(c.allowusd.size()) && is(c.allowusd[size_t(bonuscode)], "Y");
     if (!ordinaryrun() && !usdbonus)

@@ -242,6 +242,7 @@ void deductiontotals()
         e.empdedns = 0;
         e.emprcontribs = 0;
     };
+    e.usddedns = 0;
     if (!finalFds()) {
         if (ordinaryRun()) {
             if (c.m1salary == 0 && c.m1nstsal == 0 && e.t1allows == 0) {
@@ -275,6 +276,19 @@ void deductiontotals()
                 e.empdedns += periods * (e.m2pensione + e.m2nece + e.m2medaide);
                 e.emprcontribs += periods * (e.m2pensionc + e.emprsubs + e.m2penuc + e.m2necc + e.m2medaidc);
                 e.empdedns += e.m2union + e.m2zunionb;
+            }
+            // The US$ deductions of an employee paid in both currencies or by a percentage split,
+            // under the same switches: NSSA and the US$ negative pay brought forward always.
+            if (splitEmployee()) {
+                e.usddedns = periods * e.m2nssaue + e.m2nstnegbf;
+                if (monthlyOrMonthEnd || is(c.c2f2, "N"))
+                    e.usddedns += periods * e.m2penue;
+                if (monthlyOrMonthEnd || is(c.c2f3, "N"))
+                    e.usddedns += periods * e.m2usdnece;
+                if (monthlyOrMonthEnd || is(c.c2f4, "N"))
+                    e.usddedns += e.m2usdunion + e.m2uunionb;
+                if (monthlyOrMonthEnd || is(c.c2f5, "N"))
+                    e.usddedns += periods * (long double)c.m2nstmedaide;
             }
         } else {
             e.p2gross = e.t1allows;

@@ -19,6 +19,8 @@ struct PayRun {
     // The month-to-date listing: the employee in hand is marked for printing ("Y"; the count is
     // the context's printcount), the allowance code looked for.
     QString yesflag = QStringLiteral("N");
+    // The allowance code of the listing of one allowance code (readmode "A"); its report screen
+    // sets it, and none does so in this version.
     int chosencode = 0;
 
     // NSSA: rates and ceiling of the run, the weeks of the pay date's month
@@ -62,7 +64,9 @@ struct PayRun {
     QString empstatus;                         // status letter stamped on every row touched
     QString autocill = QStringLiteral("N");    // cash in lieu of leave made again automatically
     int bonuscode = 0, usdbonuscode = 0;       // the run's bonus lines
-    QString astddesc;                          // description of the QVASTD row (f367postastd)
+    // Description of the QVASTD row (f367postastd), set by the caller that lists the automatic
+    // allowances; no caller of f367postastd exists in this version.
+    QString astddesc;
 
     // Year-to-date totals: results and the values the summary row (f30writeaway) takes
     // usdallowfrom: with the NSSA registers
@@ -101,7 +105,7 @@ struct PayRun {
     QString loanproject = QStringLiteral("Y");   // "Y" balance after this period's repayment, "R" cap only, "N" unchanged
     QString loannetneg = QStringLiteral("Y");    // "Y" negative balances netted into loanbaltotal
     QString oneloancode = QStringLiteral("N");   // "Y" only loans of chosenloancode
-    int chosenloancode = 0;
+    int chosenloancode = 0;                      // set with oneloancode "Y" by a loan report that asks for one code (none yet)
     QString lveinclude = QStringLiteral("N");    // "Y" balances as at fromperiod of viewyear
     // Split costs: the overtime multipliers of columns 1..7 (f208mcostrates) and the company checks
     std::array<long double, 8> mcmult{};
@@ -112,7 +116,7 @@ struct PayRun {
     // Posting switch of the screen that values day columns (a260anycosts): "N" writes rows;
     // report number 2 writes QVDAYCOST rows, any other QVDAYMAN rows.
     QString costpostswitch = QStringLiteral("N");
-    int costreportno = 0;
+    int costreportno = 0;                        // set by the day-cost report screen (none yet)
 
 
     // ---- leave due, leave transactions and cash in lieu of leave (leavedue.h) ----------------
@@ -443,7 +447,10 @@ struct PayEmployee {
     long double p2taxablebonus = 0, p2utaxablebonus = 0, p2ztaxablebonus = 0;
     // Forecast of the year
     long double p2ytdgross = 0;
-    long double periodrounding = 0, usdperiodrounding = 0, deductionallowance = 0, usddeductionallowance = 0;
+    long double periodrounding = 0, usdperiodrounding = 0;
+    // The periodic deduction allowance taken off the expected gross (US$ for two-currency staff):
+    // no table or setting of this version supplies one, so both stay 0 until one is captured.
+    long double deductionallowance = 0, usddeductionallowance = 0;
     long double usdbasic = 0, zwgbasic = 0, forecastbasic = 0;   // the gross-up's basics of the trial
     // Statutory deductions and credits (statutory.h)
     QString finalpayday = QStringLiteral("N");  // the employee's final pay day

@@ -3,6 +3,7 @@
 #include "payroll/payerecord.h"
 
 #include "common/context.h"
+#include "payroll/payerun.h"
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
@@ -210,6 +211,34 @@ TEST_F(PayeRecord, YearToDatePayeFromTheEarlierRows)
     EXPECT_DOUBLE_EQ(a(r, "P2YTDNSSA"), 12.0);
     EXPECT_DOUBLE_EQ(a(r, "P2EXTRANSSA"), 90.0);
     EXPECT_DOUBLE_EQ(a(r, "P2EXPNSSA"), 112.0);
+}
+
+} // namespace
+
+namespace {
+
+// The pension and NEC credits that the US$ share forms for each currency, and the period's salary
+// as the salary step leaves it, reach the working record.
+TEST_F(PayeRecord, CreditsOfEachCurrencyAndTheSalaryReachTheRow)
+{
+    working();
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.c3crossrate = 25;
+    c.q1flag94 = QStringLiteral("Y");
+    paygen().forecastpay = QStringLiteral("Y");
+    PayEmployee& e = payemp();
+    e.netsalary = 1000;
+    e.remainingpays = 3;
+    e.p2ucpencred = 12;
+    e.p2zcpencred = 500;   // 20.00 in US$
+    usdshare();
+    ASSERT_TRUE(writepayerow());
+    const QVariantMap r = row();
+    EXPECT_DOUBLE_EQ(a(r, "P2UPENCRED"), 36.0);
+    EXPECT_DOUBLE_EQ(a(r, "P2ZPENCRED"), 60.0);
+    EXPECT_DOUBLE_EQ(a(r, "P2RTGSSAL"), 1000.0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/pensionlevy.h"
+#include "payroll/ytdforecast.h"
 
 #include <gtest/gtest.h>
 
@@ -509,4 +510,74 @@ TEST_F(PayeRunTotals, NoTaxIsAPlainZero)
     EXPECT_FALSE(std::signbit(paygen().paye));
     EXPECT_FALSE(std::signbit(double(e.companypaye)));
     EXPECT_FALSE(std::signbit(double(e.zwgpayeamt)));
+}
+
+// The US$ deductions of an employee paid in both currencies come off his US$ net pay, for the
+// periods the pay covers, under the same switches as the ZWG ones.
+TEST_F(PayeRunTotals, UsdDeductionsOfATwoCurrencyEmployee)
+{
+    Context& c = ctx();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.c3crossrate = 25;
+    c.c2paid = "M";
+    c.m1salary = 1000;
+    c.m1nstsal = 300;
+    c.m1days = 22;
+    c.m2nstmedaide = 6;
+    PayGen& g = paygen();
+    g.currentpay = "Y";
+    g.paycurrency = "U";
+    g.linecurrency = "U";
+    PayEmployee& e = payemp();
+    e.periodsnow = 2;
+    e.m2nssaue = 4.5;
+    e.m2penue = 10;
+    e.m2usdnece = 1;
+    e.m2usdunion = 2;
+    e.m2uunionb = 1;
+    e.m2nstnegbf = 3;
+    deductiontotals();
+    EXPECT_EQ(cents(e.usddedns), 2 * 4.5 + 3 + 2 * (10 + 1 + 6) + 2 + 1);
+    e.usdgross = 500;
+    e.p2nregpaye = 20;
+    e.usdearn = e.zwgearn = "Y";
+    calcnetpay();
+    EXPECT_EQ(cents(e.usdnet), 500 - 49 - 20);
+    // A weekly company outside its month end takes the pension, NEC and medical aid only when
+    // their switches say so; NSSA and the carried negative pay always.
+    c.c2paid = "W";
+    c.c2monthend = "N";
+    c.c2f2 = c.c2f3 = c.c2f4 = c.c2f5 = "Y";
+    deductiontotals();
+    EXPECT_EQ(cents(e.usddedns), 2 * 4.5 + 3);
+    // Paid in ZWG only: no US$ deductions.
+    c.bothmode = false;
+    c.zwgonly = true;
+    deductiontotals();
+    EXPECT_EQ(e.usddedns, 0);
+}
+
+// The salary reaches the PAYE: a ZWG employee paid 1,000.00 a month with twelve pays left and no
+// earlier pay in the year is taxed on 12,000.00 for the year, a twelfth of it in this period.
+TEST_F(PayeRun, SalaryIsTaxedThroughTheForecastOfTheYear)
+{
+    Context& c = ctx();
+    c.c2paid = "M";
+    c.c2pdaysleft = 12;
+    c.m1salary = 1000;
+    c.p7flag30 = "Y";
+    PayGen& g = paygen();
+    g.pptsfordays = 12;
+    PayEmployee& e = payemp();
+    e.remainingpays = 12;
+    e.netsalary = 1000;
+    forecastincome();
+    EXPECT_EQ(cents(e.p2reggross), 1000);
+    EXPECT_EQ(cents(e.p2expgross), 12000);
+    calcpaye();
+    // 40 + 175 + 300 + 350 + 40 % of 9,000 = 4,465.00, with the AIDS levy 4,598.95 for the year
+    EXPECT_EQ(cents(e.p2payebefore), 4465);
+    EXPECT_EQ(cents(e.p2expregpaye), 4598.95L);
+    EXPECT_EQ(cents(e.p2paye), 383.25L);
 }
