@@ -167,13 +167,13 @@ protected:
         employee(QStringLiteral("00002"), ppt1, 0, 800);                          // US$ salary
         employee(QStringLiteral("00003"), ppt1, 10000, 300);                      // both currencies
         employee(QStringLiteral("00004"), ppt1, 20000, 0);                        // a housing allowance
-        earn(QStringLiteral("00004"), 1, 10, 2500);
+        earn(QStringLiteral("00004"), 1, 14, 2500);
         employee(QStringLiteral("00005"), ppt2, 15000, 0);                        // leaves this period
         exec(QStringLiteral("update qvdates set d3end = ? where d3comp = 'ABC' and d3number = '00005'"), {payday});
         employee(QStringLiteral("00006"), ppt2, 18000, 0);                        // starts this period
         exec(QStringLiteral("update qvdates set d3start = ? where d3comp = 'ABC' and d3number = '00006'"), {payday});
         employee(QStringLiteral("00007"), ppt2, 25000, 0);                        // repays a loan
-        less(QStringLiteral("00007"), 1, 50, 1200);
+        less(QStringLiteral("00007"), 1, 4, 1200);
         employee(QStringLiteral("00008"), ppt2, 22000, 0);                        // leave paid one period ahead
         exec(QStringLiteral("update qvmoney set m2lveperiods = 1 where m2comp = 'ABC' and m2number = '00008'"));
         employee(QStringLiteral("00009"), ppt1, 40000, 0, QStringLiteral("m1paymedaid = 'Y'"));   // medical aid
@@ -181,7 +181,7 @@ protected:
         earn(QStringLiteral("00010"), 1, 2, 1500, 10);
         employee(QStringLiteral("00011"), ppt2, 9000, 0, QStringLiteral("m1absent = 'Y'"));      // absent
         employee(QStringLiteral("00012"), ppt2, 1000, 0);                         // deductions above the pay
-        less(QStringLiteral("00012"), 1, 50, 5000);
+        less(QStringLiteral("00012"), 1, 4, 5000);
     }
 
     PayGenOutcome run()

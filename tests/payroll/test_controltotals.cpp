@@ -167,6 +167,35 @@ TEST_F(ControlTotalsTest, ShortTimeHasLinesOfItsOwn)
     EXPECT_DOUBLE_EQ(seq(rs, 409)->damt, 7) << "short time stays out of the deduction total";
 }
 
+TEST_F(ControlTotalsTest, DeductionTotalLineStandsWithoutAllowances)
+{
+    // Employees paid a salary only: no earnings line counts on line 409, whose deduction side has
+    // amounts but no count of its own; the net line counts the employees paid.
+    deduction(2, 30, 60);
+    deduction(2, 50, 40, false, 15);
+    for (int column : {2, 3}) {
+        CodeTotal& gross = codetotal(410, column);
+        gross.aamt = 1000;
+        gross.anum = 1;
+        gross.damt = 1000 - codetotal(409, column).damt;
+        gross.dnum = 1;
+    }
+    postcompanycounts();
+    EXPECT_TRUE(paygen().failures.isEmpty()) << paygen().failures.join(" | ").toStdString();
+    for (const char* ppt : {"002", "999"}) {
+        const auto rs = rows(ppt);
+        const Row* total = seq(rs, 409);
+        ASSERT_NE(total, nullptr) << ppt << ": the deduction total line";
+        EXPECT_TRUE(total->acode.isNull()) << ppt;
+        EXPECT_DOUBLE_EQ(total->damt, 100) << ppt;
+        ASSERT_NE(seq(rs, 410), nullptr) << ppt;
+        EXPECT_DOUBLE_EQ(seq(rs, 410)->aamt, 1000) << ppt;
+        EXPECT_DOUBLE_EQ(seq(rs, 410)->damt, 900) << ppt;
+        EXPECT_EQ(seq(rs, 411), nullptr) << ppt << ": a total line without amounts or counts";
+    }
+    EXPECT_TRUE(rows("001").empty());
+}
+
 TEST_F(ControlTotalsTest, CurrencyPartsOnlyInTheTwoCurrencyModes)
 {
     struct Case {

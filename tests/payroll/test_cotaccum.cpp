@@ -209,6 +209,33 @@ TEST_F(CotAccumTest, EmployeePaidWhollyInUsdAddsHisPlainFiguresAsUsd)
     EXPECT_FALSE(p.anyrtgs);
 }
 
+TEST_F(CotAccumTest, EmployeePaidWhollyInUsdCountsOnHisOwnFiguresWithoutAUsdSplit)
+{
+    // His month-to-date row has no US$ side of a split: his own figures are his US$ pay, for the
+    // counts as for the amounts. One with a net only (a loan above his pay) counts too.
+    Context& c = ctx();
+    c.usdmode = true;
+    addEmployee("00001");
+    addEmployee("00002");
+    mtd("00001", {{"M3NETSAL", 800}, {"M3GROSS", 800}, {"M3NET", 760}, {"M3PAYE", 40}, {"M3DEDNS", 0}});
+    mtd("00002", {{"M3NET", -30}, {"M3DEDNS", 30}});
+    c.m1number = "00001";
+    addcountcategories();
+    c.m1number = "00002";
+    addcountcategories();
+    const CototsAccum& p = at(2);
+    EXPECT_DOUBLE_EQ(double(p[c7nstgr]), 800);
+    EXPECT_DOUBLE_EQ(double(p[c7nstnet]), 730);
+    EXPECT_DOUBLE_EQ(double(p[c7nstpaye]), 40);
+    EXPECT_DOUBLE_EQ(double(p[c7nstdedns]), 30);
+    EXPECT_EQ(p[c7nstnogross], 1);
+    EXPECT_EQ(p[c7nstnoamt], 1);
+    EXPECT_EQ(p[c7nstnopaye], 1);
+    EXPECT_EQ(p[c7nstnonet], 2);
+    EXPECT_EQ(p[c7nstnodedns], 1);
+    EXPECT_TRUE(p.anynst);
+}
+
 TEST_F(CotAccumTest, MoneyAccumulatorsOfAFullRun)
 {
     Context& c = ctx();
