@@ -112,6 +112,29 @@ TEST_F(PayGenTest, FullRunWalksEveryEmployeeAndCommits)
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
 }
 
+TEST_F(PayGenTest, AbsentEmployeeIsNotCurrentWhateverTheLastRunLeft)
+{
+    // The master row still says current from an earlier run; he is absent now.
+    exec("update qvmaster set m1absent = 'Y', m1current = 'Y' where m1comp = 'ABC' and m1number = '00002'");
+    commit();
+    QStringList deductions;
+    installPayStep("calcdeductions", [&deductions] { deductions << ctx().m1number; });
+    EXPECT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(deductions, (QStringList{"00001", "00003"})) << "no deductions pass for the absent employee";
+    EXPECT_EQ(calculated, (QStringList{"00001", "00003"})) << "nor a write-back as current staff";
+}
+
+TEST_F(PayGenTest, FullRunMarksEveryPayMasterRowIncludingOneNeverMarked)
+{
+    // A row no run has marked yet (the company-total row the take-on writes) among marked ones.
+    insertRow("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "99999"}});
+    exec("update qvpmaster set p5current = null where p5comp = 'ABC'");
+    commit();
+    EXPECT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from qvpmaster where p5comp = 'ABC' and p5current = 'N'"), 4);
+    EXPECT_EQ(payMark("00001", "XYZ"), "Y") << "another company's rows stay";
+}
+
 TEST_F(PayGenTest, FailureOnTheSecondEmployeeLeavesEveryTableAsBefore)
 {
     struct Failure {
