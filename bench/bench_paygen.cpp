@@ -255,6 +255,14 @@ std::vector<TableRows> readCompany(const std::vector<std::pair<QString, QString>
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
+// The process's peak resident memory so far, in MB.
+double peakMb()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0;
+}
+
 // The processor time of the whole process (every thread, the embedded engine's too), in ms.
 double cpuMs()
 {
@@ -383,6 +391,7 @@ int run(const Options& o)
     if (!a003startup())
         return 1;
     const auto tables = companyTables();
+    const double setupPeak = peakMb();
     const std::vector<TableRows> before = readCompany(tables);
     std::printf("company of %d employees (%d made by f25createmaster), currency mode %s: %.1f s to set up\n", employees,
                 madeByTakeOn, qPrintable(mode), ms(setup) / 1000);
@@ -404,6 +413,7 @@ int run(const Options& o)
     const double payGen = ms(t);
     const double payGenCpu = cpuMs() - cpu;
     const quint64 preparedInRun = fb ? fb->statementsPrepared() - preparedBefore : 0;
+    const double runPeak = peakMb();
     if (outcome != PayGenOutcome::Finished) {
         std::fprintf(stderr, "the pay run did not finish (%d): %s\n", int(outcome), qPrintable(dialogs->texts().join('\n')));
         return 1;
@@ -416,15 +426,17 @@ int run(const Options& o)
     std::vector<TableRows> written;
     int total = 0;
     for (size_t k = 0; k < after.size(); ++k) {
-        QSet<QString> old;
+        // The rows before the run by a 64-bit hash of their text (ten thousand employees' texts
+        // would weigh more than the run itself).
+        QSet<size_t> old;
         for (const QVariantList& r : before[k].rows)
-            old.insert(rowText(r));
+            old.insert(qHash(rowText(r)));
         TableRows w;
         w.table = after[k].table;
         w.columns = after[k].columns;
         w.compColumn = after[k].compColumn;
         for (const QVariantList& r : after[k].rows)
-            if (!old.contains(rowText(r)))
+            if (!old.contains(qHash(rowText(r))))
                 w.rows.push_back(r);
         if (!w.rows.empty()) {
             total += int(w.rows.size());
@@ -451,15 +463,14 @@ int run(const Options& o)
     const double bulk = ms(t);
     const double bulkCpu = cpuMs() - cpu;
 
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
     std::printf("rows written by the run: %d\n", total);
     for (const TableRows& w : written)
         std::printf("  %-14s %8zu\n", qPrintable(w.table), w.rows.size());
     std::printf("pay generation  %10.1f ms  (%.2f ms per employee; processor %.1f ms)\n", payGen, payGen / employees, payGenCpu);
     std::printf("                statements prepared by the run: %llu\n", (unsigned long long)preparedInRun);
     std::printf("bulk write      %10.1f ms  (processor %.1f ms)\n", bulk, bulkCpu);
-    std::printf("peak memory     %10.1f MB\n", ru.ru_maxrss / 1024.0);
+    std::printf("peak memory     %10.1f MB  (%.1f MB after the set-up, %.1f MB after pay generation)\n", peakMb(), setupPeak,
+                runPeak);
     std::printf("ratio %.2f\n", bulk > 0 ? payGen / bulk : 0.0);
     return 0;
 }
