@@ -14,14 +14,19 @@
 // Prints both times, the rows per table, the peak memory (ru_maxrss) and, last, "ratio <x>" (pay
 // generation time / bulk-write time). Target: within 2x.
 //
-// Usage: bench_paygen [employees] [--mode N|E|...]   (the company's currency mode, p7flag122; E)
-//        bench_paygen 500                          a quick try
+// Usage: bench_paygen [employees] [--mode N|E|...] [--no-reuse] [--dump file]
+//   employees    10,000 unless given; bench_paygen 500 is a quick try
+//   --mode       the company's currency mode (p7flag122), E unless given
+//   --no-reuse   the connection keeps no prepared statement for reuse (every use prepares its own)
+//   --dump       writes the rows the run wrote, sorted, without the run's clock times, to compare
+//                the results of two builds or of the two ways above
 #include "app/paystepwiring.h"
 #include "common/context.h"
 #include "common/session.h"
 #include "common/startup.h"
 #include "company/takeon.h"
 #include "db/database.h"
+#include "db/fbdriver.h"
 #include "db/qvdtmscr.h"
 #include "db/schema.h"
 #include "employees/employeecreate.h"
@@ -34,6 +39,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -247,8 +255,56 @@ std::vector<TableRows> readCompany(const std::vector<std::pair<QString, QString>
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-int run(int employees, const QString& mode)
+// The process's peak resident memory so far, in MB.
+double peakMb()
 {
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return ru.ru_maxrss / 1024.0;
+}
+
+// The processor time of the whole process (every thread, the embedded engine's too), in ms.
+double cpuMs()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+}
+
+struct Options {
+    int employees = 10000;
+    QString mode = QStringLiteral("E");
+    bool noReuse = false;
+    QString dump;
+};
+
+// The rows as text, one a line, sorted, without the run's clock times and the password hashes
+// (salted afresh by every take-on).
+bool dumpRows(const QString& file, const std::vector<TableRows>& written)
+{
+    static const QRegularExpression clock(QStringLiteral("TIME$|PASS|PWD"));
+    QStringList lines;
+    for (const TableRows& w : written)
+        for (const QVariantList& r : w.rows) {
+            QStringList cols;
+            for (int k = 0; k < r.size(); ++k)
+                if (!w.columns[k].contains(clock))
+                    cols << w.columns[k] + QLatin1Char('=') + (r[k].isNull() ? QStringLiteral("<null>") : r[k].toString());
+            lines << w.table + QLatin1Char(' ') + cols.join(QLatin1Char('|'));
+        }
+    lines.sort();
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    f.write(lines.join(QLatin1Char('\n')).toUtf8());
+    f.write("\n");
+    return true;
+}
+
+int run(const Options& o)
+{
+    const int employees = o.employees;
+    const QString& mode = o.mode;
     const int madeByTakeOn = std::min(employees, 40);
     auto scripted = std::make_unique<ScriptedDialogs>();
     ScriptedDialogs* dialogs = scripted.get();
@@ -335,19 +391,29 @@ int run(int employees, const QString& mode)
     if (!a003startup())
         return 1;
     const auto tables = companyTables();
+    const double setupPeak = peakMb();
     const std::vector<TableRows> before = readCompany(tables);
     std::printf("company of %d employees (%d made by f25createmaster), currency mode %s: %.1f s to set up\n", employees,
                 madeByTakeOn, qPrintable(mode), ms(setup) / 1000);
     std::fflush(stdout);
 
     // --- the pay run
+    if (o.noReuse)
+        if (auto* d = qobject_cast<FbDriver*>(db().sql().driver()))
+            d->setKeptStatementLimit(0);
+    auto* fb = qobject_cast<FbDriver*>(db().sql().driver());
+    const quint64 preparedBefore = fb ? fb->statementsPrepared() : 0;
     installPaySteps();
     resetPayGen();
     dialogs->clear();
     QElapsedTimer t;
+    double cpu = cpuMs();
     t.start();
     const PayGenOutcome outcome = startPayGeneration();
     const double payGen = ms(t);
+    const double payGenCpu = cpuMs() - cpu;
+    const quint64 preparedInRun = fb ? fb->statementsPrepared() - preparedBefore : 0;
+    const double runPeak = peakMb();
     if (outcome != PayGenOutcome::Finished) {
         std::fprintf(stderr, "the pay run did not finish (%d): %s\n", int(outcome), qPrintable(dialogs->texts().join('\n')));
         return 1;
@@ -360,15 +426,17 @@ int run(int employees, const QString& mode)
     std::vector<TableRows> written;
     int total = 0;
     for (size_t k = 0; k < after.size(); ++k) {
-        QSet<QString> old;
+        // The rows before the run by a 64-bit hash of their text (ten thousand employees' texts
+        // would weigh more than the run itself).
+        QSet<size_t> old;
         for (const QVariantList& r : before[k].rows)
-            old.insert(rowText(r));
+            old.insert(qHash(rowText(r)));
         TableRows w;
         w.table = after[k].table;
         w.columns = after[k].columns;
         w.compColumn = after[k].compColumn;
         for (const QVariantList& r : after[k].rows)
-            if (!old.contains(rowText(r)))
+            if (!old.contains(qHash(rowText(r))))
                 w.rows.push_back(r);
         if (!w.rows.empty()) {
             total += int(w.rows.size());
@@ -376,7 +444,11 @@ int run(int employees, const QString& mode)
         }
     }
 
+    if (!o.dump.isEmpty() && !dumpRows(o.dump, written))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(o.dump));
+
     // --- the same rows written again under the second company code, prepared and bound, one transaction
+    cpu = cpuMs();
     t.restart();
     for (const TableRows& w : written) {
         QSqlQuery& ins = db().prepared(QStringLiteral("insert into %1 (%2) values (%3)")
@@ -389,15 +461,16 @@ int run(int employees, const QString& mode)
     }
     db().commit();
     const double bulk = ms(t);
+    const double bulkCpu = cpuMs() - cpu;
 
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
     std::printf("rows written by the run: %d\n", total);
     for (const TableRows& w : written)
         std::printf("  %-14s %8zu\n", qPrintable(w.table), w.rows.size());
-    std::printf("pay generation  %10.1f ms  (%.2f ms per employee)\n", payGen, payGen / employees);
-    std::printf("bulk write      %10.1f ms\n", bulk);
-    std::printf("peak memory     %10.1f MB\n", ru.ru_maxrss / 1024.0);
+    std::printf("pay generation  %10.1f ms  (%.2f ms per employee; processor %.1f ms)\n", payGen, payGen / employees, payGenCpu);
+    std::printf("                statements prepared by the run: %llu\n", (unsigned long long)preparedInRun);
+    std::printf("bulk write      %10.1f ms  (processor %.1f ms)\n", bulk, bulkCpu);
+    std::printf("peak memory     %10.1f MB  (%.1f MB after the set-up, %.1f MB after pay generation)\n", peakMb(), setupPeak,
+                runPeak);
     std::printf("ratio %.2f\n", bulk > 0 ? payGen / bulk : 0.0);
     return 0;
 }
@@ -410,16 +483,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int employees = 10000;
-    QString mode = QStringLiteral("E");
+    Options o;
     for (int k = 1; k < argc; ++k) {
         const QString a = QString::fromLocal8Bit(argv[k]);
         if (a == QLatin1String("--mode") && k + 1 < argc)
-            mode = QString::fromLocal8Bit(argv[++k]);
+            o.mode = QString::fromLocal8Bit(argv[++k]);
+        else if (a == QLatin1String("--dump") && k + 1 < argc)
+            o.dump = QString::fromLocal8Bit(argv[++k]);
+        else if (a == QLatin1String("--no-reuse"))
+            o.noReuse = true;
         else if (a.toInt() > 0 && a.toInt() <= 99999)
-            employees = a.toInt();
+            o.employees = a.toInt();
         else {
-            std::fprintf(stderr, "usage: bench_paygen [employees 1-99999] [--mode N|E|...]\n");
+            std::fprintf(stderr, "usage: bench_paygen [employees 1-99999] [--mode N|E|...] [--no-reuse] [--dump file]\n");
             return 2;
         }
     }
@@ -428,7 +504,7 @@ int main(int argc, char** argv)
     QDir().mkpath(filesFolder());
     int rc = 1;
     try {
-        rc = run(employees, mode);
+        rc = run(o);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "failed: %s\n", e.what());
     }

@@ -174,6 +174,9 @@ private:
 
     ISC_STATUS status_[kStatusSize] = {};
     isc_stmt_handle stmt_ = 0;
+    QByteArray text_;                  // the statement's text, the key it is kept under
+    bool reusable_ = false;            // prepared in the connection's transaction; may be kept
+    quint64 preparedSerial_ = 0;       // the transaction it was prepared in
     isc_tr_handle ownTr_ = 0;          // a statement's own transaction, when none was open
     int stmtType_ = 0;
     bool cursorOpen_ = false;
@@ -196,10 +199,16 @@ void FbResult::freeStatement()
 {
     closeCursor();
     if (stmt_) {
-        ISC_STATUS_ARRAY st{};
-        isc_dsql_free_statement(st, &stmt_, DSQL_drop);
+        FbDriver* d = driver() ? drv() : nullptr;
+        if (reusable_ && !ownTr_ && d && d->isOpen() && d->inTransaction() && preparedSerial_ == d->transactionSerial()) {
+            d->keepStatement(text_, stmt_);
+        } else {
+            ISC_STATUS_ARRAY st{};
+            isc_dsql_free_statement(st, &stmt_, DSQL_drop);
+        }
         stmt_ = 0;
     }
+    reusable_ = false;
     endOwnTransaction(true);
 }
 
@@ -249,14 +258,32 @@ bool FbResult::prepare(const QString& query)
         setLastError(QSqlError(QStringLiteral("Not connected"), QString(), QSqlError::ConnectionError));
         return false;
     }
+    const QByteArray text = query.toUtf8();
+    // The same text prepared earlier in this transaction and done with: described afresh.
+    if (drv()->inTransaction()) {
+        stmt_ = drv()->takeStatement(text);
+        if (stmt_) {
+            out_.resize(1);
+            if (!isc_dsql_describe(status_, &stmt_, SQL_DIALECT_V6, out_.da) && describe()) {
+                text_ = text;
+                reusable_ = true;
+                preparedSerial_ = drv()->transactionSerial();
+                setSelect(stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd);
+                return true;
+            }
+            ISC_STATUS_ARRAY st{};
+            isc_dsql_free_statement(st, &stmt_, DSQL_drop);
+            stmt_ = 0;
+        }
+    }
     if (isc_dsql_allocate_statement(status_, dbh(), &stmt_)) return fail(QStringLiteral("Could not allocate statement"));
     // Preparing needs a transaction; outside one, the statement gets one of its own.
     if (!drv()->inTransaction() && !drv()->startTransaction(&ownTr_)) {
         setLastError(drv()->lastError());
         return false;
     }
-    const QByteArray text = query.toUtf8();
     out_.resize(1);
+    drv()->countPrepared();
     if (isc_dsql_prepare(status_, activeTr(), &stmt_, 0, text.constData(), SQL_DIALECT_V6, out_.da)) {
         const bool r = fail(QStringLiteral("Could not prepare statement"));
         endOwnTransaction(false);
@@ -267,6 +294,23 @@ bool FbResult::prepare(const QString& query)
         return false;
     }
     setSelect(stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd);
+    // A schema change may alter or drop what the kept statements read: they go before it runs.
+    if (stmtType_ == isc_info_sql_stmt_ddl)
+        drv()->dropKeptStatements();
+    switch (stmtType_) {
+    case isc_info_sql_stmt_select:
+    case isc_info_sql_stmt_select_for_upd:
+    case isc_info_sql_stmt_insert:
+    case isc_info_sql_stmt_update:
+    case isc_info_sql_stmt_delete:
+    case isc_info_sql_stmt_exec_procedure:
+        reusable_ = !ownTr_;
+        break;
+    default:
+        reusable_ = false;
+    }
+    text_ = text;
+    preparedSerial_ = drv()->transactionSerial();
     return true;
 }
 
@@ -806,9 +850,45 @@ bool FbDriver::open(const QString& dbName, const QString& user, const QString& p
     return true;
 }
 
+unsigned int FbDriver::takeStatement(const QByteArray& text)
+{
+    auto it = kept_.find(text);
+    if (it == kept_.end() || it->empty()) return 0;
+    const unsigned int s = it->back();
+    it->pop_back();
+    if (it->empty()) kept_.erase(it);
+    --keptCount_;
+    return s;
+}
+
+void FbDriver::keepStatement(const QByteArray& text, unsigned int statement)
+{
+    if (keptCount_ >= keptLimit_) {
+        ISC_STATUS_ARRAY st{};
+        isc_stmt_handle h = statement;
+        isc_dsql_free_statement(st, &h, DSQL_drop);
+        return;
+    }
+    kept_[text].push_back(statement);
+    ++keptCount_;
+}
+
+void FbDriver::dropKeptStatements()
+{
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+        for (unsigned int s : it.value()) {
+            ISC_STATUS_ARRAY st{};
+            isc_stmt_handle h = s;
+            isc_dsql_free_statement(st, &h, DSQL_drop);
+        }
+    kept_.clear();
+    keptCount_ = 0;
+}
+
 void FbDriver::close()
 {
     if (!isOpen()) return;
+    dropKeptStatements();
     ISC_STATUS_ARRAY status{};
     if (tr_) {
         isc_rollback_transaction(status, &tr_);
@@ -861,6 +941,7 @@ bool FbDriver::beginTransaction()
 bool FbDriver::commitTransaction()
 {
     if (!isOpen() || !tr_) return false;
+    dropKeptStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = tr_;
     if (isc_commit_transaction(status, &tr)) {
@@ -876,6 +957,7 @@ bool FbDriver::commitTransaction()
 bool FbDriver::rollbackTransaction()
 {
     if (!isOpen() || !tr_) return false;
+    dropKeptStatements();
     ISC_STATUS_ARRAY status{};
     isc_tr_handle tr = tr_;
     const bool ok = !isc_rollback_transaction(status, &tr);

@@ -14,8 +14,18 @@
 // (NUMERIC, DECIMAL) and floating numbers as double, DATE / TIME / TIMESTAMP as QDate / QTime /
 // QDateTime, BLOB as QByteArray, BOOLEAN as bool. A statement outside a transaction runs in one
 // of its own, committed when the statement is done.
+//
+// A statement prepared in the transaction in progress is not dropped when its result is done with
+// (finished, prepared again or destroyed): the connection keeps it by its text, and the next
+// result that prepares the same text in that transaction takes it instead of preparing it again.
+// The kept statements are dropped when the transaction ends, when the connection closes and when a
+// schema change (DDL) is prepared, so none outlives its transaction or a change of the tables it
+// reads.
+#include <QByteArray>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <vector>
 
 namespace qv {
 
@@ -54,6 +64,20 @@ public:
     // Starts a transaction with the options; false (with lastError set) on failure.
     bool startTransaction(void* trHandle);
 
+    // Statements kept for reuse (see above): takeStatement answers 0 when none of that text is
+    // kept; keepStatement drops the statement instead when the connection keeps enough already.
+    unsigned int takeStatement(const QByteArray& text);
+    void keepStatement(const QByteArray& text, unsigned int statement);
+    void dropKeptStatements();
+    int keptStatements() const { return keptCount_; }
+    // How many statements the connection keeps at most (kMaxKeptStatements; 0 keeps none).
+    void setKeptStatementLimit(int n) { keptLimit_ = n; }
+    int keptStatementLimit() const { return keptLimit_; }
+    // The statements this connection has prepared with the engine (not those taken from the kept).
+    quint64 statementsPrepared() const { return prepared_; }
+    void countPrepared() { ++prepared_; }
+    static constexpr int kMaxKeptStatements = 256;
+
     // The engine's error of a status vector as a QSqlError (native code = the engine's code).
     static QSqlError makeError(const QString& context, const intptr_t* status, QSqlError::ErrorType type);
 
@@ -62,6 +86,10 @@ private:
     unsigned int tr_ = 0;
     quint64 serial_ = 0;
     TransactionOptions options_;
+    QHash<QByteArray, std::vector<unsigned int>> kept_;
+    int keptCount_ = 0;
+    int keptLimit_ = kMaxKeptStatements;
+    quint64 prepared_ = 0;
 };
 
 // The engine's client library ends every connection itself when the process gets SIGINT or
