@@ -71,16 +71,22 @@ protected:
     static double num(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toDouble(); }
     static long long cents(double v) { return std::llround(v * 100); }
 
-    // The company as the take-on run makes it, monthly, for tax year 2025, in currency mode `mode`.
-    void makeCompany(const QString& mode)
+    // The company as the take-on run makes it, for tax year 2025, in currency mode `mode`, paid
+    // monthly unless `paid` says otherwise ("W" weekly, "F" fortnightly).
+    void makeCompany(const QString& mode, const QString& paid = QStringLiteral("M"))
     {
         TakeOnChoices base;
         base.code = QStringLiteral("ABC");
+        base.paid = paid;
         base.taxYear = 2025;
         base.name = QStringLiteral("Acme Trading");
         base.password = QStringLiteral("Se cret");
         const QDate today(2026, 12, 14);
-        const TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, base.paid, today));
+        TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, paid, today));
+        // The defaults pay monthly; a weekly or fortnightly company works five or ten days a period.
+        ch.paid = paid;
+        if (paid != QLatin1String("M"))
+            ch.normaltime = paid == QLatin1String("W") ? 5 : 10;
         ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
         ctx().c2comp = QStringLiteral("ABC");
         ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
@@ -127,11 +133,12 @@ protected:
         }
         // Paid in cash, with the rates the take-on screen works out from the salary and the days.
         const double basis = mode == QLatin1String("A") ? usd : zwg;
-        const double rate = std::round(basis / 22 * 10000) / 10000;
+        const double days = ctx().c2normaltime > 0 ? ctx().c2normaltime : 22;
+        const double rate = std::round(basis / days * 10000) / 10000;
         // The leave rate as the last run left it: on the local salary, with a US$ salary beside it
         // at the cross rate; none for pay wholly in US$.
         const double leavebasis = mode == QLatin1String("A") ? 0 : mode == QLatin1String("E") ? zwg + usd * 25 : zwg;
-        const double lrate = std::round(leavebasis / 22 * 10000) / 10000;
+        const double lrate = std::round(leavebasis / days * 10000) / 10000;
         exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1pmethod = 'C', m1rate = ?, m1lrate = ? "
                             "where m1comp = 'ABC' and m1number = ?"),
              {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), rate, lrate, number});
@@ -361,9 +368,25 @@ TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSa
     expectSame(first, second);
 }
 
-// The local-currency mode; the US$ and both-currency modes do not yet give totals equal to the
-// employees' sums.
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeModes, ::testing::Values("N", "A", "E"));
+
+// The same company paid weekly or fortnightly: the totals are the employees' sums and a second run
+// repeats the first.
+class PayRunWholeFrequencies : public PayRunWhole, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(PayRunWholeFrequencies, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSameRows)
+{
+    makeCompany(QString::fromLatin1(GetParam().first), QString::fromLatin1(GetParam().second));
+    ASSERT_EQ(ctx().c2paid.trimmed(), QString::fromLatin1(GetParam().second));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectTotalsAreTheSums();
+    const Rows first = snapshot();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectSame(first, snapshot());
+}
+
+INSTANTIATE_TEST_SUITE_P(PayFrequencies, PayRunWholeFrequencies,
+                         ::testing::Values(std::make_pair("N", "W"), std::make_pair("E", "W"), std::make_pair("N", "F")));
 
 // The child's part of the kill test: a run on the parent's company that dies in its fourth employee.
 TEST(PayRunWholeChild, RunAndDie)
