@@ -37,10 +37,7 @@ void e17filtercost()
     Table& t = dm().qvcosttbl;
     c.filtertext = QStringLiteral("c1cost <> ") + quoted(QStringLiteral("zzzzzz")) + QStringLiteral(" and c1comp = ")
                    + quoted(c.c2comp);
-    t.setFiltered(false);
-    t.setFilter(c.filtertext);
-    t.setFiltered(true);
-    t.ensureOpen();
+    t.applyFilter(c.filtertext);   // one read of the rows, on the first
 }
 
 void f101firstcost()

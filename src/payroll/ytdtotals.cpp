@@ -21,14 +21,11 @@ namespace {
 
 QString num(int v) { return QString::number(v); }
 
-// Filter off, the text, filter on; the table opened on the current employee's rows.
+// Filter off, the text, filter on; the table opened on the current employee's rows, read once.
 void applyTo(Table& t, const QString& text)
 {
     standOnCurrentEmployee();
-    t.setFiltered(false);
-    t.setFilter(text);
-    t.setFiltered(true);
-    t.ensureOpen();
+    t.applyFilter(text);
 }
 
 // "<p>year = viewyear and <p>period >= fromperiod and <p>period <= toperiod"

@@ -97,6 +97,31 @@ TEST_F(FirstRecordsTest, FarmTakesGradeA1StoredEitherWay)
     EXPECT_DOUBLE_EQ(c.firstrate, 80);
 }
 
+// The cost centres filtered again (as every employee of a pay run does) are read once, not first
+// unfiltered and then filtered, and the cursor stands on the company's first cost centre.
+TEST_F(FirstRecordsTest, CostCentreFilterReadsTheRowsOnce)
+{
+    addCost(QStringLiteral("ABC"), QStringLiteral("FARM"));
+    addCost(QStringLiteral("ABC"), QStringLiteral("SHOP"));
+    qv::Table& t = qv::dm().qvcosttbl;
+    for (bool open : {false, true}) {
+        if (!open)
+            t.close();
+        int reads = 0;
+        const int id = t.addListener([&reads] { ++reads; });
+        qv::e17filtercost();
+        t.removeListener(id);
+        EXPECT_EQ(reads, 1) << "open before: " << open;
+        ASSERT_TRUE(t.isActive());
+        EXPECT_TRUE(t.filtered());
+        EXPECT_EQ(t.field("c1cost").asString(), QStringLiteral("FARM"));
+        t.next();
+        EXPECT_EQ(t.field("c1cost").asString(), QStringLiteral("SHOP"));
+        t.next();
+        EXPECT_TRUE(t.eof()) << "only the company's cost centres";
+    }
+}
+
 TEST_F(FirstRecordsTest, FarmWithoutItsFirstGrade)
 {
     qv::Context& c = qv::ctx();

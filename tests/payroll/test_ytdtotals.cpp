@@ -154,6 +154,32 @@ TEST_F(YtdTotals, SubscriptionsConvertLocalRowsForBothCurrencies)
     }
 }
 
+// A year-to-date filter set again on an open table reads its rows once (a pay run sets them for
+// every employee), with the same rows as a table opened afresh.
+TEST_F(YtdTotals, FilterOnAnOpenTableReadsTheRowsOnce)
+{
+    Context& c = ctx();
+    ytdAllow(2024, 1, 1, 30, 1);
+    ytdAllow(2024, 2, 1, 31, 1);
+    ytdAllow(2023, 2, 1, 32, 1);
+    commit();
+    Table& a = dm().qvytdallowtbl;
+    c.viewyear = 2024;
+    e78filterytdallowact();
+    EXPECT_EQ(codes(a, "y1allow"), (std::vector<int>{30, 31}));
+    for (int year : {2024, 2023}) {
+        c.viewyear = year;
+        int reads = 0;
+        const int id = a.addListener([&reads] { ++reads; });
+        e78filterytdallowact();
+        a.removeListener(id);
+        EXPECT_EQ(reads, 1) << year;
+        EXPECT_EQ(a.field("y1allow").asInteger(), year == 2024 ? 30 : 32) << "on the first row";
+        const std::vector<int> expected = year == 2024 ? std::vector<int>{30, 31} : std::vector<int>{32};
+        EXPECT_EQ(codes(a, "y1allow"), expected);
+    }
+}
+
 TEST_F(YtdTotals, SummaryRowIsWrittenOnceAndRewritten)
 {
     PayRun& r = payrun();
