@@ -296,7 +296,10 @@ void medicalaidforecast()
     const long double monthbase = e.p2medaidcredit + e.p2taxcredits;
     e.p2mcredaids = a339aidslevy(monthbase);
     e.p2mcredandaids = monthbase + e.p2mcredaids;
-    const long double yearbase = e.p2ymedaidcredit + e.p2ytaxcredits;
+    // The year's credits to date, this period's included (as the year's medical-aid credit already
+    // includes this month's): the PAYE step takes the period's own credits back off this figure to
+    // find the credits of the earlier periods, so a credit left out here would be paid back.
+    const long double yearbase = e.p2ymedaidcredit + e.p2ytaxcredits + e.p2taxcredits;
     e.p2ycredaids = a339aidslevy(yearbase);
     e.p2ycredandaids = yearbase + e.p2ycredaids;
 }

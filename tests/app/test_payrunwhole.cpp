@@ -469,4 +469,46 @@ TEST_F(PayRunWhole, PayeOfTheLocalEmployeesIsTheAnnualBandTaxOverThePaysLeft)
     }
 }
 
+// The same employees with the credits they are entitled to: 00001 born in 1960 (over 55 at the end
+// of 2025), 00009 blind. Each credit is the table's 75.00 US$ a month at the cross rate of 25, and
+// comes off the period's PAYE whole with its AIDS levy:
+//   credit   = 75.00 x 25 = 1,875.00; with 3 % levy 1,875.00 + 56.25 = 1,931.25
+//   00001    PAYE = 78,903.15 / 12 - 1,931.25 = 6,575.2625 - 1,931.25 = 4,644.0125 -> 4,644.01
+//            AIDS in it 4,644.01 - 4,644.01 / 1.03 = 135.26
+//   00009    PAYE = 115,983.15 / 12 - 1,931.25 = 9,665.2625 - 1,931.25 = 7,734.0125 -> 7,734.01
+//            AIDS in it 7,734.01 - 7,734.01 / 1.03 = 225.26
+//   00004    no credit: 4,581.57 as before.
+TEST_F(PayRunWhole, CreditsOfTheEntitledComeOffTheirPayeWhole)
+{
+    makeCompany(QStringLiteral("N"));
+    exec(QStringLiteral("update qvdates set d3birth = '01/06/1960' where d3comp = 'ABC' and d3number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1blind = 'Y' where m1comp = 'ABC' and m1number = '00009'"));
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    struct Expected {
+        const char* number;
+        double taxable, credits, creditsWithAids, paye, aids;
+    };
+    const Expected cases[] = {
+        {"00001", 350550.00, 1875.00, 1931.25, 4644.01, 135.26},
+        {"00004", 260550.00, 0, 0, 4581.57, 133.44},
+        {"00009", 470550.00, 1875.00, 1931.25, 7734.01, 225.26},
+    };
+    for (const Expected& x : cases) {
+        SCOPED_TRACE(x.number);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p2taxable, p2taxcredits, p2mcredandaids, p2ycredandaids, p2paye, p2aids "
+                                                        "from qvpaye where p2comp = 'ABC' and p2number = ?"),
+                                         {QString::fromLatin1(x.number)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(cents(q.value(0).toDouble()), cents(x.taxable));
+        EXPECT_EQ(cents(q.value(1).toDouble()), cents(x.credits));
+        EXPECT_EQ(cents(q.value(2).toDouble()), cents(x.creditsWithAids));
+        // The first period of the year: the year's credits are this period's.
+        EXPECT_EQ(cents(q.value(3).toDouble()), cents(x.creditsWithAids));
+        EXPECT_EQ(cents(q.value(4).toDouble()), cents(x.paye));
+        EXPECT_EQ(cents(q.value(5).toDouble()), cents(x.aids));
+    }
+}
+
 } // namespace

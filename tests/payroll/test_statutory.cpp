@@ -3,6 +3,7 @@
 // AIDS levy.
 #include "payroll/statutory.h"
 
+#include "common/amounts.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "payroll/moneyrecord.h"
@@ -120,8 +121,9 @@ TEST_F(Statutory, EmployeeWithMedicalAidCreditGetsTheCreditsAndLevyOnce)
         EXPECT_DOUBLE_EQ(double(e.p2ymedaidcredit), 135);
         EXPECT_DOUBLE_EQ(double(e.p2mcredaids), 2.85);     // 3 % of 95
         EXPECT_DOUBLE_EQ(double(e.p2mcredandaids), 97.85);
-        EXPECT_DOUBLE_EQ(double(e.p2ycredaids), 13.05);    // 3 % of 435
-        EXPECT_DOUBLE_EQ(double(e.p2ycredandaids), 448.05);
+        // The year to date: 135 of medical-aid credit, 300 of earlier age credits and this period's 75.
+        EXPECT_DOUBLE_EQ(double(e.p2ycredaids), 15.30);    // 3 % of 510
+        EXPECT_DOUBLE_EQ(double(e.p2ycredandaids), 525.30);
     }
 }
 
@@ -161,6 +163,8 @@ TEST_F(Statutory, TaxCreditsOnlyOfTheKindsTheEmployeeIsEntitledTo)
         medicalaidforecast();
         EXPECT_DOUBLE_EQ(double(e.p2taxcredits), k.now);
         EXPECT_DOUBLE_EQ(double(e.p2ytaxcredits), k.year);
+        // The year's credit total (with its levy) holds this period's credits as well.
+        EXPECT_DOUBLE_EQ(double(e.p2ycredandaids), double(b10cents((k.now + k.year) * 1.03L)));
     }
 }
 
