@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/sharedvars.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/neclevy.h"
 #include "payroll/nssa.h"
@@ -265,8 +266,24 @@ void medicalaidforecast()
 
     medicalaidcredit();
 
-    e.p2taxcredits = (long double)e.agenowcredit + e.blindnowcredit + e.disablednowcredit;
-    e.p2ytaxcredits = (long double)c.ageytdcredit + c.blindytdcredit + c.disabledytdcredit;
+    // The tax credits of the persons entitled to them, for staff taxed on a forecast of the year:
+    // the elderly credit over 55 at the end of the year, the blind and the disabled persons' credits
+    // by the master's marks. Everyone else has none.
+    e.p2taxcredits = e.p2ytaxcredits = 0;
+    if (g.forecastpay == QLatin1String("Y")) {
+        if (vars().yearendage > 55) {
+            e.p2taxcredits += e.agenowcredit;
+            e.p2ytaxcredits += c.ageytdcredit;
+        }
+        if (is(c.m1blind, "Y")) {
+            e.p2taxcredits += e.blindnowcredit;
+            e.p2ytaxcredits += c.blindytdcredit;
+        }
+        if (is(c.m1disabled, "Y")) {
+            e.p2taxcredits += e.disablednowcredit;
+            e.p2ytaxcredits += c.disabledytdcredit;
+        }
+    }
     e.credittotal = e.p2taxcredits + e.p2medaidcredit;
     const QDate birth = shortTextToDate(c.d3birth);
     const int ageatyearend = birth.isValid() ? c.c2taxyear - birth.year() : c.empage;
@@ -279,7 +296,10 @@ void medicalaidforecast()
     const long double monthbase = e.p2medaidcredit + e.p2taxcredits;
     e.p2mcredaids = a339aidslevy(monthbase);
     e.p2mcredandaids = monthbase + e.p2mcredaids;
-    const long double yearbase = e.p2ymedaidcredit + e.p2ytaxcredits;
+    // The year's credits to date, this period's included (as the year's medical-aid credit already
+    // includes this month's): the PAYE step takes the period's own credits back off this figure to
+    // find the credits of the earlier periods, so a credit left out here would be paid back.
+    const long double yearbase = e.p2ymedaidcredit + e.p2ytaxcredits + e.p2taxcredits;
     e.p2ycredaids = a339aidslevy(yearbase);
     e.p2ycredandaids = yearbase + e.p2ycredaids;
 }

@@ -438,4 +438,100 @@ TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
     expectTotalsAreTheSums();
 }
 
+// The PAYE of three local-currency employees of the run, worked by hand. Period 1 of 2025, monthly,
+// 12 pays left; everyone is taxed on a forecast of the year, so the 2025 ZWG monthly bands are made
+// annual (x 12): 0 % to 33,600; 20 % to 100,800; 25 % to 336,000; 30 % to 672,000; 35 % to
+// 1,008,000; 40 % above. NSSA is 787.50 a month on each of them. No one is over 55, blind or
+// disabled and no one pays medical aid, so there are no credits.
+//
+// 00001, salary 30,000.00:
+//   taxable  = (30,000.00 - 787.50) x 12 = 29,212.50 x 12 = 350,550.00
+//   tax      = 67,200 x 20 % + 235,200 x 25 % + 14,550 x 30 % = 13,440 + 58,800 + 4,365 = 76,605.00
+//   + AIDS   = 76,605.00 x 3 % = 2,298.15, year 78,903.15
+//   PAYE     = 78,903.15 / 12 = 6,575.2625 -> 6,575.26; AIDS in it 6,575.26 - 6,575.26 / 1.03 = 191.51
+// 00004, salary 20,000.00 + housing 2,500.00:
+//   taxable  = (22,500.00 - 787.50) x 12 = 21,712.50 x 12 = 260,550.00
+//   tax      = 67,200 x 20 % + 159,750 x 25 % = 13,440 + 39,937.50 = 53,377.50
+//   + AIDS   = 1,601.32 (3 % of 53,377.50 = 1,601.325 to the cent), year 54,978.82
+//   PAYE     = 54,978.82 / 12 = 4,581.568 -> 4,581.57; AIDS in it 4,581.57 - 4,581.57 / 1.03 = 133.44
+// 00009, salary 40,000.00:
+//   taxable  = (40,000.00 - 787.50) x 12 = 39,212.50 x 12 = 470,550.00
+//   tax      = 13,440 + 58,800 + 134,550 x 30 % = 13,440 + 58,800 + 40,365 = 112,605.00
+//   + AIDS   = 3,378.15, year 115,983.15
+//   PAYE     = 115,983.15 / 12 = 9,665.2625 -> 9,665.26; AIDS in it 9,665.26 - 9,665.26 / 1.03 = 281.51
+TEST_F(PayRunWhole, PayeOfTheLocalEmployeesIsTheAnnualBandTaxOverThePaysLeft)
+{
+    makeCompany(QStringLiteral("N"));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    struct Expected {
+        const char* number;
+        double taxable, yearTax, yearWithAids, paye, aids;
+    };
+    const Expected cases[] = {
+        {"00001", 350550.00, 76605.00, 78903.15, 6575.26, 191.51},
+        {"00004", 260550.00, 53377.50, 54978.82, 4581.57, 133.44},
+        {"00009", 470550.00, 112605.00, 115983.15, 9665.26, 281.51},
+    };
+    for (const Expected& x : cases) {
+        SCOPED_TRACE(x.number);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p2taxable, p2payebefore, p2expregpaye, p2paye, p2aids, p2taxcredits, "
+                                                        "p2mcredandaids from qvpaye where p2comp = 'ABC' and p2number = ?"),
+                                         {QString::fromLatin1(x.number)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(cents(q.value(0).toDouble()), cents(x.taxable));
+        EXPECT_EQ(cents(q.value(1).toDouble()), cents(x.yearTax));
+        EXPECT_EQ(cents(q.value(2).toDouble()), cents(x.yearWithAids));
+        EXPECT_EQ(cents(q.value(3).toDouble()), cents(x.paye));
+        EXPECT_EQ(cents(q.value(4).toDouble()), cents(x.aids));
+        EXPECT_EQ(cents(q.value(5).toDouble()), 0) << "no one here is entitled to a tax credit";
+        EXPECT_EQ(cents(q.value(6).toDouble()), 0);
+        EXPECT_EQ(cents(num(QStringLiteral("select m1paye from qvmaster where m1comp = 'ABC' and m1number = ?"),
+                            {QString::fromLatin1(x.number)})),
+                  cents(x.paye));
+    }
+}
+
+// The same employees with the credits they are entitled to: 00001 born in 1960 (over 55 at the end
+// of 2025), 00009 blind. Each credit is the table's 75.00 US$ a month at the cross rate of 25, and
+// comes off the period's PAYE whole with its AIDS levy:
+//   credit   = 75.00 x 25 = 1,875.00; with 3 % levy 1,875.00 + 56.25 = 1,931.25
+//   00001    PAYE = 78,903.15 / 12 - 1,931.25 = 6,575.2625 - 1,931.25 = 4,644.0125 -> 4,644.01
+//            AIDS in it 4,644.01 - 4,644.01 / 1.03 = 135.26
+//   00009    PAYE = 115,983.15 / 12 - 1,931.25 = 9,665.2625 - 1,931.25 = 7,734.0125 -> 7,734.01
+//            AIDS in it 7,734.01 - 7,734.01 / 1.03 = 225.26
+//   00004    no credit: 4,581.57 as before.
+TEST_F(PayRunWhole, CreditsOfTheEntitledComeOffTheirPayeWhole)
+{
+    makeCompany(QStringLiteral("N"));
+    exec(QStringLiteral("update qvdates set d3birth = '01/06/1960' where d3comp = 'ABC' and d3number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1blind = 'Y' where m1comp = 'ABC' and m1number = '00009'"));
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    struct Expected {
+        const char* number;
+        double taxable, credits, creditsWithAids, paye, aids;
+    };
+    const Expected cases[] = {
+        {"00001", 350550.00, 1875.00, 1931.25, 4644.01, 135.26},
+        {"00004", 260550.00, 0, 0, 4581.57, 133.44},
+        {"00009", 470550.00, 1875.00, 1931.25, 7734.01, 225.26},
+    };
+    for (const Expected& x : cases) {
+        SCOPED_TRACE(x.number);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p2taxable, p2taxcredits, p2mcredandaids, p2ycredandaids, p2paye, p2aids "
+                                                        "from qvpaye where p2comp = 'ABC' and p2number = ?"),
+                                         {QString::fromLatin1(x.number)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(cents(q.value(0).toDouble()), cents(x.taxable));
+        EXPECT_EQ(cents(q.value(1).toDouble()), cents(x.credits));
+        EXPECT_EQ(cents(q.value(2).toDouble()), cents(x.creditsWithAids));
+        // The first period of the year: the year's credits are this period's.
+        EXPECT_EQ(cents(q.value(3).toDouble()), cents(x.creditsWithAids));
+        EXPECT_EQ(cents(q.value(4).toDouble()), cents(x.paye));
+        EXPECT_EQ(cents(q.value(5).toDouble()), cents(x.aids));
+    }
+}
+
 } // namespace

@@ -3,7 +3,9 @@
 // AIDS levy.
 #include "payroll/statutory.h"
 
+#include "common/amounts.h"
 #include "common/context.h"
+#include "common/sharedvars.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
@@ -108,6 +110,7 @@ TEST_F(Statutory, EmployeeWithMedicalAidCreditGetsTheCreditsAndLevyOnce)
     c.m2medaiddep = 15;
     e.agenowcredit = 75;
     c.ageytdcredit = 300;
+    vars().yearendage = 60;   // entitled to the elderly person's credit
     for (int pass = 1; pass <= 2; ++pass) {
         SCOPED_TRACE(pass);
         medicalaidforecast();
@@ -118,8 +121,50 @@ TEST_F(Statutory, EmployeeWithMedicalAidCreditGetsTheCreditsAndLevyOnce)
         EXPECT_DOUBLE_EQ(double(e.p2ymedaidcredit), 135);
         EXPECT_DOUBLE_EQ(double(e.p2mcredaids), 2.85);     // 3 % of 95
         EXPECT_DOUBLE_EQ(double(e.p2mcredandaids), 97.85);
-        EXPECT_DOUBLE_EQ(double(e.p2ycredaids), 13.05);    // 3 % of 435
-        EXPECT_DOUBLE_EQ(double(e.p2ycredandaids), 448.05);
+        // The year to date: 135 of medical-aid credit, 300 of earlier age credits and this period's 75.
+        EXPECT_DOUBLE_EQ(double(e.p2ycredaids), 15.30);    // 3 % of 510
+        EXPECT_DOUBLE_EQ(double(e.p2ycredandaids), 525.30);
+    }
+}
+
+// Only the credits the employee is entitled to count: the elderly person's over 55 at the end of
+// the year, the blind and the disabled persons' by the master's marks, and none for staff taxed on
+// the period alone.
+TEST_F(Statutory, TaxCreditsOnlyOfTheKindsTheEmployeeIsEntitledTo)
+{
+    struct Case {
+        int yearendage;
+        const char *blind, *disabled, *forecast;
+        double now, year;
+    };
+    const Case cases[] = {
+        {40, "N", "N", "Y", 0, 0},
+        {55, "N", "N", "Y", 0, 0},
+        {56, "N", "N", "Y", 10, 100},
+        {40, "Y", "N", "Y", 20, 200},
+        {40, "N", "Y", "Y", 40, 400},
+        {60, "Y", "Y", "Y", 70, 700},
+        {60, "Y", "Y", "N", 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.yearendage << k.blind << k.disabled << k.forecast);
+        Context& c = ctx();
+        PayEmployee& e = payemp();
+        vars().yearendage = k.yearendage;
+        c.m1blind = QString::fromLatin1(k.blind);
+        c.m1disabled = QString::fromLatin1(k.disabled);
+        paygen().forecastpay = QString::fromLatin1(k.forecast);
+        e.agenowcredit = 10;
+        e.blindnowcredit = 20;
+        e.disablednowcredit = 40;
+        c.ageytdcredit = 100;
+        c.blindytdcredit = 200;
+        c.disabledytdcredit = 400;
+        medicalaidforecast();
+        EXPECT_DOUBLE_EQ(double(e.p2taxcredits), k.now);
+        EXPECT_DOUBLE_EQ(double(e.p2ytaxcredits), k.year);
+        // The year's credit total (with its levy) holds this period's credits as well.
+        EXPECT_DOUBLE_EQ(double(e.p2ycredandaids), double(b10cents((k.now + k.year) * 1.03L)));
     }
 }
 
@@ -148,10 +193,18 @@ TEST_F(Statutory, AgeCreditTakenOffForWeeklyStaffOverFiftyFive)
     c.agecredit = 20;
     e.agenowcredit = 15;
     c.ageytdcredit = 100;
+    vars().yearendage = 60;
     medicalaidforecast();
     EXPECT_DOUBLE_EQ(double(e.p2taxcredits), 0);    // never below 0
     EXPECT_DOUBLE_EQ(double(e.p2ytaxcredits), 80);
+    // Under 55 nothing is taken off the credits he is entitled to (here the blind person's).
     c.d3birth = QStringLiteral("10/10/1975");
+    vars().yearendage = 50;
+    e.agenowcredit = 0;
+    c.ageytdcredit = 0;
+    c.m1blind = QStringLiteral("Y");
+    e.blindnowcredit = 15;
+    c.blindytdcredit = 100;
     medicalaidforecast();
     EXPECT_DOUBLE_EQ(double(e.p2taxcredits), 15);
     EXPECT_DOUBLE_EQ(double(e.p2ytaxcredits), 100);
