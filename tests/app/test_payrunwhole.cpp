@@ -350,17 +350,6 @@ protected:
 
 class PayRunWholeModes : public PayRunWhole, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSameRows)
-{
-    makeCompany(QString::fromLatin1(GetParam()));
-    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    expectTotalsAreTheSums();
-    Rows first = snapshot();
-    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
-    Rows second = snapshot();
-    expectSame(first, second);
-}
-
 // Each employee's own lines reach his pay: the loan repayment of a local-only employee (his pay
 // above the deduction, and below it), whatever the company's currency mode, and the overtime hours
 // at double the in-house rate per hour of a salaried employee paid in one currency.
@@ -399,6 +388,17 @@ TEST_P(PayRunWholeModes, TheEmployeesDeductionsAndOvertimeReachHisPay)
     const double overtime = std::round(10 * 2 * hourrate * 100) / 100;
     EXPECT_EQ(cents(mtd("M3OTIMEAMT", "00010")), cents(overtime));
     EXPECT_EQ(cents(mtd("M3GROSS", "00010") - mtd("M3ROUNDALL", "00010")), cents(12000 + overtime));
+}
+
+TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSameRows)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectTotalsAreTheSums();
+    Rows first = snapshot();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    Rows second = snapshot();
+    expectSame(first, second);
 }
 
 // The local-currency mode; the US$ and both-currency modes do not yet give totals equal to the
