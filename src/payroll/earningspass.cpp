@@ -426,7 +426,12 @@ void allowancerate()
         c.allowcode = e.curcode;
         d194overtimerates();
         const long double mult = codeRate(e.curcode) > 0 ? codeRate(e.curcode) : 1;
-        e.curzwg = cents((long double)qty * mult * e.zwgotrate);
+        // The two overtime rates are worked only for pay in US$, in both currencies or by a
+        // sector's own rates; anyone else has his overtime at the in-house rate per overtime unit.
+        const bool ownrates = c.usdmode || c.bothmode || c.farmusd || is(c.q1flag57, "Y") || c.secmin
+                              || (c.secagr && c.farm2025 && !is(e.curflag, "B"));
+        const double zwgrate = ownrates ? e.zwgotrate : c.hperate;
+        e.curzwg = cents((long double)qty * mult * zwgrate);
         e.curusd = c.zwgonly ? 0 : cents((long double)qty * mult * e.usdotrate);
         e.curamount = c.usdmode ? e.curusd : (is(e.curflag, "B") ? e.curzwg + e.curusd : e.curzwg);
         if (is(e.curflag, "Y") && !c.zwgonly)

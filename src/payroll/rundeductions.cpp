@@ -85,6 +85,15 @@ void removeDednSlot(int i)
     if (e.dednslotcount >= i) --e.dednslotcount;
 }
 
+// Whether a ZWG deduction has ZWG pay to come off. The earnings load marks an employee of a
+// two-currency company "N" when none of his lines is paid in ZWG; his ZWG salary is ZWG pay all
+// the same, and one whom the salary step has since put on ZWG only is paid in nothing else.
+bool hasZwgPay()
+{
+    const Context& c = ctx();
+    return !is(payemp().zwgforusd, "N") || !c.bothmode || c.m1salary != 0;
+}
+
 } // namespace
 
 void installDeductionPassStep(const QString& name, std::function<void()> routine)
@@ -231,7 +240,7 @@ void deductionslot()
         if (is(usd, "Y") && (is(c.p7flag122, "E") || c.pcentmode || is(c.q1flag57, "Y"))) {
             e.usdotherdedns += amount;
             e.m3odedns += amount;
-        } else if (!is(e.zwgforusd, "N")) {
+        } else if (hasZwgPay()) {
             e.zwgotherdedns += amount;
             e.m3odedns += amount;
         }

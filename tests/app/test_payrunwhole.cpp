@@ -357,6 +357,46 @@ protected:
 
 class PayRunWholeModes : public PayRunWhole, public ::testing::WithParamInterface<const char*> {};
 
+// Each employee's own lines reach his pay: the loan repayment of a local-only employee (his pay
+// above the deduction, and below it), whatever the company's currency mode, and the overtime hours
+// at double the in-house rate per hour of a salaried employee paid in one currency.
+TEST_P(PayRunWholeModes, TheEmployeesDeductionsAndOvertimeReachHisPay)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const auto mtd = [](const char* field, const char* number) {
+        return num(QStringLiteral("select %1 from qvmtd where m3comp = 'ABC' and m3number = ?").arg(QLatin1String(field)),
+                   {QString::fromLatin1(number)});
+    };
+    for (const auto& [number, loan] : std::vector<std::pair<const char*, double>>{{"00007", 1200}, {"00012", 5000}}) {
+        EXPECT_EQ(cents(mtd("M3ODEDNS", number)), cents(inPayCurrency(loan))) << number;
+        EXPECT_EQ(cents(mtd("M3TOTDEDNS", number)), cents(mtd("M3ODEDNS", number) + mtd("M3DEDNS", number) + mtd("M3PAYE", number)))
+            << number;
+    }
+    // Paid above the repayment, he takes home his gross less all of it.
+    EXPECT_EQ(cents(mtd("M3NET", "00007")), cents(mtd("M3GROSS", "00007") - mtd("M3TOTDEDNS", "00007")));
+    // Below it, he takes home nothing and the rest is carried as negative pay.
+    EXPECT_EQ(cents(mtd("M3NET", "00012")), 0);
+    EXPECT_GT(mtd("M3NEGALL", "00012"), 0);
+
+    if (mode == QLatin1String("A"))
+        return;   // his salary here is the US$ salary, and the in-house rate is worked on the local one
+    // Salaried, normal time in days and overtime in hours: the day's rate over the hours of a day.
+    ASSERT_EQ(scalar(QStringLiteral("select c2sw from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("S"));
+    const double hpday = num(QStringLiteral("select c2hpday from qvcompany where c2comp = 'ABC'"));
+    const bool perhour = scalar(QStringLiteral("select c2timehd from qvcompany where c2comp = 'ABC'")).toString().trimmed() == QLatin1String("D")
+                         && scalar(QStringLiteral("select c2otimehd from qvcompany where c2comp = 'ABC'")).toString().trimmed() == QLatin1String("H");
+    ASSERT_TRUE(perhour && hpday > 0);
+    const double days = num(QStringLiteral("select m1days from qvmaster where m1comp = 'ABC' and m1number = '00010'"));
+    ASSERT_GT(days, 0);
+    const double dayrate = std::round(12000 / days * 10000) / 10000;
+    const double hourrate = std::round(dayrate / hpday * 10000) / 10000;
+    const double overtime = std::round(10 * 2 * hourrate * 100) / 100;
+    EXPECT_EQ(cents(mtd("M3OTIMEAMT", "00010")), cents(overtime));
+    EXPECT_EQ(cents(mtd("M3GROSS", "00010") - mtd("M3ROUNDALL", "00010")), cents(12000 + overtime));
+}
+
 TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSameRows)
 {
     makeCompany(QString::fromLatin1(GetParam()));

@@ -334,6 +334,33 @@ TEST_F(EarningsPass, SeparateBonusMarkOfTheEmployee)
     }
 }
 
+// Overtime hours of a salaried employee paid in the local currency only: hours x the code's factor
+// x the in-house rate (the day's pay, per hour when overtime is kept in hours).
+TEST_F(EarningsPass, OvertimeOfAnEmployeePaidInOneCurrency)
+{
+    Context& c = ctx();
+    code(14, "O", "N", 2);
+    code(15, "O", "N", 1.5);
+    const struct {
+        int code;
+        const char* otunit;
+        double qty, want;
+    } cases[] = {
+        {14, "H", 10, 250},    // 2,200.00 / 22 days = 100.00 a day, 12.50 an hour, double
+        {15, "H", 4, 75},      // time and a half
+        {14, "D", 2, 400},     // overtime in days: the day's rate
+    };
+    for (const auto& k : cases) {
+        clearPayEmployee();
+        clearcodetotals();
+        c.c2otimehd = QString::fromLatin1(k.otunit);
+        slot(1, k.code, 0, k.qty);
+        earningslines();
+        EXPECT_EQ(payemp().earnslots[1].code, k.code) << k.code << k.otunit;
+        EXPECT_DOUBLE_EQ(payemp().earnlines[1].amount, k.want) << k.code << k.otunit;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -112,6 +112,42 @@ TEST_F(RunDeductions, PercentageSplitOfABothCurrencyDeduction)
     EXPECT_EQ(codetotal(45, 1).dnum, 1);
 }
 
+// A local deduction comes off the local pay: for an employee of a two-currency company whose
+// earnings lines held nothing local ("N"), his local salary is that pay; with neither, there is
+// nothing local to take it from.
+TEST_F(RunDeductions, LocalDeductionOfATwoCurrencyEmployee)
+{
+    Context& c = ctx();
+    c.c2f6 = QStringLiteral("N");
+    c.p7flag122 = QStringLiteral("E");
+    c.dednusd[46] = QStringLiteral("Y");
+    const struct {
+        bool both;
+        const char* mark;
+        double zwgsalary;
+        double zwg, usd;
+    } cases[] = {
+        {true, "N", 10000, 1200, 300},   // local and US$ salary, no lines: the local one pays it
+        {true, "Y", 0, 1200, 300},       // local lines
+        {true, "N", 0, 0, 300},          // US$ pay only: nothing local
+        {false, "N", 0, 1200, 300},      // put on local pay only after the earnings load
+        {false, "X", 25000, 1200, 300},
+    };
+    for (const auto& k : cases) {
+        clearPayEmployee();
+        payemp().zwgforusd = QString::fromLatin1(k.mark);
+        c.bothmode = k.both;
+        c.zwgonly = !k.both;
+        c.m1salary = k.zwgsalary;
+        slot(1, 4, 1200);
+        slot(2, 46, 300);
+        deductionslots();
+        EXPECT_DOUBLE_EQ(double(payemp().zwgotherdedns), k.zwg) << k.both << k.mark << k.zwgsalary;
+        EXPECT_DOUBLE_EQ(double(payemp().usdotherdedns), k.usd) << k.both << k.mark << k.zwgsalary;
+        EXPECT_DOUBLE_EQ(double(payemp().m3odedns), k.zwg + k.usd) << k.both << k.mark << k.zwgsalary;
+    }
+}
+
 TEST_F(RunDeductions, WeekAndMonthEndDeductionsOfANonMonthlyCompany)
 {
     Context& c = ctx();
