@@ -251,6 +251,9 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     ASSERT_GE(roundA, 0);
     ASSERT_LT(roundA, roundamt);
     const double grossA = 32500.00 + roundA;
+    // The AIDS part of the PAYE: PAYE x 3 / 103; the all-currency PAYE in US$: PAYE / 25.
+    const double aidsA = std::round(payeA * 3 / 103 * 100) / 100;
+    const double allpayeA = std::round(payeA / 25 * 100) / 100;
     expectMoney(kA, {
         {"QVMONEY", "M2", "M2NSSAI", ceiling}, {"QVMONEY", "M2", "M2RTNSSAI", ceiling},
         {"QVMONEY", "M2", "M2NSSAE", 787.50}, {"QVMONEY", "M2", "M2NSSAC", 787.50},
@@ -267,6 +270,8 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
         {"QVMTD", "M3", "M3PAYE", payeA}, {"QVMTD", "M3", "M3RTGSPAYE", payeA}, {"QVMTD", "M3", "M3TOTDEDNS", 787.50 + payeA},
         {"QVMTD", "M3", "M3NET", netA}, {"QVMTD", "M3", "M3TAKEHOME", netA}, {"QVMTD", "M3", "M3ROUNDALL", roundA},
         {"QVMTD", "M3", "M3NSTGR", 0}, {"QVMTD", "M3", "M3NSTNET", 0},
+        {"QVMTD", "M3", "M3AIDS", aidsA}, {"QVMTD", "M3", "M3RTAIDS", aidsA}, {"QVMTD", "M3", "M3NSTALLPAYE", allpayeA},
+        {"QVMONEY", "M2", "M2NSTALLPAYE", allpayeA},
         {"QVPAYE", "P2", "P2SALARY", 30000.00}, {"QVPAYE", "P2", "P2REGALLOW", 2500.00}, {"QVPAYE", "P2", "P2REGGROSS", 32500.00},
         {"QVPAYE", "P2", "P2NSSA", 787.50}, {"QVPAYE", "P2", "P2PENSION", 787.50},
         {"QVPAYE", "P2", "P2EXTRAPENSION", 9450.00},   // 787.50 x 12
