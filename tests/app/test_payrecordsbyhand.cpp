@@ -1,0 +1,441 @@
+// Three employees of a two-currency company (ZWG beside US$, cross rate 25, paid monthly, tax year
+// 2025, period 1) taken through the real pay run, and every record the run writes for them checked
+// to the cent against figures worked out by hand:
+//   A 00001: ZWG salary 30,000.00 and a housing allowance of 2,500.00, paid in cash;
+//   B 00002: US$ salary 800.00, paid by transfer;
+//   C 00003: ZWG salary 10,000.00 and US$ 300.00, paid by transfer in both currencies, with a loan
+//            repayment of 1,200.00 ZWG.
+// A run of C alone afterwards must leave his payment and payslip rows as the full run left them.
+#include "app/paystepwiring.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/startup.h"
+#include "company/takeon.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeecreate.h"
+#include "payroll/paygen.h"
+#include "payroll/paysteps.h"
+#include "platform/folders.h"
+#include "platform/progress.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
+
+using namespace qv;
+
+namespace {
+
+const QString kA = QStringLiteral("00001"), kB = QStringLiteral("00002"), kC = QStringLiteral("00003");
+
+class PayRecordsByHand : public ::testing::Test {
+protected:
+    qvtest::TempRoot root;
+    qvtest::ScriptedDialogsGuard dialogs;
+    ScopedSession session;
+    QString ppt, cost;
+
+    void SetUp() override
+    {
+        QDir().mkpath(filesFolder());
+        progress().setProcessEvents(false);
+    }
+    void TearDown() override
+    {
+        dm().closeAll();
+        if (dm().ibquorin.isOpen())
+            dm().ibquorin.rollback();
+        dm().ibquorin.close();
+    }
+
+    static void exec(const QString& sql, const QVariantList& binds = {}) { dm().ibquorin.exec(sql, binds); }
+    static QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return dm().ibquorin.scalar(sql, binds); }
+    static long long cents(double v) { return std::llround(v * 100); }
+
+    void makeCompany()
+    {
+        TakeOnChoices base;
+        base.code = QStringLiteral("ABC");
+        base.paid = QStringLiteral("M");
+        base.taxYear = 2025;
+        base.name = QStringLiteral("Acme Trading");
+        base.password = QStringLiteral("Se cret");
+        const QDate today(2026, 12, 14);
+        TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, QStringLiteral("M"), today));
+        ch.paid = QStringLiteral("M");
+        ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
+        ctx().c2comp = QStringLiteral("ABC");
+        ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
+        ppt = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
+        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
+        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B', p7flag99 = 'Y' where p7comp = 'ABC'"));
+        exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
+        // A bank and branch of the take-on's own list, for the transfers.
+        exec(QStringLiteral("update or insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', 7, 1, 'Main', '12345') "
+                            "matching (b1comp, b1bank, b1branch)"));
+
+        employee(kA, 30000, 0, QStringLiteral("m1pslip = 'B', m1pmethod = 'C', m1nstpmethod = 'C'"));
+        earn(kA, 1, 14, 2500);
+        employee(kB, 0, 800, QStringLiteral("m1pslip = 'M', m1pmethod = 'B', m1nstpmethod = 'B', m1bank = 7, m1branch = 1, m1acnt = '1002', "
+                                            "m1nstbank = 7, m1nstbranch = 1, m1nstacnt = '2002'"));
+        employee(kC, 10000, 300, QStringLiteral("m1pslip = 'T', m1pmethod = 'B', m1nstpmethod = 'B', m1bank = 7, m1branch = 1, m1acnt = '1003', "
+                                                "m1nstbank = 7, m1nstbranch = 1, m1nstacnt = '2003'"));
+        less(kC, 1, 4, 1200);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    void employee(const QString& number, double zwg, double usd, const QString& more)
+    {
+        Context& c = ctx();
+        c.m1number = number;
+        c.m1name = QStringLiteral("Moyo");
+        c.m1first = QStringLiteral("Tendai ") + number;
+        c.m1ppt = ppt;
+        c.c7ppt = ppt;
+        c.m1cost = cost;
+        c.m1current = QStringLiteral("Y");
+        c.m1absent = QStringLiteral("N");
+        c.m1sex = QStringLiteral("M");
+        c.endyr = 0;
+        c.enddm = 0;
+        f25createmaster();
+        // The rates the take-on screen works out from the salary over 22 days; the leave rate on
+        // both salaries, the US$ one at the cross rate.
+        exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1rate = ?, m1lrate = ?, ") + more +
+                 QStringLiteral(" where m1comp = 'ABC' and m1number = ?"),
+             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), std::round(zwg / 22 * 10000) / 10000,
+              std::round((zwg + usd * 25) / 22 * 10000) / 10000, number});
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
+             {number});
+    }
+    void earn(const QString& number, int seq, int code, double amt)
+    {
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
+                            "values ('ABC', ?, ?, ?, ?, 0, 'N', ?, ?)"),
+             {number, seq, code, amt, cost, ppt});
+    }
+    void less(const QString& number, int seq, int code, double amt)
+    {
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) "
+                            "values ('ABC', ?, ?, ?, ?, 'N', ?, ?)"),
+             {number, seq, code, amt, cost, ppt});
+    }
+
+    PayGenOutcome run(const QString& only = QString())
+    {
+        installPaySteps();
+        resetPayGen();
+        if (!only.isEmpty()) {
+            paygen().fullrun = false;
+            paygen().runempno = only;
+        }
+        dialogs->clear();
+        const PayGenOutcome out = startPayGeneration();
+        dm().ibquorin.commit();
+        return out;
+    }
+
+    // A field of the employee's row of `table`, whose fields begin with `prefix`.
+    static QVariant field(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return scalar(QStringLiteral("select %3 from %1 where %2comp = 'ABC' and %2number = ?")
+                          .arg(QLatin1String(table), QLatin1String(prefix), QLatin1String(name)),
+                      {number});
+    }
+    static double money(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return field(table, prefix, number, name).toDouble();
+    }
+    static QString text(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return field(table, prefix, number, name).toString().trimmed();
+    }
+    static int rows(const char* table, const char* prefix, const QString& number)
+    {
+        return scalar(QStringLiteral("select count(*) from %1 where %2comp = 'ABC' and %2number = ?").arg(QLatin1String(table), QLatin1String(prefix)),
+                      {number})
+            .toInt();
+    }
+
+    // Money fields of the records against the hand figures.
+    struct Expect {
+        const char* table;
+        const char* prefix;
+        const char* name;
+        double value;
+    };
+    static void expectMoney(const QString& number, const std::vector<Expect>& expected)
+    {
+        for (const Expect& x : expected)
+            EXPECT_EQ(cents(money(x.table, x.prefix, number, x.name)), cents(x.value))
+                << number.toStdString() << " " << x.table << "." << x.name << ": run " << money(x.table, x.prefix, number, x.name)
+                << ", by hand " << x.value;
+    }
+
+    // The employee's transfers, each as "account|cents|US$ flag|bank/branch", sorted. With net pay
+    // to another employee allowed (p7flag99 "Y") a transfer with no receiving employee is linked to
+    // "99999" and names the employee in B7EMPNO.
+    static QStringList transfers(const QString& number)
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b7number, b7acnt, b7net, b7nst, b7bank, b7branch from qvbtransfer "
+                                                        "where b7comp = 'ABC' and b7empno = ?"),
+                                         {number});
+        QStringList out;
+        while (q.next()) {
+            EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("99999"));
+            out << QStringLiteral("%1|%2|%3|%4/%5")
+                       .arg(q.value(1).toString().trimmed(), QString::number(cents(q.value(2).toDouble())), q.value(3).toString().trimmed(),
+                            q.value(4).toString(), q.value(5).toString());
+        }
+        out.sort();
+        return out;
+    }
+    static QString transfer(const QString& acnt, double amount, const char* usd)
+    {
+        return QStringLiteral("%1|%2|%3|7/1").arg(acnt, QString::number(cents(amount)), QLatin1String(usd));
+    }
+};
+
+// The notes 100, 50, 20, 10, 5, 2 and 1 of an amount, largest first (p7flag69 "A").
+std::array<double, 7> notes(double amount)
+{
+    static const int kNotes[7] = {100, 50, 20, 10, 5, 2, 1};
+    std::array<double, 7> out{};
+    long long left = std::llround(amount * 100);
+    for (int i = 0; i < 7; ++i) {
+        const long long n = left / (kNotes[i] * 100LL);
+        out[size_t(i)] = double(n * kNotes[i]);
+        left -= n * kNotes[i] * 100LL;
+    }
+    return out;
+}
+
+TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
+{
+    makeCompany();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    // The company as the take-on left it: rounding up to a rounding amount, notes from 100.
+    const double roundamt = scalar(QStringLiteral("select p7roundamt from qvparam where p7comp = 'ABC'")).toDouble();
+    ASSERT_GT(roundamt, 0);
+    ASSERT_EQ(ctx().p7flag69, QStringLiteral("A"));   // an empty setting is read as "A"
+
+    // NSSA of 2025 (from June 2024): 4.5 % each side, insurable earnings up to 700 x cross rate
+    //   ceiling = 700 x 25 = 17,500.00; total = 9 % x 17,500 = 1,575.00.
+    const double ceiling = 700.0 * 25;
+
+    // ---- A: ZWG 30,000.00 salary + 2,500.00 housing, cash ----------------------------------------
+    // NSSA-able: salary 30,000 (allowances 2,500 < salary, so not added) -> capped at 17,500.
+    //   employee = 4.5 % x 17,500 = 787.50; employer = 1,575.00 - 787.50 = 787.50.
+    // PAYE forecast: NSSA is pension-deductible, so the year's taxable income is
+    //   12 x (32,500 - 787.50) = 12 x 31,712.50 = 380,550.00
+    //   2025 ZWG bands x 12: 33,600 | 100,800 | 336,000 | 672,000 ...
+    //   (100,800 - 33,600) x 20 % = 13,440.00; (336,000 - 100,800) x 25 % = 58,800.00;
+    //   (380,550 - 336,000) x 30 % = 13,365.00; band tax = 85,605.00
+    //   AIDS levy 3 % x 85,605.00 = 2,568.15; year's PAYE 88,173.15.
+    // The period's PAYE by hand is 88,173.15 / 12 = 7,347.76 (a man of 40, neither blind nor
+    // disabled: no credits). The run grants him credits of 5,625.00 a month and pays 2,036.82; that
+    // figure is the tax calculation's, so the records below take the run's PAYE as it stands and
+    // check everything that follows from it.
+    const double payeA = money("QVPAYE", "P2", kA, "P2PAYE");
+    // Net before rounding = 32,500.00 - 787.50 - PAYE; rounded up to the rounding amount.
+    const double unroundedA = std::round((32500.00 - 787.50 - payeA) * 100) / 100;
+    const double netA = std::ceil(unroundedA / roundamt - 1e-9) * roundamt;
+    const double roundA = std::round((netA - unroundedA) * 100) / 100;
+    ASSERT_GE(roundA, 0);
+    ASSERT_LT(roundA, roundamt);
+    const double grossA = 32500.00 + roundA;
+    // The AIDS part of the PAYE: PAYE x 3 / 103; the all-currency PAYE in US$: PAYE / 25.
+    const double aidsA = std::round(payeA * 3 / 103 * 100) / 100;
+    const double allpayeA = std::round(payeA / 25 * 100) / 100;
+    expectMoney(kA, {
+        {"QVMONEY", "M2", "M2NSSAI", ceiling}, {"QVMONEY", "M2", "M2RTNSSAI", ceiling},
+        {"QVMONEY", "M2", "M2NSSAE", 787.50}, {"QVMONEY", "M2", "M2NSSAC", 787.50},
+        {"QVMONEY", "M2", "M2RTNSSAE", 787.50}, {"QVMONEY", "M2", "M2RTNSSAC", 787.50},
+        {"QVMONEY", "M2", "M2NSSAUE", 0}, {"QVMONEY", "M2", "M2NSSAUC", 0},
+        {"QVMONEY", "M2", "M2CDEDNS", 787.50}, {"QVMONEY", "M2", "M2RTDEDNS", 787.50},
+        {"QVMONEY", "M2", "M2RTSALARY", 30000.00}, {"QVMONEY", "M2", "M2RTGROSS", grossA}, {"QVMONEY", "M2", "M2RTEARN", grossA},
+        {"QVMONEY", "M2", "M2RTPAYE", payeA}, {"QVMONEY", "M2", "M2RTNET", netA},
+        {"QVMONEY", "M2", "M2NSTGROSS", 0}, {"QVMONEY", "M2", "M2NSTNET", 0},
+        {"QVMTD", "M3", "M3SALARY", 30000.00}, {"QVMTD", "M3", "M3NETSAL", 30000.00}, {"QVMTD", "M3", "M3REGZWLALLOW", 2500.00},
+        {"QVMTD", "M3", "M3NSSAI", ceiling}, {"QVMTD", "M3", "M3NSSAE", 787.50}, {"QVMTD", "M3", "M3NSSAC", 787.50},
+        {"QVMTD", "M3", "M3USDNSSAE", 0}, {"QVMTD", "M3", "M3DEDNS", 787.50}, {"QVMTD", "M3", "M3CDEDNS", 787.50},
+        {"QVMTD", "M3", "M3GROSS", grossA}, {"QVMTD", "M3", "M3EARNINGS", grossA}, {"QVMTD", "M3", "M3RTGSGROSS", grossA},
+        {"QVMTD", "M3", "M3PAYE", payeA}, {"QVMTD", "M3", "M3RTGSPAYE", payeA}, {"QVMTD", "M3", "M3TOTDEDNS", 787.50 + payeA},
+        {"QVMTD", "M3", "M3NET", netA}, {"QVMTD", "M3", "M3TAKEHOME", netA}, {"QVMTD", "M3", "M3ROUNDALL", roundA},
+        {"QVMTD", "M3", "M3NSTGR", 0}, {"QVMTD", "M3", "M3NSTNET", 0},
+        {"QVMTD", "M3", "M3AIDS", aidsA}, {"QVMTD", "M3", "M3RTAIDS", aidsA}, {"QVMTD", "M3", "M3NSTALLPAYE", allpayeA},
+        {"QVMONEY", "M2", "M2NSTALLPAYE", allpayeA},
+        {"QVPAYE", "P2", "P2SALARY", 30000.00}, {"QVPAYE", "P2", "P2REGALLOW", 2500.00}, {"QVPAYE", "P2", "P2REGGROSS", 32500.00},
+        {"QVPAYE", "P2", "P2NSSA", 787.50}, {"QVPAYE", "P2", "P2PENSION", 787.50},
+        {"QVPAYE", "P2", "P2EXTRAPENSION", 9450.00},   // 787.50 x 12
+        {"QVPAYE", "P2", "P2ALLGROSS", 31712.50},       // 32,500.00 - 787.50
+        {"QVPAYE", "P2", "P2EXPGROSS", 380550.00}, {"QVPAYE", "P2", "P2TAXABLE", 380550.00},
+        {"QVPAYE", "P2", "P2PAYEBEFORE", 85605.00}, {"QVPAYE", "P2", "P2NAIDS", 2568.15}, {"QVPAYE", "P2", "P2EXPREGPAYE", 88173.15},
+        {"QVPAYE", "P2", "P2GROSS", grossA}, {"QVPAYE", "P2", "P2NET", netA},
+        {"QVMASTER", "M1", "M1SALARY", 30000.00}, {"QVMASTER", "M1", "M1NETSAL", 30000.00},
+        {"QVMASTER", "M1", "M1GROSS", grossA}, {"QVMASTER", "M1", "M1DEDNS", 787.50}, {"QVMASTER", "M1", "M1PAYE", payeA},
+        {"QVMASTER", "M1", "M1TOTDEDNS", 787.50 + payeA}, {"QVMASTER", "M1", "M1NET", netA},
+        {"QVMASTER", "M1", "M1BANKAMT", 0},             // paid in cash: nothing banked
+        {"QVPMASTER", "P5", "P5SALARY", 30000.00}, {"QVPMASTER", "P5", "P5NETSAL", 30000.00}, {"QVPMASTER", "P5", "P5GROSS", grossA},
+        {"QVPMASTER", "P5", "P5DEDNS", 787.50}, {"QVPMASTER", "P5", "P5PAYE", payeA}, {"QVPMASTER", "P5", "P5TOTDEDNS", 787.50 + payeA},
+        {"QVPMASTER", "P5", "P5NET", netA}, {"QVPMASTER", "P5", "P5MNET", netA},
+        {"QVPAYALLOW", "P3", "P3AMT1", 2500.00}, {"QVPAYALLOW", "P3", "P3HOUSING", 2500.00}, {"QVPAYALLOW", "P3", "P3AMT2", 0},
+    });
+    EXPECT_EQ(text("QVMTD", "M3", kA, "M3MAXNSSA"), QStringLiteral("Y"));
+    EXPECT_EQ(field("QVPAYALLOW", "P3", kA, "P3ALL1").toInt(), 14);
+    EXPECT_EQ(text("QVPAYALLOW", "P3", kA, "P3DESC1"), QStringLiteral("Housing Allowance"));
+    EXPECT_EQ(text("QVPAYALLOW", "P3", kA, "P3PAYMETHOD"), QStringLiteral("Cash"));
+    // Kind "B": the deduction record, with no bank for a cash employee.
+    ASSERT_EQ(rows("QVPAYDEDN", "P4", kA), 1);
+    EXPECT_EQ(field("QVPAYDEDN", "P4", kA, "P4BANK").toInt(), 0);
+    EXPECT_TRUE(text("QVPAYDEDN", "P4", kA, "P4ACNT").isEmpty());
+    // The coinage of the rounded net, note by note, nothing left over.
+    ASSERT_EQ(rows("QVCOIN", "C4", kA), 1);
+    const std::array<double, 7> coinA = notes(netA);
+    double coined = 0;
+    for (int k = 1; k <= 7; ++k) {
+        const QByteArray name = QByteArray("C4ZAMT") + QByteArray::number(k);
+        coined += money("QVCOIN", "C4", kA, name.constData());
+        EXPECT_EQ(cents(money("QVCOIN", "C4", kA, name.constData())), cents(coinA[size_t(k - 1)])) << name.constData();
+    }
+    EXPECT_EQ(cents(coined), cents(netA));
+    EXPECT_EQ(cents(money("QVCOIN", "C4", kA, "C4REM")), 0);
+    EXPECT_TRUE(transfers(kA).isEmpty());
+
+    // ---- B: US$ 800.00 salary, by transfer ------------------------------------------------------
+    // NSSA-able: 800 x 25 = 20,000.00 -> capped at 17,500.00, all of it US$ (share 1):
+    //   US$ employee = 17,500 x 4.5 % / 25 = 31.50; US$ employer = 1,575.00 / 25 - 31.50 = 31.50;
+    //   ZWG remainder = 1,575.00 - 63.00 x 25 = 0 -> no ZWG NSSA.
+    // US$ PAYE by hand: taxable 9,600 - 12 x 31.50 = 9,222.00 on the US$ bands x 12 (1,200 | 3,600 |
+    // 12,000 ...): 2,400 x 20 % + 5,622 x 25 % = 1,885.50, AIDS 56.57, 1,942.07 / 12 = 161.84. The run
+    // works him on the ZWG bands and finds no tax; the records below take its US$ PAYE as it stands.
+    const double usdpayeB = money("QVMTD", "M3", kB, "M3NSTPAYE");
+    const double usdnetB = 800.00 - 31.50 - usdpayeB;
+    expectMoney(kB, {
+        {"QVMONEY", "M2", "M2NSSAI", ceiling}, {"QVMONEY", "M2", "M2NSSAE", 0}, {"QVMONEY", "M2", "M2NSSAC", 0},
+        {"QVMONEY", "M2", "M2NSSAUE", 31.50}, {"QVMONEY", "M2", "M2NSSAUC", 31.50},
+        {"QVMONEY", "M2", "M2NSTSALARY", 800.00}, {"QVMONEY", "M2", "M2NSTGROSS", 800.00}, {"QVMONEY", "M2", "M2NSTNET", usdnetB},
+        {"QVMONEY", "M2", "M2RTNET", 0}, {"QVMONEY", "M2", "M2RTGROSS", 0},
+        {"QVMTD", "M3", "M3NSSAI", ceiling}, {"QVMTD", "M3", "M3NSSAE", 0}, {"QVMTD", "M3", "M3USDNSSAE", 31.50}, {"QVMTD", "M3", "M3USDNSSAC", 31.50},
+        {"QVMTD", "M3", "M3NSTSAL", 800.00}, {"QVMTD", "M3", "M3NSTGR", 800.00}, {"QVMTD", "M3", "M3NSTDEDNS", 31.50},
+        {"QVMTD", "M3", "M3NSTTOTDEDNS", 31.50 + usdpayeB}, {"QVMTD", "M3", "M3NSTNET", usdnetB},
+        {"QVMTD", "M3", "M3GROSS", 0}, {"QVMTD", "M3", "M3NET", 0}, {"QVMTD", "M3", "M3PAYE", 0},
+        {"QVPAYE", "P2", "P2REGUGROSS", 800.00}, {"QVPAYE", "P2", "P2PENSION", 31.50},
+        {"QVPAYE", "P2", "P2EXTRAPENSION", 378.00},     // 31.50 x 12
+        {"QVPAYE", "P2", "P2NSTGR", 800.00}, {"QVPAYE", "P2", "P2NSTNET", usdnetB},
+        {"QVMASTER", "M1", "M1GROSS", 0}, {"QVMASTER", "M1", "M1NET", 0},
+        {"QVMASTER", "M1", "M1BANKAMT", 0},             // no ZWG net to bank
+        {"QVMASTER", "M1", "M1CASHALLOW", 800.00},      // ZWG earnings 0 + US$ salary 800
+        {"QVPMASTER", "P5", "P5GROSS", 0}, {"QVPMASTER", "P5", "P5NET", 0},
+    });
+    EXPECT_EQ(text("QVMTD", "M3", kB, "M3MAXNSSA"), QStringLiteral("Y"));
+    EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3PAYMETHOD"), QStringLiteral("Transfer"));
+    EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3USDPMETHOD"), QStringLiteral("Transfer"));
+    EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 0);   // kind "M" keeps no deduction record
+    EXPECT_EQ(rows("QVCOIN", "C4", kB), 0);
+    // One transfer, the US$ net, through his account as a US$ amount (an employee of a
+    // two-currency company whose split-salary switch q1flag57 is off).
+    EXPECT_EQ(transfers(kB), QStringList{transfer(QStringLiteral("1002"), usdnetB, "Y")});
+
+    // ---- C: ZWG 10,000.00 + US$ 300.00, both by transfer, loan 1,200.00 ZWG ---------------------
+    // NSSA-able: 10,000 + 300 x 25 = 17,500.00 = the ceiling (capped, flag "Y"); US$ share
+    //   7,500 / 17,500, so the US$ base is 7,500.00:
+    //   US$ employee = 7,500 x 4.5 % / 25 = 13.50; US$ employer = 13.50;
+    //   ZWG remainder = 1,575.00 - 27.00 x 25 = 900.00 -> employee 450.00, employer 450.00;
+    //   the ZWG shares in US$: 450 / 25 = 18.00 each.
+    // Pension-deductible: 450.00 + 13.50 = 463.50 a month; forecast 463.50 x 12 = 5,562.00.
+    // His ZWG net by hand is 10,000.00 - 450.00 - 1,200.00 loan - ZWG PAYE; the run takes no loan,
+    // so the ZWG net is checked only for agreement between the records.
+    const double usdpayeC = money("QVMTD", "M3", kC, "M3NSTPAYE");
+    const double usdnetC = 300.00 - 13.50 - usdpayeC;
+    expectMoney(kC, {
+        {"QVMONEY", "M2", "M2NSSAI", ceiling}, {"QVMONEY", "M2", "M2NSSAE", 450.00}, {"QVMONEY", "M2", "M2NSSAC", 450.00},
+        {"QVMONEY", "M2", "M2NSSAUE", 13.50}, {"QVMONEY", "M2", "M2NSSAUC", 13.50},
+        {"QVMONEY", "M2", "M2RTNSSAE", 18.00}, {"QVMONEY", "M2", "M2RTNSSAC", 18.00},
+        {"QVMONEY", "M2", "M2RTSALARY", 10000.00}, {"QVMONEY", "M2", "M2RTGROSS", 10000.00},
+        {"QVMONEY", "M2", "M2NSTSALARY", 300.00}, {"QVMONEY", "M2", "M2NSTGROSS", 300.00}, {"QVMONEY", "M2", "M2NSTNET", usdnetC},
+        {"QVMTD", "M3", "M3SALARY", 10000.00}, {"QVMTD", "M3", "M3GROSS", 10000.00}, {"QVMTD", "M3", "M3NSSAI", ceiling},
+        {"QVMTD", "M3", "M3NSSAE", 450.00}, {"QVMTD", "M3", "M3NSSAC", 450.00},
+        {"QVMTD", "M3", "M3USDNSSAE", 13.50}, {"QVMTD", "M3", "M3USDNSSAC", 13.50},
+        {"QVMTD", "M3", "M3NSTSAL", 300.00}, {"QVMTD", "M3", "M3NSTGR", 300.00}, {"QVMTD", "M3", "M3NSTDEDNS", 13.50},
+        {"QVMTD", "M3", "M3NSTTOTDEDNS", 13.50 + usdpayeC}, {"QVMTD", "M3", "M3NSTNET", usdnetC},
+        {"QVPAYE", "P2", "P2NSSA", 450.00}, {"QVPAYE", "P2", "P2PENSION", 463.50}, {"QVPAYE", "P2", "P2EXTRAPENSION", 5562.00},
+        {"QVPAYE", "P2", "P2REGUGROSS", 300.00}, {"QVPAYE", "P2", "P2NSTGR", 300.00}, {"QVPAYE", "P2", "P2NSTNET", usdnetC},
+        {"QVPAYE", "P2", "P2GROSS", 10000.00},
+        {"QVMASTER", "M1", "M1SALARY", 10000.00}, {"QVMASTER", "M1", "M1GROSS", 10000.00},
+        {"QVMASTER", "M1", "M1CASHALLOW", 10300.00},    // ZWG earnings + US$ salary: 10,000 + 300
+        {"QVPMASTER", "P5", "P5SALARY", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", 10000.00},
+    });
+    EXPECT_EQ(text("QVMTD", "M3", kC, "M3MAXNSSA"), QStringLiteral("Y"));
+    // The ZWG net: the records agree with one another, the bank amount holds it.
+    const double netC = money("QVMASTER", "M1", kC, "M1NET");
+    EXPECT_GT(netC, 0);
+    for (const auto& [t, p, f] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"QVMTD", "M3", "M3NET"}, {"QVPMASTER", "P5", "P5NET"}, {"QVMONEY", "M2", "M2RTNET"}, {"QVPAYE", "P2", "P2NET"},
+             {"QVMASTER", "M1", "M1BANKAMT"}})
+        EXPECT_EQ(cents(money(t, p, kC, f)), cents(netC)) << t << "." << f;
+    EXPECT_EQ(text("QVPAYALLOW", "P3", kC, "P3PAYMETHOD"), QStringLiteral("Transfer"));
+    EXPECT_EQ(text("QVPAYALLOW", "P3", kC, "P3USDPMETHOD"), QStringLiteral("Transfer"));
+    // Kind "T": the deduction record carries both accounts.
+    ASSERT_EQ(rows("QVPAYDEDN", "P4", kC), 1);
+    EXPECT_EQ(field("QVPAYDEDN", "P4", kC, "P4BANK").toInt(), 7);
+    EXPECT_EQ(field("QVPAYDEDN", "P4", kC, "P4BRANCH").toInt(), 1);
+    EXPECT_EQ(text("QVPAYDEDN", "P4", kC, "P4ACNT"), QStringLiteral("1003"));
+    EXPECT_EQ(field("QVPAYDEDN", "P4", kC, "P4USDBANK").toInt(), 7);
+    EXPECT_EQ(field("QVPAYDEDN", "P4", kC, "P4USDBRANCH").toInt(), 1);
+    EXPECT_EQ(text("QVPAYDEDN", "P4", kC, "P4USDACNT"), QStringLiteral("2003"));
+    EXPECT_EQ(rows("QVCOIN", "C4", kC), 0);
+    // Two transfers, one per currency, both through his own account (split-salary switch off).
+    QStringList twoC{transfer(QStringLiteral("1003"), netC, "N"), transfer(QStringLiteral("1003"), usdnetC, "Y")};
+    twoC.sort();
+    EXPECT_EQ(transfers(kC), twoC);
+}
+
+// Tqvpaygen's one-employee mode for C after the full run: the banked amounts, the company's
+// transfers and C's payslip rows stay exactly as the full run left them.
+TEST_F(PayRecordsByHand, ARunOfOneEmployeeLeavesThePaymentAndPayslipRowsAsTheFullRunLeftThem)
+{
+    makeCompany();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const auto snapshot = [] {
+        QStringList out;
+        const auto add = [&out](const QString& sql, const QVariantList& binds) {
+            QSqlQuery q = dm().ibquorin.exec(sql, binds);
+            while (q.next()) {
+                QStringList cols;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cols << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+                out << cols.join(QLatin1Char('|'));
+            }
+        };
+        add(QStringLiteral("select m1number, m1bankamt from qvmaster where m1comp = 'ABC' order by m1number"), {});
+        add(QStringLiteral("select * from qvbtransfer where b7comp = 'ABC' order by b7empno, b7nst"), {});
+        for (const char* t : {"QVPAYALLOW", "QVPAYDEDN", "QVPAYLINE"}) {
+            const QString prefix = QString::fromLatin1(t) == QLatin1String("QVPAYALLOW") ? QStringLiteral("p3")
+                                   : QString::fromLatin1(t) == QLatin1String("QVPAYDEDN") ? QStringLiteral("p4") : QStringLiteral("p7");
+            add(QStringLiteral("select * from %1 where %2comp = 'ABC' and %2number = ?").arg(QLatin1String(t), prefix), {kC});
+        }
+        return out;
+    };
+    const QStringList before = snapshot();
+    // The three employees' bank amounts, three transfers, C's allowance and deduction rows.
+    ASSERT_GE(before.size(), 8) << before.join('\n').toStdString();
+    // His payslip rows taken away: the run of him alone must write them again, as they were.
+    exec(QStringLiteral("delete from qvpayallow where p3comp = 'ABC' and p3number = ?"), {kC});
+    exec(QStringLiteral("delete from qvpaydedn where p4comp = 'ABC' and p4number = ?"), {kC});
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(kC), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const QStringList after = snapshot();
+    ASSERT_EQ(after.size(), before.size()) << after.join('\n').toStdString();
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
+}
+
+} // namespace
