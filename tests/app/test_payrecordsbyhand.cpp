@@ -240,10 +240,9 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     //   (380,550 - 336,000) x 30 % = 13,365.00; band tax = 85,605.00
     //   AIDS levy 3 % x 85,605.00 = 2,568.15; year's PAYE 88,173.15.
     // The period's PAYE by hand is 88,173.15 / 12 = 7,347.76 (a man of 40, neither blind nor
-    // disabled: no credits). The run grants him credits of 5,625.00 a month and pays 2,036.82; that
-    // figure is the tax calculation's, so the records below take the run's PAYE as it stands and
-    // check everything that follows from it.
+    // disabled: no credits).
     const double payeA = money("QVPAYE", "P2", kA, "P2PAYE");
+    EXPECT_NEAR(payeA, 7347.76, 0.005);
     // Net before rounding = 32,500.00 - 787.50 - PAYE; rounded up to the rounding amount.
     const double unroundedA = std::round((32500.00 - 787.50 - payeA) * 100) / 100;
     const double netA = std::ceil(unroundedA / roundamt - 1e-9) * roundamt;
@@ -351,8 +350,8 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     //   ZWG remainder = 1,575.00 - 27.00 x 25 = 900.00 -> employee 450.00, employer 450.00;
     //   the ZWG shares in US$: 450 / 25 = 18.00 each.
     // Pension-deductible: 450.00 + 13.50 = 463.50 a month; forecast 463.50 x 12 = 5,562.00.
-    // His ZWG net by hand is 10,000.00 - 450.00 - 1,200.00 loan - ZWG PAYE; the run takes no loan,
-    // so the ZWG net is checked only for agreement between the records.
+    // His ZWG net by hand is 10,000.00 - 450.00 - 1,200.00 loan - ZWG PAYE: the loan is his other
+    // deduction; the net is checked for agreement between the records below.
     const double usdpayeC = money("QVMTD", "M3", kC, "M3NSTPAYE");
     const double usdnetC = 300.00 - 13.50 - usdpayeC;
     expectMoney(kC, {
@@ -374,6 +373,7 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
         {"QVPMASTER", "P5", "P5SALARY", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", 10000.00},
     });
     EXPECT_EQ(text("QVMTD", "M3", kC, "M3MAXNSSA"), QStringLiteral("Y"));
+    EXPECT_EQ(cents(money("QVMTD", "M3", kC, "M3ODEDNS")), cents(1200.00));
     // The ZWG net: the records agree with one another, the bank amount holds it.
     const double netC = money("QVMASTER", "M1", kC, "M1NET");
     EXPECT_GT(netC, 0);
