@@ -252,8 +252,9 @@ void deductiontotals()
                 e.zwgdedns = e.empdedns;
                 return;
             }
-            const long double salary = c.usdmode ? c.m1nstsal : c.m1salary;
-            e.p2gross = salary + e.t1allows;
+            // The salary in the employee's own currency: a company paying wholly in US$ keeps it in
+            // m1salary, as the salary routine reads it.
+            e.p2gross = c.m1salary + e.t1allows;
             e.empdedns = periods * e.m2nssae + e.m2savings + e.m2negbf + periods * e.m2fune;
             e.emprcontribs = periods * (e.m2nssac + e.m2func);
             const bool monthlyOrMonthEnd = is(c.c2paid, "M") || is(c.c2monthend, "Y");
@@ -496,7 +497,7 @@ void regulargross()
     else if (!ordinaryRun())
         e.p2gross = (e.p2bonus == 0 && e.separateamt == 0) ? 0 : e.t1allows;
     else
-        e.p2gross = e.t1allows + (c.usdmode ? c.m1nstsal : c.m1salary);
+        e.p2gross = e.t1allows + c.m1salary;
     // 2. Regular gross.
     if (!finalFds()) {
         c.viewperiod = c.c2period;

@@ -750,7 +750,12 @@ void choosecurrency()
             paystep::minimumwage();
         d180payesalary();
         const bool separate = !isNo(c.c2f6);
-        const bool zwg = c.zwgonly || (c.bothmode && e.usdearnseen == kN && !separate)
+        // An employee in both currencies whose loaded lines hold no US$ pay is taxed in ZWG, unless
+        // his basic salary has a US$ part: his taxable income is then worked in US$ terms (the
+        // salary routine turns the local part into US$), and the ZWG bands would tax it as if it
+        // were ZWG. Such an employee is taxed in US$ and the PAYE split between the currencies.
+        const bool usdbasic = c.bothmode && c.m1nstsal > 0;
+        const bool zwg = c.zwgonly || (c.bothmode && e.usdearnseen == kN && !separate && !usdbasic)
                          || (c.bothmode && e.usdearn == kN && c.q1flag57 == kN);
         g.usdpaye = zwg ? kN : kY;
         g.paycurrency = zwg ? QStringLiteral("Z") : QStringLiteral("U");

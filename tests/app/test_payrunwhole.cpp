@@ -127,17 +127,19 @@ protected:
         c.enddm = 0;
         f25createmaster();
         // A company paying in US$ only pays everyone's salary in US$: the local salary at the cross rate.
+        // Its one currency is US$, so the salary is kept where the monetary details screen keeps a
+        // single-currency salary (m1salary), with no separate US$ part.
         if (mode == QLatin1String("A")) {
-            usd += std::round(zwg / 25 * 100) / 100;
-            zwg = 0;
+            zwg = usd + std::round(zwg / 25 * 100) / 100;
+            usd = 0;
         }
         // Paid in cash, with the rates the take-on screen works out from the salary and the days.
-        const double basis = mode == QLatin1String("A") ? usd : zwg;
+        const double basis = zwg;
         const double days = ctx().c2normaltime > 0 ? ctx().c2normaltime : 22;
         const double rate = std::round(basis / days * 10000) / 10000;
-        // The leave rate as the last run left it: on the local salary, with a US$ salary beside it
-        // at the cross rate; none for pay wholly in US$.
-        const double leavebasis = mode == QLatin1String("A") ? 0 : mode == QLatin1String("E") ? zwg + usd * 25 : zwg;
+        // The leave rate as the last run left it: on the salary (in US$ for pay wholly in US$), with
+        // a US$ salary beside it at the cross rate.
+        const double leavebasis = mode == QLatin1String("E") ? zwg + usd * 25 : zwg;
         const double lrate = std::round(leavebasis / days * 10000) / 10000;
         exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1pmethod = 'C', m1rate = ?, m1lrate = ? "
                             "where m1comp = 'ABC' and m1number = ?"),
@@ -572,6 +574,90 @@ TEST_F(PayRunWhole, CreditsOfTheEntitledComeOffTheirPayeWhole)
         EXPECT_EQ(cents(q.value(4).toDouble()), cents(x.paye));
         EXPECT_EQ(cents(q.value(5).toDouble()), cents(x.aids));
     }
+}
+
+// A company paying wholly in US$ (mode "A"): the salaries are in US$ (the local ones at the cross
+// rate of 25) and everyone is taxed in US$ on the 2025 US$ monthly bands made annual (x 12): 0 % to
+// 1,200; 20 % to 3,600; 25 % to 12,000; 30 % to 24,000; 35 % to 36,000; 40 % above. NSSA is the
+// local 787.50 at the cross rate, 31.50 a month.
+//
+// 00001, salary US$ 1,200.00 (30,000.00 / 25):
+//   taxable  = (1,200.00 - 31.50) x 12 = 1,168.50 x 12 = 14,022.00
+//   tax      = 2,400 x 20 % + 8,400 x 25 % + 2,022 x 30 % = 480 + 2,100 + 606.60 = 3,186.60
+//   + AIDS   = 95.60 (3 % of 3,186.60 = 95.598), year 3,282.20
+//   PAYE     = 3,282.20 / 12 = 273.5167 -> 273.52; AIDS in it 273.52 - 273.52 / 1.03 = 7.97
+// 00009, salary US$ 1,600.00 (40,000.00 / 25):
+//   taxable  = (1,600.00 - 31.50) x 12 = 1,568.50 x 12 = 18,822.00
+//   tax      = 480 + 2,100 + 6,822 x 30 % = 480 + 2,100 + 2,046.60 = 4,626.60
+//   + AIDS   = 138.80 (3 % of 4,626.60 = 138.798), year 4,765.40
+//   PAYE     = 4,765.40 / 12 = 397.1167 -> 397.12; AIDS in it 397.12 - 397.12 / 1.03 = 11.57
+TEST_F(PayRunWhole, PayeOfACompanyPayingInUsdIsTheUsdBandTaxOverThePaysLeft)
+{
+    makeCompany(QStringLiteral("A"));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    struct Expected {
+        const char* number;
+        double gross, taxable, yearTax, yearWithAids, paye, aids;
+    };
+    const Expected cases[] = {
+        {"00001", 1200.00, 14022.00, 3186.60, 3282.20, 273.52, 7.97},
+        {"00009", 1600.00, 18822.00, 4626.60, 4765.40, 397.12, 11.57},
+    };
+    for (const Expected& x : cases) {
+        SCOPED_TRACE(x.number);
+        const QString number = QString::fromLatin1(x.number);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p2zimorusd, p2nssa, p2taxable, p2payebefore, p2expregpaye, p2paye, p2aids, "
+                                                        "p2reggross, p2gross from qvpaye where p2comp = 'ABC' and p2number = ?"),
+                                         {number});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("U"));
+        EXPECT_EQ(cents(q.value(1).toDouble()), cents(31.50));
+        EXPECT_EQ(cents(q.value(2).toDouble()), cents(x.taxable));
+        EXPECT_EQ(cents(q.value(3).toDouble()), cents(x.yearTax));
+        EXPECT_EQ(cents(q.value(4).toDouble()), cents(x.yearWithAids));
+        EXPECT_EQ(cents(q.value(5).toDouble()), cents(x.paye));
+        EXPECT_EQ(cents(q.value(6).toDouble()), cents(x.aids));
+        EXPECT_EQ(cents(q.value(7).toDouble()), cents(x.gross)) << "the regular gross is the US$ salary";
+        // The period's gross holds the same salary (and at most the rounding of the net pay).
+        EXPECT_NEAR(q.value(8).toDouble(), x.gross, 1.0);
+        EXPECT_EQ(cents(num(QStringLiteral("select m1paye from qvmaster where m1comp = 'ABC' and m1number = ?"), {number})),
+                  cents(x.paye));
+        // The PAYE of a company paying in US$ is its own PAYE, in US$.
+        EXPECT_EQ(cents(num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = ?"), {number})),
+                  cents(x.paye));
+    }
+}
+
+// Both currencies (mode "E"): 00002 is paid a US$ salary of 800.00 and nothing in ZWG, with no
+// earnings lines. His taxable income is worked in US$, so he is taxed on the 2025 US$ bands (as
+// above) and the whole PAYE is on the US$ side:
+//   taxable  = 800.00 x 12 = 9,600.00
+//   tax      = 2,400 x 20 % + 6,000 x 25 % = 480 + 1,500 = 1,980.00
+//   + AIDS   = 59.40, year 2,039.40; US$ share 1, so the US$ part is 2,039.40 and the ZWG part 0
+//   PAYE     = 2,039.40 / 12 = 169.95 in US$
+// 00001, paid only in ZWG, stays taxed in ZWG as the local test works it out (6,575.26).
+TEST_F(PayRunWhole, PayeOfAnEmployeePaidOnlyInUsdInBothCurrenciesIsWorkedInUsd)
+{
+    makeCompany(QStringLiteral("E"));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p2zimorusd, p2taxable, p2payebefore, p2expregpaye, p2nregpaye, "
+                                                    "p2zregpaye, p2nstpaye from qvpaye where p2comp = 'ABC' and p2number = '00002'"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("U"));
+    EXPECT_EQ(cents(q.value(1).toDouble()), cents(9600.00));
+    EXPECT_EQ(cents(q.value(2).toDouble()), cents(1980.00));
+    EXPECT_EQ(cents(q.value(3).toDouble()), cents(2039.40));
+    EXPECT_EQ(cents(q.value(4).toDouble()), cents(169.95));
+    EXPECT_EQ(cents(q.value(5).toDouble()), 0);
+    EXPECT_EQ(cents(q.value(6).toDouble()), cents(169.95));
+    EXPECT_EQ(cents(num(QStringLiteral("select m3nstpaye from qvmtd where m3comp = 'ABC' and m3number = '00002'"))), cents(169.95));
+
+    QSqlQuery local = dm().ibquorin.exec(QStringLiteral("select p2zimorusd, p2paye from qvpaye where p2comp = 'ABC' and p2number = '00001'"));
+    ASSERT_TRUE(local.next());
+    EXPECT_EQ(local.value(0).toString().trimmed(), QStringLiteral("Z"));
+    EXPECT_EQ(cents(local.value(1).toDouble()), cents(6575.26));
 }
 
 } // namespace
