@@ -314,7 +314,8 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     //   ZWG remainder = 1,575.00 - 63.00 x 25 = 0 -> no ZWG NSSA.
     // US$ PAYE by hand: taxable 9,600 - 12 x 31.50 = 9,222.00 on the US$ bands x 12 (1,200 | 3,600 |
     // 12,000 ...): 2,400 x 20 % + 5,622 x 25 % = 1,885.50, AIDS 56.57, 1,942.07 / 12 = 161.84. The run
-    // works him on the ZWG bands and finds no tax; the records below take its US$ PAYE as it stands.
+    // works him on the US$ bands but without the NSSA off his taxable (169.95); the records below
+    // take its US$ PAYE as it stands.
     const double usdpayeB = money("QVMTD", "M3", kB, "M3NSTPAYE");
     const double usdnetB = 800.00 - 31.50 - usdpayeB;
     expectMoney(kB, {
@@ -352,31 +353,40 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     // Pension-deductible: 450.00 + 13.50 = 463.50 a month; forecast 463.50 x 12 = 5,562.00.
     // His ZWG net by hand is 10,000.00 - 450.00 - 1,200.00 loan - ZWG PAYE: the loan is his other
     // deduction; the net is checked for agreement between the records below.
+    // His ZWG part of the PAYE is the run's (worked in US$ and split between the currencies); his
+    // net before rounding = 10,000.00 - 450.00 - 1,200.00 - that part, rounded up to the rounding
+    // amount, the rounding going into his gross.
+    const double zwgpayeC = money("QVMTD", "M3", kC, "M3PAYE");
+    const double unroundedC = std::round((10000.00 - 450.00 - 1200.00 - zwgpayeC) * 100) / 100;
+    const double roundC = std::round((std::ceil(unroundedC / roundamt - 1e-9) * roundamt - unroundedC) * 100) / 100;
+    ASSERT_GE(roundC, 0);
+    ASSERT_LT(roundC, roundamt);
+    const double grossC = 10000.00 + roundC;
     const double usdpayeC = money("QVMTD", "M3", kC, "M3NSTPAYE");
     const double usdnetC = 300.00 - 13.50 - usdpayeC;
     expectMoney(kC, {
         {"QVMONEY", "M2", "M2NSSAI", ceiling}, {"QVMONEY", "M2", "M2NSSAE", 450.00}, {"QVMONEY", "M2", "M2NSSAC", 450.00},
         {"QVMONEY", "M2", "M2NSSAUE", 13.50}, {"QVMONEY", "M2", "M2NSSAUC", 13.50},
         {"QVMONEY", "M2", "M2RTNSSAE", 18.00}, {"QVMONEY", "M2", "M2RTNSSAC", 18.00},
-        {"QVMONEY", "M2", "M2RTSALARY", 10000.00}, {"QVMONEY", "M2", "M2RTGROSS", 10000.00},
+        {"QVMONEY", "M2", "M2RTSALARY", 10000.00}, {"QVMONEY", "M2", "M2RTGROSS", grossC},
         {"QVMONEY", "M2", "M2NSTSALARY", 300.00}, {"QVMONEY", "M2", "M2NSTGROSS", 300.00}, {"QVMONEY", "M2", "M2NSTNET", usdnetC},
-        {"QVMTD", "M3", "M3SALARY", 10000.00}, {"QVMTD", "M3", "M3GROSS", 10000.00}, {"QVMTD", "M3", "M3NSSAI", ceiling},
+        {"QVMTD", "M3", "M3SALARY", 10000.00}, {"QVMTD", "M3", "M3GROSS", grossC}, {"QVMTD", "M3", "M3NSSAI", ceiling},
         {"QVMTD", "M3", "M3NSSAE", 450.00}, {"QVMTD", "M3", "M3NSSAC", 450.00},
         {"QVMTD", "M3", "M3USDNSSAE", 13.50}, {"QVMTD", "M3", "M3USDNSSAC", 13.50},
         {"QVMTD", "M3", "M3NSTSAL", 300.00}, {"QVMTD", "M3", "M3NSTGR", 300.00}, {"QVMTD", "M3", "M3NSTDEDNS", 13.50},
         {"QVMTD", "M3", "M3NSTTOTDEDNS", 13.50 + usdpayeC}, {"QVMTD", "M3", "M3NSTNET", usdnetC},
         {"QVPAYE", "P2", "P2NSSA", 450.00}, {"QVPAYE", "P2", "P2PENSION", 463.50}, {"QVPAYE", "P2", "P2EXTRAPENSION", 5562.00},
         {"QVPAYE", "P2", "P2REGUGROSS", 300.00}, {"QVPAYE", "P2", "P2NSTGR", 300.00}, {"QVPAYE", "P2", "P2NSTNET", usdnetC},
-        {"QVPAYE", "P2", "P2GROSS", 10000.00},
-        {"QVMASTER", "M1", "M1SALARY", 10000.00}, {"QVMASTER", "M1", "M1GROSS", 10000.00},
-        {"QVMASTER", "M1", "M1CASHALLOW", 10300.00},    // ZWG earnings + US$ salary: 10,000 + 300
-        {"QVPMASTER", "P5", "P5SALARY", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", 10000.00},
+        {"QVPAYE", "P2", "P2GROSS", grossC},
+        {"QVMASTER", "M1", "M1SALARY", 10000.00}, {"QVMASTER", "M1", "M1GROSS", grossC},
+        {"QVMASTER", "M1", "M1CASHALLOW", 10300.00 + roundC},    // ZWG earnings + US$ salary: 10,000 + 300
+        {"QVPMASTER", "P5", "P5SALARY", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", grossC},
     });
     EXPECT_EQ(text("QVMTD", "M3", kC, "M3MAXNSSA"), QStringLiteral("Y"));
     EXPECT_EQ(cents(money("QVMTD", "M3", kC, "M3ODEDNS")), cents(1200.00));
     // The ZWG net: the records agree with one another, the bank amount holds it.
     const double netC = money("QVMASTER", "M1", kC, "M1NET");
-    EXPECT_GT(netC, 0);
+    EXPECT_EQ(cents(netC), cents(unroundedC + roundC));
     for (const auto& [t, p, f] : std::vector<std::tuple<const char*, const char*, const char*>>{
              {"QVMTD", "M3", "M3NET"}, {"QVPMASTER", "P5", "P5NET"}, {"QVMONEY", "M2", "M2RTNET"}, {"QVPAYE", "P2", "P2NET"},
              {"QVMASTER", "M1", "M1BANKAMT"}})
