@@ -467,7 +467,9 @@ void calcnetpay()
     g.paye = double(e.companypaye);
     g.dedns = double(e.zwgdedns);
     g.otherdedns = double(e.zwgotherdedns);
-    g.totaldedns = double(e.zwgdedntotal);
+    // The company-currency total takes the PAYE the company-currency net takes (the US$ PAYE of
+    // an employee paid wholly in US$ in mode "A"), so gross less this total is the net.
+    g.totaldedns = double(e.zwgdedns + e.zwgotherdedns + e.companypaye);
     g.netpay = double(e.zwgnet);
     g.usdgross = double(e.usdgross);
     g.zwggross = double(e.zwggross);
