@@ -299,7 +299,11 @@ TEST_F(WageScreen, TheSalaryStandsOnlyOnceTheSupervisorPasswordIsGiven)
 
 TEST_F(WageScreen, LineEntryValuesAndRefusals)
 {
-    sql("update QVMASTER set M1RATE = 2.00 where M1NUMBER = '   10'");
+    // In-house rates of the "Agriculture" kind: the employee's own rate, 2.00, is the base of his
+    // overtime. The leave rate: 308.64 over 25 leave days a period, 12.3456.
+    sql("update QVCOMPANY set C2LEAVEWA = 'A', C2LVEPP = 25");
+    sql("update QVQUEST set Q1FLAG42 = 'Y'");
+    sql("update QVMASTER set M1RATE = 2.00, M1SALARY = 308.64, M1INHOUSE = 'A', M1LRATE = 0 where M1NUMBER = '   10'");
     // A type T line whose quantity rounds to nothing.
     sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 4, 5, 0, 0.004)");
     auto s = open();
@@ -308,8 +312,9 @@ TEST_F(WageScreen, LineEntryValuesAndRefusals)
     EXPECT_FALSE(edit(s.get(), "edtq2")->isHidden());
     type(s.get(), "edtq2", "10");
     EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.00");
-    // Leave pay: 3 days at the leave rate 12.3456.
+    // Leave pay: the code applied works the leave rate out; 3 days at 12.3456.
     type(s.get(), "edtcd3", "6");
+    EXPECT_EQ(edit(s.get(), "edtlrate")->text(), "12.3456");
     type(s.get(), "edtq3", "3");
     EXPECT_EQ(edit(s.get(), "edtamt3")->text(), "37.04");
     // A quantity too large and a typing error keep the line.
@@ -879,13 +884,13 @@ TEST_F(WageScreen, OvertimeInBothCurrenciesShowsItsUsdAmount)
 {
     sql("update QVPARAM set P7FLAG122 = 'E'");
     sql("update QVQUEST set Q1FLAG25 = 'Y'");
-    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10, M1RATE = 2 where M1NUMBER = '   10'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10, M1RATE = 2, M1SALARY = 52 where M1NUMBER = '   10'");
     sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 11, 'Overtime Both', 'O', 1.5, 'B')");
     auto s = open();
     ASSERT_TRUE(ctx().bothmode);
     type(s.get(), "edtcd2", "11");
     type(s.get(), "edtq2", "10");
-    // 1.5 x 10 hours: at the local base 2 and at the US$ base 10.
+    // 1.5 x 10 hours: at the local base 52 / 26 = 2 and at the US$ base 260 / 26 = 10.
     EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.00");
     QLineEdit* usd = edit(s.get(), "edtamt12");
     EXPECT_FALSE(usd->isHidden()) << "the US$ column of the ten lines";

@@ -46,6 +46,7 @@
 #include "screens/employees/employeenavigator.h"
 #include "screens/employees/employeerefresh.h"
 #include "screens/employees/wagerules.h"
+#include "screens/employees/wagelines.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -837,6 +838,7 @@ void Tqvwage::FormActivate()
         a300maxnssa();
         f50readallow();
         f61storededn();
+        wagelines::openingTables();
     } catch (const DbError& err) {
         dialogs().message(err.message());
     }
@@ -1161,6 +1163,7 @@ void Tqvwage::showEmployee()
 
     loadMoney();
     loadLines();
+    loadRuleLines();
     if (c.p7flag114 == kY) {
         put(e(QStringLiteral("edtarrears")), fmt(m.outstbal, QStringLiteral("##,##0.00")));
         put(e(QStringLiteral("edtpdnow")), fmt(m.pdnow, QStringLiteral("##,##0.00")));
@@ -1718,7 +1721,7 @@ void Tqvwage::showDeductionLine(int n)
     const bool dues = d.code != 0 && dedncodes_.value(d.code).type == QLatin1String("U");
     if (dues)
         d.amount = unionDues(d.code);
-    e(QStringLiteral("edtdamt%1").arg(n))->setReadOnly(dues);
+    e(QStringLiteral("edtdamt%1").arg(n))->setReadOnly(dues || wagelines::isStoresLine(d.code));
     QLineEdit* cd = e(QStringLiteral("edtded%1").arg(n));
     QLineEdit* dd = e(QStringLiteral("edtdd%1").arg(n));
     QLineEdit* ab = e(QStringLiteral("edtdamt%1").arg(n));
@@ -1945,6 +1948,21 @@ void Tqvwage::valueLine(int n)
     in.hpday = c.c2hpday;
     in.inhouserates = c.q1flag42 == kY;
     in.automatic = isAutomaticCode(line.code);
+    in.colacode = wagelines::isColaCode(line.code);
+    if (QStringLiteral("OUDCL").contains(in.type)) {
+        // The in-house rate, the overtime bases and the leave rates as the pay rules give them.
+        try {
+            linesToRules();
+            const wagelines::LineRates r = wagelines::lineRates(line.code);
+            in.otrate = r.inhouse;
+            in.usdotbase = r.usdot;
+            in.zwgotbase = r.zwgot;
+            in.usdlrate = r.usdlrate;
+            in.gradebonusrate = r.gradebonus;
+        } catch (const DbError& err) {
+            dialogs().message(err.message());
+        }
+    }
     if (in.type == QLatin1Char('R') || in.type == QLatin1Char('G')) {
         try {
             basicToContext();
@@ -2770,6 +2788,7 @@ void Tqvwage::applyAllowanceCode(int n, int code)
         btnupdate2->setFocus();
         return;
     }
+    refreshdaysandrates(n);
     const AllowCode a = allowcodes_.value(code);
     auto refuse = [this, n](const QString& message) {
         dialogs().message(message);
@@ -3008,6 +3027,12 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
         put(e(QStringLiteral("edtgrade")), code);
         if (changedGrade) {
             markChanged();
+            linesToRules();
+            try {
+                wagelines::readGrade();
+            } catch (const DbError& err) {
+                dialogs().message(err.message());
+            }
             const Context& c = ctx();
             if (m.minwage == kY || c.p7sector == QLatin1String("Min") || c.p7sector == QLatin1String("Fur")) {
                 applyMinimumAndSplit(true, false);
@@ -3336,8 +3361,8 @@ void Tqvwage::writeEmployee()
     db().exec(QStringLiteral("delete from qvless where l1comp = ? and l1number = ?"), {comp, number});
     for (int n = 1; n <= 10; ++n) {
         const int code = wage::deductionCodeFromText(e(QStringLiteral("edtded%1").arg(n))->text()).value_or(0);
-        if (code <= 0)
-            continue;
+        if (code <= 0 || wagelines::isStoresLine(code))
+            continue;   // the stores line is the value of the stores, not a deduction of its own
         const long double amount = b10cents(dedns_[size_t(n)].amount);
         if (amount == 0)
             continue;
@@ -3547,6 +3572,50 @@ void Tqvwage::closeEvent(QCloseEvent* ev)
         ev->accept();
     else
         ev->ignore();
+}
+
+// ---- the line side worked by the pay rules ---------------------------------------------------
+
+void Tqvwage::linesToRules()
+{
+    basicToContext();
+    const Employee& m = *emp_;
+    wagelines::toRules({m.inhouse, pickerText(dtpstart), m.stamt, m.netsal, m.nettime, m.normaldays, m.lrate}, lines_,
+                       linecount_);
+}
+
+void Tqvwage::refreshdaysandrates(int avoid)
+{
+    Employee& m = *emp_;
+    const int code = ctx().allowcode;
+    try {
+        linesToRules();
+        const wagelines::DaysAndRates r = wagelines::daysAndRates(lines_, linecount_, avoid);
+        m.lrate = r.lrate;
+        if (r.serviceLine > 0 && !loading_)
+            showAllowanceLine(r.serviceLine);
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
+    ctx().allowcode = code;
+    showBasic();
+    put(e(QStringLiteral("edtlrate")), fmt(m.lrate, m.lrate > 999999 ? kWhole : QStringLiteral("##,###,###,##0.####")));
+}
+
+void Tqvwage::loadRuleLines()
+{
+    Employee& m = *emp_;
+    try {
+        linesToRules();
+        wagelines::readGrade();
+        if (const wagelines::SplitCosts split = wagelines::splitCosts(lines_, linecount_); split.done)
+            m.days = split.days;
+        linesToRules();
+        wagelines::rebuildColaLine(lines_, linecount_);
+        wagelines::placeStores(dedns_, m.number);
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
 }
 
 void installWageScreen()

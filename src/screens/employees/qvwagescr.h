@@ -193,6 +193,13 @@ private:
     void valueLine(int n);
     long double periodTime() const;
 
+    // The line side worked by the pay rules (wagelines.h): the employee and his lines put where
+    // the rules read them, the days-and-rates refresh, and the lines made when an employee is
+    // loaded (split costs, cost of living, stores).
+    void linesToRules();
+    void refreshdaysandrates(int avoid = 0);
+    void loadRuleLines();
+
     bool saveEmployee();
     void writeEmployee();
     void runPay(bool basicFromNet);

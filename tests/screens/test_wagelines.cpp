@@ -1,0 +1,282 @@
+// The monetary details screen's lines as the pay rules make them, driven offscreen by widget name
+// on a real company database: the days-and-rates refresh with the service allowance and the
+// leave rate, the in-house rate as the base of overtime, the cost-of-living line, the stores
+// purchases and the split-cost rows. Figures are worked by hand in the comments.
+#include "screens/employees/qvwagescr.h"
+
+#include "common/context.h"
+#include "common/loaderfixture.h"
+#include "db/qvdtmscr.h"
+#include "screens/employees/wagelines.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+using qv::ctx;
+
+namespace {
+
+class WageLines : public h6test::LoaderTest {
+protected:
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        connectFile(placeDatabase("ABC"));
+        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
+        addParam("ABC");
+        sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N'");
+        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
+            "P7FLAG82 = 'N', P7FLAG71 = 'N', P7FLAG73 = 'Y'");
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG40, Q1FLAG57, Q1FLAG60, Q1FLAG34) values ('ABC', '0', 'N', 'N', 'N', 'N')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADMIN', 'Admin')");
+        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'SALES', 'Sales')");
+        sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1GCOLAAMT) values ('ABC', 'G1', 'Grade One', 5.5)");
+        const std::tuple<int, const char*, const char*, double> allow[] = {
+            {5, "Taxable", "T", 0}, {6, "Leave Pay", "L", 0}, {10, "Overtime", "O", 1.5}, {15, "Service", "T", 0},
+            {30, "Cost of Living", "T", 0}, {63, "Sunday Time", "O", 2}};
+        for (const auto& [code, desc, type, rate] : allow)
+            sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', ?, ?, ?, ?, 'N')",
+                {code, QString::fromLatin1(desc), QString::fromLatin1(type), rate});
+        for (const auto& [code, desc] : {std::pair<int, const char*>{20, "Stores"}, {50, "Loan Repay"}})
+            sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG) values ('ABC', ?, ?, 'S', 'N')",
+                {code, QString::fromLatin1(desc)});
+        sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1GRADE, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
+            "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
+            "values ('ABC', '   10', '  1', 'ADMIN', 'G1', 'Moyo', 'Tendai', 3000, 26, 115.3846, 'N', 'Y', 'N', 'N', 'A', 'N', "
+            "0, 0, 0)");
+        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', '   10', 'Y', 'N')");
+        sql("insert into QVMONEY (M2COMP, M2NUMBER, M2LVEALLOW) values ('ABC', '   10', 0)");
+        sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '   10', '01/02/2020')");
+        sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 1, 50, 25)");
+        ctx().c2comp = "ABC";
+        ctx().accesslevel = "Y";
+        ctx().calledfrom = "N";
+        ctx().m1number = "   10";
+    }
+
+    std::unique_ptr<qv::Tqvwage> open()
+    {
+        auto s = std::make_unique<qv::Tqvwage>();
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    QLineEdit* edit(QWidget* s, const QString& name)
+    {
+        auto* x = s->findChild<QLineEdit*>(name);
+        EXPECT_NE(x, nullptr) << name.toStdString();
+        return x;
+    }
+    void type(qv::Tqvwage* s, const QString& name, const QString& text)
+    {
+        QLineEdit* box = edit(s, name);
+        box->setText(text);
+        s->leaveBox(box);
+    }
+    void save(qv::Tqvwage* s) { s->findChild<QPushButton*>(QStringLiteral("btnupdate2"))->click(); }
+
+public:
+    struct Row {
+        int seq, code;
+        double amount, qty;
+        bool operator==(const Row& o) const
+        {
+            return seq == o.seq && code == o.code && qAbs(amount - o.amount) < 1e-6 && qAbs(qty - o.qty) < 1e-6;
+        }
+    };
+    std::vector<Row> rows(const char* sql)
+    {
+        std::vector<Row> out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QString::fromLatin1(sql));
+        while (q.next())
+            out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), q.value(3).toDouble()});
+        return out;
+    }
+
+protected:
+    std::vector<Row> earn()
+    {
+        return rows("select E2SEQ, E2ALLOW, E2AMT, E2QTY from QVEARN where E2COMP = 'ABC' and E2NUMBER = '   10' order by E2SEQ");
+    }
+    std::vector<Row> less()
+    {
+        return rows("select L1SEQ, L1DEDN, L1AMT, 0 from QVLESS where L1COMP = 'ABC' and L1NUMBER = '   10' order by L1SEQ");
+    }
+    QString texts() { return dialogs->texts().join(" | "); }
+};
+
+void PrintTo(const WageLines::Row& r, std::ostream* os)
+{
+    *os << "{" << r.seq << ", " << r.code << ", " << r.amount << ", " << r.qty << "}";
+}
+
+// A code put on a line first works the days and rates out again: the service allowance (5 years
+// from 01/02/2020 to 31/03/2025, at 2% a year of 3,000.00: 300.00) takes the first free line but
+// the one being filled in, and the leave rate follows the salary (3,000.00 over the 22 days of a
+// month: 136.3636).
+TEST_F(WageLines, ACodePutOnALineWorksTheServiceAllowanceAndTheLeaveRateOut)
+{
+    sql("update QVPARAM set P7FLAG12 = 'Y', P7FLAG20 = 'Y', P7SERVPCENT = 2");
+    sql("update QVQUEST set Q1SERVALLOWCODE = 15");
+    auto s = open();
+    EXPECT_EQ(s->line(1).code, 0);
+    type(s.get(), "edtcd1", "5");
+    EXPECT_EQ(texts(), "");
+    EXPECT_EQ(s->line(1).code, 5);
+    EXPECT_EQ(s->line(2).code, 15);
+    EXPECT_EQ(edit(s.get(), "edtcd2")->text(), "15");
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "300.00");
+    EXPECT_EQ(edit(s.get(), "edtlrate")->text(), "136.3636");
+    type(s.get(), "edtamt1", "50");
+    // Applied again on another line, the service allowance keeps its own line.
+    type(s.get(), "edtcd3", "6");
+    EXPECT_EQ(s->line(2).code, 15);
+    EXPECT_EQ(s->line(4).code, 0);
+    // Leave pay at the leave rate worked out: 2 x 136.3636 = 272.7272.
+    type(s.get(), "edtq3", "2");
+    EXPECT_EQ(edit(s.get(), "edtamt3")->text(), "272.73");
+    save(s.get());
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 5, 50, 0}, {2, 15, 300, 0}, {3, 6, 272.73, 2}}));
+    EXPECT_DOUBLE_EQ(value("select M1LRATE from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(), 136.3636);
+    s->close();
+}
+
+// Without a year of service, or with the switch off, no service allowance is made.
+TEST_F(WageLines, NoServiceAllowanceWithoutTheSwitchOrAYearOfService)
+{
+    const std::pair<const char*, const char*> cases[] = {{"N", "01/02/2020"}, {"Y", "01/06/2024"}};
+    for (const auto& [flag, start] : cases) {
+        sql("update QVPARAM set P7FLAG12 = ?, P7FLAG20 = 'Y', P7SERVPCENT = 2", {QString::fromLatin1(flag)});
+        sql("update QVQUEST set Q1SERVALLOWCODE = 15");
+        sql("update QVDATES set D3START = ? where D3NUMBER = '   10'", {QString::fromLatin1(start)});
+        auto s = open();
+        type(s.get(), "edtcd1", "5");
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_NE(s->line(n).code, 15) << flag << " " << start;
+        s->close();
+    }
+}
+
+// Overtime is valued at the in-house rate of the grade when the company keeps in-house rates:
+// the kind picked ("In-House" the grade's own minimum 4.00, "Horticulture" its horticulture
+// minimum 3.00, "Agriculture" the employee's rate 2.00), at 1.5 x 10 hours.
+TEST_F(WageLines, OvertimeTakesTheInHouseRateOfTheKindPicked)
+{
+    sql("update QVQUEST set Q1FLAG42 = 'Y'");
+    sql("update QVGRADE set G1OURMIN = 4, G1HORTMIN = 3");
+    sql("update QVMASTER set M1MINWAGE = 'Y', M1INHOUSE = 'I', M1RATE = 2 where M1NUMBER = '   10'");
+    auto s = open();
+    auto* kind = s->findChild<QComboBox*>(QStringLiteral("cmbinhouse"));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_FALSE(kind->isHidden());
+    EXPECT_EQ(kind->currentText(), "In-House");
+    type(s.get(), "edtcd1", "10");
+    type(s.get(), "edtq1", "10");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "60.00");
+    kind->setCurrentText("Horticulture");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "45.00");
+    kind->setCurrentText("Agriculture");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "30.00");
+    save(s.get());
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 10, 30, 10}}));
+    EXPECT_EQ(value("select M1INHOUSE from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toString().trimmed(), "A");
+    s->close();
+}
+
+// The cost-of-living line is made again from the grade when the employee is shown: 5.50 a day
+// over his 26 days and the 4 overtime hours of his lines, 30 x 5.50 = 165.00, in place of the
+// stored 999.00; it keeps its amount when the lines are worked out again.
+TEST_F(WageLines, TheCostOfLivingLineIsMadeFromTheGradeAndShownAtOnce)
+{
+    sql("update QVQUEST set Q1FLAG26 = 'Y', Q1GCOLA = 30, Q1FLAG29 = 'Y'");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 10, 692.31, 4)");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 2, 30, 999, 0)");
+    auto s = open();
+    EXPECT_EQ(s->line(2).code, 30);
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "165.00");
+    type(s.get(), "edtcd3", "5");
+    type(s.get(), "edtamt3", "10");
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "165.00");
+    save(s.get());
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 10, 692.31, 4}, {2, 30, 165, 0}, {3, 5, 10, 0}}));
+    s->close();
+}
+
+// With the switch that keeps the stored COLA line, the stored line stands.
+TEST_F(WageLines, AStoredCostOfLivingLineStandsWhenTheCompanyKeepsIt)
+{
+    sql("update QVQUEST set Q1FLAG26 = 'Y', Q1GCOLA = 30, Q1FLAG29 = 'N'");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 30, 120, 0)");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "120.00");
+    s->close();
+}
+
+// Stores purchases: 2 of an item at 10.25 and 1.5 at 4.00 give 26.50, shown as a deduction of
+// code 20 in the first free deduction line; it is the stores' value, not written as a deduction.
+TEST_F(WageLines, StoresPurchasesShowAsADeductionAndAreNotWrittenAsOne)
+{
+    sql("update QVPARAM set P7FLAG102 = 'Y'");
+    sql("insert into QVSTCODE (S4COMP, S4ITEM, S4DESC, S4SELL) values ('ABC', '00001', 'Mealie Meal', 10.25)");
+    sql("insert into QVSTCODE (S4COMP, S4ITEM, S4DESC, S4SELL) values ('ABC', '00002', 'Soap', 4)");
+    sql("insert into QVSTORE (S3COMP, S3NUMBER, S3QTY1, S3QTY2) values ('ABC', '   10', 2, 1.5)");
+    // A stores line written before gives way to the value of the stores now.
+    sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 3, 20, 99)");
+    auto s = open();
+    EXPECT_EQ(s->deduction(1).code, 50);
+    EXPECT_EQ(s->deduction(2).code, 20);
+    EXPECT_EQ(edit(s.get(), "edtded2")->text(), "20");
+    EXPECT_EQ(edit(s.get(), "edtdd2")->text(), "Stores");
+    EXPECT_EQ(edit(s.get(), "edtdamt2")->text(), "26.50");
+    EXPECT_TRUE(edit(s.get(), "edtdamt2")->isReadOnly());
+    EXPECT_EQ(s->deduction(3).code, 0);
+    // The sundry deductions: 25.00 and the stores 26.50.
+    EXPECT_EQ(edit(s.get(), "edttotdedn")->text(), "51.50");
+    // Code 20 typed on a line is skipped while the stores are kept.
+    type(s.get(), "edtded3", "20");
+    EXPECT_EQ(s->deduction(3).code, 0);
+    type(s.get(), "edtded3", "50");
+    type(s.get(), "edtdamt3", "5");
+    save(s.get());
+    EXPECT_EQ(texts(), "");
+    EXPECT_EQ(less(), (std::vector<Row>{{1, 50, 25, 0}, {3, 50, 5, 0}}));
+    s->close();
+}
+
+// Split costs of a wages company: the rows of the cost centres give the days (100 + 60 normal
+// hours) and the overtime lines: column 3 (code 63, x 2) 4 hours and 2 hours at the rate 10.00:
+// 6 x 2 x 10 = 120.00; a row without any time is deleted, the others get their amounts (100 x 10 =
+// 1,000.00 and 4 x 2 x 10 = 80.00).
+TEST_F(WageLines, SplitCostRowsGiveTheDaysAndTheOvertimeLines)
+{
+    sql("update QVCOMPANY set C2SW = 'W'");
+    sql("update QVPARAM set P7FLAG43 = 'Y'");
+    sql("update QVMASTER set M1RATE = 10, M1SALARY = 260 where M1NUMBER = '   10'");
+    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'ADMIN', 100, 4)");
+    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'SALES', 60, 2)");
+    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'STORE', 0, 0)");
+    // A cost line of before goes: the rows make the cost lines again.
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 63, 999, 9)");
+    auto s = open();
+    EXPECT_EQ(texts(), "");
+    EXPECT_EQ(edit(s.get(), "edtdays")->text(), "160.00");
+    EXPECT_EQ(s->line(1).code, 63);
+    EXPECT_DOUBLE_EQ(double(s->line(1).qty), 6.0);
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "120.00");
+    EXPECT_EQ(s->line(2).code, 0);
+    EXPECT_EQ(value("select count(*) from QVMCOST where C10COMP = 'ABC' and C10COST = 'STORE'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(value("select C10AMT from QVMCOST where C10COMP = 'ABC' and C10COST = 'ADMIN'").toDouble(), 1000.0);
+    EXPECT_DOUBLE_EQ(value("select C10AMT3 from QVMCOST where C10COMP = 'ABC' and C10COST = 'ADMIN'").toDouble(), 80.0);
+    save(s.get());
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 63, 120, 6}}));
+    EXPECT_DOUBLE_EQ(value("select M1DAYS from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(), 160.0);
+    s->close();
+}
+
+} // namespace
