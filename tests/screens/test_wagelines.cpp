@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -276,6 +277,151 @@ TEST_F(WageLines, SplitCostRowsGiveTheDaysAndTheOvertimeLines)
     save(s.get());
     EXPECT_EQ(earn(), (std::vector<Row>{{1, 63, 120, 6}}));
     EXPECT_DOUBLE_EQ(value("select M1DAYS from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(), 160.0);
+    s->close();
+}
+
+// US$ short time of an employee paid in both currencies: 2 days at the US$ rate 10.00 are 20.00,
+// and his US$ net basic 260.00 - 20.00 = 240.00; with no short time the two boxes are hidden.
+TEST_F(WageLines, UsdShortTimeAndNetShowForBothCurrencies)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVCOMPANY set C2STIMEHD = 'D', C2TIMEHD = 'D'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    EXPECT_TRUE(edit(s.get(), "edtnststamt")->isHidden());
+    EXPECT_TRUE(edit(s.get(), "edtnetnst")->isHidden());
+    type(s.get(), "edtstime", "2");
+    EXPECT_FALSE(edit(s.get(), "edtnststamt")->isHidden());
+    EXPECT_EQ(edit(s.get(), "edtnststamt")->text(), "20.00");
+    EXPECT_EQ(edit(s.get(), "edtnetnst")->text(), "240.00");
+    // The local short time: 2 x 115.3846 = 230.77.
+    EXPECT_EQ(edit(s.get(), "edtshorttime")->text(), "230.77");
+    type(s.get(), "edtstime", "");
+    EXPECT_TRUE(edit(s.get(), "edtnststamt")->isHidden());
+    s->close();
+}
+
+// Which basic-pay boxes take typing: a salaries company types the salary and the US$ salary, a
+// wages company the rate and the US$ rate; a minimum-wage employee none of them, and the next
+// employee shown has his boxes back.
+TEST_F(WageLines, TheBasicPayBoxesTakeTypingByPayKindAndMinimumWage)
+{
+    sql("update QVMASTER set M1MINWAGE = 'Y' where M1NUMBER = '   10'");
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, M1EXEMP, "
+        "M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM) values ('ABC', '   11', '  1', 'ADMIN', "
+        "'Banda', 'Rudo', 2600, 26, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0)");
+    sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', '   11', 'Y', 'N')");
+    const char* const boxes[] = {"edtsalary", "edtusdsal", "edtnstrate"};
+    for (const char* sw : {"S", "W"}) {
+        sql("update QVCOMPANY set C2SW = ?", {QString::fromLatin1(sw)});
+        ctx().m1number = "   10";
+        auto s = open();
+        ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   10");
+        for (const char* box : boxes)
+            EXPECT_TRUE(edit(s.get(), box)->isReadOnly()) << sw << " " << box;
+        s->findChild<QPushButton*>(QStringLiteral("btnnext"))->click();
+        ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   11");
+        const bool waged = QLatin1String(sw) == QLatin1String("W");
+        EXPECT_EQ(edit(s.get(), "edtsalary")->isReadOnly(), waged) << sw;
+        EXPECT_EQ(edit(s.get(), "edtrate")->isReadOnly(), !waged) << sw;
+        EXPECT_EQ(edit(s.get(), "edtusdsal")->isReadOnly(), waged) << sw;
+        EXPECT_EQ(edit(s.get(), "edtnstrate")->isReadOnly(), !waged) << sw;
+        s->close();
+    }
+}
+
+// A minimum-wage employee is shown at his grade's minimum: 3,500.00 for a salaries company.
+TEST_F(WageLines, AMinimumWageEmployeeIsShownAtTheGradeMinimum)
+{
+    sql("update QVGRADE set G1NEWMIN = 3500");
+    sql("update QVMASTER set M1MINWAGE = 'Y' where M1NUMBER = '   10'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "3,500.00");
+    s->close();
+}
+
+// Agricultural staff paid in US$ at the market rate: the salary boxes hold the US$ salary and
+// rate, and the local salary is 0 when saved.
+TEST_F(WageLines, AgriculturalUsdStaffShowTheUsdSalaryInTheSalaryBox)
+{
+    sql("update QVPARAM set P7SECTOR = 'Agr', P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG60 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 300, M1NSTRATE = 11.5385 where M1NUMBER = '   10'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtsalary")->text(), "300.00");
+    EXPECT_EQ(edit(s.get(), "edtrate")->text(), "11.5385");
+    type(s.get(), "edtcd1", "5");
+    type(s.get(), "edtamt1", "1");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(value("select M1SALARY from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(value("select M1NSTSAL from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(), 300.0);
+    s->close();
+}
+
+// Lines of codes paid in US$ are shown in the highlight colour for an employee paid in both
+// currencies; a local line keeps the screen's colour.
+TEST_F(WageLines, UsdLinesTakeTheHighlightColour)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'US Bonus', 'T', 0, 'Y')");
+    sql("update QVDEDN set D1NSTFLAG = 'Y' where D1DEDN = 20");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 40, 10, 0)");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 2, 5, 10, 0)");
+    sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 2, 20, 3)");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    auto base = [&](const char* name) { return edit(s.get(), name)->palette().color(QPalette::Base); };
+    EXPECT_EQ(base("edtad1"), ctx().highlightcolour);
+    EXPECT_EQ(base("edtad2"), ctx().backcolour);
+    EXPECT_EQ(base("edtdd2"), ctx().highlightcolour);
+    EXPECT_EQ(base("edtdd1"), ctx().backcolour);
+    s->close();
+}
+
+// Cash in lieu of leave worked out by pay point: the stored cash-in-lieu line of an employee of a
+// pay point that works it out is the screen's own, not a line of his; at another pay point it is
+// his line.
+TEST_F(WageLines, CashInLieuByPayPoint)
+{
+    sql("update QVPARAM set P7FLAG82 = 'P'");
+    sql("update QVPPT set P1AUTOCILL = 'Y' where P1PPT = '  1'");
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC, P1AUTOCILL) values ('ABC', '  2', 'Branch', 'N')");
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, M1EXEMP, "
+        "M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) values ('ABC', '   11', '  2', "
+        "'ADMIN', 'Banda', 'Rudo', 2600, 26, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 55)");
+    sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  2', '   11', 'Y', 'N')");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'N')");
+    for (const char* number : {"   10", "   11"})
+        sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', ?, 1, 8, 55, 1)",
+            {QString::fromLatin1(number)});
+    auto s = open();
+    ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   10");
+    EXPECT_EQ(s->line(1).code, 0);
+    s->findChild<QPushButton*>(QStringLiteral("btnnext"))->click();
+    ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   11");
+    EXPECT_EQ(s->line(1).code, 8);
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "55.00");
+    s->close();
+}
+
+// Days typed below the short time (a company that holds the short time against the days): the
+// short time is refused with its two messages and emptied.
+TEST_F(WageLines, DaysBelowTheShortTimeEmptyTheShortTime)
+{
+    sql("update QVPARAM set P7FLAG77 = 'Y'");
+    sql("update QVCOMPANY set C2STIMEHD = 'D', C2TIMEHD = 'D'");
+    sql("update QVMASTER set M1STIME = 10 where M1NUMBER = '   10'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtstime")->text(), "10.00");
+    type(s.get(), "edtdays", "5");
+    EXPECT_EQ(texts(), "nettime -5.00 | " + qv::kWageShortTimeTooLong);
+    EXPECT_EQ(edit(s.get(), "edtstime")->text(), "");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(value("select M1STIME from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(), 0.0);
     s->close();
 }
 

@@ -1083,9 +1083,11 @@ void Tqvwage::showEmployee()
     else if (m.penfl != kN)
         m.penfl = kY;
     loadedPpt_ = m.ppt;
-    autocill_ = c.p7flag82 == kY;
+    autocill_ = wagelines::automaticCashInLieu(m.ppt);
     if (c.q1flag57 == kY)
         applyMinimumAndSplit(m.minwage == kY, true);
+    else if (m.minwage == kY && !m.grade.trimmed().isEmpty())
+        applyMinimumAndSplit(true, false);   // the grade's minimum wage
     QSqlQuery personal = db().exec(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
                                    {c.c2comp, c.m1number});
     c.p6etype = personal.next() ? txt(personal.value(0)) : QString();
@@ -1348,9 +1350,7 @@ void Tqvwage::showBasic()
     e(QStringLiteral("edtnstsal"))->setVisible(pcent);
     if (pcent)
         l(QStringLiteral("lblnstsal"))->setText(wage::percentCaption(c.p7nstamt));
-    if (m.minwage == kY)
-        for (const char* n : {"edtusdsal", "edtbaserate", "edtsalary", "edtnstrate"})
-            e(QString::fromLatin1(n))->setReadOnly(true);
+    basicBoxesByMode();
 }
 
 void Tqvwage::showNetRequired()
@@ -2017,6 +2017,7 @@ void Tqvwage::recompute()
     showAmount(e(QStringLiteral("edtnettime")), m.nettime, QStringLiteral("##,##0.00"));
     showAmount(e(QStringLiteral("edtshorttime")), m.stamt);
     showAmount(e(QStringLiteral("edtnetsal")), m.netsal);
+    shortTimeUsdBoxes();
 
     // Lines valued from their quantities.
     static const QString kQuantityTypes = QStringLiteral("OCLDRU");
@@ -2084,6 +2085,7 @@ void Tqvwage::recompute()
         for (int n = 1; n <= 10; ++n)
             showDeductionLine(n);
     }
+    lineColours();
     showSummary();
 }
 
@@ -2448,10 +2450,16 @@ void Tqvwage::daysExit()
     } else {
         m.salary = b10cents(m.rate * days);
         m.nstsal = b10cents(m.nstrate * days);
+        static const QStringList kMinimumSectors{QStringLiteral("Min"), QStringLiteral("Agr"), QStringLiteral("Hor"),
+                                                 QStringLiteral("Tim"), QStringLiteral("Lum"), QStringLiteral("Tra"),
+                                                 QStringLiteral("Eng")};
+        if (days == c.c2normaltime && m.minwage == kY && kMinimumSectors.contains(c.p7sector))
+            m.nstsal = c.usdmin;   // the US$ part of his minimum wage
     }
     m.days = days;
     markChanged();
     showBasic();
+    afterDaysChange();
     recompute();
 }
 
@@ -3616,6 +3624,109 @@ void Tqvwage::loadRuleLines()
     } catch (const DbError& err) {
         dialogs().message(err.message());
     }
+}
+
+void Tqvwage::basicBoxesByMode()
+{
+    const Context& c = ctx();
+    Employee& m = *emp_;
+    // Agricultural staff paid in US$ at the market rate: the salary boxes hold the US$ salary and
+    // rate, and the local salary and rate are 0.
+    if (!c.greyratepay && m.minwage == kN && c.q1flag60 == kY && agricultural(c.p7sector) && c.q1flag57 == kN) {
+        showAmount(e(QStringLiteral("edtsalary")), m.nstsal);
+        put(e(QStringLiteral("edtrate")), fmt(b09fourdec(m.nstrate), kRateMask));
+        m.salary = 0;
+        m.rate = 0;
+    }
+    const bool waged = c.c2sw == QLatin1String("W");
+    bool salary = !waged, rate = waged, usdsal = !waged, nstrate = waged, base = true;
+    if (m.minwage == kY)
+        usdsal = base = salary = nstrate = false;
+    if (c.q1flag57 == kY || c.q1flag60 == kY)
+        usdsal = salary = nstrate = false;
+    e(QStringLiteral("edtsalary"))->setReadOnly(!salary);
+    e(QStringLiteral("edtrate"))->setReadOnly(!rate);
+    e(QStringLiteral("edtusdsal"))->setReadOnly(!usdsal);
+    e(QStringLiteral("edtnstrate"))->setReadOnly(!nstrate);
+    e(QStringLiteral("edtbaserate"))->setReadOnly(!base);
+}
+
+void Tqvwage::shortTimeUsdBoxes()
+{
+    const Context& c = ctx();
+    const Employee& m = *emp_;
+    const bool usdShort = ((c.bothmode && c.q1flag25 == kY) || c.q1flag57 == kY || c.pcentmode) && m.stime != 0;
+    for (const char* n : {"nststamt", "netnst"}) {
+        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(usdShort);
+        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(usdShort);
+    }
+    if (usdShort) {
+        wage::ShortTimeInput st;
+        st.rate = m.rate;
+        st.usdrate = m.nstrate;
+        st.shorttime = m.stime;
+        st.stimehd = c.c2stimehd;
+        st.timehd = c.c2timehd;
+        st.hpday = c.c2hpday;
+        const wage::ShortTimeResult s = wage::shortTimeAmounts(st);
+        showAmount(e(QStringLiteral("edtnststamt")), s.usdshortamt);
+        showAmount(e(QStringLiteral("edtnetnst")), m.nstsal - s.usdshortamt);
+    }
+    if (c.q1flag60 == kY)
+        showAmount(e(QStringLiteral("edtnetsal")), m.nstsal - m.usdshortamt);   // the US$ net basic
+}
+
+void Tqvwage::lineColours()
+{
+    const Context& c = ctx();
+    const QColor usd = c.highlightcolour, plain = c.backcolour;
+    for (int n = 1; n <= linecount_; ++n) {
+        const WageLine& line = lines_[size_t(n)];
+        const AllowCode a = allowcodes_.value(line.code);
+        const bool leave = a.type == QLatin1String("C");
+        bool aqua = false;
+        if (line.code != 0 && (c.bothmode || c.pcentmode)) {
+            if (c.pcentmode && a.currency == QLatin1String("J"))
+                aqua = true;
+            else if (c.bothmode && a.currency == kY && !leave)
+                aqua = true;
+            else if (leave && c.q1flag34 == kY && (c.bothmode || c.q1flag57 == kY))
+                aqua = true;
+        }
+        for (const char* p : {"edtcd", "edtad"})
+            paintBox(e(QString::fromLatin1(p) + QString::number(n)), aqua ? usd : plain);
+    }
+    for (int n = 1; n <= 10; ++n) {
+        const DednCode d = dedncodes_.value(dedns_[size_t(n)].code);
+        const bool aqua = dedns_[size_t(n)].code != 0
+                          && ((d.currency == kY && c.p7flag122 != QLatin1String("A"))
+                              || (c.pcentmode && d.currency == QLatin1String("J")));
+        for (const char* p : {"edtded", "edtdd", "edtdamt"})
+            paintBox(e(QString::fromLatin1(p) + QString::number(n)), aqua ? usd : plain);
+    }
+}
+
+void Tqvwage::afterDaysChange()
+{
+    const Context& c = ctx();
+    Employee& m = *emp_;
+    if ((c.p7flag81 == kY || c.p7flag77 == kY) && m.stime != 0) {
+        // The short time is held against the new days.
+        wage::ShortTimeInput st;
+        st.shorttime = m.stime;
+        st.stimehd = c.c2stimehd;
+        st.timehd = c.c2timehd;
+        st.hpday = c.c2hpday;
+        const long double nettime = m.days - wage::shortTimeAmounts(st).innormal;
+        if (nettime < 0) {
+            dialogs().message(QStringLiteral("nettime ") + fmt(nettime, QStringLiteral("##,##0.00")));
+            dialogs().message(kWageShortTimeTooLong);
+            m.stime = 0;
+            put(e(QStringLiteral("edtstime")), QString());
+        }
+    }
+    if (c.p7flag119 != kN)
+        placeCategoryAllowance();
 }
 
 void installWageScreen()

@@ -199,6 +199,10 @@ private:
     void linesToRules();
     void refreshdaysandrates(int avoid = 0);
     void loadRuleLines();
+    void basicBoxesByMode();     // which basic-pay boxes take typing, by mode and pay kind
+    void shortTimeUsdBoxes();    // the US$ short time and net, and the US$ net basic
+    void lineColours();          // lines in US$ in the highlight colour
+    void afterDaysChange();      // short time checked again, the category allowance placed
 
     bool saveEmployee();
     void writeEmployee();

@@ -2,6 +2,10 @@
 #include "screens/employees/wagelines.h"
 
 #include "codes/councils.h"
+#include "codes/dedncodes.h"
+#include "codes/paypoints.h"
+#include "common/currency.h"
+#include "payroll/nssa.h"
 #include "codes/grades.h"
 #include "codes/stores.h"
 #include "common/amounts.h"
@@ -12,6 +16,7 @@
 #include "db/dberror.h"
 #include "employees/employeedates.h"
 #include "payroll/costsplit.h"
+#include "payroll/leavedue.h"
 #include "payroll/leaverates.h"
 #include "payroll/overtime.h"
 #include "payroll/paygen.h"
@@ -99,6 +104,27 @@ void openingTables()
     d65whichnec();
     c.lvetype = QStringLiteral("LE");
     d15rdlvetype();
+    // The pay points (with their cash-in-lieu switches), the currency used period by period, the
+    // councils of the employees, the weeks of the month of a weekly or fortnightly payroll and the
+    // loan types. (The grade list is not loaded here: its loader rewrites grade codes, which is
+    // the grade maintenance's business, not a screen's opening.)
+    e09startppt();
+    a312storenstusage();
+    c.callmode = QStringLiteral("P");
+    b91numnec();
+    if (!is(c.c2paid, "M"))
+        d343currentweeks();
+    f58storeloantype();
+}
+
+bool automaticCashInLieu(const QString& ppt)
+{
+    Context& c = ctx();
+    const QString keep = c.m1ppt;
+    c.m1ppt = ppt;
+    b117setupcill();
+    c.m1ppt = keep;
+    return is(payrun().autocill, "Y");
 }
 
 void readGrade()

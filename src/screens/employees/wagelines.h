@@ -34,6 +34,10 @@ void toRules(const EmployeeState& st, const Lines& lines, int count);
 // the stores items (when it keeps stores), the council's gratuity rules and the annual leave type.
 void openingTables();
 
+// Whether cash in lieu of leave is worked out by itself for an employee of pay point `ppt`:
+// always (QVPARAM p7flag82 "Y"), by his pay point ("P") or never.
+bool automaticCashInLieu(const QString& ppt);
+
 // The employee's grade (m1grade) into the grade values; an employee without a grade reads none
 // (he is given no grade here).
 void readGrade();
