@@ -425,4 +425,21 @@ TEST_F(WageLines, DaysBelowTheShortTimeEmptyTheShortTime)
     s->close();
 }
 
+// A back-pay rate line shows the rate difference beside its quantity: 115.3846 now against the
+// 100.00 a day of the last updated period (2,600.00 over 26 days), 15.38 in cents; 2 x 15.38.
+TEST_F(WageLines, ABackPayRateLineShowsTheRateDifference)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'Back Pay Rate', 'R', 0, 'N')");
+    for (int p = 1; p <= 2; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
+    auto s = open();
+    type(s.get(), "edtcd1", "40");
+    type(s.get(), "edtq1", "2");
+    EXPECT_EQ(edit(s.get(), "edtrate1")->text(), "15.38");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "30.76");
+    s->close();
+}
+
 } // namespace

@@ -1265,6 +1265,7 @@ void Tqvwage::loadLines()
     const Context& c = ctx();
     lines_.fill({});
     dedns_.fill({});
+    lineRates_.fill(0);
     QSqlQuery q = db().exec(QStringLiteral("select e2seq, e2allow, e2qty, e2amt, e2ntsamt from qvearn where e2comp = ? and "
                                            "e2number = ? order by e2seq"),
                             {c.c2comp, c.m1number});
@@ -1618,7 +1619,12 @@ void Tqvwage::showAllowanceLine(int n)
         return;
     }
     if (!plain) {
-        const long double rate = (type == QLatin1Char('C') || type == QLatin1Char('L')) ? emp_->lrate : code.rate;
+        // Leave lines show the leave rate they were valued at, back-pay rate lines the rate difference.
+        const bool leaveLine = type == QLatin1Char('C') || type == QLatin1Char('L');
+        const long double valued = lineRates_[size_t(n)];
+        const long double rate = type == QLatin1Char('R') ? valued
+                                 : leaveLine            ? (valued != 0 ? valued : emp_->lrate)
+                                                        : code.rate;
         put(rb, fmt(rate, rate > 10000 ? QStringLiteral("#,###,###,##0.##") : QStringLiteral("#,###,###,##0.00##")));
     }
 }
@@ -1985,6 +1991,7 @@ void Tqvwage::valueLine(int n)
         }
     }
     const wage::LineValue v = wage::lineAmount(in);
+    lineRates_[size_t(n)] = v.rate;
     line.amount = v.amount;
     line.usdamount = v.usdamount;
 }
