@@ -442,4 +442,16 @@ TEST_F(WageLines, ABackPayRateLineShowsTheRateDifference)
     s->close();
 }
 
+// A shown employee has the keyboard on the first free allowance line.
+TEST_F(WageLines, TheFirstFreeLineHasTheKeyboard)
+{
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 5, 10, 0)");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 2, 15, 20, 0)");
+    auto s = open();
+    s->activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtcd3"));
+    s->close();
+}
+
 } // namespace

@@ -260,6 +260,12 @@ Tqvwage::Tqvwage(QWidget* parent) : QDialog(parent), emp_(new Employee), money_(
 
 Tqvwage::~Tqvwage()
 {
+    // The boxes lose their focus only when the dialog itself goes, after this screen's members:
+    // by then nothing of the screen may answer them.
+    for (QLineEdit* x : std::as_const(edits_)) {
+        QObject::disconnect(x, nullptr, this, nullptr);
+        x->removeEventFilter(this);
+    }
     delete emp_;
     delete money_;
 }
@@ -1198,6 +1204,7 @@ void Tqvwage::showEmployee()
     }
     loading_ = false;
     showcalcsalary();
+    focusFirstFreeLine();
     c.changed = kN;
 }
 
@@ -3734,6 +3741,17 @@ void Tqvwage::afterDaysChange()
     }
     if (c.p7flag119 != kN)
         placeCategoryAllowance();
+}
+
+void Tqvwage::focusFirstFreeLine()
+{
+    int n = 1;
+    while (n <= linecount_ && (lines_[size_t(n)].code != 0 || lines_[size_t(n)].amount != 0))
+        ++n;
+    if (n > linecount_)
+        n = 1;
+    currentLine_ = n;
+    e(QStringLiteral("edtcd%1").arg(n))->setFocus();
 }
 
 void installWageScreen()

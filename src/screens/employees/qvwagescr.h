@@ -203,6 +203,7 @@ private:
     void shortTimeUsdBoxes();    // the US$ short time and net, and the US$ net basic
     void lineColours();          // lines in US$ in the highlight colour
     void afterDaysChange();      // short time checked again, the category allowance placed
+    void focusFirstFreeLine();
     std::array<long double, 21> lineRates_{};   // the rate each line was last valued at
 
     bool saveEmployee();
