@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -410,6 +411,83 @@ TEST_F(WageLeaveScreen, TheNecCaptionFollowsTheCouncilsCurrency)
     EXPECT_FALSE(edit(s.get(), "Edtnece")->isHidden());
     EXPECT_FALSE(edit(s.get(), "edtusdnece")->isHidden());
     s->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WageLeaveScreen, CombosTurnOverOnADoubleClickAndPickersFollowEachOther)
+{
+    sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC) values ('ABC', 'G1', 'Grade One')");
+    auto s = open();
+    auto* absent = s->findChild<QComboBox*>("cmbabsent");
+    ASSERT_EQ(absent->currentText(), "No");
+    QTest::mouseDClick(absent, Qt::LeftButton);
+    EXPECT_EQ(absent->currentText(), "Yes");
+    EXPECT_EQ(ctx().changed, "Y");
+    QTest::mouseDClick(absent, Qt::LeftButton);
+    EXPECT_EQ(absent->currentText(), "No");
+    // The leave-capture button goes with the leave boxes.
+    auto* leave = s->findChild<QPushButton*>("btnleave");
+    EXPECT_EQ(leave->text(), "Enter Leave Taken");
+    EXPECT_FALSE(leave->isHidden()) << "leave boxes shown (p7flag108)";
+    // A cost centre picked moves on to the grade.
+    auto* cost = s->findChild<QTableWidget*>("dbgcost");
+    ASSERT_GT(cost->rowCount(), 0);
+    edit(s.get(), "edtcdesc")->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(cost->isHidden()) << "the description opens the cost-centre picker";
+    emit cost->cellClicked(0, 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(cost->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtgrade"));
+    dialogs->answer(qv::Answer::No);
+    s->close();
+}
+
+TEST_F(WageLeaveScreen, WithoutLeaveOnShowTheLeaveCaptureButtonHidesWithTheLeaveBoxes)
+{
+    sql("update QVPARAM set P7FLAG108 = 'N'");
+    auto s = open();
+    EXPECT_TRUE(s->findChild<QPushButton*>("btnleave")->isHidden());
+    s->btnshowleaveClick();
+    EXPECT_FALSE(s->findChild<QPushButton*>("btnleave")->isHidden());
+    s->close();
+}
+
+TEST_F(WageLeaveScreen, LeviesAndDuesOfAnEmployeeWhoPaysNoneAreNotKept)
+{
+    sql("update QVCOMPANY set C2F7 = 'N'");
+    sql("update QVMASTER set M1PAYNEC = 'N', M1UNIONFL = 'N' where M1NUMBER = '   10'");
+    sql("update QVMONEY set M2NECE = 5, M2NECC = 6, M2UNION = 7 where M2NUMBER = '   10'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "Edtnece")->text(), "0.00");
+    EXPECT_EQ(edit(s.get(), "edtunion")->text(), "0.00");
+    type(s.get(), "edtsalary", "2300");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(money("M2NECE"), 0.0);
+    EXPECT_DOUBLE_EQ(money("M2NECC"), 0.0);
+    EXPECT_DOUBLE_EQ(money("M2UNION"), 0.0);
+    s->close();
+}
+
+TEST_F(WageLeaveScreen, TheGridSideCaptionGoesWithItsCombo)
+{
+    sql("update QVPARAM set P7FLAG52 = 'Y'");
+    auto s = open();
+    EXPECT_TRUE(label(s.get(), "lblgridright")->isHidden()) << "twenty lines keep the grid on the right";
+    s->close();
+    sql("update QVPARAM set P7FLAG52 = 'N'");
+    auto ten = open();
+    EXPECT_FALSE(label(ten.get(), "lblgridright")->isHidden());
+    // Required net pay takes digits only.
+    QLineEdit* net = edit(ten.get(), "edtnetreqd");
+    net->setFocus();
+    QTest::keyClicks(net, "1.5");
+    EXPECT_EQ(net->text(), "15");
+    EXPECT_TRUE(dialogs->texts().contains(qv::kWageNonNumeric));
+    ten->close();
 }
 
 } // namespace

@@ -320,7 +320,7 @@ void Tqvwage::buildScreen()
     cmbsort->setObjectName(QStringLiteral("cmbsort"));
     cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     who->addWidget(cmbsort);
-    who->addWidget(new QLabel(QStringLiteral("Name Grid on Right"), this));
+    who->addWidget(label(this, QStringLiteral("lblgridright"), QStringLiteral("Name Grid on Right")));
     cmbgridright = new QComboBox(this);
     cmbgridright->setObjectName(QStringLiteral("cmbgridright"));
     cmbgridright->addItems({kNo, kYes});
@@ -597,6 +597,7 @@ void Tqvwage::buildScreen()
             d20age(text, yrs);
             put(e(picker == dtpbirth ? QStringLiteral("edtage") : QStringLiteral("edtworked")), QString::number(yrs));
         });
+    leave_->finishScreen();
     onEmployeeNumberClick(e(QStringLiteral("edtempno")), [this] {
         if (oneEmployee_ || loading_ || !savecheck())
             return;
@@ -686,7 +687,9 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
             return QDialog::eventFilter(watched, ev);
         const bool digitsOnly = name.startsWith(QLatin1String("edtcd")) || name.startsWith(QLatin1String("edtded"))
                                 || name == QLatin1String("edtlveperiods") || name == QLatin1String("edtempno")
-                                || name == QLatin1String("edtdaysoff");
+                                || name == QLatin1String("edtdaysoff") || name == QLatin1String("edtnetreqd")
+                                || name == QLatin1String("edtusdnetreqd") || name == QLatin1String("edtbasicreqd")
+                                || name == QLatin1String("edtusdbasicreqd");
         const bool free = name == QLatin1String("edtsuperpass") || name == QLatin1String("edtempno");
         if (free && !digitsOnly)
             return QDialog::eventFilter(watched, ev);
@@ -816,6 +819,7 @@ void Tqvwage::FormActivate()
     cmbgridright->setCurrentText(gridRight_ ? kYes : kNo);
     loading_ = false;
     cmbgridright->setVisible(linecount_ == 10);
+    l(QStringLiteral("lblgridright"))->setVisible(linecount_ == 10);
     generatedRead_ = c.p7flag87;
 
     // The automatic allowances of the company.
@@ -1242,6 +1246,10 @@ void Tqvwage::loadMoney()
         m.fune = m.func = 0;
     if (c.c2autonec == QLatin1String("Z") || c.c2autonec == kY)
         m.nece = m.necc = m.usdnece = m.usdnecc = 0;
+    if (p.paynec == kN)
+        m.nece = m.necc = 0;
+    if (p.unionfl == kN || c.c2f7 == QLatin1String("Z"))
+        m.union_ = m.usdunion = 0;
     leave_->loadMoney(m.roundbf);
     leave_->proRata(m.lveallow, emp_->lrate);
     leave_->refreshLoans(m.loanamt, m.loanbal);
@@ -1464,11 +1472,13 @@ void Tqvwage::showContributions()
     l(QStringLiteral("lblnssa"))->setText(consultant ? QStringLiteral("Consultant")
                                           : c.p7flag122 != QLatin1String("A") ? QStringLiteral("ZWG NSSA")
                                                                               : QStringLiteral("NSSA"));
-    l(QStringLiteral("lblnssa"))->setVisible(consultant || nssa);
-    for (const char* n : {"Edtnssae", "Edtnssac"})
-        e(QString::fromLatin1(n))->setVisible(nssa);
     // The US$ NSSA of the period, shown when it is paid.
     const QString nssaCurrency = dedncodes_.value(91).currency;
+    // A US$ farm employee paid in both currencies has no local NSSA unless code 91 is in both.
+    const bool zwgNssa = nssa && !(c.bothmode && c.farmusd && nssaCurrency != QLatin1String("B"));
+    for (const char* n : {"Edtnssae", "Edtnssac"})
+        e(QString::fromLatin1(n))->setVisible(zwgNssa);
+    l(QStringLiteral("lblnssa"))->setVisible(consultant || zwgNssa);
     const bool usdNssa = nssa && ((nssaCurrency == QLatin1String("B") && nssaue_ != 0)
                                   || (c.usdmode && c.p7flag122 == QLatin1String("E") && nssauc_ != 0)
                                   || (c.bothmode && !(nssaCurrency != QLatin1String("B") && nssaue_ == 0 && nssauc_ == 0))
@@ -1537,6 +1547,7 @@ void Tqvwage::showleavefields()
         e(QString::fromLatin1(n))->setVisible(leave);
     for (const char* n : {"lbllveallow", "lbllveperiods", "lbllvedue", "lblwa"})
         l(QString::fromLatin1(n))->setVisible(leave);
+    btnleave->setVisible(leave);
     // The value of the leave due at the leave rate.
     const bool value = leave && (m.lvedue != 0 || m.lvetaken != 0);
     const long double worth = b10cents(m.lvedue * p.lrate);
@@ -3043,7 +3054,11 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
         }
     }
     grid->hide();
-    btnupdate2->setFocus();
+    // A cost centre picked: the grade comes next.
+    if (grid == dbgcost)
+        e(QStringLiteral("edtgrade"))->setFocus();
+    else
+        btnupdate2->setFocus();
 }
 
 void Tqvwage::gridrightChange()

@@ -18,7 +18,11 @@
 #include "screens/employees/qvwagescr.h"
 #include "screens/employees/wagerules.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +40,13 @@ const QString kQtyMask = QStringLiteral("#,###,###,##0.000");
 Database& db() { return dm().ibquorin; }
 QString txt(const QVariant& v) { return v.toString().trimmed(); }
 double num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+void paintUsd(QLineEdit* box)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, ctx().highlightcolour);
+    box->setPalette(p);
+}
 
 bool usdSalaryForUnion(const Context& c)
 {
@@ -136,8 +147,38 @@ QLabel* WageLeave::makeLabel(const QString& name, const QString& caption)
     return x;
 }
 
+void WageLeave::finishScreen()
+{
+    s_.btnleave->setText(QStringLiteral("Enter Leave Taken"));
+    QLineEdit* net = s_.e(QStringLiteral("edtnetpay"));
+    QPalette pal = net->palette();
+    pal.setColor(QPalette::Text, Qt::red);
+    net->setPalette(pal);
+    for (QObject* o : std::initializer_list<QObject*>{s_.cmbabsent, s_.cmbgridright, s_.e(QStringLiteral("edtpdesc")),
+                                                       s_.e(QStringLiteral("edtcdesc"))})
+        o->installEventFilter(this);
+}
+
 bool WageLeave::eventFilter(QObject* watched, QEvent* event)
 {
+    // A double click turns a Yes/No combo over.
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == s_.cmbabsent || watched == s_.cmbgridright)) {
+        auto* combo = static_cast<QComboBox*>(watched);
+        combo->setCurrentText(combo->currentText() == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes"));
+        return true;
+    }
+    // The descriptions open the pickers of their codes.
+    if (event->type() == QEvent::FocusIn && s_.employeeShown_) {
+        QTableWidget* grid = watched == s_.e(QStringLiteral("edtpdesc")) ? s_.dbgppt
+                             : watched == s_.e(QStringLiteral("edtcdesc")) ? s_.dbgcost
+                                                                            : nullptr;
+        if (grid) {
+            s_.dbgallow->hide();
+            s_.dbgdedn->hide();
+            for (QTableWidget* g : {s_.dbgppt, s_.dbgcost, s_.dbggrade})
+                g->setVisible(g == grid);
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && watched == s_.e(QStringLiteral("edtlveallow"))
         && ctx().p7flag81 == kY && s_.employeeShown_) {
         // Only the box is emptied; the leave allowance keeps its value.
@@ -457,6 +498,8 @@ void WageLeave::showBoxes(long double roundall, long double roundbf, long double
     s_.e(QStringLiteral("edtroundbf"))->setVisible(roundbf != 0);
     s_.l(QStringLiteral("lblroundbf"))->setVisible(roundbf != 0);
     const bool modeE = c.p7flag122 == QLatin1String("E");
+    for (const char* n : {"edtusdunionb", "edturoundall", "edturoundbf"})
+        paintUsd(s_.e(QString::fromLatin1(n)));
     s_.showAmount(s_.e(QStringLiteral("edturoundall")), uroundall_);
     s_.showAmount(s_.e(QStringLiteral("edturoundbf")), uroundbf_);
     s_.e(QStringLiteral("edturoundall"))->setVisible(modeE && uroundall_ != 0);
@@ -478,6 +521,8 @@ bool WageLeave::leaveBox(QLineEdit* box)
     // The union boxes share the local union box's exit: the second union's dues are worked out
     // only, the box shows them again.
     s_.showAmount(box, name == QLatin1String("edtzwlunionb") ? zunionb_ : uunionb_);
+    if (name == QLatin1String("edtusdunionb"))
+        paintUsd(box);
     QLineEdit* local = s_.e(QStringLiteral("edtunion"));
     if (local->text() != s_.entered_.value(local))
         s_.leaveBox(local);

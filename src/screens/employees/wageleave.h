@@ -56,6 +56,8 @@ bool usdRoundingJoins(const QString& mode, int period, const QString& previousMo
 class WageLeave : public QObject {
 public:
     WageLeave(Tqvwage& screen, QGridLayout* form, int row);
+    // Once the whole screen is built: captions, fonts and the double clicks of the Yes/No combos.
+    void finishScreen();
 
     // QVMONEY figures the screen does not hold itself, read on load; roundbf is the screen's.
     void loadMoney(long double& roundbf);
