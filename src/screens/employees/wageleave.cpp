@@ -338,6 +338,9 @@ void WageLeave::leaveDaysAndValue(long double& cashlieu, long double& lvedue, lo
             days += line.qty;
     }
     cashlieu = days;
+    // Inside another run (a save, a pay run) nothing is worked out here: undoing this would undo it.
+    if (RunTransaction::active())
+        return;
     try {
         // Worked as the save will write it, then undone: nothing is kept before the save.
         RunTransaction run;
@@ -382,6 +385,8 @@ void WageLeave::leaveLines(long double& cashlieu, long double& lvedue, long doub
 void WageLeave::refreshLoans(long double& loanamt, long double& loanbal)
 {
     Context& c = ctx();
+    if (RunTransaction::active())
+        return;
     usdloanamt_ = usdloanbal_ = 0;
     try {
         RunTransaction run;
