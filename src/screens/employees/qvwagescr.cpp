@@ -45,6 +45,7 @@
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeenavigator.h"
 #include "screens/employees/employeerefresh.h"
+#include "screens/employees/wageleave.h"
 #include "screens/employees/wagerules.h"
 #include "screens/employees/wagelines.h"
 
@@ -326,7 +327,7 @@ void Tqvwage::buildScreen()
     cmbsort->setObjectName(QStringLiteral("cmbsort"));
     cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     who->addWidget(cmbsort);
-    who->addWidget(new QLabel(QStringLiteral("Name Grid on Right"), this));
+    who->addWidget(label(this, QStringLiteral("lblgridright"), QStringLiteral("Name Grid on Right")));
     cmbgridright = new QComboBox(this);
     cmbgridright->setObjectName(QStringLiteral("cmbgridright"));
     cmbgridright->addItems({kNo, kYes});
@@ -445,6 +446,8 @@ void Tqvwage::buildScreen()
     btnshowleave = button("btnshowleave", QStringLiteral("Show Lea&ve"));
     form->addWidget(btnshowleave, cr++, 4);
     r = std::max(r + int(std::size(contrib)), cr);
+    leave_ = new WageLeave(*this, form, r);
+    r += 3;
     body->addLayout(form, 3);
 
     // The employee list, on the right or in the middle.
@@ -601,6 +604,7 @@ void Tqvwage::buildScreen()
             d20age(text, yrs);
             put(e(picker == dtpbirth ? QStringLiteral("edtage") : QStringLiteral("edtworked")), QString::number(yrs));
         });
+    leave_->finishScreen();
     onEmployeeNumberClick(e(QStringLiteral("edtempno")), [this] {
         if (oneEmployee_ || loading_ || !savecheck())
             return;
@@ -690,7 +694,9 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
             return QDialog::eventFilter(watched, ev);
         const bool digitsOnly = name.startsWith(QLatin1String("edtcd")) || name.startsWith(QLatin1String("edtded"))
                                 || name == QLatin1String("edtlveperiods") || name == QLatin1String("edtempno")
-                                || name == QLatin1String("edtdaysoff");
+                                || name == QLatin1String("edtdaysoff") || name == QLatin1String("edtnetreqd")
+                                || name == QLatin1String("edtusdnetreqd") || name == QLatin1String("edtbasicreqd")
+                                || name == QLatin1String("edtusdbasicreqd");
         const bool free = name == QLatin1String("edtsuperpass") || name == QLatin1String("edtempno");
         if (free && !digitsOnly)
             return QDialog::eventFilter(watched, ev);
@@ -820,6 +826,7 @@ void Tqvwage::FormActivate()
     cmbgridright->setCurrentText(gridRight_ ? kYes : kNo);
     loading_ = false;
     cmbgridright->setVisible(linecount_ == 10);
+    l(QStringLiteral("lblgridright"))->setVisible(linecount_ == 10);
     generatedRead_ = c.p7flag87;
 
     // The automatic allowances of the company.
@@ -1233,10 +1240,32 @@ void Tqvwage::loadMoney()
         *v = num(q.value(i++));
     m.lveperiods = q.value(i).toInt();
 
-    if (c.c2autonec == QLatin1String("Z"))
-        m.nece = m.necc = m.usdnece = m.usdnecc = 0;
-    // Medical aid worked out from the scheme when both the company and the employee say so.
+    // What the company works out starts at 0 and is worked out again; typed amounts are read.
     const Employee& p = *emp_;
+    const bool typedPension = c.c2autopension == kN;
+    if (!typedPension && p.autopen != QLatin1String("1") && p.autopen != kY)
+        m.pensione = m.pensionc = m.penue = m.penuc = 0;
+    if (!typedPension && p.autopen != QLatin1String("2") && p.autopen != kY)
+        m.gratuity = m.taxable = 0;
+    // Medical aid typed for the employee (his own amounts, or the company's are not automatic).
+    const bool typedAid = c.c2automedaid != QLatin1String("Z")
+                          && (p.paymedaid == QLatin1String("A") || (p.paymedaid == kY && c.c2automedaid != kY));
+    if (!typedAid)
+        m.medaide = m.medaidc = m.medaiddep = m.nstmedaide = m.nstmedaidc = m.umedaiddep = 0;
+    if (c.c2autonssa != kN && c.m1nssafl != QLatin1String("A"))
+        m.nssae = m.nssac = 0;
+    if (c.p7autofun != kN)
+        m.fune = m.func = 0;
+    if (c.c2autonec == QLatin1String("Z") || c.c2autonec == kY)
+        m.nece = m.necc = m.usdnece = m.usdnecc = 0;
+    if (p.paynec == kN)
+        m.nece = m.necc = 0;
+    if (p.unionfl == kN || c.c2f7 == QLatin1String("Z"))
+        m.union_ = m.usdunion = 0;
+    leave_->loadMoney(m.roundbf);
+    leave_->proRata(m.lveallow, emp_->lrate);
+    leave_->refreshLoans(m.loanamt, m.loanbal);
+    // Medical aid worked out from the scheme when both the company and the employee say so.
     if (c.c2automedaid == kY && p.paymedaid == kY) {
         QSqlQuery s = db().exec(QStringLiteral("select m6self, m6cself, m6spouse, m6cspouse, m6kids, m6ckids, m6deps, m6cdeps, m6curr "
                                                "from qvmscheme where m6comp = ? and m6medaid = ? and m6scheme = ?"),
@@ -1454,11 +1483,13 @@ void Tqvwage::showContributions()
     l(QStringLiteral("lblnssa"))->setText(consultant ? QStringLiteral("Consultant")
                                           : c.p7flag122 != QLatin1String("A") ? QStringLiteral("ZWG NSSA")
                                                                               : QStringLiteral("NSSA"));
-    l(QStringLiteral("lblnssa"))->setVisible(consultant || nssa);
-    for (const char* n : {"Edtnssae", "Edtnssac"})
-        e(QString::fromLatin1(n))->setVisible(nssa);
     // The US$ NSSA of the period, shown when it is paid.
     const QString nssaCurrency = dedncodes_.value(91).currency;
+    // A US$ farm employee paid in both currencies has no local NSSA unless code 91 is in both.
+    const bool zwgNssa = nssa && !(c.bothmode && c.farmusd && nssaCurrency != QLatin1String("B"));
+    for (const char* n : {"Edtnssae", "Edtnssac"})
+        e(QString::fromLatin1(n))->setVisible(zwgNssa);
+    l(QStringLiteral("lblnssa"))->setVisible(consultant || zwgNssa);
     const bool usdNssa = nssa && ((nssaCurrency == QLatin1String("B") && nssaue_ != 0)
                                   || (c.usdmode && c.p7flag122 == QLatin1String("E") && nssauc_ != 0)
                                   || (c.bothmode && !(nssaCurrency != QLatin1String("B") && nssaue_ == 0 && nssauc_ == 0))
@@ -1491,31 +1522,13 @@ void Tqvwage::showContributions()
     for (const char* n : {"edtpenue", "edtpenuc"})
         e(QString::fromLatin1(n))->setVisible(usdPension);
     l(QStringLiteral("lblpenue"))->setVisible(usdPension);
-    const bool unionShown = p.unionfl == kY && c.c2f7 != QLatin1String("Z");
-    for (const char* n : {"edtunion", "edtusdunion"})
-        e(QString::fromLatin1(n))->setVisible(unionShown);
-    l(QStringLiteral("lblunion"))->setVisible(unionShown);
     const bool funeral = p.deductfun == kY && c.p7autofun != QLatin1String("Z");
     for (const char* n : {"edtfune", "edtfunc"})
         e(QString::fromLatin1(n))->setVisible(funeral);
     l(QStringLiteral("lblfune"))->setVisible(funeral);
     l(QStringLiteral("lblfune"))->setText(c.p7funname.trimmed().isEmpty() ? QStringLiteral("Funeral") : c.p7funname);
-    const QString council = c.m1nec.trimmed().isEmpty() ? c.c2nec.trimmed() : c.m1nec.trimmed();
-    const bool nec = p.paynec == kY && c.c2autonec != QLatin1String("Z");
-    l(QStringLiteral("lblnec"))->setText(nec ? QStringLiteral("NEC (") + council + QLatin1Char(')') : QStringLiteral("NEC - ") + council);
-    for (const char* n : {"Edtnece", "Edtnecc"})
-        e(QString::fromLatin1(n))->setVisible(nec);
-    const bool usdNec = nec && (c.bothmode || c.pcentmode);
-    for (const char* n : {"edtusdnece", "edtusdnecc"})
-        e(QString::fromLatin1(n))->setVisible(usdNec);
-    l(QStringLiteral("lblusdnec"))->setVisible(usdNec);
-    e(QStringLiteral("edtnegbf"))->setVisible(m.negbf != 0);
-    l(QStringLiteral("lblnegbfa"))->setVisible(m.negbf != 0);
-    // Rounding: shown only when there is some.
-    for (const auto& [name, amount] : {std::pair<const char*, long double>{"roundall", m.roundall}, {"roundbf", m.roundbf}}) {
-        e(QStringLiteral("edt") + QString::fromLatin1(name))->setVisible(amount != 0);
-    }
-    l(QStringLiteral("lblroundall"))->setVisible(m.roundall != 0 || m.roundbf != 0);
+    // Union, second union, NEC caption, the US$ loan, rounding and negative pay.
+    leave_->showBoxes(m.roundall, m.roundbf, m.negbf, second);
     showleavefields();
 }
 
@@ -1545,6 +1558,7 @@ void Tqvwage::showleavefields()
         e(QString::fromLatin1(n))->setVisible(leave);
     for (const char* n : {"lbllveallow", "lbllveperiods", "lbllvedue", "lblwa"})
         l(QString::fromLatin1(n))->setVisible(leave);
+    btnleave->setVisible(leave);
     // The value of the leave due at the leave rate.
     const bool value = leave && (m.lvedue != 0 || m.lvetaken != 0);
     const long double worth = b10cents(m.lvedue * p.lrate);
@@ -1646,7 +1660,9 @@ void Tqvwage::computeStatutory()
     const bool nssa = c.c2autonssa != kN && c.m1nssafl != QLatin1String("A");
     const bool pension = c.c2autopension == kY && m.penfl == kY;
     const bool nec = c.c2autonec == kY && m.paynec == kY;
-    if (!nssa && !pension && !nec)
+    // Union dues follow the NEC rule wherever the employee's council is worked with.
+    const bool dues = c.c2f7 == kY && m.unionfl == kY && c.c2autonec != QLatin1String("Z") && m.paynec != kN;
+    if (!nssa && !pension && !nec && !dues)
         return;
     try {
         clearEmployeeRun();
@@ -1683,21 +1699,31 @@ void Tqvwage::computeStatutory()
             money.gratuity = pe.pension2e;
             money.taxable = pe.pension2c;
         }
-        if (nec) {
+        if (nec || dues) {
             c.neccode = c.m1nec.trimmed().isEmpty() ? c.c2nec : c.m1nec;
             f70readnec();
             if (c.foundflag == kY) {
                 d180payesalary();
                 pe.m2pensione = money.pensione;
                 pe.m2pensionc = money.pensionc;
+                // Typed levies are taken as they stand.
+                pe.m2nece = money.nece;
+                pe.m2necc = money.necc;
+                pe.m2usdnece = money.usdnece;
+                pe.m2usdnecc = money.usdnecc;
+                c.m1unionfl = m.unionfl;
+                pe.m2whichunion = leave_->whichunion();
                 f65necdedn(0);
-                money.nece = pe.m2nece;
-                money.necc = pe.m2necc;
-                money.usdnece = pe.m2usdnece;
-                money.usdnecc = pe.m2usdnecc;
-                if (c.c2f7 == kY && m.unionfl == kY) {
+                if (nec) {
+                    money.nece = pe.m2nece;
+                    money.necc = pe.m2necc;
+                    money.usdnece = pe.m2usdnece;
+                    money.usdnecc = pe.m2usdnecc;
+                }
+                if (dues) {
                     money.union_ = pe.m2union;
                     money.usdunion = pe.m2usdunion;
+                    leave_->takeUnionDues();
                 }
             }
         }
@@ -2083,6 +2109,8 @@ void Tqvwage::recompute()
         }
         money.cashlieu = days;
     }
+    // Leave due and its value follow the leave lines.
+    leave_->leaveLines(money.cashlieu, money.lvedue, m.lrate);
 
     // Funeral cover as a share of the net basic, when the company works it out.
     if (c.p7autofun == QLatin1String("Z") || m.deductfun != kY) {
@@ -2218,6 +2246,7 @@ void Tqvwage::btnsummaryClick()
     btnsummary->setText(summaryShown_ ? QStringLiteral("Hide Summary") : QStringLiteral("Show Summary"));
     summaryPanel->setVisible(summaryShown_);
     if (employeeShown_) {
+        leave_->refreshLoans(money_->loanamt, money_->loanbal);
         showSummary();
         showContributions();
     }
@@ -2299,6 +2328,8 @@ void Tqvwage::leaveBox(QLineEdit* box)
     }
     else if (name == QLatin1String("edtnetreqd") || name == QLatin1String("edtusdnetreqd"))
         netreqdExit(box);
+    else if (leave_->leaveBox(box))
+        return;
     else if (std::find_if(std::begin(kContributionBoxes), std::end(kContributionBoxes),
                           [&name](const char* n) { return name == QLatin1String(n); })
              != std::end(kContributionBoxes))
@@ -2472,6 +2503,7 @@ void Tqvwage::daysExit()
     }
     m.days = days;
     markChanged();
+    leave_->proRata(money_->lveallow, emp_->lrate);
     showBasic();
     afterDaysChange();
     recompute();
@@ -2519,6 +2551,7 @@ void Tqvwage::stimeExit()
         else
             dialogs().message(wage::kNormalTimeZero);
     }
+    leave_->proRata(money_->lveallow, emp_->lrate);
     recompute();
     btnupdate2->setFocus();
 }
@@ -2651,6 +2684,7 @@ void Tqvwage::normaldaysExit()
     emp_->normaldays = value;
     showAmount(box, value);
     markChanged();
+    leave_->proRata(money_->lveallow, emp_->lrate);
 }
 
 void Tqvwage::lveallowExit()
@@ -3059,12 +3093,19 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
             if (m.minwage == kY || c.p7sector == QLatin1String("Min") || c.p7sector == QLatin1String("Fur")) {
                 applyMinimumAndSplit(true, false);
                 showBasic();
+                leave_->proRata(money_->lveallow, emp_->lrate);
                 recompute();
+            } else {
+                leave_->proRata(money_->lveallow, emp_->lrate);
             }
         }
     }
     grid->hide();
-    btnupdate2->setFocus();
+    // A cost centre picked: the grade comes next.
+    if (grid == dbgcost)
+        e(QStringLiteral("edtgrade"))->setFocus();
+    else
+        btnupdate2->setFocus();
 }
 
 void Tqvwage::gridrightChange()
@@ -3317,6 +3358,7 @@ void Tqvwage::writeEmployee()
                       + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                   values);
     }
+    leave_->writeMoney();
 
     // Dates: only a date the operator has (or had stored) is written.
     const QString birth = pickerText(dtpbirth), start = pickerText(dtpstart);
@@ -3753,6 +3795,11 @@ void Tqvwage::focusFirstFreeLine()
     currentLine_ = n;
     e(QStringLiteral("edtcd%1").arg(n))->setFocus();
 }
+
+long double Tqvwage::emp_normaldays() const { return emp_->normaldays; }
+long double Tqvwage::emp_lrate() const { return emp_->lrate; }
+QString Tqvwage::emp_unionfl() const { return emp_->unionfl; }
+QString Tqvwage::emp_paynec() const { return emp_->paynec; }
 
 void installWageScreen()
 {

@@ -37,6 +37,8 @@ class QWidget;
 
 namespace qv {
 
+class WageLeave;
+
 inline const QString kWageNoEmployees = QStringLiteral(" There are no Current Employees that are not absent");
 inline const QString kWageEnterNumber = QStringLiteral("Please enter an Employee Number");
 inline const QString kWageLeaveDueQuestion = QStringLiteral("Leave Due cannot fall below zero - Allow (Yes or No)?");
@@ -265,6 +267,14 @@ private:
     QString loadedPpt_;
     QString birthShown_, startShown_;
     std::function<void()> passApply_, passCancel_;
+
+    // The contribution, leave and loan side of the screen (wageleave.h).
+    friend class WageLeave;
+    WageLeave* leave_ = nullptr;
+    long double emp_normaldays() const;
+    long double emp_lrate() const;
+    QString emp_unionfl() const;
+    QString emp_paynec() const;
 };
 
 // Registers "Tqvwage" in the screen registry.
