@@ -12,6 +12,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/ytdforecast.h"
+#include "payroll/runrows.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -541,7 +542,9 @@ bool writemtd()
         values << value;
     }
     try {
-        db().exec(QStringLiteral("delete from qvmtd where m3comp = ? and m3number = ?"), {c.c2comp, c.m1number});
+        if (!knownAbsent(QStringLiteral("QVMTD"), c.m1number))
+            db().exec(QStringLiteral("delete from qvmtd where m3comp = ? and m3number = ?"), {c.c2comp, c.m1number});
+        noteWritten(QStringLiteral("QVMTD"), c.m1number);
         db().exec(QStringLiteral("insert into qvmtd (%1) values (%2)").arg(names.join(QStringLiteral(", ")),
                                                                            marks.join(QStringLiteral(", "))),
                   values);
@@ -595,8 +598,10 @@ bool writemtdshort()
         values << value;
     }
     try {
-        const bool present = db().scalar(QStringLiteral("select count(*) from qvmtd where m3comp = ? and m3number = ?"),
-                                         {c.c2comp, c.m1number}).toInt() > 0;
+        const bool present = !knownAbsent(QStringLiteral("QVMTD"), c.m1number)
+                             && db().scalar(QStringLiteral("select count(*) from qvmtd where m3comp = ? and m3number = ?"),
+                                            {c.c2comp, c.m1number}).toInt() > 0;
+        noteWritten(QStringLiteral("QVMTD"), c.m1number);
         if (present) {
             QVariantList binds = values;
             binds << c.c2comp << c.m1number;

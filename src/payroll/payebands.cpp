@@ -5,6 +5,7 @@
 #include "db/table.h"
 #include "payroll/payrun.h"
 #include "payroll/pensionlevy.h"
+#include "payroll/rowinsert.h"
 
 namespace qv {
 
@@ -66,7 +67,10 @@ long double taxbands(long double taxable)
     return e.bandtotal;
 }
 
-void writebandfields(Table& payerow)
+namespace {
+
+template <class Row>
+void writebands(Row& payerow)
 {
     const Context& c = ctx();
     const PayEmployee& e = payemp();
@@ -106,6 +110,11 @@ void writebandfields(Table& payerow)
     for (int n = 1; n <= kBands; ++n)
         put(QStringLiteral("p2cumtax%1").arg(n), cum[size_t(n)]);
 }
+
+} // namespace
+
+void writebandfields(Table& payerow) { writebands(payerow); }
+void writebandfields(RowInsert& payerow) { writebands(payerow); }
 
 void applytaxindicator()
 {

@@ -13,6 +13,7 @@
 
 namespace qv {
 
+class RowInsert;
 class Table;
 
 // The tax of one band: Round(amount x rate - 0.49) / 100.
@@ -23,9 +24,11 @@ long double bandtax(long double amount, long double rate);
 // amount is 0 or less. In the actual year 2006 only five bands are walked.
 long double taxbands(long double taxable);
 
-// The band results into the PAYE working record being written (a row of QVPAYE in edit mode):
+// The band results into the PAYE working record being written (a row of QVPAYE in edit mode, or
+// a new row made with RowInsert):
 // p2ramt1..11, p2tamt1..11, p2cumtax1..8.
 void writebandfields(Table& payerow);
+void writebandfields(RowInsert& payerow);
 
 // The period's PAYE (payeworking) adjusted by the tax indicator m1taxind, rounded to cents; then,
 // with q1flag94 "N", the AIDS levy contained in it is kept in aidslevy (3/103 of it, to the cent);

@@ -8,11 +8,14 @@
 #include "payroll/payebands.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
+#include "payroll/rowinsert.h"
+#include "payroll/runrows.h"
 #include "payroll/writeback.h"
 
 #include <QSqlQuery>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace qv {
 
@@ -52,8 +55,11 @@ EarlierRows earlierRows()
 void deletepayerow()
 {
     const Context& c = ctx();
+    if (payeRowKnownAbsent(c.c2comp, c.m1number, c.c2taxyear, c.c2period))
+        return;
     dm().ibquorin.exec(QStringLiteral("delete from qvpaye where p2comp = ? and p2number = ? and p2taxyear = ? and p2period = ?"),
                        {c.c2comp, c.m1number, c.c2taxyear, c.c2period});
+    notePayeRowRemoved(c.c2comp, c.m1number, c.c2taxyear, c.c2period);
 }
 
 void preparepayerow()
@@ -79,9 +85,12 @@ bool writepayerow()
     const int dayssofar = e.zwlperiods + e.usperiods;
     const long double forecastperiods = g.pptsfordays;
 
-    Table& t = dm().qvpayetbl.ensureOpen();
+    // The row is only added, never read back here: written straight to QVPAYE rather than through
+    // the data module's cursor, which would read the employee's rows again for every employee.
+    std::optional<RowInsert> row;
     try {
-        t.insert();
+        row.emplace(dm().ibquorin, QStringLiteral("QVPAYE"));
+        RowInsert& t = *row;
         auto amt = [&t](const char* f, long double v) { t.field(f).setFloat(double(v)); };
         auto txt = [&t](const char* f, const QString& v) { t.field(f).setString(v); };
         auto num = [&t](const char* f, qint64 v) { t.field(f).setInteger(v); };
@@ -291,9 +300,9 @@ bool writepayerow()
         txt("p2belowfreebonus", e.p2taxablebonus <= 0 ? kY : kN);
         num("p2otherperiods", e.otherperiods);
         num("p2periodsworked", e.ytdperiods);
+        notePayeRowWritten();
         t.post();
     } catch (const std::exception&) {
-        t.cancel();
         noteRunFailure(c.m1number, kPayePostError + c.m1number);
         return false;
     }

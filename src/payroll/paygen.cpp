@@ -34,6 +34,7 @@
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
+#include "payroll/runrows.h"
 #include "payroll/runchecks.h"
 #include "payroll/slots.h"
 #include "payroll/taxcredits.h"
@@ -404,6 +405,9 @@ void runpay()
 {
     PayGen& g = paygen();
     Context& c = ctx();
+    // What the run knows of the tables it empties holds for this run only.
+    endEmptiedTables();
+    const EmptiedTablesScope emptied;
 
     // Employees whose net pay goes to another employee: their own bank amount is cleared.
     if (c.p7flag99 == kY && g.callerkind == kN) {
@@ -520,6 +524,7 @@ void a06emptytables()
     const bool tmaster = c.p7flag52 == kY || c.p7flag68 == kY || (c.p7flag122 != kN && g.fullrun);
     if (tmaster)
         db().exec(QStringLiteral("delete from qvtmaster where t6comp = ?"), {comp});
+    beginEmptiedTables();
 }
 
 void payemployee()

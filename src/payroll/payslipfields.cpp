@@ -10,6 +10,7 @@
 #include "payroll/payslipallow.h"
 #include "payroll/payslipdedn.h"
 #include "payroll/paysliplines.h"
+#include "payroll/runrows.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -43,10 +44,13 @@ void writeemployeerow(const QString& table, const QString& prefix, const RowFiel
     const QString comp = prefix + QStringLiteral("COMP"), number = prefix + QStringLiteral("NUMBER");
     if (component && component->isActive() && (component->state() == TableState::Edit || component->state() == TableState::Insert))
         component->cancel();
-    const QVariant n = db().scalar(QStringLiteral("select count(*) from %1 where %2 = ? and %3 = ?").arg(table, comp, number),
-                                   {c.c2comp, c.m1number});
+    // A full run emptied the table as it started: the employee's row is there only once written.
+    const bool present = !knownAbsent(table, c.m1number)
+                         && db().scalar(QStringLiteral("select count(*) from %1 where %2 = ? and %3 = ?").arg(table, comp, number),
+                                        {c.c2comp, c.m1number}).toLongLong() > 0;
+    noteWritten(table, c.m1number);
     QVariantList binds;
-    if (n.toLongLong() > 0) {
+    if (present) {
         QStringList sets;
         for (const auto& f : fields) {
             sets << f.first + QStringLiteral(" = ?");

@@ -14,6 +14,7 @@
 #include "payroll/paysteps.h"
 #include "payroll/slots.h"
 #include "payroll/zimrafigures.h"
+#include "payroll/runrows.h"
 
 #include <QDate>
 #include <QHash>
@@ -332,7 +333,7 @@ void loansandinterest()
         else
             e.zwgotherdedns += e.loanrepaytotal;
     }
-    if (is(linesregs().payslipkind, "M")) {
+    if (is(linesregs().payslipkind, "M") && !knownAbsent(QStringLiteral("QVPAYDEDN"), c.m1number)) {
         // The payslip deduction record carries the loan figures; a row written already takes them now.
         dm().ibquorin.exec(QStringLiteral("update qvpaydedn set p4loanamt = ?, p4loanbal = ?, p4usloanamt = ?, p4usloanbal = ? "
                                           "where p4comp = ? and p4number = ?"),

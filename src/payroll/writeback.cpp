@@ -182,8 +182,11 @@ bool writemaster()
 
     const QString failed = kMasterPostError + c.m1number;
     try {
-        const double stored = db().scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"),
-                                          {c.c2comp, c.m1number}).toDouble();
+        // The stored bank amount matters only to a receiver of net pay paid into the bank.
+        const bool receiver = c.p7flag99 == kY && !hasMaster(c.m1masterman) && !cashOrCheque(c.m1pmethod);
+        const double stored = receiver ? db().scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"),
+                                                     {c.c2comp, c.m1number}).toDouble()
+                                       : 0.0;
         m.edit();
         auto set = [&m](const char* f, const QVariant& v) { m.field(f).set(v); };
         auto amt = [&m](const char* f, long double v) { m.field(f).setFloat(double(v)); };
@@ -191,7 +194,7 @@ bool writemaster()
         set("m1otherjob", g.otherjobflag);
         set("m1herenow", kY);
         set("m1current", c.m1current);
-        if (c.p7flag99 == kY && !hasMaster(c.m1masterman) && !cashOrCheque(c.m1pmethod))
+        if (receiver)
             amt("m1bankamt", bankamount(stored));
         set("m1masterman", c.p7flag99 == kN ? QString() : c.m1masterman);
         set("m1payeename", payeename);

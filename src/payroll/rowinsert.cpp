@@ -1,0 +1,159 @@
+#include "payroll/rowinsert.h"
+
+#include "db/dberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+bool isNullish(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QString withoutTrailingBlanks(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+} // namespace
+
+RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))
+{
+    if (meta_.columns.empty())
+        throw DbError(table + QStringLiteral(": no such table"));
+    values_.assign(meta_.columns.size(), QVariant());
+}
+
+RowInsert::Value RowInsert::field(const QString& name)
+{
+    const int k = meta_.find(name);
+    if (k < 0)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(meta_.name, name));
+    return Value(this, k);
+}
+
+bool RowInsert::Value::isNull() const { return isNullish(row_->values_[size_t(column_)]); }
+double RowInsert::Value::asFloat() const { return isNull() ? 0.0 : row_->values_[size_t(column_)].toDouble(); }
+QString RowInsert::Value::asString() const { return isNull() ? QString() : row_->values_[size_t(column_)].toString(); }
+
+void RowInsert::assign(int column, const QVariant& v) { values_[size_t(column)] = converted(column, v); }
+
+QVariant RowInsert::converted(int column, const QVariant& v) const
+{
+    if (isNullish(v))
+        return QVariant();
+    const ColumnMeta& c = meta_.columns[size_t(column)];
+    const auto bad = [&](const QString& kind) {
+        return DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), kind, c.name.toLower()));
+    };
+    if (c.isText()) {
+        QString s;
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            s = QString::number(v.toDouble(), 'g', 15);
+        else if (v.typeId() == QMetaType::QDate)
+            s = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else
+            s = v.toString();
+        if (c.length > 0 && s.size() > c.length)
+            s.truncate(c.length);
+        if (c.type == ColumnType::Char)
+            s = withoutTrailingBlanks(s);
+        return s;
+    }
+    if (c.isWhole()) {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const qlonglong r = s.toLongLong(&ok);
+            if (!ok)
+                throw bad(QStringLiteral("integer"));
+            return r;
+        }
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return qlonglong(std::llround(v.toDouble()));
+        if (v.typeId() == QMetaType::Bool)
+            return qlonglong(v.toBool() ? 1 : 0);
+        return v.toLongLong();
+    }
+    if (c.isNumber()) {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const double r = s.toDouble(&ok);
+            if (!ok)
+                throw bad(QStringLiteral("floating point"));
+            return r;
+        }
+        return v.toDouble();
+    }
+    if (c.type == ColumnType::Date) {
+        if (v.typeId() == QMetaType::QDate)
+            return v;
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return QVariant();
+        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(s, Qt::ISODate);
+        if (!d.isValid())
+            throw bad(QStringLiteral("date"));
+        return d;
+    }
+    if (c.type == ColumnType::Timestamp) {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        const QDateTime dt = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+        if (!dt.isValid())
+            throw bad(QStringLiteral("date and time"));
+        return dt;
+    }
+    return v;
+}
+
+void RowInsert::post()
+{
+    std::vector<int> columns;
+    columns.reserve(values_.size());
+    for (size_t k = 0; k < values_.size(); ++k)
+        if (!isNullish(values_[k]))
+            columns.push_back(int(k));
+    if (columns.empty())
+        throw DbError(meta_.name + QStringLiteral(": cannot post an empty row"));
+    // Rows of one run mostly set the same columns: the statement's text is made again only when
+    // they differ from the last row's.
+    if (columns != lastColumns_ || lastSql_.isEmpty()) {
+        QStringList names, marks;
+        for (int k : columns) {
+            names << meta_.columns[size_t(k)].name;
+            marks << QStringLiteral("?");
+        }
+        lastSql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(meta_.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        lastColumns_ = columns;
+    }
+    QSqlQuery& q = db_.prepared(lastSql_);
+    for (size_t i = 0; i < columns.size(); ++i)
+        q.bindValue(int(i), values_[size_t(columns[i])]);
+    if (!q.exec())
+        throw queryError(q, meta_.name);
+    q.finish();
+    clear();
+}
+
+void RowInsert::clear() { values_.assign(meta_.columns.size(), QVariant()); }
+
+} // namespace qv

@@ -1,0 +1,60 @@
+#pragma once
+// A new row written straight to its table with one prepared, bound INSERT. The run adds some rows
+// it never reads back (the PAYE working of the period): writing them through a cursor would make
+// the cursor read the employee's rows again each time the master moves on, for nothing.
+// Values are converted as a cursor converts an assigned value (text cut to its column and CHAR
+// trailing blanks dropped, whole numbers rounded, dates from "dd/mm/yyyy"); a value left unset or
+// null is not written, so the column takes its default, as a cursor's insert leaves it.
+#include "db/database.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace qv {
+
+class RowInsert {
+public:
+    // One value of the row being made.
+    class Value {
+    public:
+        Value(RowInsert* row, int column) : row_(row), column_(column) {}
+        void set(const QVariant& v) { row_->assign(column_, v); }
+        void setString(const QString& s) { set(QVariant(s)); }
+        void setInteger(qint64 v) { set(QVariant(v)); }
+        void setFloat(double v) { set(QVariant(v)); }
+        bool isNull() const;
+        double asFloat() const;        // null reads as 0
+        QString asString() const;      // null reads as ""
+
+    private:
+        RowInsert* row_;
+        int column_;
+    };
+
+    // Throws DbError when the table does not exist.
+    RowInsert(Database& db, const QString& table);
+
+    // A column of the table by name (any case); an unknown name throws DbError.
+    Value field(const QString& name);
+    Value field(const char* name) { return field(QLatin1String(name)); }
+
+    // Writes the row (its values that are not null) and starts an empty one. Throws DbError when
+    // the row is empty or the statement fails; the values stay for another try.
+    void post();
+    // Drops the values set so far.
+    void clear();
+
+private:
+    friend class Value;
+    void assign(int column, const QVariant& v);
+    QVariant converted(int column, const QVariant& v) const;
+
+    Database& db_;
+    const TableMeta& meta_;
+    std::vector<QVariant> values_;
+    std::vector<int> lastColumns_;
+    QString lastSql_;
+};
+
+} // namespace qv

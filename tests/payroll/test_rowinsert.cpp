@@ -1,0 +1,138 @@
+// A row written straight to its table: the values stored as the data module's cursor stores the
+// same assignments, unset values left to the column, and the failures of a bad row.
+#include "payroll/rowinsert.h"
+
+#include "db/dberror.h"
+#include "payroll/payrolltest.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class RowInsertTest : public paytest::PayrollTest {
+protected:
+    QVariantMap master(const QString& number)
+    {
+        commit();
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from qvmaster where m1comp = 'ABC' and m1number = ?"), {number});
+        QVariantMap out;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                out.insert(q.record().fieldName(i).toUpper(), q.value(i));
+        return out;
+    }
+    int masters()
+    {
+        commit();
+        return scalar(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC'")).toInt();
+    }
+};
+
+struct Assignment {
+    const char* column;
+    QVariant value;
+};
+
+// Text cut to its column and its trailing blanks dropped, numbers from text, whole numbers
+// rounded, a number into a text column, a null left to the column.
+const std::vector<Assignment>& assignments()
+{
+    static const std::vector<Assignment> k{
+        {"m1name", QStringLiteral("Moyo-Chikwanha wa Mutare the Younger of Old")},   // longer than CHAR(35)
+        {"m1first", QStringLiteral("Tendai   ")},
+        {"m1grade", QStringLiteral("12345678")},                                      // CHAR(6)
+        {"m1bank", 12.6},                                                             // INTEGER: rounded
+        {"m1branch", QStringLiteral(" 42 ")},                                         // INTEGER from text
+        {"m1salary", QStringLiteral("1234.5")},                                       // floating from text
+        {"m1days", 21.75},
+        {"m1rate", qint64(7)},
+        {"m1ppt", 7.0},                                                               // a number into CHAR(3)
+        {"m1sex", QVariant()},                                                        // null: not written
+        {"m1idno", QStringLiteral("63-123456A11")},
+    };
+    return k;
+}
+
+TEST_F(RowInsertTest, StoresTheValuesAsTheCursorStoresThem)
+{
+    RowInsert row(dm().ibquorin, QStringLiteral("qvmaster"));
+    row.field("m1comp").setString(QStringLiteral("ABC"));
+    row.field("M1NUMBER").setString(QStringLiteral("00001"));
+    for (const Assignment& a : assignments())
+        row.field(a.column).set(a.value);
+    row.post();
+
+    Table& t = dm().qvmastertbl.ensureOpen();
+    t.insert();
+    t.field("m1comp").setString(QStringLiteral("ABC"));
+    t.field("m1number").setString(QStringLiteral("00002"));
+    for (const Assignment& a : assignments())
+        t.field(a.column).set(a.value);
+    t.post();
+
+    QVariantMap written = master(QStringLiteral("00001"));
+    QVariantMap cursor = master(QStringLiteral("00002"));
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_FALSE(cursor.isEmpty());
+    written.remove(QStringLiteral("M1NUMBER"));
+    cursor.remove(QStringLiteral("M1NUMBER"));
+    for (auto it = cursor.cbegin(); it != cursor.cend(); ++it) {
+        const QVariant mine = written.value(it.key());
+        EXPECT_EQ(mine.isNull(), it.value().isNull()) << qPrintable(it.key());
+        EXPECT_EQ(mine.toString(), it.value().toString()) << qPrintable(it.key());
+    }
+    // and what the cases mean, in plain figures
+    EXPECT_EQ(written.value("M1NAME").toString().trimmed().size(), 35);
+    EXPECT_EQ(written.value("M1GRADE").toString().trimmed(), QStringLiteral("123456"));
+    EXPECT_EQ(written.value("M1BANK").toInt(), 13);
+    EXPECT_EQ(written.value("M1BRANCH").toInt(), 42);
+    EXPECT_DOUBLE_EQ(written.value("M1SALARY").toDouble(), 1234.5);
+    EXPECT_EQ(written.value("M1PPT").toString().trimmed(), QStringLiteral("7"));
+    EXPECT_TRUE(written.value("M1SEX").isNull());
+}
+
+TEST_F(RowInsertTest, ValuesReadBackBeforeTheRowIsWritten)
+{
+    RowInsert row(dm().ibquorin, QStringLiteral("QVMASTER"));
+    EXPECT_TRUE(row.field("m1salary").isNull());
+    EXPECT_DOUBLE_EQ(row.field("m1salary").asFloat(), 0.0);
+    row.field("m1salary").setFloat(250.5);
+    row.field("m1grade").setString(QStringLiteral("AB  "));
+    EXPECT_DOUBLE_EQ(row.field("m1salary").asFloat(), 250.5);
+    EXPECT_EQ(row.field("m1grade").asString(), QStringLiteral("AB"));
+    row.clear();
+    EXPECT_TRUE(row.field("m1salary").isNull());
+}
+
+TEST_F(RowInsertTest, ABadRowIsAnErrorAndNothingIsWritten)
+{
+    EXPECT_THROW(RowInsert(dm().ibquorin, QStringLiteral("QVNOSUCHTABLE")), DbError);
+    RowInsert row(dm().ibquorin, QStringLiteral("QVMASTER"));
+    EXPECT_THROW(row.field("m1nosuchcolumn"), DbError);
+    EXPECT_THROW(row.post(), DbError);   // nothing set
+    EXPECT_THROW(row.field("m1bank").setString(QStringLiteral("twelve")), DbError);
+    EXPECT_EQ(masters(), 0);
+}
+
+TEST_F(RowInsertTest, AFailedWriteKeepsTheValuesForAnotherTry)
+{
+    addEmployee(QStringLiteral("00001"));
+    commit();
+    RowInsert row(dm().ibquorin, QStringLiteral("QVMASTER"));
+    row.field("m1comp").setString(QStringLiteral("ABC"));
+    row.field("m1number").setString(QStringLiteral("00001"));   // taken
+    row.field("m1name").setString(QStringLiteral("Banda"));
+    EXPECT_THROW(row.post(), DbError);
+    row.field("m1number").setString(QStringLiteral("00003"));
+    row.post();
+    EXPECT_EQ(master(QStringLiteral("00003")).value("M1NAME").toString().trimmed(), QStringLiteral("Banda"));
+    EXPECT_EQ(masters(), 2);
+    // a row posted starts the next one empty
+    EXPECT_TRUE(row.field("m1name").isNull());
+}
+
+} // namespace

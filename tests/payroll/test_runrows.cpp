@@ -1,0 +1,133 @@
+// What a full run knows of the tables it empties as it starts: the payslip rows, the MTD row and
+// the PAYE working of an employee are written once each however often they are written in the run,
+// and outside a full run every writer looks for the stored row as before.
+#include "payroll/runrows.h"
+
+#include "payroll/mtdrecord.h"
+#include "payroll/payerecord.h"
+#include "payroll/paygen.h"
+#include "payroll/payrolltest.h"
+#include "payroll/payslipfields.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace qv;
+
+namespace {
+
+class RunRows : public paytest::PayrollTest {
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        Context& c = ctx();
+        c.c2taxyear = 2024;
+        c.c2period = 3;
+        c.c2pdaysleft = 10;
+        c.c3finalfds = QStringLiteral("N");
+        paygen().paycurrency = QStringLiteral("Z");
+    }
+    void TearDown() override
+    {
+        endEmptiedTables();
+        PayrollTest::TearDown();
+    }
+    int count(const QString& sql)
+    {
+        commit();
+        return scalar(sql).toInt();
+    }
+    double value(const QString& sql)
+    {
+        commit();
+        return scalar(sql).toDouble();
+    }
+};
+
+TEST_F(RunRows, KnownOnlyInsideAFullRunForItsOwnTablesAndEmployees)
+{
+    EXPECT_FALSE(knownAbsent(QStringLiteral("QVPAYLINE"), QStringLiteral("00001")));
+    beginEmptiedTables();
+    struct Case {
+        const char* table;
+        const char* number;
+        bool absent;
+    };
+    noteWritten(QStringLiteral("qvpayline"), QStringLiteral("00001"));
+    for (const Case& k : {Case{"QVPAYLINE", "00001", false}, Case{"qvpayline", "00002", true}, Case{"QVPAYALLOW", "00001", true},
+                          Case{"QVMTD", "00001", true}, Case{"QVCOIN", "00001", true}, Case{"QVPAYE", "00001", false},
+                          Case{"QVMASTER", "00001", false}, Case{"QVEARN", "00002", false}})
+        EXPECT_EQ(knownAbsent(QString::fromLatin1(k.table), QString::fromLatin1(k.number)), k.absent) << k.table << " " << k.number;
+    endEmptiedTables();
+    EXPECT_FALSE(knownAbsent(QStringLiteral("QVPAYALLOW"), QStringLiteral("00001")));
+}
+
+TEST_F(RunRows, TheScopeForgetsWhateverWayItEnds)
+{
+    try {
+        const EmptiedTablesScope scope;
+        beginEmptiedTables();
+        notePayeRowRemoved(QStringLiteral("ABC"), QStringLiteral("00001"), 2024, 3);
+        EXPECT_TRUE(knownAbsent(QStringLiteral("QVMTD"), QStringLiteral("00001")));
+        EXPECT_TRUE(payeRowKnownAbsent(QStringLiteral("ABC"), QStringLiteral("00001"), 2024, 3));
+        throw std::runtime_error("run failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(knownAbsent(QStringLiteral("QVMTD"), QStringLiteral("00001")));
+    EXPECT_FALSE(payeRowKnownAbsent(QStringLiteral("ABC"), QStringLiteral("00001"), 2024, 3));
+}
+
+TEST_F(RunRows, APayslipRowWrittenTwiceInARunIsUpdated)
+{
+    for (bool fullrun : {false, true}) {
+        exec(QStringLiteral("delete from qvpayline"));
+        if (fullrun)
+            beginEmptiedTables();
+        writeemployeerow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), {{QStringLiteral("P7AMT1"), 100.0}}, nullptr);
+        writeemployeerow(QStringLiteral("QVPAYLINE"), QStringLiteral("P7"), {{QStringLiteral("P7AMT1"), 250.0}}, nullptr);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvpayline where p7comp = 'ABC' and p7number = '00001'")), 1) << fullrun;
+        EXPECT_DOUBLE_EQ(value(QStringLiteral("select p7amt1 from qvpayline where p7comp = 'ABC' and p7number = '00001'")), 250.0);
+        endEmptiedTables();
+    }
+}
+
+TEST_F(RunRows, OutsideAFullRunAStoredPayslipRowIsFoundAndUpdated)
+{
+    insertRow(QStringLiteral("QVPAYALLOW"), {{"P3COMP", "ABC"}, {"P3NUMBER", "00001"}, {"P3AMT1", 10.0}});
+    commit();
+    writeemployeerow(QStringLiteral("QVPAYALLOW"), QStringLiteral("P3"), {{QStringLiteral("P3AMT1"), 75.0}}, nullptr);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvpayallow where p3comp = 'ABC' and p3number = '00001'")), 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select p3amt1 from qvpayallow where p3comp = 'ABC'")), 75.0);
+}
+
+TEST_F(RunRows, ThePayeWorkingWrittenTwiceInARunIsOneRow)
+{
+    beginEmptiedTables();
+    preparepayerow();
+    EXPECT_TRUE(payeRowKnownAbsent(QStringLiteral("ABC"), QStringLiteral("00001"), 2024, 3));
+    EXPECT_FALSE(payeRowKnownAbsent(QStringLiteral("ABC"), QStringLiteral("00002"), 2024, 3));
+    EXPECT_FALSE(payeRowKnownAbsent(QStringLiteral("ABC"), QStringLiteral("00001"), 2024, 4));
+    payemp().p2paye = 120;
+    ASSERT_TRUE(writepayerow());
+    EXPECT_FALSE(payeRowKnownAbsent(QStringLiteral("ABC"), QStringLiteral("00001"), 2024, 3));
+    payemp().p2paye = 180;
+    ASSERT_TRUE(writepayerow());
+    const QString where = QStringLiteral(" from qvpaye where p2comp = 'ABC' and p2number = '00001' and p2taxyear = 2024 and p2period = 3");
+    EXPECT_EQ(count(QStringLiteral("select count(*)") + where), 1);
+    EXPECT_DOUBLE_EQ(value(QStringLiteral("select p2paye") + where), 180.0);
+    // removed again, it is gone
+    deletepayerow();
+    EXPECT_EQ(count(QStringLiteral("select count(*)") + where), 0);
+}
+
+TEST_F(RunRows, TheMtdRowWrittenAgainInARunReplacesTheFirst)
+{
+    beginEmptiedTables();
+    ASSERT_TRUE(writemtd());
+    ASSERT_TRUE(writemtd());
+    ASSERT_TRUE(writemtdshort());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '00001'")), 1);
+}
+
+} // namespace
