@@ -6,6 +6,7 @@
 #include "db/table.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/paygen.h"
+#include "payroll/netrounding.h"
 #include "payroll/payrun.h"
 
 #include <exception>
@@ -58,6 +59,9 @@ bool writemoney()
     const bool ordinaryrun = c.c2f6.trimmed() == QLatin1String("N");
     const bool contributions = ordinaryrun && ordinaryperiod;
     const bool earnings = e.anyearn == kY;
+    // The rounding of the period is shown for every employee with pay, a salary alone included:
+    // the employee the rounding steps put it into the gross for.
+    const bool roundedpay = hasperiodpay();
     const bool twocurr = c.bothmode || c.pcentmode;
 
     Table& t = dm().qvmoneytbl.ensureOpen();
@@ -114,7 +118,7 @@ bool writemoney()
             set("m2rtnssai", e.m2rtnssai);
         }
         set("m2wgross", e.insurable);
-        if (ordinaryperiod && earnings && ordinaryrun) {
+        if (ordinaryperiod && roundedpay && ordinaryrun) {
             set("m2roundall", e.m2roundall);
             if (twocurr)
                 set("m2uroundall", e.usdrounding);

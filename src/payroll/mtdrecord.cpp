@@ -10,6 +10,7 @@
 #include "payroll/controlaccum.h"
 #include "payroll/controltotals.h"
 #include "payroll/paygen.h"
+#include "payroll/netrounding.h"
 #include "payroll/payrun.h"
 #include "payroll/ytdforecast.h"
 #include "payroll/runrows.h"
@@ -482,7 +483,7 @@ bool writemtd()
         amt("m3regbothallow", e.m3regbothallow);
     }
     amt("m3aids", m.aids);
-    const bool anypay = e.anyearn == kY;
+    const bool anypay = hasperiodpay();
     if ((ordinary || (is(c.p7flag125, "Y") && is(e.sepbonusmark, "Y"))) && !finalfds && anypay &&
         (m.roundbf != 0 || m.roundall > 0)) {
         amt("m3roundall", m.roundall);

@@ -51,6 +51,7 @@ void roundnetpay()
     PayEmployee& e = payemp();
     e.netrounding = 0;
     e.roundallow = 0;
+    e.m2roundall = 0;
     if (!is(c.q1flag17, "N") && !is(c.m1pmethod, "C")) return;
     if (c.p7roundamt <= 0) return;   // no rounding amount: nothing to round to
     const long double net = b10cents(g.netpay);
@@ -63,6 +64,7 @@ void roundnetpay()
     rounding = b10cents(rounding);
     e.netrounding = rounding;
     e.roundallow = double(rounding);   // the payslip's rounding line
+    e.m2roundall = double(rounding);   // the money record's rounding of the period
     // The rounding itself (not the rounded net) goes to the ZWG net of the split.
     e.splitzwgnet += rounding;
     e.p2gross += rounding;
@@ -130,6 +132,12 @@ void roundusdnetpay()
     }
     g.usdgross = double(e.usdgross);
     g.zwggross = double(e.zwggross);
+}
+
+bool hasperiodpay()
+{
+    const PayEmployee& e = payemp();
+    return e.anyearn == QLatin1String("Y") || e.p2gross != 0 || e.usdgross != 0;
 }
 
 QString usdroundcaption(bool otherincome)

@@ -24,6 +24,10 @@ namespace qv {
 
 void roundnetpay();
 void roundusdnetpay();
+// The employee has pay this period: an earnings line with an amount, or a gross in either currency
+// (a salary alone is pay). The records show the rounding of the net pay only for such an employee,
+// the one the rounding steps round.
+bool hasperiodpay();
 // "Other Income" when the employee has other income, else "Round Down" (q1flag43 "N") or
 // "Round Allow".
 QString usdroundcaption(bool otherincome);

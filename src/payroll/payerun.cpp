@@ -177,7 +177,8 @@ void usdshare()
         e.p2zpencred = b10cents(b10cents(e.p2zcpencred / usableRate(c.c3crossrate)) * pays);
     }
     if (splitEmployee() && is(c.q1flag94, "Y")) {
-        e.p2totusd = projusd + e.usdirregearn + e.severanceother + e.usdbonus - e.p2upencred;
+        // The taxable severance of the year that the severance step put into the US$ income stays in.
+        e.p2totusd = projusd + e.usdirregearn + e.severanceother + e.usdbonus - e.p2upencred + e.usdincomesever;
         e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.p2zpencred;
         const long double total = e.p2totusd + e.p2totrtgs;
         // Without income in either currency the PAYE stays in the currency it is worked in (US$).

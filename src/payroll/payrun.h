@@ -603,6 +603,12 @@ struct PayEmployee {
         long double fdsearnings = 0;                                // final-FDS earnings plus the bonus
     };
     MtdValues mtd;
+
+    // ---- US$ PAYE of two-currency staff: severance in the year's US$ income ----------------------
+    // The taxable severance of the year that the severance step adds to the US$ income of the year
+    // (P2TOTUSD, P2YTDNINCOME); the US$ share and the bonus exemption, which form those figures
+    // afresh later, add it again.
+    long double usdincomesever = 0;
 };
 
 PayRun& payrun();

@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/earninglines.h"
 #include "payroll/paygen.h"
+#include "payroll/netrounding.h"
 #include "payroll/payrun.h"
 #include "payroll/payslipallow.h"
 #include "payroll/payslipdedn.h"
@@ -187,7 +188,7 @@ void makepayslip()
 
     const bool ordinary = is(c.c2f6, "N") || c.c2f6.isEmpty();
     const bool fds = !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N");
-    if (ordinary && !fds && is(e.anyearn, "Y") && !is(e.zwgforusd, "N") && e.roundallow != 0) {
+    if (ordinary && !fds && hasperiodpay() && !is(e.zwgforusd, "N") && e.roundallow != 0) {
         bool placed = false;
         for (int n = 1; n <= 6 && !placed; ++n) {
             PayEmployee::EarnLine& l = e.earnlines[size_t(n)];

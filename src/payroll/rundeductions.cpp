@@ -405,6 +405,8 @@ void severance()
     e.p2totusd += e.p2ytsever;
     e.p2yearsever += e.p2ytsever;
     e.p2ytdnincome += e.p2ytsever;
+    // Kept apart too: the US$ share and the bonus exemption form P2TOTUSD and P2YTDNINCOME afresh.
+    e.usdincomesever = e.p2ytsever;
 }
 
 void medicalexpenses()

@@ -121,6 +121,20 @@ void pensionforecast()
         e.p2extrapension *= e.periodsnow;
 }
 
+void sharedpensioncap(long double cap, long double& zwgshare, long double& usdshare)
+{
+    const PayEmployee& e = payemp();
+    const long double zwg = crossrate() > 0 ? b10cents(e.pendedzwg / crossrate()) : e.pendedzwg;
+    const long double usd = e.m2penue + e.m2nssaue;
+    const long double total = zwg + usd;
+    usdshare = usd;
+    zwgshare = zwg;
+    if (total > cap) {   // total above a cap that is not negative: never 0 here
+        usdshare = b10cents(cap / total * usd);
+        zwgshare = cap - usdshare;
+    }
+}
+
 void pensioncap()
 {
     const Context& c = ctx();
@@ -136,15 +150,7 @@ void pensioncap()
     e.pencapyear = cap;
     if (is(c.q1flag94, "Y")) {
         if (modeEorSplit()) {
-            const long double zwg = crossrate() > 0 ? b10cents(e.pendedzwg / crossrate()) : e.pendedzwg;
-            const long double usd = e.m2penue + e.m2nssaue;
-            const long double total = zwg + usd;
-            e.penusdshare = usd;
-            e.penzwgshare = zwg;
-            if (total > cap) {   // total above a cap that is not negative: never 0 here
-                e.penusdshare = b10cents(cap / total * usd);
-                e.penzwgshare = cap - e.penusdshare;
-            }
+            sharedpensioncap(cap, e.penzwgshare, e.penusdshare);
         } else if (!instep) {
             e.p2ytdpension = std::min(e.p2ytdpension, cap);
         } else {
@@ -168,6 +174,21 @@ void pensioncredits()
         if (twoCurrency() && crossrate() > 0)
             zwg = b10cents(zwg / crossrate());
         e.p2zconvpencred = e.p2ucpencred + zwg;
+    } else if (twoCurrency() && is(paygen().paycurrency, "U")) {
+        // Taken off a regular gross worked in US$ (P2ALLGROSS): the local credits at the cross rate
+        // and the US$ ones beside them, as the US$ share counts them (P2TOTUSD, P2TOTRTGS). The
+        // deductible pension of both currencies is limited to the period's cap when the cap is
+        // shared between them (q1flag94 "Y").
+        long double zwgpension = 0, usdpension = 0;
+        if (is(c.q1flag94, "Y")) {
+            sharedpensioncap(e.pencapperiod, zwgpension, usdpension);
+        } else {
+            zwgpension = crossrate() > 0 ? b10cents(e.pendedzwg / crossrate()) : e.pendedzwg;
+            usdpension = e.pendedusd;
+        }
+        const long double zwgother = e.m2nece + e.m3othernec + e.m2union;
+        e.p2zconvpencred = (crossrate() > 0 ? b10cents(zwgother / crossrate()) : zwgother) + zwgpension + usdpension
+                           + e.m2usdnece + e.m2usdunion + e.m2uunionb + e.usddeductible;
     } else {
         e.p2zconvpencred = e.m2nece + e.m3othernec + e.pendedzwg + e.m2union;
     }

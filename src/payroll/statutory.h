@@ -23,7 +23,13 @@ void pensionforecast();
 // The deductible pension limited to the cap (of the period inside nssaandpension, of the year
 // otherwise).
 void pensioncap();
-// The pension and NEC credits of the period (US$, ZWG and the converted figure).
+// The deductible pension of an employee in both currencies or on a percentage split, in US$: the
+// local deductible at the cross rate and the US$ one (pension and NSSA), shared out when together
+// they are above `cap` (the US$ part cap / total of it, to the cent, the local part the rest).
+void sharedpensioncap(long double cap, long double& zwgshare, long double& usdshare);
+// The pension and NEC credits of the period (US$, ZWG and the converted figure). The converted
+// figure comes off the regular gross (P2ALLGROSS), so it is in the currency the PAYE is worked
+// in: for staff in both currencies taxed in US$ the US$ credits with the local ones at the cross rate.
 void pensioncredits();
 // The employee's council found and the NEC levies worked out.
 void necstep();

@@ -605,7 +605,8 @@ void bonusexemption()
     e.p2ytaxfreeb = std::min(yb, e.bonuslimit2);
     e.p2ytbonus = yb - e.p2ytaxfreeb;
     e.p2ctbonus = e.p2bonus - std::min(e.p2bonus, e.p2ctaxfreeb);
-    e.p2ytdnincome = e.nincomeread;
+    // The year's US$ income as read, with the taxable severance the severance step added to it.
+    e.p2ytdnincome = e.nincomeread + e.usdincomesever;
     e.p2ytdzincome = e.zincomeread;
     if (c.bothmode && taxedInUsd() && e.usdearn == Y) {
         e.p2utaxablebonus = std::max(0.0L, e.usdbonus + e.ytdusdbonus - e.usdexempt);

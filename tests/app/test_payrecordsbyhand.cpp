@@ -268,6 +268,7 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
         {"QVMTD", "M3", "M3GROSS", grossA}, {"QVMTD", "M3", "M3EARNINGS", grossA}, {"QVMTD", "M3", "M3RTGSGROSS", grossA},
         {"QVMTD", "M3", "M3PAYE", payeA}, {"QVMTD", "M3", "M3RTGSPAYE", payeA}, {"QVMTD", "M3", "M3TOTDEDNS", 787.50 + payeA},
         {"QVMTD", "M3", "M3NET", netA}, {"QVMTD", "M3", "M3TAKEHOME", netA}, {"QVMTD", "M3", "M3ROUNDALL", roundA},
+        {"QVMONEY", "M2", "M2ROUNDALL", roundA},
         {"QVMTD", "M3", "M3NSTGR", 0}, {"QVMTD", "M3", "M3NSTNET", 0},
         {"QVMTD", "M3", "M3AIDS", aidsA}, {"QVMTD", "M3", "M3RTAIDS", aidsA}, {"QVMTD", "M3", "M3NSTALLPAYE", allpayeA},
         {"QVMONEY", "M2", "M2NSTALLPAYE", allpayeA},
@@ -312,12 +313,27 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     // NSSA-able: 800 x 25 = 20,000.00 -> capped at 17,500.00, all of it US$ (share 1):
     //   US$ employee = 17,500 x 4.5 % / 25 = 31.50; US$ employer = 1,575.00 / 25 - 31.50 = 31.50;
     //   ZWG remainder = 1,575.00 - 63.00 x 25 = 0 -> no ZWG NSSA.
-    // US$ PAYE by hand: taxable 9,600 - 12 x 31.50 = 9,222.00 on the US$ bands x 12 (1,200 | 3,600 |
-    // 12,000 ...): 2,400 x 20 % + 5,622 x 25 % = 1,885.50, AIDS 56.57, 1,942.07 / 12 = 161.84. The run
-    // works him on the US$ bands but without the NSSA off his taxable (169.95); the records below
-    // take its US$ PAYE as it stands.
-    const double usdpayeB = money("QVMTD", "M3", kB, "M3NSTPAYE");
-    const double usdnetB = 800.00 - 31.50 - usdpayeB;
+    // US$ PAYE (2025 US$ bands x 12: 1,200 at 0 % | to 3,600 at 20 % | to 12,000 at 25 % ...), his
+    // NSSA off his taxable:
+    //   regular gross 800.00 less the US$ NSSA 31.50 = 768.50 a month (P2ALLGROSS);
+    //   taxable 12 x 768.50 = 9,222.00;
+    //   band tax 2,400 x 20 % + (9,222 - 3,600) x 25 % = 480.00 + 1,405.50 = 1,885.50;
+    //   AIDS levy 3 % x 1,885.50 = 56.565 -> 56.56 (a half cent goes down); year's PAYE 1,942.06;
+    //   the period's PAYE 1,942.06 / 12 = 161.838 -> 161.84, all of it US$ (no local income: share 1).
+    // Its AIDS part 161.84 x 3 / 103 = 4.713 -> 4.71.
+    const double usdpayeB = 161.84;
+    const double usdnetB = 800.00 - 31.50 - usdpayeB;   // 606.66
+    expectMoney(kB, {
+        {"QVPAYE", "P2", "P2ZCONVPENCRED", 31.50}, {"QVPAYE", "P2", "P2ALLGROSS", 768.50},
+        {"QVPAYE", "P2", "P2EXPGROSS", 9222.00}, {"QVPAYE", "P2", "P2TAXABLE", 9222.00},
+        {"QVPAYE", "P2", "P2PAYEBEFORE", 1885.50}, {"QVPAYE", "P2", "P2NAIDS", 56.56}, {"QVPAYE", "P2", "P2EXPREGPAYE", 1942.06},
+        {"QVPAYE", "P2", "P2UPENCRED", 378.00},          // 31.50 x 12
+        {"QVPAYE", "P2", "P2TOTUSD", 9222.00},           // 12 x 800.00 - 378.00
+        {"QVPAYE", "P2", "P2TOTRTGS", 0}, {"QVPAYE", "P2", "P2NSTPRATA", 100.00},
+        {"QVPAYE", "P2", "P2NEXPREGPAYE", usdpayeB}, {"QVPAYE", "P2", "P2NREGPAYE", usdpayeB}, {"QVPAYE", "P2", "P2ZREGPAYE", 0},
+        {"QVMTD", "M3", "M3NSTPAYE", usdpayeB}, {"QVMTD", "M3", "M3NSTALLPAYE", usdpayeB}, {"QVMTD", "M3", "M3NSTAIDS", 4.71},
+        {"QVMONEY", "M2", "M2NSTPAYE", usdpayeB}, {"QVMONEY", "M2", "M2NSTALLPAYE", usdpayeB},
+    });
     expectMoney(kB, {
         {"QVMONEY", "M2", "M2NSSAI", ceiling}, {"QVMONEY", "M2", "M2NSSAE", 0}, {"QVMONEY", "M2", "M2NSSAC", 0},
         {"QVMONEY", "M2", "M2NSSAUE", 31.50}, {"QVMONEY", "M2", "M2NSSAUC", 31.50},
@@ -353,17 +369,45 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     // Pension-deductible: 450.00 + 13.50 = 463.50 a month; forecast 463.50 x 12 = 5,562.00.
     // His ZWG net by hand is 10,000.00 - 450.00 - 1,200.00 loan - ZWG PAYE: the loan is his other
     // deduction; the net is checked for agreement between the records below.
-    // His ZWG part of the PAYE is the run's (worked in US$ and split between the currencies); his
-    // net before rounding = 10,000.00 - 450.00 - 1,200.00 - that part, rounded up to the rounding
-    // amount, the rounding going into his gross.
-    const double zwgpayeC = money("QVMTD", "M3", kC, "M3PAYE");
-    const double unroundedC = std::round((10000.00 - 450.00 - 1200.00 - zwgpayeC) * 100) / 100;
+    // PAYE, worked in US$ (his basic has a US$ part) and split between the currencies:
+    //   regular gross 300.00 + 10,000 / 25 = 700.00 a month (P2REGGROSS, in US$);
+    //   the pension credits off it in US$: ZWG NSSA 450 / 25 = 18.00 + US$ NSSA 13.50 = 31.50
+    //   (P2ZCONVPENCRED), so 668.50 a month (P2ALLGROSS); taxable 12 x 668.50 = 8,022.00;
+    //   band tax 2,400 x 20 % + (8,022 - 3,600) x 25 % = 480.00 + 1,105.50 = 1,585.50;
+    //   AIDS levy 3 % x 1,585.50 = 47.565 -> 47.56; year's PAYE 1,633.06;
+    //   the period's PAYE 1,633.06 / 12 = 136.088 -> 136.09.
+    // US$ share: US$ income 12 x 300 - 12 x 13.50 = 3,438.00; local income in US$ 12 x 400 - 12 x 18
+    //   = 4,584.00; share 3,438 / 8,022 = 0.428571 (P2NSTPRATA 42.857...).
+    //   US$ PAYE 136.09 x 0.428571 = 58.324 -> 58.32; the rest 136.09 - 58.32 = 77.77 US$,
+    //   at the cross rate 77.77 x 25 = 1,944.25 ZWG.
+    // Its AIDS parts: 58.32 x 3 / 103 = 1.699 -> 1.70 (US$); 1,944.25 x 3 / 103 = 56.629 -> 56.63 (ZWG).
+    // The PAYE in US$ over both currencies: 58.32 + 1,944.25 / 25 = 58.32 + 77.77 = 136.09.
+    // His ZWG net before rounding = 10,000.00 - 450.00 - 1,200.00 - 1,944.25 = 6,405.75, rounded up
+    // to the rounding amount, the rounding going into his gross (and shown as his rounding).
+    const double usdpayeC = 58.32, zwgpayeC = 1944.25;
+    const double unroundedC = 6405.75;
     const double roundC = std::round((std::ceil(unroundedC / roundamt - 1e-9) * roundamt - unroundedC) * 100) / 100;
-    ASSERT_GE(roundC, 0);
+    ASSERT_GT(roundC, 0);   // 6,405.75 is a multiple of no whole rounding amount
     ASSERT_LT(roundC, roundamt);
     const double grossC = 10000.00 + roundC;
-    const double usdpayeC = money("QVMTD", "M3", kC, "M3NSTPAYE");
-    const double usdnetC = 300.00 - 13.50 - usdpayeC;
+    const double usdnetC = 300.00 - 13.50 - usdpayeC;   // 228.18
+    expectMoney(kC, {
+        {"QVPAYE", "P2", "P2REGGROSS", 700.00}, {"QVPAYE", "P2", "P2ZCONVPENCRED", 31.50}, {"QVPAYE", "P2", "P2ALLGROSS", 668.50},
+        {"QVPAYE", "P2", "P2EXPGROSS", 8022.00}, {"QVPAYE", "P2", "P2TAXABLE", 8022.00},
+        {"QVPAYE", "P2", "P2PAYEBEFORE", 1585.50}, {"QVPAYE", "P2", "P2NAIDS", 47.56}, {"QVPAYE", "P2", "P2EXPREGPAYE", 1633.06},
+        {"QVPAYE", "P2", "P2UPENCRED", 162.00}, {"QVPAYE", "P2", "P2ZPENCRED", 216.00},
+        {"QVPAYE", "P2", "P2TOTUSD", 3438.00}, {"QVPAYE", "P2", "P2TOTRTGS", 4584.00},
+        {"QVPAYE", "P2", "P2NEXPREGPAYE", usdpayeC}, {"QVPAYE", "P2", "P2ZPAYELEFT", 77.77},
+        {"QVPAYE", "P2", "P2ZEXPREGPAYE", zwgpayeC},
+        {"QVPAYE", "P2", "P2NREGPAYE", usdpayeC}, {"QVPAYE", "P2", "P2ZREGPAYE", zwgpayeC},
+        {"QVMTD", "M3", "M3PAYE", zwgpayeC}, {"QVMTD", "M3", "M3RTGSPAYE", zwgpayeC}, {"QVMTD", "M3", "M3NSTPAYE", usdpayeC},
+        {"QVMTD", "M3", "M3NSTALLPAYE", 136.09}, {"QVMTD", "M3", "M3AIDS", 56.63}, {"QVMTD", "M3", "M3NSTAIDS", 1.70},
+        {"QVMTD", "M3", "M3TOTDEDNS", 450.00 + 1200.00 + zwgpayeC},
+        {"QVMTD", "M3", "M3ROUNDALL", roundC}, {"QVMONEY", "M2", "M2ROUNDALL", roundC},
+        {"QVMONEY", "M2", "M2RTPAYE", zwgpayeC}, {"QVMONEY", "M2", "M2NSTPAYE", usdpayeC}, {"QVMONEY", "M2", "M2NSTALLPAYE", 136.09},
+        {"QVMASTER", "M1", "M1PAYE", zwgpayeC}, {"QVPMASTER", "P5", "P5PAYE", zwgpayeC},
+    });
+    EXPECT_NEAR(money("QVPAYE", "P2", kC, "P2NSTPRATA"), 3438.0 / 8022.0 * 100, 0.0001);
     expectMoney(kC, {
         {"QVMONEY", "M2", "M2NSSAI", ceiling}, {"QVMONEY", "M2", "M2NSSAE", 450.00}, {"QVMONEY", "M2", "M2NSSAC", 450.00},
         {"QVMONEY", "M2", "M2NSSAUE", 13.50}, {"QVMONEY", "M2", "M2NSSAUC", 13.50},

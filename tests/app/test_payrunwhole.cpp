@@ -631,9 +631,13 @@ TEST_F(PayRunWhole, PayeOfACompanyPayingInUsdIsTheUsdBandTaxOverThePaysLeft)
 
 // Both currencies (mode "E"): 00002 is paid a US$ salary of 800.00 and nothing in ZWG, with no
 // earnings lines. His taxable income is worked in US$, so he is taxed on the 2025 US$ bands and the
-// whole PAYE is on the US$ side, the ZWG part 0. (The amount itself is not checked here: his US$
-// NSSA of 31.50 is not yet taken off his taxable, which by hand is 9,600.00 - 378.00 = 9,222.00,
-// PAYE 161.84.)
+// whole PAYE is on the US$ side, the ZWG part 0. By hand:
+//   NSSA: 800 x 25 = 20,000.00 insurable, capped at 700 x 25 = 17,500.00, all US$:
+//     17,500 x 4.5 % / 25 = 31.50 a month;
+//   taxable 12 x (800.00 - 31.50) = 12 x 768.50 = 9,222.00;
+//   band tax (US$ bands x 12: 1,200 at 0 %, to 3,600 at 20 %, to 12,000 at 25 %)
+//     2,400 x 20 % + 5,622 x 25 % = 480.00 + 1,405.50 = 1,885.50;
+//   AIDS levy 3 % = 56.565 -> 56.56; the year's PAYE 1,942.06; the period's 1,942.06 / 12 = 161.84.
 // 00001, paid only in ZWG, stays taxed in ZWG as the local test works it out (6,575.26).
 TEST_F(PayRunWhole, PayeOfAnEmployeePaidOnlyInUsdInBothCurrenciesIsWorkedInUsd)
 {
@@ -641,14 +645,21 @@ TEST_F(PayRunWhole, PayeOfAnEmployeePaidOnlyInUsdInBothCurrenciesIsWorkedInUsd)
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     dm().ibquorin.commit();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p2zimorusd, p2taxable, p2payebefore, p2expregpaye, p2nregpaye, "
-                                                    "p2zregpaye, p2nstpaye from qvpaye where p2comp = 'ABC' and p2number = '00002'"));
+                                                    "p2zregpaye, p2nstpaye, p2naids from qvpaye where p2comp = 'ABC' and p2number = '00002'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("U"));
-    EXPECT_GT(q.value(4).toDouble(), 0);
+    EXPECT_EQ(cents(q.value(1).toDouble()), cents(9222.00));
+    EXPECT_EQ(cents(q.value(2).toDouble()), cents(1885.50));
+    EXPECT_EQ(cents(q.value(3).toDouble()), cents(1942.06));
+    EXPECT_EQ(cents(q.value(7).toDouble()), cents(56.56));
+    EXPECT_EQ(cents(q.value(4).toDouble()), cents(161.84));
     EXPECT_EQ(cents(q.value(5).toDouble()), 0);
-    EXPECT_EQ(cents(q.value(6).toDouble()), cents(q.value(4).toDouble()));
-    EXPECT_EQ(cents(num(QStringLiteral("select m3nstpaye from qvmtd where m3comp = 'ABC' and m3number = '00002'"))),
-              cents(q.value(4).toDouble()));
+    EXPECT_EQ(cents(q.value(6).toDouble()), cents(161.84));
+    EXPECT_EQ(cents(num(QStringLiteral("select m3nstpaye from qvmtd where m3comp = 'ABC' and m3number = '00002'"))), cents(161.84));
+    EXPECT_EQ(cents(num(QStringLiteral("select m3paye from qvmtd where m3comp = 'ABC' and m3number = '00002'"))), 0);
+    // His US$ net: 800.00 - 31.50 NSSA - 161.84 PAYE.
+    EXPECT_EQ(cents(num(QStringLiteral("select m3nstnet from qvmtd where m3comp = 'ABC' and m3number = '00002'"))),
+              cents(800.00 - 31.50 - 161.84));
 
     QSqlQuery local = dm().ibquorin.exec(QStringLiteral("select p2zimorusd, p2paye from qvpaye where p2comp = 'ABC' and p2number = '00001'"));
     ASSERT_TRUE(local.next());

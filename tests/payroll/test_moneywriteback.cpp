@@ -1,6 +1,7 @@
 // The money record written back: rounding, the contribution block under its condition (the US$
 // medical aid with it), negative pay and rounding carried only with earnings, and a missing row.
 #include "payroll/moneywriteback.h"
+#include "payroll/netrounding.h"
 
 #include "common/context.h"
 #include "payroll/paygen.h"
@@ -146,6 +147,22 @@ TEST_F(MoneyWriteBack, NegativePayCarriedOnlyWithEarnings)
     r = row();
     EXPECT_DOUBLE_EQ(a(r, "M2NEGBF"), 25.5);
     EXPECT_DOUBLE_EQ(a(r, "M2NSTNEGBF"), 18.0);
+}
+
+// The net-pay rounding of an employee paid only his salary (no earnings line) is his rounding of
+// the period on the money record; the rounding step leaves it there.
+TEST_F(MoneyWriteBack, RoundingOfASalaryWithoutEarningsLines)
+{
+    PayEmployee& e = payemp();
+    e.anyearn = N;
+    e.p2gross = 1000;
+    paygen().netpay = 799.5;
+    ctx().p7roundamt = 1;
+    ctx().q1flag17 = N;
+    roundnetpay();
+    ASSERT_EQ(e.netrounding, 0.5L);
+    write();
+    EXPECT_DOUBLE_EQ(a(row(), "M2ROUNDALL"), 0.5);
 }
 
 TEST_F(MoneyWriteBack, RoundingCarriedByCurrency)

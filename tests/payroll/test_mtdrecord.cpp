@@ -367,6 +367,30 @@ TEST_F(MtdRecord, RecordFieldsOfACurrentEmployee)
     EXPECT_EQ(t(r, "M3ANYUSD"), "N");
 }
 
+// An employee paid only his salary (no earnings line) whose net pay was rounded: the rounding went
+// into his gross, so the record shows it, and shows that he had pay; without any pay there is
+// neither.
+TEST_F(MtdRecord, RoundingOfASalaryWithoutEarningsLines)
+{
+    PayEmployee& e = payemp();
+    e.anyearn = N;
+    e.p2gross = 1000.50;
+    e.netrounding = 0.50;
+    mtdprepare();
+    QVariantMap r = row();
+    EXPECT_DOUBLE_EQ(a(r, "M3ROUNDALL"), 0.50);
+    EXPECT_EQ(t(r, "M3ANYPAY"), "Y");
+
+    clearmtdvalues();
+    e.p2gross = 0;
+    e.usdgross = 0;
+    e.netrounding = 0;
+    mtdprepare();
+    r = row();
+    EXPECT_DOUBLE_EQ(a(r, "M3ROUNDALL"), 0.0);
+    EXPECT_EQ(t(r, "M3ANYPAY"), "N");
+}
+
 TEST_F(MtdRecord, SecondUnionAndCompanyMedicalAidSociety)
 {
     payemp().m2whichunion = QStringLiteral("B");

@@ -92,6 +92,18 @@ TEST_F(PayslipFields, RoundingTakesTheFirstFreeLineOrTheSundryAmount)
     for (int n = 1; n <= 6; ++n) EXPECT_DOUBLE_EQ(e.earnlines[size_t(n)].amount, 10);
 }
 
+// A salary is pay: an employee without earnings lines whose net was rounded gets the line too.
+TEST_F(PayslipFields, RoundingLineOfASalaryWithoutEarningsLines)
+{
+    PayEmployee& e = payemp();
+    e.anyearn = QStringLiteral("N");
+    e.p2gross = 10000.25;
+    e.roundallow = 0.25;
+    makepayslip();
+    EXPECT_DOUBLE_EQ(e.earnlines[1].amount, 0.25);
+    EXPECT_EQ(e.earnlines[1].shortdesc, QStringLiteral("Round Allow"));
+}
+
 TEST_F(PayslipFields, NoRoundingLineInASeparateAllowanceRunOrWithoutPay)
 {
     PayEmployee& e = payemp();

@@ -4,10 +4,15 @@
 
 #include "payroll/controlaccum.h"
 #include "payroll/paygen.h"
+#include "common/context.h"
+#include "payroll/payrun.h"
+#include "payroll/ytdforecast.h"
+#include "payroll/payerun.h"
 #include "payroll/paysteps.h"
 #include "payroll/slots.h"
 #include "payrolltest.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -88,6 +93,37 @@ TEST_F(RunDeductions, SeveranceTaxFreePartUpToTheCeiling)
         EXPECT_NEAR(double(payemp().p2ytdnincome), k.taxable, 1e-9);
         EXPECT_NEAR(double(payemp().p2totusd), k.taxable, 1e-9);
     }
+}
+
+// The taxable severance that the severance step adds to the year's US$ income stays there when the
+// US$ share and the bonus exemption form those figures afresh (a severance of 12,000: 8,000 taxable).
+TEST_F(RunDeductions, SeveranceStaysInTheYearsUsdIncome)
+{
+    Context& c = ctx();
+    c.taxfreesever = 3200;
+    c.maxsever = 15100;
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.q1flag94 = QStringLiteral("Y");
+    c.c2taxyear = 2025;
+    c.c3crossrate = 25;
+    paygen().forecastpay = QStringLiteral("N");
+    PayEmployee& e = payemp();
+    e.severance = 12000;
+    severance();
+    ASSERT_EQ(std::llround(double(e.p2ytsever)), 8000);
+    e.remainingpays = 2;
+    e.p2regugross = 100;    // 200 over the two pays
+    e.p2regzgross = 300;    // 600
+    e.severanceother = 12000;
+    for (int pass = 1; pass <= 2; ++pass) {   // the gross-up takes the share again in every round
+        usdshare();
+        EXPECT_EQ(std::llround(double(e.p2totusd)), 200 + 12000 + 8000) << pass;
+        EXPECT_EQ(std::llround(double(e.p2totrtgs)), 600) << pass;
+    }
+    e.nincomeread = 500;    // the year's US$ income as read
+    bonusexemption();
+    EXPECT_EQ(std::llround(double(e.p2ytdnincome)), 500 + 8000);
 }
 
 TEST_F(RunDeductions, PercentageSplitOfABothCurrencyDeduction)

@@ -12,9 +12,14 @@
 #include "payroll/payrun.h"
 #include "support/fixtures.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qv;
+
+namespace {
+long long cents(long double v) { return std::llround(double(v * 100)); }
+} // namespace
 
 namespace {
 
@@ -364,8 +369,54 @@ TEST_F(Statutory, PensionCreditsByCurrency)
     EXPECT_DOUBLE_EQ(double(e.p2zconvpencred), 10 + 20 + 100 + 40 + 7);
     c.usdmode = false;
     c.bothmode = true;
-    pensioncredits();
+    pensioncredits();   // taxed in ZWG: the local credits as they stand
     EXPECT_DOUBLE_EQ(double(e.p2zconvpencred), 10 + 20 + 100 + 40);
+}
+
+// An employee in both currencies taxed in US$ has the credits taken off a regular gross in US$:
+// the local ones at the cross rate (25) beside the US$ ones, the deductible pension of the two
+// currencies limited to the period's cap when the cap is shared (q1flag94 "Y").
+TEST_F(Statutory, PensionCreditsOfAnEmployeeTaxedInUsd)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.p7flag122 = QStringLiteral("E");
+    c.c3crossrate = 25;
+    paygen().paycurrency = QStringLiteral("U");
+    e.m2nece = 10;
+    e.m3othernec = 20;
+    e.m2union = 40;          // local NEC and union: 70 / 25 = 2.80
+    e.pendedzwg = 100;       // local deductible pension: 100 / 25 = 4.00
+    e.m2penue = 2;
+    e.m2nssaue = 1;
+    e.pendedusd = 3;         // US$ pension and NSSA
+    e.m2usdnece = 3;
+    e.m2usdunion = 4;
+    e.m2uunionb = 5;
+    e.usddeductible = 6;     // US$ NEC, unions and before-tax deductions: 18.00
+    const struct {
+        const char* q94;
+        long double cap, credit;
+    } cases[] = {
+        {"N", 0, 2.80L + 4 + 3 + 18},
+        {"Y", 450, 2.80L + 4 + 3 + 18},   // 7.00 of pension, under the cap
+        {"Y", 5, 2.80L + 5 + 18},         // pension limited to 5.00: US$ 5 / 7 x 3 = 2.14, local 2.86
+    };
+    for (const auto& k : cases) {
+        c.q1flag94 = QString::fromLatin1(k.q94);
+        e.pencapperiod = k.cap;
+        pensioncredits();
+        EXPECT_EQ(cents(e.p2zconvpencred), cents(k.credit)) << k.q94 << " cap " << double(k.cap);
+    }
+    // B of the records: US$ salary only, US$ NSSA 31.50 and nothing local.
+    e.m2nece = e.m3othernec = e.m2union = e.pendedzwg = 0;
+    e.m2usdnece = e.m2usdunion = e.m2uunionb = e.usddeductible = e.m2penue = 0;
+    e.m2nssaue = e.pendedusd = 31.50L;
+    e.pencapperiod = 450;
+    pensioncredits();
+    EXPECT_EQ(cents(e.p2zconvpencred), cents(31.50L));
 }
 
 TEST(PensionCap, ByYearCurrencyAndFrequency)
