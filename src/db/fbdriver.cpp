@@ -8,6 +8,7 @@
 #include <QSqlResult>
 #include <QTime>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -98,6 +99,13 @@ struct Sqlda {
 
 } // namespace
 
+// The description of a prepared statement as the engine gave it, before any buffer is set.
+struct StatementShape {
+    int type = 0;
+    std::vector<XSQLVAR> out;
+    std::vector<XSQLVAR> in;
+};
+
 namespace {
 int confirmShutdown(const int reason, const int /*mask*/, void* /*arg*/)
 {
@@ -147,9 +155,9 @@ protected:
     bool fetchFirst() override;
     bool fetchLast() override;
     int size() override { return -1; }
-    int numRowsAffected() override { return rowsAffected_; }
     QSqlRecord record() const override;
     QVariant handle() const override { return QVariant::fromValue<quintptr>(stmt_); }
+    int numRowsAffected() override;
     void detachFromResultSet() override { closeCursor(); }
 
 private:
@@ -165,6 +173,7 @@ private:
     void closeCursor();
     void endOwnTransaction(bool commit);
     bool describe();
+    void applyShape();
     bool bindParameters();
     bool fetchRow(QVariantList& row);
     QVariant readColumn(const XSQLVAR& v);
@@ -182,6 +191,8 @@ private:
     bool cursorOpen_ = false;
     quint64 cursorSerial_ = 0;
     int rowsAffected_ = -1;
+    bool rowsCounted_ = true;          // rowsAffected_ holds the count (else asked of the engine when wanted)
+    std::shared_ptr<const StatementShape> shape_;
     Sqlda out_, in_;
     std::vector<std::vector<char>> outBuf_;
     std::vector<short> outInd_;
@@ -201,14 +212,16 @@ void FbResult::freeStatement()
     if (stmt_) {
         FbDriver* d = driver() ? drv() : nullptr;
         if (reusable_ && !ownTr_ && d && d->isOpen() && d->inTransaction() && preparedSerial_ == d->transactionSerial()) {
-            d->keepStatement(text_, stmt_);
+            d->keepStatement(text_, stmt_, shape_);
         } else {
             ISC_STATUS_ARRAY st{};
             isc_dsql_free_statement(st, &stmt_, DSQL_drop);
         }
         stmt_ = 0;
     }
+    shape_.reset();
     reusable_ = false;
+    rowsCounted_ = true;
     endOwnTransaction(true);
 }
 
@@ -254,6 +267,7 @@ bool FbResult::prepare(const QString& query)
     cache_.clear();
     current_.clear();
     rowsAffected_ = -1;
+    rowsCounted_ = true;
     if (!driver() || !driver()->isOpen()) {
         setLastError(QSqlError(QStringLiteral("Not connected"), QString(), QSqlError::ConnectionError));
         return false;
@@ -261,7 +275,17 @@ bool FbResult::prepare(const QString& query)
     const QByteArray text = query.toUtf8();
     // The same text prepared earlier in this transaction and done with: described afresh.
     if (drv()->inTransaction()) {
-        stmt_ = drv()->takeStatement(text);
+        std::shared_ptr<const StatementShape> shape;
+        stmt_ = drv()->takeStatement(text, &shape);
+        if (stmt_ && shape) {
+            shape_ = std::move(shape);
+            applyShape();
+            text_ = text;
+            reusable_ = true;
+            preparedSerial_ = drv()->transactionSerial();
+            setSelect(stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd);
+            return true;
+        }
         if (stmt_) {
             out_.resize(1);
             if (!isc_dsql_describe(status_, &stmt_, SQL_DIALECT_V6, out_.da) && describe()) {
@@ -271,6 +295,7 @@ bool FbResult::prepare(const QString& query)
                 setSelect(stmtType_ == isc_info_sql_stmt_select || stmtType_ == isc_info_sql_stmt_select_for_upd);
                 return true;
             }
+            shape_.reset();
             ISC_STATUS_ARRAY st{};
             isc_dsql_free_statement(st, &stmt_, DSQL_drop);
             stmt_ = 0;
@@ -319,10 +344,10 @@ bool FbResult::describe()
     char item = isc_info_sql_stmt_type;
     char buf[16] = {};
     if (isc_dsql_sql_info(status_, &stmt_, 1, &item, sizeof buf, buf)) return fail(QStringLiteral("Could not describe statement"));
-    stmtType_ = 0;
+    auto shape = std::make_shared<StatementShape>();
     if (buf[0] == isc_info_sql_stmt_type) {
         const short len = short(isc_vax_integer(buf + 1, 2));
-        stmtType_ = int(isc_vax_integer(buf + 3, len));
+        shape->type = int(isc_vax_integer(buf + 3, len));
     }
     // Output columns.
     if (out_.da->sqld > out_.da->sqln) {
@@ -330,8 +355,32 @@ bool FbResult::describe()
         out_.resize(n);
         if (isc_dsql_describe(status_, &stmt_, SQL_DIALECT_V6, out_.da)) return fail(QStringLiteral("Could not describe columns"));
     }
-    const int nOut = out_.da->sqld;
-    outBuf_.assign(size_t(nOut), {});
+    shape->out.assign(out_.da->sqlvar, out_.da->sqlvar + out_.da->sqld);
+    // Parameters.
+    in_.resize(1);
+    if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
+    if (in_.da->sqld > in_.da->sqln) {
+        const int n = in_.da->sqld;
+        in_.resize(n);
+        if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
+    }
+    shape->in.assign(in_.da->sqlvar, in_.da->sqlvar + in_.da->sqld);
+    shape_ = std::move(shape);
+    applyShape();
+    return true;
+}
+
+// Sets the column and parameter areas up from shape_: buffers for every column, the parameters as
+// declared (binding changes their types).
+void FbResult::applyShape()
+{
+    const StatementShape& s = *shape_;
+    stmtType_ = s.type;
+    const int nOut = int(s.out.size());
+    if (out_.da == nullptr || out_.da->sqln < nOut) out_.resize(nOut);
+    out_.da->sqld = short(nOut);
+    std::copy(s.out.begin(), s.out.end(), out_.da->sqlvar);
+    outBuf_.resize(size_t(nOut));
     outInd_.assign(size_t(nOut), 0);
     for (int i = 0; i < nOut; ++i) {
         XSQLVAR& v = out_.da->sqlvar[i];
@@ -342,20 +391,12 @@ bool FbResult::describe()
         v.sqlind = &outInd_[size_t(i)];
         v.sqltype |= 1;   // every column may be null
     }
-    // Parameters.
-    in_.resize(1);
-    if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
-    if (in_.da->sqld > in_.da->sqln) {
-        const int n = in_.da->sqld;
-        in_.resize(n);
-        if (isc_dsql_describe_bind(status_, &stmt_, SQL_DIALECT_V6, in_.da)) return fail(QStringLiteral("Could not describe parameters"));
-    }
+    const int nIn = int(s.in.size());
+    if (in_.da == nullptr || in_.da->sqln < nIn) in_.resize(nIn);
+    in_.da->sqld = short(nIn);
+    std::copy(s.in.begin(), s.in.end(), in_.da->sqlvar);
     inDeclared_.clear();
-    for (int i = 0; i < in_.da->sqld; ++i) {
-        const XSQLVAR& v = in_.da->sqlvar[i];
-        inDeclared_.push_back({v.sqltype, v.sqllen, v.sqlscale, v.sqlsubtype});
-    }
-    return true;
+    for (const XSQLVAR& v : s.in) inDeclared_.push_back({v.sqltype, v.sqllen, v.sqlscale, v.sqlsubtype});
 }
 
 bool FbResult::writeBlob(const QByteArray& bytes, ISC_QUAD& id)
@@ -386,7 +427,8 @@ bool FbResult::bindParameters()
                                QSqlError::StatementError));
         return false;
     }
-    inBuf_.assign(size_t(n), {});
+    // The buffers of the last run are reused (assign keeps their room).
+    inBuf_.resize(size_t(n));
     inInd_.assign(size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         XSQLVAR& v = in_.da->sqlvar[i];
@@ -541,6 +583,7 @@ bool FbResult::exec()
     cache_.clear();
     current_.clear();
     rowsAffected_ = -1;
+    rowsCounted_ = true;
     if (!drv()->inTransaction() && !ownTr_ && !drv()->startTransaction(&ownTr_)) {
         setLastError(drv()->lastError());
         return false;
@@ -563,7 +606,10 @@ bool FbResult::exec()
         cursorOpen_ = true;
         cursorSerial_ = drv()->transactionSerial();
     } else {
-        countRows();
+        // The count of rows changed is asked of the engine only when someone wants it; a
+        // statement of its own transaction counts now, while that transaction is still there.
+        rowsCounted_ = false;
+        if (ownTr_) countRows();
         if (procedureRow) {
             QVariantList row;
             for (int i = 0; i < out_.da->sqld; ++i) row << readColumn(out_.da->sqlvar[i]);
@@ -576,8 +622,15 @@ bool FbResult::exec()
     return true;
 }
 
+int FbResult::numRowsAffected()
+{
+    if (!rowsCounted_ && stmt_) countRows();
+    return rowsAffected_;
+}
+
 void FbResult::countRows()
 {
+    rowsCounted_ = true;
     char item = isc_info_sql_records;
     char buf[64] = {};
     ISC_STATUS_ARRAY st{};
@@ -850,18 +903,19 @@ bool FbDriver::open(const QString& dbName, const QString& user, const QString& p
     return true;
 }
 
-unsigned int FbDriver::takeStatement(const QByteArray& text)
+unsigned int FbDriver::takeStatement(const QByteArray& text, std::shared_ptr<const StatementShape>* shape)
 {
     auto it = kept_.find(text);
     if (it == kept_.end() || it->empty()) return 0;
-    const unsigned int s = it->back();
+    Kept k = std::move(it->back());
     it->pop_back();
     if (it->empty()) kept_.erase(it);
     --keptCount_;
-    return s;
+    if (shape) *shape = std::move(k.shape);
+    return k.statement;
 }
 
-void FbDriver::keepStatement(const QByteArray& text, unsigned int statement)
+void FbDriver::keepStatement(const QByteArray& text, unsigned int statement, std::shared_ptr<const StatementShape> shape)
 {
     if (keptCount_ >= keptLimit_) {
         ISC_STATUS_ARRAY st{};
@@ -869,16 +923,16 @@ void FbDriver::keepStatement(const QByteArray& text, unsigned int statement)
         isc_dsql_free_statement(st, &h, DSQL_drop);
         return;
     }
-    kept_[text].push_back(statement);
+    kept_[text].push_back(Kept{statement, std::move(shape)});
     ++keptCount_;
 }
 
 void FbDriver::dropKeptStatements()
 {
     for (auto it = kept_.begin(); it != kept_.end(); ++it)
-        for (unsigned int s : it.value()) {
+        for (const Kept& k : it.value()) {
             ISC_STATUS_ARRAY st{};
-            isc_stmt_handle h = s;
+            isc_stmt_handle h = k.statement;
             isc_dsql_free_statement(st, &h, DSQL_drop);
         }
     kept_.clear();

@@ -20,14 +20,19 @@
 // result that prepares the same text in that transaction takes it instead of preparing it again.
 // The kept statements are dropped when the transaction ends, when the connection closes and when a
 // schema change (DDL) is prepared, so none outlives its transaction or a change of the tables it
-// reads.
+// reads. A statement is kept with its description (kind, columns, parameters), so taking it again
+// costs no call to the engine.
 #include <QByteArray>
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <memory>
 #include <vector>
 
 namespace qv {
+
+// What the engine said of a prepared statement: its kind, columns and parameters (fbdriver.cpp).
+struct StatementShape;
 
 struct TransactionOptions {
     // Seconds a statement waits for a row that another transaction holds; 0 = no wait at all.
@@ -66,8 +71,9 @@ public:
 
     // Statements kept for reuse (see above): takeStatement answers 0 when none of that text is
     // kept; keepStatement drops the statement instead when the connection keeps enough already.
-    unsigned int takeStatement(const QByteArray& text);
-    void keepStatement(const QByteArray& text, unsigned int statement);
+    // The shape, when given, comes back with the statement.
+    unsigned int takeStatement(const QByteArray& text, std::shared_ptr<const StatementShape>* shape = nullptr);
+    void keepStatement(const QByteArray& text, unsigned int statement, std::shared_ptr<const StatementShape> shape = {});
     void dropKeptStatements();
     int keptStatements() const { return keptCount_; }
     // How many statements the connection keeps at most (kMaxKeptStatements; 0 keeps none).
@@ -86,7 +92,11 @@ private:
     unsigned int tr_ = 0;
     quint64 serial_ = 0;
     TransactionOptions options_;
-    QHash<QByteArray, std::vector<unsigned int>> kept_;
+    struct Kept {
+        unsigned int statement;
+        std::shared_ptr<const StatementShape> shape;
+    };
+    QHash<QByteArray, std::vector<Kept>> kept_;
     int keptCount_ = 0;
     int keptLimit_ = kMaxKeptStatements;
     quint64 prepared_ = 0;

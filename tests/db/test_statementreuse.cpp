@@ -7,6 +7,7 @@
 #include "support/fixtures.h"
 
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -63,6 +64,66 @@ TEST_F(StatementReuse, OneTextIsPreparedOnceInATransactionAndEachRunHasItsOwnVal
         EXPECT_EQ(rows, 40);
     }
     EXPECT_EQ(prepared() - cursors, 0u);
+}
+
+TEST_F(StatementReuse, ATakenStatementKeepsItsDescription)
+{
+    // The columns and the parameters of a statement taken again are those it was prepared with:
+    // names and types of the row, a text parameter cut at its declared length, a number at its type.
+    const quint64 before = prepared();
+    const QString insert = "INSERT INTO T (K, NAME, AMT) VALUES (?, ?, ?)";
+    for (int k = 1; k <= 3; ++k)
+        db().exec(insert, {k, QString("%1 a name longer than twenty").arg(k), QString("%1.25").arg(k)});
+    const QString select = "SELECT K, NAME, AMT FROM T WHERE K = ?";
+    for (int k = 1; k <= 3; ++k) {
+        QSqlQuery q = db().exec(select, {k});
+        const QSqlRecord rec = q.record();
+        ASSERT_EQ(rec.count(), 3) << k;
+        EXPECT_EQ(rec.fieldName(0), "K");
+        EXPECT_EQ(rec.fieldName(1), "NAME");
+        EXPECT_EQ(rec.field(2).metaType().id(), QMetaType::Double);
+        ASSERT_TRUE(q.next()) << k;
+        EXPECT_EQ(q.value(0).toInt(), k);
+        EXPECT_EQ(q.value(1).toString(), QString("%1 a name longer than twenty").arg(k).left(20));
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), k + 0.25);
+    }
+    EXPECT_EQ(prepared() - before, 2u);
+}
+
+TEST_F(StatementReuse, RowsChangedAreThoseOfTheLastRunOfTheResult)
+{
+    for (int k = 1; k <= 6; ++k)
+        db().exec("INSERT INTO T (K, NAME) VALUES (?, ?)", {k, k % 2 ? "odd" : "even"});
+    struct Case {
+        QString sql;
+        QVariantList binds;
+        int rows;
+    };
+    const Case cases[] = {
+        {"UPDATE T SET AMT = ? WHERE NAME = ?", {1.0, "odd"}, 3},
+        {"UPDATE T SET AMT = ? WHERE NAME = ?", {2.0, "none"}, 0},
+        {"UPDATE T SET AMT = ? WHERE K > ?", {3.0, 1}, 5},
+        {"DELETE FROM T WHERE K = ?", {6}, 1},
+        {"INSERT INTO T (K) VALUES (?)", {7}, 1},
+    };
+    for (const Case& c : cases) {
+        QSqlQuery q = db().exec(c.sql, c.binds);
+        // Other statements in between, one of them of the same text, do not change its count.
+        db().exec(c.sql.startsWith("INSERT") ? "UPDATE T SET AMT = 0 WHERE K < 0" : "INSERT INTO T (K) VALUES (100)");
+        db().exec("DELETE FROM T WHERE K = 100");
+        EXPECT_EQ(q.numRowsAffected(), c.rows) << qPrintable(c.sql);
+    }
+    // The same query run again counts its new run; its count stays readable after the commit.
+    QSqlQuery& q = db().prepared("UPDATE T SET NAME = ? WHERE K <= ?");
+    for (int upTo : {2, 4, 0}) {
+        q.bindValue(0, "again");
+        q.bindValue(1, upTo);
+        ASSERT_TRUE(q.exec());
+        EXPECT_EQ(q.numRowsAffected(), upTo) << upTo;
+    }
+    QSqlQuery last = db().exec("UPDATE T SET NAME = ? WHERE K >= ?", {"late", 3});
+    db().commit();
+    EXPECT_EQ(last.numRowsAffected(), 4);   // 3, 4, 5 and 7
 }
 
 TEST_F(StatementReuse, TwoResultsOfOneTextAtOnceKeepTheirOwnRows)
