@@ -8,6 +8,7 @@
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payslipfields.h"
+#include "payroll/rundeductions.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -128,6 +129,25 @@ TEST_F(RunRows, TheMtdRowWrittenAgainInARunReplacesTheFirst)
     ASSERT_TRUE(writemtd());
     ASSERT_TRUE(writemtdshort());
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '00001'")), 1);
+}
+
+TEST_F(RunRows, AFullRunReadsTheDeductionClearLettersOnce)
+{
+    insertRow(QStringLiteral("QVDEDN"), {{"D1COMP", "ABC"}, {"D1DEDN", 5}, {"D1CLEAR", "2"}});
+    commit();
+    const auto letter = [] {
+        deductionslots();
+        return payemp().clearletters[5];
+    };
+    beginEmptiedTables();
+    EXPECT_EQ(letter(), QStringLiteral("2"));
+    exec(QStringLiteral("update qvdedn set d1clear = 'M' where d1comp = 'ABC' and d1dedn = 5"));
+    EXPECT_EQ(letter(), QStringLiteral("2"));   // the same run: the code table is not read again
+    beginEmptiedTables();
+    EXPECT_EQ(letter(), QStringLiteral("M"));   // the next run reads it
+    endEmptiedTables();
+    exec(QStringLiteral("update qvdedn set d1clear = 'U' where d1comp = 'ABC' and d1dedn = 5"));
+    EXPECT_EQ(letter(), QStringLiteral("U"));   // outside a full run, every walk reads it
 }
 
 } // namespace
