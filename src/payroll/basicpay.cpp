@@ -6,10 +6,12 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/formatting.h"
+#include "common/session.h"
 #include "common/textfield.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
+#include "payroll/runrows.h"
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
@@ -30,12 +32,31 @@ double fourdec(long double v) { return double(b09fourdec(v)); }
 
 bool agricsector(const Context& c) { return c.secagr || c.sechor; }
 
+// The companies of the setting as the walk sees them: read once by a full run (the settings do not
+// change while it walks its employees), afresh by any other.
+struct RunCentsCompanies {
+    quint64 run = 0;
+    QStringList companies;
+};
+QStringList walkCentsCompanies()
+{
+    const quint64 run = fullRunSerial();
+    if (run == 0)
+        return usdSalaryCentsCompanies();
+    RunCentsCompanies& kept = currentSession().kept<RunCentsCompanies>();
+    if (kept.run != run) {
+        kept.companies = usdSalaryCentsCompanies();
+        kept.run = run;
+    }
+    return kept.companies;
+}
+
 bool roundsUsdSalaryToCents(const Context& c)
 {
     if (!is(c.c2sw, "S"))
         return false;
     const QString comp = c.c2comp.trimmed();
-    for (const QString& listed : usdSalaryCentsCompanies())
+    for (const QString& listed : walkCentsCompanies())
         if (listed.compare(comp, Qt::CaseInsensitive) == 0)
             return true;
     return false;

@@ -606,9 +606,9 @@ void checkname()
     g.datesok = kY;
     if (g.nameok != kY)
         return;
-    const int dates = db().scalar(QStringLiteral("select count(*) from qvdates where d3comp = ? and d3number = ?"),
-                                  {c.c2comp, c.m1number}).toInt();
-    if (dates == 0)
+    // The dates cursor follows the employee's master row: the dates step reads the row from it next.
+    const bool dates = dm().qvdatestbl.ensureOpen().locate(QStringLiteral("d3comp;d3number"), {c.c2comp, c.m1number});
+    if (!dates)
         g.datesok = kN;
     else
         paystep::processdates();

@@ -1,9 +1,11 @@
 #include "payroll/rowinsert.h"
 
+#include "common/session.h"
 #include "db/dberror.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
@@ -22,6 +24,11 @@ QString withoutTrailingBlanks(const QString& s)
     return n == s.size() ? s : s.left(n);
 }
 
+// Column positions found for literal names, by the literal's address.
+struct LiteralPositions {
+    QHash<const char*, int> position;
+};
+
 } // namespace
 
 RowInsert::RowInsert(Database& db, const QString& table) : db_(db), meta_(db.meta(table))
@@ -37,6 +44,18 @@ RowInsert::Value RowInsert::field(const QString& name)
     if (k < 0)
         throw DbError(QStringLiteral("%1: Field '%2' not found").arg(meta_.name, name));
     return Value(this, k);
+}
+
+RowInsert::Value RowInsert::field(const char* name)
+{
+    QHash<const char*, int>& known = currentSession().kept<LiteralPositions>().position;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd() && *it < int(meta_.columns.size())
+        && meta_.columns[size_t(*it)].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+        return Value(this, *it);
+    const Value v = field(QLatin1String(name));
+    known.insert(name, meta_.find(QLatin1String(name)));
+    return v;
 }
 
 bool RowInsert::Value::isNull() const { return isNullish(row_->values_[size_t(column_)]); }

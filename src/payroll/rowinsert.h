@@ -37,7 +37,9 @@ public:
 
     // A column of the table by name (any case); an unknown name throws DbError.
     Value field(const QString& name);
-    Value field(const char* name) { return field(QLatin1String(name)); }
+    // A literal name: its position is remembered for the session (a run names the same columns for
+    // every employee), checked against the table each time.
+    Value field(const char* name);
 
     // Writes the row (its values that are not null) and starts an empty one. Throws DbError when
     // the row is empty or the statement fails; the values stay for another try.

@@ -77,6 +77,25 @@ bool ordinaryRun()
 // The clear letters of the walk in hand (loaded once per walk).
 std::array<QString, 191>& walkLetters() { return payemp().clearletters; }
 
+// The clear letters as the walk sees them: a full run reads the code table once (the codes do not
+// change while it walks its employees); any other walk reads them afresh.
+struct RunClearLetters {
+    quint64 run = 0;
+    std::array<QString, 191> letters{};
+};
+std::array<QString, 191> walkClearLetters()
+{
+    const quint64 run = fullRunSerial();
+    if (run == 0)
+        return clearLetters();
+    RunClearLetters& kept = currentSession().kept<RunClearLetters>();
+    if (kept.run != run) {
+        kept.letters = clearLetters();
+        kept.run = run;
+    }
+    return kept.letters;
+}
+
 // Takes slot i out and closes the gap, so that the remaining lines keep their order.
 void removeDednSlot(int i)
 {
@@ -190,7 +209,7 @@ void deductionslots()
         e.slotdesc[size_t(i)].clear();
     }
     e.cashadvance = 0;
-    walkLetters() = clearLetters();
+    walkLetters() = walkClearLetters();
     for (int i = 1; i <= 20; ++i) {
         c.seqno = i;
         deductionslot();

@@ -15,6 +15,12 @@ struct EmptiedTables {
     bool payeAbsent = false;
     QString payeComp, payeNumber;
     int payeYear = 0, payePeriod = 0;
+    quint64 serial = 0;   // of the run in progress, 0 when none
+};
+
+// The numbers given to full runs, never the same twice in a session.
+struct RunSerials {
+    quint64 last = 0;
 };
 
 EmptiedTables& state() { return currentSession().kept<EmptiedTables>(); }
@@ -35,7 +41,10 @@ void beginEmptiedTables()
     EmptiedTables& s = state();
     s = EmptiedTables{};
     s.active = true;
+    s.serial = ++currentSession().kept<RunSerials>().last;
 }
+
+quint64 fullRunSerial() { return state().active ? state().serial : 0; }
 
 void endEmptiedTables() { state() = EmptiedTables{}; }
 

@@ -8,6 +8,7 @@
 // The QVPAYE row of the period is removed when an employee's calculation starts
 // (preparepayerow); until a row of that employee and period is written, it is known absent too.
 #include <QString>
+#include <QtGlobal>
 
 namespace qv {
 
@@ -20,6 +21,11 @@ void endEmptiedTables();
 bool knownAbsent(const QString& table, const QString& number);
 // The run wrote (or may have written) the employee's row of `table`.
 void noteWritten(const QString& table, const QString& number);
+
+// The full run in progress, numbered afresh by each beginEmptiedTables (0 outside a full run):
+// a reader keeps what cannot change during the walk (code tables) under it and reads it again in
+// the next run.
+quint64 fullRunSerial();
 
 // Ends what is known when the scope ends, however it ends (a run that throws included).
 struct EmptiedTablesScope {

@@ -3,11 +3,16 @@
 // and outside a full run every writer looks for the stored row as before.
 #include "payroll/runrows.h"
 
+#include "payroll/basicpay.h"
 #include "payroll/mtdrecord.h"
 #include "payroll/payerecord.h"
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
+#include "payroll/payrules_basic.h"
 #include "payroll/payslipfields.h"
+#include "payroll/rundeductions.h"
+
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -128,6 +133,50 @@ TEST_F(RunRows, TheMtdRowWrittenAgainInARunReplacesTheFirst)
     ASSERT_TRUE(writemtd());
     ASSERT_TRUE(writemtdshort());
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '00001'")), 1);
+}
+
+TEST_F(RunRows, AFullRunReadsTheDeductionClearLettersOnce)
+{
+    insertRow(QStringLiteral("QVDEDN"), {{"D1COMP", "ABC"}, {"D1DEDN", 5}, {"D1CLEAR", "2"}});
+    commit();
+    const auto letter = [] {
+        deductionslots();
+        return payemp().clearletters[5];
+    };
+    beginEmptiedTables();
+    EXPECT_EQ(letter(), QStringLiteral("2"));
+    exec(QStringLiteral("update qvdedn set d1clear = 'M' where d1comp = 'ABC' and d1dedn = 5"));
+    EXPECT_EQ(letter(), QStringLiteral("2"));   // the same run: the code table is not read again
+    beginEmptiedTables();
+    EXPECT_EQ(letter(), QStringLiteral("M"));   // the next run reads it
+    endEmptiedTables();
+    exec(QStringLiteral("update qvdedn set d1clear = 'U' where d1comp = 'ABC' and d1dedn = 5"));
+    EXPECT_EQ(letter(), QStringLiteral("U"));   // outside a full run, every walk reads it
+}
+
+TEST_F(RunRows, AFullRunReadsTheCentsSettingOnce)
+{
+    qvtest::TempRoot root;
+    Context& c = ctx();
+    c.c2comp = QStringLiteral("ABC");
+    c.c2sw = QStringLiteral("S");
+    c.p7flag122 = QStringLiteral("A");
+    e162anynostra();
+    ASSERT_TRUE(c.usdmode);
+    const auto salary = [&c] {
+        c.m1nstsal = 100.456;
+        d180payesalary();
+        return c.m1nstsal;
+    };
+    beginEmptiedTables();
+    EXPECT_DOUBLE_EQ(salary(), 100.456);
+    setSetting(QStringLiteral("Clients/UsdSalaryCentsCompanies"), QStringLiteral("XYZ, abc"));
+    EXPECT_DOUBLE_EQ(salary(), 100.456);   // the same run keeps what it read
+    beginEmptiedTables();
+    EXPECT_DOUBLE_EQ(salary(), 100.46);    // the next run reads the setting again
+    endEmptiedTables();
+    setSetting(QStringLiteral("Clients/UsdSalaryCentsCompanies"), QString());
+    EXPECT_DOUBLE_EQ(salary(), 100.456);   // outside a full run, every reading
 }
 
 } // namespace
