@@ -478,9 +478,10 @@ TEST_F(WageLeaveScreen, TheGridSideCaptionGoesWithItsCombo)
     auto s = open();
     EXPECT_TRUE(label(s.get(), "lblgridright")->isHidden()) << "twenty lines keep the grid on the right";
     s->close();
-    sql("update QVPARAM set P7FLAG52 = 'N'");
+    sql("update QVPARAM set P7FLAG52 = 'N', P7FONT = 8");
     auto ten = open();
     EXPECT_FALSE(label(ten.get(), "lblgridright")->isHidden());
+    EXPECT_EQ(ten->findChild<QTableWidget*>("dbgidmaster")->font().pointSize(), 8) << "the company's grid font";
     // Required net pay takes digits only.
     QLineEdit* net = edit(ten.get(), "edtnetreqd");
     net->setFocus();

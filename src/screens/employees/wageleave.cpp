@@ -15,6 +15,8 @@
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/widgetfields.h"
 #include "screens/employees/qvwagescr.h"
 #include "screens/employees/wagerules.h"
 
@@ -190,6 +192,14 @@ bool WageLeave::eventFilter(QObject* watched, QEvent* event)
 void WageLeave::loadMoney(long double& roundbf)
 {
     Context& c = ctx();
+    if (!gridFonts_) {
+        // The company's grid font, once the company is read.
+        gridFonts_ = true;
+        for (QTableWidget* g : {s_.dbgidmaster, s_.dbgppt, s_.dbgcost, s_.dbggrade, s_.dbgallow, s_.dbgdedn}) {
+            GridWidgetField grid(g);
+            n80gridfont(grid);
+        }
+    }
     whichunion_ = QStringLiteral("A");
     zunionb_ = uunionb_ = uroundall_ = uroundbf_ = 0;
     usdloanamt_ = usdloanbal_ = 0;

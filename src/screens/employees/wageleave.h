@@ -109,6 +109,7 @@ private:
     long double usdloanamt_ = 0, usdloanbal_ = 0;
     bool loaded_ = false;
     bool roundMoved_ = false;
+    bool gridFonts_ = false;
     QString leaveSignature_;
 };
 
