@@ -479,9 +479,10 @@ TEST_F(WageLeaveScreen, TheGridSideCaptionGoesWithItsCombo)
     auto s = open();
     EXPECT_TRUE(label(s.get(), "lblgridright")->isHidden()) << "twenty lines keep the grid on the right";
     s->close();
-    sql("update QVPARAM set P7FLAG52 = 'N'");
+    sql("update QVPARAM set P7FLAG52 = 'N', P7FONT = 8");
     auto ten = open();
     EXPECT_FALSE(label(ten.get(), "lblgridright")->isHidden());
+    EXPECT_EQ(ten->findChild<QTableWidget*>("dbgidmaster")->font().pointSize(), 8) << "the company's grid font";
     // Required net pay takes digits only.
     QLineEdit* net = edit(ten.get(), "edtnetreqd");
     net->setFocus();
@@ -489,6 +490,38 @@ TEST_F(WageLeaveScreen, TheGridSideCaptionGoesWithItsCombo)
     EXPECT_EQ(net->text(), "15");
     EXPECT_TRUE(dialogs->texts().contains(qv::kWageNonNumeric));
     ten->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WageLeaveScreen, LeaveEarnedAsTypedCountsInTheLeaveDueAndCashInLieuPaysItOut)
+{
+    sql("update QVLVETYPE set L2MAX = 0");
+    sql("insert into QVLTRAN (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM, L3QTY, L3ACTYEAR) "
+        "values ('ABC', '   10', 2024, 12, 'LE', 'B', '2024/12/31', 12, 2024)");
+    {
+        auto s = open();
+        type(s.get(), "edtlveallow", "3");
+        EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "15.000") << "12 brought forward and 3 earned";
+        EXPECT_DOUBLE_EQ(money("M2LVEALLOW"), 2.0) << "nothing kept before the save";
+        dialogs->answer(qv::Answer::No);
+        s->close();
+    }
+    // Cash in lieu of leave: what is earned is paid out, and the save writes it as taken in cash.
+    sql("update QVPARAM set P7FLAG82 = 'Y'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'N')");
+    auto s = open();
+    type(s.get(), "edtlveallow", "3");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "37.04") << "3 days at 12.3456";
+    EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "12.000");
+    const auto shown = dialogs->texts().size();
+    save(s.get());
+    EXPECT_EQ(dialogs->texts().size(), shown) << texts().toStdString();
+    EXPECT_DOUBLE_EQ(value("select L3QTY from QVLTRAN where L3COMP = 'ABC' and L3NUMBER = '   10' and L3TTYPE = 'C'").toDouble(),
+                     -3.0);
+    s->close();
 }
 
 } // namespace

@@ -2110,7 +2110,7 @@ void Tqvwage::recompute()
         money.cashlieu = days;
     }
     // Leave due and its value follow the leave lines.
-    leave_->leaveLines(money.cashlieu, money.lvedue, m.lrate);
+    leave_->leaveLines(money.cashlieu, money.lvedue, money.lveallow, m.lrate);
 
     // Funeral cover as a share of the net basic, when the company works it out.
     if (c.p7autofun == QLatin1String("Z") || m.deductfun != kY) {

@@ -15,6 +15,8 @@
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/widgetfields.h"
 #include "screens/employees/qvwagescr.h"
 #include "screens/employees/wagerules.h"
 
@@ -190,6 +192,14 @@ bool WageLeave::eventFilter(QObject* watched, QEvent* event)
 void WageLeave::loadMoney(long double& roundbf)
 {
     Context& c = ctx();
+    if (!gridFonts_) {
+        // The company's grid font, once the company is read.
+        gridFonts_ = true;
+        for (QTableWidget* g : {s_.dbgidmaster, s_.dbgppt, s_.dbgcost, s_.dbggrade, s_.dbgallow, s_.dbgdedn}) {
+            GridWidgetField grid(g);
+            n80gridfont(grid);
+        }
+    }
     whichunion_ = QStringLiteral("A");
     zunionb_ = uunionb_ = uroundall_ = uroundbf_ = 0;
     usdloanamt_ = usdloanbal_ = 0;
@@ -327,7 +337,7 @@ void WageLeave::runLeaveDue()
     c.viewperiod = keepPeriod;
 }
 
-void WageLeave::leaveDaysAndValue(long double& cashlieu, long double& lvedue, long double lrate)
+void WageLeave::leaveDaysAndValue(long double& cashlieu, long double& lvedue, long double lveallow, long double lrate)
 {
     // The cash-in-lieu days: the quantities of the leave lines among the first ten.
     long double days = 0;
@@ -344,6 +354,11 @@ void WageLeave::leaveDaysAndValue(long double& cashlieu, long double& lvedue, lo
     try {
         // Worked as the save will write it, then undone: nothing is kept before the save.
         RunTransaction run;
+        // The leave earned as the screen holds it, as the save will have written it.
+        const Context& c = ctx();
+        if (c.c2f6.trimmed() == kN && (c.c3finalfds.trimmed().isEmpty() || c.c3finalfds.trimmed() == kN))
+            db().exec(QStringLiteral("update qvmoney set m2lveallow = ? where m2comp = ? and m2number = ?"),
+                      {double(lveallow), c.c2comp, s_.shownNumber_});
         runLeaveDue();
         lvedue = payrun().lvedue;
         run.rollback();
@@ -357,9 +372,9 @@ void WageLeave::leaveDaysAndValue(long double& cashlieu, long double& lvedue, lo
            formatFloat(worth, worth > 9999999 ? QStringLiteral("##,##0") : QStringLiteral("##,##0.00")));
 }
 
-QString WageLeave::leaveSignature() const
+QString WageLeave::leaveSignature(long double lveallow) const
 {
-    QString sig;
+    QString sig = QString::number(double(lveallow), 'g', 12) + QLatin1Char('|');
     for (int n = 1; n <= std::min(10, s_.linecount_); ++n) {
         const WageLine& line = s_.lines_[size_t(n)];
         const QString type = s_.allowcodes_.value(line.code).type;
@@ -369,9 +384,9 @@ QString WageLeave::leaveSignature() const
     return sig;
 }
 
-void WageLeave::leaveLines(long double& cashlieu, long double& lvedue, long double lrate)
+void WageLeave::leaveLines(long double& cashlieu, long double& lvedue, long double lveallow, long double lrate)
 {
-    const QString sig = leaveSignature();
+    const QString sig = leaveSignature(lveallow);
     if (s_.loading_) {
         leaveSignature_ = sig;
         return;
@@ -379,7 +394,7 @@ void WageLeave::leaveLines(long double& cashlieu, long double& lvedue, long doub
     if (sig == leaveSignature_)
         return;
     leaveSignature_ = sig;
-    leaveDaysAndValue(cashlieu, lvedue, lrate);
+    leaveDaysAndValue(cashlieu, lvedue, lveallow, lrate);
 }
 
 void WageLeave::refreshLoans(long double& loanamt, long double& loanbal)

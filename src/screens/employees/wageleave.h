@@ -70,10 +70,11 @@ public:
     void proRata(long double& lveallow, long double& lrate);
     // The leave lines: cash-in-lieu days, leave due and its value. Worked in a transaction that is
     // rolled back: the period's leave transactions are written only by the save.
-    void leaveDaysAndValue(long double& cashlieu, long double& lvedue, long double lrate);
-    // The same whenever the leave lines (types I, C, L of lines 1 to 10) differ from the last
-    // time; while the screen loads the lines are only noted (the stored leave due is shown).
-    void leaveLines(long double& cashlieu, long double& lvedue, long double lrate);
+    // lveallow is the leave earned this period as the screen holds it (stored or typed).
+    void leaveDaysAndValue(long double& cashlieu, long double& lvedue, long double lveallow, long double lrate);
+    // The same whenever the leave lines (types I, C, L of lines 1 to 10) or the leave earned differ
+    // from the last time; while the screen loads they are only noted (the stored leave due is shown).
+    void leaveLines(long double& cashlieu, long double& lvedue, long double lveallow, long double lrate);
     // The employee's loans brought up to date: deduction and balance (and the US$ ones kept here).
     void refreshLoans(long double& loanamt, long double& loanbal);
 
@@ -99,7 +100,7 @@ private:
     // Puts the screen's lines into the earnings slots and the employee into the context.
     void linesToRun();
     void runLeaveDue();
-    QString leaveSignature() const;
+    QString leaveSignature(long double lveallow) const;
 
     Tqvwage& s_;
     QString whichunion_ = QStringLiteral("A");
@@ -108,6 +109,7 @@ private:
     long double usdloanamt_ = 0, usdloanbal_ = 0;
     bool loaded_ = false;
     bool roundMoved_ = false;
+    bool gridFonts_ = false;
     QString leaveSignature_;
 };
 
