@@ -454,4 +454,55 @@ TEST_F(WageLines, TheFirstFreeLineHasTheKeyboard)
     s->close();
 }
 
+// 2024: rounding and negative pay carried from period 2, still paid in ZWL, into period 3, paid
+// in ZiG, show in ZiG (2,498.72 / 2,498.7242 = 1.00, 1,249.36 / 2,498.7242 = 0.50) and count so in
+// the sundry deductions (25.00 + 1.00); a save leaves the stored ZWL figures for the run to restate.
+TEST_F(WageLines, CarriedRoundingOf2024IsShownInZig)
+{
+    sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
+    for (int p = 1; p <= 2; ++p) {
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
+            {p, p == 1 ? "31/01/2024" : "29/02/2024"});
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
+            {p});
+    }
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
+    sql("update QVMONEY set M2ROUNDBF = 2498.72, M2NEGBF = 1249.36 where M2NUMBER = '   10'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
+    EXPECT_EQ(edit(s.get(), "edtnegbf")->text(), "0.50");
+    EXPECT_EQ(edit(s.get(), "edttotdedn")->text(), "26.00");
+    type(s.get(), "edtcd1", "5");
+    type(s.get(), "edtamt1", "10");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(value("select M2ROUNDBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 2498.72);
+    EXPECT_DOUBLE_EQ(value("select M2NEGBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 1249.36);
+    s->close();
+}
+
+// A carried amount the operator types over is stored as typed; a 2025 period restates nothing.
+TEST_F(WageLines, CarriedRoundingTypedOverIsStoredAndOtherYearsAreLeft)
+{
+    sql("update QVMONEY set M2ROUNDBF = 2498.72 where M2NUMBER = '   10'");
+    {
+        auto s = open();
+        EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "2,498.72");
+        s->close();
+    }
+    sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
+    for (int p = 1; p <= 2; ++p) {
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
+            {p, p == 1 ? "31/01/2024" : "29/02/2024"});
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
+            {p});
+    }
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
+    type(s.get(), "edtroundbf", "3");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(value("select M2ROUNDBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 3.0);
+    s->close();
+}
+
 } // namespace

@@ -1170,6 +1170,7 @@ void Tqvwage::showEmployee()
     l(QStringLiteral("lbllast"))->setVisible(m.lastsalary > 0);
 
     loadMoney();
+    carriedInZig();
     loadLines();
     loadRuleLines();
     if (c.p7flag114 == kY) {
@@ -3286,7 +3287,10 @@ void Tqvwage::writeEmployee()
                         double(money.gratuity), double(money.taxable),  double(money.nece),   double(money.necc),
                         double(money.nssae),    double(money.nssac),    double(money.union_), double(money.usdunion),
                         double(money.savings),  money.lveperiods,       double(money.cashlieu), double(money.fune),
-                        double(money.func),     double(money.roundall), double(money.roundbf), double(money.negbf)};
+                        double(money.func),     double(money.roundall),
+                        // the carried amounts restated in ZiG for the screen are stored as they were
+                        double(carriedShownInZig_ && money.roundbf == shownRoundbf_ ? storedRoundbf_ : money.roundbf),
+                        double(carriedShownInZig_ && money.negbf == shownNegbf_ ? storedNegbf_ : money.negbf)};
     if (ordinary) {
         cols << QStringLiteral("m2medaide") << QStringLiteral("m2medaidc") << QStringLiteral("m2medaiddep")
              << QStringLiteral("m2medaidtot") << QStringLiteral("m2nstmedaide") << QStringLiteral("m2nstmedaidc")
@@ -3752,6 +3756,20 @@ void Tqvwage::focusFirstFreeLine()
         n = 1;
     currentLine_ = n;
     e(QStringLiteral("edtcd%1").arg(n))->setFocus();
+}
+
+void Tqvwage::carriedInZig()
+{
+    Money& money = *money_;
+    carriedShownInZig_ = false;
+    const auto shown = wagelines::carriedInZig({money.roundbf, money.negbf});
+    if (!shown)
+        return;
+    storedRoundbf_ = money.roundbf;
+    storedNegbf_ = money.negbf;
+    money.roundbf = shownRoundbf_ = shown->roundbf;
+    money.negbf = shownNegbf_ = shown->negbf;
+    carriedShownInZig_ = true;
 }
 
 void installWageScreen()

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qv::wagelines {
@@ -94,5 +95,14 @@ struct SplitCosts {
     long double days = 0;
 };
 SplitCosts splitCosts(Lines& lines, int count);
+
+// The rounding and negative pay carried from a 2024 period still paid in ZWL into a period paid in
+// ZiG, restated in ZiG (cents of amount / the period's ZiG rate), as the pay run restates them.
+// None when there is nothing to restate: another year, period 1, a previous period paid in US$
+// only or already in ZiG, or no ZiG rate.
+struct Carried {
+    long double roundbf = 0, negbf = 0;
+};
+std::optional<Carried> carriedInZig(const Carried& stored);
 
 } // namespace qv::wagelines
