@@ -505,4 +505,21 @@ TEST_F(WageLines, CarriedRoundingTypedOverIsStoredAndOtherYearsAreLeft)
     s->close();
 }
 
+// A daily-rate line is worked out at once (26 days at 10.00: 260.00) and the keyboard goes on to
+// the next line; a typed overtime code waits for its quantity.
+TEST_F(WageLines, ALineWorkedOutByItselfMovesOnToTheNextLine)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 70, 'Daily', 'D', 10, 'N')");
+    auto s = open();
+    s->activateWindow();
+    QApplication::processEvents();
+    edit(s.get(), "edtcd1")->setFocus();
+    type(s.get(), "edtcd1", "70");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "260.00");
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtcd2"));
+    type(s.get(), "edtcd2", "10");
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtq2"));
+    s->close();
+}
+
 } // namespace

@@ -2855,8 +2855,16 @@ void Tqvwage::applyAllowanceCode(int n, int code)
     }
     showAllowanceLine(n);
     recompute();
+    if (type == QLatin1Char('G') || type == QLatin1Char('D')) {
+        // Worked out by itself: on to the next line (Save after the last).
+        if (n < linecount_)
+            e(QStringLiteral("edtcd%1").arg(n + 1))->setFocus();
+        else
+            btnupdate2->setFocus();
+        return;
+    }
     QLineEdit* next = e(QStringLiteral("edtq%1").arg(n));
-    if (!next->isVisible())
+    if (next->isHidden())
         next = e(QStringLiteral("edtamt%1").arg(n));
     next->setFocus();
 }
