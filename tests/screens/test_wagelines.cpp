@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -182,7 +183,12 @@ TEST_F(WageLines, OvertimeTakesTheInHouseRateOfTheKindPicked)
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "60.00");
     kind->setCurrentText("Horticulture");
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "45.00");
-    kind->setCurrentText("Agriculture");
+    // A double click steps the kind on: "Horticulture" to "In-House", then to "Agriculture".
+    QTest::mouseDClick(kind, Qt::LeftButton);
+    EXPECT_EQ(kind->currentText(), "In-House");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "60.00");
+    QTest::mouseDClick(kind, Qt::LeftButton);
+    EXPECT_EQ(kind->currentText(), "Agriculture");
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "30.00");
     save(s.get());
     EXPECT_EQ(earn(), (std::vector<Row>{{1, 10, 30, 10}}));

@@ -225,6 +225,7 @@ Tqvwage::Tqvwage(QWidget* parent) : QDialog(parent), emp_(new Employee), money_(
     setObjectName(QStringLiteral("qvwage"));
     setWindowTitle(QStringLiteral("Monetary Details"));
     buildScreen();
+    inhouseDoubleClicks();
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] {
         if (ctx().accesslevel != QLatin1String("E"))
@@ -3778,6 +3779,38 @@ void Tqvwage::carriedInZig()
     money.roundbf = shownRoundbf_ = shown->roundbf;
     money.negbf = shownNegbf_ = shown->negbf;
     carriedShownInZig_ = true;
+}
+
+namespace {
+// Hands the double clicks of one widget to a routine.
+class DoubleClicks : public QObject {
+public:
+    DoubleClicks(QObject* parent, std::function<void()> onDouble) : QObject(parent), onDouble_(std::move(onDouble)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonDblClick) {
+            onDouble_();
+            return true;
+        }
+        return QObject::eventFilter(watched, ev);
+    }
+
+private:
+    std::function<void()> onDouble_;
+};
+} // namespace
+
+void Tqvwage::inhouseDoubleClicks()
+{
+    // "In-House", then "Agriculture", then "Horticulture", then "In-House" again.
+    cmbinhouse->installEventFilter(new DoubleClicks(cmbinhouse, [this] {
+        const QString now = cmbinhouse->currentText();
+        cmbinhouse->setCurrentText(now == QLatin1String("In-House")      ? QStringLiteral("Agriculture")
+                                   : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
+                                                                         : QStringLiteral("In-House"));
+    }));
 }
 
 void installWageScreen()

@@ -207,6 +207,7 @@ private:
     std::array<long double, 21> lineRates_{};   // the rate each line was last valued at
     // The 2024 carried rounding and negative pay: shown in ZiG, stored as they were unless changed.
     void carriedInZig();
+    void inhouseDoubleClicks();  // a double click steps the grade-rate kind on
     long double storedRoundbf_ = 0, storedNegbf_ = 0, shownRoundbf_ = 0, shownNegbf_ = 0;
     bool carriedShownInZig_ = false;
 
