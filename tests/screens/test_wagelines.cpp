@@ -528,4 +528,18 @@ TEST_F(WageLines, ALineWorkedOutByItselfMovesOnToTheNextLine)
     s->close();
 }
 
+// A company that keeps no hours a day takes the pay run's 8: 4 hours of short time against normal
+// time in days at 100.00 a day are half a day, 50.00, and 25.50 days are left of 26.
+TEST_F(WageLines, ShortTimeInHoursTakesTheDefaultHoursADay)
+{
+    sql("update QVCOMPANY set C2STIMEHD = 'H', C2TIMEHD = 'D', C2HPDAY = 0");
+    sql("update QVMASTER set M1RATE = 100, M1SALARY = 2600 where M1NUMBER = '   10'");
+    auto s = open();
+    type(s.get(), "edtstime", "4");
+    EXPECT_EQ(edit(s.get(), "edtshorttime")->text(), "50.00");
+    EXPECT_EQ(edit(s.get(), "edtnettime")->text(), "25.50");
+    EXPECT_EQ(edit(s.get(), "edtnetsal")->text(), "2,550.00");
+    s->close();
+}
+
 } // namespace

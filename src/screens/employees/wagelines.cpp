@@ -101,6 +101,8 @@ void openingTables()
         c.storesallmode = QStringLiteral("N");
         f152read50items();
     }
+    // The company's defaults for leave days, hours a day and normal time, as the pay run takes them.
+    d229defaults();
     d65whichnec();
     c.lvetype = QStringLiteral("LE");
     d15rdlvetype();

@@ -32,7 +32,9 @@ void toRules(const EmployeeState& st, const Lines& lines, int count);
 
 // What the screen loads when it opens: the US$ allowance-code boundary, the periods of 2024 that
 // were still paid in ZWL, the split-cost overtime multipliers (when the company splits costs),
-// the stores items (when it keeps stores), the council's gratuity rules and the annual leave type.
+// the stores items (when it keeps stores), the company's defaults for leave days, hours a day and
+// normal time, the council's gratuity rules, the annual leave type, the pay points, the currency
+// used period by period, the councils in use, the weeks of the month and the loan types.
 void openingTables();
 
 // Whether cash in lieu of leave is worked out by itself for an employee of pay point `ppt`:
