@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -539,6 +540,19 @@ TEST_F(WageLines, ShortTimeInHoursTakesTheDefaultHoursADay)
     EXPECT_EQ(edit(s.get(), "edtshorttime")->text(), "50.00");
     EXPECT_EQ(edit(s.get(), "edtnettime")->text(), "25.50");
     EXPECT_EQ(edit(s.get(), "edtnetsal")->text(), "2,550.00");
+    s->close();
+}
+
+// The employee's surname has a box of its own, and the program's release shows at the top.
+TEST_F(WageLines, SurnameAndVersion)
+{
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "dbsurname")->text(), "Moyo");
+    EXPECT_TRUE(edit(s.get(), "dbsurname")->isReadOnly());
+    auto* version = s->findChild<QLabel*>(QStringLiteral("lblversion"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), "Quorin " + ctx().versioncaption);
+    EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("btnnext"))->text(), "&Next (F3)");
     s->close();
 }
 

@@ -225,6 +225,7 @@ Tqvwage::Tqvwage(QWidget* parent) : QDialog(parent), emp_(new Employee), money_(
     setObjectName(QStringLiteral("qvwage"));
     setWindowTitle(QStringLiteral("Monetary Details"));
     buildScreen();
+    addNameAndVersion();
     inhouseDoubleClicks();
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] {
@@ -498,7 +499,7 @@ void Tqvwage::buildScreen()
     // Buttons.
     auto* buttons = new QHBoxLayout;
     btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnnext = button("btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnnext = button("btnnext", QStringLiteral("&Next (F3)"));
     btnupdate2 = button("btnupdate2", QStringLiteral("Save (F9)"));
     imgupdate = new QToolButton(this);
     imgupdate->setObjectName(QStringLiteral("imgupdate"));
@@ -517,11 +518,11 @@ void Tqvwage::buildScreen()
     optionsPanel->setObjectName(QStringLiteral("pnloptions"));
     auto* opts = new QHBoxLayout(optionsPanel);
     opts->setContentsMargins(0, 0, 0, 0);
-    btnleave = button("btnleave", QStringLiteral("Leave"));
+    btnleave = button("btnleave", QStringLiteral("Enter Leave Taken"));
     btnloan = button("btnloan", QStringLiteral("&Loans"));
     btnmedexp = button("btnmedexp", QStringLiteral("Medical E&xpenses"));
     btnmedical = button("btnmedical", QStringLiteral("Medical &Aid "));
-    btntrans = button("btntrans", QStringLiteral("Transactions"));
+    btntrans = button("btntrans", QStringLiteral("Show &Transactions"));
     btnshow = button("btnshow", QStringLiteral("Show Ph&oto"));
     btnfinancial = button("btnfinancial", QStringLiteral("&Financial Details"));
     btnpersonal = button("btnpersonal", QStringLiteral("&Personal Details"));
@@ -752,6 +753,7 @@ void Tqvwage::FormActivate()
     e(QStringLiteral("edtcompany"))->setText(c.c2comp);
     e(QStringLiteral("edtcompanyname"))->setText(c.c2name);
     l(QStringLiteral("lblpaydate"))->setText(QStringLiteral("Pay Date ") + c.c2paydate);
+    l(QStringLiteral("lblversion"))->setText(QStringLiteral("Quorin ") + c.versioncaption);
     l(QStringLiteral("lblwait"))->hide();
     if (c.p7sector == QLatin1String("Min")) {
         l(QStringLiteral("lblmarketrate"))->setText(QStringLiteral("Auction Rate: ") + fmt(c.q1auctionrate, QStringLiteral("###,##0.####")));
@@ -1101,6 +1103,7 @@ void Tqvwage::showEmployee()
 
     put(e(QStringLiteral("edtempno")), m.number);
     put(e(QStringLiteral("edtfirst")), m.first);
+    put(e(QStringLiteral("dbsurname")), m.name);
     const bool oldShown = !m.oldnumber.isEmpty() && c.p7flag54 == kY;
     put(e(QStringLiteral("edtoldnumber")), m.oldnumber);
     e(QStringLiteral("edtoldnumber"))->setVisible(oldShown);
@@ -3801,6 +3804,25 @@ private:
     std::function<void()> onDouble_;
 };
 } // namespace
+
+void Tqvwage::addNameAndVersion()
+{
+    auto* top = qobject_cast<QVBoxLayout*>(layout());
+    auto* head = top ? qobject_cast<QHBoxLayout*>(top->itemAt(0)->layout()) : nullptr;
+    auto* who = top ? qobject_cast<QHBoxLayout*>(top->itemAt(1)->layout()) : nullptr;
+    auto* version = new QLabel(this);
+    version->setObjectName(QStringLiteral("lblversion"));
+    labels_.insert(version->objectName(), version);
+    auto* surname = new QLineEdit(this);
+    surname->setObjectName(QStringLiteral("dbsurname"));
+    surname->setReadOnly(true);
+    surname->installEventFilter(this);
+    edits_.insert(surname->objectName(), surname);
+    if (head)
+        head->addWidget(version);
+    if (who)
+        who->insertWidget(who->indexOf(e(QStringLiteral("dbgname"))), surname);
+}
 
 void Tqvwage::inhouseDoubleClicks()
 {
