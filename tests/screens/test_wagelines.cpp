@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -182,7 +184,12 @@ TEST_F(WageLines, OvertimeTakesTheInHouseRateOfTheKindPicked)
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "60.00");
     kind->setCurrentText("Horticulture");
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "45.00");
-    kind->setCurrentText("Agriculture");
+    // A double click steps the kind on: "Horticulture" to "In-House", then to "Agriculture".
+    QTest::mouseDClick(kind, Qt::LeftButton);
+    EXPECT_EQ(kind->currentText(), "In-House");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "60.00");
+    QTest::mouseDClick(kind, Qt::LeftButton);
+    EXPECT_EQ(kind->currentText(), "Agriculture");
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "30.00");
     save(s.get());
     EXPECT_EQ(earn(), (std::vector<Row>{{1, 10, 30, 10}}));
@@ -451,6 +458,101 @@ TEST_F(WageLines, TheFirstFreeLineHasTheKeyboard)
     s->activateWindow();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtcd3"));
+    s->close();
+}
+
+// 2024: rounding and negative pay carried from period 2, still paid in ZWL, into period 3, paid
+// in ZiG, show in ZiG (2,498.72 / 2,498.7242 = 1.00, 1,249.36 / 2,498.7242 = 0.50) and count so in
+// the sundry deductions (25.00 + 1.00); a save leaves the stored ZWL figures for the run to restate.
+TEST_F(WageLines, CarriedRoundingOf2024IsShownInZig)
+{
+    sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
+    for (int p = 1; p <= 2; ++p) {
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
+            {p, p == 1 ? "31/01/2024" : "29/02/2024"});
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
+            {p});
+    }
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
+    sql("update QVMONEY set M2ROUNDBF = 2498.72, M2NEGBF = 1249.36 where M2NUMBER = '   10'");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
+    EXPECT_EQ(edit(s.get(), "edtnegbf")->text(), "0.50");
+    EXPECT_EQ(edit(s.get(), "edttotdedn")->text(), "26.00");
+    type(s.get(), "edtcd1", "5");
+    type(s.get(), "edtamt1", "10");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(value("select M2ROUNDBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 2498.72);
+    EXPECT_DOUBLE_EQ(value("select M2NEGBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 1249.36);
+    s->close();
+}
+
+// A carried amount the operator types over is stored as typed; a 2025 period restates nothing.
+TEST_F(WageLines, CarriedRoundingTypedOverIsStoredAndOtherYearsAreLeft)
+{
+    sql("update QVMONEY set M2ROUNDBF = 2498.72 where M2NUMBER = '   10'");
+    {
+        auto s = open();
+        EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "2,498.72");
+        s->close();
+    }
+    sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
+    for (int p = 1; p <= 2; ++p) {
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
+            {p, p == 1 ? "31/01/2024" : "29/02/2024"});
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
+            {p});
+    }
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
+    type(s.get(), "edtroundbf", "3");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(value("select M2ROUNDBF from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '   10'").toDouble(), 3.0);
+    s->close();
+}
+
+// A daily-rate line is worked out at once (26 days at 10.00: 260.00) and the keyboard goes on to
+// the next line; a typed overtime code waits for its quantity.
+TEST_F(WageLines, ALineWorkedOutByItselfMovesOnToTheNextLine)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 70, 'Daily', 'D', 10, 'N')");
+    auto s = open();
+    s->activateWindow();
+    QApplication::processEvents();
+    edit(s.get(), "edtcd1")->setFocus();
+    type(s.get(), "edtcd1", "70");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "260.00");
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtcd2"));
+    type(s.get(), "edtcd2", "10");
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtq2"));
+    s->close();
+}
+
+// A company that keeps no hours a day takes the pay run's 8: 4 hours of short time against normal
+// time in days at 100.00 a day are half a day, 50.00, and 25.50 days are left of 26.
+TEST_F(WageLines, ShortTimeInHoursTakesTheDefaultHoursADay)
+{
+    sql("update QVCOMPANY set C2STIMEHD = 'H', C2TIMEHD = 'D', C2HPDAY = 0");
+    sql("update QVMASTER set M1RATE = 100, M1SALARY = 2600 where M1NUMBER = '   10'");
+    auto s = open();
+    type(s.get(), "edtstime", "4");
+    EXPECT_EQ(edit(s.get(), "edtshorttime")->text(), "50.00");
+    EXPECT_EQ(edit(s.get(), "edtnettime")->text(), "25.50");
+    EXPECT_EQ(edit(s.get(), "edtnetsal")->text(), "2,550.00");
+    s->close();
+}
+
+// The employee's surname has a box of its own, and the program's release shows at the top.
+TEST_F(WageLines, SurnameAndVersion)
+{
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "dbsurname")->text(), "Moyo");
+    EXPECT_TRUE(edit(s.get(), "dbsurname")->isReadOnly());
+    auto* version = s->findChild<QLabel*>(QStringLiteral("lblversion"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), "Quorin " + ctx().versioncaption);
+    EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("btnnext"))->text(), "&Next (F3)");
     s->close();
 }
 

@@ -226,6 +226,8 @@ Tqvwage::Tqvwage(QWidget* parent) : QDialog(parent), emp_(new Employee), money_(
     setObjectName(QStringLiteral("qvwage"));
     setWindowTitle(QStringLiteral("Monetary Details"));
     buildScreen();
+    addNameAndVersion();
+    inhouseDoubleClicks();
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] {
         if (ctx().accesslevel != QLatin1String("E"))
@@ -500,7 +502,7 @@ void Tqvwage::buildScreen()
     // Buttons.
     auto* buttons = new QHBoxLayout;
     btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
-    btnnext = button("btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnnext = button("btnnext", QStringLiteral("&Next (F3)"));
     btnupdate2 = button("btnupdate2", QStringLiteral("Save (F9)"));
     imgupdate = new QToolButton(this);
     imgupdate->setObjectName(QStringLiteral("imgupdate"));
@@ -519,11 +521,11 @@ void Tqvwage::buildScreen()
     optionsPanel->setObjectName(QStringLiteral("pnloptions"));
     auto* opts = new QHBoxLayout(optionsPanel);
     opts->setContentsMargins(0, 0, 0, 0);
-    btnleave = button("btnleave", QStringLiteral("Leave"));
+    btnleave = button("btnleave", QStringLiteral("Enter Leave Taken"));
     btnloan = button("btnloan", QStringLiteral("&Loans"));
     btnmedexp = button("btnmedexp", QStringLiteral("Medical E&xpenses"));
     btnmedical = button("btnmedical", QStringLiteral("Medical &Aid "));
-    btntrans = button("btntrans", QStringLiteral("Transactions"));
+    btntrans = button("btntrans", QStringLiteral("Show &Transactions"));
     btnshow = button("btnshow", QStringLiteral("Show Ph&oto"));
     btnfinancial = button("btnfinancial", QStringLiteral("&Financial Details"));
     btnpersonal = button("btnpersonal", QStringLiteral("&Personal Details"));
@@ -757,6 +759,7 @@ void Tqvwage::FormActivate()
     e(QStringLiteral("edtcompany"))->setText(c.c2comp);
     e(QStringLiteral("edtcompanyname"))->setText(c.c2name);
     l(QStringLiteral("lblpaydate"))->setText(QStringLiteral("Pay Date ") + c.c2paydate);
+    l(QStringLiteral("lblversion"))->setText(QStringLiteral("Quorin ") + c.versioncaption);
     l(QStringLiteral("lblwait"))->hide();
     if (c.p7sector == QLatin1String("Min")) {
         l(QStringLiteral("lblmarketrate"))->setText(QStringLiteral("Auction Rate: ") + fmt(c.q1auctionrate, QStringLiteral("###,##0.####")));
@@ -1107,6 +1110,7 @@ void Tqvwage::showEmployee()
 
     put(e(QStringLiteral("edtempno")), m.number);
     put(e(QStringLiteral("edtfirst")), m.first);
+    put(e(QStringLiteral("dbsurname")), m.name);
     const bool oldShown = !m.oldnumber.isEmpty() && c.p7flag54 == kY;
     put(e(QStringLiteral("edtoldnumber")), m.oldnumber);
     e(QStringLiteral("edtoldnumber"))->setVisible(oldShown);
@@ -1177,6 +1181,7 @@ void Tqvwage::showEmployee()
     l(QStringLiteral("lbllast"))->setVisible(m.lastsalary > 0);
 
     loadMoney();
+    carriedInZig();
     loadLines();
     loadRuleLines();
     if (c.p7flag114 == kY) {
@@ -2888,8 +2893,16 @@ void Tqvwage::applyAllowanceCode(int n, int code)
     }
     showAllowanceLine(n);
     recompute();
+    if (type == QLatin1Char('G') || type == QLatin1Char('D')) {
+        // Worked out by itself: on to the next line (Save after the last).
+        if (n < linecount_)
+            e(QStringLiteral("edtcd%1").arg(n + 1))->setFocus();
+        else
+            btnupdate2->setFocus();
+        return;
+    }
     QLineEdit* next = e(QStringLiteral("edtq%1").arg(n));
-    if (!next->isVisible())
+    if (next->isHidden())
         next = e(QStringLiteral("edtamt%1").arg(n));
     next->setFocus();
 }
@@ -3327,7 +3340,10 @@ void Tqvwage::writeEmployee()
                         double(money.gratuity), double(money.taxable),  double(money.nece),   double(money.necc),
                         double(money.nssae),    double(money.nssac),    double(money.union_), double(money.usdunion),
                         double(money.savings),  money.lveperiods,       double(money.cashlieu), double(money.fune),
-                        double(money.func),     double(money.roundall), double(money.roundbf), double(money.negbf)};
+                        double(money.func),     double(money.roundall),
+                        // the carried amounts restated in ZiG for the screen are stored as they were
+                        double(carriedShownInZig_ && money.roundbf == shownRoundbf_ ? storedRoundbf_ : money.roundbf),
+                        double(carriedShownInZig_ && money.negbf == shownNegbf_ ? storedNegbf_ : money.negbf)};
     if (ordinary) {
         cols << QStringLiteral("m2medaide") << QStringLiteral("m2medaidc") << QStringLiteral("m2medaiddep")
              << QStringLiteral("m2medaidtot") << QStringLiteral("m2nstmedaide") << QStringLiteral("m2nstmedaidc")
@@ -3800,6 +3816,71 @@ long double Tqvwage::emp_normaldays() const { return emp_->normaldays; }
 long double Tqvwage::emp_lrate() const { return emp_->lrate; }
 QString Tqvwage::emp_unionfl() const { return emp_->unionfl; }
 QString Tqvwage::emp_paynec() const { return emp_->paynec; }
+
+void Tqvwage::carriedInZig()
+{
+    Money& money = *money_;
+    carriedShownInZig_ = false;
+    const auto shown = wagelines::carriedInZig({money.roundbf, money.negbf});
+    if (!shown)
+        return;
+    storedRoundbf_ = money.roundbf;
+    storedNegbf_ = money.negbf;
+    money.roundbf = shownRoundbf_ = shown->roundbf;
+    money.negbf = shownNegbf_ = shown->negbf;
+    carriedShownInZig_ = true;
+}
+
+namespace {
+// Hands the double clicks of one widget to a routine.
+class DoubleClicks : public QObject {
+public:
+    DoubleClicks(QObject* parent, std::function<void()> onDouble) : QObject(parent), onDouble_(std::move(onDouble)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonDblClick) {
+            onDouble_();
+            return true;
+        }
+        return QObject::eventFilter(watched, ev);
+    }
+
+private:
+    std::function<void()> onDouble_;
+};
+} // namespace
+
+void Tqvwage::addNameAndVersion()
+{
+    auto* top = qobject_cast<QVBoxLayout*>(layout());
+    auto* head = top ? qobject_cast<QHBoxLayout*>(top->itemAt(0)->layout()) : nullptr;
+    auto* who = top ? qobject_cast<QHBoxLayout*>(top->itemAt(1)->layout()) : nullptr;
+    auto* version = new QLabel(this);
+    version->setObjectName(QStringLiteral("lblversion"));
+    labels_.insert(version->objectName(), version);
+    auto* surname = new QLineEdit(this);
+    surname->setObjectName(QStringLiteral("dbsurname"));
+    surname->setReadOnly(true);
+    surname->installEventFilter(this);
+    edits_.insert(surname->objectName(), surname);
+    if (head)
+        head->addWidget(version);
+    if (who)
+        who->insertWidget(who->indexOf(e(QStringLiteral("dbgname"))), surname);
+}
+
+void Tqvwage::inhouseDoubleClicks()
+{
+    // "In-House", then "Agriculture", then "Horticulture", then "In-House" again.
+    cmbinhouse->installEventFilter(new DoubleClicks(cmbinhouse, [this] {
+        const QString now = cmbinhouse->currentText();
+        cmbinhouse->setCurrentText(now == QLatin1String("In-House")      ? QStringLiteral("Agriculture")
+                                   : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
+                                                                         : QStringLiteral("In-House"));
+    }));
+}
 
 void installWageScreen()
 {

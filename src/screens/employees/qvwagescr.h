@@ -207,6 +207,12 @@ private:
     void afterDaysChange();      // short time checked again, the category allowance placed
     void focusFirstFreeLine();
     std::array<long double, 21> lineRates_{};   // the rate each line was last valued at
+    // The 2024 carried rounding and negative pay: shown in ZiG, stored as they were unless changed.
+    void carriedInZig();
+    void inhouseDoubleClicks();  // a double click steps the grade-rate kind on
+    void addNameAndVersion();    // the surname box and the program's version caption
+    long double storedRoundbf_ = 0, storedNegbf_ = 0, shownRoundbf_ = 0, shownNegbf_ = 0;
+    bool carriedShownInZig_ = false;
 
     bool saveEmployee();
     void writeEmployee();

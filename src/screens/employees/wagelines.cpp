@@ -101,6 +101,8 @@ void openingTables()
         c.storesallmode = QStringLiteral("N");
         f152read50items();
     }
+    // The company's defaults for leave days, hours a day and normal time, as the pay run takes them.
+    d229defaults();
     d65whichnec();
     c.lvetype = QStringLiteral("LE");
     d15rdlvetype();
@@ -302,6 +304,22 @@ SplitCosts splitCosts(Lines& lines, int count)
             dialogs().message(slotFullText(true, code, s.amount, c.m1number));
     }
     return out;
+}
+
+std::optional<Carried> carriedInZig(const Carried& stored)
+{
+    const Context& c = ctx();
+    if (c.c2taxyear != 2024 || c.c2period <= 1 || c.c3zigrate <= 0)
+        return std::nullopt;
+    const int prev = c.c2period - 1;
+    const QString prevMode = prev < int(c.periodcurrency.size()) ? c.periodcurrency[size_t(prev)].trimmed() : QString();
+    if (prevMode == QLatin1String("A") || prev >= int(c.periodprezig.size())
+        || c.periodprezig[size_t(prev)].trimmed() != QLatin1String("Y"))
+        return std::nullopt;
+    if (c.periodprezig[size_t(c.c2period)].trimmed() == QLatin1String("Y"))
+        return std::nullopt;   // still in ZWL now: nothing changes currency
+    const long double rate = c.c3zigrate;
+    return Carried{b10cents(stored.roundbf / rate), b10cents(stored.negbf / rate)};
 }
 
 } // namespace qv::wagelines

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace qv::wagelines {
@@ -31,7 +32,9 @@ void toRules(const EmployeeState& st, const Lines& lines, int count);
 
 // What the screen loads when it opens: the US$ allowance-code boundary, the periods of 2024 that
 // were still paid in ZWL, the split-cost overtime multipliers (when the company splits costs),
-// the stores items (when it keeps stores), the council's gratuity rules and the annual leave type.
+// the stores items (when it keeps stores), the company's defaults for leave days, hours a day and
+// normal time, the council's gratuity rules, the annual leave type, the pay points, the currency
+// used period by period, the councils in use, the weeks of the month and the loan types.
 void openingTables();
 
 // Whether cash in lieu of leave is worked out by itself for an employee of pay point `ppt`:
@@ -94,5 +97,14 @@ struct SplitCosts {
     long double days = 0;
 };
 SplitCosts splitCosts(Lines& lines, int count);
+
+// The rounding and negative pay carried from a 2024 period still paid in ZWL into a period paid in
+// ZiG, restated in ZiG (cents of amount / the period's ZiG rate), as the pay run restates them.
+// None when there is nothing to restate: another year, period 1, a previous period paid in US$
+// only or already in ZiG, or no ZiG rate.
+struct Carried {
+    long double roundbf = 0, negbf = 0;
+};
+std::optional<Carried> carriedInZig(const Carried& stored);
 
 } // namespace qv::wagelines
