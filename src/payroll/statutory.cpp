@@ -90,7 +90,9 @@ void pensionforecast()
     long double lines = e.pensiontypetotal;
     if (year2020to2025() && crossrate() > 0 && is(c.q1flag57, "N") && is(c.p7flag122, "E") && e.zwgearn == QLatin1String("Y"))
         lines = b10cents(lines / crossrate());
-    e.pendedzwg = zwgdeductible(lines);
+    // The deductible of the local currency holds the lines in the local currency: the cap and the
+    // credits convert it themselves, so lines already in US$ would be converted twice.
+    e.pendedzwg = zwgdeductible(e.pensiontypetotal);
     e.pendedusd = e.m2penue + e.m2nssaue;
     e.p2extrapension = 0;
     if (finalfds())

@@ -330,7 +330,12 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
         {"QVPAYE", "P2", "P2UPENCRED", 378.00},          // 31.50 x 12
         {"QVPAYE", "P2", "P2TOTUSD", 9222.00},           // 12 x 800.00 - 378.00
         {"QVPAYE", "P2", "P2TOTRTGS", 0}, {"QVPAYE", "P2", "P2NSTPRATA", 100.00},
+        {"QVPAYE", "P2", "P2NETPAYE", usdpayeB},
         {"QVPAYE", "P2", "P2NEXPREGPAYE", usdpayeB}, {"QVPAYE", "P2", "P2NREGPAYE", usdpayeB}, {"QVPAYE", "P2", "P2ZREGPAYE", 0},
+        {"QVPAYE", "P2", "P2NPAYELEFT", usdpayeB}, {"QVPAYE", "P2", "P2ZIMPAYE", 0},
+        {"QVPAYE", "P2", "P2NSTPAYE", usdpayeB}, {"QVPAYE", "P2", "P2ZPAYE", 0},
+        // The working's PAYE under averaging is the year's, 1,942.06, its AIDS part x 3 / 103 = 56.56.
+        {"QVPAYE", "P2", "P2PAYE", 1942.06}, {"QVPAYE", "P2", "P2AIDS", 56.56},
         {"QVMTD", "M3", "M3NSTPAYE", usdpayeB}, {"QVMTD", "M3", "M3NSTALLPAYE", usdpayeB}, {"QVMTD", "M3", "M3NSTAIDS", 4.71},
         {"QVMONEY", "M2", "M2NSTPAYE", usdpayeB}, {"QVMONEY", "M2", "M2NSTALLPAYE", usdpayeB},
     });
@@ -400,6 +405,10 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
         {"QVPAYE", "P2", "P2NEXPREGPAYE", usdpayeC}, {"QVPAYE", "P2", "P2ZPAYELEFT", 77.77},
         {"QVPAYE", "P2", "P2ZEXPREGPAYE", zwgpayeC},
         {"QVPAYE", "P2", "P2NREGPAYE", usdpayeC}, {"QVPAYE", "P2", "P2ZREGPAYE", zwgpayeC},
+        {"QVPAYE", "P2", "P2NETPAYE", 136.09}, {"QVPAYE", "P2", "P2NPAYELEFT", usdpayeC}, {"QVPAYE", "P2", "P2ZIMPAYE", 77.77},
+        {"QVPAYE", "P2", "P2NSTPAYE", usdpayeC}, {"QVPAYE", "P2", "P2ZPAYE", zwgpayeC},
+        // The working's PAYE under averaging is the year's, 1,633.06, its AIDS part x 3 / 103 = 47.56.
+        {"QVPAYE", "P2", "P2PAYE", 1633.06}, {"QVPAYE", "P2", "P2AIDS", 47.56},
         {"QVMTD", "M3", "M3PAYE", zwgpayeC}, {"QVMTD", "M3", "M3RTGSPAYE", zwgpayeC}, {"QVMTD", "M3", "M3NSTPAYE", usdpayeC},
         {"QVMTD", "M3", "M3NSTALLPAYE", 136.09}, {"QVMTD", "M3", "M3AIDS", 56.63}, {"QVMTD", "M3", "M3NSTAIDS", 1.70},
         {"QVMTD", "M3", "M3TOTDEDNS", 450.00 + 1200.00 + zwgpayeC},

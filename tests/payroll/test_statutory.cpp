@@ -277,6 +277,30 @@ TEST_F(Statutory, NssaAndPensionStepOfAMiningEmployee)
     EXPECT_DOUBLE_EQ(double(payrun().extrafundtotal), 22.00);   // the same employee: not added again
 }
 
+// Both currencies with local earnings: the pension lines of the forecast are taken in US$, but the
+// local deductible keeps them in the local currency, so the credits convert them once.
+TEST_F(Statutory, PensionLinesConvertedOnceForAnEmployeeTaxedInUsd)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    c.c2taxyear = 2025;
+    c.c3crossrate = 25;
+    c.q1flag57 = N;
+    c.q1flag94 = Y;
+    c.p7flag122 = QStringLiteral("E");
+    c.zwgonly = false;
+    c.bothmode = true;
+    paygen().paycurrency = QStringLiteral("U");
+    e.zwgearn = Y;
+    e.m2nssae = 450;
+    e.pensiontypetotal = 250;   // 10.00 US$
+    e.pencapperiod = 450;
+    pensionforecast();
+    EXPECT_DOUBLE_EQ(double(e.pendedzwg), 700);
+    pensioncredits();
+    EXPECT_EQ(cents(e.p2zconvpencred), cents(28.00L));   // (450 + 250) / 25
+}
+
 TEST_F(Statutory, PensionForecastMonthlyAndWeekly)
 {
     Context& c = ctx();
