@@ -556,4 +556,26 @@ TEST_F(WageLines, SurnameAndVersion)
     s->close();
 }
 
+// A US$ salary typed as 0 leaves an employee with US$ lines paid in both currencies; without
+// them he is paid in ZWG only.
+TEST_F(WageLines, AUsdSalaryOfNothingKeepsTheUsdLines)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'US Bonus', 'T', 0, 'Y')");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 40, 10, 0)");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    type(s.get(), "edtusdsal", "0");
+    EXPECT_TRUE(ctx().bothmode);
+    EXPECT_FALSE(ctx().zwgonly);
+    type(s.get(), "edtcd1", "0");
+    type(s.get(), "edtusdsal", "1");
+    type(s.get(), "edtusdsal", "0");
+    EXPECT_FALSE(ctx().bothmode);
+    EXPECT_TRUE(ctx().zwgonly);
+    s->close();
+}
+
 } // namespace

@@ -2550,7 +2550,7 @@ void Tqvwage::usdsalExit()
     m.nstsal = value;
     m.nstrate = *rate;
     markChanged();
-    if (m.nstsal != 0) {
+    if (m.nstsal != 0 || hasUsdLines()) {
         c.zwgonly = false;
         c.bothmode = c.mixmode = c.anyusd = true;
     } else {
@@ -3804,6 +3804,17 @@ private:
     std::function<void()> onDouble_;
 };
 } // namespace
+
+bool Tqvwage::hasUsdLines() const
+{
+    for (int n = 1; n <= linecount_; ++n) {
+        const WageLine& line = lines_[size_t(n)];
+        const QString flag = allowcodes_.value(line.code).currency;
+        if (line.code != 0 && !flag.isEmpty() && flag != kN)
+            return true;
+    }
+    return false;
+}
 
 void Tqvwage::addNameAndVersion()
 {
