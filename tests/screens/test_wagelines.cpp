@@ -578,4 +578,23 @@ TEST_F(WageLines, AUsdSalaryOfNothingKeepsTheUsdLines)
     s->close();
 }
 
+// Cash in lieu of leave worked out by itself for leave paid in US$ only: no local leave rate, the
+// US$ one from the US$ leave base (3,000.00 at 10 to the US$, 300.00, and the US$ salary 260.00:
+// 560.00) over 22 leave days, 25.4545; 2 days, 50.91.
+TEST_F(WageLines, CashInLieuOfLeavePaidInUsd)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E', P7FLAG82 = 'Y', P7FLAG108 = 'Y'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y', Q1FLAG34 = 'U'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3CROSSRATE) values ('ABC', 2025, 3, 10)");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'Y')");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    type(s.get(), "edtlveallow", "2");
+    EXPECT_EQ(s->line(1).code, 8);
+    EXPECT_DOUBLE_EQ(double(s->line(1).qty), 2.0);
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "50.91");
+    s->close();
+}
+
 } // namespace

@@ -2072,8 +2072,11 @@ void Tqvwage::recompute()
                 free = n;
         }
         money.cashlieu = money.lveallow;
-        if (money.cashlieu != 0 && m.lrate != 0 && m.days > 0)
-            lines_[size_t(free == 0 ? 1 : free)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
+        if (money.cashlieu != 0 && m.days > 0 && (m.lrate != 0 || usdLeaveRate() != 0)) {
+            const int at = free == 0 ? 1 : free;
+            lines_[size_t(at)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
+            valueLine(at);   // a leave rate in US$ values it in US$
+        }
     }
     // NSSA, pension and the NEC levy, where the company works them out.
     computeStatutory();
@@ -3804,6 +3807,17 @@ private:
     std::function<void()> onDouble_;
 };
 } // namespace
+
+long double Tqvwage::usdLeaveRate()
+{
+    try {
+        linesToRules();
+        return wagelines::lineRates(8).usdlrate;
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+        return 0;
+    }
+}
 
 bool Tqvwage::hasUsdLines() const
 {

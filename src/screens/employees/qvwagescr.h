@@ -210,6 +210,7 @@ private:
     void inhouseDoubleClicks();  // a double click steps the grade-rate kind on
     void addNameAndVersion();    // the surname box and the program's version caption
     bool hasUsdLines() const;    // a line of a code paid in US$
+    long double usdLeaveRate();  // the US$ leave rate per day of the leave rule
     long double storedRoundbf_ = 0, storedNegbf_ = 0, shownRoundbf_ = 0, shownNegbf_ = 0;
     bool carriedShownInZig_ = false;
 
