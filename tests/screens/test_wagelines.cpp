@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -594,6 +595,30 @@ TEST_F(WageLines, CashInLieuOfLeavePaidInUsd)
     EXPECT_EQ(s->line(1).code, 8);
     EXPECT_DOUBLE_EQ(double(s->line(1).qty), 2.0);
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "50.91");
+    s->close();
+}
+
+// A grade picked moves the lines valued at its rates: overtime at the in-house minimum of the
+// grade, 1.5 x 10 x 4.00 = 60.00, then 1.5 x 10 x 6.00 = 90.00 under the grade picked.
+TEST_F(WageLines, AGradePickedRevaluesTheLinesAtItsRates)
+{
+    sql("update QVQUEST set Q1FLAG42 = 'Y'");
+    sql("update QVGRADE set G1OURMIN = 4");
+    sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1OURMIN) values ('ABC', 'G2', 'Grade Two', 6)");
+    sql("update QVMASTER set M1INHOUSE = 'I' where M1NUMBER = '   10'");
+    auto s = open();
+    type(s.get(), "edtcd1", "10");
+    type(s.get(), "edtq1", "10");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "60.00");
+    auto* grades = s->findChild<QTableWidget*>(QStringLiteral("dbggrade"));
+    ASSERT_NE(grades, nullptr);
+    for (int r = 0; r < grades->rowCount(); ++r)
+        if (grades->item(r, 0)->text().trimmed() == "G2")
+            grades->cellClicked(r, 0);
+    EXPECT_EQ(edit(s.get(), "edtgrade")->text().trimmed(), "G2");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "90.00");
+    save(s.get());
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 10, 90, 10}}));
     s->close();
 }
 

@@ -3075,9 +3075,11 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
             if (m.minwage == kY || c.p7sector == QLatin1String("Min") || c.p7sector == QLatin1String("Fur")) {
                 applyMinimumAndSplit(true, false);
                 showBasic();
-                recompute();
             }
         }
+        // The lines valued by the grade (in-house and bonus rates) and the union, NEC and funeral
+        // amounts follow the grade picked.
+        recompute();
     }
     grid->hide();
     btnupdate2->setFocus();
