@@ -1633,7 +1633,7 @@ void Tqvwage::showAllowanceLine(int n)
     if (!plain) {
         // Leave lines show the leave rate they were valued at, back-pay rate lines the rate difference.
         const bool leaveLine = type == QLatin1Char('C') || type == QLatin1Char('L');
-        const long double valued = lineRates_[size_t(n)];
+        const long double valued = line.qty != 0 ? lineRates_[size_t(n)] : 0;
         const long double rate = type == QLatin1Char('R') ? valued
                                  : leaveLine            ? (valued != 0 ? valued : emp_->lrate)
                                                         : code.rate;
@@ -2475,8 +2475,9 @@ void Tqvwage::daysExit()
         static const QStringList kMinimumSectors{QStringLiteral("Min"), QStringLiteral("Agr"), QStringLiteral("Hor"),
                                                  QStringLiteral("Tim"), QStringLiteral("Lum"), QStringLiteral("Tra"),
                                                  QStringLiteral("Eng")};
-        if (days == c.c2normaltime && m.minwage == kY && kMinimumSectors.contains(c.p7sector))
-            m.nstsal = c.usdmin;   // the US$ part of his minimum wage
+        // The US$ part of his minimum wage, once the minimum-wage rules have worked one out.
+        if (days == c.c2normaltime && m.minwage == kY && kMinimumSectors.contains(c.p7sector) && c.usdmin > 0)
+            m.nstsal = c.usdmin;
     }
     m.days = days;
     markChanged();
