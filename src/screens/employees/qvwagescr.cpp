@@ -3076,6 +3076,7 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
             if (m.minwage == kY || c.p7sector == QLatin1String("Min") || c.p7sector == QLatin1String("Fur")) {
                 applyMinimumAndSplit(true, false);
                 showBasic();
+                recompute();
             }
         }
         // The lines valued by the grade (in-house and bonus rates) and the union, NEC and funeral
@@ -3429,195 +3430,6 @@ void Tqvwage::writeEmployee()
     }
 }
 
-// ---- the pay run for the employee ---------------------------------------------------------------
-
-void Tqvwage::btnpayeClick() { runPay(false); }
-void Tqvwage::btncalcsalaryClick() { runPay(true); }
-
-void Tqvwage::runPay(bool basicFromNet)
-{
-    Context& c = ctx();
-    if (!employeeShown_)
-        return;
-    if (!savecheck())
-        return;
-    if (c.accesslevel == QLatin1String("E")) {
-        dialogs().message(kEnquireOnly);
-        return;
-    }
-    if (emp_->absent != kN) {
-        dialogs().message(QStringLiteral("This Employee ") + shownNumber_ + QLatin1Char(' ') + emp_->name + QStringLiteral(" is Absent"));
-        btnupdate2->setFocus();
-        return;
-    }
-    if (basicFromNet && !salaryUnlocked_) {
-        // The basic found is written as the salary: the salary lock applies.
-        askSuperPass([this] { runPay(true); }, [] {});
-        return;
-    }
-    const QString number = shownNumber_;
-    btnpaye->hide();
-    btncalcsalary->hide();
-    l(QStringLiteral("lblwait"))->setText(basicFromNet ? QStringLiteral("Calculating Basic Salary") : QStringLiteral("Calculating Net Pay"));
-    l(QStringLiteral("lblwait"))->show();
-    QApplication::processEvents();
-    const QString screencall = c.calledfrom;
-    c.calledfrom = basicFromNet ? QStringLiteral("F") : QStringLiteral("C");
-    PayGenOutcome outcome = runOneEmployeePay(number, basicFromNet ? OneEmployeeRun::BasicFromNet : OneEmployeeRun::NetPay);
-    if (basicFromNet && outcome == PayGenOutcome::Finished) {
-        c.calledfrom = QStringLiteral("C");
-        outcome = runOneEmployeePay(number, OneEmployeeRun::NetPay);
-    }
-    c.calledfrom = screencall;
-    // Only a finished run's figures are shown as this screen's calculation.
-    calculated_ = outcome == PayGenOutcome::Finished;
-    l(QStringLiteral("lblwait"))->hide();
-    btnpaye->show();
-    // The employee as stored now.
-    loadCodes();
-    c.m1number = number;
-    if (locateCurrent()) {
-        summaryShown_ = false;
-        btnsummaryClick();
-        showEmployee();
-    }
-}
-
-// ---- moving and closing -----------------------------------------------------------------------
-
-bool Tqvwage::savecheck()
-{
-    Context& c = ctx();
-    if (c.changed != kY)
-        return true;
-    if (!dialogs().confirm(kWageSaveQuestion))
-        return true;
-    if (money_->lvedue < 0 && c.p7flag71 != kY) {
-        dialogs().message(kWageLeaveDueAmend);
-        c.foundflag = kN;
-        return false;
-    }
-    return saveEmployee();
-}
-
-void Tqvwage::move(bool next)
-{
-    Context& c = ctx();
-    if (!savecheck())
-        return;
-    c.calledfrom = QStringLiteral("N");
-    c.m1number = shownNumber_;
-    if (!locateCurrent())
-        return;
-    c.navdirection = next ? kY : kN;
-    a11nextmaster();
-    showLeave_ = c.p7flag108 == kY;
-    if (c.foundflag != kY) {
-        closeScreen();
-        return;
-    }
-    selectEmployee();
-}
-
-void Tqvwage::btnnextClick() { move(true); }
-void Tqvwage::btnpriorClick() { move(false); }
-
-void Tqvwage::dbgidmasterCellClick(int row)
-{
-    if (row < 0 || row >= dbgidmaster->rowCount())
-        return;
-    const QString number = dbgidmaster->item(row, 0)->data(Qt::UserRole).toString();
-    if (number == shownNumber_ && employeeShown_)
-        return;
-    if (!savecheck())
-        return;
-    ctx().m1number = number;
-    if (locateCurrent())
-        selectEmployee();
-}
-
-void Tqvwage::edtempnoExit()
-{
-    if (oneEmployee_ || loading_)
-        return;
-    Context& c = ctx();
-    QLineEdit* box = e(QStringLiteral("edtempno"));
-    const QString typed = box->text();
-    if (typed.trimmed().isEmpty()) {
-        box->setFocus();
-        return;
-    }
-    if (typed.trimmed() == shownNumber_.trimmed() && employeeShown_)
-        return;
-    if (!savecheck()) {
-        put(box, shownNumber_);
-        return;
-    }
-    c.entrytext = shownNumber_;
-    LineEditField field(box);
-    n13rdempno(&field);
-    if (c.foundflag == kY && locateCurrent())
-        selectEmployee();
-    else if (employeeShown_)
-        put(box, shownNumber_);
-}
-
-void Tqvwage::openSub(const std::function<void()>& opener, bool askFirst, bool asSub)
-{
-    Context& c = ctx();
-    if (!employeeShown_)
-        return;
-    const QString before = c.calledfrom;
-    if (asSub)
-        c.calledfrom = QStringLiteral("T");
-    if (askFirst && !savecheck()) {
-        c.calledfrom = before;
-        return;
-    }
-    c.m1number = shownNumber_;
-    opener();
-    // Back from the other screen: the employee as it is stored now.
-    j44recall();
-    c.calledfrom = oneEmployee_ ? QStringLiteral("T") : QStringLiteral("N");
-    c.m1number = shownNumber_;
-    if (locateCurrent())
-        showEmployee();
-}
-
-void Tqvwage::btnleaveClick() { openSub(j20readleave, false, true); }
-void Tqvwage::btnloanClick() { openSub(j45simpleloan, true, true); }
-void Tqvwage::btnmedexpClick() { openSub(j35readmexexp, true, true); }
-void Tqvwage::btnmedicalClick() { openSub(j30readmedical, true, true); }
-void Tqvwage::btntransClick() { openSub(j53showtrans, true, false); }
-void Tqvwage::btnshowClick() { openSub(j33readphoto, true, true); }
-void Tqvwage::btnfinancialClick() { openSub(j01readfinancial, true, true); }
-void Tqvwage::btnpersonalClick() { openSub(j50personal, true, false); }
-
-bool Tqvwage::closeScreen()
-{
-    if (!closing_ && !savecheck())
-        return false;
-    closing_ = true;
-    if (!oneEmployee_) {
-        dm().qvmastertbl.setFiltered(false);
-        dm().qvmastertbl.close();
-        n198resetsort();
-    }
-    QDialog::done(QDialog::Rejected);
-    return true;
-}
-
-void Tqvwage::btnexitClick() { closeScreen(); }
-void Tqvwage::reject() { closeScreen(); }
-
-void Tqvwage::closeEvent(QCloseEvent* ev)
-{
-    if (closing_ || closeScreen())
-        ev->accept();
-    else
-        ev->ignore();
-}
-
 // ---- the line side worked by the pay rules ---------------------------------------------------
 
 void Tqvwage::linesToRules()
@@ -3861,6 +3673,195 @@ void Tqvwage::inhouseDoubleClicks()
                                    : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
                                                                          : QStringLiteral("In-House"));
     }));
+}
+
+// ---- the pay run for the employee ---------------------------------------------------------------
+
+void Tqvwage::btnpayeClick() { runPay(false); }
+void Tqvwage::btncalcsalaryClick() { runPay(true); }
+
+void Tqvwage::runPay(bool basicFromNet)
+{
+    Context& c = ctx();
+    if (!employeeShown_)
+        return;
+    if (!savecheck())
+        return;
+    if (c.accesslevel == QLatin1String("E")) {
+        dialogs().message(kEnquireOnly);
+        return;
+    }
+    if (emp_->absent != kN) {
+        dialogs().message(QStringLiteral("This Employee ") + shownNumber_ + QLatin1Char(' ') + emp_->name + QStringLiteral(" is Absent"));
+        btnupdate2->setFocus();
+        return;
+    }
+    if (basicFromNet && !salaryUnlocked_) {
+        // The basic found is written as the salary: the salary lock applies.
+        askSuperPass([this] { runPay(true); }, [] {});
+        return;
+    }
+    const QString number = shownNumber_;
+    btnpaye->hide();
+    btncalcsalary->hide();
+    l(QStringLiteral("lblwait"))->setText(basicFromNet ? QStringLiteral("Calculating Basic Salary") : QStringLiteral("Calculating Net Pay"));
+    l(QStringLiteral("lblwait"))->show();
+    QApplication::processEvents();
+    const QString screencall = c.calledfrom;
+    c.calledfrom = basicFromNet ? QStringLiteral("F") : QStringLiteral("C");
+    PayGenOutcome outcome = runOneEmployeePay(number, basicFromNet ? OneEmployeeRun::BasicFromNet : OneEmployeeRun::NetPay);
+    if (basicFromNet && outcome == PayGenOutcome::Finished) {
+        c.calledfrom = QStringLiteral("C");
+        outcome = runOneEmployeePay(number, OneEmployeeRun::NetPay);
+    }
+    c.calledfrom = screencall;
+    // Only a finished run's figures are shown as this screen's calculation.
+    calculated_ = outcome == PayGenOutcome::Finished;
+    l(QStringLiteral("lblwait"))->hide();
+    btnpaye->show();
+    // The employee as stored now.
+    loadCodes();
+    c.m1number = number;
+    if (locateCurrent()) {
+        summaryShown_ = false;
+        btnsummaryClick();
+        showEmployee();
+    }
+}
+
+// ---- moving and closing -----------------------------------------------------------------------
+
+bool Tqvwage::savecheck()
+{
+    Context& c = ctx();
+    if (c.changed != kY)
+        return true;
+    if (!dialogs().confirm(kWageSaveQuestion))
+        return true;
+    if (money_->lvedue < 0 && c.p7flag71 != kY) {
+        dialogs().message(kWageLeaveDueAmend);
+        c.foundflag = kN;
+        return false;
+    }
+    return saveEmployee();
+}
+
+void Tqvwage::move(bool next)
+{
+    Context& c = ctx();
+    if (!savecheck())
+        return;
+    c.calledfrom = QStringLiteral("N");
+    c.m1number = shownNumber_;
+    if (!locateCurrent())
+        return;
+    c.navdirection = next ? kY : kN;
+    a11nextmaster();
+    showLeave_ = c.p7flag108 == kY;
+    if (c.foundflag != kY) {
+        closeScreen();
+        return;
+    }
+    selectEmployee();
+}
+
+void Tqvwage::btnnextClick() { move(true); }
+void Tqvwage::btnpriorClick() { move(false); }
+
+void Tqvwage::dbgidmasterCellClick(int row)
+{
+    if (row < 0 || row >= dbgidmaster->rowCount())
+        return;
+    const QString number = dbgidmaster->item(row, 0)->data(Qt::UserRole).toString();
+    if (number == shownNumber_ && employeeShown_)
+        return;
+    if (!savecheck())
+        return;
+    ctx().m1number = number;
+    if (locateCurrent())
+        selectEmployee();
+}
+
+void Tqvwage::edtempnoExit()
+{
+    if (oneEmployee_ || loading_)
+        return;
+    Context& c = ctx();
+    QLineEdit* box = e(QStringLiteral("edtempno"));
+    const QString typed = box->text();
+    if (typed.trimmed().isEmpty()) {
+        box->setFocus();
+        return;
+    }
+    if (typed.trimmed() == shownNumber_.trimmed() && employeeShown_)
+        return;
+    if (!savecheck()) {
+        put(box, shownNumber_);
+        return;
+    }
+    c.entrytext = shownNumber_;
+    LineEditField field(box);
+    n13rdempno(&field);
+    if (c.foundflag == kY && locateCurrent())
+        selectEmployee();
+    else if (employeeShown_)
+        put(box, shownNumber_);
+}
+
+void Tqvwage::openSub(const std::function<void()>& opener, bool askFirst, bool asSub)
+{
+    Context& c = ctx();
+    if (!employeeShown_)
+        return;
+    const QString before = c.calledfrom;
+    if (asSub)
+        c.calledfrom = QStringLiteral("T");
+    if (askFirst && !savecheck()) {
+        c.calledfrom = before;
+        return;
+    }
+    c.m1number = shownNumber_;
+    opener();
+    // Back from the other screen: the employee as it is stored now.
+    j44recall();
+    c.calledfrom = oneEmployee_ ? QStringLiteral("T") : QStringLiteral("N");
+    c.m1number = shownNumber_;
+    if (locateCurrent())
+        showEmployee();
+}
+
+void Tqvwage::btnleaveClick() { openSub(j20readleave, false, true); }
+void Tqvwage::btnloanClick() { openSub(j45simpleloan, true, true); }
+void Tqvwage::btnmedexpClick() { openSub(j35readmexexp, true, true); }
+void Tqvwage::btnmedicalClick() { openSub(j30readmedical, true, true); }
+void Tqvwage::btntransClick() { openSub(j53showtrans, true, false); }
+void Tqvwage::btnshowClick() { openSub(j33readphoto, true, true); }
+void Tqvwage::btnfinancialClick() { openSub(j01readfinancial, true, true); }
+void Tqvwage::btnpersonalClick() { openSub(j50personal, true, false); }
+
+bool Tqvwage::closeScreen()
+{
+    if (!closing_ && !savecheck())
+        return false;
+    closing_ = true;
+    if (!oneEmployee_) {
+        dm().qvmastertbl.setFiltered(false);
+        dm().qvmastertbl.close();
+        n198resetsort();
+    }
+    QDialog::done(QDialog::Rejected);
+    return true;
+}
+
+void Tqvwage::btnexitClick() { closeScreen(); }
+void Tqvwage::reject() { closeScreen(); }
+
+void Tqvwage::closeEvent(QCloseEvent* ev)
+{
+    if (closing_ || closeScreen())
+        ev->accept();
+    else
+        ev->ignore();
 }
 
 void installWageScreen()
