@@ -622,4 +622,21 @@ TEST_F(WageLines, AGradePickedRevaluesTheLinesAtItsRates)
     s->close();
 }
 
+// An operator who may only enquire sees the split-cost rows valued, and nothing of them is stored.
+TEST_F(WageLines, SplitCostRowsAreNotStoredUnderEnquiry)
+{
+    sql("update QVCOMPANY set C2SW = 'W'");
+    sql("update QVPARAM set P7FLAG43 = 'Y'");
+    sql("update QVMASTER set M1RATE = 10, M1SALARY = 260 where M1NUMBER = '   10'");
+    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'ADMIN', 100, 4)");
+    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'STORE', 0, 0)");
+    ctx().accesslevel = "E";
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtdays")->text(), "100.00");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "80.00");
+    EXPECT_EQ(value("select count(*) from QVMCOST where C10COMP = 'ABC' and C10COST = 'STORE'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(value("select coalesce(C10AMT, 0) from QVMCOST where C10COMP = 'ABC' and C10COST = 'ADMIN'").toDouble(), 0.0);
+    s->close();
+}
+
 } // namespace
