@@ -639,4 +639,23 @@ TEST_F(WageLines, SplitCostRowsAreNotStoredUnderEnquiry)
     s->close();
 }
 
+// A deduction code typed on an empty line waits for its amount; typed over another code it moves
+// on to the next line's code, the line keeping its amount.
+TEST_F(WageLines, ADeductionCodeTypedOverAnotherMovesOnToTheNextLine)
+{
+    auto s = open();
+    s->activateWindow();
+    QApplication::processEvents();
+    edit(s.get(), "edtded2")->setFocus();
+    type(s.get(), "edtded2", "20");
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtdamt2"));
+    edit(s.get(), "edtded1")->setFocus();
+    QApplication::processEvents();
+    type(s.get(), "edtded1", "20");
+    EXPECT_EQ(s->deduction(1).code, 20);
+    EXPECT_DOUBLE_EQ(double(s->deduction(1).amount), 25.0);
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtded2"));
+    s->close();
+}
+
 } // namespace

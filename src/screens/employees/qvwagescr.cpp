@@ -2975,7 +2975,11 @@ void Tqvwage::deductionCodeExit(int n)
         box->setFocus();
         return;
     }
+    const bool typedOver = !entered_.value(box).trimmed().isEmpty();
     applyDeductionCode(n, code);
+    // A code typed over another one: on to the next line's code.
+    if (n < 10 && typedOver)
+        e(QStringLiteral("edtded%1").arg(n + 1))->setFocus();
 }
 
 void Tqvwage::applyDeductionCode(int n, int code)
