@@ -658,4 +658,26 @@ TEST_F(WageLines, ADeductionCodeTypedOverAnotherMovesOnToTheNextLine)
     s->close();
 }
 
+// Mining: the US$ salary follows the short time from the whole period's US$ salary, however often
+// the short time is typed: 2 days cleared again give the 260.00 back; 2 days then 3 days of 26
+// leave 23 x 260.00 / 26 = 230.00 (not 3 days off the 240.00 of 2 days).
+TEST_F(WageLines, MiningShortTimeIsTakenFromTheWholePeriodsUsdSalary)
+{
+    sql("update QVPARAM set P7SECTOR = 'Min', P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVCOMPANY set C2STIMEHD = 'D', C2TIMEHD = 'D', C2NORMALTIME = 26");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    auto usd = [this] { return value("select M1NSTSAL from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(); };
+    auto s = open();
+    type(s.get(), "edtstime", "2");
+    type(s.get(), "edtstime", "");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(usd(), 260.0);
+    type(s.get(), "edtstime", "2");
+    type(s.get(), "edtstime", "3");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(usd(), 230.0);
+    s->close();
+}
+
 } // namespace

@@ -2522,11 +2522,13 @@ void Tqvwage::stimeExit()
     m.stime = value;
     put(box, value == 0 ? QString() : fmt(value, QStringLiteral("##,##0.00")));
     if (c.p7sector == QLatin1String("Min") && value != 0) {
-        // Mining: the US$ salary follows the short time.
-        if (const auto usd = wage::miningUsdSalary(m.days, wage::shortTimeAmounts(st).innormal, m.nstsal, c.c2normaltime))
+        // Mining: the US$ salary follows the short time, from the full period's US$ salary.
+        if (const auto usd = wage::miningUsdSalary(m.days, wage::shortTimeAmounts(st).innormal, fullPeriodUsd(), c.c2normaltime))
             m.nstsal = *usd;
         else
             dialogs().message(wage::kNormalTimeZero);
+    } else if (c.p7sector == QLatin1String("Min")) {
+        m.nstsal = fullPeriodUsd();   // no short time: the whole period's
     }
     recompute();
     btnupdate2->setFocus();
@@ -2553,6 +2555,7 @@ void Tqvwage::usdsalExit()
     Employee& m = *emp_;
     m.nstsal = value;
     m.nstrate = *rate;
+    fullUsd_ = value;
     markChanged();
     if (m.nstsal != 0 || hasUsdLines()) {
         c.zwgonly = false;
@@ -2581,6 +2584,7 @@ void Tqvwage::nstrateExit()
         [this, value] {
             emp_->nstrate = value;
             emp_->nstsal = value * emp_->days;
+            fullUsd_ = emp_->nstsal;
             markChanged();
             showBasic();
             recompute();
@@ -2602,6 +2606,7 @@ void Tqvwage::nstsalExit()
     askSuperPass(
         [this, value] {
             emp_->nstsal = value;
+            fullUsd_ = value;
             markChanged();
             showBasic();
             recompute();
@@ -3476,6 +3481,15 @@ void Tqvwage::loadRuleLines()
     } catch (const DbError& err) {
         dialogs().message(err.message());
     }
+    fullUsd_ = m.nstsal;
+}
+
+long double Tqvwage::fullPeriodUsd() const
+{
+    // A minimum-wage employee's is the US$ part of his minimum; anyone else's the US$ salary he
+    // was shown with or was last given on the screen.
+    const Context& c = ctx();
+    return emp_->minwage == kY && c.usdmin > 0 ? (long double)c.usdmin : fullUsd_;
 }
 
 void Tqvwage::basicBoxesByMode()

@@ -211,6 +211,8 @@ private:
     void addNameAndVersion();    // the surname box and the program's version caption
     bool hasUsdLines() const;    // a line of a code paid in US$
     long double usdLeaveRate();  // the US$ leave rate per day of the leave rule
+    long double fullPeriodUsd() const;   // the US$ salary of the whole period (mining short time)
+    long double fullUsd_ = 0;
     long double storedRoundbf_ = 0, storedNegbf_ = 0, shownRoundbf_ = 0, shownNegbf_ = 0;
     bool carriedShownInZig_ = false;
 
