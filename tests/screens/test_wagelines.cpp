@@ -680,4 +680,24 @@ TEST_F(WageLines, MiningShortTimeIsTakenFromTheWholePeriodsUsdSalary)
     s->close();
 }
 
+// The allowance code grid shows while a code box has the keyboard and goes when the keyboard leaves
+// the grid for another box.
+TEST_F(WageLines, TheCodeGridGoesWhenTheKeyboardLeavesIt)
+{
+    auto s = open();
+    s->activateWindow();
+    QApplication::processEvents();
+    auto* grid = s->findChild<QTableWidget*>(QStringLiteral("dbgallow"));
+    ASSERT_NE(grid, nullptr);
+    edit(s.get(), "edtcd2")->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->isHidden());
+    grid->setFocus();
+    QApplication::processEvents();
+    edit(s.get(), "edtsalary")->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->isHidden());
+    s->close();
+}
+
 } // namespace

@@ -3621,23 +3621,29 @@ void Tqvwage::carriedInZig()
 }
 
 namespace {
-// Hands the double clicks of one widget to a routine.
-class DoubleClicks : public QObject {
+// Hands the events of one kind that a widget receives to a routine.
+class EventHook : public QObject {
 public:
-    DoubleClicks(QObject* parent, std::function<void()> onDouble) : QObject(parent), onDouble_(std::move(onDouble)) {}
+    EventHook(QObject* parent, QEvent::Type type, std::function<void()> onEvent, bool consume)
+        : QObject(parent), type_(type), onEvent_(std::move(onEvent)), consume_(consume)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* ev) override
     {
-        if (ev->type() == QEvent::MouseButtonDblClick) {
-            onDouble_();
-            return true;
+        if (ev->type() == type_) {
+            onEvent_();
+            if (consume_)
+                return true;
         }
         return QObject::eventFilter(watched, ev);
     }
 
 private:
-    std::function<void()> onDouble_;
+    QEvent::Type type_;
+    std::function<void()> onEvent_;
+    bool consume_;
 };
 } // namespace
 
@@ -3685,12 +3691,15 @@ void Tqvwage::addNameAndVersion()
 void Tqvwage::inhouseDoubleClicks()
 {
     // "In-House", then "Agriculture", then "Horticulture", then "In-House" again.
-    cmbinhouse->installEventFilter(new DoubleClicks(cmbinhouse, [this] {
+    cmbinhouse->installEventFilter(new EventHook(cmbinhouse, QEvent::MouseButtonDblClick, [this] {
         const QString now = cmbinhouse->currentText();
         cmbinhouse->setCurrentText(now == QLatin1String("In-House")      ? QStringLiteral("Agriculture")
                                    : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
                                                                          : QStringLiteral("In-House"));
-    }));
+    }, true));
+    // The code grids go when the keyboard leaves them.
+    for (QTableWidget* grid : {dbgallow, dbgdedn})
+        grid->installEventFilter(new EventHook(grid, QEvent::FocusOut, [grid] { grid->hide(); }, false));
 }
 
 // ---- the pay run for the employee ---------------------------------------------------------------
