@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -553,6 +554,149 @@ TEST_F(WageLines, SurnameAndVersion)
     ASSERT_NE(version, nullptr);
     EXPECT_EQ(version->text(), "Quorin " + ctx().versioncaption);
     EXPECT_EQ(s->findChild<QPushButton*>(QStringLiteral("btnnext"))->text(), "&Next (F3)");
+    s->close();
+}
+
+// A US$ salary typed as 0 leaves an employee with US$ lines paid in both currencies; without
+// them he is paid in ZWG only.
+TEST_F(WageLines, AUsdSalaryOfNothingKeepsTheUsdLines)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'US Bonus', 'T', 0, 'Y')");
+    sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 40, 10, 0)");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    type(s.get(), "edtusdsal", "0");
+    EXPECT_TRUE(ctx().bothmode);
+    EXPECT_FALSE(ctx().zwgonly);
+    type(s.get(), "edtcd1", "0");
+    type(s.get(), "edtusdsal", "1");
+    type(s.get(), "edtusdsal", "0");
+    EXPECT_FALSE(ctx().bothmode);
+    EXPECT_TRUE(ctx().zwgonly);
+    s->close();
+}
+
+// Cash in lieu of leave worked out by itself for leave paid in US$ only: no local leave rate, the
+// US$ one from the US$ leave base (3,000.00 at 10 to the US$, 300.00, and the US$ salary 260.00:
+// 560.00) over 22 leave days, 25.4545; 2 days, 50.91.
+TEST_F(WageLines, CashInLieuOfLeavePaidInUsd)
+{
+    sql("update QVPARAM set P7FLAG122 = 'E', P7FLAG82 = 'Y', P7FLAG108 = 'Y'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y', Q1FLAG34 = 'U'");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3CROSSRATE) values ('ABC', 2025, 3, 10)");
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'Y')");
+    auto s = open();
+    ASSERT_TRUE(ctx().bothmode);
+    type(s.get(), "edtlveallow", "2");
+    EXPECT_EQ(s->line(1).code, 8);
+    EXPECT_DOUBLE_EQ(double(s->line(1).qty), 2.0);
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "50.91");
+    s->close();
+}
+
+// A grade picked moves the lines valued at its rates: overtime at the in-house minimum of the
+// grade, 1.5 x 10 x 4.00 = 60.00, then 1.5 x 10 x 6.00 = 90.00 under the grade picked.
+TEST_F(WageLines, AGradePickedRevaluesTheLinesAtItsRates)
+{
+    sql("update QVQUEST set Q1FLAG42 = 'Y'");
+    sql("update QVGRADE set G1OURMIN = 4");
+    sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1OURMIN) values ('ABC', 'G2', 'Grade Two', 6)");
+    sql("update QVMASTER set M1INHOUSE = 'I' where M1NUMBER = '   10'");
+    auto s = open();
+    type(s.get(), "edtcd1", "10");
+    type(s.get(), "edtq1", "10");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "60.00");
+    auto* grades = s->findChild<QTableWidget*>(QStringLiteral("dbggrade"));
+    ASSERT_NE(grades, nullptr);
+    for (int r = 0; r < grades->rowCount(); ++r)
+        if (grades->item(r, 0)->text().trimmed() == "G2")
+            grades->cellClicked(r, 0);
+    EXPECT_EQ(edit(s.get(), "edtgrade")->text().trimmed(), "G2");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "90.00");
+    save(s.get());
+    EXPECT_EQ(earn(), (std::vector<Row>{{1, 10, 90, 10}}));
+    s->close();
+}
+
+// An operator who may only enquire sees the split-cost rows valued, and nothing of them is stored.
+TEST_F(WageLines, SplitCostRowsAreNotStoredUnderEnquiry)
+{
+    sql("update QVCOMPANY set C2SW = 'W'");
+    sql("update QVPARAM set P7FLAG43 = 'Y'");
+    sql("update QVMASTER set M1RATE = 10, M1SALARY = 260 where M1NUMBER = '   10'");
+    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'ADMIN', 100, 4)");
+    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'STORE', 0, 0)");
+    ctx().accesslevel = "E";
+    auto s = open();
+    EXPECT_EQ(edit(s.get(), "edtdays")->text(), "100.00");
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "80.00");
+    EXPECT_EQ(value("select count(*) from QVMCOST where C10COMP = 'ABC' and C10COST = 'STORE'").toInt(), 1);
+    EXPECT_DOUBLE_EQ(value("select coalesce(C10AMT, 0) from QVMCOST where C10COMP = 'ABC' and C10COST = 'ADMIN'").toDouble(), 0.0);
+    s->close();
+}
+
+// A deduction code typed on an empty line waits for its amount; typed over another code it moves
+// on to the next line's code, the line keeping its amount.
+TEST_F(WageLines, ADeductionCodeTypedOverAnotherMovesOnToTheNextLine)
+{
+    auto s = open();
+    s->activateWindow();
+    QApplication::processEvents();
+    edit(s.get(), "edtded2")->setFocus();
+    type(s.get(), "edtded2", "20");
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtdamt2"));
+    edit(s.get(), "edtded1")->setFocus();
+    QApplication::processEvents();
+    type(s.get(), "edtded1", "20");
+    EXPECT_EQ(s->deduction(1).code, 20);
+    EXPECT_DOUBLE_EQ(double(s->deduction(1).amount), 25.0);
+    EXPECT_EQ(QApplication::focusWidget(), edit(s.get(), "edtded2"));
+    s->close();
+}
+
+// Mining: the US$ salary follows the short time from the whole period's US$ salary, however often
+// the short time is typed: 2 days cleared again give the 260.00 back; 2 days then 3 days of 26
+// leave 23 x 260.00 / 26 = 230.00 (not 3 days off the 240.00 of 2 days).
+TEST_F(WageLines, MiningShortTimeIsTakenFromTheWholePeriodsUsdSalary)
+{
+    sql("update QVPARAM set P7SECTOR = 'Min', P7FLAG122 = 'E'");
+    sql("update QVQUEST set Q1FLAG25 = 'Y'");
+    sql("update QVCOMPANY set C2STIMEHD = 'D', C2TIMEHD = 'D', C2NORMALTIME = 26");
+    sql("update QVMASTER set M1NSTSAL = 260, M1NSTRATE = 10 where M1NUMBER = '   10'");
+    auto usd = [this] { return value("select M1NSTSAL from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   10'").toDouble(); };
+    auto s = open();
+    type(s.get(), "edtstime", "2");
+    type(s.get(), "edtstime", "");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(usd(), 260.0);
+    type(s.get(), "edtstime", "2");
+    type(s.get(), "edtstime", "3");
+    save(s.get());
+    EXPECT_DOUBLE_EQ(usd(), 230.0);
+    s->close();
+}
+
+// The allowance code grid shows while a code box has the keyboard and goes when the keyboard leaves
+// the grid for another box.
+TEST_F(WageLines, TheCodeGridGoesWhenTheKeyboardLeavesIt)
+{
+    auto s = open();
+    s->activateWindow();
+    QApplication::processEvents();
+    auto* grid = s->findChild<QTableWidget*>(QStringLiteral("dbgallow"));
+    ASSERT_NE(grid, nullptr);
+    edit(s.get(), "edtcd2")->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->isHidden());
+    grid->setFocus();
+    QApplication::processEvents();
+    edit(s.get(), "edtsalary")->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->isHidden());
     s->close();
 }
 

@@ -1647,7 +1647,7 @@ void Tqvwage::showAllowanceLine(int n)
     if (!plain) {
         // Leave lines show the leave rate they were valued at, back-pay rate lines the rate difference.
         const bool leaveLine = type == QLatin1Char('C') || type == QLatin1Char('L');
-        const long double valued = lineRates_[size_t(n)];
+        const long double valued = line.qty != 0 ? lineRates_[size_t(n)] : 0;
         const long double rate = type == QLatin1Char('R') ? valued
                                  : leaveLine            ? (valued != 0 ? valued : emp_->lrate)
                                                         : code.rate;
@@ -2098,8 +2098,11 @@ void Tqvwage::recompute()
                 free = n;
         }
         money.cashlieu = money.lveallow;
-        if (money.cashlieu != 0 && m.lrate != 0 && m.days > 0)
-            lines_[size_t(free == 0 ? 1 : free)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
+        if (money.cashlieu != 0 && m.days > 0 && (m.lrate != 0 || usdLeaveRate() != 0)) {
+            const int at = free == 0 ? 1 : free;
+            lines_[size_t(at)] = WageLine{8, money.cashlieu, wage::cashInLieu(money.cashlieu, m.lrate), 0};
+            valueLine(at);   // a leave rate in US$ values it in US$
+        }
     }
     // NSSA, pension and the NEC levy, where the company works them out.
     computeStatutory();
@@ -2503,8 +2506,9 @@ void Tqvwage::daysExit()
         static const QStringList kMinimumSectors{QStringLiteral("Min"), QStringLiteral("Agr"), QStringLiteral("Hor"),
                                                  QStringLiteral("Tim"), QStringLiteral("Lum"), QStringLiteral("Tra"),
                                                  QStringLiteral("Eng")};
-        if (days == c.c2normaltime && m.minwage == kY && kMinimumSectors.contains(c.p7sector))
-            m.nstsal = c.usdmin;   // the US$ part of his minimum wage
+        // The US$ part of his minimum wage, once the minimum-wage rules have worked one out.
+        if (days == c.c2normaltime && m.minwage == kY && kMinimumSectors.contains(c.p7sector) && c.usdmin > 0)
+            m.nstsal = c.usdmin;
     }
     m.days = days;
     markChanged();
@@ -2550,11 +2554,13 @@ void Tqvwage::stimeExit()
     m.stime = value;
     put(box, value == 0 ? QString() : fmt(value, QStringLiteral("##,##0.00")));
     if (c.p7sector == QLatin1String("Min") && value != 0) {
-        // Mining: the US$ salary follows the short time.
-        if (const auto usd = wage::miningUsdSalary(m.days, wage::shortTimeAmounts(st).innormal, m.nstsal, c.c2normaltime))
+        // Mining: the US$ salary follows the short time, from the full period's US$ salary.
+        if (const auto usd = wage::miningUsdSalary(m.days, wage::shortTimeAmounts(st).innormal, fullPeriodUsd(), c.c2normaltime))
             m.nstsal = *usd;
         else
             dialogs().message(wage::kNormalTimeZero);
+    } else if (c.p7sector == QLatin1String("Min")) {
+        m.nstsal = fullPeriodUsd();   // no short time: the whole period's
     }
     leave_->proRata(money_->lveallow, emp_->lrate);
     recompute();
@@ -2582,8 +2588,9 @@ void Tqvwage::usdsalExit()
     Employee& m = *emp_;
     m.nstsal = value;
     m.nstrate = *rate;
+    fullUsd_ = value;
     markChanged();
-    if (m.nstsal != 0) {
+    if (m.nstsal != 0 || hasUsdLines()) {
         c.zwgonly = false;
         c.bothmode = c.mixmode = c.anyusd = true;
     } else {
@@ -2610,6 +2617,7 @@ void Tqvwage::nstrateExit()
         [this, value] {
             emp_->nstrate = value;
             emp_->nstsal = value * emp_->days;
+            fullUsd_ = emp_->nstsal;
             markChanged();
             showBasic();
             recompute();
@@ -2631,6 +2639,7 @@ void Tqvwage::nstsalExit()
     askSuperPass(
         [this, value] {
             emp_->nstsal = value;
+            fullUsd_ = value;
             markChanged();
             showBasic();
             recompute();
@@ -3005,7 +3014,11 @@ void Tqvwage::deductionCodeExit(int n)
         box->setFocus();
         return;
     }
+    const bool typedOver = !entered_.value(box).trimmed().isEmpty();
     applyDeductionCode(n, code);
+    // A code typed over another one: on to the next line's code.
+    if (n < 10 && typedOver)
+        e(QStringLiteral("edtded%1").arg(n + 1))->setFocus();
 }
 
 void Tqvwage::applyDeductionCode(int n, int code)
@@ -3112,6 +3125,9 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
                 leave_->proRata(money_->lveallow, emp_->lrate);
             }
         }
+        // The lines valued by the grade (in-house and bonus rates) and the union, NEC and funeral
+        // amounts follow the grade picked.
+        recompute();
     }
     grid->hide();
     // A cost centre picked: the grade comes next.
@@ -3465,6 +3481,269 @@ void Tqvwage::writeEmployee()
     }
 }
 
+// ---- the line side worked by the pay rules ---------------------------------------------------
+
+void Tqvwage::linesToRules()
+{
+    basicToContext();
+    const Employee& m = *emp_;
+    wagelines::toRules({m.inhouse, pickerText(dtpstart), m.stamt, m.netsal, m.nettime, m.normaldays, m.lrate}, lines_,
+                       linecount_);
+}
+
+void Tqvwage::refreshdaysandrates(int avoid)
+{
+    Employee& m = *emp_;
+    const int code = ctx().allowcode;
+    try {
+        linesToRules();
+        const wagelines::DaysAndRates r = wagelines::daysAndRates(lines_, linecount_, avoid);
+        m.lrate = r.lrate;
+        if (r.serviceLine > 0 && !loading_)
+            showAllowanceLine(r.serviceLine);
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
+    ctx().allowcode = code;
+    showBasic();
+    put(e(QStringLiteral("edtlrate")), fmt(m.lrate, m.lrate > 999999 ? kWhole : QStringLiteral("##,###,###,##0.####")));
+}
+
+void Tqvwage::loadRuleLines()
+{
+    Employee& m = *emp_;
+    try {
+        linesToRules();
+        wagelines::readGrade();
+        if (const wagelines::SplitCosts split = wagelines::splitCosts(lines_, linecount_); split.done)
+            m.days = split.days;
+        linesToRules();
+        wagelines::rebuildColaLine(lines_, linecount_);
+        wagelines::placeStores(dedns_, m.number);
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+    }
+    fullUsd_ = m.nstsal;
+}
+
+long double Tqvwage::fullPeriodUsd() const
+{
+    // A minimum-wage employee's is the US$ part of his minimum; anyone else's the US$ salary he
+    // was shown with or was last given on the screen.
+    const Context& c = ctx();
+    return emp_->minwage == kY && c.usdmin > 0 ? (long double)c.usdmin : fullUsd_;
+}
+
+void Tqvwage::basicBoxesByMode()
+{
+    const Context& c = ctx();
+    Employee& m = *emp_;
+    // Agricultural staff paid in US$ at the market rate: the salary boxes hold the US$ salary and
+    // rate, and the local salary and rate are 0.
+    if (!c.greyratepay && m.minwage == kN && c.q1flag60 == kY && agricultural(c.p7sector) && c.q1flag57 == kN) {
+        showAmount(e(QStringLiteral("edtsalary")), m.nstsal);
+        put(e(QStringLiteral("edtrate")), fmt(b09fourdec(m.nstrate), kRateMask));
+        m.salary = 0;
+        m.rate = 0;
+    }
+    const bool waged = c.c2sw == QLatin1String("W");
+    bool salary = !waged, rate = waged, usdsal = !waged, nstrate = waged, base = true;
+    if (m.minwage == kY)
+        usdsal = base = salary = nstrate = false;
+    if (c.q1flag57 == kY || c.q1flag60 == kY)
+        usdsal = salary = nstrate = false;
+    e(QStringLiteral("edtsalary"))->setReadOnly(!salary);
+    e(QStringLiteral("edtrate"))->setReadOnly(!rate);
+    e(QStringLiteral("edtusdsal"))->setReadOnly(!usdsal);
+    e(QStringLiteral("edtnstrate"))->setReadOnly(!nstrate);
+    e(QStringLiteral("edtbaserate"))->setReadOnly(!base);
+}
+
+void Tqvwage::shortTimeUsdBoxes()
+{
+    const Context& c = ctx();
+    const Employee& m = *emp_;
+    const bool usdShort = ((c.bothmode && c.q1flag25 == kY) || c.q1flag57 == kY || c.pcentmode) && m.stime != 0;
+    for (const char* n : {"nststamt", "netnst"}) {
+        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(usdShort);
+        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(usdShort);
+    }
+    if (usdShort) {
+        wage::ShortTimeInput st;
+        st.rate = m.rate;
+        st.usdrate = m.nstrate;
+        st.shorttime = m.stime;
+        st.stimehd = c.c2stimehd;
+        st.timehd = c.c2timehd;
+        st.hpday = c.c2hpday;
+        const wage::ShortTimeResult s = wage::shortTimeAmounts(st);
+        showAmount(e(QStringLiteral("edtnststamt")), s.usdshortamt);
+        showAmount(e(QStringLiteral("edtnetnst")), m.nstsal - s.usdshortamt);
+    }
+    if (c.q1flag60 == kY)
+        showAmount(e(QStringLiteral("edtnetsal")), m.nstsal - m.usdshortamt);   // the US$ net basic
+}
+
+void Tqvwage::lineColours()
+{
+    const Context& c = ctx();
+    const QColor usd = c.highlightcolour, plain = c.backcolour;
+    for (int n = 1; n <= linecount_; ++n) {
+        const WageLine& line = lines_[size_t(n)];
+        const AllowCode a = allowcodes_.value(line.code);
+        const bool leave = a.type == QLatin1String("C");
+        bool aqua = false;
+        if (line.code != 0 && (c.bothmode || c.pcentmode)) {
+            if (c.pcentmode && a.currency == QLatin1String("J"))
+                aqua = true;
+            else if (c.bothmode && a.currency == kY && !leave)
+                aqua = true;
+            else if (leave && c.q1flag34 == kY && (c.bothmode || c.q1flag57 == kY))
+                aqua = true;
+        }
+        for (const char* p : {"edtcd", "edtad"})
+            paintBox(e(QString::fromLatin1(p) + QString::number(n)), aqua ? usd : plain);
+    }
+    for (int n = 1; n <= 10; ++n) {
+        const DednCode d = dedncodes_.value(dedns_[size_t(n)].code);
+        const bool aqua = dedns_[size_t(n)].code != 0
+                          && ((d.currency == kY && c.p7flag122 != QLatin1String("A"))
+                              || (c.pcentmode && d.currency == QLatin1String("J")));
+        for (const char* p : {"edtded", "edtdd", "edtdamt"})
+            paintBox(e(QString::fromLatin1(p) + QString::number(n)), aqua ? usd : plain);
+    }
+}
+
+void Tqvwage::afterDaysChange()
+{
+    const Context& c = ctx();
+    Employee& m = *emp_;
+    if ((c.p7flag81 == kY || c.p7flag77 == kY) && m.stime != 0) {
+        // The short time is held against the new days.
+        wage::ShortTimeInput st;
+        st.shorttime = m.stime;
+        st.stimehd = c.c2stimehd;
+        st.timehd = c.c2timehd;
+        st.hpday = c.c2hpday;
+        const long double nettime = m.days - wage::shortTimeAmounts(st).innormal;
+        if (nettime < 0) {
+            dialogs().message(QStringLiteral("nettime ") + fmt(nettime, QStringLiteral("##,##0.00")));
+            dialogs().message(kWageShortTimeTooLong);
+            m.stime = 0;
+            put(e(QStringLiteral("edtstime")), QString());
+        }
+    }
+    if (c.p7flag119 != kN)
+        placeCategoryAllowance();
+}
+
+void Tqvwage::focusFirstFreeLine()
+{
+    int n = 1;
+    while (n <= linecount_ && (lines_[size_t(n)].code != 0 || lines_[size_t(n)].amount != 0))
+        ++n;
+    if (n > linecount_)
+        n = 1;
+    currentLine_ = n;
+    e(QStringLiteral("edtcd%1").arg(n))->setFocus();
+}
+
+void Tqvwage::carriedInZig()
+{
+    Money& money = *money_;
+    carriedShownInZig_ = false;
+    const auto shown = wagelines::carriedInZig({money.roundbf, money.negbf});
+    if (!shown)
+        return;
+    storedRoundbf_ = money.roundbf;
+    storedNegbf_ = money.negbf;
+    money.roundbf = shownRoundbf_ = shown->roundbf;
+    money.negbf = shownNegbf_ = shown->negbf;
+    carriedShownInZig_ = true;
+}
+
+namespace {
+// Hands the events of one kind that a widget receives to a routine.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* parent, QEvent::Type type, std::function<void()> onEvent, bool consume)
+        : QObject(parent), type_(type), onEvent_(std::move(onEvent)), consume_(consume)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* ev) override
+    {
+        if (ev->type() == type_) {
+            onEvent_();
+            if (consume_)
+                return true;
+        }
+        return QObject::eventFilter(watched, ev);
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> onEvent_;
+    bool consume_;
+};
+} // namespace
+
+long double Tqvwage::usdLeaveRate()
+{
+    try {
+        linesToRules();
+        return wagelines::lineRates(8).usdlrate;
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+        return 0;
+    }
+}
+
+bool Tqvwage::hasUsdLines() const
+{
+    for (int n = 1; n <= linecount_; ++n) {
+        const WageLine& line = lines_[size_t(n)];
+        const QString flag = allowcodes_.value(line.code).currency;
+        if (line.code != 0 && !flag.isEmpty() && flag != kN)
+            return true;
+    }
+    return false;
+}
+
+void Tqvwage::addNameAndVersion()
+{
+    auto* top = qobject_cast<QVBoxLayout*>(layout());
+    auto* head = top ? qobject_cast<QHBoxLayout*>(top->itemAt(0)->layout()) : nullptr;
+    auto* who = top ? qobject_cast<QHBoxLayout*>(top->itemAt(1)->layout()) : nullptr;
+    auto* version = new QLabel(this);
+    version->setObjectName(QStringLiteral("lblversion"));
+    labels_.insert(version->objectName(), version);
+    auto* surname = new QLineEdit(this);
+    surname->setObjectName(QStringLiteral("dbsurname"));
+    surname->setReadOnly(true);
+    surname->installEventFilter(this);
+    edits_.insert(surname->objectName(), surname);
+    if (head)
+        head->addWidget(version);
+    if (who)
+        who->insertWidget(who->indexOf(e(QStringLiteral("dbgname"))), surname);
+}
+
+void Tqvwage::inhouseDoubleClicks()
+{
+    // "In-House", then "Agriculture", then "Horticulture", then "In-House" again.
+    cmbinhouse->installEventFilter(new EventHook(cmbinhouse, QEvent::MouseButtonDblClick, [this] {
+        const QString now = cmbinhouse->currentText();
+        cmbinhouse->setCurrentText(now == QLatin1String("In-House")      ? QStringLiteral("Agriculture")
+                                   : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
+                                                                         : QStringLiteral("In-House"));
+    }, true));
+    // The code grids go when the keyboard leaves them.
+    for (QTableWidget* grid : {dbgallow, dbgdedn})
+        grid->installEventFilter(new EventHook(grid, QEvent::FocusOut, [grid] { grid->hide(); }, false));
+}
+
 // ---- the pay run for the employee ---------------------------------------------------------------
 
 void Tqvwage::btnpayeClick() { runPay(false); }
@@ -3654,233 +3933,10 @@ void Tqvwage::closeEvent(QCloseEvent* ev)
         ev->ignore();
 }
 
-// ---- the line side worked by the pay rules ---------------------------------------------------
-
-void Tqvwage::linesToRules()
-{
-    basicToContext();
-    const Employee& m = *emp_;
-    wagelines::toRules({m.inhouse, pickerText(dtpstart), m.stamt, m.netsal, m.nettime, m.normaldays, m.lrate}, lines_,
-                       linecount_);
-}
-
-void Tqvwage::refreshdaysandrates(int avoid)
-{
-    Employee& m = *emp_;
-    const int code = ctx().allowcode;
-    try {
-        linesToRules();
-        const wagelines::DaysAndRates r = wagelines::daysAndRates(lines_, linecount_, avoid);
-        m.lrate = r.lrate;
-        if (r.serviceLine > 0 && !loading_)
-            showAllowanceLine(r.serviceLine);
-    } catch (const DbError& err) {
-        dialogs().message(err.message());
-    }
-    ctx().allowcode = code;
-    showBasic();
-    put(e(QStringLiteral("edtlrate")), fmt(m.lrate, m.lrate > 999999 ? kWhole : QStringLiteral("##,###,###,##0.####")));
-}
-
-void Tqvwage::loadRuleLines()
-{
-    Employee& m = *emp_;
-    try {
-        linesToRules();
-        wagelines::readGrade();
-        if (const wagelines::SplitCosts split = wagelines::splitCosts(lines_, linecount_); split.done)
-            m.days = split.days;
-        linesToRules();
-        wagelines::rebuildColaLine(lines_, linecount_);
-        wagelines::placeStores(dedns_, m.number);
-    } catch (const DbError& err) {
-        dialogs().message(err.message());
-    }
-}
-
-void Tqvwage::basicBoxesByMode()
-{
-    const Context& c = ctx();
-    Employee& m = *emp_;
-    // Agricultural staff paid in US$ at the market rate: the salary boxes hold the US$ salary and
-    // rate, and the local salary and rate are 0.
-    if (!c.greyratepay && m.minwage == kN && c.q1flag60 == kY && agricultural(c.p7sector) && c.q1flag57 == kN) {
-        showAmount(e(QStringLiteral("edtsalary")), m.nstsal);
-        put(e(QStringLiteral("edtrate")), fmt(b09fourdec(m.nstrate), kRateMask));
-        m.salary = 0;
-        m.rate = 0;
-    }
-    const bool waged = c.c2sw == QLatin1String("W");
-    bool salary = !waged, rate = waged, usdsal = !waged, nstrate = waged, base = true;
-    if (m.minwage == kY)
-        usdsal = base = salary = nstrate = false;
-    if (c.q1flag57 == kY || c.q1flag60 == kY)
-        usdsal = salary = nstrate = false;
-    e(QStringLiteral("edtsalary"))->setReadOnly(!salary);
-    e(QStringLiteral("edtrate"))->setReadOnly(!rate);
-    e(QStringLiteral("edtusdsal"))->setReadOnly(!usdsal);
-    e(QStringLiteral("edtnstrate"))->setReadOnly(!nstrate);
-    e(QStringLiteral("edtbaserate"))->setReadOnly(!base);
-}
-
-void Tqvwage::shortTimeUsdBoxes()
-{
-    const Context& c = ctx();
-    const Employee& m = *emp_;
-    const bool usdShort = ((c.bothmode && c.q1flag25 == kY) || c.q1flag57 == kY || c.pcentmode) && m.stime != 0;
-    for (const char* n : {"nststamt", "netnst"}) {
-        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(usdShort);
-        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(usdShort);
-    }
-    if (usdShort) {
-        wage::ShortTimeInput st;
-        st.rate = m.rate;
-        st.usdrate = m.nstrate;
-        st.shorttime = m.stime;
-        st.stimehd = c.c2stimehd;
-        st.timehd = c.c2timehd;
-        st.hpday = c.c2hpday;
-        const wage::ShortTimeResult s = wage::shortTimeAmounts(st);
-        showAmount(e(QStringLiteral("edtnststamt")), s.usdshortamt);
-        showAmount(e(QStringLiteral("edtnetnst")), m.nstsal - s.usdshortamt);
-    }
-    if (c.q1flag60 == kY)
-        showAmount(e(QStringLiteral("edtnetsal")), m.nstsal - m.usdshortamt);   // the US$ net basic
-}
-
-void Tqvwage::lineColours()
-{
-    const Context& c = ctx();
-    const QColor usd = c.highlightcolour, plain = c.backcolour;
-    for (int n = 1; n <= linecount_; ++n) {
-        const WageLine& line = lines_[size_t(n)];
-        const AllowCode a = allowcodes_.value(line.code);
-        const bool leave = a.type == QLatin1String("C");
-        bool aqua = false;
-        if (line.code != 0 && (c.bothmode || c.pcentmode)) {
-            if (c.pcentmode && a.currency == QLatin1String("J"))
-                aqua = true;
-            else if (c.bothmode && a.currency == kY && !leave)
-                aqua = true;
-            else if (leave && c.q1flag34 == kY && (c.bothmode || c.q1flag57 == kY))
-                aqua = true;
-        }
-        for (const char* p : {"edtcd", "edtad"})
-            paintBox(e(QString::fromLatin1(p) + QString::number(n)), aqua ? usd : plain);
-    }
-    for (int n = 1; n <= 10; ++n) {
-        const DednCode d = dedncodes_.value(dedns_[size_t(n)].code);
-        const bool aqua = dedns_[size_t(n)].code != 0
-                          && ((d.currency == kY && c.p7flag122 != QLatin1String("A"))
-                              || (c.pcentmode && d.currency == QLatin1String("J")));
-        for (const char* p : {"edtded", "edtdd", "edtdamt"})
-            paintBox(e(QString::fromLatin1(p) + QString::number(n)), aqua ? usd : plain);
-    }
-}
-
-void Tqvwage::afterDaysChange()
-{
-    const Context& c = ctx();
-    Employee& m = *emp_;
-    if ((c.p7flag81 == kY || c.p7flag77 == kY) && m.stime != 0) {
-        // The short time is held against the new days.
-        wage::ShortTimeInput st;
-        st.shorttime = m.stime;
-        st.stimehd = c.c2stimehd;
-        st.timehd = c.c2timehd;
-        st.hpday = c.c2hpday;
-        const long double nettime = m.days - wage::shortTimeAmounts(st).innormal;
-        if (nettime < 0) {
-            dialogs().message(QStringLiteral("nettime ") + fmt(nettime, QStringLiteral("##,##0.00")));
-            dialogs().message(kWageShortTimeTooLong);
-            m.stime = 0;
-            put(e(QStringLiteral("edtstime")), QString());
-        }
-    }
-    if (c.p7flag119 != kN)
-        placeCategoryAllowance();
-}
-
-void Tqvwage::focusFirstFreeLine()
-{
-    int n = 1;
-    while (n <= linecount_ && (lines_[size_t(n)].code != 0 || lines_[size_t(n)].amount != 0))
-        ++n;
-    if (n > linecount_)
-        n = 1;
-    currentLine_ = n;
-    e(QStringLiteral("edtcd%1").arg(n))->setFocus();
-}
-
 long double Tqvwage::emp_normaldays() const { return emp_->normaldays; }
 long double Tqvwage::emp_lrate() const { return emp_->lrate; }
 QString Tqvwage::emp_unionfl() const { return emp_->unionfl; }
 QString Tqvwage::emp_paynec() const { return emp_->paynec; }
-
-void Tqvwage::carriedInZig()
-{
-    Money& money = *money_;
-    carriedShownInZig_ = false;
-    const auto shown = wagelines::carriedInZig({money.roundbf, money.negbf});
-    if (!shown)
-        return;
-    storedRoundbf_ = money.roundbf;
-    storedNegbf_ = money.negbf;
-    money.roundbf = shownRoundbf_ = shown->roundbf;
-    money.negbf = shownNegbf_ = shown->negbf;
-    carriedShownInZig_ = true;
-}
-
-namespace {
-// Hands the double clicks of one widget to a routine.
-class DoubleClicks : public QObject {
-public:
-    DoubleClicks(QObject* parent, std::function<void()> onDouble) : QObject(parent), onDouble_(std::move(onDouble)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* ev) override
-    {
-        if (ev->type() == QEvent::MouseButtonDblClick) {
-            onDouble_();
-            return true;
-        }
-        return QObject::eventFilter(watched, ev);
-    }
-
-private:
-    std::function<void()> onDouble_;
-};
-} // namespace
-
-void Tqvwage::addNameAndVersion()
-{
-    auto* top = qobject_cast<QVBoxLayout*>(layout());
-    auto* head = top ? qobject_cast<QHBoxLayout*>(top->itemAt(0)->layout()) : nullptr;
-    auto* who = top ? qobject_cast<QHBoxLayout*>(top->itemAt(1)->layout()) : nullptr;
-    auto* version = new QLabel(this);
-    version->setObjectName(QStringLiteral("lblversion"));
-    labels_.insert(version->objectName(), version);
-    auto* surname = new QLineEdit(this);
-    surname->setObjectName(QStringLiteral("dbsurname"));
-    surname->setReadOnly(true);
-    surname->installEventFilter(this);
-    edits_.insert(surname->objectName(), surname);
-    if (head)
-        head->addWidget(version);
-    if (who)
-        who->insertWidget(who->indexOf(e(QStringLiteral("dbgname"))), surname);
-}
-
-void Tqvwage::inhouseDoubleClicks()
-{
-    // "In-House", then "Agriculture", then "Horticulture", then "In-House" again.
-    cmbinhouse->installEventFilter(new DoubleClicks(cmbinhouse, [this] {
-        const QString now = cmbinhouse->currentText();
-        cmbinhouse->setCurrentText(now == QLatin1String("In-House")      ? QStringLiteral("Agriculture")
-                                   : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
-                                                                         : QStringLiteral("In-House"));
-    }));
-}
 
 void installWageScreen()
 {

@@ -209,8 +209,12 @@ private:
     std::array<long double, 21> lineRates_{};   // the rate each line was last valued at
     // The 2024 carried rounding and negative pay: shown in ZiG, stored as they were unless changed.
     void carriedInZig();
-    void inhouseDoubleClicks();  // a double click steps the grade-rate kind on
+    void inhouseDoubleClicks();  // a double click steps the grade-rate kind on; the code grids go with the keyboard
     void addNameAndVersion();    // the surname box and the program's version caption
+    bool hasUsdLines() const;    // a line of a code paid in US$
+    long double usdLeaveRate();  // the US$ leave rate per day of the leave rule
+    long double fullPeriodUsd() const;   // the US$ salary of the whole period (mining short time)
+    long double fullUsd_ = 0;
     long double storedRoundbf_ = 0, storedNegbf_ = 0, shownRoundbf_ = 0, shownNegbf_ = 0;
     bool carriedShownInZig_ = false;
 

@@ -276,7 +276,9 @@ SplitCosts splitCosts(Lines& lines, int count)
         d193performqamt();
         d195performrate();
         f207addmcost();
-        run.commit();
+        // An operator who may only enquire sees the rows valued; they are stored for the others.
+        if (!is(c.accesslevel, "E"))
+            run.commit();
     } catch (const DbError& err) {
         c.m1days = days;
         dialogs().message(err.message());

@@ -89,7 +89,8 @@ bool isStoresLine(int code);
 inline constexpr int kStoresDeduction = 20;
 
 // Split costs (QVPARAM p7flag43 "Y"): the employee's cost rows valued (rows without time are
-// deleted, the others get their amounts, in one transaction), his days taken from them and their
+// deleted, the others get their amounts, in one transaction; an operator who may only enquire
+// stores nothing), his days taken from them and their
 // overtime columns put into `lines` as allowance lines. False when the rows could not be valued
 // (the operator has been told; the lines and the days are left as they were).
 struct SplitCosts {
