@@ -729,6 +729,12 @@ bool Tqvwage::readAmount(QLineEdit* box, int decimals, long double& value)
 
 void Tqvwage::markChanged() { ctx().changed = kY; }
 
+// The employee's figures the contribution and leave side reads (wageleave.h).
+long double Tqvwage::emp_normaldays() const { return emp_->normaldays; }
+long double Tqvwage::emp_lrate() const { return emp_->lrate; }
+QString Tqvwage::emp_unionfl() const { return emp_->unionfl; }
+QString Tqvwage::emp_paynec() const { return emp_->paynec; }
+
 // ---- activation -----------------------------------------------------------------------------------
 
 void Tqvwage::showEvent(QShowEvent* ev)
@@ -3046,11 +3052,11 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
             if (m.minwage == kY || c.p7sector == QLatin1String("Min") || c.p7sector == QLatin1String("Fur")) {
                 applyMinimumAndSplit(true, false);
                 showBasic();
-                leave_->proRata(money_->lveallow, emp_->lrate);
                 recompute();
-            } else {
-                leave_->proRata(money_->lveallow, emp_->lrate);
             }
+            // Pro-rata leave and the leave rate follow the grade's pay.
+            if (leave_->proRata(money_->lveallow, emp_->lrate))
+                recompute();
         }
     }
     grid->hide();
@@ -3590,11 +3596,6 @@ void Tqvwage::closeEvent(QCloseEvent* ev)
     else
         ev->ignore();
 }
-
-long double Tqvwage::emp_normaldays() const { return emp_->normaldays; }
-long double Tqvwage::emp_lrate() const { return emp_->lrate; }
-QString Tqvwage::emp_unionfl() const { return emp_->unionfl; }
-QString Tqvwage::emp_paynec() const { return emp_->paynec; }
 
 void installWageScreen()
 {

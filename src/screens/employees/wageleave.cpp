@@ -251,11 +251,11 @@ void WageLeave::writeMoney()
     runLeaveDue();
 }
 
-void WageLeave::proRata(long double& lveallow, long double& lrate)
+bool WageLeave::proRata(long double& lveallow, long double& lrate)
 {
     Context& c = ctx();
     if (c.p7flag81 != kY)
-        return;
+        return false;
     try {
         clearEmployeeRun();
         s_.basicToContext();
@@ -283,6 +283,7 @@ void WageLeave::proRata(long double& lveallow, long double& lrate)
     s_.put(s_.e(QStringLiteral("edtlveallow")), formatFloat(lveallow, kQtyMask));
     s_.put(s_.e(QStringLiteral("edtlrate")),
            formatFloat(lrate, lrate > 999999 ? QStringLiteral("##,###,###,##0") : QStringLiteral("##,###,###,##0.####")));
+    return true;
 }
 
 void WageLeave::linesToRun()
