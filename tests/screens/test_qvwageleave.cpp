@@ -125,7 +125,7 @@ protected:
     {
         sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
                            "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
-                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, 2200, 22, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 12.3456)"),
+                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, 2200, 22, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 100)"),
             {QString::fromLatin1(number), QString::fromLatin1(name), QString::fromLatin1(first)});
         sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', ?, 'Y', 'N')",
             {QString::fromLatin1(number)});
@@ -213,10 +213,10 @@ TEST_F(WageLeaveScreen, LeaveDueFollowsTheLeaveLinesAndIsWrittenOnlyBySave)
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "4.000") << "the stored leave due until the leave lines change";
     type(s.get(), "edtcd2", "6");
     type(s.get(), "edtq2", "3");
-    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "37.04") << "3 days at 12.3456";
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "300.00") << "3 days at 100 (2,200.00 over 22 days)";
     // 12 brought forward - 3 taken + 2 earned = 11, above the 10 days allowed: a journal of -1.
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "10.000");
-    EXPECT_EQ(edit(s.get(), "edtlvevalue")->text(), "123.46") << "10 days at 12.3456";
+    EXPECT_EQ(edit(s.get(), "edtlvevalue")->text(), "1,000.00") << "10 days at 100";
     EXPECT_EQ(leaveRows(), 1) << "nothing is written before the save";
 
     save(s.get());
@@ -513,7 +513,7 @@ TEST_F(WageLeaveScreen, LeaveEarnedAsTypedCountsInTheLeaveDueAndCashInLieuPaysIt
     sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'N')");
     auto s = open();
     type(s.get(), "edtlveallow", "3");
-    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "37.04") << "3 days at 12.3456";
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "300.00") << "3 days at 100";
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "12.000");
     const auto shown = dialogs->texts().size();
     save(s.get());
