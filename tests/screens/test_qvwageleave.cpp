@@ -524,3 +524,28 @@ TEST_F(WageLeaveScreen, LeaveEarnedAsTypedCountsInTheLeaveDueAndCashInLieuPaysIt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WageLeaveScreen, UsdRoundingStaysApartWhenThePeriodBeforeWasAllUsd)
+{
+    sql("update QVPARAM set P7FLAG122 = 'A'");
+    sql("update QVMONEY set M2UROUNDBF = 0.3, M2ROUNDBF = 1 where M2NUMBER = '   10'");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2025, 2, 'A')");
+    for (int p = 1; p <= 2; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'zzzzzz', 2025, ?, ?)",
+            {p, QStringLiteral("28/0%1/2025").arg(p)});
+    {
+        auto s = open();
+        EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00") << "all US$ before: nothing joins";
+        s->close();
+    }
+    // The period before was paid in both currencies: the US$ rounding joins once.
+    sql("update QVCOTOTS set C7USENOSTRA = 'E' where C7COMP = 'ABC' and C7PERIOD = 2");
+    auto s = open();
+    ASSERT_EQ(ctx().c2period, 3);
+    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.30");
+    s->close();
+}
+
+} // namespace

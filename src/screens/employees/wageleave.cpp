@@ -220,8 +220,13 @@ void WageLeave::loadMoney(long double& roundbf)
     if (c.p7flag122 == QLatin1String("A") && uroundbf_ != 0) {
         QString previous, lastYear;
         if (c.c2period > 1) {
-            const int p = c.c2period - 1;
-            previous = p < int(c.periodcurrency.size()) ? c.periodcurrency[size_t(p)].trimmed() : QString();
+            // The mode the period before was paid in, as its company totals keep it; a period
+            // with none kept counts as paid in the current mode.
+            previous = txt(db().scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = ? and c7ppt = '999' "
+                                                      "and c7taxyear = ? and c7period = ?"),
+                                       {c.c2comp, c.c2taxyear, c.c2period - 1}));
+            if (previous.isEmpty())
+                previous = c.p7flag122;
         } else {
             const QVariant last = db().scalar(QStringLiteral("select max(c8period) from qvcntr where c8comp = ? and c8taxyear = ?"),
                                               {c.c2comp, c.c2taxyear - 1});
