@@ -47,8 +47,9 @@ TEST(WageLeaveRules, ProRataLeaveFollowsTheDaysWorked)
         const auto got = qv::wage::proRataLeave(k.days, k.shortInNormal, k.perPeriod, k.normaldays, k.normaltime,
                                                 QString::fromLatin1(k.basis));
         ASSERT_EQ(got.has_value(), k.earned.has_value()) << double(k.days) << " " << k.basis;
-        if (got)
+        if (got) {
             EXPECT_NEAR(double(*got), double(*k.earned), 1e-9) << double(k.days) << " " << k.basis;
+        }
     }
 }
 

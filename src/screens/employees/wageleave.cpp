@@ -203,14 +203,13 @@ void WageLeave::loadMoney(long double& roundbf)
     whichunion_ = QStringLiteral("A");
     zunionb_ = uunionb_ = uroundall_ = uroundbf_ = 0;
     usdloanamt_ = usdloanbal_ = 0;
-    loaded_ = roundMoved_ = false;
+    roundMoved_ = false;
     leaveSignature_.clear();
     QSqlQuery q = db().exec(QStringLiteral("select m2whichunion, m2uroundall, m2uroundbf, m2zunionb, m2uunionb from qvmoney "
                                            "where m2comp = ? and m2number = ?"),
                             {c.c2comp, c.m1number});
     if (!q.next())
         return;
-    loaded_ = true;
     whichunion_ = wage::whichUnion(txt(q.value(0)), c.q1flag75);
     uroundall_ = num(q.value(1));
     uroundbf_ = num(q.value(2));

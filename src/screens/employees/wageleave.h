@@ -107,7 +107,6 @@ private:
     long double zunionb_ = 0, uunionb_ = 0;
     long double uroundall_ = 0, uroundbf_ = 0;
     long double usdloanamt_ = 0, usdloanbal_ = 0;
-    bool loaded_ = false;
     bool roundMoved_ = false;
     bool gridFonts_ = false;
     QString leaveSignature_;
