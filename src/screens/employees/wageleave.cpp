@@ -445,6 +445,12 @@ void WageLeave::showBoxes(long double roundall, long double roundbf, long double
     // Union: the first or the second, with its US$ box where the dues are paid in US$.
     const QString unionName = c.p7unionname.simplified().remove(QLatin1Char(' '));
     s_.l(QStringLiteral("lblunion"))->setText(unionName.isEmpty() ? QStringLiteral("Union") : unionName);
+    {
+        QLineEdit* old = s_.e(QStringLiteral("edtoldnumber"));
+        QPalette p = old->palette();
+        p.setColor(QPalette::Base, QColor(Qt::cyan));   // aqua
+        old->setPalette(p);
+    }
     for (const char* n : {"edtunion", "edtusdunion", "edtzwlunionb", "edtusdunionb"})
         s_.e(QString::fromLatin1(n))->hide();
     s_.l(QStringLiteral("lblunion"))->hide();
