@@ -214,7 +214,8 @@ TEST_F(WageLeaveScreen, LeaveDueFollowsTheLeaveLinesAndIsWrittenOnlyBySave)
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "4.000") << "the stored leave due until the leave lines change";
     type(s.get(), "edtcd2", "6");
     type(s.get(), "edtq2", "3");
-    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "300.00") << "3 days at 100 (2,200.00 over 22 days)";
+    EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "300.00")
+        << "3 days at the leave rate worked again when the code goes on the line: 2,200.00 / 22 = 100";
     // 12 brought forward - 3 taken + 2 earned = 11, above the 10 days allowed: a journal of -1.
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "10.000");
     EXPECT_EQ(edit(s.get(), "edtlvevalue")->text(), "1,000.00") << "10 days at 100";

@@ -729,12 +729,6 @@ bool Tqvwage::readAmount(QLineEdit* box, int decimals, long double& value)
 
 void Tqvwage::markChanged() { ctx().changed = kY; }
 
-// The employee's figures the contribution and leave side reads (wageleave.h).
-long double Tqvwage::emp_normaldays() const { return emp_->normaldays; }
-long double Tqvwage::emp_lrate() const { return emp_->lrate; }
-QString Tqvwage::emp_unionfl() const { return emp_->unionfl; }
-QString Tqvwage::emp_paynec() const { return emp_->paynec; }
-
 // ---- activation -----------------------------------------------------------------------------------
 
 void Tqvwage::showEvent(QShowEvent* ev)
@@ -3596,6 +3590,11 @@ void Tqvwage::closeEvent(QCloseEvent* ev)
     else
         ev->ignore();
 }
+
+long double Tqvwage::emp_normaldays() const { return emp_->normaldays; }
+long double Tqvwage::emp_lrate() const { return emp_->lrate; }
+QString Tqvwage::emp_unionfl() const { return emp_->unionfl; }
+QString Tqvwage::emp_paynec() const { return emp_->paynec; }
 
 void installWageScreen()
 {
