@@ -47,8 +47,9 @@ TEST(WageLeaveRules, ProRataLeaveFollowsTheDaysWorked)
         const auto got = qv::wage::proRataLeave(k.days, k.shortInNormal, k.perPeriod, k.normaldays, k.normaltime,
                                                 QString::fromLatin1(k.basis));
         ASSERT_EQ(got.has_value(), k.earned.has_value()) << double(k.days) << " " << k.basis;
-        if (got)
+        if (got) {
             EXPECT_NEAR(double(*got), double(*k.earned), 1e-9) << double(k.days) << " " << k.basis;
+        }
     }
 }
 
@@ -125,7 +126,7 @@ protected:
     {
         sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
                            "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
-                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, 2200, 22, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 12.3456)"),
+                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, 2200, 22, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 100)"),
             {QString::fromLatin1(number), QString::fromLatin1(name), QString::fromLatin1(first)});
         sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', ?, 'Y', 'N')",
             {QString::fromLatin1(number)});
@@ -514,13 +515,38 @@ TEST_F(WageLeaveScreen, LeaveEarnedAsTypedCountsInTheLeaveDueAndCashInLieuPaysIt
     sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'N')");
     auto s = open();
     type(s.get(), "edtlveallow", "3");
-    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "37.04") << "3 days at 12.3456";
+    EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "300.00") << "3 days at 100";
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "12.000");
     const auto shown = dialogs->texts().size();
     save(s.get());
     EXPECT_EQ(dialogs->texts().size(), shown) << texts().toStdString();
     EXPECT_DOUBLE_EQ(value("select L3QTY from QVLTRAN where L3COMP = 'ABC' and L3NUMBER = '   10' and L3TTYPE = 'C'").toDouble(),
                      -3.0);
+    s->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WageLeaveScreen, UsdRoundingStaysApartWhenThePeriodBeforeWasAllUsd)
+{
+    sql("update QVPARAM set P7FLAG122 = 'A'");
+    sql("update QVMONEY set M2UROUNDBF = 0.3, M2ROUNDBF = 1 where M2NUMBER = '   10'");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2025, 2, 'A')");
+    for (int p = 1; p <= 2; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'zzzzzz', 2025, ?, ?)",
+            {p, QStringLiteral("28/0%1/2025").arg(p)});
+    {
+        auto s = open();
+        EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00") << "all US$ before: nothing joins";
+        s->close();
+    }
+    // The period before was paid in both currencies: the US$ rounding joins once.
+    sql("update QVCOTOTS set C7USENOSTRA = 'E' where C7COMP = 'ABC' and C7PERIOD = 2");
+    auto s = open();
+    ASSERT_EQ(ctx().c2period, 3);
+    EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.30");
     s->close();
 }
 

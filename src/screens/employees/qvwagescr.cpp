@@ -3119,11 +3119,11 @@ void Tqvwage::pickerClick(QTableWidget* grid, int row)
             if (m.minwage == kY || c.p7sector == QLatin1String("Min") || c.p7sector == QLatin1String("Fur")) {
                 applyMinimumAndSplit(true, false);
                 showBasic();
-                leave_->proRata(money_->lveallow, emp_->lrate);
                 recompute();
-            } else {
-                leave_->proRata(money_->lveallow, emp_->lrate);
             }
+            // Pro-rata leave and the leave rate follow the grade's pay.
+            if (leave_->proRata(money_->lveallow, emp_->lrate))
+                recompute();
         }
         // The lines valued by the grade (in-house and bonus rates) and the union, NEC and funeral
         // amounts follow the grade picked.

@@ -203,14 +203,13 @@ void WageLeave::loadMoney(long double& roundbf)
     whichunion_ = QStringLiteral("A");
     zunionb_ = uunionb_ = uroundall_ = uroundbf_ = 0;
     usdloanamt_ = usdloanbal_ = 0;
-    loaded_ = roundMoved_ = false;
+    roundMoved_ = false;
     leaveSignature_.clear();
     QSqlQuery q = db().exec(QStringLiteral("select m2whichunion, m2uroundall, m2uroundbf, m2zunionb, m2uunionb from qvmoney "
                                            "where m2comp = ? and m2number = ?"),
                             {c.c2comp, c.m1number});
     if (!q.next())
         return;
-    loaded_ = true;
     whichunion_ = wage::whichUnion(txt(q.value(0)), c.q1flag75);
     uroundall_ = num(q.value(1));
     uroundbf_ = num(q.value(2));
@@ -220,8 +219,13 @@ void WageLeave::loadMoney(long double& roundbf)
     if (c.p7flag122 == QLatin1String("A") && uroundbf_ != 0) {
         QString previous, lastYear;
         if (c.c2period > 1) {
-            const int p = c.c2period - 1;
-            previous = p < int(c.periodcurrency.size()) ? c.periodcurrency[size_t(p)].trimmed() : QString();
+            // The mode the period before was paid in, as its company totals keep it; a period
+            // with none kept counts as paid in the current mode.
+            previous = txt(db().scalar(QStringLiteral("select c7usenostra from qvcotots where c7comp = ? and c7ppt = '999' "
+                                                      "and c7taxyear = ? and c7period = ?"),
+                                       {c.c2comp, c.c2taxyear, c.c2period - 1}));
+            if (previous.isEmpty())
+                previous = c.p7flag122;
         } else {
             const QVariant last = db().scalar(QStringLiteral("select max(c8period) from qvcntr where c8comp = ? and c8taxyear = ?"),
                                               {c.c2comp, c.c2taxyear - 1});
@@ -251,11 +255,11 @@ void WageLeave::writeMoney()
     runLeaveDue();
 }
 
-void WageLeave::proRata(long double& lveallow, long double& lrate)
+bool WageLeave::proRata(long double& lveallow, long double& lrate)
 {
     Context& c = ctx();
     if (c.p7flag81 != kY)
-        return;
+        return false;
     try {
         clearEmployeeRun();
         s_.basicToContext();
@@ -283,6 +287,7 @@ void WageLeave::proRata(long double& lveallow, long double& lrate)
     s_.put(s_.e(QStringLiteral("edtlveallow")), formatFloat(lveallow, kQtyMask));
     s_.put(s_.e(QStringLiteral("edtlrate")),
            formatFloat(lrate, lrate > 999999 ? QStringLiteral("##,###,###,##0") : QStringLiteral("##,###,###,##0.####")));
+    return true;
 }
 
 void WageLeave::linesToRun()
@@ -440,6 +445,12 @@ void WageLeave::showBoxes(long double roundall, long double roundbf, long double
     // Union: the first or the second, with its US$ box where the dues are paid in US$.
     const QString unionName = c.p7unionname.simplified().remove(QLatin1Char(' '));
     s_.l(QStringLiteral("lblunion"))->setText(unionName.isEmpty() ? QStringLiteral("Union") : unionName);
+    {
+        QLineEdit* old = s_.e(QStringLiteral("edtoldnumber"));
+        QPalette p = old->palette();
+        p.setColor(QPalette::Base, QColor(Qt::cyan));   // aqua
+        old->setPalette(p);
+    }
     for (const char* n : {"edtunion", "edtusdunion", "edtzwlunionb", "edtusdunionb"})
         s_.e(QString::fromLatin1(n))->hide();
     s_.l(QStringLiteral("lblunion"))->hide();

@@ -66,8 +66,8 @@ public:
     void writeMoney();
 
     // Pro-rata leave (p7flag81 "Y"): the leave days earned into lveallow and the leave rate into
-    // lrate. Nothing when the company does not keep pro-rata leave.
-    void proRata(long double& lveallow, long double& lrate);
+    // lrate. Nothing when the company does not keep pro-rata leave (then false).
+    bool proRata(long double& lveallow, long double& lrate);
     // The leave lines: cash-in-lieu days, leave due and its value. Worked in a transaction that is
     // rolled back: the period's leave transactions are written only by the save.
     // lveallow is the leave earned this period as the screen holds it (stored or typed).
@@ -107,7 +107,6 @@ private:
     long double zunionb_ = 0, uunionb_ = 0;
     long double uroundall_ = 0, uroundbf_ = 0;
     long double usdloanamt_ = 0, usdloanbal_ = 0;
-    bool loaded_ = false;
     bool roundMoved_ = false;
     bool gridFonts_ = false;
     QString leaveSignature_;
