@@ -1,5 +1,6 @@
 // The main menu: menu bar from the item table, status area, adaptation and the item frame.
 #include "app/qvmenuscr.h"
+#include "common/runkind.h"
 #include "common/passwords.h"
 
 #include "app/menurepairs.h"
@@ -1154,7 +1155,7 @@ bool Tqvmenu::runSteps(const MenuItemDef& def, QStringList& afterCreate)
             CheckCurrentPayRun();
             if (c.p7flag87 == QLatin1String("N"))
                 return false;
-            if ((def.flags & menuflag::SepRun) && c.c2f6 != QLatin1String("N"))
+            if ((def.flags & menuflag::SepRun) && isSeparateAllowanceRun(c.c2f6))
                 return false;
         } else if (s.startsWith(QLatin1String("S:"))) {
             if (!menuAnyStaff()) {

@@ -6,6 +6,7 @@
 #include "common/dates.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
+#include "common/runkind.h"
 #include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -368,7 +369,7 @@ void j70readcodates()
         c.backperiod = t.field(QStringLiteral("c3backperiod")).asInteger();
         c.c3sem = t.field(QStringLiteral("c3sem")).asString();
         c.codatepayday = t.field(QStringLiteral("c3payday")).asString();
-        if (lastpayrun == Y && c.c2f6 == N) {
+        if (lastpayrun == Y && isOrdinaryRun(c.c2f6)) {
             c.c3lastpayrun = Y;
         } else {
             c.c3lastpayrun = N;

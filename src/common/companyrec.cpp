@@ -5,6 +5,7 @@
 #include "common/contextrules.h"
 #include "common/contextservices.h"
 #include "common/paystate.h"
+#include "common/runkind.h"
 #include "common/questrec.h"
 #include "common/paymethods.h"
 #include "common/startup.h"
@@ -33,7 +34,7 @@ const char* const kCompanyFields[] = {
     "c2autopension", "c2autonec",   "c2automedaid", "c2f7",       "c2pensionno", "c2pense",       "c2pensc",
     "c2scalea",     "c2scaleb",     "c2nssap",    "c2monthend",  "c2necno",      "c2nssano",      "c2wcif",
     "c2wcif2",      "c2bfgross",    "c2bfnet",    "c2addr1",     "c2addr2",      "c2addr3",       "c2email",
-    "c2phone",      "c2cell",       "c2contact",  "c2zimraclientno", "c2coinall"};
+    "c2phone",      "c2cell",       "c2contact",  "c2zimraclientno", "c2coinall",   "c2sepbonus"};
 
 void readInto(Table& t, const QString& field)
 {
@@ -92,6 +93,13 @@ bool a04rdcompany()
     if (c.c2hpday == 0)
         c.c2hpday = 8;
     emptyTo(c.c2useperform, "N");
+    // An empty run switch is an ordinary run, as the pay update and the period screens read it.
+    c.c2f6 = c.c2f6.trimmed();
+    emptyTo(c.c2f6, "N");
+    // A company that never chose how a separate allowance run taxes its allowance has it taxed in
+    // that run, as the settings promise ("taxed as per a normal pay run").
+    c.c2sepbonus = c.c2sepbonus.trimmed();
+    emptyTo(c.c2sepbonus, "Y");
     if (c.c2autopension != QLatin1String("N") && c.c2autopension != QLatin1String("Z"))
         c.c2autopension = QStringLiteral("Y");
     if (c.c2autonec != QLatin1String("Y") && c.c2autonec != QLatin1String("Z"))
@@ -135,15 +143,7 @@ void a004basics()
     Context& c = ctx();
     a11today();
     c.filesfolder = filesFolder() + QLatin1Char('/');
-    if (c.c2f6.isEmpty() || c.c2f6 == QLatin1String("N"))
-        c.c2f6value = 0;
-    else if (c.c2f6 == QLatin1String("Y"))
-        c.c2f6value = 4;
-    else {
-        bool ok = false;
-        const int n = c.c2f6.trimmed().toInt(&ok);
-        c.c2f6value = ok ? n + 70 : 4;
-    }
+    c.c2f6value = separateAllowanceCode(c.c2f6);
     static const QStringList letters{"N", "E", "B", "Y", "P", "R"};
     if (!letters.contains(c.currletter))
         c.currletter = c.c2country == QLatin1String("Zim") ? QStringLiteral("Y") : QStringLiteral("N");

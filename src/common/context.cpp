@@ -68,6 +68,7 @@ const MemberTable<QString>& texts()
         {"c2f4", &Context::c2f4},
         {"c2f5", &Context::c2f5},
         {"c2f6", &Context::c2f6},
+        {"c2sepbonus", &Context::c2sepbonus},
         {"c2f7", &Context::c2f7},
         {"c2showfirst", &Context::c2showfirst},
         {"c2password", &Context::c2password},

@@ -35,8 +35,12 @@ struct Context {
     QString c2performname;
     double c2usdrate = 0;
     double c2normaltime = 0;
-    QString c2f2, c2f3, c2f4, c2f5, c2f6, c2f7;
+    QString c2f2, c2f3, c2f4, c2f5, c2f6, c2f7;   // c2f6: "N" (empty read as "N") or a separate allowance run
     int c2f6value = 0;
+    // How a separate allowance run taxes its allowance: "N" not in that run (the next ordinary run's
+    // forecast takes it up), "X" as a Xmas bonus, anything else (empty read as "Y") as irregular
+    // income of the run.
+    QString c2sepbonus;
     int c2pdaysleft = 0;
     QString c2showfirst;
     QString c2password, c2superpass;   // as stored (a salted hash, or empty for no password)

@@ -2,6 +2,7 @@
 #include "employees/employeecreate.h"
 
 #include "codes/banks.h"
+#include "common/runkind.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
@@ -90,7 +91,7 @@ void f25createmaster()
         money.edit();
     money.field("m2roundall").setFloat(0);
     money.field("m2roundbf").setFloat(0);
-    if (c.c2f6 == N && c.c3finalfds == N)
+    if (isOrdinaryRun(c.c2f6) && c.c3finalfds == N)
         money.field("m2lveallow").setFloat(c.lveallow);
     money.post();
 }

@@ -1,6 +1,7 @@
 // The period's basic pay of the current employee in the two currencies.
 #include "payroll/basicpay.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/codereads.h"
@@ -303,7 +304,7 @@ void d180payesalary()
         converted = true;
         e.usdsalary = c.m1nstsal;
         e.zwgnetsal = e.rtsalary = e.zwgsalary = c.m1salary - e.zwgshortamt;
-        if (is(c.c2f6, "N"))
+        if (isOrdinaryRun(c.c2f6))
             e.usdgrosssal = c.m1nstsal - e.usdshortamt;
         e.usdreggross = is(c.p7flag30, "Y") ? c.m1nstsal - e.usdshortamt : c.m1nstsal;
     }
@@ -339,7 +340,7 @@ void d180payesalary()
         e.zwgtimerate = fourdec(over(c.m1salary, c.c2normaltime));
         e.usdreggross = c.m1nstsal;
         e.netsalary += c.m1nstsal;
-        if (is(c.c2f6, "N"))
+        if (isOrdinaryRun(c.c2f6))
             e.usdgrosssal = c.m1nstsal - e.usdshortamt;
     }
 
@@ -347,7 +348,7 @@ void d180payesalary()
         const double r = c.m1nstsal - e.usdshortamt;
         e.usdreggross += r;
         e.netsalary = r;
-        if (is(c.c2f6, "N"))
+        if (isOrdinaryRun(c.c2f6))
             e.usdgrosssal = r;
     } else if (c.usdmode) {
         e.usdreggross += c.netsal;
@@ -364,7 +365,7 @@ void d180payesalary()
         if (!c.usdmode && !c.pcentmode && !split)
             e.usdonlymark = QStringLiteral("N");
     }
-    if (!is(c.c2f6, "N"))
+    if (isSeparateAllowanceRun(c.c2f6))
         e.usdgrosssal = 0;
 }
 

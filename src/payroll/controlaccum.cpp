@@ -1,5 +1,6 @@
 #include "payroll/controlaccum.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
@@ -94,7 +95,7 @@ void addcontroltotals()
     ControlAccumulators& a = controls();
     const ControlFigures& e = a.emp;
     const bool finalfds = is(c.c3finalfds, "Y");
-    const bool separaterun = !is(c.c2f6, "N");
+    const bool separaterun = isSeparateAllowanceRun(c.c2f6);
     const bool ordinary = !separaterun && !finalfds;
     const bool twocurr = c.pcentmode || c.bothmode;
     const bool splitseparate = c.pcentmode && separaterun;

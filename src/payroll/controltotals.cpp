@@ -153,9 +153,9 @@ void postcompanycounts()
         g.ytdempcount = 100;
     try {
         QString sql = QStringLiteral("update qvcompany set c2ytdemp = ?, c2pdaysleft = ?, c2period = ?, c2updates = ?, "
-                                     "c2semester = ?, c2f2 = ?, c2f3 = ?, c2f4 = ?, c2f5 = ?, c2f6 = ?, c2useppts = ?");
+                                     "c2semester = ?, c2f2 = ?, c2f3 = ?, c2f4 = ?, c2f5 = ?, c2f6 = ?, c2useppts = ?, c2sepbonus = ?");
         QVariantList binds{g.ytdempcount, c.c2pdaysleft, c.startperiod, c.yearupdates,
-                           QString::number(c.taxsemester), c.c2f2, c.c2f3, c.c2f4, c.c2f5, c.c2f6, kY};
+                           QString::number(c.taxsemester), c.c2f2, c.c2f3, c.c2f4, c.c2f5, c.c2f6, kY, c.c2sepbonus};
         // The count of current employees belongs to newer databases; an older one has no column.
         if (db().meta(QStringLiteral("QVCOMPANY")).find(QStringLiteral("C2CURREMP")) >= 0) {
             sql += QStringLiteral(", c2curremp = ?");

@@ -1,6 +1,7 @@
 // Company-total accumulators of the pay run.
 #include "payroll/cotaccum.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
@@ -274,7 +275,7 @@ void addcountcategories()
                                                 m.nstpaye, m.nstben};
     if (u.salary != 0 || u.ben != 0 || u.gross != 0 || u.allow != 0 || u.paye != 0 || u.net != 0) {
         if (u.gross != 0 || u.ben > 0) ++p[c7nstnogross];
-        if (u.salary != 0 && is(c.c2f6, "N")) ++p[c7nstnoamt];
+        if (u.salary != 0 && isOrdinaryRun(c.c2f6)) ++p[c7nstnoamt];
         if (u.paye != 0) ++p[c7nstnopaye];
         if (u.net != 0) ++p[c7nstnonet];
         if (u.allow != 0) ++p[c7nstnoallows];
@@ -344,7 +345,7 @@ void accumulatecompanytotals()
     const PayEmployee& e = payemp();
     CototsAccum& p = here();
     const MtdFigures m = readmtdfigures();
-    const bool ordinaryrun = is(c.c2f6, "N");
+    const bool ordinaryrun = isOrdinaryRun(c.c2f6);
     const bool daysleft = c.c2pdaysleft > 0;
 
     if (ordinaryrun && daysleft) {

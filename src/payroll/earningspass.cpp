@@ -3,6 +3,7 @@
 
 #include "codes/allowcodes.h"
 #include "codes/grades.h"
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
@@ -28,7 +29,7 @@ namespace {
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 double cents(long double v) { return double(b10cents(v)); }
 bool finalFds(const Context& c) { return !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N"); }
-bool ordinaryRun(const Context& c) { return is(c.c2f6, "N") || c.c2f6.isEmpty(); }
+bool ordinaryRun(const Context& c) { return isOrdinaryRun(c.c2f6); }
 bool paysLeft(const Context& c) { return c.c2pdaysleft >= 1; }
 
 QString codeText(const std::array<QString, 423>& table, int code)
@@ -180,6 +181,9 @@ void periodtotals()
     e.usdbonus = l.usdbonusamt;
     e.p2bonus = l.bonusamt + l.usdbonusamt;
     e.usdgross = l.usdseptotal;
+    // The separate amount is taxed in this run as the company's separate-bonus switch says, for the
+    // run's code and its US$ code alike.
+    e.bonusswitch1 = e.bonusswitch2 = c.c2sepbonus;
 }
 
 // The gratuity of the line in hand (the gratuity step of the employee's dates and awards).

@@ -1,6 +1,7 @@
 // Leave due, the maximum-leave journal, cash in lieu of leave and the period's leave transactions.
 #include "payroll/leavedue.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/filter.h"
@@ -99,7 +100,7 @@ void b99leavedue()
     r.lvedue = r.lvebf + r.lvetaken + r.lvejournals + r.lvecill + r.lveallowed;
     // 7. this period's accrual and the maximum-leave journal
     r.lvethisallow = 0;
-    if (is(c.c2f6, "N") && !finalFdsDone(c) && !is(r.lveinclude, "Y") && normalLeave(c) && is(c.m1current, "Y")) {
+    if (isOrdinaryRun(c.c2f6) && !finalFdsDone(c) && !is(r.lveinclude, "Y") && normalLeave(c) && is(c.m1current, "Y")) {
         if (hasDays(c)) {
             r.lvethisallow = moneyLeaveAllow(c);
             if (is(c.p7flag81, "Y")) {
@@ -216,7 +217,7 @@ void b104workoutcill()
             e19findautocill();
         else
             r.autocill = QStringLiteral("N");
-        if (!is(c.c2f6, "N") || finalFdsDone(c) || is(r.lveyearmode, "N") || is(r.lveyearmode, "P")) {
+        if (isSeparateAllowanceRun(c.c2f6) || finalFdsDone(c) || is(r.lveyearmode, "N") || is(r.lveyearmode, "P")) {
             r.lvecurrcill = 0;
             return;
         }

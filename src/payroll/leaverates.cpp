@@ -1,6 +1,7 @@
 // Leave rate, leave per period and pro-rata leave of the current employee.
 #include "payroll/leaverates.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
@@ -180,7 +181,7 @@ void d213prorataleave()
         earned /= normalDays ? (long double)c.m1normaldays : (long double)c.c2normaltime;
     }
     e.m2lveallow = double(b11threedec(earned));
-    if (!is(c.c2f6, "N") || !is(c.c3finalfds, "N") || e.m2lveallow == old || !money)
+    if (isSeparateAllowanceRun(c.c2f6) || !is(c.c3finalfds, "N") || e.m2lveallow == old || !money)
         return;
     try {
         money->edit();

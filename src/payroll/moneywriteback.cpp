@@ -1,5 +1,6 @@
 #include "payroll/moneywriteback.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
@@ -56,7 +57,7 @@ bool writemoney()
     const PayGen& g = paygen();
     const PayRun& r = payrun();
     const bool ordinaryperiod = isNo(c.c3finalfds);
-    const bool ordinaryrun = c.c2f6.trimmed() == QLatin1String("N");
+    const bool ordinaryrun = isOrdinaryRun(c.c2f6);
     const bool contributions = ordinaryrun && ordinaryperiod;
     const bool earnings = e.anyearn == kY;
     // The rounding of the period is shown for every employee with pay, a salary alone included:

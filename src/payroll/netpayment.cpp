@@ -55,7 +55,6 @@ void zwganalysis()
 {
     const Context& c = ctx();
     const PayGen& g = paygen();
-    const PayEmployee& e = payemp();
     const QString& m = c.m1pmethod;
     const bool cashOrCheque = oneOf(m, {"C", "Q"});
     if (c.p7minbank > 0 && g.netpay > c.p7minbank && !cashOrCheque)
@@ -69,8 +68,10 @@ void zwganalysis()
     else if (oneOf(m, {"T", "M", "Z"}))
         addGroup(false, PayRun::Mobile, g.netpay);
     else if (cashOrCheque) {
+        // With the US$ coinage on, the local cash is counted with the banks; it is the local net
+        // either way (the US$ net is counted on the US$ side alone).
         if (is(c.q1flag37, "Y"))
-            addGroup(false, PayRun::Banks, e.usdnet);
+            addGroup(false, PayRun::Banks, g.netpay);
         else
             addGroup(false, PayRun::Cash, g.netpay);
     } else

@@ -1,5 +1,6 @@
 #include "payroll/payerecord.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/database.h"
@@ -79,7 +80,7 @@ bool writepayerow()
     const EarlierRows earlier = earlierRows();
     deletepayerow();
 
-    const bool ordinaryrun = is(c.c2f6, "N");
+    const bool ordinaryrun = isOrdinaryRun(c.c2f6);
     const bool finalfds = !isNo(c.c3finalfds);
     const bool twocurr = c.bothmode || c.pcentmode;
     const int dayssofar = e.zwlperiods + e.usperiods;

@@ -1,5 +1,6 @@
 #include "payroll/paymasterrecord.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/text.h"
@@ -81,7 +82,7 @@ bool writepaymaster()
     const QString herenow = rebuild ? mtext("m1herenow") : yn(c.m1current == kY && g.currentpay == kY);
     const bool current = c.m1current == kY;
     const bool ordinary = is(c.c3finalfds, "N") || c.c3finalfds.trimmed().isEmpty();
-    const bool separate = !(is(c.c2f6, "N") || c.c2f6.trimmed().isEmpty());
+    const bool separate = isSeparateAllowanceRun(c.c2f6);
 
     const QString failed = kPmasterPostError + c.m1number;
     Table& p = dm().qvpmastertbl.ensureOpen();

@@ -1,6 +1,7 @@
 // Pay rules run for every loaded employee.
 #include "payroll/payrules_basic.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
@@ -155,7 +156,7 @@ void d197salwag()
     d75manrate();
     c.m1salary = double(b10cents(c.m1salary));
     c.m1stamt = double(b10cents(c.m1stamt));
-    if (c.m1days != 0 && is(c.c2f6, "N") && c.c2pdaysleft > 0 && is(c.c3finalfds, "N"))
+    if (c.m1days != 0 && isOrdinaryRun(c.c2f6) && c.c2pdaysleft > 0 && is(c.c3finalfds, "N"))
         c.netsal = c.m1salary - c.m1stamt;
     else
         c.netsal = 0;

@@ -1,5 +1,6 @@
 #include "payroll/payslipdedn.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
@@ -29,7 +30,7 @@ struct PaydednCopy {
 };
 PaydednCopy& copy() { return currentSession().kept<PaydednCopy>(); }
 
-bool ordinaryRun(const Context& c) { return is(c.c2f6, "N") || c.c2f6.isEmpty(); }
+bool ordinaryRun(const Context& c) { return isOrdinaryRun(c.c2f6); }
 bool finalFds(const Context& c) { return !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N"); }
 bool itemised() { return is(paygen().twocurrlines, "Y"); }
 

@@ -1,5 +1,6 @@
 #include "payroll/payslipfields.h"
 
+#include "common/runkind.h"
 #include "common/context.h"
 #include "common/paymethods.h"
 #include "common/worktables.h"
@@ -126,7 +127,7 @@ void makelinedescriptions()
 {
     const Context& c = ctx();
     PayEmployee& e = payemp();
-    const bool ordinary = is(c.c2f6, "N") || c.c2f6.isEmpty();
+    const bool ordinary = isOrdinaryRun(c.c2f6);
     const bool sw = ordinary && c.c2pdaysleft >= 1 && (is(c.p7flag62, "Y") || c.bothmode);
     for (int n = 1; n <= 20; ++n) {
         const PayEmployee::EarnLine& l = e.earnlines[size_t(n)];
@@ -186,7 +187,7 @@ void makepayslip()
     e.zwgsundryallow = e.usdsundryallow = e.extraoverflow = 0;
     r.dednoverflow = 0;
 
-    const bool ordinary = is(c.c2f6, "N") || c.c2f6.isEmpty();
+    const bool ordinary = isOrdinaryRun(c.c2f6);
     const bool fds = !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N");
     if (ordinary && !fds && hasperiodpay() && !is(e.zwgforusd, "N") && e.roundallow != 0) {
         bool placed = false;

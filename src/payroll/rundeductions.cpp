@@ -1,5 +1,6 @@
 #include "payroll/rundeductions.h"
 
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -71,7 +72,7 @@ int weekOfLetter(const QString& letter)
 bool ordinaryRun()
 {
     const Context& c = ctx();
-    return is(c.c2f6, "N") && is(c.c3finalfds, "N");
+    return isOrdinaryRun(c.c2f6) && is(c.c3finalfds, "N");
 }
 
 // The clear letters of the walk in hand (loaded once per walk).
@@ -274,7 +275,7 @@ void deductionslot()
         e.m3odedns += zwgpart + usdpart;
     }
 
-    if (is(c.c2f6, "N") && c.c2pdaysleft > 0 && ((code >= 1 && code <= 100) || code == 114 || (code >= 141 && code <= 190))) {
+    if (isOrdinaryRun(c.c2f6) && c.c2pdaysleft > 0 && ((code >= 1 && code <= 100) || code == 114 || (code >= 141 && code <= 190))) {
         const bool twoCurrencies = is(c.p7flag122, "E") || c.pcentmode;
         if (!twoCurrencies || !is(usd, "B")) {
             const bool usdpart = !is(usd, "N")

@@ -2,6 +2,7 @@
 
 #include "codes/gradecategories.h"
 #include "codes/stores.h"
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
@@ -180,7 +181,7 @@ void f264nextqallow(int& p)
         e.rowqty = double(b11threedec(s.quantity));
     else
         e.rowqty = double(b10cents(s.quantity));
-    if (is(c.c2f6, "N")) {
+    if (isOrdinaryRun(c.c2f6)) {
         e.rowusdamt = s.usdtwin;
         e.rowrtgsamt = s.zwgtwin;
     } else if ((r.bonuscode > 0 && s.code == r.bonuscode) || (c.bothmode && r.usdbonuscode > 0 && s.code == r.usdbonuscode)) {
@@ -347,7 +348,7 @@ void f237storeallow()
             } else if (zwgOrBoth && c.bothmode) {
                 e.zwgforusd = Y;
             }
-            if (is(c.c2f6, "N") || type == QLatin1String("X")) {
+            if (isOrdinaryRun(c.c2f6) || type == QLatin1String("X")) {
                 const bool usdLine = (usd == Y && c.bothmode) || is(c.q1flag57, "Y") || c.usdmode;
                 if (usdLine) {
                     e.usdearn = e.usdearnpay = e.usdearnseen = Y;

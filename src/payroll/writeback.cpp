@@ -1,6 +1,7 @@
 #include "payroll/writeback.h"
 
 #include "codes/ledgeraccounts.h"
+#include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
@@ -207,7 +208,7 @@ bool writemaster()
             amt("m1days", c.m1days);
         amt("m1salary", c.m1salary);
         amt("m1netsal", c.netsal);
-        const bool ordinaryrun = is(c.c2f6, "N");
+        const bool ordinaryrun = isOrdinaryRun(c.c2f6);
         amt("m1cashallow", c.bothmode && ordinaryrun ? e.zwgearnings + e.usdsalary + e.usdregearn + e.usdirregearn
                                                       : (long double)g.cashallow);
         amt("m1ben", e.p2ben);

@@ -4,6 +4,7 @@
 #include "payroll/runchecks.h"
 
 #include "common/calendar.h"
+#include "common/runkind.h"
 
 #include <QStringList>
 
@@ -231,23 +232,9 @@ QString salaryRateSwitch(const QString& q1flag58) { return is(q1flag58, "I") ? Q
 
 // ---- year-end options -------------------------------------------------------------------------
 
-bool isSeparateRun(const QString& c2f6)
-{
-    // An empty switch reads as "N", as the pay update reads it.
-    return !c2f6.trimmed().isEmpty() && c2f6.trimmed() != N;
-}
+bool isSeparateRun(const QString& c2f6) { return isSeparateAllowanceRun(c2f6); }
 
-int separateRunCode(const QString& c2f6)
-{
-    const QString s = c2f6.trimmed();
-    if (!isSeparateRun(s))
-        return 0;
-    if (s == Y)
-        return 4;
-    bool ok = false;
-    const int n = s.toInt(&ok);
-    return ok ? n + 70 : 4;
-}
+int separateRunCode(const QString& c2f6) { return separateAllowanceCode(c2f6); }
 
 YearEndOptions yearEndOptionsOf(const YearEndInput& in)
 {

@@ -440,6 +440,10 @@ TEST_F(BasicPay, FarmUsdSalary)
     EXPECT_DOUBLE_EQ(e.usdgrosssal, 270);
     EXPECT_DOUBLE_EQ(c.netsal, 0);
     EXPECT_DOUBLE_EQ(e.zwgsalary, 0);
+    // A run switch never set is an ordinary run: the US$ gross salary stays.
+    c.c2f6.clear();
+    d180payesalary();
+    EXPECT_DOUBLE_EQ(e.usdgrosssal, 270);
     // Any other company setting on the gross (c2f6 not "N") leaves no US$ gross salary.
     c.c2f6 = QStringLiteral("Y");
     d180payesalary();

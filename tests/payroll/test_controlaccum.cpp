@@ -156,6 +156,25 @@ TEST_F(ControlAccum, UsdSalaryRowAndTwoCurrencyTotals)
     EXPECT_DOUBLE_EQ(double(at(410, 1).dusd), 280);
 }
 
+// A run switch never set is an ordinary run: the salary row counts the employee as "N" does.
+TEST_F(ControlAccum, AnEmptyRunSwitchCountsTheSalaryAsAnOrdinaryRun)
+{
+    for (const char* f6 : {"N", "", " "}) {
+        SCOPED_TRACE(std::string("\"") + f6 + "\"");
+        clearcodetotals();
+        employee("  2");
+        ctx().c2f6 = QString::fromLatin1(f6);
+        ctx().c3finalfds = QStringLiteral("N");
+        ControlFigures& e = controls().emp;
+        e.salary = 1000;
+        e.daysworked = 22;
+        e.gross = 400;
+        addcontroltotals();
+        EXPECT_EQ(at(0, 2).anum, 1);
+        EXPECT_DOUBLE_EQ(double(at(0, 2).aamt), 1000);
+    }
+}
+
 TEST_F(ControlAccum, SeparateRunsAndFinalPeriodsLeaveRowsAlone)
 {
     employee("  2");

@@ -131,6 +131,21 @@ TEST_F(MoneyWriteBack, ContributionBlockOnlyInOrdinaryRunAndPeriod)
     }
 }
 
+// A run switch that was never set (empty, or spaces) is an ordinary run: the contributions are written.
+TEST_F(MoneyWriteBack, AnEmptyRunSwitchWritesTheContributionsAsAnOrdinaryRun)
+{
+    for (const char* f6 : {"", " "}) {
+        SCOPED_TRACE(std::string("\"") + f6 + "\"");
+        ctx().c2f6 = QString::fromLatin1(f6);
+        write();
+        const QVariantMap r = row();
+        EXPECT_DOUBLE_EQ(a(r, "M2NSSAE"), 45.0);
+        EXPECT_DOUBLE_EQ(a(r, "M2PENSIONE"), 60.13);
+        EXPECT_DOUBLE_EQ(a(r, "M2MEDAIDE"), 30.0);
+        EXPECT_DOUBLE_EQ(a(r, "M2FUNE"), 5.0);
+    }
+}
+
 TEST_F(MoneyWriteBack, NegativePayCarriedOnlyWithEarnings)
 {
     payemp().anyearn = N;

@@ -132,9 +132,11 @@ TEST_F(NetPayment, UsdSideAndUsdCoinage)
     analysepayment();
     EXPECT_EQ(payrun().pptusdpaycount[1][PayRun::Transfer], 1);
     EXPECT_NEAR(double(payrun().pptusdpaytotal[1][PayRun::Transfer]), 187.60, 1e-9);
-    // Cash with US$ coinage on: counted with the banks, with the US$ net.
+    // Cash with US$ coinage on: counted with the banks, with the local net; the US$ net is on the
+    // US$ side alone.
     EXPECT_EQ(payrun().pptpaycount[1][PayRun::Banks], 1);
-    EXPECT_NEAR(double(payrun().pptpaytotal[1][PayRun::Banks]), 187.60, 1e-9);
+    EXPECT_NEAR(double(payrun().pptpaytotal[1][PayRun::Banks]), 40.00, 1e-9);
+    EXPECT_EQ(payrun().pptpaycount[1][PayRun::Cash], 0);
     EXPECT_EQ(coinRow().counts[2], 3) << "the US$ net is broken into notes";
 }
 

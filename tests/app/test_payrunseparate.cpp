@@ -1,0 +1,291 @@
+// The pay run of a company made by the take-on run, on what marks the run of the period: a separate
+// allowance run taxes its allowance as the company's separate-bonus switch says, a run switch that
+// was never set is an ordinary run, and the payment analysis of the pay points counts each net
+// (local and US$) once.
+#include "app/paystepwiring.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/startup.h"
+#include "company/takeon.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeecreate.h"
+#include "payroll/paygen.h"
+#include "payroll/paysteps.h"
+#include "platform/folders.h"
+#include "platform/progress.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace qv;
+
+namespace {
+
+const QString kA = QStringLiteral("00001");
+
+class PayRunSeparate : public ::testing::Test {
+protected:
+    qvtest::TempRoot root;
+    qvtest::ScriptedDialogsGuard dialogs;
+    ScopedSession session;
+    QString ppt, cost;
+
+    void SetUp() override
+    {
+        QDir().mkpath(filesFolder());
+        progress().setProcessEvents(false);
+    }
+    void TearDown() override
+    {
+        dm().closeAll();
+        if (dm().ibquorin.isOpen())
+            dm().ibquorin.rollback();
+        dm().ibquorin.close();
+    }
+    static void exec(const QString& sql, const QVariantList& binds = {}) { dm().ibquorin.exec(sql, binds); }
+    static QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return dm().ibquorin.scalar(sql, binds); }
+
+    void makeCompany(const QString& mode)
+    {
+        TakeOnChoices base;
+        base.code = QStringLiteral("ABC");
+        base.paid = QStringLiteral("M");
+        base.taxYear = 2025;
+        base.name = QStringLiteral("Acme Trading");
+        base.password = QStringLiteral("Se cret");
+        const QDate today(2026, 12, 14);
+        TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, QStringLiteral("M"), today));
+        ch.paid = QStringLiteral("M");
+        ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
+        ctx().c2comp = QStringLiteral("ABC");
+        ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
+        ppt = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
+        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
+        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {mode});
+        employee(QStringLiteral("00001"), 30000, 0);
+        earn(QStringLiteral("00001"), 1, 4, 10000);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+    void employee(const QString& number, double zwg, double usd)
+    {
+        Context& c = ctx();
+        c.m1number = number;
+        c.m1name = QStringLiteral("Moyo");
+        c.m1first = QStringLiteral("Tendai ") + number;
+        c.m1ppt = ppt;
+        c.c7ppt = ppt;
+        c.m1cost = cost;
+        c.m1current = QStringLiteral("Y");
+        c.m1absent = QStringLiteral("N");
+        c.m1sex = QStringLiteral("M");
+        c.endyr = 0;
+        c.enddm = 0;
+        f25createmaster();
+        exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1pmethod = 'C', m1rate = ?, m1lrate = ? "
+                            "where m1comp = 'ABC' and m1number = ?"),
+             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), std::round(zwg / 22 * 10000) / 10000,
+              std::round((zwg + usd * 25) / 22 * 10000) / 10000, number});
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
+             {number});
+    }
+    void earn(const QString& number, int seq, int code, double amt, const QString& curr = QStringLiteral("N"))
+    {
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
+                            "values ('ABC', ?, ?, ?, ?, 0, ?, ?, ?)"),
+             {number, seq, code, amt, curr, cost, ppt});
+    }
+    PayGenOutcome run()
+    {
+        installPaySteps();
+        resetPayGen();
+        dialogs->clear();
+        const PayGenOutcome out = startPayGeneration();
+        dm().ibquorin.commit();
+        return out;
+    }
+    static long long cents(double v) { return std::llround(v * 100); }
+    static QVariant field(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return scalar(QStringLiteral("select %3 from %1 where %2comp = 'ABC' and %2number = ?")
+                          .arg(QLatin1String(table), QLatin1String(prefix), QLatin1String(name)),
+                      {number});
+    }
+    static double money(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return field(table, prefix, number, name).toDouble();
+    }
+    static QString text(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return field(table, prefix, number, name).toString().trimmed();
+    }
+    struct Expect {
+        const char* table;
+        const char* prefix;
+        const char* name;
+        double value;
+    };
+    static void expectMoney(const QString& number, const std::vector<Expect>& expected)
+    {
+        for (const Expect& x : expected)
+            EXPECT_EQ(cents(money(x.table, x.prefix, number, x.name)), cents(x.value))
+                << number.toStdString() << " " << x.table << "." << x.name << ": run " << money(x.table, x.prefix, number, x.name)
+                << ", by hand " << x.value;
+    }
+    // The rows the run writes for the company, each as text, sorted.
+    static QStringList snapshot()
+    {
+        QStringList out;
+        for (const auto& t : {std::pair{"QVPAYE", "P2"}, {"QVMTD", "M3"}, {"QVMONEY", "M2"}, {"QVPMASTER", "P5"}, {"QVCONTROL", "C6"},
+                              {"QVCOTOTS", "C7"}}) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = 'ABC'").arg(QLatin1String(t.first), QLatin1String(t.second)));
+            while (q.next()) {
+                QStringList cols;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const QString name = q.record().fieldName(i);
+                    if (name == QLatin1String("C7STARTTIME") || name == QLatin1String("C7ENDTIME"))
+                        continue;
+                    cols << name + QLatin1Char('=') + q.value(i).toString();
+                }
+                out << QString::fromLatin1(t.first) + QLatin1Char(' ') + cols.join(QLatin1Char('|'));
+            }
+        }
+        out.sort();
+        return out;
+    }
+};
+
+// A separate allowance run (C2F6 "1": allowance code 71 alone) of a local-currency company, period
+// 1 of 2025, 12 pays left; the employee's salary is 30,000.00 and the run pays him an award of
+// 10,000.00 under code 71, which the run treats as the period's bonus with its tax-free part.
+// By hand:
+//   the 2025 tax-free bonus limit (ZWG, first semester) is 5,000.00: tax-free 5,000.00, taxable 5,000.00
+//   a separate run takes no NSSA or pension, so the year's income it forecasts is the salary,
+//   12 x 30,000.00 = 360,000.00, plus the taxable bonus: taxable income 365,000.00
+//   band tax (2025 ZWG bands made annual: 0 % to 33,600; 20 % to 100,800; 25 % to 336,000; 30 % to
+//   672,000) = 67,200 x 20 % + 235,200 x 25 % + 29,000 x 30 % = 13,440 + 58,800 + 8,700 = 80,940.00
+// The company's separate-bonus switch says whether the run taxes the award: "N" leaves it untaxed
+// here (the next ordinary run's forecast of the year takes it up); "Y", "X" or no choice at all tax
+// it in the run as irregular income, at the margin, with 3 % AIDS levy on that tax.
+TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCompanySwitchSays)
+{
+    struct Case {
+        QVariant sepbonus;
+        bool taxed;
+    };
+    const Case cases[] = {{QStringLiteral("Y"), true}, {QVariant(), true}, {QStringLiteral("X"), true}, {QStringLiteral("N"), false}};
+    makeCompany(QStringLiteral("N"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                        "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
+    exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
+    earn(kA, 1, 71, 10000);
+    dm().ibquorin.commit();
+    for (const Case& k : cases) {
+        SCOPED_TRACE("c2sepbonus " + k.sepbonus.toString().toStdString());
+        exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = ? where c2comp = 'ABC'"), {k.sepbonus});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(ctx().c2f6value, 71);
+        ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        expectMoney(kA, {
+            {"QVPAYE", "P2", "P2BONUS", 10000.00}, {"QVPAYE", "P2", "P2CTAXFREEB", 5000.00}, {"QVPAYE", "P2", "P2CTBONUS", 5000.00},
+            {"QVPAYE", "P2", "P2TAXABLEBONUS", 5000.00}, {"QVPAYE", "P2", "P2EXPGROSS", 365000.00},
+            {"QVPAYE", "P2", "P2TAXABLE", 365000.00}, {"QVPAYE", "P2", "P2PAYEBEFORE", 80940.00},
+            {"QVPAYE", "P2", "P2GROSS", 10000.00}, {"QVMTD", "M3", "M3GROSS", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", 10000.00},
+        });
+        const double irregular = money("QVPAYE", "P2", kA, "P2IREGPAYE");
+        const double paye = money("QVPAYE", "P2", kA, "P2PAYE");
+        if (k.taxed) {
+            // Taxed at the 30 % margin: at least the tax of its taxable half, at most that of the whole award.
+            EXPECT_GE(cents(irregular), cents(5000.00 * 0.30));
+            EXPECT_LE(cents(irregular), cents(10000.00 * 0.30));
+            const double aids = std::round(irregular * 0.03 * 100) / 100;
+            EXPECT_EQ(cents(money("QVPAYE", "P2", kA, "P2AIDS")), cents(aids));
+            EXPECT_EQ(cents(paye), cents(irregular + aids));
+        } else {
+            EXPECT_EQ(cents(irregular), 0);
+            EXPECT_EQ(cents(paye), 0);
+        }
+        // His PAYE is the run's only deduction: no salary, no NSSA.
+        expectMoney(kA, {
+            {"QVMTD", "M3", "M3PAYE", paye}, {"QVMTD", "M3", "M3NET", 10000.00 - paye}, {"QVPAYE", "P2", "P2NET", 10000.00 - paye},
+            {"QVPMASTER", "P5", "P5PAYE", paye}, {"QVPMASTER", "P5", "P5NET", 10000.00 - paye},
+            {"QVMTD", "M3", "M3SALARY", 0}, {"QVMTD", "M3", "M3NSSAE", 0},
+        });
+        EXPECT_EQ(text("QVPMASTER", "P5", kA, "P5SEPBONUS"), QStringLiteral("Y"));
+        // The run leaves the switch as it read it (no choice reads "Y").
+        EXPECT_EQ(scalar(QStringLiteral("select c2sepbonus from qvcompany where c2comp = 'ABC'")).toString().trimmed(),
+                  k.sepbonus.isNull() ? QStringLiteral("Y") : k.sepbonus.toString());
+    }
+}
+
+// An empty run switch is an ordinary run: the company whose C2F6 was never set pays salaries with
+// NSSA and PAYE exactly as one whose switch is "N", and leaves the switch "N".
+//   salary 30,000.00, NSSA 4.5 % of the ceiling 17,500.00 = 787.50
+//   taxable (30,000.00 - 787.50) x 12 = 350,550.00; band tax 76,605.00 + AIDS 2,298.15 = 78,903.15
+//   PAYE 78,903.15 / 12 = 6,575.26
+TEST_F(PayRunSeparate, AnEmptyRunSwitchRunsAnOrdinaryRun)
+{
+    makeCompany(QStringLiteral("N"));
+    exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    const auto runWith = [&](const QVariant& f6) {
+        exec(QStringLiteral("update qvcompany set c2f6 = ? where c2comp = 'ABC'"), {f6});
+        dm().ibquorin.commit();
+        EXPECT_TRUE(a003startup());
+        EXPECT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        return snapshot();
+    };
+    const QStringList ordinary = runWith(QStringLiteral("N"));
+    for (const QVariant& f6 : {QVariant(), QVariant(QString()), QVariant(QStringLiteral(" "))}) {
+        SCOPED_TRACE("c2f6 \"" + f6.toString().toStdString() + "\"");
+        const QStringList empty = runWith(f6);
+        ASSERT_EQ(empty.size(), ordinary.size());
+        for (int i = 0; i < empty.size(); ++i)
+            EXPECT_EQ(empty[i].toStdString(), ordinary[i].toStdString());
+        expectMoney(kA, {
+            {"QVMTD", "M3", "M3SALARY", 30000.00}, {"QVMTD", "M3", "M3NSSAE", 787.50},
+            {"QVPAYE", "P2", "P2TAXABLE", 350550.00}, {"QVPAYE", "P2", "P2PAYE", 6575.26},
+        });
+        EXPECT_EQ(scalar(QStringLiteral("select c2f6 from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+    }
+}
+
+// A local employee of a two-currency company (mode "E") paid in cash, with a US$ allowance beside
+// his local salary and the US$ coinage switch on (q1flag37 "Y"): the pay point's payment analysis
+// holds his local net on the local side and his US$ net on the US$ side, each once.
+TEST_F(PayRunSeparate, TheLocalAndUsdPaymentTotalsAreTheEmployeesNetsEachOnce)
+{
+    makeCompany(QStringLiteral("E"));
+    exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1salary = 10000, m1nstsal = 300, m1pmethod = 'C', m1nstpmethod = 'C' where m1comp = 'ABC'"));
+    exec(QStringLiteral("update qvquest set q1flag25 = 'Y', q1flag37 = 'Y'"));
+    exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const double net = money("QVMTD", "M3", kA, "M3NET"), usdnet = money("QVMTD", "M3", kA, "M3NSTNET");
+    ASSERT_GT(net, 0);
+    ASSERT_GT(usdnet, 0);
+    const QVariantList key{ppt, ctx().c2taxyear, ctx().c2period};
+    const auto cotots = [&](const char* fields) {
+        return scalar(QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = ? and c7taxyear = ? and c7period = ?")
+                          .arg(QLatin1String(fields)),
+                      key)
+            .toDouble();
+    };
+    const double local = cotots("c7cashamt + c7chqamt + c7bankamt + c7ecoamt + c7textaamt + c7otfrsamt + c7ntframt");
+    // The US$ cash figure holds the cheques as well, so the cheque figure is not added again.
+    const double usd = cotots("c7nstcashamt + c7nstbankamt + c7nstecoamt + c7nsttextaamt + c7nstotfrsamt");
+    EXPECT_EQ(cents(local), cents(net)) << "local payment totals";
+    EXPECT_EQ(cents(usd), cents(usdnet)) << "US$ payment totals";
+    EXPECT_EQ(cents(cotots("c7nstcashamt")), cents(usdnet)) << "paid in US$ cash";
+}
+
+} // namespace
