@@ -306,6 +306,9 @@ TEST_F(WageScreen, LineEntryValuesAndRefusals)
     sql("update QVMASTER set M1RATE = 2.00, M1SALARY = 308.64, M1INHOUSE = 'A', M1LRATE = 0 where M1NUMBER = '   10'");
     // A type T line whose quantity rounds to nothing.
     sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 4, 5, 0, 0.004)");
+    // Leave enough brought forward that the 3 days taken below do not take his leave due under 0.
+    sql("insert into QVLTRAN (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM, L3QTY, L3ACTYEAR) "
+        "values ('ABC', '   10', 2024, 12, 'LE', 'B', '2024/12/31', 5, 2024)");
     auto s = open();
     // Overtime: multiplier 1.5 x 10 hours x rate 2.00.
     type(s.get(), "edtcd2", "10");
