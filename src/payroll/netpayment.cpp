@@ -11,6 +11,7 @@
 #include "payments/transferposting.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
+#include "payroll/runrows.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -139,13 +140,23 @@ void writecoin()
     Database& db = dm().ibquorin;
     try {
         const QVariantList key{c.c2comp, c.m1number};
-        const bool exists = db.scalar(QStringLiteral("select count(*) from qvcoin where c4comp = ? and c4number = ?"), key).toInt() > 0;
-        if (!exists)
-            db.exec(QStringLiteral("insert into qvcoin (c4comp, c4number) values (?, ?)"), key);
         QVariantList binds;
         for (int d = 1; d <= 7; ++d) binds << e.coincount[size_t(d)];
         for (int d = 1; d <= 7; ++d) binds << e.coinamt[size_t(d)];
-        binds << e.coinrem << c.c2comp << c.m1number;
+        binds << e.coinrem;
+        // A full run emptied QVCOIN as it started: the employee's first row of the run is written whole.
+        if (knownAbsent(QStringLiteral("QVCOIN"), c.m1number)) {
+            noteWritten(QStringLiteral("QVCOIN"), c.m1number);
+            db.exec(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z50k, c4z20k, c4z10k, c4z5k, c4z1k, c4z5c, c4z1c,"
+                                   " c4zamt1, c4zamt2, c4zamt3, c4zamt4, c4zamt5, c4zamt6, c4zamt7, c4rem)"
+                                   " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    key + binds);
+            return;
+        }
+        const bool exists = db.scalar(QStringLiteral("select count(*) from qvcoin where c4comp = ? and c4number = ?"), key).toInt() > 0;
+        if (!exists)
+            db.exec(QStringLiteral("insert into qvcoin (c4comp, c4number) values (?, ?)"), key);
+        binds << c.c2comp << c.m1number;
         db.exec(QStringLiteral("update qvcoin set c4z50k = ?, c4z20k = ?, c4z10k = ?, c4z5k = ?, c4z1k = ?, c4z5c = ?, c4z1c = ?,"
                                " c4zamt1 = ?, c4zamt2 = ?, c4zamt3 = ?, c4zamt4 = ?, c4zamt5 = ?, c4zamt6 = ?, c4zamt7 = ?,"
                                " c4rem = ? where c4comp = ? and c4number = ?"),

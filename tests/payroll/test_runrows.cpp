@@ -5,6 +5,7 @@
 
 #include "payroll/basicpay.h"
 #include "payroll/mtdrecord.h"
+#include "payroll/netpayment.h"
 #include "payroll/payerecord.h"
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
@@ -14,6 +15,7 @@
 
 #include "platform/settings.h"
 
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -177,6 +179,42 @@ TEST_F(RunRows, AFullRunReadsTheCentsSettingOnce)
     endEmptiedTables();
     setSetting(QStringLiteral("Clients/UsdSalaryCentsCompanies"), QString());
     EXPECT_DOUBLE_EQ(salary(), 100.456);   // outside a full run, every reading
+}
+
+TEST_F(RunRows, TheCoinageRowIsTheSameWrittenWholeOrAddedToInARun)
+{
+    const QString row = QStringLiteral("select c4z50k, c4z20k, c4z1c, c4zamt1, c4zamt2, c4zamt7, c4rem from qvcoin "
+                                       "where c4comp = 'ABC' and c4number = '00001'");
+    const auto stored = [&] {
+        commit();
+        QSqlQuery q = dm().ibquorin.exec(row);
+        QStringList out;
+        if (q.next())
+            for (int i = 0; i < 7; ++i)
+                out << q.value(i).toString();
+        return out;
+    };
+    PayEmployee& e = payemp();
+    const auto coins = [&e](int twenties) {
+        e.coincount = {0, 3, twenties, 0, 0, 0, 0, 4};
+        e.coinamt = {0, 150, 20.0 * twenties, 0, 0, 0, 0, 0.04};
+        e.coinrem = 0.01;
+    };
+    // outside a full run: the row is found or added, then updated
+    coins(2);
+    writecoin();
+    const QStringList outside = stored();
+    ASSERT_FALSE(outside.isEmpty());
+    exec(QStringLiteral("delete from qvcoin"));
+    // a full run writes the first row whole, and a second writing of the run updates it
+    beginEmptiedTables();
+    writecoin();
+    EXPECT_EQ(stored(), outside);
+    coins(5);
+    writecoin();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvcoin where c4comp = 'ABC' and c4number = '00001'")), 1);
+    EXPECT_EQ(stored().at(1).toDouble(), 5.0);
+    EXPECT_TRUE(paygen().failures.isEmpty());
 }
 
 } // namespace
