@@ -929,6 +929,7 @@ void FbDriver::keepStatement(const QByteArray& text, unsigned int statement, std
 
 void FbDriver::dropKeptStatements()
 {
+    ++epoch_;
     for (auto it = kept_.begin(); it != kept_.end(); ++it)
         for (const Kept& k : it.value()) {
             ISC_STATUS_ARRAY st{};
