@@ -159,6 +159,11 @@ protected:
     QVariant handle() const override { return QVariant::fromValue<quintptr>(stmt_); }
     int numRowsAffected() override;
     void detachFromResultSet() override { closeCursor(); }
+    // Positional values go straight into the list the statement runs with: the base class keeps a
+    // placeholder name per position for named binding, which costs a formatted text and a hash
+    // look-up for every value bound, and this driver binds by position only.
+    void bindValue(int pos, const QVariant& val, QSql::ParamType type) override;
+    using QSqlResult::bindValue;
 
 private:
     FbDriver* drv() const { return const_cast<FbDriver*>(static_cast<const FbDriver*>(driver())); }
@@ -205,6 +210,17 @@ private:
     QVariantList current_;
     std::vector<QVariantList> cache_;   // every row read, when the cursor is not forward-only
 };
+
+void FbResult::bindValue(int pos, const QVariant& val, QSql::ParamType type)
+{
+    if (type != QSql::In || pos < 0) {
+        QSqlResult::bindValue(pos, val, type);
+        return;
+    }
+    QList<QVariant>& values = boundValues();
+    if (values.size() <= pos) values.resize(pos + 1);
+    values[pos] = val;
+}
 
 void FbResult::freeStatement()
 {
