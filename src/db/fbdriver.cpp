@@ -164,6 +164,9 @@ protected:
     // look-up for every value bound, and this driver binds by position only.
     void bindValue(int pos, const QVariant& val, QSql::ParamType type) override;
     using QSqlResult::bindValue;
+    // A text without a ':' has no named placeholder to turn into '?': it is prepared as it is,
+    // without the base class's scan and copy of it.
+    bool savePrepare(const QString& query) override;
 
 private:
     FbDriver* drv() const { return const_cast<FbDriver*>(static_cast<const FbDriver*>(driver())); }
@@ -220,6 +223,15 @@ void FbResult::bindValue(int pos, const QVariant& val, QSql::ParamType type)
     QList<QVariant>& values = boundValues();
     if (values.size() <= pos) values.resize(pos + 1);
     values[pos] = val;
+}
+
+bool FbResult::savePrepare(const QString& query)
+{
+    if (query.contains(QLatin1Char(':'))) return QSqlResult::savePrepare(query);
+    if (!driver()) return false;
+    clear();
+    setQuery(query);
+    return prepare(query);
 }
 
 void FbResult::freeStatement()

@@ -270,4 +270,20 @@ TEST_F(Driver, ValuesBoundByPositionInAnyOrderOrAddedInTurn)
     EXPECT_FALSE(few.exec());
 }
 
+TEST_F(Driver, NamedPlaceholdersAndColonsInTextStillWork)
+{
+    qv::Database& db = tdb->db();
+    db.exec("INSERT INTO T (K, V, TM) VALUES (?, ?, '08:30:00')", {1, "a:b"});
+    QSqlQuery named(db.sql());
+    ASSERT_TRUE(named.prepare("SELECT K FROM T WHERE V = :v AND K = :k"));
+    named.bindValue(":k", 1);
+    named.bindValue(":v", "a:b");
+    ASSERT_TRUE(named.exec());
+    ASSERT_TRUE(named.next());
+    EXPECT_EQ(named.value(0).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT V FROM T WHERE TM = '08:30:00' AND K = ?", {1}).toString(), "a:b");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE V = 'a:b'").toInt(), 1);
+    EXPECT_EQ(db.exec("SELECT K FROM T WHERE K = ?", {1}).lastQuery(), "SELECT K FROM T WHERE K = ?");
+}
+
 } // namespace
