@@ -45,6 +45,7 @@ int defaultLockTimeout()
 Database::Database(const QString& connectionName) : connectionName_(connectionName)
 {
     if (!QSqlDatabase::contains(connectionName_)) QSqlDatabase::addDatabase(new FbDriver(), connectionName_);
+    driver_ = qobject_cast<FbDriver*>(sql().driver());
     useAdminCredentials();
     setLockTimeout(defaultLockTimeout());
 }
@@ -63,7 +64,7 @@ Database::~Database()
         close();
     } catch (...) {
     }
-    prepared_.clear();
+    dropPrepared();
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
@@ -114,7 +115,7 @@ void Database::open()
         throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(path, t));
     }
     meta_.clear();
-    prepared_.clear();
+    dropPrepared();
     startTransaction();
 }
 
@@ -124,16 +125,17 @@ void Database::close()
     if (runDepth_ > 0) {
         // A connection closed in the middle of a run: the run cannot commit whole.
         settleTables(true, false);
-        prepared_.clear();
+        dropPrepared();
         if (inTransaction_) sql().rollback();
         inTransaction_ = false;
         runBroken_ = true;
+        for (Table* t : tables_) t->forgetStatements();
         sql().close();
         meta_.clear();
         return;
     }
     settleTables(true, true);
-    prepared_.clear();
+    dropPrepared();
     QString failure;
     if (inTransaction_) {
         inTransaction_ = false;
@@ -143,6 +145,7 @@ void Database::close()
             d.rollback();
         }
     }
+    for (Table* t : tables_) t->forgetStatements();
     sql().close();
     meta_.clear();
     if (!failure.isEmpty()) throw DbError(QStringLiteral("Commit failed: ") + failure);
@@ -175,7 +178,7 @@ void Database::endTransaction(bool commit)
 {
     if (!isOpen()) return;
     // Prepared statements hold cursors of the ending transaction.
-    prepared_.clear();
+    dropPrepared();
     if (inTransaction_) {
         QSqlDatabase d = sql();
         bool ok = commit ? d.commit() : d.rollback();
@@ -279,6 +282,14 @@ QSqlQuery& Database::prepared(const QString& statement)
     prepared_.insert(statement, q);
     return *q;
 }
+
+void Database::dropPrepared()
+{
+    prepared_.clear();
+    ++preparedDrops_;
+}
+
+quint64 Database::statementEpoch() const { return preparedDrops_ + (driver_ ? driver_->statementEpoch() : 0); }
 
 QVariant Database::scalar(const QString& statement, const QVariantList& binds)
 {

@@ -96,6 +96,10 @@ public:
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
     // A prepared statement kept for reuse (the same text returns the same prepared query).
     QSqlQuery& prepared(const QString& sql);
+    // Changes whenever the prepared statements above are dropped or the connection's statements
+    // may no longer be used (a transaction ends, the connection opens or closes, a schema change
+    // is prepared). A caller that keeps a prepared query or a query of its own for reuse checks it.
+    quint64 statementEpoch() const;
     // Executes and returns the first column of the first row (null when no row).
     QVariant scalar(const QString& sql, const QVariantList& binds = {});
 
@@ -129,6 +133,9 @@ private:
     std::vector<Table*> tables_;
     QHash<QString, std::shared_ptr<TableMeta>> meta_;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
+    quint64 preparedDrops_ = 0;
+    FbDriver* driver_ = nullptr;
+    void dropPrepared();
 };
 
 // The text of a failed query or database call, for messages.

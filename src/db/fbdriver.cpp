@@ -159,6 +159,14 @@ protected:
     QVariant handle() const override { return QVariant::fromValue<quintptr>(stmt_); }
     int numRowsAffected() override;
     void detachFromResultSet() override { closeCursor(); }
+    // Positional values go straight into the list the statement runs with: the base class keeps a
+    // placeholder name per position for named binding, which costs a formatted text and a hash
+    // look-up for every value bound, and this driver binds by position only.
+    void bindValue(int pos, const QVariant& val, QSql::ParamType type) override;
+    using QSqlResult::bindValue;
+    // A text without a ':' has no named placeholder to turn into '?': it is prepared as it is,
+    // without the base class's scan and copy of it.
+    bool savePrepare(const QString& query) override;
 
 private:
     FbDriver* drv() const { return const_cast<FbDriver*>(static_cast<const FbDriver*>(driver())); }
@@ -205,6 +213,26 @@ private:
     QVariantList current_;
     std::vector<QVariantList> cache_;   // every row read, when the cursor is not forward-only
 };
+
+void FbResult::bindValue(int pos, const QVariant& val, QSql::ParamType type)
+{
+    if (type != QSql::In || pos < 0) {
+        QSqlResult::bindValue(pos, val, type);
+        return;
+    }
+    QList<QVariant>& values = boundValues();
+    if (values.size() <= pos) values.resize(pos + 1);
+    values[pos] = val;
+}
+
+bool FbResult::savePrepare(const QString& query)
+{
+    if (query.contains(QLatin1Char(':'))) return QSqlResult::savePrepare(query);
+    if (!driver()) return false;
+    clear();
+    setQuery(query);
+    return prepare(query);
+}
 
 void FbResult::freeStatement()
 {
@@ -929,6 +957,7 @@ void FbDriver::keepStatement(const QByteArray& text, unsigned int statement, std
 
 void FbDriver::dropKeptStatements()
 {
+    ++epoch_;
     for (auto it = kept_.begin(); it != kept_.end(); ++it)
         for (const Kept& k : it.value()) {
             ISC_STATUS_ARRAY st{};

@@ -76,6 +76,9 @@ public:
     void keepStatement(const QByteArray& text, unsigned int statement, std::shared_ptr<const StatementShape> shape = {});
     void dropKeptStatements();
     int keptStatements() const { return keptCount_; }
+    // Changes whenever the kept statements are dropped (a transaction ends, the connection closes, a
+    // schema change is prepared): a statement prepared under one epoch is not used in another.
+    quint64 statementEpoch() const { return epoch_; }
     // How many statements the connection keeps at most (kMaxKeptStatements; 0 keeps none).
     void setKeptStatementLimit(int n) { keptLimit_ = n; }
     int keptStatementLimit() const { return keptLimit_; }
@@ -98,6 +101,7 @@ private:
     };
     QHash<QByteArray, std::vector<Kept>> kept_;
     int keptCount_ = 0;
+    quint64 epoch_ = 0;
     int keptLimit_ = kMaxKeptStatements;
     quint64 prepared_ = 0;
 };

@@ -188,6 +188,7 @@ Table::~Table()
     }
     for (Table* d : details_) d->master_ = nullptr;
     query_.reset();
+    spareSelect_.reset();
     if (db_) db_->detach(this);
 }
 
@@ -206,6 +207,7 @@ void Table::requireActive(const char* what) const
 void Table::setTableName(const QString& t)
 {
     if (active_) close();
+    forgetStatements();
     tableName_ = t.toUpper();
 }
 
@@ -278,6 +280,7 @@ void Table::buildFields()
 {
     requireDb();
     const TableMeta& m = db_->meta(tableName_);
+    forgetStatements();
     fields_.clear();
     fieldIndex_.clear();
     latinIndex_.clear();
@@ -557,6 +560,40 @@ QVariantList Table::masterValues()
     return out;
 }
 
+void Table::forgetStatements()
+{
+    writeStatements_.clear();
+    spareSelect_.reset();
+}
+
+// The query of a SELECT: the one last read to its end when it has this text and the connection's
+// statements are still those it was prepared with, else a new one.
+std::unique_ptr<QSqlQuery> Table::selectQuery(const QString& sql)
+{
+    const quint64 epoch = db_->statementEpoch();
+    if (spareSelect_ && spareSelectEpoch_ == epoch && spareSelectSql_ == sql) return std::move(spareSelect_);
+    spareSelect_.reset();
+    auto q = std::make_unique<QSqlQuery>(db_->sql());
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    spareSelectSql_ = sql;
+    spareSelectEpoch_ = db_->statementEpoch();
+    return q;
+}
+
+// The prepared query of a write of this shape; the text is made once per shape.
+QSqlQuery& Table::writeStatement(const std::string& shape, const std::function<QString()>& makeSql)
+{
+    WriteStatement& w = writeStatements_[shape];
+    if (w.sql.isEmpty()) w.sql = makeSql();
+    const quint64 epoch = db_->statementEpoch();
+    if (!w.query || w.epoch != epoch) {
+        w.query = &db_->prepared(w.sql);
+        w.epoch = db_->statementEpoch();
+    }
+    return *w.query;
+}
+
 void Table::runSelect()
 {
     requireDb();
@@ -636,9 +673,7 @@ void Table::runSelect()
     QStringList order = indexFields_.isEmpty() ? m.primaryKey : indexFields_;
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
 
-    auto q = std::make_unique<QSqlQuery>(db_->sql());
-    q->setForwardOnly(true);
-    if (!q->prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
+    std::unique_ptr<QSqlQuery> q = selectQuery(sql);
     for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
     if (!q->exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(*q), sql));
     query_ = std::move(q);
@@ -656,6 +691,11 @@ bool Table::fetchOne()
     if (allFetched_ || !query_) return false;
     if (!query_->next()) {
         allFetched_ = true;
+        // Read to its end: the query serves the next read of the same text.
+        if (!spareSelect_ && db_ && db_->statementEpoch() == spareSelectEpoch_ && query_->lastQuery() == spareSelectSql_) {
+            query_->finish();
+            spareSelect_ = std::move(query_);
+        }
         query_.reset();
         return false;
     }
@@ -1191,59 +1231,70 @@ QVariantList Table::keyValues(const std::vector<QVariant>& vals) const
 void Table::writeRow(const Row& r, bool isInsert)
 {
     requireDb();
+    // The shape of the statement: its kind, then per column whether it is written, then per key
+    // column whether it is null.
+    std::string shape(size_t(dataColumns_) + pkFields_.size() + 1, '0');
+    QVariantList binds;
     if (isInsert) {
-        QStringList cols, marks;
-        QVariantList binds;
+        shape[0] = 'I';
         for (int i = 0; i < dataColumns_; ++i) {
             if (isNullish(r.values[size_t(i)])) continue;
-            cols << fields_[size_t(i)].column;
-            marks << QStringLiteral("?");
+            shape[size_t(i) + 1] = '1';
             binds << r.values[size_t(i)];
         }
-        if (cols.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": cannot post an empty row"));
-        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName_, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        QSqlQuery& q = db_->prepared(sql);
+        if (binds.isEmpty()) throw DbError(errorPrefix() + QStringLiteral(": cannot post an empty row"));
+        QSqlQuery& q = writeStatement(shape, [&] {
+            QStringList cols, marks;
+            for (int i = 0; i < dataColumns_; ++i) {
+                if (shape[size_t(i) + 1] != '1') continue;
+                cols << fields_[size_t(i)].column;
+                marks << QStringLiteral("?");
+            }
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName_, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        });
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
         if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
         q.finish();
         return;
     }
-    QStringList sets;
-    QVariantList binds;
+    shape[0] = 'U';
     for (int i = 0; i < dataColumns_; ++i) {
         const QVariant& a = r.values[size_t(i)];
         const QVariant& b = r.original[size_t(i)];
         if (isNullish(a) && isNullish(b)) continue;
         if (!isNullish(a) && !isNullish(b) && a == b) continue;
-        sets << fields_[size_t(i)].column + QStringLiteral(" = ?");
+        shape[size_t(i) + 1] = '1';
         binds << a;
     }
-    if (sets.isEmpty()) return;
-    QStringList where;
-    if (!pkFields_.empty()) {
-        for (int f : pkFields_) {
-            const QVariant& v = r.original[size_t(fields_[size_t(f)].column_index)];
-            if (isNullish(v)) {
-                where << fields_[size_t(f)].column + QStringLiteral(" IS NULL");
-            } else {
-                where << fields_[size_t(f)].column + QStringLiteral(" = ?");
-                binds << v;
-            }
-        }
-    } else {
-        for (int i = 0; i < dataColumns_; ++i) {
-            const QVariant& v = r.original[size_t(i)];
-            if (isNullish(v)) {
-                where << fields_[size_t(i)].column + QStringLiteral(" IS NULL");
-            } else {
-                where << fields_[size_t(i)].column + QStringLiteral(" = ?");
-                binds << v;
-            }
+    if (binds.isEmpty()) return;
+    // The row is found by its key, or by all its columns when the table has none.
+    std::vector<int> whereFields;
+    if (!pkFields_.empty())
+        whereFields = pkFields_;
+    else
+        for (int i = 0; i < dataColumns_; ++i) whereFields.push_back(i);
+    shape.resize(size_t(dataColumns_) + 1);
+    for (int f : whereFields) {
+        const QVariant& v = r.original[size_t(fields_[size_t(f)].column_index)];
+        if (isNullish(v)) {
+            shape += 'N';
+        } else {
+            shape += 'V';
+            binds << v;
         }
     }
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tableName_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
-    if (pkFields_.empty()) sql += QStringLiteral(" ROWS 1");
-    QSqlQuery& q = db_->prepared(sql);
+    QSqlQuery& q = writeStatement(shape, [&] {
+        QStringList sets, where;
+        for (int i = 0; i < dataColumns_; ++i)
+            if (shape[size_t(i) + 1] == '1') sets << fields_[size_t(i)].column + QStringLiteral(" = ?");
+        for (size_t k = 0; k < whereFields.size(); ++k) {
+            const QString& column = fields_[size_t(whereFields[k])].column;
+            where << column + (shape[size_t(dataColumns_) + 1 + k] == 'N' ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+        }
+        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(tableName_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        if (pkFields_.empty()) sql += QStringLiteral(" ROWS 1");
+        return sql;
+    });
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
     if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
     int n = q.numRowsAffected();

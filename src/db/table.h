@@ -210,7 +210,13 @@ public:
     // this before it ends the transaction). Throws DbError naming the component when one of them
     // cannot be written; what was not written stays pending.
     void postPending();
-    void detachFromDatabase() { db_ = nullptr; }
+    void detachFromDatabase()
+    {
+        forgetStatements();
+        db_ = nullptr;
+    }
+    // Drops the queries this cursor keeps for reuse (the connection closes or goes).
+    void forgetStatements();
 
 private:
     struct Row {
@@ -267,6 +273,8 @@ private:
     void setCurrent(int i);
     QVariant cutToColumn(int i, const QVariant& v) const;
     QString errorPrefix() const;
+    QSqlQuery& writeStatement(const std::string& shape, const std::function<QString()>& makeSql);
+    std::unique_ptr<QSqlQuery> selectQuery(const QString& sql);
 
     Database* db_;
     QString name_;
@@ -294,6 +302,18 @@ private:
     int dataColumns_ = 0;                 // stored columns (lookups come after)
     std::deque<Row> rows_;               // a deque: growing never moves the rows already read
     std::unique_ptr<QSqlQuery> query_;
+    // The write statements of this cursor by their shape (kind, columns written, keys that are
+    // null), each with its prepared query while the connection's statements stay usable; and the
+    // last SELECT, whose query a read of the same text runs again.
+    struct WriteStatement {
+        QString sql;
+        QSqlQuery* query = nullptr;
+        quint64 epoch = 0;
+    };
+    std::unordered_map<std::string, WriteStatement> writeStatements_;
+    std::unique_ptr<QSqlQuery> spareSelect_;
+    QString spareSelectSql_;
+    quint64 spareSelectEpoch_ = 0;
     bool allFetched_ = true;
     int cur_ = -1;
     bool eof_ = true;

@@ -57,7 +57,16 @@ int Progress::percent() const
 
 QString Progress::startTimeText() const { return start_.isValid() ? start_.toString(QStringLiteral("hh:mm:ss")) : QString(); }
 
-QString Progress::currentTimeText() const { return currentTime().toString(QStringLiteral("hh:mm:ss")); }
+QString Progress::currentTimeText() const
+{
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = ms / 1000;
+    if (second != textSecond_) {
+        textSecond_ = second;
+        currentText_ = QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("hh:mm:ss"));
+    }
+    return currentText_;
+}
 
 void Progress::notify(bool force)
 {

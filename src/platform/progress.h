@@ -32,7 +32,8 @@ public:
     QString caption() const { return caption_; }
     // Gauge position 0..100 (0 when the total is unknown).
     int percent() const;
-    // "hh:mm:ss" texts as the screens show them.
+    // "hh:mm:ss" texts as the screens show them. The current time's text is made once a second
+    // (a run asks for it for every employee; turning the clock into local time is not free).
     QString startTimeText() const;
     QString currentTimeText() const;
 
@@ -52,6 +53,8 @@ private:
     bool running_ = false;
     bool processEvents_ = true;
     QElapsedTimer sinceNotify_;
+    mutable qint64 textSecond_ = -1;      // the second (since the epoch) currentText_ shows
+    mutable QString currentText_;
 };
 
 // The progress shared by the program's runs (the start screen shows it).

@@ -231,4 +231,59 @@ TEST_F(Driver, ARunStoppedByAHeldRowKeepsNothing)
     EXPECT_EQ(count(db, "I = 0"), 1);
 }
 
+TEST_F(Driver, ValuesBoundByPositionInAnyOrderOrAddedInTurn)
+{
+    qv::Database& db = tdb->db();
+    QSqlQuery& ins = db.prepared("INSERT INTO T (K, V, I, D) VALUES (?, ?, ?, ?)");
+    // bound out of order, then a second run with one value left as it was and one set to null
+    ins.bindValue(3, 2.5);
+    ins.bindValue(1, "first");
+    ins.bindValue(0, 1);
+    ins.bindValue(2, 10);
+    EXPECT_EQ(ins.boundValues(), QVariantList({1, "first", 10, 2.5}));
+    ASSERT_TRUE(ins.exec());
+    ins.bindValue(0, 2);
+    ins.bindValue(2, QVariant());
+    ASSERT_TRUE(ins.exec());
+    // added in turn, as addBindValue does
+    QSqlQuery add(db.sql());
+    ASSERT_TRUE(add.prepare("INSERT INTO T (K, V, I, D) VALUES (?, ?, ?, ?)"));
+    for (const QVariant& v : QVariantList{3, "third", 30, -1.0})
+        add.addBindValue(v);
+    ASSERT_TRUE(add.exec());
+    add.addBindValue(4);
+    add.addBindValue("fourth");
+    add.addBindValue(40);
+    add.addBindValue(4.0);
+    ASSERT_TRUE(add.exec());
+    QStringList rows;
+    QSqlQuery q = db.exec("SELECT K, V, I, D FROM T ORDER BY K");
+    while (q.next())
+        rows << QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).isNull() ? "<null>" : q.value(2).toString(),
+                             q.value(3).toString()})
+                    .join(',');
+    EXPECT_EQ(rows.join(' '), "1,first,10,2.5 2,first,<null>,2.5 3,third,30,-1 4,fourth,40,4");
+    // fewer values than marks is an error, not a run with stale values
+    QSqlQuery few(db.sql());
+    ASSERT_TRUE(few.prepare("UPDATE T SET I = ? WHERE K = ?"));
+    few.bindValue(0, 5);
+    EXPECT_FALSE(few.exec());
+}
+
+TEST_F(Driver, NamedPlaceholdersAndColonsInTextStillWork)
+{
+    qv::Database& db = tdb->db();
+    db.exec("INSERT INTO T (K, V, TM) VALUES (?, ?, '08:30:00')", {1, "a:b"});
+    QSqlQuery named(db.sql());
+    ASSERT_TRUE(named.prepare("SELECT K FROM T WHERE V = :v AND K = :k"));
+    named.bindValue(":k", 1);
+    named.bindValue(":v", "a:b");
+    ASSERT_TRUE(named.exec());
+    ASSERT_TRUE(named.next());
+    EXPECT_EQ(named.value(0).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT V FROM T WHERE TM = '08:30:00' AND K = ?", {1}).toString(), "a:b");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T WHERE V = 'a:b'").toInt(), 1);
+    EXPECT_EQ(db.exec("SELECT K FROM T WHERE K = ?", {1}).lastQuery(), "SELECT K FROM T WHERE K = ?");
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "db/table.h"
 #include "support/fixtures.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -621,6 +622,118 @@ TEST_F(TableTest, EmptyTableAndClosedTableErrors)
     EXPECT_TRUE(t.isEmpty());
     EXPECT_EQ(tdb->db().scalar("SELECT COUNT(*) FROM QVTR").toInt(), 0);
     EXPECT_THROW(t.remove(), qv::DbError);
+}
+
+} // namespace
+
+namespace {
+
+// The cursor keeps its write statements by shape and its last SELECT for the next read of the same
+// text: what is written and read must be as if each were made afresh, across commits, a schema
+// change and the connection closed and opened again.
+TEST_F(TableTest, ReusedStatementsWriteAndReadAsNewOnesWould)
+{
+    qv::Database& db = tdb->db();
+    const auto driver = [&]() -> qv::FbDriver& { return *qobject_cast<qv::FbDriver*>(db.sql().driver()); };
+    qv::Table m(db, "qvmastertbl", "QVMAST");
+    qv::Table d(db, "qvtrantbl", "QVTR");
+    m.setIndexFieldNames("M1COMP;M1NUMBER");
+    d.setIndexFieldNames("T1COMP;T1NUMBER;T1PERIOD");
+    d.setMasterSource(&m, "M1COMP;M1NUMBER");
+    const auto amounts = [&] {
+        QStringList l;
+        for (d.first(); !d.eof(); d.next()) l << d.field("t1number").asString().trimmed() + ":" + d.field("t1amount").asString();
+        return l.join(' ');
+    };
+    // Edits of different columns, one after the other on one cursor, each write only their own.
+    struct Edit {
+        const char* number;
+        const char* field;
+        QVariant value;
+    };
+    const Edit edits[] = {{"    1", "m1name", "Banda"}, {"    2", "m1days", 7}, {"    1", "m1salary", 1500.5},
+                          {"   12", "m1name", "Phiri"}, {"    2", "m1bank", QVariant()}, {"    1", "m1days", 9}};
+    const auto walk = [&](int round) {
+        m.open();
+        d.open();
+        for (const Edit& e : edits) {
+            ASSERT_TRUE(m.locate("M1COMP;M1NUMBER", {"ABC", e.number})) << e.number;
+            m.edit();
+            m.field(e.field).set(e.value);
+            // The first write after a commit prepares its statement again: none is kept from an
+            // ended transaction.
+            const quint64 before = driver().statementsPrepared();
+            m.post();
+            if (&e == &edits[0]) EXPECT_GT(driver().statementsPrepared(), before) << round;
+            // the detail re-reads for every master row
+            EXPECT_EQ(amounts(), QString(e.number) == "    1" ? QString("1:%1 1:%2").arg(10 + round).arg(20)
+                                 : QString(e.number) == "    2" ? "2:30"
+                                                                 : "")
+                << e.number << " round " << round;
+        }
+    };
+    walk(0);
+    const QString expected = "Banda|1500.5|9|001;ncube|2000|7|<null>;Phiri|3000|21|009";
+    const auto stored = [&] {
+        QStringList rows;
+        QSqlQuery q = db.exec("SELECT M1NAME, M1SALARY, M1DAYS, M1BANK FROM QVMAST WHERE M1COMP = 'ABC' ORDER BY M1NUMBER");
+        while (q.next())
+            rows << QStringList({q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString(),
+                                 q.value(3).isNull() ? "<null>" : q.value(3).toString().trimmed()})
+                        .join('|');
+        return rows.join(';');
+    };
+    EXPECT_EQ(stored(), expected);
+    // After a commit that leaves the cursors open (the prepared statements of the transaction are
+    // gone, the cursors' own are not used again), a schema change and the connection opened again,
+    // the same cursors write and read as before.
+    for (int round = 1; round <= 3; ++round) {
+        if (round == 1) {
+            db.commitRetaining();   // the cursors stay open on their rows
+        } else if (round == 2) {
+            db.commit();
+            db.exec("ALTER TABLE QVTR ADD T1NOTE VARCHAR(10)");
+            db.commit();
+            db.forgetMeta();
+        } else {
+            db.close();
+            db.open();
+        }
+        db.exec("UPDATE QVTR SET T1AMOUNT = ? WHERE T1NUMBER = '    1' AND T1PERIOD = 1", {10 + round});
+        db.exec("UPDATE QVMAST SET M1NAME = 'x', M1SALARY = 1, M1DAYS = 1, M1BANK = '001' WHERE M1COMP = 'ABC'");
+        if (m.isActive()) {
+            m.refresh();
+            d.refresh();
+        }
+        walk(round);
+        // what the edits did not set stays as the statement above left it
+        EXPECT_EQ(stored(), "Banda|1500.5|9|001;x|1|7|<null>;Phiri|1|1|001") << round;
+    }
+}
+
+// A table without a primary key finds the row to change by all its columns; a null among them is
+// matched with IS NULL, and rows that differ in which columns are null each get their own statement.
+TEST_F(TableTest, RowsWithoutAKeyAreFoundByTheirValuesNullOrNot)
+{
+    qv::Database& db = tdb->db();
+    db.exec("CREATE TABLE QVLOG (L1TEXT VARCHAR(10), L1CODE INTEGER, L1NOTE VARCHAR(10))");
+    db.commit();
+    db.exec("INSERT INTO QVLOG VALUES ('a', 1, NULL)");
+    db.exec("INSERT INTO QVLOG VALUES ('b', NULL, 'n')");
+    db.exec("INSERT INTO QVLOG VALUES ('c', 3, 'n')");
+    db.exec("INSERT INTO QVLOG VALUES ('d', NULL, NULL)");
+    qv::Table t(db, "qvlogtbl", "QVLOG");
+    t.setIndexFieldNames("L1TEXT");
+    t.open();
+    for (t.first(); !t.eof(); t.next()) {
+        t.edit();
+        t.field("l1note").set(t.field("l1text").asString() + "!");
+        t.post();
+    }
+    QStringList rows;
+    QSqlQuery q = db.exec("SELECT L1TEXT, L1CODE, L1NOTE FROM QVLOG ORDER BY L1TEXT");
+    while (q.next()) rows << q.value(0).toString() + (q.value(1).isNull() ? "-" : q.value(1).toString()) + q.value(2).toString();
+    EXPECT_EQ(rows.join(' '), "a1a! b-b! c3c! d-d!");
 }
 
 } // namespace

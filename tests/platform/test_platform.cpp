@@ -6,6 +6,8 @@
 #include "support/fixtures.h"
 
 #include <QDir>
+#include <QThread>
+#include <QTime>
 #include <gtest/gtest.h>
 
 TEST(ScriptedDialogs, RecordsEveryTextAndAnswersFromTheScript)
@@ -75,6 +77,23 @@ TEST(Progress, CountsAndGauge)
     p.start(0);
     p.step(10);
     EXPECT_EQ(p.percent(), 0);  // unknown total
+}
+
+TEST(Progress, CurrentTimeTextFollowsTheClock)
+{
+    // The text is the local clock's, made again when the second changes.
+    qv::Progress p;
+    for (int i = 0; i < 3; ++i) {
+        const QTime before = QTime::currentTime();
+        const QString text = p.currentTimeText();
+        const QTime after = QTime::currentTime();
+        const QTime shown = QTime::fromString(text, "hh:mm:ss");
+        ASSERT_TRUE(shown.isValid()) << text.toStdString();
+        if (after < before) continue;   // midnight passed in between
+        EXPECT_GE(shown, QTime(before.hour(), before.minute(), before.second())) << text.toStdString();
+        EXPECT_LE(shown, QTime(after.hour(), after.minute(), after.second())) << text.toStdString();
+        if (i < 2) QThread::msleep(1100);
+    }
 }
 
 TEST(Folders, RootFromOverrideWithFixedSubFolders)
