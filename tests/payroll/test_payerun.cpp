@@ -340,6 +340,54 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
     EXPECT_DOUBLE_EQ(e.roundallow, 3.80);   // the payslip's rounding line
 }
 
+// A separate allowance run deducts only the tax on its allowance with the 3 % levy (irregular
+// PAYE 50.00: levy 1.50, PAYE 51.50), all of it in the currency the employee is taxed in; nothing
+// of the regular PAYE that settling the split gave (US$ 100.00, local 7,500.00) stays on either side.
+TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
+{
+    struct Case {
+        const char* paycurrency;
+        bool usd;
+    };
+    for (const Case& k : {Case{"U", true}, Case{"Z", false}}) {
+        SCOPED_TRACE(k.paycurrency);
+        clearPayEmployee();
+        payrun() = PayRun{};
+        Context& c = ctx();
+        c.c2f6 = "1";
+        c.zwgonly = false;
+        c.bothmode = true;
+        c.c3crossrate = 25;
+        c.c2pdaysleft = 3;
+        c.p7flag122 = "E";
+        paygen().paycurrency = k.paycurrency;
+        paygen().linecurrency = "U";
+        PayEmployee& e = payemp();
+        e.usdearn = "Y";
+        e.zwgearn = "Y";
+        e.p2nregpaye = 100;
+        e.p2zregpaye = 7500;
+        e.payeworking = 400;
+        e.p2iregpaye = 50;
+        e.p2gross = 1000;
+        calcnetpay();
+        const long double usd = k.usd ? 51.50L : 0, local = k.usd ? 0 : 51.50L;
+        EXPECT_EQ(cents(e.payeworking), 51.50L);
+        EXPECT_EQ(cents(e.p2paye), 51.50L);
+        EXPECT_EQ(cents(e.p2aids), 1.50L);
+        EXPECT_EQ(cents(e.usdpayeamt), usd);
+        EXPECT_EQ(cents(e.usdportion), usd);
+        EXPECT_EQ(cents(e.usdaidspart), k.usd ? 1.50L : 0);
+        EXPECT_EQ(cents(e.zwgpayeamt), local);
+        EXPECT_EQ(cents(e.zwgaidspart), k.usd ? 0 : 1.50L);
+        EXPECT_EQ(cents(e.companypaye), local);
+        // The PAYE over both currencies in US$: the local part at the cross rate (51.50 / 25 = 2.06).
+        EXPECT_EQ(cents(e.allcurrpaye), k.usd ? 51.50L : 2.06L);
+        EXPECT_EQ(cents(payrun().usdpayetotal), usd);
+        EXPECT_EQ(cents(e.zwgnet), 1000 - local);
+    }
+}
+
 TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
 {
     Context& c = ctx();
