@@ -147,10 +147,11 @@ void irregularpaye()
     const auto amounts = e.bandamt, taxes = e.bandtaxamt;
     const long double total = e.bandtotal, remain = e.bandremain, marginal = e.bandmarginal;
     if (separate && e.separateamt != 0) {
-        // The taxable income holds the separate amount less the period's tax-free bonus: only that
-        // taxable part comes off it again.
-        const long double taxfree = e.p2bonus - e.p2ctbonus;
-        const long double taxed = std::max(0.0L, e.separateamt - taxfree);
+        // The taxable income holds only the taxable part of the separate amount, the period's bonus
+        // less its tax-free part, in the tax currency (the bonus of a local line of an employee
+        // taxed in US$ is its US$ value): only that part comes off it again. Without a bonus amount
+        // the separate amount itself is taken.
+        const long double taxed = e.p2bonus != 0 ? std::max(0.0L, e.p2ctbonus) : e.separateamt;
         e.p2iregpaye = e.p2payebefore - taxbands(e.p2taxable - taxed);
     } else
         e.p2iregpaye = taxbands(e.p2taxable + e.p2irreg) - e.p2payebefore;

@@ -173,6 +173,40 @@ TEST_F(PayeRun, IrregularIncomeKeepsTheBandsOfTheTaxableIncome)
     EXPECT_EQ(cents(e.bandamt[3]), 700);
 }
 
+// In a separate allowance run the taxable income holds the taxable part of the period's bonus
+// in the tax currency; the tax on the allowance is the tax of that income less the tax of the
+// income without that part. Taxable income 1,000.00 (band tax 40.00 + 175.00 = 215.00); without
+// a taxable part of 400.00 it is 600.00, taxed 40.00 + 75.00 = 115.00: irregular PAYE 100.00.
+TEST_F(PayeRun, ASeparateRunTaxesTheTaxablePartOfItsAllowance)
+{
+    struct Case {
+        const char* what;
+        long double separateamt, bonus, taxedbonus, irregular;
+    };
+    const Case cases[] = {
+        {"a bonus of 600.00 with 200.00 of it tax-free", 600, 600, 400, 100},
+        {"a local line of 15,000.00 worth US$ 600.00 to an employee taxed in US$", 15000, 600, 400, 100},
+        {"the whole bonus tax-free", 600, 600, 0, 0},
+        {"no bonus amount: the separate amount is taken", 400, 0, 0, 100},
+    };
+    ctx().c2f6 = "1";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clearPayEmployee();
+        PayEmployee& e = payemp();
+        e.bonusswitch1 = e.bonusswitch2 = "Y";
+        e.separateamt = k.separateamt;
+        e.p2bonus = k.bonus;
+        e.p2ctbonus = k.taxedbonus;
+        e.p2taxable = 1000;
+        e.p2payebefore = taxbands(e.p2taxable);
+        ASSERT_EQ(cents(e.p2payebefore), 215);
+        irregularpaye();
+        EXPECT_EQ(cents(e.p2iregpaye), k.irregular);
+        EXPECT_EQ(cents(e.bandamt[3]), 700);   // the band fields stay those of the taxable income
+    }
+}
+
 TEST_F(PayeRun, UsdShareSplitsTheExpectedPaye)
 {
     Context& c = ctx();
