@@ -13,6 +13,7 @@
 #include "payroll/pensionlevy.h"
 #include "payroll/runchecks.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qv {
@@ -145,9 +146,14 @@ void irregularpaye()
     // A second walk; the band results of the taxable income itself are kept.
     const auto amounts = e.bandamt, taxes = e.bandtaxamt;
     const long double total = e.bandtotal, remain = e.bandremain, marginal = e.bandmarginal;
-    if (separate && e.separateamt != 0)
-        e.p2iregpaye = e.p2payebefore - taxbands(e.p2taxable - e.separateamt);
-    else
+    if (separate && e.separateamt != 0) {
+        // The taxable income holds only the taxable part of the separate amount, the period's bonus
+        // less its tax-free part, in the tax currency (the bonus of a local line of an employee
+        // taxed in US$ is its US$ value): only that part comes off it again. Without a bonus amount
+        // the separate amount itself is taken.
+        const long double taxed = e.p2bonus != 0 ? std::max(0.0L, e.p2ctbonus) : e.separateamt;
+        e.p2iregpaye = e.p2payebefore - taxbands(e.p2taxable - taxed);
+    } else
         e.p2iregpaye = taxbands(e.p2taxable + e.p2irreg) - e.p2payebefore;
     e.bandamt = amounts;
     e.bandtaxamt = taxes;
@@ -399,13 +405,31 @@ void calcnetpay()
     applytaxindicator();
     settlepaye();
 
-    // 1. A separate allowance run pays the tax on the irregular income with its levy.
+    // 1. A separate allowance run pays the tax on the irregular income with its levy, and nothing
+    //    of the regular PAYE settled above: the tax and its levy sit wholly in the currency the
+    //    employee is taxed in (US$ unless he is taxed in the local currency), the other side is 0.
     if (!ordinaryRun()) {
         const long double levy = a339aidslevy(e.p2iregpaye);
-        e.payeworking = e.p2iregpaye + levy;
-        e.p2paye = e.payeworking;
-        e.usdpayeamt = e.payeworking;
+        const long double paye = e.p2iregpaye + levy;
+        e.payeworking = paye;
+        e.p2paye = paye;
         e.p2aids = levy;
+    }
+    // The directive amounts of an override (below) stand as settled; any other employee's parts
+    // follow the separate run's tax.
+    if (!ordinaryRun() && !override) {
+        const long double paye = e.payeworking, levy = e.p2aids;
+        const bool local = c.zwgonly || is(g.paycurrency, "Z");
+        const long double settledUsd = e.usdportion;
+        e.usdpayeamt = local ? 0 : paye;
+        e.zwgpayeamt = local ? paye : 0;
+        e.usdportion = e.usdpayeamt;
+        e.usdaidspart = local ? 0 : levy;
+        e.zwgaidspart = local ? levy : 0;
+        e.aidspart = levy;
+        e.payelessaids = paye - levy;
+        e.allcurrpaye = e.usdpayeamt + b10cents(e.zwgpayeamt / usableRate(c.c3crossrate));
+        payrun().usdpayetotal += e.usdpayeamt - settledUsd;
     }
     // 2. PAYE per currency to the cent; the PAYE in the company's currency.
     e.usdpayeamt = plainZero(b10cents(e.usdpayeamt));

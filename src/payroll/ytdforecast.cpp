@@ -237,7 +237,9 @@ void readytdallowances()
             } else if (year < 2024) {
                 e.bonusper[size_t(p)] += stored;
             } else {
-                if (!taxedInUsd()) {
+                // Tax year 2024 restated the local-currency bonus at the period's rate for the
+                // shared limit; from 2025 the local currency is stored as it is taxed.
+                if (!taxedInUsd() && year == 2024) {
                     amount = stored / rateOf(p);
                 }
                 e.bonusper[size_t(p)] += amount;

@@ -172,7 +172,13 @@ protected:
 //   672,000) = 67,200 x 20 % + 235,200 x 25 % + 29,000 x 30 % = 13,440 + 58,800 + 8,700 = 80,940.00
 // The company's separate-bonus switch says whether the run taxes the award: "N" leaves it untaxed
 // here (the next ordinary run's forecast of the year takes it up); "Y", "X" or no choice at all tax
-// it in the run as irregular income, at the margin, with 3 % AIDS levy on that tax.
+// its taxable part in the run as irregular income, with 3 % AIDS levy on that tax:
+//   the taxable income less the taxable 5,000.00: 360,000.00, band tax
+//   67,200 x 20 % + 235,200 x 25 % + 24,000 x 30 % = 13,440 + 58,800 + 7,200 = 79,440.00
+//   irregular PAYE 80,940.00 - 79,440.00 = 1,500.00; levy 45.00; PAYE of the run 1,545.00
+// The run deducts that tax alone, all of it local: the local PAYE and levy are the run's, the US$
+// ones 0, and the PAYE over both currencies in US$ is 1,545.00 / 25 = 61.80. Nothing of the
+// regular PAYE of the period (6,947.35 with its levy 202.35) is left in the records.
 TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCompanySwitchSays)
 {
     struct Case {
@@ -199,22 +205,17 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
             {"QVPAYE", "P2", "P2TAXABLE", 365000.00}, {"QVPAYE", "P2", "P2PAYEBEFORE", 80940.00},
             {"QVPAYE", "P2", "P2GROSS", 10000.00}, {"QVMTD", "M3", "M3GROSS", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", 10000.00},
         });
-        const double irregular = money("QVPAYE", "P2", kA, "P2IREGPAYE");
-        const double paye = money("QVPAYE", "P2", kA, "P2PAYE");
-        if (k.taxed) {
-            // Taxed at the 30 % margin: at least the tax of its taxable half, at most that of the whole award.
-            EXPECT_GE(cents(irregular), cents(5000.00 * 0.30));
-            EXPECT_LE(cents(irregular), cents(10000.00 * 0.30));
-            const double aids = std::round(irregular * 0.03 * 100) / 100;
-            EXPECT_EQ(cents(money("QVPAYE", "P2", kA, "P2AIDS")), cents(aids));
-            EXPECT_EQ(cents(paye), cents(irregular + aids));
-        } else {
-            EXPECT_EQ(cents(irregular), 0);
-            EXPECT_EQ(cents(paye), 0);
-        }
+        const double irregular = k.taxed ? 1500.00 : 0, levy = k.taxed ? 45.00 : 0, paye = irregular + levy;
+        const double allcurrencies = k.taxed ? 61.80 : 0;
         // His PAYE is the run's only deduction: no salary, no NSSA.
         expectMoney(kA, {
-            {"QVMTD", "M3", "M3PAYE", paye}, {"QVMTD", "M3", "M3NET", 10000.00 - paye}, {"QVPAYE", "P2", "P2NET", 10000.00 - paye},
+            {"QVPAYE", "P2", "P2IREGPAYE", irregular}, {"QVPAYE", "P2", "P2AIDS", levy}, {"QVPAYE", "P2", "P2PAYE", paye},
+            {"QVMTD", "M3", "M3PAYE", paye}, {"QVMTD", "M3", "M3RTGSPAYE", paye}, {"QVMTD", "M3", "M3NSTPAYE", 0},
+            {"QVMTD", "M3", "M3AIDS", levy}, {"QVMTD", "M3", "M3RTAIDS", levy}, {"QVMTD", "M3", "M3NSTAIDS", 0},
+            {"QVMTD", "M3", "M3NSTALLPAYE", allcurrencies}, {"QVMTD", "M3", "M3NSTPORTION", 0},
+            {"QVMONEY", "M2", "M2RTPAYE", paye}, {"QVMONEY", "M2", "M2AIDS", levy},
+            {"QVMONEY", "M2", "M2NSTALLPAYE", allcurrencies}, {"QVMONEY", "M2", "M2NSTPORTION", 0},
+            {"QVMTD", "M3", "M3NET", 10000.00 - paye}, {"QVPAYE", "P2", "P2NET", 10000.00 - paye},
             {"QVPMASTER", "P5", "P5PAYE", paye}, {"QVPMASTER", "P5", "P5NET", 10000.00 - paye},
             {"QVMTD", "M3", "M3SALARY", 0}, {"QVMTD", "M3", "M3NSSAE", 0},
         });
@@ -223,6 +224,38 @@ TEST_F(PayRunSeparate, TheAllowanceOfASeparateRunIsTaxedAsIrregularIncomeAsTheCo
         EXPECT_EQ(scalar(QStringLiteral("select c2sepbonus from qvcompany where c2comp = 'ABC'")).toString().trimmed(),
                   k.sepbonus.isNull() ? QStringLiteral("Y") : k.sepbonus.toString());
     }
+}
+
+// The same run in a company paying wholly in US$ (mode "A"): the employee's salary is US$ 500.00
+// and the run pays him an award of US$ 500.00. The run's tax sits wholly on the US$ side.
+// By hand (2025 US$ bands made annual: 0 % to 1,200; 20 % to 3,600; 25 % to 12,000; 30 % to 24,000):
+//   the year's income the run forecasts is 12 x 500.00 = 6,000.00 (band tax 480.00 + 600.00 =
+//   1,080.00), in the 25 % band, as is that income less the award (5,500.00): irregular PAYE
+//   500.00 x 25 % = 125.00, levy 3.75, PAYE 128.75
+//   US$ PAYE, the US$ portion and the PAYE over both currencies 128.75, its levy 3.75; the local
+//   PAYE and levy 0; the company-currency PAYE of mode "A" is the US$ PAYE.
+TEST_F(PayRunSeparate, TheTaxOfASeparateRunOfAUsdCompanyIsAllUsd)
+{
+    makeCompany(QStringLiteral("A"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                        "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
+    exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1salary = 500, m1rate = 22.7273, m1lrate = 22.7273 where m1comp = 'ABC'"));
+    earn(kA, 1, 71, 500);
+    exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'Y' where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectMoney(kA, {
+        {"QVPAYE", "P2", "P2TAXABLE", 6000.00}, {"QVPAYE", "P2", "P2PAYEBEFORE", 1080.00},
+        {"QVPAYE", "P2", "P2IREGPAYE", 125.00}, {"QVPAYE", "P2", "P2AIDS", 3.75}, {"QVPAYE", "P2", "P2PAYE", 128.75},
+        {"QVMTD", "M3", "M3PAYE", 128.75}, {"QVMTD", "M3", "M3NSTPAYE", 128.75}, {"QVMTD", "M3", "M3RTGSPAYE", 0},
+        {"QVMTD", "M3", "M3AIDS", 3.75}, {"QVMTD", "M3", "M3NSTAIDS", 3.75}, {"QVMTD", "M3", "M3RTAIDS", 0},
+        {"QVMTD", "M3", "M3NSTALLPAYE", 128.75}, {"QVMTD", "M3", "M3NSTPORTION", 128.75},
+        {"QVMONEY", "M2", "M2RTPAYE", 0}, {"QVMONEY", "M2", "M2AIDS", 3.75},
+        {"QVMONEY", "M2", "M2NSTALLPAYE", 128.75}, {"QVMONEY", "M2", "M2NSTPORTION", 128.75},
+        {"QVPMASTER", "P5", "P5PAYE", 128.75},
+    });
 }
 
 // An empty run switch is an ordinary run: the company whose C2F6 was never set pays salaries with

@@ -173,6 +173,40 @@ TEST_F(PayeRun, IrregularIncomeKeepsTheBandsOfTheTaxableIncome)
     EXPECT_EQ(cents(e.bandamt[3]), 700);
 }
 
+// In a separate allowance run the taxable income holds the taxable part of the period's bonus
+// in the tax currency; the tax on the allowance is the tax of that income less the tax of the
+// income without that part. Taxable income 1,000.00 (band tax 40.00 + 175.00 = 215.00); without
+// a taxable part of 400.00 it is 600.00, taxed 40.00 + 75.00 = 115.00: irregular PAYE 100.00.
+TEST_F(PayeRun, ASeparateRunTaxesTheTaxablePartOfItsAllowance)
+{
+    struct Case {
+        const char* what;
+        long double separateamt, bonus, taxedbonus, irregular;
+    };
+    const Case cases[] = {
+        {"a bonus of 600.00 with 200.00 of it tax-free", 600, 600, 400, 100},
+        {"a local line of 15,000.00 worth US$ 600.00 to an employee taxed in US$", 15000, 600, 400, 100},
+        {"the whole bonus tax-free", 600, 600, 0, 0},
+        {"no bonus amount: the separate amount is taken", 400, 0, 0, 100},
+    };
+    ctx().c2f6 = "1";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        clearPayEmployee();
+        PayEmployee& e = payemp();
+        e.bonusswitch1 = e.bonusswitch2 = "Y";
+        e.separateamt = k.separateamt;
+        e.p2bonus = k.bonus;
+        e.p2ctbonus = k.taxedbonus;
+        e.p2taxable = 1000;
+        e.p2payebefore = taxbands(e.p2taxable);
+        ASSERT_EQ(cents(e.p2payebefore), 215);
+        irregularpaye();
+        EXPECT_EQ(cents(e.p2iregpaye), k.irregular);
+        EXPECT_EQ(cents(e.bandamt[3]), 700);   // the band fields stay those of the taxable income
+    }
+}
+
 TEST_F(PayeRun, UsdShareSplitsTheExpectedPaye)
 {
     Context& c = ctx();
@@ -338,6 +372,54 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
     EXPECT_DOUBLE_EQ(paygen().netpay, 990.00);
     EXPECT_DOUBLE_EQ(double(e.netrounding), 3.80);
     EXPECT_DOUBLE_EQ(e.roundallow, 3.80);   // the payslip's rounding line
+}
+
+// A separate allowance run deducts only the tax on its allowance with the 3 % levy (irregular
+// PAYE 50.00: levy 1.50, PAYE 51.50), all of it in the currency the employee is taxed in; nothing
+// of the regular PAYE that settling the split gave (US$ 100.00, local 7,500.00) stays on either side.
+TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
+{
+    struct Case {
+        const char* paycurrency;
+        bool usd;
+    };
+    for (const Case& k : {Case{"U", true}, Case{"Z", false}}) {
+        SCOPED_TRACE(k.paycurrency);
+        clearPayEmployee();
+        payrun() = PayRun{};
+        Context& c = ctx();
+        c.c2f6 = "1";
+        c.zwgonly = false;
+        c.bothmode = true;
+        c.c3crossrate = 25;
+        c.c2pdaysleft = 3;
+        c.p7flag122 = "E";
+        paygen().paycurrency = k.paycurrency;
+        paygen().linecurrency = "U";
+        PayEmployee& e = payemp();
+        e.usdearn = "Y";
+        e.zwgearn = "Y";
+        e.p2nregpaye = 100;
+        e.p2zregpaye = 7500;
+        e.payeworking = 400;
+        e.p2iregpaye = 50;
+        e.p2gross = 1000;
+        calcnetpay();
+        const long double usd = k.usd ? 51.50L : 0, local = k.usd ? 0 : 51.50L;
+        EXPECT_EQ(cents(e.payeworking), 51.50L);
+        EXPECT_EQ(cents(e.p2paye), 51.50L);
+        EXPECT_EQ(cents(e.p2aids), 1.50L);
+        EXPECT_EQ(cents(e.usdpayeamt), usd);
+        EXPECT_EQ(cents(e.usdportion), usd);
+        EXPECT_EQ(cents(e.usdaidspart), k.usd ? 1.50L : 0);
+        EXPECT_EQ(cents(e.zwgpayeamt), local);
+        EXPECT_EQ(cents(e.zwgaidspart), k.usd ? 0 : 1.50L);
+        EXPECT_EQ(cents(e.companypaye), local);
+        // The PAYE over both currencies in US$: the local part at the cross rate (51.50 / 25 = 2.06).
+        EXPECT_EQ(cents(e.allcurrpaye), k.usd ? 51.50L : 2.06L);
+        EXPECT_EQ(cents(payrun().usdpayetotal), usd);
+        EXPECT_EQ(cents(e.zwgnet), 1000 - local);
+    }
 }
 
 TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)

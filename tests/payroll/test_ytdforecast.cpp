@@ -248,6 +248,39 @@ TEST_F(YtdReads, AllowancesIntoTheYearTotals)
     EXPECT_DOUBLE_EQ(double(e.storedbonusper[3]), 300);
 }
 
+// From tax year 2025 the local currency is kept as it is taxed: an earlier bonus of an employee
+// taxed in the local currency counts at its stored amount in the period tables and the year's
+// totals alike (the restatement at the period's rate, 3,000.00 / 25 = 120.00, is 2024's alone).
+// With the first semester's limit of 5,000.00, 3,000.00 of it is used, so of a bonus of 3,000.00
+// now 2,000.00 is tax-free and 1,000.00 taxed.
+TEST_F(YtdReads, AnEarlierLocalBonusOf2025CountsAtItsStoredAmount)
+{
+    Context& c = ctx();
+    c.c2taxyear = c.viewyear = 2025;
+    addYtdAllow(1, 1, 0, 30000, 2025);
+    addYtdAllow(2, 1, 0, 30000, 2025);
+    addYtdAllow(2, 2, 10, 3000, 2025);   // bonus of period 2, at a rate of 25
+    commit();
+    readytdallowances();
+    PayEmployee& e = payemp();
+    EXPECT_DOUBLE_EQ(double(e.bonusper[2]), 3000);
+    EXPECT_DOUBLE_EQ(double(e.storedbonusper[2]), 3000);
+    EXPECT_DOUBLE_EQ(double(e.ytdbonus), 3000);
+    EXPECT_DOUBLE_EQ(double(e.ytdzwgbonusper), 3000);
+    EXPECT_DOUBLE_EQ(double(e.ytdallows), 3000);
+    EXPECT_DOUBLE_EQ(double(e.p2ytdzincome), 63000);
+
+    bonuslimits();
+    ASSERT_DOUBLE_EQ(double(e.bonuslimit2), 5000);
+    e.zwgbonus = e.p2bonus = 3000;
+    bonusexemption();
+    EXPECT_DOUBLE_EQ(double(e.p2ytaxfreeb), 3000);
+    EXPECT_DOUBLE_EQ(double(e.p2ytbonus), 0);
+    EXPECT_DOUBLE_EQ(double(e.p2ctaxfreeb), 2000);
+    EXPECT_DOUBLE_EQ(double(e.p2ctbonus), 1000);
+    EXPECT_DOUBLE_EQ(double(e.p2taxablebonus), 1000);
+}
+
 TEST_F(YtdReads, StepReadsTheYearsAllowancesAfreshForEachEmployee)
 {
     installPayStep(QStringLiteral("readytdamounts"), readytdamounts);
