@@ -502,3 +502,48 @@ TEST_F(PayRecordsByHand, ARunOfOneEmployeeLeavesThePaymentAndPayslipRowsAsTheFul
 }
 
 } // namespace
+
+// Negative pay carried from last period (his deductions were more than his pay) to employees paid
+// by their salary alone this period: A with his housing line taken away (local currency) and C
+// (both currencies, no earnings line). It comes off this period's local pay, to the cent, and is
+// kept for a run of the period again.
+TEST_F(PayRecordsByHand, NegativePayCarriedToASalaryAloneComesOffHisPay)
+{
+    makeCompany();
+    exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2number = ?"), {kA});
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const double roundamt = scalar(QStringLiteral("select p7roundamt from qvparam where p7comp = 'ABC'")).toDouble();
+    const double carried = 150.00;
+    // The net is rounded up to the rounding amount: a carried amount of whole rounding amounts
+    // moves the rounded net by itself.
+    ASSERT_GT(roundamt, 0);
+    ASSERT_NEAR(std::fmod(carried, roundamt), 0, 1e-9);
+    struct Before {
+        QString number;
+        double net, usdnet, dedns;
+    };
+    std::vector<Before> before;
+    for (const QString& n : {kA, kC}) {
+        before.push_back({n, money("QVMASTER", "M1", n, "M1NET"), money("QVMTD", "M3", n, "M3NSTNET"),
+                          money("QVMTD", "M3", n, "M3DEDNS")});
+        EXPECT_EQ(cents(money("QVMTD", "M3", n, "M3NEGBF")), 0);
+    }
+    ASSERT_GT(before[0].net, carried);
+    ASSERT_GT(before[1].net, carried);
+
+    exec(QStringLiteral("update qvmoney set m2negbf = ? where m2comp = 'ABC' and m2number in (?, ?)"), {carried, kA, kC});
+    dm().ibquorin.commit();
+    for (int pass = 1; pass <= 2; ++pass) {
+        ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        for (const Before& b : before) {
+            const std::string at = b.number.toStdString() + " run " + std::to_string(pass);
+            EXPECT_EQ(cents(money("QVMASTER", "M1", b.number, "M1NET")), cents(b.net - carried)) << at;
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3NET")), cents(b.net - carried)) << at;
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3DEDNS")), cents(b.dedns + carried)) << at;
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3NSTNET")), cents(b.usdnet)) << at;   // the US$ pay untouched
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3NEGBF")), cents(carried)) << at;
+            EXPECT_EQ(cents(money("QVMONEY", "M2", b.number, "M2NEGBF")), cents(carried)) << at;
+        }
+    }
+}
