@@ -54,23 +54,31 @@ void calcpaye()
         e.p2expgross += e.p2irreg;
         e.p5cashallow += e.p2irreg;
     }
-    // 3. The deductible pension.
-    e.p2nstpendedn = forecast ? e.p2ytdpension + e.p2ytdnec : e.p2extrapension;
-    // 4. Taxable income (in basic-from-net mode the forecast of the remaining periods set it).
-    if (!g.basicfromnet) {
-        if (is(c.q1flag94, "Y")) {
-            e.p2taxable = e.p2expgross - e.p2ytdpension - e.p2ytdnec;
-            if (is(c.q1flag100, "Y"))
-                e.p2taxable -= e.p2irreg;
-        } else {
-            e.p2taxable = e.p2expgross - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb - e.p2utaxfree
-                          - e.p2ztaxfree;
-        }
-    }
+    // 3./4. The deductible pension and the taxable income (in basic-from-net mode the gross-up's
+    //       round has formed them with the basic it tries).
+    if (!g.basicfromnet)
+        taxableincome();
     payefromtaxable();
     // A negative annual taxable amount is kept as 0.
     if (e.p2taxable < 0)
         e.p2taxable = 0;
+}
+
+void taxableincome()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const bool forecast = is(g.forecastpay, "Y");
+    e.p2nstpendedn = forecast ? e.p2ytdpension + e.p2ytdnec : e.p2extrapension;
+    if (is(c.q1flag94, "Y")) {
+        e.p2taxable = e.p2expgross - e.p2ytdpension - e.p2ytdnec;
+        if (is(c.q1flag100, "Y"))
+            e.p2taxable -= e.p2irreg;
+    } else {
+        e.p2taxable = e.p2expgross - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb - e.p2utaxfree
+                      - e.p2ztaxfree;
+    }
 }
 
 void payefromtaxable()
@@ -520,6 +528,14 @@ void regulargross()
         e.p2regugross = e.usdreggross + e.usdshare1;
         e.p2regzgross = e.regzwgallow;
     }
+    forecastregulargross();
+}
+
+void forecastregulargross()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
     // 3. Less the converted ZWG pension credit.
     e.p2allgross = e.p2reggross - e.p2zconvpencred;
     // 4.-7. The forecast of the remaining periods.
