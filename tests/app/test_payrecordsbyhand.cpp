@@ -547,3 +547,26 @@ TEST_F(PayRecordsByHand, NegativePayCarriedToASalaryAloneComesOffHisPay)
         }
     }
 }
+
+// A severance of US$ 12,000.00 paid to C (code 82, a US$ line) counts once in his US$ income of
+// the year that shares his PAYE between the currencies.
+TEST_F(PayRecordsByHand, UsdSeveranceCountsOnceInTheUsdShare)
+{
+    makeCompany();
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 82"));
+    exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
+                        "values ('ABC', ?, 1, 82, 12000, 0, 'Y', ?, ?)"),
+         {kC, cost, ppt});
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    // The severance of the year: 12,000.00; a third (4,000.00) is above the tax-free 3,200.00, so
+    // 4,000.00 is tax free and 8,000.00 taxable.
+    // US$ income of the year: 12 x 300.00 - 12 x 13.50 (NSSA) = 3,438.00, with the severance line
+    // 12,000.00 once: 15,438.00 (its taxable 8,000.00 is not added again).
+    // Local income 4,584.00 as without the severance. Share: 15,438 / 20,022 = 77.1052 %.
+    expectMoney(kC, {
+        {"QVPAYE", "P2", "P2YTDSEVER", 12000.00}, {"QVPAYE", "P2", "P2YTSEVER", 8000.00}, {"QVPAYE", "P2", "P2YTAXFREES", 4000.00},
+        {"QVPAYE", "P2", "P2TOTUSD", 15438.00}, {"QVPAYE", "P2", "P2TOTRTGS", 4584.00}, {"QVPAYE", "P2", "P2NSTGR", 12300.00},
+    });
+    EXPECT_NEAR(money("QVPAYE", "P2", kC, "P2NSTPRATA"), 15438.0 / 20022.0 * 100, 0.0001);
+}
