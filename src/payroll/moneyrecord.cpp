@@ -32,6 +32,27 @@ QString previousMode()
     return p < int(c.periodcurrency.size()) ? c.periodcurrency[size_t(p)].trimmed() : QString();
 }
 
+// Which currencies the employee's salary pays him in this period: none without days or salary
+// (such an employee is left out of the run), US$ and the local currency apart when paid in both,
+// both parts of a salary split by percentage, else the one currency of his pay.
+void salaryCurrencies(bool& usd, bool& zwg)
+{
+    const Context& c = ctx();
+    usd = zwg = false;
+    if (c.m1days == 0)
+        return;
+    if (c.bothmode) {
+        usd = c.m1nstsal != 0;
+        zwg = c.m1salary != 0;
+    } else if (c.pcentmode) {
+        usd = zwg = c.m1salary != 0;
+    } else if (c.usdmode || is(c.q1flag57, "Y")) {
+        usd = c.m1salary != 0 || c.m1nstsal != 0;
+    } else {
+        zwg = c.m1salary != 0 || c.m1nstsal != 0;
+    }
+}
+
 } // namespace
 
 bool locatemoney()
@@ -122,8 +143,12 @@ void readmoney()
         }
     }
 
-    const bool usdlines = yes(e.usdearn), zwglines = yes(e.zwgearn);
-    if (!yes(e.anyearn)) {
+    // The salary is pay of the period as much as an earnings line is: a salary-only employee keeps
+    // the negative pay and rounding carried to him, and has them taken off this pay.
+    bool usdsalary = false, zwgsalary = false;
+    salaryCurrencies(usdsalary, zwgsalary);
+    const bool usdlines = yes(e.usdearn) || usdsalary, zwglines = yes(e.zwgearn) || zwgsalary;
+    if (!yes(e.anyearn) && !usdsalary && !zwgsalary) {
         e.m2negbf = e.m2nstnegbf = 0;
         e.roundcarried = e.m2roundbf = e.m2uroundbf = 0;
     } else if (!ordinaryPeriod()) {

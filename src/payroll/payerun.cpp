@@ -55,23 +55,31 @@ void calcpaye()
         e.p2expgross += e.p2irreg;
         e.p5cashallow += e.p2irreg;
     }
-    // 3. The deductible pension.
-    e.p2nstpendedn = forecast ? e.p2ytdpension + e.p2ytdnec : e.p2extrapension;
-    // 4. Taxable income (in basic-from-net mode the forecast of the remaining periods set it).
-    if (!g.basicfromnet) {
-        if (is(c.q1flag94, "Y")) {
-            e.p2taxable = e.p2expgross - e.p2ytdpension - e.p2ytdnec;
-            if (is(c.q1flag100, "Y"))
-                e.p2taxable -= e.p2irreg;
-        } else {
-            e.p2taxable = e.p2expgross - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb - e.p2utaxfree
-                          - e.p2ztaxfree;
-        }
-    }
+    // 3./4. The deductible pension and the taxable income (in basic-from-net mode the gross-up's
+    //       round has formed them with the basic it tries).
+    if (!g.basicfromnet)
+        taxableincome();
     payefromtaxable();
     // A negative annual taxable amount is kept as 0.
     if (e.p2taxable < 0)
         e.p2taxable = 0;
+}
+
+void taxableincome()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
+    const bool forecast = is(g.forecastpay, "Y");
+    e.p2nstpendedn = forecast ? e.p2ytdpension + e.p2ytdnec : e.p2extrapension;
+    if (is(c.q1flag94, "Y")) {
+        e.p2taxable = e.p2expgross - e.p2ytdpension - e.p2ytdnec;
+        if (is(c.q1flag100, "Y"))
+            e.p2taxable -= e.p2irreg;
+    } else {
+        e.p2taxable = e.p2expgross - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb - e.p2utaxfree
+                      - e.p2ztaxfree;
+    }
 }
 
 void payefromtaxable()
@@ -183,8 +191,10 @@ void usdshare()
         e.p2zpencred = b10cents(b10cents(e.p2zcpencred / usableRate(c.c3crossrate)) * pays);
     }
     if (splitEmployee() && is(c.q1flag94, "Y")) {
-        // The taxable severance of the year that the severance step put into the US$ income stays in.
-        e.p2totusd = projusd + e.usdirregearn + e.severanceother + e.usdbonus - e.p2upencred + e.usdincomesever;
+        // The severance counts once, in the currency of its lines, as the period pays it: the
+        // severance step's taxable part of the year is not added again (it would count a US$
+        // severance twice, and put a local one into the US$ income).
+        e.p2totusd = projusd + e.usdirregearn + e.severanceother + e.usdbonus - e.p2upencred;
         e.p2totrtgs = projzwg + e.p2rtgsirreg + e.severancezwg + e.zwgbonus - e.p2zpencred;
         const long double total = e.p2totusd + e.p2totrtgs;
         // Without income in either currency the PAYE stays in the currency it is worked in (US$).
@@ -542,6 +552,14 @@ void regulargross()
         e.p2regugross = e.usdreggross + e.usdshare1;
         e.p2regzgross = e.regzwgallow;
     }
+    forecastregulargross();
+}
+
+void forecastregulargross()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    PayEmployee& e = payemp();
     // 3. Less the converted ZWG pension credit.
     e.p2allgross = e.p2reggross - e.p2zconvpencred;
     // 4.-7. The forecast of the remaining periods.

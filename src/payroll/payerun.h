@@ -18,6 +18,12 @@ namespace qv {
 
 // Taxable income of the year (p2taxable) and the PAYE of the period (payefromtaxable).
 void calcpaye();
+// The deductible pension (p2nstpendedn) and the taxable income of the year (p2taxable) from the
+// year's expected gross, as the PAYE step forms them (the gross-up's rounds form them so too).
+void taxableincome();
+// From the period's regular gross (p2reggross) and pension credits: p2allgross and the forecast of
+// the remaining periods (p2extragross).
+void forecastregulargross();
 // Band tax, irregular PAYE, AIDS levy, the PAYE left for the year and the period's PAYE.
 void payefromtaxable();
 // PAYE on irregular income (p2iregpaye); the band results of the taxable income are kept.

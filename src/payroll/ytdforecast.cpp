@@ -6,6 +6,7 @@
 #include "payroll/linecurrency.h"
 #include "payroll/payerun.h"
 #include "payroll/paygen.h"
+#include "payroll/statutory.h"
 #include "payroll/payrun.h"
 #include "payroll/tranreads.h"
 #include "payroll/usdperiods.h"
@@ -663,6 +664,7 @@ void forecastincome()
 void forecastremaining()
 {
     const Context& c = ctx();
+    const PayGen& g = paygen();
     PayEmployee& e = payemp();
     const QString mode = currentMode();
     // The basics of the trial (the gross-up sets them): one currency has only the ZWG one.
@@ -672,12 +674,25 @@ void forecastremaining()
     } else {
         e.forecastbasic = e.zwgbasic + e.usdbasic;
     }
-    // The regular monthly addition: the period's regular cash allowances.
-    const long double monthly = e.forecastbasic + e.p5cashallow;
-    e.p2extragross = b10cents((long double)paygen().pptsfordays * monthly);
-    e.p2expgross = e.p2extragross + e.p2ytdgross;
-    // The taxable income of the year that the PAYE step takes in basic-from-net mode.
-    e.p2taxable = e.p2expgross + e.p2irreg - e.p2nstpendedn - e.p2expnec - payrun().substotal - e.p2ytaxfreeb;
+    // The taxable income of the year is formed as the PAYE step forms it for an ordinary pay of
+    // the trial basic, so that the net the search reaches is the net the run then pays: the
+    // pension credits of the contributions just worked on the trial basic come off the period's
+    // regular gross (the basic and the regular cash allowances), and the periods still to come
+    // are forecast from it.
+    // Irregular income is none in basic-from-net mode, as the PAYE step has it.
+    e.p2iregallow = e.p2irreg = 0;
+    pensioncredits();
+    e.p2reggross = e.forecastbasic + e.p5cashallow;
+    forecastregulargross();
+    const bool separate = !isNo(c.c2f6);
+    if (finalfds()) {
+        e.p2expgross = e.p2ytdgross;
+    } else {
+        e.p2expgross = (forecast() ? e.p2extragross + e.p2ytdgross : e.p2extragross) + e.p2taxablebonus;
+        if (!separate && g.pptsfordays > 1 && forecast() && is(c.p7flag30, "N"))
+            e.p2expgross -= c.bothmode ? e.usddeductionallowance : e.deductionallowance;
+    }
+    taxableincome();
 }
 
 } // namespace qv

@@ -502,3 +502,71 @@ TEST_F(PayRecordsByHand, ARunOfOneEmployeeLeavesThePaymentAndPayslipRowsAsTheFul
 }
 
 } // namespace
+
+// Negative pay carried from last period (his deductions were more than his pay) to employees paid
+// by their salary alone this period: A with his housing line taken away (local currency) and C
+// (both currencies, no earnings line). It comes off this period's local pay, to the cent, and is
+// kept for a run of the period again.
+TEST_F(PayRecordsByHand, NegativePayCarriedToASalaryAloneComesOffHisPay)
+{
+    makeCompany();
+    exec(QStringLiteral("delete from qvearn where e2comp = 'ABC' and e2number = ?"), {kA});
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const double roundamt = scalar(QStringLiteral("select p7roundamt from qvparam where p7comp = 'ABC'")).toDouble();
+    const double carried = 150.00;
+    // The net is rounded up to the rounding amount: a carried amount of whole rounding amounts
+    // moves the rounded net by itself.
+    ASSERT_GT(roundamt, 0);
+    ASSERT_NEAR(std::fmod(carried, roundamt), 0, 1e-9);
+    struct Before {
+        QString number;
+        double net, usdnet, dedns;
+    };
+    std::vector<Before> before;
+    for (const QString& n : {kA, kC}) {
+        before.push_back({n, money("QVMASTER", "M1", n, "M1NET"), money("QVMTD", "M3", n, "M3NSTNET"),
+                          money("QVMTD", "M3", n, "M3DEDNS")});
+        EXPECT_EQ(cents(money("QVMTD", "M3", n, "M3NEGBF")), 0);
+    }
+    ASSERT_GT(before[0].net, carried);
+    ASSERT_GT(before[1].net, carried);
+
+    exec(QStringLiteral("update qvmoney set m2negbf = ? where m2comp = 'ABC' and m2number in (?, ?)"), {carried, kA, kC});
+    dm().ibquorin.commit();
+    for (int pass = 1; pass <= 2; ++pass) {
+        ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        for (const Before& b : before) {
+            const std::string at = b.number.toStdString() + " run " + std::to_string(pass);
+            EXPECT_EQ(cents(money("QVMASTER", "M1", b.number, "M1NET")), cents(b.net - carried)) << at;
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3NET")), cents(b.net - carried)) << at;
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3DEDNS")), cents(b.dedns + carried)) << at;
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3NSTNET")), cents(b.usdnet)) << at;   // the US$ pay untouched
+            EXPECT_EQ(cents(money("QVMTD", "M3", b.number, "M3NEGBF")), cents(carried)) << at;
+            EXPECT_EQ(cents(money("QVMONEY", "M2", b.number, "M2NEGBF")), cents(carried)) << at;
+        }
+    }
+}
+
+// A severance of US$ 12,000.00 paid to C (code 82, a US$ line) counts once in his US$ income of
+// the year that shares his PAYE between the currencies.
+TEST_F(PayRecordsByHand, UsdSeveranceCountsOnceInTheUsdShare)
+{
+    makeCompany();
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 82"));
+    exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
+                        "values ('ABC', ?, 1, 82, 12000, 0, 'Y', ?, ?)"),
+         {kC, cost, ppt});
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    // The severance of the year: 12,000.00; a third (4,000.00) is above the tax-free 3,200.00, so
+    // 4,000.00 is tax free and 8,000.00 taxable.
+    // US$ income of the year: 12 x 300.00 - 12 x 13.50 (NSSA) = 3,438.00, with the severance line
+    // 12,000.00 once: 15,438.00 (its taxable 8,000.00 is not added again).
+    // Local income 4,584.00 as without the severance. Share: 15,438 / 20,022 = 77.1052 %.
+    expectMoney(kC, {
+        {"QVPAYE", "P2", "P2YTDSEVER", 12000.00}, {"QVPAYE", "P2", "P2YTSEVER", 8000.00}, {"QVPAYE", "P2", "P2YTAXFREES", 4000.00},
+        {"QVPAYE", "P2", "P2TOTUSD", 15438.00}, {"QVPAYE", "P2", "P2TOTRTGS", 4584.00}, {"QVPAYE", "P2", "P2NSTGR", 12300.00},
+    });
+    EXPECT_NEAR(money("QVPAYE", "P2", kC, "P2NSTPRATA"), 15438.0 / 20022.0 * 100, 0.0001);
+}

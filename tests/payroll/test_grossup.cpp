@@ -275,7 +275,8 @@ namespace {
 class GrossUpForecast : public GrossUp {};
 
 // With the forecast of the remaining periods itself as the forecast step, each trial's taxable
-// income is the trial's basic with the regular allowances, and the search meets the required net.
+// income is the trial's basic with the regular allowances less the NSSA worked on it, and the
+// search meets the required net.
 TEST_F(GrossUpForecast, TrialTaxableIncomeFollowsTheBasic)
 {
     setMode("N");
@@ -293,9 +294,10 @@ TEST_F(GrossUpForecast, TrialTaxableIncomeFollowsTheBasic)
     EXPECT_EQ(r.end, GrossUpResult::End::Tolerance);
     EXPECT_LE(std::fabs(double(r.computednet) - 2000), 1);
     EXPECT_DOUBLE_EQ(double(e.zwgbasic), double(r.basic));
-    EXPECT_DOUBLE_EQ(double(e.p2taxable), double(b10cents(r.basic + 100)));
+    const long double taxable = r.basic + 100 - nssa(double(r.basic));
+    EXPECT_DOUBLE_EQ(double(e.p2taxable), double(b10cents(taxable)));
     // The PAYE of the last trial is the band tax of that income with the 3 % AIDS levy.
-    const long double tax = taxbands(r.basic + 100);
+    const long double tax = taxbands(taxable);
     EXPECT_NEAR(double(e.payeworking), double(tax + b10cents(tax * 3 / 100)), 0.01);
 }
 

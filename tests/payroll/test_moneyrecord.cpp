@@ -159,6 +159,48 @@ TEST_F(MoneyRecord, CarriedAmountsClearedByEarnings)
     EXPECT_DOUBLE_EQ(double(e.m2nstnegbf), 0);
 }
 
+// A salary is pay as an earnings line is: an employee paid by his salary alone keeps what was
+// carried to him in the currency of his salary; without days or a salary nothing is carried.
+TEST_F(MoneyRecord, SalaryAloneKeepsTheCarriedAmounts)
+{
+    addMoney({{"M2NEGBF", 50.0}, {"M2NSTNEGBF", 5.0}, {"M2ROUNDBF", 0.40}, {"M2UROUNDBF", 0.30}});
+    struct Case {
+        const char* mode;   // "N" local only, "A" wholly US$, "E" both currencies, "C" percentage split
+        double salary, usdsalary, days;
+        double negbf, nstnegbf, roundcarried, uroundbf;
+    } cases[] = {
+        {"N", 1000, 0, 22, 50, 5, 0.40, 0},
+        {"N", 1000, 0, 0, 0, 0, 0, 0},        // no days: not paid
+        {"N", 0, 0, 22, 0, 0, 0, 0},          // no salary
+        {"E", 0, 300, 22, 0, 5, 0.40, 0.30},  // US$ salary only: the local negative pay goes
+        {"E", 1000, 0, 22, 50, 0, 0.40, 0.30},
+        {"E", 1000, 300, 22, 50, 5, 0.40, 0.30},
+        {"A", 800, 0, 22, 55, 0, 0.40, 0.30}, // wholly US$: both negative pays in the one
+        {"C", 1000, 0, 22, 50, 5, 0.40, 0.30},
+    };
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    for (const Case& k : cases) {
+        const QString mode = QLatin1String(k.mode);
+        c.p7flag122 = QStringLiteral("E");
+        c.zwgonly = mode == QLatin1String("N");
+        c.usdmode = mode == QLatin1String("A");
+        c.bothmode = mode == QLatin1String("E");
+        c.pcentmode = mode == QLatin1String("C");
+        c.m1salary = k.salary;
+        c.m1nstsal = k.usdsalary;
+        c.m1days = k.days;
+        e.anyearn = e.usdearn = e.zwgearn = N;
+        read();
+        const std::string at = std::string(k.mode) + " " + std::to_string(k.salary) + "/" + std::to_string(k.usdsalary) + " days "
+                               + std::to_string(k.days);
+        EXPECT_DOUBLE_EQ(double(e.m2negbf), k.negbf) << at;
+        EXPECT_DOUBLE_EQ(double(e.m2nstnegbf), k.nstnegbf) << at;
+        EXPECT_DOUBLE_EQ(double(e.roundcarried), k.roundcarried) << at;
+        EXPECT_DOUBLE_EQ(double(e.m2uroundbf), k.uroundbf) << at;
+    }
+}
+
 TEST_F(MoneyRecord, CarriedAmounts2024ConvertedIntoZig)
 {
     addMoney({{"M2NEGBF", 1356.0}, {"M2ROUNDBF", 6.78}});

@@ -95,9 +95,10 @@ TEST_F(RunDeductions, SeveranceTaxFreePartUpToTheCeiling)
     }
 }
 
-// The taxable severance that the severance step adds to the year's US$ income stays there when the
-// US$ share and the bonus exemption form those figures afresh (a severance of 12,000: 8,000 taxable).
-TEST_F(RunDeductions, SeveranceStaysInTheYearsUsdIncome)
+// The severance of the period counts once in the US$ share, in the currency of its lines, whatever
+// the severance step made of its taxable part (a severance of 12,000: 8,000 taxable, which stays in
+// the year's US$ income as read). Two pays left: the regular US$ 100 and ZWG 300 count twice.
+TEST_F(RunDeductions, SeveranceCountsOnceInTheUsdShare)
 {
     Context& c = ctx();
     c.taxfreesever = 3200;
@@ -108,22 +109,39 @@ TEST_F(RunDeductions, SeveranceStaysInTheYearsUsdIncome)
     c.c2taxyear = 2025;
     c.c3crossrate = 25;
     paygen().forecastpay = QStringLiteral("N");
-    PayEmployee& e = payemp();
-    e.severance = 12000;
-    severance();
-    ASSERT_EQ(std::llround(double(e.p2ytsever)), 8000);
-    e.remainingpays = 2;
-    e.p2regugross = 100;    // 200 over the two pays
-    e.p2regzgross = 300;    // 600
-    e.severanceother = 12000;
-    for (int pass = 1; pass <= 2; ++pass) {   // the gross-up takes the share again in every round
-        usdshare();
-        EXPECT_EQ(std::llround(double(e.p2totusd)), 200 + 12000 + 8000) << pass;
-        EXPECT_EQ(std::llround(double(e.p2totrtgs)), 600) << pass;
+    const struct {
+        double usdline, zwgline;     // the severance of US$ lines and of ZWG lines
+        double totusd, totrtgs, share;
+    } cases[] = {
+        // US$ 200 + 12,000 = 12,200 against 600: 12,200 / 12,800 = 0.953125
+        {12000, 0, 12200, 600, 0.953125},
+        // US$ 200 against 600 + 12,000 = 12,600: 200 / 12,800 = 0.015625
+        {0, 12000, 200, 12600, 0.015625},
+        // half in each: 6,200 against 6,600: 6,200 / 12,800 = 0.484375
+        {6000, 6000, 6200, 6600, 0.484375},
+    };
+    for (const auto& k : cases) {
+        clearPayEmployee();
+        PayEmployee& e = payemp();
+        e.severance = k.usdline + k.zwgline;
+        severance();
+        ASSERT_EQ(std::llround(double(e.p2ytsever)), 8000);
+        e.remainingpays = 2;
+        e.p2regugross = 100;
+        e.p2regzgross = 300;
+        e.severanceother = k.usdline;
+        e.severancezwg = k.zwgline;
+        for (int pass = 1; pass <= 2; ++pass) {   // the gross-up takes the share again in every round
+            usdshare();
+            EXPECT_EQ(std::llround(double(e.p2totusd) * 100), std::llround(k.totusd * 100)) << k.usdline << " " << pass;
+            EXPECT_EQ(std::llround(double(e.p2totrtgs) * 100), std::llround(k.totrtgs * 100)) << k.usdline << " " << pass;
+            EXPECT_DOUBLE_EQ(double(e.usdsharepaye), k.share) << k.usdline << " " << pass;
+            EXPECT_DOUBLE_EQ(double(e.p2nstprata), k.share * 100) << k.usdline << " " << pass;
+        }
+        e.nincomeread = 500;    // the year's US$ income as read
+        bonusexemption();
+        EXPECT_EQ(std::llround(double(e.p2ytdnincome)), 500 + 8000);
     }
-    e.nincomeread = 500;    // the year's US$ income as read
-    bonusexemption();
-    EXPECT_EQ(std::llround(double(e.p2ytdnincome)), 500 + 8000);
 }
 
 TEST_F(RunDeductions, PercentageSplitOfABothCurrencyDeduction)

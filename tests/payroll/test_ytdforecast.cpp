@@ -446,34 +446,58 @@ TEST_F(YtdReads, ForecastOfTheYear)
     EXPECT_DOUBLE_EQ(double(e.p2expgross), 3500);
 }
 
+// The gross-up's trial: the taxable income of the year formed as the PAYE step forms it for an
+// ordinary pay of the trial basic. Three pays left, 1,000.00 earned so far, a pension credit of
+// 40.00 a period, 30.00 of deductible pension so far, NEC 10.00 and a tax-free bonus 5.00 of the year.
 TEST_F(YtdReads, ForecastOfTheRemainingPeriodsAndTheTaxableAmount)
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
-    c.periodcurrency[4] = QStringLiteral("E");
     c.c3crossrate = 25;
-    e.usdbasic = 400;
-    e.zwgbasic = 2500;
-    e.p5cashallow = 50;   // the regular monthly addition
-    e.p2ytdgross = 1000;
-    e.p2irreg = 20;
-    e.p2nstpendedn = 30;
-    e.p2expnec = 10;
-    e.p2ytaxfreeb = 5;
+    c.q1flag100 = QStringLiteral("N");
+    paygen().forecastpay = QStringLiteral("Y");
     paygen().pptsfordays = 3;
-    forecastremaining();
-    EXPECT_DOUBLE_EQ(double(e.forecastbasic), 500);
-    EXPECT_DOUBLE_EQ(double(e.p2extragross), 1650);
-    EXPECT_DOUBLE_EQ(double(e.p2expgross), 2650);
-    EXPECT_DOUBLE_EQ(double(e.p2taxable), 2650 + 20 - 30 - 10 - 5);
-    // One currency: the trial's basic as it is.
-    c.periodcurrency[4] = QStringLiteral("N");
-    e.usdbasic = 0;
-    e.zwgbasic = 700;
-    forecastremaining();
-    EXPECT_DOUBLE_EQ(double(e.forecastbasic), 700);
-    EXPECT_DOUBLE_EQ(double(e.p2extragross), 3 * 750);
-    EXPECT_DOUBLE_EQ(double(e.p2taxable), 3250 + 20 - 30 - 10 - 5);
+    const struct {
+        const char* mode;
+        double usdbasic, zwgbasic;
+        const char* flag94;
+        double basic, extragross, expgross, taxable;
+    } cases[] = {
+        // both currencies: 400 + 2,500 / 25 = 500; (500 + 50 - 40) x 3 = 1,530; + 1,000 = 2,530
+        {"E", 400, 2500, "Y", 500, 1530, 2530, 2530 - 30},
+        {"E", 400, 2500, "N", 500, 1530, 2530, 2530 - 30 - 10 - 5},
+        // one currency: (700 + 50 - 40) x 3 = 2,130; + 1,000 = 3,130
+        {"N", 0, 700, "Y", 700, 2130, 3130, 3130 - 30},
+        {"N", 0, 700, "N", 700, 2130, 3130, 3130 - 30 - 10 - 5},
+    };
+    for (const auto& k : cases) {
+        const std::string at = std::string(k.mode) + " q1flag94 " + k.flag94;
+        clearPayEmployee();
+        const bool one = std::string(k.mode) == "N";
+        c.periodcurrency[4] = QLatin1String(k.mode);
+        c.p7flag122 = QLatin1String(k.mode);
+        c.zwgonly = one;
+        c.bothmode = false;
+        c.q1flag94 = QLatin1String(k.flag94);
+        e.remainingpays = 3;
+        e.usdbasic = k.usdbasic;
+        e.zwgbasic = k.zwgbasic;
+        e.p5cashallow = 50;   // the regular monthly addition
+        e.m2nssae = 40;       // the contributions worked on the trial basic: the period's credit
+        e.pendedzwg = 40;
+        e.p2ytdgross = 1000;
+        e.p2ytdpension = 30;
+        e.p2irreg = 20;       // none in basic-from-net mode
+        e.p2expnec = 10;
+        e.p2ytaxfreeb = 5;
+        forecastremaining();
+        EXPECT_DOUBLE_EQ(double(e.forecastbasic), k.basic) << at;
+        EXPECT_DOUBLE_EQ(double(e.p2zconvpencred), 40) << at;
+        EXPECT_DOUBLE_EQ(double(e.p2extragross), k.extragross) << at;
+        EXPECT_DOUBLE_EQ(double(e.p2expgross), k.expgross) << at;
+        EXPECT_DOUBLE_EQ(double(e.p2irreg), 0) << at;
+        EXPECT_DOUBLE_EQ(double(e.p2taxable), k.taxable) << at;
+    }
 }
 
 } // namespace
