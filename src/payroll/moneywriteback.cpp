@@ -128,9 +128,9 @@ bool writemoney()
         set("m2nstnegall", e.m2nstnegall);
         if (earnings) {
             if (!twocurr || e.usdearn == kY)
-                set("m2nstnegbf", e.m2nstnegall);
+                set("m2nstnegbf", 0 - e.m2nstnegall);
             if (!twocurr || e.zwgearn == kY)
-                set("m2negbf", e.m2negall);
+                set("m2negbf", 0 - e.m2negall);
         }
         set("m2loanbal", e.loanbaltotal);
         set("m2loanamt", e.loanrepaytotal);

@@ -482,13 +482,16 @@ void calcnetpay()
     // 6. Negative pay is carried to the next period.
     const bool hasPay = e.p2gross != 0 || e.usdgross != 0;
     if (ordinaryRun() && is(c.m1current, "Y") && is(g.currentpay, "Y") && hasPay) {
+        // The negative pay of the period is kept as the negative net itself (the payslip, the
+        // control totals and the pay update all read it so); what is carried to the next period
+        // is the amount to take off then, 0 less it.
         if (e.zwgnet < 0) {
-            e.m2negall = double(-e.zwgnet);
+            e.m2negall = double(e.zwgnet);
             e.zwgdedns += e.zwgnet;
             e.zwgnet = 0;
         }
         if (e.usdnet < 0 && is(g.usdpaye, "Y") && (is(c.p7flag122, "E") || c.pcentmode)) {
-            e.m2nstnegall = -e.usdnet;
+            e.m2nstnegall = e.usdnet;
             e.usddedns += e.usdnet;
             e.usdnet = 0;
         }

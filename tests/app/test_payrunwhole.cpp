@@ -14,6 +14,7 @@
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
 #include "payroll/writeback.h"
+#include "periods/payupdate.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
 #include "support/childrun.h"
@@ -380,7 +381,9 @@ TEST_P(PayRunWholeModes, TheEmployeesDeductionsAndOvertimeReachHisPay)
     EXPECT_EQ(cents(mtd("M3NET", "00007")), cents(mtd("M3GROSS", "00007") - mtd("M3TOTDEDNS", "00007")));
     // Below it, he takes home nothing and the rest is carried as negative pay.
     EXPECT_EQ(cents(mtd("M3NET", "00012")), 0);
-    EXPECT_GT(mtd("M3NEGALL", "00012"), 0);
+    // The period's negative pay is the negative net; the money record carries 0 less it, the amount
+    // to take off his next pay (the pay update carries it the same way).
+    EXPECT_LT(mtd("M3NEGALL", "00012") + mtd("M3NSTNEGALL", "00012"), 0);
 
     if (mode == QLatin1String("A"))
         return;   // his salary here is the US$ salary, and the in-house rate is worked on the local one
@@ -501,6 +504,27 @@ TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
 //   tax      = 13,440 + 58,800 + 134,550 x 30 % = 13,440 + 58,800 + 40,365 = 112,605.00
 //   + AIDS   = 3,378.15, year 115,983.15
 //   PAYE     = 115,983.15 / 12 = 9,665.2625 -> 9,665.26; AIDS in it 9,665.26 - 9,665.26 / 1.03 = 281.51
+TEST_P(PayRunWholeModes, NegativePayIsCarriedByThePayUpdateAsAnAmountToTakeOff)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const QVariantList who{QStringLiteral("00012")};
+    // His deductions exceed his pay: the shortfall is the period's negative net.
+    const double negall = num(QStringLiteral("select coalesce(m3negall, 0) + coalesce(m3nstnegall, 0) from qvmtd "
+                                             "where m3comp = 'ABC' and m3number = ?"),
+                              who);
+    ASSERT_LT(negall, 0);
+    qv::update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    // The next period takes the same amount off his pay, as a deduction (a positive figure).
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(m2negbf, 0) + coalesce(m2nstnegbf, 0) from qvmoney "
+                                       "where m2comp = 'ABC' and m2number = ?"),
+                        who)),
+              cents(-negall));
+}
+
 TEST_F(PayRunWhole, PayeOfTheLocalEmployeesIsTheAnnualBandTaxOverThePaysLeft)
 {
     makeCompany(QStringLiteral("N"));

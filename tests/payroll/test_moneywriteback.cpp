@@ -45,8 +45,8 @@ protected:
         e.m2pensione = 60.126L;
         e.m2fune = 5;
         e.insurable = 700;
-        e.m2negall = 25.5;
-        e.m2nstnegall = 3;
+        e.m2negall = -25.5;
+        e.m2nstnegall = -3;
         e.loanbaltotal = 500;
         e.loanrepaytotal = 50;
         e.zwgnet = 900.456L;
@@ -153,7 +153,7 @@ TEST_F(MoneyWriteBack, NegativePayCarriedOnlyWithEarnings)
     QVariantMap r = row();
     EXPECT_DOUBLE_EQ(a(r, "M2NEGBF"), 17.0);
     EXPECT_DOUBLE_EQ(a(r, "M2NSTNEGBF"), 18.0);
-    EXPECT_DOUBLE_EQ(a(r, "M2NEGALL"), 25.5);
+    EXPECT_DOUBLE_EQ(a(r, "M2NEGALL"), -25.5);
     // Paid in both currencies with ZWG lines only: the ZWG figure goes forward, the US$ one stays.
     payemp().anyearn = Y;
     payemp().usdearn = N;

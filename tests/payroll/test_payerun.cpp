@@ -355,7 +355,7 @@ TEST_F(PayeRunTotals, DeductionTotalsAndNetPay)
     e.payeworking = 103;
     calcnetpay();
     EXPECT_EQ(e.zwgnet, 0);
-    EXPECT_EQ(cents(e.m2negall), cents(103 + 2100 - 1200));
+    EXPECT_EQ(cents(e.m2negall), -cents(103 + 2100 - 1200)) << "the negative net itself";
     // With a rounding amount of 5 the net is rounded up: 985.00 stays (a multiple), 986.20 -> 990.00.
     c.p7roundamt = 5;
     c.p7flag19 = "N";
