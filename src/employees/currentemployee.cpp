@@ -4,6 +4,7 @@
 #include "codes/defaultrecords.h"
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "common/paymethods.h"
 #include "common/sharedvars.h"
 #include "common/text.h"
@@ -74,6 +75,46 @@ QString cleanInitials(const QString& inits)
 QString upperIdKey(const QString& idno) { return idno.left(15).toUpper(); }
 
 // ---- loading ----
+
+namespace {
+struct HeldMasterRepairs {
+    bool holding = false;
+    MasterRepairs repairs;
+};
+HeldMasterRepairs& heldRepairs() { return currentSession().kept<HeldMasterRepairs>(); }
+} // namespace
+
+void holdmasterrepairs(bool on)
+{
+    heldRepairs().holding = on;
+    if (on)
+        heldRepairs().repairs.clear();
+}
+
+MasterRepairs takemasterrepairs()
+{
+    MasterRepairs out;
+    out.swap(heldRepairs().repairs);
+    return out;
+}
+
+void postmasterrepairs()
+{
+    const MasterRepairs repairs = takemasterrepairs();
+    if (repairs.isEmpty() || !locateMaster())
+        return;
+    Table& m = master();
+    try {
+        m.edit();
+        for (const auto& [column, value] : repairs)
+            m.field(column).setString(value);
+        m.post();
+    } catch (...) {
+        if (m.state() == TableState::Edit)
+            m.cancel();
+        throw;
+    }
+}
 
 void e52masterfields()
 {
@@ -219,7 +260,9 @@ void e52masterfields()
     c.m1editmode = txt("m1editmode");
     c.m1tinno = txt("m1tinno");
 
-    if (!repairs.isEmpty()) {
+    if (heldRepairs().holding) {
+        heldRepairs().repairs = repairs;
+    } else if (!repairs.isEmpty()) {
         m.edit();
         for (const auto& [column, value] : repairs)
             m.field(column).setString(value);

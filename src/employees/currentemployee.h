@@ -7,7 +7,10 @@
 // an empty pension number); those posts stay in the caller's transaction. Nothing else a read
 // does is written: the second-currency salary that the company's settings do not allow is zeroed
 // in memory only.
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace qv {
 
@@ -19,6 +22,13 @@ void a81masterfields();
 void e51locatemaster();
 // Copy the row on which qvmastertbl stands into the current-employee record.
 void e52masterfields();
+// A caller that writes the master row itself (the pay run) holds the repairs of e52masterfields:
+// they are then set on the row with its own fields (takemasterrepairs) in one write, or posted on
+// their own (postmasterrepairs) when the caller writes nothing to the row.
+using MasterRepairs = QList<std::pair<const char*, QString>>;
+void holdmasterrepairs(bool on);
+MasterRepairs takemasterrepairs();     // the held repairs, cleared
+void postmasterrepairs();              // posts the held repairs on the employee's row, if any
 // Locate and load only the names, pay point, grade and sex; "Invalid Employee Number" when missing.
 void e49justrdmaster();
 // e49justrdmaster, then the pay-master row (e50locatepmaster) when found.

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/periodsleft.h"
+#include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -295,12 +296,47 @@ void d06datefields()
         d10writedates();
 }
 
+namespace {
+struct HeldDatesWrite {
+    bool holding = false;
+    bool owed = false;
+};
+HeldDatesWrite& held() { return currentSession().kept<HeldDatesWrite>(); }
+} // namespace
+
+void holddateswrite(bool on)
+{
+    held().holding = on;
+    if (on)
+        held().owed = false;
+}
+
+bool takeheldateswrite()
+{
+    const bool owed = held().owed;
+    held().owed = false;
+    return owed;
+}
+
 void d10writedates()
 {
     Context& c = ctx();
     d02readdates();
-    editOrInsertDates(c.foundflag == QLatin1String("Y"));
+    const bool found = c.foundflag == QLatin1String("Y");
+    // A missing row is still inserted here: only an update of the row can wait for the holder.
+    if (found && held().holding) {
+        held().owed = true;
+        return;
+    }
+    editOrInsertDates(found);
     Table& t = dates();
+    setnormaliseddates(t);
+    t.post();
+}
+
+void setnormaliseddates(Table& t)
+{
+    const Context& c = ctx();
     t.field("d3birth").setString(c.d3birth);
     t.field("d3age").setInteger(c.empage);
     t.field("d3start").setString(c.d3start);
@@ -310,7 +346,6 @@ void d10writedates()
     t.field("d3contract").setString(c.d3contract);
     t.field("d3servicedate").setString(c.d3servicedate);
     t.field("d3promdate").setString(c.d3promdate);
-    t.post();
 }
 
 void d09readmeddates()

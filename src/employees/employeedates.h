@@ -6,6 +6,8 @@
 
 namespace qv {
 
+class Table;
+
 void d02readdates();      // foundflag, d3end of the stored row
 void d03locatedates();    // read with defaults; creates a missing row (foundflag "N" then)
 void d04updatedates();    // write birth, start, end and age (insert when missing)
@@ -15,6 +17,11 @@ void d07yrsworked();      // empservice from d3start to c2paydate
 void d08numdob();         // dobvalid: the birth date holds only digits, blanks and slashes
 void d09readmeddates();   // medical-aid join and stop dates
 void d10writedates();     // write the dates, age and service
+// A caller that writes the employee's dates row itself (the pay run) holds d10writedates' post while
+// the dates are read: the normalised dates are then set on the row with its own fields, one write.
+void holddateswrite(bool on);
+bool takeheldateswrite();                 // true once when a held write is owed (and clears it)
+void setnormaliseddates(Table& t);        // d10writedates' fields on the row in edit
 // Completed years from `adate` to c2paydate into `yrs` (and vars().ageyears); 0 for an empty date.
 void d20age(const QString& adate, int& yrs);
 void d22calcage();        // registers 1 (earlier) and 2 (later) -> vars().ageyears

@@ -257,6 +257,12 @@ void readRunFields()
         g.m1medmember = (g.m1paymedaid == kY || g.m1paymedaid == QLatin1String("A")) ? kY : kN;
 }
 
+// The employee in hand whose master row is marked as dropped already (cleared for each employee).
+struct DroppedMaster {
+    bool marked = false;
+    QString comp, number;
+};
+
 void updateMaster(const QString& assignments, QVariantList binds)
 {
     const Context& c = ctx();
@@ -280,6 +286,22 @@ bool locateEmployee(const QString& number)
     c.m1number = number;
     e51locatemaster();
     return c.foundflag == kY;
+}
+
+// The employee the run pays next: the repairs that loading his master row makes wait for the
+// run's write of the row (payemployee takes them up or posts them at its end).
+bool locateRunEmployee(const QString& number)
+{
+    holdmasterrepairs(true);
+    bool found = false;
+    try {
+        found = locateEmployee(number);
+    } catch (...) {
+        holdmasterrepairs(false);
+        throw;
+    }
+    holdmasterrepairs(false);
+    return found;
 }
 
 // Stray rows left by imports, removed at the start of a run (inside its transaction): an employee
@@ -468,7 +490,7 @@ void runpay()
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is read, never calculated, posted or deleted
-            if (!locateEmployee(number))
+            if (!locateRunEmployee(number))
                 continue;
             try {
                 payemployee();
@@ -496,7 +518,7 @@ void runpay()
         if (g.idcheckok == kY && g.stoprun != kY && g.failures.isEmpty())
             afterrun();
     } else {
-        if (!locateEmployee(g.runempno)) {
+        if (!locateRunEmployee(g.runempno)) {
             noteRunFailure(g.runempno, QStringLiteral("Invalid Employee Number"));
         } else {
             g.singleemp = kY;
@@ -532,6 +554,7 @@ void payemployee()
     PayGen& g = paygen();
     Context& c = ctx();
     c.m1exemp = kN;
+    currentSession().kept<DroppedMaster>() = {};
     showTime();
     clearEmployeeRun();
     paystep::clearcontrolfigures();
@@ -545,15 +568,16 @@ void payemployee()
 
     readmaster();
     const QString number = c.m1number.trimmed();
-    if (number == k99999)
-        return;
-    if (number == QLatin1String("Total")) {
-        g.datesok = kN;
-        return;
+    if (number == k99999 || number == QLatin1String("Total")) {
+        if (number != k99999)
+            g.datesok = kN;
+    } else {
+        checkname();
+        if (g.nameok == kY && g.datesok == kY)
+            calculateemployee();
     }
-    checkname();
-    if (g.nameok == kY && g.datesok == kY)
-        calculateemployee();
+    // The load's repairs of the master row that no write of the row took up.
+    postmasterrepairs();
 }
 
 void readmaster()
@@ -562,7 +586,15 @@ void readmaster()
     Context& c = ctx();
     c.m1current = kN;
     ++g.recordcount;
-    e52masterfields();
+    // The repairs of the load wait for the run's own write of the master row (one write of it).
+    holdmasterrepairs(true);
+    try {
+        e52masterfields();
+    } catch (...) {
+        holdmasterrepairs(false);
+        throw;
+    }
+    holdmasterrepairs(false);
 
     QString surname = QString(c.m1name).remove(QLatin1Char('"')).trimmed().left(35);
     QString first = QString(c.m1first).remove(QLatin1Char('"')).trimmed().left(30);
@@ -898,7 +930,19 @@ void dropemployee()
     g.gross = g.paye = g.dedns = g.otherdedns = g.totaldedns = g.cashallow = 0;
     g.netpay = g.monthnet = g.cashpaid = g.carriedround = 0;
     c.m1current = kN;
-    updateMaster(QStringLiteral("m1herenow = 'N', m1current = 'N'"), {});
+    // A second drop of the same employee would write the same marks again.
+    DroppedMaster& dropped = currentSession().kept<DroppedMaster>();
+    if (!dropped.marked || dropped.comp != c.c2comp || dropped.number != c.m1number) {
+        // the load's repairs of the row go in the same write
+        QString assignments = QStringLiteral("m1herenow = 'N', m1current = 'N'");
+        QVariantList binds;
+        for (const auto& [column, value] : takemasterrepairs()) {
+            assignments += QStringLiteral(", ") + QLatin1String(column) + QStringLiteral(" = ?");
+            binds << value;
+        }
+        updateMaster(assignments, binds);
+        dropped = {true, c.c2comp, c.m1number};
+    }
     payrun().empstatus = kN;
     f347lesscostppt();
 }

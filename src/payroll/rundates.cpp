@@ -9,6 +9,7 @@
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "db/table.h"
 #include "employees/employeedates.h"
 #include "payroll/controlaccum.h"
 #include "payroll/leavedue.h"
@@ -77,7 +78,15 @@ void employeedates()
 {
     Context& c = ctx();
     c.m1exemp = QStringLiteral("N");
-    d05readdates();
+    // The dates row is written once, by the dates step, with the normalised dates of the read.
+    holddateswrite(true);
+    try {
+        d05readdates();
+    } catch (...) {
+        holddateswrite(false);
+        throw;
+    }
+    holddateswrite(false);
     if (c.foundflag == QLatin1String("Y")) {
         paygen().datesok = QStringLiteral("Y");
         datesstep();
@@ -107,14 +116,30 @@ void datesstep()
     if (!emptyDate(c.d3end))
         leaverletter();
 
-    // the record was read (employeedates calls this step only then): write it back
+    // the record was read (employeedates calls this step only then): write it back through the
+    // dates cursor, with the normalised dates the read left to this write, in one post of the row
+    const bool normalised = takeheldateswrite();
+    Table& t = dm().qvdatestbl.ensureOpen();
     try {
-        db().exec(QStringLiteral("update qvdates set d3birth = ?, d3age = ?, d3start = ?, d3end = ?, d3worked = ?, "
-                                 "d3startpension = ?, d3servicedate = ?, d3lastincrease = ?, d3left = ?, d3absent = ? "
-                                 "where d3comp = ? and d3number = ?"),
-                  {c.d3birth, vars().yearendage, c.d3start, c.d3end, c.empservice, c.d3startpension, c.d3servicedate,
-                   c.d3lastincrease, e.leaverletter, e.startletter, c.c2comp, c.m1number});
+        if (t.locate(QStringLiteral("d3comp;d3number"), {c.c2comp, c.m1number})) {
+            t.edit();
+            if (normalised)
+                setnormaliseddates(t);
+            t.field("d3birth").setString(c.d3birth);
+            t.field("d3age").setInteger(vars().yearendage);
+            t.field("d3start").setString(c.d3start);
+            t.field("d3end").setString(c.d3end);
+            t.field("d3worked").setInteger(c.empservice);
+            t.field("d3startpension").setString(c.d3startpension);
+            t.field("d3servicedate").setString(c.d3servicedate);
+            t.field("d3lastincrease").setString(c.d3lastincrease);
+            t.field("d3left").setString(e.leaverletter);
+            t.field("d3absent").setString(e.startletter);
+            t.post();
+        }
     } catch (const DbError&) {
+        if (t.state() == TableState::Edit)
+            t.cancel();
         dialogs().message(kDatesPostError + c.m1number);
     }
     if (is(c.m1absent, "Y") && (is(c.m1exemp, "E") || is(c.m1exemp, "N")))

@@ -9,6 +9,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "employees/currentemployee.h"
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "payroll/controlaccum.h"
@@ -189,6 +190,9 @@ bool writemaster()
                                                      {c.c2comp, c.m1number}).toDouble()
                                        : 0.0;
         m.edit();
+        // the repairs of the load first: the run's own values below have the last word
+        for (const auto& [column, value] : takemasterrepairs())
+            m.field(column).setString(value);
         auto set = [&m](const char* f, const QVariant& v) { m.field(f).set(v); };
         auto amt = [&m](const char* f, long double v) { m.field(f).setFloat(double(v)); };
         set("m1fullname", c.fullnametext);
@@ -276,6 +280,8 @@ bool writeleavermaster()
     Table& m = masterRow();
     try {
         m.edit();
+        for (const auto& [column, value] : takemasterrepairs())
+            m.field(column).setString(value);
         m.field("m1fullname").set(c.fullnametext);
         m.field("m1grade").set(a22rightjustify(c.m1grade, 6));
         m.field("m1exemp").set(c.m1exemp);
