@@ -6,20 +6,8 @@
 //   C 00003: ZWG salary 10,000.00 and US$ 300.00, paid by transfer in both currencies, with a loan
 //            repayment of 1,200.00 ZWG.
 // A run of C alone afterwards must leave his payment and payslip rows as the full run left them.
-#include "app/paystepwiring.h"
-#include "common/context.h"
-#include "common/session.h"
-#include "common/startup.h"
-#include "company/takeon.h"
-#include "db/qvdtmscr.h"
-#include "employees/employeecreate.h"
-#include "payroll/paygen.h"
-#include "payroll/paysteps.h"
-#include "platform/folders.h"
-#include "platform/progress.h"
-#include "support/fixtures.h"
+#include "support/payruncompany.h"
 
-#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -33,47 +21,13 @@ namespace {
 
 const QString kA = QStringLiteral("00001"), kB = QStringLiteral("00002"), kC = QStringLiteral("00003");
 
-class PayRecordsByHand : public ::testing::Test {
+class PayRecordsByHand : public qvtest::PayRunCompany<> {
 protected:
-    qvtest::TempRoot root;
-    qvtest::ScriptedDialogsGuard dialogs;
-    ScopedSession session;
-    QString ppt, cost;
-
-    void SetUp() override
-    {
-        QDir().mkpath(filesFolder());
-        progress().setProcessEvents(false);
-    }
-    void TearDown() override
-    {
-        dm().closeAll();
-        if (dm().ibquorin.isOpen())
-            dm().ibquorin.rollback();
-        dm().ibquorin.close();
-    }
-
-    static void exec(const QString& sql, const QVariantList& binds = {}) { dm().ibquorin.exec(sql, binds); }
-    static QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return dm().ibquorin.scalar(sql, binds); }
-    static long long cents(double v) { return std::llround(v * 100); }
-
     void makeCompany()
     {
-        TakeOnChoices base;
-        base.code = QStringLiteral("ABC");
-        base.paid = QStringLiteral("M");
-        base.taxYear = 2025;
-        base.name = QStringLiteral("Acme Trading");
-        base.password = QStringLiteral("Se cret");
-        const QDate today(2026, 12, 14);
-        TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, QStringLiteral("M"), today));
-        ch.paid = QStringLiteral("M");
-        ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
-        ctx().c2comp = QStringLiteral("ABC");
-        ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
-        ppt = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
-        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
-        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
         exec(QStringLiteral("update qvparam set p7flag122 = 'E', p7flag68 = 'B', p7flag99 = 'Y' where p7comp = 'ABC'"));
         exec(QStringLiteral("update qvquest set q1flag25 = 'Y'"));
         // A bank and branch of the take-on's own list, for the transfers.
@@ -93,90 +47,24 @@ protected:
 
     void employee(const QString& number, double zwg, double usd, const QString& more)
     {
-        Context& c = ctx();
-        c.m1number = number;
-        c.m1name = QStringLiteral("Moyo");
-        c.m1first = QStringLiteral("Tendai ") + number;
-        c.m1ppt = ppt;
-        c.c7ppt = ppt;
-        c.m1cost = cost;
-        c.m1current = QStringLiteral("Y");
-        c.m1absent = QStringLiteral("N");
-        c.m1sex = QStringLiteral("M");
-        c.endyr = 0;
-        c.enddm = 0;
-        f25createmaster();
-        // The rates the take-on screen works out from the salary over 22 days; the leave rate on
-        // both salaries, the US$ one at the cross rate.
-        exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1rate = ?, m1lrate = ?, ") + more +
-                 QStringLiteral(" where m1comp = 'ABC' and m1number = ?"),
-             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), std::round(zwg / 22 * 10000) / 10000,
-              std::round((zwg + usd * 25) / 22 * 10000) / 10000, number});
-        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
-             {number});
+        createEmployee(number, ppt);
+        setSalary(number, zwg, usd, more);
     }
-    void earn(const QString& number, int seq, int code, double amt)
-    {
-        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
-                            "values ('ABC', ?, ?, ?, ?, 0, 'N', ?, ?)"),
-             {number, seq, code, amt, cost, ppt});
-    }
-    void less(const QString& number, int seq, int code, double amt)
-    {
-        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) "
-                            "values ('ABC', ?, ?, ?, ?, 'N', ?, ?)"),
-             {number, seq, code, amt, cost, ppt});
-    }
+    void earn(const QString& number, int seq, int code, double amt) { addEarning(number, seq, code, amt, 0, QStringLiteral("N")); }
+    void less(const QString& number, int seq, int code, double amt) { addDeduction(number, seq, code, amt, QStringLiteral("N")); }
 
     PayGenOutcome run(const QString& only = QString())
     {
-        installPaySteps();
-        resetPayGen();
-        if (!only.isEmpty()) {
-            paygen().fullrun = false;
-            paygen().runempno = only;
-        }
-        dialogs->clear();
-        const PayGenOutcome out = startPayGeneration();
+        const PayGenOutcome out = startRun(only);
         dm().ibquorin.commit();
         return out;
     }
 
-    // A field of the employee's row of `table`, whose fields begin with `prefix`.
-    static QVariant field(const char* table, const char* prefix, const QString& number, const char* name)
-    {
-        return scalar(QStringLiteral("select %3 from %1 where %2comp = 'ABC' and %2number = ?")
-                          .arg(QLatin1String(table), QLatin1String(prefix), QLatin1String(name)),
-                      {number});
-    }
-    static double money(const char* table, const char* prefix, const QString& number, const char* name)
-    {
-        return field(table, prefix, number, name).toDouble();
-    }
-    static QString text(const char* table, const char* prefix, const QString& number, const char* name)
-    {
-        return field(table, prefix, number, name).toString().trimmed();
-    }
     static int rows(const char* table, const char* prefix, const QString& number)
     {
         return scalar(QStringLiteral("select count(*) from %1 where %2comp = 'ABC' and %2number = ?").arg(QLatin1String(table), QLatin1String(prefix)),
                       {number})
             .toInt();
-    }
-
-    // Money fields of the records against the hand figures.
-    struct Expect {
-        const char* table;
-        const char* prefix;
-        const char* name;
-        double value;
-    };
-    static void expectMoney(const QString& number, const std::vector<Expect>& expected)
-    {
-        for (const Expect& x : expected)
-            EXPECT_EQ(cents(money(x.table, x.prefix, number, x.name)), cents(x.value))
-                << number.toStdString() << " " << x.table << "." << x.name << ": run " << money(x.table, x.prefix, number, x.name)
-                << ", by hand " << x.value;
     }
 
     // The employee's transfers, each as "account|cents|US$ flag|bank/branch", sorted. With net pay

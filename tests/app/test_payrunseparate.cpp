@@ -2,23 +2,10 @@
 // allowance run taxes its allowance as the company's separate-bonus switch says, a run switch that
 // was never set is an ordinary run, and the payment analysis of the pay points counts each net
 // (local and US$) once.
-#include "app/paystepwiring.h"
-#include "common/context.h"
-#include "common/session.h"
-#include "common/startup.h"
-#include "company/takeon.h"
-#include "db/qvdtmscr.h"
-#include "employees/employeecreate.h"
-#include "payroll/paygen.h"
-#include "payroll/paysteps.h"
-#include "platform/folders.h"
-#include "platform/progress.h"
-#include "support/fixtures.h"
+#include "support/payruncompany.h"
 
-#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -28,45 +15,13 @@ namespace {
 
 const QString kA = QStringLiteral("00001");
 
-class PayRunSeparate : public ::testing::Test {
+class PayRunSeparate : public qvtest::PayRunCompany<> {
 protected:
-    qvtest::TempRoot root;
-    qvtest::ScriptedDialogsGuard dialogs;
-    ScopedSession session;
-    QString ppt, cost;
-
-    void SetUp() override
-    {
-        QDir().mkpath(filesFolder());
-        progress().setProcessEvents(false);
-    }
-    void TearDown() override
-    {
-        dm().closeAll();
-        if (dm().ibquorin.isOpen())
-            dm().ibquorin.rollback();
-        dm().ibquorin.close();
-    }
-    static void exec(const QString& sql, const QVariantList& binds = {}) { dm().ibquorin.exec(sql, binds); }
-    static QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return dm().ibquorin.scalar(sql, binds); }
-
     void makeCompany(const QString& mode)
     {
-        TakeOnChoices base;
-        base.code = QStringLiteral("ABC");
-        base.paid = QStringLiteral("M");
-        base.taxYear = 2025;
-        base.name = QStringLiteral("Acme Trading");
-        base.password = QStringLiteral("Se cret");
-        const QDate today(2026, 12, 14);
-        TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, QStringLiteral("M"), today));
-        ch.paid = QStringLiteral("M");
-        ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
-        ctx().c2comp = QStringLiteral("ABC");
-        ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
-        ppt = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
-        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
-        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
         exec(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {mode});
         employee(QStringLiteral("00001"), 30000, 0);
         earn(QStringLiteral("00001"), 1, 4, 10000);
@@ -75,68 +30,18 @@ protected:
     }
     void employee(const QString& number, double zwg, double usd)
     {
-        Context& c = ctx();
-        c.m1number = number;
-        c.m1name = QStringLiteral("Moyo");
-        c.m1first = QStringLiteral("Tendai ") + number;
-        c.m1ppt = ppt;
-        c.c7ppt = ppt;
-        c.m1cost = cost;
-        c.m1current = QStringLiteral("Y");
-        c.m1absent = QStringLiteral("N");
-        c.m1sex = QStringLiteral("M");
-        c.endyr = 0;
-        c.enddm = 0;
-        f25createmaster();
-        exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1pmethod = 'C', m1rate = ?, m1lrate = ? "
-                            "where m1comp = 'ABC' and m1number = ?"),
-             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), std::round(zwg / 22 * 10000) / 10000,
-              std::round((zwg + usd * 25) / 22 * 10000) / 10000, number});
-        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
-             {number});
+        createEmployee(number, ppt);
+        setSalary(number, zwg, usd, QStringLiteral("m1pmethod = 'C'"));
     }
     void earn(const QString& number, int seq, int code, double amt, const QString& curr = QStringLiteral("N"))
     {
-        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
-                            "values ('ABC', ?, ?, ?, ?, 0, ?, ?, ?)"),
-             {number, seq, code, amt, curr, cost, ppt});
+        addEarning(number, seq, code, amt, 0, curr);
     }
     PayGenOutcome run()
     {
-        installPaySteps();
-        resetPayGen();
-        dialogs->clear();
-        const PayGenOutcome out = startPayGeneration();
+        const PayGenOutcome out = startRun();
         dm().ibquorin.commit();
         return out;
-    }
-    static long long cents(double v) { return std::llround(v * 100); }
-    static QVariant field(const char* table, const char* prefix, const QString& number, const char* name)
-    {
-        return scalar(QStringLiteral("select %3 from %1 where %2comp = 'ABC' and %2number = ?")
-                          .arg(QLatin1String(table), QLatin1String(prefix), QLatin1String(name)),
-                      {number});
-    }
-    static double money(const char* table, const char* prefix, const QString& number, const char* name)
-    {
-        return field(table, prefix, number, name).toDouble();
-    }
-    static QString text(const char* table, const char* prefix, const QString& number, const char* name)
-    {
-        return field(table, prefix, number, name).toString().trimmed();
-    }
-    struct Expect {
-        const char* table;
-        const char* prefix;
-        const char* name;
-        double value;
-    };
-    static void expectMoney(const QString& number, const std::vector<Expect>& expected)
-    {
-        for (const Expect& x : expected)
-            EXPECT_EQ(cents(money(x.table, x.prefix, number, x.name)), cents(x.value))
-                << number.toStdString() << " " << x.table << "." << x.name << ": run " << money(x.table, x.prefix, number, x.name)
-                << ", by hand " << x.value;
     }
     // The rows the run writes for the company, each as text, sorted.
     static QStringList snapshot()

@@ -4,21 +4,10 @@
 // pay. The period's totals (QVCOTOTS, QVCONTROL, QVCASH) must equal the sums of the employees'
 // own records, the run repeated must give the same rows, and a run killed part-way must leave the
 // database as it was.
-#include "app/paystepwiring.h"
-#include "common/context.h"
-#include "common/session.h"
-#include "common/startup.h"
-#include "company/takeon.h"
-#include "db/qvdtmscr.h"
-#include "employees/employeecreate.h"
-#include "payroll/paygen.h"
-#include "payroll/paysteps.h"
 #include "payroll/writeback.h"
 #include "periods/payupdate.h"
-#include "platform/folders.h"
-#include "platform/progress.h"
 #include "support/childrun.h"
-#include "support/fixtures.h"
+#include "support/payruncompany.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,58 +35,23 @@ const char* const kRunTables[][2] = {
     {"QVPARAM", "P7COMP"},
 };
 
-class PayRunWhole : public ::testing::Test {
+class PayRunWhole : public qvtest::PayRunCompany<> {
 protected:
-    qvtest::TempRoot root;
-    qvtest::ScriptedDialogsGuard dialogs;
-    ScopedSession session;
-    QString ppt1, ppt2, cost;
+    QString ppt1, ppt2;
     QString mode;
-
-    void SetUp() override
-    {
-        QDir().mkpath(filesFolder());
-        progress().setProcessEvents(false);
-    }
-    void TearDown() override
-    {
-        dm().closeAll();
-        if (dm().ibquorin.isOpen())
-            dm().ibquorin.rollback();
-        dm().ibquorin.close();
-    }
-
-    static void exec(const QString& sql, const QVariantList& binds = {}) { dm().ibquorin.exec(sql, binds); }
-    static QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return dm().ibquorin.scalar(sql, binds); }
-    static double num(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toDouble(); }
-    static long long cents(double v) { return std::llround(v * 100); }
 
     // The company as the take-on run makes it, for tax year 2025, in currency mode `mode`, paid
     // monthly unless `paid` says otherwise ("W" weekly, "F" fortnightly).
     void makeCompany(const QString& mode, const QString& paid = QStringLiteral("M"))
     {
-        TakeOnChoices base;
-        base.code = QStringLiteral("ABC");
-        base.paid = paid;
-        base.taxYear = 2025;
-        base.name = QStringLiteral("Acme Trading");
-        base.password = QStringLiteral("Se cret");
-        const QDate today(2026, 12, 14);
-        TakeOnChoices ch = setdefaults(base, takeOnPayDate(2025, paid, today));
-        // The defaults pay monthly; a weekly or fortnightly company works five or ten days a period.
-        ch.paid = paid;
-        if (paid != QLatin1String("M"))
-            ch.normaltime = paid == QLatin1String("W") ? 5 : 10;
-        ASSERT_TRUE(takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
-        ctx().c2comp = QStringLiteral("ABC");
-        ASSERT_TRUE(a003startup()) << dialogs->texts().join('|').toStdString();
-        // A second pay point beside the take-on's own; "999" is the company-total row, no one's pay point.
-        ppt1 = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
+        takeOnCompany(paid);
+        if (HasFatalFailure())
+            return;
+        // A second pay point beside the take-on's own.
+        ppt1 = ppt;
         ppt2 = QStringLiteral("  2");
         exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bank, p1branch, p1autocill) values ('ABC', ?, 'Branch', 1, 1, 'N')"),
              {ppt2});
-        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
-        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
         exec(QStringLiteral("update qvparam set p7flag122 = ? where p7comp = 'ABC'"), {mode});
         this->mode = mode;
         if (mode == QLatin1String("E")) {
@@ -114,19 +68,7 @@ protected:
     void employee(const QString& number, const QString& ppt, double zwg, double usd, const QString& more = QString(),
                   const QVariantList& binds = {})
     {
-        Context& c = ctx();
-        c.m1number = number;
-        c.m1name = QStringLiteral("Moyo");
-        c.m1first = QStringLiteral("Tendai ") + number;
-        c.m1ppt = ppt;
-        c.c7ppt = ppt;
-        c.m1cost = cost;
-        c.m1current = QStringLiteral("Y");
-        c.m1absent = QStringLiteral("N");
-        c.m1sex = number.toInt() % 2 ? QStringLiteral("M") : QStringLiteral("F");
-        c.endyr = 0;
-        c.enddm = 0;
-        f25createmaster();
+        createEmployee(number, ppt, QString(), number.toInt() % 2 ? QStringLiteral("M") : QStringLiteral("F"));
         // A company paying in US$ only pays everyone's salary in US$: the local salary at the cross rate.
         // Its one currency is US$, so the salary is kept where the monetary details screen keeps a
         // single-currency salary (m1salary), with no separate US$ part.
@@ -150,24 +92,16 @@ protected:
             b << number;
             exec(QStringLiteral("update qvmaster set ") + more + QStringLiteral(" where m1comp = 'ABC' and m1number = ?"), b);
         }
-        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
-             {number});
     }
     // The amounts of a company paying in US$ only, in US$.
     double inPayCurrency(double amt) const { return mode == QLatin1String("A") ? std::round(amt / 25 * 100) / 100 : amt; }
     void earn(const QString& number, int seq, int code, double amt, double qty = 0, const QString& curr = QStringLiteral("N"))
     {
-        amt = inPayCurrency(amt);
-        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
-                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {number, seq, code, amt, qty, curr, cost, ppt1});
+        addEarning(number, seq, code, inPayCurrency(amt), qty, curr);
     }
     void less(const QString& number, int seq, int code, double amt, const QString& curr = QStringLiteral("N"))
     {
-        amt = inPayCurrency(amt);
-        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) "
-                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?)"),
-             {number, seq, code, amt, curr, cost, ppt1});
+        addDeduction(number, seq, code, inPayCurrency(amt), curr);
     }
 
     void addEmployees()
@@ -194,13 +128,7 @@ protected:
         less(QStringLiteral("00012"), 1, 4, 5000);
     }
 
-    PayGenOutcome run()
-    {
-        installPaySteps();
-        resetPayGen();
-        dialogs->clear();
-        return startPayGeneration();
-    }
+    PayGenOutcome run() { return startRun(); }
 
     // Every row of the run's tables for this company, as text.
     // The run's own clock times, which a second run cannot repeat.

@@ -1,0 +1,173 @@
+#pragma once
+// The base of the tests that take a company made by the take-on run through the whole pay run with
+// the program's own steps: a root folder, scripted dialogs and a session of the test's own, the
+// company "ABC" (tax year 2025, cross rate 25), employees with their dates, their earnings and
+// deductions, and the run itself. `Base` is ::testing::Test or a ::testing::TestWithParam<T>.
+#include "app/paystepwiring.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/startup.h"
+#include "company/takeon.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeecreate.h"
+#include "payroll/paygen.h"
+#include "payroll/paysteps.h"
+#include "platform/folders.h"
+#include "platform/progress.h"
+#include "support/fixtures.h"
+
+#include <QDate>
+#include <QDir>
+#include <QString>
+#include <QVariant>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace qvtest {
+
+template <class Base = ::testing::Test>
+class PayRunCompany : public Base {
+protected:
+    TempRoot root;
+    ScriptedDialogsGuard dialogs;
+    qv::ScopedSession session;
+    QString ppt, cost;   // the take-on's own pay point and its first cost centre
+
+    void SetUp() override
+    {
+        QDir().mkpath(qv::filesFolder());
+        qv::progress().setProcessEvents(false);
+    }
+    void TearDown() override
+    {
+        qv::dm().closeAll();
+        if (qv::dm().ibquorin.isOpen())
+            qv::dm().ibquorin.rollback();
+        qv::dm().ibquorin.close();
+    }
+
+    static void exec(const QString& sql, const QVariantList& binds = {}) { qv::dm().ibquorin.exec(sql, binds); }
+    static QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return qv::dm().ibquorin.scalar(sql, binds); }
+    static double num(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toDouble(); }
+    static long long cents(double v) { return std::llround(v * 100); }
+
+    // The company "ABC" as the take-on run makes it for tax year 2025, paid monthly unless `paid`
+    // says otherwise ("W" weekly, "F" fortnightly, working five or ten days a period), opened, with
+    // the cross rate 25 and `ppt` and `cost` read from it. A failure fails the test: the caller
+    // stops on HasFatalFailure().
+    void takeOnCompany(const QString& paid = QStringLiteral("M"))
+    {
+        qv::TakeOnChoices base;
+        base.code = QStringLiteral("ABC");
+        base.paid = paid;
+        base.taxYear = 2025;
+        base.name = QStringLiteral("Acme Trading");
+        base.password = QStringLiteral("Se cret");
+        const QDate today(2026, 12, 14);
+        qv::TakeOnChoices ch = qv::setdefaults(base, qv::takeOnPayDate(2025, paid, today));
+        // The defaults pay monthly.
+        ch.paid = paid;
+        if (paid != QLatin1String("M"))
+            ch.normaltime = paid == QLatin1String("W") ? 5 : 10;
+        ASSERT_TRUE(qv::takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
+        qv::ctx().c2comp = QStringLiteral("ABC");
+        ASSERT_TRUE(qv::a003startup()) << dialogs->texts().join('|').toStdString();
+        // "999" is the company-total row, no one's pay point.
+        ppt = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'ABC' and p1ppt <> '999'")).toString();
+        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'ABC'")).toString();
+        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
+    }
+
+    // A current employee "Moyo" (first name `first`, "Tendai <number>" when empty) at `payPoint`
+    // and `cost`, made as the employee screen makes one, born 1 June 1985 and started 1 January 2020.
+    void createEmployee(const QString& number, const QString& payPoint, const QString& first = QString(),
+                        const QString& sex = QStringLiteral("M"))
+    {
+        qv::Context& c = qv::ctx();
+        c.m1number = number;
+        c.m1name = QStringLiteral("Moyo");
+        c.m1first = first.isEmpty() ? QStringLiteral("Tendai ") + number : first;
+        c.m1ppt = payPoint;
+        c.c7ppt = payPoint;
+        c.m1cost = cost;
+        c.m1current = QStringLiteral("Y");
+        c.m1absent = QStringLiteral("N");
+        c.m1sex = sex;
+        c.endyr = 0;
+        c.enddm = 0;
+        qv::f25createmaster();
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth, d3start) values ('ABC', ?, '01/06/1985', '01/01/2020')"),
+             {number});
+    }
+    // The salaries, with the rates the take-on screen works out from them over 22 days: the leave
+    // rate on both salaries, the US$ one at the cross rate; `more` sets further master fields.
+    static void setSalary(const QString& number, double zwg, double usd, const QString& more)
+    {
+        exec(QStringLiteral("update qvmaster set m1salary = ?, m1nstsal = ?, m1idno = ?, m1rate = ?, m1lrate = ?, ") + more +
+                 QStringLiteral(" where m1comp = 'ABC' and m1number = ?"),
+             {zwg, usd, QStringLiteral("63-1234%1A11").arg(number), std::round(zwg / 22 * 10000) / 10000,
+              std::round((zwg + usd * 25) / 22 * 10000) / 10000, number});
+    }
+
+    // An earning or a deduction of the employee at `ppt` and `cost`.
+    void addEarning(const QString& number, int seq, int code, double amt, double qty, const QString& curr)
+    {
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr, e2cost, e2ppt) "
+                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {number, seq, code, amt, qty, curr, cost, ppt});
+    }
+    void addDeduction(const QString& number, int seq, int code, double amt, const QString& curr)
+    {
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt, l1curr, l1cost, l1ppt) "
+                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?)"),
+             {number, seq, code, amt, curr, cost, ppt});
+    }
+
+    // The pay generation with the program's steps: of everyone, or of employee `only`; the run's
+    // transaction is left as the run left it.
+    qv::PayGenOutcome startRun(const QString& only = QString())
+    {
+        qv::installPaySteps();
+        qv::resetPayGen();
+        if (!only.isEmpty()) {
+            qv::paygen().fullrun = false;
+            qv::paygen().runempno = only;
+        }
+        dialogs->clear();
+        return qv::startPayGeneration();
+    }
+
+    // A field of the employee's row of `table`, whose fields begin with `prefix`.
+    static QVariant field(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return scalar(QStringLiteral("select %3 from %1 where %2comp = 'ABC' and %2number = ?")
+                          .arg(QLatin1String(table), QLatin1String(prefix), QLatin1String(name)),
+                      {number});
+    }
+    static double money(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return field(table, prefix, number, name).toDouble();
+    }
+    static QString text(const char* table, const char* prefix, const QString& number, const char* name)
+    {
+        return field(table, prefix, number, name).toString().trimmed();
+    }
+
+    // Money fields of the records against the hand figures.
+    struct Expect {
+        const char* table;
+        const char* prefix;
+        const char* name;
+        double value;
+    };
+    static void expectMoney(const QString& number, const std::vector<Expect>& expected)
+    {
+        for (const Expect& x : expected)
+            EXPECT_EQ(cents(money(x.table, x.prefix, number, x.name)), cents(x.value))
+                << number.toStdString() << " " << x.table << "." << x.name << ": run " << money(x.table, x.prefix, number, x.name)
+                << ", by hand " << x.value;
+    }
+};
+
+} // namespace qvtest
