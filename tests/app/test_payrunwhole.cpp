@@ -201,8 +201,9 @@ protected:
             EXPECT_EQ(cents(company(tot)), cents(sumMtd(mtd))) << tot << " against the sum of " << mtd;
         }
         // A company paying wholly in US$ has US$ totals.
-        if (allusd)
+        if (allusd) {
             EXPECT_NE(cents(company("C7NSTGR")), 0);
+        }
         // The pay points' rows add up to the company row.
         for (const char* tot : {"C7GROSS", "C7NET", "C7NSTGR", "C7NSTPAYE", "C7NSTNET", "C7COUNT", "C7FDS", "C7MALE", "C7FEMALE"})
             EXPECT_EQ(cents(company(tot)),
