@@ -1,7 +1,7 @@
 // The monetary details screen, driven offscreen by widget name on a real company database: the
 // walk, line entry and the save (one transaction), the salary lock, the checks on typed figures,
 // the grid-side switch, and the one-employee pay run.
-#include "screens/employees/qvwagescr.h"
+#include "screens/wagescreentest.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
@@ -32,77 +32,37 @@ using qv::ctx;
 
 namespace {
 
-class WageScreen : public h6test::LoaderTest {
+class WageScreen : public h6test::WageScreenTest {
 protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
-        sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N'");
-        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
-            "P7FLAG82 = 'N', P7FLAG71 = 'N', P7FLAG73 = 'Y'");
-        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG40, Q1FLAG57, Q1FLAG60, Q1FLAG34) values ('ABC', '0', 'N', 'N', 'N', 'N')");
-        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+        setUpCompany();
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  2', 'Branch')");
-        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADMIN', 'Admin')");
         const std::tuple<int, const char*, const char*, double> allow[] = {
             {1, "Housing", "T", 0},  {5, "Taxable", "T", 0},    {6, "Leave Pay", "L", 0}, {7, "Cill", "C", 0},
             {8, "Cash in Lieu", "C", 0}, {10, "Overtime", "O", 1.5}, {12, "Bonus", "B", 0}};
         for (const auto& [code, desc, type, rate] : allow)
-            sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', ?, ?, ?, ?, 'N')",
-                {code, QString::fromLatin1(desc), QString::fromLatin1(type), rate});
+            addAllowance(code, desc, type, rate);
         sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('XYZ', 99, 'Other', 'T', 0, 'N')");
         for (const auto& [code, desc] : {std::pair<int, const char*>{12, "Canteen"}, {50, "Loan Repay"}, {87, "Club"},
                                          {140, "Special"}, {141, "Fees"}})
-            sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG) values ('ABC', ?, ?, 'S', 'N')",
-                {code, QString::fromLatin1(desc)});
+            addDeduction(code, desc);
         addEmployee("   10", "Moyo", "Tendai", 3000, 26, 115.3846);
         addEmployee("   11", "Banda", "Rudo", 2600, 26, 100);
         sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 1, 200, 0)");
         sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 1, 50, 25)");
         sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '   10', '01/02/2020')");
-        ctx().c2comp = "ABC";
-        ctx().accesslevel = "Y";
-        ctx().calledfrom = "N";
-        ctx().m1number = "   10";
+        startOnFirstEmployee();
     }
 
     void addEmployee(const char* number, const char* name, const char* first, double salary, double days, double rate)
     {
-        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
-                           "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
-                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, ?, ?, ?, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 12.3456)"),
-            {QString::fromLatin1(number), QString::fromLatin1(name), QString::fromLatin1(first), salary, days, rate});
-        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', ?, 'Y', 'N')",
-            {QString::fromLatin1(number)});
+        addMaster(number, name, first, salary, days, rate, 12.3456);
         sql("insert into QVMONEY (M2COMP, M2NUMBER, M2PENSIONE, M2LVEALLOW) values ('ABC', ?, 10, 0)", {QString::fromLatin1(number)});
     }
 
-    std::unique_ptr<qv::Tqvwage> open()
-    {
-        auto s = std::make_unique<qv::Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    template <typename T>
-    T* w(QWidget* screen, const QString& name)
-    {
-        T* x = screen->findChild<T*>(name);
-        EXPECT_NE(x, nullptr) << name.toStdString();
-        return x;
-    }
-    QLineEdit* edit(QWidget* s, const QString& name) { return w<QLineEdit>(s, name); }
-    QPushButton* button(QWidget* s, const char* name) { return w<QPushButton>(s, QString::fromLatin1(name)); }
-    // The operator types into a box and leaves it.
-    void type(qv::Tqvwage* s, const QString& name, const QString& text)
-    {
-        QLineEdit* box = edit(s, name);
-        box->setText(text);
-        s->leaveBox(box);
-    }
+
     QString master(const char* column, const char* number = "   10")
     {
         return value(QStringLiteral("select %1 from QVMASTER where M1COMP = 'ABC' and M1NUMBER = ?").arg(QLatin1String(column)),
@@ -135,7 +95,6 @@ protected:
             out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), 0});
         return out;
     }
-    QString texts() { return dialogs->texts().join(" | "); }
 };
 
 TEST_F(WageScreen, WalkChangeALineSaveAndReload)

@@ -2,7 +2,7 @@
 // on a real company database: the days-and-rates refresh with the service allowance and the
 // leave rate, the in-house rate as the base of overtime, the cost-of-living line, the stores
 // purchases and the split-cost rows. Figures are worked by hand in the comments.
-#include "screens/employees/qvwagescr.h"
+#include "screens/wagescreentest.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
@@ -25,65 +25,28 @@ using qv::ctx;
 
 namespace {
 
-class WageLines : public h6test::LoaderTest {
+class WageLines : public h6test::WageScreenTest {
 protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
-        sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N'");
-        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
-            "P7FLAG82 = 'N', P7FLAG71 = 'N', P7FLAG73 = 'Y'");
-        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG40, Q1FLAG57, Q1FLAG60, Q1FLAG34) values ('ABC', '0', 'N', 'N', 'N', 'N')");
-        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
-        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADMIN', 'Admin')");
+        setUpCompany();
         sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'SALES', 'Sales')");
         sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1GCOLAAMT) values ('ABC', 'G1', 'Grade One', 5.5)");
         const std::tuple<int, const char*, const char*, double> allow[] = {
             {5, "Taxable", "T", 0}, {6, "Leave Pay", "L", 0}, {10, "Overtime", "O", 1.5}, {15, "Service", "T", 0},
             {30, "Cost of Living", "T", 0}, {63, "Sunday Time", "O", 2}};
         for (const auto& [code, desc, type, rate] : allow)
-            sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', ?, ?, ?, ?, 'N')",
-                {code, QString::fromLatin1(desc), QString::fromLatin1(type), rate});
-        for (const auto& [code, desc] : {std::pair<int, const char*>{20, "Stores"}, {50, "Loan Repay"}})
-            sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG) values ('ABC', ?, ?, 'S', 'N')",
-                {code, QString::fromLatin1(desc)});
-        sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1GRADE, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
-            "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
-            "values ('ABC', '   10', '  1', 'ADMIN', 'G1', 'Moyo', 'Tendai', 3000, 26, 115.3846, 'N', 'Y', 'N', 'N', 'A', 'N', "
-            "0, 0, 0)");
-        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', '   10', 'Y', 'N')");
+            addAllowance(code, desc, type, rate);
+        addDeduction(20, "Stores");
+        addDeduction(50, "Loan Repay");
+        addMaster("   10", "Moyo", "Tendai", 3000, 26, 115.3846, 0);
+        sql("update QVMASTER set M1GRADE = 'G1' where M1COMP = 'ABC' and M1NUMBER = '   10'");
         sql("insert into QVMONEY (M2COMP, M2NUMBER, M2LVEALLOW) values ('ABC', '   10', 0)");
         sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '   10', '01/02/2020')");
         sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 1, 50, 25)");
-        ctx().c2comp = "ABC";
-        ctx().accesslevel = "Y";
-        ctx().calledfrom = "N";
-        ctx().m1number = "   10";
+        startOnFirstEmployee();
     }
-
-    std::unique_ptr<qv::Tqvwage> open()
-    {
-        auto s = std::make_unique<qv::Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    QLineEdit* edit(QWidget* s, const QString& name)
-    {
-        auto* x = s->findChild<QLineEdit*>(name);
-        EXPECT_NE(x, nullptr) << name.toStdString();
-        return x;
-    }
-    void type(qv::Tqvwage* s, const QString& name, const QString& text)
-    {
-        QLineEdit* box = edit(s, name);
-        box->setText(text);
-        s->leaveBox(box);
-    }
-    void save(qv::Tqvwage* s) { s->findChild<QPushButton*>(QStringLiteral("btnupdate2"))->click(); }
 
 public:
     struct Row {
@@ -112,7 +75,6 @@ protected:
     {
         return rows("select L1SEQ, L1DEDN, L1AMT, 0 from QVLESS where L1COMP = 'ABC' and L1NUMBER = '   10' order by L1SEQ");
     }
-    QString texts() { return dialogs->texts().join(" | "); }
 };
 
 void PrintTo(const WageLines::Row& r, std::ostream* os)
