@@ -208,7 +208,7 @@ TEST_F(WageLeaveScreen, ALeaveLineTheOperatorWalksAwayFromLeavesNoTransaction)
     type(s.get(), "edtq2", "3");
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "-1.000") << "3 taken against 2 earned";
     dialogs->answer(qv::Answer::No);
-    s->findChild<QPushButton*>("btnnext")->click();
+    button(s.get(), "btnnext")->click();
     ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
     EXPECT_EQ(leaveRows(), 0);
     s->close();
@@ -228,7 +228,7 @@ TEST_F(WageLeaveScreen, LoansAreBroughtUpToDateAndShownWithTheSummary)
     EXPECT_EQ(edit(s.get(), "edtloanamt")->text(), "500");
     EXPECT_EQ(edit(s.get(), "edtloanbal")->text(), "12,346") << "12,345.67 after the repayment, whole above 10,000";
     // A repayment above the balance is capped at it, and the cap is kept on the loan.
-    s->findChild<QPushButton*>("btnnext")->click();
+    button(s.get(), "btnnext")->click();
     ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
     EXPECT_EQ(edit(s.get(), "edtloanamt")->text(), "9,999.99");
     EXPECT_EQ(edit(s.get(), "edtloanbal")->text(), "0");
@@ -287,7 +287,7 @@ TEST_F(WageLeaveScreen, TheSecondUnionHasItsOwnBoxes)
     EXPECT_EQ(edit(s.get(), "edtzwlunionb")->text(), "44.00") << "2% of 2,200.00";
     EXPECT_TRUE(edit(s.get(), "edtusdunionb")->isHidden()) << "no US$ pay";
     // The first union of the next employee, under the company's union name.
-    s->findChild<QPushButton*>("btnnext")->click();
+    button(s.get(), "btnnext")->click();
     ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
     EXPECT_TRUE(edit(s.get(), "edtzwlunionb")->isHidden());
     EXPECT_FALSE(edit(s.get(), "edtunion")->isHidden());
@@ -472,7 +472,7 @@ TEST_F(WageLeaveScreen, LeaveEarnedAsTypedCountsInTheLeaveDueAndCashInLieuPaysIt
     }
     // Cash in lieu of leave: what is earned is paid out, and the save writes it as taken in cash.
     sql("update QVPARAM set P7FLAG82 = 'Y'");
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'N')");
+    addAllowance(8, "Cash in Lieu", "C");
     auto s = open();
     type(s.get(), "edtlveallow", "3");
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "300.00") << "3 days at 100";

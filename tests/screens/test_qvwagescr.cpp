@@ -460,7 +460,7 @@ TEST_F(WageScreen, SummaryPanelAndASpecialRun)
 
     // A special run (the bonus of code 72): only the special code's lines count, and no basic.
     sql("update QVCOMPANY set C2F6 = '2'");
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 72, 'Bonus Run', 'X', 0, 'N')");
+    addAllowance(72, "Bonus Run", "X");
     sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 2, 72, 500, 0)");
     auto special = open();
     EXPECT_EQ(edit(special.get(), "edtbasic")->text(), "0");
@@ -596,7 +596,7 @@ TEST_F(WageScreen, ContributionCaptionsByAgeTypeAndCouncil)
 
 TEST_F(WageScreen, LinesClearedRemoveTheRowsAndDailyRateCodesNeedARate)
 {
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 20, 'Day Rate', 'D', 0, 'N')");
+    addAllowance(20, "Day Rate", "D");
     auto s = open();
     type(s.get(), "edtcd2", "20");
     EXPECT_EQ(dialogs->last(), "Please Set a Daily Rate for Code 20 Day Rate");
@@ -663,9 +663,7 @@ TEST_F(WageScreen, PreviousSalaryAndOldNumber)
     sql("update QVMASTER set M1OLDNUMBER = 'A17' where M1NUMBER = '   10'");
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '   10', 2025, 2, 2800)");
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('XYZ', '   10', 2025, 2, 9999)");
-    for (int p = 1; p <= 2; ++p)
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
-            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    closePeriodsOf2025();
     auto s = open();
     ASSERT_EQ(ctx().c2period, 3);
     EXPECT_EQ(edit(s.get(), "edtlast")->text(), "2,800");
@@ -740,7 +738,7 @@ TEST_F(WageScreen, DaysAbsentSetTheCategoryAllowance)
 {
     sql("update QVPARAM set P7FLAG119 = 'Y', P7CATALLOW = 30");
     sql("update QVCOMPANY set C2NORMALTIME = 26");
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 30, 'Category', 'T', 0, 'N')");
+    addAllowance(30, "Category", "T");
     sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1USDPORTION) values ('ABC', 'G1', 'Grade One', 52)");
     sql("insert into QVCAT (C11COMP, C11GRADE, C11CAT, C11DESC, C11DAY0, C11DAY1, C11DAY2, C11DAY3, C11DAY4, C11DAY5, C11DAY6) "
         "values ('ABC', 'G1', 'A', 'Skilled', 15, 14, 13, 12, 11, 10, 9)");
@@ -807,10 +805,8 @@ TEST_F(WageScreen, PaidThisMonthCannotPassWhatTheEmployeeIsDue)
 
 TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
 {
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'Back Pay Rate', 'R', 0, 'N')");
-    for (int p = 1; p <= 2; ++p)
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
-            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    addAllowance(40, "Back Pay Rate", "R");
+    closePeriodsOf2025();
     // The last updated period paid 2,600 for 26 days: 100 a day.
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
     auto s = open();
@@ -818,7 +814,7 @@ TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
     type(s.get(), "edtq2", "2");
     EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.76") << "2 x (115.3846 - 100) in cents";
     // A gratuity line takes the completed years of service as its quantity.
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 45, 'Gratuity', 'G', 0, 'N')");
+    addAllowance(45, "Gratuity", "G");
     s->close();
     auto again = open();
     type(again.get(), "edtcd3", "45");
@@ -988,9 +984,7 @@ protected:
                 "('ABC', 2025, ?, ?, ?, 25, 'N')",
                 {p, day, day});
         }
-        for (int p = 1; p <= 2; ++p)
-            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
-                {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+        closePeriodsOf2025();
         sql("update QVDATES set D3BIRTH = '01/01/1980'");
         sql("insert into QVDATES (D3COMP, D3NUMBER, D3START, D3BIRTH) values ('ABC', '   11', '01/02/2020', '01/01/1985')");
         qv::resetPayGen();

@@ -66,6 +66,14 @@ protected:
             {QString::fromLatin1(number)});
     }
 
+    // Periods 1 and 2 of 2025 have been run for cost centre ADMIN: the company stands in period 3.
+    void closePeriodsOf2025()
+    {
+        for (int p = 1; p <= 2; ++p)
+            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+                {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    }
+
     std::unique_ptr<qv::Tqvwage> open()
     {
         auto s = std::make_unique<qv::Tqvwage>();
