@@ -1,5 +1,6 @@
 #include "db/table.h"
 
+#include "db/columnvalue.h"
 #include "db/filter.h"
 
 #include <QRegularExpression>
@@ -405,65 +406,7 @@ QVariant Table::fieldValue(int i)
 QVariant Table::cutToColumn(int i, const QVariant& v) const
 {
     const FieldDef& d = fields_[size_t(i)];
-    if (isNullish(v)) return QVariant();
-    const ColumnMeta& c = d.meta;
-    auto bad = [&](const QString& kind) {
-        return DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), kind, d.name));
-    };
-    if (c.isText()) {
-        QString s;
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-            s = QString::number(v.toDouble(), 'g', 15);
-        else if (v.typeId() == QMetaType::QDate)
-            s = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        else
-            s = v.toString();
-        if (c.length > 0 && s.size() > c.length) s.truncate(c.length);
-        if (c.type == ColumnType::Char) s = rtrimSpaces(s);
-        return s;
-    }
-    if (c.isWhole()) {
-        if (v.typeId() == QMetaType::QString) {
-            QString s = v.toString().trimmed();
-            if (s.isEmpty()) return QVariant();
-            bool ok = false;
-            qlonglong r = s.toLongLong(&ok);
-            if (!ok) throw bad(QStringLiteral("integer"));
-            return r;
-        }
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return qlonglong(std::llround(v.toDouble()));
-        if (v.typeId() == QMetaType::Bool) return qlonglong(v.toBool() ? 1 : 0);
-        return v.toLongLong();
-    }
-    if (c.isNumber()) {
-        if (v.typeId() == QMetaType::QString) {
-            QString s = v.toString().trimmed();
-            if (s.isEmpty()) return QVariant();
-            bool ok = false;
-            double r = s.toDouble(&ok);
-            if (!ok) throw bad(QStringLiteral("floating point"));
-            return r;
-        }
-        return v.toDouble();
-    }
-    if (c.type == ColumnType::Date) {
-        if (v.typeId() == QMetaType::QDate) return v;
-        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-        QString s = v.toString().trimmed();
-        if (s.isEmpty()) return QVariant();
-        QDate dt = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
-        if (!dt.isValid()) dt = QDate::fromString(s, Qt::ISODate);
-        if (!dt.isValid()) throw bad(QStringLiteral("date"));
-        return dt;
-    }
-    if (c.type == ColumnType::Timestamp) {
-        if (v.typeId() == QMetaType::QDateTime) return v;
-        if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
-        QDateTime dt = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
-        if (!dt.isValid()) throw bad(QStringLiteral("date and time"));
-        return dt;
-    }
-    return v;
+    return valueForColumn(d.meta, v, d.name);
 }
 
 void Table::setFieldValue(int i, const QVariant& v)

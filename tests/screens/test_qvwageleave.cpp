@@ -3,7 +3,7 @@
 // lines (worked out on the screen, written only by the save, with the maximum-leave journal), the
 // loans brought up to date, the second union, the NEC caption, the US$ rounding and the medical
 // aid an employee has typed. Figures by hand.
-#include "screens/employees/qvwagescr.h"
+#include "screens/wagescreentest.h"
 #include "screens/employees/wageleave.h"
 
 #include "common/context.h"
@@ -95,70 +95,31 @@ TEST(WageLeaveRules, UsdRoundingJoinsWhenThePayTurnsAllUsd)
 
 // ---- the screen -------------------------------------------------------------------------------
 
-class WageLeaveScreen : public h6test::LoaderTest {
+class WageLeaveScreen : public h6test::WageScreenTest {
 protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
-        sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N', "
-            "C2NORMALTIME = 22, C2STIMEHD = 'D', C2TIMEHD = 'D', C2LEAVEWA = 'X', C2LEAVEHD = 'D', C2SW = 'S', C2F6 = 'N'");
-        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
-            "P7FLAG82 = 'N', P7FLAG71 = 'Y', P7FLAG73 = 'Y', P7FLAG108 = 'Y', P7FLAG106 = 'N'");
-        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG40, Q1FLAG57, Q1FLAG60, Q1FLAG34) values ('ABC', '0', 'N', 'N', 'N', 'N')");
-        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
-        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADMIN', 'Admin')");
+        setUpCompany();
+        sql("update QVCOMPANY set C2NORMALTIME = 22, C2STIMEHD = 'D', C2TIMEHD = 'D', C2LEAVEWA = 'X', C2LEAVEHD = 'D', C2SW = 'S', "
+            "C2F6 = 'N'");
+        sql("update QVPARAM set P7FLAG71 = 'Y', P7FLAG108 = 'Y', P7FLAG106 = 'N'");
         sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG, A1LVETYPE) "
             "values ('ABC', 6, 'Leave Pay', 'L', 0, 'N', 'LE')");
-        sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 1, 'Housing', 'T', 0, 'N')");
+        addAllowance(1, "Housing", "T");
         sql("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX, L2LVEALLOW) values ('ABC', 'LE', 'Normal Leave', 10, 2.5)");
         addEmployee("   10", "Moyo", "Tendai");
         addEmployee("   11", "Banda", "Rudo");
-        ctx().c2comp = "ABC";
-        ctx().accesslevel = "Y";
-        ctx().calledfrom = "N";
-        ctx().m1number = "   10";
+        startOnFirstEmployee();
     }
 
     void addEmployee(const char* number, const char* name, const char* first)
     {
-        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
-                           "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
-                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, 2200, 22, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 100)"),
-            {QString::fromLatin1(number), QString::fromLatin1(name), QString::fromLatin1(first)});
-        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', ?, 'Y', 'N')",
-            {QString::fromLatin1(number)});
+        addMaster(number, name, first, 2200, 22, 100, 100);
         sql("insert into QVMONEY (M2COMP, M2NUMBER, M2LVEALLOW) values ('ABC', ?, 2)", {QString::fromLatin1(number)});
     }
 
-    std::unique_ptr<qv::Tqvwage> open()
-    {
-        auto s = std::make_unique<qv::Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    QLineEdit* edit(QWidget* s, const char* name)
-    {
-        auto* x = s->findChild<QLineEdit*>(QString::fromLatin1(name));
-        EXPECT_NE(x, nullptr) << name;
-        return x;
-    }
-    QLabel* label(QWidget* s, const char* name)
-    {
-        auto* x = s->findChild<QLabel*>(QString::fromLatin1(name));
-        EXPECT_NE(x, nullptr) << name;
-        return x;
-    }
-    void type(qv::Tqvwage* s, const char* name, const QString& text)
-    {
-        QLineEdit* box = edit(s, name);
-        box->setText(text);
-        s->leaveBox(box);
-    }
-    void save(qv::Tqvwage* s) { s->findChild<QPushButton*>("btnupdate2")->click(); }
+
     double money(const char* column, const char* number = "   10")
     {
         return value(QStringLiteral("select %1 from QVMONEY where M2COMP = 'ABC' and M2NUMBER = ?").arg(QLatin1String(column)),
@@ -166,7 +127,6 @@ protected:
             .toDouble();
     }
     int leaveRows() { return value("select count(*) from QVLTRAN where L3COMP = 'ABC' and L3NUMBER = '   10'").toInt(); }
-    QString texts() { return dialogs->texts().join(" | "); }
 };
 
 TEST_F(WageLeaveScreen, ProRataLeaveFollowsShortTimeDaysAndNormalDays)
@@ -248,7 +208,7 @@ TEST_F(WageLeaveScreen, ALeaveLineTheOperatorWalksAwayFromLeavesNoTransaction)
     type(s.get(), "edtq2", "3");
     EXPECT_EQ(edit(s.get(), "edtlvedue")->text(), "-1.000") << "3 taken against 2 earned";
     dialogs->answer(qv::Answer::No);
-    s->findChild<QPushButton*>("btnnext")->click();
+    button(s.get(), "btnnext")->click();
     ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
     EXPECT_EQ(leaveRows(), 0);
     s->close();
@@ -268,7 +228,7 @@ TEST_F(WageLeaveScreen, LoansAreBroughtUpToDateAndShownWithTheSummary)
     EXPECT_EQ(edit(s.get(), "edtloanamt")->text(), "500");
     EXPECT_EQ(edit(s.get(), "edtloanbal")->text(), "12,346") << "12,345.67 after the repayment, whole above 10,000";
     // A repayment above the balance is capped at it, and the cap is kept on the loan.
-    s->findChild<QPushButton*>("btnnext")->click();
+    button(s.get(), "btnnext")->click();
     ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
     EXPECT_EQ(edit(s.get(), "edtloanamt")->text(), "9,999.99");
     EXPECT_EQ(edit(s.get(), "edtloanbal")->text(), "0");
@@ -327,7 +287,7 @@ TEST_F(WageLeaveScreen, TheSecondUnionHasItsOwnBoxes)
     EXPECT_EQ(edit(s.get(), "edtzwlunionb")->text(), "44.00") << "2% of 2,200.00";
     EXPECT_TRUE(edit(s.get(), "edtusdunionb")->isHidden()) << "no US$ pay";
     // The first union of the next employee, under the company's union name.
-    s->findChild<QPushButton*>("btnnext")->click();
+    button(s.get(), "btnnext")->click();
     ASSERT_EQ(edit(s.get(), "edtempno")->text(), "   11");
     EXPECT_TRUE(edit(s.get(), "edtzwlunionb")->isHidden());
     EXPECT_FALSE(edit(s.get(), "edtunion")->isHidden());
@@ -512,7 +472,7 @@ TEST_F(WageLeaveScreen, LeaveEarnedAsTypedCountsInTheLeaveDueAndCashInLieuPaysIt
     }
     // Cash in lieu of leave: what is earned is paid out, and the save writes it as taken in cash.
     sql("update QVPARAM set P7FLAG82 = 'Y'");
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'N')");
+    addAllowance(8, "Cash in Lieu", "C");
     auto s = open();
     type(s.get(), "edtlveallow", "3");
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "300.00") << "3 days at 100";

@@ -1,7 +1,7 @@
 // The monetary details screen, driven offscreen by widget name on a real company database: the
 // walk, line entry and the save (one transaction), the salary lock, the checks on typed figures,
 // the grid-side switch, and the one-employee pay run.
-#include "screens/employees/qvwagescr.h"
+#include "screens/wagescreentest.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
@@ -32,77 +32,37 @@ using qv::ctx;
 
 namespace {
 
-class WageScreen : public h6test::LoaderTest {
+class WageScreen : public h6test::WageScreenTest {
 protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
-        sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N'");
-        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
-            "P7FLAG82 = 'N', P7FLAG71 = 'N', P7FLAG73 = 'Y'");
-        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG40, Q1FLAG57, Q1FLAG60, Q1FLAG34) values ('ABC', '0', 'N', 'N', 'N', 'N')");
-        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+        setUpCompany();
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  2', 'Branch')");
-        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADMIN', 'Admin')");
         const std::tuple<int, const char*, const char*, double> allow[] = {
             {1, "Housing", "T", 0},  {5, "Taxable", "T", 0},    {6, "Leave Pay", "L", 0}, {7, "Cill", "C", 0},
             {8, "Cash in Lieu", "C", 0}, {10, "Overtime", "O", 1.5}, {12, "Bonus", "B", 0}};
         for (const auto& [code, desc, type, rate] : allow)
-            sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', ?, ?, ?, ?, 'N')",
-                {code, QString::fromLatin1(desc), QString::fromLatin1(type), rate});
+            addAllowance(code, desc, type, rate);
         sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('XYZ', 99, 'Other', 'T', 0, 'N')");
         for (const auto& [code, desc] : {std::pair<int, const char*>{12, "Canteen"}, {50, "Loan Repay"}, {87, "Club"},
                                          {140, "Special"}, {141, "Fees"}})
-            sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG) values ('ABC', ?, ?, 'S', 'N')",
-                {code, QString::fromLatin1(desc)});
+            addDeduction(code, desc);
         addEmployee("   10", "Moyo", "Tendai", 3000, 26, 115.3846);
         addEmployee("   11", "Banda", "Rudo", 2600, 26, 100);
         sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 1, 200, 0)");
         sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 1, 50, 25)");
         sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '   10', '01/02/2020')");
-        ctx().c2comp = "ABC";
-        ctx().accesslevel = "Y";
-        ctx().calledfrom = "N";
-        ctx().m1number = "   10";
+        startOnFirstEmployee();
     }
 
     void addEmployee(const char* number, const char* name, const char* first, double salary, double days, double rate)
     {
-        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
-                           "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
-                           "values ('ABC', ?, '  1', 'ADMIN', ?, ?, ?, ?, ?, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 12.3456)"),
-            {QString::fromLatin1(number), QString::fromLatin1(name), QString::fromLatin1(first), salary, days, rate});
-        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', ?, 'Y', 'N')",
-            {QString::fromLatin1(number)});
+        addMaster(number, name, first, salary, days, rate, 12.3456);
         sql("insert into QVMONEY (M2COMP, M2NUMBER, M2PENSIONE, M2LVEALLOW) values ('ABC', ?, 10, 0)", {QString::fromLatin1(number)});
     }
 
-    std::unique_ptr<qv::Tqvwage> open()
-    {
-        auto s = std::make_unique<qv::Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
-    }
-    template <typename T>
-    T* w(QWidget* screen, const QString& name)
-    {
-        T* x = screen->findChild<T*>(name);
-        EXPECT_NE(x, nullptr) << name.toStdString();
-        return x;
-    }
-    QLineEdit* edit(QWidget* s, const QString& name) { return w<QLineEdit>(s, name); }
-    QPushButton* button(QWidget* s, const char* name) { return w<QPushButton>(s, QString::fromLatin1(name)); }
-    // The operator types into a box and leaves it.
-    void type(qv::Tqvwage* s, const QString& name, const QString& text)
-    {
-        QLineEdit* box = edit(s, name);
-        box->setText(text);
-        s->leaveBox(box);
-    }
+
     QString master(const char* column, const char* number = "   10")
     {
         return value(QStringLiteral("select %1 from QVMASTER where M1COMP = 'ABC' and M1NUMBER = ?").arg(QLatin1String(column)),
@@ -135,7 +95,6 @@ protected:
             out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(), 0});
         return out;
     }
-    QString texts() { return dialogs->texts().join(" | "); }
 };
 
 TEST_F(WageScreen, WalkChangeALineSaveAndReload)
@@ -501,7 +460,7 @@ TEST_F(WageScreen, SummaryPanelAndASpecialRun)
 
     // A special run (the bonus of code 72): only the special code's lines count, and no basic.
     sql("update QVCOMPANY set C2F6 = '2'");
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 72, 'Bonus Run', 'X', 0, 'N')");
+    addAllowance(72, "Bonus Run", "X");
     sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 2, 72, 500, 0)");
     auto special = open();
     EXPECT_EQ(edit(special.get(), "edtbasic")->text(), "0");
@@ -637,7 +596,7 @@ TEST_F(WageScreen, ContributionCaptionsByAgeTypeAndCouncil)
 
 TEST_F(WageScreen, LinesClearedRemoveTheRowsAndDailyRateCodesNeedARate)
 {
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 20, 'Day Rate', 'D', 0, 'N')");
+    addAllowance(20, "Day Rate", "D");
     auto s = open();
     type(s.get(), "edtcd2", "20");
     EXPECT_EQ(dialogs->last(), "Please Set a Daily Rate for Code 20 Day Rate");
@@ -704,9 +663,7 @@ TEST_F(WageScreen, PreviousSalaryAndOldNumber)
     sql("update QVMASTER set M1OLDNUMBER = 'A17' where M1NUMBER = '   10'");
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '   10', 2025, 2, 2800)");
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('XYZ', '   10', 2025, 2, 9999)");
-    for (int p = 1; p <= 2; ++p)
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
-            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    closePeriodsOf2025();
     auto s = open();
     ASSERT_EQ(ctx().c2period, 3);
     EXPECT_EQ(edit(s.get(), "edtlast")->text(), "2,800");
@@ -781,7 +738,7 @@ TEST_F(WageScreen, DaysAbsentSetTheCategoryAllowance)
 {
     sql("update QVPARAM set P7FLAG119 = 'Y', P7CATALLOW = 30");
     sql("update QVCOMPANY set C2NORMALTIME = 26");
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 30, 'Category', 'T', 0, 'N')");
+    addAllowance(30, "Category", "T");
     sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1USDPORTION) values ('ABC', 'G1', 'Grade One', 52)");
     sql("insert into QVCAT (C11COMP, C11GRADE, C11CAT, C11DESC, C11DAY0, C11DAY1, C11DAY2, C11DAY3, C11DAY4, C11DAY5, C11DAY6) "
         "values ('ABC', 'G1', 'A', 'Skilled', 15, 14, 13, 12, 11, 10, 9)");
@@ -848,10 +805,8 @@ TEST_F(WageScreen, PaidThisMonthCannotPassWhatTheEmployeeIsDue)
 
 TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
 {
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'Back Pay Rate', 'R', 0, 'N')");
-    for (int p = 1; p <= 2; ++p)
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
-            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    addAllowance(40, "Back Pay Rate", "R");
+    closePeriodsOf2025();
     // The last updated period paid 2,600 for 26 days: 100 a day.
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
     auto s = open();
@@ -859,7 +814,7 @@ TEST_F(WageScreen, BackPayRateLinesUseTheRateDifference)
     type(s.get(), "edtq2", "2");
     EXPECT_EQ(edit(s.get(), "edtamt2")->text(), "30.76") << "2 x (115.3846 - 100) in cents";
     // A gratuity line takes the completed years of service as its quantity.
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 45, 'Gratuity', 'G', 0, 'N')");
+    addAllowance(45, "Gratuity", "G");
     s->close();
     auto again = open();
     type(again.get(), "edtcd3", "45");
@@ -1029,9 +984,7 @@ protected:
                 "('ABC', 2025, ?, ?, ?, 25, 'N')",
                 {p, day, day});
         }
-        for (int p = 1; p <= 2; ++p)
-            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
-                {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+        closePeriodsOf2025();
         sql("update QVDATES set D3BIRTH = '01/01/1980'");
         sql("insert into QVDATES (D3COMP, D3NUMBER, D3START, D3BIRTH) values ('ABC', '   11', '01/02/2020', '01/01/1985')");
         qv::resetPayGen();

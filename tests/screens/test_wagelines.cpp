@@ -2,7 +2,7 @@
 // on a real company database: the days-and-rates refresh with the service allowance and the
 // leave rate, the in-house rate as the base of overtime, the cost-of-living line, the stores
 // purchases and the split-cost rows. Figures are worked by hand in the comments.
-#include "screens/employees/qvwagescr.h"
+#include "screens/wagescreentest.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
@@ -25,65 +25,53 @@ using qv::ctx;
 
 namespace {
 
-class WageLines : public h6test::LoaderTest {
+class WageLines : public h6test::WageScreenTest {
 protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
-        sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N'");
-        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
-            "P7FLAG82 = 'N', P7FLAG71 = 'N', P7FLAG73 = 'Y'");
-        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG40, Q1FLAG57, Q1FLAG60, Q1FLAG34) values ('ABC', '0', 'N', 'N', 'N', 'N')");
-        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
-        sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'ADMIN', 'Admin')");
+        setUpCompany();
         sql("insert into QVCOST (C1COMP, C1COST, C1DESC) values ('ABC', 'SALES', 'Sales')");
         sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC, G1GCOLAAMT) values ('ABC', 'G1', 'Grade One', 5.5)");
         const std::tuple<int, const char*, const char*, double> allow[] = {
             {5, "Taxable", "T", 0}, {6, "Leave Pay", "L", 0}, {10, "Overtime", "O", 1.5}, {15, "Service", "T", 0},
             {30, "Cost of Living", "T", 0}, {63, "Sunday Time", "O", 2}};
         for (const auto& [code, desc, type, rate] : allow)
-            sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', ?, ?, ?, ?, 'N')",
-                {code, QString::fromLatin1(desc), QString::fromLatin1(type), rate});
-        for (const auto& [code, desc] : {std::pair<int, const char*>{20, "Stores"}, {50, "Loan Repay"}})
-            sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1TYPE, D1NSTFLAG) values ('ABC', ?, ?, 'S', 'N')",
-                {code, QString::fromLatin1(desc)});
-        sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1COST, M1GRADE, M1NAME, M1FIRST, M1SALARY, M1DAYS, M1RATE, "
-            "M1EXEMP, M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) "
-            "values ('ABC', '   10', '  1', 'ADMIN', 'G1', 'Moyo', 'Tendai', 3000, 26, 115.3846, 'N', 'Y', 'N', 'N', 'A', 'N', "
-            "0, 0, 0)");
-        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  1', '   10', 'Y', 'N')");
+            addAllowance(code, desc, type, rate);
+        addDeduction(20, "Stores");
+        addDeduction(50, "Loan Repay");
+        addMaster("   10", "Moyo", "Tendai", 3000, 26, 115.3846, 0);
+        sql("update QVMASTER set M1GRADE = 'G1' where M1COMP = 'ABC' and M1NUMBER = '   10'");
         sql("insert into QVMONEY (M2COMP, M2NUMBER, M2LVEALLOW) values ('ABC', '   10', 0)");
         sql("insert into QVDATES (D3COMP, D3NUMBER, D3START) values ('ABC', '   10', '01/02/2020')");
         sql("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '   10', 1, 50, 25)");
-        ctx().c2comp = "ABC";
-        ctx().accesslevel = "Y";
-        ctx().calledfrom = "N";
-        ctx().m1number = "   10";
+        startOnFirstEmployee();
     }
 
-    std::unique_ptr<qv::Tqvwage> open()
+    // A wages company whose employee 10 is paid by the hours of his cost-centre rows, at 10.00 an hour.
+    void paidByCostCentre()
     {
-        auto s = std::make_unique<qv::Tqvwage>();
-        s->show();
-        QApplication::processEvents();
-        return s;
+        sql("update QVCOMPANY set C2SW = 'W'");
+        sql("update QVPARAM set P7FLAG43 = 'Y'");
+        sql("update QVMASTER set M1RATE = 10, M1SALARY = 260 where M1NUMBER = '   10'");
     }
-    QLineEdit* edit(QWidget* s, const QString& name)
+    void addCostRow(const char* cost, int hours, int overtime3)
     {
-        auto* x = s->findChild<QLineEdit*>(name);
-        EXPECT_NE(x, nullptr) << name.toStdString();
-        return x;
+        sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', ?, ?, ?)",
+            {QString::fromLatin1(cost), hours, overtime3});
     }
-    void type(qv::Tqvwage* s, const QString& name, const QString& text)
+    // Period 3 of 2024, the first paid in ZiG (2,498.7242 ZWL to one), after periods 1 and 2 in ZWL.
+    void firstZigPeriodOf2024()
     {
-        QLineEdit* box = edit(s, name);
-        box->setText(text);
-        s->leaveBox(box);
+        sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
+        for (int p = 1; p <= 2; ++p) {
+            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
+                {p, p == 1 ? "31/01/2024" : "29/02/2024"});
+            sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
+                {p});
+        }
+        sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
     }
-    void save(qv::Tqvwage* s) { s->findChild<QPushButton*>(QStringLiteral("btnupdate2"))->click(); }
 
 public:
     struct Row {
@@ -112,7 +100,6 @@ protected:
     {
         return rows("select L1SEQ, L1DEDN, L1AMT, 0 from QVLESS where L1COMP = 'ABC' and L1NUMBER = '   10' order by L1SEQ");
     }
-    QString texts() { return dialogs->texts().join(" | "); }
 };
 
 void PrintTo(const WageLines::Row& r, std::ostream* os)
@@ -264,12 +251,10 @@ TEST_F(WageLines, StoresPurchasesShowAsADeductionAndAreNotWrittenAsOne)
 // 1,000.00 and 4 x 2 x 10 = 80.00).
 TEST_F(WageLines, SplitCostRowsGiveTheDaysAndTheOvertimeLines)
 {
-    sql("update QVCOMPANY set C2SW = 'W'");
-    sql("update QVPARAM set P7FLAG43 = 'Y'");
-    sql("update QVMASTER set M1RATE = 10, M1SALARY = 260 where M1NUMBER = '   10'");
-    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'ADMIN', 100, 4)");
-    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'SALES', 60, 2)");
-    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'STORE', 0, 0)");
+    paidByCostCentre();
+    addCostRow("ADMIN", 100, 4);
+    addCostRow("SALES", 60, 2);
+    addCostRow("STORE", 0, 0);
     // A cost line of before goes: the rows make the cost lines again.
     sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', '   10', 1, 63, 999, 9)");
     auto s = open();
@@ -329,7 +314,7 @@ TEST_F(WageLines, TheBasicPayBoxesTakeTypingByPayKindAndMinimumWage)
         ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   10");
         for (const char* box : boxes)
             EXPECT_TRUE(edit(s.get(), box)->isReadOnly()) << sw << " " << box;
-        s->findChild<QPushButton*>(QStringLiteral("btnnext"))->click();
+        button(s.get(), "btnnext")->click();
         ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   11");
         const bool waged = QLatin1String(sw) == QLatin1String("W");
         EXPECT_EQ(edit(s.get(), "edtsalary")->isReadOnly(), waged) << sw;
@@ -402,14 +387,14 @@ TEST_F(WageLines, CashInLieuByPayPoint)
         "M1CURRENT, M1ABSENT, M1MINWAGE, M1TAXIND, M1PAYMEDAID, M1ENDYR, M1ENDDM, M1LRATE) values ('ABC', '   11', '  2', "
         "'ADMIN', 'Banda', 'Rudo', 2600, 26, 100, 'N', 'Y', 'N', 'N', 'A', 'N', 0, 0, 55)");
     sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5CURRENT, P5ABSENT) values ('ABC', '  2', '   11', 'Y', 'N')");
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 8, 'Cash in Lieu', 'C', 0, 'N')");
+    addAllowance(8, "Cash in Lieu", "C");
     for (const char* number : {"   10", "   11"})
         sql("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2QTY) values ('ABC', ?, 1, 8, 55, 1)",
             {QString::fromLatin1(number)});
     auto s = open();
     ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   10");
     EXPECT_EQ(s->line(1).code, 0);
-    s->findChild<QPushButton*>(QStringLiteral("btnnext"))->click();
+    button(s.get(), "btnnext")->click();
     ASSERT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "   11");
     EXPECT_EQ(s->line(1).code, 8);
     EXPECT_EQ(edit(s.get(), "edtamt1")->text(), "55.00");
@@ -437,10 +422,8 @@ TEST_F(WageLines, DaysBelowTheShortTimeEmptyTheShortTime)
 // 100.00 a day of the last updated period (2,600.00 over 26 days), 15.38 in cents; 2 x 15.38.
 TEST_F(WageLines, ABackPayRateLineShowsTheRateDifference)
 {
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 40, 'Back Pay Rate', 'R', 0, 'N')");
-    for (int p = 1; p <= 2; ++p)
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
-            {p, p == 1 ? "31/01/2025" : "28/02/2025"});
+    addAllowance(40, "Back Pay Rate", "R");
+    closePeriodsOf2025();
     sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NETTIME) values ('ABC', '   10', 2025, 2, 2600, 26)");
     auto s = open();
     type(s.get(), "edtcd1", "40");
@@ -467,14 +450,7 @@ TEST_F(WageLines, TheFirstFreeLineHasTheKeyboard)
 // the sundry deductions (25.00 + 1.00); a save leaves the stored ZWL figures for the run to restate.
 TEST_F(WageLines, CarriedRoundingOf2024IsShownInZig)
 {
-    sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
-    for (int p = 1; p <= 2; ++p) {
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
-            {p, p == 1 ? "31/01/2024" : "29/02/2024"});
-        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
-            {p});
-    }
-    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
+    firstZigPeriodOf2024();
     sql("update QVMONEY set M2ROUNDBF = 2498.72, M2NEGBF = 1249.36 where M2NUMBER = '   10'");
     auto s = open();
     EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
@@ -497,14 +473,7 @@ TEST_F(WageLines, CarriedRoundingTypedOverIsStoredAndOtherYearsAreLeft)
         EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "2,498.72");
         s->close();
     }
-    sql("update QVCOMPANY set C2TAXYEAR = 2024, C2PERIOD = 3, C2PAYDATE = '31/03/2024'");
-    for (int p = 1; p <= 2; ++p) {
-        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
-            {p, p == 1 ? "31/01/2024" : "29/02/2024"});
-        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7ZIGUSED, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'N', 'N')",
-            {p});
-    }
-    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ZIGRATE, C3CROSSRATE) values ('ABC', 2024, 3, 2498.7242, 1)");
+    firstZigPeriodOf2024();
     auto s = open();
     EXPECT_EQ(edit(s.get(), "edtroundbf")->text(), "1.00");
     type(s.get(), "edtroundbf", "3");
@@ -517,7 +486,7 @@ TEST_F(WageLines, CarriedRoundingTypedOverIsStoredAndOtherYearsAreLeft)
 // the next line; a typed overtime code waits for its quantity.
 TEST_F(WageLines, ALineWorkedOutByItselfMovesOnToTheNextLine)
 {
-    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1BIGRATE, A1NSTFLAG) values ('ABC', 70, 'Daily', 'D', 10, 'N')");
+    addAllowance(70, "Daily", "D", 10);
     auto s = open();
     s->activateWindow();
     QApplication::processEvents();
@@ -625,11 +594,9 @@ TEST_F(WageLines, AGradePickedRevaluesTheLinesAtItsRates)
 // An operator who may only enquire sees the split-cost rows valued, and nothing of them is stored.
 TEST_F(WageLines, SplitCostRowsAreNotStoredUnderEnquiry)
 {
-    sql("update QVCOMPANY set C2SW = 'W'");
-    sql("update QVPARAM set P7FLAG43 = 'Y'");
-    sql("update QVMASTER set M1RATE = 10, M1SALARY = 260 where M1NUMBER = '   10'");
-    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'ADMIN', 100, 4)");
-    sql("insert into QVMCOST (C10COMP, C10NUMBER, C10COST, C10HOURS, C10OTIME3) values ('ABC', '   10', 'STORE', 0, 0)");
+    paidByCostCentre();
+    addCostRow("ADMIN", 100, 4);
+    addCostRow("STORE", 0, 0);
     ctx().accesslevel = "E";
     auto s = open();
     EXPECT_EQ(edit(s.get(), "edtdays")->text(), "100.00");

@@ -808,10 +808,7 @@ void Tqvwage::FormActivate()
 
     e(QStringLiteral("edtlveallow"))->setReadOnly(c.p7flag81 == kY);
     const bool arrears = c.p7flag114 == kY;
-    for (const char* n : {"arrears", "pdnow"}) {
-        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(arrears);
-        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(arrears);
-    }
+    showEdtLbl({"arrears", "pdnow"}, arrears);
     const bool categories = c.p7flag119 != kN;
     for (const char* n : {"lblcat", "lblcategory", "lblcatname"})
         l(QString::fromLatin1(n))->setVisible(categories);
@@ -2041,24 +2038,14 @@ void Tqvwage::recompute()
     Employee& m = *emp_;
     Money& money = *money_;
     // Short time.
-    wage::ShortTimeInput st;
-    st.rate = m.rate;
-    st.usdrate = m.nstrate;
-    st.shorttime = m.stime;
-    st.stimehd = c.c2stimehd;
-    st.timehd = c.c2timehd;
-    st.hpday = c.c2hpday;
-    const wage::ShortTimeResult s = wage::shortTimeAmounts(st);
+    const wage::ShortTimeResult s = shortTime(m.stime);
     m.stamt = s.stamt;
     m.usdshortamt = s.usdshortamt;
     m.shortInNormal = s.innormal;
     m.nettime = m.days - s.innormal;
     m.netsal = wage::netBasic(m.salary, m.stamt, s.innormal, periodTime());
     const bool shortShown = m.stime != 0;
-    for (const char* n : {"nettime", "shorttime", "netsal"}) {
-        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(shortShown);
-        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(shortShown);
-    }
+    showEdtLbl({"nettime", "shorttime", "netsal"}, shortShown);
     showAmount(e(QStringLiteral("edtnettime")), m.nettime, QStringLiteral("##,##0.00"));
     showAmount(e(QStringLiteral("edtshorttime")), m.stamt);
     showAmount(e(QStringLiteral("edtnetsal")), m.netsal);
@@ -2536,15 +2523,7 @@ void Tqvwage::stimeExit()
         recompute();
         return;
     }
-    wage::ShortTimeInput st;
-    st.shorttime = value;
-    st.stimehd = c.c2stimehd;
-    st.timehd = c.c2timehd;
-    st.hpday = c.c2hpday;
-    const long double nettime = m.days - wage::shortTimeAmounts(st).innormal;
-    if (nettime < 0) {
-        dialogs().message(QStringLiteral("nettime ") + fmt(nettime, QStringLiteral("##,##0.00")));
-        dialogs().message(kWageShortTimeTooLong);
+    if (shortTimeTooLong(value)) {
         m.stime = 0;
         put(box, QString());
         recompute();
@@ -2555,7 +2534,7 @@ void Tqvwage::stimeExit()
     put(box, value == 0 ? QString() : fmt(value, QStringLiteral("##,##0.00")));
     if (c.p7sector == QLatin1String("Min") && value != 0) {
         // Mining: the US$ salary follows the short time, from the full period's US$ salary.
-        if (const auto usd = wage::miningUsdSalary(m.days, wage::shortTimeAmounts(st).innormal, fullPeriodUsd(), c.c2normaltime))
+        if (const auto usd = wage::miningUsdSalary(m.days, shortTime(value).innormal, fullPeriodUsd(), c.c2normaltime))
             m.nstsal = *usd;
         else
             dialogs().message(wage::kNormalTimeZero);
@@ -3559,24 +3538,46 @@ void Tqvwage::basicBoxesByMode()
     e(QStringLiteral("edtbaserate"))->setReadOnly(!base);
 }
 
+wage::ShortTimeResult Tqvwage::shortTime(long double shorttime) const
+{
+    const Context& c = ctx();
+    const Employee& m = *emp_;
+    wage::ShortTimeInput st;
+    st.rate = m.rate;
+    st.usdrate = m.nstrate;
+    st.shorttime = shorttime;
+    st.stimehd = c.c2stimehd;
+    st.timehd = c.c2timehd;
+    st.hpday = c.c2hpday;
+    return wage::shortTimeAmounts(st);
+}
+
+bool Tqvwage::shortTimeTooLong(long double shorttime)
+{
+    const long double nettime = emp_->days - shortTime(shorttime).innormal;
+    if (nettime >= 0)
+        return false;
+    dialogs().message(QStringLiteral("nettime ") + fmt(nettime, QStringLiteral("##,##0.00")));
+    dialogs().message(kWageShortTimeTooLong);
+    return true;
+}
+
+void Tqvwage::showEdtLbl(std::initializer_list<const char*> names, bool shown)
+{
+    for (const char* n : names) {
+        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(shown);
+        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(shown);
+    }
+}
+
 void Tqvwage::shortTimeUsdBoxes()
 {
     const Context& c = ctx();
     const Employee& m = *emp_;
     const bool usdShort = ((c.bothmode && c.q1flag25 == kY) || c.q1flag57 == kY || c.pcentmode) && m.stime != 0;
-    for (const char* n : {"nststamt", "netnst"}) {
-        e(QStringLiteral("edt") + QString::fromLatin1(n))->setVisible(usdShort);
-        l(QStringLiteral("lbl") + QString::fromLatin1(n))->setVisible(usdShort);
-    }
+    showEdtLbl({"nststamt", "netnst"}, usdShort);
     if (usdShort) {
-        wage::ShortTimeInput st;
-        st.rate = m.rate;
-        st.usdrate = m.nstrate;
-        st.shorttime = m.stime;
-        st.stimehd = c.c2stimehd;
-        st.timehd = c.c2timehd;
-        st.hpday = c.c2hpday;
-        const wage::ShortTimeResult s = wage::shortTimeAmounts(st);
+        const wage::ShortTimeResult s = shortTime(m.stime);
         showAmount(e(QStringLiteral("edtnststamt")), s.usdshortamt);
         showAmount(e(QStringLiteral("edtnetnst")), m.nstsal - s.usdshortamt);
     }
@@ -3620,15 +3621,7 @@ void Tqvwage::afterDaysChange()
     Employee& m = *emp_;
     if ((c.p7flag81 == kY || c.p7flag77 == kY) && m.stime != 0) {
         // The short time is held against the new days.
-        wage::ShortTimeInput st;
-        st.shorttime = m.stime;
-        st.stimehd = c.c2stimehd;
-        st.timehd = c.c2timehd;
-        st.hpday = c.c2hpday;
-        const long double nettime = m.days - wage::shortTimeAmounts(st).innormal;
-        if (nettime < 0) {
-            dialogs().message(QStringLiteral("nettime ") + fmt(nettime, QStringLiteral("##,##0.00")));
-            dialogs().message(kWageShortTimeTooLong);
+        if (shortTimeTooLong(m.stime)) {
             m.stime = 0;
             put(e(QStringLiteral("edtstime")), QString());
         }

@@ -25,6 +25,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <initializer_list>
 
 class QComboBox;
 class QDateEdit;
@@ -36,6 +37,8 @@ class QToolButton;
 class QWidget;
 
 namespace qv {
+
+namespace wage { struct ShortTimeResult; }
 
 class WageLeave;
 
@@ -203,6 +206,9 @@ private:
     void loadRuleLines();
     void basicBoxesByMode();     // which basic-pay boxes take typing, by mode and pay kind
     void shortTimeUsdBoxes();    // the US$ short time and net, and the US$ net basic
+    wage::ShortTimeResult shortTime(long double shorttime) const;   // at the employee's rates
+    bool shortTimeTooLong(long double shorttime);   // more than his days: said, and true
+    void showEdtLbl(std::initializer_list<const char*> names, bool shown);   // each "edt"+name and "lbl"+name
     void lineColours();          // lines in US$ in the highlight colour
     void afterDaysChange();      // short time checked again, the category allowance placed
     void focusFirstFreeLine();

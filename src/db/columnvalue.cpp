@@ -1,0 +1,102 @@
+#include "db/columnvalue.h"
+
+#include "db/dberror.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+QString withoutTrailingBlanks(const QString& s)
+{
+    int n = int(s.size());
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+} // namespace
+
+QVariant valueForColumn(const ColumnMeta& c, const QVariant& v, const QString& fieldName)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    const auto bad = [&](const QString& kind) {
+        return DbError(QStringLiteral("'%1' is not a valid %2 value for field '%3'").arg(v.toString(), kind, fieldName));
+    };
+    if (c.isText()) {
+        QString s;
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            s = QString::number(v.toDouble(), 'g', 15);
+        else if (v.typeId() == QMetaType::QDate)
+            s = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        else
+            s = v.toString();
+        if (c.length > 0 && s.size() > c.length)
+            s.truncate(c.length);
+        if (c.type == ColumnType::Char)
+            s = withoutTrailingBlanks(s);
+        return s;
+    }
+    if (c.isWhole()) {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const qlonglong r = s.toLongLong(&ok);
+            if (!ok)
+                throw bad(QStringLiteral("integer"));
+            return r;
+        }
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+            return qlonglong(std::llround(v.toDouble()));
+        if (v.typeId() == QMetaType::Bool)
+            return qlonglong(v.toBool() ? 1 : 0);
+        return v.toLongLong();
+    }
+    if (c.isNumber()) {
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            if (s.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const double r = s.toDouble(&ok);
+            if (!ok)
+                throw bad(QStringLiteral("floating point"));
+            return r;
+        }
+        return v.toDouble();
+    }
+    if (c.type == ColumnType::Date) {
+        if (v.typeId() == QMetaType::QDate)
+            return v;
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty())
+            return QVariant();
+        QDate d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy"));
+        if (!d.isValid())
+            d = QDate::fromString(s, Qt::ISODate);
+        if (!d.isValid())
+            throw bad(QStringLiteral("date"));
+        return d;
+    }
+    if (c.type == ColumnType::Timestamp) {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v;
+        if (v.typeId() == QMetaType::QDate)
+            return QDateTime(v.toDate(), QTime(0, 0));
+        const QDateTime dt = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+        if (!dt.isValid())
+            throw bad(QStringLiteral("date and time"));
+        return dt;
+    }
+    return v;
+}
+
+} // namespace qv
