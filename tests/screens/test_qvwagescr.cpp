@@ -1181,8 +1181,9 @@ TEST_F(WageRun, BasicFromTheRequiredNetReachesTheNetInEachCurrencyMode)
         EXPECT_DOUBLE_EQ(storedNet(), m.netreqd + m.usdnetreqd) << m.mode;
         EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(m.netreqd + m.usdnetreqd, "##,###,###,##0.00")) << m.mode;
         EXPECT_EQ(edit(s.get(), "edtbasicreqd")->text(), qv::formatFloat(m.netreqd * 4 / 3, "##,###,###,##0.00")) << m.mode;
-        if (two)
+        if (two) {
             EXPECT_EQ(edit(s.get(), "edtusdbasicreqd")->text(), qv::formatFloat(m.usdnetreqd * 4 / 3, "##,###,###,##0.00"));
+        }
         EXPECT_FALSE(w<QLabel>(s.get(), "lblnumtries")->isHidden());
         s->close();
     }
