@@ -208,7 +208,7 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     //   band tax 2,400 x 20 % + (9,222 - 3,600) x 25 % = 480.00 + 1,405.50 = 1,885.50;
     //   AIDS levy 3 % x 1,885.50 = 56.565 -> 56.56 (a half cent goes down); year's PAYE 1,942.06;
     //   the period's PAYE 1,942.06 / 12 = 161.838 -> 161.84, all of it US$ (no local income: share 1).
-    // Its AIDS part 161.84 x 3 / 103 = 4.713 -> 4.71.
+    // The AIDS levy within that PAYE: 161.84 x 3 / 103 = 4.713 -> 4.71.
     const double usdpayeB = 161.84;
     const double usdnetB = 800.00 - 31.50 - usdpayeB;   // 606.66
     expectMoney(kB, {

@@ -584,7 +584,7 @@ TEST_F(PayRunWhole, PayeOfACompanyPayingInUsdIsTheUsdBandTaxOverThePaysLeft)
 
 // Both currencies (mode "E"): 00002 is paid a US$ salary of 800.00 and nothing in ZWG, with no
 // earnings lines. His taxable income is worked in US$, so he is taxed on the 2025 US$ bands and the
-// whole PAYE is on the US$ side, the ZWG part 0. By hand:
+// whole PAYE is on the US$ side, nothing on the ZWG side. By hand:
 //   NSSA: 800 x 25 = 20,000.00 insurable, capped at 700 x 25 = 17,500.00, all US$:
 //     17,500 x 4.5 % / 25 = 31.50 a month;
 //   taxable 12 x (800.00 - 31.50) = 12 x 768.50 = 9,222.00;

@@ -281,7 +281,7 @@ TEST_F(PayeRun, SettledPayeWithItsAidsParts)
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
-    // ZWG only: all of it in ZWG, the AIDS part 3/103 of it.
+    // ZWG only: all of it in ZWG, the AIDS levy 3/103 of it.
     e.payeworking = 1000.17L;
     settlepaye();
     EXPECT_EQ(cents(e.zwgpayeamt), 1000.17L);
