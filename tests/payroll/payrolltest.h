@@ -30,6 +30,26 @@ protected:
         qv::payrun().empstatus = QStringLiteral("Y");
     }
 
+    // A monthly company paying in local currency, in period 3 of 2024, with the run's context set to it.
+    void monthlyCompany(const QString& comp, const QString& name)
+    {
+        exec(QStringLiteral("insert into qvcompany (c2comp, c2name, c2taxyear, c2period, c2paydate, c2country, c2paid, c2sw, c2poweron) "
+                            "values (?, ?, 2024, 3, '25/03/2024', 'Zim', 'M', 'S', 'N')"),
+             {comp, name});
+        qv::Context& c = qv::ctx();
+        c.c2period = 3;
+        c.startperiod = 3;
+        c.c2paydate = QStringLiteral("25/03/2024");
+        c.c2paid = QStringLiteral("M");
+        c.c2country = QStringLiteral("Zim");
+        c.c3finalfds = QStringLiteral("N");
+        c.p7flag43 = QStringLiteral("N");
+        c.p7flag68 = QStringLiteral("B");
+        c.p7flag122 = QStringLiteral("N");
+        c.absentmode = QStringLiteral("Y");
+        c.accesslevel = QStringLiteral("Y");
+    }
+
     void insertRow(const QString& table, const QVariantMap& cols)
     {
         QStringList names, marks;

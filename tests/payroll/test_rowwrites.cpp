@@ -23,19 +23,7 @@ protected:
     {
         PayrollTest::SetUp();
         Context& c = ctx();
-        exec("insert into qvcompany (c2comp, c2name, c2taxyear, c2period, c2paydate, c2country, c2paid, c2sw, c2poweron) "
-             "values ('ABC', 'Abc Ltd', 2024, 3, '25/03/2024', 'Zim', 'M', 'S', 'N')");
-        c.c2period = 3;
-        c.startperiod = 3;
-        c.c2paydate = "25/03/2024";
-        c.c2paid = "M";
-        c.c2country = "Zim";
-        c.c3finalfds = "N";
-        c.p7flag43 = "N";
-        c.p7flag68 = "B";
-        c.p7flag122 = "N";
-        c.absentmode = "Y";
-        c.accesslevel = "Y";
+        monthlyCompany(QStringLiteral("ABC"), QStringLiteral("Abc Ltd"));
         // 00001 is paid, 00002 has nothing to pay and is dropped, 00003 is absent (not current).
         // Each has a grade to widen and no pension number: both are repaired as the row is loaded.
         const struct {
