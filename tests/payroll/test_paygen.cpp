@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         PayrollTest::SetUp();
-        Context& c = ctx();
         monthlyCompany(QStringLiteral("ABC"), QStringLiteral("Abc Ltd"));
         monthlyCompany(QStringLiteral("XYZ"), QStringLiteral("Xyz Ltd"));
         for (const char* n : {"00001", "00002", "00003"}) {

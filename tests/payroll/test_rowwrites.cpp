@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         PayrollTest::SetUp();
-        Context& c = ctx();
         monthlyCompany(QStringLiteral("ABC"), QStringLiteral("Abc Ltd"));
         // 00001 is paid, 00002 has nothing to pay and is dropped, 00003 is absent (not current).
         // Each has a grade to widen and no pension number: both are repaired as the row is loaded.
@@ -113,8 +112,9 @@ TEST_F(RowWrites, AFullRunWritesEachDatesAndMasterRowOnceWithTheRepairs)
         const QVariantList key{QString::fromLatin1(k.number)};
         EXPECT_EQ(grade(k.number), QString::fromLatin1(k.grade));
         EXPECT_EQ(value("select m1pensionno from qvmaster where m1comp = 'ABC' and m1number = ?", key), "n/a");
-        if (k.herenow)
+        if (k.herenow) {
             EXPECT_EQ(value("select m1herenow from qvmaster where m1comp = 'ABC' and m1number = ?", key), QString::fromLatin1(k.herenow));
+        }
         // the dates read put right, and the run's own dates, in the one write
         EXPECT_EQ(value("select d3contract from qvdates where d3comp = 'ABC' and d3number = ?", key), "01/01/2020");
         EXPECT_EQ(value("select d3promdate from qvdates where d3comp = 'ABC' and d3number = ?", key), "01/01/2020");
