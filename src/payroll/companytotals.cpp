@@ -12,8 +12,6 @@
 #include "payroll/payrun.h"
 #include "platform/progress.h"
 
-#include <QCoreApplication>
-#include <QThread>
 
 namespace qv {
 
@@ -305,9 +303,7 @@ void writecompanytotals()
     progress().start(c.pptcount, QString());
 
     for (int k = 1; k < company; ++k) {
-        progress().step();
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
+        progress().breathe(1);
         const QString code = pptCodeOf(k);
         c.pptindex = k;
         takeotherparts(k);

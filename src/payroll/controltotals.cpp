@@ -13,10 +13,8 @@
 #include "payroll/paysteps.h"
 #include "platform/progress.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace qv {
 
@@ -80,13 +78,6 @@ QString pptCodeOf(int index)
     if (index == companycolumn()) return k999;
     if (index < 1 || index >= int(c.ppttable.size())) return QString();
     return c.ppttable[size_t(index)].pptcode.left(3);
-}
-
-void breathe(unsigned long ms)
-{
-    progress().step();
-    QCoreApplication::processEvents();
-    QThread::msleep(ms);
 }
 
 } // namespace
@@ -317,7 +308,7 @@ void updatecontroltotals()
     std::vector<ControlLines> lines(size_t(company + 1));
     const int savedindex = c.pptindex;
     for (int i = 1; i <= company; ++i) {
-        breathe(1);
+        progress().breathe(1);
         c.pptindex = i;
         if (pptCodeOf(i) == k999)
             namecompanypaypoint();
@@ -334,7 +325,7 @@ void updatecontroltotals()
     const QHash<int, CodeFlags> allows = codeFlags(QStringLiteral("qvallow"));
     const QHash<int, CodeFlags> dedns = codeFlags(QStringLiteral("qvdedn"));
     for (int i = 1; i <= company; ++i) {
-        breathe(1);
+        progress().breathe(10);
         c.pptindex = i;
         writecontrolrows(i, lines[size_t(i)], allows, dedns);
     }

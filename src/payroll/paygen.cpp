@@ -44,9 +44,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace qv {
 
@@ -70,12 +68,7 @@ QString capitalFirst(QString s)
 void showTime() { paygen().lasttime = progress().currentTimeText(); }
 
 // Lets the window breathe between employees of a full run.
-void breathe()
-{
-    progress().step();
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-}
+void breathe() { progress().breathe(1); }
 
 QString failedRunMessage(const QStringList& failures)
 {

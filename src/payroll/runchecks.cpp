@@ -45,8 +45,6 @@ bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == kN;
 
 Database& db() { return dm().ibquorin; }
 
-int monthOf(const QString& date) { return shortTextToDate(date).month(); }
-int yearOf(const QString& date) { return shortTextToDate(date).year(); }
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/progress.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace qv {
 
@@ -74,6 +75,16 @@ void Progress::notify(bool force)
     sinceNotify_.restart();
     emit changed();
     if (processEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void Progress::breathe(unsigned long ms)
+{
+    step();
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    QElapsedTimer paused;
+    paused.start();
+    QThread::msleep(ms);
+    pausedNs_ += paused.nsecsElapsed();
 }
 
 Progress& progress()

@@ -5,6 +5,7 @@
 #include "platform/progress.h"
 #include "support/fixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 #include <QTime>
@@ -77,6 +78,24 @@ TEST(Progress, CountsAndGauge)
     p.start(0);
     p.step(10);
     EXPECT_EQ(p.percent(), 0);  // unknown total
+}
+
+TEST(Progress, BreatheStepsRunsPendingEventsAndAddsUpItsPauses)
+{
+    // A run's breathing step moves the gauge, lets queued window work run even when the gauge
+    // itself does not process events, and keeps the time paused apart.
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    qv::Progress p;
+    p.setProcessEvents(false);
+    p.start(10);
+    bool ran = false;
+    QMetaObject::invokeMethod(&p, [&] { ran = true; }, Qt::QueuedConnection);
+    const qint64 before = p.pausedNs();
+    p.breathe(3);
+    p.breathe(2);
+    EXPECT_EQ(p.count(), 2);
+    EXPECT_TRUE(ran);
+    EXPECT_GE(p.pausedNs() - before, 5'000'000);
 }
 
 TEST(Progress, CurrentTimeTextFollowsTheClock)

@@ -132,8 +132,9 @@ TEST_F(PayGenScreen, CurrencyModeCaptions)
         EXPECT_EQ(s->lblusenostra->text(), c.caption);
         EXPECT_EQ(s->cmbpayslipflag->isVisible(), c.payslipShown);
         EXPECT_EQ(s->edturoundamt->isVisible(), c.usdRoundShown);
-        if (!c.payslipShown)
+        if (!c.payslipShown) {
             EXPECT_EQ(ctx().p7flag68, "B");
+        }
         EXPECT_EQ(s->edtcompany->text(), "ABC");
     }
 }
