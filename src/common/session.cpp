@@ -1,6 +1,6 @@
 #include "common/session.h"
 
-#include <unordered_map>
+#include <atomic>
 
 #include "common/calendar.h"
 #include "common/context.h"
@@ -29,7 +29,7 @@ struct Session::Parts {
     std::unique_ptr<Tqvexcelstd> excelForm;
     QString lastExcelReport;
     QString versionLabel;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> kept;
+    std::vector<std::shared_ptr<void>> kept;    // by keptIndex()
 };
 
 Session::Session() : DbSession(CompanySessionTag{}), p_(std::make_unique<Parts>()) {}
@@ -65,7 +65,17 @@ std::vector<CarriedForward>& Session::carriedForward() { return p_->carriedForwa
 std::unique_ptr<Tqvexcelstd>& Session::excelForm() { return p_->excelForm; }
 QString& Session::lastExcelReport() { return p_->lastExcelReport; }
 QString& Session::versionLabel() { return p_->versionLabel; }
-std::shared_ptr<void>& Session::keptSlot(std::type_index type) { return p_->kept[type]; }
+int Session::keptIndex()
+{
+    static std::atomic<int> next{0};
+    return next++;
+}
+
+std::shared_ptr<void>& Session::keptSlot(int index)
+{
+    if (index >= int(p_->kept.size())) p_->kept.resize(size_t(index) + 1);
+    return p_->kept[size_t(index)];
+}
 
 void Session::resetValues()
 {

@@ -22,7 +22,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 namespace qv {
@@ -71,7 +70,10 @@ public:
     template <class T>
     T& kept()
     {
-        std::shared_ptr<void>& slot = keptSlot(std::type_index(typeid(T)));
+        // Each type gets its own slot number once; the run asks for its registers thousands of
+        // times per employee, so the slot is found by number rather than by the type's name.
+        static const int index = keptIndex();
+        std::shared_ptr<void>& slot = keptSlot(index);
         if (!slot)
             slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
@@ -88,7 +90,8 @@ public:
 private:
     friend Session& currentSession();
     explicit Session(DbSession&& plain);
-    std::shared_ptr<void>& keptSlot(std::type_index type);
+    static int keptIndex();
+    std::shared_ptr<void>& keptSlot(int index);
     struct Parts;
     std::unique_ptr<Parts> p_;
 };
