@@ -90,6 +90,15 @@ protected:
         QString cost, curr, ppt;
         bool operator==(const Line& o) const { return seq == o.seq && code == o.code && amt == o.amt; }
     };
+    // A line to compare with: only its number, code and amount count.
+    static Line lineOf(int seq, int code, double amt)
+    {
+        Line l;
+        l.seq = seq;
+        l.code = code;
+        l.amt = amt;
+        return l;
+    }
     // The stored rows of `table` (QVEARN or QVLESS) of an employee, in line order.
     std::vector<Line> lines(const QString& table, const QString& number = QStringLiteral("00001"),
                             const QString& comp = QStringLiteral("ABC"))

@@ -533,8 +533,9 @@ TEST_P(EarnLine, ValuedFromItsQuantity)
     QString text = QStringLiteral("typed");
     f455qty(line, text);
     EXPECT_DOUBLE_EQ(line.amount, l.amount) << l.what;
-    if (l.rate >= 0)
+    if (l.rate >= 0) {
         EXPECT_DOUBLE_EQ(line.rate, l.rate) << l.what;
+    }
     EXPECT_EQ(line.code, l.codeAfter) << l.what;
     EXPECT_EQ(text, l.amount == 0 ? QString() : QStringLiteral("typed")) << l.what;
     EXPECT_EQ(dialogs->texts(), l.message ? QStringList{QStringLiteral("Please Correct Company Hours Per Day")} : QStringList())

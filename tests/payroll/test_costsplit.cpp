@@ -177,8 +177,8 @@ TEST_F(CostSplit, DailyTableGivesLinesDaysAndSalary)
     a270dailycost();
     const auto rows = lines(QStringLiteral("QVEARN"));
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0], (Line{1, 62, 100}));
-    EXPECT_EQ(rows[1], (Line{2, 30, 15}));
+    EXPECT_EQ(rows[0], lineOf(1, 62, 100));
+    EXPECT_EQ(rows[1], lineOf(2, 30, 15));
     EXPECT_DOUBLE_EQ(c.m1days, 2);
     EXPECT_DOUBLE_EQ(c.m1salary, 0);   // task rates pay through the column lines; column 0 is empty
     EXPECT_EQ(c.m1cost, QStringLiteral("ADMIN"));

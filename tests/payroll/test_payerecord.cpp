@@ -160,8 +160,9 @@ TEST_F(PayeRecord, IrregularIncomeOnlyAsTheSwitchesSay)
         ASSERT_TRUE(writepayerow());
         const QVariantMap r = row();
         EXPECT_EQ(empty(r, "P2IRREG"), !k.written);
-        if (k.written)
+        if (k.written) {
             EXPECT_DOUBLE_EQ(a(r, "P2IRREG"), 250.0);
+        }
     }
 }
 

@@ -153,8 +153,9 @@ TEST_F(PayGenTest, FailureOnTheSecondEmployeeLeavesEveryTableAsBefore)
         EXPECT_EQ(paygen().runcompleted, "N");
         ASSERT_EQ(dialogs->texts().size(), 1) << "one message, and no finish after it";
         EXPECT_TRUE(dialogs->last().contains("nothing has been posted")) << dialogs->last().toStdString();
-        if (QString(f.name) == "a failed post")
+        if (QString(f.name) == "a failed post") {
             EXPECT_TRUE(dialogs->last().contains("Employee 00002: Master File Posting Error Employee Number 00002"));
+        }
     }
 }
 

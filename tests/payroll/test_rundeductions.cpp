@@ -303,10 +303,10 @@ TEST_F(RunDeductions, InterestLineReplacesOnlyItsOwnRowsAndASecondRunIsTheSame)
     const Result second = run();
 
     ASSERT_EQ(first.rows.size(), 4u);
-    EXPECT_EQ(first.rows[0], (Line{1, 50, 30}));
-    EXPECT_EQ(first.rows[1], (Line{2, 150, 40}));
-    EXPECT_EQ(first.rows[2], (Line{3, 250, 5}));
-    EXPECT_EQ(first.rows[3], (Line{4, 120, 2.31}));
+    EXPECT_EQ(first.rows[0], lineOf(1, 50, 30));
+    EXPECT_EQ(first.rows[1], lineOf(2, 150, 40));
+    EXPECT_EQ(first.rows[2], lineOf(3, 250, 5));
+    EXPECT_EQ(first.rows[3], lineOf(4, 120, 2.31));
     EXPECT_DOUBLE_EQ(first.interest, 2.31);
     // Deducted in the run that works it out: 30 + 40 + the interest + the repayment of 100.
     EXPECT_NEAR(first.zwgother, 172.31, 1e-9);
