@@ -157,11 +157,14 @@ void e52masterfields()
     // Grade: right-justified to six; nothing or "0" takes the company's first grade.
     const QString storedGrade = txt("m1grade");
     c.m1grade = storedGrade;
+    // The first records read here include the first cost centre (firstcost), read again for no one.
+    bool firstCostRead = false;
     if (c.m1grade.size() < 6 || c.m1grade == QLatin1String("     0")) {
         c.m1grade = a22rightjustify(c.m1grade, 6);
         const QString bare = noBlanks(c.m1grade);
         if (bare.isEmpty() || bare == QLatin1String("0")) {
             f100firstrecs();
+            firstCostRead = true;
             c.m1grade = c.firstgrade;
         }
     }
@@ -184,7 +187,8 @@ void e52masterfields()
     // Cost centre: empty takes the company's first cost centre.
     c.m1cost = txt("m1cost");
     if (c.m1cost.isEmpty()) {
-        f101firstcost();
+        if (!firstCostRead)
+            f101firstcost();
         c.m1cost = c.firstcost;
         if (!c.m1cost.isEmpty())
             repairs.append({"m1cost", c.m1cost});

@@ -24,10 +24,13 @@ bool locatePersonal()
     return personal().locate(QStringLiteral("p6comp;p6number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive);
 }
 
-// The current employee's row stands current (rowFound) or is made: one column set and posted.
+using PersonalValues = QList<std::pair<const char*, QString>>;
+
+// The current employee's row stands current (rowFound) or is made: the columns set and posted.
 // QVPERSONAL has no primary key, so a new row is made only when none was found and the cursor is
-// checked to stand on the employee before an existing row is changed.
-bool writePersonal(bool& rowFound, const char* column, const QString& value)
+// checked to stand on the employee before an existing row is changed. With `quiet` a failure is
+// not reported (the caller tries again otherwise).
+bool postPersonal(bool& rowFound, const PersonalValues& values, bool quiet)
 {
     Context& c = ctx();
     Table& p = personal();
@@ -42,7 +45,8 @@ bool writePersonal(bool& rowFound, const char* column, const QString& value)
             p.field("p6comp").setString(c.c2comp);
             p.field("p6number").setString(c.m1number);
         }
-        p.field(column).setString(value);
+        for (const auto& [column, value] : values)
+            p.field(column).setString(value);
         p.post();
         rowFound = true;
         ok = true;
@@ -50,10 +54,18 @@ bool writePersonal(bool& rowFound, const char* column, const QString& value)
         if (p.isActive() && (p.state() == TableState::Edit || p.state() == TableState::Insert))
             p.cancel();
     }
-    if (!ok)
+    if (!ok && !quiet)
         dialogs().message(kCannotSavePersonal + c.m1number);
     return ok;
 }
+
+bool writePersonal(bool& rowFound, const char* column, const QString& value)
+{
+    return postPersonal(rowFound, {{column, value}}, false);
+}
+
+// The next-of-kin type an employee without one takes: "W" for a man, "H" for anyone else.
+QString kinTypeOf(const QString& sex) { return sex == QLatin1String("M") ? QStringLiteral("W") : QStringLiteral("H"); }
 
 } // namespace
 
@@ -164,13 +176,19 @@ bool g25personalfields()
     // Written back: the long address from the short one (this makes a missing row) ...
     if (c.p6longemail.isEmpty()) {
         c.p6longemail = c.p6email;
-        if (!writePersonal(rowFound, "p6longemail", c.p6longemail))
+        // ... with the next-of-kin type below in the same post when that is missing too: the row
+        // is the one the two posts leave. When that post fails, the two are written one by one as
+        // ever, so what is saved and what is reported do not change.
+        if (c.kincode.isEmpty()
+            && postPersonal(rowFound, {{"p6longemail", c.p6longemail}, {"p6kintype", kinTypeOf(c.m1sex)}}, true))
+            c.kincode = kinTypeOf(c.m1sex);
+        else if (!writePersonal(rowFound, "p6longemail", c.p6longemail))
             return false;
     }
     d106mstat();
     // ... and the next-of-kin type from the employee's sex.
     if (c.kincode.isEmpty()) {
-        c.kincode = c.m1sex == QLatin1String("M") ? QStringLiteral("W") : QStringLiteral("H");
+        c.kincode = kinTypeOf(c.m1sex);
         if (!writePersonal(rowFound, "p6kintype", c.kincode))
             return false;
     }

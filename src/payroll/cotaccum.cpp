@@ -15,6 +15,10 @@
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace qv {
 
@@ -60,6 +64,17 @@ struct MtdGeneration {
 MtdCache& mtdcache() { return currentSession().kept<MtdCache>(); }
 int& mtdgeneration() { return currentSession().kept<MtdGeneration>().value; }
 
+// The figures of the row the write-back has just written whole (keepwrittenmtd), with what they
+// hold for: the employee, the generation of the rows and the run's transaction.
+struct WrittenMtd {
+    bool held = false;
+    QString comp, number;
+    int generation = -1;
+    quint64 epoch = 0;
+    MtdFigures figures;
+};
+WrittenMtd& writtenmtd() { return currentSession().kept<WrittenMtd>(); }
+
 // The employee's pay-point accumulators.
 CototsAccum& here() { return cototsaccum(ctx().pptindex); }
 
@@ -80,6 +95,78 @@ const char* const kMtdColumns =
     "m3medaide, m3medaidc, m3medaiddep, m3nstmedaide, m3nstmedaidc, m3umedaiddep, "
     "m3fune, m3func, m3loanamt, m3loanbal, m3usdloanamt, m3usdloanbal, "
     "m3roundall, m3roundbf, m3uroundall, m3uroundbf";
+
+// The figures from their values in the order of kMtdColumns (`d` gives the next one).
+template <class Next>
+MtdFigures mtdFiguresOf(Next d)
+{
+    MtdFigures m;
+    m.found = true;
+    m.netsal = d(); m.earnings = d(); m.ben = d(); m.gross = d(); m.dedns = d(); m.odedns = d(); m.paye = d(); m.net = d();
+    m.nstsal = d(); m.nststamt = d(); m.nstallow = d(); m.nstgr = d(); m.nstnet = d(); m.nstdedns = d(); m.nstodedns = d();
+    m.nstpaye = d(); m.nstben = d();
+    m.ymedexp = d(); m.cmedexp = d(); m.zwgadjust = d(); m.usdadjust = d(); m.stime = d(); m.stqty = d(); m.aids = d();
+    m.pensione = d(); m.nssae = d(); m.nssac = d(); m.nssai = d(); m.usdnssae = d(); m.usdnssac = d(); m.nece = d();
+    m.union_ = d(); m.savings = d();
+    m.medaide = d(); m.medaidc = d(); m.medaiddep = d(); m.nstmedaide = d(); m.nstmedaidc = d(); m.umedaiddep = d();
+    m.fune = d(); m.func = d(); m.loanamt = d(); m.loanbal = d(); m.usdloanamt = d(); m.usdloanbal = d();
+    m.roundall = d(); m.roundbf = d(); m.uroundall = d(); m.uroundbf = d();
+    return m;
+}
+
+// The columns of kMtdColumns in their order: upper case, and lower case -> position.
+struct MtdColumns {
+    QStringList upper;
+    std::vector<std::string> lower;
+    std::unordered_map<std::string_view, int> position;
+};
+const MtdColumns& mtdColumns()
+{
+    static const MtdColumns columns = [] {
+        MtdColumns out;
+        for (const QString& n : QString::fromLatin1(kMtdColumns).split(QLatin1Char(','))) {
+            out.upper << n.trimmed().toUpper();
+            out.lower.push_back(n.trimmed().toLower().toStdString());
+        }
+        for (size_t k = 0; k < out.lower.size(); ++k)
+            out.position.emplace(std::string_view(out.lower[k]), int(k));
+        return out;
+    }();
+    return columns;
+}
+
+// The number a column gives back for a value bound to it, as the connection stores and returns it:
+// a double as it is, a single-precision float rounded to float, a scaled or whole number rounded
+// to its scale; an unset value is null and reads as 0. False for a column of another kind.
+bool storedNumber(const ColumnMeta& column, const QVariant& value, double& out)
+{
+    if (!value.isValid() || value.isNull()) {
+        out = 0;
+        return true;
+    }
+    const double v = value.toDouble();
+    switch (column.type) {
+    case ColumnType::Double:
+        out = v;
+        return true;
+    case ColumnType::Float:
+        out = double(float(v));
+        return true;
+    case ColumnType::Numeric:
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt: {
+        qint64 unit = 1;
+        for (int k = 0; k < -column.scale; ++k)
+            unit *= 10;
+        const qint64 whole = qint64(std::llround(v * double(unit)));
+        out = unit > 1 ? double(whole) / double(unit) : double(whole);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -218,17 +305,7 @@ MtdFigures readmtdfigures()
                                      {c.c2comp, c.m1number});
     if (q.next()) {
         int i = 0;
-        auto d = [&q, &i]() { return q.value(i++).toDouble(); };
-        m.found = true;
-        m.netsal = d(); m.earnings = d(); m.ben = d(); m.gross = d(); m.dedns = d(); m.odedns = d(); m.paye = d(); m.net = d();
-        m.nstsal = d(); m.nststamt = d(); m.nstallow = d(); m.nstgr = d(); m.nstnet = d(); m.nstdedns = d(); m.nstodedns = d();
-        m.nstpaye = d(); m.nstben = d();
-        m.ymedexp = d(); m.cmedexp = d(); m.zwgadjust = d(); m.usdadjust = d(); m.stime = d(); m.stqty = d(); m.aids = d();
-        m.pensione = d(); m.nssae = d(); m.nssac = d(); m.nssai = d(); m.usdnssae = d(); m.usdnssac = d(); m.nece = d();
-        m.union_ = d(); m.savings = d();
-        m.medaide = d(); m.medaidc = d(); m.medaiddep = d(); m.nstmedaide = d(); m.nstmedaidc = d(); m.umedaiddep = d();
-        m.fune = d(); m.func = d(); m.loanamt = d(); m.loanbal = d(); m.usdloanamt = d(); m.usdloanbal = d();
-        m.roundall = d(); m.roundbf = d(); m.uroundall = d(); m.uroundbf = d();
+        m = mtdFiguresOf([&q, &i]() { return q.value(i++).toDouble(); });
     }
     cache.comp = c.c2comp;
     cache.number = c.m1number;
@@ -236,6 +313,38 @@ MtdFigures readmtdfigures()
     cache.figures = m;
     return m;
 }
+
+void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written)
+{
+    const Context& c = ctx();
+    WrittenMtd& w = writtenmtd();
+    w = WrittenMtd{};
+    Database& db = dm().ibquorin;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMTD"));
+    const MtdColumns& columns = mtdColumns();
+    std::vector<QVariant> values(columns.lower.size());
+    for (const auto& [name, value] : written) {
+        const auto at = columns.position.find(std::string_view(name));
+        if (at != columns.position.end())
+            values[size_t(at->second)] = value;
+    }
+    std::vector<double> stored(values.size());
+    for (size_t k = 0; k < values.size(); ++k) {
+        const int at = meta.index.value(columns.upper[qsizetype(k)], -1);
+        // A column the table lacks or keeps as text: the row is read back as before.
+        if (at < 0 || !storedNumber(meta.columns[size_t(at)], values[k], stored[k]))
+            return;
+    }
+    size_t next = 0;
+    w.figures = mtdFiguresOf([&stored, &next]() { return stored[next++]; });
+    w.held = true;
+    w.comp = c.c2comp;
+    w.number = c.m1number;
+    w.generation = mtdgeneration();
+    w.epoch = db.statementEpoch();
+}
+
+void forgetwrittenmtd() { writtenmtd() = WrittenMtd{}; }
 
 // ---- the write-back's counts and currency totals ---------------------------------------------------
 
@@ -250,6 +359,13 @@ void addcountcategories()
     if (current && c.m1number.trimmed() != QLatin1String("99999")) ++p[c7count];
 
     ++mtdgeneration();   // the write-back has just written the month-to-date row afresh
+    // The row the write-back wrote whole for him, when nothing has written QVMTD since, is not read
+    // back: its figures are the ones kept as it was written.
+    WrittenMtd& w = writtenmtd();
+    if (w.held && w.comp == c.c2comp && w.number == c.m1number && w.generation == mtdgeneration() - 1
+        && w.epoch == dm().ibquorin.statementEpoch())
+        mtdcache() = MtdCache{c.c2comp, c.m1number, mtdgeneration(), w.figures};
+    w = WrittenMtd{};
     const MtdFigures m = readmtdfigures();
 
     // Whether the pay point (and the company) paid anyone in each currency.

@@ -15,7 +15,9 @@
 // company totals when they are written (takeotherparts).
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -117,6 +119,12 @@ struct MtdFigures {
     bool found = false;
 };
 MtdFigures readmtdfigures();
+// The QVMTD row the write-back has just written whole for the employee in hand (column -> value, as
+// bound to its INSERT): the figures are kept as the table stores them, and addcountcategories takes
+// them instead of reading the row back, when nothing else has written QVMTD since.
+void keepwrittenmtd(const std::vector<std::pair<const char*, QVariant>>& written);
+// Forgets them: every other write of QVMTD in a run calls it before writing.
+void forgetwrittenmtd();
 
 // The decision rules (no database): the payslip kind and the age band of the statistics.
 struct PayslipKindInput {

@@ -8,6 +8,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/controlaccum.h"
+#include "payroll/cotaccum.h"
 #include "payroll/controltotals.h"
 #include "payroll/paygen.h"
 #include "payroll/netrounding.h"
@@ -542,6 +543,7 @@ bool writemtd()
         marks << QStringLiteral("?");
         values << value;
     }
+    forgetwrittenmtd();
     try {
         if (!knownAbsent(QStringLiteral("QVMTD"), c.m1number))
             db().exec(QStringLiteral("delete from qvmtd where m3comp = ? and m3number = ?"), {c.c2comp, c.m1number});
@@ -553,6 +555,7 @@ bool writemtd()
         noteRunFailure(c.m1number, kMtdPostError + c.m1number);
         return false;
     }
+    keepwrittenmtd(f);
     return true;
 }
 
@@ -598,6 +601,7 @@ bool writemtdshort()
         marks << QStringLiteral("?");
         values << value;
     }
+    forgetwrittenmtd();
     try {
         const bool present = !knownAbsent(QStringLiteral("QVMTD"), c.m1number)
                              && db().scalar(QStringLiteral("select count(*) from qvmtd where m3comp = ? and m3number = ?"),

@@ -29,6 +29,7 @@
 #include "employees/employeeremoval.h"
 #include "employees/personalfields.h"
 #include "payroll/basicpay.h"
+#include "payroll/cotaccum.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/earninglines.h"
 #include "payroll/payrules_basic.h"
@@ -534,6 +535,7 @@ void a06emptytables()
         {"qvcoin", "c4comp"},     {"qvdedp", "d4comp"},     {"qvpayline", "p7comp"},  {"qvpayallow", "p3comp"},
         {"qvpaydedn", "p4comp"},  {"qvqpmaster", "q2comp"}, {"qvmtd", "m3comp"},      {"qvbtransfer", "b7comp"},
     };
+    forgetwrittenmtd();
     for (const auto& t : kTables)
         db().exec(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(t[0]), QLatin1String(t[1])), {comp});
     const bool tmaster = c.p7flag52 == kY || c.p7flag68 == kY || (c.p7flag122 != kN && g.fullrun);

@@ -109,6 +109,40 @@ INSTANTIATE_TEST_SUITE_P(Table, Repairs,
                                            RepairCase{"M1PENSIONNO", QString(), "n/a"},
                                            RepairCase{"M1COST", QString(), "ADMIN"}));
 
+// A missing cost centre is the company's first one as this load finds it, whether the load read the
+// company's first records for a missing grade as well or not; a later load reads it afresh.
+TEST_F(CurrentEmployee, MissingCostCentreIsTheCompanysFirstAsTheLoadFindsIt)
+{
+    struct Case {
+        const char* number;
+        const char* grade;
+        const char* cost;
+        const char* expected;
+    };
+    const Case cases[] = {{"   40", "", "", "ADMIN"}, {"   41", "  WGR1", "", "ADMIN"}, {"   42", "", "SALES", "SALES"}};
+    Context& c = ctx();
+    for (const Case& k : cases) {
+        addEmployee(QStringLiteral("ABC"), QLatin1String(k.number),
+                    {{"M1GRADE", QLatin1String(k.grade)}, {"M1COST", QLatin1String(k.cost)}});
+        dm().ibquorin.commit();   // the cursors read the new rows
+        c.firstcost = QStringLiteral("OLD");
+        c.costfound = QStringLiteral("Y");
+        loadEmployee(QLatin1String(k.number));
+        EXPECT_EQ(c.m1cost, QLatin1String(k.expected)) << k.number;
+        EXPECT_EQ(c.m1grade, "  WGR1") << k.number;
+        EXPECT_EQ(masterText(QStringLiteral("M1COST"), QStringLiteral("ABC"), QLatin1String(k.number)), QLatin1String(k.expected))
+            << k.number;
+    }
+
+    exec(QStringLiteral("delete from qvcost where c1comp = 'ABC'"));
+    addCost(QStringLiteral("ABC"), QStringLiteral("BUDGET"));
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("   43"), {{"M1GRADE", QString()}, {"M1COST", QString()}});
+    dm().ibquorin.commit();
+    loadEmployee(QStringLiteral("   43"));
+    EXPECT_EQ(c.m1cost, "BUDGET");
+    EXPECT_EQ(c.firstcost, "BUDGET");
+}
+
 TEST_F(CurrentEmployee, MissingDatesRowIsCreatedEmptyAndTheEmployeeIsFound)
 {
     addEmployee(QStringLiteral("ABC"), QStringLiteral("   40"));

@@ -288,4 +288,23 @@ TEST_F(PersonalWriteRefused, ReportedAndStops)
     EXPECT_EQ(personalRows(), 0);
 }
 
+// Only the next-of-kin type is refused: the long address and the next-of-kin type of a missing row
+// go in one post, and when it fails they are written one by one as ever: the row is made with the
+// long address, the refusal is reported once and the reading stops.
+TEST_F(PersonalFieldsTest, RefusedNextOfKinTypeLeavesTheRowWithItsLongAddress)
+{
+    exec(QStringLiteral("create exception kin_refused 'next of kin type refused'"));
+    exec(QStringLiteral("create trigger kin_refuse for QVPERSONAL before insert or update as "
+                        "begin if (new.P6COMP = 'ABC' and new.P6KINTYPE is not null) then exception kin_refused; end"));
+    qv::dm().ibquorin.commit();
+    employee({{"M1SEX", QStringLiteral("M")}});
+    load();
+    EXPECT_FALSE(qv::g25personalfields());
+    EXPECT_TRUE(dialogs->saw(qv::kCannotSavePersonal + kEmp));
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    EXPECT_EQ(personalRows(), 1);
+    EXPECT_EQ(personalText(QStringLiteral("P6KINTYPE")), QString());
+    EXPECT_EQ(qv::ctx().kincode, QStringLiteral("W"));
+}
+
 } // namespace

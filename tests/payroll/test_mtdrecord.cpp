@@ -5,7 +5,9 @@
 #include "payroll/mtdrecord.h"
 
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "payroll/controlaccum.h"
+#include "payroll/cotaccum.h"
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
@@ -531,6 +533,76 @@ TEST_F(MtdRecord, WriteBackOfACurrentEmployeeWritesTheRowBeforeTheMaster)
     EXPECT_DOUBLE_EQ(a(r, "M3GROSS"), 1000.0);
     EXPECT_DOUBLE_EQ(a(r, "M3MANDEV"), 10.0);
     EXPECT_EQ(codetotal(0, 2).anum, 1);
+    EXPECT_TRUE(paygen().failures.isEmpty()) << paygen().failures.join('\n').toStdString();
+}
+
+// The counts after the write-back take the figures of the row just written without reading it
+// back: they are the figures the row gives back, and a later write of the row, another employee's
+// row or a rolled-back write is never taken for them.
+class WrittenMtdFigures : public MtdRecord {
+protected:
+    void SetUp() override
+    {
+        MtdRecord::SetUp();
+        clearcompanyaccum();
+    }
+    static double rtgross() { return double(cototsaccum(2)[cot::c7rtgross]); }
+    static double rtnet() { return double(cototsaccum(2)[cot::c7rtnet]); }
+};
+
+TEST_F(WrittenMtdFigures, AreTheFiguresTheTableKeeps)
+{
+    // A gross kept to one decimal and a net in single precision.
+    exec(QStringLiteral("alter table qvmtd drop m3gross"));
+    exec(QStringLiteral("alter table qvmtd add m3gross numeric(15, 1)"));
+    exec(QStringLiteral("alter table qvmtd drop m3net"));
+    exec(QStringLiteral("alter table qvmtd add m3net float"));
+    commit();
+    dm().ibquorin.forgetMeta();
+    paygen().gross = 1000.37;
+    paygen().netpay = 800.13;
+    mtdprepare();
+    addcountcategories();
+    const QVariantMap r = row();
+    ASSERT_DOUBLE_EQ(a(r, "M3GROSS"), 1000.4);
+    ASSERT_NE(a(r, "M3NET"), 800.13);
+    EXPECT_EQ(rtgross(), a(r, "M3GROSS"));
+    EXPECT_EQ(rtnet(), a(r, "M3NET"));
+}
+
+TEST_F(WrittenMtdFigures, GiveWayToTheShortUpdateOfTheRow)
+{
+    mtdprepare();
+    paygen().gross = 900;
+    ASSERT_TRUE(writemtdshort());
+    addcountcategories();
+    EXPECT_DOUBLE_EQ(rtgross(), 900.0);
+    EXPECT_DOUBLE_EQ(rtnet(), 700.0);   // the short update's net: the gross less its deductions
+}
+
+TEST_F(WrittenMtdFigures, BelongToTheEmployeeAndTheTransactionThatWroteThem)
+{
+    insertRow(QStringLiteral("QVMTD"), {{"M3COMP", "ABC"}, {"M3NUMBER", "00002"}, {"M3GROSS", 700}, {"M3NET", 600}});
+    commit();
+    mtdprepare();
+    ctx().m1number = QStringLiteral("00002");
+    addcountcategories();
+    EXPECT_DOUBLE_EQ(rtgross(), 700.0);
+    EXPECT_DOUBLE_EQ(rtnet(), 600.0);
+    exec(QStringLiteral("delete from qvmtd where m3comp = 'ABC' and m3number = '00001'"));
+    commit();
+
+    // Written in a run that is rolled back: the employee has no row.
+    base();
+    clearcompanyaccum();
+    {
+        RunTransaction run;
+        mtdprepare();
+    }
+    addcountcategories();
+    EXPECT_DOUBLE_EQ(rtgross(), 0.0);
+    EXPECT_DOUBLE_EQ(rtnet(), 0.0);
+    EXPECT_EQ(rows(), 1);   // employee 00002's row only
     EXPECT_TRUE(paygen().failures.isEmpty()) << paygen().failures.join('\n').toStdString();
 }
 
