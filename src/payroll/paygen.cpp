@@ -32,6 +32,7 @@
 #include "payroll/cotaccum.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/earninglines.h"
+#include "payroll/employeeworking.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
@@ -555,6 +556,7 @@ void payemployee()
 {
     PayGen& g = paygen();
     Context& c = ctx();
+    const EmployeeWorkingScope working;
     c.m1exemp = kN;
     currentSession().kept<DroppedMaster>() = {};
     showTime();
