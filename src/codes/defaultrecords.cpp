@@ -56,7 +56,9 @@ void f101firstcost()
     }
 }
 
-void f100firstrecs()
+namespace {
+
+void firstrecs(bool readCost)
 {
     Context& c = ctx();
     Table& ppt = dm().qvppttbl.ensureOpen();
@@ -74,7 +76,8 @@ void f100firstrecs()
         c.pptcount = 0;
     }
 
-    f101firstcost();
+    if (readCost)
+        f101firstcost();
 
     c.firstrate = 0;
     if (c.p7flag85 == Y) {
@@ -94,6 +97,12 @@ void f100firstrecs()
     if (c.p7flag97 == QLatin1String("S"))
         c.firstrate = c.c2normaltime == 0 ? 0.0 : double(b09fourdec((long double)c.firstrate / c.c2normaltime));
 }
+
+} // namespace
+
+void f100firstrecs() { firstrecs(true); }
+
+void f100firstrecskeepcost() { firstrecs(false); }
 
 void f103firstdept()
 {

@@ -4,6 +4,7 @@
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "payroll/leaverates.h"
@@ -12,6 +13,8 @@
 #include "payroll/slots.h"
 
 #include <QSqlQuery>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -27,10 +30,65 @@ bool finalFdsDone(const Context& c) { return !c.c3finalfds.isEmpty() && !is(c.c3
 bool hasDays(const Context& c) { return c.m1days > 0; }
 bool normalLeave(const Context& c) { return c.lvetype.trimmed() == QLatin1String("LE"); }
 
+// What one leave walk (b99leavedue, from its start to its end) reads and may read again before it
+// ends: the leave allowance of the employee's money record, which nothing in the walk writes, and
+// the employee's leave transactions as the maximum-leave clean-up read them, for as long as nothing
+// has deleted or written one (the clean-up deleting none, b112writeltran forgetting them).
+struct LeaveWalk {
+    bool on = false;
+    QString comp, number;
+    std::optional<double> allow;
+    struct Row {
+        QString lvetype, ttype;
+        int actyear = 0, period = 0;
+        double qty = 0;
+    };
+    bool rowsHeld = false;
+    std::vector<Row> rows;
+};
+LeaveWalk& leavewalk() { return currentSession().kept<LeaveWalk>(); }
+
+// The walk of the current employee, on for the scope's life.
+struct LeaveWalkScope {
+    LeaveWalkScope()
+    {
+        const Context& c = ctx();
+        LeaveWalk& w = leavewalk();
+        w = LeaveWalk{};
+        w.on = true;
+        w.comp = c.c2comp;
+        w.number = c.m1number;
+    }
+    ~LeaveWalkScope() { leavewalk() = LeaveWalk{}; }
+    LeaveWalkScope(const LeaveWalkScope&) = delete;
+    LeaveWalkScope& operator=(const LeaveWalkScope&) = delete;
+};
+
+// The walk in progress of the current employee, or none.
+LeaveWalk* walkOfEmployee(const Context& c)
+{
+    LeaveWalk& w = leavewalk();
+    return w.on && w.comp == c.c2comp && w.number == c.m1number ? &w : nullptr;
+}
+
 double moneyLeaveAllow(const Context& c)
 {
-    return db().scalar(QStringLiteral("select m2lveallow from qvmoney where m2comp = ? and m2number = ?"),
-                       {c.c2comp, c.m1number}).toDouble();
+    LeaveWalk* w = walkOfEmployee(c);
+    if (w && w->allow)
+        return *w->allow;
+    const double allow = db().scalar(QStringLiteral("select m2lveallow from qvmoney where m2comp = ? and m2number = ?"),
+                                     {c.c2comp, c.m1number}).toDouble();
+    if (w)
+        w->allow = allow;
+    return allow;
+}
+
+// The employee's leave transactions change: what the walk holds of them goes.
+void forgetLeaveRows()
+{
+    LeaveWalk& w = leavewalk();
+    w.rowsHeld = false;
+    w.rows.clear();
 }
 
 void writeGenerated(PayRun& r, Context& c, const QString& ttype, const QString& desc, const QString& refer,
@@ -72,6 +130,7 @@ void b99leavedue()
 {
     Context& c = ctx();
     PayRun& r = payrun();
+    const LeaveWalkScope walk;
     const int vy = c.viewyear;
     // 1. start period of the walk
     if (is(r.lveinclude, "Y"))
@@ -143,16 +202,10 @@ void b107lvetrans()
     r.lvetaken = normalLeave(c) ? r.lvepaydays : 0;
     r.lvebf = r.lvecurtaken = r.lvejournals = 0;
     const bool callC = is(paygen().callmode, "C");
-    QSqlQuery q = db().exec(QStringLiteral("select l3lvetype, l3actyear, l3period, l3ttype, l3qty from qvltran "
-                                           "where l3comp = ? and l3number = ?"),
-                            {c.c2comp, c.m1number});
-    while (q.next()) {
-        if (q.value(0).toString().trimmed() != type)
-            continue;
-        const int y = q.value(1).toInt();
-        const int p = q.value(2).toInt();
-        const QString t = q.value(3).toString().trimmed();
-        const double qty = three(q.value(4).toDouble());
+    auto add = [&](const QString& lvetype, int y, int p, const QString& t, double stored) {
+        if (lvetype != type)
+            return;
+        const double qty = three(stored);
         if ((y < vy && !is(r.lvemode, "A")) || (is(r.lvemode, "M") && p < r.lvestart)) {
             r.lvebf += qty;
         } else if (t == QLatin1String("J") || t == QLatin1String("B")) {
@@ -167,7 +220,20 @@ void b107lvetrans()
         }
         if (t == QLatin1String("T") && y == vy && (p == r.lvestart || is(r.lveinclude, "A")))
             r.lvecurtaken += qty;
+    };
+    // The rows the walk's clean-up has just read, when it changed none and nothing was written since.
+    const LeaveWalk* w = walkOfEmployee(c);
+    if (w && w->rowsHeld) {
+        for (const LeaveWalk::Row& row : w->rows)
+            add(row.lvetype, row.actyear, row.period, row.ttype, row.qty);
+        return;
     }
+    QSqlQuery q = db().exec(QStringLiteral("select l3lvetype, l3actyear, l3period, l3ttype, l3qty from qvltran "
+                                           "where l3comp = ? and l3number = ?"),
+                            {c.c2comp, c.m1number});
+    while (q.next())
+        add(q.value(0).toString().trimmed(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString().trimmed(),
+            q.value(4).toDouble());
 }
 
 void b103tranleave()
@@ -305,18 +371,30 @@ void b109delcurrentmaxleave()
         QVariant year, period, lvetype, ttype, from;
     };
     QList<Key> doomed;
+    // In the walk the rows are held for its read of the leave transactions (b107lvetrans).
+    LeaveWalk* w = walkOfEmployee(c);
+    if (w)
+        forgetLeaveRows();
     while (q.next()) {
         const QString lt = q.value(2).toString().trimmed();
         const QString t = q.value(3).toString().trimmed();
         const int period = q.value(1).toInt();
         const int actyear = q.value(6).toInt();
         double qty = q.value(5).toDouble();
+        if (w)
+            w->rows.push_back({lt, t, actyear, period, qty});
         if (b154maxleave(t, lt, period, actyear, q.value(7).toString()))
             qty = 0;
         const bool currentYearFromStart = period >= r.lvestart && actyear == c.c2taxyear;
         if (qty == 0 || ((t == QLatin1String("A") || t == QLatin1String("L") || t == QLatin1String("C")) && currentYearFromStart)
             || (t == QLatin1String("C") && lt == QLatin1String("LE")))
             doomed.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+    }
+    if (w) {
+        if (doomed.isEmpty())
+            w->rowsHeld = true;
+        else
+            forgetLeaveRows();
     }
     for (const Key& k : doomed)
         db().exec(QStringLiteral("delete from qvltran where l3comp = ? and l3number = ? and l3taxyear = ? and l3period = ? and "
@@ -377,6 +455,7 @@ void b112writeltran()
     const QString from = leaveKeyDate(c.c2paydate);
     const double value = double(b10cents((long double)c.m1lrate * r.lveqty));
     const QVariantList key{c.c2comp, c.m1number, r.lvetaxyear, c.viewperiod, lt, r.lvettype, from};
+    forgetLeaveRows();
     const int found = db().scalar(QStringLiteral("select count(*) from qvltran where l3comp = ? and l3number = ? and l3taxyear = ? "
                                                  "and l3period = ? and l3lvetype = ? and l3ttype = ? and l3from = ?"),
                                   key).toInt();

@@ -155,6 +155,7 @@ bool e177convertytdallow()
                        QString::number(c.toperiod) + QStringLiteral(")");
         e71fytdallow();
         Table& t = dm().qvytdallowtbl;
+        forgetytdallowrows();   // the rows are edited below
         for (t.first(); !t.eof(); t.next()) {
             c.workyear = t.field("y1year").asInteger();
             c.viewperiod = t.field("y1period").asInteger();

@@ -6,6 +6,7 @@
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "payroll/usdperiods.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -180,6 +181,8 @@ PayeConversionResult convertperiods(const QString& number, int screenperiod, int
         for (const LineValue& l : earn)
             db.exec(QStringLiteral("update qvearn set e2convertedamt = ? where e2comp = ? and e2number = ? and e2seq = ?"),
                     {l.value, c.c2comp, number, l.seq});
+        if (!ytd.empty())
+            forgetytdallowrows();
         for (const LineValue& l : ytd)
             db.exec(QStringLiteral("update qvytdallow set y1justrtgs = ? where y1comp = ? and y1number = ? and y1year = ? "
                                    "and y1period = ? and y1seq = ?"),

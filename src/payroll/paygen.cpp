@@ -32,6 +32,7 @@
 #include "payroll/cotaccum.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/earninglines.h"
+#include "payroll/employeeworking.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
@@ -287,6 +288,7 @@ bool locateEmployee(const QString& number)
 bool locateRunEmployee(const QString& number)
 {
     holdmasterrepairs(true);
+    forgetfirstcostofload();
     bool found = false;
     try {
         found = locateEmployee(number);
@@ -295,6 +297,10 @@ bool locateRunEmployee(const QString& number)
         throw;
     }
     holdmasterrepairs(false);
+    // His calculation loads him again straight away (readmaster): the first cost centre this load
+    // read is kept for it.
+    if (found)
+        keepfirstcostofload();
     return found;
 }
 
@@ -548,6 +554,11 @@ void payemployee()
 {
     PayGen& g = paygen();
     Context& c = ctx();
+    const EmployeeWorkingScope working;
+    // What the load of the run's locate kept for the load below goes with the employee.
+    struct ForgetFirstCost {
+        ~ForgetFirstCost() { forgetfirstcostofload(); }
+    } const forgetFirstCost;
     c.m1exemp = kN;
     currentSession().kept<DroppedMaster>() = {};
     showTime();
@@ -584,7 +595,7 @@ void readmaster()
     // The repairs of the load wait for the run's own write of the master row (one write of it).
     holdmasterrepairs(true);
     try {
-        e52masterfields();
+        e52masterfieldsagain();
     } catch (...) {
         holdmasterrepairs(false);
         throw;

@@ -4,7 +4,9 @@
 #include "common/codereads.h"
 #include "common/context.h"
 #include "common/currency.h"
+#include "common/session.h"
 #include "db/qvdtmscr.h"
+#include "payroll/employeeworking.h"
 #include "payroll/payrun.h"
 
 #include <QSqlQuery>
@@ -36,6 +38,16 @@ bool bonusRun(const Context& c, int p)
 // The last period the per-period registers can hold.
 int lastPeriod(int p) { return std::min(p, PayEmployee::kPeriods - 1); }
 
+// The rows b32chkytdallows read, with what they are the rows of.
+struct KeptYtdAllowRows {
+    quint64 working = 0;   // 0: none kept
+    quint64 epoch = 0;
+    QString comp, number;
+    int year = 0, from = 0, to = 0;
+    std::vector<YtdAllowRow> rows;
+};
+KeptYtdAllowRows& keptytdallowrows() { return currentSession().kept<KeptYtdAllowRows>(); }
+
 } // namespace
 
 void b32chkytdallows()
@@ -52,13 +64,30 @@ void b32chkytdallows()
         fromPeriod = c.semfrom;
         toPeriod = c.semto;
     }
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select Y1PERIOD, Y1ALLOW, Y1AMT from QVYTDALLOW where Y1COMP = ? and Y1NUMBER = ? "
-                                                    "and Y1YEAR = ? and Y1PERIOD >= ? and Y1PERIOD <= ? order by Y1PERIOD, Y1SEQ"),
+    // In a pay run the rows are kept for the year-to-date allowances read of the same working.
+    KeptYtdAllowRows& kept = keptytdallowrows();
+    kept = KeptYtdAllowRows{};
+    const bool keep = employeeworking() != 0;
+    if (keep) {
+        kept.comp = c.c2comp;
+        kept.number = c.m1number;
+        kept.year = c.viewyear;
+        kept.from = fromPeriod;
+        kept.to = toPeriod;
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select Y1PERIOD, Y1ALLOW, Y1AMT, Y1SEQ from QVYTDALLOW where Y1COMP = ? and "
+                                                    "Y1NUMBER = ? and Y1YEAR = ? and Y1PERIOD >= ? and Y1PERIOD <= ? order by Y1PERIOD, Y1SEQ"),
                                      {c.c2comp, c.m1number, c.viewyear, fromPeriod, toPeriod});
+    if (keep) {
+        kept.working = employeeworking();
+        kept.epoch = dm().ibquorin.statementEpoch();
+    }
     while (q.next()) {
         const int p = q.value(0).toInt();
         const int code = q.value(1).toInt();
         const long double amount = q.value(2).toDouble();
+        if (keep)
+            kept.rows.push_back({p, code, q.value(3).toInt(), q.value(2).toDouble()});
         c.viewperiod = p;
         c.allowcode = code;
         if (p < 0 || p >= PayEmployee::kPeriods)
@@ -122,6 +151,21 @@ void b32chkytdallows()
         }
     }
 }
+
+bool takeytdallowrows(int year, int fromPeriod, int toPeriod, std::vector<YtdAllowRow>& rows)
+{
+    const Context& c = ctx();
+    KeptYtdAllowRows& kept = keptytdallowrows();
+    const bool take = kept.working != 0 && kept.working == employeeworking() && kept.epoch == dm().ibquorin.statementEpoch()
+                      && kept.comp == c.c2comp && kept.number == c.m1number && kept.year == year && kept.from == fromPeriod
+                      && kept.to == toPeriod;
+    if (take)
+        rows = std::move(kept.rows);
+    kept = KeptYtdAllowRows{};
+    return take;
+}
+
+void forgetytdallowrows() { keptytdallowrows() = KeptYtdAllowRows{}; }
 
 void b31anyusd()
 {

@@ -203,7 +203,13 @@ void readytdallowances()
         long double amt;
     };
     std::vector<Row> rows;
-    {
+    // The rows the US$ periods walk of this working has just read (b32chkytdallows), else read here.
+    std::vector<YtdAllowRow> kept;
+    if (takeytdallowrows(year, 0, c.yearupdates, kept)) {
+        rows.reserve(kept.size());
+        for (const YtdAllowRow& k : kept)
+            rows.push_back({k.period, k.allow, k.seq, (long double)k.amt});
+    } else {
         QSqlQuery q = db.exec(QStringLiteral("select y1period, y1allow, y1seq, y1amt from qvytdallow where y1comp = ? and "
                                              "y1number = ? and y1year = ? and y1period >= 0 and y1period <= ? "
                                              "order by y1period, y1seq"),
@@ -215,6 +221,7 @@ void readytdallowances()
     for (const Row& r : rows) {
         const int p = r.period, code = r.code;
         if (r.seq == 60 && code == 100 && year == 2023) {
+            forgetytdallowrows();
             db.exec(QStringLiteral("delete from qvytdallow where y1comp = ? and y1number = ? and y1year = ? and y1period = ? "
                                    "and y1seq = ?"),
                     {c.c2comp, c.m1number, year, p, r.seq});

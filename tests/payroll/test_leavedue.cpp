@@ -168,6 +168,22 @@ TEST_F(LeaveDue, AutomaticCashInLieuPaysThePeriodsAccrual)
     EXPECT_DOUBLE_EQ(rows[0].qty, -2.5);
 }
 
+// The walk reads the leave allowance of the money record once for its two uses (the cash in lieu
+// and the period's accrual); the next walk reads it afresh.
+TEST_F(LeaveDue, EachWalkReadsTheLeaveAllowanceOfTheMoneyRecord)
+{
+    ctx().p7flag82 = QStringLiteral("Y");
+    for (double allow : {2.5, 1.5}) {
+        exec(QStringLiteral("update qvmoney set m2lveallow = ? where m2comp = 'ABC' and m2number = '00001'"), {allow});
+        b100lvedue();
+        EXPECT_DOUBLE_EQ(payrun().lvethisallow, allow);
+        EXPECT_DOUBLE_EQ(payrun().lvecurrcill, allow);
+        const auto rows = leaveRows(QStringLiteral("l3ttype = 'C'"));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_DOUBLE_EQ(rows[0].qty, -allow);
+    }
+}
+
 TEST_F(LeaveDue, NoDaysInThePeriodNoAccrualAndNoCashInLieu)
 {
     ctx().p7flag82 = QStringLiteral("Y");

@@ -7,12 +7,15 @@
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
+#include "payroll/employeeworking.h"
 #include "payroll/paysteps.h"
+#include "payroll/usdperiods.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace qv;
 
@@ -327,6 +330,73 @@ TEST_F(YtdReads, Salary2023RowOfSequence60IsDeleted)
     commit();
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1seq = 60")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1seq = 61")).toInt(), 1);
+}
+
+// In an employee's working the US$ periods walk (b32chkytdallows) reads the year's allowance rows
+// first: the year-to-date read that follows takes those rows instead of reading them again, with the
+// same totals, and only when they are the rows it would read itself.
+TEST_F(YtdReads, RowsOfTheUsdPeriodsWalkAreTakenByTheReadThatFollowsInTheWorking)
+{
+    addYtdAllow(1, 1, 0, 1000);
+    addYtdAllow(2, 1, 0, 1000);
+    addYtdAllow(1, 2, 5, 200);
+    addYtdAllow(2, 2, 7, 1000.01);
+    addYtdAllow(2, 3, 9, 50);
+    addYtdAllow(3, 1, 10, 300);
+    addYtdAllow(2, 4, 5, 999, 2023);
+    insertRow(QStringLiteral("QVYTDALLOW"), {{"Y1COMP", "ABC"}, {"Y1NUMBER", "00002"}, {"Y1YEAR", 2024}, {"Y1PERIOD", 1},
+                                             {"Y1SEQ", 1}, {"Y1ALLOW", 0}, {"Y1AMT", 250.0}});
+    commit();
+    struct Totals {
+        double salary, nontaxable, bonus, allows, zincome, bonusper3;
+        bool operator==(const Totals&) const = default;
+    };
+    auto totals = [] {
+        const PayEmployee& e = payemp();
+        return Totals{double(e.ytdsalary), double(e.p2nontaxable), double(e.ytdbonus),
+                      double(e.ytdallows), double(e.p2ytdzincome), double(e.bonusper[3])};
+    };
+    b31anyusd();
+    readytdallowances();   // outside a working: read
+    const Totals read = totals();
+    ASSERT_DOUBLE_EQ(read.salary, 2000);
+    {
+        const EmployeeWorkingScope working;
+        b31anyusd();
+        readytdallowances();
+        EXPECT_EQ(totals(), read);
+        // Given once: the next read of the working reads the rows as they now are.
+        addYtdAllow(3, 2, 0, 500);
+        readytdallowances();
+        EXPECT_DOUBLE_EQ(double(payemp().ytdsalary), 2500);
+    }
+
+    // What changed between the walk and the read: the rows are read again.
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+        double salary;
+    };
+    const Case cases[] = {
+        {"another employee", [] { ctx().m1number = QStringLiteral("00002"); }, 250},
+        {"more periods updated", [this] { ctx().yearupdates = 4; addYtdAllow(4, 1, 0, 700); }, 3200},
+        {"the working ended", [this] {
+             addYtdAllow(3, 3, 0, 100);
+             const EmployeeWorkingScope next;   // begun inside it: the working is over when it ends
+         }, 2600},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ctx().m1number = QStringLiteral("00001");
+        ctx().yearupdates = 3;
+        {
+            const EmployeeWorkingScope working;
+            b31anyusd();
+            k.between();
+            readytdallowances();
+        }
+        EXPECT_DOUBLE_EQ(double(payemp().ytdsalary), k.salary);
+    }
 }
 
 TEST_F(YtdReads, DeductionsIntoTheYearTotalsAndMonthlyMedicalAid)
