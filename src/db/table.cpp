@@ -322,6 +322,11 @@ void Table::buildFields()
         pkFields_.push_back(existing);
     }
     dataColumns_ = int(fields_.size());
+    {
+        QStringList cols;
+        for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
+        selectHead_ = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
+    }
     for (int li = 0; li < int(lookups_.size()); ++li) {
         FieldDef d;
         d.name = lookups_[size_t(li)].name;
@@ -556,8 +561,6 @@ void Table::runSelect(bool masterMoved)
     linkedToMaster_ = false;
 
     const TableMeta& m = db_->meta(tableName_);
-    QStringList cols;
-    for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
     QStringList where;
     QVariantList binds;
 
@@ -628,25 +631,31 @@ void Table::runSelect(bool masterMoved)
         ++gen_;
         return;
     }
-    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
+    QString sql = selectHead_;
+    // The ORDER BY follows the index fields (the primary key when there are none).
     QStringList order = indexFields_.isEmpty() ? m.primaryKey : indexFields_;
-    const QString orderBy = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (!orderByKnown_ || order != orderByFor_) {
+        orderByFor_ = order;
+        orderBy_ = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        orderByKnown_ = true;
+    }
+    const QString& orderBy = orderBy_;
 
     // The read-ahead: the same SELECT without the walk key's condition, read once for the walk.
     QString walkKey;
     if (masterMoved && db_->readAhead() && walkWhere >= 0 && walkField >= 0 && walkKeyOfMaster(walkField, walkValue, walkKey) &&
         readAheadFits(walkField)) {
+        // The columns and the order stay as they are while the read-ahead lasts (changing them
+        // reads afresh, which drops it): the rest of the SELECT tells one walk from another.
         QStringList raWhere = where;
         raWhere.removeAt(walkWhere);
         QVariantList raBinds = binds;
         raBinds.removeAt(walkWhere);   // one value per condition up to the walk key's
-        QString raSql = sql;
-        if (!raWhere.isEmpty()) raSql += QStringLiteral(" WHERE ") + raWhere.join(QStringLiteral(" AND "));
-        raSql += orderBy;
+        const QString raSql = raWhere.join(QStringLiteral(" AND "));
         const quint64 epoch = db_->statementEpoch();
         if (readAhead_ && readAhead_->epoch != epoch)
             tableWritten(QString());   // a transaction ended: what it read may be old now
-        if (readAhead_ && (readAhead_->sql != raSql || readAhead_->binds != raBinds || readAhead_->walkField != walkField))
+        if (readAhead_ && (readAhead_->where != raSql || readAhead_->head != sql || readAhead_->orderBy != orderBy || readAhead_->binds != raBinds || readAhead_->walkField != walkField))
             dropReadAhead();
         const bool walkedOn = walkKnown_ && walkSql_ == raSql && walkBinds_ == raBinds && walkKey_ != walkKey;
         walkSql_ = raSql;
@@ -657,7 +666,7 @@ void Table::runSelect(bool masterMoved)
             if (readAheadWait_ > 0)
                 --readAheadWait_;
             else
-                buildReadAhead(raSql, raBinds, walkField);
+                buildReadAhead(sql + (raWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + raSql) + orderBy, raSql, raBinds, walkField);
         }
         if (readAhead_ && !readAhead_->gone.contains(walkKey)) {
             auto it = readAhead_->groups.find(walkKey);
@@ -818,7 +827,7 @@ bool Table::readAheadFits(int walkField) const
     return true;
 }
 
-void Table::buildReadAhead(const QString& sql, const QVariantList& binds, int walkField)
+void Table::buildReadAhead(const QString& sql, const QString& where, const QVariantList& binds, int walkField)
 {
     QSqlQuery q(db_->sql());
     q.setForwardOnly(true);
@@ -826,7 +835,9 @@ void Table::buildReadAhead(const QString& sql, const QVariantList& binds, int wa
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
     if (!q.exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(q), sql));
     auto ra = std::make_unique<ReadAhead>();
-    ra->sql = sql;
+    ra->where = where;
+    ra->head = selectHead_;
+    ra->orderBy = orderBy_;
     ra->binds = binds;
     ra->epoch = db_->statementEpoch();
     ra->walkField = walkField;

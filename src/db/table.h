@@ -267,7 +267,7 @@ private:
     bool walkKeyOfMaster(int field, const QVariant& v, QString& key);
     QString walkKeyOfRow(int field, const QVariant& v) const;
     bool readAheadFits(int walkField) const;
-    void buildReadAhead(const QString& sql, const QVariantList& binds, int walkField);
+    void buildReadAhead(const QString& sql, const QString& where, const QVariantList& binds, int walkField);
     void noteOwnWrite(const Row& r);
     bool execOwnWrite(QSqlQuery& q, const Row& r);
     bool fetchOne();
@@ -363,12 +363,18 @@ private:
     quint64 gen_ = 1;                     // changes whenever the current row or the rows change
     quint64 lastMasterGen_ = 0;
     bool linkedToMaster_ = false;         // the rows were read narrowed by the master
+    QString selectHead_;                  // "SELECT <columns> FROM <table>", made when the fields are
+    QStringList orderByFor_;              // the ORDER BY of these fields
+    QString orderBy_;
+    bool orderByKnown_ = false;
 
     // The read-ahead: the rows of the SELECT without the condition on the walk key (the last
     // master field), grouped by that key, each group in the order of the SELECT. A group is handed
     // out once; a key handed out, or written through this cursor since the read, is read afresh.
     struct ReadAhead {
-        QString sql;
+        QString where;                    // the conditions besides the walk key's
+        QString head;                     // the columns and the order it was read with
+        QString orderBy;
         QVariantList binds;
         quint64 epoch = 0;
         int walkField = -1;
@@ -377,7 +383,7 @@ private:
     };
     std::unique_ptr<ReadAhead> readAhead_;
     // The last master-linked read in the same terms, to see the master walk on.
-    QString walkSql_;
+    QString walkSql_;                     // its conditions besides the walk key's
     QVariantList walkBinds_;
     QString walkKey_;
     bool walkKnown_ = false;
