@@ -492,6 +492,15 @@ QString Database::writtenTable(const QByteArray& text, bool query)
 void Database::statementRun(const QByteArray& text, bool query)
 {
     if (Table::readAheadsAlive() == 0) return;
+    if (query) {
+        // The common case, told without looking the whole text up: a query that begins "SELECT".
+        int i = 0;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+        if (i + 6 < text.size() && qstrnicmp(text.constData() + i, "SELECT", 6) == 0) {
+            const char c = text[i + 6];
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') return;
+        }
+    }
     const QString table = writtenTable(text, query);
     if (table.isEmpty()) return;
     const QString which = table == QLatin1String("*") ? QString() : table;

@@ -322,6 +322,7 @@ void Table::buildFields()
         pkFields_.push_back(existing);
     }
     dataColumns_ = int(fields_.size());
+    fitsFor_ = -1;
     {
         QStringList cols;
         for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
@@ -551,6 +552,7 @@ void Table::runSelect(bool masterMoved)
     if (!masterMoved) {
         dropReadAhead();
         walkKnown_ = false;
+        fitsFor_ = -1;
     }
     query_.reset();
     rows_.clear();
@@ -815,8 +817,11 @@ QString Table::walkKeyOfRow(int field, const QVariant& v) const
 
 // A read-ahead hands each key its rows in the SELECT's order only when that order is total: the
 // ordering columns hold the whole primary key. A text walk key must compare exactly.
-bool Table::readAheadFits(int walkField) const
+bool Table::readAheadFits(int walkField)
 {
+    if (fitsFor_ == walkField) return fits_;
+    fitsFor_ = walkField;
+    fits_ = false;
     const TableMeta& m = db_->meta(tableName_);
     if (m.primaryKey.isEmpty()) return false;
     const QStringList& order = indexFields_.isEmpty() ? m.primaryKey : indexFields_;
@@ -824,6 +829,7 @@ bool Table::readAheadFits(int walkField) const
         if (!order.contains(k)) return false;
     const FieldDef& w = fields_[size_t(walkField)];
     if (w.meta.isText() && !db_->exactTextColumn(tableName_, w.column)) return false;
+    fits_ = true;
     return true;
 }
 

@@ -266,7 +266,7 @@ private:
     // from a stored value.
     bool walkKeyOfMaster(int field, const QVariant& v, QString& key);
     QString walkKeyOfRow(int field, const QVariant& v) const;
-    bool readAheadFits(int walkField) const;
+    bool readAheadFits(int walkField);   // kept for the fields as built
     void buildReadAhead(const QString& sql, const QString& where, const QVariantList& binds, int walkField);
     void noteOwnWrite(const Row& r);
     bool execOwnWrite(QSqlQuery& q, const Row& r);
@@ -367,6 +367,8 @@ private:
     QStringList orderByFor_;              // the ORDER BY of these fields
     QString orderBy_;
     bool orderByKnown_ = false;
+    int fitsFor_ = -1;                    // the walk field readAheadFits last answered for
+    bool fits_ = false;
 
     // The read-ahead: the rows of the SELECT without the condition on the walk key (the last
     // master field), grouped by that key, each group in the order of the SELECT. A group is handed
