@@ -42,10 +42,24 @@ int defaultLockTimeout()
     return ok && v >= 0 ? v : 10;
 }
 
+namespace {
+
+// The connections of this process: a write on one drops the read-aheads of all (another
+// connection's committed rows are what a later SELECT of ours would see).
+std::vector<Database*>& allDatabases()
+{
+    static std::vector<Database*> all;
+    return all;
+}
+
+} // namespace
+
 Database::Database(const QString& connectionName) : connectionName_(connectionName)
 {
     if (!QSqlDatabase::contains(connectionName_)) QSqlDatabase::addDatabase(new FbDriver(), connectionName_);
     driver_ = qobject_cast<FbDriver*>(sql().driver());
+    if (driver_) driver_->setExecuteHook(&Database::statementRun);
+    allDatabases().push_back(this);
     useAdminCredentials();
     setLockTimeout(defaultLockTimeout());
 }
@@ -58,6 +72,8 @@ void Database::setLockTimeout(int seconds)
 
 Database::~Database()
 {
+    auto& all = allDatabases();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
     for (Table* t : tables_) t->detachFromDatabase();
     tables_.clear();
     try {
@@ -115,6 +131,7 @@ void Database::open()
         throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(path, t));
     }
     meta_.clear();
+    exactColumns_.clear();
     dropPrepared();
     startTransaction();
 }
@@ -143,6 +160,8 @@ void Database::close()
         if (!d.commit()) {
             failure = d.lastError().databaseText().trimmed();
             d.rollback();
+        } else {
+            committedForOthers();
         }
     }
     for (Table* t : tables_) t->forgetStatements();
@@ -191,6 +210,7 @@ void Database::endTransaction(bool commit)
             startTransaction();
             throw DbError((commit ? QStringLiteral("Commit failed: ") : QStringLiteral("Rollback failed: ")) + t);
         }
+        if (commit) committedForOthers();
     }
     startTransaction();
 }
@@ -230,6 +250,7 @@ void Database::endRun(bool commitIt)
     if (runDepth_ == 0) return;
     if (!commitIt) runBroken_ = true;
     if (--runDepth_ > 0) return;
+    setReadAhead(false);
     const bool broken = runBroken_;
     runBroken_ = false;
     if (!isOpen()) {
@@ -358,7 +379,11 @@ bool Database::tableExists(const QString& table)
     return v.toInt() > 0;
 }
 
-void Database::forgetMeta() { meta_.clear(); }
+void Database::forgetMeta()
+{
+    meta_.clear();
+    exactColumns_.clear();
+}
 
 void Database::attach(Table* t)
 {
@@ -366,6 +391,151 @@ void Database::attach(Table* t)
 }
 
 void Database::detach(Table* t) { tables_.erase(std::remove(tables_.begin(), tables_.end(), t), tables_.end()); }
+
+// ---------------------------------------------------------------- read-ahead
+
+void Database::setReadAhead(bool on)
+{
+    readAhead_ = on;
+    if (!on)
+        for (Table* t : tables_) t->dropReadAhead();
+}
+
+namespace {
+
+struct Words {
+    const QByteArray& text;
+    int pos = 0;
+    // Skips blanks and comments ("--" to the end of the line, "/* ... */").
+    void skip()
+    {
+        const int n = int(text.size());
+        while (pos < n) {
+            const char c = text[pos];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+                ++pos;
+            } else if (c == '-' && pos + 1 < n && text[pos + 1] == '-') {
+                while (pos < n && text[pos] != '\n') ++pos;
+            } else if (c == '/' && pos + 1 < n && text[pos + 1] == '*') {
+                const int end = int(text.indexOf("*/", pos + 2));
+                pos = end < 0 ? n : end + 2;
+            } else {
+                break;
+            }
+        }
+    }
+    // The next word (letters, digits, '_', '$'), upper case; empty when none.
+    QByteArray word()
+    {
+        skip();
+        const int start = pos;
+        while (pos < int(text.size())) {
+            const char c = text[pos];
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$')
+                ++pos;
+            else
+                break;
+        }
+        return text.mid(start, pos - start).toUpper();
+    }
+    // A table name: a word, or a quoted name as written; empty when neither.
+    QString name()
+    {
+        skip();
+        if (pos < int(text.size()) && text[pos] == '"') {
+            const int end = int(text.indexOf('"', pos + 1));
+            if (end < 0) return {};
+            const QString n = QString::fromUtf8(text.mid(pos + 1, end - pos - 1));
+            pos = end + 1;
+            return n;
+        }
+        return QString::fromUtf8(word());
+    }
+};
+
+QString classify(const QByteArray& text, bool query)
+{
+    static const QString any = QStringLiteral("*");
+    Words w{text};
+    const QByteArray first = w.word();
+    if (first == "SELECT" || first == "WITH") return query ? QString() : any;
+    QString table;
+    if (first == "INSERT" || first == "MERGE") {
+        if (w.word() == "INTO") table = w.name();
+    } else if (first == "DELETE") {
+        if (w.word() == "FROM") table = w.name();
+    } else if (first == "UPDATE") {
+        Words probe = w;
+        if (probe.word() == "OR") {
+            if (probe.word() == "INSERT" && probe.word() == "INTO") table = probe.name();
+        } else {
+            table = w.name();
+        }
+    }
+    return table.isEmpty() ? any : table;
+}
+
+} // namespace
+
+QString Database::writtenTable(const QByteArray& text, bool query)
+{
+    static QHash<QByteArray, QString> known[2];   // by whether the engine called it a query
+    QHash<QByteArray, QString>& k = known[query ? 1 : 0];
+    auto it = k.constFind(text);
+    if (it != k.constEnd()) return *it;
+    if (k.size() > 4096) k.clear();
+    const QString t = classify(text, query);
+    k.insert(text, t);
+    return t;
+}
+
+void Database::statementRun(const QByteArray& text, bool query)
+{
+    if (Table::readAheadsAlive() == 0) return;
+    if (query) {
+        // The common case, told without looking the whole text up: a query that begins "SELECT".
+        int i = 0;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+        if (i + 6 < text.size() && qstrnicmp(text.constData() + i, "SELECT", 6) == 0) {
+            const char c = text[i + 6];
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') return;
+        }
+    }
+    const QString table = writtenTable(text, query);
+    if (table.isEmpty()) return;
+    const QString which = table == QLatin1String("*") ? QString() : table;
+    for (Database* d : allDatabases())
+        for (Table* t : d->tables_) t->tableWritten(which);
+}
+
+// What this connection committed is seen by the other connections' next SELECTs: their
+// read-aheads go.
+void Database::committedForOthers()
+{
+    if (Table::readAheadsAlive() == 0) return;
+    for (Database* d : allDatabases())
+        if (d != this)
+            for (Table* t : d->tables_) t->tableWritten(QString());
+}
+
+bool Database::exactTextColumn(const QString& table, const QString& column)
+{
+    const QString key = table.toUpper() + QLatin1Char('.') + column.toUpper();
+    auto it = exactColumns_.constFind(key);
+    if (it != exactColumns_.constEnd()) return *it;
+    bool exact = false;   // when it cannot be told, it is not
+    try {
+        QSqlQuery q = exec(QStringLiteral("SELECT COALESCE(rf.RDB$COLLATION_ID, f.RDB$COLLATION_ID, 0) FROM RDB$RELATION_FIELDS rf "
+                                          "JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                                          "WHERE rf.RDB$RELATION_NAME = ? AND rf.RDB$FIELD_NAME = ?"),
+                           {table.toUpper(), column.toUpper()});
+        exact = q.next() && !q.value(0).isNull() && q.value(0).toInt() == 0;
+    } catch (const DbError&) {
+        return false;
+    }
+    exactColumns_.insert(key, exact);
+    return exact;
+}
 
 static QString statusText(const ISC_STATUS* status)
 {

@@ -114,6 +114,23 @@ public:
     void attach(Table* t);
     void detach(Table* t);
 
+    // Read-ahead of detail cursors (qv::Table): while on, a detail cursor whose master walks from
+    // row to row of one company reads the details of the whole company once and hands each master
+    // row its rows from that read, instead of one SELECT per master row. A run turns it on for its
+    // walk; it goes off again when the outermost run ends (or when turned off).
+    void setReadAhead(bool on);
+    bool readAhead() const { return readAhead_; }
+    // Every statement run on any connection of this process that may change rows (anything but a
+    // plain SELECT) is classified by its text: a write to one table drops the read-aheads of that
+    // table, a statement that cannot be classified drops them all.
+    static void statementRun(const QByteArray& text, bool query);
+    // The table an INSERT / UPDATE / DELETE / MERGE / UPDATE OR INSERT writes (upper case), "" for
+    // a plain SELECT, "*" for anything else (it may change any table).
+    static QString writtenTable(const QByteArray& text, bool query);
+    // True when the text column compares exactly (its collation is the default, binary one of its
+    // character set), so that equal values are equal as written after trailing spaces go.
+    bool exactTextColumn(const QString& table, const QString& column);
+
     // Creates an empty database file (UTF8, page size 8192). Throws DbError when it exists or fails.
     static void createDatabaseFile(const QString& name, const QString& user, const QString& password);
     // Splits "host:path" (a single letter before the colon is a drive, not a host).
@@ -122,6 +139,7 @@ public:
 private:
     void settleTables(bool closeThem, bool postFirst);
     void endTransaction(bool commit);
+    void committedForOthers();
     QString connectionName_;
     QString databaseName_;
     QString user_;
@@ -135,6 +153,8 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
     quint64 preparedDrops_ = 0;
     FbDriver* driver_ = nullptr;
+    bool readAhead_ = false;
+    QHash<QString, bool> exactColumns_;
     void dropPrepared();
 };
 

@@ -622,6 +622,7 @@ bool FbResult::exec()
     }
     XSQLDA* in = in_.da->sqld > 0 ? in_.da : nullptr;
     const bool select = isSelect();
+    drv()->noteExecute(text_, select);
     const bool procedureRow = stmtType_ == isc_info_sql_stmt_exec_procedure && out_.da->sqld > 0;
     ISC_STATUS r = procedureRow ? isc_dsql_execute2(status_, activeTr(), &stmt_, SQL_DIALECT_V6, in, out_.da)
                                 : isc_dsql_execute(status_, activeTr(), &stmt_, SQL_DIALECT_V6, in);

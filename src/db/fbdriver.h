@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,15 @@ public:
     void countPrepared() { ++prepared_; }
     static constexpr int kMaxKeptStatements = 256;
 
+    // Told of every statement just before it runs: its text, and whether the engine described it
+    // as a query (a SELECT). The connection's owner uses it to learn of writes to its tables.
+    using ExecuteHook = std::function<void(const QByteArray& text, bool query)>;
+    void setExecuteHook(ExecuteHook hook) { executeHook_ = std::move(hook); }
+    void noteExecute(const QByteArray& text, bool query) const
+    {
+        if (executeHook_) executeHook_(text, query);
+    }
+
     // The engine's error of a status vector as a QSqlError (native code = the engine's code).
     static QSqlError makeError(const QString& context, const intptr_t* status, QSqlError::ErrorType type);
 
@@ -104,6 +114,7 @@ private:
     quint64 epoch_ = 0;
     int keptLimit_ = kMaxKeptStatements;
     quint64 prepared_ = 0;
+    ExecuteHook executeHook_;
 };
 
 // The engine's client library ends every connection itself when the process gets SIGINT or

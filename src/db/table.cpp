@@ -188,6 +188,7 @@ Table::~Table()
         d.erase(std::remove(d.begin(), d.end(), this), d.end());
     }
     for (Table* d : details_) d->master_ = nullptr;
+    dropReadAhead();
     query_.reset();
     spareSelect_.reset();
     if (db_) db_->detach(this);
@@ -321,6 +322,12 @@ void Table::buildFields()
         pkFields_.push_back(existing);
     }
     dataColumns_ = int(fields_.size());
+    fitsFor_ = -1;
+    {
+        QStringList cols;
+        for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
+        selectHead_ = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
+    }
     for (int li = 0; li < int(lookups_.size()); ++li) {
         FieldDef d;
         d.name = lookups_[size_t(li)].name;
@@ -473,6 +480,7 @@ Table& Table::ensureOpen()
 void Table::close()
 {
     if (!active_) return;
+    dropReadAhead();
     query_.reset();
     rows_.clear();
     pending_.clear();
@@ -507,6 +515,7 @@ void Table::forgetStatements()
 {
     writeStatements_.clear();
     spareSelect_.reset();
+    dropReadAhead();
 }
 
 // The query of a SELECT: the one last read to its end when it has this text and the connection's
@@ -537,9 +546,14 @@ QSqlQuery& Table::writeStatement(const std::string& shape, const std::function<Q
     return *w.query;
 }
 
-void Table::runSelect()
+void Table::runSelect(bool masterMoved)
 {
     requireDb();
+    if (!masterMoved) {
+        dropReadAhead();
+        walkKnown_ = false;
+        fitsFor_ = -1;
+    }
     query_.reset();
     rows_.clear();
     invalidateIndex();
@@ -549,12 +563,13 @@ void Table::runSelect()
     linkedToMaster_ = false;
 
     const TableMeta& m = db_->meta(tableName_);
-    QStringList cols;
-    for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
     QStringList where;
     QVariantList binds;
 
     bool noRows = false;
+    int walkWhere = -1;     // the condition on the last master field, and its value
+    int walkField = -1;
+    QVariant walkValue;
     if (master_ && master_->isActive() && !masterFields_.isEmpty()) {
         QVariantList mv;
         inSync_ = true;
@@ -580,6 +595,12 @@ void Table::runSelect()
             if (mi >= 0) cm = &m.columns[size_t(mi)];
             QVariant v = mv[i];
             if (cm && cm->isText() && v.typeId() != QMetaType::QString) v = v.toString();
+            if (i == mv.size() - 1 && i > 0) {
+                walkWhere = int(where.size()) - 1;
+                walkValue = v;
+                for (int j = 0; j < dataColumns_; ++j)
+                    if (fields_[size_t(j)].column == indexFields_[i]) walkField = j;
+            }
             binds << v;
         }
     }
@@ -608,13 +629,71 @@ void Table::runSelect()
     }
     if (noRows) {
         allFetched_ = true;
+        walkKnown_ = false;
         ++gen_;
         return;
     }
-    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
-    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QString sql = selectHead_;
+    // The ORDER BY follows the index fields (the primary key when there are none).
     QStringList order = indexFields_.isEmpty() ? m.primaryKey : indexFields_;
-    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (!orderByKnown_ || order != orderByFor_) {
+        orderByFor_ = order;
+        orderBy_ = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        orderByKnown_ = true;
+    }
+    const QString& orderBy = orderBy_;
+
+    // The read-ahead: the same SELECT without the walk key's condition, read once for the walk.
+    QString walkKey;
+    if (masterMoved && db_->readAhead() && walkWhere >= 0 && walkField >= 0 && walkKeyOfMaster(walkField, walkValue, walkKey) &&
+        readAheadFits(walkField)) {
+        // The columns and the order stay as they are while the read-ahead lasts (changing them
+        // reads afresh, which drops it): the rest of the SELECT tells one walk from another.
+        QStringList raWhere = where;
+        raWhere.removeAt(walkWhere);
+        QVariantList raBinds = binds;
+        raBinds.removeAt(walkWhere);   // one value per condition up to the walk key's
+        const QString raSql = raWhere.join(QStringLiteral(" AND "));
+        const quint64 epoch = db_->statementEpoch();
+        if (readAhead_ && readAhead_->epoch != epoch)
+            tableWritten(QString());   // a transaction ended: what it read may be old now
+        if (readAhead_ && (readAhead_->where != raSql || readAhead_->head != sql || readAhead_->orderBy != orderBy || readAhead_->binds != raBinds || readAhead_->walkField != walkField))
+            dropReadAhead();
+        const bool walkedOn = walkKnown_ && walkSql_ == raSql && walkBinds_ == raBinds && walkKey_ != walkKey;
+        walkSql_ = raSql;
+        walkBinds_ = raBinds;
+        walkKey_ = walkKey;
+        walkKnown_ = true;
+        if (!readAhead_ && walkedOn) {
+            if (readAheadWait_ > 0)
+                --readAheadWait_;
+            else
+                buildReadAhead(sql + (raWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + raSql) + orderBy, raSql, raBinds, walkField);
+        }
+        if (readAhead_ && !readAhead_->gone.contains(walkKey)) {
+            auto it = readAhead_->groups.find(walkKey);
+            if (it != readAhead_->groups.end()) {
+                for (Row& r : *it) rows_.push_back(std::move(r));
+                readAhead_->groups.erase(it);
+            }
+            readAhead_->gone.insert(walkKey);
+            ++readAheadServed_;
+            allFetched_ = true;
+            if (!rows_.empty()) {
+                cur_ = 0;
+                eof_ = false;
+            }
+            bof_ = true;
+            ++gen_;
+            notifyMoved();
+            return;
+        }
+    } else {
+        walkKnown_ = false;
+    }
+
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    sql += orderBy;
 
     std::unique_ptr<QSqlQuery> q = selectQuery(sql);
     for (int i = 0; i < binds.size(); ++i) q->bindValue(i, binds[i]);
@@ -643,17 +722,151 @@ bool Table::fetchOne()
         return false;
     }
     Row r;
+    readRow(*query_, r);
+    rows_.push_back(std::move(r));
+    if (!locateIndex_.empty()) indexRowInserted(int(rows_.size()) - 1);
+    return true;
+}
+
+void Table::readRow(QSqlQuery& q, Row& r) const
+{
     r.values.resize(size_t(dataColumns_));
     for (int i = 0; i < dataColumns_; ++i) {
-        QVariant v = query_->value(i);
+        QVariant v = q.value(i);
         const ColumnMeta& c = fields_[size_t(i)].meta;
         if (!isNullish(v) && c.type == ColumnType::Char) v = rtrimSpaces(v.toString());
         else if (isNullish(v)) v = QVariant();
         r.values[size_t(i)] = v;
     }
-    rows_.push_back(std::move(r));
-    if (!locateIndex_.empty()) indexRowInserted(int(rows_.size()) - 1);
+}
+
+// ---------------------------------------------------------------- read-ahead
+
+namespace {
+int gReadAheads = 0;   // cursors holding a read-ahead
+}
+
+int Table::readAheadsAlive() { return gReadAheads; }
+
+void Table::dropReadAhead()
+{
+    if (!readAhead_) return;
+    readAhead_.reset();
+    --gReadAheads;
+}
+
+void Table::tableWritten(const QString& table)
+{
+    if (!readAhead_ || ownWrite_) return;
+    if (!table.isEmpty() && table != tableName_) return;
+    dropReadAhead();
+    // Writes that come between the master's moves make a new read-ahead pay only after a while:
+    // each one dropped waits twice as many moves as the one before before the next is read.
+    readAheadBackoff_ = readAheadBackoff_ == 0 ? 8 : qMin(readAheadBackoff_ * 2, 1 << 20);
+    readAheadWait_ = readAheadBackoff_;
+}
+
+// The walk key of the master's value: text as the SELECT binds it (printable ASCII, at most the
+// column's length, trailing spaces dropped as the comparison ignores them), whole numbers, dates.
+// Anything else is left to the SELECT.
+bool Table::walkKeyOfMaster(int field, const QVariant& v, QString& key)
+{
+    if (isNullish(v)) return false;
+    const ColumnMeta& c = fields_[size_t(field)].meta;
+    if (c.isText()) {
+        if (v.typeId() != QMetaType::QString) return false;
+        const QString s = rtrimSpaces(v.toString());
+        if (c.length > 0 && s.size() > c.length) return false;
+        for (QChar ch : s)
+            if (ch.unicode() < 0x20 || ch.unicode() > 0x7E) return false;
+        key = QStringLiteral("T") + s;
+        return true;
+    }
+    if (c.isWhole()) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            key = QStringLiteral("D") + QString::number(v.toLongLong());
+            return true;
+        default: return false;
+        }
+    }
+    if (c.type == ColumnType::Date && v.typeId() == QMetaType::QDate && v.toDate().isValid()) {
+        key = QStringLiteral("A") + v.toDate().toString(Qt::ISODate);
+        return true;
+    }
+    return false;
+}
+
+QString Table::walkKeyOfRow(int field, const QVariant& v) const
+{
+    if (isNullish(v)) return QStringLiteral("N");
+    const ColumnMeta& c = fields_[size_t(field)].meta;
+    if (c.isText()) return QStringLiteral("T") + rtrimSpaces(v.toString());
+    if (c.isWhole()) {
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        return ok ? QStringLiteral("D") + QString::number(n) : QStringLiteral("X");
+    }
+    if (c.type == ColumnType::Date && v.typeId() == QMetaType::QDate) return QStringLiteral("A") + v.toDate().toString(Qt::ISODate);
+    return QStringLiteral("X");
+}
+
+// A read-ahead hands each key its rows in the SELECT's order only when that order is total: the
+// ordering columns hold the whole primary key. A text walk key must compare exactly.
+bool Table::readAheadFits(int walkField)
+{
+    if (fitsFor_ == walkField) return fits_;
+    fitsFor_ = walkField;
+    fits_ = false;
+    const TableMeta& m = db_->meta(tableName_);
+    if (m.primaryKey.isEmpty()) return false;
+    const QStringList& order = indexFields_.isEmpty() ? m.primaryKey : indexFields_;
+    for (const QString& k : m.primaryKey)
+        if (!order.contains(k)) return false;
+    const FieldDef& w = fields_[size_t(walkField)];
+    if (w.meta.isText() && !db_->exactTextColumn(tableName_, w.column)) return false;
+    fits_ = true;
     return true;
+}
+
+void Table::buildReadAhead(const QString& sql, const QString& where, const QVariantList& binds, int walkField)
+{
+    QSqlQuery q(db_->sql());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(q), sql));
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(q), sql));
+    auto ra = std::make_unique<ReadAhead>();
+    ra->where = where;
+    ra->head = selectHead_;
+    ra->orderBy = orderBy_;
+    ra->binds = binds;
+    ra->epoch = db_->statementEpoch();
+    ra->walkField = walkField;
+    const int walkColumn = fields_[size_t(walkField)].column_index;
+    while (q.next()) {
+        Row r;
+        readRow(q, r);
+        ra->groups[walkKeyOfRow(walkField, r.values[size_t(walkColumn)])].push_back(std::move(r));
+    }
+    if (q.lastError().isValid()) throw DbError(QStringLiteral("%1: %2\n%3").arg(errorPrefix(), sqlErrorText(q), sql));
+    q.finish();
+    readAhead_ = std::move(ra);
+    ++gReadAheads;
+    ++readAheadReads_;
+}
+
+// A row this cursor writes: its walk key (as it was and as it is) is read afresh from now on.
+void Table::noteOwnWrite(const Row& r)
+{
+    if (!readAhead_) return;
+    const int walkColumn = fields_[size_t(readAhead_->walkField)].column_index;
+    if (size_t(walkColumn) < r.values.size()) readAhead_->gone.insert(walkKeyOfRow(readAhead_->walkField, r.values[size_t(walkColumn)]));
+    if (size_t(walkColumn) < r.original.size()) readAhead_->gone.insert(walkKeyOfRow(readAhead_->walkField, r.original[size_t(walkColumn)]));
 }
 
 void Table::fetchAll()
@@ -716,7 +929,7 @@ void Table::syncWithMaster()
             return;
         }
         if (state_ == TableState::Edit || state_ == TableState::Insert) post();
-        runSelect();
+        runSelect(true);
     } catch (...) {
         inSync_ = false;
         throw;
@@ -1196,7 +1409,7 @@ void Table::writeRow(const Row& r, bool isInsert)
             return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName_, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         });
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-        if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+        if (!execOwnWrite(q, r)) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
         q.finish();
         return;
     }
@@ -1239,7 +1452,7 @@ void Table::writeRow(const Row& r, bool isInsert)
         return sql;
     });
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+    if (!execOwnWrite(q, r)) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
     int n = q.numRowsAffected();
     q.finish();
     if (n == 0) throw DbError(errorPrefix() + QStringLiteral(": Record not found or changed by another user"));
@@ -1268,8 +1481,18 @@ void Table::deleteRow(const Row& r)
     if (pkFields_.empty()) sql += QStringLiteral(" ROWS 1");
     QSqlQuery& q = db_->prepared(sql);
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+    if (!execOwnWrite(q, r)) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
     q.finish();
+}
+
+// Runs a write of this cursor: the read-ahead forgets the row's keys instead of going whole.
+bool Table::execOwnWrite(QSqlQuery& q, const Row& r)
+{
+    noteOwnWrite(r);
+    ownWrite_ = true;
+    const bool ok = q.exec();
+    ownWrite_ = false;
+    return ok;
 }
 
 void Table::writePending(const Pending& p)

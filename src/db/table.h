@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -218,6 +219,18 @@ public:
     // Drops the queries this cursor keeps for reuse (the connection closes or goes).
     void forgetStatements();
 
+    // ---- read-ahead (Database::setReadAhead) ----
+    // A statement may have changed the rows of `table` (upper case; empty: of any table). When it
+    // is this cursor's table and not this cursor's own write, the read-ahead goes.
+    void tableWritten(const QString& table);
+    void dropReadAhead();
+    bool hasReadAhead() const { return readAhead_ != nullptr; }
+    // For tests and benchmarks: read-aheads read, and master rows whose details came from one.
+    int readAheadReads() const { return readAheadReads_; }
+    int readAheadServed() const { return readAheadServed_; }
+    // Cursors of this process holding a read-ahead now.
+    static int readAheadsAlive();
+
 private:
     struct Row {
         std::vector<QVariant> values;
@@ -244,7 +257,19 @@ private:
     void buildFields();
     int fieldIndex(const QString& name) const;      // -1 when unknown
     int fieldIndexOrThrow(const QString& name) const;
-    void runSelect();
+    // masterMoved: the read follows a move of the master (syncWithMaster), the only read that a
+    // read-ahead may serve; any other read drops the read-ahead.
+    void runSelect(bool masterMoved = false);
+    void readRow(QSqlQuery& q, Row& r) const;
+    // The key of the walk (the last master field) as compared for the read-ahead: from the
+    // master's value as the SELECT would bind it (none when it cannot be compared exactly), and
+    // from a stored value.
+    bool walkKeyOfMaster(int field, const QVariant& v, QString& key);
+    QString walkKeyOfRow(int field, const QVariant& v) const;
+    bool readAheadFits(int walkField);   // kept for the fields as built
+    void buildReadAhead(const QString& sql, const QString& where, const QVariantList& binds, int walkField);
+    void noteOwnWrite(const Row& r);
+    bool execOwnWrite(QSqlQuery& q, const Row& r);
     bool fetchOne();
     void fetchAll();
     bool ensureRow(int i);      // fetches up to row i; false if it does not exist
@@ -338,6 +363,37 @@ private:
     quint64 gen_ = 1;                     // changes whenever the current row or the rows change
     quint64 lastMasterGen_ = 0;
     bool linkedToMaster_ = false;         // the rows were read narrowed by the master
+    QString selectHead_;                  // "SELECT <columns> FROM <table>", made when the fields are
+    QStringList orderByFor_;              // the ORDER BY of these fields
+    QString orderBy_;
+    bool orderByKnown_ = false;
+    int fitsFor_ = -1;                    // the walk field readAheadFits last answered for
+    bool fits_ = false;
+
+    // The read-ahead: the rows of the SELECT without the condition on the walk key (the last
+    // master field), grouped by that key, each group in the order of the SELECT. A group is handed
+    // out once; a key handed out, or written through this cursor since the read, is read afresh.
+    struct ReadAhead {
+        QString where;                    // the conditions besides the walk key's
+        QString head;                     // the columns and the order it was read with
+        QString orderBy;
+        QVariantList binds;
+        quint64 epoch = 0;
+        int walkField = -1;
+        QHash<QString, std::vector<Row>> groups;
+        QSet<QString> gone;
+    };
+    std::unique_ptr<ReadAhead> readAhead_;
+    // The last master-linked read in the same terms, to see the master walk on.
+    QString walkSql_;                     // its conditions besides the walk key's
+    QVariantList walkBinds_;
+    QString walkKey_;
+    bool walkKnown_ = false;
+    int readAheadWait_ = 0;               // master moves read singly before the next read-ahead
+    int readAheadBackoff_ = 0;
+    bool ownWrite_ = false;               // this cursor's own INSERT / UPDATE / DELETE runs
+    int readAheadReads_ = 0;
+    int readAheadServed_ = 0;
 };
 
 } // namespace qv

@@ -162,6 +162,7 @@ PayGenOutcome inRun(bool lock, Body body)
         return PayGenOutcome::Refused;
     }
     run.ownPeriod();
+    db().setReadAhead(true);
     QString refusal;
     try {
         refusal = body();
