@@ -6,6 +6,7 @@
 #include "codes/grades.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -31,13 +32,37 @@ QString yesOrNo(const QString& v) { return v == Y ? Y : N; }
 
 } // namespace
 
+namespace {
+// The cost centres held for the pay run's employee loop: the filter and transaction they were read in.
+struct HeldCostCentres {
+    bool on = false, read = false;
+    QString filter;
+    quint64 epoch = 0;
+};
+HeldCostCentres& heldcostcentres() { return currentSession().kept<HeldCostCentres>(); }
+} // namespace
+
+void holdcostcentres(bool on) { heldcostcentres() = HeldCostCentres{on}; }
+
+void forgetcostcentres() { heldcostcentres().read = false; }
+
 void e17filtercost()
 {
     Context& c = ctx();
     Table& t = dm().qvcosttbl;
     c.filtertext = QStringLiteral("c1cost <> ") + quoted(QStringLiteral("zzzzzz")) + QStringLiteral(" and c1comp = ")
                    + quoted(c.c2comp);
+    HeldCostCentres& held = heldcostcentres();
+    const quint64 epoch = dm().ibquorin.statementEpoch();
+    if (held.on && held.read && held.epoch == epoch && held.filter == c.filtertext && t.isActive()
+        && t.state() == TableState::Browse && t.filtered() && t.filter() == c.filtertext)
+        return;   // the rows read under this filter stand
     t.applyFilter(c.filtertext);   // one read of the rows, on the first
+    if (held.on) {
+        held.read = true;
+        held.filter = c.filtertext;
+        held.epoch = epoch;
+    }
 }
 
 void f101firstcost()

@@ -10,6 +10,13 @@ namespace qv {
 // QVCOST filtered to the current company without the cost-centre total line "zzzzzz":
 // filtertext := "c1cost <> 'zzzzzz' and c1comp = '<company>'", applied to qvcosttbl.
 void e17filtercost();
+// A pay run's employee loop holds the cost centres e17filtercost read: while the hold is on, a later
+// e17filtercost with the same filter, in the same transaction, on the cursor still filtered by it,
+// keeps the rows the cursor holds instead of reading them again (the cursor follows its own posts;
+// a detail re-reads when its pay point moves). Every other write of QVCOST in the loop lets them go
+// (forgetcostcentres); the end of the hold does too.
+void holdcostcentres(bool on);
+void forgetcostcentres();
 // firstcost, firstcostdesc := the first cost centre of the company (costfound "Y"), else empty
 // and costfound "N". Leaves qvcosttbl filtered by e17filtercost.
 void f101firstcost();

@@ -424,6 +424,20 @@ PayGenOutcome rebuildPayMaster()
 
 // ---- the driver -----------------------------------------------------------------------------------
 
+namespace {
+
+// The company's cost centres as the employees' loads read them stand for the employee loop: held
+// until QVCOST is written (forgetcostcentres) or the loop ends.
+struct CostCentresHeld {
+    CostCentresHeld() { holdcostcentres(true); }
+    ~CostCentresHeld() { end(); }
+    void end() const { holdcostcentres(false); }
+    CostCentresHeld(const CostCentresHeld&) = delete;
+    CostCentresHeld& operator=(const CostCentresHeld&) = delete;
+};
+
+} // namespace
+
 void runpay()
 {
     PayGen& g = paygen();
@@ -488,6 +502,7 @@ void runpay()
         c.m1number.clear();
 
         const QStringList numbers = walkNumbers();
+        const CostCentresHeld costCentresHeld;
         for (const QString& number : numbers) {
             if (number.trimmed() == k99999)
                 continue;   // the company-total row is read, never calculated, posted or deleted
@@ -516,6 +531,7 @@ void runpay()
             if (g.stoprun == kY)
                 break;
         }
+        costCentresHeld.end();
         if (g.idcheckok == kY && g.stoprun != kY && g.failures.isEmpty())
             afterrun();
     } else {
@@ -965,8 +981,10 @@ void postemployee()
     paystep::addcountcategories();
     if (g.fullrun)
         paystep::accumulatecompanytotals();
-    if (c.p7flag68 == QLatin1String("C") && c.m1absent != kY && g.netpay > 0)
+    if (c.p7flag68 == QLatin1String("C") && c.m1absent != kY && g.netpay > 0) {
+        forgetcostcentres();   // it marks the cost centre in QVCOST
         f203writecmaster();
+    }
 }
 
 void afterrun()

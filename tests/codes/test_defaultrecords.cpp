@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using emptest::EmployeeTest;
 
 namespace {
@@ -119,6 +121,50 @@ TEST_F(FirstRecordsTest, CostCentreFilterReadsTheRowsOnce)
         EXPECT_EQ(t.field("c1cost").asString(), QStringLiteral("SHOP"));
         t.next();
         EXPECT_TRUE(t.eof()) << "only the company's cost centres";
+    }
+}
+
+// While a pay run holds the cost centres, the first cost centre of each employee's load comes from
+// the rows the cursor read first; they are read again once QVCOST is written by another statement
+// (and let go), the cursor's filter changed, the transaction ended or the hold ended. (A cost
+// centre sorting first is added behind the hold's back to show whether the rows were read.)
+TEST_F(FirstRecordsTest, HeldCostCentresAreReadOnceUntilTheyMayHaveChanged)
+{
+    qv::Context& c = qv::ctx();
+    addCost(QStringLiteral("ABC"), QStringLiteral("FARM"));
+    addCost(QStringLiteral("ABC"), QStringLiteral("SHOP"));
+    qv::Table& t = qv::dm().qvcosttbl;
+    auto first = [&c] {
+        c.firstcost.clear();
+        qv::f101firstcost();
+        return c.firstcost;
+    };
+    qv::holdcostcentres(true);
+    EXPECT_EQ(first(), QStringLiteral("FARM"));
+    addCost(QStringLiteral("ABC"), QStringLiteral("BARN"));
+    t.next();   // moved on by another routine
+    EXPECT_EQ(first(), QStringLiteral("FARM"));
+    EXPECT_EQ(t.field("c1cost").asString(), QStringLiteral("FARM"));
+    qv::forgetcostcentres();
+    EXPECT_EQ(first(), QStringLiteral("BARN"));
+
+    struct Case {
+        const char* what;
+        const char* added;
+        const char* before;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"another filter", "B3", "BARN", [&t] { t.setFilter(QStringLiteral("c1cost = 'SHOP'")); }},
+        {"committed", "B2", "B3", [] { qv::dm().ibquorin.commit(); }},
+        {"hold ended", "B1", "B2", [] { qv::holdcostcentres(false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        addCost(QStringLiteral("ABC"), QLatin1String(k.added));
+        EXPECT_EQ(first(), QLatin1String(k.before));
+        k.change();
+        EXPECT_EQ(first(), QLatin1String(k.added));
     }
 }
 
