@@ -25,7 +25,6 @@ const QString N = QStringLiteral("N");
 bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
 bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == N; }
 bool finalfds() { return !isNo(ctx().c3finalfds); }
-bool yesOf(const QString& s) { return s.trimmed() == Y; }
 
 template <class A>
 QString textAt(const A& a, int i)

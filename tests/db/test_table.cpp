@@ -664,7 +664,9 @@ TEST_F(TableTest, ReusedStatementsWriteAndReadAsNewOnesWould)
             // ended transaction.
             const quint64 before = driver().statementsPrepared();
             m.post();
-            if (&e == &edits[0]) EXPECT_GT(driver().statementsPrepared(), before) << round;
+            if (&e == &edits[0]) {
+                EXPECT_GT(driver().statementsPrepared(), before) << round;
+            }
             // the detail re-reads for every master row
             EXPECT_EQ(amounts(), QString(e.number) == "    1" ? QString("1:%1 1:%2").arg(10 + round).arg(20)
                                  : QString(e.number) == "    2" ? "2:30"

@@ -242,8 +242,9 @@ TEST(PayCalendar, YearEndOptionsByMonthAndYear)
         EXPECT_EQ(o.lastPayRunShown, c.lastPayRun);
         EXPECT_EQ(o.finalFds, QStringLiteral("N"));
         EXPECT_EQ(o.finalRunText, QStringLiteral("No"));
-        if (c.offered)
+        if (c.offered) {
             EXPECT_EQ(o.finalRunCaption, QStringLiteral("Final FDS Pay Run of Tax Year"));
+        }
     }
 }
 

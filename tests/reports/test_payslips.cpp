@@ -166,7 +166,7 @@ protected:
         c.pdffolder = root.path() + QStringLiteral("/pdf");
         QDir().mkpath(c.csvfolder);
         QDir().mkpath(c.pdffolder);
-        for (const QString comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
             exec(QStringLiteral("insert into qvparam (p7comp, p7flag68) values (?, ?)"), {comp, QStringLiteral("B")});
             exec(QStringLiteral("insert into qvquest (q1comp, q1seq) values (?, ?)"), {comp, QStringLiteral("0")});
             for (const char* p : {"001", "002"})

@@ -199,7 +199,9 @@ TEST_F(ReportHeads, CurrentPeriodHeadingsAndPageChangeByMode)
         EXPECT_EQ(caption("qrlversion"), QStringLiteral("Version 1.0.836"));
         EXPECT_EQ(caption("qrlprog"), QStringLiteral("Quorin"));
         EXPECT_EQ(caption("qrlyear"), QStringLiteral("designed qrlyear"));   // no tax year for the current period
-        if (QLatin1String(k.printmode) == QLatin1String("P")) EXPECT_EQ(caption("qrlupdates"), QStringLiteral("Updates 5"));
+        if (QLatin1String(k.printmode) == QLatin1String("P")) {
+            EXPECT_EQ(caption("qrlupdates"), QStringLiteral("Updates 5"));
+        }
     }
     EXPECT_TRUE(zooms.empty());   // holdoutput "Y": nothing went out
     // The box reading "No" turns the page change off.

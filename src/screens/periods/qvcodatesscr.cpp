@@ -710,7 +710,6 @@ void Tqvcodates::showperiod()
 
 void Tqvcodates::showpaysleft()
 {
-    Context& c = ctx();
     if (!isMonthly(c2paid_)) {
         edtpdaysleft->setReadOnly(false);
         edtpdaysleft->setText(QString::number(shown_.pdaysLeft));
