@@ -42,7 +42,12 @@ struct HeldCostCentres {
 HeldCostCentres& heldcostcentres() { return currentSession().kept<HeldCostCentres>(); }
 } // namespace
 
-void holdcostcentres(bool on) { heldcostcentres() = HeldCostCentres{on}; }
+void holdcostcentres(bool on)
+{
+    HeldCostCentres& held = heldcostcentres();
+    held = HeldCostCentres{};
+    held.on = on;
+}
 
 void forgetcostcentres() { heldcostcentres().read = false; }
 
