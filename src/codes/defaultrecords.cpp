@@ -86,9 +86,7 @@ void f101firstcost()
     }
 }
 
-namespace {
-
-void firstrecs(bool readCost)
+void f100firstrecs()
 {
     Context& c = ctx();
     Table& ppt = dm().qvppttbl.ensureOpen();
@@ -106,8 +104,7 @@ void firstrecs(bool readCost)
         c.pptcount = 0;
     }
 
-    if (readCost)
-        f101firstcost();
+    f101firstcost();
 
     c.firstrate = 0;
     if (c.p7flag85 == Y) {
@@ -127,12 +124,6 @@ void firstrecs(bool readCost)
     if (c.p7flag97 == QLatin1String("S"))
         c.firstrate = c.c2normaltime == 0 ? 0.0 : double(b09fourdec((long double)c.firstrate / c.c2normaltime));
 }
-
-} // namespace
-
-void f100firstrecs() { firstrecs(true); }
-
-void f100firstrecskeepcost() { firstrecs(false); }
 
 void f103firstdept()
 {

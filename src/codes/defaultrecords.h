@@ -26,9 +26,6 @@ void f101firstcost();
 // salaries (p7flag97 "S") firstrate is the minimum per unit of normal time (c2normaltime; 0 when
 // that is 0), to four decimals. A farming company sets m1grade to "    a1" (or the stored form found).
 void f100firstrecs();
-// The same without reading the first cost centre: firstcost, firstcostdesc, costfound and the
-// cost-centre cursor stay as the last f101firstcost left them (for a caller that has just read them).
-void f100firstrecskeepcost();
 // firstdept, firstdeptdesc := the first department of the company in qvdeparttbl as filtered.
 void f103firstdept();
 // Makes sure the company has pay point "999" (c7ppt := "999"; the QVPPT filter is switched off).

@@ -98,39 +98,6 @@ MasterRepairs takemasterrepairs()
     return out;
 }
 
-namespace {
-// The first cost centre the last load read (f100firstrecs or f101firstcost), and whether it is kept
-// for the next load of the same employee.
-struct LoadFirstCost {
-    bool read = false, kept = false, again = false;
-    QString comp, number, firstcost, firstcostdesc, costfound;
-    quint64 epoch = 0;
-};
-LoadFirstCost& loadfirstcost() { return currentSession().kept<LoadFirstCost>(); }
-} // namespace
-
-void keepfirstcostofload()
-{
-    LoadFirstCost& l = loadfirstcost();
-    l.kept = l.read && l.epoch == dm().ibquorin.statementEpoch();
-}
-
-void forgetfirstcostofload() { loadfirstcost() = LoadFirstCost{}; }
-
-void e52masterfieldsagain()
-{
-    const Context& c = ctx();
-    LoadFirstCost& l = loadfirstcost();
-    l.again = l.kept && l.comp == c.c2comp && l.number == c.m1number && l.epoch == dm().ibquorin.statementEpoch()
-              && l.firstcost == c.firstcost && l.firstcostdesc == c.firstcostdesc && l.costfound == c.costfound;
-    try {
-        e52masterfields();
-    } catch (...) {
-        forgetfirstcostofload();
-        throw;
-    }
-}
-
 void postmasterrepairs()
 {
     const MasterRepairs repairs = takemasterrepairs();
@@ -191,30 +158,13 @@ void e52masterfields()
     const QString storedGrade = txt("m1grade");
     c.m1grade = storedGrade;
     // The first records read here include the first cost centre (firstcost), read again for no one.
-    // The second load of an employee in a pay run takes the one the first load read
-    // (e52masterfieldsagain): it is the company's first as the run has just found it.
-    LoadFirstCost& load = loadfirstcost();
-    bool firstCostRead = load.again;
-    load = LoadFirstCost{};
-    auto noteFirstCost = [&c, &load] {
-        load.read = true;
-        load.comp = c.c2comp;
-        load.number = c.m1number;
-        load.firstcost = c.firstcost;
-        load.firstcostdesc = c.firstcostdesc;
-        load.costfound = c.costfound;
-        load.epoch = dm().ibquorin.statementEpoch();
-    };
+    bool firstCostRead = false;
     if (c.m1grade.size() < 6 || c.m1grade == QLatin1String("     0")) {
         c.m1grade = a22rightjustify(c.m1grade, 6);
         const QString bare = noBlanks(c.m1grade);
         if (bare.isEmpty() || bare == QLatin1String("0")) {
-            if (firstCostRead)
-                f100firstrecskeepcost();
-            else
-                f100firstrecs();
+            f100firstrecs();
             firstCostRead = true;
-            noteFirstCost();
             c.m1grade = c.firstgrade;
         }
     }
@@ -237,10 +187,8 @@ void e52masterfields()
     // Cost centre: empty takes the company's first cost centre.
     c.m1cost = txt("m1cost");
     if (c.m1cost.isEmpty()) {
-        if (!firstCostRead) {
+        if (!firstCostRead)
             f101firstcost();
-            noteFirstCost();
-        }
         c.m1cost = c.firstcost;
         if (!c.m1cost.isEmpty())
             repairs.append({"m1cost", c.m1cost});

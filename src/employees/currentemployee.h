@@ -22,15 +22,6 @@ void a81masterfields();
 void e51locatemaster();
 // Copy the row on which qvmastertbl stands into the current-employee record.
 void e52masterfields();
-// A pay run loads the employee it pays twice, as it locates him and as his calculation starts,
-// with nothing written in between. keepfirstcostofload, right after the first load, keeps the
-// company's first cost centre that load read (for an employee without a grade or a cost centre);
-// e52masterfieldsagain, the second load, takes it instead of reading QVCOST again when it is still
-// what the context and the cost-centre cursor hold, and reads as e52masterfields otherwise.
-// forgetfirstcostofload lets it go (the second load, or the end of the employee, does too).
-void keepfirstcostofload();
-void forgetfirstcostofload();
-void e52masterfieldsagain();
 // A caller that writes the master row itself (the pay run) holds the repairs of e52masterfields:
 // they are then set on the row with its own fields (takemasterrepairs) in one write, or posted on
 // their own (postmasterrepairs) when the caller writes nothing to the row.

@@ -289,7 +289,6 @@ bool locateEmployee(const QString& number)
 bool locateRunEmployee(const QString& number)
 {
     holdmasterrepairs(true);
-    forgetfirstcostofload();
     bool found = false;
     try {
         found = locateEmployee(number);
@@ -298,10 +297,6 @@ bool locateRunEmployee(const QString& number)
         throw;
     }
     holdmasterrepairs(false);
-    // His calculation loads him again straight away (readmaster): the first cost centre this load
-    // read is kept for it.
-    if (found)
-        keepfirstcostofload();
     return found;
 }
 
@@ -572,10 +567,6 @@ void payemployee()
     PayGen& g = paygen();
     Context& c = ctx();
     const EmployeeWorkingScope working;
-    // What the load of the run's locate kept for the load below goes with the employee.
-    struct ForgetFirstCost {
-        ~ForgetFirstCost() { forgetfirstcostofload(); }
-    } const forgetFirstCost;
     c.m1exemp = kN;
     currentSession().kept<DroppedMaster>() = {};
     showTime();
@@ -612,7 +603,7 @@ void readmaster()
     // The repairs of the load wait for the run's own write of the master row (one write of it).
     holdmasterrepairs(true);
     try {
-        e52masterfieldsagain();
+        e52masterfields();
     } catch (...) {
         holdmasterrepairs(false);
         throw;

@@ -6,8 +6,6 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 
-#include <functional>
-
 using namespace qv;
 
 namespace {
@@ -143,60 +141,6 @@ TEST_F(CurrentEmployee, MissingCostCentreIsTheCompanysFirstAsTheLoadFindsIt)
     loadEmployee(QStringLiteral("   43"));
     EXPECT_EQ(c.m1cost, "BUDGET");
     EXPECT_EQ(c.firstcost, "BUDGET");
-}
-
-// The pay run's second load of an employee takes the first cost centre its first load read only
-// while that load is the last one of him, kept, in the same transaction: otherwise it reads the cost
-// centres as they now are.
-TEST_F(CurrentEmployee, SecondLoadTakesTheFirstCostCentreOfTheFirstWhileItStands)
-{
-    addEmployee(QStringLiteral("ABC"), QStringLiteral("   50"), {{"M1GRADE", QString()}, {"M1COST", QString()}});
-    addEmployee(QStringLiteral("ABC"), QStringLiteral("   51"), {{"M1GRADE", QString()}, {"M1COST", QString()}});
-    dm().ibquorin.commit();
-    Context& c = ctx();
-    auto replaceCosts = [this](const char* cost) {
-        exec(QStringLiteral("delete from qvcost where c1comp = 'ABC'"));
-        addCost(QStringLiteral("ABC"), QLatin1String(cost));
-    };
-    // As in the run, the loads' repairs wait for the run's own write of the row (none here).
-    holdmasterrepairs(true);
-
-    loadEmployee(QStringLiteral("   50"));
-    ASSERT_EQ(c.m1cost, "ADMIN");
-    keepfirstcostofload();
-    e52masterfieldsagain();
-    EXPECT_EQ(c.m1cost, "ADMIN");
-    EXPECT_EQ(c.m1grade, "  WGR1");
-
-    struct Case {
-        const char* what;
-        std::function<void()> between;
-    };
-    const Case cases[] = {
-        {"let go", [] { forgetfirstcostofload(); }},
-        {"another employee", [&c] {
-             c.m1number = QStringLiteral("   51");
-             e49justrdmaster();
-         }},
-        {"committed", [] { dm().ibquorin.commit(); }},
-        {"taken already", [] { e52masterfieldsagain(); }},
-    };
-    const char* costs[] = {"BUDGET", "CASUAL", "DEPOT", "ESTATE"};
-    int k = 0;
-    for (const Case& cs : cases) {
-        SCOPED_TRACE(cs.what);
-        loadEmployee(QStringLiteral("   50"));
-        keepfirstcostofload();
-        replaceCosts(costs[k]);
-        cs.between();
-        e52masterfieldsagain();
-        EXPECT_EQ(c.m1cost, QLatin1String(costs[k]));
-        EXPECT_EQ(c.firstcost, QLatin1String(costs[k]));
-        replaceCosts("ADMIN");
-        dm().ibquorin.commit();
-        ++k;
-    }
-    holdmasterrepairs(false);
 }
 
 TEST_F(CurrentEmployee, MissingDatesRowIsCreatedEmptyAndTheEmployeeIsFound)
