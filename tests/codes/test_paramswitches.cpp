@@ -152,9 +152,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVPARAM set P7LOANNAME = 'Loan', P7FLAG68 = 'B', P7FLAG89 = 'N', P7FLAG104 = 'N', P7FLAG105 = 'N'");
         sql("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1SHORT) values ('ABC', 98, 'Loan', 'Loan')");
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");

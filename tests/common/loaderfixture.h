@@ -61,6 +61,15 @@ protected:
         qv::b71connect();
     }
 
+    // Company "ABC" (Abc Traders, period 3 of tax year 2025, paid 31/03/2025) with its parameter
+    // record, in its own database, connected.
+    void connectAbcTraders()
+    {
+        connectFile(placeDatabase(QStringLiteral("ABC")));
+        addCompany(QStringLiteral("ABC"), QStringLiteral("Abc Traders"), 2025, 3, QStringLiteral("31/03/2025"));
+        addParam(QStringLiteral("ABC"));
+    }
+
     void sql(const QString& statement, const QVariantList& binds = {})
     {
         qv::dm().ibquorin.exec(statement, binds);

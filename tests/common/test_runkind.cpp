@@ -39,9 +39,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         ctx().c2comp = "ABC";
     }
 };

@@ -19,9 +19,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         addCompany("XYZ", "Xyz Farming", 2025, 3, "31/03/2025");
         addParam("XYZ");
         sql("update QVCOMPANY set C2SHOWFIRST = 'Y', C2NORMALTIME = 22, C2LVEPP = 30 where C2COMP in ('ABC', 'XYZ')");

@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVCOMPANY set C2SHOWFIRST = 'Y', C2AUTONSSA = 'Y', C2AUTOPENSION = 'Y', C2F7 = 'Y', "
             "C2AUTONEC = 'Y', C2PENSE = 5 where C2COMP = 'ABC'");
         sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG122 = 'N', P7FLAG99 = 'N', P7FLAG100 = 'N', "

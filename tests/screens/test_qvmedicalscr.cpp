@@ -99,9 +99,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y'");
         sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG7, Q1COMPMEDAID) values ('ABC', '0', 'N', 'CIM')");
         sql("insert into QVMEDAID (M4COMP, M4MEDAID, M4NAME) values ('ABC', 'CIM', 'Cimas')");

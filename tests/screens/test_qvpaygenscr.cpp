@@ -34,9 +34,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVPARAM set P7FLAG68 = 'B', P7FLAG89 = 'N', P7FLAG122 = 'N', P7FLAG37 = 'N', P7FLAG57 = 'N'");
         sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG7) values ('ABC', '0', 'N')");
         for (const char* n : {"00001", "00002"})

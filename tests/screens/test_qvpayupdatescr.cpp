@@ -23,9 +23,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVCOMPANY set C2MONTHEND = 'Y', C2PDAYSLEFT = 9, C2POWERON = 'N'");
         sql("update QVPARAM set P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG89 = 'N', P7FLAG122 = 'N'");
         sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");

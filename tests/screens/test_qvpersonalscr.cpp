@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVCOMPANY set C2SHOWFIRST = 'Y', C2AUTOPENSION = 'Y' where C2COMP = 'ABC'");
         sql("update QVPARAM set P7LASTENDDAY = '28/02/2025', P7FLAG89 = 'N', P7FLAG100 = 'Y', P7FLAG39 = 'U', "
             "P7FLAG87 = 'Y' where P7COMP = 'ABC'");

@@ -53,9 +53,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST) values ('ABC', '   12', '  1', 'Moyo', 'Tendai')");
         sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST) values ('ABC', '   13', '  1', 'Banda', 'Rudo')");
         sql("insert into QVPERSONAL (P6COMP, P6NUMBER, P6PHOTO) values ('ABC', '   12', '')");

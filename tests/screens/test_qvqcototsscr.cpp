@@ -39,9 +39,7 @@ protected:
     void SetUp() override
     {
         LoaderTest::SetUp();
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVPARAM set P7FLAG87 = 'Y', P7FLAG89 = 'N', P7FLAG122 = 'N'");
         sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");
         const char* const paydays[] = {"31/01/2025", "28/02/2025", "31/03/2025"};

@@ -22,9 +22,7 @@ class WageScreenTest : public LoaderTest {
 protected:
     void setUpCompany()
     {
-        connectFile(placeDatabase("ABC"));
-        addCompany("ABC", "Abc Traders", 2025, 3, "31/03/2025");
-        addParam("ABC");
+        connectAbcTraders();
         sql("update QVCOMPANY set C2AUTOPENSION = 'N', C2AUTONEC = 'N', C2AUTONSSA = 'N', C2AUTOMEDAID = 'N'");
         sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG88 = 'N', P7FLAG52 = 'N', P7FLAG122 = 'N', "
             "P7FLAG82 = 'N', P7FLAG71 = 'N', P7FLAG73 = 'Y'");
