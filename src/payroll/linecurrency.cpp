@@ -52,7 +52,8 @@ long double zigCents(long double amount, long double rate)
     return b10cents(amount / (rate > 0 ? rate : kZigChangeoverRate));
 }
 
-// Both results of a restatement: copies of the inputs, or amount 1 converted when `convert`.
+// Both results of a restatement: copies of the inputs, or amount 1 converted at the fixed rate of
+// the changeover when `convert`. The period's own rate (c3zigrate) is left as it is.
 void restate(bool convert, long double& result, long double amount1, long double amount2, long double& result2)
 {
     result = amount1;
@@ -242,9 +243,8 @@ void e190allownstflag()
 
 void e195dednnstflag()
 {
-    Context& c = ctx();
+    const Context& c = ctx();
     PayEmployee& e = payemp();
-    c.c3zigrate = double(kZigChangeoverRate);
     payrun().whole2024view = Y;
     const int p = c.viewperiod;
     const int code = c.dedncode;
@@ -279,8 +279,7 @@ void e195dednnstflag()
 void b33convertallrtgs(const QString& usdflag, long double& result, long double amount1, long double amount2,
                        long double& result2)
 {
-    Context& c = ctx();
-    c.c3zigrate = double(kZigChangeoverRate);
+    const Context& c = ctx();
     const int p = c.viewperiod;
     const QString pc = periodCurrency(p);
     bool convert = false;
@@ -296,9 +295,7 @@ void b33convertallrtgs(const QString& usdflag, long double& result, long double 
 void b34convertdedrtgs(const QString& usdflag, long double& result, long double amount1, long double amount2,
                        long double& result2)
 {
-    Context& c = ctx();
-    c.c3zigrate = double(kZigChangeoverRate);
-    const int p = c.viewperiod;
+    const int p = ctx().viewperiod;
     restate(zwlPeriod2024(p) && deductionConverts(usdflag, periodCurrency(p)), result, amount1, amount2, result2);
 }
 

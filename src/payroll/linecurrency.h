@@ -27,13 +27,14 @@ void e180usedus();
 void e178usdvalues();
 // The currency flag of an allowance line in its period and its US$, ZWG and ZiG amounts.
 void e190allownstflag();
-// The same for a deduction line (c3zigrate := the fixed ZiG rate first).
+// The same for a deduction line; a 2024 ZWL amount is restated at the fixed ZiG rate of the
+// changeover, and the period's own rate (c3zigrate) is left as it is.
 void e195dednnstflag();
 
 // A 2024 ZWL amount restated in ZiG for the reports. Both results start as copies of the two
 // inputs; when the period of viewperiod was still paid in ZWL in tax year 2024 and the rule of
 // the routine applies, both become cents(amount1 / 2498.7242). `usdflag` is the line's US$ flag
-// ("Y" a US$ line). c3zigrate := 2498.7242.
+// ("Y" a US$ line). The period's own rate (c3zigrate) is left as it is.
 void b33convertallrtgs(const QString& usdflag, long double& result, long double amount1, long double amount2,
                        long double& result2);
 void b34convertdedrtgs(const QString& usdflag, long double& result, long double amount1, long double amount2,

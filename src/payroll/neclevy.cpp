@@ -171,7 +171,9 @@ void zwgLevy()
             e.m2nece = c.necfixedamt;
         } else {
             if (commercialSector()) {
-                long double allow = c.bothmode ? b10cents(timesRate(e.necearnzwg)) + e.necearnusd : (long double)e.necearnmixed;
+                // The NEC-able allowances in ZWG: the ZWG lines as they stand, the US$ lines at the
+                // cross rate.
+                long double allow = c.bothmode ? e.necearnzwg + b10cents(timesRate(e.necearnusd)) : (long double)e.necearnmixed;
                 if (allow > c.necmaxallows)
                     allow = c.necmaxallows;   // a maximum of 0 lets no allowance count
                 e.necpay += allow;

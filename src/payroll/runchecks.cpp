@@ -289,6 +289,10 @@ void loadcodesandtotals()
     Context& c = ctx();
     f77startnec();
     c30checkdcomp();
+    // The provision codes are made before the deduction codes are read, so that the first run
+    // reads them as every later run does and the code table is left as a second run leaves it.
+    c32chgleaveprov();
+    c34provisiondedns();
     f58storeloantype();
     f60readdedn();
     g.dednclass.fill(0);
@@ -400,8 +404,6 @@ void prepareoutputs()
 {
     PayGen& g = paygen();
     Context& c = ctx();
-    c32chgleaveprov();
-    c34provisiondedns();
     if (g.fullrun)
         clearcontroltotals();
     if (c.p7flag68 == QLatin1String("C") && g.callerkind == kN) {

@@ -375,8 +375,11 @@ void postsystemearnings()
     } else if (!normalRun() && u.bonusamt != 0 && roundall != 0 && is(s.p7flag125, "Y")) {
         addearnslot();
         postytdallow();
-        // The bonus run's rounding also reaches the year's total of its own code.
-        postytdearn({e.code, e.amt, e.qty, e.rtgs, e.nst});
+        // The bonus run's rounding also reaches the year's total of its own code. A negative one
+        // (101) gets there through its slot, as every code does; a positive one (99) has only the
+        // fixed entry, which never reaches the year's totals, so it is posted here.
+        if (e.code == 99)
+            postytdearn({e.code, e.amt, e.qty, e.rtgs, e.nst});
     }
     // 2. US$ rounding
     const long double uround = fig("m3uroundall");

@@ -1,7 +1,8 @@
 // The pay run of a company made by the take-on run, on what marks the run of the period: a separate
 // allowance run taxes its allowance as the company's separate-bonus switch says, a run switch that
-// was never set is an ordinary run, and the payment analysis of the pay points counts each net
-// (local and US$) once.
+// was never set is an ordinary run, the payment analysis of the pay points counts each net (local
+// and US$) once, and the pay update after an allowance run posts its rounding once into the year.
+#include "periods/payupdate.h"
 #include "support/payruncompany.h"
 
 #include <QSqlQuery>
@@ -224,6 +225,64 @@ TEST_F(PayRunSeparate, TheLocalAndUsdPaymentTotalsAreTheEmployeesNetsEachOnce)
     EXPECT_EQ(cents(local), cents(net)) << "local payment totals";
     EXPECT_EQ(cents(usd), cents(usdnet)) << "US$ payment totals";
     EXPECT_EQ(cents(cotots("c7nstcashamt")), cents(usdnet)) << "paid in US$ cash";
+}
+
+// The pay update after a separate allowance run (C2F6 "1": allowance code 71) of a local company
+// whose parameter "Use Rounding for Sep Allowance" (P7FLAG125) is on. Two employees are paid an
+// award: 10,000.00 each, left untaxed by the company's separate-bonus switch. The run does not round
+// the net of an allowance run itself, so each employee's rounding of the period is then put on his
+// month-to-date record as it stands for the update: -3.00 for 00001 (rounded down, code 101) and
+// +3.00 for 00002 (rounded up, code 99). The update posts each rounding once: as a line of the
+// period (QVYTDALLOW) and once into the year's total of its code (QVYTDEARN), beside the award.
+TEST_F(PayRunSeparate, ThePayUpdatePostsTheRoundingOfAnAllowanceRunOnceIntoTheYear)
+{
+    makeCompany(QStringLiteral("N"));
+    const QString kB = QStringLiteral("00002");
+    employee(kB, 20000, 0);
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                        "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
+    exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
+    earn(kA, 1, 71, 10000);
+    earn(kB, 1, 71, 10000);
+    exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'N' where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag125 = 'Y' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const struct {
+        QString number;
+        double rounding;
+        int code;
+    } cases[] = {{kA, -3.00, 101}, {kB, 3.00, 99}};
+    for (const auto& k : cases) {
+        ASSERT_EQ(text("QVPMASTER", "P5", k.number, "P5SEPBONUS"), QStringLiteral("Y"));
+        exec(QStringLiteral("update qvmtd set m3roundall = ?, m3net = m3net + ? where m3comp = 'ABC' and m3number = ?"),
+             {k.rounding, k.rounding, k.number});
+    }
+    dm().ibquorin.commit();
+    const int year = ctx().c2taxyear, period = ctx().c2period;
+
+    qv::update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.number.toStdString());
+        const auto line = [&](int code) {
+            return cents(num(QStringLiteral("select coalesce(sum(y1amt), 0) from qvytdallow where y1comp = 'ABC' and y1number = ? "
+                                            "and y1year = ? and y1period = ? and y1allow = ?"),
+                             {k.number, year, period, code}));
+        };
+        const auto yearTotal = [&](int code) {
+            return cents(num(QStringLiteral("select coalesce(sum(y7amt), 0) from qvytdearn where y7comp = 'ABC' and y7number = ? "
+                                            "and y7year = ? and y7allow = ?"),
+                             {k.number, year, code}));
+        };
+        EXPECT_EQ(line(71), cents(10000.00));
+        EXPECT_EQ(yearTotal(71), cents(10000.00));
+        EXPECT_EQ(line(k.code), cents(k.rounding));
+        EXPECT_EQ(yearTotal(k.code), cents(k.rounding)) << "the rounding reaches the year's total of code " << k.code << " once";
+    }
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // a dozen employees across the currencies (local, US$, both), a leaver, a starter, a loan, leave
 // paid in advance, medical aid, overtime, an absent employee and one whose deductions exceed his
 // pay. The period's totals (QVCOTOTS, QVCONTROL, QVCASH) must equal the sums of the employees'
-// own records, the run repeated must give the same rows, and a run killed part-way must leave the
-// database as it was.
+// own records, the run repeated must leave every table of the database (the code tables among
+// them) as the first run left it, and a run killed part-way must leave the database as it was.
 #include "payroll/writeback.h"
 #include "periods/payupdate.h"
 #include "support/childrun.h"
@@ -26,14 +26,18 @@ namespace {
 
 using Rows = std::map<QString, QStringList>;   // table -> its company rows, each as text, sorted
 
-// The tables a pay run writes.
-const char* const kRunTables[][2] = {
-    {"QVMASTER", "M1COMP"},   {"QVMONEY", "M2COMP"},   {"QVMTD", "M3COMP"},     {"QVPAYE", "P2COMP"},
-    {"QVPMASTER", "P5COMP"},  {"QVPAYALLOW", "P3COMP"}, {"QVPAYDEDN", "P4COMP"}, {"QVPAYLINE", "P7COMP"},
-    {"QVTMASTER", "T6COMP"},  {"QVCOIN", "C4COMP"},    {"QVCASH", "C5COMP"},    {"QVCONTROL", "C6COMP"},
-    {"QVCOTOTS", "C7COMP"},   {"QVBTRANSFER", "B7COMP"}, {"QVEARN", "E2COMP"},  {"QVLESS", "L1COMP"},
-    {"QVPARAM", "P7COMP"},
-};
+// Every table of the company's database, by name: what a run writes and what it only reads (the
+// code tables among them) must stand as a repeated run leaves them.
+QStringList allTables()
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                                    "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    out.sort();
+    return out;
+}
 
 class PayRunWhole : public qvtest::PayRunCompany<> {
 protected:
@@ -130,28 +134,30 @@ protected:
 
     PayGenOutcome run() { return startRun(); }
 
-    // Every row of the run's tables for this company, as text.
+    // Every row of every table, as text.
     // The run's own clock times, which a second run cannot repeat.
     static QString withoutTimes(QString row)
     {
         static const QRegularExpression times(QStringLiteral("C7(START|END)TIME=[^|]*"));
         return row.replace(times, QString());
     }
-    static Rows snapshot()
+    // The columns named in `leftOut` are left out.
+    static Rows snapshot(const QStringList& leftOut = {})
     {
         dm().ibquorin.commit();
         Rows out;
-        for (const auto& t : kRunTables) {
-            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2 = 'ABC'").arg(QLatin1String(t[0]), QLatin1String(t[1])));
+        for (const QString& table : allTables()) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1").arg(table));
             QStringList rows;
             while (q.next()) {
                 QStringList cols;
                 for (int i = 0; i < q.record().count(); ++i)
-                    cols << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+                    if (!leftOut.contains(q.record().fieldName(i)))
+                        cols << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
                 rows << withoutTimes(cols.join(QLatin1Char('|')));
             }
             rows.sort();
-            out[QString::fromLatin1(t[0])] = rows;
+            out[table] = rows;
         }
         return out;
     }
@@ -342,6 +348,201 @@ TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSa
     expectSame(first, second);
 }
 
+// The pay update after the run of pay generation, on its company, with a year brought forward as a
+// take-on leaves it (year-to-date earnings and deductions of some employees and codes, in both
+// currencies). The update posts the period, nothing more and nothing less:
+//   history = period: each posted employee's history row carries his month-to-date figures, and
+//   his year-to-date lines of the period carry his earnings and deduction lines of the period by
+//   code (amount, local and US$ columns), his net salary, net rounding, PAYE and NSSA (the NSSA
+//   of every period his leave pay covers);
+//   year-to-date = what was brought forward + the period, per employee and code, in both
+//   currencies.
+struct Columns {
+    double amt = 0, local = 0, usd = 0;
+};
+using ByCode = std::map<std::pair<QString, int>, Columns>;
+
+// The rows of `sql` (employee, code, amount, local, US$) summed by employee and code.
+ByCode byCode(const QString& sql, const QVariantList& binds = {})
+{
+    ByCode out;
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    while (q.next()) {
+        Columns& c = out[{q.value(0).toString().trimmed(), q.value(1).toInt()}];
+        c.amt += q.value(2).toDouble();
+        c.local += q.value(3).toDouble();
+        c.usd += q.value(4).toDouble();
+    }
+    return out;
+}
+
+long long inCents(double v) { return std::llround(v * 100); }
+
+void expectColumns(const Columns& got, const Columns& want, const QString& what)
+{
+    EXPECT_EQ(inCents(got.amt), inCents(want.amt)) << what.toStdString() << " amount";
+    EXPECT_EQ(inCents(got.local), inCents(want.local)) << what.toStdString() << " local";
+    EXPECT_EQ(inCents(got.usd), inCents(want.usd)) << what.toStdString() << " US$";
+}
+
+QString keyText(const std::pair<QString, int>& k) { return k.first + QStringLiteral(" code ") + QString::number(k.second); }
+
+TEST_P(PayRunWholeModes, ThePayUpdatePostsThePeriodIntoHistoryAndTheYearToDate)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    const int year = ctx().c2taxyear, period = ctx().c2period;
+    // The year brought forward.
+    const auto ytdearn = [&](const char* number, int code, double amt, double local, double usd) {
+        exec(QStringLiteral("insert into qvytdearn (y7comp, y7number, y7year, y7allow, y7amt, y7rtgsamt, y7nstamt) "
+                            "values ('ABC', ?, ?, ?, ?, ?, ?)"),
+             {QString::fromLatin1(number), year, code, amt, local, usd});
+    };
+    const auto ytdless = [&](const char* number, int code, double amt, double usd) {
+        exec(QStringLiteral("insert into qvytdless (y8comp, y8number, y8year, y8dedn, y8amt, y8ntsamt) values ('ABC', ?, ?, ?, ?, ?)"),
+             {QString::fromLatin1(number), year, code, amt, usd});
+    };
+    ytdearn("00001", 0, 60000, 60000, 0);
+    ytdearn("00004", 14, 5000, 5000, 0);
+    ytdearn("00003", 100, 600, 0, 600);
+    ytdearn("00010", 77, 250, 250, 0);   // a code he is not paid this period
+    ytdless("00001", 100, 13150.52, 0);
+    ytdless("00003", 111, 80, 80);
+    ytdless("00007", 4, 2400, 0);
+    dm().ibquorin.commit();
+
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+
+    // The period as pay generation left it.
+    const QStringList mtdFields{"M3GROSS", "M3NET", "M3DEDNS", "M3ODEDNS", "M3EARNINGS", "M3NETSAL", "M3ROUNDALL", "M3UROUNDALL",
+                                "M3PAYE", "M3RTGSPAYE", "M3NSTPAYE", "M3NSSAE", "M3USDNSSAE", "M3NSTGR", "M3NSTNET", "M3NSTDEDNS",
+                                "M3NSTALLOW", "M3NSTSAL"};
+    std::map<QString, std::map<QString, double>> mtd;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, %1 from qvmtd where m3comp = 'ABC'").arg(mtdFields.join(',')));
+        while (q.next())
+            for (int i = 0; i < mtdFields.size(); ++i)
+                mtd[q.value(0).toString().trimmed()][mtdFields[i]] = q.value(i + 1).toDouble();
+    }
+    ASSERT_GE(mtd.size(), 9u);
+    // Leave paid periods ahead posts the contributions of every period it covers.
+    std::map<QString, int> covered;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m2number, coalesce(m2lveperiods, 0) from qvmoney where m2comp = 'ABC'"));
+        while (q.next())
+            covered[q.value(0).toString().trimmed()] = q.value(1).toInt() > 0 ? q.value(1).toInt() + 1 : 1;
+    }
+    ASSERT_EQ(covered[QStringLiteral("00008")], 2);
+    const QString posted = QStringLiteral(" and exists (select 1 from qvmtd where m3comp = 'ABC' and m3number = %1)");
+    const ByCode earnLines = byCode(QStringLiteral("select e2number, e2allow, e2amt, e2rtgsamt, e2ntsamt from qvearn where e2comp = 'ABC' "
+                                                   "and e2allow > 0 and e2allow <> 102") + posted.arg(QStringLiteral("e2number")));
+    const ByCode lessLines = byCode(QStringLiteral("select l1number, l1dedn, l1amt, 0, 0 from qvless where l1comp = 'ABC' "
+                                                   "and l1dedn > 0 and l1dedn < 500") + posted.arg(QStringLiteral("l1number")));
+    const QVariantList y{year};
+    const ByCode earnBefore = byCode(QStringLiteral("select y7number, y7allow, y7amt, y7rtgsamt, y7nstamt from qvytdearn "
+                                                    "where y7comp = 'ABC' and y7year = ?"), y);
+    const ByCode lessBefore = byCode(QStringLiteral("select y8number, y8dedn, y8amt, 0, y8ntsamt from qvytdless "
+                                                    "where y8comp = 'ABC' and y8year = ?"), y);
+
+    qv::update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+
+    const QVariantList yp{year, period};
+    const ByCode allowHistory = byCode(QStringLiteral("select y1number, y1allow, y1amt, y1rtgsamt, y1nstamt from qvytdallow "
+                                                      "where y1comp = 'ABC' and y1year = ? and y1period = ?"), yp);
+    const ByCode dednHistory = byCode(QStringLiteral("select y2number, y2dedn, y2amt, 0, y2ntsamt from qvytddedn "
+                                                     "where y2comp = 'ABC' and y2year = ? and y2period = ?"), yp);
+
+    // History = period: the history rows against the month-to-date figures.
+    const QString m = mode;
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1year = ? and t1period = ?"), yp).toInt(),
+              int(mtd.size()));
+    for (const auto& [number, f] : mtd) {
+        SCOPED_TRACE(number.toStdString());
+        const auto tran = [&](const char* field) {
+            return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                           .arg(QLatin1String(field)),
+                       {number, year, period});
+        };
+        const double paye = m == QLatin1String("N") ? f.at("M3PAYE")
+                            : m == QLatin1String("E") ? f.at("M3RTGSPAYE") + f.at("M3NSTPAYE") : f.at("M3NSTPAYE");
+        for (const auto& [t, want] : std::vector<std::pair<const char*, double>>{
+                 {"T1GROSS", f.at("M3GROSS")}, {"T1NET", f.at("M3NET")}, {"T1DEDNS", f.at("M3DEDNS")},
+                 {"T1ODEDNS", f.at("M3ODEDNS")}, {"T1ALLOWS", f.at("M3EARNINGS")}, {"T1NETSAL", f.at("M3NETSAL")},
+                 {"T1ROUNDALL", f.at("M3ROUNDALL")}, {"T1UROUNDALL", f.at("M3UROUNDALL")}, {"T1PAYE", paye}})
+            EXPECT_EQ(inCents(tran(t)), inCents(want)) << t;
+        if (m == QLatin1String("E")) {
+            for (const auto& [t, want] : std::vector<std::pair<const char*, double>>{
+                     {"T1NSTGROSS", f.at("M3NSTGR")}, {"T1NSTNET", f.at("M3NSTNET")}, {"T1NSTDEDNS", f.at("M3NSTDEDNS")},
+                     {"T1NSTEARN", f.at("M3NSTALLOW")}, {"T1NSTSALARY", f.at("M3NSTSAL")}})
+                EXPECT_EQ(inCents(tran(t)), inCents(want)) << t;
+        }
+        // His net salary, net rounding, PAYE and NSSA among his lines of the period.
+        const auto line = [&](const ByCode& lines, int code) {
+            const auto it = lines.find({number, code});
+            return it == lines.end() ? 0.0 : it->second.amt;
+        };
+        EXPECT_EQ(inCents(line(allowHistory, 0)), inCents(f.at("M3NETSAL")));
+        EXPECT_EQ(inCents(line(allowHistory, f.at("M3ROUNDALL") < 0 ? 101 : 99)), inCents(f.at("M3ROUNDALL")));
+        EXPECT_EQ(inCents(line(dednHistory, 100)), inCents(m == QLatin1String("N") ? f.at("M3PAYE") : f.at("M3RTGSPAYE")));
+        if (m != QLatin1String("N")) {
+            EXPECT_EQ(inCents(line(dednHistory, 111)), inCents(f.at("M3NSTPAYE")));
+        }
+        EXPECT_EQ(inCents(line(dednHistory, 91)), inCents(f.at("M3NSSAE") * covered[number]));
+        EXPECT_EQ(inCents(line(dednHistory, 81)), inCents(f.at("M3USDNSSAE") * covered[number]));
+    }
+    // History = period: every earnings and deduction line of the period, under its code, in each column.
+    for (const auto& [k, want] : earnLines) {
+        const auto it = allowHistory.find(k);
+        ASSERT_NE(it, allowHistory.end()) << keyText(k).toStdString() << " has no history line";
+        expectColumns(it->second, want, keyText(k));
+    }
+    for (const auto& [k, want] : lessLines) {
+        const auto it = dednHistory.find(k);
+        ASSERT_NE(it, dednHistory.end()) << keyText(k).toStdString() << " has no history line";
+        EXPECT_EQ(inCents(it->second.amt), inCents(want.amt)) << keyText(k).toStdString();
+    }
+
+    // Year to date = brought forward + period, per employee and code, both currencies. The fixed
+    // entry of a positive net rounding (99) is history only.
+    ByCode earnWant = earnBefore, lessWant = lessBefore;
+    for (const auto& [k, v] : allowHistory) {
+        if (k.second == 98 || k.second == 99)
+            continue;
+        Columns& w = earnWant[k];
+        w.amt += v.amt;
+        w.local += v.local;
+        w.usd += v.usd;
+    }
+    for (const auto& [k, v] : dednHistory) {
+        if (k.second >= 500)
+            continue;
+        Columns& w = lessWant[k];
+        w.amt += v.amt;
+        w.usd += v.usd;
+    }
+    const ByCode earnAfter = byCode(QStringLiteral("select y7number, y7allow, y7amt, y7rtgsamt, y7nstamt from qvytdearn "
+                                                   "where y7comp = 'ABC' and y7year = ?"), y);
+    const ByCode lessAfter = byCode(QStringLiteral("select y8number, y8dedn, y8amt, 0, y8ntsamt from qvytdless "
+                                                   "where y8comp = 'ABC' and y8year = ?"), y);
+    for (const auto& [k, want] : earnWant) {
+        const auto it = earnAfter.find(k);
+        ASSERT_NE(it, earnAfter.end()) << keyText(k).toStdString() << " has no year-to-date earnings row";
+        expectColumns(it->second, want, QStringLiteral("earnings ") + keyText(k));
+    }
+    for (const auto& [k, v] : earnAfter)
+        EXPECT_TRUE(earnWant.count(k)) << keyText(k).toStdString() << " in the year to date, neither brought forward nor paid";
+    for (const auto& [k, want] : lessWant) {
+        const auto it = lessAfter.find(k);
+        ASSERT_NE(it, lessAfter.end()) << keyText(k).toStdString() << " has no year-to-date deduction row";
+        expectColumns(it->second, want, QStringLiteral("deductions ") + keyText(k));
+    }
+    for (const auto& [k, v] : lessAfter)
+        EXPECT_TRUE(lessWant.count(k)) << keyText(k).toStdString() << " in the year to date, neither brought forward nor deducted";
+}
+
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeModes, ::testing::Values("N", "A", "E"));
 
 // The same company paid weekly or fortnightly: the totals are the employees' sums and a second run
@@ -390,7 +591,9 @@ TEST(PayRunWholeChild, RunAndDie)
 TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
 {
     makeCompany(QStringLiteral("E"));
-    const Rows before = snapshot();
+    // Everything but the run lock, which the killed run leaves standing (below).
+    const QStringList lock{QStringLiteral("C2POWERON")};
+    const Rows before = snapshot(lock);
     const QString file = dm().ibquorin.databaseName();
     dm().closeAll();
     dm().ibquorin.close();
@@ -399,7 +602,7 @@ TEST_F(PayRunWhole, KilledPartWayLeavesTheDatabaseAsBefore)
     ASSERT_TRUE(qvtest::killedBySigkill(status)) << "child status " << status;
 
     dm().ibquorin.open();
-    expectSame(before, snapshot());
+    expectSame(before, snapshot(lock));
     // Only the run lock stands; the next run meets it and full access overrides it.
     ASSERT_TRUE(a003startup());
     EXPECT_EQ(scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));

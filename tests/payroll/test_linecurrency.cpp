@@ -83,7 +83,41 @@ TEST_F(LineCurrency, ZwlAmountsOf2024AreRestatedInZigByTheRoutinesRule)
         const bool converted = r.expected != r.amount;
         EXPECT_DOUBLE_EQ(double(result), r.expected) << r.routine << " " << r.year << "/" << r.period << " " << r.mode << r.flag;
         EXPECT_DOUBLE_EQ(double(result2), converted ? r.expected : 7.5) << r.routine << " " << r.period << r.mode;
-        EXPECT_DOUBLE_EQ(c.c3zigrate, 2498.7242);
+        EXPECT_DOUBLE_EQ(c.c3zigrate, 1) << "the period's own rate stays";
+    }
+}
+
+// Every routine restates at the fixed rate of the changeover and leaves the period's own ZiG rate
+// (or its absence) as it found it, for whatever is worked out after it.
+TEST_F(LineCurrency, TheRoutinesLeaveThePeriodsOwnZigRate)
+{
+    Context& c = ctx();
+    c.viewperiod = 1;
+    c.periodcurrency[1] = QStringLiteral("N");
+    c.allowcode = 5;
+    c.dedncode = 91;
+    c.dednmoney[91][1] = 'N';
+    c.rowamount = 2498.72;
+    e().linevalue = 2498.72;
+    const char* routines[] = {"e195dednnstflag", "b33convertallrtgs", "b34convertdedrtgs", "b34convertcomprtgs"};
+    for (const double rate : {27.5, 0.0}) {
+        for (const char* routine : routines) {
+            c.c3zigrate = rate;
+            const QString name = QString::fromLatin1(routine);
+            long double result = 0, result2 = 0;
+            if (name == QLatin1String("e195dednnstflag")) {
+                e195dednnstflag();
+                result = e().linezigamt;
+            } else if (name == QLatin1String("b33convertallrtgs")) {
+                b33convertallrtgs(QStringLiteral("N"), result, 2498.72, 0, result2);
+            } else if (name == QLatin1String("b34convertdedrtgs")) {
+                b34convertdedrtgs(QStringLiteral("N"), result, 2498.72, 0, result2);
+            } else {
+                b34convertcomprtgs(QStringLiteral("N"), result, 2498.72, 0, result2);
+            }
+            EXPECT_DOUBLE_EQ(double(result), 1.00) << routine << " at " << rate;
+            EXPECT_DOUBLE_EQ(c.c3zigrate, rate) << routine;
+        }
     }
 }
 
@@ -223,7 +257,7 @@ TEST_F(LineCurrency, DeductionLines)
     // A 2024 ZWL period converts without the reports' box.
     c.viewperiod = 1;
     e195dednnstflag();
-    EXPECT_DOUBLE_EQ(c.c3zigrate, 2498.7242);
+    EXPECT_DOUBLE_EQ(c.c3zigrate, 1) << "the period's own rate stays";
     EXPECT_EQ(payrun().whole2024view, "Y");
     EXPECT_EQ(e().lineusdflag, "N");
     EXPECT_DOUBLE_EQ(e().linezigamt, 0.50);

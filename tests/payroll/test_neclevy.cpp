@@ -6,6 +6,8 @@
 
 #include "common/context.h"
 #include "payroll/payrun.h"
+#include "payroll/slots.h"
+#include "payrolltest.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +227,56 @@ TEST_P(CommercialAllowances, CappedAtTheMaximum)
 
 INSTANTIATE_TEST_SUITE_P(Maxima, CommercialAllowances,
                          ::testing::Values(AllowCase{0, 1000}, AllowCase{150, 1150}, AllowCase{500, 1200}));
+
+// A commercial company paying both currencies at 25 ZWG to the US$, the council in both
+// currencies at 1.5 %: the employee's NEC-able lines, loaded from his earnings as the run loads
+// them, are a ZWG allowance of 400.00 and a US$ allowance of 20.00; a ZWG allowance of 1,000.00
+// that the council does not levy stands beside them. The ZWG base is the ZWG salary 1,000.00 plus
+// the ZWG line as it stands plus the US$ line at the cross rate:
+//   1,000.00 + 400.00 + 20.00 x 25 = 1,900.00; levy 1.5 % = 28.50 each.
+class CommercialAllowancesOfBothCurrencies : public paytest::PayrollTest {};
+
+TEST_F(CommercialAllowancesOfBothCurrencies, ZwgLinesAsTheyStandAndUsdLinesAtTheCrossRate)
+{
+    addEmployee(QStringLiteral("00001"));
+    Context& c = ctx();
+    clearPayEmployee();
+    c.m1days = 22;
+    c.c2timehd = c.c2stimehd = QStringLiteral("D");
+    for (int code = 1; code < 300; ++code) {
+        c.allowtypes[size_t(code)] = QStringLiteral("T");
+        c.allowusd[size_t(code)] = N;
+        c.allownecflag[size_t(code)] = N;
+    }
+    c.allownecflag[30] = Y;
+    c.allownecflag[31] = Y;
+    c.allowusd[31] = Y;
+    addEarn(1, 30, 400);
+    addEarn(2, 31, 20);
+    addEarn(3, 32, 1000);
+    c.seccom = true;
+    c.p7sector = QStringLiteral("Com");
+    c.c2nec = QStringLiteral("Com");
+    c.bothmode = true;
+    c.zwgonly = false;
+    c.p7flag122 = QStringLiteral("E");
+    c.c3crossrate = 25;
+    c.dednusd[92] = QStringLiteral("B");
+    c.c2autonec = Y;
+    c.m1paynec = Y;
+    c.necepcent = 1.5;
+    c.neccpcent = 1.5;
+    c.necfflag = QStringLiteral("P");
+    c.necmaxallows = 5000;
+    c.m1salary = 1000;
+    c.m1nstsal = 100;
+    f237storeallow();
+    payemp().usdcalcmark = Y;
+    f65necdedn(0);
+    EXPECT_DOUBLE_EQ(double(payemp().necpay), 1900.0);
+    EXPECT_DOUBLE_EQ(double(payemp().m2nece), 28.50);
+    EXPECT_DOUBLE_EQ(double(payemp().m2necc), 28.50);
+}
 
 TEST_F(NecLevy, OtherSectorsAddNoAllowances)
 {
