@@ -1,8 +1,10 @@
 #include "payroll/oneemployeepay.h"
 
 #include "common/context.h"
+#include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
+#include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
 namespace qv {
@@ -33,12 +35,40 @@ public:
     }
 };
 
+bool lockSetInCompanyRow()
+{
+    const QVariant on = dm().ibquorin.scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp});
+    return on.toString().trimmed() == QLatin1String("Y");
+}
+
+// Whether the company's major-run lock is free for the calculation. A lock that another run holds
+// (another station's, or one a run that never ended left behind) is met with the override
+// question of the full run (a15cannotrun). It is asked, and an override committed, outside any
+// run's transaction, so that other stations see the lock cleared. True when the lock was free or
+// the operator overrode it.
+bool runLockFreeOrOverridden()
+{
+    {
+        RunTransaction probe;
+        if (probe.takeMajorRunLock()) {
+            probe.rollback();   // releases it again
+            return true;
+        }
+    }
+    if (!lockSetInCompanyRow())
+        return false;   // not a lock another run holds: the reason has been shown
+    a15cannotrun();
+    return !lockSetInCompanyRow();
+}
+
 } // namespace
 
 PayGenOutcome runOneEmployeePay(const QString& number, OneEmployeeRun kind)
 {
     OneEmployeeSwitches switches(number, kind);
     try {
+        if (!runLockFreeOrOverridden())
+            return PayGenOutcome::Refused;
         RunTransaction run;
         if (!run.takeMajorRunLock())
             return PayGenOutcome::Refused;

@@ -12,8 +12,9 @@ namespace qv {
 enum class OneEmployeeRun { NetPay, BasicFromNet };
 
 // Runs pay generation for employee `number` (ctx().c2comp). The caller has committed its own
-// work first. Refused (nothing written) when the lock is held elsewhere or a check refuses the
-// run; Failed when the run failed (rolled back, the failures shown); Finished when committed.
+// work first. A lock that another run holds is met with the full run's override question: after
+// an override the employee is calculated. Refused (nothing written) when the lock stays held or a
+// check refuses the run; Failed when the run failed (rolled back, the failures shown); Finished when committed.
 // The run switches of paygen() are back to a full run afterwards.
 PayGenOutcome runOneEmployeePay(const QString& number, OneEmployeeRun kind);
 

@@ -35,6 +35,7 @@
 #include "payroll/employeeworking.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
+#include "payroll/payslipfields.h"
 #include "payroll/paysteps.h"
 #include "payroll/runrows.h"
 #include "payroll/runchecks.h"
@@ -266,6 +267,35 @@ void updateMaster(const QString& assignments, QVariantList binds)
     db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
 }
 
+// The employee's master row marked not current and not paid this period (m1current, m1herenow
+// "N"), the load's repairs of the row in the same write; once per employee.
+void marknotcurrent()
+{
+    const Context& c = ctx();
+    DroppedMaster& dropped = currentSession().kept<DroppedMaster>();
+    if (dropped.marked && dropped.comp == c.c2comp && dropped.number == c.m1number)
+        return;
+    QString assignments = QStringLiteral("m1herenow = 'N', m1current = 'N'");
+    QVariantList binds;
+    for (const auto& [column, value] : takemasterrepairs()) {
+        assignments += QStringLiteral(", ") + QLatin1String(column) + QStringLiteral(" = ?");
+        binds << value;
+    }
+    updateMaster(assignments, binds);
+    dropped = {true, c.c2comp, c.m1number};
+}
+
+// Whether the employee's stored master row still says he is current or paid this period (an
+// earlier run's marks). A row the cursor does not stand on counts as saying so.
+bool masterrowsayscurrent()
+{
+    const Context& c = ctx();
+    Table& m = dm().qvmastertbl;
+    if (!m.isActive() || m.eof() || m.field("m1number").asString() != c.m1number)
+        return true;
+    return m.field("m1current").asString().trimmed() != kN || m.field("m1herenow").asString().trimmed() != kN;
+}
+
 // The employee numbers of the walk: the rows of QVMASTER under the run's filter, in its order.
 QStringList walkNumbers()
 {
@@ -431,6 +461,27 @@ struct CostCentresHeld {
     CostCentresHeld& operator=(const CostCentresHeld&) = delete;
 };
 
+// A one-employee run starts the employee's period as a full run starts everyone's (a06emptytables,
+// n442clearcurr, limited to him): his payslip lines, QVTMASTER and QVMTD rows go and the current
+// marks of his earnings, deductions, loans and money record are cleared. The run writes them
+// again for a paid employee; one who is no longer paid keeps nothing of an earlier run.
+void clearoneemployee()
+{
+    const Context& c = ctx();
+    const QVariantList who{c.c2comp, c.m1number};
+    clearemployeepayslips();
+    forgetwrittenmtd();
+    db().exec(QStringLiteral("delete from qvmtd where m3comp = ? and m3number = ?"), who);
+    db().exec(QStringLiteral("update qvearn set e2curr = 'N' where e2comp = ? and e2number = ?"), who);
+    db().exec(QStringLiteral("update qvless set l1curr = 'N' where l1comp = ? and l1number = ?"), who);
+    db().exec(QStringLiteral("update qvloan set l6curr = 'N' where l6comp = ? and l6number = ?"), who);
+    db().exec(QStringLiteral("update qvmoney set m2curr = 'N' where m2comp = ? and m2number = ?"), who);
+    Tqvdtm& d = dm();
+    for (Table* t : {&d.qvmtdtbl, &d.qvearntbl, &d.qvlesstbl, &d.qvloantbl, &d.qvmoneytbl})
+        if (t->isActive())
+            t->refresh();
+}
+
 } // namespace
 
 void runpay()
@@ -534,6 +585,9 @@ void runpay()
             noteRunFailure(g.runempno, QStringLiteral("Invalid Employee Number"));
         } else {
             g.singleemp = kY;
+            // The basic-from-net search posts no pay records: what the last run wrote stays.
+            if (!g.basicfromnet)
+                clearoneemployee();
             payemployee();
             if (g.nameok == kY && g.datesok == kN)
                 noteRunFailure(g.runempno, QStringLiteral("has no dates record"));
@@ -690,6 +744,10 @@ void calculateemployee()
     if (c.m1current != kY || g.currentpay == kN) {
         g.gross = g.paye = g.dedns = g.otherdedns = g.totaldedns = g.cashallow = 0;
         g.netpay = g.monthnet = g.cashpaid = g.carriedround = 0;
+        // His master row says he is not current, as his pay-master row does: the pay update takes
+        // the current staff from the master rows.
+        if (masterrowsayscurrent())
+            marknotcurrent();
         paystep::writepaymaster();
     } else {
         postemployee();
@@ -729,6 +787,9 @@ void setstatus()
     if (!notExempt) {
         payrun().empstatus = kN;
         g.currentpay = kN;
+        // Nor is an exempt employee (gone before this period) current, whatever mark the last run
+        // left on his master row.
+        c.m1current = kN;
     } else if (c.m1absent == kY) {
         payrun().empstatus = QStringLiteral("A");
     } else {
@@ -944,19 +1005,7 @@ void dropemployee()
     g.gross = g.paye = g.dedns = g.otherdedns = g.totaldedns = g.cashallow = 0;
     g.netpay = g.monthnet = g.cashpaid = g.carriedround = 0;
     c.m1current = kN;
-    // A second drop of the same employee would write the same marks again.
-    DroppedMaster& dropped = currentSession().kept<DroppedMaster>();
-    if (!dropped.marked || dropped.comp != c.c2comp || dropped.number != c.m1number) {
-        // the load's repairs of the row go in the same write
-        QString assignments = QStringLiteral("m1herenow = 'N', m1current = 'N'");
-        QVariantList binds;
-        for (const auto& [column, value] : takemasterrepairs()) {
-            assignments += QStringLiteral(", ") + QLatin1String(column) + QStringLiteral(" = ?");
-            binds << value;
-        }
-        updateMaster(assignments, binds);
-        dropped = {true, c.c2comp, c.m1number};
-    }
+    marknotcurrent();
     payrun().empstatus = kN;
     f347lesscostppt();
 }

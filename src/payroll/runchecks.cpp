@@ -57,7 +57,14 @@ int frequencyFactor(const QString& paid, int current)
     return current;
 }
 
-bool rateAcceptedForRun(double rate) { return rate > kLowestIntermarketRate; }
+InterbankRate interbankRateCheck(double rate)
+{
+    if (rate > kHighestIntermarketRate)
+        return InterbankRate::TooHigh;
+    if (!(rate > kLowestIntermarketRate))
+        return InterbankRate::TooLow;
+    return InterbankRate::Accepted;
+}
 
 QString semesterStartDate(int taxyear)
 {
@@ -90,10 +97,8 @@ RunCheckInput RunCheckInput::fromContext()
     in.country = c.c2country;
     in.taxyear = c.c2taxyear;
     in.finalfds = c.c3finalfds.isEmpty() ? kN : c.c3finalfds;
-    in.zfinalfds = c.c3zfinalfds;
     in.separaterun = isNo(c.c2f6) ? kN : c.c2f6;
     in.currencymode = c.p7flag122;
-    in.periodmode = c.periodmode;
     in.usdbonuscode = payrun().usdbonuscode;
     in.usdbonusflag = c.q1flag89;
     const int code = in.usdbonuscode;
@@ -123,11 +128,11 @@ QString runCheckMessage(const RunCheckInput& in)
         return kUsdBonusCodeZwg;
     if (in.currencymode == kN && in.marketrateflag == kY && in.marketrate <= 1)
         return kSetMarketRate;
-    if (in.crossrate > 10000 && in.taxyear == 2024 && pay.isValid() && pay.month() > 3 && in.currencymode != kN
-        && in.periodmode != kN && (ordinary || in.zfinalfds == QLatin1String("U")))
-        return kRateTooHigh;
-    if (!rateAcceptedForRun(in.crossrate))
-        return kRateTooLow;
+    switch (interbankRateCheck(in.crossrate)) {
+    case InterbankRate::TooHigh: return kRateTooHigh;
+    case InterbankRate::TooLow: return kRateTooLow;
+    case InterbankRate::Accepted: break;
+    }
     if (yearsDiffer)
         return incompatibleYearMessage(in.taxyear, in.paydate, pay.year());
     if (in.yearupdates == in.startperiod)

@@ -13,11 +13,14 @@ namespace qv {
 // keeps `current`.
 int frequencyFactor(const QString& paid, int current);
 
-// The lowest intermarket rate a run accepts is above 10, in every currency mode: the rate is used
-// for the run's conversions, the NSSA ceiling of a ZWG company included. Start of Pay takes the
-// same rule (rateAcceptedForRun), so a rate it stores is one the run accepts.
+// The interbank (intermarket) rate of a period: one rule for Start of Pay, which stores it, and the
+// pay run, which uses it, in every currency mode. A rate is taken when it is above 10 (the run
+// converts with it in every mode, the NSSA ceiling of a ZWG company included) and not above 4000.
+// Start of Pay and the run each say it in their own words; neither takes a rate the other refuses.
 inline constexpr double kLowestIntermarketRate = 10.0;
-bool rateAcceptedForRun(double rate);
+inline constexpr double kHighestIntermarketRate = 4000.0;
+enum class InterbankRate { Accepted, TooLow, TooHigh };
+InterbankRate interbankRateCheck(double rate);
 // The highest period the run's period tables hold (months and rates by period).
 inline constexpr int kMaxRunPeriod = 100;
 
@@ -29,10 +32,9 @@ struct RunCheckInput {
     QString paydate, lastendday;           // "dd/mm/yyyy"
     QString country;                       // c2country
     int taxyear = 0;
-    QString finalfds = QStringLiteral("N"), zfinalfds;
+    QString finalfds = QStringLiteral("N");
     QString separaterun = QStringLiteral("N");   // c2f6
     QString currencymode;                  // p7flag122
-    QString periodmode;                    // currency mode of the period
     int usdbonuscode = 0;
     QString usdbonusflag = QStringLiteral("N");  // q1flag89
     QString usdbonuscodecurrency;          // allowance table's currency of usdbonuscode

@@ -184,14 +184,14 @@ bool mayStartPeriod(int editperiod, int yearupdates, int viewyear, int latestyea
 
 // ---- rates ------------------------------------------------------------------------------------
 
-QString interbankRefusal(double rate, const QString& currencyMode)
+QString interbankRefusal(double rate)
 {
-    if (rate > 4000)
-        return QStringLiteral("Your Rates should not be higher than 4000 - please amend");
-    // The pay run refuses a rate of 10 or less (rateAcceptedForRun): a start never stores one it
-    // would refuse.
-    if (!rateAcceptedForRun(rate) && currencyMode != N && !is(currencyMode, "A"))
-        return QStringLiteral("Your Rates should not be Lower than 10 - please amend");
+    // The pay run's own rule (interbankRateCheck): a start never stores a rate the run refuses.
+    switch (interbankRateCheck(rate)) {
+    case InterbankRate::TooHigh: return QStringLiteral("Your Rates should not be higher than 4000 - please amend");
+    case InterbankRate::TooLow: return QStringLiteral("Your Rates should not be Lower than 10 - please amend");
+    case InterbankRate::Accepted: break;
+    }
     return QString();
 }
 

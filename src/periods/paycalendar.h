@@ -84,9 +84,9 @@ bool mayStartPeriod(int editperiod, int yearupdates, int viewyear, int latestyea
 
 // ---- rates ------------------------------------------------------------------------------------
 
-// The refusal of a start's interbank rate (empty when the rate is accepted): above 4000, or one
-// the pay run refuses (10 or less) while the currency mode is neither "N" nor "A".
-QString interbankRefusal(double rate, const QString& currencyMode);
+// The refusal of a start's interbank rate (empty when the rate is accepted): the pay run's rule
+// (interbankRateCheck, payroll/runchecks.h) in every currency mode, above 4000 or 10 or less.
+QString interbankRefusal(double rate);
 // Interbank, market and auction rates entered as 0 or less become 1.
 double enteredRate(double rate);
 // A ZWG/ZWL rate of 2000 or less becomes 2500.

@@ -10,7 +10,7 @@ using namespace qv;
 
 namespace {
 
-// A company that passes every check: tax year 2024, March pay date, both currencies, rate 12000.
+// A company that passes every check: tax year 2024, March pay date, both currencies, rate 25.
 RunCheckInput passing()
 {
     RunCheckInput in;
@@ -20,8 +20,7 @@ RunCheckInput passing()
     in.taxyear = 2024;
     in.finalfds = "N";
     in.currencymode = "E";
-    in.periodmode = "E";
-    in.crossrate = 12000;
+    in.crossrate = 25;
     in.yearupdates = 2;
     in.startperiod = 3;
     in.costcentres = true;
@@ -32,45 +31,28 @@ RunCheckInput passing()
 
 TEST(RunChecks, APassingCompanyHasNoMessage) { EXPECT_EQ(runCheckMessage(passing()), ""); }
 
-TEST(RunChecks, HighRateRefusedFromAprilOf2024)
-{
-    RunCheckInput in = passing();
-    in.paydate = "25/04/2024";
-    in.lastendday = "25/03/2024";
-    EXPECT_EQ(runCheckMessage(in), kRateTooHigh) << "April, mode E, rate 12000";
-    in.crossrate = 10000;
-    EXPECT_EQ(runCheckMessage(in), "") << "10000 itself is not above the limit";
-    in.crossrate = 12000;
-    in.currencymode = "N";
-    EXPECT_EQ(runCheckMessage(in), "") << "a ZWG company is not held to it";
-    in.currencymode = "E";
-    in.finalfds = "Y";
-    in.zfinalfds = "R";
-    EXPECT_EQ(runCheckMessage(in), "") << "a Final FDS run for ZWG is not held to it";
-    in.zfinalfds = "U";
-    EXPECT_EQ(runCheckMessage(in), kRateTooHigh);
-    in = passing();
-    in.taxyear = 2025;
-    in.paydate = "25/04/2025";
-    in.lastendday = "25/03/2025";
-    EXPECT_EQ(runCheckMessage(in), "") << "only tax year 2024";
-}
-
-TEST(RunChecks, LowRateBoundaryIsTheSameInEveryMode)
+TEST(RunChecks, TheIntermarketRateIsHeldToOneRuleInEveryModeYearAndPeriod)
 {
     struct Case {
         const char* mode;
+        const char* paydate;
+        const char* finalfds;
         double rate;
-        bool refused;
-    } cases[] = {{"E", 10.0, true}, {"E", 10.01, false}, {"A", 10.0, true}, {"A", 10.01, false},
-                 {"N", 1.0, true},  {"N", 10.01, false}, {"E", 0.0, true}};
+        QString message;
+    } cases[] = {{"E", "25/04/2024", "N", 10.0, kRateTooLow},   {"E", "25/04/2024", "N", 10.01, ""},
+                 {"A", "25/04/2024", "N", 10.0, kRateTooLow},   {"A", "25/03/2024", "N", 10.01, ""},
+                 {"N", "25/03/2024", "N", 1.0, kRateTooLow},    {"N", "25/03/2024", "N", 10.01, ""},
+                 {"E", "25/03/2024", "N", 0.0, kRateTooLow},    {"E", "25/03/2024", "N", 4000.0, ""},
+                 {"E", "25/03/2024", "N", 4000.01, kRateTooHigh}, {"N", "25/04/2024", "N", 4000.01, kRateTooHigh},
+                 {"E", "25/04/2024", "Y", 12000.0, kRateTooHigh}, {"C", "25/03/2024", "N", 9.99, kRateTooLow}};
     for (const Case& c : cases) {
         RunCheckInput in = passing();
         in.currencymode = c.mode;
-        in.periodmode = c.mode;
+        in.paydate = c.paydate;
+        in.finalfds = c.finalfds;
         in.crossrate = c.rate;
-        EXPECT_EQ(runCheckMessage(in), c.refused ? kRateTooLow : QString()) << c.mode << " " << c.rate;
-        EXPECT_EQ(rateAcceptedForRun(c.rate), !c.refused);
+        EXPECT_EQ(runCheckMessage(in), c.message) << c.mode << " " << c.paydate << " " << c.rate;
+        EXPECT_EQ(interbankRateCheck(c.rate) == InterbankRate::Accepted, c.message.isEmpty()) << c.mode << " " << c.rate;
     }
 }
 

@@ -1,6 +1,7 @@
 // The pay calendar's rules: next pay dates, month-end marks, the start mode, rate limits, the
 // year-end options and marks, the payment-currency captions and the contact details.
 #include "periods/paycalendar.h"
+#include "payroll/runchecks.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -157,20 +158,37 @@ TEST(PayCalendar, StartMode)
     EXPECT_FALSE(mayStartPeriod(5, 3, 2026, 2025, QStringLiteral("Y")));
 }
 
-TEST(PayCalendar, InterbankRateLimits)
+TEST(PayCalendar, StartOfPayAndThePayRunTakeTheSameInterbankRatesInEveryMode)
 {
     const QString high = QStringLiteral("Your Rates should not be higher than 4000 - please amend");
     const QString low = QStringLiteral("Your Rates should not be Lower than 10 - please amend");
-    struct C {
+    // A period that passes every other check of the run.
+    RunCheckInput run;
+    run.paydate = QStringLiteral("25/04/2025");
+    run.lastendday = QStringLiteral("25/03/2025");
+    run.country = QStringLiteral("Zim");
+    run.taxyear = 2025;
+    run.yearupdates = 3;
+    run.startperiod = 4;
+    struct Rate {
         double rate;
-        const char* mode;
-        const QString* refusal;
+        const QString* start;   // Start of Pay's refusal (none: taken)
+        const QString* runs;    // the run's
     };
-    const C cases[] = {{4000, "E", nullptr}, {4000.01, "E", &high}, {4000.01, "N", &high}, {9.99, "E", &low},
-                       {10, "E", &low},      {10.01, "E", nullptr}, {1, "N", nullptr},      {1, "A", nullptr},     {9.99, "C", &low}};
-    for (const C& c : cases) {
-        SCOPED_TRACE(std::to_string(c.rate) + c.mode);
-        EXPECT_EQ(interbankRefusal(c.rate, QString::fromLatin1(c.mode)), c.refusal ? *c.refusal : QString());
+    const Rate rates[] = {{0, &low, &kRateTooLow},     {1, &low, &kRateTooLow},        {9.99, &low, &kRateTooLow},
+                          {10, &low, &kRateTooLow},    {10.01, nullptr, nullptr},      {25, nullptr, nullptr},
+                          {4000, nullptr, nullptr},    {4000.01, &high, &kRateTooHigh}, {12000, &high, &kRateTooHigh}};
+    for (const char* mode : {"N", "A", "E", "C", "B", "I"}) {
+        for (const Rate& r : rates) {
+            SCOPED_TRACE(std::string("mode ") + mode + " rate " + std::to_string(r.rate));
+            run.currencymode = QString::fromLatin1(mode);
+            run.crossrate = r.rate;
+            const QString startRefusal = interbankRefusal(r.rate);
+            const QString runRefusal = runCheckMessage(run);
+            EXPECT_EQ(startRefusal, r.start ? *r.start : QString());
+            EXPECT_EQ(runRefusal, r.runs ? *r.runs : QString());
+            EXPECT_EQ(startRefusal.isEmpty(), runRefusal.isEmpty()) << "a rate the start stores is one the run takes";
+        }
     }
     EXPECT_EQ(enteredRate(0), 1.0);
     EXPECT_EQ(enteredRate(-5), 1.0);

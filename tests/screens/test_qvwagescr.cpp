@@ -7,6 +7,7 @@
 #include "common/loaderfixture.h"
 #include "common/formatting.h"
 #include "common/passwords.h"
+#include "common/runlock.h"
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -26,6 +27,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 using qv::ctx;
@@ -1066,6 +1068,68 @@ TEST_F(WageRun, NetPayOfOneEmployeeEqualsTheFullRun)
     EXPECT_DOUBLE_EQ(storedNet(), full + 100);
     EXPECT_EQ(edit(s.get(), "edtnetpay")->text(), qv::formatFloat(full + 100, "##,###,###,##0.00"));
     s->close();
+}
+
+// Another station's major run holds the lock (taken on a connection of its own, committed, as the
+// real lock is taken). Both calculations meet it with the full run's override question and give
+// the full run's messages: No leaves everything as it was and the lock held; Yes overrides the
+// lock and the employee is calculated.
+TEST_F(WageRun, AHeldRunLockIsMetWithTheFullRunsOverrideQuestion)
+{
+    const QString file = qv::dm().ibquorin.databaseName();
+    const auto lockHeld = [this] { return value("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'").toString().trimmed() == "Y"; };
+    const auto holdLock = [&] { ASSERT_EQ(qv::tryMajorRunLock(file, "ABC"), qv::RunLockAnswer::Taken); };
+
+    // What the full run says to each answer.
+    qv::a003startup();
+    ctx().accesslevel = "Y";
+    std::map<qv::Answer, QStringList> fullRun;
+    for (qv::Answer a : {qv::Answer::No, qv::Answer::Yes}) {
+        if (!lockHeld())
+            holdLock();
+        dialogs->clear();
+        dialogs->answer(a);
+        qv::resetPayGen();
+        EXPECT_EQ(qv::startPayGeneration(), qv::PayGenOutcome::Refused);
+        fullRun[a] = dialogs->texts();
+        EXPECT_EQ(lockHeld(), a == qv::Answer::No);
+    }
+    ASSERT_TRUE(calculated.isEmpty());
+    ASSERT_FALSE(fullRun[qv::Answer::No].isEmpty());
+    ASSERT_NE(fullRun[qv::Answer::No], fullRun[qv::Answer::Yes]);
+
+    // The run loads the company's settings again, which leave the required-net option off: its
+    // earnings step puts it back on.
+    qv::installPayStep("calcearnings", [] { ctx().p7flag75 = "Y"; });
+    for (const char* which : {"btnpaye", "btncalcsalary"}) {
+        SCOPED_TRACE(which);
+        sql("delete from QVMTD");
+        sql("update QVMASTER set M1NETREQD = 1500, M1BASICREQD = 0, M1SALARY = 3000 where M1NUMBER = '   10'");
+        calculated.clear();
+        auto s = open();
+        holdLock();
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        button(s.get(), which)->click();
+        EXPECT_EQ(dialogs->texts(), fullRun[qv::Answer::No]);
+        EXPECT_TRUE(calculated.isEmpty());
+        EXPECT_EQ(value("select count(*) from QVMTD").toInt(), 0) << "nothing calculated";
+        EXPECT_EQ(master("M1SALARY"), "3000") << "nothing changed";
+        EXPECT_TRUE(edit(s.get(), "edtnetpay")->isHidden());
+        EXPECT_TRUE(lockHeld()) << "the other run's lock stands";
+
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        button(s.get(), which)->click();
+        EXPECT_EQ(dialogs->texts(), fullRun[qv::Answer::Yes]);
+        EXPECT_EQ(calculated, QStringList{"   10"});
+        EXPECT_GT(value("select count(*) from QVMTD").toInt(), 0);
+        EXPECT_FALSE(edit(s.get(), "edtnetpay")->isHidden());
+        EXPECT_FALSE(lockHeld()) << "overridden, then released when the calculation ended";
+        s->close();
+    }
+    // The basic found for the required net: 1500 x 4 / 3.
+    EXPECT_EQ(master("M1SALARY"), "2000");
 }
 
 TEST_F(WageRun, AnsweringNoRunsOnTheStoredFigures)

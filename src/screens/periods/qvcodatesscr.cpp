@@ -13,6 +13,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/nssa.h"
+#include "payroll/runchecks.h"
 #include "periods/firstperiod.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
@@ -1002,12 +1003,12 @@ void Tqvcodates::btnstartClick()
     if (isPastPeriod(editperiod_, c.yearupdates, viewyear_, c.latestyear)) {
         updatepastrate();
     } else {
-        // The rate is checked against the currency mode of the period to be started: the company's.
-        const QString refusal = interbankRefusal(crossrate_, c.p7flag122);
+        // The pay run's own rule, whatever the currency mode.
+        const QString refusal = interbankRefusal(crossrate_);
         if (!refusal.isEmpty()) {
             dialogs().message(refusal);
             startmode_ = N;
-            if (crossrate_ > 4000)
+            if (crossrate_ > kHighestIntermarketRate)
                 edtcrossrate->setFocus();
         }
     }
