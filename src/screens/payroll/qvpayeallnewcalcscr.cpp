@@ -1011,7 +1011,7 @@ void PayeCalcScreen::filterstaff()
     e36masterdate();
     c.fromperiod = from;
     if (current) c.filtertext += QStringLiteral(" and (m1current = 'Y')");
-    c.filtertext += QStringLiteral(" and (m1comp = ") + quoted(c.c2comp) + QStringLiteral(")");
+    c.filtertext = withCompany(c.filtertext, QStringLiteral("m1"));
     Table& m = dm().qvmastertbl;
     m.ensureOpen();
     m.setFilter(c.filtertext);
