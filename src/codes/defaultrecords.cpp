@@ -6,6 +6,7 @@
 #include "codes/grades.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -55,8 +56,7 @@ void e17filtercost()
 {
     Context& c = ctx();
     Table& t = dm().qvcosttbl;
-    c.filtertext = QStringLiteral("c1cost <> ") + quoted(QStringLiteral("zzzzzz")) + QStringLiteral(" and c1comp = ")
-                   + quoted(c.c2comp);
+    c.filtertext = withCompany(QStringLiteral("c1cost <> ") + quoted(QStringLiteral("zzzzzz")), QStringLiteral("c1"));
     HeldCostCentres& held = heldcostcentres();
     const quint64 epoch = dm().ibquorin.statementEpoch();
     if (held.on && held.read && held.epoch == epoch && held.filter == c.filtertext && t.isActive()

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/currency.h"
 #include "common/dates.h"
+#include "common/filters.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
 #include "common/runkind.h"
@@ -22,7 +23,7 @@ const QString N = QStringLiteral("N");
 
 bool inTable(int p, int last) { return p >= 0 && p <= last; }
 
-Table& codates() { return dm().qvcodatestbl; }QString companyCondition() { return QStringLiteral(" and c3comp = ") + quoted(ctx().c2comp); }
+Table& codates() { return dm().qvcodatestbl; }
 
 // The pay day as the date normaliser gives it ("dd/mm/yyyy", day and month put right); empty when
 // the stored text is not a date.
@@ -97,13 +98,14 @@ YearControls& yearControls() { return currentSession().yearControls(); }
 
 void e70filtercodates()
 {
-    codates().applyFilter(QStringLiteral("c3year = ") + QString::number(ctx().viewyear) + companyCondition());
+    codates().applyFilter(withCompany(QStringLiteral("c3year = ") + QString::number(ctx().viewyear), QStringLiteral("c3")));
 }
 
 void a132filtercodates()
 {
-    codates().applyFilter(QStringLiteral("c3year = ") + QString::number(ctx().viewyear) + QStringLiteral(" and c3period <= ")
-                               + QString::number(ctx().yearupdates) + companyCondition());
+    codates().applyFilter(withCompany(QStringLiteral("c3year = ") + QString::number(ctx().viewyear) + QStringLiteral(" and c3period <= ")
+                                          + QString::number(ctx().yearupdates),
+                                      QStringLiteral("c3")));
 }
 
 void a139checkdate()

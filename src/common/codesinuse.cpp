@@ -3,6 +3,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 
@@ -42,7 +43,7 @@ void m93storecodes()
     else if (c.periodrange != Y)
         filter += QStringLiteral(" and (c6period >= ") + QString::number(c.fromperiod) + QStringLiteral(") and (c6period <= ")
                   + QString::number(c.toperiod) + QLatin1Char(')');
-    filter += QStringLiteral(" and (c6comp = ") + quoted(c.c2comp) + QLatin1Char(')');
+    filter = withCompany(filter, QStringLiteral("c6"));
     Table& t = dm().qvcontroltbl;
     t.applyFilter(filter);
 
@@ -101,7 +102,7 @@ void m101anybonuses()
         c.periodpaymonth[size_t(p)] = 0;
 
     Table& cal = dm().qvcodatestbl;
-    cal.applyFilter(QStringLiteral("C3year = ") + QString::number(c.c2taxyear) + QStringLiteral(" and c3comp = ") + quoted(c.c2comp));
+    cal.applyFilter(withCompany(QStringLiteral("C3year = ") + QString::number(c.c2taxyear), QStringLiteral("c3")));
     for (cal.first(); !cal.eof(); cal.next()) {
         const QString payday = cal.field(QStringLiteral("c3payday")).asString();
         const int p = cal.field(QStringLiteral("c3period")).asInteger();

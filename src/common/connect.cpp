@@ -381,8 +381,9 @@ void b61subfolders()
     if (c.viewyear > 0)
         makeFolder(joinPath(c.outfolder, QString::number(c.viewyear)));
     b62months();
-    if (c.c2paydate.isEmpty())
-        c.c2paydate = c.today;
+    // The folders are named from the pay date (today's date while there is none); the company's
+    // pay date itself is left as it is.
+    const QString paydate = c.c2paydate.isEmpty() ? c.today : c.c2paydate;
     c.outfolder = joinPath(c.outfolder, QString::number(c.viewyear));
 
     const bool tv = kind == QLatin1String("T") || kind == QLatin1String("V");
@@ -407,11 +408,10 @@ void b61subfolders()
             }
         } else {
             a236updatesscryear();
-            c.outfolder = joinPath(c.outfolder, monthName(splitDateParts(c.c2paydate).month));
+            c.outfolder = joinPath(c.outfolder, monthName(splitDateParts(paydate).month));
             makeFolder(c.outfolder);
             if (c.c2paid != QLatin1String("M")) {
-                c.c2paydate.replace(QLatin1Char('/'), QLatin1Char('-'));
-                c.outfolder = joinPath(c.outfolder, c.c2paydate);
+                c.outfolder = joinPath(c.outfolder, QString(paydate).replace(QLatin1Char('/'), QLatin1Char('-')));
                 makeFolder(c.outfolder);
             }
         }

@@ -30,6 +30,17 @@ void applyFilter(Table* table, const QString& text)
     table->setFiltered(true);
 }
 
+QString andCondition(const QString& filter, const QString& condition)
+{
+    if (filter.trimmed().isEmpty()) return condition;
+    return QStringLiteral("(") + filter + QStringLiteral(") and ") + condition;
+}
+
+QString withCompany(const QString& filter, const QString& prefix)
+{
+    return andCondition(filter, QStringLiteral("(") + prefix + QStringLiteral("comp = ") + quoted(ctx().c2comp) + QStringLiteral(")"));
+}
+
 void z28tstring() { ctx().filtertext = tranYearText(ctx().viewyear); }
 
 void z28transem(Tqvdtm& d)
@@ -148,7 +159,7 @@ void z65filtertmaster(Tqvdtm& d)
     if (c.fromppt == c.toppt)
         c.filtertext += QStringLiteral(" and t6number >= ") + quoted(v.firstemp) + QStringLiteral(" and t6number <= ") + quoted(v.lastemp);
     // The list holds every company's employees: only this company's are taken.
-    c.filtertext += QStringLiteral(" and t6comp = ") + quoted(c.c2comp);
+    c.filtertext = withCompany(c.filtertext, QStringLiteral("t6"));
     applyFilter(v.filtertable, c.filtertext);
 }
 

@@ -23,6 +23,14 @@ int ytdYear(int viewyear);
 // Applies a filter text to a table: filter off, text, filter on. A missing table is an error.
 void applyFilter(Table* table, const QString& text);
 
+// A filter text narrowed by one more condition: "(<filter>) and <condition>", or the condition
+// alone when the filter is empty. The filter is bracketed, so that an "or" in it cannot reach past
+// the condition ("a or b" narrowed by c is "(a or b) and c", never "a or (b and c)").
+QString andCondition(const QString& filter, const QString& condition);
+// A filter text narrowed to the current company (c2comp): andCondition with "(<prefix>comp = 'X')".
+// Every filter of a table that holds several companies' rows takes its company condition so.
+QString withCompany(const QString& filter, const QString& prefix);
+
 void z28tstring();                        // t1year, not applied
 void z28transem(Tqvdtm& d = dm());        // t1year (and t1sem of a chosen semester) on qvtrantbl
 void z29perstring();                      // t1year and period range, not applied

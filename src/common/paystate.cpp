@@ -3,6 +3,7 @@
 
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/sqlhelpers.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -123,7 +124,7 @@ void a237chkperiod()
 {
     Context& c = ctx();
     Table& log = dm().qvcntrcomptbl;
-    c.filtertext += QStringLiteral(" and c8comp = ") + quoted(c.c2comp);
+    c.filtertext = withCompany(c.filtertext, QStringLiteral("c8"));
     log.setFiltered(false);
     log.setFilter(c.filtertext);
     log.setFiltered(true);

@@ -2,6 +2,7 @@
 #include "common/release.h"
 
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/startup.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -36,9 +37,9 @@ void z70version()
 
     Table& t = dm().qvcototstbl;
     t.setFiltered(false);
-    t.setFilter(QStringLiteral("(c7taxyear = 2024) and (c7period <= ") + QString::number(c.yearupdates)
-                + QStringLiteral(") and (c7ppt = ") + quoted(kCompanyTotal) + QStringLiteral(") and (c7comp = ")
-                + quoted(c.c2comp) + QLatin1Char(')'));
+    t.setFilter(withCompany(QStringLiteral("(c7taxyear = 2024) and (c7period <= ") + QString::number(c.yearupdates)
+                                + QStringLiteral(") and (c7ppt = ") + quoted(kCompanyTotal) + QLatin1Char(')'),
+                            QStringLiteral("c7")));
     t.setFiltered(true);
     if (!t.isActive())
         t.open();

@@ -64,12 +64,6 @@ void appendAnd(QString& text, const QString& part)
 
 } // namespace
 
-QString withCompany(const QString& filter, const QString& prefix)
-{
-    const QString cond = QStringLiteral("(") + prefix + QStringLiteral("comp = ") + quoted(ctx().c2comp) + QStringLiteral(")");
-    return filter.isEmpty() ? cond : filter + QStringLiteral(" and ") + cond;
-}
-
 // ---- QVMASTER ----
 
 void e36masterdate()
@@ -109,7 +103,7 @@ void e36masterdate()
 void e30filtermaster()
 {
     Context& c = ctx();
-    c.filtertext += QStringLiteral(" and (m1comp = ") + quoted(c.c2comp) + QStringLiteral(")");
+    c.filtertext = withCompany(c.filtertext, QStringLiteral("m1"));
     applyFilter(&dm().qvmastertbl, c.filtertext);
     c.lastmasterfilter = c.filtertext;
 }

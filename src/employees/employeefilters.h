@@ -6,6 +6,8 @@
 // Inputs: staffscope, viewyear, c2taxyear, p7lastendday, periodendday[], fromperiod, toperiod,
 // c3finalfds, c3zfinalfds, fromppt, toppt, vars().firstemp, vars().lastemp, pptrangeon, emprangeon,
 // pptfieldswitch, absentmode, allperiods, p7flag1 (which pay-master component e24 filters).
+#include "common/filters.h"   // withCompany
+
 #include <QString>
 
 namespace qv {
@@ -44,8 +46,5 @@ void e25swapfilter();           // absentees shown or not (optionyn), list rebui
 void e26swapyear();             // year-to-date filters, employee re-read
 void e47storenewno();           // recallno := p5number of qvpmastertbl; e48justreadpm
 void e46recallno();             // m1number := recallno; e48justreadpm
-
-// The company condition appended to a filter text that has none: " and (<prefix>comp = 'X')".
-QString withCompany(const QString& filter, const QString& prefix);
 
 } // namespace qv

@@ -171,8 +171,7 @@ void d32idnumber()
     c.iddup = N;
     c.seqno = 0;
     Table& t = ids();
-    filterTable(t, QStringLiteral("i2idno = ") + quoted(trimRight(c.idkey)) + QStringLiteral(" and i2comp = ")
-                       + quoted(c.c2comp));
+    filterTable(t, withCompany(QStringLiteral("i2idno = ") + quoted(trimRight(c.idkey)), QStringLiteral("i2")));
     t.first();
     if (!t.eof())
         c.iddup = Y;
@@ -438,9 +437,9 @@ void d53findbankacnt()
 {
     Context& c = ctx();
     Table& t = accounts();
-    filterTable(t, QStringLiteral("b6acno = ") + quoted(trimRight(c.acnokey)) + QStringLiteral(" and b6bank =")
-                       + QString::number(c.m1bank) + QStringLiteral(" and b6branch =") + QString::number(c.m1branch)
-                       + QStringLiteral(" and b6comp = ") + quoted(c.c2comp));
+    filterTable(t, withCompany(QStringLiteral("b6acno = ") + quoted(trimRight(c.acnokey)) + QStringLiteral(" and b6bank =")
+                                   + QString::number(c.m1bank) + QStringLiteral(" and b6branch =") + QString::number(c.m1branch),
+                               QStringLiteral("b6")));
     c.reccount = 0;
     c.askednumber.clear();
     c.foundflag = N;

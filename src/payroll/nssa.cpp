@@ -450,9 +450,9 @@ void d343currentweeks()
     if (is(r.weekfilter, "Y"))
         a132filtercodates();
     else
-        t.applyFilter(QStringLiteral("c3year = ") + QString::number(c.viewyear) + QStringLiteral(" and c3period >= ")
-                      + QString::number(c.fromperiod) + QStringLiteral(" and c3period <= ") + QString::number(c.toperiod)
-                      + QStringLiteral(" and c3comp = ") + quoted(c.c2comp));
+        t.applyFilter(withCompany(QStringLiteral("c3year = ") + QString::number(c.viewyear) + QStringLiteral(" and c3period >= ")
+                                      + QString::number(c.fromperiod) + QStringLiteral(" and c3period <= ") + QString::number(c.toperiod),
+                                  QStringLiteral("c3")));
     int slot = 0;
     for (t.first(); !t.eof() && slot < 5; t.next()) {
         const DateParts pay = splitDateParts(t.field("c3payday").asString());

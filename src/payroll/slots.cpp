@@ -5,6 +5,7 @@
 #include "common/runkind.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/filter.h"
@@ -517,8 +518,7 @@ void f165clearn(Progress* progress)
 {
     const Context& c = ctx();
     deleteCompanyRows(dm().qvearnctbl,
-                      QStringLiteral("(e2allow = ") + QString::number(c.allowcode) + QStringLiteral(") and (e2comp = ") +
-                          quoted(c.c2comp) + QStringLiteral(")"),
+                      withCompany(QStringLiteral("(e2allow = ") + QString::number(c.allowcode) + QStringLiteral(")"), QStringLiteral("e2")),
                       "e2number", progress);
 }
 
@@ -923,8 +923,7 @@ void f167clless(Progress* progress)
 {
     const Context& c = ctx();
     deleteCompanyRows(dm().qvlessctbl,
-                      QStringLiteral("(l1dedn = ") + QString::number(c.dedncode) + QStringLiteral(") and (l1comp = ") +
-                          quoted(c.c2comp) + QStringLiteral(")"),
+                      withCompany(QStringLiteral("(l1dedn = ") + QString::number(c.dedncode) + QStringLiteral(")"), QStringLiteral("l1")),
                       "l1number", progress);
 }
 

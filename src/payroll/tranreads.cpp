@@ -3,6 +3,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/filters.h"
 #include "common/session.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -326,7 +327,7 @@ void b122writelast()
     Table& t = archive ? dm().qvxtranctbl : dm().qvtranctbl;
     const QString p = r.lookbackprefix;
     t.setFiltered(false);
-    t.setFilter(r.lookbackfilter + QStringLiteral(" and (") + p + QStringLiteral("comp = ") + quoted(c.c2comp) + QStringLiteral(")"));
+    t.setFilter(withCompany(r.lookbackfilter, p));
     t.setFiltered(true);
     t.ensureOpen();
     auto f = [&](const char* name) { return t.field(p + QLatin1String(name)).asFloat(); };

@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
 #include "db/filter.h"
@@ -273,8 +274,7 @@ int f320chkytdallow(Progress* progress)
     RunTransaction run;
     Table& t = dm().qvyallowctbl;
     t.setFiltered(false);
-    t.setFilter(QStringLiteral("(y1year = 2018) and (y1allow > 0) and (y1allow < 99) and (y1comp = ") + quoted(c.c2comp) +
-                QStringLiteral(")"));
+    t.setFilter(withCompany(QStringLiteral("(y1year = 2018) and (y1allow > 0) and (y1allow < 99)"), QStringLiteral("y1")));
     t.setFiltered(true);
     t.ensureOpen();
     // Every row is read before the employee totals change under the walk.

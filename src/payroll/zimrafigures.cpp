@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/textfield.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -49,8 +50,7 @@ QString zimraTaxFilterText()
                 QStringLiteral(" and (z2month <= ") + QString::number(r.zmonthto) + QStringLiteral(")");
     }
     // The table holds every company's figures.
-    text += QStringLiteral(" and (z2comp = ") + quoted(c.c2comp) + QStringLiteral(")");
-    return text;
+    return withCompany(text, QStringLiteral("z2"));
 }
 
 void e186filterzimratax()

@@ -192,7 +192,7 @@ TEST_F(ConnectFolders, OutputFoldersOfMonthlyAndWeeklyCompanies)
     c.kindletter = "A";
     qv::b61subfolders();
     EXPECT_EQ(QDir::cleanPath(c.newfolder), qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/07-03-2025/Before Gen"));
-    EXPECT_EQ(c.c2paydate, "07-03-2025") << "kept with dashes until the next date check";
+    EXPECT_EQ(c.c2paydate, "07/03/2025") << "naming the folder leaves the pay date as it was";
 
     c.c2paydate = "31/03/2025";
     c.c2paid = "M";
@@ -210,6 +210,33 @@ TEST_F(ConnectFolders, OutputFoldersOfMonthlyAndWeeklyCompanies)
     c.q1flag52 = "1";
     qv::b61subfolders();
     EXPECT_TRUE(QFileInfo(qv::joinPath(qv::filesFolder(), "ABC/2025/Mar/YTD Totals Sem 1")).isDir());
+}
+
+TEST_F(ConnectFolders, NamingTheFoldersLeavesThePayDateAsItWas)
+{
+    ASSERT_TRUE(startMonthlyCompany());
+    auto& c = ctx();
+    c.viewyear = c.c2taxyear = 2024;
+    c.today = "15/02/2024";
+    struct Case {
+        const char* paid;
+        const char* paydate;
+        const char* folder;   // the dated folder under ABC/2024
+    };
+    for (const Case& k : {Case{"W", "07/01/2024", "Jan/07-01-2024"}, Case{"F", "07/01/2024", "Jan/07-01-2024"},
+                          Case{"M", "31/01/2024", "Jan"}, Case{"W", "", "Feb/15-02-2024"}}) {
+        c.c2paid = k.paid;
+        c.c2paydate = k.paydate;
+        for (const char* kind : {"P", "Q", "A"}) {
+            c.kindletter = kind;
+            qv::b61subfolders();
+            EXPECT_EQ(c.c2paydate, k.paydate) << k.paid << " " << kind;
+            EXPECT_EQ(QDir::cleanPath(c.outfolder), qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/2024/") + k.folder))
+                << k.paid << " " << kind;
+        }
+        qv::b58companyfolder();
+        EXPECT_EQ(c.c2paydate, k.paydate) << k.paid;
+    }
 }
 
 TEST_F(ConnectFolders, LogEmailAndServerFolders)

@@ -201,11 +201,11 @@ TEST_F(FiltersTest, TemporaryEmployeeListByPayPointAndEmployeeRange)
     vars().firstemp = QStringLiteral("    1");
     vars().lastemp = QStringLiteral("   50");
     qv::z65filtertmaster(dm());
-    EXPECT_EQ(ctx().filtertext, "t6ppt >= '001' and t6ppt <= '003' and t6comp = 'ABC'");
+    EXPECT_EQ(ctx().filtertext, "(t6ppt >= '001' and t6ppt <= '003') and (t6comp = 'ABC')");
     EXPECT_EQ(vars().filtertable, &dm().qvtmastertbl);
     ctx().toppt = QStringLiteral("001");
     qv::z65filtertmaster(dm());
-    EXPECT_EQ(ctx().filtertext, "t6ppt >= '001' and t6ppt <= '001' and t6number >= '    1' and t6number <= '   50' and t6comp = 'ABC'");
+    EXPECT_EQ(ctx().filtertext, "(t6ppt >= '001' and t6ppt <= '001' and t6number >= '    1' and t6number <= '   50') and (t6comp = 'ABC')");
     EXPECT_EQ(dm().qvtmastertbl.filter(), ctx().filtertext);
     expectParses(ctx().filtertext, "QVTMASTER");
     // Another company's employee of the same pay point and number is not in the list.

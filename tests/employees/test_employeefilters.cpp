@@ -57,20 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
     Table, MasterTexts,
     ::testing::Values(
         MasterCase{"C", 2025, "N",
-                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 120))) "
-                   "and (m1absent = 'N') and (m1comp = 'ABC')"},
+                   "((m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 120))) "
+                   "and (m1absent = 'N')) and (m1comp = 'ABC')"},
         // a viewed year before the current tax year keeps every leaver of that year (day 0)
         MasterCase{"C", 2024, "Y",
-                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2024)or ((m1endyr = 2024) and (m1enddm > 0))) "
-                   "and (m1comp = 'ABC')"},
+                   "((m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2024)or ((m1endyr = 2024) and (m1enddm > 0)))"
+                   ") and (m1comp = 'ABC')"},
         MasterCase{"P", 2025, "Y",
-                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 0))) "
-                   "and (m1comp = 'ABC')"},
+                   "((m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 0)))"
+                   ") and (m1comp = 'ABC')"},
         MasterCase{"Y", 2025, "Y",
-                   "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 0))) "
-                   "and (m1comp = 'ABC')"},
-        MasterCase{"A", 2025, "N", "(m1number <> '99999') and (m1absent = 'N') and (m1comp = 'ABC')"},
-        MasterCase{"U", 2025, "Y", "(m1number <> '99999') and (m1comp = 'ABC')"}));
+                   "((m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 0)))"
+                   ") and (m1comp = 'ABC')"},
+        MasterCase{"A", 2025, "N", "((m1number <> '99999') and (m1absent = 'N')) and (m1comp = 'ABC')"},
+        MasterCase{"U", 2025, "Y", "((m1number <> '99999')) and (m1comp = 'ABC')"}));
 
 TEST_F(Filters, CurrentMasterSetsScopeC)
 {
@@ -78,17 +78,17 @@ TEST_F(Filters, CurrentMasterSetsScopeC)
     e28filtercurrentmaster();
     EXPECT_EQ(ctx().staffscope, "C");
     EXPECT_EQ(ctx().filtertext,
-              "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 120))) and "
-              "(m1absent = 'N') and (m1comp = 'ABC')");
+              "((m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm > 120))) and "
+              "(m1absent = 'N')) and (m1comp = 'ABC')");
 }
 
 TEST_F(Filters, AllMasterAndQuotedCompany)
 {
     e27filterallmaster();
-    EXPECT_EQ(ctx().filtertext, "(m1number <> '99999') and (m1comp = 'ABC')");
+    EXPECT_EQ(ctx().filtertext, "((m1number <> '99999')) and (m1comp = 'ABC')");
     ctx().c2comp = QStringLiteral("A'B");
     e27filterallmaster();
-    EXPECT_EQ(ctx().filtertext, "(m1number <> '99999') and (m1comp = 'A''B')");
+    EXPECT_EQ(ctx().filtertext, "((m1number <> '99999')) and (m1comp = 'A''B')");
 }
 
 TEST_F(Filters, YearScopeTakesTheDayBeforeTheRange)
@@ -118,8 +118,8 @@ TEST_F(Filters, FinalRunRangeAddsTheLeaversOfTheRange)
     c.periodendday[3] = QStringLiteral("31/03/2025");
     c.absentmode = QStringLiteral("Y");
     e29filterytdmaster();
-    EXPECT_EQ(c.filtertext, "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and "
-                            "(m1enddm > 31))or ((m1endyr = 2025) and (m1enddm <= 90))) and (m1comp = 'ABC')");
+    EXPECT_EQ(c.filtertext, "((m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and "
+                            "(m1enddm > 31))or ((m1endyr = 2025) and (m1enddm <= 90)))) and (m1comp = 'ABC')");
 }
 
 struct PmasterCase {
@@ -137,7 +137,7 @@ TEST_P(PmasterTexts, OfTheYearToDateFilter)
     e23filterytdpmaster();
     EXPECT_EQ(c.filtertext, QString::fromLatin1(GetParam().text));
     // applied with the company condition appended
-    EXPECT_EQ(dm().qvpmastertbl.filter(), c.filtertext + QStringLiteral(" and (p5comp = 'ABC')"));
+    EXPECT_EQ(dm().qvpmastertbl.filter(), QStringLiteral("(") + c.filtertext + QStringLiteral(") and (p5comp = 'ABC')"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,8 +188,8 @@ TEST_F(Filters, PayPointAndEmployeeRange)
                             "and (p5absent <> 'N')");
     c.toppt = QStringLiteral("  5");
     e33fpptandmaster();
-    EXPECT_EQ(c.filtertext, "(m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm "
-                            "> 120))) and (m1ppt >= '  1') and (m1ppt <= '  5') and (m1comp = 'ABC')");
+    EXPECT_EQ(c.filtertext, "((m1number <> '99999') and ((m1endyr = 0) or (m1endyr > 2025)or ((m1endyr = 2025) and (m1enddm "
+                            "> 120))) and (m1ppt >= '  1') and (m1ppt <= '  5')) and (m1comp = 'ABC')");
 }
 
 TEST_F(Filters, LeaversOfTheViewedYear)
@@ -201,7 +201,7 @@ TEST_F(Filters, LeaversOfTheViewedYear)
     EXPECT_EQ(c.p7flag1, "P");
     EXPECT_EQ(c.staffscope, "Y");
     EXPECT_EQ(c.filtertext, "(p5endyr > 0) and (p5endyr = 2025) and (p5enddm <= 120) and (p5startyr <= 2025)");
-    EXPECT_EQ(dm().qvpmasterptbl.filter(), c.filtertext + QStringLiteral(" and (p5comp = 'ABC')"));
+    EXPECT_EQ(dm().qvpmasterptbl.filter(), QStringLiteral("(") + c.filtertext + QStringLiteral(") and (p5comp = 'ABC')"));
 }
 
 TEST_F(Filters, NarrowTheTablesToThisCompanysCurrentStaff)
@@ -232,6 +232,45 @@ TEST_F(Filters, NarrowTheTablesToThisCompanysCurrentStaff)
     EXPECT_EQ(rows(dm().qvpmastertbl), 2);   // 1 and 3
     e27filterallmaster();
     EXPECT_EQ(rows(m), 4);
+}
+
+TEST_F(Filters, AnOrInTheCallersFilterStaysWithinTheCompany)
+{
+    // Both companies have employees 1 and 2: a filter "a or b" must give ABC's two rows only,
+    // on QVMASTER (e30filtermaster) and on the pay-master rows (e20, e24).
+    for (const char* comp : {"ABC", "XYZ"})
+        for (const char* n : {"    1", "    2"}) {
+            addEmployee(QString::fromLatin1(comp), QString::fromLatin1(n));
+            insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", QString::fromLatin1(comp)}, {"P5PPT", QStringLiteral("  1")},
+                                                    {"P5NUMBER", QString::fromLatin1(n)}, {"P5ABSENT", QStringLiteral("N")},
+                                                    {"P5ENDYR", 0}, {"P5ENDDM", 0}});
+        }
+    auto onlyAbc = [this](Table& t, const char* prefix) {
+        EXPECT_EQ(rows(t), 2) << t.filter().toStdString();
+        for (t.first(); !t.eof(); t.next())
+            EXPECT_EQ(t.field(QString::fromLatin1(prefix) + QStringLiteral("comp")).asString(), "ABC") << t.filter().toStdString();
+    };
+    Context& c = ctx();
+    c.filtertext = QStringLiteral("(m1number = '    1') or (m1number = '    2')");
+    e30filtermaster();
+    onlyAbc(dm().qvmastertbl, "m1");
+
+    const QString either = QStringLiteral("(p5number = '    1') or (p5number = '    2')");
+    c.filtertext = either;
+    e20filterpmaster();
+    onlyAbc(dm().qvpmastertbl, "p5");
+    c.p7flag1 = QStringLiteral("N");
+    c.filtertext = either;
+    e24filteraornpmaster();
+    onlyAbc(dm().qvpmastertbl, "p5");
+}
+
+TEST_F(Filters, CompanyConditionOfAnEmptyFilterStandsAlone)
+{
+    ctx().filtertext.clear();
+    EXPECT_EQ(withCompany(QString(), QStringLiteral("p5")), "(p5comp = 'ABC')");
+    EXPECT_EQ(withCompany(QStringLiteral("  "), QStringLiteral("p5")), "(p5comp = 'ABC')");
+    EXPECT_EQ(withCompany(QStringLiteral("a = 1 or b = 2"), QStringLiteral("x1")), "(a = 1 or b = 2) and (x1comp = 'ABC')");
 }
 
 } // namespace

@@ -45,11 +45,11 @@ TEST_F(ZimraFigures, FilterTextsCarryTheCompany)
     const struct {
         const char *months, *mode, *text;
     } cases[] = {
-        {"Y", "N", "(z2year = 2024) and (z2month = 3) and (z2comp = 'ABC')"},
-        {"Y", "Y", "(z2year = 2024) and (z2month <= 4) and (z2comp = 'ABC')"},
-        {"N", "P", "(z2year = 2024) and (z2month >= 2) and (z2month <= 5) and (z2comp = 'ABC')"},
-        {"N", "Y", "(z2year = 2024) and (z2comp = 'ABC')"},
-        {"N", "N", "(z2year = 2024) and (z2comp = 'ABC')"},
+        {"Y", "N", "((z2year = 2024) and (z2month = 3)) and (z2comp = 'ABC')"},
+        {"Y", "Y", "((z2year = 2024) and (z2month <= 4)) and (z2comp = 'ABC')"},
+        {"N", "P", "((z2year = 2024) and (z2month >= 2) and (z2month <= 5)) and (z2comp = 'ABC')"},
+        {"N", "Y", "((z2year = 2024)) and (z2comp = 'ABC')"},
+        {"N", "N", "((z2year = 2024)) and (z2comp = 'ABC')"},
     };
     for (const auto& k : cases) {
         r.zimramonths = QString::fromLatin1(k.months);

@@ -8,6 +8,7 @@
 #include "screens/payroll/payrollscreens.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -117,6 +118,27 @@ TEST_F(BackAgricScreen, ShowsTheSlotsOfTheParametersAndSavesThemBack)
     EXPECT_EQ(w<QComboBox>(s.get(), "cmballow3")->currentText(), "No");
     w<QPushButton>(s.get(), "btnupdate")->click();
     EXPECT_EQ(param("p7light"), "");
+}
+
+TEST_F(BackAgricScreen, SlotBoxesTurnOverAndMarkAsEveryYesNoBox)
+{
+    auto s = open();
+    QComboBox* box = w<QComboBox>(s.get(), "cmballow2");
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(box, &in);
+    EXPECT_EQ(ctx().entrytext, "No");
+    ctx().changed = "N";
+    ctx().resulttext.clear();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dbl);
+    EXPECT_EQ(box->currentText(), "Yes");
+    EXPECT_EQ(ctx().changed, "Y") << "the turned box marks the screen";
+    EXPECT_EQ(ctx().resulttext, "Y");
+    EXPECT_TRUE(w<QLineEdit>(s.get(), "edtacode2")->isVisible()) << "the slot is shown";
+    QApplication::sendEvent(box, &dbl);
+    EXPECT_EQ(box->currentText(), "No");
+    EXPECT_EQ(ctx().resulttext, "N");
+    EXPECT_FALSE(w<QLineEdit>(s.get(), "edtacode2")->isVisible());
 }
 
 TEST_F(BackAgricScreen, TheGridSetsTheCodeOfTheSlotClicked)

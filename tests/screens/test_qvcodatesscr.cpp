@@ -12,6 +12,8 @@
 #include "screens/periods/periodscreens.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -524,6 +526,36 @@ TEST_F(PayDatesScreen, ASeparateAllowanceRunInTheCompanysYear)
     EXPECT_TRUE(s->lblfinalrun->isVisibleTo(s.get()));
     EXPECT_FALSE(s->cmbfinalrun->isVisibleTo(s.get()));
     EXPECT_TRUE(s->cmblastpayrun->isVisibleTo(s.get()));
+}
+
+TEST_F(PayDatesScreen, YesNoBoxesTurnOverAndMarkAsEveryScreensBoxes)
+{
+    company("M", 2025, 10, QStringLiteral("31/10/2025"));
+    period(2025, 10, QStringLiteral("31/10/2025"), QStringLiteral("31/10/2025"), 26);
+    auto s = open();
+    struct Case {
+        QComboBox* box;
+        const char* name;
+    } cases[] = {{s->cmbfinalrun, "cmbfinalrun"}, {s->cmblastpayrun, "cmblastpayrun"}, {s->cmbmonthend, "cmbmonthend"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString before = k.box->currentText();
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(k.box, &in);
+        ctx().entrytext = before;
+        ctx().changed = QStringLiteral("N");
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(k.box, &dbl);
+        const QString after = before == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes");
+        EXPECT_EQ(k.box->currentText(), after);
+        EXPECT_EQ(ctx().resulttext, after.left(1)) << "the shared handler's result";
+        EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+        QApplication::sendEvent(k.box, &dbl);
+        EXPECT_EQ(k.box->currentText(), before);
+    }
+    // A text outside the list of the final-run box becomes "No".
+    s->cmbfinalrun->setEditText(QStringLiteral("Maybe"));
+    EXPECT_EQ(s->cmbfinalrun->currentText(), QStringLiteral("No"));
 }
 
 TEST_F(PayDatesScreen, TheFinalRunIsOfferedInNovember)

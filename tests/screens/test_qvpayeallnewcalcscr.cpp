@@ -19,6 +19,8 @@
 #include "screens/payroll/payrollscreens.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -429,6 +431,28 @@ TEST_F(PayeCalcScreens, TheForecastingMaskShowsFourDecimalsOnRequest)
     s->cmbmaskChange();
     EXPECT_EQ(s->maskBox()->currentText(), "No");
     EXPECT_EQ(text(s.get(), "edtreggross"), "1,234.57");
+}
+
+TEST_F(PayeCalcScreens, TheForecastingMaskBoxIsAnEverydayYesNoBox)
+{
+    sql("update QVPAYE set P2ZIMRAWAY = 'Y', P2REGGROSS = 1234.56789 where P2NUMBER = '00001' and P2PERIOD = 3");
+    auto s = open<Tqvpayezimracalc>();
+    QComboBox* box = s->maskBox();
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(box, &in);
+    EXPECT_EQ(ctx().entrytext, "No") << "entering the box keeps its text";
+    ctx().resulttext.clear();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &dbl);
+    EXPECT_EQ(box->currentText(), "Yes") << "a double-click turns the box over";
+    EXPECT_EQ(ctx().resulttext, "Y");
+    EXPECT_EQ(text(s.get(), "edtreggross"), "1,234.5679");
+    QApplication::sendEvent(box, &dbl);
+    EXPECT_EQ(box->currentText(), "No");
+    EXPECT_EQ(text(s.get(), "edtreggross"), "1,234.57");
+    box->setEditText(QStringLiteral("perhaps"));
+    emit box->lineEdit()->editingFinished();
+    EXPECT_EQ(box->currentText(), "No") << "a typed text outside the list";
 }
 
 TEST_F(PayeCalcScreens, TheForecastingScreenShowsZimrasPayeOfTheMonth)

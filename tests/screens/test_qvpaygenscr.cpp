@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
@@ -217,6 +218,70 @@ TEST_F(PayGenScreen, CountBoxShowsTheStaffThenTheCurrentEmployeesCalculated)
     EXPECT_EQ(s->edtcount->text(), "2");
     EXPECT_EQ(s->edtempcount->text(), "3");
     qv::progress().finish();
+}
+
+TEST_F(PayGenScreen, SwitchBoxesMarkTheirChangesAsEveryScreensBoxesDo)
+{
+    auto s = open();
+    ctx().regenflag = "N";
+    s->cmbotherjob->show();
+    s->cmbzimradiffs->show();
+    struct Case {
+        const char* box;
+        const char* typed;       // a text outside the list
+        const char* reset;       // what the change handler makes of it
+        bool regen;              // the settings box's double-click marks the pay to be generated again
+    } cases[] = {{"cmbmandev", "Maybe", "No", false}, {"cmbstds", "x", "No", false},
+                 {"cmbotherjob", "Perhaps", "No", false}, {"cmbzimradiffs", "y", "No", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.box);
+        auto* box = s->findChild<QComboBox*>(k.box);
+        ASSERT_NE(box, nullptr);
+        box->setCurrentText("No");
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        EXPECT_EQ(ctx().entrytext, "No") << "entering the box keeps its text";
+        ctx().changed = "N";
+        ctx().regenflag = "N";
+        doubleClick(box);
+        EXPECT_EQ(box->currentText(), "Yes");
+        EXPECT_EQ(ctx().changed, "Y") << "a double-click that changes the text marks the screen";
+        EXPECT_EQ(ctx().regenflag, k.regen ? "Y" : "N");
+        EXPECT_EQ(ctx().resulttext, "Y");
+        doubleClick(box);
+        EXPECT_EQ(box->currentText(), "No");
+        ctx().changed = "N";
+        box->setCurrentText(k.typed);
+        EXPECT_EQ(box->currentText(), k.reset);
+        EXPECT_EQ(ctx().resulttext, "N");
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->palette().color(QPalette::Base), ctx().backcolour) << "the normal colour on leaving";
+    }
+    EXPECT_EQ(ctx().q1flag96, "N");
+    // A settings box changed from its text on entry marks the pay to be generated again.
+    for (QComboBox* box : {s->cmbotherjob, s->cmbzimradiffs}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setCurrentText("No");
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        ctx().regenflag = "N";
+        box->setCurrentText("Yes");
+        EXPECT_EQ(ctx().regenflag, "Y");
+    }
+    EXPECT_EQ(ctx().q1flag96, "Y");
+
+    // The payslip box: entered on "Bordered", a double-click steps to the next kind and a chosen
+    // kind marks the change.
+    s->cmbpayslipflag->setCurrentText("Bordered");
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(s->cmbpayslipflag, &in);
+    EXPECT_EQ(ctx().entrytext, "Bordered");
+    doubleClick(s->cmbpayslipflag);
+    EXPECT_EQ(s->cmbpayslipflag->currentText(), "Cost Centre");
+    ctx().changed = "N";
+    s->cmbpayslipflag->setCurrentText("Small");
+    EXPECT_EQ(ctx().changed, "Y");
 }
 
 } // namespace

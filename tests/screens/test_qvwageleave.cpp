@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -385,11 +386,25 @@ TEST_F(WageLeaveScreen, CombosTurnOverOnADoubleClickAndPickersFollowEachOther)
     auto s = open();
     auto* absent = s->findChild<QComboBox*>("cmbabsent");
     ASSERT_EQ(absent->currentText(), "No");
+    // Entered, the box keeps its text; the double-clicks are the shared Yes/No handler's.
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(absent, &in);
+    EXPECT_EQ(ctx().entrytext, "No");
+    ctx().resulttext.clear();
     QTest::mouseDClick(absent, Qt::LeftButton);
     EXPECT_EQ(absent->currentText(), "Yes");
     EXPECT_EQ(ctx().changed, "Y");
+    EXPECT_EQ(ctx().resulttext, "Y");
     QTest::mouseDClick(absent, Qt::LeftButton);
     EXPECT_EQ(absent->currentText(), "No");
+    EXPECT_EQ(ctx().resulttext, "N");
+    // The grid-side box turns over the same way.
+    auto* side = s->findChild<QComboBox*>("cmbgridright");
+    const QString before = side->currentText();
+    QTest::mouseDClick(side, Qt::LeftButton);
+    EXPECT_NE(side->currentText(), before);
+    QTest::mouseDClick(side, Qt::LeftButton);
+    EXPECT_EQ(side->currentText(), before);
     // The leave-capture button goes with the leave boxes.
     auto* leave = s->findChild<QPushButton*>("btnleave");
     EXPECT_EQ(leave->text(), "Enter Leave Taken");

@@ -13,6 +13,7 @@
 #include "employees/employeenames.h"
 #include "employees/photos.h"
 #include "platform/dialogs.h"
+#include "screens/common/screenfit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -158,7 +159,11 @@ QLineEdit* Tqvcoparam::addEdit(QWidget* column, const QString& name, const QStri
 
 void Tqvcoparam::buildScreen()
 {
-    auto* outer = new QVBoxLayout(this);
+    // The fields stand on a page that scrolls when the display is too small for them; the buttons
+    // stay in view below it. The page comes first, so the fields keep their tab order on it.
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* outer = new QVBoxLayout(page);
 
     // Top line.
     auto* top = new QHBoxLayout;
@@ -350,7 +355,9 @@ void Tqvcoparam::buildScreen()
     btnexit->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
         bottom->addWidget(w);
-    outer->addLayout(bottom);
+    auto* screen = new QVBoxLayout(this);
+    screen->addWidget(scrollingPage(page), 1);
+    screen->addLayout(bottom);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcoparam::savecheck);
     connect(imgupdate, &QToolButton::clicked, this, &Tqvcoparam::savecheck);
     connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);

@@ -19,6 +19,7 @@
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
 #include "screens/common/widgetfields.h"
@@ -144,7 +145,11 @@ QLabel* Tqvfinancial::label(const char* name, const QString& caption)
 void Tqvfinancial::buildForm()
 {
     const QStringList yn{kYes, kNo};
-    auto* outer = new QVBoxLayout(this);
+    // The fields stand on a page that scrolls when the display is too small for them; Save stays
+    // in view below it. The page comes first, so the fields keep their tab order on it.
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
     edtcompany = edit("edtcompany", 0, true);
@@ -421,7 +426,9 @@ void Tqvfinancial::buildForm()
     btnprior->setVisible(false);
     btnexit->setVisible(false);
     buttons->addStretch(1);
-    outer->addLayout(buttons);
+    auto* screen = new QVBoxLayout(this);
+    screen->addWidget(scrollingPage(page), 1);
+    screen->addLayout(buttons);
 
     connect(btnupdate, &QPushButton::clicked, this, &Tqvfinancial::BtnupdateClick);
     connect(btnnext, &QPushButton::clicked, this, &Tqvfinancial::btnnextClick);

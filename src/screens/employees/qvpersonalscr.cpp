@@ -31,6 +31,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
@@ -187,7 +188,11 @@ QDateEdit* Tqvpersonal::addPicker(QWidget* box, const QString& name, const QStri
 
 void Tqvpersonal::buildScreen()
 {
-    auto* outer = new QVBoxLayout(this);
+    // The fields stand on a page that scrolls when the display is too small for them; the buttons
+    // stay in view below it. The page comes first, so the fields keep their tab order on it.
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
     for (const char* n : {"edtcompany", "edtcompanyname"}) {
@@ -347,7 +352,9 @@ void Tqvpersonal::buildScreen()
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
+    auto* screen = new QVBoxLayout(this);
+    screen->addWidget(scrollingPage(page), 1);
+    screen->addLayout(buttons);
     auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));

@@ -36,8 +36,11 @@
 #include "payroll/tranreads.h"
 #include "platform/dialogs.h"
 #include "platform/passwordhash.h"
+#include "screens/common/controlhandlers.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/sortorders.h"
@@ -299,7 +302,11 @@ void Tqvwage::buildScreen()
         return b;
     };
 
-    auto* top = new QVBoxLayout(this);
+    // The fields stand on a page that scrolls when the display is too small for them; the buttons
+    // stay in view below it. The page comes first, so the fields keep their tab order on it.
+    page_ = new QWidget(this);
+    page_->setObjectName(QStringLiteral("pnlpage"));
+    auto* top = new QVBoxLayout(page_);
     auto* head = new QHBoxLayout;
     head->addWidget(edit(this, QStringLiteral("edtcompany"), true));
     head->addWidget(edit(this, QStringLiteral("edtcompanyname"), true), 1);
@@ -516,7 +523,6 @@ void Tqvwage::buildScreen()
     for (QWidget* w : std::initializer_list<QWidget*>{btnprior, btnnext, btnupdate2, imgupdate, btnsummary, btnpaye,
                                                       btncalcsalary, btnoptions, btnexit, imgexit})
         buttons->addWidget(w);
-    top->addLayout(buttons);
     optionsPanel = new QWidget(this);
     optionsPanel->setObjectName(QStringLiteral("pnloptions"));
     auto* opts = new QHBoxLayout(optionsPanel);
@@ -533,7 +539,10 @@ void Tqvwage::buildScreen()
         b->setParent(optionsPanel);
         opts->addWidget(b);
     }
-    top->addWidget(optionsPanel);
+    auto* screen = new QVBoxLayout(this);
+    screen->addWidget(scrollingPage(page_), 1);
+    screen->addLayout(buttons);
+    screen->addWidget(optionsPanel);
 
     connect(btnupdate2, &QPushButton::clicked, this, [this] { btnupdate2Click(); });
     connect(imgupdate, &QToolButton::clicked, this, [this] {
@@ -583,9 +592,15 @@ void Tqvwage::buildScreen()
             locateCurrent();
         }
     });
-    connect(cmbabsent, &QComboBox::currentTextChanged, this, [this] {
-        if (!loading_) markChanged();
-    });
+    // The Yes/No boxes: entry, change and double-click through the shared handlers.
+    ComboHandlers absent;
+    absent.enter = n09entercmb;
+    absent.exit = n22cmbbackchg;
+    absent.change = n02chgno;
+    absent.dblclick = n04dblyes;
+    absent.after = [this] { markChanged(); };
+    absent.active = [this] { return !loading_; };
+    wireCombo(cmbabsent, absent);
     connect(cmbinhouse, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (loading_ || !employeeShown_)
             return;
@@ -593,9 +608,14 @@ void Tqvwage::buildScreen()
         markChanged();
         recompute();
     });
-    connect(cmbgridright, &QComboBox::currentTextChanged, this, [this] {
-        if (!loading_) gridrightChange();
-    });
+    ComboHandlers gridright;
+    gridright.enter = n09entercmb;
+    gridright.exit = n22cmbbackchg;
+    gridright.change = n02chgno;
+    gridright.dblclick = n04dblyes;
+    gridright.after = [this] { gridrightChange(); };
+    gridright.active = [this] { return !loading_; };
+    wireCombo(cmbgridright, gridright);
     for (QDateEdit* picker : {dtpbirth, dtpstart})
         connect(picker, &QDateEdit::dateChanged, this, [this, picker] {
             if (loading_)
@@ -3706,7 +3726,7 @@ bool Tqvwage::hasUsdLines() const
 
 void Tqvwage::addNameAndVersion()
 {
-    auto* top = qobject_cast<QVBoxLayout*>(layout());
+    auto* top = qobject_cast<QVBoxLayout*>(page_->layout());
     auto* head = top ? qobject_cast<QHBoxLayout*>(top->itemAt(0)->layout()) : nullptr;
     auto* who = top ? qobject_cast<QHBoxLayout*>(top->itemAt(1)->layout()) : nullptr;
     auto* version = new QLabel(this);

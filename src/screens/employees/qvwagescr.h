@@ -243,6 +243,7 @@ private:
     QTableWidget *dbgallow = nullptr, *dbgdedn = nullptr;
     QWidget* DBNav1 = nullptr;
     QWidget* summaryPanel = nullptr;
+    QWidget* page_ = nullptr;   // the fields, in a scroll area; the buttons below it
     QWidget* optionsPanel = nullptr;
     QPushButton *btnupdate2 = nullptr, *btnexit = nullptr, *btnnext = nullptr, *btnprior = nullptr;
     QPushButton *btnpaye = nullptr, *btncalcsalary = nullptr, *btnsummary = nullptr, *btnoptions = nullptr;

@@ -156,19 +156,12 @@ void WageLeave::finishScreen()
     QPalette pal = net->palette();
     pal.setColor(QPalette::Text, Qt::red);
     net->setPalette(pal);
-    for (QObject* o : std::initializer_list<QObject*>{s_.cmbabsent, s_.cmbgridright, s_.e(QStringLiteral("edtpdesc")),
-                                                       s_.e(QStringLiteral("edtcdesc"))})
+    for (QObject* o : std::initializer_list<QObject*>{s_.e(QStringLiteral("edtpdesc")), s_.e(QStringLiteral("edtcdesc"))})
         o->installEventFilter(this);
 }
 
 bool WageLeave::eventFilter(QObject* watched, QEvent* event)
 {
-    // A double click turns a Yes/No combo over.
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == s_.cmbabsent || watched == s_.cmbgridright)) {
-        auto* combo = static_cast<QComboBox*>(watched);
-        combo->setCurrentText(combo->currentText() == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes"));
-        return true;
-    }
     // The descriptions open the pickers of their codes.
     if (event->type() == QEvent::FocusIn && s_.employeeShown_) {
         QTableWidget* grid = watched == s_.e(QStringLiteral("edtpdesc")) ? s_.dbgppt

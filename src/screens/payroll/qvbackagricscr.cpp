@@ -12,8 +12,10 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/common/widgetfields.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -328,22 +330,25 @@ void Tqvbackagric::dbgallowCellClick(int row)
 
 void Tqvbackagric::cmballowChange(int slot)
 {
-    QComboBox* box = cmballow[size_t(slot - 1)];
-    QString text = box->currentText();
-    if (text != Yes && text != No) text = No;
-    box->setCurrentText(text);
-    BackPaySlot& s = settings_.allows[size_t(slot - 1)];
-    const bool used = text == Yes;
-    if (used != s.used) changedmark = true;
-    s.used = used;
-    showslots();
+    ComboBoxField box(cmballow[size_t(slot - 1)]);
+    n02chgno(box);
+    slotChosen(slot);
 }
 
 void Tqvbackagric::cmballowDblClick(int slot)
 {
-    QComboBox* box = cmballow[size_t(slot - 1)];
-    box->setCurrentText(box->currentText() == Yes ? No : Yes);
-    cmballowChange(slot);
+    ComboBoxField box(cmballow[size_t(slot - 1)]);
+    n04dblyes(box);
+    slotChosen(slot);
+}
+
+void Tqvbackagric::slotChosen(int slot)
+{
+    BackPaySlot& s = settings_.allows[size_t(slot - 1)];
+    const bool used = cmballow[size_t(slot - 1)]->currentText() == Yes;
+    if (used != s.used) changedmark = true;
+    s.used = used;
+    showslots();
 }
 
 bool Tqvbackagric::parseamount(const QString& text, long double& amount, QString& shown)

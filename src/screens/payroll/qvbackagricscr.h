@@ -49,6 +49,7 @@ private:
     void showgrid(int slot);
     void cmballowChange(int slot);
     void cmballowDblClick(int slot);
+    void slotChosen(int slot);   // the slot used or not by its box, then the slots shown
     void edtallamtExit(int slot);
     // Empty for an empty text (0), else the amount; false when the text is no number.
     bool parseamount(const QString& text, long double& amount, QString& shown);

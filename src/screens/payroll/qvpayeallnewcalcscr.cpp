@@ -28,6 +28,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payeworkingreport.h"
 
@@ -125,7 +126,11 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     setWindowTitle(QStringLiteral("PAYE Calculation Screen"));
     takesnapshot();
 
-    auto* top = new QVBoxLayout(this);
+    // The fields stand on a page that scrolls when the display is too small for them; the buttons
+    // stay in view below it. The page comes first, so the fields keep their tab order on it.
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* top = new QVBoxLayout(page);
     auto* head = new QHBoxLayout;
     auto mk = [this](const QString& n, bool ro = true) {
         auto* e = new QLineEdit(this);
@@ -293,7 +298,9 @@ PayeCalcScreen::PayeCalcScreen(Kind kind, QWidget* parent) : QDialog(parent), ki
     btnprior->hide();
     btnnext->hide();
     button(btnexit, QStringLiteral("btnexit"), QStringLiteral("E&xit (Esc)"));
-    top->addLayout(buttons);
+    auto* screen = new QVBoxLayout(this);
+    screen->addWidget(scrollingPage(page), 1);
+    screen->addLayout(buttons);
     btnlastp->setAutoDefault(false);
     btnnextp->setAutoDefault(false);
 
@@ -1011,7 +1018,7 @@ void PayeCalcScreen::filterstaff()
     e36masterdate();
     c.fromperiod = from;
     if (current) c.filtertext += QStringLiteral(" and (m1current = 'Y')");
-    c.filtertext += QStringLiteral(" and (m1comp = ") + quoted(c.c2comp) + QStringLiteral(")");
+    c.filtertext = withCompany(c.filtertext, QStringLiteral("m1"));
     Table& m = dm().qvmastertbl;
     m.ensureOpen();
     m.setFilter(c.filtertext);

@@ -4,7 +4,10 @@
 #include "common/formatting.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/widgetfields.h"
 #include "screens/payroll/payeworkingreport.h"
 
 #include <QComboBox>
@@ -81,8 +84,13 @@ void Tqvpayezimracalc::build()
         cmbmask->setCurrentText(QStringLiteral("No"));
         cmbmask->setGeometry(890, 0, 60, 20);
         L(QStringLiteral("lblmask"), QStringLiteral("Show 4 Decimal Places"))->setGeometry(760, 0, 125, 18);
-        connect(cmbmask, &QComboBox::textActivated, this, [this] { cmbmaskChange(); });
-        connect(cmbmask->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbmaskChange(); });
+        ComboHandlers mask;
+        mask.enter = n09entercmb;
+        mask.exit = n19backcolour;
+        mask.change = [this](TextField&) { cmbmaskChange(); };
+        mask.dblclick = [this](TextField&) { cmbmaskDblClick(); };
+        mask.everyText = false;
+        wireCombo(cmbmask, mask);
     }
     const int xs[] = {140, 210, 280, 370};
     L(QStringLiteral("lblusdamts"), QStringLiteral("US$ Amts"))->setGeometry(140, 0, 70, 18);
@@ -220,16 +228,22 @@ void Tqvpayezimracalc::FormActivate()
 
 void Tqvpayezimracalc::cmbmaskChange()
 {
-    const QString t = cmbmask->currentText();
-    if (t != QLatin1String("Yes") && t != QLatin1String("No")) cmbmask->setCurrentText(QStringLiteral("No"));
-    amtmask_ = cmbmask->currentText() == QLatin1String("Yes") ? payescreen::kPanelFourDecimals : payescreen::kPanelAmountMask;
-    if (!lastshown_.isEmpty()) showemployee(lastshown_);
+    ComboBoxField box(cmbmask);
+    n02chgno(box);
+    maskSwitch();
 }
 
 void Tqvpayezimracalc::cmbmaskDblClick()
 {
-    cmbmask->setCurrentText(cmbmask->currentText() == QLatin1String("Yes") ? QStringLiteral("No") : QStringLiteral("Yes"));
-    cmbmaskChange();
+    ComboBoxField box(cmbmask);
+    n04dblyes(box);
+    maskSwitch();
+}
+
+void Tqvpayezimracalc::maskSwitch()
+{
+    amtmask_ = cmbmask->currentText() == QLatin1String("Yes") ? payescreen::kPanelFourDecimals : payescreen::kPanelAmountMask;
+    if (!lastshown_.isEmpty()) showemployee(lastshown_);
 }
 
 bool Tqvpayezimracalc::workingfound(bool employeechanged)

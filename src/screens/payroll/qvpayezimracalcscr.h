@@ -37,6 +37,7 @@ protected:
 private:
     void build();
     void panelcolumns();
+    void maskSwitch();   // the amount mask of the box's choice, and the employee shown again
 };
 
 class Tqvpayaveragecalc : public Tqvpayezimracalc {

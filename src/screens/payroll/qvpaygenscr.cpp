@@ -23,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
@@ -280,10 +281,24 @@ void Tqvpaygen::buildForm()
     connect(btn1gen, &QPushButton::clicked, this, &Tqvpaygen::btn1genClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvpaygen::btnexitClick);
     connect(imgexit, &QToolButton::clicked, this, &Tqvpaygen::imgexitClick);
-    connect(cmbpayslipflag, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbpayslipflagChange);
-    connect(cmbmandev, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbmandevChange);
-    connect(cmbstds, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbstdsChange);
-    connect(cmbzimradiffs, &QComboBox::currentTextChanged, this, &Tqvpaygen::cmbzimradiffsChange);
+    // The switches' boxes: entry, exit, change and double-click through the shared handlers. The
+    // texts the screen puts in while it prepares are no change.
+    const auto active = [this] { return activated_ && !preparing_; };
+    const auto handlers = [active](void (Tqvpaygen::*change)(), void (Tqvpaygen::*dbl)(), Tqvpaygen* self,
+                                   ComboHandlers::Handler exit) {
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = std::move(exit);
+        h.change = [self, change](TextField&) { (self->*change)(); };
+        h.dblclick = [self, dbl](TextField&) { (self->*dbl)(); };
+        h.active = active;
+        return h;
+    };
+    wireCombo(cmbpayslipflag, handlers(&Tqvpaygen::cmbpayslipflagChange, &Tqvpaygen::cmbpayslipflagDblClick, this, n22cmbbackchg));
+    wireCombo(cmbotherjob, handlers(&Tqvpaygen::cmbotherjobChange, &Tqvpaygen::cmbotherjobDblClick, this, n19backcolour));
+    wireCombo(cmbmandev, handlers(&Tqvpaygen::cmbmandevChange, &Tqvpaygen::cmbmandevDblClick, this, n19backcolour));
+    wireCombo(cmbstds, handlers(&Tqvpaygen::cmbstdsChange, &Tqvpaygen::cmbstdsDblClick, this, n19backcolour));
+    wireCombo(cmbzimradiffs, handlers(&Tqvpaygen::cmbzimradiffsChange, &Tqvpaygen::cmbzimradiffsDblClick, this, n19backcolour));
     connect(dtpendday, &QDateEdit::dateChanged, this, &Tqvpaygen::dtpenddayChange);
 
     keys_ = new ScreenKeys(this);
@@ -291,19 +306,6 @@ void Tqvpaygen::buildForm()
         if (!busy()) btnexit->click();
     });
     keys_->on(ScreenKey::Save, [this]() { btngenKeyDown(); });
-    for (QComboBox* box : {cmbpayslipflag, cmbmandev, cmbstds, cmbotherjob, cmbzimradiffs}) box->installEventFilter(this);
-}
-
-bool Tqvpaygen::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonDblClick) {
-        if (watched == cmbpayslipflag) cmbpayslipflagDblClick();
-        else if (watched == cmbmandev) cmbmandevDblClick();
-        else if (watched == cmbstds) cmbstdsDblClick();
-        else if (watched == cmbzimradiffs) cmbzimradiffsDblClick();
-        else if (watched == cmbotherjob) cmbotherjobDblClick();
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 void Tqvpaygen::showEvent(QShowEvent* e)
@@ -319,6 +321,11 @@ void Tqvpaygen::FormActivate() { prepareScreen(); }
 
 void Tqvpaygen::prepareScreen()
 {
+    struct Preparing {
+        bool& flag;
+        explicit Preparing(bool& f) : flag(f) { flag = true; }
+        ~Preparing() { flag = false; }
+    } preparing(preparing_);
     Context& c = ctx();
     PayGen& g = paygen();
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
@@ -550,9 +557,11 @@ void Tqvpaygen::btnexitClick()
     accept();
 }
 
+// The run switches behave as every screen's boxes: the shared change and double-click handlers
+// with their marks, then the switch the run takes from the box.
+
 void Tqvpaygen::cmbpayslipflagChange()
 {
-    if (!activated_) return;
     ComboBoxField box(cmbpayslipflag);
     n61chgpayslip(box);
     payslipkindchange();
@@ -567,37 +576,53 @@ void Tqvpaygen::cmbpayslipflagDblClick()
 
 void Tqvpaygen::cmbmandevChange()
 {
-    const QString t = cmbmandev->currentText();
-    if (t != kYes && t != kNo) cmbmandev->setCurrentText(kNo);
+    ComboBoxField box(cmbmandev);
+    n02chgno(box);
 }
 
-void Tqvpaygen::cmbmandevDblClick() { cmbmandev->setCurrentText(cmbmandev->currentText() == kYes ? kNo : kYes); }
+void Tqvpaygen::cmbmandevDblClick()
+{
+    ComboBoxField box(cmbmandev);
+    n04dblyes(box);
+}
 
 void Tqvpaygen::cmbstdsChange()
 {
-    const QString t = cmbstds->currentText();
-    if (t != kYes && t != kNo) cmbstds->setCurrentText(kNo);
+    ComboBoxField box(cmbstds);
+    n02chgno(box);
 }
 
-void Tqvpaygen::cmbstdsDblClick() { cmbstds->setCurrentText(cmbstds->currentText() == kYes ? kNo : kYes); }
+void Tqvpaygen::cmbstdsDblClick()
+{
+    ComboBoxField box(cmbstds);
+    n04dblyes(box);
+}
 
 void Tqvpaygen::cmbzimradiffsChange()
 {
-    const QString t = cmbzimradiffs->currentText();
-    if (t != kYes && t != kNo) {
-        const QSignalBlocker block(cmbzimradiffs);
-        cmbzimradiffs->setCurrentText(kNo);
-    }
+    ComboBoxField box(cmbzimradiffs);
+    n26chggen(box);
     ctx().q1flag96 = cmbzimradiffs->currentText() == kYes ? kY : kN;
 }
 
 void Tqvpaygen::cmbzimradiffsDblClick()
 {
-    cmbzimradiffs->setCurrentText(cmbzimradiffs->currentText() == kYes ? kNo : kYes);
+    ComboBoxField box(cmbzimradiffs);
+    n24dblgen(box);
     ctx().q1flag96 = cmbzimradiffs->currentText() == kYes ? kY : kN;
 }
 
-void Tqvpaygen::cmbotherjobDblClick() { cmbotherjob->setCurrentText(cmbotherjob->currentText() == kYes ? kNo : kYes); }
+void Tqvpaygen::cmbotherjobChange()
+{
+    ComboBoxField box(cmbotherjob);
+    n26chggen(box);
+}
+
+void Tqvpaygen::cmbotherjobDblClick()
+{
+    ComboBoxField box(cmbotherjob);
+    n04dblyes(box);
+}
 
 void Tqvpaygen::dtpenddayChange()
 {

@@ -41,6 +41,7 @@ public:
     void cmbstdsDblClick();
     void cmbzimradiffsChange();
     void cmbzimradiffsDblClick();
+    void cmbotherjobChange();
     void cmbotherjobDblClick();
     void dtpenddayChange();
 
@@ -58,7 +59,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildForm();
@@ -70,6 +70,7 @@ private:
     void runChosenMode();
 
     bool activated_ = false;
+    bool preparing_ = false;   // the screen puts its texts in: no change of the operator's
     ScreenKeys* keys_ = nullptr;
 
 public:

@@ -421,7 +421,7 @@ bool Tqvcodates::eventFilter(QObject* watched, QEvent* e)
         else if (w == edtusdrate) edtusdrateEnter();
         else if (w == edtauctionrate) edtauctionrateEnter();
         else if (w == edtzigrate) edtzigrateEnter();
-        else if (w == cmbfinalrun || w == cmbzimorusd || w == cmblastpayrun) entrytext_ = static_cast<QComboBox*>(w)->currentText();
+        else if (w == cmbfinalrun || w == cmbzimorusd || w == cmblastpayrun) ctx().entrytext = entrytext_ = static_cast<QComboBox*>(w)->currentText();
         else if (w == dtppaydate) entrypaydate_ = dtppaydate->date();
         break;
     }
@@ -1221,6 +1221,13 @@ void Tqvcodates::dtplastenddayChange() { ctx().p7lastendday = calendarDate(dtpla
 
 // ---- month end, week, day and pays left ---------------------------------------------------------
 
+void Tqvcodates::yesNoBox(QComboBox* box, void (*handler)(TextField&))
+{
+    QSignalBlocker block(box);
+    ComboBoxField field(box);
+    handler(field);
+}
+
 void Tqvcodates::setBox(QComboBox* box, const QString& text)
 {
     QSignalBlocker block(box);
@@ -1255,7 +1262,7 @@ void Tqvcodates::cmbmonthendChange()
 
 void Tqvcodates::cmbmonthendDblClick()
 {
-    setBox(cmbmonthend, cmbmonthend->currentText() == kYes ? kNo : kYes);
+    yesNoBox(cmbmonthend, n04dblyes);
     cmbmonthendChange();
 }
 
@@ -1400,9 +1407,7 @@ void Tqvcodates::btnRatesLookupClick() { dialogs().message(kScreenNotBuilt); }
 
 void Tqvcodates::cmbfinalrunChange()
 {
-    const QString text = cmbfinalrun->currentText();
-    if (text != kYes && text != kNo)
-        setBox(cmbfinalrun, kNo);
+    yesNoBox(cmbfinalrun, n02chgno);
     finalfds_ = cmbfinalrun->currentText() == kYes ? Y : N;
     showcurrencylabels();
     showyearendoptions();
@@ -1410,7 +1415,7 @@ void Tqvcodates::cmbfinalrunChange()
 
 void Tqvcodates::cmbfinalrunDblClick()
 {
-    setBox(cmbfinalrun, cmbfinalrun->currentText() == kYes ? kNo : kYes);
+    yesNoBox(cmbfinalrun, n04dblyes);
     cmbfinalrunChange();
 }
 
@@ -1443,14 +1448,9 @@ void Tqvcodates::cmbsemChange()
 
 void Tqvcodates::cmbsemDblClick() { setBox(cmbsem, cmbsem->currentText() == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1")); }
 
-void Tqvcodates::cmblastpayrunChange()
-{
-    const QString text = cmblastpayrun->currentText();
-    if (text != kYes && text != kNo)
-        setBox(cmblastpayrun, kNo);
-}
+void Tqvcodates::cmblastpayrunChange() { yesNoBox(cmblastpayrun, n02chgno); }
 
-void Tqvcodates::cmblastpayrunDblClick() { setBox(cmblastpayrun, cmblastpayrun->currentText() == kYes ? kNo : kYes); }
+void Tqvcodates::cmblastpayrunDblClick() { yesNoBox(cmblastpayrun, n04dblyes); }
 
 void Tqvcodates::cmblastpayrunExit()
 {

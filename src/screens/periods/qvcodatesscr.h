@@ -24,6 +24,7 @@ class QWidget;
 namespace qv {
 
 class ScreenKeys;
+class TextField;
 
 class Tqvcodates : public QDialog {
     Q_OBJECT
@@ -121,6 +122,8 @@ private:
     StartValues startValues() const;
     void setDates(const QDate& pay, const QDate& end, const QDate& lastEnd);
     void setMonthEndMark(const QString& mark);
+    // A Yes/No box through the shared change or double-click handler, without its change signal.
+    void yesNoBox(QComboBox* box, void (*handler)(TextField&));
     void setBox(QComboBox* box, const QString& text);
     void setRateText(QLineEdit* edit, double value, const QString& mask);
     // A rate edit left: the amount read (false when invalid: the previous text is back).

@@ -1,0 +1,139 @@
+// Every screen of the registry fits a display of 1,280 x 720: built offscreen on a company made by
+// the take-on run, with two employees, each registered screen is shown; it can be made no larger
+// than 1,280 x 720, and its Save and Exit buttons lie inside the window, outside any part that
+// scrolls, so the operator can always reach them.
+#include "app/appscreens.h"
+#include "screens/codes/codescreens.h"
+#include "screens/common/screenfit.h"
+#include "screens/common/screenregistry.h"
+#include "screens/company/companyscreens.h"
+#include "screens/employees/employeescreens.h"
+#include "support/payruncompany.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <memory>
+
+namespace {
+
+class ScreenFit : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure()) return;
+        createEmployee(QStringLiteral("   10"), ppt);
+        createEmployee(QStringLiteral("   11"), ppt);
+        qv::dm().ibquorin.commit();
+        auto& c = qv::ctx();
+        c.accesslevel = QStringLiteral("Y");
+        c.m1number = QStringLiteral("   10");
+        qv::installAppScreens();
+        qv::installCodeScreens();
+        qv::installEmployeeScreens();
+        qv::installCompanyScreens();
+        // A screen that opens another one from its start gets it refused, never a modal loop.
+        qv::screens().setModalRunner([](QDialog*) { return int(QDialog::Rejected); });
+    }
+};
+
+// The Save and Exit buttons of a screen (by their names on every screen).
+bool isSaveOrExit(const QAbstractButton* b)
+{
+    const QString n = b->objectName().toLower();
+    return n.startsWith(QLatin1String("btnexit")) || n.startsWith(QLatin1String("btnupdate")) || n.startsWith(QLatin1String("btnsave"))
+           || n.startsWith(QLatin1String("imgexit")) || n.startsWith(QLatin1String("imgupdate"));
+}
+
+bool insideScrollingPart(const QWidget* w, const QWidget* screen)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+    return false;
+}
+
+TEST_F(ScreenFit, EveryScreenFitsTheDisplayWithItsButtonsInView)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const QSize fit = qv::kScreenFit;
+    int measured = 0;
+    for (const QString& name : qv::screens().names()) {
+        SCOPED_TRACE(name.toStdString());
+        std::unique_ptr<QDialog> screen;
+        try {
+            screen.reset(qv::screens().create(name, nullptr));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not built: " << e.what();
+            continue;
+        }
+        if (!screen) continue;
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        QApplication::processEvents();
+        const QSize least = screen->minimumSizeHint().expandedTo(screen->minimumSize());
+        EXPECT_LE(least.width(), fit.width()) << "least width";
+        EXPECT_LE(least.height(), fit.height()) << "least height";
+        // As on a display of that size: the window (maximised, or as large as it opened) no larger
+        // than the display.
+        screen->setWindowState(Qt::WindowNoState);
+        screen->resize(screen->size().boundedTo(fit));
+        QApplication::processEvents();
+        // A screen that closed itself as it opened (nothing to choose) is laid out all the same.
+        if (!screen->isVisible() && screen->layout()) screen->layout()->setGeometry(screen->rect());
+        EXPECT_LE(screen->width(), fit.width()) << "shown width";
+        EXPECT_LE(screen->height(), fit.height()) << "shown height";
+        const QRect window = screen->rect();
+        for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+            if (!isSaveOrExit(b) || !b->isVisibleTo(screen.get())) continue;
+            const QRect at(b->mapTo(screen.get(), QPoint(0, 0)), b->size());
+            EXPECT_TRUE(window.contains(at)) << b->objectName().toStdString() << " lies outside the window";
+            EXPECT_FALSE(insideScrollingPart(b, screen.get())) << b->objectName().toStdString() << " scrolls away";
+        }
+        ++measured;
+        screen->hide();
+    }
+    EXPECT_GE(measured, 10) << "the registry's screens were built";
+}
+
+// The two largest screens keep their fields in a page that scrolls, with the fields' tab order as
+// it was made: number, then placement and pay, then the lines, then the summary.
+TEST_F(ScreenFit, LargeScreensScrollTheirFieldsAndKeepTheTabOrder)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        const char* screen;
+        std::vector<const char*> order;   // fields in tab order
+    };
+    const Case cases[] = {{"Tqvwage", {"edtempno", "edtppt", "edtsalary", "edtpensione", "edtcd1", "edtded1", "edtnetpay"}},
+                          {"Tqvfinancial", {"edtempno", "edtbank", "edtacno", "edttaxamt", "edtdept"}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.screen);
+        std::unique_ptr<QDialog> screen(qv::screens().create(QString::fromLatin1(k.screen), nullptr));
+        ASSERT_TRUE(screen);
+        screen->show();
+        QApplication::processEvents();
+        auto* page = screen->findChild<QScrollArea*>(QStringLiteral("scrpage"));
+        ASSERT_NE(page, nullptr);
+        std::vector<QWidget*> chain;
+        for (QWidget* w = screen->nextInFocusChain(); w && w != screen.get(); w = w->nextInFocusChain()) chain.push_back(w);
+        size_t last = 0;
+        for (const char* name : k.order) {
+            auto* w = screen->findChild<QLineEdit*>(QString::fromLatin1(name));
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(page->widget()->isAncestorOf(w)) << name << " stands on the page";
+            const auto at = std::find(chain.begin(), chain.end(), w);
+            ASSERT_NE(at, chain.end()) << name;
+            const size_t pos = size_t(at - chain.begin());
+            EXPECT_GT(pos, last) << name << " keeps its place in the tab order";
+            last = pos;
+        }
+    }
+}
+
+} // namespace
