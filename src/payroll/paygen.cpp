@@ -149,7 +149,14 @@ void refuselock(RunLockAnswer answer, const QString& why)
         return;
     }
     if (is(mark, "Y")) {
-        a15cannotrun();
+        try {
+            a15cannotrun();
+        } catch (const DbError& e) {
+            // The override could not clear the lock (its row in another station's hands): its edit
+            // is dropped, never posted later behind the other station's back.
+            dm().qvcompanytbl.cancel();
+            dialogs().message(kRunNotStarted + failureCause(e));
+        }
         return;
     }
     if (!why.isEmpty()) {

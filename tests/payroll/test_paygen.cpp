@@ -342,17 +342,23 @@ TEST_F(PayGenTest, AWriteThatARoutinePassesOverFailsTheWholeRun)
 TEST_F(PayGenTest, EveryLockRefusalSaysWhy)
 {
     setSetting("Database/RunLockTimeout", 0);
+    dm().ibquorin.setLockTimeout(0);
     struct Case {
         const char* name;
         const char* statement;   // of the other station
         bool committed;
         const char* shown;
+        const char* held = nullptr;   // a change the other station then keeps in hand
+        Answer answer = Answer::No;   // to the override question
     };
     const std::vector<Case> cases = {
         {"the company record in hand elsewhere", "update qvcompany set c2name = 'Elsewhere' where c2comp = 'ABC'", false,
          "Pay Generation has not been started: the company record is being changed at another station"},
         {"the lock of another station's run", "update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'", true,
          "This is not permitted as a Major program is being run. Override (Yes/No)"},
+        {"an override behind the other station's change", "update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'", true,
+         "Pay Generation has not been started: The record is being changed at another station",
+         "update qvcompany set c2name = 'Elsewhere' where c2comp = 'ABC'", Answer::Yes},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -364,10 +370,13 @@ TEST_F(PayGenTest, EveryLockRefusalSaysWhy)
         station.exec(QLatin1String(k.statement));
         if (k.committed)
             station.commit();
-        dialogs->answer(qv::Answer::No);
+        if (k.held)
+            station.exec(QLatin1String(k.held));
+        dialogs->answer(k.answer);
         EXPECT_EQ(runPayDriver(), PayGenOutcome::Refused);
         EXPECT_TRUE(calculated.isEmpty());
-        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(" | ").toStdString();
+        ASSERT_FALSE(dialogs->texts().isEmpty());
+        EXPECT_EQ(dialogs->texts().size(), k.held ? 2 : 1) << dialogs->texts().join(" | ").toStdString();
         EXPECT_TRUE(dialogs->last().startsWith(QLatin1String(k.shown))) << dialogs->last().toStdString();
         station.rollback();
         station.exec("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'");
