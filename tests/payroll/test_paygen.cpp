@@ -372,7 +372,7 @@ TEST_F(PayGenTest, EveryLockRefusalSaysWhy)
             station.commit();
         if (k.held)
             station.exec(QLatin1String(k.held));
-        dialogs->answer(k.answer);
+        dialogs->setDefaultAnswer(k.answer);
         EXPECT_EQ(runPayDriver(), PayGenOutcome::Refused);
         EXPECT_TRUE(calculated.isEmpty());
         ASSERT_FALSE(dialogs->texts().isEmpty());
