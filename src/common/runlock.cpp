@@ -113,12 +113,21 @@ bool takeMajorRunLock(const QString& databaseName, const QString& comp)
     return a == RunLockAnswer::Taken;
 }
 
+RunLockAnswer tryCurrentMajorRunLock(QString* error)
+{
+    const RunLockAnswer a = tryMajorRunLock(dm().ibquorin.databaseName(), ctx().c2comp, error);
+    if (a == RunLockAnswer::Taken)
+        ctx().p7flag90 = QStringLiteral("Y");
+    return a;
+}
+
 bool takeMajorRunLock()
 {
-    const bool ok = takeMajorRunLock(dm().ibquorin.databaseName(), ctx().c2comp);
-    if (ok)
-        ctx().p7flag90 = QStringLiteral("Y");
-    return ok;
+    QString error;
+    const RunLockAnswer a = tryCurrentMajorRunLock(&error);
+    if (a == RunLockAnswer::Failed)
+        dialogs().error(QStringLiteral("The run lock of the company could not be taken: ") + error);
+    return a == RunLockAnswer::Taken;
 }
 
 void releaseMajorRunLock()
@@ -131,8 +140,13 @@ void releaseMajorRunLock()
     } catch (const DbError& e) {
         dialogs().error(e.message());
     }
-    if (runAlone(file, QStringLiteral("update QVCOMPANY set C2POWERON = 'N' where C2COMP = ?"), {ctx().c2comp}, rows,
-                 &error) != RunLockAnswer::Taken)
+    const RunLockAnswer a =
+        runAlone(file, QStringLiteral("update QVCOMPANY set C2POWERON = 'N' where C2COMP = ?"), {ctx().c2comp}, rows, &error);
+    if (a == RunLockAnswer::Held)
+        dialogs().message(QStringLiteral("The major-run mark of the company was left set: the company record is being changed "
+                                         "at another station. If no major program is running there, the next major run offers "
+                                         "to override the mark."));
+    else if (a == RunLockAnswer::Failed)
         dialogs().error(QStringLiteral("The run lock of the company could not be cleared: ") + error);
     ctx().p7flag90 = QStringLiteral("N");
 }

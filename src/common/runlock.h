@@ -31,9 +31,14 @@ bool majorRunLocked();
 // is missing). Committed at once on a connection of its own, so other stations see it. A failure
 // that is not a held lock is shown as an error before false is returned.
 bool takeMajorRunLock();
+// The same without a message: Taken, Held (set already, or the company row is being changed at
+// another station: then `error` has the lock conflict's text) or Failed (with its text).
+RunLockAnswer tryCurrentMajorRunLock(QString* error = nullptr);
 // The same on the database `databaseName` for company `comp` (a run on another connection).
 bool takeMajorRunLock(const QString& databaseName, const QString& comp);
-// Clears the lock of the current company, committed at once.
+// Clears the lock of the current company, committed at once. When another station's transaction
+// has the company row in hand (after an override, that station's own major run holds the lock),
+// the lock is left to it and the operator is told so (no error: the run's work is not affected).
 void releaseMajorRunLock();
 
 void a18checkpower();       // p7flag90 := C2POWERON read afresh after a commit

@@ -3,6 +3,9 @@
 #include "common/runlock.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+
+#include <exception>
 
 namespace qv {
 
@@ -26,6 +29,14 @@ bool RunTransaction::takeMajorRunLock()
     if (locked_) return true;
     locked_ = qv::takeMajorRunLock();
     return locked_;
+}
+
+RunLockAnswer RunTransaction::tryMajorRunLock(QString* error)
+{
+    if (locked_) return RunLockAnswer::Taken;
+    const RunLockAnswer answer = tryCurrentMajorRunLock(error);
+    locked_ = answer == RunLockAnswer::Taken;
+    return answer;
 }
 
 void RunTransaction::ownPeriod()
@@ -54,5 +65,48 @@ void RunTransaction::end(bool commitIt)
 }
 
 bool RunTransaction::active() { return dm().ibquorin.inRun(); }
+
+namespace {
+
+// Called from the handler of a failure: the database's reason for it in one line ("" when the
+// failure in hand is not the database's).
+QString causeInHand()
+{
+    const std::exception_ptr failure = std::current_exception();
+    if (!failure)
+        return QString();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DbError& e) {
+        return failureCause(e);
+    } catch (...) {
+    }
+    return QString();
+}
+
+// `what` with the database's reason, when it is called from the handler of a database failure
+// and does not say it already (a lock conflict: the record is being changed at another station).
+QString withCause(const QString& what)
+{
+    const QString cause = causeInHand();
+    if (cause.isEmpty() || what.contains(cause))
+        return what;
+    return what + QStringLiteral(": ") + cause;
+}
+
+} // namespace
+
+QString runFailureLine(const QString& employee, const QString& what)
+{
+    const QString who = employee.trimmed();
+    const QString text = withCause(what);
+    return who.isEmpty() ? text : QStringLiteral("Employee ") + who + QStringLiteral(": ") + text;
+}
+
+void runWriteFailed(const QString& employee, const QString& what)
+{
+    if (!dm().ibquorin.failRun(runFailureLine(employee, what)))
+        dialogs().message(withCause(what));
+}
 
 } // namespace qv

@@ -13,7 +13,12 @@
 // scope is left without commit() (an error, an exception, an early return) every write of the run
 // is rolled back. The lock, when taken, is cleared after the commit or rollback. Runs nest: an
 // inner RunTransaction joins the outer one and only the outermost commits.
+//
+// A record writer that catches its own failure and goes on reports it with runWriteFailed(): inside
+// a run that breaks the run (its commit() throws, listing every such failure, and nothing is kept);
+// outside one the operator is told at once.
 #include "common/paystate.h"
+#include "common/runlock.h"
 
 #include <memory>
 
@@ -32,6 +37,9 @@ public:
     // Takes the company's major-run lock (see runlock.h); false when it is held elsewhere or
     // cannot be taken (then the reason has been shown). Released when the run ends.
     bool takeMajorRunLock();
+    // The same without a message: the answer, and in `error` the text of a failure or of a lock
+    // conflict, for the caller to explain.
+    RunLockAnswer tryMajorRunLock(QString* error = nullptr);
     // The run owns the current period until it ends (PeriodRunScope).
     void ownPeriod();
 
@@ -52,5 +60,15 @@ private:
     bool locked_ = false;
     std::unique_ptr<PeriodRunScope> period_;
 };
+
+// A write that failed and was passed over by its caller (a post, a statement): `what` says what
+// could not be written, `employee` whose record it was ("" for none). Inside a run on the data
+// module's connection the run is broken and "Employee <employee>: <what>" joins its failures (the
+// run lists them and rolls back whole); outside a run `what` is shown to the operator. Called from
+// the handler of a database failure, the database's reason is added (see runFailureLine).
+void runWriteFailed(const QString& employee, const QString& what);
+// The line a failure of `employee` takes in a run's list of failures. Called from the handler of a
+// database failure, the line ends with the database's reason unless `what` has it already.
+QString runFailureLine(const QString& employee, const QString& what);
 
 } // namespace qv

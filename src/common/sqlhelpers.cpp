@@ -210,7 +210,10 @@ bool n403sqlnoamt()
     QString error;
     if (!runOnDataModule(v.sqltext, v.sqlbinds, error)) {
         v.sqlerror = error;
-        dialogs().message(QStringLiteral("n403 sqltext ") + v.sqltext + QStringLiteral(" is not working") + QStringLiteral(" ") + error);
+        const QString text = QStringLiteral("n403 sqltext ") + v.sqltext + QStringLiteral(" is not working") + QStringLiteral(" ") + error;
+        dialogs().message(text);
+        // Inside a run the statement's work is missing from it: the run can no longer commit.
+        dm().ibquorin.failRun(text);
         return false;
     }
     v.sqlerror.clear();
@@ -223,7 +226,10 @@ bool n402sql2instr()
     QString error;
     if (!runOnDataModule(v.sqltext2, v.sqlbinds2, error)) {
         v.sqlerror = error;
-        dialogs().message(QStringLiteral("n402 sqltext2 ") + v.sqltext2 + QStringLiteral(" is not working"));
+        const QString text = QStringLiteral("n402 sqltext2 ") + v.sqltext2 + QStringLiteral(" is not working");
+        dialogs().message(text);
+        // Inside a run the statement's work is missing from it: the run can no longer commit.
+        dm().ibquorin.failRun(text + QStringLiteral(" ") + error);
         return false;
     }
     v.sqlerror.clear();

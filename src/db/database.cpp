@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
+#include <utility>
 
 #include <ibase.h>
 
@@ -24,6 +25,13 @@ QString lockConflictText()
 {
     return QStringLiteral("The record is being changed at another station (or in another window). "
                           "Try again once that work has been saved.");
+}
+
+QString inUseElsewhereText(const QString& path)
+{
+    return QStringLiteral("The company is in use: another Quorin program on this computer has its database %1 open. "
+                          "Close the company in that program, then try again.")
+        .arg(path);
 }
 
 static bool isLockError(const QSqlError& e) { return isLockConflictCode(e.nativeErrorCode()); }
@@ -126,6 +134,7 @@ void Database::open()
     d.setPassword(password_);
     if (!d.open()) {
         QSqlError e = d.lastError();
+        if (isInUseElsewhereCode(e.nativeErrorCode())) throw DbError(inUseElsewhereText(path));
         QString t = e.databaseText().trimmed();
         if (t.isEmpty()) t = e.text();
         throw DbError(QStringLiteral("Cannot open the database %1: %2").arg(path, t));
@@ -241,8 +250,17 @@ void Database::beginRun()
         settleTables(false, true);
         endTransaction(true);
         runBroken_ = false;
+        runFailures_.clear();
     }
     ++runDepth_;
+}
+
+bool Database::failRun(const QString& reason)
+{
+    if (runDepth_ == 0) return false;
+    runBroken_ = true;
+    if (!reason.isEmpty() && !runFailures_.contains(reason)) runFailures_ << reason;
+    return true;
 }
 
 void Database::endRun(bool commitIt)
@@ -253,6 +271,7 @@ void Database::endRun(bool commitIt)
     setReadAhead(false);
     const bool broken = runBroken_;
     runBroken_ = false;
+    const QStringList failures = std::exchange(runFailures_, {});
     if (!isOpen()) {
         if (commitIt) throw DbError(QStringLiteral("The connection was closed during the run: nothing of it was saved"));
         return;
@@ -260,7 +279,10 @@ void Database::endRun(bool commitIt)
     if (broken) {
         settleTables(true, false);
         endTransaction(false);
-        if (commitIt) throw DbError(QStringLiteral("The run was rolled back part way: nothing of it was saved"));
+        if (commitIt) {
+            if (failures.isEmpty()) throw DbError(QStringLiteral("The run was rolled back part way: nothing of it was saved"));
+            throw DbError(QStringLiteral("The run failed and nothing of it was saved:\n") + failures.join(QLatin1Char('\n')));
+        }
         return;
     }
     try {

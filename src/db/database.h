@@ -10,7 +10,9 @@
 // A run (beginRun .. endRun) holds every write in the one transaction: inside it, commit() and
 // commitRetaining() post and settle the open tables as usual but commit nothing; endRun(true)
 // commits the whole run, endRun(false) rolls it all back. A rollback() inside a run undoes the run
-// so far and marks it broken: it can then only end with a rollback.
+// so far and marks it broken: it can then only end with a rollback. So does failRun(), which a
+// caller uses for a write that failed and that it passes over: the run goes on (to find every
+// failure) but can no longer commit.
 #include "db/dberror.h"
 #include "db/fbdriver.h"
 
@@ -91,6 +93,10 @@ public:
     void endRun(bool commitIt);
     bool inRun() const { return runDepth_ > 0; }
     bool runBroken() const { return runBroken_; }
+    // A write of the run failed: the run is broken (it can only end with a rollback) and `reason`
+    // is kept in runFailures() until the run ends. Outside a run it does nothing and returns false.
+    bool failRun(const QString& reason);
+    const QStringList& runFailures() const { return runFailures_; }
 
     // Statements on this connection, in the shared transaction. Throw DbError naming the statement.
     QSqlQuery exec(const QString& sql, const QVariantList& binds = {});
@@ -148,6 +154,7 @@ private:
     int lockTimeout_ = 10;
     int runDepth_ = 0;
     bool runBroken_ = false;
+    QStringList runFailures_;
     std::vector<Table*> tables_;
     QHash<QString, std::shared_ptr<TableMeta>> meta_;
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared_;
@@ -166,6 +173,9 @@ DbError queryError(const QSqlQuery& q, const QString& context);
 // "The record is being changed at another station (or in another window). Try again once that
 // work has been saved."
 QString lockConflictText();
+// The text of an open that failed because another program on this computer has the database file
+// open through its own embedded engine (the engine allows one program per file).
+QString inUseElsewhereText(const QString& path);
 // The lock wait of new connections, from the setting "Database/LockTimeout" (seconds).
 int defaultLockTimeout();
 

@@ -21,4 +21,13 @@ private:
     bool lockConflict_ = false;
 };
 
+// The reason of a failure in one line, for a message that already says what failed: for a
+// database error its first line (the plain text of a lock conflict, or the server's text without
+// the statement that follows it), else the exception's own text.
+inline QString failureCause(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e)) return db->message().section(QLatin1Char('\n'), 0, 0).trimmed();
+    return QString::fromUtf8(e.what());
+}
+
 } // namespace qv

@@ -42,6 +42,26 @@ ISC_STATUS mainCode(const ISC_STATUS* status)
     return status[0] == isc_arg_gds ? status[1] : 0;
 }
 
+// True when the status vector holds the error code `code` at any depth.
+bool holdsCode(const ISC_STATUS* status, ISC_STATUS code)
+{
+    for (const ISC_STATUS* p = status; *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds && *p == code) return true;
+        // every argument kind takes one value, except a counted string (length, then pointer)
+        p += kind == isc_arg_cstring ? 2 : 1;
+    }
+    return false;
+}
+
+// The code an error is known by: the main code, except where the engine puts the reason that
+// matters below a general one (an I/O error because another program holds the file).
+ISC_STATUS reportedCode(const ISC_STATUS* status)
+{
+    if (holdsCode(status, isc_already_opened)) return isc_already_opened;
+    return mainCode(status);
+}
+
 const QDate& baseDate()
 {
     static const QDate d(1858, 11, 17);   // day 0 of the engine's dates
@@ -132,10 +152,17 @@ bool isLockConflictCode(const QString& nativeCode)
     return c == isc_lock_conflict || c == isc_lock_timeout || c == isc_deadlock || c == isc_update_conflict;
 }
 
+bool isInUseElsewhereCode(const QString& nativeCode)
+{
+    bool ok = false;
+    const qlonglong c = nativeCode.toLongLong(&ok);
+    return ok && c == isc_already_opened;
+}
+
 QSqlError FbDriver::makeError(const QString& context, const intptr_t* status, QSqlError::ErrorType type)
 {
     const ISC_STATUS* s = reinterpret_cast<const ISC_STATUS*>(status);
-    return QSqlError(context, interpret(s), type, QString::number(qlonglong(mainCode(s))));
+    return QSqlError(context, interpret(s), type, QString::number(qlonglong(reportedCode(s))));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -125,5 +125,7 @@ void refuseEngineShutdownOnSignal();
 // True when an engine error code (QSqlError::nativeErrorCode) means a lock held by another
 // transaction: a lock conflict, a lock time-out, a deadlock or an update conflict.
 bool isLockConflictCode(const QString& nativeCode);
+// True when an open failed because another program's embedded engine has the file open.
+bool isInUseElsewhereCode(const QString& nativeCode);
 
 } // namespace qv

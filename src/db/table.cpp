@@ -12,6 +12,16 @@ namespace qv {
 
 namespace {
 
+// A row that could not be written, named by the component `prefix`; a row that another
+// transaction holds says so first, in plain words.
+DbError writeError(const QString& prefix, const QSqlQuery& q)
+{
+    const QString text = QStringLiteral("%1: %2").arg(prefix, sqlErrorText(q));
+    if (isLockConflictCode(q.lastError().nativeErrorCode()))
+        return DbError(lockConflictText() + QStringLiteral("\n") + text, true);
+    return DbError(text);
+}
+
 QString rtrimSpaces(const QString& s)
 {
     int n = s.size();
@@ -195,6 +205,7 @@ Table::~Table()
 }
 
 QString Table::errorPrefix() const { return name_.isEmpty() ? tableName_ : name_; }
+
 
 void Table::requireDb() const
 {
@@ -1409,7 +1420,7 @@ void Table::writeRow(const Row& r, bool isInsert)
             return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tableName_, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         });
         for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-        if (!execOwnWrite(q, r)) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+        if (!execOwnWrite(q, r)) throw writeError(errorPrefix(), q);
         q.finish();
         return;
     }
@@ -1452,7 +1463,7 @@ void Table::writeRow(const Row& r, bool isInsert)
         return sql;
     });
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!execOwnWrite(q, r)) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+    if (!execOwnWrite(q, r)) throw writeError(errorPrefix(), q);
     int n = q.numRowsAffected();
     q.finish();
     if (n == 0) throw DbError(errorPrefix() + QStringLiteral(": Record not found or changed by another user"));
@@ -1481,7 +1492,7 @@ void Table::deleteRow(const Row& r)
     if (pkFields_.empty()) sql += QStringLiteral(" ROWS 1");
     QSqlQuery& q = db_->prepared(sql);
     for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
-    if (!execOwnWrite(q, r)) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
+    if (!execOwnWrite(q, r)) throw writeError(errorPrefix(), q);
     q.finish();
 }
 

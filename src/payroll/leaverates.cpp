@@ -5,6 +5,7 @@
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/overtime.h"
@@ -192,7 +193,7 @@ void d213prorataleave()
     } catch (const DbError&) {
         if (money->state() != TableState::Browse)
             money->cancel();
-        dialogs().message(QStringLiteral("Qvmoney Posting Error Employee Number ") + c.m1number);
+        runWriteFailed(c.m1number, QStringLiteral("Qvmoney Posting Error Employee Number ") + c.m1number);
     }
 }
 

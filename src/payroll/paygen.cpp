@@ -48,6 +48,7 @@
 #include "platform/progress.h"
 
 #include <QSqlQuery>
+#include <optional>
 
 namespace qv {
 
@@ -129,6 +130,45 @@ void printcommittedtotals()
     }
 }
 
+const QString kRunNotStarted = QStringLiteral("Pay Generation has not been started: ");
+
+// Why a full run did not get the company's major-run lock. A lock set by another station's run (or
+// left by a run that never ended) is met with the override question; a company record that another
+// station has in hand (its run in progress after an override) and a lock that cannot be taken at
+// all are said.
+void refuselock(RunLockAnswer answer, const QString& why)
+{
+    if (answer == RunLockAnswer::Failed) {
+        dialogs().error(QStringLiteral("The run lock of the company could not be taken: ") + why);
+        return;
+    }
+    QString mark;
+    try {
+        mark = db().scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp}).toString();
+    } catch (const DbError& e) {
+        dialogs().message(kRunNotStarted + e.message());
+        return;
+    }
+    if (is(mark, "Y")) {
+        try {
+            a15cannotrun();
+        } catch (const DbError& e) {
+            // The override could not clear the lock (its row in another station's hands): its edit
+            // is dropped, never posted later behind the other station's back.
+            dm().qvcompanytbl.cancel();
+            dialogs().message(kRunNotStarted + failureCause(e));
+        }
+        return;
+    }
+    if (!why.isEmpty()) {
+        dialogs().message(kRunNotStarted + QStringLiteral("the company record is being changed at another station (a major run "
+                                                          "may be in progress there). Try again once that work has been saved."));
+        return;
+    }
+    dialogs().message(kRunNotStarted + QStringLiteral("another station started a major run of the company at the same moment, "
+                                                      "or the company record is missing. Please try again."));
+}
+
 template <class Body>
 PayGenOutcome inRun(bool lock, Body body)
 {
@@ -140,29 +180,30 @@ PayGenOutcome inRun(bool lock, Body body)
     g.runcompleted = kN;
     aftercommit().printcotots = false;
     const PayFlags flags = PayFlags::now();
+    std::optional<RunTransaction> run;
+    try {
+        // A connection left closed (a reopen between menu items that failed) is opened again, so
+        // the run says why when the company cannot be reached.
+        if (!db().isOpen())
+            db().open();
+        run.emplace();
+    } catch (const DbError& e) {
+        g.runbusy = kN;
+        dialogs().message(kRunNotStarted + e.message());
+        return PayGenOutcome::Refused;
+    }
     if (lock) {
-        // The lock is taken in a transaction of its own; a lock that another station's run holds,
-        // or that a run which never ended left behind, is met with the override question.
-        bool taken = false;
-        {
-            RunTransaction probe;
-            taken = probe.takeMajorRunLock();
-            if (taken)
-                probe.rollback();
-        }
-        if (!taken) {
+        // The lock is taken once, for this run; a refusal always says why.
+        QString why;
+        const RunLockAnswer answer = run->tryMajorRunLock(&why);
+        if (answer != RunLockAnswer::Taken) {
+            run->rollback();
             g.runbusy = kN;
-            if (is(db().scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = ?"), {ctx().c2comp}).toString(), "Y"))
-                a15cannotrun();
+            refuselock(answer, why);
             return PayGenOutcome::Refused;
         }
     }
-    RunTransaction run;
-    if (lock && !run.takeMajorRunLock()) {
-        g.runbusy = kN;
-        return PayGenOutcome::Refused;
-    }
-    run.ownPeriod();
+    run->ownPeriod();
     db().setReadAhead(true);
     QString refusal;
     try {
@@ -175,8 +216,12 @@ PayGenOutcome inRun(bool lock, Body body)
         noteRunFailure(ctx().m1number, QString::fromUtf8(e.what()));
     }
     progress().finish();
+    // Writes that failed and were passed over by the routines that made them broke the run too.
+    for (const QString& failure : db().runFailures())
+        if (!g.failures.contains(failure))
+            g.failures << failure;
     if (!refusal.isEmpty()) {
-        run.rollback();
+        run->rollback();
         flags.restore();
         aftercommit().printcotots = false;
         g.runbusy = kN;
@@ -188,7 +233,7 @@ PayGenOutcome inRun(bool lock, Body body)
     if (g.failures.isEmpty() && g.idcheckok != kY)
         g.failures << QStringLiteral("A duplicate ID number was found");
     if (!g.failures.isEmpty()) {
-        run.rollback();
+        run->rollback();
         flags.restore();
         aftercommit().printcotots = false;
         g.runcompleted = kN;
@@ -197,7 +242,7 @@ PayGenOutcome inRun(bool lock, Body body)
         return PayGenOutcome::Failed;
     }
     try {
-        run.commit();
+        run->commit();
     } catch (const DbError& e) {
         flags.restore();
         aftercommit().printcotots = false;
@@ -391,8 +436,10 @@ void clearEmployeeRun()
 
 void noteRunFailure(const QString& employee, const QString& reason)
 {
-    const QString who = employee.trimmed();
-    paygen().failures << (who.isEmpty() ? reason : QStringLiteral("Employee ") + who + QStringLiteral(": ") + reason);
+    const QString line = runFailureLine(employee, reason);
+    paygen().failures << line;
+    // The run cannot commit, whoever ends it.
+    db().failRun(line);
 }
 
 // ---- entry points ---------------------------------------------------------------------------------
@@ -480,6 +527,14 @@ void clearoneemployee()
     for (Table* t : {&d.qvmtdtbl, &d.qvearntbl, &d.qvlesstbl, &d.qvloantbl, &d.qvmoneytbl})
         if (t->isActive())
             t->refresh();
+}
+
+// An employee left part-way by a failure: an edit it left pending in a table is dropped, so that
+// the next employee's moves do not post it again (and list the failure against him).
+void abandonedits()
+{
+    for (Table* t : dm().components())
+        t->cancel();
 }
 
 } // namespace
@@ -570,8 +625,10 @@ void runpay()
             } catch (const PayStepMissing&) {
                 throw;
             } catch (const DbError& e) {
+                abandonedits();
                 noteRunFailure(number, e.message());
             } catch (const std::exception& e) {
+                abandonedits();
                 noteRunFailure(number, QString::fromUtf8(e.what()));
             }
             if (g.stoprun == kY)

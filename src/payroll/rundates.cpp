@@ -6,6 +6,7 @@
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/periodsleft.h"
+#include "common/runtransaction.h"
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -140,7 +141,7 @@ void datesstep()
     } catch (const DbError&) {
         if (t.state() == TableState::Edit)
             t.cancel();
-        dialogs().message(kDatesPostError + c.m1number);
+        runWriteFailed(c.m1number, kDatesPostError + c.m1number);
     }
     if (is(c.m1absent, "Y") && (is(c.m1exemp, "E") || is(c.m1exemp, "N")))
         countUp(payrun().pptabsentees);

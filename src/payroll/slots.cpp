@@ -6,6 +6,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/filters.h"
+#include "common/runtransaction.h"
 #include "common/session.h"
 #include "db/dberror.h"
 #include "db/filter.h"
@@ -219,7 +220,7 @@ void f263moreearn(Table& t, int p)
         t.post();
     } catch (const DbError&) {
         if (t.state() != TableState::Browse) t.cancel();
-        dialogs().message(QStringLiteral("qvearn Invalid Posting for code ") + writeTail(c.allowcode, p));
+        runWriteFailed(c.m1number, QStringLiteral("qvearn Invalid Posting for code ") + writeTail(c.allowcode, p));
     }
     // f265locateearn: the rows again in line order, on the row after the one just written.
     t.refresh();
@@ -243,7 +244,7 @@ void f262amendearn(Table& t, int p)
         t.post();
     } catch (const DbError&) {
         if (t.state() != TableState::Browse) t.cancel();
-        dialogs().message(QStringLiteral("qvearn Invalid amendment for code ") + writeTail(c.allowcode, p));
+        runWriteFailed(c.m1number, QStringLiteral("qvearn Invalid amendment for code ") + writeTail(c.allowcode, p));
     }
     t.next();
     if (!t.eof()) {
@@ -683,9 +684,9 @@ void f255newearning()
         t.post();
     } catch (const DbError&) {
         if (t.state() != TableState::Browse) t.cancel();
-        dialogs().message(QStringLiteral("Posting Error ") + c.m1number + QStringLiteral(" allowcode ") + QString::number(c.allowcode) +
-                          QStringLiteral(" lineseq ") + QString::number(e.lineseq) + QStringLiteral(" currstatus ") +
-                          payrun().empstatus);
+        runWriteFailed(c.m1number, QStringLiteral("Posting Error ") + c.m1number + QStringLiteral(" allowcode ") +
+                                       QString::number(c.allowcode) + QStringLiteral(" lineseq ") + QString::number(e.lineseq) +
+                                       QStringLiteral(" currstatus ") + payrun().empstatus);
     }
     t.refresh();
 }

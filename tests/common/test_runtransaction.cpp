@@ -8,7 +8,9 @@
 #include "common/sqlhelpers.h"
 #include "platform/settings.h"
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 using h6test::LoaderTest;
 using qv::ctx;
@@ -147,6 +149,83 @@ TEST_F(RunTx, LockBehindAnotherStationsChangeIsHeldAfterTheTimeOut)
     EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << "a held lock is no error";
     station.rollback();
     EXPECT_EQ(qv::tryMajorRunLock(db, "ABC"), qv::RunLockAnswer::Taken);
+}
+
+// A routine that catches its own failed write and goes on (n403, n402, a record writer) breaks the
+// run: its commit throws, listing the failure, and nothing of the run is kept. The failures here
+// are the database's own: a second row with a key that is already there.
+TEST_F(RunTx, AFailedWritePassedOverBreaksTheRun)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* listed;
+    };
+    const std::vector<Case> cases = {
+        {"n403",
+         [] {
+             qv::sqlvars().sqltext = "insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 1, 'again')";
+             EXPECT_FALSE(qv::n403sqlnoamt());
+         },
+         "n403 sqltext insert into QVALLOW"},
+        {"n402",
+         [] {
+             qv::sqlvars().sqltext2 = "insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 1, 'again')";
+             EXPECT_FALSE(qv::n402sql2instr());
+         },
+         "n402 sqltext2 insert into QVALLOW"},
+        {"a record writer",
+         [] {
+             try {
+                 qv::dm().ibquorin.exec("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 1, 'again')");
+             } catch (const qv::DbError&) {
+                 qv::runWriteFailed("00150", "Qvallow Posting Error Employee Number 00150");
+             }
+         },
+         "Employee 00150: Qvallow Posting Error Employee Number 00150: violation of PRIMARY or UNIQUE KEY"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        {
+            qv::RunTransaction run;
+            qv::dm().ibquorin.exec("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 1, 'Basic')");
+            k.fail();
+            qv::dm().ibquorin.exec("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 2, 'after it')");
+            try {
+                run.commit();
+                ADD_FAILURE() << "the run committed over its failure";
+            } catch (const qv::DbError& e) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(k.listed))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(allowances(), 0) << "nothing of the run is kept";
+    }
+    // Outside a run there is nothing to break: the operator is told at once.
+    dialogs->clear();
+    qv::runWriteFailed("00150", "Qvallow Posting Error Employee Number 00150");
+    EXPECT_TRUE(dialogs->saw("Qvallow Posting Error Employee Number 00150"));
+}
+
+// A run that has committed is not reported as failing when the lock it clears is in another
+// station's hands (after an override, that station's run took it): the lock is left to it.
+TEST_F(RunTx, ACommittedRunIsNoFailureWhenItsLockIsInAnotherStationsHands)
+{
+    qv::setSetting("Database/RunLockTimeout", 0);
+    qv::Database station(qvtest::uniqueConnectionName("station"));
+    station.setDatabaseName(db);
+    station.open();
+    {
+        qv::RunTransaction run;
+        ASSERT_TRUE(run.takeMajorRunLock());
+        qv::dm().ibquorin.exec("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC) values ('ABC', 1, 'Basic')");
+        station.exec("update QVCOMPANY set C2NAME = 'Elsewhere' where C2COMP = 'ABC'");
+        EXPECT_NO_THROW(run.commit());
+    }
+    EXPECT_EQ(allowances(), 1);
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_FALSE(dialogs->texts().join(" ").contains("deadlock")) << dialogs->texts().join(" | ").toStdString();
+    station.rollback();
+    station.close();
 }
 
 TEST_F(RunTx, AFailureIsAnErrorNotAHeldLock)

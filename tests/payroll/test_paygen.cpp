@@ -6,11 +6,19 @@
 #include "payrolltest.h"
 
 #include "common/bulkresets.h"
+#include "common/sqlhelpers.h"
+#include "payroll/leaverates.h"
 #include "payroll/paygen.h"
 #include "payroll/paysteps.h"
 #include "payroll/runchecks.h"
+#include "payroll/rundates.h"
+#include "platform/settings.h"
+#include "support/fixtures.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSqlQuery>
+#include <cstdio>
 
 using namespace qv;
 
@@ -246,6 +254,187 @@ TEST_F(PayGenTest, PayMasterRebuildEmptiesAndWritesThisCompanysRows)
     EXPECT_EQ(count("select count(*) from qvpmaster where p5comp = 'ABC'"), 3);
     EXPECT_EQ(payMark("00001", "XYZ"), "Y");
     EXPECT_TRUE(calculated.isEmpty()) << "no pay is calculated";
+}
+
+// A write that the routine making it catches and passes over (a dates post, the earnings
+// write-back, the leave allowance on the money record, a statement of n402/n403) still fails the
+// run: the run is rolled back whole and lists the employee. The failure is made by the database
+// itself, through a trigger that refuses the second employee's write.
+TEST_F(PayGenTest, AWriteThatARoutinePassesOverFailsTheWholeRun)
+{
+    Context& c = ctx();
+    c.p7lastendday = "25/02/2024";
+    c.c3endday = "25/03/2024";
+    c.p7flag46 = "N";
+    exec("create exception quorin_refused 'refused by the test'");
+    for (const char* n : {"00001", "00002", "00003"})
+        insertRow("QVMONEY", {{"M2COMP", "ABC"}, {"M2NUMBER", n}, {"M2LVEALLOW", 1.5}});
+    commit();
+    struct Case {
+        const char* name;
+        const char* table;        // the table whose write the trigger refuses for employee 00002
+        const char* condition;
+        std::function<void()> step;   // the routine, called from the earnings step ({} for none)
+        const char* listed;
+        QStringList written = {"00001", "00002", "00003"};   // employees who reach the write-back
+    };
+    const std::vector<Case> cases = {
+        {"the dates record", "QVDATES", "new.d3number = '00002'", {}, "Employee 00002: Qvdates Posting Error Employee Number 00002"},
+        {"the earnings write-back", "QVEARN", "new.e2number = '00002' and new.e2amt = 1500",
+         [] { payemp().earnslots[1].amount = 1500; },   // the line as the calculation leaves it
+         "Employee 00002: qvearn Invalid amendment for code 1 seq 1 manno 00002"},
+        {"the leave allowance", "QVMONEY", "new.m2number = '00002' and new.m2lveallow <> old.m2lveallow",
+         [] {
+             Context& c = ctx();
+             c.c2normaltime = 22;
+             c.m1days = 22;
+             c.m1normaldays = 22;
+             c.m1stime = 4;
+             c.lveallow = 2.5;
+             d213prorataleave();
+         },
+         "Employee 00002: Qvmoney Posting Error Employee Number 00002"},
+        {"a statement of n403", "QVMASTER", "new.m1gross = 7 and new.m1number = '00002'",
+         [] {
+             sqlvars().sqltext = "update qvmaster set m1gross = 7 where m1comp = ? and m1number = ?";
+             sqlvars().sqlbinds = {ctx().c2comp, ctx().m1number};
+             n403sqlnoamt();
+         },
+         "n403 sqltext update qvmaster set m1gross = 7"},
+        {"a statement of n402", "QVMASTER", "new.m1gross = 7 and new.m1number = '00002'",
+         [] {
+             sqlvars().sqltext2 = "update qvmaster set m1gross = 7 where m1comp = ? and m1number = ?";
+             sqlvars().sqlbinds2 = {ctx().c2comp, ctx().m1number};
+             n402sql2instr();
+         },
+         "n402 sqltext2 update qvmaster set m1gross = 7"},
+        // A write that throws leaves the employee part-way; what it left unwritten is not posted
+        // under the next one.
+        {"the earnings load", "QVEARN", "new.e2number = '00002' and new.e2curr = 'Y' and new.e2amt = 1000", {},
+         "Employee 00002: qvearntbl:", {"00001", "00003"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        exec(QStringLiteral("create trigger quorin_refuse for %1 before insert or update as begin if (%2) then exception "
+                            "quorin_refused; end")
+                 .arg(QLatin1String(k.table), QLatin1String(k.condition)));
+        commit();
+        dialogs->clear();
+        calculated.clear();
+        installPayStep("processdates", [] { employeedates(); });
+        installPayStep("calcearnings", k.step ? k.step : std::function<void()>([] {}));
+        EXPECT_EQ(runPayDriver(), PayGenOutcome::Failed) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(calculated, k.written) << "the run goes on to find every failure";
+        EXPECT_EQ(count("select count(*) from qvmaster where m1gross = 123"), 0) << "the other employees' write-backs are undone";
+        EXPECT_EQ(count("select count(*) from qvmtd where m3comp = 'ABC'"), 3) << "the emptied work tables are back";
+        EXPECT_EQ(paygen().runcompleted, "N");
+        EXPECT_TRUE(dialogs->last().contains("nothing has been posted")) << dialogs->last().toStdString();
+        EXPECT_TRUE(dialogs->last().contains(QLatin1String(k.listed))) << dialogs->last().toStdString();
+        EXPECT_FALSE(dialogs->last().contains("Employee 00001")) << "only the employee whose write failed";
+        EXPECT_FALSE(dialogs->last().contains("Employee 00003")) << "only the employee whose write failed";
+        exec("drop trigger quorin_refuse");
+        commit();
+    }
+}
+
+// Why a full run did not start is always said: behind a company record that another station has
+// in hand (its run going on after an override) as well as behind a lock that another run holds.
+TEST_F(PayGenTest, EveryLockRefusalSaysWhy)
+{
+    setSetting("Database/RunLockTimeout", 0);
+    dm().ibquorin.setLockTimeout(0);
+    struct Case {
+        const char* name;
+        const char* statement;   // of the other station
+        bool committed;
+        const char* shown;
+        const char* held = nullptr;   // a change the other station then keeps in hand
+        Answer answer = Answer::No;   // to the override question
+    };
+    const std::vector<Case> cases = {
+        {"the company record in hand elsewhere", "update qvcompany set c2name = 'Elsewhere' where c2comp = 'ABC'", false,
+         "Pay Generation has not been started: the company record is being changed at another station"},
+        {"the lock of another station's run", "update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'", true,
+         "This is not permitted as a Major program is being run. Override (Yes/No)"},
+        {"an override behind the other station's change", "update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'", true,
+         "Pay Generation has not been started: The record is being changed at another station",
+         "update qvcompany set c2name = 'Elsewhere' where c2comp = 'ABC'", Answer::Yes},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        dialogs->clear();
+        calculated.clear();
+        Database station(qvtest::uniqueConnectionName("station"));
+        station.setDatabaseName(dm().ibquorin.databaseName());
+        station.open();
+        station.exec(QLatin1String(k.statement));
+        if (k.committed)
+            station.commit();
+        if (k.held)
+            station.exec(QLatin1String(k.held));
+        dialogs->setDefaultAnswer(k.answer);
+        EXPECT_EQ(runPayDriver(), PayGenOutcome::Refused);
+        EXPECT_TRUE(calculated.isEmpty());
+        ASSERT_FALSE(dialogs->texts().isEmpty());
+        EXPECT_EQ(dialogs->texts().size(), k.held ? 2 : 1) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogs->last().startsWith(QLatin1String(k.shown))) << dialogs->last().toStdString();
+        station.rollback();
+        station.exec("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'");
+        station.close();
+    }
+    dialogs->clear();
+    EXPECT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+}
+
+// The other program of CompanyInUseByAnotherProgram: it opens the company's file with its own
+// embedded engine and keeps it open until its input is closed.
+TEST(PayGenOtherProgram, KeepsTheCompanyOpen)
+{
+    const QString file = qEnvironmentVariable("QUORIN_TEST_KEEP_OPEN");
+    if (file.isEmpty())
+        GTEST_SKIP() << "started by CompanyInUseByAnotherProgram";
+    Database other(QStringLiteral("other-program"));
+    other.setDatabaseName(file);
+    other.open();
+    std::fputs("company-open\n", stdout);
+    std::fflush(stdout);
+    char buffer[64];
+    while (std::fread(buffer, 1, sizeof buffer, stdin) > 0) {
+    }
+    other.close();
+}
+
+// A second program on this computer has the company open (the embedded engine lets one program
+// have a file): pay generation says that the company is in use, not the engine's own words.
+TEST_F(PayGenTest, CompanyInUseByAnotherProgram)
+{
+    const QString file = dm().ibquorin.databaseName();
+    // This program's connection is closed, as the menu leaves it while it opens it afresh.
+    dm().closeAll();
+    dm().ibquorin.close();
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORIN_TEST_KEEP_OPEN"), file);
+    other.setProcessEnvironment(env);
+    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PayGenOtherProgram.KeepsTheCompanyOpen")});
+    ASSERT_TRUE(other.waitForStarted());
+    QByteArray said;
+    while (!said.contains("company-open") && other.waitForReadyRead(30000))
+        said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("company-open")) << said.toStdString();
+
+    EXPECT_EQ(runPayDriver(), PayGenOutcome::Refused);
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs->last().contains(inUseElsewhereText(file))) << dialogs->last().toStdString();
+    EXPECT_FALSE(dialogs->last().contains("engine instance")) << dialogs->last().toStdString();
+    EXPECT_TRUE(calculated.isEmpty());
+
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(30000));
+    // Once the other program has closed the company the run goes ahead.
+    dialogs->clear();
+    EXPECT_EQ(runPayDriver(), PayGenOutcome::Finished) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(calculated, (QStringList{"00001", "00002", "00003"}));
 }
 
 // The run button's whole road: the checks load the parameters from the company's records; a

@@ -4,12 +4,14 @@
 #include "payroll/writeback.h"
 
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "employees/currentemployee.h"
 #include "payroll/paygen.h"
 #include "payroll/payrolltest.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/controlaccum.h"
+#include "support/fixtures.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -126,6 +128,31 @@ TEST_F(WriteBack, MissingRoutineStopsTheRun)
 {
     installWriteBackCall(QStringLiteral("writemtd"), {});
     EXPECT_THROW(writeback(), PayStepMissing);
+}
+
+// Another station has the employee's master row in hand: the run fails, and its list says why
+// the master record could not be written, not only that it could not.
+TEST_F(WriteBack, MasterRowHeldAtAnotherStationNamesTheCause)
+{
+    dm().ibquorin.commitRetaining();   // what the load of the employee wrote
+    Database station(qvtest::uniqueConnectionName("station"));
+    station.setDatabaseName(dm().ibquorin.databaseName());
+    station.open();
+    station.exec(QStringLiteral("update qvmaster set m1first = 'Tendai' where m1comp = 'ABC' and m1number = '00001'"));
+    dm().ibquorin.setLockTimeout(0);
+    {
+        RunTransaction run;
+        writeback();
+        EXPECT_THROW(run.commit(), DbError) << "the run cannot commit without the employee's master record";
+    }
+    station.rollback();
+    station.close();
+    const QString listed = paygen().failures.join('\n');
+    EXPECT_TRUE(listed.contains(QStringLiteral("Employee 00001: Master File Posting Error Employee Number 00001: ") +
+                                lockConflictText().section('\n', 0, 0)))
+        << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("being changed at another station"))) << listed.toStdString();
+    EXPECT_EQ(masterValue("00001", "M1HERENOW").toString().trimmed(), "") << "nothing of the run was kept";
 }
 
 TEST_F(WriteBack, MasterFields)
