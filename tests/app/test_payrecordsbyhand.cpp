@@ -260,7 +260,12 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     EXPECT_EQ(text("QVMTD", "M3", kB, "M3MAXNSSA"), QStringLiteral("Y"));
     EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3PAYMETHOD"), QStringLiteral("Transfer"));
     EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3USDPMETHOD"), QStringLiteral("Transfer"));
-    EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 0);   // kind "M" keeps no deduction record
+    // The company prints bordered payslips (p7flag68 "B"): the run's payslip kind is "B" whatever
+    // kind his master row held ("M"); the run stores it there and on the pay-master row, and
+    // writes his payslip's deduction record.
+    EXPECT_EQ(text("QVMASTER", "M1", kB, "M1PSLIP"), QStringLiteral("B"));
+    EXPECT_EQ(text("QVPMASTER", "P5", kB, "P5PSLIP"), QStringLiteral("B"));
+    EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 1);
     EXPECT_EQ(rows("QVCOIN", "C4", kB), 0);
     // One transfer, the US$ net, through his account as a US$ amount (an employee of a
     // two-currency company whose split-salary switch q1flag57 is off).
