@@ -83,10 +83,13 @@ void addToTotals()
         e.p2ben += amount;
         e.pcentben += zwg;
     } else {
-        if (leavePay(t) && c.usdcodes)
+        if (leavePay(t) && c.usdcodes) {
             e.t1allows += zwg + (e.leaveusd ? usd : 0);
-        else
+            e.t1usdallows += e.leaveusd ? usd : 0;
+        } else {
             e.t1allows += amount;
+            e.t1usdallows += usd;
+        }
         if (c.pcentmode)
             e.pcentearn += zwg;
     }
@@ -379,7 +382,7 @@ void clearlines()
     e.earnlines = {};
     e.ot1amt = e.ot1hours = e.ot2amt = e.ot2hours = e.transportamt = e.housingamt = e.autoallow1 = e.autoallow2 = 0;
     e.p2rtgsallow = e.p2nstirreg = e.p2ben = e.p2bonus = e.p2irreg = e.p2rtgsirreg = e.p2nstallow = 0;
-    e.t1allows = e.t1nstben = e.usdregben = e.usdregearn = e.usdirregearn = e.usdregallow = 0;
+    e.t1allows = e.t1usdallows = e.t1nstben = e.usdregben = e.usdregearn = e.usdirregearn = e.usdregallow = 0;
     e.usdgrossearn = e.usdshare1 = e.usdshare2 = 0;
     e.m3backpaysal = e.m3usbackpay = e.m3regzwlallow = e.m3regusdallow = e.m3regbothallow = 0;
     e.pcentben = e.pcentearn = e.usdearnfigure = e.zwgearnfigure = 0;

@@ -276,11 +276,11 @@ void paytomaster()
     c.jointppt = text(9);
     c.jointcost = text(10);
     c.jointcell = text(11);
-    long double& sum = payrun().receivernet[master.toUpper()];
-    sum += g.netpay;
+    // Added to what the receiver holds: his own net when the walk has paid him already, the nets
+    // of the others paid into him before this one.
     try {
-        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
-                           {double(b10cents(sum)), c.c2comp, master});
+        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
+                           {double(b10cents(g.netpay)), c.c2comp, master});
     } catch (const DbError&) {
         noteRunFailure(number, QStringLiteral("Master File Posting Error Employee Number ") + number);
     }

@@ -101,11 +101,10 @@ void roundusdnetpay()
     rounding = b10cents(rounding);
     e.usdrounding = rounding;
     if (!down) {
+        // Paid in US$: the US$ side's gross and net take it, the local gross does not.
         e.usdnet += rounding;
         e.usdgross += rounding;
         e.grossbenefits += rounding;
-        e.p2gross += rounding;
-        g.gross += double(rounding);
         e.usdregearn += double(rounding);
         e.p2nstallow += double(rounding);
         addToPpt(r.pptuproundcount, r.pptuproundtotal, rounding);
@@ -163,7 +162,6 @@ void clearpaymenttotals()
     r.statusncoincount = {};
     r.statusncoinamt = {};
     r.statusncoinrem = r.companycoinrem = 0;
-    r.receivernet.clear();
 }
 
 } // namespace qv

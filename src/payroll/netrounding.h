@@ -12,7 +12,8 @@
 // roundusdnetpay: the US$ net of an employee paid in both currencies or with a percentage split is
 // rounded to q1uroundamt, down when q1flag43 is "N", else up; a rounding the size of a whole
 // q1uroundamt is no rounding, so a net that is already a multiple stays as it is. Rounding up adds
-// to the US$ net, gross, earnings and allowances, the taxable base and the gross pay. Rounding down
+// to the US$ net, gross, earnings and allowances and the taxable base (the local gross, whose net
+// it is not paid in, is left as it is). Rounding down
 // puts a "Round Down" line (code 102) into the earnings slots and adds the rounding to the US$
 // net, gross, earnings and allowances; for a percentage split its ZWG equivalent (minus the
 // rounding at the period's cross rate) goes to the ZWG net and gross with a "Round Up" line (code

@@ -270,8 +270,11 @@ void deductiontotals()
                 return;
             }
             // The salary in the employee's own currency: a company paying wholly in US$ keeps it in
-            // m1salary, as the salary routine reads it.
+            // m1salary, as the salary routine reads it. An employee paid in both currencies is paid
+            // his US$ lines on the US$ side (his US$ gross): his gross here is the local side's.
             e.p2gross = c.m1salary + e.t1allows;
+            if (c.bothmode)
+                e.p2gross -= e.t1usdallows;
             e.empdedns = periods * e.m2nssae + e.m2savings + e.m2negbf + periods * e.m2fune;
             e.emprcontribs = periods * (e.m2nssac + e.m2func);
             const bool monthlyOrMonthEnd = is(c.c2paid, "M") || is(c.c2monthend, "Y");
@@ -466,8 +469,9 @@ void calcnetpay()
     else if (c.pcentmode)
         e.zwggross = e.pcentearn;
     // The gross of the period holds the salary in the employee's currency besides the
-    // allowances: the company-currency gross is that, less what was paid in US$.
-    else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")))
+    // allowances: the company-currency gross is that, less what was paid in US$ (already left out
+    // of the gross of an employee paid in both currencies).
+    else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")) || c.bothmode)
         e.zwggross = e.p2gross;
     else
         e.zwggross = e.p2gross - e.usdregearn - e.usdirregearn;

@@ -444,11 +444,30 @@ void noteRunFailure(const QString& employee, const QString& reason)
 
 // ---- entry points ---------------------------------------------------------------------------------
 
+namespace {
+
+// The payslip steps read the call mode from the company context, which the screens also set for
+// their own reports (the monetary details screen opens with "P"): for the time of a run it is the
+// run's own, and the caller's afterwards.
+class RunCallMode {
+public:
+    RunCallMode() : kept_(ctx().callmode) { ctx().callmode = paygen().callmode; }
+    ~RunCallMode() { ctx().callmode = kept_; }
+    RunCallMode(const RunCallMode&) = delete;
+    RunCallMode& operator=(const RunCallMode&) = delete;
+
+private:
+    QString kept_;
+};
+
+} // namespace
+
 PayGenOutcome startPayGeneration()
 {
     PayGen& g = paygen();
     if (g.callmode == QLatin1String("XX"))
         return rebuildPayMaster();
+    const RunCallMode callmode;
     return inRun(g.fullrun, [&g]() -> QString {
         if (g.fullrun)
             removestrayrecords();
@@ -463,6 +482,7 @@ PayGenOutcome startPayGeneration()
 
 PayGenOutcome runPayDriver()
 {
+    const RunCallMode callmode;
     return inRun(paygen().fullrun, []() -> QString {
         countstaff();
         runpay();

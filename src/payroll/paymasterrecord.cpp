@@ -111,7 +111,9 @@ bool writepaymaster()
         set("p5nickname", c.m1nickname);
         set("p5skilled", c.m1skilled);
         set("p5anyrtgs", e.zwgearn);
-        set("p5anynts", e.usdearn);
+        // An employee paid wholly in US$ is paid in US$ lines alone, his salary with them: the
+        // payslips of such a company are chosen by this mark.
+        set("p5anynts", c.usdmode ? kY : e.usdearn);
         set("p5gross", gross);
         set("p5paye", paye);
         set("p5nstpaye", usdpaye);

@@ -162,8 +162,6 @@ struct PayRun {
     std::array<int, 8> statusncoincount{};
     std::array<long double, 8> statusncoinamt{};
     long double statusncoinrem = 0, companycoinrem = 0;
-    // Net pay of the run paid to each receiving employee (M1BANKAMT is written from it, afresh).
-    QMap<QString, long double> receivernet;
 
     // ---- month-to-date record: the pay points' WCIF and employer levies (mtdrecord.h) ---------
     // By pay-point index (pptindex; entry pptcount + 1 is left to the company totals), added by
@@ -551,6 +549,9 @@ struct PayEmployee {
     // earnings totals of the period (named by the record field or the figure that reads them)
     double p2rtgsallow = 0, p2nstirreg = 0, p2ben = 0, p2nstallow = 0;
     double t1allows = 0, t1nstben = 0, usdregben = 0, usdregearn = 0, usdregallow = 0;
+    // t1usdallows: the US$ part of t1allows (the lines an employee paid in both currencies is paid
+    // in US$, which his local gross leaves out)
+    double t1usdallows = 0;
     double usdgrossearn = 0, usdshare1 = 0, usdshare2 = 0;
     double m3backpaysal = 0, m3usbackpay = 0, m3regzwlallow = 0, m3regusdallow = 0, m3regbothallow = 0;
     double pcentben = 0, pcentearn = 0, usdearnfigure = 0, zwgearnfigure = 0;

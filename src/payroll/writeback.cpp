@@ -13,6 +13,7 @@
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "payroll/controlaccum.h"
+#include "payroll/earninglines.h"
 #include "payroll/moneywriteback.h"
 #include "payroll/paygen.h"
 #include "payroll/paymasterrecord.h"
@@ -186,9 +187,6 @@ bool writemaster()
     try {
         // The stored bank amount matters only to a receiver of net pay paid into the bank.
         const bool receiver = c.p7flag99 == kY && !hasMaster(c.m1masterman) && !cashOrCheque(c.m1pmethod);
-        const double stored = receiver ? db().scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"),
-                                                     {c.c2comp, c.m1number}).toDouble()
-                                       : 0.0;
         m.edit();
         // the repairs of the load first: the run's own values below have the last word
         for (const auto& [column, value] : takemasterrepairs())
@@ -199,13 +197,15 @@ bool writemaster()
         set("m1otherjob", g.otherjobflag);
         set("m1herenow", kY);
         set("m1current", c.m1current);
-        if (receiver)
-            amt("m1bankamt", bankamount(stored));
         set("m1masterman", c.p7flag99 == kN ? QString() : c.m1masterman);
         set("m1payeename", payeename);
         set("m1payeefirst", payeefirst);
         set("m1payeeid", c.m1payeeid);
         set("m1masteracnt", c.m1masteracnt);
+        // The payslip kind of the run: the pay-master row takes it over, and the payslip's
+        // deduction record is written by it below.
+        if (!linesregs().payslipkind.isEmpty())
+            set("m1pslip", linesregs().payslipkind);
         amt("m1nstpcent", c.m1nstpcent);
         amt("m1rate", c.m1rate);
         if (is(c.p7flag43, "D") || is(c.p7flag43, "W"))
@@ -256,6 +256,15 @@ bool writemaster()
             set("m1medaidno", QString());
         }
         m.post();
+        // The receiver's bank amount is written by a statement of its own, as the pay of the others
+        // paid into him is (paytomaster): the row held above does not see their statements, and an
+        // amount equal to the one it holds would not be written at all.
+        if (receiver) {
+            const double stored = db().scalar(QStringLiteral("select m1bankamt from qvmaster where m1comp = ? and m1number = ?"),
+                                              {c.c2comp, c.m1number}).toDouble();
+            db().exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and m1number = ?"),
+                      {bankamount(stored), c.c2comp, c.m1number});
+        }
     } catch (const std::exception&) {
         m.cancel();
         noteRunFailure(c.m1number, failed);

@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -88,6 +90,17 @@ protected:
     static QString transfer(const QString& acnt, double amount, const char* usd)
     {
         return QStringLiteral("%1|%2|%3|7/1").arg(acnt, QString::number(cents(amount)), QLatin1String(usd));
+    }
+
+    // Each currency side of the employee's records: its gross less its deductions is its net, to the
+    // cent, in the month-to-date record that the payslip prints.
+    static void expectEachSideBalances(const QString& number, const std::string& at)
+    {
+        const auto m3 = [&](const char* f) { return money("QVMTD", "M3", number, f); };
+        EXPECT_EQ(cents(m3("M3NET")), cents(m3("M3GROSS") - m3("M3TOTDEDNS"))) << at << ": local side";
+        EXPECT_EQ(cents(m3("M3PRGROSS")), cents(m3("M3GROSS"))) << at << ": the payslip's local gross";
+        EXPECT_EQ(cents(m3("M3NSTNET")), cents(m3("M3NSTGR") - m3("M3NSTTOTDEDNS"))) << at << ": US$ side";
+        EXPECT_EQ(cents(m3("M3PRNSTGROSS")), cents(m3("M3NSTGR"))) << at << ": the payslip's US$ gross";
     }
 };
 
@@ -247,7 +260,12 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     EXPECT_EQ(text("QVMTD", "M3", kB, "M3MAXNSSA"), QStringLiteral("Y"));
     EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3PAYMETHOD"), QStringLiteral("Transfer"));
     EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3USDPMETHOD"), QStringLiteral("Transfer"));
-    EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 0);   // kind "M" keeps no deduction record
+    // The company prints bordered payslips (p7flag68 "B"): the run's payslip kind is "B" whatever
+    // kind his master row held ("M"); the run stores it there and on the pay-master row, and
+    // writes his payslip's deduction record.
+    EXPECT_EQ(text("QVMASTER", "M1", kB, "M1PSLIP"), QStringLiteral("B"));
+    EXPECT_EQ(text("QVPMASTER", "P5", kB, "P5PSLIP"), QStringLiteral("B"));
+    EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 1);
     EXPECT_EQ(rows("QVCOIN", "C4", kB), 0);
     // One transfer, the US$ net, through his account as a US$ amount (an employee of a
     // two-currency company whose split-salary switch q1flag57 is off).
@@ -457,4 +475,78 @@ TEST_F(PayRecordsByHand, UsdSeveranceCountsOnceInTheUsdShare)
         {"QVPAYE", "P2", "P2TOTUSD", 15438.00}, {"QVPAYE", "P2", "P2TOTRTGS", 4584.00}, {"QVPAYE", "P2", "P2NSTGR", 12300.00},
     });
     EXPECT_NEAR(money("QVPAYE", "P2", kC, "P2NSTPRATA"), 15438.0 / 20022.0 * 100, 0.0001);
+}
+
+// C is paid a US$ car allowance of 150.00 (code 16 marked US$) beside his two salaries. The line is
+// paid once, on the US$ side: his US$ gross holds it; his local gross, net, bank amount and local
+// transfer are the local side's alone.
+TEST_F(PayRecordsByHand, AUsdEarningsLineIsPaidOnceOnTheUsdSide)
+{
+    makeCompany();
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 16"));
+    addEarning(kC, 1, 16, 150, 0, QStringLiteral("Y"));
+    dm().ibquorin.commit();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+
+    // The local side: his ZWG salary and the rounding of his local net, nothing of the US$ line.
+    const double roundC = money("QVMTD", "M3", kC, "M3ROUNDALL");
+    const double gross = 10000.00 + roundC;
+    const double dedns = money("QVMTD", "M3", kC, "M3TOTDEDNS");
+    const double net = gross - dedns;
+    EXPECT_EQ(cents(dedns), cents(450.00 + 1200.00 + money("QVMTD", "M3", kC, "M3PAYE")));
+    expectMoney(kC, {
+        {"QVMTD", "M3", "M3GROSS", gross}, {"QVMTD", "M3", "M3RTGSGROSS", gross}, {"QVMTD", "M3", "M3NET", net},
+        {"QVMASTER", "M1", "M1GROSS", gross}, {"QVMASTER", "M1", "M1NET", net}, {"QVMASTER", "M1", "M1BANKAMT", net},
+        {"QVPMASTER", "P5", "P5GROSS", gross}, {"QVPMASTER", "P5", "P5NET", net},
+        {"QVPAYE", "P2", "P2GROSS", gross}, {"QVPAYE", "P2", "P2NET", net},
+        {"QVMONEY", "M2", "M2RTGROSS", gross}, {"QVMONEY", "M2", "M2RTNET", net},
+        // The US$ side: both salaries' US$ part and the line.
+        {"QVMTD", "M3", "M3NSTGR", 450.00}, {"QVMTD", "M3", "M3NSTALLOW", 150.00}, {"QVMONEY", "M2", "M2NSTGROSS", 450.00},
+    });
+    expectEachSideBalances(kC, "C");
+    // One transfer per currency, each of its own side's net.
+    QStringList twoC{transfer(QStringLiteral("1003"), net, "N"), transfer(QStringLiteral("1003"), money("QVMTD", "M3", kC, "M3NSTNET"), "Y")};
+    twoC.sort();
+    EXPECT_EQ(transfers(kC), twoC);
+    // The company's gross of the period is the employees' local gross.
+    EXPECT_EQ(cents(num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                        {ctx().c2taxyear, ctx().c2period})),
+              cents(num(QStringLiteral("select sum(m3gross) from qvmtd where m3comp = 'ABC'"))));
+}
+
+// The US$ net rounded to whole dollars (q1uroundamt 1), up and down: C's US$ net of 228.18 becomes
+// 229.00 (0.82 up) or 228.00 (0.18 down). The rounding joins the US$ side, where it is paid: each
+// side's gross less its deductions is its net, and his local figures are those of a run without
+// US$ rounding.
+TEST_F(PayRecordsByHand, UsdRoundingJoinsTheUsdSide)
+{
+    makeCompany();
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const char* const local[] = {"M3GROSS", "M3NET", "M3TOTDEDNS", "M3PRGROSS"};
+    std::map<std::string, double> before;
+    for (const char* f : local)
+        before[f] = money("QVMTD", "M3", kC, f);
+    const double companyGross = num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999'"));
+    const double usdnet = money("QVMTD", "M3", kC, "M3NSTNET");
+    ASSERT_EQ(cents(usdnet), cents(228.18));
+
+    struct Case {
+        const char* direction;   // q1flag43
+        double rounding;
+    };
+    for (const Case& k : {Case{"Y", 0.82}, Case{"N", -0.18}}) {
+        const std::string at = std::string("q1flag43 ") + k.direction;
+        exec(QStringLiteral("update qvquest set q1uroundamt = 1, q1flag43 = ?"), {QString::fromLatin1(k.direction)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(cents(money("QVMTD", "M3", kC, "M3NSTNET")), cents(usdnet + k.rounding)) << at;
+        EXPECT_EQ(cents(money("QVMTD", "M3", kC, "M3UROUNDALL")), cents(k.rounding)) << at;
+        EXPECT_EQ(cents(money("QVMTD", "M3", kC, "M3NSTGR")), cents(300.00 + k.rounding)) << at;
+        expectEachSideBalances(kC, at);
+        for (const char* f : local)
+            EXPECT_EQ(cents(money("QVMTD", "M3", kC, f)), cents(before[f])) << at << " " << f;
+        EXPECT_EQ(cents(money("QVMASTER", "M1", kC, "M1GROSS")), cents(before["M3GROSS"])) << at;
+        EXPECT_EQ(cents(num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999'"))), cents(companyGross)) << at;
+    }
 }

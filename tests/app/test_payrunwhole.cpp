@@ -1,15 +1,19 @@
 // A whole company's pay run with the program's own steps, on a company made by the take-on run:
-// a dozen employees across the currencies (local, US$, both), a leaver, a starter, a loan, leave
-// paid in advance, medical aid, overtime, an absent employee and one whose deductions exceed his
-// pay. The period's totals (QVCOTOTS, QVCONTROL, QVCASH) must equal the sums of the employees'
-// own records, the run repeated must leave every table of the database (the code tables among
-// them) as the first run left it, and a run killed part-way must leave the database as it was.
+// a dozen employees across the currencies (local, US$, both with a US$ line), a leaver, a starter,
+// a loan, leave paid in advance, medical aid, overtime, an absent employee and one whose deductions
+// exceed his pay. The period's totals (QVCOTOTS, QVCONTROL, QVCASH) must equal the sums of the
+// employees' own records, the run repeated must leave every table of the database (the code tables
+// among them) as the first run left it, a run killed part-way must leave the database as it was,
+// and every payslip must print its stored figures and balance.
 #include "payroll/writeback.h"
+#include "reports/payslips.h"
+#include "reports/pdftext.h"
 #include "periods/payupdate.h"
 #include "support/childrun.h"
 #include "support/payruncompany.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
@@ -18,6 +22,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 using namespace qv;
@@ -103,6 +108,13 @@ protected:
     {
         addEarning(number, seq, code, inPayCurrency(amt), qty, curr);
     }
+    // A line of a code marked US$: paid in US$ in every mode that pays in US$ (a company paying in
+    // US$ only has it in its pay currency as it is); in a local company the mark is not read.
+    void usdEarn(const QString& number, int seq, int code, double amt)
+    {
+        exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = ?"), {code});
+        addEarning(number, seq, code, amt, 0, QStringLiteral("Y"));
+    }
     void less(const QString& number, int seq, int code, double amt, const QString& curr = QStringLiteral("N"))
     {
         addDeduction(number, seq, code, inPayCurrency(amt), curr);
@@ -113,7 +125,8 @@ protected:
         const QString payday = ctx().c2paydate;
         employee(QStringLiteral("00001"), ppt1, 30000, 0);                       // local salary
         employee(QStringLiteral("00002"), ppt1, 0, 800);                          // US$ salary
-        employee(QStringLiteral("00003"), ppt1, 10000, 300);                      // both currencies
+        employee(QStringLiteral("00003"), ppt1, 10000, 300);                      // both currencies,
+        usdEarn(QStringLiteral("00003"), 1, 16, 150);                             // with a US$ car allowance
         employee(QStringLiteral("00004"), ppt1, 20000, 0);                        // a housing allowance
         earn(QStringLiteral("00004"), 1, 14, 2500);
         employee(QStringLiteral("00005"), ppt2, 15000, 0);                        // leaves this period
@@ -822,5 +835,305 @@ TEST_F(PayRunWhole, PayeOfAnEmployeePaidOnlyInUsdInBothCurrenciesIsWorkedInUsd)
     EXPECT_EQ(local.value(0).toString().trimmed(), QStringLiteral("Z"));
     EXPECT_EQ(cents(local.value(1).toDouble()), cents(6575.26));
 }
+
+
+// ---- The payslips of the run --------------------------------------------------------------------
+
+using qvtest::PdfWord;
+using PageWords = std::vector<PdfWord>;
+
+// The page margin of the payslip layouts and the right edges of their amount columns (points).
+constexpr double kMargin = 28;
+// The bordered payslip: income, sundry deductions, standard deductions, summary.
+constexpr double kIncomeRight = kMargin + 236, kSundryRight = kMargin + 438, kStdRight = kMargin + 608, kSummaryRight = kMargin + 780;
+// The both-currency payslip: ZWG income and deductions, US$ income and deductions.
+constexpr double kZwgIncomeRight = kMargin + 184, kZwgDednRight = kMargin + 380, kUsdIncomeRight = kMargin + 576,
+                 kUsdDednRight = kMargin + 772;
+
+long long centsOf(const QString& printed)
+{
+    QString s = printed;
+    s.remove(QLatin1Char(','));
+    return std::llround(s.toDouble() * 100);
+}
+bool isAmount(const QString& t)
+{
+    static const QRegularExpression re(QStringLiteral("^-?[\\d,]+\\.\\d\\d$"));
+    return re.match(t).hasMatch();
+}
+
+// The amounts of a column (right edge at `right`) strictly between two heights, top to bottom, in cents.
+std::vector<long long> columnAmounts(const PageWords& w, double right, double top, double bottom)
+{
+    std::vector<std::pair<double, long long>> found;
+    for (const PdfWord& x : w)
+        if (std::fabs(x.x1 - right) < 2.5 && x.y0 > top + 1 && x.y0 < bottom - 1 && isAmount(x.text))
+            found.emplace_back(x.y0, centsOf(x.text));
+    std::sort(found.begin(), found.end());
+    std::vector<long long> out;
+    for (const auto& f : found)
+        out.push_back(f.second);
+    return out;
+}
+
+// The height of the line whose words from `left` (± 2 points) read `caption`; -1 when there is none.
+double captionLine(const PageWords& w, const QString& caption, double left)
+{
+    const QStringList parts = caption.split(QLatin1Char(' '));
+    for (const PdfWord& first : w) {
+        if (first.text != parts.first() || std::fabs(first.x0 - left) > 2)
+            continue;
+        std::vector<const PdfWord*> line;
+        for (const PdfWord& x : w)
+            if (std::fabs(x.y0 - first.y0) < 1 && x.x0 >= first.x0 - 0.5)
+                line.push_back(&x);
+        std::sort(line.begin(), line.end(), [](const PdfWord* a, const PdfWord* b) { return a->x0 < b->x0; });
+        QStringList text;
+        for (const PdfWord* x : line)
+            text << x->text;
+        if (text.mid(0, parts.size()) == parts)
+            return first.y0;
+    }
+    return -1;
+}
+
+// The amount printed on the line of `caption` (its words starting at `left`) in the column ending
+// at `right`: 0 when the line prints no amount (a nil amount prints blank).
+long long amountBeside(const PageWords& w, const QString& caption, double left, double right, bool* found = nullptr)
+{
+    const double y = captionLine(w, caption, left);
+    if (found)
+        *found = y >= 0;
+    if (y < 0)
+        return 0;
+    const std::vector<long long> a = columnAmounts(w, right, y - 2, y + 2);
+    return a.empty() ? 0 : a.front();
+}
+
+long long sum(const std::vector<long long>& v) { return std::accumulate(v.begin(), v.end(), 0LL); }
+
+// The amounts as a sorted list, nil ones left out: a column printed against the stored figures.
+std::vector<long long> sortedNonNil(std::vector<long long> v)
+{
+    v.erase(std::remove(v.begin(), v.end(), 0LL), v.end());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+QString show(const std::vector<long long>& v)
+{
+    QStringList out;
+    for (long long c : v)
+        out << QString::number(double(c) / 100, 'f', 2);
+    return out.join(QLatin1Char(' '));
+}
+
+class PayRunWholePayslips : public PayRunWholeModes {
+protected:
+    // The stored row of the employee in one of the payslip's tables, numbers by lower-case field name.
+    static std::map<QString, double> stored(const char* table, const char* prefix, const QString& number)
+    {
+        std::map<QString, double> out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = 'ABC' and %2number = ?").arg(QLatin1String(table), QLatin1String(prefix)),
+                                         {number});
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                out[q.record().fieldName(i).toLower()] = q.value(i).toDouble();
+        return out;
+    }
+    struct Slip {
+        std::map<QString, double> mtd, allow, dedn;
+        long long m(const char* f) const { return field(mtd, f); }
+        long long a(const QString& f) const { return field(allow, f); }
+        long long d(const QString& f) const { return field(dedn, f); }
+        static long long field(const std::map<QString, double>& row, const QString& f)
+        {
+            const auto it = row.find(f);
+            return it == row.end() ? 0 : std::llround(it->second * 100);
+        }
+        // The amounts of payslip slots `from` to `to` of the allowance or deduction record.
+        std::vector<long long> slotAmounts(bool allowances, int from, int to) const
+        {
+            std::vector<long long> out;
+            for (int s = from; s <= to; ++s)
+                out.push_back(allowances ? a(QStringLiteral("p3amt%1").arg(s)) : d(QStringLiteral("p4amt%1").arg(s)));
+            return out;
+        }
+    };
+    static Slip slipOf(const QString& number)
+    {
+        return {stored("QVMTD", "M3", number), stored("QVPAYALLOW", "P3", number), stored("QVPAYDEDN", "P4", number)};
+    }
+
+    // The run's payslips as one PDF, page by page.
+    std::vector<PageWords> printPayslips()
+    {
+        Context& c = ctx();
+        c.printmode = QStringLiteral("F");
+        c.pdffolder = root.path() + QStringLiteral("/payslips");
+        QDir().mkpath(c.pdffolder);
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        payslipreq().earlychoice = QStringLiteral("A");
+        dialogs->clear();
+        EXPECT_TRUE(b67preview()) << dialogs->texts().join('|').toStdString();
+        return qvtest::pdfPageWords(payslipreq().pdffile);
+    }
+
+    static QString numberOn(const PageWords& w)
+    {
+        static const QRegularExpression digits(QStringLiteral("^\\d{5}$"));
+        for (const PdfWord& no : w)
+            if (no.text == QLatin1String("No."))
+                for (const PdfWord& x : w)
+                    if (std::fabs(x.y0 - no.y0) < 1 && x.x0 > no.x1 && digits.match(x.text).hasMatch())
+                        return x.text;
+        return {};
+    }
+
+    // The bordered payslip (the local side): every column printed is the stored figures, the income
+    // adds up to the gross, every deduction printed to the total deductions, and the gross less the
+    // deductions is the net pay due.
+    static void checkBordered(const PageWords& w, const Slip& s, const std::string& who)
+    {
+        const double top = captionLine(w, QStringLiteral("Income"), kMargin + 22);
+        const double foot = captionLine(w, QStringLiteral("Gross Pay"), kMargin + 4);
+        const double totSundry = captionLine(w, QStringLiteral("Total Sundry"), kMargin + 266);
+        ASSERT_TRUE(top > 0 && foot > top && totSundry > top) << who;
+        const double left = kMargin + 616;
+        const long long gross = amountBeside(w, QStringLiteral("Gross"), left, kSummaryRight);
+        const long long totdedns = amountBeside(w, QStringLiteral("Tot Dedns"), left, kSummaryRight);
+        const long long net = amountBeside(w, QStringLiteral("Net Pay Due"), left, kSummaryRight);
+        // The summary is the stored record (the net basic salary in place of the basic salary when
+        // the company prints the salary after short time).
+        const bool netBasic = captionLine(w, QStringLiteral("Net Basic Salary"), left) >= 0;
+        const std::pair<const char*, const char*> summary[] = {
+            {netBasic ? "Net Basic Salary" : "Basic Salary", netBasic ? "m3netsal" : "m3salary"}, {"Allowances", "m3earnings"}, {"Gross", "m3prgross"}, {"Benefits", "m3ben"},
+            {"Standard", "m3dedns"},      {"Sundry Dedns", "m3odedns"}, {"PAYE", "m3paye"},     {"Tot Dedns", "m3totdedns"},
+            {"Net Pay Due", "m3net"}};
+        for (const auto& [caption, f] : summary)
+            EXPECT_EQ(amountBeside(w, QString::fromLatin1(caption), left, kSummaryRight), s.m(f)) << who << " " << caption;
+        EXPECT_EQ(amountBeside(w, QStringLiteral("Gross Pay"), kMargin + 4, kMargin + 126), s.m("m3prgross")) << who << " the foot's gross";
+        // The income column: the salary, the allowance slots and the rounding, less the short time.
+        std::vector<long long> income = s.slotAmounts(true, 1, 10);
+        income.push_back(s.m(netBasic ? "m3netsal" : "m3salary"));
+        income.push_back(s.m("m3roundall"));
+        if (!netBasic)
+            income.push_back(-s.m("m3stime"));
+        const std::vector<long long> printedIncome = columnAmounts(w, kIncomeRight, top, foot);
+        EXPECT_EQ(sortedNonNil(printedIncome), sortedNonNil(income)) << who << " income: " << show(printedIncome).toStdString();
+        // The deductions: the sundry lines (with the rounding and the negative pay) and the
+        // standard ones.
+        std::vector<long long> sundry = s.slotAmounts(false, 1, 10);
+        sundry.push_back(s.m("m3roundbf"));
+        sundry.push_back(s.m("m3negall"));
+        const std::vector<long long> printedSundry = columnAmounts(w, kSundryRight, top, totSundry);
+        EXPECT_EQ(sortedNonNil(printedSundry), sortedNonNil(sundry)) << who << " sundry: " << show(printedSundry).toStdString();
+        EXPECT_EQ(amountBeside(w, QStringLiteral("Total Sundry"), kMargin + 266, kSundryRight), s.m("m3odedns")) << who;
+        const std::vector<long long> standard = {s.m("m3paye"), s.m("m3fune"), s.m("m3nssae"), s.m("m3pensione"), s.m("m3nece"),
+                                            s.m("m3medaide") + s.m("m3medaiddep"), s.m("m3union") != 0 ? s.m("m3union") : s.m("m3zunionb"),
+                                            s.m("m3pension2e"), s.m("m3nstmedaide") + s.m("m3umedaiddep"), s.m("m3negbf")};
+        const std::vector<long long> printedStd = columnAmounts(w, kStdRight, top, foot);
+        EXPECT_EQ(sortedNonNil(printedStd), sortedNonNil(standard)) << who << " standard: " << show(printedStd).toStdString();
+        // Earnings less deductions is the net.
+        EXPECT_EQ(sum(printedIncome), gross) << who << " the income adds up to the gross";
+        EXPECT_EQ(amountBeside(w, QStringLiteral("Tot Std Dedns"), kMargin + 266, kSundryRight), s.m("m3dedns") + s.m("m3paye")) << who;
+        EXPECT_EQ(s.m("m3odedns") + s.m("m3dedns") + s.m("m3paye"), totdedns) << who << " the total is the sundry and standard totals";
+        EXPECT_EQ(gross - totdedns, net) << who << " gross less deductions";
+    }
+
+    // One side of the both-currency payslip: its lines are the stored ones, they add up to its gross
+    // and its total deductions, and the gross less the deductions is its net.
+    struct Side {
+        const char* name;
+        double incomeRight, dednRight;
+        std::vector<long long> income, dedns;
+        long long gross, totdedns, net;
+    };
+    static void checkSide(const PageWords& w, const Side& side, double top, double totals, const std::string& who)
+    {
+        const std::string at = who + " " + side.name;
+        const std::vector<long long> income = columnAmounts(w, side.incomeRight, top, totals);
+        const std::vector<long long> dedns = columnAmounts(w, side.dednRight, top, totals);
+        EXPECT_EQ(sortedNonNil(income), sortedNonNil(side.income)) << at << " income: " << show(income).toStdString();
+        EXPECT_EQ(sortedNonNil(dedns), sortedNonNil(side.dedns)) << at << " deductions: " << show(dedns).toStdString();
+        const std::vector<long long> foot = columnAmounts(w, side.incomeRight, totals - 2, totals + 2);
+        const long long gross = foot.empty() ? 0 : foot.front();
+        const std::vector<long long> footd = columnAmounts(w, side.dednRight, totals - 2, totals + 2);
+        const long long totdedns = footd.empty() ? 0 : footd.front();
+        EXPECT_EQ(gross, side.gross) << at << " gross";
+        EXPECT_EQ(totdedns, side.totdedns) << at << " total deductions";
+        EXPECT_EQ(sum(income), gross) << at << " the income adds up to the gross";
+        EXPECT_EQ(sum(dedns), totdedns) << at << " the deductions add up to the total";
+        EXPECT_EQ(gross - totdedns, side.net) << at << " gross less deductions is the net";
+        const std::vector<long long> net = columnAmounts(w, side.dednRight, totals + 2, totals + 2 + 16);
+        EXPECT_EQ(net.empty() ? 0 : net.front(), side.net) << at << " net printed";
+    }
+    static void checkBoth(const PageWords& w, const Slip& s, const std::string& who)
+    {
+        const double top = captionLine(w, QStringLiteral("ZWG Income"), kMargin + 22);
+        const double totals = captionLine(w, QStringLiteral("Gross Pay"), kMargin + 22);
+        ASSERT_TRUE(top > 0 && totals > top) << who;
+        std::vector<long long> zi = s.slotAmounts(true, 1, 10), zd = s.slotAmounts(false, 1, 10), ui = s.slotAmounts(true, 11, 20), ud = s.slotAmounts(false, 11, 20);
+        zi.push_back(s.m("m3salary"));
+        zi.push_back(s.m("m3roundall"));
+        zd.push_back(s.m("m3roundbf"));
+        zd.push_back(s.m("m3negall"));
+        ui.push_back(s.m("m3nstsal"));
+        ui.push_back(s.m("m3uroundall"));
+        ud.push_back(s.m("m3uroundbf"));
+        ud.push_back(s.m("m3nstnegall"));
+        checkSide(w, {"ZWG", kZwgIncomeRight, kZwgDednRight, zi, zd, s.m("m3prgross"), s.m("m3totdedns"), s.m("m3net")},
+                  top, totals, who);
+        checkSide(w, {"US$", kUsdIncomeRight, kUsdDednRight, ui, ud, s.m("m3prnstgross"), s.m("m3nsttotdedns"), s.m("m3nstnet")},
+                  top, totals, who);
+        EXPECT_EQ(amountBeside(w, QStringLiteral("Allowances"), kMargin + 392 + 22, kUsdIncomeRight), s.m("m3nstallow")) << who;
+    }
+};
+
+// Every payslip of the run, read back from the PDF: every amount printed is its stored figure, and
+// in each currency the earnings less the deductions are the net pay. The payslip's gross is the
+// employee's gross of the period, and the company's gross is the sum of them.
+TEST_P(PayRunWholePayslips, EveryPayslipPrintsItsStoredFiguresAndBalancesInEachCurrency)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const std::vector<PageWords> pages = printPayslips();
+    ASSERT_FALSE(pages.empty());
+    int bordered = 0, both = 0;
+    QSet<QString> paid;
+    for (const PageWords& w : pages) {
+        const QString number = numberOn(w);
+        if (number.isEmpty())
+            continue;   // the totals pages
+        const Slip s = slipOf(number);
+        ASSERT_FALSE(s.mtd.empty()) << number.toStdString() << " has a payslip and no month-to-date record";
+        const std::string who = number.toStdString();
+        EXPECT_EQ(s.m("m3prgross"), s.m("m3gross")) << who;
+        EXPECT_EQ(s.m("m3gross"), cents(money("QVMASTER", "M1", number, "M1GROSS"))) << who;
+        EXPECT_EQ(s.m("m3net"), cents(money("QVMASTER", "M1", number, "M1NET"))) << who;
+        if (captionLine(w, QStringLiteral("ZWG Income"), kMargin + 22) >= 0) {
+            checkBoth(w, s, who);
+            ++both;
+        } else {
+            checkBordered(w, s, who);
+            ++bordered;
+        }
+        paid << number;
+    }
+    // Everyone paid this period has his payslip.
+    EXPECT_EQ(paid.size(), scalar(QStringLiteral("select count(*) from qvmtd where m3comp = 'ABC'")).toInt());
+    EXPECT_GT(bordered, 0);
+    if (mode == QLatin1String("E")) {
+        EXPECT_GT(both, 0);
+    }
+    // The company's gross of the period is the employees' gross.
+    EXPECT_EQ(cents(num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                        {ctx().c2taxyear, ctx().c2period})),
+              cents(num(QStringLiteral("select sum(m3prgross) from qvmtd where m3comp = 'ABC'"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholePayslips, ::testing::Values("A", "E"));
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "payroll/netpayment.h"
 #include "payroll/netrounding.h"
 #include "payroll/paygen.h"
+#include "payroll/writeback.h"
 
 #include <QSqlQuery>
 
@@ -325,6 +326,8 @@ TEST_F(Settlement, PayToReceiverAddsUpOncePerRun)
     exec("update qvmaster set m1acnt = '9999', m1bank = 7, m1branch = 1, m1pmethod = 'B', m1absent = 'N' where m1number = '00009'");
     auto run = [&] {
         clearpaymenttotals();
+        // The walk starts the receivers' bank amounts at 0; the nets paid into them add to it.
+        clearreceiverbankamts();
         employee("00001", "1111", "00009");
         paygen().netpay = 400;
         paymentanalysis();
@@ -339,7 +342,7 @@ TEST_F(Settlement, PayToReceiverAddsUpOncePerRun)
     EXPECT_EQ(t[0].number, "00009");
     EXPECT_EQ(t[0].acnt, "9999");
     EXPECT_DOUBLE_EQ(t[0].net, 650.50);
-    // A second run works the receiver's amount out afresh.
+    // A second run works the receiver's amount out afresh: the same, not twice it.
     exec("delete from qvbtransfer");
     run();
     EXPECT_DOUBLE_EQ(bankamt("00009"), 650.50);

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace qvtest {
 
@@ -30,6 +31,37 @@ inline int pdfPageCount(const QString& pdf)
     const QRegularExpression re(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
     const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// A word of a PDF page with its box in points from the page's top left corner.
+struct PdfWord {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    QString text;
+};
+
+// The words of every page, in the order pdftotext reads them (-bbox).
+inline std::vector<std::vector<PdfWord>> pdfPageWords(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    std::vector<std::vector<PdfWord>> pages;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return pages;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page[^>]*>(.*?)</page>"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto pm = page.globalMatch(html); pm.hasNext();) {
+        const QString body = pm.next().captured(1);
+        std::vector<PdfWord> words;
+        for (auto wm = word.globalMatch(body); wm.hasNext();) {
+            const auto m = wm.next();
+            QString t = m.captured(5);
+            t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+            words.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble(), t});
+        }
+        pages.push_back(std::move(words));
+    }
+    return pages;
 }
 
 } // namespace qvtest
