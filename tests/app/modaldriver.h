@@ -84,7 +84,15 @@ private:
         // Acted from a timer of its own: an act that opens a modal window returns when the window
         // closes, and the polling timer (never re-entered by Qt while its own slot runs) must be
         // free to take the next steps from that window's loop meanwhile.
-        QTimer::singleShot(0, qApp, [act = s.act, target = QPointer<QWidget>(w)] { act(target.data()); });
+        // A window gone before its step could act: the step waits again.
+        QTimer::singleShot(0, qApp, [this, act = s.act, target = QPointer<QWidget>(w)] {
+            if (!target) {
+                --next_;
+                taken_.removeLast();
+                return;
+            }
+            act(target.data());
+        });
     }
 
     std::vector<Step> steps_;
