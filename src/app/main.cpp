@@ -1,87 +1,12 @@
-// The program's start, in the order of its start-up forms:
-//   1 the data module (dm()): the company session that holds it is begun here;
-//   2 the start screen Tqvinitial, the main form;
-//   3 the routine form: its routines are free functions, nothing to create;
-//   4 the first main-menu instance: only its version label and version button were used before the
-//     menu exists; here the version label is set from the compiled-in version and the version check
-//     is installed for the start of a company (installVersionCheck);
-//   5-9 Tqvoperate, Tqvbfboth, Tqvbfwd, Tqvqbnstpast, Tqvqbnstborder: screens of other parts,
-//     created through the screen registry when they are first used.
-// The start screen shows the main menu modally after the log-on; the program ends when it closes:
-// the screens go first, then the session (its connections closed), then the application object.
-#include "app/appscreens.h"
-#include "app/menuversion.h"
-#include "app/qvinitialscr.h"
+// The program: the application object, the end at a system's request, then the program's run
+// (app/program.h).
+#include "app/program.h"
 #include "app/termination.h"
-#include "app/paystepwiring.h"
-#include "app/worklistwiring.h"
-#include "common/session.h"
-#include "common/startup.h"
-#include "platform/dialogs.h"
-#include "platform/folders.h"
-#include "screens/codes/codescreens.h"
-#include "screens/company/companyscreens.h"
-#include "screens/employees/employeescreens.h"
-#include "screens/common/guidialogs.h"
-#include "screens/reports/previewdialog.h"
-
-#include <QApplication>
-#include <QCommandLineParser>
-#include <QTimer>
-#include <cstdio>
-#include <exception>
 
 int main(int argc, char** argv)
 {
     qv::blockTerminationSignals();              // before any thread: see termination.h
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorin Payroll"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorin Payroll"));
-    QApplication::setApplicationVersion(qv::applicationFileVersion());
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Quorin Payroll"));
-    options.addHelpOption();
-    const QCommandLineOption companyOption(QStringLiteral("company"),
-                                           QStringLiteral("Connects the company with this code at start; the password is still asked."),
-                                           QStringLiteral("code"));
-    options.addOption(companyOption);
-    options.process(app);
+    qv::Application app(argc, argv);
     qv::installTerminationHandler(&app);
-    qv::setDialogs(std::make_unique<qv::GuiDialogs>());
-    if (!qv::ensureRootFolders())
-        qv::dialogs().error(QStringLiteral("Cannot create the folders under ") + qv::rootFolder());
-
-    qv::beginSession();                         // the context, the data module, the caches
-    qv::setProgramVersionLabel(qv::GetApplicationVersion());
-    qv::installVersionCheck();                  // the check that the start of a company runs
-    qv::installMenuServices();                  // the menu's backup, restore and version check
-    qv::installWorkListServices();              // the pay-point table of the work-list runs
-    qv::installPaySteps();                      // the shared routines the pay run calls by step
-    qv::installAppScreens();                    // the database repair screens
-    qv::installCodeScreens();                   // the code and tax table screens
-    qv::installEmployeeScreens();               // the employee detail screens
-    qv::installCompanyScreens();                // the company take-on
-    qv::installReportPreview();                 // the preview window of the reports
-    int result = 0;
-    {
-        qv::Tqvinitial start;                   // the start screen, the main form
-        start.resize(900, 655);
-        start.show();
-        if (options.isSet(companyOption)) {
-            const QString code = options.value(companyOption);
-            QTimer::singleShot(0, &start, [&start, code] { start.chooseCompany(code); });
-        }
-        result = app.exec();
-    }
-    // The screens are gone; the session's connections close (pending edits posted, committed)
-    // while the application object, and with it the database driver, is still there.
-    try {
-        qv::endSession();
-    } catch (const std::exception& e) {
-        fprintf(stderr, "quorin: the company could not be closed: %s\n", e.what());
-        qv::dialogs().error(QString::fromLocal8Bit(e.what()));
-        result = result ? result : 1;
-    }
-    qv::setDialogs(nullptr);
-    return result;
+    return qv::runProgram(QApplication::arguments());
 }

@@ -2,6 +2,11 @@
 #include "app/qvmenuscr.h"
 #include "common/runkind.h"
 #include "common/passwords.h"
+#include "common/session.h"
+#include "employees/employeenumbers.h"
+#include "payroll/paygen.h"
+#include "periods/paycalendar.h"
+#include "periods/periodstart.h"
 
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
@@ -41,7 +46,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QScopeGuard>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -171,52 +178,68 @@ bool hiddenForEnquiry(const QString& path)
     return false;
 }
 
+// The pay date shown beside the current period: the period's own pay day once the period has its
+// calendar row; before the period is started (after the pay update of the period before it) the
+// pay date the calendar gives it, the one Start of Pay offers. The stored pay date belongs to the
+// period before until then.
+QString shownPayDate()
+{
+    const Context& c = ctx();
+    try {
+        if (const auto row = readperiodrecord(c.c2comp, c.c2taxyear, c.c2period); row && !row->payDay.trimmed().isEmpty())
+            return row->payDay;
+        if (const auto last = lastperiodrecord(c.c2comp, c.c2taxyear); last && last->period < c.c2period) {
+            const QDate next = nextPayDate(c.c2paid, last->period, last->payDay, c.c2taxyear);
+            if (next.isValid())
+                return next.toString(QStringLiteral("dd/MM/yyyy"));
+        }
+    } catch (const DbError&) {
+    }
+    return c.c2paydate;
+}
+
 } // namespace
 
 // ---- hooks -----------------------------------------------------------------------------------
 
+MenuHooks::MenuHooks()
+    : readParameters([] { a30parameters(); }),
+      readPayState([] { a69rdsalgen(); }),
+      readCalendar([] { a139checkdate(); }),
+      currencyCaption([] { a54currentcurrency(); }),
+      b01version([] { notBuilt(); }),
+      backupDatabase([] { notBuilt(); }),
+      backupReminder([] {}),
+      logRunBackup([] {}),
+      restoreDatabase([] { notBuilt(); }),
+      openLoanCorrection([] { notBuilt(); }),
+      loadRates([] {}),
+      adjustmentFix([] {}),
+      reloadCompany([] { a01rdcompandparam(); }),
+      anyUserLayouts([] { return true; }),
+      makeIdIndex([] { notBuilt(); }),
+      afterRestore([] {}),
+      databaseUserName([] { return QString(); })
+{
+}
+
 MenuHooks& menuHooks()
 {
-    static MenuHooks hooks{
-        [] { a30parameters(); },
-        [] { a69rdsalgen(); },
-        [] { a139checkdate(); },
-        [] { a54currentcurrency(); },
-        [] { notBuilt(); },        // b01version
-        [] { notBuilt(); },        // backupDatabase
-        [] {},                     // backupReminder
-        [] {},                     // logRunBackup
-        [] { notBuilt(); },        // restoreDatabase
-        [] { notBuilt(); },        // openLoanCorrection
-        [] {},                     // loadRates
-        [] {},                     // adjustmentFix
-        [] { a01rdcompandparam(); },
-        [] { return true; },       // anyUserLayouts
-        [] { notBuilt(); },        // makeIdIndex
-        [] {},                     // afterRestore
-        [] { return QString(); },  // databaseUserName
-    };
-    return hooks;
+    return currentSession().kept<MenuHooks>();
 }
 
 // ---- checks and the use count ----------------------------------------------------------------
 
 bool menuAnyStaff()
 {
-    const int n = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {ctx().c2comp}).toInt();
-    ctx().anyflag = n > 0 ? QStringLiteral("Y") : QStringLiteral("N");
-    return n > 0;
+    a84anystaff();
+    return ctx().anystaff == QLatin1String("Y");
 }
 
 bool menuAnyCurrentStaff()
 {
-    const int n = dm().ibquorin
-                      .scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and (m1absent is null or m1absent <> 'Y') "
-                                             "and (m1endyr is null or m1endyr = 0)"),
-                              {ctx().c2comp})
-                      .toInt();
-    ctx().anyflag = n > 0 ? QStringLiteral("Y") : QStringLiteral("N");
-    return n > 0;
+    a83anycurrstaff();
+    return ctx().anystaff == QLatin1String("Y");
 }
 
 bool menuAnyArchive()
@@ -679,7 +702,7 @@ void Tqvmenu::FormActivate()
     const QString basis = c.c2timehd == QLatin1String("H") ? QStringLiteral(" Paid by Hours ") : QStringLiteral(" Paid by Days ");
     lblpaid->setText(freq + kind + basis);
     lblleave->setText(c.c2leavehd == QLatin1String("H") ? QStringLiteral(" Leave in Hrs") : QStringLiteral(" Leave in Days"));
-    lblpaydate->setText(QStringLiteral("Pay Date ") + c.c2paydate + QStringLiteral(" Period ") + QString::number(c.c2period));
+    lblpaydate->setText(QStringLiteral("Pay Date ") + shownPayDate() + QStringLiteral(" Period ") + QString::number(c.c2period));
     for (QLineEdit* e : {edtoperator, edtcell, edtemail}) setColour(e, c.backcolour);
     edtoperator->setText(c.c2contact);
     edtemail->setText(c.compemail);
@@ -724,12 +747,16 @@ void Tqvmenu::FormActivate()
             }
         }
     }
-    // The backup reminder, on the first activation too. Its backup hides and shows the menu again,
-    // and that activation does not remind a second time.
-    if (c.p7flag89 == QLatin1String("N") && menuHooks().backupReminder && !remindingBackup_) {
-        remindingBackup_ = true;
-        const auto done = qScopeGuard([this] { remindingBackup_ = false; });
-        menuHooks().backupReminder();
+    // The backup reminder: once per log-on, at the menu's first activation, asked when the menu
+    // is on the screen (a question asked while the window is still being shown leaves it without
+    // its size). Later activations (after every item) do not ask again.
+    screenRan_ = false;
+    if (c.p7flag89 == QLatin1String("N") && !reminderAsked_) {
+        reminderAsked_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && menuHooks().backupReminder)
+                reading([] { menuHooks().backupReminder(); });
+        });
     }
     btnselect->setFocus();
     setVisibleItem(QStringLiteral("Recover Database|Restore Cloud Backups"),
@@ -885,9 +912,11 @@ void Tqvmenu::EndItem()
             db.open();
         }
     }
+    // Shown again, the menu is activated again; one that stayed on the screen is activated again
+    // only after a screen of the item ran (not after a check's message alone).
     if (isHidden())
-        show();   // activates the menu again
-    else
+        show();
+    else if (screenRan_)
         FormActivate();
     c.contactsclosed = QStringLiteral("N");
     ToggleMakerContacts();   // closes the panel
@@ -962,6 +991,35 @@ void Tqvmenu::BackupDatabase()
 {
     if (menuHooks().backupDatabase)
         menuHooks().backupDatabase();
+}
+
+int Tqvmenu::exec()
+{
+    if (loop_)
+        return -1;
+    setResult(0);
+    doneWith_ = false;
+    const bool wasModal = testAttribute(Qt::WA_ShowModal);
+    setAttribute(Qt::WA_ShowModal, true);
+    QPointer<Tqvmenu> guard(this);
+    QEventLoop loop;
+    loop_ = &loop;
+    show();
+    if (!doneWith_)
+        loop.exec(QEventLoop::DialogExec);
+    if (!guard)
+        return QDialog::Rejected;
+    loop_ = nullptr;
+    setAttribute(Qt::WA_ShowModal, wasModal);
+    return result();
+}
+
+void Tqvmenu::done(int r)
+{
+    doneWith_ = true;
+    QDialog::done(r);
+    if (loop_)
+        loop_->exit();
 }
 
 void Tqvmenu::ExitProgram()
@@ -1225,6 +1283,7 @@ bool Tqvmenu::showScreen(const QString& screenName, QAction* sender, bool beginI
         screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
     if (beginItem)
         BeginItem(sender);
+    screenRan_ = true;
     screens().runModal(screen.get());
     return true;
 }
@@ -1318,6 +1377,9 @@ void Tqvmenu::payGeneration(QAction* a, int variant)
     c.paygendone = QStringLiteral("N");
     if (!showScreen(variant == 1 ? QStringLiteral("Tqvoldpaygen") : QStringLiteral("Tqvpaygen"), a, true, 0))
         return;
+    // The screen's run reached its end and was committed.
+    if (paygen().runcompleted == QLatin1String("Y"))
+        c.paygendone = QStringLiteral("Y");
     EndItem();
     if (c.paygendone == QLatin1String("Y")) {
         btnbackup->hide();

@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -27,7 +28,9 @@ namespace qv {
 // The routines of the menu that other parts of the program provide (backup, restore, version
 // check, log after a pay run ...). Each default tells the operator that the option is not
 // available yet, or does nothing where the menu only offers it; the owners install theirs.
+// They belong to the company session (a new session starts with the defaults).
 struct MenuHooks {
+    MenuHooks();
     std::function<void()> readParameters;       // a30parameters
     std::function<void()> readPayState;         // a69rdsalgen
     std::function<void()> readCalendar;         // a139checkdate
@@ -49,7 +52,7 @@ struct MenuHooks {
 MenuHooks& menuHooks();
 
 // ---- checks and the use count, without a window ----
-bool menuAnyStaff();          // a84anystaff: the company has employees (anyflag)
+bool menuAnyStaff();          // a84anystaff: the company has employees (the totals row 99999 is none)
 bool menuAnyCurrentStaff();   // a83anycurrstaff: employees that are neither absent nor terminated
 bool menuAnyArchive();        // a112anyarchive: archived employees exist (archivefound)
 bool menuAnyPeriodTransactions();   // CheckPeriodTransactions: history rows of the current period
@@ -73,6 +76,12 @@ public:
     bool reachable(const QString& nameOrPath) const;
     // Runs the item as a click would.
     void click(const QString& nameOrPath);
+
+    // The menu's modal run. The menu hides itself while an item's screen runs (BeginItem), which
+    // would end QDialog::exec()'s run and with it the program; this run ends only when the menu
+    // is done with (Exit, Esc, the window closed, a restore).
+    int exec() override;
+    void done(int r) override;
 
     // ---- shared routines of the menu ----
     void FormActivate();
@@ -146,7 +155,10 @@ private:
     QHash<QAction*, const MenuItemDef*> defs_;
     bool exportAmtsGone_ = false;
     bool seldomGone_ = false;
-    bool remindingBackup_ = false;            // the backup reminder is running (its backup re-shows the menu)
+    bool reminderAsked_ = false;              // the backup reminder of this log-on has been asked
+    bool screenRan_ = false;                  // an item's screen has run since the last activation
+    QEventLoop* loop_ = nullptr;              // the menu's modal run (exec)
+    bool doneWith_ = false;                   // done() since exec() began
     QHash<QLineEdit*, QString> entryText_;    // contact edit -> its text when it was entered
     QHash<QMenu*, QAction*> headingParents_;  // menu holding a heading with an action -> that heading
 

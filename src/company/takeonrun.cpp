@@ -22,6 +22,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/passwordhash.h"
+#include "platform/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,8 +37,12 @@ const QString N = QStringLiteral("N");
 
 QString yn(bool b) { return b ? Y : N; }
 
+// The steps of the run the gauge counts: the new database, then the records.
+constexpr int kTakeOnSteps = 16;
+
 void step(const QString& name)
 {
+    progress().step();
     if (takeOnStepHook())
         takeOnStepHook()(name);
 }
@@ -353,6 +358,11 @@ bool takeonrun(const TakeOnChoices& choices, const QDate& today)
     const QString work = dbfile + QStringLiteral(".new");
     bool madeFolder = false, madeFile = false;
     Database& db = dm().ibquorin;
+    // A run of seconds: the gauge counts its steps.
+    progress().start(kTakeOnSteps, QStringLiteral("Please wait whilst the company is created"));
+    struct Finish {
+        ~Finish() { progress().finish(); }
+    } finish;
 
     const auto undo = [&]() -> QString {
         QStringList left;
@@ -379,6 +389,7 @@ bool takeonrun(const TakeOnChoices& choices, const QDate& today)
             createCompanyDatabase(work);
             madeFile = true;
             connectTo(work);
+            progress().step();
         } else if (!db.isOpen() || QFileInfo(db.databaseName()).canonicalFilePath() != QFileInfo(dbfile).canonicalFilePath()) {
             connectTo(dbfile);
         }

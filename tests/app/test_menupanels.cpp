@@ -358,7 +358,8 @@ TEST_F(MenuPanelTest, FirstActivationRemindsOfTheBackupWhenTheCounterSaysSo)
         if (k.texts == QStringList{ask})
             dialogs->answer(k.answer);
         menu = std::make_unique<qv::Tqvmenu>();
-        menu->show();   // the first activation
+        menu->show();   // the first activation: the reminder is asked once the menu is on the screen
+        QCoreApplication::processEvents();
         EXPECT_EQ(dialogs->texts(), k.texts) << label;
         EXPECT_EQ(backups(), k.backups) << label;
         if (k.backups > 0) {

@@ -13,9 +13,13 @@
 #include "screens/common/screenregistry.h"
 #include "screens/company/companyscreens.h"
 #include "screens/company/qvnewcompscr.h"
+#include "screens/reports/reportscreens.h"
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QProgressBar>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -134,6 +138,75 @@ TEST_F(NewCompanyTest, ATakeOnLeftWithExitMakesNothingAndKeepsTheStartScreen)
                  !QDir(qv::filesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(s.isVisible());
+}
+
+TEST_F(NewCompanyTest, TaxYearClickedBeforeAnyDatabaseExistsIsTyped)
+{
+    // The take-on of a new company: nothing is connected yet. The shared year chooser of the
+    // program is installed (it reads the company's pay calendar).
+    qv::installReportScreens();
+    ASSERT_FALSE(dm().ibquorin.isOpen());
+    qv::Tqvnewcomp t;
+    t.setToday(QDate(2025, 11, 20));
+    t.show();
+    ASSERT_EQ(t.mode(), qv::Tqvnewcomp::Mode::TakeOn);
+    struct Case {
+        const char* typed;
+        const char* shown;
+        QStringList told;
+    } cases[] = {
+        {"2024", "2024", {}},
+        {"2026", "2026", {}},   // next year is the last one offered
+        {"2027", "2026", {QStringLiteral("Tax Year 2027 is not valid")}},
+        {"20x5", "2026", {QStringLiteral("Tax Year 20x5 is not valid")}},
+    };
+    for (const Case& k : cases) {
+        dialogs->clear();
+        dialogs->answerText(QString::fromLatin1(k.typed));
+        QTest::mouseClick(t.edtscryear, Qt::LeftButton);
+        EXPECT_EQ(t.edtscryear->text(), QString::fromLatin1(k.shown)) << k.typed;
+        EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Input).size(), 1) << k.typed;
+        EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Message), k.told) << k.typed;
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(t.isVisible());
+    }
+    EXPECT_EQ(t.choices().taxYear, 2026);
+}
+
+TEST_F(NewCompanyTest, TheTakeOnRunShowsABusyCursorAndItsGauge)
+{
+    struct Seen {
+        bool busy, gauge, enabled;
+        int value;
+    };
+    std::vector<Seen> seen;
+    qv::Tqvnewcomp* screen = nullptr;
+    qv::takeOnStepHook() = [&](const QString&) {
+        const QCursor* cursor = QApplication::overrideCursor();
+        seen.push_back({cursor && cursor->shape() == Qt::WaitCursor, screen->gaugetakeon->isVisible(), screen->isEnabled(),
+                        screen->gaugetakeon->value()});
+    };
+    operate = [&](qv::Tqvnewcomp& t) {
+        screen = &t;
+        EXPECT_FALSE(t.gaugetakeon->isVisible());
+        t.edtcomp->setText(QStringLiteral("ABC"));
+        t.edtname->setText(QStringLiteral("Acme Trading"));
+        t.btnupdate->click();
+    };
+    qv::Tqvinitial s;
+    s.show();
+    dialogs->answer(qv::Answer::Yes);
+    QTest::keyClick(s.findChild<QLineEdit*>(QStringLiteral("edtcomp")), Qt::Key_F7);
+    qv::takeOnStepHook() = nullptr;
+    ASSERT_GT(seen.size(), 10u);
+    for (const Seen& k : seen) {
+        EXPECT_TRUE(k.busy);
+        EXPECT_TRUE(k.gauge);
+        EXPECT_FALSE(k.enabled);   // no second Update while it runs
+    }
+    EXPECT_GT(seen.back().value, 0);   // the gauge has moved
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(ctx().c2name, QStringLiteral("Acme Trading"));
 }
 
 TEST_F(NewCompanyTest, FirstPayRunChecksPassOnceStartOfPayHasSetTheRate)

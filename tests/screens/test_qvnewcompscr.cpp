@@ -158,23 +158,17 @@ TEST_F(NewCompTest, HorticultureStaysChosen)
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select count(*) from QVMEDAID")).toInt(), 0);
 }
 
-TEST_F(NewCompTest, TaxYearComesFromTheBoxAndItsListReachesThisYear)
+TEST_F(NewCompTest, TaxYearComesFromTheBoxAndIsTypedUpToNextYear)
 {
-    QStringList offered;
-    qv::rangeDialogs().showperiodrange = [&offered] {
-        offered = qv::periodYearList(ctx().c2taxyear, 2026);
-        ctx().viewyear = 2025;   // the operator picks the year before
-        return true;
-    };
+    // A new company has no pay calendar to choose from: the year is typed (no database needed).
     ctx().c2taxyear = 0;
     ctx().viewyear = 2019;   // left by an earlier company: not the default
     qv::Tqvnewcomp s;
     s.setToday(today);
     s.show();
     EXPECT_EQ(s.edtscryear->text(), QStringLiteral("2026"));
+    dialogs->answerText(QStringLiteral("2025"));   // the operator picks the year before
     QTest::mouseClick(s.edtscryear, Qt::LeftButton);
-    qv::rangeDialogs() = {};
-    EXPECT_TRUE(offered.contains(QStringLiteral("2026")));
     EXPECT_EQ(s.edtscryear->text(), QStringLiteral("2025"));
     type(s.edtcomp, QStringLiteral("Y25"));
     type(s.edtname, QStringLiteral("Year Ltd"));

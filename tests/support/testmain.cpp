@@ -1,4 +1,5 @@
-// The main of every test binary, then GoogleTest. The screens' tests get an offscreen
+// The main of every test binary, then GoogleTest. The tests of the program (tests/app) run in the
+// program's own application object (qv::Application), the screens' tests in an offscreen
 // QApplication, the report engine's an offscreen QGuiApplication (fonts and painting, no
 // widgets); every other test binary a QCoreApplication, so that the engine is shown to need no
 // widgets. Each test runs in a session of its own: the current session (db/dbsession.h,
@@ -9,7 +10,10 @@
 #include <cstdio>
 #include <exception>
 
-#ifdef QUORIN_TEST_WIDGETS
+#ifdef QUORIN_TEST_PROGRAM
+#include "app/program.h"
+using TestApplication = qv::Application;
+#elif defined(QUORIN_TEST_WIDGETS)
 #include <QApplication>
 using TestApplication = QApplication;
 #elif defined(QUORIN_TEST_GUI)

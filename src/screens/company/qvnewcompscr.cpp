@@ -8,6 +8,7 @@
 #include "payroll/leaverates.h"
 #include "platform/dialogs.h"
 #include "platform/passwordhash.h"
+#include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
@@ -20,7 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -217,6 +220,16 @@ void Tqvnewcomp::buildScreen()
         grid->addWidget(w, r, c + 1);
         ++row;
     }
+    gaugetakeon = new QProgressBar(this);
+    gaugetakeon->setObjectName(QStringLiteral("gaugetakeon"));
+    gaugetakeon->setRange(0, 100);
+    gaugetakeon->hide();
+    connect(&progress(), &Progress::changed, gaugetakeon, [this] {
+        const Progress& p = progress();
+        gaugetakeon->setValue(p.percent());
+        gaugetakeon->setFormat(p.caption().isEmpty() ? QStringLiteral("%p%") : p.caption() + QStringLiteral("  %p%"));
+        gaugetakeon->setVisible(p.running());
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnupdate);
     buttons->addWidget(btndisplay);
@@ -224,6 +237,7 @@ void Tqvnewcomp::buildScreen()
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addLayout(buttons);
+    outer->addWidget(gaugetakeon);
     outer->addWidget(lblchanging);
 
     cmbnec->hide();
@@ -655,6 +669,14 @@ void Tqvnewcomp::btnupdateClick()
         boxExit(comboOfEdit_.value(w, nullptr) ? static_cast<QObject*>(comboOfEdit_.value(w)) : w);
     bool ok = false;
     if (mode_ == Mode::TakeOn) {
+        // The run takes seconds: a busy cursor and the gauge, and the screen takes no input until
+        // it has ended.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        setEnabled(false);
+        const auto restore = qScopeGuard([this] {
+            setEnabled(true);
+            QApplication::restoreOverrideCursor();
+        });
         ok = takeonrun(choices(), today_);
     } else {
         ok = writeCompanyEdits(edits());
@@ -850,19 +872,7 @@ bool Tqvnewcomp::eventFilter(QObject* watched, QEvent* e)
         break;
     case QEvent::MouseButtonPress:
         if (box == edtscryear && granted_) {
-            // The choice of the tax year: the year list reaches this year and the next.
-            Context& c = ctx();
-            const int kept = c.c2taxyear;
-            c.c2taxyear = edtscryear->text().toInt();
-            c.viewyear = c.c2taxyear;
-            LineEditField field(edtscryear);
-            n25chgyear(field);
-            if (mode_ == Mode::TakeOn) {
-                c.c2taxyear = edtscryear->text().toInt();
-                showNssa();
-            } else {
-                c.c2taxyear = kept;
-            }
+            chooseTaxYear();
             return true;
         }
         if (box == edtcomp && mode_ == Mode::TakeOn)
@@ -877,6 +887,36 @@ bool Tqvnewcomp::eventFilter(QObject* watched, QEvent* e)
         break;
     }
     return QDialog::eventFilter(watched, e);
+}
+
+void Tqvnewcomp::chooseTaxYear()
+{
+    Context& c = ctx();
+    if (mode_ == Mode::TakeOn) {
+        // A new company has no pay calendar to choose from, and often no database yet: its tax
+        // year is typed, from 2010 up to next year.
+        QString year = edtscryear->text();
+        if (!dialogs().inputText(QStringLiteral("Tax Year"), QStringLiteral("Tax Year of the new company"), year))
+            return;
+        bool ok = false;
+        const int y = year.trimmed().toInt(&ok);
+        if (!ok || y < 2010 || y > today_.year() + 1) {
+            dialogs().message(QStringLiteral("Tax Year ") + year.trimmed() + QStringLiteral(" is not valid"));
+            return;
+        }
+        edtscryear->setText(QString::number(y));
+        c.c2taxyear = c.viewyear = y;
+        showNssa();
+        return;
+    }
+    // The company's own years, through the shared year chooser; the company keeps its tax year
+    // (the box shows the year viewed).
+    const int kept = c.c2taxyear;
+    c.c2taxyear = edtscryear->text().toInt();
+    c.viewyear = c.c2taxyear;
+    LineEditField field(edtscryear);
+    n25chgyear(field);
+    c.c2taxyear = kept;
 }
 
 void Tqvnewcomp::keyPressEvent(QKeyEvent* e)

@@ -19,6 +19,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace qv {
@@ -67,6 +68,7 @@ private:
     bool numericBox(QObject* o) const;
     void showLeavePerPeriod();
     void showNssa();
+    void chooseTaxYear();         // a click on the Tax Year box
     void recordShown();
     void setBox(QComboBox* box, const QString& text);
     QLabel* labelOf(QWidget* w) const;
@@ -95,6 +97,7 @@ public:
               *cmbnec = nullptr;
     QPushButton *btnupdate = nullptr, *btndisplay = nullptr, *btnexit = nullptr;
     QLabel *lblname = nullptr, *lbldistrict = nullptr, *lblchanging = nullptr;
+    QProgressBar* gaugetakeon = nullptr;   // the take-on run's progress, shown while it runs
 };
 
 } // namespace qv

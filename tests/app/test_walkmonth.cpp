@@ -1,0 +1,342 @@
+// The month walked as a new user walks it, through the program's own windows and their real
+// modal loops (the program's main flow run in-process on the offscreen platform, the operator's
+// steps taken by zero-delay timers on the window in front): F7 and the take-on of a new company,
+// the log-on, three employees (one paid by bank transfer), Start of Pay, Pay Generation, the
+// payslips previewed and written as PDF, the Pay Update, the next period's Start of Pay, Exit.
+// After every screen the menu is back and the program still running; the program ends with 0.
+#include "app/program.h"
+#include "app/qvmenuscr.h"
+#include "modaldriver.h"
+#include "db/qvdtmscr.h"
+#include "platform/folders.h"
+#include "support/fixtures.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFocusEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <map>
+
+using qvtest::ModalDriver;
+
+namespace {
+
+QString describe(QWidget* w)
+{
+    if (!w)
+        return QStringLiteral("(nothing)");
+    QString d = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName() + QStringLiteral(" \"") +
+                w->windowTitle() + QLatin1Char('"');
+    if (auto* box = qobject_cast<QMessageBox*>(w))
+        d += QStringLiteral(": ") + box->text();
+    return d;
+}
+
+bool named(QWidget* w, const char* name) { return w && w->objectName() == QLatin1String(name) && w->isVisible(); }
+
+template <class T> T* child(QWidget* w, const char* name)
+{
+    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(c, nullptr) << name << " in " << describe(w).toStdString();
+    return c;
+}
+
+// The operator enters a box, types and leaves it.
+void type(QLineEdit* e, const QString& text)
+{
+    if (!e)
+        return;
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &in);
+    e->setText(text);
+    emit e->textEdited(text);
+    emit e->editingFinished();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(e, &out);
+}
+void type(QComboBox* b, const QString& text)
+{
+    if (!b)
+        return;
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(b, &in);
+    const int i = b->findText(text);
+    if (i >= 0) {
+        b->setCurrentIndex(i);
+        emit b->activated(i);
+    } else {
+        b->setCurrentText(text);
+    }
+    if (b->lineEdit())
+        emit b->lineEdit()->editingFinished();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(b, &out);
+}
+
+// One walk through the month, run once for the test cases below.
+struct Walk {
+    ModalDriver driver;
+    QStringList menuBack;        // after each screen: was the menu shown again with the program running
+    QStringList messages;        // every message box answered on the way, in order
+    QString log;
+    QString paydateAfterUpdate, paydateAfterStart;
+    int result = -1;
+    std::map<QString, double> nets;   // employee number -> net pay of the period, as generated
+    QString payslipText;              // the text of the payslip PDF
+    QStringList payslipPdfs;
+    QString storedAccount;            // the first employee's account as stored
+
+    bool menuShown(QWidget* w) { return named(w, "qvmenu") && qobject_cast<qv::Tqvmenu*>(w); }
+    qv::Tqvmenu* menu(QWidget* w) { return qobject_cast<qv::Tqvmenu*>(w); }
+
+    // A message box in front whose text starts so.
+    static bool box(QWidget* w, const QString& starts)
+    {
+        auto* b = qobject_cast<QMessageBox*>(w);
+        return b && b->isVisible() && b->text().startsWith(starts);
+    }
+    void press(QWidget* w, QMessageBox::StandardButton button)
+    {
+        auto* b = qobject_cast<QMessageBox*>(w);
+        if (!b)
+            return;
+        messages << b->text();
+        if (QAbstractButton* x = b->button(button))
+            x->click();
+        else if (QAbstractButton* d = b->defaultButton())
+            d->click();
+    }
+    // Steps that wait for a message box and answer it.
+    void answer(const QString& starts, QMessageBox::StandardButton button)
+    {
+        driver.then("message " + starts, [starts](QWidget* w) { return box(w, starts); },
+                    [this, button](QWidget* w) { press(w, button); });
+    }
+    // The menu in front again after a screen: noted, then `next` is run on it.
+    void backAtMenu(const QString& after, std::function<void(qv::Tqvmenu*)> next)
+    {
+        driver.then("menu after " + after, [this](QWidget* w) { return menuShown(w); },
+                    [this, after, next](QWidget* w) {
+                        menuBack << after;
+                        next(menu(w));
+                    });
+    }
+    void run();
+};
+
+void Walk::run()
+{
+    // F7 on the start screen: the take-on of a new company.
+    driver.then("start screen", [](QWidget* w) { return named(w, "qvinitial"); },
+                [](QWidget* w) { QTest::keyClick(child<QLineEdit>(w, "edtcomp"), Qt::Key_F7); });
+    answer(QStringLiteral("Confirm you want to call up the Company Takeon program"), QMessageBox::Yes);
+    driver.then("take-on screen", [](QWidget* w) { return named(w, "qvnewcomp"); },
+                [](QWidget* w) { QTest::mouseClick(child<QLineEdit>(w, "edtscryear"), Qt::LeftButton); });
+    driver.then("tax year", [](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; },
+                [](QWidget* w) {
+                    auto* d = static_cast<QInputDialog*>(w);
+                    d->setTextValue(QStringLiteral("2025"));   // a year with built-in tax tables
+                    d->accept();
+                });
+    driver.then("take-on screen again", [](QWidget* w) { return named(w, "qvnewcomp"); },
+                [](QWidget* w) {
+                    type(child<QLineEdit>(w, "edtcomp"), QStringLiteral("ABC"));
+                    type(child<QLineEdit>(w, "edtname"), QStringLiteral("Acme Trading"));
+                    child<QPushButton>(w, "btnupdate")->click();
+                });
+    // Logged on (no password): three employees on Complete Staff Details.
+    backAtMenu(QStringLiteral("log-on"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("CompleteStaffDetails1")); });
+    struct Employee {
+        const char* number;
+        const char* first;
+        const char* surname;
+        const char* idno;
+        const char* salary;
+    };
+    static const Employee staff[] = {{"1", "Rutendo", "Chiwenga", "63-123456X42", "2200"},
+                                     {"2", "Tendai", "Moyo", "63-223456Y42", "1800"},
+                                     {"3", "Farai", "Ncube", "63-323456Z42", "1500"}};
+    for (const Employee& e : staff) {
+        driver.then(QStringLiteral("staff details for ") + QLatin1String(e.number),
+                    [](QWidget* w) { return named(w, "qvmtmaster"); },
+                    [e](QWidget* w) {
+                        child<QPushButton>(w, "btntakeon")->click();
+                        type(child<QLineEdit>(w, "edtnumber"), QString::fromLatin1(e.number));
+                        type(child<QLineEdit>(w, "Edtfirst"), QString::fromLatin1(e.first));
+                        type(child<QLineEdit>(w, "edtname"), QString::fromLatin1(e.surname));
+                        type(child<QLineEdit>(w, "edtidno"), QString::fromLatin1(e.idno));
+                        type(child<QLineEdit>(w, "edtjob"), QStringLiteral("Clerk"));
+                        type(child<QLineEdit>(w, "edtsalary"), QString::fromLatin1(e.salary));
+                        child<QPushButton>(w, "btnupdate")->click();
+                    });
+    }
+    driver.then("staff details closed", [](QWidget* w) { return named(w, "qvmtmaster"); },
+                [](QWidget* w) { child<QPushButton>(w, "btnexit")->click(); });
+    // The first employee paid by bank transfer.
+    backAtMenu(QStringLiteral("Complete Staff Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("BankingAcntDetails1")); });
+    driver.then("bank account details", [](QWidget* w) { return named(w, "qvfinancial"); },
+                [](QWidget* w) {
+                    type(child<QComboBox>(w, "cmbpmethod"), QStringLiteral("Transfer"));
+                    type(child<QLineEdit>(w, "edtbank"), QStringLiteral("1"));
+                    type(child<QLineEdit>(w, "edtbranch"), QStringLiteral("1"));
+                    type(child<QLineEdit>(w, "edtacno"), QStringLiteral("4455667788"));
+                    child<QPushButton>(w, "btnupdate")->click();
+                });
+    driver.then("bank account details closed", [](QWidget* w) { return named(w, "qvfinancial"); },
+                [](QWidget* w) { child<QPushButton>(w, "btnexit")->click(); });
+    // Start of Pay: the period's rate, then the contact details it asks for.
+    backAtMenu(QStringLiteral("Bank Account Details"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("start1")); });
+    auto startOfPay = [this](const QString& which) {
+        driver.then("start of pay " + which, [](QWidget* w) { return named(w, "qvcodates"); },
+                    [](QWidget* w) {
+                        auto* rate = child<QLineEdit>(w, "edtcrossrate");
+                        if (rate && rate->isVisible())
+                            type(rate, QStringLiteral("30"));   // the period's interbank rate
+                        auto* contact = child<QLineEdit>(w, "edtcontact");
+                        if (contact && contact->isVisible()) {
+                            type(contact, QStringLiteral("Joe Banda"));
+                            type(child<QLineEdit>(w, "edtcell"), QStringLiteral("0772123456"));
+                            type(child<QLineEdit>(w, "edtemail"), QStringLiteral("joe@acme.co.zw"));
+                        }
+                        child<QPushButton>(w, "btnstart")->click();
+                    });
+    };
+    startOfPay(QStringLiteral("period 1"));
+    answer(QStringLiteral("Please enter a Valid Contact Name"), QMessageBox::Ok);
+    startOfPay(QStringLiteral("period 1, contact given"));
+    // Pay Generation, without the backup before it.
+    backAtMenu(QStringLiteral("Start of Pay"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("paygen")); });
+    answer(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"), QMessageBox::No);
+    driver.then("pay generation", [](QWidget* w) { return named(w, "Tqvpaygen"); },
+                [](QWidget* w) { child<QPushButton>(w, "btngen")->click(); });
+    // The run log's payroll summary and log backup are not in this build yet: each says so.
+    answer(QStringLiteral("This option is not available"), QMessageBox::Ok);
+    answer(QStringLiteral("This option is not available"), QMessageBox::Ok);
+    answer(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?"), QMessageBox::Yes);
+    answer(QStringLiteral("This option is not available"), QMessageBox::Ok);
+    // The payslips: previewed, then written as PDF.
+    backAtMenu(QStringLiteral("Pay Generation"), [this](qv::Tqvmenu* m) {
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select p5number, p5mnet from qvpmaster where p5comp = 'ABC' and p5number <> '99999'"));
+        while (q.next())
+            nets[q.value(0).toString().trimmed()] = q.value(1).toDouble();
+        storedAccount = qv::dm().ibquorin.scalar(QStringLiteral("select m1acnt from qvmaster where m1comp = 'ABC' and m1number = '    1'"))
+                            .toString()
+                            .trimmed();
+        m->click(QStringLiteral("PayslipsbyPayPoint1"));
+    });
+    driver.then("payslips preview", [](QWidget* w) { return named(w, "Tqvqpslipmenu"); },
+                [](QWidget* w) { QTest::keyClick(child<QLineEdit>(w, "edtcomment"), Qt::Key_F5); });
+    driver.then("payslip preview window", [](QWidget* w) { return w && w->isVisible() && !named(w, "Tqvqpslipmenu") && !qobject_cast<QMessageBox*>(w) && !named(w, "qvmenu"); },
+                [this](QWidget* w) {
+                    log += QStringLiteral("preview: ") + describe(w) + QLatin1Char('\n');
+                    w->close();
+                });
+    backAtMenu(QStringLiteral("Payslips preview"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("PayslipsbyPayPoint1")); });
+    driver.then("payslips PDF", [](QWidget* w) { return named(w, "Tqvqpslipmenu"); },
+                [](QWidget* w) { QTest::keyClick(child<QLineEdit>(w, "edtcomment"), Qt::Key_F10); });
+    answer(QStringLiteral("Are you sure you want to Create this PDF?"), QMessageBox::Yes);
+    // The screen closes after its output (or is closed with Esc when it stays).
+    driver.then("payslips closed", [](QWidget* w) {
+                    if (named(w, "Tqvqpslipmenu"))
+                        QTest::keyClick(w, Qt::Key_Escape);
+                    return named(w, "qvmenu");
+                }, [](QWidget*) {});
+    // The Pay Update, then the next period's Start of Pay.
+    backAtMenu(QStringLiteral("Payslips PDF"), [](qv::Tqvmenu* m) { m->click(QStringLiteral("PayUpdate1")); });
+    driver.then("pay update", [](QWidget* w) { return named(w, "Tqvpayupdate"); },
+                [](QWidget* w) { child<QPushButton>(w, "btnupdate")->click(); });
+    answer(QStringLiteral("Are you sure you want to Run the Pay Update now?"), QMessageBox::Yes);
+    answer(QStringLiteral("Do you want to Backup your Database after the Pay Update?"), QMessageBox::No);
+    backAtMenu(QStringLiteral("Pay Update"), [this](qv::Tqvmenu* m) {
+        paydateAfterUpdate = m->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text();
+        m->click(QStringLiteral("start1"));
+    });
+    startOfPay(QStringLiteral("period 2"));
+    answer(QStringLiteral("Please enter a Valid Contact Name"), QMessageBox::Ok);
+    startOfPay(QStringLiteral("period 2, contact given"));
+    backAtMenu(QStringLiteral("next Start of Pay"), [this](qv::Tqvmenu* m) {
+        paydateAfterStart = m->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text();
+        child<QPushButton>(m, "btnexit")->click();
+    });
+    answer(QStringLiteral("Would you like to Backup now?"), QMessageBox::No);   // the company's exit reminder
+
+    driver.start([this] {
+        log += QStringLiteral("stuck waiting for: ") + driver.waitingFor() + QStringLiteral("; in front: ") +
+               describe(ModalDriver::front());
+        QCoreApplication::exit(99);
+    }, 30000);
+    result = qv::runProgram({QStringLiteral("quorin")});
+    driver.stop();
+    QDirIterator pdfs(qv::rootFolder(), {QStringLiteral("*Payslip*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (pdfs.hasNext()) {
+        const QString pdf = pdfs.next();
+        payslipPdfs << pdf;
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        payslipText += QString::fromUtf8(p.readAllStandardOutput()).simplified() + QLatin1Char('\n');
+    }
+}
+
+// The walk, once for the test cases of this file (in a root folder of its own).
+const Walk& walked()
+{
+    static qvtest::TempRoot root;
+    static Walk walk;
+    static bool done = false;
+    if (!done) {
+        done = true;
+        walk.run();
+    }
+    return walk;
+}
+
+// A net as a payslip prints it.
+QString money(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+TEST(WalkTheMonth, ANewCompanyPaidForAMonthThroughTheProgramsOwnWindows)
+{
+    const Walk& w = walked();
+    EXPECT_TRUE(w.driver.done()) << w.log.toStdString() << "\ntaken: " << w.driver.taken().join(" / ").toStdString()
+                                 << "\nmessages: " << w.messages.join(" / ").toStdString();
+    EXPECT_EQ(w.result, 0);
+    // After every screen the menu was shown again with the program running.
+    EXPECT_EQ(w.menuBack, (QStringList{QStringLiteral("log-on"), QStringLiteral("Complete Staff Details"),
+                                       QStringLiteral("Bank Account Details"), QStringLiteral("Start of Pay"),
+                                       QStringLiteral("Pay Generation"), QStringLiteral("Payslips preview"),
+                                       QStringLiteral("Payslips PDF"), QStringLiteral("Pay Update"),
+                                       QStringLiteral("next Start of Pay")}));
+    // The period closed shows the next one with its own pay date, and Start of Pay keeps it.
+    EXPECT_TRUE(w.paydateAfterUpdate.endsWith(QLatin1String(" Period 2"))) << w.paydateAfterUpdate.toStdString();
+    EXPECT_EQ(w.paydateAfterUpdate, w.paydateAfterStart);
+    // Each employee's net is on the payslips.
+    ASSERT_EQ(w.nets.size(), 3u);
+    ASSERT_FALSE(w.payslipPdfs.isEmpty());
+    for (const auto& [number, net] : w.nets) {
+        EXPECT_GT(net, 0) << number.toStdString();
+        EXPECT_TRUE(w.payslipText.contains(money(net))) << number.toStdString() << " " << money(net).toStdString() << "\n"
+                                                         << w.payslipText.toStdString();
+    }
+}
+
+// The account stored for the employee paid by transfer is printed on his payslip.
+TEST(WalkTheMonth, BankAccountOnPayslip)
+{
+    const Walk& w = walked();
+    ASSERT_FALSE(w.payslipPdfs.isEmpty());
+    ASSERT_EQ(w.storedAccount, QStringLiteral("4455667788"));
+    EXPECT_TRUE(w.payslipText.contains(QLatin1String("4455667788"))) << w.payslipText.toStdString();
+}
+
+} // namespace
