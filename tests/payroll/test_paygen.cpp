@@ -193,7 +193,9 @@ TEST_F(PayGenTest, OneEmployeeRunLeavesTheOtherEmployeesMarks)
         EXPECT_EQ(payMark(n), "Y") << n;
         EXPECT_EQ(value("select l1curr from qvless where l1comp = 'ABC' and l1number = ?", {QString(n)}), "Y") << n;
     }
-    EXPECT_EQ(count("select count(*) from qvmtd where m3comp = 'ABC'"), 3) << "the period tables are not emptied";
+    EXPECT_EQ(count("select count(*) from qvmtd where m3comp = 'ABC' and m3number <> '00002'"), 2)
+        << "the period tables are not emptied: only his own row goes, for his run to write again";
+    EXPECT_EQ(count("select count(*) from qvmtd where m3comp = 'ABC' and m3number = '00002'"), 0);
     EXPECT_EQ(g.singleemp, "Y");
 }
 
