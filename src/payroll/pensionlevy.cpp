@@ -106,10 +106,21 @@ long double a339aidslevy(long double amount)
     return levy;
 }
 
+PayeAndLevy payewithlevy(long double taxbeforelevy)
+{
+    PayeAndLevy p;
+    p.tax = b10cents(taxbeforelevy);
+    p.levy = a339aidslevy(p.tax);
+    p.paye = p.tax + p.levy;
+    return p;
+}
+
 long double a341aidspart(long double amount)
 {
     const long double base = amount / 1.03L;
     return b10cents(amount - base);
 }
+
+long double taxbeforelevy(long double amountwithlevy) { return amountwithlevy * 100.0L / 103.0L; }
 
 } // namespace qv
