@@ -15,8 +15,9 @@ void d191pension();
 // The AIDS levy on an amount: cents(amount x 3 / 100).
 long double a339aidslevy(long double amount);
 
-// The PAYE of a period from its tax before the levy: the tax to the cent first, then the AIDS levy
-// 3 % of that rounded tax (to the cent), and the PAYE their sum. This is the one rule by which a
+// The PAYE of a period from its tax before the levy: the tax to the nearest cent first (an exact
+// half cent goes up, as in the published tables), then the AIDS levy 3 % of that rounded tax
+// (a339aidslevy), and the PAYE their sum. This is the one rule by which a
 // period's PAYE carries its levy: the run, the gross-up (which runs the run's PAYE steps) and the
 // workings the PAYE calculation screens show all come from it.
 struct PayeAndLevy {

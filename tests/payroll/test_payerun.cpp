@@ -439,8 +439,8 @@ TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
 
 // The PAYE of a period to the cent of the published tables, worked by hand from the 2025 band sets
 // (and 2026, which keeps them): each band's share of the pay at its rate, fractions of a cent kept;
-// their sum, the period's tax, to the cent (an exact half cent goes down, as the program rounds
-// every amount); the AIDS levy 3 % of that rounded tax, to the cent; the PAYE their sum. US$ weekly
+// their sum, the period's tax, to the nearest cent (an exact half cent goes up, as in the published
+// tables); the AIDS levy 3 % of that rounded tax, to the cent; the PAYE their sum. US$ weekly
 // 69.26: 46.15 at 20 % = 9.23 and 0.03 at 25 % = 0.0075, tax 9.2375 = 9.24, levy 0.2772 = 0.28,
 // PAYE 9.52. The rows are every upper limit of each set and a pay just above it; the note on a row
 // gives the PAYE of a walk that rounds each band down before adding them, a cent or two short.
@@ -455,7 +455,7 @@ const PeriodPayeCase kPeriodPaye[] = {
     {"U", "W", 23.11L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
     {"U", "W", 69.23L, 9.23L, 0.28L, 9.51L},
     {"U", "W", 69.26L, 9.24L, 0.28L, 9.52L},  // rounded band by band: 9.51
-    {"U", "W", 230.77L, 49.61L, 1.49L, 51.10L},
+    {"U", "W", 230.77L, 49.62L, 1.49L, 51.11L},  // rounded band by band: 51.10
     {"U", "W", 230.78L, 49.62L, 1.49L, 51.11L},  // rounded band by band: 51.10
     {"U", "W", 461.54L, 118.85L, 3.57L, 122.42L},  // rounded band by band: 122.41
     {"U", "W", 461.55L, 118.85L, 3.57L, 122.42L},  // rounded band by band: 122.41
@@ -468,7 +468,7 @@ const PeriodPayeCase kPeriodPaye[] = {
     {"U", "F", 138.46L, 18.46L, 0.55L, 19.01L},
     {"U", "F", 138.49L, 18.47L, 0.55L, 19.02L},  // rounded band by band: 19.01
     {"U", "F", 461.54L, 99.23L, 2.98L, 102.21L},
-    {"U", "F", 461.57L, 99.24L, 2.98L, 102.22L},  // rounded band by band: 102.21
+    {"U", "F", 461.55L, 99.24L, 2.98L, 102.22L},  // rounded band by band: 102.21
     {"U", "F", 923.08L, 237.69L, 7.13L, 244.82L},
     {"U", "F", 923.09L, 237.70L, 7.13L, 244.83L},  // rounded band by band: 244.82
     {"U", "F", 1384.62L, 399.23L, 11.98L, 411.21L},  // rounded band by band: 411.20
@@ -492,7 +492,7 @@ const PeriodPayeCase kPeriodPaye[] = {
     {"Z", "W", 1938.46L, 258.46L, 7.75L, 266.21L},
     {"Z", "W", 1938.49L, 258.47L, 7.75L, 266.22L},  // rounded band by band: 266.21
     {"Z", "W", 6461.54L, 1389.23L, 41.68L, 1430.91L},
-    {"Z", "W", 6461.57L, 1389.24L, 41.68L, 1430.92L},  // rounded band by band: 1430.91
+    {"Z", "W", 6461.55L, 1389.24L, 41.68L, 1430.92L},  // rounded band by band: 1430.91
     {"Z", "W", 12923.08L, 3327.69L, 99.83L, 3427.52L},
     {"Z", "W", 12923.09L, 3327.70L, 99.83L, 3427.53L},  // rounded band by band: 3427.52
     {"Z", "W", 19384.62L, 5589.23L, 167.68L, 5756.91L},  // rounded band by band: 5756.90
@@ -504,11 +504,11 @@ const PeriodPayeCase kPeriodPaye[] = {
     {"Z", "F", 3876.92L, 516.92L, 15.51L, 532.43L},
     {"Z", "F", 3876.95L, 516.93L, 15.51L, 532.44L},  // rounded band by band: 532.43
     {"Z", "F", 12923.08L, 2778.46L, 83.35L, 2861.81L},
-    {"Z", "F", 12923.11L, 2778.47L, 83.35L, 2861.82L},  // rounded band by band: 2861.81
+    {"Z", "F", 12923.09L, 2778.47L, 83.35L, 2861.82L},  // rounded band by band: 2861.81
     {"Z", "F", 25846.15L, 6655.38L, 199.66L, 6855.04L},
     {"Z", "F", 25846.16L, 6655.39L, 199.66L, 6855.05L},  // rounded band by band: 6855.04
     {"Z", "F", 38769.23L, 11178.46L, 335.35L, 11513.81L},  // rounded band by band: 11513.80
-    {"Z", "F", 38769.24L, 11178.46L, 335.35L, 11513.81L},  // rounded band by band: 11513.80
+    {"Z", "F", 38769.24L, 11178.47L, 335.35L, 11513.82L},  // rounded band by band: 11513.80
     {"Z", "F", 77538.83L, 26686.30L, 800.59L, 27486.89L},  // rounded band by band: 27486.88
     // ZWG monthly
     {"Z", "M", 2800.00L, 0.00L, 0.00L, 0.00L},
@@ -590,12 +590,18 @@ TEST(AidsLevyRule, LevyPartGivesBackTheLevyOfEveryPaye)
         ASSERT_EQ(cents(p.paye), cents(p.tax + p.levy)) << tc;
         ASSERT_EQ(cents(a341aidspart(p.paye)), cents(p.levy)) << tc;
     }
-    // The tax is rounded before the levy is worked on it: 10.005 is 10.00 (a half cent goes
-    // down), levy 0.30, PAYE 10.30; with the levy added first, 10.30515 would be 10.31.
-    const PayeAndLevy a = payewithlevy(10.005L);
-    EXPECT_EQ(cents(a.tax), 10.00L);
-    EXPECT_EQ(cents(a.levy), 0.30L);
-    EXPECT_EQ(cents(a.paye), 10.30L);
+    // The tax is rounded before the levy is worked on it: 10.0925 is 10.09, levy 0.30 (3 % of
+    // 10.09 = 0.3027), PAYE 10.39; with the levy added first, 10.395275 would be 10.40. An exact
+    // half cent of tax goes up: 157.125 is 157.13, levy 4.71, PAYE 161.84.
+    const struct {
+        long double taxbeforelevy, tax, levy, paye;
+    } cases[] = {{10.0925L, 10.09L, 0.30L, 10.39L}, {157.125L, 157.13L, 4.71L, 161.84L}, {0.004L, 0, 0, 0}};
+    for (const auto& k : cases) {
+        const PayeAndLevy a = payewithlevy(k.taxbeforelevy);
+        EXPECT_EQ(cents(a.tax), k.tax) << double(k.taxbeforelevy);
+        EXPECT_EQ(cents(a.levy), k.levy) << double(k.taxbeforelevy);
+        EXPECT_EQ(cents(a.paye), k.paye) << double(k.taxbeforelevy);
+    }
 }
 
 } // namespace
