@@ -7,7 +7,8 @@
 // chooses the set of a year and loads it into the band variables of the context.
 //
 // Amounts are in the currency of the set, per pay period of its frequency. A tax year is added by
-// adding its sets here and its row to the year table of taxyears.cpp.
+// adding its sets here and its row to the year table of taxyears.cpp; a year whose budget left the
+// bands as they were extends the span of the sets in force instead.
 #include <QString>
 #include <array>
 #include <optional>
@@ -66,7 +67,7 @@ inline constexpr double kMaxPensionLocalFrom2023 = 1500000;
 // The US$ set of a pay frequency (2023 on; monthly is the US$ monthly set from 2022).
 const BandSet& usdSetOf(PayFrequency f);
 // The local set of a year from 2023 on, of its semester and frequency; nullptr when the year has
-// no such table. Years with one set a year (2025) take it for either semester.
+// no such table. Years with one set a year (2025 and 2026) take it for either semester.
 const BandSet* localSetOf(int year, int semester, PayFrequency f);
 
 // The US$ limits of a viewed year: severance figures of 2022-2023 or the others, and the maximum

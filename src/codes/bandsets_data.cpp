@@ -9,35 +9,37 @@ constexpr std::array<double, 8> kStandardRates{0, 20, 25, 30, 35, 40, 0, 0};
 constexpr std::array<double, 8> kRates2015{0, 20, 25, 30, 35, 40, 45, 50};
 constexpr std::array<double, 8> kRates2019{0, 20, 25, 30, 35, 40, 45, 45};
 
-// The local sets from 2023: one row per year and semester, one set per frequency.
+// The local sets from 2023: one row per span of years and semester, one set per frequency. A
+// budget that leaves the bands as they were extends the span of the row in force.
 struct LocalRow {
-    int year;
+    int firstyear, lastyear;
     int semester;      // 0: the year's only set
     BandSet monthly, weekly, fortnightly, triweekly;
 };
 
 const LocalRow kLocalFrom2023[] = {
-    {2023, 1,
+    {2023, 2023, 1,
      {"2023 semester 1 local monthly", 5, {91666.666, 320000, 548000, 776000, 1000000}, kStandardRates},
      {"2023 semester 1 local weekly", 5, {21184.11, 73951.80, 126642.46, 179333.11, 231099.37}, kStandardRates},
      {"2023 semester 1 local fortnightly", 5, {42382.21, 147952.44, 253368.56, 358784.68, 462351.39}, kStandardRates},
      {"2023 semester 1 local triweekly", 5, {63552.33, 221855.44, 379927.38, 537999.33, 693298.11}, kStandardRates}},
-    {2023, 2,
+    {2023, 2023, 2,
      {"2023 semester 2 local monthly", 5, {500000, 1500000, 5000000, 10000000, 15000000}, kStandardRates},
      {"2023 semester 2 local weekly", 5, {114364.14, 343092.41, 1143641.35, 2287282.71, 3430924.06}, kStandardRates},
      {"2023 semester 2 local fortnightly", 5, {228728.27, 686184.81, 2287282.71, 4574565.42, 6861848.12}, kStandardRates},
      {"2023 semester 2 local triweekly", 5, {343092.42, 1029277.23, 3430924.05, 6861848.13, 10292772.18}, kStandardRates}},
-    {2024, 1,
+    {2024, 2024, 1,
      {"2024 semester 1 ZWL monthly", 5, {750000, 2250000, 7500000, 15000000, 22500000}, kStandardRates},
      {"2024 semester 1 ZWL weekly", 5, {173076.92, 519230.77, 1730769.23, 3461538.46, 5192307.69}, kStandardRates},
      {"2024 semester 1 ZWL fortnightly", 5, {346153.85, 1038461.54, 3461538.46, 6923076.92, 10384615.38}, kStandardRates},
      {"2024 semester 1 ZWL triweekly", 5, {529411.76, 1588235.29, 5294117.65, 10588235.29, 15882352.94}, kStandardRates}},
-    {2024, 2,
+    {2024, 2024, 2,
      {"2024 semester 2 ZWG monthly", 5, {1356, 4068, 13560, 27120, 40680}, kStandardRates},
      {"2024 semester 2 ZWG weekly", 5, {310.65, 931.94, 3106.47, 6212.95, 9319.42}, kStandardRates},
      {"2024 semester 2 ZWG fortnightly", 5, {621.29, 1863.88, 6212.95, 12425.89, 18638.84}, kStandardRates},
      {"2024 semester 2 ZWG triweekly", 5, {931.95, 2795.82, 9319.41, 18638.85, 27958.26}, kStandardRates}},
-    {2025, 0,
+    // The 2026 budget changed no band: 2026 keeps the 2025 sets.
+    {2025, 2026, 0,
      {"2025 ZWG monthly", 5, {2800, 8400, 28000, 56000, 84000}, kStandardRates},
      {"2025 ZWG weekly", 5, {646.15, 1938.46, 6461.54, 12923.08, 19384.62}, kStandardRates},
      {"2025 ZWG fortnightly", 5, {1292.31, 3876.92, 12923.08, 25846.15, 38769.23}, kStandardRates},
@@ -97,7 +99,7 @@ const BandSet& usdSetOf(PayFrequency f)
 const BandSet* localSetOf(int year, int semester, PayFrequency f)
 {
     for (const LocalRow& row : kLocalFrom2023) {
-        if (row.year != year || (row.semester != 0 && row.semester != (semester == 2 ? 2 : 1)))
+        if (year < row.firstyear || year > row.lastyear || (row.semester != 0 && row.semester != (semester == 2 ? 2 : 1)))
             continue;
         switch (f) {
         case PayFrequency::Weekly: return &row.weekly;

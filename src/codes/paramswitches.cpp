@@ -1,6 +1,7 @@
 // The company switches of the Company Parameters screen: catalogue, rules, read and write.
 #include "codes/paramswitches.h"
 
+#include "codes/taxyears.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/formatting.h"
@@ -398,7 +399,7 @@ bool onePayPoint()
            == 1;
 }
 
-bool otherJobYear(int year) { return year >= 2020 && year <= 2025; }
+bool otherJobYear(int year) { return year >= 2020 && hasTaxTables(year); }
 
 SwitchTexts switchestoscreen()
 {

@@ -102,7 +102,7 @@ struct SwitchLayout {
     bool jointAccountsRow = true;
     bool dualRow = true, dualMethodRow = false;
     bool colaRows = false;         // cost-of-living code, grade and pension rows
-    bool otherJobEnabled = true;   // the other-job switch can be set only for tax years 2020-2025
+    bool otherJobEnabled = true;   // the other-job switch can be set only for tax years from 2020 with tables
     bool pensionNames = true, funeralName = true;
 };
 

@@ -17,7 +17,8 @@ namespace {
 constexpr int kClearedBands = 8;
 
 // The routine of each tax year with built-in tables. A new year is a row here with its sets in
-// bandsets_data.cpp (a year laid out like 2025 takes a340zim2025's pattern).
+// bandsets_data.cpp (a year laid out like 2025 takes a340zim2025's pattern); a year whose budget
+// changed no band, credit or limit runs the routine of the year before it, whose sets span it.
 struct TaxYear {
     int year;
     void (*load)();
@@ -25,7 +26,7 @@ struct TaxYear {
 const TaxYear kTaxYears[] = {
     {2015, a4772015}, {2016, a4772015}, {2017, a4772015}, {2018, a4772015}, {2019, a4762019},
     {2020, a479new2020}, {2021, a490both2021}, {2022, a596both2022}, {2023, a67zim2023},
-    {2024, a269zim2024}, {2025, a340zim2025},
+    {2024, a269zim2024}, {2025, a340zim2025}, {2026, a340zim2025},
 };
 
 const TaxYear* taxYearOf(int year)
@@ -286,7 +287,7 @@ void a340zim2025()
 
 void a114change2023bands() { writeSetFrom2023(2023); }
 void a295change2024bands() { writeSetFrom2023(2024); }
-void a350change2025bands() { writeSetFrom2023(2025); }
+void a350change2025bands() { writeSetFrom2023(ctx().viewyear); }
 
 void a5702019usd() { writeSet(ctx().viewyear <= 2021 ? bandsets::usdMonthlyTo2021 : bandsets::usdMonthlyFrom2022); }
 

@@ -42,8 +42,8 @@ void a490both2021();
 void a596both2022();
 void a67zim2023();
 void a269zim2024();
-void a340zim2025();
-// The bands alone (no limits) of 2023, 2024 and 2025 for taxcurrency, taxpaid and semester.
+void a340zim2025();     // 2025 and 2026 (the 2026 budget kept the 2025 bands, credits and limits)
+// The bands alone (no limits) of 2023, 2024 and 2025 (2026) for taxcurrency, taxpaid and semester.
 void a114change2023bands();
 void a295change2024bands();
 void a350change2025bands();

@@ -42,7 +42,7 @@ QString dateText(const DateParts& d, QChar separator = QLatin1Char('/'));
 // them: yr2024[1] is 2024, yr2024[2] is 2025; yr2019to2022[1] 2019-2020, [2] 2019-2022, [3] 2019,
 // [4] 2020, [5] 2021.
 struct YearClass {
-    bool yr2020on = false;
+    bool yr2020on = false;   // 2020 and every year after it
     bool yr2020to2023 = false;
     bool yr2022to2023 = false;
     bool yr2022to2024 = false;
@@ -76,9 +76,10 @@ std::optional<double> default2024Rate(int period, double rate, int month, int da
 QString yearStartText(int viewyear);
 QString yearStartDateText(int viewyear);
 
-// One year back: "2025" to "2024" ... "2010" to "2009"; any other text (also "2009") gives "2023".
+// One year back: "2099" to "2098" ... "2010" to "2009"; any other text (also "2009") gives "2023".
 QString yearTextBack(const QString& yeartext);
-// "2009" to "2025" kept, anything else "2025".
+// "2009" to "2099" kept (a year without tax tables is refused by name where they are needed, not
+// turned into another year); anything else "2025".
 QString yearTextChecked(const QString& yeartext);
 
 // The semester ranges of a calendar build.

@@ -7,6 +7,11 @@ namespace qv {
 
 namespace {
 
+// A typed year is kept up to here. A kept year without tax tables is refused by name where the
+// tables are needed (the Tax Tables screen, the PAYE working, the pay run); it is never turned
+// into another year.
+constexpr int kLastYearKept = 2099;
+
 bool toNumber(const QString& s, int& out)
 {
     bool ok = false;
@@ -57,7 +62,7 @@ QString dateText(const DateParts& d, QChar separator)
 YearClass yearClassOf(int y)
 {
     YearClass c;
-    c.yr2020on = y >= 2020 && y <= 2025;
+    c.yr2020on = y >= 2020;
     c.yr2020to2023 = y >= 2020 && y <= 2023;
     c.yr2022to2023 = y == 2022 || y == 2023;
     c.yr2022to2024 = y >= 2022 && y <= 2024;
@@ -138,7 +143,7 @@ QString yearTextBack(const QString& yeartext)
 {
     bool ok = false;
     const int y = yeartext.trimmed().toInt(&ok);
-    if (ok && y >= 2010 && y <= 2025 && yeartext.trimmed() == QString::number(y))
+    if (ok && y >= 2010 && y <= kLastYearKept && yeartext.trimmed() == QString::number(y))
         return QString::number(y - 1);
     return QStringLiteral("2023");
 }
@@ -147,7 +152,7 @@ QString yearTextChecked(const QString& yeartext)
 {
     bool ok = false;
     const int y = yeartext.toInt(&ok);
-    if (ok && y >= 2009 && y <= 2025 && yeartext == QString::number(y))
+    if (ok && y >= 2009 && y <= kLastYearKept && yeartext == QString::number(y))
         return yeartext;
     return QStringLiteral("2025");
 }

@@ -38,7 +38,7 @@ long double openBandAmount(long double remaining, long double width)
 
 long double bandtax(long double amount, long double rate)
 {
-    return roundEven(amount * rate - 0.49L) / 100.0L;
+    return amount * rate / 100.0L;
 }
 
 long double taxbands(long double taxable)
@@ -135,7 +135,7 @@ void applytaxindicator()
             e.p2nstpaye = e.m2nsttaxamt;
     }
     e.payeworking = b10cents(p);
-    // The levy contained in a PAYE amount that already includes it: 3/103 of it, to the cent.
+    // The levy contained in a PAYE amount that already includes it: that of the rounded tax it holds.
     if (is(c.q1flag94, "N"))
         e.aidslevy = a341aidspart(e.payeworking);
 }

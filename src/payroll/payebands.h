@@ -3,9 +3,10 @@
 // variables of the context, loaded by codes/taxyears.h), the band fields of the PAYE working
 // record, and the adjustment of the period's PAYE by the employee's tax indicator.
 //
-// Band tax is rounded by the walk's own rule: Round(amount x rate - 0.49) / 100, the rate being a
-// percentage, so a product with 0.99 or more of a cent goes up and anything less is dropped
-// (1234.56 at 20 % is 246.91; x.995 of a cent goes up, x.98 does not).
+// Each band's tax keeps its fractions of a cent (1234.56 at 20 % is 246.912): the walk's total is
+// rounded only when it has become the period's tax, with the AIDS levy worked on that rounded tax
+// (payewithlevy, pensionlevy.h). Rounding band by band would drop up to a cent in every band that
+// a pay reaches.
 //
 // The registers are the employee's (payemp(): bandamt, bandtaxamt, bandtotal, bandremain,
 // bandmarginal, payeworking, aidslevy).
@@ -16,7 +17,7 @@ namespace qv {
 class RowInsert;
 class Table;
 
-// The tax of one band: Round(amount x rate - 0.49) / 100.
+// The tax of one band: amount x rate / 100, fractions of a cent kept.
 long double bandtax(long double amount, long double rate);
 
 // Walks `taxable` through the bands: band amounts and taxes (bandamt/bandtaxamt 1..8), the
@@ -31,7 +32,8 @@ void writebandfields(Table& payerow);
 void writebandfields(RowInsert& payerow);
 
 // The period's PAYE (payeworking) adjusted by the tax indicator m1taxind, rounded to cents; then,
-// with q1flag94 "N", the AIDS levy contained in it is kept in aidslevy (3/103 of it, to the cent);
+// with q1flag94 "N", the AIDS levy contained in it is kept in aidslevy (a341aidspart: the levy of
+// the rounded tax the PAYE holds);
 // with any other q1flag94 it stays as the PAYE step left it. Indicator "E" takes 20 % of
 // grossbenefits (gross pay plus benefits of the period); "C" and "D" the override m2taxamt (the
 // US$ part m2nsttaxamt goes to p2nstpaye for an employee paid in both currencies).

@@ -113,6 +113,7 @@ void payefromtaxable()
 
     // 4. What is left to pay in the year, less the credits of the year's earlier periods (the
     //    period's own credits come off the period's PAYE below), and the period's share of it.
+    const long double yearTax = e.p2netpaye;
     e.p2expregpaye = e.p2netpaye + e.aidslevy;
     const long double earlierCredits = e.p2ycredandaids - e.p2mcredandaids;
     e.p2payeleft = e.p2expregpaye - e.p2ytdpaye - e.p2xtrazimrapaye - earlierCredits;
@@ -120,8 +121,14 @@ void payefromtaxable()
     e.p2ipaye = c.c2pdaysleft != 0 ? e.p2payeleft / c.c2pdaysleft : e.p2payeleft;
     e.payebalance = e.p2expregpaye + e.p2iregpaye;
 
-    // 5. The period's PAYE less the period's credits.
-    e.p2netpaye = b10cents(e.p2ipaye - e.p2mcredandaids);
+    // 5. The period's PAYE less the period's credits, worked on the tax before the levy: the tax
+    //    left in the year (what was paid and credited before carries its levy: its tax part comes
+    //    off), the period's share, less the tax part of the period's credits; that tax to the cent,
+    //    and the levy 3 % of the rounded tax.
+    const long double taxLeft = yearTax - taxbeforelevy(e.p2ytdpaye + e.p2xtrazimrapaye + earlierCredits);
+    const long double creditTax = e.p2mcredandaids - a341aidspart(e.p2mcredandaids);
+    const long double periodTax = (c.c2pdaysleft != 0 ? taxLeft / c.c2pdaysleft : taxLeft) - creditTax;
+    e.p2netpaye = payewithlevy(periodTax).paye;
 
     // 6./7. One currency, or the split between US$ and ZWG.
     const bool split = splitEmployee() && is(g.paycurrency, "U") && !is(g.linecurrency, "A");
@@ -422,11 +429,10 @@ void calcnetpay()
     //    of the regular PAYE settled above: the tax and its levy sit wholly in the currency the
     //    employee is taxed in (US$ unless he is taxed in the local currency), the other side is 0.
     if (!ordinaryRun()) {
-        const long double levy = a339aidslevy(e.p2iregpaye);
-        const long double paye = e.p2iregpaye + levy;
-        e.payeworking = paye;
-        e.p2paye = paye;
-        e.p2aids = levy;
+        const PayeAndLevy irregular = payewithlevy(e.p2iregpaye);
+        e.payeworking = irregular.paye;
+        e.p2paye = irregular.paye;
+        e.p2aids = irregular.levy;
     }
     // The directive amounts of an override (below) stand as settled; any other employee's parts
     // follow the separate run's tax.

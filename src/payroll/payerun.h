@@ -11,8 +11,9 @@
 //
 // Credits come off once: the year's credits of the earlier periods reduce the PAYE left for the
 // year, and the period's own credits (p2mcredandaids) the PAYE of the period. The band walk
-// applies none. The AIDS levy is 3 % of the PAYE it is charged on (a339aidslevy) and the AIDS
-// part contained in a PAYE figure 3/103 of it (a341aidspart), both to the cent.
+// applies none. The period's PAYE is its tax to the cent plus the AIDS levy, 3 % of that rounded
+// tax (payewithlevy); the AIDS part contained in a PAYE figure is the levy of the tax it holds
+// (a341aidspart). The year's levy (p2naids) is 3 % of the year's tax (a339aidslevy).
 
 namespace qv {
 

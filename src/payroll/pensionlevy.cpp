@@ -4,6 +4,8 @@
 #include "common/context.h"
 #include "payroll/payrun.h"
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -106,10 +108,35 @@ long double a339aidslevy(long double amount)
     return levy;
 }
 
+namespace {
+
+// To the nearest cent, an exact half cent away from 0, as the published tables round the tax. The
+// tolerance (a millionth of a cent) only absorbs the binary noise of an exact half cent: a tax
+// worked from amounts in cents and whole-number rates is a multiple of a twentieth of a cent.
+long double taxcents(long double amount)
+{
+    if (amount < 0)
+        return -taxcents(-amount);
+    return std::floor(amount * 100.0L + 0.5L + 1e-6L) / 100.0L;
+}
+
+} // namespace
+
+PayeAndLevy payewithlevy(long double taxbeforelevy)
+{
+    PayeAndLevy p;
+    p.tax = taxcents(taxbeforelevy);
+    p.levy = a339aidslevy(p.tax);
+    p.paye = p.tax + p.levy;
+    return p;
+}
+
 long double a341aidspart(long double amount)
 {
     const long double base = amount / 1.03L;
     return b10cents(amount - base);
 }
+
+long double taxbeforelevy(long double amountwithlevy) { return amountwithlevy * 100.0L / 103.0L; }
 
 } // namespace qv

@@ -14,7 +14,23 @@ void d191pension();
 
 // The AIDS levy on an amount: cents(amount x 3 / 100).
 long double a339aidslevy(long double amount);
-// The levy part of an amount that includes the 3 % levy: cents(amount - amount / 1.03).
+
+// The PAYE of a period from its tax before the levy: the tax to the nearest cent first (an exact
+// half cent goes up, as in the published tables), then the AIDS levy 3 % of that rounded tax
+// (a339aidslevy), and the PAYE their sum. This is the one rule by which a
+// period's PAYE carries its levy: the run, the gross-up (which runs the run's PAYE steps) and the
+// workings the PAYE calculation screens show all come from it.
+struct PayeAndLevy {
+    long double tax = 0, levy = 0, paye = 0;
+};
+PayeAndLevy payewithlevy(long double taxbeforelevy);
+
+// The levy part of an amount that includes the 3 % levy: cents(amount - amount / 1.03). Of a PAYE
+// made by payewithlevy it gives back that PAYE's levy exactly.
 long double a341aidspart(long double amount);
+
+// The tax part of an amount summed over several periods with their levy (PAYE paid in the year,
+// credits with their levy): amount x 100 / 103, kept to fractions of a cent.
+long double taxbeforelevy(long double amountwithlevy);
 
 } // namespace qv

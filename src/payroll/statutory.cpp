@@ -22,7 +22,7 @@ namespace {
 
 bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
 
-bool year2020to2025() { return ctx().c2taxyear >= 2020 && ctx().c2taxyear <= 2025; }
+bool year2020on() { return ctx().c2taxyear >= 2020; }
 long double crossrate() { return ctx().c3crossrate; }
 bool twoCurrency() { return ctx().bothmode || ctx().pcentmode; }
 bool modeEorSplit() { return is(ctx().p7flag122, "E") || ctx().pcentmode; }
@@ -88,7 +88,7 @@ void pensionforecast()
     const Context& c = ctx();
     PayEmployee& e = payemp();
     long double lines = e.pensiontypetotal;
-    if (year2020to2025() && crossrate() > 0 && is(c.q1flag57, "N") && is(c.p7flag122, "E") && e.zwgearn == QLatin1String("Y"))
+    if (year2020on() && crossrate() > 0 && is(c.q1flag57, "N") && is(c.p7flag122, "E") && e.zwgearn == QLatin1String("Y"))
         lines = b10cents(lines / crossrate());
     // The deductible of the local currency holds the lines in the local currency: the cap and the
     // credits convert it themselves, so lines already in US$ would be converted twice.
@@ -219,7 +219,7 @@ void subsandnec()
     const long double unions = unioncounts ? e.m2union + e.m2zunionb : 0;
     const long double usdunions = unioncounts ? e.m2usdunion + e.m2uunionb : 0;
     e.p2nec = nece + unions;
-    if (twoCurrency() && year2020to2025()) {
+    if (twoCurrency() && year2020on()) {
         long double usd = usdnece + usdunions;
         if (g.paycurrency != QLatin1String("U") && crossrate() > 0)
             usd = b10cents(usd * crossrate());
@@ -266,7 +266,7 @@ void medicalaidforecast()
     const long double usdemp = c.m2nstmedaide;
     const long double usddeps = c.m2umedaiddep;
     e.yearmedaid = e.p2ytdmedaid + emp + usdemp;
-    if (year2020to2025() && crossrate() > 0 && (c.anyusd || twoCurrency()) && e.zwgearn != QLatin1String("Y")
+    if (year2020on() && crossrate() > 0 && (c.anyusd || twoCurrency()) && e.zwgearn != QLatin1String("Y")
         && g.paycurrency == QLatin1String("U")) {
         emp = b10cents(emp / crossrate());
         deps = b10cents(deps / crossrate());

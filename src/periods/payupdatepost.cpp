@@ -145,7 +145,7 @@ void posttran()
     setfig("m3rtgspaye", b10cents(fig("m3rtgspaye")));
     setfig("m3nstpaye", b10cents(fig("m3nstpaye")));
     if (!normalRun()) setfig("m3netsal", 0);
-    if (is(s.p7flag122, "C") && u.year >= 2020 && u.year <= 2025 && normalRun() && !finalFds())
+    if (is(s.p7flag122, "C") && u.year >= 2020 && normalRun() && !finalFds())
         setfig("m3salary", fig("m3netsal") + fig("m3stime"));
 
     const QString m = mode();

@@ -79,10 +79,10 @@ const Choice kChoices[] = {
     {2022, 2022, 0, "U", "MWFT", &USD22},
     {2022, 2022, 1, "Z", "MWFT", &L2022_1},   // currency mode "N": never converted
     {2022, 2022, 2, "Z", "MWFT", &L2022_2},
-    {2023, 2025, 0, "U", "M", &USD22},
-    {2023, 2025, 0, "U", "W", &USDW},
-    {2023, 2025, 0, "U", "F", &USDF},
-    {2023, 2025, 0, "U", "T", &USDT},
+    {2023, 2026, 0, "U", "M", &USD22},
+    {2023, 2026, 0, "U", "W", &USDW},
+    {2023, 2026, 0, "U", "F", &USDF},
+    {2023, 2026, 0, "U", "T", &USDT},
     {2023, 2023, 1, "Z", "M", &L2023_1M},
     {2023, 2023, 1, "Z", "W", &L2023_1W},
     {2023, 2023, 1, "Z", "F", &L2023_1F},
@@ -99,10 +99,11 @@ const Choice kChoices[] = {
     {2024, 2024, 2, "Z", "W", &L2024_2W},
     {2024, 2024, 2, "Z", "F", &L2024_2F},
     {2024, 2024, 2, "Z", "T", &L2024_2T},
-    {2025, 2025, 0, "Z", "M", &L2025M},
-    {2025, 2025, 0, "Z", "W", &L2025W},
-    {2025, 2025, 0, "Z", "F", &L2025F},
-    {2025, 2025, 0, "Z", "T", &L2025T},
+    // The 2026 budget changed no band: 2026 loads the 2025 sets.
+    {2025, 2026, 0, "Z", "M", &L2025M},
+    {2025, 2026, 0, "Z", "W", &L2025W},
+    {2025, 2026, 0, "Z", "F", &L2025F},
+    {2025, 2026, 0, "Z", "T", &L2025T},
 };
 
 const Set* expectedSet(int year, int semester, QChar currency, QChar frequency)
@@ -158,7 +159,7 @@ TEST(BandSets, EveryYearSemesterCurrencyAndFrequencyLoadsItsSet)
 {
     const QString frequencies = QStringLiteral("MWFT");
     int checked = 0;
-    for (int year = 2015; year <= 2025; ++year) {
+    for (int year = 2015; year <= 2026; ++year) {
         for (int semester = 1; semester <= 2; ++semester) {
             for (QChar currency : {QChar('U'), QChar('Z')}) {
                 for (QChar frequency : frequencies) {
@@ -175,7 +176,7 @@ TEST(BandSets, EveryYearSemesterCurrencyAndFrequencyLoadsItsSet)
             }
         }
     }
-    EXPECT_EQ(checked, 11 * 2 * 2 * 4);
+    EXPECT_EQ(checked, 12 * 2 * 2 * 4);
 }
 
 TEST(BandSets, FullBandTaxesLowerLimitsAndCumulativeTax)
@@ -235,6 +236,10 @@ const LimitCase kLimits[] = {
     {2024, 2, "Z", "F", 2021, 700, 7500000, 700, 3200, 15100, 240000, -1, 75},
     {2025, 1, "Z", "T", 2025, 700, 7500000, 700, 3200, 15100, 3000, -1, 75},
     {2025, 2, "U", "M", 2025, 700, 7500000, 700, 3200, 15100, 3000, -1, 75},
+    // 2026 keeps the limits of 2025.
+    {2026, 1, "Z", "W", 2026, 700, 7500000, 700, 3200, 15100, 3000, -1, 75},
+    {2026, 1, "U", "F", 2026, 700, 7500000, 700, 3200, 15100, 3000, -1, 75},
+    {2026, 2, "Z", "M", 2026, 700, 7500000, 700, 3200, 15100, 3000, -1, 75},
 };
 
 TEST(BandSets, LimitsOfEachSet)
@@ -321,8 +326,8 @@ TEST(BandSets, Local2022SpreadOverWeeklyAndFortnightlyPay)
 TEST(BandSets, YearsWithoutTablesAreRefused)
 {
     EXPECT_EQ(qv::firstTaxTableYear(), 2015);
-    EXPECT_EQ(qv::lastTaxTableYear(), 2025);
-    for (int year : {2014, 2026}) {
+    EXPECT_EQ(qv::lastTaxTableYear(), 2026);
+    for (int year : {2014, 2027}) {
         SCOPED_TRACE(year);
         // An earlier load leaves bands, rates and limits behind...
         prepare(2023, 1, QStringLiteral("Z"), QStringLiteral("M"));
@@ -334,7 +339,7 @@ TEST(BandSets, YearsWithoutTablesAreRefused)
         EXPECT_FALSE(qv::hasTaxTables(year));
         EXPECT_FALSE(qv::a07thistaxyear());
         const QString message = QStringLiteral("There are no built-in PAYE tax tables for the tax year %1 (this version "
-                                               "has 2015 to 2025): PAYE cannot be worked out for %1")
+                                               "has 2015 to 2026): PAYE cannot be worked out for %1")
                                     .arg(year);
         EXPECT_EQ(ctx().msgtext, message);
         const qv::Context& c = ctx();
@@ -357,7 +362,7 @@ TEST(BandSets, YearsWithoutTablesAreRefused)
         EXPECT_FALSE(qv::loadTaxYearOrTell());
         EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{message});
     }
-    for (int year = 2015; year <= 2025; ++year)
+    for (int year = 2015; year <= 2026; ++year)
         EXPECT_TRUE(qv::hasTaxTables(year)) << year;
 }
 

@@ -80,14 +80,16 @@ TEST(CalendarRules, YearTexts)
     EXPECT_EQ(yearStartDateText(2009), QStringLiteral("01/02/2009"));
 
     const std::pair<const char*, const char*> back[] = {
-        {"2025", "2024"}, {"2024", "2023"}, {"2010", "2009"}, {"2009", "2023"}, {"2026", "2023"},
+        {"2025", "2024"}, {"2024", "2023"}, {"2010", "2009"}, {"2009", "2023"}, {"2026", "2025"}, {"2027", "2026"},
         {"1999", "2023"}, {"", "2023"}, {"abcd", "2023"},
     };
     for (const auto& [from, to] : back)
         EXPECT_EQ(yearTextBack(QString::fromLatin1(from)), QString::fromLatin1(to)) << from;
 
     const std::pair<const char*, const char*> checked[] = {
-        {"1999", "2025"}, {"2009", "2009"}, {"2017", "2017"}, {"2025", "2025"}, {"2026", "2025"}, {"", "2025"},
+        {"1999", "2025"}, {"2009", "2009"}, {"2017", "2017"}, {"2025", "2025"}, {"", "2025"},
+        // A year after the last with tables is kept, to be refused by name where tables are needed.
+        {"2026", "2026"}, {"2027", "2027"}, {"2100", "2025"},
     };
     for (const auto& [from, to] : checked)
         EXPECT_EQ(yearTextChecked(QString::fromLatin1(from)), QString::fromLatin1(to)) << from;
@@ -105,7 +107,7 @@ TEST(CalendarRules, YearClassSwitches)
         {2023, true, true, true, true, false, false, false, false, false, false, false},
         {2024, true, false, false, true, true, false, false, false, false, false, false},
         {2025, true, false, false, false, false, true, false, false, false, false, false},
-        {2026, false, false, false, false, false, false, false, false, false, false, false},
+        {2026, true, false, false, false, false, false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         const YearClass y = yearClassOf(c.year);

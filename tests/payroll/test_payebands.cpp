@@ -1,4 +1,4 @@
-// The PAYE band walk with its own rounding, the band fields of the PAYE working record and the
+// The PAYE band walk (fractions of a cent kept), the band fields of the PAYE working record and the
 // tax indicator with the AIDS part of a PAYE amount.
 #include "payrolltest.h"
 
@@ -38,19 +38,26 @@ void usdMonthlyBands() { setBands({100, 300, 1000, 2000, 3000}, {0, 20, 25, 30, 
 
 long double cents(long double v) { return std::round(v * 100) / 100; }
 
-TEST(PayeBands, BandTaxRoundsByItsOwnRule)
+// A band's tax keeps its fractions of a cent; only the period's tax is rounded (payewithlevy).
+TEST(PayeBands, BandTaxKeepsFractionsOfACent)
 {
     struct Case {
         long double amount, rate, tax;
     } cases[] = {
-        {1234.56L, 20, 246.91L},   // 24691.2 - 0.49 -> 24691
-        {1000, 20, 200},           // exact
-        {5.04975L, 20, 1.01L},     // 100.995 of a cent: up
-        {5.049L, 20, 1.00L},       // 100.98 of a cent: down
+        {1234.56L, 20, 246.912L},
+        {1000, 20, 200},
+        {30.77L, 25, 7.6925L},
+        {0.01L, 35, 0.0035L},
         {0, 25, 0},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(cents(bandtax(k.amount, k.rate)), k.tax) << double(k.amount);
+        EXPECT_NEAR(double(bandtax(k.amount, k.rate)), double(k.tax), 1e-12) << double(k.amount);
+
+    // The walk adds the bands' taxes as they are: 40 + 175 + 300 + 500.03 at 35 % = 175.0105.
+    ctx().actyear = 2024;
+    usdMonthlyBands();
+    EXPECT_NEAR(double(taxbands(2500.03L)), 690.0105, 1e-9);
+    EXPECT_NEAR(double(payemp().bandtaxamt[5]), 175.0105, 1e-9);
 }
 
 TEST(PayeBands, WalkFillsEachBandAndTheMarginalRate)

@@ -3,6 +3,7 @@
 // settled per currency, the deduction totals and the net pay.
 #include "payrolltest.h"
 
+#include "codes/taxyears.h"
 #include "common/context.h"
 #include "payroll/payebands.h"
 #include "payroll/payerun.h"
@@ -436,6 +437,173 @@ TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
     EXPECT_EQ(e.empdedns, 0);
 }
 
+// The PAYE of a period to the cent of the published tables, worked by hand from the 2025 band sets
+// (and 2026, which keeps them): each band's share of the pay at its rate, fractions of a cent kept;
+// their sum, the period's tax, to the nearest cent (an exact half cent goes up, as in the published
+// tables); the AIDS levy 3 % of that rounded tax, to the cent; the PAYE their sum. US$ weekly
+// 69.26: 46.15 at 20 % = 9.23 and 0.03 at 25 % = 0.0075, tax 9.2375 = 9.24, levy 0.2772 = 0.28,
+// PAYE 9.52. The rows are every upper limit of each set and a pay just above it; the note on a row
+// gives the PAYE of a walk that rounds each band down before adding them, a cent or two short.
+struct PeriodPayeCase {
+    const char* currency;
+    const char* paid;
+    long double pay, tax, levy, paye;
+};
+const PeriodPayeCase kPeriodPaye[] = {
+    // US$ weekly
+    {"U", "W", 23.08L, 0.00L, 0.00L, 0.00L},
+    {"U", "W", 23.11L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
+    {"U", "W", 69.23L, 9.23L, 0.28L, 9.51L},
+    {"U", "W", 69.26L, 9.24L, 0.28L, 9.52L},  // rounded band by band: 9.51
+    {"U", "W", 230.77L, 49.62L, 1.49L, 51.11L},  // rounded band by band: 51.10
+    {"U", "W", 230.78L, 49.62L, 1.49L, 51.11L},  // rounded band by band: 51.10
+    {"U", "W", 461.54L, 118.85L, 3.57L, 122.42L},  // rounded band by band: 122.41
+    {"U", "W", 461.55L, 118.85L, 3.57L, 122.42L},  // rounded band by band: 122.41
+    {"U", "W", 692.31L, 199.62L, 5.99L, 205.61L},  // rounded band by band: 205.59
+    {"U", "W", 692.32L, 199.62L, 5.99L, 205.61L},  // rounded band by band: 205.59
+    {"U", "W", 1384.99L, 476.69L, 14.30L, 490.99L},  // rounded band by band: 490.97
+    // US$ fortnightly
+    {"U", "F", 46.15L, 0.00L, 0.00L, 0.00L},
+    {"U", "F", 46.18L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
+    {"U", "F", 138.46L, 18.46L, 0.55L, 19.01L},
+    {"U", "F", 138.49L, 18.47L, 0.55L, 19.02L},  // rounded band by band: 19.01
+    {"U", "F", 461.54L, 99.23L, 2.98L, 102.21L},
+    {"U", "F", 461.55L, 99.24L, 2.98L, 102.22L},  // rounded band by band: 102.21
+    {"U", "F", 923.08L, 237.69L, 7.13L, 244.82L},
+    {"U", "F", 923.09L, 237.70L, 7.13L, 244.83L},  // rounded band by band: 244.82
+    {"U", "F", 1384.62L, 399.23L, 11.98L, 411.21L},  // rounded band by band: 411.20
+    {"U", "F", 1384.63L, 399.24L, 11.98L, 411.22L},  // rounded band by band: 411.20
+    {"U", "F", 2769.61L, 953.23L, 28.60L, 981.83L},  // rounded band by band: 981.81
+    // US$ monthly
+    {"U", "M", 100.00L, 0.00L, 0.00L, 0.00L},
+    {"U", "M", 100.03L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
+    {"U", "M", 300.00L, 40.00L, 1.20L, 41.20L},
+    {"U", "M", 300.03L, 40.01L, 1.20L, 41.21L},  // rounded band by band: 41.20
+    {"U", "M", 1000.00L, 215.00L, 6.45L, 221.45L},
+    {"U", "M", 1000.03L, 215.01L, 6.45L, 221.46L},  // rounded band by band: 221.45
+    {"U", "M", 2000.00L, 515.00L, 15.45L, 530.45L},
+    {"U", "M", 2000.13L, 515.05L, 15.45L, 530.50L},  // rounded band by band: 530.49
+    {"U", "M", 3000.00L, 865.00L, 25.95L, 890.95L},
+    {"U", "M", 3000.07L, 865.03L, 25.95L, 890.98L},  // rounded band by band: 890.97
+    {"U", "M", 6000.37L, 2065.15L, 61.95L, 2127.10L},  // rounded band by band: 2127.09
+    // ZWG weekly
+    {"Z", "W", 646.15L, 0.00L, 0.00L, 0.00L},
+    {"Z", "W", 646.18L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
+    {"Z", "W", 1938.46L, 258.46L, 7.75L, 266.21L},
+    {"Z", "W", 1938.49L, 258.47L, 7.75L, 266.22L},  // rounded band by band: 266.21
+    {"Z", "W", 6461.54L, 1389.23L, 41.68L, 1430.91L},
+    {"Z", "W", 6461.55L, 1389.24L, 41.68L, 1430.92L},  // rounded band by band: 1430.91
+    {"Z", "W", 12923.08L, 3327.69L, 99.83L, 3427.52L},
+    {"Z", "W", 12923.09L, 3327.70L, 99.83L, 3427.53L},  // rounded band by band: 3427.52
+    {"Z", "W", 19384.62L, 5589.23L, 167.68L, 5756.91L},  // rounded band by band: 5756.90
+    {"Z", "W", 19384.63L, 5589.24L, 167.68L, 5756.92L},  // rounded band by band: 5756.90
+    {"Z", "W", 38769.61L, 13343.23L, 400.30L, 13743.53L},  // rounded band by band: 13743.51
+    // ZWG fortnightly
+    {"Z", "F", 1292.31L, 0.00L, 0.00L, 0.00L},
+    {"Z", "F", 1292.34L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
+    {"Z", "F", 3876.92L, 516.92L, 15.51L, 532.43L},
+    {"Z", "F", 3876.95L, 516.93L, 15.51L, 532.44L},  // rounded band by band: 532.43
+    {"Z", "F", 12923.08L, 2778.46L, 83.35L, 2861.81L},
+    {"Z", "F", 12923.09L, 2778.47L, 83.35L, 2861.82L},  // rounded band by band: 2861.81
+    {"Z", "F", 25846.15L, 6655.38L, 199.66L, 6855.04L},
+    {"Z", "F", 25846.16L, 6655.39L, 199.66L, 6855.05L},  // rounded band by band: 6855.04
+    {"Z", "F", 38769.23L, 11178.46L, 335.35L, 11513.81L},  // rounded band by band: 11513.80
+    {"Z", "F", 38769.24L, 11178.47L, 335.35L, 11513.82L},  // rounded band by band: 11513.80
+    {"Z", "F", 77538.83L, 26686.30L, 800.59L, 27486.89L},  // rounded band by band: 27486.88
+    // ZWG monthly
+    {"Z", "M", 2800.00L, 0.00L, 0.00L, 0.00L},
+    {"Z", "M", 2800.03L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
+    {"Z", "M", 8400.00L, 1120.00L, 33.60L, 1153.60L},
+    {"Z", "M", 8400.03L, 1120.01L, 33.60L, 1153.61L},  // rounded band by band: 1153.60
+    {"Z", "M", 28000.00L, 6020.00L, 180.60L, 6200.60L},
+    {"Z", "M", 28000.03L, 6020.01L, 180.60L, 6200.61L},  // rounded band by band: 6200.60
+    {"Z", "M", 56000.00L, 14420.00L, 432.60L, 14852.60L},
+    {"Z", "M", 56000.13L, 14420.05L, 432.60L, 14852.65L},  // rounded band by band: 14852.64
+    {"Z", "M", 84000.00L, 24220.00L, 726.60L, 24946.60L},
+    {"Z", "M", 84000.07L, 24220.03L, 726.60L, 24946.63L},  // rounded band by band: 24946.62
+    {"Z", "M", 168000.37L, 57820.15L, 1734.60L, 59554.75L},  // rounded band by band: 59554.74
+};
+
+class PeriodPaye : public PayeRun {
+protected:
+    // The band set of the year, currency and frequency, as the PAYE working loads it.
+    static void load(int year, const char* currency, const char* paid)
+    {
+        Context& c = ctx();
+        c.viewyear = c.c2taxyear = c.actyear = year;
+        c.semester = 1;
+        c.taxcurrency = currency;
+        c.c2paid = paid;
+        c.q1flag80 = "N";
+        c.c2paydate = QStringLiteral("15/05/%1").arg(year);
+        ASSERT_TRUE(a07thistaxyear()) << year;
+    }
+    // The set made annual as the year's working makes it for an employee taxed on a forecast of
+    // the year: each upper limit times the pays of the year.
+    static void annualise(int pays)
+    {
+        Context& c = ctx();
+        double below = 0;
+        for (int b = 1; b <= 8; ++b) {
+            double& upper = c.bandupper[size_t(b)];
+            upper *= pays;
+            c.bandwidth[size_t(b)] = upper != 0 ? upper - below : 0;
+            below = upper;
+        }
+    }
+    static int paysOfYear(const QString& paid) { return paid == "W" ? 52 : paid == "F" ? 26 : 12; }
+};
+
+TEST_F(PeriodPaye, PublishedTablesToTheCent)
+{
+    for (int year : {2025, 2026}) {
+        for (const PeriodPayeCase& k : kPeriodPaye) {
+            // The period alone, and the period's share of a year of such pays.
+            for (int pays : {1, paysOfYear(k.paid)}) {
+                SCOPED_TRACE(testing::Message() << year << " " << k.currency << " " << k.paid << " " << double(k.pay)
+                                                << " over " << pays << " pays");
+                load(year, k.currency, k.paid);
+                annualise(pays);
+                clearPayEmployee();
+                ctx().c2pdaysleft = pays;
+                PayEmployee& e = payemp();
+                e.p2expgross = k.pay * pays;
+                calcpaye();
+                applytaxindicator();
+                settlepaye();
+                EXPECT_EQ(cents(e.p2paye), k.paye);
+                EXPECT_EQ(cents(e.p2aids), k.levy);
+                EXPECT_EQ(cents(e.aidslevy), k.levy);
+                EXPECT_EQ(cents(e.p2paye - e.p2aids), k.tax);
+            }
+        }
+    }
+}
+
+// The levy that the run, the gross-up and the PAYE screens find in a PAYE amount is the levy the
+// PAYE was made with, for every tax to the cent up to 3,000.00.
+TEST(AidsLevyRule, LevyPartGivesBackTheLevyOfEveryPaye)
+{
+    for (long long tc = 0; tc <= 300000; ++tc) {
+        const PayeAndLevy p = payewithlevy(tc / 100.0L);
+        ASSERT_EQ(cents(p.tax), tc / 100.0L);
+        ASSERT_EQ(cents(p.paye), cents(p.tax + p.levy)) << tc;
+        ASSERT_EQ(cents(a341aidspart(p.paye)), cents(p.levy)) << tc;
+    }
+    // The tax is rounded before the levy is worked on it: 10.0925 is 10.09, levy 0.30 (3 % of
+    // 10.09 = 0.3027), PAYE 10.39; with the levy added first, 10.395275 would be 10.40. An exact
+    // half cent of tax goes up: 157.125 is 157.13, levy 4.71, PAYE 161.84.
+    const struct {
+        long double taxbeforelevy, tax, levy, paye;
+    } cases[] = {{10.0925L, 10.09L, 0.30L, 10.39L}, {157.125L, 157.13L, 4.71L, 161.84L}, {0.004L, 0, 0, 0}};
+    for (const auto& k : cases) {
+        const PayeAndLevy a = payewithlevy(k.taxbeforelevy);
+        EXPECT_EQ(cents(a.tax), k.tax) << double(k.taxbeforelevy);
+        EXPECT_EQ(cents(a.levy), k.levy) << double(k.taxbeforelevy);
+        EXPECT_EQ(cents(a.paye), k.paye) << double(k.taxbeforelevy);
+    }
+}
+
 } // namespace
 
 // The regular gross of the period holds the salary as the salary step leaves it, besides the
@@ -661,5 +829,6 @@ TEST_F(PayeRun, SalaryIsTaxedThroughTheForecastOfTheYear)
     // 40 + 175 + 300 + 350 + 40 % of 9,000 = 4,465.00, with the AIDS levy 4,598.95 for the year
     EXPECT_EQ(cents(e.p2payebefore), 4465);
     EXPECT_EQ(cents(e.p2expregpaye), 4598.95L);
-    EXPECT_EQ(cents(e.p2paye), 383.25L);
+    // The period's tax 372.08 (a twelfth of 4,465.00) with its levy 11.16.
+    EXPECT_EQ(cents(e.p2paye), 383.24L);
 }

@@ -89,6 +89,28 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{"monthly counts cap at 12, not the semester cap", 2024, 1, "M", "Z", 0, 1, 5, 1, 0, 6, 3},
                       FactorCase{"2023 semester 2 fortnightly cap 11", 2023, 2, "F", "Z", 0, 3, 20, 3, 0, 11, 11}));
 
+// 2026 is worked as 2025: its year class counts it among the years from 2020, so weekly US$ pay
+// is annualised by the periods of the year, not left at 12 months' worth of weekly bands.
+TEST_F(YearWorking, Year2026IsWorkedAs2025)
+{
+    for (int year : {2025, 2026}) {
+        SCOPED_TRACE(year);
+        Context& c = ctx();
+        c.viewyear = c.c2taxyear = year;
+        const YearClass y = yearClassOf(year);
+        c.yr2020on = y.yr2020on;
+        c.twosem = isTwoSemesterYear(year);
+        c.semester = 1;
+        c.c2paid = QStringLiteral("W");
+        c.c2pdaysleft = 20;
+        c.yearupdates = 30;
+        payemp().usperiods = 30;
+        b52cannualcredits();
+        EXPECT_DOUBLE_EQ(double(payemp().yfactor), 50);
+        EXPECT_DOUBLE_EQ(double(payemp().maxfactor), 52);
+    }
+}
+
 TEST_F(YearWorking, StartersAndTheSingleCurrencyShortcut)
 {
     Context& c = ctx();

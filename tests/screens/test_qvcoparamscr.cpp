@@ -140,12 +140,12 @@ TEST_F(CoParamScreen, RefusedSaveKeepsTheEdits)
     EXPECT_EQ(stored("select P7FLAG17 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
 }
 
-TEST_F(CoParamScreen, OtherJobBoxOnlyForTaxYears2020To2025)
+TEST_F(CoParamScreen, OtherJobBoxOnlyForTaxYearsFrom2020WithTables)
 {
     struct Case {
         int year;
         bool enabled;
-    } cases[] = {{2019, false}, {2020, true}, {2025, true}, {2026, false}};
+    } cases[] = {{2019, false}, {2020, true}, {2025, true}, {2026, true}, {2027, false}};
     for (const Case& k : cases) {
         sql("update QVCOMPANY set C2TAXYEAR = ? where C2COMP = 'ABC'", {k.year});
         sql("update QVQUEST set Q1FLAG7 = 'N' where Q1COMP = 'ABC'");

@@ -83,9 +83,9 @@ TEST_F(TaxTablesScreen, OpensOnTheCompanysSetAndShowsAChosenYear)
     EXPECT_EQ(text("edtcompanyname"), "Abc Traders");
     EXPECT_EQ(w<QLabel>("lblhead")->text(), "Tax Tables for Zimbabwe");
     QComboBox* years = w<QComboBox>("cmbtaxyear");
-    ASSERT_EQ(years->count(), 11);
-    EXPECT_EQ(years->itemText(0), "2025");
-    EXPECT_EQ(years->itemText(10), "2015");
+    ASSERT_EQ(years->count(), 12);
+    EXPECT_EQ(years->itemText(0), "2026");
+    EXPECT_EQ(years->itemText(11), "2015");
     EXPECT_EQ(years->currentText(), "2025");
     EXPECT_EQ(w<QComboBox>("cmbusd")->currentText(), "ZWG");
     EXPECT_EQ(w<QComboBox>("cmbpptpaid")->currentText(), "Monthly");
@@ -236,9 +236,9 @@ TEST_F(TaxTablesScreen, AmountBoxesTakeNoLetters)
 // A year without tables is refused with its message; no figures of another year stay on screen.
 TEST_F(TaxTablesScreen, YearWithoutTablesIsRefused)
 {
-    open(2026, QStringLiteral("31/03/2026"), QStringLiteral("M"), QStringLiteral("N"));
-    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(2026)});
-    EXPECT_TRUE(qv::noTaxTablesMessage(2026).contains("2026"));
+    open(2027, QStringLiteral("31/03/2027"), QStringLiteral("M"), QStringLiteral("N"));
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(2027)});
+    EXPECT_TRUE(qv::noTaxTablesMessage(2027).contains("2027"));
     EXPECT_EQ(w<QComboBox>("cmbtaxyear")->currentText(), "");
     for (const char* name : {"edtto1", "edtpc2", "edtfrom1", "edtmaxpension", "edtblind"})
         EXPECT_EQ(text(QString::fromLatin1(name)), "") << name;
@@ -251,6 +251,62 @@ TEST_F(TaxTablesScreen, YearWithoutTablesIsRefused)
     EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(2014)});
     EXPECT_EQ(text("edtto1"), "");
     EXPECT_EQ(text("edtmaxpension"), "");
+
+    // A later year typed in is refused by its own name, not shown as another year.
+    dialogs->clear();
+    choose("cmbtaxyear", "2024");
+    typeYear(QStringLiteral("2027"));
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error), QStringList{qv::noTaxTablesMessage(2027)});
+    EXPECT_EQ(text("edtto1"), "");
+}
+
+// 2026 keeps the 2025 tables: a 2026 company opens on 2026 and sees the 2025 sets and limits, and
+// 2026 typed into the year box stays 2026.
+TEST_F(TaxTablesScreen, Year2026ShowsThe2025Tables)
+{
+    open(2026, QStringLiteral("31/03/2026"), QStringLiteral("W"), QStringLiteral("N"));
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    QComboBox* years = w<QComboBox>("cmbtaxyear");
+    EXPECT_EQ(years->itemText(0), "2026");
+    EXPECT_EQ(years->currentText(), "2026");
+    EXPECT_EQ(ctx().viewyear, 2026);
+    EXPECT_EQ(w<QComboBox>("cmbusd")->currentText(), "ZWG");
+    EXPECT_EQ(w<QLabel>("lblbands")->text(), "Weekly Tax Bands");
+
+    const QStringList boxes = {"edtfrom", "edtto", "edtpc", "edtrange", "edtr", "edtcumtax"};
+    const QStringList limits = {"edtblind", "edtagecredit", "edtdisabled", "edtmaxpension", "edttaxfreebonus",
+                                "edtlowsever", "edthighsever"};
+    const auto shownFigures = [&] {
+        QStringList all;
+        for (int r = 1; r <= 6; ++r)
+            for (const QString& b : boxes)
+                all << text(b + QString::number(r));
+        for (const QString& l : limits)
+            all << text(l);
+        return all;
+    };
+    // The 2025 ZWG weekly set: 646.15; 1,938.46; 6,461.54; 12,923.08; 19,384.62.
+    EXPECT_EQ(text("edtto1"), "646.15");
+    EXPECT_EQ(text("edtto5"), "19,384.62");
+    EXPECT_EQ(text("edtfrom6"), "19,385.62");
+    EXPECT_EQ(text("edtmaxpension"), "3,000");
+    const QStringList in2026 = shownFigures();
+    choose("cmbtaxyear", "2025");
+    EXPECT_EQ(shownFigures(), in2026);
+    for (const char* currency : {"US$", "ZWG"}) {
+        choose("cmbusd", currency);
+        for (const char* paid : {"Weekly", "Fortnightly", "Monthly", "Triweekly"}) {
+            SCOPED_TRACE(std::string(currency) + " " + paid);
+            choose("cmbtaxyear", "2025");
+            choose("cmbpptpaid", paid);
+            const QStringList in2025 = shownFigures();
+            typeYear(QStringLiteral("2026"));
+            EXPECT_EQ(years->currentText(), "2026");
+            EXPECT_EQ(ctx().viewyear, 2026);
+            EXPECT_EQ(shownFigures(), in2025);
+        }
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty());
 }
 
 TEST_F(TaxTablesScreen, MenuOpensItByName)

@@ -124,9 +124,10 @@ TEST(RangeRules, YearListAndYearChoices)
     // no tax year: from the current year
     EXPECT_EQ(qv::periodYearList(0, 2030).first(), "2031");
     EXPECT_EQ(qv::periodYearList(2001, 2030), QStringList{QStringLiteral("2010")});
-    // every year of the list is taken, also past 2025; others are bounded as before
+    // every year of the list is taken, also past 2025; a year outside it is kept up to 2099
     EXPECT_EQ(qv::chosenYear(QStringLiteral("2027"), years), "2027");
-    EXPECT_EQ(qv::chosenYear(QStringLiteral("2035"), years), "2025");
+    EXPECT_EQ(qv::chosenYear(QStringLiteral("2035"), years), "2035");
+    EXPECT_EQ(qv::chosenYear(QStringLiteral("2100"), years), "2025");
     EXPECT_EQ(qv::yearOneBack(QStringLiteral("2027"), years), "2026");
     EXPECT_EQ(qv::yearOneBack(QStringLiteral("2010"), years), "2009");
     EXPECT_EQ(qv::yearOneBack(QStringLiteral("abc"), years), "2023");

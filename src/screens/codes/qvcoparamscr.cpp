@@ -517,8 +517,8 @@ void Tqvcoparam::screentoswitches()
 void Tqvcoparam::applyLayout(const SwitchLayout& l)
 {
     combos_.value(QStringLiteral("cmbpayslipflag"))->setEnabled(l.payslipEnabled);
-    // The other-job switch is taken only for tax years 2020 to 2025: elsewhere the box is shut, so
-    // no change is offered that the save would not keep.
+    // The other-job switch is taken only for tax years from 2020 with tables: elsewhere the box is
+    // shut, so no change is offered that the save would not keep.
     combos_.value(QStringLiteral("cmbotherjob"))->setEnabled(l.otherJobEnabled);
     setRowVisible(QStringLiteral("cmbmandev"), l.levyRows);
     setRowVisible(QStringLiteral("cmbstds"), l.levyRows);

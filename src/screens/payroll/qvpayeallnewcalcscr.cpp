@@ -1584,8 +1584,8 @@ void PayeCalcScreen::showdednview()
     if (!is(dednview_, "Y")) return;
     const int year = c.viewyear;
     const bool band6 = year != 2006 && year != 2010;
-    const bool band7 = year >= 2012 && !(year >= 2020 && year <= 2025);
-    const bool band8 = year >= 2014 && !(year >= 2020 && year <= 2025);
+    const bool band7 = year >= 2012 && year < 2020;
+    const bool band8 = year >= 2014 && year < 2020;
     for (int b = 1; b <= 8; ++b) {
         const bool on = b <= 5 || (b == 6 && band6) || (b == 7 && band7) || (b == 8 && band8);
         for (const char* stem : {"edtfrom", "edtto", "edtramt", "edtpc", "edttamt", "edtcumtax"})
