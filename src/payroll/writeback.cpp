@@ -13,6 +13,7 @@
 #include "employees/employeedates.h"
 #include "employees/employeenames.h"
 #include "payroll/controlaccum.h"
+#include "payroll/earninglines.h"
 #include "payroll/moneywriteback.h"
 #include "payroll/paygen.h"
 #include "payroll/paymasterrecord.h"
@@ -131,12 +132,14 @@ void employeecashtotals()
     const PayGen& g = paygen();
     PayEmployee& e = payemp();
     e.coinagenet = b10cents(g.netpay);
-    if (is(g.m1status, "N") && is(c.m1pmethod, "C")) {
+    // The cash paid is what the employee was paid in cash in the period (his cash advances, kept
+    // as his month-to-date cash paid), not his net pay: an employee not paid early adds it.
+    if (is(g.m1status, "N") && g.cashpaid != 0) {
         PayRun& r = payrun();
         const int company = qBound(0, companycolumn(), 201);
-        r.pptcashnet[size_t(qBound(0, c.pptindex, 201))] += e.coinagenet;
+        r.pptcashnet[size_t(qBound(0, c.pptindex, 201))] += g.cashpaid;
         if (company != c.pptindex)
-            r.pptcashnet[size_t(company)] += e.coinagenet;
+            r.pptcashnet[size_t(company)] += g.cashpaid;
     }
 }
 
@@ -206,6 +209,10 @@ bool writemaster()
         set("m1payeefirst", payeefirst);
         set("m1payeeid", c.m1payeeid);
         set("m1masteracnt", c.m1masteracnt);
+        // The payslip kind of this run: it decides below whether the payslip's bank, leave and loan
+        // lines are written, so a new employee's first run has them too.
+        if (!linesregs().payslipkind.isEmpty())
+            set("m1pslip", linesregs().payslipkind);
         amt("m1nstpcent", c.m1nstpcent);
         amt("m1rate", c.m1rate);
         if (is(c.p7flag43, "D") || is(c.p7flag43, "W"))
