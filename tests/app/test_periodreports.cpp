@@ -178,6 +178,11 @@ TEST_F(PeriodReports, ThePayslipPdfGoesToThePeriodsPdfFolderBesideTheControlTota
         return;
     const QString controls = controlTotalsFile();
     ASSERT_FALSE(controls.isEmpty());
+    // Another day: the program opened afresh on the company, nothing left from the run.
+    dm().ibquorin.commit();
+    resetContext();
+    ctx().c2comp = QStringLiteral("ABC");
+    ASSERT_TRUE(a003startup());
     QString pdf;
     payslipText(&pdf);
     ASSERT_FALSE(pdf.isEmpty());
