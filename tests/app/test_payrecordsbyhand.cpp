@@ -247,7 +247,10 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
     EXPECT_EQ(text("QVMTD", "M3", kB, "M3MAXNSSA"), QStringLiteral("Y"));
     EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3PAYMETHOD"), QStringLiteral("Transfer"));
     EXPECT_EQ(text("QVPAYALLOW", "P3", kB, "P3USDPMETHOD"), QStringLiteral("Transfer"));
-    EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 0);   // kind "M" keeps no deduction record
+    // A company printing bordered payslips gives everyone the bordered kind, whatever his row held
+    // before: his deduction record is kept, with the account his pay goes to.
+    EXPECT_EQ(text("QVMASTER", "M1", kB, "M1PSLIP"), QStringLiteral("B"));
+    EXPECT_EQ(rows("QVPAYDEDN", "P4", kB), 1);
     EXPECT_EQ(rows("QVCOIN", "C4", kB), 0);
     // One transfer, the US$ net, through his account as a US$ amount (an employee of a
     // two-currency company whose split-salary switch q1flag57 is off).
