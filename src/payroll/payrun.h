@@ -94,8 +94,8 @@ struct PayRun {
     std::array<int, 202> pptoleave{};
 
     // ---- write-back (writeback.h) ------------------------------------------------------------------
-    // Net pay paid in cash to employees whose status is "N", by pay-point index (company column
-    // pptcount + 1): the company totals' cash paid.
+    // Cash paid (cash advances) to employees whose status is "N", by pay-point index (company
+    // column pptcount + 1): the company totals' cash paid.
     std::array<long double, 202> pptcashnet{};
     int bankamtwalk = 0;                       // rows read when the receivers' bank amounts were last cleared
 

@@ -45,6 +45,21 @@ bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == kN;
 
 Database& db() { return dm().ibquorin; }
 
+// The payslip layout the run prepares the payslips for: the one chosen on the pay generation
+// screen, else the company's stored one read as the screens read it (an empty or unknown letter is
+// the bordered payslip), so a run started without the screen prepares what the Payslips screen
+// prints.
+void takepayslipchoice()
+{
+    Context& c = ctx();
+    const PayGen& g = paygen();
+    if (!g.payslipname.isEmpty()) {
+        c.pslipname = g.payslipname;
+        d140pslipcode();
+    } else {
+        d141pslipname();
+    }
+}
 
 } // namespace
 
@@ -237,10 +252,7 @@ void loadrunparameters()
     countstaff();
 
     a003startup();
-    if (!g.payslipname.isEmpty()) {
-        c.pslipname = g.payslipname;
-        d140pslipcode();
-    }
+    takepayslipchoice();
     g.runbusy = kY;
 
     a217endcntr();
@@ -415,10 +427,8 @@ void prepareoutputs()
         db().exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
         f204clearcprint();
     }
-    if (g.fullrun && !g.payslipname.isEmpty()) {
-        c.pslipname = g.payslipname;
-        d140pslipcode();
-    }
+    if (g.fullrun)
+        takepayslipchoice();
 }
 
 void clearcontroltotals()

@@ -132,12 +132,14 @@ void employeecashtotals()
     const PayGen& g = paygen();
     PayEmployee& e = payemp();
     e.coinagenet = b10cents(g.netpay);
-    if (is(g.m1status, "N") && is(c.m1pmethod, "C")) {
+    // The cash paid is what the employee was paid in cash in the period (his cash advances, kept
+    // as his month-to-date cash paid), not his net pay: an employee not paid early adds it.
+    if (is(g.m1status, "N") && g.cashpaid != 0) {
         PayRun& r = payrun();
         const int company = qBound(0, companycolumn(), 201);
-        r.pptcashnet[size_t(qBound(0, c.pptindex, 201))] += e.coinagenet;
+        r.pptcashnet[size_t(qBound(0, c.pptindex, 201))] += g.cashpaid;
         if (company != c.pptindex)
-            r.pptcashnet[size_t(company)] += e.coinagenet;
+            r.pptcashnet[size_t(company)] += g.cashpaid;
     }
 }
 

@@ -29,8 +29,8 @@ bool writemaster();
 // The master record of an employee who is not current: name, grade, leaver code, flags.
 bool writeleavermaster();
 // The net pay to the cent for the coinage (payemp().coinagenet); for an employee whose status is
-// "N" and who is paid in cash, his net pay added to the pay point's and the company's cash paid
-// (payrun().pptcashnet).
+// "N", the cash paid to him in the period (his cash advances, paygen().cashpaid) added to the pay
+// point's and the company's cash paid (payrun().pptcashnet).
 void employeecashtotals();
 // NSSA insurable earnings of the period (payemp().insurable): the ceiling per period times the
 // periods the pay covers (leave periods paid in advance + 1) when that is above 0 and below the

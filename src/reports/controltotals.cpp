@@ -360,7 +360,8 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
     addPageHeader(*QuickRep1);
     {
         Band& title = totalsBand(*QuickRep1);
-        const TitleBlock levies{0, 100, 70, {}, {
+        // The blocks' lines with two values (MedExp, Short Time) end before the next block begins.
+        const TitleBlock levies{0, 85, 55, {}, {
             {"Man Dev", "mandevamt", {"c7mandevamt"}, {kCents}},
             {"Mandev Payable 1%", "mandev", {"c7mandev"}, {kCents}},
             {"Standards Fund", "stdsamt", {"c7stdsamt"}, {kCents}},
@@ -377,7 +378,7 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
             {"US$ Loan Dedns", "usloanamt", {"c7usloanamt"}, {kMoney}},
             {"O/s US$ Loans", "usloanbal", {"c7usloanbal"}, {kMoney}},
         }};
-        const TitleBlock staff{200, 85, 45, {"Staff Numbers"}, {
+        const TitleBlock staff{200, 85, 50, {"Staff Numbers"}, {
             {"Current Employees", "count", {"c7count"}, {kCount}},
             {"New Employees", "new", {"c7new"}, {kCount}},
             {"Changes in Basic", "basicchg", {"c7basicchg"}, {kCount}},
@@ -468,7 +469,7 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
             {"", "zimraway", {}, {}},
             {"US$ Rate", "crossrate", {"c7crossrate"}, {kRate}},
         }};
-        const TitleBlock staff{172, 85, 40, {"Staff Numbers"}, {
+        const TitleBlock staff{172, 78, 47, {"Staff Numbers"}, {
             {"Current Employees", "count", {"c7count"}, {kCount}},
             {"New Employees", "new", {"c7new"}, {kCount}},
             {"Over Age (55+)", "aged", {"c7aged"}, {kCount}},
@@ -817,7 +818,7 @@ LayoutPtr preparecontroltotals(int year, int period)
     l.element(QStringLiteral("qrlperiod")).caption = controlPeriodCaption(period, year, p.checkdate);
     l.element(QStringLiteral("qrlfinal")).caption =
         controlFinalCaption(p.finalfds, p.zfinalfds, p.bothcurrencies, p.mode, p.localcurrency);
-    l.element(QStringLiteral("qrlupdates")).caption = QStringLiteral("Pay Updates ") + c.updatescaption;
+    l.element(QStringLiteral("qrlupdates")).caption = c.updatescaption;   // "Pay Updates  " and the count
     l.element(QStringLiteral("qrlcurrency")).caption = controlCurrencyCaption(p.finalfds, c.q1flag41, p.mode, p.localcurrency);
     l.element(QStringLiteral("qrlversion")).caption = QStringLiteral("Version Number ") + text(totals.value(QStringLiteral("c7rel")));
 

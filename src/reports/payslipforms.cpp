@@ -741,6 +741,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
     QuickRep3 = std::make_shared<Layout>(QStringLiteral("QuickRep3"));
     Layout& l = *QuickRep3;
     l.title = QStringLiteral("Payslip Totals");
+    l.page.landscape();   // the totals pages belong to the payslips' report: the same paper
     Band& gh = l.addBand(QStringLiteral("qrgtotals"), BandKind::GroupHeader, 330);
     gh.groupField = QStringLiteral("c7ppt");
     gh.forceNewPage = true;
@@ -1007,6 +1008,7 @@ void Tqvqbnstborder::buildTotals()
     QuickRep3 = std::make_shared<Layout>(QStringLiteral("QuickRep3"));
     Layout& l = *QuickRep3;
     l.title = QStringLiteral("Payslip Totals");
+    l.page.landscape();   // the totals pages belong to the payslips' report: the same paper
     Band& d = l.addBand(QStringLiteral("qrdtotals"), BandKind::Detail, 400);
     lab(d, QStringLiteral("qrtcomp"), 0, 0, c.c2name + QStringLiteral(" Company Totals"), 400).bold();
     lab(d, QStringLiteral("qrtperiod"), 0, 14, QStringLiteral("Tax Year ") + n(c.viewyear) + QStringLiteral("  Pay Date ") + c.c2paydate

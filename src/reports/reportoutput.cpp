@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -35,14 +36,40 @@ bool previewDocument(const Document& doc, int zoomPercent)
     return true;
 }
 
-void paintDocument(QPagedPaintDevice& device, const Document& doc)
+QPageLayout pageLayoutOf(const PageSetup& paper)
 {
-    device.setPageSize(QPageSize(QSizeF(doc.page.width, doc.page.height), QPageSize::Point, QString(), QPageSize::ExactMatch));
-    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const bool landscape = paper.width > paper.height;
+    const QSizeF upright = landscape ? QSizeF(paper.height, paper.width) : QSizeF(paper.width, paper.height);
+    return QPageLayout(QPageSize(upright, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+PageSetup commonPaper(const Document& doc)
+{
+    if (doc.pages.empty()) return doc.page;
+    PageSetup paper = doc.pages.front().paper;
+    for (const Page& p : doc.pages) {
+        paper.width = std::max(paper.width, p.paper.width);
+        paper.height = std::max(paper.height, p.paper.height);
+    }
+    return paper;
+}
+
+void paintDocument(QPagedPaintDevice& device, const Document& doc, const PageSetup* onePaper)
+{
+    auto paperOf = [&](int i) {
+        if (onePaper) return *onePaper;
+        return i < int(doc.pages.size()) ? doc.pages[size_t(i)].paper : doc.page;
+    };
+    device.setPageLayout(pageLayoutOf(paperOf(0)));
     QPainter painter(&device);
     const double scale = device.logicalDpiX() / 72.0;
     for (int i = 0; i < int(doc.pages.size()); ++i) {
-        if (i > 0) device.newPage();
+        if (i > 0) {
+            const QPageLayout next = pageLayoutOf(paperOf(i));
+            if (!next.isEquivalentTo(device.pageLayout())) device.setPageLayout(next);
+            device.newPage();
+        }
         paintPage(painter, doc, i, scale);
     }
     painter.end();

@@ -8,6 +8,7 @@
 #include "reports/reportrender.h"
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QString>
 #include <memory>
 
@@ -29,9 +30,19 @@ ReportViewer* reportViewer();
 // Previews through the installed viewer; false when there is none.
 bool previewDocument(const Document& doc, int zoomPercent);
 
+// The page layout of a paper: its size given upright with the orientation it is used in
+// (landscape when wider than high), no margins. A size given as it lies with a landscape
+// orientation would be turned back to upright by the device.
+QPageLayout pageLayoutOf(const PageSetup& paper);
+
 // Paints every page of the document on a paged device (printer, PDF writer), a new page between
-// pages. The device's page size is set to the document's.
-void paintDocument(QPagedPaintDevice& device, const Document& doc);
+// pages, each page on its own paper (size and orientation); with `onePaper` every page on that
+// paper (a preview shows all its pages on one). A device that refuses to change its paper once
+// painting has begun paints the page on the paper it has.
+void paintDocument(QPagedPaintDevice& device, const Document& doc, const PageSetup* onePaper = nullptr);
+// The one paper that holds every page of the document: the pages' own when they agree, else one
+// as wide as the widest and as high as the highest.
+PageSetup commonPaper(const Document& doc);
 
 // Writes the document as a PDF file. False with the reason in `error` when the file cannot be
 // written; a failed write leaves no file of that name.

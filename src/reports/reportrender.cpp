@@ -117,6 +117,7 @@ private:
     void startPage()
     {
         doc_.pages.emplace_back();
+        doc_.pages.back().paper = doc_.page;
         y_ = doc_.page.topMargin;
         ++pageNo_;
         if (pageNo_ == 1)

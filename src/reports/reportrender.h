@@ -27,6 +27,7 @@ struct PageItem {
 
 struct Page {
     std::vector<PageItem> items;
+    PageSetup paper;      // the page's size (its orientation: landscape when wider than high)
 };
 
 // A filled report: its pages, ready to paint.
@@ -41,7 +42,8 @@ struct Document {
 // page headings and footers print once, page changes of group headers are ignored.
 Document render(Layout& layout, bool paged = true);
 
-// The pages of several documents one after another (a composite report).
+// The pages of several documents one after another (a composite report); each page keeps the
+// paper of its own layout.
 Document compose(const std::vector<const Document*>& parts);
 
 // Paints one page. `scale` is the device's units per point (its resolution / 72); `offset` is

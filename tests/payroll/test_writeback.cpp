@@ -12,6 +12,7 @@
 #include "payroll/paysteps.h"
 #include "payroll/controlaccum.h"
 #include "support/fixtures.h"
+#include "payroll/earninglines.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -77,6 +78,7 @@ protected:
         g.fullrun = true;
         g.currentpay = Y;
         g.m1status = N;
+        linesregs().payslipkind = QStringLiteral("T");
         g.m1medmember = Y;
         g.m1medaid = QStringLiteral("CIM");
         g.m1mscheme = QStringLiteral("A");
@@ -280,13 +282,21 @@ TEST_F(WriteBack, CashPaidOfStatusNAddedToPayPointAndCompany)
     c.m1pmethod = QStringLiteral("C");
     c.pptindex = 1;
     paygen().netpay = 187.604;
+    // Paid his net pay in cash, no cash advance: the coinage takes his net, the cash paid nothing.
     employeecashtotals();
     EXPECT_DOUBLE_EQ(double(payemp().coinagenet), 187.6);
-    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[1]), 187.6);
-    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[size_t(companycolumn())]), 187.6);
+    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[1]), 0.0);
+    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[size_t(companycolumn())]), 0.0);
+    // A cash advance of the period is cash paid, whatever the method of his net pay.
+    c.m1pmethod = QStringLiteral("B");
+    paygen().cashpaid = 50.25;
+    employeecashtotals();
+    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[1]), 50.25);
+    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[size_t(companycolumn())]), 50.25);
+    // Paid early: not added.
     paygen().m1status = Y;
     employeecashtotals();
-    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[1]), 187.6);
+    EXPECT_DOUBLE_EQ(double(payrun().pptcashnet[1]), 50.25);
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -72,7 +76,7 @@ protected:
         c.c2name = QStringLiteral("ABC Holdings");
         c.c2period = 6;
         c.c2paydate = QStringLiteral("25/06/2024");
-        c.updatescaption = QStringLiteral("5");
+        c.updatescaption = QStringLiteral("Pay Updates  5");
         c.p7flag122 = QStringLiteral("N");
         c.p7flag37 = c.p7flag57 = c.p7flag66 = c.p7flag101 = QStringLiteral("N");
         c.q1flag1 = c.q1flag41 = QStringLiteral("N");
@@ -148,6 +152,8 @@ TEST_F(ControlSheet, RunWritesTheOneCurrencySheetAsPdf)
     EXPECT_TRUE(has(lines, QStringLiteral("Period 6 of 2024 Pay Date 25/06/2024")));
     EXPECT_TRUE(has(lines, QStringLiteral("All Payments made in ZWG")));
     EXPECT_TRUE(has(lines, QStringLiteral("Version Number 1.0.836")));
+    EXPECT_TRUE(has(lines, QStringLiteral("Pay Updates 5")));
+    EXPECT_EQ(all.count(QStringLiteral("Pay Updates")), 1) << all.toStdString();
     EXPECT_TRUE(has(lines, QStringLiteral("Zimra PAYE Method")));
     // Company totals, under the heading and above the lines.
     EXPECT_TRUE(has(lines, QStringLiteral("Current Employees 12")));
@@ -187,6 +193,72 @@ TEST_F(ControlSheet, RunWritesTheOneCurrencySheetAsPdf)
     EXPECT_EQ(ctx().reportno, 7);
     EXPECT_EQ(ctx().outfiletitle, QStringLiteral("Caller Title"));
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Every line of the company totals, with every switch on and amounts of every size: no caption or
+// value reaches into the next one on its line, and every text fits its place.
+TEST_F(ControlSheet, NoTextOfTheCompanyTotalsRunsIntoAnother)
+{
+    Context& c = ctx();
+    c.p7flag37 = c.p7flag57 = c.p7flag101 = c.q1flag41 = QStringLiteral("Y");
+    c.p7flag122 = QStringLiteral("E");
+    c.q1flag25 = QStringLiteral("Y");
+    // Every field the two sheets print, at its widest: amounts in the millions, a company's head
+    // counts (printed without decimals) in the tens of thousands.
+    QStringList sets;
+    QVariantList values;
+    createqvqcotots();
+    for (const rep::LayoutPtr& l : {controltotalsforms().qvqcotots->QuickRep1, controltotalsforms().qvqcotots->QuickRep2})
+        for (const rep::Element& e : l->band(QStringLiteral("title")).elements) {
+            const QString f = e.field;
+            if (!f.startsWith(QLatin1String("c7")) || sets.contains(f + QStringLiteral(" = ?"))) continue;
+            sets << f + QStringLiteral(" = ?");
+            if (f == QLatin1String("c7starttime") || f == QLatin1String("c7endtime"))
+                values << QStringLiteral("23:59:59");
+            else if (f == QLatin1String("c7crossrate"))
+                values << 12345.6789;
+            else if (!e.mask.contains(QLatin1Char('.')) && f != QLatin1String("c7cmedexp"))
+                values << 98765;
+            else
+                values << 9876543.21;
+        }
+    freeqvqcotots();
+    ASSERT_GT(sets.size(), 40);
+    setTotals(2024, 6, sets.join(QStringLiteral(", ")), values);
+    for (const char* mode : {"N", "E"}) {
+        SCOPED_TRACE(mode);
+        exec(QStringLiteral("update qvcotots set c7usenostra = ? where c7comp = 'ABC' and c7period = 6"), {QString::fromLatin1(mode)});
+        createqvqcotots();
+        const rep::LayoutPtr sheet = preparecontroltotals(2024, 6);
+        ASSERT_TRUE(sheet);
+        const rep::Band& title = sheet->band(QStringLiteral("title"));
+        std::vector<const rep::Element*> shown;
+        for (const rep::Element& e : title.elements)
+            if (e.enabled && !e.caption.isEmpty()) shown.push_back(&e);
+        ASSERT_GT(shown.size(), 40u);
+        // Where each text is drawn, in points as the page is laid out: from its left edge, or up to
+        // its right edge when it is right-aligned.
+        QImage points(1, 1, QImage::Format_RGB32);
+        points.setDotsPerMeterX(qRound(72 / 0.0254));
+        points.setDotsPerMeterY(qRound(72 / 0.0254));
+        auto span = [&](const rep::Element* e) {
+            QFont f(e->font.family);
+            f.setPointSizeF(e->font.pointSize);
+            f.setBold(e->font.bold);
+            const double w = QFontMetricsF(f, &points).horizontalAdvance(e->caption);
+            const double from = e->alignment == 1 ? e->left + e->width - w : e->left;
+            return std::pair<double, double>{from, from + w};
+        };
+        for (const rep::Element* e : shown)
+            for (const rep::Element* o : shown) {
+                if (o == e || o->top != e->top || e->left > o->left) continue;
+                const auto [a1, a2] = span(e);
+                const auto [b1, b2] = span(o);
+                EXPECT_TRUE(a2 <= b1 || b2 <= a1) << e->name.toStdString() << " \"" << e->caption.toStdString() << "\" runs into "
+                                                  << o->name.toStdString() << " \"" << o->caption.toStdString() << "\"";
+            }
+        freeqvqcotots();
+    }
 }
 
 TEST_F(ControlSheet, SignaturesLevyLinesAndTheirSwitches)

@@ -5,9 +5,14 @@
 #include "reports/pdftext.h"
 #include "reports/reportrender.h"
 
+#include "reports/reportoutput.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -31,7 +36,100 @@ Document twoPages()
     return render(l);
 }
 
+// One page of `width` x `height` points with a text at its right and one at its foot.
+Document onePage(double width, double height, const QString& name)
+{
+    Layout l(QStringLiteral("QuickRep1"));
+    l.title = name;
+    l.page.width = width;
+    l.page.height = height;
+    Band& b = l.addBand(QStringLiteral("title"), BandKind::Title, height - 80);
+    b.add(Element::label(QStringLiteral("left"), 0, 0, name + QStringLiteral(" top")));
+    b.add(Element::label(QStringLiteral("right"), width - 150, 0, QStringLiteral("Net Pay Due"), 90));
+    b.add(Element::label(QStringLiteral("foot"), 0, height - 100, name + QStringLiteral(" foot")));
+    return render(l);
+}
+
+// The width and height in points of each page of a PDF file, as pdfinfo reads them.
+std::vector<QSizeF> pdfPageSizes(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("99"), pdf});
+    p.waitForFinished(30000);
+    std::vector<QSizeF> out;
+    const QRegularExpression re(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+)"), QRegularExpression::MultilineOption);
+    for (auto it = re.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); it.hasNext();) {
+        const auto m = it.next();
+        out.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return out;
+}
+
+// Prints the document through the preview window's printer into a PDF file.
+QString printThroughPreview(const Document& doc, const QTemporaryDir& dir)
+{
+    ReportPreviewDialog dialog(doc, 100);
+    QPrinter* printer = dialog.printer();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    const QString file = dir.filePath(doc.title + QStringLiteral(".pdf"));
+    printer->setOutputFileName(file);
+    dialog.previewWidget()->print();
+    return file;
+}
+
 } // namespace
+
+TEST(PreviewDialog, ALandscapeReportIsPreviewedAndPrintedOnALandscapePage)
+{
+    const Document doc = onePage(841.89, 595.28, QStringLiteral("Payslip"));
+    ReportPreviewDialog dialog(doc, 100);
+    const QRectF paper = dialog.printer()->pageLayout().fullRectPoints();
+    EXPECT_NEAR(paper.width(), 842, 1);
+    EXPECT_NEAR(paper.height(), 595, 1);
+    EXPECT_EQ(dialog.pageCount(), 1);
+
+    QTemporaryDir dir;
+    const QString file = printThroughPreview(doc, dir);
+    const auto sizes = pdfPageSizes(file);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), 842, 1);
+    EXPECT_NEAR(sizes[0].height(), 595, 1);
+    // Nothing is cut off: the right edge and the foot are on the page.
+    const QString text = qvtest::pdfPageLines(file, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Net Pay Due"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Payslip foot"))) << text.toStdString();
+
+    // A portrait report stays portrait.
+    ReportPreviewDialog upright(onePage(595.28, 841.89, QStringLiteral("List")), 100);
+    EXPECT_NEAR(upright.printer()->pageLayout().fullRectPoints().width(), 595, 1);
+    EXPECT_NEAR(upright.printer()->pageLayout().fullRectPoints().height(), 842, 1);
+}
+
+TEST(PreviewDialog, EachReportOfACompositeKeepsItsOrientation)
+{
+    const Document wide = onePage(841.89, 595.28, QStringLiteral("Wide"));
+    const Document tall = onePage(595.28, 841.89, QStringLiteral("Tall"));
+    Document both = compose({&wide, &tall});
+    both.title = QStringLiteral("Both");
+    // Printed (and written as PDF): each page on its own paper.
+    QTemporaryDir dir;
+    for (const QString& file : {printThroughPreview(both, dir), dir.filePath(QStringLiteral("written.pdf"))}) {
+        if (!QFileInfo::exists(file)) {
+            ASSERT_TRUE(writePdf(both, file));
+        }
+        const auto sizes = pdfPageSizes(file);
+        ASSERT_EQ(sizes.size(), 2u) << file.toStdString();
+        EXPECT_GT(sizes[0].width(), sizes[0].height()) << file.toStdString();
+        EXPECT_LT(sizes[1].width(), sizes[1].height()) << file.toStdString();
+        EXPECT_TRUE(qvtest::pdfPageLines(file, 2).join(QLatin1Char(' ')).contains(QStringLiteral("Tall foot"))) << file.toStdString();
+    }
+    // The preview shows both on one paper that holds each whole.
+    ReportPreviewDialog dialog(both, 100);
+    const QRectF paper = dialog.printer()->pageLayout().fullRectPoints();
+    EXPECT_GE(paper.width(), 841);
+    EXPECT_GE(paper.height(), 841);
+    EXPECT_EQ(dialog.pageCount(), 2);
+}
 
 TEST(PreviewDialog, ShowsThePagesAtTheZoomAndPrints)
 {

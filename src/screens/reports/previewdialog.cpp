@@ -1,7 +1,6 @@
 #include "screens/reports/previewdialog.h"
 
-#include <QPageLayout>
-#include <QPageSize>
+#include <QPaintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
@@ -12,9 +11,8 @@ ReportPreviewDialog::ReportPreviewDialog(const rep::Document& doc, int zoomPerce
 {
     setObjectName(QStringLiteral("qvpreview"));
     setWindowTitle(doc.title.isEmpty() ? QStringLiteral("Preview") : doc.title);
-    QPrinter* p = printer();
-    p->setPageLayout(QPageLayout(QPageSize(QSizeF(doc.page.width, doc.page.height), QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                 doc.page.width > doc.page.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    // The preview shows every page on one paper, the pages' own in their orientation.
+    printer()->setPageLayout(rep::pageLayoutOf(rep::commonPaper(doc)));
     preview_ = findChild<QPrintPreviewWidget*>();
     connect(this, &QPrintPreviewDialog::paintRequested, this, &ReportPreviewDialog::paint);
     if (preview_) {
@@ -27,7 +25,13 @@ ReportPreviewDialog::ReportPreviewDialog(const rep::Document& doc, int zoomPerce
 
 int ReportPreviewDialog::pageCount() const { return preview_ ? preview_->pageCount() : 0; }
 
-void ReportPreviewDialog::paint(QPrinter* printer) { rep::paintDocument(*printer, doc_); }
+void ReportPreviewDialog::paint(QPrinter* printer)
+{
+    // The preview records the pages on the one paper it shows; a printer takes each page's own.
+    const bool previewing = printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture;
+    const rep::PageSetup paper = rep::commonPaper(doc_);
+    rep::paintDocument(*printer, doc_, previewing ? &paper : nullptr);
+}
 
 void DialogReportViewer::preview(const rep::Document& doc, int zoomPercent)
 {

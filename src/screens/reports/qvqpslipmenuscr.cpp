@@ -1,6 +1,7 @@
 #include "screens/reports/qvqpslipmenuscr.h"
 
 #include "common/captions.h"
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/questrec.h"
 #include "common/sharedvars.h"
@@ -346,6 +347,17 @@ void Tqvqpslipmenu::formCreate()
     edtpdaysleft->setText(QString::number(c.c2pdaysleft));
     edtperiod->setText(QString::number(c.c2period));
     edtpaydate->setText(c.c2paydate);
+    // The company's folders of the period: its PDF folder takes the payslips, as it takes the
+    // period's other reports.
+    // (The folder routine leaves a weekly company's pay date with dashes; the payslips print it,
+    // and name their file by it, as the period has it.)
+    const QString paydate = c.c2paydate;
+    try {
+        b58companyfolder();
+    } catch (const FolderError& e) {
+        dialogs().message(e.message());
+    }
+    c.c2paydate = paydate;
     // The stored choices, the type as this company's currency mode allows it.
     loadStoredPayslipOptions();
     openingkind_ = r.typeletter;
