@@ -349,15 +349,11 @@ void Tqvqpslipmenu::formCreate()
     edtpaydate->setText(c.c2paydate);
     // The company's folders of the period: its PDF folder takes the payslips, as it takes the
     // period's other reports.
-    // (The folder routine leaves a weekly company's pay date with dashes; the payslips print it,
-    // and name their file by it, as the period has it.)
-    const QString paydate = c.c2paydate;
     try {
         b58companyfolder();
     } catch (const FolderError& e) {
         dialogs().message(e.message());
     }
-    c.c2paydate = paydate;
     // The stored choices, the type as this company's currency mode allows it.
     loadStoredPayslipOptions();
     openingkind_ = r.typeletter;
