@@ -343,6 +343,25 @@ TEST_P(PayRunWholeModes, TheEmployeesDeductionsAndOvertimeReachHisPay)
     EXPECT_EQ(cents(mtd("M3GROSS", "00010") - mtd("M3ROUNDALL", "00010")), cents(12000 + overtime));
 }
 
+// Leave paid one period ahead: his pay covers two periods and is charged the NSSA of both; his
+// month-to-date record (which the payslip prints and the company totals add up) records the NSSA
+// he was charged, employee's and employer's, and his standard deductions are that NSSA.
+TEST_P(PayRunWholeModes, LeavePaidAheadRecordsTheNssaOfEveryPeriodItIsChargedFor)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const auto field = [](const char* table, const char* f) {
+        const QString prefix = QString::fromLatin1(f).left(2);
+        return num(QStringLiteral("select %1 from %2 where %3comp = 'ABC' and %3number = '00008'").arg(QLatin1String(f), QLatin1String(table), prefix));
+    };
+    const double periodNssa = field("qvmoney", "m2nssae");
+    ASSERT_GT(periodNssa, 0);
+    EXPECT_EQ(cents(field("qvmtd", "m3nssae")), cents(2 * periodNssa));
+    EXPECT_EQ(cents(field("qvmtd", "m3nssac")), cents(2 * field("qvmoney", "m2nssac")));
+    EXPECT_EQ(cents(field("qvmtd", "m3dedns")), cents(field("qvmtd", "m3nssae")));
+}
+
 TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSameRows)
 {
     makeCompany(QString::fromLatin1(GetParam()));
