@@ -198,6 +198,20 @@ bool overflows(const RowSource& r, const QString& prefix)
     return false;
 }
 
+// A deduction line of the standard kind (PAYE, NSSA, pension, NEC, medical aid, union, funeral,
+// negative pay brought forward). The run puts these on the payslip lines too when it itemises both
+// currencies, for the layouts that print the lines alone; a layout with its own standard column
+// prints them there and leaves such a line out of its sundry lines, so none is printed twice.
+bool standardDeduction(int code)
+{
+    switch (code) {
+    case 86: case 88: case 89: case 90: case 91: case 92: case 93: case 94: case 100: case 125:
+        return true;
+    default:
+        return false;
+    }
+}
+
 double sundryTotal(const RowSource& r, const QString& prefix)
 {
     double t = 0;
@@ -380,9 +394,11 @@ void Tqvqborderall::build(bool logo)
     y = t;
     for (int s = 1; s <= 10; ++s, y += kPitch) {
         const QString p = n(s);
-        b.add(Element::number(QStringLiteral("qrddcode") + p, 244, y, QStringLiteral("p4ded") + p, kCode, 20)).size(7);
-        fld(b, QStringLiteral("qrdddesc") + p, 266, y, QStringLiteral("p4desc") + p, 110);
-        amt(b, QStringLiteral("qrddamt") + p, 378, y, QStringLiteral("p4amt") + p);
+        const QString code = QStringLiteral("p4ded") + p;
+        const rep::RowTest sundry = [code](const RowSource& r) { return !standardDeduction(r.value(code).toInt()); };
+        b.add(Element::number(QStringLiteral("qrddcode") + p, 244, y, code, kCode, 20)).size(7).when(sundry);
+        fld(b, QStringLiteral("qrdddesc") + p, 266, y, QStringLiteral("p4desc") + p, 110).when(sundry);
+        amt(b, QStringLiteral("qrddamt") + p, 378, y, QStringLiteral("p4amt") + p).when(sundry);
     }
     lab(b, QStringLiteral("qrlroundbf"), 266, y, QStringLiteral("Rounding Dedn"), 110).when(nonZero(QStringLiteral("m3roundbf")));
     amt(b, QStringLiteral("qrdroundbf"), 378, y, QStringLiteral("m3roundbf"));

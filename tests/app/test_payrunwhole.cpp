@@ -350,6 +350,25 @@ TEST_P(PayRunWholeModes, TheEmployeesDeductionsAndOvertimeReachHisPay)
     EXPECT_EQ(cents(mtd("M3GROSS", "00010") - mtd("M3ROUNDALL", "00010")), cents(12000 + overtime));
 }
 
+// Leave paid one period ahead: his pay covers two periods and is charged the NSSA of both; his
+// month-to-date record (which the payslip prints and the company totals add up) records the NSSA
+// he was charged, employee's and employer's, and his standard deductions are that NSSA.
+TEST_P(PayRunWholeModes, LeavePaidAheadRecordsTheNssaOfEveryPeriodItIsChargedFor)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const auto field = [](const char* table, const char* f) {
+        const QString prefix = QString::fromLatin1(f).left(2);
+        return num(QStringLiteral("select %1 from %2 where %3comp = 'ABC' and %3number = '00008'").arg(QLatin1String(f), QLatin1String(table), prefix));
+    };
+    const double periodNssa = field("qvmoney", "m2nssae");
+    ASSERT_GT(periodNssa, 0);
+    EXPECT_EQ(cents(field("qvmtd", "m3nssae")), cents(2 * periodNssa));
+    EXPECT_EQ(cents(field("qvmtd", "m3nssac")), cents(2 * field("qvmoney", "m2nssac")));
+    EXPECT_EQ(cents(field("qvmtd", "m3dedns")), cents(field("qvmtd", "m3nssae")));
+}
+
 TEST_P(PayRunWholeModes, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGivesTheSameRows)
 {
     makeCompany(QString::fromLatin1(GetParam()));
@@ -943,6 +962,7 @@ protected:
     }
     struct Slip {
         std::map<QString, double> mtd, allow, dedn;
+        QString kind;   // the run's payslip kind of the employee
         long long m(const char* f) const { return field(mtd, f); }
         long long a(const QString& f) const { return field(allow, f); }
         long long d(const QString& f) const { return field(dedn, f); }
@@ -962,7 +982,8 @@ protected:
     };
     static Slip slipOf(const QString& number)
     {
-        return {stored("QVMTD", "M3", number), stored("QVPAYALLOW", "P3", number), stored("QVPAYDEDN", "P4", number)};
+        return {stored("QVMTD", "M3", number), stored("QVPAYALLOW", "P3", number), stored("QVPAYDEDN", "P4", number),
+                scalar(QStringLiteral("select m1pslip from qvmaster where m1comp = 'ABC' and m1number = ?"), {number}).toString().trimmed()};
     }
 
     // The run's payslips as one PDF, page by page.
@@ -1027,14 +1048,25 @@ protected:
         std::vector<long long> sundry = s.slotAmounts(false, 1, 10);
         sundry.push_back(s.m("m3roundbf"));
         sundry.push_back(s.m("m3negall"));
+        // (A line the standard column prints is not printed again among the sundry ones.)
         const std::vector<long long> printedSundry = columnAmounts(w, kSundryRight, top, totSundry);
-        EXPECT_EQ(sortedNonNil(printedSundry), sortedNonNil(sundry)) << who << " sundry: " << show(printedSundry).toStdString();
+        const std::vector<long long> sundryLines = sortedNonNil(sundry), printedLines = sortedNonNil(printedSundry);
+        EXPECT_TRUE(std::includes(sundryLines.begin(), sundryLines.end(), printedLines.begin(), printedLines.end()))
+            << who << " sundry: " << show(printedSundry).toStdString();
         EXPECT_EQ(amountBeside(w, QStringLiteral("Total Sundry"), kMargin + 266, kSundryRight), s.m("m3odedns")) << who;
         const std::vector<long long> standard = {s.m("m3paye"), s.m("m3fune"), s.m("m3nssae"), s.m("m3pensione"), s.m("m3nece"),
                                             s.m("m3medaide") + s.m("m3medaiddep"), s.m("m3union") != 0 ? s.m("m3union") : s.m("m3zunionb"),
                                             s.m("m3pension2e"), s.m("m3nstmedaide") + s.m("m3umedaiddep"), s.m("m3negbf")};
         const std::vector<long long> printedStd = columnAmounts(w, kStdRight, top, foot);
         EXPECT_EQ(sortedNonNil(printedStd), sortedNonNil(standard)) << who << " standard: " << show(printedStd).toStdString();
+        // Every deduction printed, sundry and standard, is counted once: together they are the total
+        // deductions. (The run writes the payslip's deduction lines for the bordered and twenty-line
+        // kinds only; a bordered payslip of an employee of another kind has no sundry lines to print.)
+        if (s.kind == QLatin1String("B") || s.kind == QLatin1String("T")) {
+            EXPECT_EQ(sum(printedSundry) + sum(printedStd), totdedns)
+                << who << " the deductions printed add up to the total: sundry " << show(printedSundry).toStdString() << ", standard "
+                << show(printedStd).toStdString();
+        }
         // Earnings less deductions is the net.
         EXPECT_EQ(sum(printedIncome), gross) << who << " the income adds up to the gross";
         EXPECT_EQ(amountBeside(w, QStringLiteral("Tot Std Dedns"), kMargin + 266, kSundryRight), s.m("m3dedns") + s.m("m3paye")) << who;

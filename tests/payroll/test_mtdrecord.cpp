@@ -200,7 +200,7 @@ TEST_F(MtdRecord, PerEmployeeLevyModeAddsThePayPointsLevies)
     EXPECT_DOUBLE_EQ(double(payrun().pptmandev[1]), 0.0);
 }
 
-TEST_F(MtdRecord, LeavePaidInAdvanceDoublesPensionMedicalAidAndFuneral)
+TEST_F(MtdRecord, LeavePaidInAdvanceDoublesPensionMedicalAidFuneralAndNssa)
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
@@ -212,7 +212,8 @@ TEST_F(MtdRecord, LeavePaidInAdvanceDoublesPensionMedicalAidAndFuneral)
     c.m2medaiddep = 12.40;
     e.m2fune = 3.15;
     e.m2func = 4.05;
-    e.m2nssae = 45.00;   // not scaled
+    e.m2nssae = 45.00;
+    e.m2nssac = 45.00;
     mtdprepare();
     const QVariantMap r = row();
     EXPECT_DOUBLE_EQ(a(r, "M3PENSIONE"), 111.10);
@@ -222,7 +223,8 @@ TEST_F(MtdRecord, LeavePaidInAdvanceDoublesPensionMedicalAidAndFuneral)
     EXPECT_DOUBLE_EQ(a(r, "M3MEDAIDDEP"), 24.80);
     EXPECT_DOUBLE_EQ(a(r, "M3FUNE"), 6.30);
     EXPECT_DOUBLE_EQ(a(r, "M3FUNC"), 8.10);
-    EXPECT_DOUBLE_EQ(a(r, "M3NSSAE"), 45.00);
+    EXPECT_DOUBLE_EQ(a(r, "M3NSSAE"), 90.00);
+    EXPECT_DOUBLE_EQ(a(r, "M3NSSAC"), 90.00);
     // The year's medical aid is this period's when there is no earlier period: employee with dependants.
     EXPECT_DOUBLE_EQ(a(r, "M3YTDMEDAIDE"), 85.30);
     EXPECT_DOUBLE_EQ(a(r, "M3YTDMEDAIDC"), 90.00);

@@ -107,7 +107,7 @@ QString lineText(const PageWords& w, double y, double left, double right)
 
 // Margin of the layouts and the right edges of their amount columns.
 const double kM = 28;
-const double kIncomeRight = kM + 236, kSundryRight = kM + 438, kSummaryRight = kM + 780;
+const double kIncomeRight = kM + 236, kSundryRight = kM + 438, kStdRight = kM + 608, kSummaryRight = kM + 780;
 const double kZiRight = kM + 184, kZdRight = kM + 380, kUiRight = kM + 576, kUdRight = kM + 772;
 
 struct Slip {
@@ -213,15 +213,21 @@ protected:
         exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1cost, m1idno, m1job, m1grade, m1stime) "
                             "values (?, ?, ?, ?, ?, 'C1', 'ID1', 'Clerk', 'G1', 2)"),
              {s.comp, s.number, s.surname, s.first, s.ppt});
-        double earnings = 0, dedns = 0, usdallow = 0, usddedns = 0;
+        // PAYE (100) and NSSA (91) lines are the standard deductions of the record; the rest sundry.
+        double earnings = 0, dedns = 0, usdallow = 0, usddedns = 0, paye = 0, nssa = 0;
         for (const auto& e : s.earn) earnings += std::get<2>(e);
-        for (const auto& d : s.dedn) dedns += std::get<2>(d);
+        for (const auto& d : s.dedn) {
+            dedns += std::get<2>(d);
+            if (std::get<0>(d) == 100) paye += std::get<2>(d);
+            if (std::get<0>(d) == 91) nssa += std::get<2>(d);
+        }
         for (const auto& e : s.usdearn) usdallow += std::get<2>(e);
         for (const auto& d : s.usddedn) usddedns += std::get<2>(d);
         exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3stime, m3roundall, m3roundbf, m3negall, m3net, m3earnings, m3prgross, "
-                            "m3odedns, m3totdedns, m3nstsal, m3nstnet, m3nstallow, m3nsttotdedns, m3prnstgross) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {s.comp, s.number, s.salary, s.stime, s.roundall, s.roundbf, s.negall, s.net, earnings, s.salary + earnings, dedns, dedns, s.usdsal,
-              s.usdnet, usdallow, usddedns, s.usdsal + usdallow});
+                            "m3odedns, m3totdedns, m3nstsal, m3nstnet, m3nstallow, m3nsttotdedns, m3prnstgross, m3paye, m3nssae, m3dedns) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {s.comp, s.number, s.salary, s.stime, s.roundall, s.roundbf, s.negall, s.net, earnings, s.salary + earnings, dedns - paye - nssa, dedns,
+              s.usdsal, s.usdnet, usdallow, usddedns, s.usdsal + usdallow, paye, nssa, nssa});
         exec(QStringLiteral("insert into qvpayallow (p3comp, p3number) values (?, ?)"), {s.comp, s.number});
         exec(QStringLiteral("insert into qvpaydedn (p4comp, p4number) values (?, ?)"), {s.comp, s.number});
         int k = 1;
@@ -342,7 +348,9 @@ protected:
             for (const Word& x : w)
                 if (x.text == QLatin1String("Total") && x.x0 > kM + 260 && x.x0 < kM + 300) tot = &x;
             ASSERT_NE(tot, nullptr);
+            // Every deduction once: the sundry lines and the standard column.
             for (const auto& [y, a] : column(w, kSundryRight, head->y0 + 2, tot->y0 - 2)) dedns += a;
+            for (const auto& [y, a] : column(w, kStdRight, head->y0 + 2, footY - 2)) dedns += a;
             const Word* netLabel = nullptr;
             for (const Word& x : w)
                 if (x.text == QLatin1String("Due") && x.x0 > kM + 600) netLabel = &x;
@@ -819,7 +827,7 @@ TEST_F(Payslips, AFailedPdfIsReportedAndAnExistingOneIsReplaced)
     ASSERT_TRUE(b67preview());
     ASSERT_GT(QFileInfo(pdfPath()).size(), 0);
     // Written again over the existing file: replaced by the new run.
-    exec(QStringLiteral("update qvpaydedn set p4desc1 = 'Renamed Line' where p4comp = 'ABC' and p4number = '00001'"));
+    exec(QStringLiteral("update qvpaydedn set p4desc3 = 'Renamed Line' where p4comp = 'ABC' and p4number = '00001'"));
     request();
     ASSERT_TRUE(b67preview());
     bool renamed = false;
