@@ -64,6 +64,23 @@ long double taxbands(long double taxable)
             takeBand(e, b, openBandAmount(e.bandremain, width(b)), rate(b), true);
     if (c.actyear != 2006 && e.bandremain > 0)
         takeBand(e, kBands, e.bandremain, rate(kBands), true);
+
+    // The tables' rule: the pay at the rate of the band it reaches less that band's deduct, the
+    // deduct (what the lower bands' lower rates save) printed to the cent for a pay period. The
+    // set in force is the period's set made annual by yfactor (b51annualamts), so the deduct is
+    // rounded at the period's scale and taken yfactor times. The difference from the walk's sum
+    // (under half a cent a period) goes to the band reached, so the bands still add up to the total.
+    // A pay at a limit reaches the band below it, whatever binary noise the walk left over.
+    int reached = 1;
+    for (int b = 1; b <= kBands; ++b)
+        if (e.bandamt[size_t(b)] > 1e-9L)
+            reached = b;
+    const long double periods = e.yfactor > 0 ? e.yfactor : 1;
+    const long double atRate = taxable * rate(reached) / 100.0L;
+    const long double deduct = periods * taxcents((atRate - e.bandtotal) / periods);
+    const long double tabled = atRate - deduct;
+    e.bandtaxamt[size_t(reached)] += tabled - e.bandtotal;
+    e.bandtotal = tabled;
     return e.bandtotal;
 }
 

@@ -3,10 +3,13 @@
 // variables of the context, loaded by codes/taxyears.h), the band fields of the PAYE working
 // record, and the adjustment of the period's PAYE by the employee's tax indicator.
 //
-// Each band's tax keeps its fractions of a cent (1234.56 at 20 % is 246.912): the walk's total is
+// The tax of a pay is worked as the published tables work it: the pay at the rate of the band it
+// reaches less that band's deduct, the deduct (the sum over the lower limits of limit x the step
+// of the rate above it) rounded to the cent for a pay period (US$ weekly 230.78: 30 % is 69.234,
+// deduct 19.616 printed 19.62, tax 49.614). The bands' own taxes keep their fractions of a cent
+// (1234.56 at 20 % is 246.912), the band reached taking the deduct's rounding. The total is
 // rounded only when it has become the period's tax, with the AIDS levy worked on that rounded tax
-// (payewithlevy, pensionlevy.h). Rounding band by band would drop up to a cent in every band that
-// a pay reaches.
+// (payewithlevy, pensionlevy.h).
 //
 // The registers are the employee's (payemp(): bandamt, bandtaxamt, bandtotal, bandremain,
 // bandmarginal, payeworking, aidslevy).
@@ -21,7 +24,9 @@ class Table;
 long double bandtax(long double amount, long double rate);
 
 // Walks `taxable` through the bands: band amounts and taxes (bandamt/bandtaxamt 1..8), the
-// remainder, the marginal rate reached and the total, which is returned. Nothing is taxed when the
+// remainder, the marginal rate reached and the total by the tables' rule, which is returned. The
+// set in force is taken as the period's set made annual by the employee's yfactor, as
+// b51annualamts makes it (a yfactor of 0 or less: the period's set itself). Nothing is taxed when the
 // amount is 0 or less. In the actual year 2006 only five bands are walked.
 long double taxbands(long double taxable);
 

@@ -108,19 +108,12 @@ long double a339aidslevy(long double amount)
     return levy;
 }
 
-namespace {
-
-// To the nearest cent, an exact half cent away from 0, as the published tables round the tax. The
-// tolerance (a millionth of a cent) only absorbs the binary noise of an exact half cent: a tax
-// worked from amounts in cents and whole-number rates is a multiple of a twentieth of a cent.
 long double taxcents(long double amount)
 {
     if (amount < 0)
         return -taxcents(-amount);
     return std::floor(amount * 100.0L + 0.5L + 1e-6L) / 100.0L;
 }
-
-} // namespace
 
 PayeAndLevy payewithlevy(long double taxbeforelevy)
 {

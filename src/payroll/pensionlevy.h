@@ -15,6 +15,12 @@ void d191pension();
 // The AIDS levy on an amount: cents(amount x 3 / 100).
 long double a339aidslevy(long double amount);
 
+// To the nearest cent, an exact half cent away from 0, as the published tables round the tax and
+// the deduct of each band. The tolerance (a millionth of a cent) only absorbs the binary noise of
+// an exact half cent: a tax worked from amounts in cents and whole-number rates is a multiple of a
+// twentieth of a cent.
+long double taxcents(long double amount);
+
 // The PAYE of a period from its tax before the levy: the tax to the nearest cent first (an exact
 // half cent goes up, as in the published tables), then the AIDS levy 3 % of that rounded tax
 // (a339aidslevy), and the PAYE their sum. This is the one rule by which a

@@ -32,6 +32,7 @@ void setBands(std::initializer_list<double> uppers, std::initializer_list<double
         below = u;
         ++i;
     }
+    payemp().yfactor = 1;   // the period's own set, not made annual
 }
 
 void usdMonthlyBands() { setBands({100, 300, 1000, 2000, 3000}, {0, 20, 25, 30, 35, 40, 0, 0}); }
@@ -58,6 +59,27 @@ TEST(PayeBands, BandTaxKeepsFractionsOfACent)
     usdMonthlyBands();
     EXPECT_NEAR(double(taxbands(2500.03L)), 690.0105, 1e-9);
     EXPECT_NEAR(double(payemp().bandtaxamt[5]), 175.0105, 1e-9);
+}
+
+// The walk's total follows the published tables: the pay at the rate of the band reached less the
+// deduct of that band printed to the cent for a pay period, also when the set is made annual.
+// US$ weekly 230.78: 69.234 - 19.62 (19.616) = 49.614, not the 49.618 of the bands' own taxes.
+TEST(PayeBands, TotalTakesTheDeductToTheCentOfAPeriod)
+{
+    ctx().actyear = 2025;
+    for (int periods : {1, 52}) {
+        SCOPED_TRACE(periods);
+        setBands({23.08 * periods, 69.23 * periods, 230.77 * periods, 461.54 * periods, 692.31 * periods},
+                 {0, 20, 25, 30, 35, 40, 0, 0});
+        payemp().yfactor = periods;
+        EXPECT_NEAR(double(taxbands(230.78L * periods)), 49.614 * periods, 1e-9);
+        const PayEmployee& e = payemp();
+        long double sum = 0;
+        for (int b = 1; b <= 8; ++b)
+            sum += e.bandtaxamt[size_t(b)];
+        EXPECT_NEAR(double(sum), double(e.bandtotal), 1e-9);   // the band reached takes the rounding
+        EXPECT_NEAR(double(e.bandtaxamt[4]), 0.0030 * periods - 0.004 * periods, 1e-9);
+    }
 }
 
 TEST(PayeBands, WalkFillsEachBandAndTheMarginalRate)

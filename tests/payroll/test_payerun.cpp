@@ -40,6 +40,13 @@ void usdBands()
     for (int i = 1; i <= 8; ++i) c.bandrate[size_t(i)] = rates[i - 1];
 }
 
+// A cleared employee whose band set is the period's own, not made annual (yfactor 1).
+void clearEmployee()
+{
+    clearPayEmployee();
+    payemp().yfactor = 1;
+}
+
 class PayeRun : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,6 +68,7 @@ protected:
         g.paycurrency = "Z";
         g.linecurrency = "Z";
         payemp().remainingpays = 1;
+        payemp().yfactor = 1;
     }
 };
 
@@ -80,7 +88,7 @@ TEST_F(PayeRun, TaxableIncomeOfTheYear)
     EXPECT_EQ(cents(e.p2nstpendedn), 120);
     EXPECT_EQ(cents(e.p2taxable), 3000 - 120 - 30 - 15 - 50 - 10 - 5);
     // q1flag94 "Y": the year's gross less pension and NEC; with averaging less the irregular too.
-    clearPayEmployee();
+    clearEmployee();
     ctx().q1flag94 = "Y";
     ctx().q1flag100 = "Y";
     e.p2expgross = 3000;
@@ -90,7 +98,7 @@ TEST_F(PayeRun, TaxableIncomeOfTheYear)
     calcpaye();
     EXPECT_EQ(cents(e.p2taxable), 2680);
     // A negative taxable amount is kept as 0 and taxed at nothing.
-    clearPayEmployee();
+    clearEmployee();
     e.p2expgross = 10;
     e.p2ytdpension = 100;
     calcpaye();
@@ -121,7 +129,7 @@ TEST_F(PayeRun, CreditsComeOffOnce)
     // Over the year: the tax less every credit once, less what was paid before.
     EXPECT_EQ(cents(e.p2netpaye), cents(e.p2expregpaye - e.p2ytdpaye - e.p2ycredandaids));
     // Without credits the same employee pays 20 more.
-    clearPayEmployee();
+    clearEmployee();
     e.p2expgross = 1000;
     e.p2ytdpaye = 100;
     calcpaye();
@@ -139,7 +147,7 @@ TEST_F(PayeRun, AidsLevyIsWorkedOutUnderAveraging)
     EXPECT_EQ(cents(e.p2naids), 6.45L);
     EXPECT_EQ(cents(e.p2expregpaye), 221.45L);
     // No PAYE: no levy.
-    clearPayEmployee();
+    clearEmployee();
     e.aidslevy = 999;
     e.p2expgross = 50;
     calcpaye();
@@ -193,7 +201,7 @@ TEST_F(PayeRun, ASeparateRunTaxesTheTaxablePartOfItsAllowance)
     ctx().c2f6 = "1";
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        clearPayEmployee();
+        clearEmployee();
         PayEmployee& e = payemp();
         e.bonusswitch1 = e.bonusswitch2 = "Y";
         e.separateamt = k.separateamt;
@@ -386,7 +394,7 @@ TEST_F(PayeRunTotals, ASeparateRunDeductsItsOwnTaxInTheTaxCurrency)
     };
     for (const Case& k : {Case{"U", true}, Case{"Z", false}}) {
         SCOPED_TRACE(k.paycurrency);
-        clearPayEmployee();
+        clearEmployee();
         payrun() = PayRun{};
         Context& c = ctx();
         c.c2f6 = "1";
@@ -437,13 +445,16 @@ TEST_F(PayeRunTotals, NothingToPayClearsTheTotals)
     EXPECT_EQ(e.empdedns, 0);
 }
 
-// The PAYE of a period to the cent of the published tables, worked by hand from the 2025 band sets
-// (and 2026, which keeps them): each band's share of the pay at its rate, fractions of a cent kept;
-// their sum, the period's tax, to the nearest cent (an exact half cent goes up, as in the published
-// tables); the AIDS levy 3 % of that rounded tax, to the cent; the PAYE their sum. US$ weekly
-// 69.26: 46.15 at 20 % = 9.23 and 0.03 at 25 % = 0.0075, tax 9.2375 = 9.24, levy 0.2772 = 0.28,
-// PAYE 9.52. The rows are every upper limit of each set and a pay just above it; the note on a row
-// gives the PAYE of a walk that rounds each band down before adding them, a cent or two short.
+// The PAYE of a period to the cent of the published tables, worked from the 2025 band sets (and
+// 2026, which keeps them) in exact decimals by the tables' rule: the pay at the rate of the band it
+// reaches less that band's deduct (the sum over the lower limits of limit x the step of the rate
+// above it) printed to the cent, an exact half cent up; that tax to the nearest cent (a half cent
+// up); the AIDS levy 3 % of the rounded tax, to the cent; the PAYE their sum. US$ weekly 230.78:
+// 30 % is 69.234, deduct 23.08 x 20 % + 69.23 x 5 % + 230.77 x 5 % = 19.616 printed 19.62, tax
+// 49.614 = 49.61, levy 1.49, PAYE 51.10 (keeping the deduct's fractions gives 49.618 = 49.62). The
+// rows are every upper limit of each set and a pay just above it; a note gives the PAYE of a walk
+// that keeps every fraction of a cent ("fractions of a cent kept") or that rounds each band down
+// before adding them ("rounded band by band") where that differs.
 struct PeriodPayeCase {
     const char* currency;
     const char* paid;
@@ -452,12 +463,12 @@ struct PeriodPayeCase {
 const PeriodPayeCase kPeriodPaye[] = {
     // US$ weekly
     {"U", "W", 23.08L, 0.00L, 0.00L, 0.00L},
-    {"U", "W", 23.11L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
+    {"U", "W", 23.11L, 0.00L, 0.00L, 0.00L},  // fractions of a cent kept: 0.01
     {"U", "W", 69.23L, 9.23L, 0.28L, 9.51L},
     {"U", "W", 69.26L, 9.24L, 0.28L, 9.52L},  // rounded band by band: 9.51
-    {"U", "W", 230.77L, 49.62L, 1.49L, 51.11L},  // rounded band by band: 51.10
-    {"U", "W", 230.78L, 49.62L, 1.49L, 51.11L},  // rounded band by band: 51.10
-    {"U", "W", 461.54L, 118.85L, 3.57L, 122.42L},  // rounded band by band: 122.41
+    {"U", "W", 230.77L, 49.61L, 1.49L, 51.10L},  // fractions of a cent kept: 51.11
+    {"U", "W", 230.78L, 49.61L, 1.49L, 51.10L},  // fractions of a cent kept: 51.11
+    {"U", "W", 461.54L, 118.84L, 3.57L, 122.41L},  // fractions of a cent kept: 122.42
     {"U", "W", 461.55L, 118.85L, 3.57L, 122.42L},  // rounded band by band: 122.41
     {"U", "W", 692.31L, 199.62L, 5.99L, 205.61L},  // rounded band by band: 205.59
     {"U", "W", 692.32L, 199.62L, 5.99L, 205.61L},  // rounded band by band: 205.59
@@ -467,13 +478,13 @@ const PeriodPayeCase kPeriodPaye[] = {
     {"U", "F", 46.18L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
     {"U", "F", 138.46L, 18.46L, 0.55L, 19.01L},
     {"U", "F", 138.49L, 18.47L, 0.55L, 19.02L},  // rounded band by band: 19.01
-    {"U", "F", 461.54L, 99.23L, 2.98L, 102.21L},
+    {"U", "F", 461.54L, 99.24L, 2.98L, 102.22L},  // fractions of a cent kept: 102.21
     {"U", "F", 461.55L, 99.24L, 2.98L, 102.22L},  // rounded band by band: 102.21
     {"U", "F", 923.08L, 237.69L, 7.13L, 244.82L},
     {"U", "F", 923.09L, 237.70L, 7.13L, 244.83L},  // rounded band by band: 244.82
-    {"U", "F", 1384.62L, 399.23L, 11.98L, 411.21L},  // rounded band by band: 411.20
-    {"U", "F", 1384.63L, 399.24L, 11.98L, 411.22L},  // rounded band by band: 411.20
-    {"U", "F", 2769.61L, 953.23L, 28.60L, 981.83L},  // rounded band by band: 981.81
+    {"U", "F", 1384.62L, 399.24L, 11.98L, 411.22L},  // fractions of a cent kept: 411.21
+    {"U", "F", 1384.63L, 399.23L, 11.98L, 411.21L},  // fractions of a cent kept: 411.22
+    {"U", "F", 2769.61L, 953.22L, 28.60L, 981.82L},  // fractions of a cent kept: 981.83
     // US$ monthly
     {"U", "M", 100.00L, 0.00L, 0.00L, 0.00L},
     {"U", "M", 100.03L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
@@ -491,13 +502,13 @@ const PeriodPayeCase kPeriodPaye[] = {
     {"Z", "W", 646.18L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
     {"Z", "W", 1938.46L, 258.46L, 7.75L, 266.21L},
     {"Z", "W", 1938.49L, 258.47L, 7.75L, 266.22L},  // rounded band by band: 266.21
-    {"Z", "W", 6461.54L, 1389.23L, 41.68L, 1430.91L},
+    {"Z", "W", 6461.54L, 1389.24L, 41.68L, 1430.92L},  // fractions of a cent kept: 1430.91
     {"Z", "W", 6461.55L, 1389.24L, 41.68L, 1430.92L},  // rounded band by band: 1430.91
     {"Z", "W", 12923.08L, 3327.69L, 99.83L, 3427.52L},
     {"Z", "W", 12923.09L, 3327.70L, 99.83L, 3427.53L},  // rounded band by band: 3427.52
-    {"Z", "W", 19384.62L, 5589.23L, 167.68L, 5756.91L},  // rounded band by band: 5756.90
-    {"Z", "W", 19384.63L, 5589.24L, 167.68L, 5756.92L},  // rounded band by band: 5756.90
-    {"Z", "W", 38769.61L, 13343.23L, 400.30L, 13743.53L},  // rounded band by band: 13743.51
+    {"Z", "W", 19384.62L, 5589.24L, 167.68L, 5756.92L},  // fractions of a cent kept: 5756.91
+    {"Z", "W", 19384.63L, 5589.23L, 167.68L, 5756.91L},  // fractions of a cent kept: 5756.92
+    {"Z", "W", 38769.61L, 13343.22L, 400.30L, 13743.52L},  // fractions of a cent kept: 13743.53
     // ZWG fortnightly
     {"Z", "F", 1292.31L, 0.00L, 0.00L, 0.00L},
     {"Z", "F", 1292.34L, 0.01L, 0.00L, 0.01L},  // rounded band by band: 0.00
@@ -505,7 +516,7 @@ const PeriodPayeCase kPeriodPaye[] = {
     {"Z", "F", 3876.95L, 516.93L, 15.51L, 532.44L},  // rounded band by band: 532.43
     {"Z", "F", 12923.08L, 2778.46L, 83.35L, 2861.81L},
     {"Z", "F", 12923.09L, 2778.47L, 83.35L, 2861.82L},  // rounded band by band: 2861.81
-    {"Z", "F", 25846.15L, 6655.38L, 199.66L, 6855.04L},
+    {"Z", "F", 25846.15L, 6655.39L, 199.66L, 6855.05L},  // fractions of a cent kept: 6855.04
     {"Z", "F", 25846.16L, 6655.39L, 199.66L, 6855.05L},  // rounded band by band: 6855.04
     {"Z", "F", 38769.23L, 11178.46L, 335.35L, 11513.81L},  // rounded band by band: 11513.80
     {"Z", "F", 38769.24L, 11178.47L, 335.35L, 11513.82L},  // rounded band by band: 11513.80
@@ -567,6 +578,7 @@ TEST_F(PeriodPaye, PublishedTablesToTheCent)
                 clearPayEmployee();
                 ctx().c2pdaysleft = pays;
                 PayEmployee& e = payemp();
+                e.yfactor = pays;
                 e.p2expgross = k.pay * pays;
                 calcpaye();
                 applytaxindicator();
