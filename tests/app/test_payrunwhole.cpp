@@ -962,7 +962,6 @@ protected:
     }
     struct Slip {
         std::map<QString, double> mtd, allow, dedn;
-        QString kind;   // the run's payslip kind of the employee
         long long m(const char* f) const { return field(mtd, f); }
         long long a(const QString& f) const { return field(allow, f); }
         long long d(const QString& f) const { return field(dedn, f); }
@@ -982,8 +981,7 @@ protected:
     };
     static Slip slipOf(const QString& number)
     {
-        return {stored("QVMTD", "M3", number), stored("QVPAYALLOW", "P3", number), stored("QVPAYDEDN", "P4", number),
-                scalar(QStringLiteral("select m1pslip from qvmaster where m1comp = 'ABC' and m1number = ?"), {number}).toString().trimmed()};
+        return {stored("QVMTD", "M3", number), stored("QVPAYALLOW", "P3", number), stored("QVPAYDEDN", "P4", number)};
     }
 
     // The run's payslips as one PDF, page by page.
@@ -1060,13 +1058,10 @@ protected:
         const std::vector<long long> printedStd = columnAmounts(w, kStdRight, top, foot);
         EXPECT_EQ(sortedNonNil(printedStd), sortedNonNil(standard)) << who << " standard: " << show(printedStd).toStdString();
         // Every deduction printed, sundry and standard, is counted once: together they are the total
-        // deductions. (The run writes the payslip's deduction lines for the bordered and twenty-line
-        // kinds only; a bordered payslip of an employee of another kind has no sundry lines to print.)
-        if (s.kind == QLatin1String("B") || s.kind == QLatin1String("T")) {
-            EXPECT_EQ(sum(printedSundry) + sum(printedStd), totdedns)
-                << who << " the deductions printed add up to the total: sundry " << show(printedSundry).toStdString() << ", standard "
-                << show(printedStd).toStdString();
-        }
+        // deductions.
+        EXPECT_EQ(sum(printedSundry) + sum(printedStd), totdedns)
+            << who << " the deductions printed add up to the total: sundry " << show(printedSundry).toStdString() << ", standard "
+            << show(printedStd).toStdString();
         // Earnings less deductions is the net.
         EXPECT_EQ(sum(printedIncome), gross) << who << " the income adds up to the gross";
         EXPECT_EQ(amountBeside(w, QStringLiteral("Tot Std Dedns"), kMargin + 266, kSundryRight), s.m("m3dedns") + s.m("m3paye")) << who;
