@@ -277,10 +277,22 @@ void paytomaster()
     c.jointcost = text(10);
     c.jointcell = text(11);
     // Added to what the receiver holds: his own net when the walk has paid him already, the nets
-    // of the others paid into him before this one.
+    // of the others paid into him before this one. A one-employee run works it out afresh, as the
+    // receiver's own write does: his stored net, the stored nets of the others paid into him and
+    // this employee's new net, so that working one of them again does not add his net twice.
     try {
-        dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
-                           {double(b10cents(g.netpay)), c.c2comp, master});
+        if (g.fullrun) {
+            dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
+                               {double(b10cents(g.netpay)), c.c2comp, master});
+        } else {
+            const QVariant held = dm().ibquorin.scalar(
+                QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and ((upper(m1number) = upper(?) and m1current = 'Y' and"
+                               " m1herenow = 'Y' and m1pmethod <> 'C' and m1pmethod <> 'Q') or (upper(m1masterman) = upper(?) and"
+                               " m1number <> ? and m1current = 'Y' and m1herenow = 'Y'))"),
+                {c.c2comp, master, master, number});
+            dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
+                               {double(b10cents((long double)held.toDouble() + g.netpay)), c.c2comp, master});
+        }
     } catch (const DbError&) {
         noteRunFailure(number, QStringLiteral("Master File Posting Error Employee Number ") + number);
     }
@@ -424,10 +436,45 @@ void settlepayment()
     }
 }
 
+void withdrawtransfers()
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    const QString number = c.m1number;
+    // His own rows: under his number, or under "99999" for a payee posting of his own pay.
+    db.exec(QStringLiteral("delete from qvbtransfer where b7comp = ? and b7empno = ? and (b7number = ? or b7number = '99999')"),
+            {c.c2comp, number, number});
+    if (!is(c.p7flag99, "Y"))
+        return;
+
+    // His net paid into his receiver's row, which holds the pay of everyone paid into that account:
+    // only his share goes. The stored record still holds what the last run paid him and how.
+    QSqlQuery q = db.exec(QStringLiteral("select e.m1net, e.m1pmethod, r.m1number, r.m1bank, r.m1branch, r.m1acnt, r.m1masterman"
+                                         " from qvmaster e join qvmaster r on r.m1comp = e.m1comp and upper(r.m1number) ="
+                                         " upper(e.m1masterman) where e.m1comp = ? and e.m1number = ?"),
+                          {c.c2comp, number});
+    if (!q.next())
+        return;
+    const double net = double(b10cents((long double)q.value(0).toDouble()));
+    const QString receiver = q.value(2).toString().trimmed();
+    if (net <= 0 || oneOf(q.value(1).toString().trimmed(), {"C", "Q"}) || !hasMaster(receiver) || receiver == number.trimmed()
+        || hasMaster(q.value(6).toString()))
+        return;
+    QString acnt = noBlanks(q.value(5).toString());
+    if (!acnt.isEmpty())
+        acnt = noBlanks(f283preacnt(acnt));
+    const QString where = QStringLiteral(" where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ? and upper(b7acnt) = upper(?)"
+                                         " and coalesce(b7nst, 'N') = 'N'");
+    const QVariantList key{c.c2comp, receiver, q.value(3).toInt(), q.value(4).toInt(), acnt.left(16)};
+    db.exec(QStringLiteral("update qvbtransfer set b7net = b7net - ?") + where, QVariantList{net} + key);
+    db.exec(QStringLiteral("delete from qvbtransfer") + where + QStringLiteral(" and b7net < 0.005"), key);
+}
+
 void paymentanalysis()
 {
     const Context& c = ctx();
-    if (paygen().fullrun && (!oneOf(c.m1pmethod, {"C", "Q"}) || !oneOf(c.m1nstpmethod, {"C", "Q"}))) {
+    const PayGen& g = paygen();
+    if ((g.fullrun || !g.basicfromnet) && (!oneOf(c.m1pmethod, {"C", "Q"}) || !oneOf(c.m1nstpmethod, {"C", "Q"}))) {
         try {
             settlepayment();
         } catch (const DbError& err) {

@@ -27,7 +27,7 @@ void writecoin();
 // blanks removed and the account prefix put in front. True when an account is left.
 bool f280cellacnt();
 // Settles how the net pay is paid and posts the bank or mobile-money transfers of the employee
-// (full run, when either payment method is neither cash nor cheque). An employee with no account
+// (when either payment method is neither cash nor cheque). An employee with no account
 // is paid in cash; pay to a receiving employee is added to the receiver's M1BANKAMT, which is
 // written afresh from the run's sum for that receiver, so a rerun never counts it twice.
 void settlepayment();
@@ -37,8 +37,13 @@ void paytomaster();
 // Posts the employee's transfers: the local one when `local`, and the US$ one of an employee paid
 // partly in US$ (each currency in a row of its own).
 void posttransfer(bool local);
-// The payment analysis called by the master write: the settlement in a full run, then
-// analysepayment().
+// What the employee's last run put into the transfer table taken out again, before a one-employee
+// run pays him afresh: his own rows, and (net pay paid to another employee) his net out of the
+// receiver's row, which keeps the pay of the others paid into it. Reads his stored master record,
+// so it runs before the run writes it.
+void withdrawtransfers();
+// The payment analysis called by the master write: the settlement (in a full run and a run of one
+// employee, not in the search for a basic pay), then analysepayment().
 void paymentanalysis();
 // Steps 2 to 7 of the payment analysis: net to cents, the pay point's gross and net, the two sides
 // of the analysis, the coinage case and the company's net total.

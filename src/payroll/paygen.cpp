@@ -29,6 +29,7 @@
 #include "employees/employeeremoval.h"
 #include "employees/personalfields.h"
 #include "payroll/basicpay.h"
+#include "payroll/netpayment.h"
 #include "payroll/cotaccum.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/earninglines.h"
@@ -529,14 +530,16 @@ struct CostCentresHeld {
 };
 
 // A one-employee run starts the employee's period as a full run starts everyone's (a06emptytables,
-// n442clearcurr, limited to him): his payslip lines, QVTMASTER and QVMTD rows go and the current
-// marks of his earnings, deductions, loans and money record are cleared. The run writes them
-// again for a paid employee; one who is no longer paid keeps nothing of an earlier run.
+// n442clearcurr, limited to him): his payslip lines, QVTMASTER and QVMTD rows and his bank transfers
+// go and the current marks of his earnings, deductions, loans and money record are cleared. The
+// run writes them again for a paid employee; one who is no longer paid keeps nothing of an earlier
+// run.
 void clearoneemployee()
 {
     const Context& c = ctx();
     const QVariantList who{c.c2comp, c.m1number};
     clearemployeepayslips();
+    withdrawtransfers();
     forgetwrittenmtd();
     db().exec(QStringLiteral("delete from qvmtd where m3comp = ? and m3number = ?"), who);
     db().exec(QStringLiteral("update qvearn set e2curr = 'N' where e2comp = ? and e2number = ?"), who);

@@ -174,6 +174,7 @@ protected:
         insertRow("QVBNK", {{"B3COMP", "ABC"}, {"B3BANK", 7}, {"B3NAME", "Seven Bank"}, {"B3SORTLENGTH", "7"}});
         insertRow("QVBRANCH", {{"B1COMP", "ABC"}, {"B1BANK", 7}, {"B1BRANCH", 1}, {"B1NAME", "Main"}, {"B1SORTCODE", "12345"}});
         paygen().fullrun = true;
+        paygen().basicfromnet = false;
         paygen().stoprun = "N";
         paygen().failures.clear();
         employee("00001", "1111");
@@ -262,12 +263,22 @@ TEST_F(Settlement, NoAccountIsPaidInCash)
     EXPECT_EQ(coinRow().counts[2], 3);
 }
 
-TEST_F(Settlement, OneEmployeeRunPostsNoTransfer)
+// A run of one employee posts his transfer as a full run does; the search for the basic pay that
+// gives a wanted net posts none.
+TEST_F(Settlement, OneEmployeeRunPostsHisTransferTheBasicPaySearchNone)
 {
     paygen().fullrun = false;
+    paygen().basicfromnet = true;
     paygen().netpay = 500;
     paymentanalysis();
     EXPECT_TRUE(transfers().empty());
+    paygen().basicfromnet = false;
+    paymentanalysis();
+    const auto t = transfers();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].number, "00001");
+    EXPECT_EQ(t[0].acnt, "1111");
+    EXPECT_DOUBLE_EQ(t[0].net, 500);
 }
 
 TEST_F(Settlement, EmployeePaidInBothCurrenciesByTransferKeepsBothAmounts)
@@ -346,12 +357,17 @@ TEST_F(Settlement, PayToReceiverAddsUpOncePerRun)
     exec("delete from qvbtransfer");
     run();
     EXPECT_DOUBLE_EQ(bankamt("00009"), 650.50);
-    // A one-employee run leaves it alone.
+    // A one-employee run works it out from the others' stored nets and his new one.
+    exec("update qvmaster set m1net = 250.50, m1masterman = '00009', m1current = 'Y', m1herenow = 'Y' where m1number = '00002'");
+    exec("update qvmaster set m1net = 0, m1current = 'Y', m1herenow = 'Y' where m1number = '00009'");
     paygen().fullrun = false;
     employee("00001", "1111", "00009");
     paygen().netpay = 400;
     paymentanalysis();
     EXPECT_DOUBLE_EQ(bankamt("00009"), 650.50);
+    paygen().netpay = 420;
+    paymentanalysis();
+    EXPECT_DOUBLE_EQ(bankamt("00009"), 670.50) << "his new net, not added onto the old";
 }
 
 TEST_F(Settlement, ReceiverWhoPaysSomeoneElseStopsTheRun)
