@@ -677,6 +677,71 @@ TEST_F(FinancialScreen, MultiUserEmployeeRemovedElsewhereIsNotShown)
     s->close();
 }
 
+// The Yes/No switches go through the shared handlers: entered (the text of entry remembered),
+// changed by a typed text, then left. Each switch keeps its own reading of a typed text.
+TEST_F(FinancialScreen, YesNoSwitchesMarkTheirChangesThroughTheSharedHandlers)
+{
+    struct Case {
+        const char* box;
+        QString typed, shown;
+    };
+    const Case cases[] = {
+        {"cmbdeductfun", "no", "No"},  {"cmbpenfl", "maybe", "Yes"},   {"cmbotherjob", "no", "No"},
+        {"cmbblind", "yes", "Yes"},    {"cmbdisabled", "maybe", "No"}, {"cmbminwage", "yes", "Yes"},
+        {"cmbpaynec", "maybe", "Yes"}, {"cmbpension1", "No", "No"},    {"cmbfinalday", "yes", "Yes"},
+    };
+    auto s = open();
+    auto focus = [](QWidget* w, QEvent::Type t) {
+        QFocusEvent e(t);
+        QApplication::sendEvent(w, &e);
+    };
+    for (const Case& k : cases) {
+        QComboBox* b = cmb(s.get(), k.box);
+        const QString before = b->currentText();
+        ctx().changed = "N";
+        ctx().regenflag = "N";
+        ctx().p7flag87 = "Y";
+        focus(b->lineEdit(), QEvent::FocusIn);
+        EXPECT_EQ(ctx().entrytext, before) << k.box;
+        type(b, k.typed);
+        focus(b->lineEdit(), QEvent::FocusOut);
+        EXPECT_EQ(b->currentText(), k.shown) << k.box;
+        EXPECT_EQ(ctx().resulttext, k.shown.left(1)) << k.box;
+        EXPECT_EQ(ctx().changed, k.shown == before ? QStringLiteral("N") : QStringLiteral("Y")) << k.box;
+        EXPECT_EQ(ctx().regenflag, QStringLiteral("N")) << k.box;   // a Yes/No switch leaves the pay as generated
+        // Final Pay changed: pay must be generated again.
+        if (QLatin1String(k.box) == QLatin1String("cmbfinalday")) {
+            EXPECT_EQ(ctx().p7flag87, k.shown == before ? QStringLiteral("Y") : QStringLiteral("N"));
+        }
+    }
+
+    // A double-click toggles, from a text outside the list to "Yes"; back at the text of entry
+    // the mark made on the way stays.
+    QComboBox* blind = cmb(s.get(), "cmbblind");
+    ctx().changed = "N";
+    focus(blind->lineEdit(), QEvent::FocusIn);
+    const QString entry = blind->currentText();
+    doubleClick(blind);
+    EXPECT_NE(blind->currentText(), entry);
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    doubleClick(blind);
+    EXPECT_EQ(blind->currentText(), entry);
+    EXPECT_EQ(ctx().resulttext, entry.left(1));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    blind->setEditText(QStringLiteral("Maybe"));
+    doubleClick(blind);
+    EXPECT_EQ(blind->currentText(), QStringLiteral("Yes"));
+    focus(blind->lineEdit(), QEvent::FocusOut);
+
+    // An untouched switch entered and left marks nothing.
+    ctx().changed = "N";
+    QComboBox* union1 = cmb(s.get(), "cmbunionfl");
+    focus(union1->lineEdit(), QEvent::FocusIn);
+    focus(union1->lineEdit(), QEvent::FocusOut);
+    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+    s->close();
+}
+
 TEST_F(FinancialScreen, BoxesTakeTheCompanysColours)
 {
     sql("update QVPARAM set P7FLAG9 = 'F', P7FLAG29 = 'G' where P7COMP = 'ABC'");

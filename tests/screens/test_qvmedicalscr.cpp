@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -192,6 +194,60 @@ TEST_F(MedicalScreen, ShowsTheContributionsOfTheScheme)
     // Only the company's own societies are offered.
     EXPECT_EQ(w<QTableWidget>(s.get(), "dbgmedaid")->rowCount(), 3);
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+}
+
+// The Yes/No combos go through the shared handlers: entered (the text of entry remembered), a
+// double-click toggles and does the combo's own work, and the change mark follows the text of entry.
+TEST_F(MedicalScreen, CombosToggleOnADoubleClickAndMarkChangesAgainstTheTextOfEntry)
+{
+    auto s = open();
+    auto focus = [](QWidget* x, QEvent::Type t) {
+        QFocusEvent e(t);
+        QApplication::sendEvent(x, &e);
+    };
+    auto doubleClick = [](QWidget* x) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(x, &dbl);
+    };
+    QComboBox* self = combo(s.get(), "cmbself");
+    ASSERT_EQ(self->currentText(), QStringLiteral("No"));
+    ASSERT_EQ(ctx().changed, QStringLiteral("N"));
+    focus(self, QEvent::FocusIn);
+    EXPECT_EQ(ctx().entrytext, QStringLiteral("No"));
+    doubleClick(self);
+    EXPECT_EQ(self->currentText(), QStringLiteral("Yes"));
+    EXPECT_EQ(ctx().resulttext, QStringLiteral("Y"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    EXPECT_EQ(edit(s.get(), "edttotal")->text(), QStringLiteral("145.00"));   // the member's share worked in
+    doubleClick(self);
+    EXPECT_EQ(self->currentText(), QStringLiteral("No"));
+    EXPECT_EQ(edit(s.get(), "edttotal")->text(), QStringLiteral("45.00"));
+    focus(self, QEvent::FocusOut);
+
+    // Left Medical Aid: the double-click shows the stop date, filled with the pay date.
+    QComboBox* stop = combo(s.get(), "cmbstopmed");
+    focus(stop, QEvent::FocusIn);
+    doubleClick(stop);
+    EXPECT_EQ(stop->currentText(), QStringLiteral("Yes"));
+    EXPECT_FALSE(w<QWidget>(s.get(), "dtpstopmed")->isHidden());
+    focus(stop, QEvent::FocusOut);
+
+    // A combo set back to its text of entry marks nothing.
+    ctx().changed = "N";
+    QComboBox* tables = combo(s.get(), "cmbusemedaid");
+    focus(tables, QEvent::FocusIn);
+    tables->setCurrentText(QStringLiteral("No"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    EXPECT_FALSE(combo(s.get(), "cmbrecord")->isHidden());
+    ctx().changed = "N";
+    tables->setCurrentText(QStringLiteral("Yes"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+    EXPECT_TRUE(combo(s.get(), "cmbrecord")->isHidden());
+    focus(tables, QEvent::FocusOut);
+    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+    ctx().changed = "N";
+    s->close();
 }
 
 TEST_F(MedicalScreen, AmountDeductionShowsTheRecordComboAndHidesTheContributions)

@@ -18,6 +18,8 @@
 #include "employees/employeenames.h"
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -489,10 +491,37 @@ void Tqvfinancial::buildForm()
     connect(edtpenpcent, &QLineEdit::editingFinished, this, &Tqvfinancial::edtpenpcentExit);
     connect(cmbnssafl->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbnssaflChange);
     connect(cmbnssafl, &QComboBox::activated, this, &Tqvfinancial::cmbnssaflChange);
-    for (QComboBox* b : {cmbotherjob, cmbpenfl, cmbpension1, cmbpension2, cmbunionfl, cmbwhichunion, cmbdeductfun,
-                         cmbpaynec, cmbminwage, cmbblind, cmbdisabled, cmbfinalday}) {
-        connect(b->lineEdit(), &QLineEdit::editingFinished, this, [this, b] { yesNoChange(b); });
-        connect(b, &QComboBox::activated, this, [this, b] { yesNoChange(b); });
+    connect(cmbwhichunion->lineEdit(), &QLineEdit::editingFinished, this, [this] { yesNoChange(cmbwhichunion); });
+    connect(cmbwhichunion, &QComboBox::activated, this, [this] { yesNoChange(cmbwhichunion); });
+    // The Yes/No switches: entry, exit, change and double-click through the shared handlers. A
+    // switch that reads a typed "no" (or, for blind, disabled and minimum wage, "yes") as its list
+    // text folds the case first; the box's own work follows once the shared handler has marked it.
+    for (QComboBox* b : {cmbotherjob, cmbpenfl, cmbpension1, cmbpension2, cmbunionfl, cmbdeductfun, cmbpaynec,
+                         cmbminwage, cmbblind, cmbdisabled, cmbfinalday}) {
+        sharedYesNo_ << b;
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = n22cmbbackchg;
+        h.dblclick = n04dblyes;
+        if (b == cmbpaynec || b == cmbpension1 || b == cmbpension2) {
+            h.change = n01chgyes;
+        } else if (b == cmbblind || b == cmbdisabled || b == cmbminwage) {
+            h.change = [](TextField& f) {
+                if (f.text().compare(kYes, Qt::CaseInsensitive) == 0)
+                    f.setText(kYes);
+                n02chgno(f);
+            };
+        } else {
+            h.change = [](TextField& f) {
+                if (f.text().compare(kNo, Qt::CaseInsensitive) == 0)
+                    f.setText(kNo);
+                n01chgyes(f);
+            };
+        }
+        h.after = [this, b] { yesNoSwitched(b); };
+        h.active = [this] { return !loading_; };
+        h.everyText = false;
+        wireCombo(b, h);
     }
     connect(cmbearly->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbearlyExit);
     connect(cmbearly, &QComboBox::activated, this, &Tqvfinancial::cmbearlyExit);
@@ -1480,6 +1509,12 @@ void Tqvfinancial::yesNoChange(QComboBox* box)
         return;
     remember(box);
     markChanged();
+}
+
+void Tqvfinancial::yesNoSwitched(QComboBox* box)
+{
+    if (box->currentText() == ctx().entrytext)
+        return;
     if (box == cmbfinalday)
         ctx().p7flag87 = QStringLiteral("N");
     if (box == cmbpenfl || box == cmbunionfl)
@@ -1948,6 +1983,8 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::FocusIn) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;
+            if (sharedYesNo_.contains(box))
+                return QDialog::eventFilter(watched, e);
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)) {
                 remember(box);
                 enterColour(box);
@@ -1966,7 +2003,7 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::FocusOut) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;
-            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
+            if (!sharedYesNo_.contains(box) && (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)))
                 backColour(box);
         }
     } else if (e->type() == QEvent::MouseButtonPress) {
@@ -1980,6 +2017,8 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
             branchClick(3);
     } else if (e->type() == QEvent::MouseButtonDblClick) {
         QObject* box = qobject_cast<QComboBox*>(watched->parent()) ? watched->parent() : watched;
+        if (auto* c = qobject_cast<QComboBox*>(box); c && sharedYesNo_.contains(c))
+            return QDialog::eventFilter(watched, e);   // the shared double-click handler
         if (box == cmbpmethod)
             cmbpmethodDblClick();
         else if (box == cmbnstpmethod)

@@ -71,6 +71,7 @@ public:
     void cmbnssaflDblClick();
     void yesNoChange(QComboBox* box);
     void yesNoDblClick(QComboBox* box);
+    void yesNoSwitched(QComboBox* box);   // the own work of a Yes/No switch after the shared handler
     void cmbearlyExit();
     void cmbearlyDblClick();
     void edtnecEnter();
@@ -166,6 +167,7 @@ private:
 
     FinancialRecord loaded_;            // the record as loaded (what a save starts from)
     QHash<QWidget*, QString> entry_;    // entry text of each box
+    QList<QWidget*> sharedYesNo_;       // the Yes/No switches wired to the shared handlers
     QString kind_ = QStringLiteral("N");     // recipient: "N" this employee, "Y" another, "E" non-employee
     QString enterflag_ = QStringLiteral("N");
     int set_ = 1;                       // account set of the open bank or branch picker

@@ -17,7 +17,9 @@
 #include "employees/employeenumbers.h"
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
 #include "screens/common/controlrules.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -397,49 +399,49 @@ void Tqvmedical::buildScreen()
         if (locateCurrent()) showEmployee();
     });
 
+    // The Yes/No combos: entry, exit, change and double-click through the shared handlers (which
+    // mark the change when the text differs from the text of entry); each combo's own work follows.
+    auto wire = [this](QComboBox* box, ComboHandlers::Handler change, std::function<void()> after) {
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = n22cmbbackchg;
+        h.change = std::move(change);
+        h.dblclick = n04dblyes;
+        h.after = std::move(after);
+        h.active = [this] { return !loading_; };
+        wireCombo(box, h);
+    };
     // Deduction combo: the combos applied again.
-    connect(cmbpaymedaid, &QComboBox::currentTextChanged, this, [this] {
-        if (loading_) return;
+    wire(cmbpaymedaid, n01chgyes, [this] {
         paymedaid_ = payMedaidCode(cmbpaymedaid->currentText(), cmbusemedaid->currentText());
-        markChanged();
         applyCombos();
     });
     // Tables combo: the code, the record combo, the details and the contributions.
-    connect(cmbusemedaid, &QComboBox::currentTextChanged, this, [this] {
-        if (loading_) return;
+    wire(cmbusemedaid, n01chgyes, [this] {
         paymedaid_ = isYes(cmbusemedaid) ? kY : QStringLiteral("A");
-        markChanged();
         recordVisibility();
         detailsBlock();
         workContributions();
     });
-    connect(cmbrecord, &QComboBox::currentTextChanged, this, [this] {
-        if (loading_) return;
-        markChanged();
+    wire(cmbrecord, n01chgyes, [this] {
         detailsBlock();
         if (isYes(cmbrecord))
             locateEmployeeScheme();
         workContributions();
     });
-    connect(cmbself, &QComboBox::currentTextChanged, this, [this] {
-        if (loading_) return;
+    wire(cmbself, n01chgyes, [this] {
         cover_.self = isYes(cmbself);
-        markChanged();
         workContributions();
     });
-    connect(cmbwife, &QComboBox::currentTextChanged, this, [this] {
-        if (loading_) return;
+    wire(cmbwife, n02chgno, [this] {
         cover_.spouse = isYes(cmbwife);
-        markChanged();
         workContributions();
     });
-    connect(cmbstopmed, &QComboBox::currentTextChanged, this, [this] {
-        if (loading_) return;
+    wire(cmbstopmed, n02chgno, [this] {
         const bool left = isYes(cmbstopmed);
         dtpstopmed->setVisible(left);
         if (left && dateText(dtpstopmed).isEmpty())
             setDate(dtpstopmed, ctx().c2paydate);
-        markChanged();
     });
     for (QDateEdit* picker : {dtpjoinmed, dtpstopmed})
         connect(picker, &QDateEdit::dateChanged, this, [this] {
@@ -896,14 +898,6 @@ void Tqvmedical::setCombo(QComboBox* box, const QString& text)
     box->setCurrentIndex(i < 0 ? 0 : i);
 }
 
-void Tqvmedical::toggle(QComboBox* box) { setCombo(box, toggledYesNo(box->currentText())); }
-
-void Tqvmedical::cmbpaymedaidDblClick() { toggle(cmbpaymedaid); }
-void Tqvmedical::cmbusemedaidDblClick() { toggle(cmbusemedaid); }
-void Tqvmedical::cmbrecordDblClick() { toggle(cmbrecord); }
-void Tqvmedical::cmbselfDblClick() { toggle(cmbself); }
-void Tqvmedical::cmbwifeDblClick() { toggle(cmbwife); }
-void Tqvmedical::cmbstopmedDblClick() { toggle(cmbstopmed); }
 
 void Tqvmedical::setDate(QDateEdit* picker, const QString& date)
 {

@@ -93,12 +93,6 @@ public:
     void edtempnoClick();
     // The navigator: "First", "Prior", "Next" or "Last" (the save question first).
     void DBNav1Click(const QString& which);
-    void cmbpaymedaidDblClick();
-    void cmbusemedaidDblClick();
-    void cmbrecordDblClick();
-    void cmbselfDblClick();
-    void cmbwifeDblClick();
-    void cmbstopmedDblClick();
 
     // The save question; false when the operator's move must not go on (a save was refused or
     // failed: the edits stay on the screen).
@@ -138,7 +132,6 @@ private:
     void setDate(QDateEdit* picker, const QString& date);
     QString dateText(const QDateEdit* picker) const;
     void countExit(QLineEdit* edit, int& value);
-    void toggle(QComboBox* box);
 
     QLineEdit *edtcompany, *edtcompanyname, *edtempno, *edtfirst;
     QLabel *lblfirst, *lblusemedaid, *lblrecord, *lblenddate, *lblstopdate;
