@@ -266,10 +266,13 @@ void menuCountOptionUse(const QDate& today)
     Context& c = ctx();
     if (c.optionno <= 0)
         return;
-    c.viewyear = today.year();
+    // The counter's year is the computer's calendar year, kept apart from the year being viewed:
+    // a viewed year moved on to it would turn the company's pay date into 31 January of that year
+    // at the next load of the company record, and every payslip would print that date.
+    const int year = today.year();
     const QString column = QStringLiteral("u2show") + QString::number(today.month());
     Database& db = dm().ibquorin;
-    const QVariantList key{c.c2comp, c.optionno, c.viewyear};
+    const QVariantList key{c.c2comp, c.optionno, year};
     const QVariant exists =
         db.scalar(QStringLiteral("select count(*) from qvusage where u2comp = ? and u2option = ? and u2year = ?"), key);
     if (exists.toInt() > 0)

@@ -339,9 +339,11 @@ TEST_F(MenuTest, UsageIsCountedPerCalendarYearAndNotForOptionZero)
     qv::menuCountOptionUse(QDate(2025, 12, 31));
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvusage")), 0);
     ctx().optionno = 580;
+    ctx().viewyear = 2025;
     qv::menuCountOptionUse(QDate(2025, 12, 31));
     qv::menuCountOptionUse(QDate(2026, 1, 1));
     qv::menuCountOptionUse(QDate(2026, 1, 15));
+    EXPECT_EQ(ctx().viewyear, 2025) << "the year viewed is not the counter's";
     EXPECT_EQ(value(QStringLiteral("select u2show12 from qvusage where u2comp = 'ABC' and u2option = 580 and u2year = 2025")).toInt(), 1);
     EXPECT_EQ(value(QStringLiteral("select u2show1 from qvusage where u2comp = 'ABC' and u2option = 580 and u2year = 2026")).toInt(), 2);
     EXPECT_TRUE(value(QStringLiteral("select u2show2 from qvusage where u2comp = 'ABC' and u2option = 580 and u2year = 2026")).isNull());

@@ -90,7 +90,7 @@ struct Walk {
     QStringList menuBack;        // after each screen: was the menu shown again with the program running
     QStringList messages;        // every message box answered on the way, in order
     QString log;
-    QString paydateAfterUpdate, paydateAfterStart;
+    QString paydateAfterUpdate, paydateAfterStart, storedContact, paidPayDate;
     int result = -1;
     std::map<QString, double> nets;   // employee number -> net pay of the period, as generated
     QString payslipText;              // the text of the payslip PDF
@@ -230,6 +230,9 @@ void Walk::run()
         QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select p5number, p5mnet from qvpmaster where p5comp = 'ABC' and p5number <> '99999'"));
         while (q.next())
             nets[q.value(0).toString().trimmed()] = q.value(1).toDouble();
+        paidPayDate = qv::dm().ibquorin.scalar(QStringLiteral("select c2paydate from qvcompany where c2comp = 'ABC'"))
+                          .toString()
+                          .trimmed();
         storedAccount = qv::dm().ibquorin.scalar(QStringLiteral("select m1acnt from qvmaster where m1comp = 'ABC' and m1number = '    1'"))
                             .toString()
                             .trimmed();
@@ -262,11 +265,13 @@ void Walk::run()
         paydateAfterUpdate = m->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text();
         m->click(QStringLiteral("start1"));
     });
+    // The contact details given in period 1 were kept: period 2 starts without asking for them.
     startOfPay(QStringLiteral("period 2"));
-    answer(QStringLiteral("Please enter a Valid Contact Name"), QMessageBox::Ok);
-    startOfPay(QStringLiteral("period 2, contact given"));
     backAtMenu(QStringLiteral("next Start of Pay"), [this](qv::Tqvmenu* m) {
         paydateAfterStart = m->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text();
+        storedContact = qv::dm().ibquorin.scalar(QStringLiteral("select c2contact from qvcompany where c2comp = 'ABC'"))
+                            .toString()
+                            .trimmed();
         child<QPushButton>(m, "btnexit")->click();
     });
     answer(QStringLiteral("Would you like to Backup now?"), QMessageBox::No);   // the company's exit reminder
@@ -320,6 +325,7 @@ TEST(WalkTheMonth, ANewCompanyPaidForAMonthThroughTheProgramsOwnWindows)
     // The period closed shows the next one with its own pay date, and Start of Pay keeps it.
     EXPECT_TRUE(w.paydateAfterUpdate.endsWith(QLatin1String(" Period 2"))) << w.paydateAfterUpdate.toStdString();
     EXPECT_EQ(w.paydateAfterUpdate, w.paydateAfterStart);
+    EXPECT_EQ(w.storedContact, QStringLiteral("Joe Banda"));
     // Each employee's net is on the payslips.
     ASSERT_EQ(w.nets.size(), 3u);
     ASSERT_FALSE(w.payslipPdfs.isEmpty());
@@ -337,6 +343,15 @@ TEST(WalkTheMonth, BankAccountOnPayslip)
     ASSERT_FALSE(w.payslipPdfs.isEmpty());
     ASSERT_EQ(w.storedAccount, QStringLiteral("4455667788"));
     EXPECT_TRUE(w.payslipText.contains(QLatin1String("4455667788"))) << w.payslipText.toStdString();
+}
+
+// The payslips carry the pay date of the period paid.
+TEST(WalkTheMonth, PayDateOnPayslip)
+{
+    const Walk& w = walked();
+    ASSERT_FALSE(w.payslipPdfs.isEmpty());
+    ASSERT_EQ(w.paidPayDate.size(), 10) << w.paidPayDate.toStdString();
+    EXPECT_TRUE(w.payslipText.contains(w.paidPayDate)) << w.paidPayDate.toStdString() << "\n" << w.payslipText.toStdString();
 }
 
 } // namespace

@@ -181,8 +181,8 @@ TEST_F(PayDatesScreen, ATwoLetterContactNameWritesAllRecordsAndKeepsTheScreenOpe
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(dialogs->texts().size(), 1);
     EXPECT_EQ(ctx().c2contact, QStringLiteral("Joe Banda"));
-    EXPECT_EQ(text(QStringLiteral("select C2CONTACT from QVCOMPANY")), QStringLiteral("Jo"))
-        << "the contact details are written at the first start only";
+    EXPECT_EQ(text(QStringLiteral("select C2CONTACT from QVCOMPANY")), QStringLiteral("Joe Banda"))
+        << "the corrected contact details are the ones stored, so the next period does not ask again";
 }
 
 TEST_F(PayDatesScreen, AFailedStartIsShownOnceAndWritesNothing)

@@ -1055,16 +1055,17 @@ void Tqvcodates::startperiod()
         imgexit->show();
         return;
     }
-    if (contactstate_ == QLatin1String("C"))
-        contactstate_ = Y;
     c.p7xemail = splitEmail(v.email).second;
     companyperiod_ = editperiod_;
     imgexit->show();
     if (!checkcontact()) {
-        // The records are written; the operator corrects the field and starts again.
+        // The records are written; the operator corrects the field and starts again. The contact
+        // details are written again with that start, so the corrected ones are the ones kept.
         btnstart->show();
         return;
     }
+    if (contactstate_ == QLatin1String("C"))
+        contactstate_ = Y;
     c.c2cell = v.cell;
     c.c2contact = v.contact;
     c.c2email = v.email;
