@@ -396,6 +396,16 @@ void posttransfer(bool local)
     }
 }
 
+QString settledpmethod()
+{
+    const Context& c = ctx();
+    if (is(c.p7flag100, "Y") && hasMaster(c.m1masteracnt) && oneOf(c.m1pmethod, {"E", "Z"}))
+        return c.cellno.trimmed().isEmpty() ? QStringLiteral("C") : c.m1pmethod;
+    if (noAccount() && (is(c.p7flag99, "N") || !hasMaster(c.m1masterman)))
+        return QStringLiteral("C");
+    return c.m1pmethod;
+}
+
 void settlepayment()
 {
     Context& c = ctx();
@@ -403,11 +413,7 @@ void settlepayment()
     const PayEmployee& e = payemp();
     const bool master = hasMaster(c.m1masterman);
     // 1. No account: paid in cash.
-    if (is(c.p7flag100, "Y") && hasMaster(c.m1masteracnt) && oneOf(c.m1pmethod, {"E", "Z"})) {
-        if (c.cellno.trimmed().isEmpty()) c.m1pmethod = QStringLiteral("C");
-    } else if (noAccount() && (is(c.p7flag99, "N") || !master)) {
-        c.m1pmethod = QStringLiteral("C");
-    }
+    c.m1pmethod = settledpmethod();
     // 3. Both methods cash or cheque: nothing to transfer.
     if (oneOf(c.m1pmethod, {"C", "Q"}) && oneOf(c.m1nstpmethod, {"C", "Q"})) return;
     // 5. Pay to the receiving employee.

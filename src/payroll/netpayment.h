@@ -31,6 +31,10 @@ bool f280cellacnt();
 // is paid in cash; pay to a receiving employee is added to the receiver's M1BANKAMT, which is
 // written afresh from the run's sum for that receiver, so a rerun never counts it twice.
 void settlepayment();
+// The local payment method the settlement pays the employee by: his own m1pmethod, or cash when he
+// has no account (or no cell number for a mobile-money payment to a payee) and is not paid through
+// a receiving employee. The payslip's "Paid By" is made from it, so it says what is paid.
+QString settledpmethod();
 // The net pay of the employee to his receiving employee (m1masterman): read without moving the
 // employee walk; a receiver who himself pays to someone else stops the run.
 void paytomaster();

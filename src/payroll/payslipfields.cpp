@@ -3,6 +3,7 @@
 #include "common/runkind.h"
 #include "common/context.h"
 #include "common/paymethods.h"
+#include "payroll/netpayment.h"
 #include "common/worktables.h"
 #include "db/qvdtmscr.h"
 #include "payroll/earninglines.h"
@@ -159,7 +160,14 @@ void makepayment()
     c.q1flag33 = QStringLiteral("Y");
     if (is(c.callmode, "C")) makelinedescriptions();
 
-    n93pmethod();
+    {
+        // "Paid By" names the method the net is paid by: an employee without an account is paid
+        // in cash, whatever his stored method says.
+        const QString stored = c.m1pmethod;
+        c.m1pmethod = settledpmethod();
+        n93pmethod();
+        c.m1pmethod = stored;
+    }
     e.zwgpaytext = c.pmethoddesc.left(8);
     e.usdpaytext.clear();
     if ((is(c.m1nstpmethod, "B") || is(c.m1nstpmethod, "Z")) && (c.bothmode || c.pcentmode)) {

@@ -345,6 +345,17 @@ TEST(WalkTheMonth, BankAccountOnPayslip)
     EXPECT_TRUE(w.payslipText.contains(QLatin1String("4455667788"))) << w.payslipText.toStdString();
 }
 
+// "Paid By" says how the net was paid: the two employees taken on without an account are paid in
+// cash (the control totals count them so), whatever method they were taken on with.
+TEST(WalkTheMonth, PaidByOnPayslipIsHowTheNetWasPaid)
+{
+    const Walk& w = walked();
+    ASSERT_FALSE(w.payslipPdfs.isEmpty());
+    for (const char* line : {"Rutendo Chiwenga Paid By Bank", "Tendai Moyo Paid By Cash", "Farai Ncube Paid By Cash"})
+        EXPECT_TRUE(w.payslipText.contains(QLatin1String(line))) << line << "\n" << w.payslipText.toStdString();
+    EXPECT_FALSE(w.payslipText.contains(QLatin1String("Paid By Transfer"))) << w.payslipText.toStdString();
+}
+
 // The payslips carry the pay date of the period paid.
 TEST(WalkTheMonth, PayDateOnPayslip)
 {

@@ -68,10 +68,24 @@ TEST_F(PayslipFields, UsdMethodOnlyForTransferOrZbInTwoCurrencies)
     Context& c = ctx();
     c.m1pmethod = QStringLiteral("B");
     c.m1nstpmethod = QStringLiteral("B");
+    c.m1acnt = QStringLiteral("4455667788");
     makepayment();   // paid in ZWG only
     EXPECT_EQ(payemp().zwgpaytext, QStringLiteral("Transfer"));
     EXPECT_TRUE(payemp().usdpaytext.isEmpty());
     EXPECT_EQ(rows("QVPAYALLOW", "P3"), 0);   // payslip kind other than "T", "B", "M"
+}
+
+// The net of an employee without an account is paid in cash (the settlement falls back to it), so
+// his payslip says "Cash", and his stored method is left for the settlement to change.
+TEST_F(PayslipFields, TransferWithoutAnAccountIsPaidByCash)
+{
+    Context& c = ctx();
+    c.m1pmethod = QStringLiteral("B");
+    c.m1acnt.clear();
+    c.m1acno.clear();
+    makepayment();
+    EXPECT_EQ(payemp().zwgpaytext, QStringLiteral("Cash"));
+    EXPECT_EQ(c.m1pmethod, QStringLiteral("B"));
 }
 
 TEST_F(PayslipFields, RoundingTakesTheFirstFreeLineOrTheSundryAmount)
@@ -155,6 +169,7 @@ TEST_F(PayslipFields, InstalledAsTheRunsPaymentAndPayslipSteps)
     ctx().p7flag68 = QStringLiteral("Y");
     earnLine(1, 11, 250, 0, 250);
     payemp().zwgpayeamt = 20;
+    ctx().m1acnt = QStringLiteral("4455667788");
     paystep::makepayment();
     paystep::makepayslip();
     EXPECT_EQ(rows("QVPAYALLOW", "P3"), 0);                 // kind "Y" has no allowance record
