@@ -733,9 +733,10 @@ bool Tqvnewcomp::numericBox(QObject* o) const
 
 void Tqvnewcomp::boxExit(QObject* box)
 {
-    const auto fix = [this](QComboBox* b, const QStringList& allowed, const QString& fallback) {
-        if (!allowed.contains(b->currentText()))
-            setBox(b, fallback);
+    // A box with a list: a text not in the list goes back to the box's reset text.
+    const auto fix = [](QComboBox* b, const QStringList& allowed, const QString& fallback) {
+        ComboBoxField f(b);
+        resetUnlisted(f, allowed, fallback);
     };
     if (box == edtcomp) {
         if (mode_ == Mode::TakeOn)
@@ -801,9 +802,10 @@ void Tqvnewcomp::boxExit(QObject* box)
 
 void Tqvnewcomp::boxDoubleClick(QObject* box)
 {
-    const auto cycle = [this](QComboBox* b, const QStringList& items) {
-        const int i = items.indexOf(b->currentText());
-        setBox(b, items.value(i < 0 ? 0 : (i + 1) % items.size()));
+    // The next text of the box's list (the first after the last one and for a text not in it).
+    const auto cycle = [](QComboBox* b, const QStringList& items) {
+        ComboBoxField f(b);
+        stepInList(f, items);
     };
     if (box == cmbfarmer) {
         cycle(cmbfarmer, {kCommercial, kFarmer, kHorticulture});
