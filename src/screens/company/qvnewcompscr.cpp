@@ -10,6 +10,8 @@
 #include "platform/passwordhash.h"
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/controlrules.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/widgetfields.h"
@@ -284,8 +286,8 @@ void Tqvnewcomp::FormActivate()
     if (!hasCompany) {
         // The code typed on the start screen for a folder without a company.
         edtcomp->setText(takeOnCode(c.compfolder));
-        countryOnEntry_ = cmbcountry->currentText();
-        operationOnEntry_ = cmbfarmer->currentText();
+        keepEntryText(cmbcountry);
+        keepEntryText(cmbfarmer);
         setoperation();
         setcountry();
         setdefaults();
@@ -690,38 +692,25 @@ void Tqvnewcomp::btnexitClick() { reject(); }
 
 // ---- field rules ----
 
-void Tqvnewcomp::numtext(QLineEdit* edit)
+// A number box left: "," dropped, an empty text stays empty (0 is stored); a text that is no
+// number is refused with "Please enter a number" and keeps the focus; otherwise the shared handler
+// reads a changed number and shows it again with up to two decimals.
+void Tqvnewcomp::numtext(QWidget* box, TextField& field)
 {
-    QString t = edit->text();
+    QString t = field.text();
     t.remove(QLatin1Char(','));
     if (t.trimmed().isEmpty()) {
-        edit->setText(QString());
+        if (!field.text().isEmpty())
+            field.setText(QString());
         return;
     }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) {
+    if (!amountTextReadable(t)) {
         dialogs().message(QStringLiteral("Please enter a number"));
-        edit->setFocus();
+        field.setFocus();
         return;
     }
-    edit->setText(number(v));
-}
-
-void Tqvnewcomp::numtext(QComboBox* box)
-{
-    QString t = box->currentText();
-    t.remove(QLatin1Char(','));
-    if (t.trimmed().isEmpty())
-        return;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) {
-        dialogs().message(QStringLiteral("Please enter a number"));
-        box->setFocus();
-        return;
-    }
-    box->setEditText(number(v));
+    ctx().entrytext = entryTextOf(box);
+    n280floatvalue(field);
 }
 
 bool Tqvnewcomp::numericBox(QObject* o) const
@@ -748,14 +737,14 @@ void Tqvnewcomp::boxExit(QObject* box)
         else if (t != kCommercial && t != kFarmer && t != kHorticulture)
             setBox(cmbfarmer, kCommercial);
         setoperation();
-        if (cmbfarmer->currentText() != operationOnEntry_) {
-            operationOnEntry_ = cmbfarmer->currentText();
+        if (differsFromEntry(cmbfarmer)) {
+            keepEntryText(cmbfarmer);
             setdefaults();
         }
     } else if (box == cmbcountry) {
         fix(cmbcountry, kCountries + QStringList{QStringLiteral("Kenya")}, QStringLiteral("Zimbabwe"));
-        if (cmbcountry->currentText() != countryOnEntry_) {
-            countryOnEntry_ = cmbcountry->currentText();
+        if (differsFromEntry(cmbcountry)) {
+            keepEntryText(cmbcountry);
             setcountry();
             setdefaults();
         }
@@ -789,11 +778,14 @@ void Tqvnewcomp::boxExit(QObject* box)
         if (box == cmbautopension)
             setpensionfields();
     } else if (box == cmbnormaltime) {
-        numtext(cmbnormaltime);
+        ComboBoxField f(cmbnormaltime);
+        numtext(cmbnormaltime, f);
         showLeavePerPeriod();
     } else if (box == edthpday || box == edtleavedays || box == edtnssae || box == edtnssac || box == edtpense ||
                box == edtpensc || box == edtwcif) {
-        numtext(static_cast<QLineEdit*>(box));
+        auto* edit = static_cast<QLineEdit*>(box);
+        LineEditField f(edit);
+        numtext(edit, f);
     } else if (box == edtpassword || box == edtpwda || box == edtpwdb) {
         auto* e = static_cast<QLineEdit*>(box);
         e->setText(e->text().remove(QLatin1Char(' ')));
@@ -863,10 +855,9 @@ bool Tqvnewcomp::eventFilter(QObject* watched, QEvent* e)
         break;
     }
     case QEvent::FocusIn:
-        if (box == cmbcountry)
-            countryOnEntry_ = cmbcountry->currentText();
-        else if (box == cmbfarmer)
-            operationOnEntry_ = cmbfarmer->currentText();
+        // Moving between a box and its own line edit is no entry.
+        if (qobject_cast<QLineEdit*>(box) || (qobject_cast<QComboBox*>(box) && watched == box))
+            keepEntryText(static_cast<QWidget*>(box));
         break;
     case QEvent::FocusOut:
         if (watched == box || !comboOfEdit_.contains(watched))
