@@ -8,6 +8,8 @@
 #include "screens/common/controlwiring.h"
 #include "screens/employees/qvfinancialscr.h"
 #include "screens/employees/qvmedicalscr.h"
+#include "screens/employees/qvmtmasterscr.h"
+#include "employees/employeetakeon.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,8 +31,9 @@ protected:
     {
         LoaderTest::SetUp();
         connectAbcTraders();
-        sql("update QVCOMPANY set C2SHOWFIRST = 'Y', C2AUTONSSA = 'Y', C2AUTOPENSION = 'Y', C2F7 = 'Y', C2PENSE = 5 "
-            "where C2COMP = 'ABC'");
+        // A wages company: the take-on screen's rate is typed, its salary worked out.
+        sql("update QVCOMPANY set C2SHOWFIRST = 'Y', C2AUTONSSA = 'Y', C2AUTOPENSION = 'Y', C2F7 = 'Y', C2PENSE = 5, "
+            "C2SW = 'W' where C2COMP = 'ABC'");
         sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7FLAG122 = 'N', P7FLAG99 = 'N', P7FLAG100 = 'N', "
             "P7FLAG127 = 'N', P7FLAG2 = 'N', P7AUTOFUN = 'Y', P7FLAG9 = 'F', P7FLAG29 = 'G' where P7COMP = 'ABC'");
         sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG7, Q1FLAG72, Q1FLAG75, Q1COMPMEDAID) "
@@ -57,14 +60,16 @@ protected:
         ctx().m1number = "   10";
     }
 
-    enum class Screen { Financial, Medical };
+    enum class Screen { Financial, Medical, TakeOn };
     std::unique_ptr<QDialog> open(Screen which)
     {
         std::unique_ptr<QDialog> s;
         if (which == Screen::Financial)
             s = std::make_unique<qv::Tqvfinancial>();
-        else
+        else if (which == Screen::Medical)
             s = std::make_unique<qv::Tqvmedical>();
+        else
+            s = std::make_unique<qv::Tqvmtmaster>();
         s->show();
         QApplication::processEvents();
         return s;
@@ -108,7 +113,10 @@ protected:
                         Qt::NoModifier);
         QApplication::sendEvent(w, &dbl);
     }
-    static const char* screenName(Screen s) { return s == Screen::Financial ? "financial" : "medical"; }
+    static const char* screenName(Screen s)
+    {
+        return s == Screen::Financial ? "financial" : s == Screen::Medical ? "medical" : "take-on";
+    }
     void unmark()
     {
         ctx().changed = "N";
@@ -117,48 +125,62 @@ protected:
     }
 };
 
-// Amount boxes: a good amount is read, shown with thousands and two decimals and marks the employee
-// (his pay to be generated again); a text equal to the text of entry is left as typed; a bad amount
-// is refused with the screen's own message, nothing marked.
+// Amount boxes: a good amount is read, shown again and marks the employee (his pay to be generated
+// again); a text equal to the text of entry is left as typed; a bad amount is refused with the
+// screen's own message (the financial screen empties the box, the take-on screen puts the amount of
+// entry back), nothing marked.
 TEST_F(SharedBoxHandlers, AmountBoxes)
 {
     struct Case {
+        Screen screen;
         const char* box;
         QString typed, shown, message;
         bool marked;
     };
     const Case cases[] = {
-        {"edttaxamt", "1234.5", "1,234.50", "", true},
-        {"edttaxamt", "-12.345", "-12.34", "", true},         // surplus decimals cut off
-        {"edtpenpcent", "7", "7.00", "", true},
-        {"edttempnssa", "1,000", "1,000.00", "", true},
-        {"edtzwgadjust", "12a", "", qv::kInvalidAmount, false},
-        {"edtusdadjust", "1.2.3", "", qv::kInvalidAmount, false},
-        {"edtpenpcent", "55", "7.00", qv::kInvalidPercentage, false},   // the text of entry back
-        {"edttaxamt", "", "", "", true},                      // emptied: an amount of 0, the box empty
+        {Screen::Financial, "edttaxamt", "1234.5", "1,234.50", "", true},
+        {Screen::Financial, "edttaxamt", "-12.345", "-12.34", "", true},   // surplus decimals cut off
+        {Screen::Financial, "edtpenpcent", "7", "7.00", "", true},
+        {Screen::Financial, "edttempnssa", "1,000", "1,000.00", "", true},
+        {Screen::Financial, "edtzwgadjust", "12a", "", qv::kInvalidAmount, false},
+        {Screen::Financial, "edtusdadjust", "1.2.3", "", qv::kInvalidAmount, false},
+        {Screen::Financial, "edtpenpcent", "55", "7.00", qv::kInvalidPercentage, false},   // the text of entry back
+        {Screen::Financial, "edttaxamt", "", "", "", true},   // emptied: an amount of 0, the box empty
+        {Screen::TakeOn, "edtdays", "21.5", "21.50", "", true},
+        {Screen::TakeOn, "edtdays", "2l", "21.50", qv::kTakeOnInvalidAmount, false},
+        {Screen::TakeOn, "edtdays", "1e3", "21.50", qv::kTakeOnInvalidAmount, false},
+        {Screen::TakeOn, "edtrate", "12.34567", "12.3456", "", true},   // four decimals, cut off
+        {Screen::TakeOn, "edtrate", "1.2.3", "12.3456", "Invalid Amount - too many points", false},
     };
-    auto s = open(Screen::Financial);
-    for (const Case& k : cases) {
-        unmark();
-        typeAndLeave(s.get(), k.box, k.typed);
-        EXPECT_EQ(textOf(s.get(), k.box), k.shown) << k.box << " " << k.typed.toStdString();
-        EXPECT_EQ(ctx().changed, k.marked ? "Y" : "N") << k.box << " " << k.typed.toStdString();
-        EXPECT_EQ(ctx().regenflag, k.marked ? "Y" : "N") << k.box << " " << k.typed.toStdString();
-        if (k.message.isEmpty())
-            EXPECT_TRUE(dialogs->texts().isEmpty()) << k.box << " " << k.typed.toStdString();
-        else
-            EXPECT_EQ(dialogs->texts(), QStringList{k.message}) << k.box;
+    for (Screen which : {Screen::Financial, Screen::TakeOn}) {
+        auto s = open(which);
+        for (const Case& k : cases) {
+            if (k.screen != which)
+                continue;
+            unmark();
+            typeAndLeave(s.get(), k.box, k.typed);
+            const std::string what = std::string(screenName(which)) + " " + k.box + " " + k.typed.toStdString();
+            EXPECT_EQ(textOf(s.get(), k.box), k.shown) << what;
+            EXPECT_EQ(ctx().changed, k.marked ? "Y" : "N") << what;
+            EXPECT_EQ(ctx().regenflag, k.marked ? "Y" : "N") << what;
+            if (k.message.isEmpty())
+                EXPECT_TRUE(dialogs->texts().isEmpty()) << what << " " << dialogs->texts().join('|').toStdString();
+            else
+                EXPECT_EQ(dialogs->texts(), QStringList{k.message}) << what;
+        }
+        if (which == Screen::Financial) {
+            // Entered and left as it was: no mark, the text kept exactly (one decimal stays one).
+            QLineEdit* amt = lineOf(s.get(), "edttaxamt");
+            amt->setText("12.5");
+            qv::keepEntryText(amt);
+            unmark();
+            focus(amt, QEvent::FocusIn);
+            emit amt->editingFinished();
+            focus(amt, QEvent::FocusOut);
+            EXPECT_EQ(amt->text(), QStringLiteral("12.5"));
+            EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+        }
     }
-    // Entered and left as it was: no mark, the text kept exactly (one decimal stays one decimal).
-    QLineEdit* amt = lineOf(s.get(), "edttaxamt");
-    amt->setText("12.5");
-    qv::keepEntryText(amt);
-    unmark();
-    focus(amt, QEvent::FocusIn);
-    emit amt->editingFinished();
-    focus(amt, QEvent::FocusOut);
-    EXPECT_EQ(amt->text(), QStringLiteral("12.5"));
-    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
 }
 
 // Boxes with a list: a typed text outside the list goes back to the box's reset text, a

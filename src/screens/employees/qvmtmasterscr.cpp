@@ -1442,9 +1442,14 @@ void Tqvmtmaster::amountExit(QLineEdit* ed)
     LineEditField f(ed);
     const bool rate = name == QLatin1String("edtrate");
     bool good = true;
-    if (rate) {
+    if (rate && !amountTextReadable(ed->text())) {
+        // The formatter reports the bad rate; nothing is marked.
+        QString shown, valid;
+        long double read = 0;
+        c01formatamt(ed->text(), shown, read, valid, 4);
+        good = false;
+    } else if (rate) {
         n41chgamt4(f);
-        good = c.validamount == Y;
     } else if (amountTextReadable(ed->text())) {
         n40chgamt(f);
     } else {
