@@ -755,17 +755,14 @@ void Tqvnewcomp::boxExit(QObject* box)
             setBox(cmbpaid, QStringLiteral("Monthly"));
         showLeavePerPeriod();
     } else if (box == cmbtimehd || box == cmbstimehd || box == cmbleavehd) {
-        auto* b = static_cast<QComboBox*>(box);
-        if (b->currentText() != QLatin1String("Hours"))
-            setBox(b, QStringLiteral("Days"));
+        fix(static_cast<QComboBox*>(box), {QStringLiteral("Hours"), QStringLiteral("Days")}, QStringLiteral("Days"));
     } else if (box == cmbotimehd) {
         fix(cmbotimehd, {QStringLiteral("Hours"), QStringLiteral("Days")}, QStringLiteral("Hours"));
     } else if (box == cmbleavewa || box == cmbnec) {
         fix(cmbleavewa, {QStringLiteral("Working Days"), QStringLiteral("All Days")}, QStringLiteral("Working Days"));
         showLeavePerPeriod();
     } else if (box == cmbnssap) {
-        if (cmbnssap->currentText() != kYes)
-            setBox(cmbnssap, kNo);
+        fix(cmbnssap, {kYes, kNo}, kNo);
         ctx().c2nssap = yesNoNone(cmbnssap->currentText());
     } else if (box == cmbautonssa) {
         fix(cmbautonssa, {kYes, kNo}, kYes);
