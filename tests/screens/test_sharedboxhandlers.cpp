@@ -212,8 +212,13 @@ TEST_F(SharedBoxHandlers, ListBoxesTypedAndDoubleClicked)
         {Screen::Medical, "cmbwife", "No", "", "Yes", true},
         {Screen::Medical, "cmbself", "Yes", "", "No", true},
         {Screen::Medical, "cmbstopmed", "No", "", "Yes", true},
+        {Screen::TakeOn, "cmbtitle", "Mrs", "", "Miss", true},
+        {Screen::TakeOn, "cmbtitle", "Mr", "Sir", "Mr", false},
+        {Screen::TakeOn, "cmbsex", "Female", "", "Male", true},
+        {Screen::TakeOn, "cmbmstat", "Widowed", "", "Single", true},
+        {Screen::TakeOn, "cmbabsent", "No", "", "Yes", true},
     };
-    for (Screen which : {Screen::Financial, Screen::Medical}) {
+    for (Screen which : {Screen::Financial, Screen::Medical, Screen::TakeOn}) {
         auto s = open(which);
         for (const Case& k : cases) {
             if (k.screen != which)
