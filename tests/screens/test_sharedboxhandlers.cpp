@@ -123,6 +123,31 @@ protected:
         ctx().regenflag = "N";
         dialogs->clear();
     }
+
+    // An edit (or a box) entered, typed into and left: what it shows, whether the employee is
+    // marked changed (with `regen`, also his pay to be generated again) and the message, if any.
+    struct LeaveCase {
+        Screen screen;
+        const char* control;
+        QString typed, shown, message;
+        bool marked;
+    };
+    void leaveAndCheck(QWidget* s, const LeaveCase& k, bool regen)
+    {
+        unmark();
+        typeAndLeave(s, k.control, k.typed);
+        const std::string what = std::string(screenName(k.screen)) + " " + k.control + " " + k.typed.toStdString();
+        EXPECT_EQ(textOf(s, k.control), k.shown) << what;
+        EXPECT_EQ(ctx().changed, k.marked ? "Y" : "N") << what;
+        if (regen) {
+            EXPECT_EQ(ctx().regenflag, k.marked ? "Y" : "N") << what;
+        }
+        if (k.message.isEmpty()) {
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << what << " " << dialogs->texts().join('|').toStdString();
+        } else {
+            EXPECT_EQ(dialogs->texts(), QStringList{k.message}) << what;
+        }
+    }
 };
 
 // Amount boxes: a good amount is read, shown again and marks the employee (his pay to be generated
@@ -131,13 +156,7 @@ protected:
 // entry back), nothing marked.
 TEST_F(SharedBoxHandlers, AmountBoxes)
 {
-    struct Case {
-        Screen screen;
-        const char* box;
-        QString typed, shown, message;
-        bool marked;
-    };
-    const Case cases[] = {
+    const LeaveCase cases[] = {
         {Screen::Financial, "edttaxamt", "1234.5", "1,234.50", "", true},
         {Screen::Financial, "edttaxamt", "-12.345", "-12.34", "", true},   // surplus decimals cut off
         {Screen::Financial, "edtpenpcent", "7", "7.00", "", true},
@@ -154,20 +173,9 @@ TEST_F(SharedBoxHandlers, AmountBoxes)
     };
     for (Screen which : {Screen::Financial, Screen::TakeOn}) {
         auto s = open(which);
-        for (const Case& k : cases) {
-            if (k.screen != which)
-                continue;
-            unmark();
-            typeAndLeave(s.get(), k.box, k.typed);
-            const std::string what = std::string(screenName(which)) + " " + k.box + " " + k.typed.toStdString();
-            EXPECT_EQ(textOf(s.get(), k.box), k.shown) << what;
-            EXPECT_EQ(ctx().changed, k.marked ? "Y" : "N") << what;
-            EXPECT_EQ(ctx().regenflag, k.marked ? "Y" : "N") << what;
-            if (k.message.isEmpty())
-                EXPECT_TRUE(dialogs->texts().isEmpty()) << what << " " << dialogs->texts().join('|').toStdString();
-            else
-                EXPECT_EQ(dialogs->texts(), QStringList{k.message}) << what;
-        }
+        for (const LeaveCase& k : cases)
+            if (k.screen == which)
+                leaveAndCheck(s.get(), k, true);
         if (which == Screen::Financial) {
             // Entered and left as it was: no mark, the text kept exactly (one decimal stays one).
             QLineEdit* amt = lineOf(s.get(), "edttaxamt");
@@ -277,13 +285,7 @@ TEST_F(SharedBoxHandlers, EntryAndLeaveColours)
 // count back with the message.
 TEST_F(SharedBoxHandlers, EditChangeMarks)
 {
-    struct Case {
-        Screen screen;
-        const char* edit;
-        QString typed, shown, message;
-        bool marked;
-    };
-    const Case cases[] = {
+    const LeaveCase cases[] = {
         {Screen::Financial, "edtpayeeid", "63-1234567X00", "63-1234567X00", "", true},
         {Screen::Financial, "edtacno", "1111", "1111", "", false},
         {Screen::Financial, "edtacno", "2222", "2222", "", true},
@@ -296,19 +298,9 @@ TEST_F(SharedBoxHandlers, EditChangeMarks)
     };
     for (Screen which : {Screen::Financial, Screen::Medical}) {
         auto s = open(which);
-        for (const Case& k : cases) {
-            if (k.screen != which)
-                continue;
-            unmark();
-            typeAndLeave(s.get(), k.edit, k.typed);
-            const std::string what = std::string(screenName(which)) + " " + k.edit + " " + k.typed.toStdString();
-            EXPECT_EQ(textOf(s.get(), k.edit), k.shown) << what;
-            EXPECT_EQ(ctx().changed, k.marked ? "Y" : "N") << what;
-            if (k.message.isEmpty())
-                EXPECT_TRUE(dialogs->texts().isEmpty()) << what;
-            else
-                EXPECT_EQ(dialogs->texts(), QStringList{k.message}) << what;
-        }
+        for (const LeaveCase& k : cases)
+            if (k.screen == which)
+                leaveAndCheck(s.get(), k, false);
         if (which == Screen::Medical) {
             EXPECT_EQ(ctx().intvalue, 3);   // the last count the shared handler took
             EXPECT_EQ(textOf(s.get(), "edtkids"), QStringLiteral("30.00"));   // 3 x 10 worked out again
