@@ -265,8 +265,9 @@ TEST_F(SharedBoxHandlers, EntryAndLeaveColours)
         {Screen::Financial, "edtacno"},     {Screen::Financial, "cmbtaxind"},   {Screen::Financial, "cmbnssafl"},
         {Screen::Financial, "cmbearly"},    {Screen::Financial, "cmbcurrent"},  {Screen::Financial, "edtempno"},
         {Screen::Medical, "Edtmedaidno"},   {Screen::Medical, "edtmkids"},      {Screen::Medical, "edtdeps"},
+        {Screen::TakeOn, "edtname"},        {Screen::TakeOn, "edtdays"},        {Screen::TakeOn, "cmbtitle"},
     };
-    for (Screen which : {Screen::Financial, Screen::Medical}) {
+    for (Screen which : {Screen::Financial, Screen::Medical, Screen::TakeOn}) {
         auto s = open(which);
         for (const auto& [screen, name] : controls) {
             if (screen != which)
