@@ -8,6 +8,7 @@
 #include "employees/memberlists.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlrules.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -715,3 +717,51 @@ TEST_F(ControlTest, DiagnosticBoxesLetterTheirValuesAndPickTheirEmployee)
 
 } // namespace
 
+
+namespace {
+
+// A wired edit runs its exit handler once for each leave (Enter, then losing the focus, is one
+// leave) and compares against its own text of entry, even when another control was entered on
+// the way (a message box, a second edit).
+TEST_F(ControlTest, WiredEditsLeaveOnceAgainstTheirOwnTextOfEntry)
+{
+    QDialog screen;
+    auto* amount = new QLineEdit(&screen);
+    auto* other = new QLineEdit(&screen);
+    int exits = 0;
+    qv::wireEdit(amount, {qv::n08enteredit,
+                          [&exits](qv::TextField& f) {
+                              ++exits;
+                              qv::n40chgamt(f);
+                          },
+                          nullptr, nullptr});
+    qv::wireEdit(other, {qv::n08enteredit, qv::n18edtback, nullptr, nullptr});
+    auto focus = [](QWidget* w, QEvent::Type t) {
+        QFocusEvent e(t);
+        QApplication::sendEvent(w, &e);
+    };
+    amount->setText(QStringLiteral("5"));
+    focus(amount, QEvent::FocusIn);
+    EXPECT_EQ(qv::entryTextOf(amount), QStringLiteral("5"));
+    amount->setText(QStringLiteral("1234.5"));
+    focus(other, QEvent::FocusIn);   // entrytext is the other edit's now
+    EXPECT_EQ(ctx().entrytext, QString());
+    emit amount->editingFinished();   // Enter
+    focus(amount, QEvent::FocusOut);
+    emit amount->editingFinished();   // the edit reporting the same leave
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(amount->text(), QStringLiteral("1,234.50"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    EXPECT_EQ(amount->palette().color(QPalette::Base), kBack);
+    // A new text is a new leave; the text kept by the screen is the one compared against.
+    ctx().changed = QStringLiteral("N");
+    amount->setText(QStringLiteral("7"));
+    qv::keepEntryText(amount);
+    emit amount->editingFinished();
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(amount->text(), QStringLiteral("7"));   // as on entry: left as typed
+    EXPECT_EQ(ctx().changed, QStringLiteral("N"));
+    EXPECT_FALSE(qv::differsFromEntry(amount));
+}
+
+} // namespace

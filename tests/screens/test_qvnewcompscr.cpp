@@ -205,6 +205,36 @@ TEST_F(NewCompTest, NumberBoxesRefuseOtherKeys)
     EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
 }
 
+// The number boxes left through the shared number handler: a changed number shown again with up
+// to two decimals (surplus ones cut off), thousands separated; an empty box stays empty; a text that is no number refused with the screen's message.
+TEST_F(NewCompTest, NumberBoxesLeftWithTheirNumbersShownAgain)
+{
+    qv::Tqvnewcomp s;
+    s.setToday(today);
+    s.show();
+    struct Case {
+        QLineEdit* edit;
+        QString typed, shown, message;
+    };
+    const Case cases[] = {
+        {s.edthpday, "8.125", "8.12", ""},
+        {s.edtleavedays, "1,234", "1,234", ""},
+        {s.edtpense, "7.50", "7.5", ""},
+        {s.edtwcif, "", "", ""},
+        {s.edtpensc, "1..2", "1..2", "Please enter a number"},
+        {s.edthpday, "8a", "8a", "Please enter a number"},
+    };
+    for (const Case& k : cases) {
+        dialogs->clear();
+        type(k.edit, k.typed);
+        EXPECT_EQ(k.edit->text(), k.shown) << k.edit->objectName().toStdString() << " " << k.typed.toStdString();
+        if (k.message.isEmpty())
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << k.typed.toStdString();
+        else
+            EXPECT_EQ(dialogs->texts().value(0), k.message) << k.typed.toStdString();
+    }
+}
+
 TEST_F(NewCompTest, ExistingCompanyWritesOnlyTheChangedBoxesAfterThePassword)
 {
     takeOn(QStringLiteral("ABC"), QStringLiteral("pw"));

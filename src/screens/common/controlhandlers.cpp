@@ -32,15 +32,12 @@ void markRegen()
 
 void normal(TextField& f) { f.setBackground(ctx().backcolour); }
 
-// The change rule of a fixed-list box: a text outside the list becomes the reset text.
 void resetUnlisted(TextField& box, FixedList list, const QString& reset)
 {
-    const QString now = box.text();
-    const QString kept = keptOrReset(fixedListEntries(list), now, reset);
-    if (kept != now) box.setText(kept);
+    qv::resetUnlisted(box, fixedListEntries(list), reset);
 }
 
-void stepInList(TextField& box, FixedList list) { box.setText(nextInCycle(fixedListEntries(list), box.text())); }
+void stepInList(TextField& box, FixedList list) { qv::stepInList(box, fixedListEntries(list)); }
 
 void amountExit(TextField& edit, int decimals)
 {
@@ -360,6 +357,17 @@ void n66chgkin(TextField& box)
     resetUnlisted(box, FixedList::Kin, QStringLiteral("Wife"));
     kinFromBox(box);
 }
+
+// ---- a screen's own fixed list ----
+
+void resetUnlisted(TextField& box, const QStringList& entries, const QString& reset)
+{
+    const QString now = box.text();
+    const QString kept = keptOrReset(entries, now, reset);
+    if (kept != now) box.setText(kept);
+}
+
+void stepInList(TextField& box, const QStringList& entries) { box.setText(nextInCycle(entries, box.text())); }
 
 // ---- list choosers ----
 

@@ -82,6 +82,12 @@ void n61chgpayslip(TextField& box);       // only a text that differs from entry
 void n65dblkin(TextField& box);           // both: kintext := text, kincode from it (d134kintype)
 void n66chgkin(TextField& box);
 
+// ---- a screen's own fixed list (its texts, in cycle order) ----
+// Change: a text not in the list (compared exactly) becomes `reset`.
+void resetUnlisted(TextField& box, const QStringList& entries, const QString& reset);
+// Double-click: the entry after the text; the first after the last one and for a text not in the list.
+void stepInList(TextField& box, const QStringList& entries);
+
 // ---- list choosers over choicelist (f180/f182) and fieldlist (n84/n85) ----
 void f180chgitem(TextField& box);
 void f182dblitem(TextField& box);

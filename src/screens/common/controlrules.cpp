@@ -106,6 +106,17 @@ bool readWorkAmount(const QString& text, long double& value)
     return true;
 }
 
+bool amountTextReadable(const QString& text)
+{
+    int points = 0, innerSigns = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('.')) ++points;
+        if (i > 0 && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++innerSigns;
+    }
+    if (points > 1 || innerSigns > 0) return false;
+    return readAmountText(text, 2, true).ok;
+}
+
 bool readWholeNumber(const QString& text, int& value)
 {
     const QString t = text.trimmed();

@@ -44,6 +44,10 @@ bool readWorkAmount(const QString& text, long double& value);
 // The whole number of a typed integer edit: blanks around it ignored, empty gives 0. False when
 // the text is not a whole number within the range of an int.
 bool readWholeNumber(const QString& text, int& value);
+// Whether the amount formatter (c01formatamt) takes a typed text without a message: at most one
+// point, no sign after the first character, and a number once "," and blanks are dropped (an
+// empty text is 0). A screen that refuses a bad amount with a message of its own asks this first.
+bool amountTextReadable(const QString& text);
 // The limit check of an amount box: "This Amount is too High" only above `highest`; below
 // `lowest`, "This Amount is too Low". A box whose rule allows negative amounts passes a
 // negative `lowest`. Empty when the amount lies within the limits.

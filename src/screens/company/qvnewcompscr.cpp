@@ -10,6 +10,8 @@
 #include "platform/passwordhash.h"
 #include "platform/progress.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/controlrules.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/widgetfields.h"
@@ -284,8 +286,8 @@ void Tqvnewcomp::FormActivate()
     if (!hasCompany) {
         // The code typed on the start screen for a folder without a company.
         edtcomp->setText(takeOnCode(c.compfolder));
-        countryOnEntry_ = cmbcountry->currentText();
-        operationOnEntry_ = cmbfarmer->currentText();
+        keepEntryText(cmbcountry);
+        keepEntryText(cmbfarmer);
         setoperation();
         setcountry();
         setdefaults();
@@ -690,38 +692,25 @@ void Tqvnewcomp::btnexitClick() { reject(); }
 
 // ---- field rules ----
 
-void Tqvnewcomp::numtext(QLineEdit* edit)
+// A number box left: "," dropped, an empty text stays empty (0 is stored); a text that is no
+// number is refused with "Please enter a number" and keeps the focus; otherwise the shared handler
+// reads a changed number and shows it again with up to two decimals.
+void Tqvnewcomp::numtext(QWidget* box, TextField& field)
 {
-    QString t = edit->text();
+    QString t = field.text();
     t.remove(QLatin1Char(','));
     if (t.trimmed().isEmpty()) {
-        edit->setText(QString());
+        if (!field.text().isEmpty())
+            field.setText(QString());
         return;
     }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) {
+    if (!amountTextReadable(t)) {
         dialogs().message(QStringLiteral("Please enter a number"));
-        edit->setFocus();
+        field.setFocus();
         return;
     }
-    edit->setText(number(v));
-}
-
-void Tqvnewcomp::numtext(QComboBox* box)
-{
-    QString t = box->currentText();
-    t.remove(QLatin1Char(','));
-    if (t.trimmed().isEmpty())
-        return;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) {
-        dialogs().message(QStringLiteral("Please enter a number"));
-        box->setFocus();
-        return;
-    }
-    box->setEditText(number(v));
+    ctx().entrytext = entryTextOf(box);
+    n280floatvalue(field);
 }
 
 bool Tqvnewcomp::numericBox(QObject* o) const
@@ -733,9 +722,10 @@ bool Tqvnewcomp::numericBox(QObject* o) const
 
 void Tqvnewcomp::boxExit(QObject* box)
 {
-    const auto fix = [this](QComboBox* b, const QStringList& allowed, const QString& fallback) {
-        if (!allowed.contains(b->currentText()))
-            setBox(b, fallback);
+    // A box with a list: a text not in the list goes back to the box's reset text.
+    const auto fix = [](QComboBox* b, const QStringList& allowed, const QString& fallback) {
+        ComboBoxField f(b);
+        resetUnlisted(f, allowed, fallback);
     };
     if (box == edtcomp) {
         if (mode_ == Mode::TakeOn)
@@ -747,14 +737,14 @@ void Tqvnewcomp::boxExit(QObject* box)
         else if (t != kCommercial && t != kFarmer && t != kHorticulture)
             setBox(cmbfarmer, kCommercial);
         setoperation();
-        if (cmbfarmer->currentText() != operationOnEntry_) {
-            operationOnEntry_ = cmbfarmer->currentText();
+        if (differsFromEntry(cmbfarmer)) {
+            keepEntryText(cmbfarmer);
             setdefaults();
         }
     } else if (box == cmbcountry) {
         fix(cmbcountry, kCountries + QStringList{QStringLiteral("Kenya")}, QStringLiteral("Zimbabwe"));
-        if (cmbcountry->currentText() != countryOnEntry_) {
-            countryOnEntry_ = cmbcountry->currentText();
+        if (differsFromEntry(cmbcountry)) {
+            keepEntryText(cmbcountry);
             setcountry();
             setdefaults();
         }
@@ -765,17 +755,14 @@ void Tqvnewcomp::boxExit(QObject* box)
             setBox(cmbpaid, QStringLiteral("Monthly"));
         showLeavePerPeriod();
     } else if (box == cmbtimehd || box == cmbstimehd || box == cmbleavehd) {
-        auto* b = static_cast<QComboBox*>(box);
-        if (b->currentText() != QLatin1String("Hours"))
-            setBox(b, QStringLiteral("Days"));
+        fix(static_cast<QComboBox*>(box), {QStringLiteral("Hours"), QStringLiteral("Days")}, QStringLiteral("Days"));
     } else if (box == cmbotimehd) {
         fix(cmbotimehd, {QStringLiteral("Hours"), QStringLiteral("Days")}, QStringLiteral("Hours"));
     } else if (box == cmbleavewa || box == cmbnec) {
         fix(cmbleavewa, {QStringLiteral("Working Days"), QStringLiteral("All Days")}, QStringLiteral("Working Days"));
         showLeavePerPeriod();
     } else if (box == cmbnssap) {
-        if (cmbnssap->currentText() != kYes)
-            setBox(cmbnssap, kNo);
+        fix(cmbnssap, {kYes, kNo}, kNo);
         ctx().c2nssap = yesNoNone(cmbnssap->currentText());
     } else if (box == cmbautonssa) {
         fix(cmbautonssa, {kYes, kNo}, kYes);
@@ -788,11 +775,14 @@ void Tqvnewcomp::boxExit(QObject* box)
         if (box == cmbautopension)
             setpensionfields();
     } else if (box == cmbnormaltime) {
-        numtext(cmbnormaltime);
+        ComboBoxField f(cmbnormaltime);
+        numtext(cmbnormaltime, f);
         showLeavePerPeriod();
     } else if (box == edthpday || box == edtleavedays || box == edtnssae || box == edtnssac || box == edtpense ||
                box == edtpensc || box == edtwcif) {
-        numtext(static_cast<QLineEdit*>(box));
+        auto* edit = static_cast<QLineEdit*>(box);
+        LineEditField f(edit);
+        numtext(edit, f);
     } else if (box == edtpassword || box == edtpwda || box == edtpwdb) {
         auto* e = static_cast<QLineEdit*>(box);
         e->setText(e->text().remove(QLatin1Char(' ')));
@@ -801,9 +791,10 @@ void Tqvnewcomp::boxExit(QObject* box)
 
 void Tqvnewcomp::boxDoubleClick(QObject* box)
 {
-    const auto cycle = [this](QComboBox* b, const QStringList& items) {
-        const int i = items.indexOf(b->currentText());
-        setBox(b, items.value(i < 0 ? 0 : (i + 1) % items.size()));
+    // The next text of the box's list (the first after the last one and for a text not in it).
+    const auto cycle = [](QComboBox* b, const QStringList& items) {
+        ComboBoxField f(b);
+        stepInList(f, items);
     };
     if (box == cmbfarmer) {
         cycle(cmbfarmer, {kCommercial, kFarmer, kHorticulture});
@@ -861,10 +852,9 @@ bool Tqvnewcomp::eventFilter(QObject* watched, QEvent* e)
         break;
     }
     case QEvent::FocusIn:
-        if (box == cmbcountry)
-            countryOnEntry_ = cmbcountry->currentText();
-        else if (box == cmbfarmer)
-            operationOnEntry_ = cmbfarmer->currentText();
+        // Moving between a box and its own line edit is no entry.
+        if (qobject_cast<QLineEdit*>(box) || (qobject_cast<QComboBox*>(box) && watched == box))
+            keepEntryText(static_cast<QWidget*>(box));
         break;
     case QEvent::FocusOut:
         if (watched == box || !comboOfEdit_.contains(watched))

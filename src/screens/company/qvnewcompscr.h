@@ -24,6 +24,8 @@ class QPushButton;
 
 namespace qv {
 
+class TextField;
+
 class Tqvnewcomp : public QDialog {
     Q_OBJECT
 public:
@@ -63,8 +65,7 @@ private:
     QLineEdit* addEdit(const char* name, const QString& caption, int maxLength = 0);
     void boxExit(QObject* box);
     void boxDoubleClick(QObject* box);
-    void numtext(QLineEdit* edit);
-    void numtext(QComboBox* box);
+    void numtext(QWidget* box, TextField& field);
     bool numericBox(QObject* o) const;
     void showLeavePerPeriod();
     void showNssa();
@@ -77,8 +78,6 @@ private:
     bool activated_ = false;
     bool granted_ = true;
     QDate today_;
-    QString countryOnEntry_;
-    QString operationOnEntry_;
     QHash<QObject*, QString> shown_;     // the boxes' texts as showcompany left them
     QHash<QWidget*, QLabel*> labels_;
     QHash<QObject*, QComboBox*> comboOfEdit_;

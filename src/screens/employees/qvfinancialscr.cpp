@@ -19,6 +19,7 @@
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenfit.h"
@@ -442,91 +443,167 @@ void Tqvfinancial::buildForm()
     connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmasterCellClick(r); });
     connect(dbgidmaster, &QTableWidget::cellClicked, this, [this](int r, int) { dbgidmasterCellClick(r); });
     connect(dblpname, &QComboBox::activated, this, &Tqvfinancial::dblpnameClick);
-    connect(cmbcurrent->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbcurrentClick);
-    connect(cmbcurrent, &QComboBox::activated, this, &Tqvfinancial::cmbcurrentClick);
-    connect(cmbsort, &QComboBox::activated, this, &Tqvfinancial::cmbsortChange);
-    connect(cmbsort->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbsortChange);
-
-    connect(cmbpmethod->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbpmethodChange);
-    connect(cmbpmethod, &QComboBox::activated, this, &Tqvfinancial::cmbpmethodChange);
-    connect(cmbnstpmethod->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbnstpmethodChange);
-    connect(cmbnstpmethod, &QComboBox::activated, this, &Tqvfinancial::cmbnstpmethodChange);
     connect(dbgbank, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbankCellClick(r); });
     connect(dbgbranch, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbranchCellClick(r); });
-    for (QLineEdit* a : {edtacno, edtaltacnt, edtnstacnt})
-        connect(a, &QLineEdit::editingFinished, this, [this, a] { accountExit(a); });
-    for (QLineEdit* e : {edtpayeeid, edtnonempcell, edtmastername, edtpayeefirst})
-        connect(e, &QLineEdit::editingFinished, this, [this, e] {
-            if (differs(e)) {
-                markChanged();
-                if (e == edtmastername && kind_ == QLatin1String("Y")) {
-                    setBox(cmbenter, kNo);
-                    enterflag_ = QStringLiteral("N");
-                }
-            }
-            remember(e);
-        });
-    connect(cmbwhichacnt->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (cmbwhichacnt->currentText() != kYes && cmbwhichacnt->currentText() != kNo)
-            showText(cmbwhichacnt, kNo);
-        yesNoChange(cmbwhichacnt);
-    });
-    connect(cmbatype->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        const QString t = cmbatype->currentText();
-        showText(cmbatype, t.compare(QLatin1String("savings"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Savings")
-                                                                                      : QStringLiteral("Current"));
-        if (differs(cmbatype))
-            markChanged();
-        remember(cmbatype);
-    });
-    connect(cmbhasmaster->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbhasmasterExit);
-    connect(cmbhasmaster, &QComboBox::activated, this, &Tqvfinancial::cmbhasmasterExit);
     connect(edtmasterman, &QLineEdit::editingFinished, this, &Tqvfinancial::edtmastermanExit);
-    connect(cmbenter->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbenterExit);
+    wireBoxes();
+    connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { dbgnecCellClick(r); });
+    connect(dbgdept, &QTableWidget::cellClicked, this, [this](int r, int) { dbgdeptCellClick(r); });
+}
 
-    connect(cmbtaxind->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbtaxindChange);
-    connect(cmbtaxind, &QComboBox::activated, this, &Tqvfinancial::cmbtaxindChange);
-    for (QLineEdit* a : {edttaxamt, edtnsttaxamt, edtzwgadjust, edtusdadjust, edttempnssa})
-        connect(a, &QLineEdit::editingFinished, this, [this, a] { amountExit(a); });
-    connect(edtpenpcent, &QLineEdit::editingFinished, this, &Tqvfinancial::edtpenpcentExit);
-    connect(cmbnssafl->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbnssaflChange);
-    connect(cmbnssafl, &QComboBox::activated, this, &Tqvfinancial::cmbnssaflChange);
-    connect(cmbwhichunion->lineEdit(), &QLineEdit::editingFinished, this, [this] { yesNoChange(cmbwhichunion); });
-    connect(cmbwhichunion, &QComboBox::activated, this, [this] { yesNoChange(cmbwhichunion); });
-    // The Yes/No switches: entry, exit, change and double-click through the shared handlers. A
-    // switch that reads a typed "no" (or, for blind, disabled and minimum wage, "yes") as its list
-    // text folds the case first; the box's own work follows once the shared handler has marked it.
-    for (QComboBox* b : {cmbotherjob, cmbpenfl, cmbpension1, cmbpension2, cmbunionfl, cmbdeductfun, cmbpaynec,
-                         cmbminwage, cmbblind, cmbdisabled, cmbfinalday}) {
-        sharedYesNo_ << b;
+// Every edit and box behaves through the shared handlers: the focus colour on entry and the text
+// of entry kept, the normal colour on leaving; a box's change and double-click by its list. Each
+// box's own work follows once the shared handler has run.
+void Tqvfinancial::wireBoxes()
+{
+    const QStringList yn{kYes, kNo};
+    const auto loaded = [this] { return !loading_; };
+    QList<QLineEdit*> wired;
+    const auto edit = [&wired](QLineEdit* e, EditHandlers h) {
+        wired << e;
+        wireEdit(e, std::move(h));
+    };
+    const auto box = [&](QComboBox* b, ComboHandlers::Handler change, ComboHandlers::Handler dblclick,
+                         std::function<void()> after = nullptr, ComboHandlers::Handler exit = n22cmbbackchg) {
         ComboHandlers h;
         h.enter = n09entercmb;
-        h.exit = n22cmbbackchg;
+        h.exit = std::move(exit);
+        h.change = std::move(change);
+        h.dblclick = std::move(dblclick);
+        h.after = std::move(after);
+        h.active = loaded;
+        h.everyText = false;
+        wireCombo(b, h);
+    };
+    // A box with a list of its own: a text not in the list goes back to `reset`, a double-click
+    // steps through the list; the change is marked against the text of entry.
+    const auto listed = [](QStringList entries, QString reset) -> ComboHandlers::Handler {
+        return [entries, reset](TextField& f) {
+            resetUnlisted(f, entries, reset);
+            n05nory(f);
+        };
+    };
+    const auto stepped = [](QStringList entries) -> ComboHandlers::Handler {
+        return [entries](TextField& f) {
+            stepInList(f, entries);
+            n05nory(f);
+        };
+    };
+
+    // The list boxes of the screen itself (not the employee's data): no change mark.
+    box(cmbcurrent, [](TextField& f) { resetUnlisted(f, {kYes, kNo}, kYes); },
+        [](TextField& f) { f.setText(toggledYesNo(f.text())); }, [this] { cmbcurrentClick(); }, n19backcolour);
+    box(cmbsort, [this](TextField&) {
+            ComboBoxField sort(cmbsort);
+            LookupComboField look(dblpname);
+            n232chgorder(sort, &look);
+        },
+        [this](TextField&) {
+            ComboBoxField sort(cmbsort);
+            LookupComboField look(dblpname);
+            n233dblorder(sort, &look);
+        },
+        [this] { cmbsortChange(); }, n19backcolour);
+
+    // payment
+    // The main methods are the box's items (filled from the payment-method table on opening).
+    box(cmbpmethod,
+        [this](TextField& f) {
+            QStringList methods;
+            for (int i = 0; i < cmbpmethod->count(); ++i)
+                methods << cmbpmethod->itemText(i);
+            resetUnlisted(f, methods, QStringLiteral("Transfer"));
+            n05nory(f);
+        },
+        [](TextField& f) {
+            f.setText(nextMainPayMethod(f.text()));
+            n05nory(f);
+        },
+        [this] { cmbpmethodChange(); });
+    box(cmbnstpmethod, listed(usdPayMethodNames(), QStringLiteral("Cash")), stepped(usdPayMethodNames()),
+        [this] { cmbnstpmethodChange(); });
+    box(cmbatype,
+        [](TextField& f) {
+            f.setText(f.text().compare(QLatin1String("savings"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Savings")
+                                                                                            : QStringLiteral("Current"));
+            n05nory(f);
+        },
+        stepped({QStringLiteral("Savings"), QStringLiteral("Current")}));
+    {
+        // "Use US$ Bank Acnt" keeps its aqua: no focus colour, the highlight colour on leaving.
+        ComboHandlers h;
+        h.enter = [](TextField& f) { ctx().entrytext = f.text(); };
+        h.exit = n17aquachg;
+        h.change = n02chgno;
         h.dblclick = n04dblyes;
+        h.active = loaded;
+        h.everyText = false;
+        wireCombo(cmbwhichacnt, h);
+    }
+    const QStringList recipients{kThisEmployee, kAnotherEmployee, kNonEmployee};
+    box(cmbhasmaster, listed(recipients, kThisEmployee), stepped(recipients), [this] { cmbhasmasterExit(); });
+    box(cmbenter, n01chgyes, n04dblyes, [this] { cmbenterExit(); });
+    for (QLineEdit* a : {edtacno, edtaltacnt, edtnstacnt})
+        edit(a, {n08enteredit, n21edtbackchg, [this] { accountExit(); }, loaded});
+    for (QLineEdit* e : {edtpayeeid, edtnonempcell, edtmastername, edtpayeefirst})
+        edit(e, {n08enteredit, n21edtbackchg,
+                 [this, e] {
+                     if (e == edtmastername && differsFromEntry(e) && kind_ == QLatin1String("Y")) {
+                         setBox(cmbenter, kNo);
+                         enterflag_ = QStringLiteral("N");
+                     }
+                     keepEntryText(e);
+                 },
+                 loaded});
+
+    // tax and statutory options
+    box(cmbtaxind, listed(taxIndicatorTexts(), taxIndicatorTexts().first()), stepped(taxIndicatorTexts()),
+        [this] { cmbtaxindChange(); });
+    for (QLineEdit* a : {edttaxamt, edtnsttaxamt, edtzwgadjust, edtusdadjust, edttempnssa, edtpenpcent})
+        edit(a, {n08enteredit, [this, a](TextField& f) { amountExit(a, f); }, nullptr, loaded});
+    const QStringList nssa{kYes, kNo, kOverride};
+    box(cmbnssafl, listed(nssa, kYes), stepped(nssa), [this] { showNssaOverride(); });
+    const QStringList unions{QStringLiteral("1st"), QStringLiteral("2nd")};
+    box(cmbwhichunion, listed(unions, unions.first()), stepped(unions));
+    const QStringList early{QStringLiteral("To Be Paid Early"), QStringLiteral("Already Paid"),
+                            QStringLiteral("No Early Payment")};
+    box(cmbearly,
+        [](TextField& f) {
+            f.setText(earlyStatusText(earlyStatusCode(f.text())));
+            n05nory(f);
+        },
+        stepped(early));
+    // The Yes/No switches. A switch that reads a typed "no" (or, for blind, disabled and minimum
+    // wage, "yes") as its list text folds the case first.
+    for (QComboBox* b : {cmbotherjob, cmbpenfl, cmbpension1, cmbpension2, cmbunionfl, cmbdeductfun, cmbpaynec,
+                         cmbminwage, cmbblind, cmbdisabled, cmbfinalday}) {
+        ComboHandlers::Handler change;
         if (b == cmbpaynec || b == cmbpension1 || b == cmbpension2) {
-            h.change = n01chgyes;
+            change = n01chgyes;
         } else if (b == cmbblind || b == cmbdisabled || b == cmbminwage) {
-            h.change = [](TextField& f) {
+            change = [](TextField& f) {
                 if (f.text().compare(kYes, Qt::CaseInsensitive) == 0)
                     f.setText(kYes);
                 n02chgno(f);
             };
         } else {
-            h.change = [](TextField& f) {
+            change = [](TextField& f) {
                 if (f.text().compare(kNo, Qt::CaseInsensitive) == 0)
                     f.setText(kNo);
                 n01chgyes(f);
             };
         }
-        h.after = [this, b] { yesNoSwitched(b); };
-        h.active = [this] { return !loading_; };
-        h.everyText = false;
-        wireCombo(b, h);
+        box(b, change, n04dblyes, [this, b] { yesNoSwitched(b); });
     }
-    connect(cmbearly->lineEdit(), &QLineEdit::editingFinished, this, &Tqvfinancial::cmbearlyExit);
-    connect(cmbearly, &QComboBox::activated, this, &Tqvfinancial::cmbearlyExit);
-    connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { dbgnecCellClick(r); });
-    connect(dbgdept, &QTableWidget::cellClicked, this, [this](int r, int) { dbgdeptCellClick(r); });
+
+    // The rest: the colours only (the employee number, the look-up boxes and the display edits).
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(e->parent()) && !wired.contains(e))
+            wireEdit(e, {n08enteredit, n18edtback, nullptr, nullptr});
+    ComboHandlers colours;
+    colours.enter = n09entercmb;
+    colours.exit = n19backcolour;
+    wireCombo(dblpname, colours);
 }
 
 bool Tqvfinancial::menuMode() const { return ctx().calledfrom != QLatin1String("T"); }
@@ -543,18 +620,6 @@ void Tqvfinancial::showEvent(QShowEvent* e)
 
 // ---- boxes and change tracking ----
 
-QString Tqvfinancial::boxText(QWidget* box) const
-{
-    if (auto* c = qobject_cast<QComboBox*>(box))
-        return c->currentText();
-    if (auto* e = qobject_cast<QLineEdit*>(box))
-        return e->text();
-    return QString();
-}
-
-void Tqvfinancial::remember(QWidget* box) { entry_[box] = boxText(box); }
-bool Tqvfinancial::differs(QWidget* box) const { return boxText(box) != entry_.value(box); }
-
 void Tqvfinancial::setBox(QComboBox* box, const QString& text)
 {
     const QSignalBlocker block(box);
@@ -562,7 +627,7 @@ void Tqvfinancial::setBox(QComboBox* box, const QString& text)
     const int i = box->findText(text);
     box->setCurrentIndex(i);
     box->setEditText(text);
-    remember(box);
+    keepEntryText(box);
 }
 
 void Tqvfinancial::showText(QComboBox* box, const QString& text)
@@ -577,33 +642,7 @@ void Tqvfinancial::setBox(QLineEdit* box, const QString& text)
 {
     const QSignalBlocker block(box);
     box->setText(text);
-    remember(box);
-}
-
-void Tqvfinancial::enterColour(QWidget* box)
-{
-    if (box == cmbwhichacnt)
-        return;
-    if (auto* c = qobject_cast<QComboBox*>(box)) {
-        ComboBoxField f(c);
-        f.setBackground(ctx().editcolour);
-    } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
-        LineEditField f(e);
-        f.setBackground(ctx().editcolour);
-    }
-}
-
-void Tqvfinancial::backColour(QWidget* box)
-{
-    if (box == cmbwhichacnt)
-        return;
-    if (auto* c = qobject_cast<QComboBox*>(box)) {
-        ComboBoxField f(c);
-        f.setBackground(ctx().backcolour);
-    } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
-        LineEditField f(e);
-        f.setBackground(ctx().backcolour);
-    }
+    keepEntryText(box);
 }
 
 void Tqvfinancial::markChanged()
@@ -665,10 +704,15 @@ void Tqvfinancial::FormActivate()
     // The company's colours: every box in the background colour, the focused one in the edit
     // colour; "Use US$ Bank Acnt" keeps its own aqua.
     for (QLineEdit* e : findChildren<QLineEdit*>())
-        if (!qobject_cast<QComboBox*>(e->parent()))
-            backColour(e);
+        if (!qobject_cast<QComboBox*>(e->parent())) {
+            LineEditField f(e);
+            n18edtback(f);
+        }
     for (QComboBox* b : findChildren<QComboBox*>())
-        backColour(b);
+        if (b != cmbwhichacnt) {
+            ComboBoxField f(b);
+            n19backcolour(f);
+        }
     n89savepmethods();
     {
         const QSignalBlocker block(cmbpmethod);
@@ -1174,13 +1218,10 @@ void Tqvfinancial::showNssaOverride()
 
 void Tqvfinancial::cmbpmethodChange()
 {
-    if (!differs(cmbpmethod))
+    if (!differsFromEntry(cmbpmethod))
         return;
     set_ = 1;
-    if (cmbpmethod->findText(cmbpmethod->currentText()) < 0)
-        showText(cmbpmethod, QStringLiteral("Transfer"));
-    remember(cmbpmethod);
-    markChanged();
+    keepEntryText(cmbpmethod);
     layoutPayMethods();
     const QString pm = pmCode();
     if (cmbhasmaster->isVisibleTo(this))
@@ -1193,30 +1234,13 @@ void Tqvfinancial::cmbpmethodChange()
         edtbname->setFocus();
 }
 
-void Tqvfinancial::cmbpmethodDblClick()
-{
-    showText(cmbpmethod, nextMainPayMethod(cmbpmethod->currentText()));
-    entry_[cmbpmethod] = QString();
-    cmbpmethodChange();
-}
-
 void Tqvfinancial::cmbnstpmethodChange()
 {
-    if (!differs(cmbnstpmethod))
+    if (!differsFromEntry(cmbnstpmethod))
         return;
     set_ = 2;
-    if (!usdPayMethodNames().contains(cmbnstpmethod->currentText()))
-        showText(cmbnstpmethod, QStringLiteral("Cash"));
-    remember(cmbnstpmethod);
-    markChanged();
+    keepEntryText(cmbnstpmethod);
     layoutPayMethods();
-}
-
-void Tqvfinancial::cmbnstpmethodDblClick()
-{
-    showText(cmbnstpmethod, nextUsdPayMethod(cmbnstpmethod->currentText()));
-    entry_[cmbnstpmethod] = QString();
-    cmbnstpmethodChange();
 }
 
 void Tqvfinancial::openPicker(QTableWidget* grid, int set)
@@ -1275,26 +1299,19 @@ void Tqvfinancial::dbgbranchCellClick(int row)
     dbgmaster->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
-void Tqvfinancial::accountExit(QLineEdit* box)
+void Tqvfinancial::accountExit()
 {
-    if (differs(box))
-        markChanged();
-    remember(box);
     if (bankMode() && kind_ == QLatin1String("Y"))
         btnupdate->setFocus();
 }
 
 void Tqvfinancial::cmbhasmasterExit()
 {
-    const QString t = cmbhasmaster->currentText();
-    if (t != kThisEmployee && t != kAnotherEmployee && t != kNonEmployee)
-        showText(cmbhasmaster, kThisEmployee);
-    if (!differs(cmbhasmaster)) {
+    if (!differsFromEntry(cmbhasmaster)) {
         layoutRecipient();
         return;
     }
-    remember(cmbhasmaster);
-    markChanged();
+    keepEntryText(cmbhasmaster);
     setBox(edtacno, QString());
     enterflag_ = QStringLiteral("N");
     layoutRecipient();
@@ -1307,14 +1324,6 @@ void Tqvfinancial::cmbhasmasterExit()
     }
 }
 
-void Tqvfinancial::cmbhasmasterDblClick()
-{
-    const QString t = cmbhasmaster->currentText();
-    showText(cmbhasmaster, t == kThisEmployee ? kAnotherEmployee : t == kAnotherEmployee ? kNonEmployee : kThisEmployee);
-    entry_[cmbhasmaster] = QString();
-    cmbhasmasterExit();
-}
-
 void Tqvfinancial::edtmastermanEnter()
 {
     showText(cmbenter, kYes);
@@ -1325,9 +1334,9 @@ void Tqvfinancial::edtmastermanEnter()
 
 void Tqvfinancial::edtmastermanExit()
 {
-    if (!differs(edtmasterman))
+    if (!differsFromEntry(edtmasterman))
         return;
-    remember(edtmasterman);
+    keepEntryText(edtmasterman);
     const QString typed = edtmasterman->text().trimmed();
     if (typed.isEmpty() || typed == QLatin1String("99999"))
         return;
@@ -1391,9 +1400,7 @@ bool Tqvfinancial::acceptMaster(const QString& number)
 
 void Tqvfinancial::cmbenterExit()
 {
-    if (cmbenter->currentText() != kYes && cmbenter->currentText() != kNo)
-        showText(cmbenter, kYes);
-    remember(cmbenter);
+    keepEntryText(cmbenter);
     if (isYes(cmbenter)) {
         enterflag_ = QStringLiteral("Y");
         kind_ = QStringLiteral("Y");
@@ -1407,12 +1414,9 @@ void Tqvfinancial::cmbenterExit()
 
 void Tqvfinancial::cmbtaxindChange()
 {
-    if (!taxIndicatorTexts().contains(cmbtaxind->currentText()))
-        showText(cmbtaxind, taxIndicatorTexts().first());
-    if (!differs(cmbtaxind))
+    if (!differsFromEntry(cmbtaxind))
         return;
-    remember(cmbtaxind);
-    markChanged();
+    keepEntryText(cmbtaxind);
     ctx().p7flag87 = QStringLiteral("N");
     layoutOverrides();
     if (taxIndicatorHasAmounts(ctx().m1taxind))
@@ -1421,94 +1425,33 @@ void Tqvfinancial::cmbtaxindChange()
         cmbotherjob->setFocus();
 }
 
-void Tqvfinancial::cmbtaxindDblClick()
+// An amount box left: a text that is no amount is refused with "Invalid Amount" (the box emptied,
+// the focus back); a first-pension percentage changed to below 0 or above 50 with "Invalid
+// Percentage" (the text of entry back). Otherwise the shared amount handler reads, marks and shows
+// it; a box left empty stays empty (an amount of 0).
+void Tqvfinancial::amountExit(QLineEdit* box, TextField& field)
 {
-    const QStringList& texts = taxIndicatorTexts();
-    const int i = int(texts.indexOf(cmbtaxind->currentText()));
-    showText(cmbtaxind, i < 0 || i + 1 >= texts.size() ? texts.first() : texts[i + 1]);
-    entry_[cmbtaxind] = QString();
-    cmbtaxindChange();
-}
-
-void Tqvfinancial::amountExit(QLineEdit* box)
-{
-    double value = 0;
-    bool empty = false;
-    if (!readAmountText(box->text(), value, empty)) {
+    const QString text = box->text();
+    if (!amountTextReadable(text)) {
         dialogs().message(kInvalidAmount);
-        const QSignalBlocker block(box);
         box->clear();
         box->setFocus();
         return;
     }
-    const QString before = entry_.value(box);
-    setBox(box, empty ? QString() : formatOverrideAmount(value));
-    if (box->text() != before) {
-        double was = 0;
-        bool wasEmpty = false;
-        if (!readAmountText(before, was, wasEmpty) || was != value || wasEmpty != empty)
-            markChanged();
+    if (box == edtpenpcent && text != ctx().entrytext) {
+        double value = 0;
+        bool empty = false;
+        readAmountText(text, value, empty);
+        if (!pensionPercentAllowed(value)) {
+            dialogs().message(kInvalidPercentage);
+            box->setText(ctx().entrytext);
+            box->setFocus();
+            return;
+        }
     }
-}
-
-void Tqvfinancial::edtpenpcentExit()
-{
-    double value = 0;
-    bool empty = false;
-    const QString before = entry_.value(edtpenpcent);
-    if (!readAmountText(edtpenpcent->text(), value, empty)) {
-        dialogs().message(kInvalidAmount);
-        const QSignalBlocker block(edtpenpcent);
-        edtpenpcent->clear();
-        edtpenpcent->setFocus();
-        return;
-    }
-    if (edtpenpcent->text() != before && !pensionPercentAllowed(value)) {
-        dialogs().message(kInvalidPercentage);
-        setBox(edtpenpcent, before);
-        edtpenpcent->setFocus();
-        return;
-    }
-    amountExit(edtpenpcent);
-}
-
-void Tqvfinancial::cmbnssaflChange()
-{
-    const QString t = cmbnssafl->currentText();
-    if (t != kYes && t != kNo && t != kOverride)
-        showText(cmbnssafl, kYes);
-    if (differs(cmbnssafl))
-        markChanged();
-    remember(cmbnssafl);
-    showNssaOverride();
-}
-
-void Tqvfinancial::cmbnssaflDblClick()
-{
-    const QString t = cmbnssafl->currentText();
-    showText(cmbnssafl, t == kYes ? kNo : t == kNo ? kOverride : kYes);
-    entry_[cmbnssafl] = QString();
-    cmbnssaflChange();
-}
-
-void Tqvfinancial::yesNoChange(QComboBox* box)
-{
-    const QString t = box->currentText();
-    if (box == cmbwhichunion) {
-        if (t != QLatin1String("1st") && t != QLatin1String("2nd"))
-            showText(box, QStringLiteral("1st"));
-    } else if (box == cmbblind || box == cmbdisabled || box == cmbminwage) {
-        showText(box, t.compare(kYes, Qt::CaseInsensitive) == 0 ? kYes : kNo);
-    } else if (box == cmbpaynec || box == cmbpension1 || box == cmbpension2) {
-        if (t != kYes && t != kNo)
-            showText(box, kYes);
-    } else if (box != cmbwhichacnt) {
-        showText(box, t.compare(kNo, Qt::CaseInsensitive) == 0 ? kNo : kYes);
-    }
-    if (!differs(box))
-        return;
-    remember(box);
-    markChanged();
+    n40chgamt(field);
+    if (text.trimmed().isEmpty())
+        box->clear();
 }
 
 void Tqvfinancial::yesNoSwitched(QComboBox* box)
@@ -1519,34 +1462,6 @@ void Tqvfinancial::yesNoSwitched(QComboBox* box)
         ctx().p7flag87 = QStringLiteral("N");
     if (box == cmbpenfl || box == cmbunionfl)
         layoutOptions();
-}
-
-void Tqvfinancial::yesNoDblClick(QComboBox* box)
-{
-    if (box == cmbwhichunion)
-        showText(box, box->currentText() == QLatin1String("1st") ? QStringLiteral("2nd") : QStringLiteral("1st"));
-    else
-        showText(box, isYes(box) ? kNo : kYes);
-    entry_[box] = QString();
-    yesNoChange(box);
-}
-
-void Tqvfinancial::cmbearlyExit()
-{
-    showText(cmbearly, earlyStatusText(earlyStatusCode(cmbearly->currentText())));
-    if (differs(cmbearly))
-        markChanged();
-    remember(cmbearly);
-}
-
-void Tqvfinancial::cmbearlyDblClick()
-{
-    const QString code = earlyStatusCode(cmbearly->currentText());
-    const QString next = code == QLatin1String("E") ? QStringLiteral("Y") : code == QLatin1String("Y") ? QStringLiteral("N")
-                                                                                                       : QStringLiteral("E");
-    showText(cmbearly, earlyStatusText(next));
-    entry_[cmbearly] = QString();
-    cmbearlyExit();
 }
 
 void Tqvfinancial::edtnecEnter()
@@ -1824,7 +1739,7 @@ void Tqvfinancial::edtempnoClick()
 
 void Tqvfinancial::edtempnoExit()
 {
-    if (!menuMode() || !differs(edtempno))
+    if (!menuMode() || !differsFromEntry(edtempno))
         return;
     Context& c = ctx();
     const QString typed = edtempno->text().trimmed();
@@ -1840,17 +1755,15 @@ void Tqvfinancial::edtempnoExit()
     } else {
         dialogs().message(kInvalidEmployeeNumber);
         haveEmployee_ = false;
-        remember(edtempno);
+        keepEntryText(edtempno);
     }
 }
 
 void Tqvfinancial::cmbcurrentClick()
 {
-    if (cmbcurrent->currentText() != kYes && cmbcurrent->currentText() != kNo)
-        setBox(cmbcurrent, kYes);
-    if (!differs(cmbcurrent))
+    if (!differsFromEntry(cmbcurrent))
         return;
-    remember(cmbcurrent);
+    keepEntryText(cmbcurrent);
     if (!leaveEmployee())
         return;
     Context& c = ctx();
@@ -1866,23 +1779,9 @@ void Tqvfinancial::cmbcurrentClick()
 
 void Tqvfinancial::cmbsortChange()
 {
-    if (!differs(cmbsort))
+    if (!differsFromEntry(cmbsort))
         return;
-    ComboBoxField sort(cmbsort);
-    LookupComboField look(dblpname);
-    n232chgorder(sort, &look);
-    remember(cmbsort);
-    fillEmployeeList();
-    relocate();
-    showInList();
-}
-
-void Tqvfinancial::cmbsortDblClick()
-{
-    ComboBoxField sort(cmbsort);
-    LookupComboField look(dblpname);
-    n233dblorder(sort, &look);
-    remember(cmbsort);
+    keepEntryText(cmbsort);
     fillEmployeeList();
     relocate();
     showInList();
@@ -1983,12 +1882,6 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::FocusIn) {
         if (auto* w = qobject_cast<QWidget*>(watched)) {
             QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;
-            if (sharedYesNo_.contains(box))
-                return QDialog::eventFilter(watched, e);
-            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)) {
-                remember(box);
-                enterColour(box);
-            }
             if (box == edtmasterman)
                 edtmastermanEnter();
             else if (box == edtbank || box == edtbname)
@@ -2000,12 +1893,6 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
             else if (box == edtdept || box == edtddesc)
                 edtdeptEnter();
         }
-    } else if (e->type() == QEvent::FocusOut) {
-        if (auto* w = qobject_cast<QWidget*>(watched)) {
-            QWidget* box = qobject_cast<QComboBox*>(w->parent()) ? w->parentWidget() : w;
-            if (!sharedYesNo_.contains(box) && (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box)))
-                backColour(box);
-        }
     } else if (e->type() == QEvent::MouseButtonPress) {
         if (watched == edtnstbank || watched == edtnstbname)
             bankClick(2);
@@ -2015,29 +1902,6 @@ bool Tqvfinancial::eventFilter(QObject* watched, QEvent* e)
             bankClick(3);
         else if (watched == edtaltbranch || watched == edtaltbrdesc)
             branchClick(3);
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
-        QObject* box = qobject_cast<QComboBox*>(watched->parent()) ? watched->parent() : watched;
-        if (auto* c = qobject_cast<QComboBox*>(box); c && sharedYesNo_.contains(c))
-            return QDialog::eventFilter(watched, e);   // the shared double-click handler
-        if (box == cmbpmethod)
-            cmbpmethodDblClick();
-        else if (box == cmbnstpmethod)
-            cmbnstpmethodDblClick();
-        else if (box == cmbtaxind)
-            cmbtaxindDblClick();
-        else if (box == cmbnssafl)
-            cmbnssaflDblClick();
-        else if (box == cmbhasmaster)
-            cmbhasmasterDblClick();
-        else if (box == cmbearly)
-            cmbearlyDblClick();
-        else if (box == cmbsort)
-            cmbsortDblClick();
-        else if (auto* c = qobject_cast<QComboBox*>(box); c && c != cmbcurrent && c != cmbsort && c != cmbatype)
-            yesNoDblClick(c);
-        else
-            return QDialog::eventFilter(watched, e);
-        return true;
     }
     return QDialog::eventFilter(watched, e);
 }

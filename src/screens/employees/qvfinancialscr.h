@@ -23,6 +23,8 @@ class QWidget;
 
 namespace qv {
 
+class TextField;
+
 class Tqvfinancial : public QDialog {
     Q_OBJECT
 public:
@@ -44,36 +46,25 @@ public:
     void DBNav1Click(const QString& which);
     void cmbcurrentClick();
     void cmbsortChange();
-    void cmbsortDblClick();
 
     // payment (account sets: 1 main, 2 US$, 3 alternative)
+    // The own work of a box once the shared change or double-click handler has taken its text.
     void cmbpmethodChange();
-    void cmbpmethodDblClick();
     void cmbnstpmethodChange();
-    void cmbnstpmethodDblClick();
     void bankClick(int set);
     void branchClick(int set);
     void dbgbankCellClick(int row);
     void dbgbranchCellClick(int row);
-    void accountExit(QLineEdit* box);
+    void accountExit();
     void cmbhasmasterExit();
-    void cmbhasmasterDblClick();
     void edtmastermanEnter();
     void edtmastermanExit();
     void cmbenterExit();
 
     // tax and statutory options
     void cmbtaxindChange();
-    void cmbtaxindDblClick();
-    void amountExit(QLineEdit* box);
-    void edtpenpcentExit();
-    void cmbnssaflChange();
-    void cmbnssaflDblClick();
-    void yesNoChange(QComboBox* box);
-    void yesNoDblClick(QComboBox* box);
+    void amountExit(QLineEdit* box, TextField& field);
     void yesNoSwitched(QComboBox* box);   // the own work of a Yes/No switch after the shared handler
-    void cmbearlyExit();
-    void cmbearlyDblClick();
     void edtnecEnter();
     void dbgnecCellClick(int row);
     void edtdeptEnter();
@@ -88,6 +79,7 @@ protected:
 
 private:
     void buildForm();
+    void wireBoxes();
     QLineEdit* edit(const char* name, int maxLength = 0, bool readOnly = false);
     QComboBox* combo(const char* name, const QStringList& items);
     QLabel* label(const char* name, const QString& caption);
@@ -123,12 +115,7 @@ private:
     void setBox(QComboBox* box, const QString& text);
     void setBox(QLineEdit* box, const QString& text);
     void showText(QComboBox* box, const QString& text);   // shown, entry text kept
-    void remember(QWidget* box);        // entry text := its text now
-    bool differs(QWidget* box) const;   // the text differs from the entry text
-    QString boxText(QWidget* box) const;
-    void markChanged();
-    void enterColour(QWidget* box);     // the company's edit colour while a box has the focus
-    void backColour(QWidget* box);      // the company's background colour
+    void markChanged();                 // a pick from a grid changed the employee
     QString pmCode() const;
     QString nstPmCode() const;
     bool isYes(const QComboBox* box) const;
@@ -166,8 +153,6 @@ private:
     QPlainTextEdit* Memo1;
 
     FinancialRecord loaded_;            // the record as loaded (what a save starts from)
-    QHash<QWidget*, QString> entry_;    // entry text of each box
-    QList<QWidget*> sharedYesNo_;       // the Yes/No switches wired to the shared handlers
     QString kind_ = QStringLiteral("N");     // recipient: "N" this employee, "Y" another, "E" non-employee
     QString enterflag_ = QStringLiteral("N");
     int set_ = 1;                       // account set of the open bank or branch picker

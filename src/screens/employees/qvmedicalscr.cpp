@@ -443,19 +443,18 @@ void Tqvmedical::buildScreen()
         if (left && dateText(dtpstopmed).isEmpty())
             setDate(dtpstopmed, ctx().c2paydate);
     });
+    // A picked date is marked as a change against the date the picker showed with the employee.
     for (QDateEdit* picker : {dtpjoinmed, dtpstopmed})
-        connect(picker, &QDateEdit::dateChanged, this, [this] {
-            if (!loading_) markChanged();
+        connect(picker, &QDateEdit::dateChanged, this, [this, picker] {
+            if (!loading_ && dateText(picker) != entryTextOf(picker)) markChanged();
         });
-    connect(Edtmedaidno, &QLineEdit::editingFinished, this, [this] {
-        if (!loading_ && Edtmedaidno->text() != entryMedaidno_) {
-            entryMedaidno_ = Edtmedaidno->text();
-            markChanged();
-        }
-    });
-    connect(edtmkids, &QLineEdit::editingFinished, this, [this] { countExit(edtmkids, cover_.kids); });
-    connect(edtmnkids, &QLineEdit::editingFinished, this, [this] { countExit(edtmnkids, cover_.notcovered); });
-    connect(edtdeps, &QLineEdit::editingFinished, this, [this] { countExit(edtdeps, cover_.deps); });
+    // The membership number and the three counts: entry and exit through the shared handlers.
+    const auto loaded = [this] { return !loading_; };
+    wireEdit(Edtmedaidno, {n08enteredit, n21edtbackchg, [this] { keepEntryText(Edtmedaidno); }, loaded});
+    const std::pair<QLineEdit*, int*> counts[] = {
+        {edtmkids, &cover_.kids}, {edtmnkids, &cover_.notcovered}, {edtdeps, &cover_.deps}};
+    for (const auto& [count, value] : counts)
+        wireEdit(count, {n08enteredit, [this, count, value](TextField& f) { countExit(count, *value, f); }, nullptr, loaded});
 }
 
 void Tqvmedical::showEvent(QShowEvent* e)
@@ -662,7 +661,8 @@ void Tqvmedical::showEmployee()
     setCombo(cmbself, cover_.self ? kYes : kNo);
     setCombo(cmbwife, cover_.spouse ? kYes : kNo);
     Edtmedaidno->setText(m.field("m1medaidno").asString());
-    entryMedaidno_ = Edtmedaidno->text();
+    for (QLineEdit* shown : {edtmkids, edtmnkids, edtdeps, Edtmedaidno})
+        keepEntryText(shown);
     edtmedaid->setText(m.field("m1medaid").asString());
     edtscheme->setText(m.field("m1mscheme").asString());
     edtmdesc->clear();
@@ -761,6 +761,8 @@ void Tqvmedical::loadDates()
     const bool stopped = !c.d3stopmed.trimmed().isEmpty();
     setDate(dtpstopmed, c.d3stopmed);
     setCombo(cmbstopmed, stopped ? kYes : kNo);
+    for (QDateEdit* picker : {dtpjoinmed, dtpstopmed})
+        keepEntryText(picker, dateText(picker));
 }
 
 void Tqvmedical::recordVisibility()
@@ -808,22 +810,23 @@ void Tqvmedical::workContributions()
 
 void Tqvmedical::markChanged() { ctx().changed = kY; }
 
-void Tqvmedical::countExit(QLineEdit* edit, int& value)
+// A count left: the shared integer handler takes a changed whole number and marks the change (a
+// text that is no whole number gets its conversion message); a negative count is refused first.
+// A refused count puts the count back and keeps the focus.
+void Tqvmedical::countExit(QLineEdit* edit, int& value, TextField& field)
 {
-    if (loading_)
-        return;
     int v = 0;
     const QString message = medicalCountMessage(edit->text(), v);
-    if (!message.isEmpty()) {
+    if (message == kNegativeCount)
         dialogs().message(message);
+    else
+        n42(field);
+    if (!message.isEmpty()) {
         edit->setText(QString::number(value));
         edit->setFocus();
         return;
     }
-    if (v != value) {
-        value = v;
-        markChanged();
-    }
+    value = v;
     edit->setText(QString::number(v));
     workContributions();
 }

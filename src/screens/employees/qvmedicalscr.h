@@ -30,6 +30,8 @@ class QWidget;
 
 namespace qv {
 
+class TextField;
+
 // ---- the rules of the screen ----
 
 // Who is covered and the scheme's monthly rates (QVMSCHEME M6SELF .. M6CDEPS).
@@ -131,7 +133,7 @@ private:
     void setCombo(QComboBox* box, const QString& text);
     void setDate(QDateEdit* picker, const QString& date);
     QString dateText(const QDateEdit* picker) const;
-    void countExit(QLineEdit* edit, int& value);
+    void countExit(QLineEdit* edit, int& value, TextField& field);
 
     QLineEdit *edtcompany, *edtcompanyname, *edtempno, *edtfirst;
     QLabel *lblfirst, *lblusemedaid, *lblrecord, *lblenddate, *lblstopdate;
@@ -158,7 +160,6 @@ private:
     QString mednst_;
     MedicalCover cover_;
     SchemeRates rates_;
-    QString entryMedaidno_;
 };
 
 // Registers "Tqvmedical" in the screen registry.

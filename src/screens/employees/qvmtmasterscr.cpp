@@ -28,6 +28,7 @@
 #include "platform/passwordhash.h"
 #include "common/passwords.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
@@ -106,8 +107,13 @@ bool in(const char* const (&list)[N_], const QString& name)
 }
 
 QString salaryText(double v) { return formatFloat(v, QStringLiteral("###,###,###,###,##0.##")); }
-QString rateText(double v) { return formatFloat(v, QStringLiteral("##,###,###,##0.####")); }
 QString daysText(double v) { return formatFloat(v, QStringLiteral("##,##0.00")); }
+
+const QStringList& sexTexts()
+{
+    static const QStringList t{QStringLiteral("Male"), QStringLiteral("Female")};
+    return t;
+}
 
 const QStringList& titleTexts()
 {
@@ -475,7 +481,7 @@ void Tqvmtmaster::wireHandlers()
                 || name == QLatin1String("edtinits") || name == QLatin1String("edtsuperpass")
                 || name == QLatin1String("edtidno"))
                 return;
-            if (!ed->text().isEmpty() && ed->text() != entered_.value(ed))
+            if (!ed->text().isEmpty() && ed->text() != entryTextOf(ed))
                 ctx().changed = Y;
         });
     }
@@ -729,7 +735,7 @@ void Tqvmtmaster::showPicker(QDateEdit* picker, const QString& date)
     const QDate d = pickerDateOf(date);
     held_[picker] = d.isValid() ? storedDateText(d) : QString();
     picker->setDate(d.isValid() ? d : kBlankDate);
-    entered_[picker] = held_[picker];
+    keepEntryText(picker, held_[picker]);
     loading_ = was;
 }
 
@@ -779,9 +785,9 @@ void Tqvmtmaster::clearToDefaults()
     e("edtsuperpass")->hide();
     labels_.value(QStringLiteral("edtsuperpass"))->hide();
     for (QLineEdit* ed : std::as_const(edits_))
-        entered_[ed] = ed->text();
+        keepEntryText(ed);
     for (QComboBox* box : std::as_const(combos_))
-        entered_[box] = box->currentText();
+        keepEntryText(box);
     loading_ = was;
 }
 
@@ -951,9 +957,9 @@ void Tqvmtmaster::showEmployee()
     setTypedAmountEdits();
     m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive);
     for (QLineEdit* ed : std::as_const(edits_))
-        entered_[ed] = ed->text();
+        keepEntryText(ed);
     for (QComboBox* box : std::as_const(combos_))
-        entered_[box] = box->currentText();
+        keepEntryText(box);
     loading_ = false;
     setButtons();
     c.changed = N;
@@ -1115,7 +1121,7 @@ void Tqvmtmaster::btntakeonClick()
     clearToDefaults();
     setButtons();
     loading_ = false;
-    entered_[e("edtnumber")] = QString();
+    keepEntryText(e("edtnumber"), QString());
     e("edtnumber")->setFocus();
 }
 
@@ -1159,7 +1165,7 @@ void Tqvmtmaster::edtnumberExit()
     clearToDefaults();
     c.m1number = number;
     ed->setText(number);
-    entered_[ed] = number;
+    keepEntryText(ed, number);
     newEmployee_ = true;
     payDataChanged_ = true;
     setButtons();
@@ -1172,7 +1178,7 @@ void Tqvmtmaster::enterControl(QObject* w)
     Context& c = ctx();
     const QString name = w->objectName();
     if (auto* ed = qobject_cast<QLineEdit*>(w)) {
-        entered_[w] = ed->text();
+        keepEntryText(static_cast<QWidget*>(w), ed->text());
         c.entrytext = ed->text();
         LineEditField f(ed);
         n08enteredit(f);
@@ -1197,12 +1203,12 @@ void Tqvmtmaster::enterControl(QObject* w)
         hideLookups();
         ComboBoxField f(box);
         n09entercmb(f);
-        entered_[w] = box->currentText();
+        keepEntryText(static_cast<QWidget*>(w), box->currentText());
         if (box == dblpname)
             asktosave();
     } else if (auto* p = qobject_cast<QDateEdit*>(w)) {
         hideLookups();
-        entered_[w] = held_.value(p);
+        keepEntryText(static_cast<QWidget*>(w), held_.value(p));
     }
 }
 
@@ -1212,7 +1218,7 @@ void Tqvmtmaster::leaveControl(QObject* w)
         return;
     Context& c = ctx();
     const QString name = w->objectName();
-    const QString before = entered_.value(w);
+    const QString before = entryTextOf(static_cast<QWidget*>(w));
     c.entrytext = before;
 
     if (auto* ed = qobject_cast<QLineEdit*>(w)) {
@@ -1252,7 +1258,7 @@ void Tqvmtmaster::leaveControl(QObject* w)
         } else {
             n18edtback(f);
         }
-        entered_[w] = ed->text();
+        keepEntryText(static_cast<QWidget*>(w), ed->text());
         return;
     }
 
@@ -1267,11 +1273,11 @@ void Tqvmtmaster::leaveControl(QObject* w)
         n19backcolour(f);
         return;
     } else if (name == QLatin1String("cmbsex")) {
-        box->setCurrentText(keptOrReset({QStringLiteral("Male"), QStringLiteral("Female")}, now, QStringLiteral("Male")));
+        resetUnlisted(f, sexTexts(), sexTexts().first());
         if (box->currentText() != before)
             markChanged(true);
     } else if (name == QLatin1String("cmbtitle")) {
-        box->setCurrentText(keptOrReset(titleTexts(), now, QStringLiteral("Mr")));
+        resetUnlisted(f, titleTexts(), titleTexts().first());
         if (box->currentText() != before)
             markChanged();
     } else if (name == QLatin1String("cmbmstat")) {
@@ -1292,31 +1298,27 @@ void Tqvmtmaster::leaveControl(QObject* w)
         if (box->currentText() != before)
             markChanged(true);
     } else if (name == QLatin1String("cmbauto")) {
-        box->setCurrentText(keptOrReset({Yes, No}, now, Yes));
+        resetUnlisted(f, fixedListEntries(FixedList::YesNo), Yes);
     } else if (name == QLatin1String("cmbsort")) {
         LookupComboField look(dblpname);
         n232chgorder(f, &look);
         fillLists();
     }
-    entered_[w] = box->currentText();
+    keepEntryText(static_cast<QWidget*>(w), box->currentText());
 }
 
 void Tqvmtmaster::doubleClick(QComboBox* box)
 {
     Context& c = ctx();
     const QString name = box->objectName();
-    const QString before = entered_.value(box);
+    const QString before = entryTextOf(box);
     c.entrytext = before;
     ComboBoxField f(box);
     if (name == QLatin1String("cmbsex")) {
-        box->setCurrentText(box->currentText() == QLatin1String("Male") ? QStringLiteral("Female") : QStringLiteral("Male"));
+        stepInList(f, sexTexts());
         markChanged(true);
     } else if (name == QLatin1String("cmbtitle")) {
-        const QString t = box->currentText();
-        box->setCurrentText(t == QLatin1String("Mr") ? QStringLiteral("Mrs")
-                            : t == QLatin1String("Mrs") ? QStringLiteral("Miss")
-                            : t == QLatin1String("Miss") ? QStringLiteral("Dr")
-                                                         : QStringLiteral("Mr"));
+        stepInList(f, titleTexts());
         markChanged();
     } else if (name == QLatin1String("cmbmstat")) {
         n30dblmstat(f);
@@ -1327,7 +1329,7 @@ void Tqvmtmaster::doubleClick(QComboBox* box)
     } else if (name == QLatin1String("cmbterm")) {
         termChanged(true, true);
     } else if (name == QLatin1String("cmbauto")) {
-        box->setCurrentText(toggledYesNo(box->currentText()));
+        stepInList(f, fixedListEntries(FixedList::YesNo));
     } else if (name == QLatin1String("cmbsort")) {
         LookupComboField look(dblpname);
         n233dblorder(f, &look);
@@ -1339,7 +1341,7 @@ void Tqvmtmaster::doubleClick(QComboBox* box)
         else
             markChanged(true);
     }
-    entered_[box] = box->currentText();
+    keepEntryText(box);
 }
 
 void Tqvmtmaster::markChanged(bool payData)
@@ -1399,10 +1401,10 @@ void Tqvmtmaster::lookupClicked(const QString& which, int row)
         return;
     const char* codeEdit = which == QLatin1String("ppt") ? "edtppt" : which == QLatin1String("cost") ? "edtcost" : "edtgrade";
     const char* descEdit = which == QLatin1String("ppt") ? "edtpdesc" : which == QLatin1String("cost") ? "edtcdesc" : "edtgdesc";
-    const QString before = entered_.value(e(codeEdit));
+    const QString before = entryTextOf(e(codeEdit));
     e(codeEdit)->setText(code->text());
     e(descEdit)->setText(desc ? desc->text() : QString());
-    entered_[e(codeEdit)] = code->text();
+    keepEntryText(e(codeEdit), code->text());
     if (code->text() != before)
         markChanged(true);
     hideLookups();
@@ -1427,15 +1429,35 @@ void Tqvmtmaster::lookupClicked(const QString& which, int row)
     }
 }
 
-// Salary, rate and days left with a changed text.
+// Salary, rate and days left with a changed text: the rate through the shared four-decimal amount
+// handler (which reports a bad rate), salary and days refused with "Invalid Amount" when they are
+// no amount, else through the shared amount handler and shown in their own masks. A refused
+// amount puts the text of entry back and keeps the focus; a good one marks the pay data changed.
 void Tqvmtmaster::amountExit(QLineEdit* ed)
 {
     Context& c = ctx();
     const QString name = ed->objectName();
-    const QString before = entered_.value(ed);
-    double value = 0;
-    if (!takeOnAmount(ed->text(), value)) {
+    const QString before = entryTextOf(ed);
+    c.entrytext = before;
+    LineEditField f(ed);
+    const bool rate = name == QLatin1String("edtrate");
+    bool good = true;
+    if (rate && !amountTextReadable(ed->text())) {
+        // The formatter reports the bad rate; nothing is marked.
+        QString shown, valid;
+        long double read = 0;
+        c01formatamt(ed->text(), shown, read, valid, 4);
+        good = false;
+    } else if (rate) {
+        n41chgamt4(f);
+    } else if (amountTextReadable(ed->text())) {
+        n40chgamt(f);
+    } else {
         dialogs().message(kTakeOnInvalidAmount);
+        good = false;
+    }
+    double value = 0;
+    if (!good || !takeOnAmount(ed->text(), value)) {
         ed->setText(before);
         ed->setFocus();
         return;
@@ -1443,16 +1465,17 @@ void Tqvmtmaster::amountExit(QLineEdit* ed)
     markChanged(true);
     if (name == QLatin1String("edtdays")) {
         ed->setText(daysText(value));
-        entered_[ed] = ed->text();
+        keepEntryText(ed);
         recalc();
         return;
     }
-    ed->setText(name == QLatin1String("edtsalary") ? salaryText(value) : rateText(value));
+    if (!rate)
+        ed->setText(salaryText(value));
     if (superUnlocked_) {
         recalc();
         acceptedSalary_ = e("edtsalary")->text();
         acceptedRate_ = e("edtrate")->text();
-        entered_[ed] = ed->text();
+        keepEntryText(ed);
         return;
     }
     // The change waits for the supervisor password; until then the amount on entry stands.
@@ -1463,7 +1486,6 @@ void Tqvmtmaster::amountExit(QLineEdit* ed)
     e("edtsuperpass")->show();
     labels_.value(QStringLiteral("edtsuperpass"))->show();
     e("edtsuperpass")->setFocus();
-    Q_UNUSED(c);
 }
 
 // Salary and rate worked out from each other with the days.
@@ -1482,8 +1504,8 @@ void Tqvmtmaster::recalc()
     LineEditField sal(e("edtsalary")), rt(e("edtrate"));
     d76calcrate(&sal, &rt);
     loading_ = was;
-    entered_[e("edtsalary")] = e("edtsalary")->text();
-    entered_[e("edtrate")] = e("edtrate")->text();
+    keepEntryText(e("edtsalary"), e("edtsalary")->text());
+    keepEntryText(e("edtrate"), e("edtrate")->text());
 }
 
 void Tqvmtmaster::superpassExit()
@@ -1508,7 +1530,7 @@ void Tqvmtmaster::superpassExit()
     }
     // Wrong: the amount goes back to what it was; another try keeps the typed amount waiting.
     amount->setText(pendingName_ == QLatin1String("edtsalary") ? acceptedSalary_ : acceptedRate_);
-    entered_[amount] = amount->text();
+    keepEntryText(amount);
     if (dialogs().okCancel(kInvalidPassword)) {
         pw->clear();
         pw->setFocus();
@@ -1544,8 +1566,8 @@ void Tqvmtmaster::minwageChanged()
     loading_ = was;
     acceptedSalary_ = e("edtsalary")->text();
     acceptedRate_ = e("edtrate")->text();
-    entered_[e("edtsalary")] = acceptedSalary_;
-    entered_[e("edtrate")] = acceptedRate_;
+    keepEntryText(e("edtsalary"), acceptedSalary_);
+    keepEntryText(e("edtrate"), acceptedRate_);
     cmb("cmbsex")->setFocus();
 }
 
@@ -1555,7 +1577,7 @@ void Tqvmtmaster::pickerChanged(QDateEdit* picker)
         return;
     Context& c = ctx();
     const QString text = picker->date() == kBlankDate ? QString() : storedDateText(picker->date());
-    const QString before = entered_.value(picker);
+    const QString before = entryTextOf(picker);
     held_[picker] = text;
     if (text == before)
         return;
@@ -1588,7 +1610,7 @@ void Tqvmtmaster::pickerChanged(QDateEdit* picker)
     } catch (const ConversionError& err) {
         dialogs().message(err.message());
     }
-    entered_[picker] = text;
+    keepEntryText(picker, text);
     markChanged(true);
 }
 
@@ -1596,13 +1618,13 @@ void Tqvmtmaster::termChanged(bool toggle, bool clicked)
 {
     Context& c = ctx();
     QComboBox* box = cmb("cmbterm");
-    const QString before = entered_.value(box);
+    const QString before = entryTextOf(box);
     if (toggle)
         box->setCurrentText(toggledYesNo(box->currentText()));
     else
         box->setCurrentText(keptOrReset({No, Yes}, box->currentText(), No));
     const QString now = box->currentText();
-    entered_[box] = now;
+    keepEntryText(box, now);
     if (now == before)
         return;
     markChanged(true);
@@ -1629,7 +1651,7 @@ void Tqvmtmaster::idnoExit()
 {
     Context& c = ctx();
     QLineEdit* ed = e("edtidno");
-    c.entrytext = entered_.value(ed);
+    c.entrytext = entryTextOf(ed);
     c.oldidno = shownIdno_;
     c.idvalid = Y;
     LineEditField f(ed);
@@ -1638,7 +1660,7 @@ void Tqvmtmaster::idnoExit()
     idAccepted_ = c.idvalid != N;
     if (idAccepted_)
         markChanged(true);
-    entered_[ed] = ed->text();
+    keepEntryText(ed);
 }
 
 // ---- edit mode -------------------------------------------------------------------------------

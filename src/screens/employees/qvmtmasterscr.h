@@ -112,7 +112,6 @@ private:
     QHash<QString, QLabel*> labels_;
     QHash<QString, QPushButton*> buttons_;
     QHash<QDateEdit*, QString> held_;      // the date each picker holds ("" when none)
-    QHash<QObject*, QString> entered_;     // the text each control had when it got the focus
     QLineEdit* e(const char* name) const { return edits_.value(QLatin1String(name)); }
     QComboBox* cmb(const char* name) const { return combos_.value(QLatin1String(name)); }
     QDateEdit* dtp(const char* name) const { return pickers_.value(QLatin1String(name)); }
