@@ -13,6 +13,8 @@
 #include "platform/folders.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
@@ -234,6 +236,78 @@ bool restoreCompanyDatabase(RestoreKind kind, const QString& source)
         return false;
     }
     return done.ok;
+}
+
+std::vector<ListedFile> listFolderFiles(const QString& folder)
+{
+    std::vector<ListedFile> out;
+    if (folder.isEmpty())
+        return out;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo& fi : files) {
+        ListedFile f;
+        f.name = fi.fileName();
+        f.path = fi.absoluteFilePath();
+        const QDateTime m = fi.lastModified();
+        f.date = m.isValid() ? m.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("Unknown");
+        f.time = m.isValid() ? m.toString(QStringLiteral("hh:mm")) : QStringLiteral("Unknown");
+        out.push_back(f);
+    }
+    return out;
+}
+
+QString n310showsizes(const QString& file)
+{
+    const double mb = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+    QLocale en(QLocale::English);
+    en.setNumberOptions(QLocale::DefaultNumberOptions);
+    QString n;
+    if (mb > 10) {
+        n = en.toString(qRound64(mb));
+    } else {
+        n = en.toString(mb, 'f', 2);
+        while (n.contains(QLatin1Char('.')) && (n.endsWith(QLatin1Char('0')) || n.endsWith(QLatin1Char('.'))))
+            n.chop(1);
+    }
+    return QStringLiteral(" is ") + n + QStringLiteral(" mb");
+}
+
+QString backupSizesText(const QString& prefix, const QString& folder)
+{
+    const Context& c = ctx();
+    QString text = QStringLiteral("File sizes for Company Code ") + c.c2comp;
+    const QString companyFolder = joinPath(filesFolder(), companyFolderName(c.c2comp));
+    const struct {
+        QString file;
+        const char* label;
+    } rows[] = {
+        {joinPath(companyFolder, prefix + QStringLiteral(".gdb")), "Standard Quorinm Database "},
+        {joinPath(folder, prefix + QStringLiteral(".zip")), "Normal Zipped Backup         "},
+        {joinPath(folder, prefix + QStringLiteral(".ibk")), "IBConsole Backup                  "},
+        {joinPath(folder, prefix + QStringLiteral(".ibk.zip")), "Zipped IBConsole Backup     "},
+    };
+    for (const auto& r : rows)
+        if (QFileInfo(r.file).isFile())
+            text += QStringLiteral("\n\r\n\r") + QString::fromLatin1(r.label) + n310showsizes(r.file);
+    return text;
+}
+
+void p7flag94ToZ()
+{
+    Context& c = ctx();
+    if (c.p7flag94 != QLatin1String("C"))
+        return;
+    Table& p = dm().qvparamtbl;
+    if (!p.isActive())
+        p.open();
+    if (p.locate(QStringLiteral("P7COMP"), {c.c2comp})) {
+        p.edit();
+        p.field("p7flag94").setString(QStringLiteral("Z"));
+        p.post();
+    }
+    p.close();
+    dm().ibquorin.commit();
+    c.p7flag94 = QStringLiteral("Z");
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "backup/backupfiles.h"
 
 #include <QString>
+#include <vector>
 
 namespace qv {
 
@@ -56,5 +57,20 @@ bool d18brelcovelogbackup();
 // working file as it was and is reported; a failed reconnection is reported as "Cannot change to
 // Company folder". True when the company is restored and connected.
 bool restoreCompanyDatabase(RestoreKind kind, const QString& source);
+
+// One row of a folder's file list: name, modification date "dd/mm/yyyy" and time "hh:nn" (both
+// "Unknown" when the date cannot be read) and the full path. Every file directly in the folder.
+struct ListedFile {
+    QString name, date, time, path;
+};
+std::vector<ListedFile> listFolderFiles(const QString& folder);
+
+// " is " + the file's size in megabytes ("###,##0" above 10 MB, else "###,##0.##") + " mb".
+QString n310showsizes(const QString& file);
+// The Backup screen's sizes message for the prefix and the folder.
+QString backupSizesText(const QString& prefix, const QString& folder);
+
+// The parameter switch p7flag94: "C" becomes "Z" in the company's parameter row and the context.
+void p7flag94ToZ();
 
 } // namespace qv
