@@ -23,6 +23,7 @@ void DirectoryList::setFolder(const QString& path, bool notify)
     folder_ = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     clear();
     QDir d(folder_);
+    addItem(QStringLiteral("."));   // the folder itself: a double-click takes it
     if (!d.isRoot())
         addItem(QStringLiteral(".."));
     for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))

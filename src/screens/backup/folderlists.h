@@ -1,7 +1,7 @@
 #pragma once
 // The folder controls the Backup and Restore screens share: the drive box (drvto: the roots this
-// computer offers, and any folder typed into it), the directory list (directto: the parent and the
-// sub-folders of its folder; a double-click opens the folder) and the file list (ListView1: every
+// computer offers, and any folder typed into it), the directory list (directto: the folder itself,
+// its parent and its sub-folders; a double-click opens the folder and takes it) and the file list (ListView1: every
 // file of a folder with its date and time, the full path in a hidden column).
 #include <QComboBox>
 #include <QListWidget>
