@@ -131,11 +131,13 @@ bool readCompanyRow(const QString& file, const QString& company, const QString& 
     }
 }
 
-// Reads an entry of an open archive whole into `out` (a file), checking its size and CRC.
+// Reads an entry of an open archive whole into `out` (a file; empty: the bytes are only checked),
+// checking its size and CRC.
 bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QString& out, QString& error)
 {
     QFile f(out);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const bool keep = !out.isEmpty();
+    if (keep && !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error = QStringLiteral("Cannot write ") + out;
         return false;
     }
@@ -159,7 +161,7 @@ bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QStr
             break;
         c = crc32(c, reinterpret_cast<const Bytef*>(buf.constData()), uInt(got));
         total += quint64(got);
-        if (f.write(buf.constData(), got) != got) {
+        if (keep && f.write(buf.constData(), got) != got) {
             error = QStringLiteral("Cannot write ") + out;
             ok = false;
             break;
@@ -170,7 +172,7 @@ bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QStr
         error = QStringLiteral("The backup file is damaged: its database does not match its checksum");
         ok = false;
     }
-    if (ok && !f.flush()) {
+    if (ok && keep && !f.flush()) {
         error = QStringLiteral("Cannot write ") + out;
         ok = false;
     }
@@ -358,11 +360,8 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
                 QString::fromUtf8(st.name) == kEntry && (st.valid & ZIP_STAT_COMP_METHOD) &&
                 st.comp_method == ZIP_CM_DEFLATE && st.size == size && st.crc == crc;
     QString readBack;
-    if (good) {
-        const QString check = work.filePath(QStringLiteral("readback"));
-        good = extractEntry(za, 0, st, check, readBack);
-        QFile::remove(check);
-    }
+    if (good)
+        good = extractEntry(za, 0, st, QString(), readBack);
     zip_discard(za);
     if (!good)
         return failPart(QStringLiteral("The new backup did not read back as written") +

@@ -221,6 +221,7 @@ TEST_F(BackupRoadsTest, EveryRoadThatOffersABackupMakesOne)
         EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select q1backcount from qvquest")).toInt(), 0);
         EXPECT_FALSE(dialogs->texts().contains(qv::kScreenNotBuilt)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Zip Backup Created in ") + QFileInfo(zipsMade.value(0)).path()));
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty());
         ctx().p7flag17 = QStringLiteral("N");
         ctx().p7flag89 = QStringLiteral("Y");
         sql(QStringLiteral("update qvparam set p7flag87 = 'N', p7flag88 = 'N'"));
@@ -290,6 +291,36 @@ TEST_F(BackupRoadsTest, TheWorkingFolderIsRefusedAlsoThroughALinkAndF9ChecksAsTh
             EXPECT_NE(files->topLevelItem(i)->text(0), QStringLiteral("vavarod.iru"));
         delete screen;
     }
+}
+
+TEST_F(BackupRoadsTest, ThePrefixChangesOnlyTheSizesMessageAndTheScreenSetsItsSwitch)
+{
+    sql(QStringLiteral("update qvparam set p7flag94 = 'C'"));
+    const QString into = root.file(QStringLiteral("mine"));
+    QDir().mkpath(into);
+    {
+        QFile f(qv::joinPath(into, QStringLiteral("mybk.zip")));
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(3 * 1024 * 1024 / 2, 'z'));   // 1.5 MB
+    }
+    qv::dm().closeAll();
+    qv::dm().ibquorin.close();
+    auto* screen = qv::screens().create(QStringLiteral("Tqvbacke"), nullptr);
+    screen->show();
+    static_cast<qv::DirectoryList*>(screen->findChild<QListWidget*>(QStringLiteral("directto")))->setFolder(into);
+    auto* prefix = screen->findChild<QLineEdit*>(QStringLiteral("edtfile"));
+    prefix->setText(QStringLiteral("mybk"));
+    emit prefix->editingFinished();
+    EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text(), qv::joinPath(into, QStringLiteral("mybk.zip")));
+    screen->findChild<QPushButton*>(QStringLiteral("btnsize"))->click();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("File sizes for Company Code ABC\n\r\n\rNormal Zipped Backup          is 1.5 mb"));
+    screen->findChild<QPushButton*>(QStringLiteral("btnzip"))->click();
+    EXPECT_TRUE(isBackupZip(qv::joinPath(into, QStringLiteral("ABC quorinm.zip"))));
+    EXPECT_EQ(QFileInfo(qv::joinPath(into, QStringLiteral("mybk.zip"))).size(), 3 * 1024 * 1024 / 2);
+    delete screen;
+    qv::dm().ibquorin.open();
+    EXPECT_EQ(qv::dm().ibquorin.scalar(QStringLiteral("select p7flag94 from qvparam")).toString(), QStringLiteral("Z"));
+    EXPECT_EQ(ctx().p7flag94, QStringLiteral("Z"));
 }
 
 TEST_F(BackupRoadsTest, RestoreFromTheMenuPutsTheBackupBackAndUpgrades)

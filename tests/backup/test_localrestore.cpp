@@ -187,6 +187,22 @@ TEST_F(RestoreTest, RefusedBackupsLeaveTheWorkingFileByteForByte)
     }
 }
 
+TEST_F(RestoreTest, AFailedReconnectionIsReportedAndNotCountedAsARestore)
+{
+    addMarkers(1, 2);
+    const QString zip = backupNow();
+    // The restored file goes missing before the company is connected again.
+    qv::backupvars().checkpoint = [this](const char* at) {
+        if (QByteArray(at) == "renamed")
+            QFile::rename(dbfile, dbfile + QStringLiteral(".gone"));
+    };
+    EXPECT_FALSE(qv::restoreCompanyDatabase(qv::RestoreKind::Zip, zip));
+    qv::backupvars().checkpoint = {};
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Cannot change to Company folder")});
+    EXPECT_FALSE(qv::dm().ibquorin.isOpen());
+    QFile::rename(dbfile + QStringLiteral(".gone"), dbfile);
+}
+
 TEST_F(RestoreTest, ACompanyOnAServerIsNotRestoredByFile)
 {
     const QString zip = backupNow();
