@@ -7,6 +7,7 @@
 #include "screens/payroll/payrollscreens.h"
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
+#include "screens/backup/backupscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -19,6 +20,7 @@ void installAppScreens()
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
+    installBackupScreens();   // the backup and restore screens
 }
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include "payroll/adjustmentfix.h"
 
 #include "app/menurepairs.h"
+#include "backup/localbackup.h"
 #include "app/qvinitialscr.h"
 #include "app/qvmenuscr.h"
 #include "screens/common/screenregistry.h"
@@ -250,6 +251,12 @@ void installMenuServices()
 {
     MenuHooks& h = menuHooks();
     h.logRunBackup = [] { LogRunBackup(showCheckText); };
+    // The log step's zip backups (nobody installed others).
+    RunLogServices& log = runLogServices();
+    if (!log.d17logbackup)
+        log.d17logbackup = [] { d17logbackup(); };
+    if (!log.d18brelcovelogbackup)
+        log.d18brelcovelogbackup = [] { d18brelcovelogbackup(); };
     h.b01version = [] { butversionClick(showVersionText); };
     h.backupDatabase = [] { BackupDatabase(frontDialog()); };
     h.backupReminder = [] { backupReminder(frontDialog()); };

@@ -277,6 +277,8 @@ TEST_F(MenuLoopTest, PayDateShownIsThatOfThePeriodShown)
 TEST_F(MenuLoopTest, ACompletedPayRunOffersTheBackupAndSaysBackupIsNotBuilt)
 {
     qv::installMenuServices();
+    // The log step's own backups are driven in test_backuproads; here only the menu's offer.
+    qv::runLogServices().d17logbackup = {};
     qv::screens().unregisterScreen(QStringLiteral("Tqvbacke"));
     registerScreen(QStringLiteral("Tqvpaygen"));
     sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  1')"));

@@ -18,6 +18,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QMessageBox>
@@ -91,6 +92,7 @@ struct Walk {
     QStringList messages;        // every message box answered on the way, in order
     QString log;
     QString paydateAfterUpdate, paydateAfterStart, storedContact, paidPayDate;
+    QString backupZip;   // the zip made from the Backup screen after the pay run
     int result = -1;
     std::map<QString, double> nets;   // employee number -> net pay of the period, as generated
     QString payslipText;              // the text of the payslip PDF
@@ -220,11 +222,20 @@ void Walk::run()
     answer(QStringLiteral("Do you want to Backup your Database before running the Pay Generation?"), QMessageBox::No);
     driver.then("pay generation", [](QWidget* w) { return named(w, "Tqvpaygen"); },
                 [](QWidget* w) { child<QPushButton>(w, "btngen")->click(); });
-    // The run log's payroll summary and log backup are not in this build yet: each says so.
-    answer(QStringLiteral("This option is not available"), QMessageBox::Ok);
+    // The run log's payroll summary is not in this build yet: it says so; the log backup is made.
     answer(QStringLiteral("This option is not available"), QMessageBox::Ok);
     answer(QStringLiteral("Do you want to Backup your Database after completing the Pay Generation?"), QMessageBox::Yes);
-    answer(QStringLiteral("This option is not available"), QMessageBox::Ok);
+    // The Backup screen: the folder it proposes is taken (a double-click on it) and zipped.
+    driver.then("backup screen", [](QWidget* w) { return named(w, "qvbacke"); },
+                [this](QWidget* w) {
+                    const QString proposed = child<QLineEdit>(w, "edtdirectto")->text();
+                    backupZip = proposed + QStringLiteral("/ABC quorinm.zip");
+                    auto* list = child<QListWidget>(w, "directto");
+                    emit list->itemDoubleClicked(list->findItems(QStringLiteral("."), Qt::MatchExactly).value(0));
+                    child<QPushButton>(w, "btnzip")->click();
+                });
+    answer(QStringLiteral("Backing up Data Base to "), QMessageBox::Ok);
+    answer(QStringLiteral("Zip Backup Created in "), QMessageBox::Ok);
     // The payslips: previewed, then written as PDF.
     backAtMenu(QStringLiteral("Pay Generation"), [this](qv::Tqvmenu* m) {
         QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select p5number, p5mnet from qvpmaster where p5comp = 'ABC' and p5number <> '99999'"));
@@ -326,6 +337,11 @@ TEST(WalkTheMonth, ANewCompanyPaidForAMonthThroughTheProgramsOwnWindows)
     EXPECT_TRUE(w.paydateAfterUpdate.endsWith(QLatin1String(" Period 2"))) << w.paydateAfterUpdate.toStdString();
     EXPECT_EQ(w.paydateAfterUpdate, w.paydateAfterStart);
     EXPECT_EQ(w.storedContact, QStringLiteral("Joe Banda"));
+    // The backup offered after the pay run was made, and the run's log backup beside the logs.
+    EXPECT_TRUE(QFileInfo::exists(w.backupZip)) << w.backupZip.toStdString();
+    EXPECT_FALSE(QDir(qv::joinPath(qv::filesFolder(), QStringLiteral("ABC/vorel/log/backup")))
+                     .entryList({QStringLiteral("ABC quorinm* After *.zip")}, QDir::Files)
+                     .isEmpty());
     // Each employee's net is on the payslips.
     ASSERT_EQ(w.nets.size(), 3u);
     ASSERT_FALSE(w.payslipPdfs.isEmpty());

@@ -1,0 +1,487 @@
+#include "backup/backupfiles.h"
+
+#include "db/database.h"
+#include "db/fixcorruption.h"
+#include "platform/process.h"
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <zip.h>
+#include <zlib.h>
+
+namespace qv {
+
+namespace {
+
+const QString kEntry = QStringLiteral("vavarod.iru");
+
+void pass(const BackupCheckpoint& checkpoint, const char* point)
+{
+    if (checkpoint)
+        checkpoint(point);
+}
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+// Forces a file's (or a folder's) contents to the disk.
+bool syncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool syncFolderOf(const QString& file) { return syncPath(QFileInfo(file).absolutePath()); }
+
+// Removes a file that may be left from an earlier run; false when it is there and stays.
+bool removeStale(const QString& file)
+{
+    QFileInfo fi(file);
+    if (!fi.exists() && !fi.isSymLink())
+        return true;
+    return QFile::remove(file);
+}
+
+// Size and CRC-32 of a file's bytes.
+bool measure(const QString& file, quint64& size, quint32& crc)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    uLong c = crc32(0L, Z_NULL, 0);
+    size = 0;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = f.read(buf.data(), buf.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        c = crc32(c, reinterpret_cast<const Bytef*>(buf.constData()), uInt(got));
+        size += quint64(got);
+    }
+    crc = quint32(c);
+    return true;
+}
+
+struct ToolRun {
+    bool ok = false;
+    QString output;
+    QString failure;
+};
+
+ToolRun runTool(const QString& tool, const QString& name, const QStringList& args, const QString& user,
+                const QString& password, int timeoutMs)
+{
+    ProcessOptions po;
+    po.timeoutMs = timeoutMs;
+    po.environment.insert(QStringLiteral("ISC_USER"), user);
+    po.environment.insert(QStringLiteral("ISC_PASSWORD"), password);
+    const ProcessResult r = runProcess(tool, args, po);
+    ToolRun t;
+    t.output = QString::fromLocal8Bit(r.output + r.errors).trimmed();
+    if (!r.started)
+        t.failure = name + QStringLiteral(" could not be started");
+    else if (r.timedOut)
+        t.failure = name + QStringLiteral(" did not finish within %1 seconds and was stopped").arg(timeoutMs / 1000);
+    else if (r.exitCode != 0)
+        t.failure = name + QStringLiteral(" ended with status %1: %2").arg(r.exitCode).arg(t.output);
+    else
+        t.ok = true;
+    return t;
+}
+
+QString oneConnectionName()
+{
+    static std::atomic<int> n{0};
+    return QStringLiteral("backupcheck-%1").arg(++n);
+}
+
+// Opens a database file and reads whether it holds the company's row and its version.
+bool readCompanyRow(const QString& file, const QString& company, const QString& user, const QString& password,
+                    bool& holdsRow, int& version, QString& error)
+{
+    try {
+        Database db(oneConnectionName());
+        db.setDatabaseName(file);
+        db.setCredentials(user, password);
+        db.open();
+        holdsRow = db.scalar(QStringLiteral("select count(*) from QVCOMPANY where upper(C2COMP) = upper(?)"), {company})
+                       .toInt() > 0;
+        version = 0;
+        if (db.tableExists(QStringLiteral("DBVER")))
+            version = db.scalar(QStringLiteral("select max(DBVER_VERSION) from DBVER")).toInt();
+        db.close();
+        return true;
+    } catch (const DbError& e) {
+        error = e.message();
+        return false;
+    }
+}
+
+// Reads an entry of an open archive whole into `out` (a file; empty: the bytes are only checked),
+// checking its size and CRC.
+bool extractEntry(zip_t* za, zip_int64_t index, const zip_stat_t& st, const QString& out, QString& error)
+{
+    QFile f(out);
+    const bool keep = !out.isEmpty();
+    if (keep && !f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("Cannot write ") + out;
+        return false;
+    }
+    zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(index), 0);
+    if (!zf) {
+        error = QStringLiteral("The backup file is damaged: ") + QString::fromLocal8Bit(zip_strerror(za));
+        return false;
+    }
+    uLong c = crc32(0L, Z_NULL, 0);
+    quint64 total = 0;
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(zf, buf.data(), zip_uint64_t(buf.size()));
+        if (got < 0) {
+            error = QStringLiteral("The backup file is damaged: ") + QString::fromLocal8Bit(zip_file_strerror(zf));
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        c = crc32(c, reinterpret_cast<const Bytef*>(buf.constData()), uInt(got));
+        total += quint64(got);
+        if (keep && f.write(buf.constData(), got) != got) {
+            error = QStringLiteral("Cannot write ") + out;
+            ok = false;
+            break;
+        }
+    }
+    zip_fclose(zf);
+    if (ok && ((st.valid & ZIP_STAT_SIZE) == 0 || total != st.size || (st.valid & ZIP_STAT_CRC) == 0 || quint32(c) != st.crc)) {
+        error = QStringLiteral("The backup file is damaged: its database does not match its checksum");
+        ok = false;
+    }
+    if (ok && keep && !f.flush()) {
+        error = QStringLiteral("Cannot write ") + out;
+        ok = false;
+    }
+    f.close();
+    return ok;
+}
+
+QString zipOpenError(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+// An entry name that climbs out of its folder or names a root.
+bool leavesFolder(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (n.startsWith(QLatin1Char('/')) || (n.size() > 1 && n.at(1) == QLatin1Char(':')))
+        return true;
+    for (const QString& part : n.split(QLatin1Char('/')))
+        if (part == QLatin1String(".."))
+            return true;
+    return false;
+}
+
+bool copyWhole(const QString& from, const QString& to, QString& error)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Cannot open ") + from;
+        return false;
+    }
+    QFile out(to);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("Cannot write ") + to;
+        return false;
+    }
+    QByteArray buf(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buf.data(), buf.size());
+        if (got < 0) {
+            error = QStringLiteral("Cannot read ") + from;
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (out.write(buf.constData(), got) != got) {
+            error = QStringLiteral("Cannot write ") + to;
+            return false;
+        }
+    }
+    if (!out.flush()) {
+        error = QStringLiteral("Cannot write ") + to;
+        return false;
+    }
+    out.close();
+    return syncPath(to) || (error = QStringLiteral("Cannot write ") + to, false);
+}
+
+} // namespace
+
+QString findGbak()
+{
+    QStringList l;
+    const QString configured = setting(QStringLiteral("Tools/gbak")).toString();
+    if (!configured.isEmpty())
+        l << configured;
+    l << QStringLiteral("/usr/bin/gbak") << QStringLiteral("/opt/firebird/bin/gbak");
+    for (const QString& c : l)
+        if (QFileInfo(c).isExecutable())
+            return c;
+    return {};
+}
+
+bool isServerDatabase(const QString& name)
+{
+    QString host, path;
+    Database::splitName(name, host, path);
+    return !host.isEmpty();
+}
+
+QString serverRestoreText()
+{
+    return QStringLiteral("This company is opened through a Firebird server: its database is restored by the "
+                          "server's administrator, not from this screen");
+}
+
+QString stagingFileOf(const QString& workingFile) { return workingFile + QStringLiteral(".restoring"); }
+QString keptFileOf(const QString& workingFile) { return workingFile + QStringLiteral(".before-restore"); }
+
+BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
+{
+    BackupOutcome out;
+    const QString user = rq.user.isEmpty() ? dbAdminUser() : rq.user;
+    const QString password = rq.password.isEmpty() ? dbAdminPassword() : rq.password;
+    const QString gbak = rq.gbak.isEmpty() ? findGbak() : rq.gbak;
+    if (gbak.isEmpty()) {
+        out.error = QStringLiteral("The database backup tool (gbak) was not found");
+        return out;
+    }
+    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("quorin-backup-XXXXXX")));
+    if (!work.isValid()) {
+        out.error = QStringLiteral("Cannot make a temporary folder: ") + work.errorString();
+        return out;
+    }
+    const QString fbk = work.filePath(QStringLiteral("company.fbk"));
+    const QString copy = work.filePath(kEntry);
+
+    ToolRun b = runTool(gbak, QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-g"), rq.database, fbk}, user,
+                        password, rq.timeoutMs);
+    if (!b.ok) {
+        out.error = QStringLiteral("The database could not be backed up: ") + b.failure;
+        return out;
+    }
+    pass(rq.checkpoint, "copied");
+    ToolRun c = runTool(gbak, QStringLiteral("gbak"), {QStringLiteral("-c"), fbk, copy}, user, password, rq.timeoutMs);
+    if (!c.ok) {
+        out.error = QStringLiteral("The backup copy could not be restored for checking: ") + c.failure;
+        return out;
+    }
+    QFile::remove(fbk);
+    pass(rq.checkpoint, "restored");
+
+    bool holdsRow = false;
+    int version = 0;
+    QString error;
+    if (!readCompanyRow(copy, rq.company, user, password, holdsRow, version, error)) {
+        out.error = QStringLiteral("The backup copy does not open: ") + error;
+        return out;
+    }
+    if (!holdsRow) {
+        out.error = QStringLiteral("The backup copy does not hold company ") + rq.company;
+        return out;
+    }
+    quint64 size = 0;
+    quint32 crc = 0;
+    if (!measure(copy, size, crc)) {
+        out.error = QStringLiteral("Cannot read the backup copy");
+        return out;
+    }
+
+    const QString part = rq.zipFile + QStringLiteral(".part");
+    if (!removeStale(part)) {
+        out.error = QStringLiteral("Cannot replace ") + part;
+        return out;
+    }
+    auto failPart = [&](const QString& why) {
+        QFile::remove(part);
+        out.error = why;
+        return out;
+    };
+    int zerr = 0;
+    zip_t* za = zip_open(QFile::encodeName(part).constData(), ZIP_CREATE | ZIP_EXCL, &zerr);
+    if (!za)
+        return failPart(QStringLiteral("Cannot create ") + part + QStringLiteral(": ") + zipOpenError(zerr));
+    zip_source_t* src = zip_source_file(za, QFile::encodeName(copy).constData(), 0, -1);
+    zip_int64_t index = src ? zip_file_add(za, kEntry.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        if (src)
+            zip_source_free(src);
+        const QString why = QString::fromLocal8Bit(zip_strerror(za));
+        zip_discard(za);
+        return failPart(QStringLiteral("Cannot write ") + part + QStringLiteral(": ") + why);
+    }
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 || zip_close(za) != 0) {
+        const QString why = QString::fromLocal8Bit(zip_strerror(za));
+        zip_discard(za);
+        return failPart(QStringLiteral("Cannot write ") + part + QStringLiteral(": ") + why);
+    }
+    pass(rq.checkpoint, "zipped");
+    if (!syncPath(part))
+        return failPart(QStringLiteral("Cannot write ") + part + QStringLiteral(": ") + systemError());
+
+    // Read back whole: one entry of the right name, deflated, its bytes those of the checked copy.
+    za = zip_open(QFile::encodeName(part).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    if (!za)
+        return failPart(QStringLiteral("The new backup cannot be read back: ") + zipOpenError(zerr));
+    zip_stat_t st;
+    zip_stat_init(&st);
+    bool good = zip_get_num_entries(za, 0) == 1 && zip_stat_index(za, 0, 0, &st) == 0 && (st.valid & ZIP_STAT_NAME) &&
+                QString::fromUtf8(st.name) == kEntry && (st.valid & ZIP_STAT_COMP_METHOD) &&
+                st.comp_method == ZIP_CM_DEFLATE && st.size == size && st.crc == crc;
+    QString readBack;
+    if (good)
+        good = extractEntry(za, 0, st, QString(), readBack);
+    zip_discard(za);
+    if (!good)
+        return failPart(QStringLiteral("The new backup did not read back as written") +
+                        (readBack.isEmpty() ? QString() : QStringLiteral(": ") + readBack));
+    pass(rq.checkpoint, "verified");
+
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(rq.zipFile).constData()) != 0)
+        return failPart(QStringLiteral("Cannot replace ") + rq.zipFile + QStringLiteral(": ") + systemError());
+    syncFolderOf(rq.zipFile);
+    pass(rq.checkpoint, "renamed");
+    out.ok = true;
+    return out;
+}
+
+BackupOutcome restoreStaged(const StagedRestoreRequest& rq)
+{
+    BackupOutcome out;
+    if (isServerDatabase(rq.workingFile)) {
+        out.error = serverRestoreText();
+        return out;
+    }
+    const QString user = rq.user.isEmpty() ? dbAdminUser() : rq.user;
+    const QString password = rq.password.isEmpty() ? dbAdminPassword() : rq.password;
+    const QString staging = stagingFileOf(rq.workingFile);
+    if (!removeStale(staging)) {
+        out.error = QStringLiteral("Cannot replace ") + staging;
+        return out;
+    }
+    auto fail = [&](const QString& why) {
+        QFile::remove(staging);
+        out.error = why;
+        return out;
+    };
+
+    if (rq.kind == RestoreKind::Zip) {
+        int zerr = 0;
+        zip_t* za = zip_open(QFile::encodeName(rq.source).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+        if (!za)
+            return fail(QStringLiteral("The backup file cannot be read: ") + zipOpenError(zerr));
+        const zip_int64_t n = zip_get_num_entries(za, 0);
+        zip_int64_t plain = -1, coded = -1;
+        const QString codedName = rq.company.trimmed() + QStringLiteral(" ") + kEntry;
+        QString why;
+        for (zip_int64_t i = 0; i < n && why.isEmpty(); ++i) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
+                why = QStringLiteral("The backup file cannot be read: ") + QString::fromLocal8Bit(zip_strerror(za));
+                break;
+            }
+            const QString name = QString::fromUtf8(st.name);
+            if (leavesFolder(name))
+                why = QStringLiteral("The backup file holds an entry outside its folder: ") + name;
+            else if (name.compare(kEntry, Qt::CaseInsensitive) == 0 && plain < 0)
+                plain = i;
+            else if (name.compare(codedName, Qt::CaseInsensitive) == 0 && coded < 0)
+                coded = i;
+        }
+        const zip_int64_t chosen = plain >= 0 ? plain : coded;
+        if (why.isEmpty() && chosen < 0)
+            why = QStringLiteral("The backup file holds no database (vavarod.iru)");
+        if (why.isEmpty()) {
+            zip_stat_t st;
+            zip_stat_init(&st);
+            zip_stat_index(za, zip_uint64_t(chosen), 0, &st);
+            extractEntry(za, chosen, st, staging, why);
+        }
+        zip_discard(za);
+        if (!why.isEmpty())
+            return fail(why);
+        if (!syncPath(staging))
+            return fail(QStringLiteral("Cannot write ") + staging);
+    } else {
+        QString why;
+        if (!copyWhole(rq.source, staging, why))
+            return fail(why);
+    }
+    pass(rq.checkpoint, "staged");
+
+    const QString gfix = rq.gfix.isEmpty() ? findGfix() : rq.gfix;
+    if (gfix.isEmpty())
+        return fail(QStringLiteral("GFix not found. Please use ibconsole"));
+    ToolRun v = runTool(gfix, QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), staging}, user, password,
+                        rq.timeoutMs);
+    if (!v.ok || v.output.contains(QStringLiteral("errors"), Qt::CaseInsensitive))
+        return fail(QStringLiteral("The backup's database does not pass validation: ") + (v.ok ? v.output : v.failure));
+    bool holdsRow = false;
+    int version = 0;
+    QString error;
+    if (!readCompanyRow(staging, rq.company, user, password, holdsRow, version, error))
+        return fail(QStringLiteral("The backup's database does not open: ") + error);
+    if (!holdsRow)
+        return fail(QStringLiteral("The backup is not a backup of company ") + rq.company.trimmed() +
+                    QStringLiteral(": it does not hold its company record"));
+    if (version > rq.ourVersion)
+        return fail(QStringLiteral("The backup was made by a newer version of Quorin (database version %1, ours %2)")
+                        .arg(version)
+                        .arg(rq.ourVersion));
+    pass(rq.checkpoint, "checked");
+
+    const QString kept = keptFileOf(rq.workingFile);
+    if (QFileInfo::exists(rq.workingFile)) {
+        if (!removeStale(kept))
+            return fail(QStringLiteral("Cannot replace ") + kept);
+        if (::link(QFile::encodeName(rq.workingFile).constData(), QFile::encodeName(kept).constData()) != 0) {
+            QString why;
+            if (!copyWhole(rq.workingFile, kept, why)) {
+                QFile::remove(kept);
+                return fail(QStringLiteral("The current database could not be kept: ") + why);
+            }
+        }
+        syncFolderOf(kept);
+    }
+    pass(rq.checkpoint, "kept");
+    if (::rename(QFile::encodeName(staging).constData(), QFile::encodeName(rq.workingFile).constData()) != 0)
+        return fail(QStringLiteral("Cannot replace ") + rq.workingFile + QStringLiteral(": ") + systemError());
+    syncFolderOf(rq.workingFile);
+    pass(rq.checkpoint, "renamed");
+    out.ok = true;
+    return out;
+}
+
+} // namespace qv

@@ -1,0 +1,5 @@
+#pragma once
+namespace qv {
+// Registers the Backup (Tqvbacke) and Restore (Tqvrestore) screens.
+void installBackupScreens();
+} // namespace qv

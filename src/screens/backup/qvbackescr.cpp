@@ -1,0 +1,329 @@
+#include "screens/backup/qvbackescr.h"
+
+#include "backup/localbackup.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/paystate.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "screens/backup/folderlists.h"
+#include "screens/common/screenkeys.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+
+// <folder>\<name> without a doubled separator at a root.
+QString inFolder(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The connection opened for the work of the activation when the caller had closed it, and closed
+// again afterwards (the backup itself runs with it closed).
+class OpenForActivation {
+public:
+    OpenForActivation() : opened_(!dm().ibquorin.isOpen())
+    {
+        if (opened_)
+            dm().ibquorin.open();
+    }
+    ~OpenForActivation()
+    {
+        if (!opened_)
+            return;
+        try {
+            dm().closeAll();
+            dm().ibquorin.close();
+        } catch (const DbError& e) {
+            dialogs().error(e.message());
+        }
+    }
+
+private:
+    bool opened_;
+};
+
+} // namespace
+
+Tqvbacke::Tqvbacke(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvbacke"));
+    setWindowTitle(QStringLiteral("Backup Database"));
+    buildForm();
+}
+
+void Tqvbacke::buildForm()
+{
+    auto edit = [this](const char* name, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto label = [this](const char* name, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany", true);
+    edtcompanyname = edit("edtcompanyname", true);
+    lblversion = label("lblversion", QString());
+    Label7 = label("Label7", QStringLiteral("Back up Quorin Database (Vavarod.IRU)"));
+    directto = new DirectoryList(this);
+    drvto = new DriveBox(this, directto);
+    edtdirectto = edit("edtdirectto", true);
+    edtfile = edit("edtfile", false);
+    edtfilename = edit("edtfilename", true);
+    edtnewfolder = edit("edtnewfolder", false);
+    ListView1 = makeFileList(this, {QStringLiteral("Filename"), QStringLiteral("Date"), QStringLiteral("Time"),
+                                    QStringLiteral("filepath")});
+    btnzip = button("btnzip", QStringLiteral("Regular &Zip Backup"));
+    btnsize = button("btnsize", QStringLiteral("&Display Backup Sizes"));
+    btncreate = button("btncreate", QStringLiteral("&Create New Sub Folder"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnexit->hide();
+    imgexit = new QToolButton(this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setText(QStringLiteral("Exit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    lblwait = label("lblwait", QStringLiteral("Please wait while files are being backed up"));
+    lblwait->hide();
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(edtcompany, row, 0);
+    grid->addWidget(edtcompanyname, row, 1);
+    grid->addWidget(lblversion, row++, 2);
+    grid->addWidget(Label7, row++, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Destination Drive"), this), row, 0);
+    grid->addWidget(drvto, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Destination Folder (Directory)"), this), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Zipped Files in Folder"), this), row++, 1);
+    grid->addWidget(directto, row, 0);
+    grid->addWidget(ListView1, row++, 1, 1, 2);
+    grid->addWidget(edtdirectto, row++, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Backup File Name Prefix"), this), row, 0);
+    grid->addWidget(edtfile, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Creating Backup File Name"), this), row, 0);
+    grid->addWidget(edtfilename, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Folder Name"), this), row, 0);
+    grid->addWidget(edtnewfolder, row++, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{btnzip, btnsize, btncreate, btnexit, imgexit})
+        buttons->addWidget(w);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addWidget(lblwait);
+    all->addLayout(buttons);
+
+    directto->changed = [this] { directtooldDblClick(); };
+    connect(btnzip, &QPushButton::clicked, this, [this] { btnzipClick(); });
+    connect(btnsize, &QPushButton::clicked, this, [this] { btnsizeClick(); });
+    connect(btncreate, &QPushButton::clicked, this, [this] { btncreateExit(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { btnexitClick(); });
+    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
+    connect(edtnewfolder, &QLineEdit::editingFinished, this, [this] {
+        if (edtnewfolder->isVisible())
+            edtnewfolderExit();
+    });
+    edtfile->installEventFilter(this);
+    connect(edtfile, &QLineEdit::editingFinished, this, [this] { edtfileExit(); });
+    keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { btnzipClick(); });
+}
+
+void Tqvbacke::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+bool Tqvbacke::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edtfile) {
+        if (event->type() == QEvent::FocusIn)
+            edtfileEnter();
+        else if (event->type() == QEvent::MouseButtonPress)
+            edtfileClick();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tqvbacke::FormActivate()
+{
+    Context& c = ctx();
+    BackupVars& v = backupvars();
+    {
+        OpenForActivation open;
+        a003startup();
+        edtcompany->setText(c.c2comp);
+        edtcompanyname->setText(c.c2name);
+        lblversion->setText(c.versioncaption);
+        b60csvfolder();
+        a236updatesscryear();
+        v.defaultfolder = backupDefaultFolder();
+        p7flag94ToZ();
+    }
+    v.outfilename = QStringLiteral("quorinm");
+    edtfile->setText(v.outfilename);
+    directto->setFolder(v.defaultfolder, false);
+    edtdirectto->setText(v.defaultfolder);
+    v.previousfolder = v.defaultfolder;
+    a41FillListView(v.defaultfolder);
+    v.folderchosen = kNo;
+    btnzip->show();
+    directto->setFocus();
+    edtnewfolder->hide();
+}
+
+void Tqvbacke::a41FillListView(const QString& folder) { fillFileList(ListView1, folder); }
+
+QString Tqvbacke::zipNameIn(const QString& folder) const { return inFolder(folder, edtfile->text() + QStringLiteral(".zip")); }
+
+void Tqvbacke::directtooldDblClick()
+{
+    BackupVars& v = backupvars();
+    const QString chosen = directto->folder();
+    if (sameFolder(chosen, ctx().dbfolder.isEmpty() ? QFileInfo(ctx().dbfile).path() : ctx().dbfolder)) {
+        directto->setFolder(v.previousfolder, false);
+        a41FillListView(v.previousfolder);
+        v.folderchosen = kNo;
+        dialogs().message(QStringLiteral("You cannot back up to the working Folder - Please choose another backup folder "));
+        return;
+    }
+    a41FillListView(chosen);
+    edtdirectto->setText(chosen);
+    v.previousfolder = chosen;
+    edtfilename->setText(zipNameIn(chosen));
+    v.folderchosen = kYes;
+}
+
+void Tqvbacke::setBusy(bool busy)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{btnzip, imgexit, btnsize, btncreate, edtnewfolder})
+        w->setVisible(!busy && w != edtnewfolder);
+    lblwait->setVisible(busy);
+}
+
+void Tqvbacke::btnzipClick()
+{
+    Context& c = ctx();
+    BackupVars& v = backupvars();
+    if (v.folderchosen != kYes) {
+        dialogs().message(QStringLiteral("Please Double Click on the Destination Directory Grid"));
+        directto->setFocus();
+        return;
+    }
+    if (edtdirectto->text().isEmpty()) {
+        directto->setFocus();
+        return;
+    }
+    v.zipfolder = edtdirectto->text();
+    v.outfilename = c.c2comp + QStringLiteral(" quorinm");
+    const QString zip = inFolder(v.zipfolder, v.outfilename + QStringLiteral(".zip"));
+    edtfilename->setText(zip);
+    if (!dialogs().okCancel(QStringLiteral("Backing up Data Base to ") + zip))
+        return;
+    setBusy(true);
+    const bool made = a24newzip();
+    setBusy(false);
+    if (made)
+        accept();
+}
+
+bool Tqvbacke::a24newzip() { return qv::a24newzip(); }
+
+void Tqvbacke::btnsizeClick()
+{
+    dialogs().message(backupSizesText(edtfile->text(), edtdirectto->text()));
+}
+
+void Tqvbacke::hideNewFolder()
+{
+    edtnewfolder->clear();
+    edtnewfolder->hide();
+    btnzip->setFocus();
+}
+
+void Tqvbacke::btncreateExit()
+{
+    edtnewfolder->clear();
+    edtnewfolder->show();
+    edtnewfolder->setFocus();
+}
+
+void Tqvbacke::edtnewfolderExit()
+{
+    const QString name = edtnewfolder->text().trimmed();
+    if (name.isEmpty()) {
+        if (dialogs().okCancel(QStringLiteral("Please enter a New Folder Name ")))
+            edtnewfolder->setFocus();
+        else
+            hideNewFolder();
+        return;
+    }
+    const QString path = inFolder(directto->folder(), name);
+    if (QFileInfo::exists(path)) {
+        if (dialogs().okCancel(QStringLiteral("Sub Folder already exists ") + name)) {
+            edtnewfolder->clear();
+            edtnewfolder->setFocus();
+        } else {
+            hideNewFolder();
+        }
+        return;
+    }
+    if (dialogs().okCancel(QStringLiteral("Confirm New Sub Folder Name ") + name)) {
+        if (!QDir().mkpath(path)) {
+            hideNewFolder();
+            dialogs().error(QStringLiteral("Cannot create ") + path);
+            return;
+        }
+        directto->setFolder(path, false);
+        edtdirectto->setText(path);
+        edtfilename->setText(inFolder(path, edtfile->text()));
+    }
+    hideNewFolder();
+}
+
+void Tqvbacke::edtfileEnter() { prefixOnEntry_ = edtfile->text(); }
+void Tqvbacke::edtfileClick() { edtfile->clear(); }
+
+void Tqvbacke::edtfileExit()
+{
+    const QString t = edtfile->text();
+    if (t.isEmpty()) {
+        edtfile->setText(prefixOnEntry_);
+        return;
+    }
+    backupvars().outfilename = t;
+    edtfilename->setText(zipNameIn(edtdirectto->text()));
+}
+
+} // namespace qv

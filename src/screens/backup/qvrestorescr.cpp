@@ -1,0 +1,260 @@
+#include "screens/backup/qvrestorescr.h"
+
+#include "backup/localbackup.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "screens/backup/folderlists.h"
+#include "screens/common/screenkeys.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+
+QString workingFolder()
+{
+    const Context& c = ctx();
+    return c.dbfolder.isEmpty() ? QFileInfo(c.dbfile).path() : c.dbfolder;
+}
+} // namespace
+
+Tqvrestore::Tqvrestore(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvrestore"));
+    setWindowTitle(QStringLiteral("Restore Zipped ") + ctx().progtitle + QStringLiteral(" Data Base"));
+    buildForm();
+}
+
+void Tqvrestore::buildForm()
+{
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    auto label = [this](const char* name, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    lblversion = label("lblversion", QString());
+    Label2 = label("Label2", QStringLiteral("Restore Quorin  Database (Vavarod.IRU)"));
+    directto = new DirectoryList(this);
+    directto->setToolTip(QStringLiteral("Double Click on Preferred Folder"));
+    drvto = new DriveBox(this, directto);
+    edtfolder = edit("edtfolder");
+    ListView1 = makeFileList(this, {QStringLiteral("FileName"), QStringLiteral("Date"), QStringLiteral("Time"),
+                                    QStringLiteral("Filepath")});
+    edtfilename = edit("edtfilename");
+    lblmodified = label("lblmodified", QStringLiteral("Last Modified"));
+    edtmodified = edit("edtmodified");
+    btnzip = button("btnzip", QStringLiteral("&Restore Zipped Database (F9)"));
+    btncopy = button("btncopy", QStringLiteral("&Copy Back Data Base"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btnexit->hide();
+    imgexit = new QToolButton(this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setText(QStringLiteral("Exit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    lblwait = label("lblwait", QStringLiteral("Please wait while files are being Restored"));
+    lblwait->hide();
+    hideModified();
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    grid->addWidget(edtcompany, row, 0);
+    grid->addWidget(edtcompanyname, row, 1);
+    grid->addWidget(lblversion, row++, 2);
+    grid->addWidget(Label2, row++, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Backup Drive to Restore from"), this), row, 0);
+    grid->addWidget(drvto, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Folder to Restore from"), this), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Files in Folder"), this), row++, 1);
+    grid->addWidget(directto, row, 0);
+    grid->addWidget(ListView1, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Folder name"), this), row, 0);
+    grid->addWidget(edtfolder, row++, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Zipped Data Base"), this), row, 0);
+    grid->addWidget(edtfilename, row++, 1, 1, 2);
+    grid->addWidget(lblmodified, row, 0);
+    grid->addWidget(edtmodified, row++, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{btnzip, btncopy, btnexit, imgexit})
+        buttons->addWidget(w);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addWidget(lblwait);
+    all->addLayout(buttons);
+
+    directto->changed = [this] { directtooldDblClick(); };
+    directto->installEventFilter(this);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1SelectItem(); });
+    connect(btnzip, &QPushButton::clicked, this, [this] { btnzipClick(); });
+    connect(btncopy, &QPushButton::clicked, this, [this] { btnzipClick(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { btnexitClick(); });
+    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
+    keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { btnzipClick(); });
+}
+
+void Tqvrestore::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+bool Tqvrestore::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == directto && event->type() == QEvent::FocusIn)
+        directtoEnter();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tqvrestore::FormActivate()
+{
+    Context& c = ctx();
+    copyBack_ = c.reportno == 2;
+    lblversion->setText(c.versioncaption);
+    QString folder;
+    try {
+        b60csvfolder();
+        folder = restoreDefaultFolder();
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromLocal8Bit(e.what()));
+    }
+    directto->setFolder(folder, false);
+    fillFileList(ListView1, folder);
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    btncopy->setVisible(copyBack_);
+    btnzip->setVisible(!copyBack_);
+    (copyBack_ ? btncopy : btnzip)->setFocus();
+    edtfolder->setText(folder);
+    previous_ = folder;
+    backupvars().folderchosen = kYes;
+}
+
+void Tqvrestore::hideModified()
+{
+    lblmodified->hide();
+    edtmodified->hide();
+    edtmodified->clear();
+}
+
+void Tqvrestore::directtoEnter()
+{
+    backupvars().folderchosen = kNo;
+    previous_ = edtfolder->text();
+}
+
+void Tqvrestore::directtooldDblClick()
+{
+    hideModified();
+    const QString chosen = directto->folder();
+    if (sameFolder(chosen, workingFolder())) {
+        directto->setFolder(previous_, false);
+        fillFileList(ListView1, previous_);
+        edtfolder->setText(previous_);
+        backupvars().folderchosen = kYes;
+        return;
+    }
+    edtfolder->setText(chosen);
+    fillFileList(ListView1, chosen);
+    previous_ = chosen;
+    backupvars().folderchosen = kYes;
+}
+
+void Tqvrestore::ListView1SelectItem()
+{
+    QTreeWidgetItem* item = ListView1->currentItem();
+    if (!item)
+        return;
+    const QDateTime m = QFileInfo(item->text(3)).lastModified();
+    edtmodified->setText(m.isValid() ? m.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString());
+    lblmodified->show();
+    edtmodified->show();
+}
+
+void Tqvrestore::btnzipClick()
+{
+    QTreeWidgetItem* item = ListView1->currentItem();
+    if (!item) {
+        dialogs().message(QStringLiteral("Please Select a Backup File to Restore from"));
+        return;
+    }
+    const QString chosen = item->text(3);
+    edtfilename->setText(chosen);
+    if (sameFolder(edtfolder->text(), workingFolder())) {
+        directto->setFolder(previous_, false);
+        fillFileList(ListView1, previous_);
+        backupvars().folderchosen = kNo;
+        dialogs().message(QStringLiteral("You cannot restore from the working Folder - Please choose another restore folder "));
+        return;
+    }
+    if (backupvars().folderchosen != kYes) {
+        dialogs().message(QStringLiteral("Please Double Click on the Source Directory Grid"));
+        return;
+    }
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile()) {
+        dialogs().message(QStringLiteral("Please Click on the File you want to Restore From"));
+        return;
+    }
+    if (edtfolder->text().isEmpty()) {
+        directto->setFocus();
+        return;
+    }
+    if (isServerDatabase(dm().ibquorin.databaseName())) {
+        dialogs().message(serverRestoreText());
+        return;
+    }
+    const bool ok = dialogs().okCancel((copyBack_ ? QStringLiteral("Copy Back Backup from ")
+                                                  : QStringLiteral("Extracting Zipped Backup from ")) +
+                                       chosen);
+    if (!ok) {
+        reject();
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{btnzip, btncopy, imgexit})
+        w->hide();
+    lblwait->setText(QStringLiteral("Please wait while files are being Copied Back from ") + chosen);
+    lblwait->show();
+    const bool restored =
+        restoreCompanyDatabase(copyBack_ ? RestoreKind::DatabaseCopy : RestoreKind::Zip, chosen);
+    lblwait->hide();
+    if (restored) {
+        dialogs().message(QStringLiteral("Recover and Reconnection Complete"));
+        accept();
+        return;
+    }
+    (copyBack_ ? btncopy : btnzip)->show();
+    imgexit->show();
+}
+
+} // namespace qv

@@ -1,0 +1,207 @@
+// The zip backups: Firebird's own copy, verified before it replaces the old zip; the stamp; the
+// unattended log backups; failures that keep the old zip and the stamp.
+#include "backup/localbackup.h"
+#include "backupfixture.h"
+
+#include "db/fixcorruption.h"
+#include "platform/process.h"
+
+#include <QTemporaryDir>
+
+using qvtest::CompanyFixture;
+using qv::ctx;
+
+namespace {
+
+class BackupTest : public CompanyFixture {
+protected:
+    // A screen backup (mode "N") into `into`, the screen's default folder being `shownDefault`.
+    bool screenBackup(const QString& into, const QString& shownDefault = QString())
+    {
+        qv::BackupVars& v = qv::backupvars();
+        v.defaultfolder = shownDefault;
+        v.zipfolder = into;
+        v.outfilename = QStringLiteral("ABC quorinm");
+        ctx().backupmode = QStringLiteral("N");
+        return qv::a24newzip();
+    }
+    // The one entry of a zip, extracted into `dir`; its name and method through the out arguments.
+    static QString extractOnly(const QString& zipFile, const QString& dir, QString& name, int& method, int& entries)
+    {
+        int err = 0;
+        zip_t* za = zip_open(QFile::encodeName(zipFile).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+        if (!za)
+            return {};
+        entries = int(zip_get_num_entries(za, 0));
+        zip_stat_t st;
+        zip_stat_index(za, 0, 0, &st);
+        name = QString::fromUtf8(st.name);
+        method = st.comp_method;
+        const QString out = QDir(dir).filePath(QStringLiteral("extracted.fdb"));
+        QFile f(out);
+        f.open(QIODevice::WriteOnly);
+        zip_file_t* zf = zip_fopen_index(za, 0, 0);
+        char buf[65536];
+        zip_int64_t got;
+        while ((got = zip_fread(zf, buf, sizeof buf)) > 0)
+            f.write(buf, got);
+        zip_fclose(zf);
+        zip_discard(za);
+        return out;
+    }
+};
+
+TEST_F(BackupTest, TheZipsEntryOpensPassesValidationAndHoldsEveryCommittedRow)
+{
+    addMarkers(1, 40);
+    const QString into = root.file(QStringLiteral("backups"));
+    QDir().mkpath(into);
+    ASSERT_TRUE(screenBackup(into));
+    EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+    const QString zip = qv::joinPath(into, QStringLiteral("ABC quorinm.zip"));
+    QTemporaryDir out;
+    QString name;
+    int method = -1, entries = 0;
+    const QString db = extractOnly(zip, out.path(), name, method, entries);
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(name, QStringLiteral("vavarod.iru"));
+    EXPECT_EQ(method, ZIP_CM_DEFLATE);
+    const qv::FixResult check = qv::f01FixDatabase(db, {QString(), QString(), QString(), 600000, 0});
+    EXPECT_EQ(check.outcome, qv::FixOutcome::Clean) << check.lastOutput.toStdString();
+    EXPECT_EQ(markersIn(db), 40);
+    // Nothing but the zip lands in the destination: no database copy, no part file.
+    EXPECT_EQ(QDir(into).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ABC quorinm.zip")});
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Zip Backup Created in ") + into);
+}
+
+TEST_F(BackupTest, TheStampIsCommittedWithTheBackupsTimeAndFolderKind)
+{
+    struct Case {
+        const char* p87;
+        const char* p88;
+        bool intoDefault;
+        const char* stamp;
+    } cases[] = {
+        {"N", "N", true, "2503BG"}, {"Y", "N", true, "2503AG"}, {"Y", "Y", true, "2503UP"}, {"Y", "Y", false, "2503OT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stamp);
+        ctx().p7flag87 = QString::fromLatin1(c.p87);
+        ctx().p7flag88 = QString::fromLatin1(c.p88);
+        const QString def = root.file(QStringLiteral("default"));
+        const QString other = root.file(QStringLiteral("other"));
+        QDir().mkpath(def);
+        QDir().mkpath(other);
+        const QTime before = QTime::currentTime().addSecs(-1);
+        // The default folder named through a link is still the default folder.
+        QFile::remove(root.file(QStringLiteral("deflink")));
+        QFile::link(def, root.file(QStringLiteral("deflink")));
+        ASSERT_TRUE(screenBackup(c.intoDefault ? root.file(QStringLiteral("deflink")) : other, def));
+        // Read back on a connection of its own: the stamp is committed.
+        qv::dm().ibquorin.close();
+        qv::Database other2(qvtest::uniqueConnectionName(QStringLiteral("stamp")));
+        other2.setDatabaseName(dbfile);
+        other2.useAdminCredentials();
+        other2.open();
+        EXPECT_EQ(other2.scalar(QStringLiteral("select Q1BACKFOLDER from QVQUEST")).toString().trimmed(), QString::fromLatin1(c.stamp));
+        EXPECT_EQ(other2.scalar(QStringLiteral("select Q1BACKCOUNT from QVQUEST")).toInt(), 0);
+        EXPECT_EQ(other2.scalar(QStringLiteral("select Q1BACKDATE from QVQUEST")).toString().trimmed(), QStringLiteral("12/04/2025"));
+        const QTime at = QTime::fromString(other2.scalar(QStringLiteral("select Q1BACKTIME from QVQUEST")).toString().trimmed(),
+                                           QStringLiteral("hh:mm:ss"));
+        EXPECT_TRUE(at.isValid() && at >= before && at <= QTime::currentTime());
+        other2.close();
+        qv::dm().ibquorin.open();
+    }
+}
+
+TEST_F(BackupTest, LogBackupsGoToTheBackupFolderUnderTheirNamesWithoutTheMessage)
+{
+    addMarkers(1, 5);
+    ASSERT_TRUE(qv::d17logbackup());
+    ASSERT_TRUE(qv::d18brelcovelogbackup());
+    const QString backupFolder = ctx().backupfolder;
+    EXPECT_TRUE(QFile::exists(qv::joinPath(backupFolder, QStringLiteral("ABC quorinm325 After 1204.zip"))));
+    EXPECT_TRUE(QFile::exists(qv::joinPath(backupFolder, QStringLiteral("ABC quorinm325 Sent to BLV 1204.zip"))));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(stamp(), QStringLiteral("2503OT"));
+    EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+}
+
+TEST_F(BackupTest, AnotherCompanysFolderAsDestinationKeepsItsDatabase)
+{
+    const QString xyz = qv::joinPath(qv::filesFolder(), QStringLiteral("XYZ"));
+    QDir().mkpath(xyz);
+    const QString theirs = qv::joinPath(xyz, QStringLiteral("vavarod.iru"));
+    ASSERT_TRUE(QFile::copy(qvtest::companyTemplateFile(), theirs));
+    const QByteArray before = qvtest::fileHash(theirs);
+    ASSERT_TRUE(screenBackup(xyz));
+    EXPECT_EQ(qvtest::fileHash(theirs), before);
+    EXPECT_TRUE(QFile::exists(qv::joinPath(xyz, QStringLiteral("ABC quorinm.zip"))));
+}
+
+TEST_F(BackupTest, AFailedBackupKeepsTheOldZipAndTheStampAndIsReported)
+{
+    const QString into = root.file(QStringLiteral("backups"));
+    QDir().mkpath(into);
+    const QString zip = qv::joinPath(into, QStringLiteral("ABC quorinm.zip"));
+    const QString part = zip + QStringLiteral(".part");
+    // A gbak that is killed as it starts, and one killed part-way through its copy.
+    const QString killedAtOnce = root.file(QStringLiteral("gbak-killed"));
+    const QString killedLater = root.file(QStringLiteral("gbak-killed-later"));
+    auto script = [](const QString& file, const QByteArray& body) {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\n" + body);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    script(killedAtOnce, "kill -9 $$\n");
+    script(killedLater, "case \"$1\" in -c) /usr/bin/gbak \"$@\" & p=$!; kill -9 $p; wait $p; exit $? ;; esac\n"
+                        "exec /usr/bin/gbak \"$@\"\n");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"gbak killed", [&] { qv::setSetting(QStringLiteral("Tools/gbak"), killedAtOnce); }},
+        {"gbak's restore killed", [&] { qv::setSetting(QStringLiteral("Tools/gbak"), killedLater); }},
+        {"zip cannot be written",
+         [&] {
+             // The part's name is taken by a folder that cannot be removed.
+             QDir().mkpath(part);
+             QFile f(QDir(part).filePath(QStringLiteral("x")));
+             f.open(QIODevice::WriteOnly);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qv::setSetting(QStringLiteral("Tools/gbak"), QString());
+        QDir(part).removeRecursively();
+        ASSERT_TRUE(screenBackup(into));
+        const QByteArray oldZip = qvtest::fileHash(zip);
+        sql(QStringLiteral("update QVQUEST set Q1BACKFOLDER = '9999XX', Q1BACKCOUNT = 4"));
+        addMarkers(100, 101);
+        dialogs->clear();
+        c.arrange();
+        EXPECT_FALSE(screenBackup(into));
+        EXPECT_EQ(qvtest::fileHash(zip), oldZip);
+        EXPECT_EQ(stamp(), QStringLiteral("9999XX"));
+        EXPECT_EQ(value(QStringLiteral("select Q1BACKCOUNT from QVQUEST")).toInt(), 4);
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The backup was not made, the earlier backup is kept: ")))
+            << dialogs->last().toStdString();
+        EXPECT_FALSE(dialogs->last().contains(qv::dbAdminPassword()));
+        EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+        sql(QStringLiteral("delete from QVUSAGE"));
+    }
+    // The next backup works and leaves no part file behind, even one a killed run left.
+    QDir(part).removeRecursively();
+    qv::setSetting(QStringLiteral("Tools/gbak"), QString());
+    QFile stale(part);
+    stale.open(QIODevice::WriteOnly);
+    stale.write("half a zip");
+    stale.close();
+    ASSERT_TRUE(screenBackup(into));
+    EXPECT_FALSE(QFileInfo::exists(part));
+}
+
+} // namespace
