@@ -5,6 +5,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
 #include "screens/payroll/payrollscreens.h"
+#include "screens/payments/paymentscreens.h"
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
 #include "db/qvdtmscr.h"
@@ -19,6 +20,7 @@ void installAppScreens()
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
+    installPaymentScreens();  // the transfer layouts and the cash analysis
 }
 
 } // namespace qv

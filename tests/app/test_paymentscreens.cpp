@@ -1,0 +1,303 @@
+// The payment screens opened from their main-menu items and driven offscreen by widget name and
+// key: the bank transfer layouts.
+#include "app/qvmenuscr.h"
+#include "payments/transferlayouts.h"
+#include "screens/common/screenregistry.h"
+#include "screens/payments/paymentscreens.h"
+#include "screens/payments/qvetransferscr.h"
+#include "menufixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <functional>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &ev);
+}
+
+class PaymentScreens : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('ABC', 'Abc Ltd', 3, 2025, 'Zim')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        ctx().c2name = QStringLiteral("Abc Ltd");
+        ctx().c2country = QStringLiteral("Zim");
+        ctx().p7flag87 = QStringLiteral("Y");
+        ctx().p7flag88 = QStringLiteral("N");
+        ctx().p7flag89 = QStringLiteral("Y");
+        qv::installPaymentScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
+    }
+    template <class W>
+    static W* w(QDialog* d, const char* name)
+    {
+        W* found = d->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
+    // A company's layout as stored: "name|letter|kinds|widths" (only the listed positions).
+    QString layout(const char* comp, int number)
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select R2NAME, R2MY, R2FTYPE1, R2FTYPE2, R2FTYPE3, R2FTYPE4, R2FTYPE5, R2FTYPE6, R2FTYPE7, "
+                           "R2FTYPE8, R2FTYPE9, R2FTYPE10, R2FTYPE11, R2FTYPE12, R2FTYPE13, R2FTYPE14, R2FTYPE15, R2CODE1, "
+                           "R2CODE2, R2CODE3 from QVREPORT where R2COMP = ? and R2REPNO = ?"),
+            {QString::fromLatin1(comp), number});
+        if (!q.next()) return QString();
+        QStringList kinds, widths;
+        for (int i = 2; i < 17; ++i)
+            if (q.value(i).toInt() != 0) kinds << q.value(i).toString();
+        for (int i = 17; i < 20; ++i) widths << q.value(i).toString();
+        return q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() + QLatin1Char('|') +
+               kinds.join(QLatin1Char(',')) + QLatin1Char('|') + widths.join(QLatin1Char(','));
+    }
+    void userLayout(const char* comp, int number, const char* name)
+    {
+        sql(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2NAME, R2MY, R2FTYPE1, R2CODE1) values (?, ?, ?, 'N', 1, 25)"),
+            {QString::fromLatin1(comp), number, QString::fromLatin1(name)});
+    }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+};
+
+} // namespace
+
+TEST(TransferLayoutRules, FieldKindsBanksAndStandardLayouts)
+{
+    EXPECT_EQ(qv::transferFieldNames().size(), qv::kHighestFieldKind + 1);
+    EXPECT_EQ(qv::transferFieldNames()[28], QStringLiteral("ACZE/OTIR"));
+    EXPECT_EQ(qv::nextFieldKindText(QStringLiteral("ACZE/OTIR")), QStringLiteral("Blank"));
+    EXPECT_EQ(qv::nextFieldKindText(QStringLiteral("Blank")), QStringLiteral("Account"));
+    EXPECT_EQ(qv::offeredFieldKind(QStringLiteral("Quote Company Acnt")), 0);   // not offered
+    EXPECT_EQ(qv::offeredFieldKind(QStringLiteral("Surname")), 17);
+    EXPECT_EQ(qv::nextLayoutBankText(QStringLiteral("Other")), QStringLiteral("AgriBank"));
+    EXPECT_EQ(qv::nextLayoutBankText(QStringLiteral("ZB Bank")), QStringLiteral("Other"));
+    EXPECT_EQ(qv::layoutBankLetter(QStringLiteral("NMB")), QStringLiteral("X"));
+    struct Case {
+        int number;
+        const char* name;
+        const char* letter;
+        std::vector<int> kinds;
+    } cases[] = {{1001, "Agribank Standard", "F", {1, 3}},
+                 {1004, "CABS", "C", {19, 11, 16, 1, 23, 4, 15, 26, 28}},
+                 {1008, "Stanbic", "S", {27, 15, 8, 17, 1, 4, 23, 26, 5, 7, 6, 18}},
+                 {1012, "BancABC", "Y", {14, 8, 7, 11, 16, 1, 4, 23, 26}}};
+    for (const Case& k : cases) {
+        const auto l = qv::standardTransferLayout(k.number);
+        ASSERT_TRUE(l.has_value()) << k.number;
+        EXPECT_EQ(l->name, QString::fromLatin1(k.name));
+        EXPECT_EQ(l->letter, QString::fromLatin1(k.letter));
+        for (int i = 0; i < qv::kLayoutPositions; ++i) {
+            EXPECT_EQ(l->kinds[i], i < int(k.kinds.size()) ? k.kinds[i] : 0) << k.number << " " << i;
+            EXPECT_EQ(l->widths[i], 0);
+        }
+    }
+    EXPECT_FALSE(qv::standardTransferLayout(1013).has_value());
+    EXPECT_FALSE(qv::standardTransferLayout(1000).has_value());
+}
+
+TEST_F(PaymentScreens, OpeningGivesANewCompanyEveryStandardLayoutAndListsOnlyItsOwn)
+{
+    userLayout("XYZ", 1005, "Other company");
+    userLayout("XYZ", 1030, "Other user layout");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        EXPECT_TRUE(d->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(w<QTableWidget>(d, "dbgreport")->rowCount(), 12);
+        EXPECT_EQ(e(d, "edtrepno")->text(), QStringLiteral("1001"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbfield2")->currentText(), QStringLiteral("Amount in Cents"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbbank")->currentText(), QStringLiteral("AgriBank"));
+    });
+    EXPECT_EQ(count("select count(*) from QVREPORT where R2COMP = 'ABC' and R2REPNO between 1001 and 1012"), 12);
+    EXPECT_EQ(layout("ABC", 1011), QStringLiteral("ZB Bank|Z|11,12,16,1,4,26|0,0,0"));
+    EXPECT_EQ(layout("XYZ", 1005), QStringLiteral("Other company|N|1|25,0,0"));
+    EXPECT_EQ(count("select count(*) from QVREPORT where R2COMP = 'XYZ'"), 2);
+}
+
+TEST_F(PaymentScreens, OpeningRewrites1001AndWritesOnlyTheMissingStandardLayouts)
+{
+    open("definedlayouts", "qvetransfer", [](QDialog*) {});
+    sql(QStringLiteral("update QVREPORT set R2FTYPE1 = 9, R2FTYPE2 = 0 where R2COMP = 'ABC' and R2REPNO in (1001, 1005)"));
+    sql(QStringLiteral("delete from QVREPORT where R2COMP = 'ABC' and R2REPNO = 1003"));
+    userLayout("ABC", 1021, "Kariba Savings");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        EXPECT_EQ(w<QComboBox>(d, "cmbfield1")->currentText(), QStringLiteral("Account"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbfield2")->currentText(), QStringLiteral("Amount in Cents"));
+        EXPECT_EQ(w<QTableWidget>(d, "dbgreport")->rowCount(), 13);
+    });
+    EXPECT_EQ(layout("ABC", 1001), QStringLiteral("Agribank Standard|F|1,3|0,0,0"));
+    EXPECT_EQ(layout("ABC", 1003), QStringLiteral("CBZ|B|14,8,16,2,11,4,23,7,6|0,0,0"));
+    EXPECT_TRUE(layout("ABC", 1005).startsWith(QStringLiteral("Ecocash|E|9,4,14,")));   // edited, kept
+}
+
+TEST_F(PaymentScreens, NumbersWidthsBanksAndFieldBoxes)
+{
+    userLayout("ABC", 1021, "Kariba Savings");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvetransfer*>(d);
+        struct NumberCase {
+            const char* typed;
+            const char* message;
+            int shown;
+        } numbers[] = {{"1000", "Invalid - Transfer Number must be > 1000", 1001},
+                       {"1015", "Please enter an existing Transfer number", 1001},
+                       {"1021", "", 1021},
+                       {"", "", 1021}};
+        for (const NumberCase& k : numbers) {
+            dialogs->clear();
+            e(d, "edtrepno")->setText(QString::fromLatin1(k.typed));
+            emit e(d, "edtrepno")->editingFinished();
+            EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+            EXPECT_EQ(s->shownNumber(), k.shown) << k.typed;
+            EXPECT_EQ(e(d, "edtrepno")->text(), QString::number(k.shown)) << k.typed;
+        }
+        EXPECT_TRUE(w<QPushButton>(d, "imgdelete")->isVisibleTo(d));
+        EXPECT_FALSE(w<QPushButton>(d, "btnreset")->isVisibleTo(d));
+        // Widths: 19 refused with the old width back, 20 taken; letters refused.
+        struct WidthCase {
+            const char* typed;
+            const char* kept;
+            const char* message;
+        } widths[] = {{"19", "25", "Field width must be bigger than 20"}, {"20", "20", ""}};
+        for (const WidthCase& k : widths) {
+            dialogs->clear();
+            QLineEdit* width = e(d, "Edtwidth1");
+            focusIn(width);
+            width->setText(QString::fromLatin1(k.typed));
+            focusOut(width);
+            EXPECT_EQ(width->text(), QString::fromLatin1(k.kept)) << k.typed;
+            EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+        }
+        press(e(d, "Edtwidth1"), Qt::Key_A, QStringLiteral("a"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
+        // A field box: a double-click on "ACZE/OTIR" gives "Blank"; a text not offered is "Blank".
+        auto* field2 = w<QComboBox>(d, "cmbfield2");
+        field2->setCurrentText(QStringLiteral("ACZE/OTIR"));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(field2->lineEdit(), &dbl);
+        EXPECT_EQ(field2->currentText(), QStringLiteral("Blank"));
+        field2->setCurrentText(QStringLiteral("Surname"));
+        w<QComboBox>(d, "cmbbank")->setCurrentText(QStringLiteral("NMB"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(w<QComboBox>(d, "cmbbank")->currentText(), QStringLiteral("NMB"));
+    });
+    EXPECT_EQ(layout("ABC", 1021), QStringLiteral("Kariba Savings|X|1,17|20,0,0"));
+}
+
+TEST_F(PaymentScreens, ResetRestoresAStandardLayoutAndDeleteRemovesAUserLayout)
+{
+    userLayout("ABC", 1021, "Kariba Savings");
+    userLayout("XYZ", 1021, "Other company");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvetransfer*>(d);
+        ASSERT_TRUE(s->chooseLayout(1004));
+        w<QLineEdit>(d, "edtname")->setText(QStringLiteral("My CABS"));
+        w<QComboBox>(d, "cmbfield1")->setCurrentText(QStringLiteral("Surname"));
+        QLineEdit* width = e(d, "Edtwidth3");
+        focusIn(width);
+        width->setText(QStringLiteral("30"));
+        focusOut(width);
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(layout("ABC", 1004), QStringLiteral("My CABS|C|17,11,16,1,23,4,15,26,28|0,0,30"));
+        dialogs->answer(Answer::Yes);
+        w<QPushButton>(d, "btnreset")->click();
+        EXPECT_EQ(w<QLineEdit>(d, "edtname")->text(), QStringLiteral("CABS"));
+        // Delete is for user layouts only, after OK.
+        press(e(d, "edtname"), Qt::Key_F6);
+        EXPECT_EQ(s->shownNumber(), 1004);
+        ASSERT_TRUE(s->chooseLayout(1021));
+        dialogs->answer(Answer::Cancel);
+        press(e(d, "edtname"), Qt::Key_F6);
+        EXPECT_EQ(s->shownNumber(), 1021);
+        dialogs->answer(Answer::Ok);
+        press(e(d, "edtname"), Qt::Key_F6);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you Sure you want to Delete Transfer Layout 1021")));
+        EXPECT_EQ(s->shownNumber(), 1001);
+    });
+    EXPECT_EQ(layout("ABC", 1004), QStringLiteral("CABS|C|19,11,16,1,23,4,15,26,28|0,0,0"));
+    EXPECT_EQ(layout("ABC", 1021), QString());
+    EXPECT_EQ(layout("XYZ", 1021), QStringLiteral("Other company|N|1|25,0,0"));
+}
+
+TEST_F(PaymentScreens, ChangingLayoutAsksTheSaveQuestionAndF9SavesAndLeaves)
+{
+    userLayout("ABC", 1021, "Kariba Savings");
+    bool closed = false;
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvetransfer*>(d);
+        ASSERT_TRUE(s->chooseLayout(1021));
+        QLineEdit* name = e(d, "edtname");
+        focusIn(name);
+        name->setText(QStringLiteral("Dropped"));
+        focusOut(name);
+        dialogs->answer(Answer::No);
+        ASSERT_TRUE(s->chooseLayout(1002));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Do you want to save the changes you made? "));
+        ASSERT_TRUE(s->chooseLayout(1021));
+        EXPECT_EQ(name->text(), QStringLiteral("Kariba Savings"));
+        focusIn(name);
+        name->setText(QStringLiteral("Kariba Bank"));
+        focusOut(name);
+        press(name, Qt::Key_F9);
+        closed = !d->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(layout("ABC", 1021).startsWith(QStringLiteral("Kariba Bank|N|")));
+}
