@@ -1,14 +1,23 @@
 // The payment screens opened from their main-menu items and driven offscreen by widget name and
-// key: the bank transfer layouts.
+// key: the bank transfer layouts and the cash note and coin analysis.
 #include "app/qvmenuscr.h"
+#include "common/sharedvars.h"
+#include "payments/cashanalysis.h"
 #include "payments/transferlayouts.h"
+#include "reports/pdftext.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payments/paymentscreens.h"
 #include "screens/payments/qvetransferscr.h"
+#include "screens/payments/qvqcoinescr.h"
 #include "menufixture.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -300,4 +309,270 @@ TEST_F(PaymentScreens, ChangingLayoutAsksTheSaveQuestionAndF9SavesAndLeaves)
     });
     EXPECT_TRUE(closed);
     EXPECT_TRUE(layout("ABC", 1021).startsWith(QStringLiteral("Kariba Bank|N|")));
+}
+
+// ---- the cash note and coin analysis ----
+
+namespace {
+
+class Capture : public qv::rep::ReportViewer {
+public:
+    explicit Capture(int* shown) : shown_(shown) {}
+    void preview(const qv::rep::Document&, int) override { ++*shown_; }
+
+private:
+    int* shown_;
+};
+
+class CashAnalysisScreen : public PaymentScreens {
+protected:
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        PaymentScreens::TearDown();
+    }
+    int previews = 0;
+    void SetUp() override
+    {
+        PaymentScreens::SetUp();
+        ASSERT_TRUE(out.isValid());
+        ctx().csvfolder = out.filePath(QStringLiteral("csv"));
+        ctx().pdffolder = out.filePath(QStringLiteral("pdf"));
+        QDir().mkpath(ctx().csvfolder);
+        QDir().mkpath(ctx().pdffolder);
+        ctx().c2paydate = QStringLiteral("31/03/2025");
+        ctx().p7flag122 = QStringLiteral("N");
+        ctx().p7flag69 = QStringLiteral("X");
+        ctx().absentmode = QStringLiteral("N");
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head Office')"));
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mine')"));
+        qv::rep::setReportViewer(std::make_unique<Capture>(&previews));
+    }
+    // An employee with his net pay of the period.
+    void employee(const char* comp, const char* number, const char* ppt, const char* pmethod, double net,
+                  const char* status = "N", const char* nstpmethod = "B", double nstnet = 0)
+    {
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1pmethod, m1nstpmethod, m1status, "
+                           "m1absent, m1endyr) values (?, ?, ?, 'A', ?, ?, ?, ?, 'N', 0)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), QStringLiteral("Staff ") + QString::fromLatin1(number),
+             QString::fromLatin1(ppt), QString::fromLatin1(pmethod), QString::fromLatin1(nstpmethod), QString::fromLatin1(status)});
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3net, m3nstnet) values (?, ?, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), net, nstnet});
+    }
+    // A stored QVCOIN row: the seven counts, the seven amounts and the loose change.
+    QString coin(const char* comp, const char* number)
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select C4Z50K, C4Z20K, C4Z10K, C4Z5K, C4Z1K, C4Z5C, C4Z1C, C4ZAMT1, C4ZAMT2, C4ZAMT3, C4ZAMT4, "
+                           "C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM from QVCOIN where C4COMP = ? and C4NUMBER = ?"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number)});
+        if (!q.next()) return QStringLiteral("none");
+        QStringList counts;
+        for (int i = 0; i < 7; ++i) counts << q.value(i).toString();
+        double paid = q.value(14).toDouble();
+        for (int i = 7; i < 14; ++i) paid += q.value(i).toDouble();
+        return counts.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(q.value(14).toDouble(), 'f', 2) +
+               QLatin1Char('|') + QString::number(paid, 'f', 2);
+    }
+    // Runs the analysis from the menu item with the output of `key` (F5, F8, F10).
+    void runFromMenu(const char* item, int key, std::function<void(QDialog*)> options = {})
+    {
+        open(item, "qvqcoine", [&](QDialog* d) {
+            if (options) options(d);
+            dialogs->answer(Answer::Yes);
+            press(d->findChild<QComboBox*>(QStringLiteral("cmbearly")), key);
+        });
+    }
+    QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir out;
+};
+
+} // namespace
+
+TEST(CashAnalysisRules, WhoIsAnalysedAndInWhichCurrency)
+{
+    struct Case {
+        const char* mode;
+        const char* early;
+        bool all, usd;
+        const char *status, *pmethod, *nstpmethod;
+        double net, nstnet;
+        bool selected;
+        double amount;
+    } cases[] = {
+        {"N", "N", true, true, "N", "C", "B", 100, 0, true, 100},     {"N", "N", true, true, "N", "B", "C", 100, 5, false, 100},
+        {"A", "N", true, true, "N", "B", "C", 100, 5, false, 100},    {"A", "N", false, false, "N", "C", "B", -5, 0, true, -5},
+        {"N", "E", true, true, "N", "C", "B", 100, 0, false, 100},    {"N", "E", true, true, "E", "C", "B", 100, 0, true, 100},
+        {"E", "N", true, true, "N", "B", "B", 100, 50, true, 50},     {"E", "N", true, false, "N", "B", "B", 100, 50, true, 100},
+        {"E", "N", true, true, "N", "B", "B", 100, 0, false, 0},      {"C", "N", false, true, "N", "C", "B", 100, 50, false, 50},
+        {"C", "N", false, true, "N", "B", "C", 100, 50, true, 50},    {"C", "N", false, false, "N", "C", "B", 100, 50, true, 100},
+        {"C", "N", false, false, "N", "C", "B", 0, 50, false, 0},     {"E", "Y", true, true, "N", "C", "C", 100, 50, false, 50},
+        {"X", "N", true, true, "N", "C", "C", 100, 50, false, 50},    {"", "N", true, true, "N", "C", "C", 100, 50, false, 50},
+    };
+    for (const Case& k : cases) {
+        qv::CashAnalysisOptions o;
+        o.early = QString::fromLatin1(k.early);
+        o.allStaff = k.all;
+        o.usd = k.usd;
+        const QString mode = QString::fromLatin1(k.mode);
+        EXPECT_EQ(qv::cashEmployeeSelected(mode, o, QString::fromLatin1(k.status), QString::fromLatin1(k.pmethod),
+                                           QString::fromLatin1(k.nstpmethod), k.net, k.nstnet),
+                  k.selected)
+            << k.mode << k.early << k.all << k.usd << k.status << k.pmethod << k.nstpmethod;
+        if (k.selected) {
+            EXPECT_DOUBLE_EQ(qv::cashAmountOf(mode, o, k.net, k.nstnet), k.amount) << k.mode;
+        }
+    }
+}
+
+TEST_F(CashAnalysisScreen, FileNamesByModeCurrencyAndScope)
+{
+    struct Case {
+        const char* mode;
+        bool usd, all;
+        const char* name;
+    } cases[] = {{"N", true, true, "ABC Cash by Employee All-310325.csv"},
+                 {"A", false, false, "ABC Cash by Employee-310325.csv"},
+                 {"E", true, true, "ABC Cash by Employee US$ All-310325.csv"},
+                 {"C", false, false, "ABC Cash by Employee ZWG-310325.csv"}};
+    for (const Case& k : cases) {
+        qv::CashAnalysisOptions o;
+        o.usd = k.usd;
+        o.allStaff = k.all;
+        EXPECT_EQ(qv::cashFileName(QString::fromLatin1(k.mode), o, QStringLiteral("csv")), QString::fromLatin1(k.name));
+    }
+}
+
+TEST_F(CashAnalysisScreen, NotesOfEachNetPayAndTheSpreadsheetFile)
+{
+    employee("ABC", "00001", "  1", "C", 187.45);
+    employee("ABC", "00002", "  1", "C", 20.00);
+    employee("ABC", "00003", "  2", "C", 19.99);
+    employee("ABC", "00004", "  2", "C", 0.50);
+    employee("ABC", "00005", "  2", "C", 500);
+    employee("ABC", "00006", "  2", "B", 300);                 // paid by transfer: not analysed
+    employee("XYZ", "00001", "  1", "C", 999);                 // another company's employee
+    sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('ABC', '00006', 7)"));
+    sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('XYZ', '00001', 3)"));
+    runFromMenu("coinemp", Qt::Key_F8);
+    struct Case {
+        const char* number;
+        const char* coin;
+    } cases[] = {{"00001", "0,0,9,0,1,1,0|0.45|187.45"}, {"00002", "0,0,1,0,0,0,0|0.00|20.00"},
+                 {"00003", "0,0,0,1,1,2,0|0.99|19.99"},  {"00004", "0,0,0,0,0,0,0|0.50|0.50"},
+                 {"00005", "0,0,25,0,0,0,0|0.00|500.00"}, {"00006", "0,0,7,0,0,0,0|0.00|0.00"}};
+    for (const Case& k : cases) EXPECT_EQ(coin("ABC", k.number), QString::fromLatin1(k.coin)) << k.number;
+    EXPECT_EQ(coin("XYZ", "00001"), QStringLiteral("0,0,3,0,0,0,0|0.00|0.00"));
+    const QStringList written = files(ctx().csvfolder);
+    ASSERT_EQ(written, QStringList{QStringLiteral("ABC Cash by Employee All-310325.csv")});
+    QFile f(QDir(ctx().csvfolder).filePath(written.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray csv = f.readAll();
+    // Two lines per employee (counts, then amounts), the pay-point and company totals the sums of the rows.
+    const QByteArray expected =
+        "\"ABC Abc Ltd\",\"\",\"\",\"\",\"\",\"Coinage By Employee\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"Staff Not Paid Yet\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"$100\",\"$50\",\"$20\",\"$10\",\"$5\",\"$2\",\"$1\",\"Loose Change\",\"Total\"\r\n"
+        "\"Number\",\"Name\",\"\",\"\",\"\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"\",\"\"\r\n"
+        "\"Pay Point\",\"\",\"  1\",\"Head Office\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"00001\",\"Staff 00001 A\",\"\",\"\",\"\",\"0\",\"0\",\"9\",\"0\",\"1\",\"1\",\"0\",\"0.45\",\"187.45\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"180.00\",\"0.00\",\"5.00\",\"2.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"00002\",\"Staff 00002 A\",\"\",\"\",\"\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0.00\",\"20.00\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"20.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Pay Point Totals\",\"\",\"\",\"\",\"\",\"0\",\"0\",\"10\",\"0\",\"1\",\"1\",\"0\",\"0.45\",\"207.45\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"200.00\",\"0.00\",\"5.00\",\"2.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Employees Printed\",\"\",\"\",\"\",\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"Pay Point\",\"\",\"  2\",\"Mine\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"00003\",\"Staff 00003 A\",\"\",\"\",\"\",\"0\",\"0\",\"0\",\"1\",\"1\",\"2\",\"0\",\"0.99\",\"19.99\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"0.00\",\"10.00\",\"5.00\",\"4.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"00004\",\"Staff 00004 A\",\"\",\"\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0.50\",\"0.50\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"00005\",\"Staff 00005 A\",\"\",\"\",\"\",\"0\",\"0\",\"25\",\"0\",\"0\",\"0\",\"0\",\"0.00\",\"500.00\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"500.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Pay Point Totals\",\"\",\"\",\"\",\"\",\"0\",\"0\",\"25\",\"1\",\"1\",\"2\",\"0\",\"1.49\",\"520.49\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"500.00\",\"10.00\",\"5.00\",\"4.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Employees Printed\",\"\",\"\",\"\",\"3\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"Company Totals\",\"\",\"\",\"\",\"\",\"0\",\"0\",\"35\",\"1\",\"2\",\"3\",\"0\",\"1.94\",\"727.94\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"700.00\",\"10.00\",\"10.00\",\"6.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Employees Printed\",\"\",\"\",\"\",\"5\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    EXPECT_EQ(csv, expected) << csv.toStdString();
+}
+
+TEST_F(CashAnalysisScreen, TheLargestNoteFromTheSwitchAndThePdfTotals)
+{
+    ctx().p7flag69 = QStringLiteral("A");
+    employee("ABC", "00001", "  1", "C", 287.00);
+    employee("ABC", "00002", "  1", "C", 199.99);
+    employee("ABC", "00003", "  2", "C", 12.50);
+    runFromMenu("cashemp", Qt::Key_F10);
+    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("2,1,1,1,1,1,0|0.00|287.00"));
+    EXPECT_EQ(coin("ABC", "00002"), QStringLiteral("1,1,2,0,1,2,0|0.99|199.99"));
+    const QStringList pdfs = files(ctx().pdffolder);
+    ASSERT_EQ(pdfs, QStringList{QStringLiteral("ABC Cash by Employee All-310325.pdf")});
+    const QStringList lines = qvtest::pdfPageLines(QDir(ctx().pdffolder).filePath(pdfs.first()), 1);
+    const QString text = lines.join(QLatin1Char('\n'));
+    // The pay-point and company totals are the sums of the rows.
+    EXPECT_TRUE(lines.contains(QStringLiteral("Pay Point Totals 3 2 3 1 2 3 0 0.99 486.99"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("300.00 100.00 60.00 10.00 10.00 6.00 0.00"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Company Totals 3 2 3 2 2 4 0 1.49 499.49"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Coinage By Employee within Pay Point")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Staff Not Paid Yet")));
+    EXPECT_TRUE(text.contains(QStringLiteral("End of Report")));
+}
+
+TEST_F(CashAnalysisScreen, SelectionByCurrencyBoxScopeAndEarlyChoice)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    employee("ABC", "00001", "  1", "C", 100, "N", "B", 40);   // local cash, US$ by bank
+    employee("ABC", "00002", "  1", "B", 100, "N", "C", 30);   // US$ cash
+    employee("ABC", "00003", "  1", "C", 60, "E", "C", 20);    // paid early
+    struct Case {
+        const char* early;
+        const char* all;
+        const char* usd;
+        const char* one;
+        const char* two;
+        const char* three;
+    } cases[] = {
+        {"Staff Not Paid Yet", "Yes", "US$", "0,0,2,0,0,0,0|0.00|40.00", "0,0,1,1,0,0,0|0.00|30.00", "none"},
+        {"Staff Not Paid Yet", "No", "ZWG", "0,0,5,0,0,0,0|0.00|100.00", "0,0,1,1,0,0,0|0.00|30.00", "none"},
+        {"Print Early Paid Only", "No", "US$", "0,0,5,0,0,0,0|0.00|100.00", "0,0,1,1,0,0,0|0.00|30.00",
+         "0,0,1,0,0,0,0|0.00|20.00"},
+    };
+    for (const Case& k : cases) {
+        runFromMenu("coinemp", Qt::Key_F5, [&](QDialog* d) {
+            EXPECT_TRUE(d->findChild<QComboBox*>(QStringLiteral("cmbusd"))->isVisibleTo(d));
+            d->findChild<QComboBox*>(QStringLiteral("cmbearly"))->setCurrentText(QString::fromLatin1(k.early));
+            d->findChild<QComboBox*>(QStringLiteral("cmball"))->setCurrentText(QString::fromLatin1(k.all));
+            d->findChild<QComboBox*>(QStringLiteral("cmbusd"))->setCurrentText(QString::fromLatin1(k.usd));
+        });
+        EXPECT_EQ(coin("ABC", "00001"), QString::fromLatin1(k.one)) << k.early << k.all << k.usd;
+        EXPECT_EQ(coin("ABC", "00002"), QString::fromLatin1(k.two)) << k.early << k.all << k.usd;
+        EXPECT_EQ(coin("ABC", "00003"), QString::fromLatin1(k.three)) << k.early << k.all << k.usd;
+    }
+    EXPECT_EQ(previews, 3);
+    // A mode outside the four selects nobody.
+    ctx().p7flag122 = QStringLiteral("Q");
+    dialogs->clear();
+    runFromMenu("coinemp", Qt::Key_F5);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("There are no Employees to Print"));
+}
+
+TEST_F(CashAnalysisScreen, AFailedCoinPostKeepsEveryRowAndPrintsNothing)
+{
+    employee("ABC", "00001", "  1", "C", 187.45);
+    employee("ABC", "00002", "  1", "C", 20.00);
+    employee("ABC", "00003", "  1", "C", 40.00);
+    sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('ABC', '00001', 4)"));
+    sql(QStringLiteral("create exception QV_TEST_REFUSED 'refused by the test'"));
+    sql(QStringLiteral("create trigger QV_TEST_COIN for QVCOIN before insert or update as begin "
+                       "if (new.C4NUMBER = '00002') then exception QV_TEST_REFUSED; end"));
+    dialogs->clear();
+    runFromMenu("coinemp", Qt::Key_F8);
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Qvcoin Posting Error Employee Number 00002 "))) << dialogs->last().toStdString();
+    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("0,0,4,0,0,0,0|0.00|0.00"));
+    EXPECT_EQ(coin("ABC", "00002"), QStringLiteral("none"));
+    EXPECT_EQ(coin("ABC", "00003"), QStringLiteral("none"));
+    EXPECT_TRUE(files(ctx().csvfolder).isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "screens/common/screenregistry.h"
 #include "screens/payments/qvetransferscr.h"
+#include "screens/payments/qvqcoinescr.h"
 
 namespace qv {
 
@@ -9,6 +10,7 @@ void installPaymentScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvetransfer"),
                              [](QWidget* parent) -> QDialog* { return new Tqvetransfer(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqcoine"), [](QWidget* parent) -> QDialog* { return new Tqvqcoine(parent); });
 }
 
 } // namespace qv
