@@ -6,13 +6,17 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "db/database.h"
 #include "db/dberror.h"
+#include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "reports/reportheads.h"
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -179,23 +183,57 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         QSqlQuery q = db.exec(QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ?"), {c.c2comp});
         while (q.next()) ppts.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
     }
+    // The employees that already have a QVCOIN row: theirs is rewritten, the others' inserted.
+    QSet<QString> coined;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select C4NUMBER from QVCOIN where C4COMP = ?"), {c.c2comp});
+        while (q.next()) coined.insert(q.value(0).toString().trimmed());
+    }
     const QString mode = c.p7flag122;
     const int firstNote = firstNoteIndex(c.p7flag69);
+    // The current employees of the period, by the master file's own filter, read in one statement
+    // of the columns the analysis needs.
     e28filtercurrentmaster();
-    Table& m = dm().qvmastertbl.ensureOpen();
-    for (m.first(); !m.eof(); m.next()) {
+    Table& master = dm().qvmastertbl;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    const SqlCondition cond = parseFilter(master.filtered() ? master.filter() : QString(),
+                                          [&meta](const QString& name) -> std::optional<FilterColumn> {
+                                              const int i = meta.find(name);
+                                              if (i < 0) return std::nullopt;
+                                              return FilterColumn{meta.columns[std::size_t(i)].name,
+                                                                  meta.columns[std::size_t(i)].isText()};
+                                          });
+    QVariantList binds{c.c2comp};
+    binds << cond.binds;
+    QSqlQuery staff = db.exec(QStringLiteral("select M1NUMBER, M1NAME, M1FIRST, M1PPT, M1STATUS, M1PMETHOD, M1NSTPMETHOD from "
+                                             "QVMASTER where M1COMP = ?") +
+                                  (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")")) +
+                                  QStringLiteral(" order by M1NUMBER"),
+                              binds);
+    const auto text = [&staff](int i) { return staff.value(i).toString().trimmed(); };
+    const QString update = QStringLiteral("update QVCOIN set C4Z50K = ?, C4Z20K = ?, C4Z10K = ?, C4Z5K = ?, C4Z1K = ?, "
+                                          "C4Z5C = ?, C4Z1C = ?, C4ZAMT1 = ?, C4ZAMT2 = ?, C4ZAMT3 = ?, C4ZAMT4 = ?, "
+                                          "C4ZAMT5 = ?, C4ZAMT6 = ?, C4ZAMT7 = ?, C4REM = ? where C4COMP = ? and C4NUMBER = ?");
+    const QString insert = QStringLiteral("insert into QVCOIN (C4Z50K, C4Z20K, C4Z10K, C4Z5K, C4Z1K, C4Z5C, C4Z1C, C4ZAMT1, "
+                                          "C4ZAMT2, C4ZAMT3, C4ZAMT4, C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM, C4COMP, C4NUMBER) "
+                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    struct Staff {
+        QString number, name, ppt, status, pmethod, nstpmethod;
+    };
+    std::vector<Staff> current;
+    while (staff.next())
+        current.push_back({staff.value(0).toString(), (text(1) + QLatin1Char(' ') + text(2)).trimmed(), staff.value(3).toString(),
+                           text(4), text(5), text(6)});
+    for (const Staff& s : current) {
         ++out.read;
-        const QString number = m.field("m1number").asString();
-        const auto [net, nstnet] = nets.value(number.trimmed(), {0.0, 0.0});
-        if (!cashEmployeeSelected(mode, o, m.field("m1status").asString().trimmed(), m.field("m1pmethod").asString().trimmed(),
-                                  m.field("m1nstpmethod").asString().trimmed(), net, nstnet))
-            continue;
+        const auto [net, nstnet] = nets.value(s.number.trimmed(), {0.0, 0.0});
+        if (!cashEmployeeSelected(mode, o, s.status, s.pmethod, s.nstpmethod, net, nstnet)) continue;
         const NoteBreakdown b = breakIntoNotes(cashAmountOf(mode, o, net, nstnet), firstNote);
         CashRow row;
-        row.ppt = m.field("m1ppt").asString();
+        row.ppt = s.ppt;
         row.pptdesc = ppts.value(row.ppt.trimmed());
-        row.number = number;
-        row.name = (m.field("m1name").asString().trimmed() + QLatin1Char(' ') + m.field("m1first").asString().trimmed()).trimmed();
+        row.number = s.number;
+        row.name = s.name;
         QVariantList values;
         for (int d = 1; d <= 7; ++d) {
             row.count[std::size_t(d)] = b.count[std::size_t(d)];
@@ -204,19 +242,13 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         }
         for (int d = 1; d <= 7; ++d) values << row.amount[std::size_t(d)];
         row.loose = double(b.loose);
-        values << row.loose;
+        values << row.loose << c.c2comp << s.number;
         try {
-            QSqlQuery u = db.exec(QStringLiteral("update QVCOIN set C4Z50K = ?, C4Z20K = ?, C4Z10K = ?, C4Z5K = ?, C4Z1K = ?, "
-                                                 "C4Z5C = ?, C4Z1C = ?, C4ZAMT1 = ?, C4ZAMT2 = ?, C4ZAMT3 = ?, C4ZAMT4 = ?, "
-                                                 "C4ZAMT5 = ?, C4ZAMT6 = ?, C4ZAMT7 = ?, C4REM = ? where C4COMP = ? and C4NUMBER = ?"),
-                                  values + QVariantList{c.c2comp, number});
-            if (u.numRowsAffected() == 0)
-                db.exec(QStringLiteral("insert into QVCOIN (C4Z50K, C4Z20K, C4Z10K, C4Z5K, C4Z1K, C4Z5C, C4Z1C, C4ZAMT1, C4ZAMT2, "
-                                       "C4ZAMT3, C4ZAMT4, C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM, C4COMP, C4NUMBER) values "
-                                       "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        values + QVariantList{c.c2comp, number});
+            QSqlQuery& q = db.prepared(coined.contains(s.number.trimmed()) ? update : insert);
+            for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+            if (!q.exec()) throw DbError(q.lastError().text());
         } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Qvcoin Posting Error Employee Number ") + number.trimmed() + QLatin1Char(' ') +
+            throw DbError(QStringLiteral("Qvcoin Posting Error Employee Number ") + s.number.trimmed() + QLatin1Char(' ') +
                           failureCause(e));
         }
         out.rows.push_back(row);
