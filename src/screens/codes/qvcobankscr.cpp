@@ -8,6 +8,7 @@
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
 
@@ -76,6 +77,8 @@ QString accountSetName(int set)
 Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvcobank"));
+    // The fields stand on a page that scrolls on a small display; the buttons stay in view.
+    auto* page = new QWidget(this);
     setWindowTitle(QStringLiteral("Company Bank Details"));
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { save(); });
@@ -187,7 +190,7 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     outer->addLayout(top);
-    auto* body = new QHBoxLayout;
+    auto* body = new QHBoxLayout(page);
     auto* grids = new QVBoxLayout;
     grids->addWidget(dbgbank, 1);
     grids->addWidget(memrecid);
@@ -208,7 +211,7 @@ Tqvcobank::Tqvcobank(QWidget* parent) : QDialog(parent)
     }
     right->addLayout(common);
     body->addLayout(right, 3);
-    outer->addLayout(body, 1);
+    outer->addWidget(scrollingPage(page), 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(btnupdate);

@@ -7,6 +7,7 @@
 #include "screens/codes/refscreen.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/screenfit.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
 
@@ -60,6 +61,8 @@ QString nextLayoutBankText(const QString& text)
 Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvetransfer"));
+    // The fields stand on a page that scrolls on a small display; the buttons stay in view.
+    auto* page = new QWidget(this);
     setWindowTitle(QStringLiteral("Bank Transfer Layouts"));
     keys_ = new ScreenKeys(this);
     // F9 saves the layout in hand, shows it and leaves the screen.
@@ -113,7 +116,7 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
     outer->addLayout(top);
-    auto* body = new QHBoxLayout;
+    auto* body = new QHBoxLayout(page);
     body->addWidget(dbgreport, 1);
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Transfer Number"), this), 0, 0);
@@ -159,7 +162,7 @@ Tqvetransfer::Tqvetransfer(QWidget* parent) : QDialog(parent)
         wireCombo(box, h);
     }
     body->addLayout(form, 2);
-    outer->addLayout(body, 1);
+    outer->addWidget(scrollingPage(page), 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnreset);
     buttons->addStretch(1);
