@@ -5,6 +5,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
 #include "screens/payroll/payrollscreens.h"
+#include "screens/payments/paymentscreens.h"
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
 #include "screens/backup/backupscreens.h"
@@ -21,6 +22,7 @@ void installAppScreens()
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
     installBackupScreens();   // the backup and restore screens
+    installPaymentScreens();  // the transfer layouts and the cash analysis
 }
 
 } // namespace qv

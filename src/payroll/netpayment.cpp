@@ -1,6 +1,7 @@
 #include "payroll/netpayment.h"
 
 #include "common/amounts.h"
+#include "common/notebreakdown.h"
 #include "common/context.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -27,8 +28,6 @@ bool oneOf(const QString& s, std::initializer_list<const char*> list)
         if (s == QLatin1String(v)) return true;
     return false;
 }
-
-constexpr int kDenominations[8] = {0, 100, 50, 20, 10, 5, 2, 1};
 
 // The columns written at pptindex and the company column (once when they are the same).
 template <typename F>
@@ -106,26 +105,23 @@ void coinage(double amount)
     e.coinamt = {};
     e.coinrem = 0;
     const bool statusN = is(statusOf(), "N");
-    long double left = amount;
-    const int first = is(c.p7flag69, "A") ? 1 : is(c.p7flag69, "B") ? 2 : 3;
-    for (int d = first; d <= 7; ++d) {
-        const int denom = kDenominations[d];
-        if (left < denom) continue;
-        const long double count = b10cents(std::nearbyintl(left / denom - 0.5L + 0.0001L));
-        const long double value = b10cents(count * denom);
-        left -= value;
-        e.coincount[size_t(d)] = int(count);
+    const NoteBreakdown notes = breakIntoNotes(amount, firstNoteIndex(c.p7flag69));
+    for (int d = 1; d <= 7; ++d) {
+        const int count = notes.count[size_t(d)];
+        const long double value = notes.amount[size_t(d)];
+        if (count == 0) continue;
+        e.coincount[size_t(d)] = count;
         e.coinamt[size_t(d)] = double(value);
         if (statusN) {
-            r.statusncoincount[size_t(d)] += int(count);
+            r.statusncoincount[size_t(d)] += count;
             r.statusncoinamt[size_t(d)] += value;
         }
         atPptAndCompany([&](size_t i) {
-            r.pptcoincount[i][size_t(d)] += int(count);
+            r.pptcoincount[i][size_t(d)] += count;
             r.pptcoinamt[i][size_t(d)] += value;
         });
     }
-    left = b10cents(left);
+    const long double left = notes.loose;
     e.coinrem = double(b10cents(e.coinrem + left));
     if (statusN) r.statusncoinrem += left;
     r.companycoinrem += left;

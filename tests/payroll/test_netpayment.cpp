@@ -93,6 +93,30 @@ TEST_F(NetPayment, CoinageLargestNoteBySwitch)
     }
 }
 
+// The notes never come to more than the pay: each count is the largest whole number of notes not
+// above what is left, and notes plus loose change is the pay to the cent.
+TEST_F(NetPayment, CoinageNeverGivesMoreThanThePay)
+{
+    struct Case {
+        const char* flag;
+        double amount;
+        std::array<int, 8> counts;
+        double loose;
+    } cases[] = {{"A", 199.99, {0, 1, 1, 2, 0, 1, 2, 0}, 0.99}, {"X", 19.99, {0, 0, 0, 0, 1, 1, 2, 0}, 0.99},
+                 {"X", 187.45, {0, 0, 0, 9, 0, 1, 1, 0}, 0.45}, {"A", 287.00, {0, 2, 1, 1, 1, 1, 1, 0}, 0},
+                 {"X", 500, {0, 0, 0, 25, 0, 0, 0, 0}, 0},      {"X", -3.25, {}, -3.25}};
+    for (const Case& k : cases) {
+        ctx().p7flag69 = k.flag;
+        coinage(k.amount);
+        const Coin r = coinRow();
+        EXPECT_EQ(r.counts, k.counts) << k.amount;
+        EXPECT_NEAR(r.rem, k.loose, 1e-9) << k.amount;
+        double paid = r.rem;
+        for (int d = 1; d <= 7; ++d) paid += r.amounts[size_t(d)];
+        EXPECT_NEAR(paid, k.amount, 1e-9) << k.amount;
+    }
+}
+
 TEST_F(NetPayment, AnalysisGroupsByMethod)
 {
     struct Case {

@@ -641,7 +641,8 @@ TEST(ScreenKeys, KeysOfTheScreens)
                  {Qt::Key_Enter, qv::ScreenKey::NextField}, {Qt::Key_F1, qv::ScreenKey::Options},
                  {Qt::Key_F5, qv::ScreenKey::Preview},     {Qt::Key_F8, qv::ScreenKey::Spreadsheet},
                  {Qt::Key_F9, qv::ScreenKey::Save},        {Qt::Key_F10, qv::ScreenKey::Pdf},
-                 {Qt::Key_F2, std::nullopt},               {Qt::Key_A, std::nullopt}};
+                 {Qt::Key_F3, qv::ScreenKey::Next},        {Qt::Key_F4, qv::ScreenKey::Prior},
+                 {Qt::Key_F6, qv::ScreenKey::Delete},      {Qt::Key_F2, std::nullopt},               {Qt::Key_A, std::nullopt}};
     for (const Case& k : cases) EXPECT_EQ(qv::screenKeyOf(k.key), k.meaning) << k.key;
 }
 

@@ -1,6 +1,9 @@
 #include "screens/codes/codescreens.h"
 
 #include "db/qvdbver.h"
+#include "screens/codes/qvbankscr.h"
+#include "screens/codes/qvbranchscr.h"
+#include "screens/codes/qvcobankscr.h"
 #include "screens/codes/qvcoparamscr.h"
 #include "screens/codes/qvtaxscr.h"
 #include "screens/common/screenregistry.h"
@@ -13,6 +16,11 @@ void installCodeScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvcoparam"),
                              [](QWidget* parent) -> QDialog* { return new Tqvcoparam(parent); });
+    screens().registerScreen(QStringLiteral("Tqvbank"), [](QWidget* parent) -> QDialog* { return new Tqvbank(parent); });
+    screens().registerScreen(QStringLiteral("Tqvbranch"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvbranch(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcobank"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvcobank(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();

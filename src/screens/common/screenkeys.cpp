@@ -21,6 +21,9 @@ std::optional<ScreenKey> screenKeyOf(int key)
     case Qt::Key_F8: return ScreenKey::Spreadsheet;
     case Qt::Key_F9: return ScreenKey::Save;
     case Qt::Key_F10: return ScreenKey::Pdf;
+    case Qt::Key_F3: return ScreenKey::Next;
+    case Qt::Key_F4: return ScreenKey::Prior;
+    case Qt::Key_F6: return ScreenKey::Delete;
     default: return std::nullopt;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The keys every screen shares: Esc leaves, Enter moves to the next field, F1 shows the options,
-// F5 previews, F8 writes Excel/CSV, F9 saves or runs, F10 writes PDF. A screen creates one
+// F5 previews, F8 writes Excel/CSV, F9 saves or runs, F10 writes PDF; on the reference-table
+// screens F3 and F4 step to the next and previous row and F6 deletes. A screen creates one
 // ScreenKeys for itself (it watches the screen and every widget in it, also those added later)
 // and gives the actions it offers; a function key without an action goes on to the widget as
 // before. Esc without an action of its own closes the screen (a dialog is rejected).
@@ -14,7 +15,7 @@ class QWidget;
 
 namespace qv {
 
-enum class ScreenKey { Leave, NextField, Options, Preview, Spreadsheet, Save, Pdf };
+enum class ScreenKey { Leave, NextField, Options, Preview, Spreadsheet, Save, Pdf, Next, Prior, Delete };
 
 // The shared meaning of a key (Qt::Key) pressed without Ctrl or Alt; none for other keys.
 std::optional<ScreenKey> screenKeyOf(int key);

@@ -1,0 +1,370 @@
+#include "payments/cashanalysis.h"
+
+#include "common/captions.h"
+#include "common/context.h"
+#include "common/notebreakdown.h"
+#include "common/runtransaction.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "reports/reportheads.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+using rep::BandKind;
+using rep::Element;
+using rep::Layout;
+using rep::LayoutPtr;
+using rep::MemoryRows;
+
+const QString kY = QStringLiteral("Y");
+const QString kCountMask = QStringLiteral("#,##0");
+const QString kAmountMask = QStringLiteral("#,##0.00");
+const char* const kNoteCaptions[8] = {"", "$100", "$50", "$20", "$10", "$5", "$2", "$1"};
+
+QStringList rowFields()
+{
+    QStringList f{QStringLiteral("ppt"), QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name")};
+    for (int d = 1; d <= 7; ++d) f << QStringLiteral("c%1").arg(d);
+    for (int d = 1; d <= 7; ++d) f << QStringLiteral("a%1").arg(d);
+    f << QStringLiteral("loose") << QStringLiteral("total");
+    return f;
+}
+
+std::unique_ptr<MemoryRows> rowsOf(const std::vector<CashRow>& rows)
+{
+    auto m = std::make_unique<MemoryRows>(rowFields());
+    for (const CashRow& r : rows) {
+        QVariantList v{r.ppt, r.pptdesc, r.number, r.name};
+        for (int d = 1; d <= 7; ++d) v << r.count[std::size_t(d)];
+        for (int d = 1; d <= 7; ++d) v << r.amount[std::size_t(d)];
+        v << r.loose << r.total();
+        m->append(v);
+    }
+    return m;
+}
+
+// Columns: number, name, a column per note, loose change, total.
+struct Columns {
+    double number = 0, name = 30, notes = 140, noteWidth = 40, loose = 0, total = 0;
+    Columns()
+    {
+        loose = notes + 7 * noteWidth + 2;
+        total = loose + 52;
+    }
+    double note(int d) const { return notes + (d - 1) * noteWidth; }
+};
+
+// The figures of a line group: counts on the first line, amounts on the second; `sums` for the
+// footers and the summary.
+void addFigures(rep::Band& band, const QString& prefix, bool sums, double top, double size)
+{
+    const Columns x;
+    for (int d = 1; d <= 7; ++d) {
+        const QString c = QStringLiteral("c%1").arg(d), a = QStringLiteral("a%1").arg(d);
+        Element count = sums ? Element::sum(prefix + c, x.note(d), top, c, kCountMask, x.noteWidth)
+                             : Element::number(prefix + c, x.note(d), top, c, kCountMask, x.noteWidth);
+        band.add(count).right().size(size);
+        Element amount = sums ? Element::sum(prefix + a, x.note(d), top + 10, a, kAmountMask, x.noteWidth)
+                              : Element::number(prefix + a, x.note(d), top + 10, a, kAmountMask, x.noteWidth);
+        band.add(amount).right().size(size);
+    }
+    Element loose = sums ? Element::sum(prefix + QStringLiteral("loose"), x.loose, top, QStringLiteral("loose"), kAmountMask, 50)
+                         : Element::number(prefix + QStringLiteral("loose"), x.loose, top, QStringLiteral("loose"), kAmountMask, 50);
+    band.add(loose).right().size(size);
+    Element total = sums ? Element::sum(prefix + QStringLiteral("total"), x.total, top, QStringLiteral("total"), kAmountMask, 60)
+                         : Element::number(prefix + QStringLiteral("total"), x.total, top, QStringLiteral("total"), kAmountMask, 60);
+    band.add(total).right().size(size);
+}
+
+void addColumnHeads(Layout& l, double size)
+{
+    const Columns x;
+    rep::Band& ch = l.addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 22);
+    ch.add(Element::label(QStringLiteral("qrh_number"), x.number, 10, QStringLiteral("Number"), 28)).size(size);
+    ch.add(Element::label(QStringLiteral("qrh_name"), x.name, 10, QStringLiteral("Name"), 100)).size(size);
+    for (int d = 1; d <= 7; ++d) {
+        ch.add(Element::label(QStringLiteral("qrlnote%1").arg(d), x.note(d), 0, QString::fromLatin1(kNoteCaptions[d]), x.noteWidth))
+            .right()
+            .size(size);
+        ch.add(Element::label(QStringLiteral("qrlnotes%1").arg(d), x.note(d), 10, QStringLiteral("Notes"), x.noteWidth))
+            .right()
+            .size(size);
+    }
+    ch.add(Element::label(QStringLiteral("qrh1_loose"), x.loose, 0, QStringLiteral("Loose"), 50)).right().size(size);
+    ch.add(Element::label(QStringLiteral("qrh2_loose"), x.loose, 10, QStringLiteral("Change"), 50)).right().size(size);
+    ch.add(Element::label(QStringLiteral("qrh1_total"), x.total, 0, QStringLiteral("Total"), 60)).right().size(size);
+    ch.add(Element::label(QStringLiteral("qrh2_total"), x.total, 10, QStringLiteral("Amount"), 60)).right().size(size);
+}
+
+void addBody(Layout& l, double size, bool pageHeadings)
+{
+    const Columns x;
+    rep::Band& gh = l.addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 14);
+    gh.groupField = QStringLiteral("ppt");
+    gh.add(Element::label(QStringLiteral("qrlppt"), 0, 2, QStringLiteral("Pay Point"), 40)).bold().size(size);
+    gh.add(Element::text(QStringLiteral("qrdppt"), 42, 2, QStringLiteral("ppt"), 30)).bold().size(size);
+    gh.add(Element::text(QStringLiteral("qrdpptdesc"), 74, 2, QStringLiteral("pptdesc"), 200)).bold().size(size);
+    rep::Band& dt = l.addBand(QStringLiteral("dtb"), BandKind::Detail, 22);
+    dt.add(Element::text(QStringLiteral("qrd_number"), x.number, 0, QStringLiteral("number"), 28)).size(size);
+    dt.add(Element::text(QStringLiteral("qrd_name"), x.name, 0, QStringLiteral("name"), 108)).size(size);
+    addFigures(dt, QStringLiteral("qrd_"), false, 0, size);
+    rep::Band& gf = l.addBand(QStringLiteral("gfbppt"), BandKind::GroupFooter, 36);
+    gf.footerOf = QStringLiteral("dtbppt");
+    gf.add(Element::label(QStringLiteral("qrlppttotals"), x.number, 2, QStringLiteral("Pay Point Totals"), 100)).bold().size(size);
+    addFigures(gf, QStringLiteral("qrp_"), true, 2, size);
+    gf.add(Element::label(QStringLiteral("qrlpptcount"), x.number, 24, QStringLiteral("Employees Printed"), 100)).size(size);
+    gf.add(Element::count(QStringLiteral("qrp_count"), x.name + 80, 24, 40)).right().size(size);
+    rep::Band& sm = l.addBand(QStringLiteral("smb"), BandKind::Summary, pageHeadings ? 52 : 36);
+    sm.add(Element::label(QStringLiteral("qrlcototals"), x.number, 2, QStringLiteral("Company Totals"), 100)).bold().size(size);
+    addFigures(sm, QStringLiteral("qrc_"), true, 2, size);
+    sm.add(Element::label(QStringLiteral("qrlcocount"), x.number, 24, QStringLiteral("Employees Printed"), 100)).size(size);
+    sm.add(Element::count(QStringLiteral("qrc_count"), x.name + 80, 24, 40)).right().size(size);
+    if (pageHeadings)
+        sm.add(Element::label(QStringLiteral("qrlend"), 200, 40, QStringLiteral("End of Report"), 140)).centre().size(size);
+}
+
+bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+
+} // namespace
+
+double CashRow::total() const
+{
+    long double t = loose;
+    for (int d = 1; d <= 7; ++d) t += amount[std::size_t(d)];
+    return double(t);
+}
+
+bool cashEmployeeSelected(const QString& mode, const CashAnalysisOptions& o, const QString& status, const QString& pmethod,
+                          const QString& nstpmethod, double net, double nstnet)
+{
+    if (status != o.early) return false;
+    if (is(mode, "E") || is(mode, "C")) {
+        if (o.allStaff) return o.usd ? nstnet > 0 : net > 0;
+        return (is(pmethod, "C") && !o.usd && net > 0) || (is(nstpmethod, "C") && o.usd && nstnet > 0);
+    }
+    if (is(mode, "A") || is(mode, "N")) return is(pmethod, "C");
+    return false;
+}
+
+double cashAmountOf(const QString& mode, const CashAnalysisOptions& o, double net, double nstnet)
+{
+    if (is(mode, "A") || is(mode, "N") || !o.usd) return net;
+    return nstnet;
+}
+
+CashAnalysis analyseCash(const CashAnalysisOptions& o)
+{
+    Context& c = ctx();
+    CashAnalysis out;
+    Database& db = dm().ibquorin;
+    RunTransaction run;
+    // The month-to-date nets and the pay points of the company, read once.
+    QHash<QString, std::pair<double, double>> nets;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select M3NUMBER, M3NET, M3NSTNET from QVMTD where M3COMP = ?"), {c.c2comp});
+        while (q.next()) nets.insert(q.value(0).toString().trimmed(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    }
+    QHash<QString, QString> ppts;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ?"), {c.c2comp});
+        while (q.next()) ppts.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    }
+    // The employees that already have a QVCOIN row: theirs is rewritten, the others' inserted.
+    QSet<QString> coined;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select C4NUMBER from QVCOIN where C4COMP = ?"), {c.c2comp});
+        while (q.next()) coined.insert(q.value(0).toString().trimmed());
+    }
+    const QString mode = c.p7flag122;
+    const int firstNote = firstNoteIndex(c.p7flag69);
+    // The current employees of the period, by the master file's own filter, read in one statement
+    // of the columns the analysis needs.
+    e28filtercurrentmaster();
+    Table& master = dm().qvmastertbl;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    const SqlCondition cond = parseFilter(master.filtered() ? master.filter() : QString(),
+                                          [&meta](const QString& name) -> std::optional<FilterColumn> {
+                                              const int i = meta.find(name);
+                                              if (i < 0) return std::nullopt;
+                                              return FilterColumn{meta.columns[std::size_t(i)].name,
+                                                                  meta.columns[std::size_t(i)].isText()};
+                                          });
+    QVariantList binds{c.c2comp};
+    binds << cond.binds;
+    QSqlQuery staff = db.exec(QStringLiteral("select M1NUMBER, M1NAME, M1FIRST, M1PPT, M1STATUS, M1PMETHOD, M1NSTPMETHOD from "
+                                             "QVMASTER where M1COMP = ?") +
+                                  (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")")) +
+                                  QStringLiteral(" order by M1NUMBER"),
+                              binds);
+    const auto text = [&staff](int i) { return staff.value(i).toString().trimmed(); };
+    const QString update = QStringLiteral("update QVCOIN set C4Z50K = ?, C4Z20K = ?, C4Z10K = ?, C4Z5K = ?, C4Z1K = ?, "
+                                          "C4Z5C = ?, C4Z1C = ?, C4ZAMT1 = ?, C4ZAMT2 = ?, C4ZAMT3 = ?, C4ZAMT4 = ?, "
+                                          "C4ZAMT5 = ?, C4ZAMT6 = ?, C4ZAMT7 = ?, C4REM = ? where C4COMP = ? and C4NUMBER = ?");
+    const QString insert = QStringLiteral("insert into QVCOIN (C4Z50K, C4Z20K, C4Z10K, C4Z5K, C4Z1K, C4Z5C, C4Z1C, C4ZAMT1, "
+                                          "C4ZAMT2, C4ZAMT3, C4ZAMT4, C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM, C4COMP, C4NUMBER) "
+                                          "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    struct Staff {
+        QString number, name, ppt, status, pmethod, nstpmethod;
+    };
+    std::vector<Staff> current;
+    while (staff.next())
+        current.push_back({staff.value(0).toString(), (text(1) + QLatin1Char(' ') + text(2)).trimmed(), staff.value(3).toString(),
+                           text(4), text(5), text(6)});
+    for (const Staff& s : current) {
+        ++out.read;
+        const auto [net, nstnet] = nets.value(s.number.trimmed(), {0.0, 0.0});
+        if (!cashEmployeeSelected(mode, o, s.status, s.pmethod, s.nstpmethod, net, nstnet)) continue;
+        const NoteBreakdown b = breakIntoNotes(cashAmountOf(mode, o, net, nstnet), firstNote);
+        CashRow row;
+        row.ppt = s.ppt;
+        row.pptdesc = ppts.value(row.ppt.trimmed());
+        row.number = s.number;
+        row.name = s.name;
+        QVariantList values;
+        for (int d = 1; d <= 7; ++d) {
+            row.count[std::size_t(d)] = b.count[std::size_t(d)];
+            row.amount[std::size_t(d)] = double(b.amount[std::size_t(d)]);
+            values << row.count[std::size_t(d)];
+        }
+        for (int d = 1; d <= 7; ++d) values << row.amount[std::size_t(d)];
+        row.loose = double(b.loose);
+        values << row.loose << c.c2comp << s.number;
+        try {
+            QSqlQuery& q = db.prepared(coined.contains(s.number.trimmed()) ? update : insert);
+            for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+            if (!q.exec()) throw DbError(q.lastError().text());
+        } catch (const DbError& e) {
+            throw DbError(QStringLiteral("Qvcoin Posting Error Employee Number ") + s.number.trimmed() + QLatin1Char(' ') +
+                          failureCause(e));
+        }
+        out.rows.push_back(row);
+    }
+    run.commit();
+    std::stable_sort(out.rows.begin(), out.rows.end(), [](const CashRow& a, const CashRow& b) {
+        return a.ppt != b.ppt ? a.ppt < b.ppt : a.number < b.number;
+    });
+    return out;
+}
+
+QString cashFileTitle(const QString& mode, const CashAnalysisOptions& o)
+{
+    QString title = QStringLiteral("Cash by Employee");
+    if (is(mode, "C") || is(mode, "E")) title += o.usd ? QStringLiteral(" US$") : QStringLiteral(" ZWG");
+    if (o.allStaff) title += QStringLiteral(" All");
+    return title;
+}
+
+QString cashFileName(const QString& mode, const CashAnalysisOptions& o, const QString& ext)
+{
+    h44filedate();
+    return ctx().c2comp + QLatin1Char(' ') + cashFileTitle(mode, o) + QLatin1Char('-') + vars().filedate.trimmed() +
+           QLatin1Char('.') + ext;
+}
+
+// ---- the layout forms ----
+
+Tqvqcoinprint::Tqvqcoinprint() : LayoutForm(QStringLiteral("Tqvqcoinprint"))
+{
+    auto l = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
+    l->title = QStringLiteral("Coinage By Employee within Pay Point");
+    rep::Band& ph = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 44);
+    auto lab = [&](const char* n, double left, double top, const QString& cap, double w) -> Element& {
+        return ph.add(Element::label(QString::fromLatin1(n), left, top, cap, w)).size(8);
+    };
+    lab("qrlcomp", 0, 0, QString(), 260).bold();
+    lab("qrltitle", 270, 0, l->title, 269).bold();
+    lab("qrlrunon", 0, 14, QString(), 170);
+    lab("qrldate", 175, 14, QString(), 180);
+    lab("qrlfrom", 360, 14, QString(), 179);
+    lab("qrlupdates", 0, 28, QString(), 170);
+    lab("qrlearly", 175, 28, QString(), 180);
+    lab("qrlversion", 360, 28, QString(), 179);
+    addColumnHeads(*l, 7);
+    addBody(*l, 7, true);
+    rep::Band& pf = l->addBand(QStringLiteral("pfb"), BandKind::PageFooter, 14);
+    pf.add(Element::label(QStringLiteral("qrlprog"), 0, 2, QString(), 120)).size(8);
+    Element page = Element::label(QStringLiteral("qrlpage"), 439, 2, QStringLiteral("Page "), 100);
+    page.kind = rep::ElementKind::PageNumber;
+    page.alignment = 1;
+    page.font.pointSize = 8;
+    pf.add(page);
+    QuickRep1 = l;
+}
+
+void Tqvqcoinprint::open(const std::vector<CashRow>& rows)
+{
+    cursors_.clear();
+    cursors_.push_back(rowsOf(rows));
+    QuickRep1->rows = cursors_.back().get();
+}
+
+Tqvqcoinexcel::Tqvqcoinexcel() : LayoutForm(QStringLiteral("Tqvqcoinexcel"))
+{
+    auto l = std::make_shared<Layout>(QStringLiteral("QuickRep2"));
+    l->title = QStringLiteral("Coinage By Employee");
+    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 24);
+    t.add(Element::label(QStringLiteral("qrlcomp1"), 0, 0, QString(), 130));
+    t.add(Element::label(QStringLiteral("qrltitle1"), 140, 0, l->title, 200));
+    t.add(Element::label(QStringLiteral("qrlearly"), 0, 12, QString(), 130));
+    addColumnHeads(*l, 7);
+    // The spreadsheet calls the loose change by its full name.
+    l->element(QStringLiteral("qrh1_loose")).caption = QStringLiteral("Loose Change");
+    l->element(QStringLiteral("qrh2_loose")).caption = QString();
+    l->element(QStringLiteral("qrh2_total")).caption = QString();
+    addBody(*l, 7, false);
+    QuickRep2 = l;
+}
+
+void Tqvqcoinexcel::open(const std::vector<CashRow>& rows)
+{
+    cursors_.clear();
+    cursors_.push_back(rowsOf(rows));
+    QuickRep2->rows = cursors_.back().get();
+}
+
+CoinForms& coinforms() { return currentSession().kept<CoinForms>(); }
+
+bool printCashAnalysis(const std::vector<CashRow>& rows, const QString& earlyCaption)
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    CoinForms& forms = coinforms();
+    c.callmode = QStringLiteral("C");
+    r.headingmode = QStringLiteral("X");
+    if (c.printmode == QLatin1String("E")) {
+        forms.qvqcoinexcel = std::make_unique<Tqvqcoinexcel>();
+        Tqvqcoinexcel& f = *forms.qvqcoinexcel;
+        f.open(rows);
+        f.QuickRep2->element(QStringLiteral("qrlearly")).caption = earlyCaption;
+        f.QuickRep2->element(QStringLiteral("qrlcomp1")).caption = c.c2comp + QLatin1Char(' ') + c.c2name;
+        f.selectSpreadsheet(f.QuickRep2);
+        r.headprog = {};
+        r.headcomp = {};
+        r.headversion = {};
+        return n114pdatehds();
+    }
+    forms.qvqcoinprint = std::make_unique<Tqvqcoinprint>();
+    Tqvqcoinprint& f = *forms.qvqcoinprint;
+    f.open(rows);
+    f.QuickRep1->element(QStringLiteral("qrlearly")).caption = earlyCaption;
+    f.QuickRep1->element(QStringLiteral("qrlrunon")).caption =
+        QStringLiteral("Run on ") + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    f.selectPrinted(f.QuickRep1, QStringLiteral("dtbppt"));
+    return n114pdatehds();
+}
+
+} // namespace qv

@@ -1,0 +1,16 @@
+#include "screens/payments/paymentscreens.h"
+
+#include "screens/common/screenregistry.h"
+#include "screens/payments/qvetransferscr.h"
+#include "screens/payments/qvqcoinescr.h"
+
+namespace qv {
+
+void installPaymentScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvetransfer"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvetransfer(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqcoine"), [](QWidget* parent) -> QDialog* { return new Tqvqcoine(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,240 @@
+#include "screens/payments/qvqcoinescr.h"
+
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "db/dberror.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "reports/reportheads.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/screenkeys.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kNotPaid = QStringLiteral("Staff Not Paid Yet");
+const QString kEarlyOnly = QStringLiteral("Print Early Paid Only");
+const QString kPaidEarly = QStringLiteral("Already Paid Early");
+const QString kYes = QStringLiteral("Yes");
+const QString kUsd = QStringLiteral("US$");
+const QString kZwg = QStringLiteral("ZWG");
+
+} // namespace
+
+QString earlyChoiceOf(const QString& text)
+{
+    if (text == kPaidEarly) return QStringLiteral("Y");
+    if (text == kEarlyOnly) return QStringLiteral("E");
+    return QStringLiteral("N");
+}
+
+QString nextEarlyText(const QString& text)
+{
+    if (text == kNotPaid) return kEarlyOnly;
+    if (text == kEarlyOnly) return kPaidEarly;
+    return kNotPaid;
+}
+
+Tqvqcoine::Tqvqcoine(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvqcoine"));
+    setWindowTitle(QStringLiteral("Coinage By Employee within Pay Point"));
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Preview, [this] { run(QStringLiteral("P")); });
+    keys_->on(ScreenKey::Pdf, [this] { run(QStringLiteral("F")); });
+    keys_->on(ScreenKey::Spreadsheet, [this] { run(QStringLiteral("E")); });
+
+    auto edit = [this](const char* name, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        if (readOnly) e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    auto combo = [this](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        return c;
+    };
+    auto button = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany", true);
+    edtcompanyname = edit("edtcompanyname", true);
+    edtfolder = edit("edtfolder", true);
+    edtfilename = edit("edtfilename", false);
+    edtread = edit("edtread", true);
+    edtprint = edit("edtprint", true);
+    cmbearly = combo("cmbearly", {kPaidEarly, kEarlyOnly, kNotPaid});
+    cmbearly->setToolTip(QStringLiteral("This option allows you to print Early Paid employees"));
+    cmball = combo("cmball", {kYes, QStringLiteral("No")});
+    cmbusd = combo("cmbusd", {kUsd, kZwg});
+    imgpreview = button("imgpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
+    imgpdf = button("imgpdf", QStringLiteral("PDF"), QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexcel = button("imgexcel", QStringLiteral("Excel"), QStringLiteral("Create an Excel CSV File (F8)"));
+    imgexit = button("imgexit", QStringLiteral("Exit"), QStringLiteral("Exit Screen (Esc)"));
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        form->addWidget(new QLabel(caption, this), row, 0);
+        form->addWidget(w, row++, 1);
+    };
+    add(QStringLiteral("Print All / Early Paid"), cmbearly);
+    add(QStringLiteral("All Staff Including Non Cash"), cmball);
+    add(QStringLiteral("US$ or ZWG"), cmbusd);
+    add(QStringLiteral("Excel Folder"), edtfolder);
+    add(QStringLiteral("Excel File Name"), edtfilename);
+    add(QStringLiteral("Records Read"), edtread);
+    add(QStringLiteral("Employees to Print"), edtprint);
+    outer->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {imgpreview, imgpdf, imgexcel}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(imgexit);
+    outer->addLayout(buttons);
+
+    ComboHandlers early;
+    early.enter = n09entercmb;
+    early.exit = n19backcolour;
+    early.change = [](TextField& box) {
+        if (box.text() != kPaidEarly && box.text() != kEarlyOnly && box.text() != kNotPaid) box.setText(kNotPaid);
+    };
+    early.dblclick = [](TextField& box) { box.setText(nextEarlyText(box.text())); };
+    wireCombo(cmbearly, early);
+    ComboHandlers all;
+    all.enter = n09entercmb;
+    all.exit = n19backcolour;
+    all.change = [](TextField& box) {
+        if (box.text() != kYes && box.text() != QLatin1String("No")) box.setText(kYes);
+    };
+    all.dblclick = [](TextField& box) { box.setText(box.text() == kYes ? QStringLiteral("No") : kYes); };
+    all.after = [this] { buildFileName(); };
+    wireCombo(cmball, all);
+    ComboHandlers usd = all;
+    usd.change = [](TextField& box) {
+        if (box.text() != kUsd && box.text() != kZwg) box.setText(kUsd);
+    };
+    usd.dblclick = [](TextField& box) { box.setText(box.text() == kUsd ? kZwg : kUsd); };
+    wireCombo(cmbusd, usd);
+
+    edtfolder->installEventFilter(this);
+    connect(imgpreview, &QPushButton::clicked, this, [this] { run(QStringLiteral("P")); });
+    connect(imgpdf, &QPushButton::clicked, this, [this] { run(QStringLiteral("F")); });
+    connect(imgexcel, &QPushButton::clicked, this, [this] { run(QStringLiteral("E")); });
+    connect(imgexit, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void Tqvqcoine::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Once per opening: a message box handing the focus back does not reset the options.
+    if (!activated_) {
+        activated_ = true;
+        activate();
+    }
+}
+
+void Tqvqcoine::activate()
+{
+    Context& c = ctx();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    cmbearly->setCurrentText(kNotPaid);
+    cmball->setCurrentText(kYes);
+    cmbusd->setCurrentText(kUsd);
+    cmbusd->setVisible(c.p7flag122 == QLatin1String("E") || c.p7flag122 == QLatin1String("C"));
+    ext_ = QStringLiteral("csv");
+    edtfolder->setText(c.csvfolder);
+    buildFileName();
+}
+
+bool Tqvqcoine::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edtfolder && e->type() == QEvent::MouseButtonPress) folderClick();
+    return QDialog::eventFilter(watched, e);
+}
+
+CashAnalysisOptions Tqvqcoine::options() const
+{
+    CashAnalysisOptions o;
+    o.early = earlyChoiceOf(cmbearly->currentText());
+    o.allStaff = cmball->currentText() == kYes;
+    o.usd = cmbusd->currentText() != kZwg;
+    return o;
+}
+
+void Tqvqcoine::buildFileName()
+{
+    Context& c = ctx();
+    c.callmode = QStringLiteral("C");
+    const QString name = cashFileName(c.p7flag122, options(), ext_);
+    edtfilename->setText(name.left(name.lastIndexOf(QLatin1Char('.'))));
+    vars().outfilename = name;
+    vars().outfilepath = joinPath(folderUnderRoot(c.csvfolder), name);
+}
+
+void Tqvqcoine::folderClick()
+{
+    Context& c = ctx();
+    ext_ = c.p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    const QString folder = dialogs().folderName(QStringLiteral("Excel Folder"), c.csvfolder);
+    if (!folder.isEmpty()) c.csvfolder = folder;
+    edtfolder->setText(c.csvfolder);
+    buildFileName();
+}
+
+bool Tqvqcoine::run(const QString& mode)
+{
+    Context& c = ctx();
+    const QString question = mode == QLatin1String("P")   ? QStringLiteral("Are you sure you want to Preview this report?")
+                             : mode == QLatin1String("F") ? QStringLiteral("Are you sure you want to Create this PDF?")
+                                                          : QStringLiteral("Are you sure you want to Create this Excel file?");
+    if (!dialogs().confirm(question)) return false;
+    c.printmode = mode;
+    buildFileName();
+    CashAnalysis analysis;
+    try {
+        analysis = analyseCash(options());
+    } catch (const DbError& e) {
+        // Nothing of the run was kept and nothing is printed.
+        dialogs().message(e.message());
+        reject();
+        return false;
+    }
+    edtread->setText(QString::number(analysis.read));
+    edtprint->setText(QString::number(analysis.rows.size()));
+    if (analysis.rows.empty()) {
+        dialogs().message(QStringLiteral("There are no Employees to Print"));
+        reject();
+        return false;
+    }
+    const bool out = printCashAnalysis(analysis.rows, cmbearly->currentText());
+    accept();
+    return out;
+}
+
+} // namespace qv

@@ -1,0 +1,578 @@
+// The payment screens opened from their main-menu items and driven offscreen by widget name and
+// key: the bank transfer layouts and the cash note and coin analysis.
+#include "app/qvmenuscr.h"
+#include "common/sharedvars.h"
+#include "payments/cashanalysis.h"
+#include "payments/transferlayouts.h"
+#include "reports/pdftext.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "screens/common/screenregistry.h"
+#include "screens/payments/paymentscreens.h"
+#include "screens/payments/qvetransferscr.h"
+#include "screens/payments/qvqcoinescr.h"
+#include "menufixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <functional>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &ev);
+}
+
+class PaymentScreens : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('ABC', 'Abc Ltd', 3, 2025, 'Zim')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        ctx().c2name = QStringLiteral("Abc Ltd");
+        ctx().c2country = QStringLiteral("Zim");
+        ctx().p7flag87 = QStringLiteral("Y");
+        ctx().p7flag88 = QStringLiteral("N");
+        ctx().p7flag89 = QStringLiteral("Y");
+        qv::installPaymentScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
+    }
+    template <class W>
+    static W* w(QDialog* d, const char* name)
+    {
+        W* found = d->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
+    // A company's layout as stored: "name|letter|kinds|widths" (only the listed positions).
+    QString layout(const char* comp, int number)
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select R2NAME, R2MY, R2FTYPE1, R2FTYPE2, R2FTYPE3, R2FTYPE4, R2FTYPE5, R2FTYPE6, R2FTYPE7, "
+                           "R2FTYPE8, R2FTYPE9, R2FTYPE10, R2FTYPE11, R2FTYPE12, R2FTYPE13, R2FTYPE14, R2FTYPE15, R2CODE1, "
+                           "R2CODE2, R2CODE3 from QVREPORT where R2COMP = ? and R2REPNO = ?"),
+            {QString::fromLatin1(comp), number});
+        if (!q.next()) return QString();
+        QStringList kinds, widths;
+        for (int i = 2; i < 17; ++i)
+            if (q.value(i).toInt() != 0) kinds << q.value(i).toString();
+        for (int i = 17; i < 20; ++i) widths << q.value(i).toString();
+        return q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed() + QLatin1Char('|') +
+               kinds.join(QLatin1Char(',')) + QLatin1Char('|') + widths.join(QLatin1Char(','));
+    }
+    void userLayout(const char* comp, int number, const char* name)
+    {
+        sql(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2NAME, R2MY, R2FTYPE1, R2CODE1) values (?, ?, ?, 'N', 1, 25)"),
+            {QString::fromLatin1(comp), number, QString::fromLatin1(name)});
+    }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+};
+
+} // namespace
+
+TEST(TransferLayoutRules, FieldKindsBanksAndStandardLayouts)
+{
+    EXPECT_EQ(qv::transferFieldNames().size(), qv::kHighestFieldKind + 1);
+    EXPECT_EQ(qv::transferFieldNames()[28], QStringLiteral("ACZE/OTIR"));
+    EXPECT_EQ(qv::nextFieldKindText(QStringLiteral("ACZE/OTIR")), QStringLiteral("Blank"));
+    EXPECT_EQ(qv::nextFieldKindText(QStringLiteral("Blank")), QStringLiteral("Account"));
+    EXPECT_EQ(qv::offeredFieldKind(QStringLiteral("Quote Company Acnt")), 0);   // not offered
+    EXPECT_EQ(qv::offeredFieldKind(QStringLiteral("Surname")), 17);
+    EXPECT_EQ(qv::nextLayoutBankText(QStringLiteral("Other")), QStringLiteral("AgriBank"));
+    EXPECT_EQ(qv::nextLayoutBankText(QStringLiteral("ZB Bank")), QStringLiteral("Other"));
+    EXPECT_EQ(qv::layoutBankLetter(QStringLiteral("NMB")), QStringLiteral("X"));
+    struct Case {
+        int number;
+        const char* name;
+        const char* letter;
+        std::vector<int> kinds;
+    } cases[] = {{1001, "Agribank Standard", "F", {1, 3}},
+                 {1004, "CABS", "C", {19, 11, 16, 1, 23, 4, 15, 26, 28}},
+                 {1008, "Stanbic", "S", {27, 15, 8, 17, 1, 4, 23, 26, 5, 7, 6, 18}},
+                 {1012, "BancABC", "Y", {14, 8, 7, 11, 16, 1, 4, 23, 26}}};
+    for (const Case& k : cases) {
+        const auto l = qv::standardTransferLayout(k.number);
+        ASSERT_TRUE(l.has_value()) << k.number;
+        EXPECT_EQ(l->name, QString::fromLatin1(k.name));
+        EXPECT_EQ(l->letter, QString::fromLatin1(k.letter));
+        for (int i = 0; i < qv::kLayoutPositions; ++i) {
+            EXPECT_EQ(l->kinds[i], i < int(k.kinds.size()) ? k.kinds[i] : 0) << k.number << " " << i;
+            EXPECT_EQ(l->widths[i], 0);
+        }
+    }
+    EXPECT_FALSE(qv::standardTransferLayout(1013).has_value());
+    EXPECT_FALSE(qv::standardTransferLayout(1000).has_value());
+}
+
+TEST_F(PaymentScreens, OpeningGivesANewCompanyEveryStandardLayoutAndListsOnlyItsOwn)
+{
+    userLayout("XYZ", 1005, "Other company");
+    userLayout("XYZ", 1030, "Other user layout");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        EXPECT_TRUE(d->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(w<QTableWidget>(d, "dbgreport")->rowCount(), 12);
+        EXPECT_EQ(e(d, "edtrepno")->text(), QStringLiteral("1001"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbfield2")->currentText(), QStringLiteral("Amount in Cents"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbbank")->currentText(), QStringLiteral("AgriBank"));
+    });
+    EXPECT_EQ(count("select count(*) from QVREPORT where R2COMP = 'ABC' and R2REPNO between 1001 and 1012"), 12);
+    EXPECT_EQ(layout("ABC", 1011), QStringLiteral("ZB Bank|Z|11,12,16,1,4,26|0,0,0"));
+    EXPECT_EQ(layout("XYZ", 1005), QStringLiteral("Other company|N|1|25,0,0"));
+    EXPECT_EQ(count("select count(*) from QVREPORT where R2COMP = 'XYZ'"), 2);
+}
+
+TEST_F(PaymentScreens, OpeningRewrites1001AndWritesOnlyTheMissingStandardLayouts)
+{
+    open("definedlayouts", "qvetransfer", [](QDialog*) {});
+    sql(QStringLiteral("update QVREPORT set R2FTYPE1 = 9, R2FTYPE2 = 0 where R2COMP = 'ABC' and R2REPNO in (1001, 1005)"));
+    sql(QStringLiteral("delete from QVREPORT where R2COMP = 'ABC' and R2REPNO = 1003"));
+    userLayout("ABC", 1021, "Kariba Savings");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        EXPECT_EQ(w<QComboBox>(d, "cmbfield1")->currentText(), QStringLiteral("Account"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbfield2")->currentText(), QStringLiteral("Amount in Cents"));
+        EXPECT_EQ(w<QTableWidget>(d, "dbgreport")->rowCount(), 13);
+    });
+    EXPECT_EQ(layout("ABC", 1001), QStringLiteral("Agribank Standard|F|1,3|0,0,0"));
+    EXPECT_EQ(layout("ABC", 1003), QStringLiteral("CBZ|B|14,8,16,2,11,4,23,7,6|0,0,0"));
+    EXPECT_TRUE(layout("ABC", 1005).startsWith(QStringLiteral("Ecocash|E|9,4,14,")));   // edited, kept
+}
+
+TEST_F(PaymentScreens, NumbersWidthsBanksAndFieldBoxes)
+{
+    userLayout("ABC", 1021, "Kariba Savings");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvetransfer*>(d);
+        struct NumberCase {
+            const char* typed;
+            const char* message;
+            int shown;
+        } numbers[] = {{"1000", "Invalid - Transfer Number must be > 1000", 1001},
+                       {"1015", "Please enter an existing Transfer number", 1001},
+                       {"1021", "", 1021},
+                       {"", "", 1021}};
+        for (const NumberCase& k : numbers) {
+            dialogs->clear();
+            e(d, "edtrepno")->setText(QString::fromLatin1(k.typed));
+            emit e(d, "edtrepno")->editingFinished();
+            EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+            EXPECT_EQ(s->shownNumber(), k.shown) << k.typed;
+            EXPECT_EQ(e(d, "edtrepno")->text(), QString::number(k.shown)) << k.typed;
+        }
+        EXPECT_TRUE(w<QPushButton>(d, "imgdelete")->isVisibleTo(d));
+        EXPECT_FALSE(w<QPushButton>(d, "btnreset")->isVisibleTo(d));
+        // Widths: 19 refused with the old width back, 20 taken; letters refused.
+        struct WidthCase {
+            const char* typed;
+            const char* kept;
+            const char* message;
+        } widths[] = {{"19", "25", "Field width must be bigger than 20"}, {"20", "20", ""}};
+        for (const WidthCase& k : widths) {
+            dialogs->clear();
+            QLineEdit* width = e(d, "Edtwidth1");
+            focusIn(width);
+            width->setText(QString::fromLatin1(k.typed));
+            focusOut(width);
+            EXPECT_EQ(width->text(), QString::fromLatin1(k.kept)) << k.typed;
+            EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+        }
+        press(e(d, "Edtwidth1"), Qt::Key_A, QStringLiteral("a"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
+        // A field box: a double-click on "ACZE/OTIR" gives "Blank"; a text not offered is "Blank".
+        auto* field2 = w<QComboBox>(d, "cmbfield2");
+        field2->setCurrentText(QStringLiteral("ACZE/OTIR"));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(field2->lineEdit(), &dbl);
+        EXPECT_EQ(field2->currentText(), QStringLiteral("Blank"));
+        field2->setCurrentText(QStringLiteral("Surname"));
+        w<QComboBox>(d, "cmbbank")->setCurrentText(QStringLiteral("NMB"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(w<QComboBox>(d, "cmbbank")->currentText(), QStringLiteral("NMB"));
+    });
+    EXPECT_EQ(layout("ABC", 1021), QStringLiteral("Kariba Savings|X|1,17|20,0,0"));
+}
+
+TEST_F(PaymentScreens, ResetRestoresAStandardLayoutAndDeleteRemovesAUserLayout)
+{
+    userLayout("ABC", 1021, "Kariba Savings");
+    userLayout("XYZ", 1021, "Other company");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvetransfer*>(d);
+        ASSERT_TRUE(s->chooseLayout(1004));
+        w<QLineEdit>(d, "edtname")->setText(QStringLiteral("My CABS"));
+        w<QComboBox>(d, "cmbfield1")->setCurrentText(QStringLiteral("Surname"));
+        QLineEdit* width = e(d, "Edtwidth3");
+        focusIn(width);
+        width->setText(QStringLiteral("30"));
+        focusOut(width);
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(layout("ABC", 1004), QStringLiteral("My CABS|C|17,11,16,1,23,4,15,26,28|0,0,30"));
+        dialogs->answer(Answer::Yes);
+        w<QPushButton>(d, "btnreset")->click();
+        EXPECT_EQ(w<QLineEdit>(d, "edtname")->text(), QStringLiteral("CABS"));
+        // Delete is for user layouts only, after OK.
+        press(e(d, "edtname"), Qt::Key_F6);
+        EXPECT_EQ(s->shownNumber(), 1004);
+        ASSERT_TRUE(s->chooseLayout(1021));
+        dialogs->answer(Answer::Cancel);
+        press(e(d, "edtname"), Qt::Key_F6);
+        EXPECT_EQ(s->shownNumber(), 1021);
+        dialogs->answer(Answer::Ok);
+        press(e(d, "edtname"), Qt::Key_F6);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you Sure you want to Delete Transfer Layout 1021")));
+        EXPECT_EQ(s->shownNumber(), 1001);
+    });
+    EXPECT_EQ(layout("ABC", 1004), QStringLiteral("CABS|C|19,11,16,1,23,4,15,26,28|0,0,0"));
+    EXPECT_EQ(layout("ABC", 1021), QString());
+    EXPECT_EQ(layout("XYZ", 1021), QStringLiteral("Other company|N|1|25,0,0"));
+}
+
+TEST_F(PaymentScreens, ChangingLayoutAsksTheSaveQuestionAndF9SavesAndLeaves)
+{
+    userLayout("ABC", 1021, "Kariba Savings");
+    bool closed = false;
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvetransfer*>(d);
+        ASSERT_TRUE(s->chooseLayout(1021));
+        QLineEdit* name = e(d, "edtname");
+        focusIn(name);
+        name->setText(QStringLiteral("Dropped"));
+        focusOut(name);
+        dialogs->answer(Answer::No);
+        ASSERT_TRUE(s->chooseLayout(1002));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Do you want to save the changes you made? "));
+        ASSERT_TRUE(s->chooseLayout(1021));
+        EXPECT_EQ(name->text(), QStringLiteral("Kariba Savings"));
+        focusIn(name);
+        name->setText(QStringLiteral("Kariba Bank"));
+        focusOut(name);
+        press(name, Qt::Key_F9);
+        closed = !d->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(layout("ABC", 1021).startsWith(QStringLiteral("Kariba Bank|N|")));
+}
+
+// ---- the cash note and coin analysis ----
+
+namespace {
+
+class Capture : public qv::rep::ReportViewer {
+public:
+    explicit Capture(int* shown) : shown_(shown) {}
+    void preview(const qv::rep::Document&, int) override { ++*shown_; }
+
+private:
+    int* shown_;
+};
+
+class CashAnalysisScreen : public PaymentScreens {
+protected:
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        PaymentScreens::TearDown();
+    }
+    int previews = 0;
+    void SetUp() override
+    {
+        PaymentScreens::SetUp();
+        ASSERT_TRUE(out.isValid());
+        ctx().csvfolder = out.filePath(QStringLiteral("csv"));
+        ctx().pdffolder = out.filePath(QStringLiteral("pdf"));
+        QDir().mkpath(ctx().csvfolder);
+        QDir().mkpath(ctx().pdffolder);
+        ctx().c2paydate = QStringLiteral("31/03/2025");
+        ctx().p7flag122 = QStringLiteral("N");
+        ctx().p7flag69 = QStringLiteral("X");
+        ctx().absentmode = QStringLiteral("N");
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head Office')"));
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mine')"));
+        qv::rep::setReportViewer(std::make_unique<Capture>(&previews));
+    }
+    // An employee with his net pay of the period.
+    void employee(const char* comp, const char* number, const char* ppt, const char* pmethod, double net,
+                  const char* status = "N", const char* nstpmethod = "B", double nstnet = 0)
+    {
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1pmethod, m1nstpmethod, m1status, "
+                           "m1absent, m1endyr) values (?, ?, ?, 'A', ?, ?, ?, ?, 'N', 0)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), QStringLiteral("Staff ") + QString::fromLatin1(number),
+             QString::fromLatin1(ppt), QString::fromLatin1(pmethod), QString::fromLatin1(nstpmethod), QString::fromLatin1(status)});
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3net, m3nstnet) values (?, ?, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), net, nstnet});
+    }
+    // A stored QVCOIN row: the seven counts, the seven amounts and the loose change.
+    QString coin(const char* comp, const char* number)
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select C4Z50K, C4Z20K, C4Z10K, C4Z5K, C4Z1K, C4Z5C, C4Z1C, C4ZAMT1, C4ZAMT2, C4ZAMT3, C4ZAMT4, "
+                           "C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM from QVCOIN where C4COMP = ? and C4NUMBER = ?"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number)});
+        if (!q.next()) return QStringLiteral("none");
+        QStringList counts;
+        for (int i = 0; i < 7; ++i) counts << q.value(i).toString();
+        double paid = q.value(14).toDouble();
+        for (int i = 7; i < 14; ++i) paid += q.value(i).toDouble();
+        return counts.join(QLatin1Char(',')) + QLatin1Char('|') + QString::number(q.value(14).toDouble(), 'f', 2) +
+               QLatin1Char('|') + QString::number(paid, 'f', 2);
+    }
+    // Runs the analysis from the menu item with the output of `key` (F5, F8, F10).
+    void runFromMenu(const char* item, int key, std::function<void(QDialog*)> options = {})
+    {
+        open(item, "qvqcoine", [&](QDialog* d) {
+            if (options) options(d);
+            dialogs->answer(Answer::Yes);
+            press(d->findChild<QComboBox*>(QStringLiteral("cmbearly")), key);
+        });
+    }
+    QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir out;
+};
+
+} // namespace
+
+TEST(CashAnalysisRules, WhoIsAnalysedAndInWhichCurrency)
+{
+    struct Case {
+        const char* mode;
+        const char* early;
+        bool all, usd;
+        const char *status, *pmethod, *nstpmethod;
+        double net, nstnet;
+        bool selected;
+        double amount;
+    } cases[] = {
+        {"N", "N", true, true, "N", "C", "B", 100, 0, true, 100},     {"N", "N", true, true, "N", "B", "C", 100, 5, false, 100},
+        {"A", "N", true, true, "N", "B", "C", 100, 5, false, 100},    {"A", "N", false, false, "N", "C", "B", -5, 0, true, -5},
+        {"N", "E", true, true, "N", "C", "B", 100, 0, false, 100},    {"N", "E", true, true, "E", "C", "B", 100, 0, true, 100},
+        {"E", "N", true, true, "N", "B", "B", 100, 50, true, 50},     {"E", "N", true, false, "N", "B", "B", 100, 50, true, 100},
+        {"E", "N", true, true, "N", "B", "B", 100, 0, false, 0},      {"C", "N", false, true, "N", "C", "B", 100, 50, false, 50},
+        {"C", "N", false, true, "N", "B", "C", 100, 50, true, 50},    {"C", "N", false, false, "N", "C", "B", 100, 50, true, 100},
+        {"C", "N", false, false, "N", "C", "B", 0, 50, false, 0},     {"E", "Y", true, true, "N", "C", "C", 100, 50, false, 50},
+        {"X", "N", true, true, "N", "C", "C", 100, 50, false, 50},    {"", "N", true, true, "N", "C", "C", 100, 50, false, 50},
+    };
+    for (const Case& k : cases) {
+        qv::CashAnalysisOptions o;
+        o.early = QString::fromLatin1(k.early);
+        o.allStaff = k.all;
+        o.usd = k.usd;
+        const QString mode = QString::fromLatin1(k.mode);
+        EXPECT_EQ(qv::cashEmployeeSelected(mode, o, QString::fromLatin1(k.status), QString::fromLatin1(k.pmethod),
+                                           QString::fromLatin1(k.nstpmethod), k.net, k.nstnet),
+                  k.selected)
+            << k.mode << k.early << k.all << k.usd << k.status << k.pmethod << k.nstpmethod;
+        if (k.selected) {
+            EXPECT_DOUBLE_EQ(qv::cashAmountOf(mode, o, k.net, k.nstnet), k.amount) << k.mode;
+        }
+    }
+}
+
+TEST_F(CashAnalysisScreen, FileNamesByModeCurrencyAndScope)
+{
+    struct Case {
+        const char* mode;
+        bool usd, all;
+        const char* name;
+    } cases[] = {{"N", true, true, "ABC Cash by Employee All-310325.csv"},
+                 {"A", false, false, "ABC Cash by Employee-310325.csv"},
+                 {"E", true, true, "ABC Cash by Employee US$ All-310325.csv"},
+                 {"C", false, false, "ABC Cash by Employee ZWG-310325.csv"}};
+    for (const Case& k : cases) {
+        qv::CashAnalysisOptions o;
+        o.usd = k.usd;
+        o.allStaff = k.all;
+        EXPECT_EQ(qv::cashFileName(QString::fromLatin1(k.mode), o, QStringLiteral("csv")), QString::fromLatin1(k.name));
+    }
+}
+
+TEST_F(CashAnalysisScreen, NotesOfEachNetPayAndTheSpreadsheetFile)
+{
+    employee("ABC", "00001", "  1", "C", 187.45);
+    employee("ABC", "00002", "  1", "C", 20.00);
+    employee("ABC", "00003", "  2", "C", 19.99);
+    employee("ABC", "00004", "  2", "C", 0.50);
+    employee("ABC", "00005", "  2", "C", 500);
+    employee("ABC", "00006", "  2", "B", 300);                 // paid by transfer: not analysed
+    employee("XYZ", "00001", "  1", "C", 999);                 // another company's employee
+    sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('ABC', '00006', 7)"));
+    sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('XYZ', '00001', 3)"));
+    runFromMenu("coinemp", Qt::Key_F8);
+    struct Case {
+        const char* number;
+        const char* coin;
+    } cases[] = {{"00001", "0,0,9,0,1,1,0|0.45|187.45"}, {"00002", "0,0,1,0,0,0,0|0.00|20.00"},
+                 {"00003", "0,0,0,1,1,2,0|0.99|19.99"},  {"00004", "0,0,0,0,0,0,0|0.50|0.50"},
+                 {"00005", "0,0,25,0,0,0,0|0.00|500.00"}, {"00006", "0,0,7,0,0,0,0|0.00|0.00"}};
+    for (const Case& k : cases) EXPECT_EQ(coin("ABC", k.number), QString::fromLatin1(k.coin)) << k.number;
+    EXPECT_EQ(coin("XYZ", "00001"), QStringLiteral("0,0,3,0,0,0,0|0.00|0.00"));
+    const QStringList written = files(ctx().csvfolder);
+    ASSERT_EQ(written, QStringList{QStringLiteral("ABC Cash by Employee All-310325.csv")});
+    QFile f(QDir(ctx().csvfolder).filePath(written.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray csv = f.readAll();
+    // Two lines per employee (counts, then amounts), the pay-point and company totals the sums of the rows.
+    const QByteArray expected =
+        "\"ABC Abc Ltd\",\"\",\"\",\"\",\"\",\"Coinage By Employee\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"Staff Not Paid Yet\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"$100\",\"$50\",\"$20\",\"$10\",\"$5\",\"$2\",\"$1\",\"Loose Change\",\"Total\"\r\n"
+        "\"Number\",\"Name\",\"\",\"\",\"\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"Notes\",\"\",\"\"\r\n"
+        "\"Pay Point\",\"\",\"  1\",\"Head Office\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"00001\",\"Staff 00001 A\",\"\",\"\",\"\",\"0\",\"0\",\"9\",\"0\",\"1\",\"1\",\"0\",\"0.45\",\"187.45\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"180.00\",\"0.00\",\"5.00\",\"2.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"00002\",\"Staff 00002 A\",\"\",\"\",\"\",\"0\",\"0\",\"1\",\"0\",\"0\",\"0\",\"0\",\"0.00\",\"20.00\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"20.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Pay Point Totals\",\"\",\"\",\"\",\"\",\"0\",\"0\",\"10\",\"0\",\"1\",\"1\",\"0\",\"0.45\",\"207.45\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"200.00\",\"0.00\",\"5.00\",\"2.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Employees Printed\",\"\",\"\",\"\",\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"Pay Point\",\"\",\"  2\",\"Mine\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"00003\",\"Staff 00003 A\",\"\",\"\",\"\",\"0\",\"0\",\"0\",\"1\",\"1\",\"2\",\"0\",\"0.99\",\"19.99\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"0.00\",\"10.00\",\"5.00\",\"4.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"00004\",\"Staff 00004 A\",\"\",\"\",\"\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0.50\",\"0.50\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"00005\",\"Staff 00005 A\",\"\",\"\",\"\",\"0\",\"0\",\"25\",\"0\",\"0\",\"0\",\"0\",\"0.00\",\"500.00\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"500.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Pay Point Totals\",\"\",\"\",\"\",\"\",\"0\",\"0\",\"25\",\"1\",\"1\",\"2\",\"0\",\"1.49\",\"520.49\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"500.00\",\"10.00\",\"5.00\",\"4.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Employees Printed\",\"\",\"\",\"\",\"3\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"Company Totals\",\"\",\"\",\"\",\"\",\"0\",\"0\",\"35\",\"1\",\"2\",\"3\",\"0\",\"1.94\",\"727.94\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"0.00\",\"0.00\",\"700.00\",\"10.00\",\"10.00\",\"6.00\",\"0.00\",\"\",\"\"\r\n"
+        "\"Employees Printed\",\"\",\"\",\"\",\"5\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    EXPECT_EQ(csv, expected) << csv.toStdString();
+}
+
+TEST_F(CashAnalysisScreen, TheLargestNoteFromTheSwitchAndThePdfTotals)
+{
+    ctx().p7flag69 = QStringLiteral("A");
+    employee("ABC", "00001", "  1", "C", 287.00);
+    employee("ABC", "00002", "  1", "C", 199.99);
+    employee("ABC", "00003", "  2", "C", 12.50);
+    runFromMenu("cashemp", Qt::Key_F10);
+    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("2,1,1,1,1,1,0|0.00|287.00"));
+    EXPECT_EQ(coin("ABC", "00002"), QStringLiteral("1,1,2,0,1,2,0|0.99|199.99"));
+    const QStringList pdfs = files(ctx().pdffolder);
+    ASSERT_EQ(pdfs, QStringList{QStringLiteral("ABC Cash by Employee All-310325.pdf")});
+    const QStringList lines = qvtest::pdfPageLines(QDir(ctx().pdffolder).filePath(pdfs.first()), 1);
+    const QString text = lines.join(QLatin1Char('\n'));
+    // The pay-point and company totals are the sums of the rows.
+    EXPECT_TRUE(lines.contains(QStringLiteral("Pay Point Totals 3 2 3 1 2 3 0 0.99 486.99"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("300.00 100.00 60.00 10.00 10.00 6.00 0.00"))) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Company Totals 3 2 3 2 2 4 0 1.49 499.49"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Coinage By Employee within Pay Point")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Staff Not Paid Yet")));
+    EXPECT_TRUE(text.contains(QStringLiteral("End of Report")));
+}
+
+TEST_F(CashAnalysisScreen, SelectionByCurrencyBoxScopeAndEarlyChoice)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    employee("ABC", "00001", "  1", "C", 100, "N", "B", 40);   // local cash, US$ by bank
+    employee("ABC", "00002", "  1", "B", 100, "N", "C", 30);   // US$ cash
+    employee("ABC", "00003", "  1", "C", 60, "E", "C", 20);    // paid early
+    struct Case {
+        const char* early;
+        const char* all;
+        const char* usd;
+        const char* one;
+        const char* two;
+        const char* three;
+    } cases[] = {
+        {"Staff Not Paid Yet", "Yes", "US$", "0,0,2,0,0,0,0|0.00|40.00", "0,0,1,1,0,0,0|0.00|30.00", "none"},
+        {"Staff Not Paid Yet", "No", "ZWG", "0,0,5,0,0,0,0|0.00|100.00", "0,0,1,1,0,0,0|0.00|30.00", "none"},
+        {"Print Early Paid Only", "No", "US$", "0,0,5,0,0,0,0|0.00|100.00", "0,0,1,1,0,0,0|0.00|30.00",
+         "0,0,1,0,0,0,0|0.00|20.00"},
+    };
+    for (const Case& k : cases) {
+        runFromMenu("coinemp", Qt::Key_F5, [&](QDialog* d) {
+            EXPECT_TRUE(d->findChild<QComboBox*>(QStringLiteral("cmbusd"))->isVisibleTo(d));
+            d->findChild<QComboBox*>(QStringLiteral("cmbearly"))->setCurrentText(QString::fromLatin1(k.early));
+            d->findChild<QComboBox*>(QStringLiteral("cmball"))->setCurrentText(QString::fromLatin1(k.all));
+            d->findChild<QComboBox*>(QStringLiteral("cmbusd"))->setCurrentText(QString::fromLatin1(k.usd));
+        });
+        EXPECT_EQ(coin("ABC", "00001"), QString::fromLatin1(k.one)) << k.early << k.all << k.usd;
+        EXPECT_EQ(coin("ABC", "00002"), QString::fromLatin1(k.two)) << k.early << k.all << k.usd;
+        EXPECT_EQ(coin("ABC", "00003"), QString::fromLatin1(k.three)) << k.early << k.all << k.usd;
+    }
+    EXPECT_EQ(previews, 3);
+    // A mode outside the four selects nobody.
+    ctx().p7flag122 = QStringLiteral("Q");
+    dialogs->clear();
+    runFromMenu("coinemp", Qt::Key_F5);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("There are no Employees to Print"));
+}
+
+TEST_F(CashAnalysisScreen, AFailedCoinPostKeepsEveryRowAndPrintsNothing)
+{
+    employee("ABC", "00001", "  1", "C", 187.45);
+    employee("ABC", "00002", "  1", "C", 20.00);
+    employee("ABC", "00003", "  1", "C", 40.00);
+    sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('ABC', '00001', 4)"));
+    sql(QStringLiteral("create exception QV_TEST_REFUSED 'refused by the test'"));
+    sql(QStringLiteral("create trigger QV_TEST_COIN for QVCOIN before insert or update as begin "
+                       "if (new.C4NUMBER = '00002') then exception QV_TEST_REFUSED; end"));
+    dialogs->clear();
+    runFromMenu("coinemp", Qt::Key_F8);
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Qvcoin Posting Error Employee Number 00002 "))) << dialogs->last().toStdString();
+    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("0,0,4,0,0,0,0|0.00|0.00"));
+    EXPECT_EQ(coin("ABC", "00002"), QStringLiteral("none"));
+    EXPECT_EQ(coin("ABC", "00003"), QStringLiteral("none"));
+    EXPECT_TRUE(files(ctx().csvfolder).isEmpty());
+}
