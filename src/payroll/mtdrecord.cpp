@@ -488,8 +488,8 @@ bool writemtd()
     }
     amt("m3aids", m.aids);
     const bool anypay = hasperiodpay();
-    if ((ordinary || (is(c.p7flag125, "Y") && is(e.sepbonusmark, "Y"))) && !finalfds && anypay &&
-        (m.roundbf != 0 || m.roundall > 0)) {
+    if (runroundsnet() && !finalfds && anypay &&
+        (m.roundbf != 0 || m.roundall != 0)) {
         amt("m3roundall", m.roundall);
         amt("m3roundbf", m.roundbf);
     }
