@@ -1,5 +1,6 @@
 #include "reports/payslips.h"
 
+#include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/captions.h"
 #include "common/context.h"
@@ -11,6 +12,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "payroll/pensionlevy.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/payslipforms.h"
@@ -358,8 +360,8 @@ QString payslipSortIndex(const QString& sortLetter, const QString& prefix)
 PayeSplit aidsLevySplit(double payeWithLevy)
 {
     PayeSplit s;
-    s.paye = std::round(payeWithLevy * 100.0 / 103.0 * 100.0) / 100.0;
-    s.levy = std::round((payeWithLevy - s.paye) * 100.0) / 100.0;
+    s.levy = double(a341aidspart(payeWithLevy));
+    s.paye = double(b10cents((long double)payeWithLevy - s.levy));
     return s;
 }
 
