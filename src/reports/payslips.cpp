@@ -9,6 +9,7 @@
 #include "common/periodsleft.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "codes/paramswitches.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
@@ -466,7 +467,7 @@ bool b67preview()
     r.printed = 0;
     r.pdffile.clear();
     // "D" and "P" have no layout of their own: they print, and are stored, as bordered.
-    if (is(r.typeletter, "D") || is(r.typeletter, "P")) r.typeletter = QStringLiteral("B");
+    r.typeletter = payslipLayoutLetter(r.typeletter);
     if ((is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(r.typeletter, "M")) r.typeletter = QStringLiteral("B");
     storeOptions();
     if (is(r.onepdfeach, "Y")) {

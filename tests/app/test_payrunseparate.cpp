@@ -349,4 +349,36 @@ TEST_F(PayRunSeparate, ARoundingDownOfAnOrdinaryRunIsKeptOnTheMonthToDateRecord)
     EXPECT_EQ(cents(m3gross - m3tot), cents(money("QVMTD", "M3", kA, "M3NET")));
 }
 
+// The payslip type "Dot Matrix" ("D"), which the pay generation screen offers, has no layout of its
+// own: the Payslips screen prints it bordered, so the pay run prepares bordered payslip records for
+// it, the same records as for "Bordered" (the full payslip lines, not the mini layout's).
+TEST_F(PayRunSeparate, APayslipTypeWithoutALayoutOfItsOwnGetsTheBorderedRecords)
+{
+    makeCompany(QStringLiteral("N"));
+    const auto runWith = [&](const QString& name) {
+        // As the pay generation screen starts the run with the type chosen in its list.
+        installPaySteps();
+        resetPayGen();
+        paygen().payslipname = name;
+        dialogs->clear();
+        EXPECT_EQ(startPayGeneration(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        QStringList rows = snapshot();
+        for (const auto& t : {std::pair{"QVPAYALLOW", "P3"}, {"QVPAYDEDN", "P4"}, {"QVPAYLINE", "P7"}}) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = 'ABC'").arg(QLatin1String(t.first), QLatin1String(t.second)));
+            while (q.next()) {
+                QStringList cols;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cols << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+                rows << QString::fromLatin1(t.first) + QLatin1Char(' ') + cols.join(QLatin1Char('|'));
+            }
+        }
+        rows.sort();
+        return rows;
+    };
+    const QStringList bordered = runWith(QStringLiteral("Bordered"));
+    const QStringList dotMatrix = runWith(QStringLiteral("Dot Matrix"));
+    EXPECT_EQ(dotMatrix.join('\n').toStdString(), bordered.join('\n').toStdString());
+}
+
 } // namespace
