@@ -292,6 +292,14 @@ QString payslipName(const QString& code)
     return QStringLiteral("Bordered");
 }
 
+QString payslipLayoutLetter(const QString& stored)
+{
+    const QString t = stored.trimmed();
+    if (t == QLatin1String("D") || t == QLatin1String("P"))
+        return QStringLiteral("B");
+    return t;
+}
+
 bool payslipChangeMarksPay(const QString& oldCode, const QString& newCode)
 {
     static const QStringList from{"A", "B", "C", "K", "L", "M", "N"};

@@ -67,6 +67,10 @@ QString switchStored(const SwitchBox& b, const QString& text, const QString& cur
 QStringList payslipKinds();
 QString payslipCode(const QString& name);
 QString payslipName(const QString& code);
+// The layout a stored payslip type letter prints as: "D" and "P" have no layout of their own and
+// are bordered ("B"); every other letter is its own. The pay run prepares its payslip records and
+// the Payslips screen prints by this one mapping.
+QString payslipLayoutLetter(const QString& stored);
 // Regeneration after a change of payslip kind: false only when the old letter is one of A, B, C,
 // K, L, M, N and the new one of A, B, C, K, L, N.
 bool payslipChangeMarksPay(const QString& oldCode, const QString& newCode);

@@ -69,7 +69,10 @@ void appendAnd(QString& text, const QString& part)
 void e36masterdate()
 {
     Context& c = ctx();
-    appendAnd(c.filtertext, QStringLiteral("(m1number <> ") + quoted(k99999) + QStringLiteral(")"));
+    // The caller's filter is narrowed whole (andCondition brackets it, so an "or" in it stays
+    // inside); the conditions of this routine are built on their own first.
+    const QString caller = c.filtertext;
+    c.filtertext = QStringLiteral("(m1number <> ") + quoted(k99999) + QStringLiteral(")");
     c.dayofyear = 0;
     if (is(c.staffscope, "C")) {
         if (c.viewyear >= c.c2taxyear)
@@ -98,6 +101,7 @@ void e36masterdate()
     }
     if (!c.worktext.isEmpty())
         c.filtertext += QStringLiteral(" and ") + c.worktext;
+    c.filtertext = andCondition(caller, c.filtertext);
 }
 
 void e30filtermaster()
@@ -272,6 +276,9 @@ void e23filterytdpmaster()
 void e45pstring()
 {
     Context& c = ctx();
+    // As e36masterdate: the caller's filter is narrowed whole by the conditions built here.
+    const QString caller = c.filtertext;
+    c.filtertext.clear();
     c.worktext.clear();
     if (is(c.pptrangeon, "Y")) {
         if (c.fromppt == c.toppt && is(c.emprangeon, "Y") && is(c.pptfieldswitch, "Y"))
@@ -289,6 +296,7 @@ void e45pstring()
         c.filtertext += QStringLiteral(" and (p5absent <> ") + quoted(QStringLiteral("Y")) + QStringLiteral(")");
     else if (is(c.absentmode, "X"))
         c.filtertext += QStringLiteral(" and (p5absent <> ") + quoted(QStringLiteral("N")) + QStringLiteral(")");
+    c.filtertext = andCondition(caller, c.filtertext);
 }
 
 void e43filterpmaster()

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "codes/paramswitches.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
 #include "payroll/earninglines.h"
@@ -200,16 +201,17 @@ void clearcompanyaccum()
 QString payslipKindOf(const PayslipKindInput& in)
 {
     QString kind;
+    const QString layout = payslipLayoutLetter(in.p7flag68);
     if (in.pcentsplit)
         kind = QStringLiteral("B");
-    else if (is(in.p7flag68, "T"))
+    else if (is(layout, "T"))
         kind = in.loadedcount < 11 ? QStringLiteral("B") : QStringLiteral("T");
-    else if (oneOf(in.p7flag68, {"A", "B", "K", "C", "L", "P"}))
+    else if (oneOf(layout, {"A", "B", "K", "C", "L"}))
         kind = QStringLiteral("B");
-    else if (oneOf(in.p7flag68, {"Y", "M"}) && in.usdsalary > 0 && !in.allusd)
+    else if (oneOf(layout, {"Y", "M"}) && in.usdsalary > 0 && !in.allusd)
         kind = QStringLiteral("B");
     else
-        kind = is(in.p7flag68, "Y") ? QStringLiteral("Y") : QStringLiteral("M");
+        kind = is(layout, "Y") ? QStringLiteral("Y") : QStringLiteral("M");
     if (kind == QLatin1String("T") && (in.pcentsplit || in.bothcurr))
         kind = QStringLiteral("B");
     return kind;

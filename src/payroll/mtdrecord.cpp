@@ -262,6 +262,15 @@ void mtdlevies()
     f.usdwcifamt = double(m.usdwcifamt);
 }
 
+long double periodscovered()
+{
+    // Leave paid ahead is charged the contributions of the periods it covers, in an ordinary run
+    // outside a Final FDS period; otherwise the pay covers its own period.
+    if (finalfdsperiod() || !ordinaryrun())
+        return 1;
+    return payemp().m2lveperiods + 1;
+}
+
 void mtdround()
 {
     PayEmployee& e = payemp();
@@ -287,7 +296,7 @@ void mtdprepare()
 
     // 1. Contributions of the periods the pay covers.
     if (!finalfdsperiod() && ordinaryrun()) {
-        const long double periods = e.m2lveperiods + 1;
+        const long double periods = periodscovered();
         m.pensione = e.m2pensione * periods;
         m.pensionc = e.m2pensionc * periods;
         m.medaide = (long double)c.m2medaide * periods;
@@ -443,7 +452,7 @@ bool writemtd()
         amt("m3pensionc", m.pensionc);
         // The US$ contributions, like the local ones, of every period the pay covers (leave paid
         // ahead is charged its contributions now).
-        const long double periods = finalfdsperiod() ? 1 : e.m2lveperiods + 1;
+        const long double periods = periodscovered();
         amt("m3penue", e.m2penue * periods);
         amt("m3penuc", e.m2penuc * periods);
         amt("m3medaide", m.medaide);
@@ -488,8 +497,8 @@ bool writemtd()
     }
     amt("m3aids", m.aids);
     const bool anypay = hasperiodpay();
-    if ((ordinary || (is(c.p7flag125, "Y") && is(e.sepbonusmark, "Y"))) && !finalfds && anypay &&
-        (m.roundbf != 0 || m.roundall > 0)) {
+    if (runroundsnet() && !finalfds && anypay &&
+        (m.roundbf != 0 || m.roundall != 0)) {
         amt("m3roundall", m.roundall);
         amt("m3roundbf", m.roundbf);
     }
@@ -568,6 +577,8 @@ bool writemtdshort()
     const PayGen& g = paygen();
     const PayEmployee& e = payemp();
     auto two = [](long double v) { return double(cents(v)); };
+    // The contributions deducted: those of every period the pay covers, as the full update has them.
+    const long double periods = periodscovered();
     const long double deductions = (long double)g.otherdedns + g.dedns + g.paye;
     const QString medaid = g.m1medaid.trimmed().isEmpty() ? c.m1medaid : g.m1medaid;
     a182fullname();
@@ -582,14 +593,14 @@ bool writemtdshort()
         {"m3net", two((long double)g.gross - deductions)},
         {"m3earnings", two(e.zwgearnings)},
         {"m3ben", two(zwgbenefits())},
-        {"m3pensione", two(e.m2pensione)},
-        {"m3medaide", two(c.m2medaide)},
-        {"m3nssae", two(e.m2nssae)},
-        {"m3nece", two(e.m2nece)},
+        {"m3pensione", two((long double)e.m2pensione * periods)},
+        {"m3medaide", two((long double)c.m2medaide * periods)},
+        {"m3nssae", two((long double)e.m2nssae * periods)},
+        {"m3nece", two((long double)e.m2nece * periods)},
         {"m3union", two(e.m2union)},
         {"m3roundbf", two(e.m2roundbf)},
         {"m3roundall", two(e.netrounding)},
-        {"m3fune", two(e.m2fune)},
+        {"m3fune", two((long double)e.m2fune * periods)},
         {"m3empmedaid", medaid.trimmed().isEmpty() ? c.q1compmedaid : medaid},
         {"m3scheme", g.m1mscheme.trimmed().isEmpty() ? c.m1mscheme : g.m1mscheme},
         {"m3medaidno", c.m1medaidno},

@@ -31,12 +31,16 @@ void mtdprepare();
 void mtdlevies();
 // Every month-to-date working value and the rounding amounts to cents.
 void mtdround();
+// The pay periods the employee's pay covers, whose contributions it is charged: his leave periods
+// paid ahead + 1 in an ordinary run outside a Final FDS period, else 1.
+long double periodscovered();
 // The employee's row written afresh: an earlier row of the employee is deleted first, so a second
 // working of the same employee never leaves figures of the first. False (and the failure noted
 // for the run) when the post fails.
 bool writemtd();
 // The short update of the last updated period: the salary, gross, deductions, PAYE, net and the
-// contribution and name fields of the existing row; a missing row is inserted.
+// contribution (of every period covered, as deducted) and name fields of the existing row; a
+// missing row is inserted.
 bool writemtdshort();
 
 // The control-stage levies of one pay point (ctx().pptindex): its WCIF pay, levy bases and the

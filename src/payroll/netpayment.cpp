@@ -221,6 +221,19 @@ void stopRun(const QString& reason)
     noteRunFailure(ctx().m1number, reason);
 }
 
+// What the receiver `master` is owed by the stored nets, leaving employee `without` out: his own
+// net when he is paid by transfer, and the nets of the others paid into him by transfer (a payer
+// paid in cash or by cheque pays nothing into him), as a full run adds them up.
+long double receiverheld(const QString& master, const QString& without)
+{
+    const QVariant held = dm().ibquorin.scalar(
+        QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and m1current = 'Y' and m1herenow = 'Y' and"
+                       " coalesce(m1pmethod, '') <> 'C' and coalesce(m1pmethod, '') <> 'Q' and ((upper(m1number) = upper(?)) or"
+                       " (upper(m1masterman) = upper(?) and upper(m1number) <> upper(?))) and upper(m1number) <> upper(?)"),
+        {ctx().c2comp, master, master, master, without});
+    return (long double)held.toDouble();
+}
+
 } // namespace
 
 bool f280cellacnt()
@@ -281,13 +294,8 @@ void paytomaster()
             dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = coalesce(m1bankamt, 0) + ? where m1comp = ? and upper(m1number) = upper(?)"),
                                {double(b10cents(g.netpay)), c.c2comp, master});
         } else {
-            const QVariant held = dm().ibquorin.scalar(
-                QStringLiteral("select sum(m1net) from qvmaster where m1comp = ? and ((upper(m1number) = upper(?) and m1current = 'Y' and"
-                               " m1herenow = 'Y' and m1pmethod <> 'C' and m1pmethod <> 'Q') or (upper(m1masterman) = upper(?) and"
-                               " m1number <> ? and m1current = 'Y' and m1herenow = 'Y'))"),
-                {c.c2comp, master, master, number});
             dm().ibquorin.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
-                               {double(b10cents((long double)held.toDouble() + g.netpay)), c.c2comp, master});
+                               {double(b10cents(receiverheld(master, number) + g.netpay)), c.c2comp, master});
         }
     } catch (const DbError&) {
         noteRunFailure(number, QStringLiteral("Master File Posting Error Employee Number ") + number);
@@ -443,33 +451,72 @@ void withdrawtransfers()
     const Context& c = ctx();
     Database& db = dm().ibquorin;
     const QString number = c.m1number;
-    // His own rows: under his number, or under "99999" for a payee posting of his own pay.
-    db.exec(QStringLiteral("delete from qvbtransfer where b7comp = ? and b7empno = ? and (b7number = ? or b7number = '99999')"),
-            {c.c2comp, number, number});
-    if (!is(c.p7flag99, "Y"))
+    // His own rows under his own number hold his pay alone.
+    db.exec(QStringLiteral("delete from qvbtransfer where b7comp = ? and b7empno = ? and b7number = ?"), {c.c2comp, number, number});
+    if (!is(c.p7flag99, "Y")) {
+        db.exec(QStringLiteral("delete from qvbtransfer where b7comp = ? and b7empno = ? and b7number = '99999'"), {c.c2comp, number});
         return;
+    }
 
-    // His net paid into his receiver's row, which holds the pay of everyone paid into that account:
-    // only his share goes. The stored record still holds what the last run paid him and how.
-    QSqlQuery q = db.exec(QStringLiteral("select e.m1net, e.m1pmethod, r.m1number, r.m1bank, r.m1branch, r.m1acnt, r.m1masterman"
-                                         " from qvmaster e join qvmaster r on r.m1comp = e.m1comp and upper(r.m1number) ="
-                                         " upper(e.m1masterman) where e.m1comp = ? and e.m1number = ?"),
+    // Net pay paid to employees: a row holds the pay of everyone paid into one account, under the
+    // receiver's number or, for pay into one's own account, under "99999" (two employees sharing an
+    // account share the row). Only his share goes, in each currency: the stored record still holds
+    // what the last run paid him and how, and his month-to-date row his US$ net.
+    QSqlQuery q = db.exec(QStringLiteral("select e.m1net, e.m1pmethod, e.m1nstpmethod, e.m1bank, e.m1branch, e.m1acnt, e.m1nstbank,"
+                                         " e.m1nstbranch, e.m1nstacnt, e.m1masterman, r.m1number, r.m1bank, r.m1branch, r.m1acnt,"
+                                         " r.m1masterman, (select max(m3nstnet) from qvmtd where m3comp = e.m1comp and m3number ="
+                                         " e.m1number), p.p5pmethod, p.p5nstpmethod, p.p5number from qvmaster e left join qvmaster r"
+                                         " on r.m1comp = e.m1comp and upper(r.m1number) = upper(e.m1masterman) left join qvpmaster p"
+                                         " on p.p5comp = e.m1comp and p.p5number = e.m1number where e.m1comp = ? and e.m1number = ?"),
                           {c.c2comp, number});
     if (!q.next())
         return;
+    auto text = [&q](int i) { return q.value(i).toString().trimmed(); };
     const double net = double(b10cents((long double)q.value(0).toDouble()));
-    const QString receiver = q.value(2).toString().trimmed();
-    if (net <= 0 || oneOf(q.value(1).toString().trimmed(), {"C", "Q"}) || !hasMaster(receiver) || receiver == number.trimmed()
-        || hasMaster(q.value(6).toString()))
-        return;
-    QString acnt = noBlanks(q.value(5).toString());
-    if (!acnt.isEmpty())
-        acnt = noBlanks(f283preacnt(acnt));
-    const QString where = QStringLiteral(" where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ? and upper(b7acnt) = upper(?)"
-                                         " and coalesce(b7nst, 'N') = 'N'");
-    const QVariantList key{c.c2comp, receiver, q.value(3).toInt(), q.value(4).toInt(), acnt.left(16)};
-    db.exec(QStringLiteral("update qvbtransfer set b7net = b7net - ?") + where, QVariantList{net} + key);
-    db.exec(QStringLiteral("delete from qvbtransfer") + where + QStringLiteral(" and b7net < 0.005"), key);
+    const double usdnet = double(b10cents((long double)q.value(15).toDouble()));
+    const QString receiver = text(10);
+    const bool paysReceiver = hasMaster(text(9)) && !receiver.isEmpty() && receiver != number.trimmed() && !hasMaster(text(14));
+    // The US$ pay goes to the local account unless the US$ pay has accounts of its own (q1flag57).
+    const bool usdOwnAccount = is(c.q1flag57, "Y");
+    const auto account = [](const QString& a) {
+        QString acnt = noBlanks(a);
+        if (!acnt.isEmpty())
+            acnt = noBlanks(f283preacnt(acnt));
+        return acnt.left(16);
+    };
+    const auto takeOut = [&](const QString& rownumber, int bank, int branch, const QString& acnt, const char* nst, double amount) {
+        if (amount <= 0 || acnt.isEmpty())
+            return;
+        const QString where = QStringLiteral(" where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ? and upper(b7acnt) ="
+                                             " upper(?) and coalesce(b7nst, 'N') = ?");
+        const QVariantList key{c.c2comp, rownumber, bank, branch, acnt, QString::fromLatin1(nst)};
+        db.exec(QStringLiteral("update qvbtransfer set b7net = b7net - ?") + where, QVariantList{amount} + key);
+        db.exec(QStringLiteral("delete from qvbtransfer") + where + QStringLiteral(" and b7net < 0.005"), key);
+    };
+    // How the last run paid him: his pay-master row of that run, else his record.
+    const bool ranBefore = !q.value(18).isNull();
+    const bool localTransfer = !oneOf(ranBefore ? text(16) : text(1), {"C", "Q"});
+    const bool usdTransfer = !oneOf(ranBefore ? text(17) : text(2), {"C", "Q"});
+    if (paysReceiver) {
+        const int bank = q.value(11).toInt(), branch = q.value(12).toInt();
+        if (localTransfer)
+            takeOut(receiver, bank, branch, account(text(13)), "N", net);
+        if (usdTransfer)
+            takeOut(receiver, bank, branch, account(usdOwnAccount ? text(8) : text(13)), "Y", usdnet);
+        // The receiver is owed what the others pay into him; this employee's new net, if he still
+        // pays into him, is added when he is paid.
+        db.exec(QStringLiteral("update qvmaster set m1bankamt = ? where m1comp = ? and upper(m1number) = upper(?)"),
+                {double(b10cents(receiverheld(receiver, number))), c.c2comp, receiver});
+    } else if (!hasMaster(text(9))) {
+        if (localTransfer)
+            takeOut(QStringLiteral("99999"), q.value(3).toInt(), q.value(4).toInt(), account(text(5)), "N", net);
+        if (usdTransfer) {
+            if (usdOwnAccount)
+                takeOut(QStringLiteral("99999"), q.value(6).toInt(), q.value(7).toInt(), account(text(8)), "Y", usdnet);
+            else
+                takeOut(QStringLiteral("99999"), q.value(3).toInt(), q.value(4).toInt(), account(text(5)), "Y", usdnet);
+        }
+    }
 }
 
 void paymentanalysis()

@@ -42,9 +42,12 @@ void paytomaster();
 // partly in US$ (each currency in a row of its own).
 void posttransfer(bool local);
 // What the employee's last run put into the transfer table taken out again, before a one-employee
-// run pays him afresh: his own rows, and (net pay paid to another employee) his net out of the
-// receiver's row, which keeps the pay of the others paid into it. Reads his stored master record,
-// so it runs before the run writes it.
+// run pays him afresh: his own rows and, with net pay paid to employees (p7flag99 "Y"), his share
+// of each shared row in each currency (the receiver's rows, or the "99999" row of an account he
+// shares with another employee), which keeps the pay of the others paid into it; the receiver's
+// bank amount is what the others pay into him until he is paid again. Reads his stored master
+// record and the pay-master and month-to-date rows of the last run, so it runs before the run
+// writes them.
 void withdrawtransfers();
 // The payment analysis called by the master write: the settlement (in a full run and a run of one
 // employee, not in the search for a basic pay), then analysepayment().

@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/runkind.h"
 #include "payroll/controlaccum.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
@@ -131,6 +132,12 @@ void roundusdnetpay()
     }
     g.usdgross = double(e.usdgross);
     g.zwggross = double(e.zwggross);
+}
+
+bool runroundsnet()
+{
+    const Context& c = ctx();
+    return isOrdinaryRun(c.c2f6) || (is(c.p7flag125, "Y") && is(payemp().sepbonusmark, "Y"));
 }
 
 bool hasperiodpay()

@@ -25,6 +25,10 @@ namespace qv {
 
 void roundnetpay();
 void roundusdnetpay();
+// The run rounds the employee's net: an ordinary run, or a separate allowance run that pays him his
+// allowance when the company rounds that allowance too (p7flag125 "Y"). The rounding steps, the
+// payslip's rounding line and the month-to-date record all ask this one question.
+bool runroundsnet();
 // The employee has pay this period: an earnings line with an amount, or a gross in either currency
 // (a salary alone is pay). The records show the rounding of the net pay only for such an employee,
 // the one the rounding steps round.

@@ -523,9 +523,11 @@ void calcnetpay()
     g.zwggross = double(e.zwggross);
     g.negpaybf = double(e.m2negbf + e.m2nstnegbf);
     // 7. Rounding of net pay, on the totals above, which it adjusts: the ZWG rounding when there is
-    // a net, a rounding amount and pay in an ordinary run outside a Final FDS period; the US$
-    // rounding likewise for employees paid in both currencies or by a percentage split.
-    if (ordinaryRun() && !finalFds() && hasPay) {
+    // a net, a rounding amount and pay outside a Final FDS period, in an ordinary run or in a
+    // separate allowance run that pays the employee his allowance when the company rounds that
+    // allowance (p7flag125 "Y", as the month-to-date record, the payslip and the pay update take
+    // it); the US$ rounding likewise for employees paid in both currencies or by a percentage split.
+    if (runroundsnet() && !finalFds() && hasPay) {
         if (g.netpay != 0 && c.p7roundamt > 0)
             roundnetpay();
         if ((c.bothmode || c.pcentmode) && c.q1uroundamt > 0)

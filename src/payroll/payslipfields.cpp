@@ -195,9 +195,8 @@ void makepayslip()
     e.zwgsundryallow = e.usdsundryallow = e.extraoverflow = 0;
     r.dednoverflow = 0;
 
-    const bool ordinary = isOrdinaryRun(c.c2f6);
     const bool fds = !c.c3finalfds.isEmpty() && !is(c.c3finalfds, "N");
-    if (ordinary && !fds && hasperiodpay() && !is(e.zwgforusd, "N") && e.roundallow != 0) {
+    if (runroundsnet() && !fds && hasperiodpay() && !is(e.zwgforusd, "N") && e.roundallow != 0) {
         bool placed = false;
         for (int n = 1; n <= 6 && !placed; ++n) {
             PayEmployee::EarnLine& l = e.earnlines[size_t(n)];

@@ -9,6 +9,7 @@
 #include "common/release.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "codes/bandsets.h"
 #include "codes/taxyears.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
@@ -189,7 +190,10 @@ void b52cannualcredits()
     PayEmployee& e = payemp();
     e.yfactor = 12;
     e.maxfactor = 12;
-    if (is(c.taxcurrency, "U")) {
+    // The band set in force is one of the pay frequency (a week's, a fortnight's ...) for US$ tax
+    // and, from 2023, for local tax as well: it is made annual by the pays in a year, the number by
+    // which the taxable income is a year's. A monthly set (local tax before 2023) by 12.
+    if (is(c.taxcurrency, "U") || localSetOf(c.viewyear, c.semester, frequencyOf(c.c2paid))) {
         if (is(c.c2paid, "W"))
             e.maxfactor = 52;
         else if (is(c.c2paid, "F"))

@@ -1,5 +1,6 @@
 #include "reports/payslips.h"
 
+#include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/captions.h"
 #include "common/context.h"
@@ -8,9 +9,11 @@
 #include "common/periodsleft.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "codes/paramswitches.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "payroll/pensionlevy.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/payslipforms.h"
@@ -358,8 +361,8 @@ QString payslipSortIndex(const QString& sortLetter, const QString& prefix)
 PayeSplit aidsLevySplit(double payeWithLevy)
 {
     PayeSplit s;
-    s.paye = std::round(payeWithLevy * 100.0 / 103.0 * 100.0) / 100.0;
-    s.levy = std::round((payeWithLevy - s.paye) * 100.0) / 100.0;
+    s.levy = double(a341aidspart(payeWithLevy));
+    s.paye = double(b10cents((long double)payeWithLevy - s.levy));
     return s;
 }
 
@@ -464,7 +467,7 @@ bool b67preview()
     r.printed = 0;
     r.pdffile.clear();
     // "D" and "P" have no layout of their own: they print, and are stored, as bordered.
-    if (is(r.typeletter, "D") || is(r.typeletter, "P")) r.typeletter = QStringLiteral("B");
+    r.typeletter = payslipLayoutLetter(r.typeletter);
     if ((is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(r.typeletter, "M")) r.typeletter = QStringLiteral("B");
     storeOptions();
     if (is(r.onepdfeach, "Y")) {

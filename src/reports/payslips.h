@@ -76,8 +76,9 @@ QString payslipPageKind(const QString& letter);
 bool payslipLayoutAvailable(const QString& letter);
 // The QVMASTER / QVTMASTER index of a sort letter (prefix "M1" or "T6").
 QString payslipSortIndex(const QString& sortLetter, const QString& prefix = QStringLiteral("M1"));
-// The AIDS levy and PAYE parts of a company PAYE total that holds the 3 % levy: PAYE is the
-// total × 100 / 103 to the cent, the levy the rest.
+// The AIDS levy and PAYE parts of a PAYE amount that holds the 3 % levy, by the pay run's own
+// routine (a341aidspart): the levy is the part above amount × 100 / 103 to the cent, the PAYE the
+// rest. Exact for one employee's PAYE; a company total is printed from the levy the run stored.
 struct PayeSplit {
     double levy = 0, paye = 0;
 };

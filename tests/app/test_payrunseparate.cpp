@@ -229,10 +229,9 @@ TEST_F(PayRunSeparate, TheLocalAndUsdPaymentTotalsAreTheEmployeesNetsEachOnce)
 
 // The pay update after a separate allowance run (C2F6 "1": allowance code 71) of a local company
 // whose parameter "Use Rounding for Sep Allowance" (P7FLAG125) is on. Two employees are paid an
-// award: 10,000.00 each, left untaxed by the company's separate-bonus switch. The run does not round
-// the net of an allowance run itself, so each employee's rounding of the period is then put on his
-// month-to-date record as it stands for the update: -3.00 for 00001 (rounded down, code 101) and
-// +3.00 for 00002 (rounded up, code 99). The update posts each rounding once: as a line of the
+// award: 10,000.00 each, left untaxed by the company's separate-bonus switch. Each employee's
+// rounding of the period is then put on his month-to-date record as the update is to take it:
+// -3.00 for 00001 (rounded down, code 101) and +3.00 for 00002 (rounded up, code 99). The update posts each rounding once: as a line of the
 // period (QVYTDALLOW) and once into the year's total of its code (QVYTDEARN), beside the award.
 TEST_F(PayRunSeparate, ThePayUpdatePostsTheRoundingOfAnAllowanceRunOnceIntoTheYear)
 {
@@ -283,6 +282,103 @@ TEST_F(PayRunSeparate, ThePayUpdatePostsTheRoundingOfAnAllowanceRunOnceIntoTheYe
         EXPECT_EQ(line(k.code), cents(k.rounding));
         EXPECT_EQ(yearTotal(k.code), cents(k.rounding)) << "the rounding reaches the year's total of code " << k.code << " once";
     }
+}
+
+// The net rounding of the run, local company, one cash-paid employee, rounding amount 5.00. A
+// separate allowance run (C2F6 "1": code 71) pays him an award the separate-bonus switch leaves
+// untaxed, so his net before rounding is the award itself. The run rounds that net when the
+// company rounds the separate allowance (P7FLAG125 "Y"), to the nearest multiple (P7FLAG19 "Y")
+// or up; the rounding, up or down, is part of his gross and net and is kept on his month-to-date
+// record and his payslip, so that gross less deductions is the net:
+//   10,002.40 to the nearest 5.00: 10,000.00, rounding -2.40
+//   10,001.20 up to 5.00: 10,005.00, rounding +3.80
+//   without P7FLAG125 the award is paid as it is
+TEST_F(PayRunSeparate, TheNetOfAnAllowanceRunIsRoundedWhenTheCompanyRoundsItUpOrDown)
+{
+    struct Case {
+        const char* roundsep;
+        const char* nearest;
+        double award, rounding;
+    };
+    const Case cases[] = {{"Y", "Y", 10002.40, -2.40}, {"Y", "N", 10001.20, 3.80}, {"N", "Y", 10002.40, 0}};
+    makeCompany(QStringLiteral("N"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1rate) "
+                        "values ('ABC', 71, 'Performance Award', 'Award', 'T', 'N', 'Y', 0)"));
+    exec(QStringLiteral("update qvcompany set c2f6 = '1', c2sepbonus = 'N' where c2comp = 'ABC'"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string("p7flag125 ") + k.roundsep + ", p7flag19 " + k.nearest);
+        exec(QStringLiteral("delete from qvearn where e2comp = 'ABC'"));
+        earn(kA, 1, 71, k.award);
+        exec(QStringLiteral("update qvparam set p7roundamt = 5, p7flag19 = ?, p7flag125 = ? where p7comp = 'ABC'"),
+             {QString::fromLatin1(k.nearest), QString::fromLatin1(k.roundsep)});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        const double net = k.award + k.rounding;
+        expectMoney(kA, {
+            {"QVMTD", "M3", "M3ROUNDALL", k.rounding}, {"QVMTD", "M3", "M3NET", net}, {"QVMTD", "M3", "M3GROSS", net},
+            {"QVMTD", "M3", "M3TOTDEDNS", 0}, {"QVPMASTER", "P5", "P5NET", net}, {"QVPMASTER", "P5", "P5GROSS", net},
+        });
+        // The payslip's earnings lines and its rounding line (M3ROUNDALL) add up to the gross it pays.
+        double lines = money("QVMTD", "M3", kA, "M3ROUNDALL");
+        for (int n = 1; n <= 10; ++n)
+            lines += money("QVPAYALLOW", "P3", kA, QStringLiteral("P3AMT%1").arg(n).toLatin1().constData());
+        EXPECT_EQ(cents(lines), cents(net)) << "payslip earnings and rounding lines";
+    }
+}
+
+// An ordinary run rounding to the nearest multiple keeps a rounding down on the month-to-date
+// record as it keeps one up: the net of the employee worked without rounding (N) is rounded with
+// the rounding amount N - 1.00, which takes 1.00 off it.
+TEST_F(PayRunSeparate, ARoundingDownOfAnOrdinaryRunIsKeptOnTheMonthToDateRecord)
+{
+    makeCompany(QStringLiteral("N"));
+    exec(QStringLiteral("update qvparam set p7roundamt = 0, p7flag19 = 'Y' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    const double unrounded = money("QVMTD", "M3", kA, "M3NET"), gross = money("QVMTD", "M3", kA, "M3GROSS");
+    ASSERT_GT(unrounded, 100);
+    exec(QStringLiteral("update qvparam set p7roundamt = ? where p7comp = 'ABC'"), {unrounded - 1.00});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    expectMoney(kA, {{"QVMTD", "M3", "M3ROUNDALL", -1.00}, {"QVMTD", "M3", "M3NET", unrounded - 1.00},
+                     {"QVMTD", "M3", "M3GROSS", gross - 1.00}});
+    const double m3gross = money("QVMTD", "M3", kA, "M3GROSS"), m3tot = money("QVMTD", "M3", kA, "M3TOTDEDNS");
+    EXPECT_EQ(cents(m3gross - m3tot), cents(money("QVMTD", "M3", kA, "M3NET")));
+}
+
+// The payslip type "Dot Matrix" ("D"), which the pay generation screen offers, has no layout of its
+// own: the Payslips screen prints it bordered, so the pay run prepares bordered payslip records for
+// it, the same records as for "Bordered" (the full payslip lines, not the mini layout's).
+TEST_F(PayRunSeparate, APayslipTypeWithoutALayoutOfItsOwnGetsTheBorderedRecords)
+{
+    makeCompany(QStringLiteral("N"));
+    const auto runWith = [&](const QString& name) {
+        // As the pay generation screen starts the run with the type chosen in its list.
+        installPaySteps();
+        resetPayGen();
+        paygen().payslipname = name;
+        dialogs->clear();
+        EXPECT_EQ(startPayGeneration(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        QStringList rows = snapshot();
+        for (const auto& t : {std::pair{"QVPAYALLOW", "P3"}, {"QVPAYDEDN", "P4"}, {"QVPAYLINE", "P7"}}) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = 'ABC'").arg(QLatin1String(t.first), QLatin1String(t.second)));
+            while (q.next()) {
+                QStringList cols;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cols << q.record().fieldName(i) + QLatin1Char('=') + q.value(i).toString();
+                rows << QString::fromLatin1(t.first) + QLatin1Char(' ') + cols.join(QLatin1Char('|'));
+            }
+        }
+        rows.sort();
+        return rows;
+    };
+    const QStringList bordered = runWith(QStringLiteral("Bordered"));
+    const QStringList dotMatrix = runWith(QStringLiteral("Dot Matrix"));
+    EXPECT_EQ(dotMatrix.join('\n').toStdString(), bordered.join('\n').toStdString());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
@@ -594,6 +595,55 @@ TEST_P(PayRunWholeFrequencies, TotalsAreTheSumsOfTheEmployeesAndARepeatedRunGive
 
 INSTANTIATE_TEST_SUITE_P(PayFrequencies, PayRunWholeFrequencies,
                          ::testing::Values(std::make_pair("N", "W"), std::make_pair("E", "W"), std::make_pair("N", "F")));
+
+// The PAYE of a local employee (00001, a salary of 30,000.00 a period) in a company paid monthly,
+// weekly or fortnightly: the run makes the period's band set annual by the number of pays in the
+// year (12, or up to 52 and 26), the same number by which his taxable income is a year's, so his tax before
+// credits is the band tax of his taxable income on the 2025 set of his pay frequency made annual:
+//   monthly     2,800.00   8,400.00  28,000.00  56,000.00  84,000.00  x 12
+//   weekly        646.15   1,938.46   6,461.54  12,923.08  19,384.62  x 52
+//   fortnightly 1,292.31   3,876.92  12,923.08  25,846.15  38,769.23  x 26
+// at 0 %, 20 %, 25 %, 30 %, 35 % and 40 % above (the tables' deduct is rounded at the period's
+// scale: within half a cent a pay).
+struct FrequencyCase {
+    const char* paid;
+    int pays;
+    std::array<double, 5> uppers;
+};
+class PayRunWholePayeFrequencies : public PayRunWhole, public ::testing::WithParamInterface<FrequencyCase> {};
+
+TEST_P(PayRunWholePayeFrequencies, TheBandsAreMadeAnnualByThePaysInTheYear)
+{
+    const FrequencyCase& k = GetParam();
+    makeCompany(QStringLiteral("N"), QString::fromLatin1(k.paid));
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const QString who = QStringLiteral("00001");
+    const double taxable = money("QVPAYE", "P2", who, "P2TAXABLE");
+    ASSERT_GT(taxable, 0);
+    // The pays of his year: none before this first period of the year, the pays left from it on
+    // (the take-on's first pay date leaves a weekly or fortnightly company a pay short of 52 or 26).
+    const int pays = int(money("QVPAYE", "P2", who, "P2PDAYSLEFT"));
+    ASSERT_GE(pays, k.pays - 1);
+    ASSERT_LE(pays, k.pays);
+    const double rates[] = {0, 20, 25, 30, 35, 40};
+    double tax = 0, below = 0;
+    for (int b = 0; b < 6; ++b) {
+        const double upper = b < 5 ? k.uppers[size_t(b)] * pays : 1e18;
+        if (taxable > below)
+            tax += (std::min(taxable, upper) - below) * rates[b] / 100;
+        below = upper;
+    }
+    EXPECT_EQ(money("QVPAYE", "P2", who, "P2MAKEANNUAL"), pays);
+    EXPECT_NEAR(money("QVPAYE", "P2", who, "P2PAYEBEFORE"), tax, 0.005 * pays + 0.01) << "taxable " << taxable;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PayFrequencies, PayRunWholePayeFrequencies,
+    ::testing::Values(FrequencyCase{"M", 12, {2800, 8400, 28000, 56000, 84000}},
+                      FrequencyCase{"W", 52, {646.15, 1938.46, 6461.54, 12923.08, 19384.62}},
+                      FrequencyCase{"F", 26, {1292.31, 3876.92, 12923.08, 25846.15, 38769.23}}),
+    [](const ::testing::TestParamInfo<FrequencyCase>& info) { return std::string(info.param.paid); });
 
 // The child's part of the kill test: a run on the parent's company that dies in its fourth employee.
 TEST(PayRunWholeChild, RunAndDie)

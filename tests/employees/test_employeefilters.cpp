@@ -265,6 +265,54 @@ TEST_F(Filters, AnOrInTheCallersFilterStaysWithinTheCompany)
     onlyAbc(dm().qvpmastertbl, "p5");
 }
 
+// The staff filters that extend a caller's filter (e36masterdate, e35mfilterplus, e45pstring) keep
+// an "or" of the caller's filter inside it: "a or b", extended by the leaver window and the
+// absentee condition, is "(a or b) and ...", never "a or (b and ...)". Employee 1 of ABC left before
+// the period's last end day and is absent, employee 2 is current; XYZ has the same numbers. The
+// caller asks for 1 or 2: only ABC's employee 2 is left.
+TEST_F(Filters, AnOrInTheCallersFilterIsNarrowedWholeByTheStaffConditions)
+{
+    for (const char* comp : {"ABC", "XYZ"}) {
+        addEmployee(QString::fromLatin1(comp), QStringLiteral("    1"),
+                    {{"M1ENDYR", 2025}, {"M1ENDDM", 100}, {"M1ABSENT", QStringLiteral("Y")}});
+        addEmployee(QString::fromLatin1(comp), QStringLiteral("    2"));
+        for (const char* n : {"    1", "    2"}) {
+            const bool left = QString::fromLatin1(n) == QLatin1String("    1");
+            insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", QString::fromLatin1(comp)}, {"P5PPT", QStringLiteral("  1")},
+                                                    {"P5NUMBER", QString::fromLatin1(n)}, {"P5ABSENT", left ? "Y" : "N"},
+                                                    {"P5ENDYR", left ? 2025 : 0}, {"P5ENDDM", left ? 100 : 0}});
+        }
+    }
+    auto onlyTwo = [this](Table& t, const char* prefix, const char* what) {
+        EXPECT_EQ(rows(t), 1) << what << ": " << t.filter().toStdString();
+        for (t.first(); !t.eof(); t.next()) {
+            EXPECT_EQ(t.field(QString::fromLatin1(prefix) + QStringLiteral("comp")).asString(), "ABC") << what;
+            EXPECT_EQ(t.field(QString::fromLatin1(prefix) + QStringLiteral("number")).asString(), "    2") << what;
+        }
+    };
+    Context& c = ctx();
+    c.staffscope = QStringLiteral("C");
+    c.absentmode = QStringLiteral("N");
+    c.pptrangeon = QStringLiteral("N");
+    const QString masterEither = QStringLiteral("(m1number = '    1') or (m1number = '    2')");
+    c.filtertext = masterEither;
+    e35mfilterplus();
+    e30filtermaster();
+    onlyTwo(dm().qvmastertbl, "m1", "e35mfilterplus");
+
+    c.filtertext = masterEither;
+    c.absentmode = QStringLiteral("Y");   // the leaver window alone
+    e36masterdate();
+    e30filtermaster();
+    onlyTwo(dm().qvmastertbl, "m1", "e36masterdate");
+
+    c.absentmode = QStringLiteral("N");
+    c.p7flag1 = QStringLiteral("N");
+    c.filtertext = QStringLiteral("(p5number = '    1') or (p5number = '    2')");
+    e43filterpmaster();
+    onlyTwo(dm().qvpmastertbl, "p5", "e45pstring");
+}
+
 TEST_F(Filters, CompanyConditionOfAnEmptyFilterStandsAlone)
 {
     ctx().filtertext.clear();

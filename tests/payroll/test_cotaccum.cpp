@@ -30,6 +30,7 @@ TEST(PayslipKind, FirstMatchingRuleWins)
         {"T with eleven lines, both currencies", false, true, false, "T", 11, 0, "B"},
         {"K", false, false, false, "K", 0, 0, "B"},
         {"P", false, false, false, "P", 0, 0, "B"},
+        {"D, printed bordered", false, false, false, "D", 0, 0, "B"},
         {"Y with a US$ salary", false, false, false, "Y", 0, 100, "B"},
         {"Y with a US$ salary, wholly US$", false, false, true, "Y", 0, 100, "Y"},
         {"M without US$ salary", false, false, false, "M", 0, 0, "M"},

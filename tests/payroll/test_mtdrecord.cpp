@@ -489,6 +489,32 @@ TEST_F(MtdRecord, ShortUpdateEditsTheRowOrInsertsIt)
     EXPECT_DOUBLE_EQ(a(r, "M3MANDEV"), 10.0);   // the rest of the row stays
 }
 
+// The short update carries the contributions the pay deducts: for leave paid one period ahead,
+// those of two periods, as the full update writes them.
+TEST_F(MtdRecord, ShortUpdateOfLeavePaidAheadCarriesTheContributionsOfEveryPeriodCovered)
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    e.m2lveperiods = 1;
+    e.m2pensione = 55.55;
+    c.m2medaide = 30.25;
+    e.m2fune = 3.15;
+    e.m2nssae = 45.00;
+    e.m2nece = 12.35;
+    mtdprepare();
+    const QVariantMap full = row();
+    ASSERT_TRUE(writemtdshort());
+    const QVariantMap shortrow = row();
+    const struct {
+        const char* field;
+        double value;
+    } cases[] = {{"M3PENSIONE", 111.10}, {"M3MEDAIDE", 60.50}, {"M3FUNE", 6.30}, {"M3NSSAE", 90.00}, {"M3NECE", 24.70}};
+    for (const auto& k : cases) {
+        EXPECT_DOUBLE_EQ(a(shortrow, k.field), k.value) << k.field;
+        EXPECT_DOUBLE_EQ(a(shortrow, k.field), a(full, k.field)) << k.field;
+    }
+}
+
 TEST_F(MtdRecord, FailedPostIsNotedForTheRun)
 {
     // The table refuses this employee's row.

@@ -654,6 +654,43 @@ TEST_F(Payslips, ModeEPrintsTheBorderedThenTheBothCurrencyPayslipsInOnePdf)
     EXPECT_EQ(checked, 2);
 }
 
+// The both-currency totals page prints the PAYE and AIDS levy the run stored for the company, not a
+// split of its PAYE total. Three employees each taxed 100.40 carry a levy of 3 % of that tax,
+// 3.01, each: PAYE 103.41, so the company row holds PAYE 310.23, levy 9.03 and PAYE without the
+// levy 301.20. Splitting 310.23 by 100 / 103 would give 301.19 and 9.04, a cent off each.
+TEST_F(Payslips, BothCurrencyTotalsPrintTheLevyTheRunStored)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    exec(QStringLiteral("update qvcotots set c7nstnogross = 1, c7rtnogross = 1, c7payeamt = 310.23, c7aidsamt = 9.03, "
+                        "c7payenoaids = 301.20 where c7comp = 'ABC'"));
+    Slip a;
+    a.ppt = QStringLiteral("001");
+    a.number = QStringLiteral("00001");
+    a.surname = QStringLiteral("Moyo");
+    a.first = QStringLiteral("Tendai");
+    a.salary = 3000;
+    a.dedn = {{100, QStringLiteral("PAYE"), 103.41}};
+    a.net = 2896.59;
+    a.usdsal = 200;
+    a.usdnet = 200;
+    a.anynts = QStringLiteral("Y");
+    add(a);
+    request();
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const auto pages = pdfWords(pdfPath());
+    int totals = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QString text = qvtest::pdfPageLines(pdfPath(), int(i) + 1).join(QLatin1Char('\n'));
+        if (!text.contains(QStringLiteral("Total PAYE"))) continue;
+        ++totals;
+        EXPECT_TRUE(text.contains(QStringLiteral("AIDS Levy 9.03"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("PAYE 301.20"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Total PAYE 310.23"))) << text.toStdString();
+    }
+    EXPECT_EQ(totals, 1);
+}
+
 TEST_F(Payslips, OptionsAreStoredAndCommittedAndDBecomesB)
 {
     standardSlips();
