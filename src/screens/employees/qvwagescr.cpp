@@ -3797,10 +3797,8 @@ void Tqvwage::inhouseDoubleClicks()
 {
     // "In-House", then "Agriculture", then "Horticulture", then "In-House" again.
     cmbinhouse->installEventFilter(new EventHook(cmbinhouse, QEvent::MouseButtonDblClick, [this] {
-        const QString now = cmbinhouse->currentText();
-        cmbinhouse->setCurrentText(now == QLatin1String("In-House")      ? QStringLiteral("Agriculture")
-                                   : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
-                                                                         : QStringLiteral("In-House"));
+        ComboBoxField f(cmbinhouse);
+        stepInList(f, {QStringLiteral("In-House"), QStringLiteral("Agriculture"), QStringLiteral("Horticulture")});
     }, true));
     // The code grids go when the keyboard leaves them.
     for (QTableWidget* grid : {dbgallow, dbgdedn})
