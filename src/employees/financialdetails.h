@@ -107,7 +107,8 @@ SaveRefusal nonEmployeeRefusal(const QString& acnt, const QString& payeeName, co
 inline const QString kEnterEmployeeNumber = QStringLiteral("Please enter an Employee Number");
 inline const QString kSaveChangesQuestion = QStringLiteral("Do you want to save the changes you made? ");
 inline const QString kNoBranches = QStringLiteral("Branches not yet set up for this Bank");
-inline const QString kInvalidAmount = QStringLiteral("Invalid Amount");
+// The screen's own refusal of a bad amount (the amount formatter's message is kInvalidAmount).
+inline const QString kFinancialInvalidAmount = QStringLiteral("Invalid Amount");
 inline const QString kInvalidPercentage = QStringLiteral("Invalid Percentage");
 inline const QString kCannotSaveFinancial = QStringLiteral("Cannot save the financial details of Employee ");
 

@@ -241,6 +241,46 @@ TEST_F(PayDatesScreen, RateEntry)
     EXPECT_EQ(dialogs->last(), qv::kScreenNotBuilt);
 }
 
+// The rate edits take the company's focus colour when entered and its normal colour when left,
+// through the shared entry and exit handlers; a bad rate is reported by the amount check and puts
+// the rate of entry back.
+TEST_F(PayDatesScreen, RateEditsColouredOnEntryAndLeave)
+{
+    monthly2025();
+    auto s = open();
+    const QColor focusColour = ctx().editcolour, normalColour = ctx().backcolour;
+    ASSERT_NE(focusColour, normalColour);
+    const auto focus = [](QWidget* w, QEvent::Type t) {
+        QFocusEvent e(t, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Case {
+        const char* edit;
+        QString typed, shown, message;
+    };
+    const Case cases[] = {
+        {"edtcrossrate", "27.125", "27.125", ""},
+        {"edtusdrate", "30", "30", ""},
+        {"edtzigrate", "2600", "2,600", ""},
+        {"edtcrossrate", "1.2.3", "27.125", "Invalid Amount - too many points"},
+    };
+    for (const Case& k : cases) {
+        auto* edit = s->findChild<QLineEdit*>(QString::fromLatin1(k.edit));
+        ASSERT_NE(edit, nullptr) << k.edit;
+        dialogs->clear();
+        focus(edit, QEvent::FocusIn);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), focusColour) << k.edit;
+        edit->setText(k.typed);
+        focus(edit, QEvent::FocusOut);
+        EXPECT_EQ(edit->palette().color(QPalette::Base), normalColour) << k.edit << " " << k.typed.toStdString();
+        EXPECT_EQ(edit->text(), k.shown) << k.edit << " " << k.typed.toStdString();
+        if (k.message.isEmpty())
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << k.edit << " " << dialogs->texts().join('|').toStdString();
+        else
+            EXPECT_EQ(dialogs->texts(), QStringList{k.message}) << k.edit;
+    }
+}
+
 TEST_F(PayDatesScreen, UpdateOnAnUpdatedPeriodStoresOnlyItsRateAndMode)
 {
     monthly2025();

@@ -229,7 +229,7 @@ TEST_F(FinancialScreen, AmountsAndPensionPercentage)
     type(cmb(s.get(), "cmbtaxind"), QStringLiteral("Permanent Tax Override"));
     auto* amt = box(s.get(), "edttaxamt");
     type(amt, QStringLiteral("12a"));
-    EXPECT_TRUE(dialogs->saw(qv::kInvalidAmount));
+    EXPECT_TRUE(dialogs->saw(qv::kFinancialInvalidAmount));
     EXPECT_TRUE(amt->text().isEmpty());
     type(amt, QStringLiteral("2,500"));
     EXPECT_EQ(amt->text(), QStringLiteral("2,500.00"));

@@ -11,7 +11,10 @@
 #include "reports/rangerules.h"
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -233,6 +236,58 @@ TEST_F(NewCompTest, NumberBoxesLeftWithTheirNumbersShownAgain)
         else
             EXPECT_EQ(dialogs->texts().value(0), k.message) << k.typed.toStdString();
     }
+}
+
+// The Yes/No/None switches left (typed, or double-clicked): the text put back into the list, its
+// letter taken ("No" N, "None" Z, anything else Y) and a changed switch marked, the pay to be
+// generated again; a switch left as it was marks nothing.
+TEST_F(NewCompTest, SwitchBoxesLeftTakeTheirLetterAndMarkAChange)
+{
+    qv::Tqvnewcomp s;
+    s.setToday(today);
+    s.show();
+    const auto focus = [](QWidget* w, QEvent::Type t) {
+        QFocusEvent e(t);
+        QApplication::sendEvent(w, &e);
+    };
+    struct Case {
+        QComboBox* box;
+        QString start, typed;   // typed empty: double-clicked instead
+        QString shown, letter;
+        bool marked;
+    };
+    const Case cases[] = {
+        {s.cmbautomedaid, "Yes", "None", "None", "Z", true},
+        {s.cmbautonec, "None", "No", "No", "N", true},
+        {s.cmbautofun, "No", "No", "No", "N", false},
+        {s.cmbautounion, "No", "Perhaps", "Yes", "Y", true},
+        {s.cmbautofun, "Yes", "Perhaps", "Yes", "Y", false},   // put back to the text of entry
+        {s.cmbautopension, "Yes", "", "No", "N", true},
+        {s.cmbautomedaid, "None", "", "Yes", "Y", true},
+        {s.cmbautonec, "No", "", "None", "Z", true},
+    };
+    for (const Case& k : cases) {
+        const std::string what = k.box->objectName().toStdString() + " " + k.start.toStdString() + " -> " +
+                                 (k.typed.isEmpty() ? std::string("double-click") : k.typed.toStdString());
+        k.box->setEditText(k.start);
+        focus(k.box, QEvent::FocusIn);
+        ctx().changed = ctx().regenflag = QStringLiteral("N");
+        ctx().resulttext.clear();
+        if (k.typed.isEmpty()) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(k.box->lineEdit(), &dbl);
+        } else {
+            k.box->setEditText(k.typed);
+        }
+        focus(k.box, QEvent::FocusOut);
+        EXPECT_EQ(k.box->currentText(), k.shown) << what;
+        EXPECT_EQ(ctx().resulttext, k.letter) << what;
+        EXPECT_EQ(ctx().changed, k.marked ? "Y" : "N") << what;
+        EXPECT_EQ(ctx().regenflag, k.marked ? "Y" : "N") << what;
+    }
+    // Automatic pension "No": no pension percentages to type.
+    EXPECT_TRUE(s.edtpense->isHidden());
 }
 
 TEST_F(NewCompTest, ExistingCompanyWritesOnlyTheChangedBoxesAfterThePassword)

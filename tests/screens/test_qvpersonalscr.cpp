@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/subrecords.h"
 #include "screens/employees/employeescreens.h"
@@ -572,6 +573,36 @@ TEST_F(PersonalScreen, LeavingTheLicenceExpiryBoxMarksAChangeTheLicenceDateBoxDo
         EXPECT_EQ(ctx().changed, marks ? QStringLiteral("Y") : QStringLiteral("N")) << name;
     }
     ctx().changed = "N";
+    s->close();
+}
+
+// Every control keeps its text of entry where the shared handlers keep it: the text the screen
+// showed when it loaded the employee, then the text a control held when it was entered; a text
+// typed and left becomes the new one.
+TEST_F(PersonalScreen, ControlsKeepTheirTextOfEntryWithTheSharedHandlers)
+{
+    addEmployee("    1", "Moyo");
+    auto s = openFor("    1");
+    const std::pair<const char*, QString> shown[] = {
+        {"edtfirst", "Tendai"}, {"edtpdesc", "Head Office"}, {"cmbmstat", "Married"}, {"cmbetype", "Permanent"},
+        {"cmbterm", "No"},
+    };
+    for (const auto& [name, text] : shown) {
+        auto* control = s->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(qv::entryTextOf(control), text) << name;
+    }
+    QLineEdit* spouse = edit(s.get(), "edtspouse");
+    focusIn(spouse);
+    type(spouse, QStringLiteral("Rudo Moyo"));
+    focusOut(spouse);
+    EXPECT_EQ(qv::entryTextOf(spouse), QStringLiteral("Rudo Moyo"));
+    EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+    ctx().changed = "N";
+    focusIn(spouse);
+    emit spouse->editingFinished();
+    focusOut(spouse);
+    EXPECT_EQ(ctx().changed, QStringLiteral("N")) << "left as it was entered";
     s->close();
 }
 

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -925,6 +926,13 @@ TEST_F(WageScreen, TheGradeRateKindOfMinimumWageStaff)
     auto* kind = w<QComboBox>(s.get(), "cmbinhouse");
     EXPECT_FALSE(kind->isHidden());
     EXPECT_EQ(kind->currentText(), "Horticulture");
+    // A double-click steps the kind on, from the last one back to the first.
+    for (const char* next : {"In-House", "Agriculture", "Horticulture"}) {
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(kind, &dbl);
+        EXPECT_EQ(kind->currentText(), next);
+    }
     kind->setCurrentText("In-House");
     button(s.get(), "btnupdate2")->click();
     EXPECT_EQ(master("M1INHOUSE"), "I");

@@ -9,6 +9,7 @@
 #include "screens/employees/qvfinancialscr.h"
 #include "screens/employees/qvmedicalscr.h"
 #include "screens/employees/qvmtmasterscr.h"
+#include "screens/employees/qvwagescr.h"
 #include "employees/employeetakeon.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ protected:
         ctx().m1number = "   10";
     }
 
-    enum class Screen { Financial, Medical, TakeOn };
+    enum class Screen { Financial, Medical, TakeOn, Wage };
     std::unique_ptr<QDialog> open(Screen which)
     {
         std::unique_ptr<QDialog> s;
@@ -68,8 +69,10 @@ protected:
             s = std::make_unique<qv::Tqvfinancial>();
         else if (which == Screen::Medical)
             s = std::make_unique<qv::Tqvmedical>();
-        else
+        else if (which == Screen::TakeOn)
             s = std::make_unique<qv::Tqvmtmaster>();
+        else
+            s = std::make_unique<qv::Tqvwage>();
         s->show();
         QApplication::processEvents();
         return s;
@@ -115,7 +118,7 @@ protected:
     }
     static const char* screenName(Screen s)
     {
-        return s == Screen::Financial ? "financial" : s == Screen::Medical ? "medical" : "take-on";
+        return s == Screen::Financial ? "financial" : s == Screen::Medical ? "medical" : s == Screen::TakeOn ? "take-on" : "monetary";
     }
     void unmark()
     {
@@ -153,7 +156,8 @@ protected:
 // Amount boxes: a good amount is read, shown again and marks the employee (his pay to be generated
 // again); a text equal to the text of entry is left as typed; a bad amount is refused with the
 // screen's own message (the financial screen empties the box, the take-on screen puts the amount of
-// entry back), nothing marked.
+// entry back), nothing marked; the monetary details screen leaves the report of a bad amount to the
+// amount formatter and puts the amount of entry back.
 TEST_F(SharedBoxHandlers, AmountBoxes)
 {
     const LeaveCase cases[] = {
@@ -161,8 +165,8 @@ TEST_F(SharedBoxHandlers, AmountBoxes)
         {Screen::Financial, "edttaxamt", "-12.345", "-12.34", "", true},   // surplus decimals cut off
         {Screen::Financial, "edtpenpcent", "7", "7.00", "", true},
         {Screen::Financial, "edttempnssa", "1,000", "1,000.00", "", true},
-        {Screen::Financial, "edtzwgadjust", "12a", "", qv::kInvalidAmount, false},
-        {Screen::Financial, "edtusdadjust", "1.2.3", "", qv::kInvalidAmount, false},
+        {Screen::Financial, "edtzwgadjust", "12a", "", qv::kFinancialInvalidAmount, false},
+        {Screen::Financial, "edtusdadjust", "1.2.3", "", qv::kFinancialInvalidAmount, false},
         {Screen::Financial, "edtpenpcent", "55", "7.00", qv::kInvalidPercentage, false},   // the text of entry back
         {Screen::Financial, "edttaxamt", "", "", "", true},   // emptied: an amount of 0, the box empty
         {Screen::TakeOn, "edtdays", "21.5", "21.50", "", true},
@@ -170,15 +174,24 @@ TEST_F(SharedBoxHandlers, AmountBoxes)
         {Screen::TakeOn, "edtdays", "1e3", "21.50", qv::kTakeOnInvalidAmount, false},
         {Screen::TakeOn, "edtrate", "12.34567", "12.3456", "", true},   // four decimals, cut off
         {Screen::TakeOn, "edtrate", "1.2.3", "12.3456", "Invalid Amount - too many points", false},
+        // The monetary details screen: a bad amount is reported by the amount formatter and the
+        // amount of entry put back; the typed text had changed, so the employee stands marked.
+        {Screen::Wage, "edtsavings", "12.5", "12.50", "", true},
+        {Screen::Wage, "edtsavings", "1,000", "1,000.00", "", true},
+        {Screen::Wage, "edtsavings", "-2.345", "-2.34", "", true},
+        {Screen::Wage, "edtsavings", "12a", "-2.34", "12ais an invalid amount ", true},
+        {Screen::Wage, "edtsavings", "1.2.3", "-2.34", "Invalid Amount - too many points", true},
+        {Screen::Wage, "edtdays", "21.5", "21.50", "", true},
+        {Screen::Wage, "edtdays", "7x", "21.50", "7xis an invalid amount ", true},
     };
-    for (Screen which : {Screen::Financial, Screen::TakeOn}) {
+    for (Screen which : {Screen::Financial, Screen::TakeOn, Screen::Wage}) {
         auto s = open(which);
         for (const LeaveCase& k : cases)
             if (k.screen == which)
                 leaveAndCheck(s.get(), k, true);
-        if (which == Screen::Financial) {
+        if (which == Screen::Financial || which == Screen::Wage) {
             // Entered and left as it was: no mark, the text kept exactly (one decimal stays one).
-            QLineEdit* amt = lineOf(s.get(), "edttaxamt");
+            QLineEdit* amt = lineOf(s.get(), which == Screen::Wage ? "edtsavings" : "edttaxamt");
             amt->setText("12.5");
             qv::keepEntryText(amt);
             unmark();
@@ -266,8 +279,10 @@ TEST_F(SharedBoxHandlers, EntryAndLeaveColours)
         {Screen::Financial, "cmbearly"},    {Screen::Financial, "cmbcurrent"},  {Screen::Financial, "edtempno"},
         {Screen::Medical, "Edtmedaidno"},   {Screen::Medical, "edtmkids"},      {Screen::Medical, "edtdeps"},
         {Screen::TakeOn, "edtname"},        {Screen::TakeOn, "edtdays"},        {Screen::TakeOn, "cmbtitle"},
+        {Screen::Wage, "edtsavings"},       {Screen::Wage, "edtpdnow"},         {Screen::Wage, "edtcd1"},
+        {Screen::Wage, "edtdamt1"},         {Screen::Wage, "edtempno"},
     };
-    for (Screen which : {Screen::Financial, Screen::Medical, Screen::TakeOn}) {
+    for (Screen which : {Screen::Financial, Screen::Medical, Screen::TakeOn, Screen::Wage}) {
         auto s = open(which);
         for (const auto& [screen, name] : controls) {
             if (screen != which)

@@ -72,12 +72,6 @@ QString paidText(const QString& code)
 }
 QString hoursOrDays(const QString& text) { return text == QLatin1String("Hours") ? QStringLiteral("H") : QStringLiteral("D"); }
 QString unitText(const QString& code) { return code == QLatin1String("H") ? QStringLiteral("Hours") : QStringLiteral("Days"); }
-QString yesNoNone(const QString& text)
-{
-    if (text == kNo) return QStringLiteral("N");
-    if (text == kNone) return QStringLiteral("Z");
-    return QStringLiteral("Y");
-}
 // Automatic pension and union: "Yes" only for Y.
 QString showYesFirst(const QString& code) { return code == QLatin1String("Y") ? kYes : code == QLatin1String("Z") ? kNone : kNo; }
 // Automatic medical aid and NEC: "Yes" unless N or Z.
@@ -446,7 +440,7 @@ void Tqvnewcomp::setpensionfields()
 {
     cmbnssap->hide();
     labelOf(cmbnssap)->hide();
-    const bool on = yesNoNone(cmbautopension->currentText()) == QLatin1String("Y");
+    const bool on = yesNoNoneFlag(cmbautopension->currentText()) == QLatin1String("Y");
     for (QWidget* w : {static_cast<QWidget*>(edtpense), static_cast<QWidget*>(edtpensc)}) {
         w->setVisible(on);
         labelOf(w)->setVisible(on);
@@ -552,11 +546,11 @@ TakeOnChoices Tqvnewcomp::choices() const
     ch.wcif = readNumber(edtwcif->text());
     ch.roundamt = ch.country == QLatin1String("Zam") ? 1000 : 1;
     ch.autonssa = QStringLiteral("Y");
-    ch.autopension = yesNoNone(cmbautopension->currentText());
-    ch.automedaid = yesNoNone(cmbautomedaid->currentText());
-    ch.autonec = yesNoNone(cmbautonec->currentText());
-    ch.autounion = yesNoNone(cmbautounion->currentText());
-    ch.autofun = yesNoNone(cmbautofun->currentText());
+    ch.autopension = yesNoNoneFlag(cmbautopension->currentText());
+    ch.automedaid = yesNoNoneFlag(cmbautomedaid->currentText());
+    ch.autonec = yesNoNoneFlag(cmbautonec->currentText());
+    ch.autounion = yesNoNoneFlag(cmbautounion->currentText());
+    ch.autofun = yesNoNoneFlag(cmbautofun->currentText());
     ch.nssap = cmbnssap->currentText() == kYes ? QStringLiteral("Y") : QStringLiteral("N");
     ch.password = edtpassword->text().remove(QLatin1Char(' '));
     ch.superpass = edtsuperpass->text();
@@ -763,15 +757,22 @@ void Tqvnewcomp::boxExit(QObject* box)
         showLeavePerPeriod();
     } else if (box == cmbnssap) {
         fix(cmbnssap, {kYes, kNo}, kNo);
-        ctx().c2nssap = yesNoNone(cmbnssap->currentText());
+        ctx().c2nssap = yesNoNoneFlag(cmbnssap->currentText());
     } else if (box == cmbautonssa) {
         fix(cmbautonssa, {kYes, kNo}, kYes);
     } else if (box == cmbautopension || box == cmbautomedaid || box == cmbautonec || box == cmbautounion || box == cmbautofun) {
+        // The text put back into the list, its switch letter taken (resulttext) and a changed
+        // switch marked, the pay to be generated again; the save stores the letter of the text.
         auto* b = static_cast<QComboBox*>(box);
         ComboBoxField field(b);
         n54yesnonone(field);
         if (b->currentText().isEmpty())
             setBox(b, kYes);
+        n56yesnoneflag(field);
+        const QString letter = ctx().resulttext;
+        ctx().entrytext = entryTextOf(b);
+        n15genflag(field);
+        ctx().resulttext = letter;
         if (box == cmbautopension)
             setpensionfields();
     } else if (box == cmbnormaltime) {

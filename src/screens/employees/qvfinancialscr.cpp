@@ -1433,7 +1433,7 @@ void Tqvfinancial::amountExit(QLineEdit* box, TextField& field)
 {
     const QString text = box->text();
     if (!amountTextReadable(text)) {
-        dialogs().message(kInvalidAmount);
+        dialogs().message(kFinancialInvalidAmount);
         box->clear();
         box->setFocus();
         return;

@@ -29,6 +29,7 @@
 #include "payroll/payrules_basic.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenfit.h"
@@ -64,6 +65,9 @@
 namespace qv {
 
 namespace {
+
+// The control that keeps a text of entry (controlwiring.h).
+QWidget* widgetOf(QObject* o) { return qobject_cast<QWidget*>(o); }
 
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
@@ -399,7 +403,7 @@ void Tqvpersonal::wireHandlers()
             // n17chg: a text that is not empty and differs from the text on entry is a change.
             if (loading_ || ed == e("edtempno") || ed == e("edtidno") || ed == e("edtkids"))
                 return;
-            if (!ed->text().isEmpty() && ed->text() != entered_.value(ed))
+            if (!ed->text().isEmpty() && ed->text() != entryTextOf(ed))
                 markChanged();
         });
     }
@@ -434,8 +438,8 @@ void Tqvpersonal::markChanged() { ctx().changed = Y; }
 void Tqvpersonal::enterText(QObject* w)
 {
     Context& c = ctx();
-    entered_[w] = textOf(w);
-    c.entrytext = entered_[w];
+    keepEntryText(widgetOf(w), textOf(w));
+    c.entrytext = entryTextOf(widgetOf(w));
     if (auto* ed = qobject_cast<QLineEdit*>(w)) {
         LineEditField f(ed);
         n08enteredit(f);
@@ -458,7 +462,7 @@ void Tqvpersonal::leaveText(QObject* w)
         return;
     Context& c = ctx();
     const QString name = w->objectName();
-    const QString before = entered_.value(w);
+    const QString before = entryTextOf(widgetOf(w));
     c.entrytext = before;
 
     if (auto* ed = qobject_cast<QLineEdit*>(w)) {
@@ -477,7 +481,7 @@ void Tqvpersonal::leaveText(QObject* w)
             LineEditField f(ed);
             n21edtbackchg(f);
         }
-        entered_[w] = ed->text();
+        keepEntryText(widgetOf(w), ed->text());
         return;
     }
 
@@ -528,7 +532,7 @@ void Tqvpersonal::leaveText(QObject* w)
         n232chgorder(f, &look);
         fillLists();
     }
-    entered_[w] = box->currentText();
+    keepEntryText(widgetOf(w), box->currentText());
 }
 
 bool Tqvpersonal::eventFilter(QObject* watched, QEvent* ev)
@@ -555,7 +559,7 @@ bool Tqvpersonal::eventFilter(QObject* watched, QEvent* ev)
     case QEvent::MouseButtonDblClick:
         if (auto* box = qobject_cast<QComboBox*>(w)) {
             Context& c = ctx();
-            c.entrytext = entered_.value(box);
+            c.entrytext = entryTextOf(box);
             ComboBoxField f(box);
             const QString name = box->objectName();
             if (name == QLatin1String("cmbmstat")) {
@@ -589,7 +593,7 @@ bool Tqvpersonal::eventFilter(QObject* watched, QEvent* ev)
                 n233dblorder(f, &look);
                 fillLists();
             }
-            entered_[box] = box->currentText();
+            keepEntryText(box, box->currentText());
             return true;
         }
         break;
@@ -893,11 +897,11 @@ void Tqvpersonal::showEmployee()
 
     // What each control holds now is what the operator starts from.
     for (QLineEdit* ed : std::as_const(edits_))
-        entered_[ed] = ed->text();
+        keepEntryText(ed, ed->text());
     for (QComboBox* box : std::as_const(combos_))
-        entered_[box] = box->currentText();
+        keepEntryText(box, box->currentText());
     for (QDateEdit* p : std::as_const(pickers_))
-        entered_[p] = held_.value(p);
+        keepEntryText(p, held_.value(p));
     loading_ = false;
     c.changed = N;
 }
@@ -1080,7 +1084,7 @@ void Tqvpersonal::pickerChanged(QDateEdit* picker)
     Context& c = ctx();
     const QString text = picker->date() == kBlankDate ? QString() : storedDateText(picker->date());
     held_[picker] = text;
-    const QString before = entered_.value(picker);
+    const QString before = entryTextOf(picker);
     if (text == before)
         return;
     markChanged();
@@ -1100,7 +1104,7 @@ void Tqvpersonal::pickerChanged(QDateEdit* picker)
         dialogs().message(err.message());
     }
     if (name != QLatin1String("dtpenddate"))
-        entered_[picker] = text;
+        keepEntryText(picker, text);
 }
 
 void Tqvpersonal::cmbtermChanged(bool toggle)
@@ -1116,7 +1120,7 @@ void Tqvpersonal::cmbtermChanged(bool toggle)
     p->setVisible(yes);
     labels_.value(QStringLiteral("dtpenddate"))->setVisible(yes);
     showPicker(p, yes ? c.p7lastendday : QString());
-    entered_[p] = held_.value(p);
+    keepEntryText(p, held_.value(p));
     if (toggle && box->currentText() != c.entrytext) {
         c.changed = Y;
         c.regenflag = Y;
@@ -1127,7 +1131,7 @@ void Tqvpersonal::dtpenddateExit()
 {
     Context& c = ctx();
     QDateEdit* p = dtp("dtpenddate");
-    const QString before = entered_.value(p);
+    const QString before = entryTextOf(p);
     const QString now = held_.value(p);
     if (now == before)
         return;
@@ -1145,7 +1149,7 @@ void Tqvpersonal::dtpenddateExit()
         return;
     }
     e("edtcurrent")->setText(current);
-    entered_[p] = now;
+    keepEntryText(p, now);
 }
 
 // ---- edits with rules of their own -----------------------------------------------------------
@@ -1180,7 +1184,7 @@ void Tqvpersonal::edtkidsExit()
     int value = 0;
     if (!readWholeNumber(ed->text(), value) || value < 0) {
         dialogs().message(QStringLiteral("Non Numeric Field"));
-        ed->setText(entered_.value(ed));
+        ed->setText(entryTextOf(ed));
         ed->setFocus();
         return;
     }

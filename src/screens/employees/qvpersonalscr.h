@@ -98,7 +98,6 @@ private:
     QHash<QString, QDateEdit*> pickers_;
     QHash<QString, QLabel*> labels_;
     QHash<QDateEdit*, QString> held_;      // the date each picker holds ("" when none)
-    QHash<QObject*, QString> entered_;     // the text each control had when it got the focus
     QHash<QString, QWidget*> rows_;
     QLineEdit* e(const char* name) const { return edits_.value(QLatin1String(name)); }
     QComboBox* cmb(const char* name) const { return combos_.value(QLatin1String(name)); }

@@ -268,6 +268,7 @@ Tqvwage::~Tqvwage()
 {
     // The boxes lose their focus only when the dialog itself goes, after this screen's members:
     // by then nothing of the screen may answer them.
+    *alive_ = false;
     for (QLineEdit* x : std::as_const(edits_)) {
         QObject::disconnect(x, nullptr, this, nullptr);
         x->removeEventFilter(this);
@@ -287,7 +288,7 @@ void Tqvwage::buildScreen()
         x->setReadOnly(readOnly);
         x->installEventFilter(this);
         edits_.insert(name, x);
-        connect(x, &QLineEdit::editingFinished, this, [this, x] { leaveBox(x); });
+        wireBox(x);
         return x;
     };
     auto label = [this](QWidget* parent, const QString& name, const QString& caption) {
@@ -644,7 +645,7 @@ void Tqvwage::buildLines(QWidget* parent)
         x->setReadOnly(readOnly);
         x->installEventFilter(this);
         edits_.insert(name, x);
-        connect(x, &QLineEdit::editingFinished, this, [this, x] { leaveBox(x); });
+        wireBox(x);
         return x;
     };
     const QStringList heads{QStringLiteral("Code"), QStringLiteral("Allowances"), QStringLiteral("Quantity"),
@@ -679,9 +680,7 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
         return QDialog::eventFilter(watched, ev);
     const QString name = box->objectName();
     if (ev->type() == QEvent::FocusIn) {
-        entered_[box] = box->text();
-        if (!box->isReadOnly())
-            paintBox(box, ctx().editcolour);
+        // The text of entry and the focus colour: the box's wiring (wireBox) has set them.
         const bool waged = ctx().c2sw == QLatin1String("W");
         if (name == QLatin1String("edtsalary") && waged) {
             e(QStringLiteral("edtrate"))->setFocus();
@@ -734,10 +733,28 @@ bool Tqvwage::eventFilter(QObject* watched, QEvent* ev)
     return QDialog::eventFilter(watched, ev);
 }
 
+// A box wired to the shared handlers: entering it keeps its text of entry and gives it the focus
+// colour (a read-only box only keeps the text); leaving it runs the screen's exit (leaveBox), once
+// for each leave.
+void Tqvwage::wireBox(QLineEdit* box)
+{
+    EditHandlers h;
+    h.enter = [box](TextField& f) {
+        if (box->isReadOnly())
+            ctx().entrytext = f.text();
+        else
+            n08enteredit(f);
+    };
+    h.exit = [this, box](TextField&) { leaveBox(box); };
+    h.active = [alive = alive_] { return *alive; };
+    wireEdit(box, std::move(h));
+}
+
+// A text the screen shows: it is the box's text of entry until the operator changes it.
 void Tqvwage::put(QLineEdit* box, const QString& text)
 {
     box->setText(text);
-    entered_[box] = text;
+    keepEntryText(box, text);
 }
 
 void Tqvwage::showAmount(QLineEdit* box, long double value, const QString& mask)
@@ -745,15 +762,46 @@ void Tqvwage::showAmount(QLineEdit* box, long double value, const QString& mask)
     put(box, fmt(value, mask.isEmpty() ? kAmt : mask));
 }
 
+// An amount box read: with 2 decimals through the shared amount handler n40chgamt (4 decimals:
+// n41chgamt4), which reports a bad amount, marks a text that differs from the box's text of entry
+// and shows it formatted; a quantity (3 decimals) through the amount formatter alone. The box keeps
+// its own normal colour (US$ boxes theirs). False for a bad amount, which the caller refuses.
 bool Tqvwage::readAmount(QLineEdit* box, int decimals, long double& value)
 {
+    const QString text = box->text();
+    if (decimals == 2 || decimals == 4) {
+        ctx().entrytext = entryTextOf(box);
+        LineEditField f(box);
+        if (decimals == 2)
+            n40chgamt(f);
+        else
+            n41chgamt4(f);
+        normalColour(box);
+        if (ctx().validamount != kY)
+            return false;
+        value = readAmountText(text, decimals, true).value;
+        return true;
+    }
     QString after, good;
     long double v = 0;
-    c01formatamt(box->text(), after, v, good, decimals);
+    c01formatamt(text, after, v, good, decimals);
     if (good != kY)
         return false;
     value = v;
     return true;
+}
+
+// The salary and the rates (local and US$) stand only once the supervisor password has been given:
+// read through the shared amount handler, they leave the change marks as they were (the accepted
+// value marks them).
+bool Tqvwage::readLockedAmount(QLineEdit* box, int decimals, long double& value)
+{
+    Context& c = ctx();
+    const QString changed = c.changed, regenflag = c.regenflag;
+    const bool good = readAmount(box, decimals, value);
+    c.changed = changed;
+    c.regenflag = regenflag;
+    return good;
 }
 
 void Tqvwage::markChanged() { ctx().changed = kY; }
@@ -1889,7 +1937,7 @@ void Tqvwage::pdnowExit()
     QLineEdit* box = e(QStringLiteral("edtpdnow"));
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -1904,13 +1952,13 @@ void Tqvwage::pdnowExit()
             const long double due = r.outstanding - value + readMonth(shownNumber_).net;
             if (due < 0) {
                 dialogs().message(QStringLiteral("Amount Paid more than Employee Due"));
-                put(box, entered_.value(box));
+                put(box, entryTextOf(box));
                 box->setFocus();
                 return;
             }
         } catch (const DbError& err) {
             dialogs().message(err.message());
-            put(box, entered_.value(box));
+            put(box, entryTextOf(box));
             return;
         }
     }
@@ -1925,7 +1973,7 @@ void Tqvwage::daysoffExit()
     int value = 0;
     if (!readWholeNumber(box->text(), value)) {
         dialogs().message(kWageNonNumeric);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2278,6 +2326,8 @@ void Tqvwage::normalColour(QLineEdit* box)
 
 void Tqvwage::leaveBox(QLineEdit* box)
 {
+    // Every shared handler below compares against this box's own text of entry.
+    ctx().entrytext = entryTextOf(box);
     normalColour(box);
     const QString name = box->objectName();
     if (loading_ || box->isReadOnly())
@@ -2293,7 +2343,7 @@ void Tqvwage::leaveBox(QLineEdit* box)
         superpassExit();
         return;
     }
-    if (box->text() == entered_.value(box))
+    if (!differsFromEntry(box))
         return;
     if (name.startsWith(QLatin1String("edtcd")))
         allowanceCodeExit(name.mid(5).toInt());
@@ -2338,7 +2388,7 @@ void Tqvwage::leaveBox(QLineEdit* box)
             markChanged();
             put(box, fmt(value, kQtyMask));
         } else {
-            put(box, entered_.value(box));
+            put(box, entryTextOf(box));
         }
     }
     else if (name == QLatin1String("edtnetreqd") || name == QLatin1String("edtusdnetreqd"))
@@ -2414,22 +2464,22 @@ void Tqvwage::superpassExit()
 
 void Tqvwage::salaryExit(QLineEdit* box)
 {
-    if (entered_.value(box).isEmpty())
+    if (entryTextOf(box).isEmpty())
         return;
     const Context& c = ctx();
     long double value = 0;
-    if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+    if (!readLockedAmount(box, 2, value)) {
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
     const auto rate = wage::rateFromSalary(value, emp_->days);
     if (!rate) {
         dialogs().message(wage::kDaysZero);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         return;
     }
-    const QString old = entered_.value(box);
+    const QString old = entryTextOf(box);
     put(box, old);   // the old value until the new one is accepted
     const bool farmusd = c.farmusd;
     askSuperPass(
@@ -2450,15 +2500,15 @@ void Tqvwage::salaryExit(QLineEdit* box)
 void Tqvwage::rateExit()
 {
     QLineEdit* box = e(QStringLiteral("edtrate"));
-    if (entered_.value(box).isEmpty())
+    if (entryTextOf(box).isEmpty())
         return;
     long double value = 0;
-    if (!readAmount(box, 4, value)) {
-        put(box, entered_.value(box));
+    if (!readLockedAmount(box, 4, value)) {
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
-    put(box, entered_.value(box));
+    put(box, entryTextOf(box));
     askSuperPass(
         [this, value] {
             const Context& c = ctx();
@@ -2482,12 +2532,12 @@ void Tqvwage::rateExit()
 void Tqvwage::daysExit()
 {
     QLineEdit* box = e(QStringLiteral("edtdays"));
-    if (entered_.value(box).isEmpty())
+    if (entryTextOf(box).isEmpty())
         return;
     const Context& c = ctx();
     long double days = 0;
     if (!readAmount(box, 2, days)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2502,7 +2552,7 @@ void Tqvwage::daysExit()
         if (!rate) {
             // The rate would be worked out from no days: refused, the old days stand.
             dialogs().message(wage::kDaysZero);
-            put(box, entered_.value(box));
+            put(box, entryTextOf(box));
             return;
         }
         m.rate = *rate;
@@ -2532,7 +2582,7 @@ void Tqvwage::stimeExit()
     Employee& m = *emp_;
     long double value = 0;
     if (!box->text().trimmed().isEmpty() && !readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2574,14 +2624,14 @@ void Tqvwage::usdsalExit()
     QLineEdit* box = e(QStringLiteral("edtusdsal"));
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
     const auto rate = wage::usdRateFromSalary(value, emp_->days);
     if (!rate) {
         dialogs().message(wage::kDaysZero);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         return;
     }
     Employee& m = *emp_;
@@ -2603,15 +2653,15 @@ void Tqvwage::usdsalExit()
 void Tqvwage::nstrateExit()
 {
     QLineEdit* box = e(QStringLiteral("edtnstrate"));
-    if (entered_.value(box).isEmpty())
+    if (entryTextOf(box).isEmpty())
         return;
     long double value = 0;
-    if (!readAmount(box, 4, value)) {
-        put(box, entered_.value(box));
+    if (!readLockedAmount(box, 4, value)) {
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
-    put(box, entered_.value(box));
+    put(box, entryTextOf(box));
     askSuperPass(
         [this, value] {
             emp_->nstrate = value;
@@ -2627,14 +2677,14 @@ void Tqvwage::nstrateExit()
 void Tqvwage::nstsalExit()
 {
     QLineEdit* box = e(QStringLiteral("edtnstsal"));
-    if (entered_.value(box).isEmpty())
+    if (entryTextOf(box).isEmpty())
         return;
     long double value = 0;
-    if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+    if (!readLockedAmount(box, 2, value)) {
+        put(box, entryTextOf(box));
         return;
     }
-    put(box, entered_.value(box));
+    put(box, entryTextOf(box));
     askSuperPass(
         [this, value] {
             emp_->nstsal = value;
@@ -2649,16 +2699,16 @@ void Tqvwage::nstsalExit()
 void Tqvwage::baserateExit()
 {
     QLineEdit* box = e(QStringLiteral("edtbaserate"));
-    if (entered_.value(box).isEmpty())
+    if (entryTextOf(box).isEmpty())
         return;
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         return;
     }
     if (value < 0) {
         dialogs().message(kWageInvalidValue);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2691,7 +2741,7 @@ void Tqvwage::normaldaysExit()
     QLineEdit* box = e(QStringLiteral("edtnormaldays"));
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         return;
     }
     emp_->normaldays = value;
@@ -2707,7 +2757,7 @@ void Tqvwage::lveallowExit()
     const std::optional<long double> typed = textToFloat(box->text().remove(QLatin1Char(',')));
     if (!typed || !wage::leaveAllowanceFeasible(*typed)) {
         dialogs().message(wage::kFeasibleQuantity);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2725,7 +2775,7 @@ void Tqvwage::lveperiodsExit()
     int value = 0;
     if (!readWholeNumber(box->text(), value)) {
         dialogs().message(kWageNonNumeric);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         return;
     }
     markChanged();
@@ -2755,7 +2805,7 @@ void Tqvwage::netreqdExit(QLineEdit* box)
     }
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2776,12 +2826,12 @@ void Tqvwage::contributionExit(QLineEdit* box)
         // The union boxes share one exit on the local union box; the US$ union is worked out only.
         put(box, fmt(money_->usdunion));
         box = e(QStringLiteral("edtunion"));
-        if (box->text() == entered_.value(box))
+        if (!differsFromEntry(box))
             return;
     }
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2810,7 +2860,7 @@ void Tqvwage::allowanceCodeExit(int n)
     QLineEdit* box = e(QStringLiteral("edtcd%1").arg(n));
     const QString text = box->text();
     currentLine_ = n;
-    if (wage::clearsAllowanceLine(text, entered_.value(box))) {
+    if (wage::clearsAllowanceLine(text, entryTextOf(box))) {
         markChanged();
         clearLine(n);
         recompute();
@@ -2820,19 +2870,19 @@ void Tqvwage::allowanceCodeExit(int n)
     int code = 0;
     if (!readWholeNumber(text, code)) {
         dialogs().message(kWageInvalidAllowance);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
     if (code < 0) {
         dialogs().message(QStringLiteral("Invalid Allowance Code ") + QString::number(code));
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
     if (!allowcodes_.contains(code) && !wage::clearingAllowanceCode(code)) {
         dialogs().message(kWageInvalidAllowance);
-        put(box, entered_.value(box));   // the line keeps what it had
+        put(box, entryTextOf(box));   // the line keeps what it had
         box->setFocus();
         return;
     }
@@ -2922,13 +2972,13 @@ void Tqvwage::quantityExit(int n)
     long double qty = 0;
     if (!readAmount(box, 3, qty)) {
         // A typing error keeps the quantity the line had.
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
     if (wage::quantityTooLarge(qty)) {
         dialogs().message(wage::kQuantityTooLarge);
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -2955,13 +3005,13 @@ void Tqvwage::allowanceAmountExit(int n)
     QLineEdit* box = e(QStringLiteral("edtamt%1").arg(n));
     WageLine& line = lines_[size_t(n)];
     if (line.code == 0) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         e(QStringLiteral("edtcd%1").arg(n))->setFocus();
         return;
     }
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -3013,7 +3063,7 @@ void Tqvwage::deductionCodeExit(int n)
         box->setFocus();
         return;
     }
-    const bool typedOver = !entered_.value(box).trimmed().isEmpty();
+    const bool typedOver = !entryTextOf(box).trimmed().isEmpty();
     applyDeductionCode(n, code);
     // A code typed over another one: on to the next line's code.
     if (n < 10 && typedOver)
@@ -3049,13 +3099,13 @@ void Tqvwage::deductionAmountExit(int n)
     QLineEdit* box = e(QStringLiteral("edtdamt%1").arg(n));
     WageDeduction& d = dedns_[size_t(n)];
     if (d.code == 0) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         e(QStringLiteral("edtded%1").arg(n))->setFocus();
         return;
     }
     long double value = 0;
     if (!readAmount(box, 2, value)) {
-        put(box, entered_.value(box));
+        put(box, entryTextOf(box));
         box->setFocus();
         return;
     }
@@ -3747,10 +3797,8 @@ void Tqvwage::inhouseDoubleClicks()
 {
     // "In-House", then "Agriculture", then "Horticulture", then "In-House" again.
     cmbinhouse->installEventFilter(new EventHook(cmbinhouse, QEvent::MouseButtonDblClick, [this] {
-        const QString now = cmbinhouse->currentText();
-        cmbinhouse->setCurrentText(now == QLatin1String("In-House")      ? QStringLiteral("Agriculture")
-                                   : now == QLatin1String("Agriculture") ? QStringLiteral("Horticulture")
-                                                                         : QStringLiteral("In-House"));
+        ComboBoxField f(cmbinhouse);
+        stepInList(f, {QStringLiteral("In-House"), QStringLiteral("Agriculture"), QStringLiteral("Horticulture")});
     }, true));
     // The code grids go when the keyboard leaves them.
     for (QTableWidget* grid : {dbgallow, dbgdedn})

@@ -26,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class QComboBox;
 class QDateEdit;
@@ -147,9 +148,11 @@ private:
     void gridside();
     void showoptionbuttons();
 
+    void wireBox(QLineEdit* box);   // entry and exit through the shared wiring
     void put(QLineEdit* box, const QString& text);
     void showAmount(QLineEdit* box, long double value, const QString& mask = QString());
     bool readAmount(QLineEdit* box, int decimals, long double& value);
+    bool readLockedAmount(QLineEdit* box, int decimals, long double& value);   // salary and rates
     void markChanged();
     void normalColour(QLineEdit* box);
 
@@ -236,7 +239,8 @@ private:
 
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QLabel*> labels_;
-    QHash<QLineEdit*, QString> entered_;
+    // False once the screen goes: the boxes' wiring answers nothing after that.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QComboBox *cmbabsent = nullptr, *cmbgridright = nullptr, *dblpname = nullptr, *cmbsort = nullptr, *cmbinhouse = nullptr;
     QDateEdit *dtpbirth = nullptr, *dtpstart = nullptr;
     QTableWidget *dbgidmaster = nullptr, *dbgppt = nullptr, *dbgcost = nullptr, *dbggrade = nullptr;

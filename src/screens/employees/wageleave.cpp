@@ -16,6 +16,7 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/widgetfields.h"
 #include "screens/employees/qvwagescr.h"
 #include "screens/employees/wagerules.h"
@@ -137,7 +138,7 @@ QLineEdit* WageLeave::makeBox(const QString& name, bool readOnly)
     x->setReadOnly(readOnly);
     x->installEventFilter(&s_);
     s_.edits_.insert(name, x);
-    connect(x, &QLineEdit::editingFinished, &s_, [this, x] { s_.leaveBox(x); });
+    s_.wireBox(x);
     return x;
 }
 
@@ -548,7 +549,7 @@ bool WageLeave::leaveBox(QLineEdit* box)
     if (name == QLatin1String("edtusdunionb"))
         paintUsd(box);
     QLineEdit* local = s_.e(QStringLiteral("edtunion"));
-    if (local->text() != s_.entered_.value(local))
+    if (differsFromEntry(local))
         s_.leaveBox(local);
     return true;
 }

@@ -1315,8 +1315,20 @@ void Tqvcodates::setRateText(QLineEdit* edit, double value, const QString& mask)
     edit->setText(formatFloat(value, mask));
 }
 
+// A rate edit entered: the focus colour and its text remembered (shared entry handler).
+void Tqvcodates::rateEnter(QLineEdit* edit)
+{
+    LineEditField f(edit);
+    n08enteredit(f);
+    entrytext_ = ctx().entrytext;
+}
+
+// A rate edit left: back to the normal colour (shared exit handler), then the amount read with four
+// decimals by the amount check, which reports a bad one; a bad one puts the text of entry back.
 bool Tqvcodates::readRate(QLineEdit* edit, double& value)
 {
+    LineEditField f(edit);
+    n18edtback(f);
     QString after;
     long double amount = 0;
     QString good;
@@ -1329,7 +1341,7 @@ bool Tqvcodates::readRate(QLineEdit* edit, double& value)
     return true;
 }
 
-void Tqvcodates::edtcrossrateEnter() { entrytext_ = edtcrossrate->text(); }
+void Tqvcodates::edtcrossrateEnter() { rateEnter(edtcrossrate); }
 
 void Tqvcodates::edtcrossrateExit()
 {
@@ -1354,7 +1366,7 @@ void Tqvcodates::edtcrossrateExit()
     }
 }
 
-void Tqvcodates::edtusdrateEnter() { entrytext_ = edtusdrate->text(); }
+void Tqvcodates::edtusdrateEnter() { rateEnter(edtusdrate); }
 
 void Tqvcodates::edtusdrateExit()
 {
@@ -1365,12 +1377,15 @@ void Tqvcodates::edtusdrateExit()
     setRateText(edtusdrate, marketrate_, kMarketMask);
 }
 
-void Tqvcodates::edtauctionrateEnter() { entrytext_ = edtauctionrate->text(); }
+void Tqvcodates::edtauctionrateEnter() { rateEnter(edtauctionrate); }
 
 void Tqvcodates::edtauctionrateExit()
 {
-    if (edtauctionrate->isReadOnly())
+    if (edtauctionrate->isReadOnly()) {
+        LineEditField f(edtauctionrate);
+        n18edtback(f);
         return;
+    }
     double v = 0;
     if (!readRate(edtauctionrate, v))
         return;
@@ -1380,7 +1395,7 @@ void Tqvcodates::edtauctionrateExit()
         startmode_ = QStringLiteral("S");
 }
 
-void Tqvcodates::edtzigrateEnter() { entrytext_ = edtzigrate->text(); }
+void Tqvcodates::edtzigrateEnter() { rateEnter(edtzigrate); }
 
 void Tqvcodates::edtzigrateExit()
 {

@@ -126,7 +126,10 @@ private:
     void yesNoBox(QComboBox* box, void (*handler)(TextField&));
     void setBox(QComboBox* box, const QString& text);
     void setRateText(QLineEdit* edit, double value, const QString& mask);
-    // A rate edit left: the amount read (false when invalid: the previous text is back).
+    // A rate edit entered: focus colour, text of entry.
+    void rateEnter(QLineEdit* edit);
+    // A rate edit left: the normal colour, the amount read (false when invalid: the previous text
+    // is back).
     bool readRate(QLineEdit* edit, double& value);
     bool filterKey(QObject* watched, QKeyEvent* e);
     void refreshCalendarCursor();
