@@ -12,8 +12,8 @@
 // second company code: the least a run that writes those rows can cost.
 //
 // Prints both times, the rows per table, the peak memory (ru_maxrss) and, last, "ratio <x>" (pay
-// generation time / bulk-write time). Target: within 2x. The line before it gives the same ratio without
-// the time the run spends pausing for the window between employees (progress().breathe).
+// generation time / bulk-write time). Target: within 2x. The line before it gives the ratio of the
+// processor times.
 //
 // Usage: bench_paygen [employees] [--mode N|E|...] [--no-reuse] [--dump file]
 //   employees    10,000 unless given; bench_paygen 500 is a quick try
@@ -409,11 +409,9 @@ int run(const Options& o)
     dialogs->clear();
     QElapsedTimer t;
     double cpu = cpuMs();
-    const qint64 pausedBefore = progress().pausedNs();
     t.start();
     const PayGenOutcome outcome = startPayGeneration();
     const double payGen = ms(t);
-    const double paused = double(progress().pausedNs() - pausedBefore) / 1e6;
     const double payGenCpu = cpuMs() - cpu;
     const quint64 preparedInRun = fb ? fb->statementsPrepared() - preparedBefore : 0;
     const double runPeak = peakMb();
@@ -470,12 +468,11 @@ int run(const Options& o)
     for (const TableRows& w : written)
         std::printf("  %-14s %8zu\n", qPrintable(w.table), w.rows.size());
     std::printf("pay generation  %10.1f ms  (%.2f ms per employee; processor %.1f ms)\n", payGen, payGen / employees, payGenCpu);
-    std::printf("                of which pauses for the window: %.1f ms (1 ms after each employee)\n", paused);
     std::printf("                statements prepared by the run: %llu\n", (unsigned long long)preparedInRun);
     std::printf("bulk write      %10.1f ms  (processor %.1f ms)\n", bulk, bulkCpu);
     std::printf("peak memory     %10.1f MB  (%.1f MB after the set-up, %.1f MB after pay generation)\n", peakMb(), setupPeak,
                 runPeak);
-    std::printf("ratio without the pauses %.2f\n", bulk > 0 ? (payGen - paused) / bulk : 0.0);
+    std::printf("processor ratio %.2f\n", bulkCpu > 0 ? payGenCpu / bulkCpu : 0.0);
     std::printf("ratio %.2f\n", bulk > 0 ? payGen / bulk : 0.0);
     return 0;
 }
