@@ -87,10 +87,12 @@ bool writepaymaster()
     const QString failed = kPmasterPostError + c.m1number;
     Table& p = dm().qvpmastertbl.ensureOpen();
     try {
+        // A new row goes at the end of the cursor: one put in the middle would move every later
+        // row's place in the locate index, for every employee of the run.
         if (p.locate(QStringLiteral("p5comp;p5ppt;p5number"), {c.c2comp, c.m1ppt, c.m1number}, Locate::CaseInsensitive))
             p.edit();
         else
-            p.insert();
+            p.append();
         auto set = [&p](const char* f, const QVariant& v) { p.field(f).set(v); };
         set("p5comp", c.c2comp);
         set("p5number", c.m1number);
