@@ -260,11 +260,11 @@ struct Options {
     QString dump;
 };
 
-// The rows as text, one a line, sorted, without the run's clock times and the password hashes
-// (salted afresh by every take-on).
+// The rows as text, one a line, sorted, without the run's clock times (the start and end of the pay
+// update too) and the password hashes (salted afresh by every take-on).
 bool dumpRows(const QString& file, const std::vector<TableRows>& written)
 {
-    static const QRegularExpression clock(QStringLiteral("TIME$|PASS|PWD"));
+    static const QRegularExpression clock(QStringLiteral("TIME$|PASS|PWD|^C7(BEGIN|END)UPDATE$"));
     QStringList lines;
     for (const TableRows& w : written)
         for (const QVariantList& r : w.rows) {
