@@ -11,10 +11,11 @@
 // column) is read back and written again with prepared bound inserts, in one transaction, under a
 // second company code: the least a run that writes those rows can cost.
 //
-// Prints both times, the rows per table, the peak memory (ru_maxrss) and its growth in the run per
-// employee (from a baseline taken after the bench's own copy of the company's rows) and, last, "ratio <x>" (pay
-// generation time / bulk-write time). Target: within 2x. The line before it gives the ratio of the
-// processor times.
+// Prints both times with their processor times, the rows per table, the peak memory (ru_maxrss)
+// and its growth in the run per employee (from a baseline taken after the bench's own copy of the
+// company's rows), the ratio of the processor times and, last, "ratio <x>" (pay generation time /
+// bulk-write time). Targets at 10,000 employees: a ratio within 2.5; the time per employee at
+// 20,000 within 10% of that at 2,000; a peak memory growth of at most 4 KB per employee.
 //
 // Usage: bench_paygen [employees] [--mode N|E|...] [--no-reuse] [--dump file]
 //   employees    10,000 unless given; bench_paygen 500 is a quick try
