@@ -241,10 +241,10 @@ bool writepaymaster()
     const bool separate = isSeparateAllowanceRun(c.c2f6);
 
     const QString failed = kPmasterPostError + c.m1number;
-    // A full run writes the row by its key; the one-employee run and the rebuild through the
-    // cursor, whose new rows go at its end (one put in the middle would move every later row's
-    // place in the locate index).
-    const bool byKey = g.fullrun && !rebuild;
+    // A full run and the rebuild (which empties the table first) write the row by its key; the
+    // one-employee run through the cursor, whose new rows go at its end (one put in the middle
+    // would move every later row's place in the locate index).
+    const bool byKey = g.fullrun || rebuild;
     Table& p = byKey ? dm().qvpmastertbl : dm().qvpmastertbl.ensureOpen();
     std::optional<PayMasterValues> row;
     try {
