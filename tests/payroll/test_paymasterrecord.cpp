@@ -220,6 +220,20 @@ TEST_F(PayMasterRecord, RowFoundWithoutRegardToCaseAndWhateverWroteItMeanwhile)
     EXPECT_DOUBLE_EQ(a(row(), "P5GROSS"), 10.0);
 }
 
+TEST_F(PayMasterRecord, RebuildWritesAfterTheTableWasEmptiedBehindAnOpenCursor)
+{
+    // The rebuild empties the company's rows by a statement: a cursor opened on them before still
+    // holds them, and its edit of a row that is gone would fail.
+    ASSERT_TRUE(writepaymaster());
+    commit();
+    ASSERT_TRUE(dm().qvpmastertbl.ensureOpen().locate(QStringLiteral("p5comp;p5ppt;p5number"), {"ABC", "  1", "00001"}));
+    dm().ibquorin.exec(QStringLiteral("delete from qvpmaster where p5comp = 'ABC'"));
+    paygen().callmode = QStringLiteral("XX");
+    ASSERT_TRUE(writepaymaster());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(t(row(), "P5NAME"), "Moyo");
+}
+
 TEST_F(PayMasterRecord, LastGrossOnlyInBasicFromNetForZambia)
 {
     insertRow(QStringLiteral("QVTRAN"), {{"T1COMP", "ABC"}, {"T1NUMBER", "00001"}, {"T1YEAR", ctx().c2taxyear},
