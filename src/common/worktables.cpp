@@ -4,6 +4,7 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "db/columnvalue.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -12,7 +13,11 @@
 #include "platform/settings.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -228,6 +233,39 @@ void f195createtpmaster()
     }
 }
 
+namespace {
+
+// A new row of a work list written straight to its table, its values converted as a cursor
+// converts assigned ones and the null ones left to the column's default. The run adds one row per
+// employee and reads none of them back: through the cursor, each would make it read its rows again.
+void insertListRow(Database& db, const QString& table, const std::vector<std::pair<const char*, QVariant>>& values)
+{
+    const TableMeta& meta = db.meta(table);
+    QStringList names, marks;
+    QVariantList binds;
+    for (const auto& [name, value] : values) {
+        const int k = meta.find(QLatin1String(name));
+        if (k < 0)
+            throw DbError(QStringLiteral("%1: Field '%2' not found").arg(table, QLatin1String(name)));
+        const ColumnMeta& column = meta.columns[size_t(k)];
+        const QVariant stored = valueForColumn(column, value, QLatin1String(name));
+        if (!stored.isValid() || stored.isNull())
+            continue;
+        names << column.name;
+        marks << QStringLiteral("?");
+        binds << stored;
+    }
+    QSqlQuery& q = db.prepared(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")),
+                                                                                    marks.join(QStringLiteral(", "))));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw queryError(q, table.toLower() + QStringLiteral("tbl"));
+    q.finish();
+}
+
+} // namespace
+
 void f201createtmaster()
 {
     Context& c = ctx();
@@ -239,21 +277,18 @@ void f201createtmaster()
     QVariant n = d.ibquorin.scalar(QStringLiteral("select count(*) from QVTMASTER where T6COMP = ? and T6PPT = ? and T6NUMBER = ?"),
                                    {c.c2comp, c.m1ppt, c.m1number});
     if (n.toLongLong() > 0) return;
-    Table& list = d.qvtmastertbl.ensureOpen();
-    list.insert();
-    list.field("t6comp").set(c.c2comp);
-    list.field("t6ppt").set(c.m1ppt);
-    list.field("t6number").set(c.m1number);
-    list.field("t6name").set(v.m1name);
-    list.field("t6firstname").set(v.m1first);
-    list.field("t6fullname").set(v.empfullname);
-    list.field("t6medaid").set(v.medaidkey);
-    list.field("t6psliptype").set(v.psliptype);
+    std::vector<std::pair<const char*, QVariant>> row = {
+        {"t6comp", c.c2comp},          {"t6ppt", c.m1ppt},           {"t6number", c.m1number},
+        {"t6name", v.m1name},          {"t6firstname", v.m1first},   {"t6fullname", v.empfullname},
+        {"t6medaid", v.medaidkey},     {"t6psliptype", v.psliptype},
+    };
     const QString sc = seniorCitizenCompany();
     if (!sc.isEmpty() && c.c2comp.trimmed().compare(sc, Qt::CaseInsensitive) == 0 && ageAtPayDate(c.d3birth, c.c2paydate) >= 60)
-        list.field("t6sc").set(QStringLiteral("SC"));
-    list.post();
-    reopen(list);
+        row.emplace_back("t6sc", QStringLiteral("SC"));
+    insertListRow(d.ibquorin, QStringLiteral("QVTMASTER"), row);
+    // A cursor open on the list reads it afresh, in its order, when it is next used.
+    if (d.qvtmastertbl.isActive())
+        d.qvtmastertbl.close();
 }
 
 void f197locatetmaster() {}

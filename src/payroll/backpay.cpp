@@ -14,7 +14,6 @@
 #include "platform/progress.h"
 
 #include <QSqlQuery>
-#include <QThread>
 
 #include <vector>
 
@@ -255,8 +254,7 @@ BackPayResult runBackPay(const BackPaySettings& settings, Progress* progress)
             ++result.employees;
             if (progress) {
                 progress->setCaption(c.m1number + QLatin1Char(' ') + c.m1name);
-                progress->step();
-                QThread::msleep(100);
+                progress->breathe();
             }
             const std::vector<BackPayLine> lines = employeeLines(settings);
             const EmployeeBackPay bp = employeeBackPay(settings, lines.data(), int(lines.size()));

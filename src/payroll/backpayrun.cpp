@@ -25,7 +25,6 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <array>
 #include <utility>
@@ -480,8 +479,7 @@ BackPayCalcResult calcBackPay(const BackPayRange& range, Progress* progress)
             ++result.employees;
             if (progress) {
                 progress->setCaption(c.m1number + QLatin1Char(' ') + c.m1name);
-                progress->step();
-                QThread::msleep(10);
+                progress->breathe();
             }
             EmployeeBack back;
             clearPayEmployee();

@@ -303,7 +303,7 @@ void writecompanytotals()
     progress().start(c.pptcount, QString());
 
     for (int k = 1; k < company; ++k) {
-        progress().breathe(1);
+        progress().breathe();
         const QString code = pptCodeOf(k);
         c.pptindex = k;
         takeotherparts(k);

@@ -308,7 +308,7 @@ void updatecontroltotals()
     std::vector<ControlLines> lines(size_t(company + 1));
     const int savedindex = c.pptindex;
     for (int i = 1; i <= company; ++i) {
-        progress().breathe(1);
+        progress().breathe();
         c.pptindex = i;
         if (pptCodeOf(i) == k999)
             namecompanypaypoint();
@@ -325,7 +325,7 @@ void updatecontroltotals()
     const QHash<int, CodeFlags> allows = codeFlags(QStringLiteral("qvallow"));
     const QHash<int, CodeFlags> dedns = codeFlags(QStringLiteral("qvdedn"));
     for (int i = 1; i <= company; ++i) {
-        progress().breathe(10);
+        progress().breathe();
         c.pptindex = i;
         writecontrolrows(i, lines[size_t(i)], allows, dedns);
     }

@@ -14,7 +14,6 @@
 #include "platform/progress.h"
 
 #include <QSqlQuery>
-#include <QThread>
 
 namespace qv {
 
@@ -198,8 +197,7 @@ QList<EmployeeLeaveDue> b141sqlleave()
             e51locatemaster();
             progress().setCaption(c.m1number.trimmed() + QStringLiteral(" ") + c.m1first.trimmed() + QStringLiteral(" ")
                                   + c.m1name.trimmed());
-            progress().step();
-            QThread::msleep(100);
+            progress().breathe();
             if (c.foundflag != QLatin1String("Y"))
                 continue;
             b100lvedue();

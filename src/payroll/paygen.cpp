@@ -73,7 +73,7 @@ QString capitalFirst(QString s)
 void showTime() { paygen().lasttime = progress().currentTimeText(); }
 
 // Lets the window breathe between employees of a full run.
-void breathe() { progress().breathe(1); }
+void breathe() { progress().breathe(); }
 
 QString failedRunMessage(const QStringList& failures)
 {

@@ -4,6 +4,10 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/text.h"
+#include "common/session.h"
+#include "db/columnvalue.h"
+#include "db/database.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "employees/employeedates.h"
@@ -11,7 +15,12 @@
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
 #include <exception>
+#include <optional>
+#include <vector>
 
 namespace qv {
 
@@ -31,6 +40,153 @@ QString capitalCut(const QString& text, int width)
     return out;
 }
 
+
+// The pay-master rows as a full run writes them: by their key, without a cursor. The keys of the
+// table are read once (per transaction) and kept, each under its text without case and trailing
+// blanks as a locate without regard to case compares them; a run's rows then cost one UPDATE or
+// INSERT each, and the run holds none of them.
+struct PayMasterKeys {
+    bool loaded = false;
+    quint64 epoch = 0;
+    QHash<QString, QVariantList> stored;   // key text -> the key as stored
+};
+
+QString keyText(const QVariant& comp, const QVariant& ppt, const QVariant& number)
+{
+    const auto part = [](const QVariant& v) {
+        QString s = v.toString();
+        qsizetype end = s.size();
+        while (end > 0 && s.at(end - 1) == QLatin1Char(' '))
+            --end;
+        s.truncate(end);
+        return s.toUpper();
+    };
+    return part(comp) + QChar(0x1f) + part(ppt) + QChar(0x1f) + part(number);
+}
+
+PayMasterKeys& runKeys()
+{
+    Database& db = dm().ibquorin;
+    PayMasterKeys& k = currentSession().kept<PayMasterKeys>();
+    if (!k.loaded || k.epoch != db.statementEpoch()) {
+        k.stored.clear();
+        QSqlQuery q = db.exec(QStringLiteral("select p5comp, p5ppt, p5number from qvpmaster"));
+        while (q.next())
+            k.stored.insert(keyText(q.value(0), q.value(1), q.value(2)), {q.value(0), q.value(1), q.value(2)});
+        k.loaded = true;
+        k.epoch = db.statementEpoch();
+    }
+    return k;
+}
+
+// The values of one pay-master row, converted as a cursor converts assigned values.
+class PayMasterValues {
+public:
+    explicit PayMasterValues(Database& db) : meta_(db.meta(QStringLiteral("QVPMASTER")))
+    {
+        values_.resize(meta_.columns.size());
+        assigned_.assign(meta_.columns.size(), false);
+    }
+    void set(const char* name, const QVariant& v)
+    {
+        // Column positions by the literal's address: found once per session.
+        QHash<const char*, int>& known = currentSession().kept<Positions>().position;
+        auto it = known.constFind(name);
+        int k = it != known.constEnd() ? *it : -1;
+        if (k < 0 || k >= int(meta_.columns.size()) || meta_.columns[size_t(k)].name.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) {
+            k = meta_.find(QLatin1String(name));
+            if (k < 0)
+                throw DbError(QStringLiteral("qvpmastertbl: Field '%1' not found").arg(QLatin1String(name)));
+            known.insert(name, k);
+        }
+        values_[size_t(k)] = valueForColumn(meta_.columns[size_t(k)], v, QLatin1String(name));
+        assigned_[size_t(k)] = true;
+    }
+    // Edits the row stored under `key`; false when there is none.
+    bool update(Database& db, const QVariantList& key) const
+    {
+        QStringList sets;
+        QVariantList binds;
+        for (size_t k = 0; k < values_.size(); ++k)
+            if (assigned_[k]) {
+                sets << meta_.columns[k].name + QStringLiteral(" = ?");
+                binds << values_[k];
+            }
+        binds << key;
+        QSqlQuery& q = db.prepared(QStringLiteral("UPDATE QVPMASTER SET %1 WHERE P5COMP = ? AND P5PPT = ? AND P5NUMBER = ?")
+                                       .arg(sets.join(QStringLiteral(", "))));
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            throw queryError(q, QStringLiteral("qvpmastertbl"));
+        const int n = q.numRowsAffected();
+        q.finish();
+        return n > 0;
+    }
+    void insert(Database& db) const
+    {
+        QStringList names, marks;
+        QVariantList binds;
+        for (size_t k = 0; k < values_.size(); ++k)
+            if (assigned_[k] && values_[k].isValid() && !values_[k].isNull()) {
+                names << meta_.columns[k].name;
+                marks << QStringLiteral("?");
+                binds << values_[k];
+            }
+        QSqlQuery& q = db.prepared(QStringLiteral("INSERT INTO QVPMASTER (%1) VALUES (%2)")
+                                       .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            throw queryError(q, QStringLiteral("qvpmastertbl"));
+        q.finish();
+    }
+    QVariantList key() const
+    {
+        return {value("p5comp"), value("p5ppt"), value("p5number")};
+    }
+
+private:
+    struct Positions {
+        QHash<const char*, int> position;
+    };
+    QVariant value(const char* name) const
+    {
+        const int k = meta_.find(QLatin1String(name));
+        return k < 0 ? QVariant() : values_[size_t(k)];
+    }
+    const TableMeta& meta_;
+    std::vector<QVariant> values_;
+    std::vector<bool> assigned_;
+};
+
+// Writes the row of a full run by its key: the row stored under the same key without regard to
+// case is edited, else the row is inserted. The cursor over the table, when open, reads it afresh
+// when next used.
+void writeByKey(const PayMasterValues& row, const QString& comp, const QString& ppt, const QString& number)
+{
+    Database& db = dm().ibquorin;
+    PayMasterKeys& keys = runKeys();
+    const QString text = keyText(comp, ppt, number);
+    const auto it = keys.stored.constFind(text);
+    if (it == keys.stored.constEnd() || !row.update(db, *it)) {
+        try {
+            row.insert(db);
+        } catch (const DbError&) {
+            // A row written since the keys were read (by another step, through the cursor):
+            // found as the cursor would find it, and edited.
+            QSqlQuery q = db.exec(QStringLiteral("select p5comp, p5ppt, p5number from qvpmaster where upper(p5comp) = ? "
+                                                 "and upper(p5ppt) = ? and upper(p5number) = ?"),
+                                  {comp.toUpper(), ppt.toUpper(), number.toUpper()});
+            if (!q.next() || !row.update(db, {q.value(0), q.value(1), q.value(2)}))
+                throw;
+        }
+    }
+    keys.stored.insert(text, row.key());
+    Table& cursor = dm().qvpmastertbl;
+    if (cursor.isActive() && cursor.state() == TableState::Browse)
+        cursor.close();
+}
 } // namespace
 
 double medicalaidpaid()
@@ -85,13 +241,25 @@ bool writepaymaster()
     const bool separate = isSeparateAllowanceRun(c.c2f6);
 
     const QString failed = kPmasterPostError + c.m1number;
-    Table& p = dm().qvpmastertbl.ensureOpen();
+    // A full run and the rebuild (which empties the table first) write the row by its key; the
+    // one-employee run through the cursor, whose new rows go at its end (one put in the middle
+    // would move every later row's place in the locate index).
+    const bool byKey = g.fullrun || rebuild;
+    Table& p = byKey ? dm().qvpmastertbl : dm().qvpmastertbl.ensureOpen();
+    std::optional<PayMasterValues> row;
     try {
-        if (p.locate(QStringLiteral("p5comp;p5ppt;p5number"), {c.c2comp, c.m1ppt, c.m1number}, Locate::CaseInsensitive))
+        if (byKey)
+            row.emplace(dm().ibquorin);
+        else if (p.locate(QStringLiteral("p5comp;p5ppt;p5number"), {c.c2comp, c.m1ppt, c.m1number}, Locate::CaseInsensitive))
             p.edit();
         else
-            p.insert();
-        auto set = [&p](const char* f, const QVariant& v) { p.field(f).set(v); };
+            p.append();
+        auto set = [&p, &row](const char* f, const QVariant& v) {
+            if (row)
+                row->set(f, v);
+            else
+                p.field(f).set(v);
+        };
         set("p5comp", c.c2comp);
         set("p5number", c.m1number);
         set("p5ppt", c.m1ppt);
@@ -176,9 +344,13 @@ bool writepaymaster()
         set("p5longid", c.m1idno);
         set("p5idno", c.m1idno.trimmed().left(12));
         set("p5tinno", c.m1tinno);
-        p.post();
+        if (row)
+            writeByKey(*row, c.c2comp, c.m1ppt, c.m1number);
+        else
+            p.post();
     } catch (const std::exception&) {
-        p.cancel();
+        if (!row)
+            p.cancel();
         noteRunFailure(c.m1number, failed);
         return false;
     }

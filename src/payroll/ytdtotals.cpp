@@ -13,7 +13,6 @@
 #include "platform/progress.h"
 
 #include <QSqlQuery>
-#include <QThread>
 #include <cmath>
 
 namespace qv {
@@ -292,7 +291,6 @@ int f320chkytdallow(Progress* progress)
     t.close();
     QString current;
     std::vector<AllowanceEntry> entries;
-    int count = 0;
     for (const Line& l : rows) {
         if (l.number != current) {
             if (!current.isEmpty() && !entries.empty()) f324chgamts(current, entries, check);
@@ -300,11 +298,9 @@ int f320chkytdallow(Progress* progress)
             entries.clear();
         }
         f323accumallow(entries, l.code, l.amount, l.quantity);
-        ++count;
         if (progress) {
             progress->setCaption(l.number);
-            progress->setCount(count);
-            QThread::msleep(20);
+            progress->breathe();
         }
     }
     // The last employee of the company is rewritten too.

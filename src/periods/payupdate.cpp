@@ -24,7 +24,6 @@
 #include "payroll/payrun.h"
 #include "payroll/ytdtotals.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
@@ -360,8 +359,7 @@ void runupdate()
         readmaster();
         u.step = QStringLiteral("qvdates");
         readdates();
-        progress().step();
-        QCoreApplication::processEvents();
+        progress().breathe();
         ++u.readcount;
         if (is(u.s.c3finalfds, "Y") && is(u.otherjob, "Y")) continue;
         if (!hasMtd(number)) continue;

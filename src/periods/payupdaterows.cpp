@@ -1,5 +1,6 @@
 #include "periods/payupdaterows.h"
 
+#include "common/session.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 
@@ -21,13 +22,45 @@ QString marks(int n)
 
 } // namespace
 
+namespace {
+
+// The lower-case column names of each statement read, found once per statement text while the
+// connection's statements stay as they are (a run reads the same statements for every employee;
+// a schema change or the end of the transaction makes them be found again).
+struct ReadColumns {
+    quint64 epoch = 0;
+    QHash<QString, QStringList> names;
+};
+
+const QStringList& columnNames(const QSqlQuery& q, const QString& sql)
+{
+    ReadColumns& known = currentSession().kept<ReadColumns>();
+    const quint64 epoch = db().statementEpoch();
+    if (known.epoch != epoch) {
+        known.names.clear();
+        known.epoch = epoch;
+    }
+    auto it = known.names.find(sql);
+    if (it == known.names.end()) {
+        const QSqlRecord r = q.record();
+        QStringList names;
+        names.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i) names << r.fieldName(i).toLower();
+        it = known.names.insert(sql, names);
+    }
+    return *it;
+}
+
+} // namespace
+
 Row readRow(const QString& sql, const QVariantList& binds)
 {
     Row row;
     QSqlQuery q = db().exec(sql, binds);
     if (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) row.insert(r.fieldName(i).toLower(), q.value(i));
+        const QStringList& names = columnNames(q, sql);
+        row.reserve(names.size());
+        for (int i = 0; i < names.size(); ++i) row.insert(names[i], q.value(i));
     }
     return row;
 }

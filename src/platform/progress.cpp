@@ -1,7 +1,6 @@
 #include "platform/progress.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 namespace qv {
 
@@ -77,14 +76,14 @@ void Progress::notify(bool force)
     if (processEvents_ && QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-void Progress::breathe(unsigned long ms)
+void Progress::breathe()
 {
-    step();
+    ++count_;
+    if (sinceBreath_.isValid() && sinceBreath_.elapsed() < 50) return;
+    sinceBreath_.restart();
+    sinceNotify_.restart();
+    emit changed();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    QElapsedTimer paused;
-    paused.start();
-    QThread::msleep(ms);
-    pausedNs_ += paused.nsecsElapsed();
 }
 
 Progress& progress()

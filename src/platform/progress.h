@@ -37,13 +37,10 @@ public:
     QString startTimeText() const;
     QString currentTimeText() const;
 
-    // One step of a run that keeps the window alive between its records: the gauge moves one step,
-    // pending window events run (whatever setProcessEvents says) and the run pauses `ms`
-    // milliseconds. The pauses are added up so that a timing of a run can tell its own work from
-    // the time it spent waiting for the window.
-    void breathe(unsigned long ms);
-    // Time spent in breathe()'s pauses since the program started.
-    qint64 pausedNs() const { return pausedNs_; }
+    // One step of a run that keeps the window alive between its records: the gauge moves one step
+    // and, at most every 50 ms, the screens are told and pending window events run (whatever
+    // setProcessEvents says). It never waits: a run spends its time on its own work.
+    void breathe();
 
     // When on (the default in the program), pending window events are processed at most every
     // 100 ms so the window stays responsive during a run.
@@ -60,8 +57,8 @@ private:
     QString caption_;
     bool running_ = false;
     bool processEvents_ = true;
-    qint64 pausedNs_ = 0;
     QElapsedTimer sinceNotify_;
+    QElapsedTimer sinceBreath_;
     mutable qint64 textSecond_ = -1;      // the second (since the epoch) currentText_ shows
     mutable QString currentText_;
 };

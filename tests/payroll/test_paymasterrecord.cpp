@@ -183,6 +183,57 @@ TEST_F(PayMasterRecord, OneRowPerEmployeeAndPayPointOverTwoRuns)
     EXPECT_FALSE(row(QStringLiteral("  2")).isEmpty());
 }
 
+TEST_F(PayMasterRecord, RowFoundWithoutRegardToCaseAndWhateverWroteItMeanwhile)
+{
+    // A stored row whose key differs in case is edited, not doubled, by the full run and by the
+    // one-employee run alike.
+    for (const bool fullrun : {true, false}) {
+        SCOPED_TRACE(fullrun ? "full run" : "one employee");
+        dm().ibquorin.exec(QStringLiteral("delete from qvpmaster"));
+        insertRow(QStringLiteral("QVPMASTER"), {{"P5COMP", "abc"}, {"P5PPT", "  1"}, {"P5NUMBER", "00001"}, {"P5GROSS", 1.0}});
+        commit();
+        paygen().fullrun = fullrun;
+        paygen().gross = 1234.56;
+        ASSERT_TRUE(writepaymaster());
+        EXPECT_EQ(rows(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("select p5comp from qvpmaster where p5number = '00001'")).toString().trimmed(), "ABC");
+        EXPECT_DOUBLE_EQ(a(row(), "P5GROSS"), 1234.56);
+    }
+    paygen().fullrun = true;
+
+    // In one transaction, after the run has written the row: the row deleted by another statement
+    // is written again, and a row of the same key written by another statement is edited.
+    ASSERT_TRUE(writepaymaster());
+    dm().ibquorin.exec(QStringLiteral("delete from qvpmaster where p5number = '00001'"));
+    paygen().gross = 10;
+    ASSERT_TRUE(writepaymaster());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_DOUBLE_EQ(a(row(), "P5GROSS"), 10.0);
+
+    ASSERT_TRUE(writepaymaster());
+    dm().ibquorin.exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5gross) values ('ABC', '  2', '00001', 1)"));
+    ctx().m1ppt = QStringLiteral("  2");
+    paygen().gross = 20;
+    ASSERT_TRUE(writepaymaster());
+    EXPECT_EQ(rows(), 2);
+    EXPECT_DOUBLE_EQ(a(row(QStringLiteral("  2")), "P5GROSS"), 20.0);
+    EXPECT_DOUBLE_EQ(a(row(), "P5GROSS"), 10.0);
+}
+
+TEST_F(PayMasterRecord, RebuildWritesAfterTheTableWasEmptiedBehindAnOpenCursor)
+{
+    // The rebuild empties the company's rows by a statement: a cursor opened on them before still
+    // holds them, and its edit of a row that is gone would fail.
+    ASSERT_TRUE(writepaymaster());
+    commit();
+    ASSERT_TRUE(dm().qvpmastertbl.ensureOpen().locate(QStringLiteral("p5comp;p5ppt;p5number"), {"ABC", "  1", "00001"}));
+    dm().ibquorin.exec(QStringLiteral("delete from qvpmaster where p5comp = 'ABC'"));
+    paygen().callmode = QStringLiteral("XX");
+    ASSERT_TRUE(writepaymaster());
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(t(row(), "P5NAME"), "Moyo");
+}
+
 TEST_F(PayMasterRecord, LastGrossOnlyInBasicFromNetForZambia)
 {
     insertRow(QStringLiteral("QVTRAN"), {{"T1COMP", "ABC"}, {"T1NUMBER", "00001"}, {"T1YEAR", ctx().c2taxyear},

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTime>
 #include <gtest/gtest.h>
@@ -80,22 +81,40 @@ TEST(Progress, CountsAndGauge)
     EXPECT_EQ(p.percent(), 0);  // unknown total
 }
 
-TEST(Progress, BreatheStepsRunsPendingEventsAndAddsUpItsPauses)
+TEST(Progress, BreatheStepsAndRunsPendingEventsAtMostEvery50Ms)
 {
-    // A run's breathing step moves the gauge, lets queued window work run even when the gauge
-    // itself does not process events, and keeps the time paused apart.
+    // A run's breathing step moves the gauge every time; the window is told and its queued work
+    // runs (even when the gauge itself does not process events) on the first step and then only
+    // once 50 ms have passed since the last time, never by waiting.
     ASSERT_NE(QCoreApplication::instance(), nullptr);
     qv::Progress p;
     p.setProcessEvents(false);
+    int changes = 0;
+    QObject::connect(&p, &qv::Progress::changed, [&] { ++changes; });
     p.start(10);
-    bool ran = false;
-    QMetaObject::invokeMethod(&p, [&] { ran = true; }, Qt::QueuedConnection);
-    const qint64 before = p.pausedNs();
-    p.breathe(3);
-    p.breathe(2);
-    EXPECT_EQ(p.count(), 2);
-    EXPECT_TRUE(ran);
-    EXPECT_GE(p.pausedNs() - before, 5'000'000);
+    int ran = 0;
+    QMetaObject::invokeMethod(&p, [&] { ++ran; }, Qt::QueuedConnection);
+    const int changesBefore = changes;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    p.breathe();
+    EXPECT_EQ(p.count(), 1);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(changes, changesBefore + 1);
+
+    QMetaObject::invokeMethod(&p, [&] { ++ran; }, Qt::QueuedConnection);
+    for (int i = 0; i < 100; ++i)
+        p.breathe();
+    EXPECT_EQ(p.count(), 101);
+    if (sinceFirst.elapsed() < 50) {   // a machine that stalls that long lets the window in: fine
+        EXPECT_EQ(ran, 1);
+        EXPECT_EQ(changes, changesBefore + 1);
+    }
+
+    QThread::msleep(60);
+    p.breathe();
+    EXPECT_EQ(p.count(), 102);
+    EXPECT_EQ(ran, 2);
 }
 
 TEST(Progress, CurrentTimeTextFollowsTheClock)
