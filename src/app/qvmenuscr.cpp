@@ -1322,6 +1322,8 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
             if (def.flags & menuflag::AdaptAfter)
                 AdaptMenu();
             EndItem();
+            if (def.flags & menuflag::AdaptAfterEnd)
+                AdaptMenu();
             return;
         }
         case Opener::YtdReports:

@@ -1,6 +1,7 @@
 #include "screens/company/companyscreens.h"
 
 #include "screens/common/screenregistry.h"
+#include "screens/company/qvcurrencyscr.h"
 #include "screens/company/qvnewcompscr.h"
 
 namespace qv {
@@ -8,6 +9,7 @@ namespace qv {
 void installCompanyScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvnewcomp"), [](QWidget* parent) -> QDialog* { return new Tqvnewcomp(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcurrency"), [](QWidget* parent) -> QDialog* { return new Tqvcurrency(parent); });
 }
 
 } // namespace qv
