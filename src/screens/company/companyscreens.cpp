@@ -4,6 +4,7 @@
 #include "screens/company/qvcoflagsscr.h"
 #include "screens/company/qvcurrencyscr.h"
 #include "screens/company/qvnewcompscr.h"
+#include "screens/company/qvsettingsscr.h"
 
 namespace qv {
 
@@ -12,6 +13,7 @@ void installCompanyScreens()
     screens().registerScreen(QStringLiteral("Tqvnewcomp"), [](QWidget* parent) -> QDialog* { return new Tqvnewcomp(parent); });
     screens().registerScreen(QStringLiteral("Tqvcurrency"), [](QWidget* parent) -> QDialog* { return new Tqvcurrency(parent); });
     screens().registerScreen(QStringLiteral("Tqvcoflags"), [](QWidget* parent) -> QDialog* { return new Tqvcoflags(parent); });
+    screens().registerScreen(QStringLiteral("Tqvsettings"), [](QWidget* parent) -> QDialog* { return new Tqvsettings(parent); });
 }
 
 } // namespace qv
