@@ -2,6 +2,7 @@
 
 #include "screens/common/screenregistry.h"
 #include "screens/company/qvcoflagsscr.h"
+#include "screens/company/qvcompanyscr.h"
 #include "screens/company/qvcurrencyscr.h"
 #include "screens/company/qvnewcompscr.h"
 #include "screens/company/qvsettingsscr.h"
@@ -14,6 +15,7 @@ void installCompanyScreens()
     screens().registerScreen(QStringLiteral("Tqvcurrency"), [](QWidget* parent) -> QDialog* { return new Tqvcurrency(parent); });
     screens().registerScreen(QStringLiteral("Tqvcoflags"), [](QWidget* parent) -> QDialog* { return new Tqvcoflags(parent); });
     screens().registerScreen(QStringLiteral("Tqvsettings"), [](QWidget* parent) -> QDialog* { return new Tqvsettings(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcompany"), [](QWidget* parent) -> QDialog* { return new Tqvcompany(parent); });
 }
 
 } // namespace qv
