@@ -219,7 +219,7 @@ MenuHooks::MenuHooks()
       anyUserLayouts([] { return true; }),
       makeIdIndex([] { notBuilt(); }),
       afterRestore([] {}),
-      databaseUserName([] { return QString(); })
+      databaseUserName([] { return dm().UserName(); })
 {
 }
 

@@ -6,6 +6,7 @@
 #include "screens/company/qvcurrencyscr.h"
 #include "screens/company/qvnewcompscr.h"
 #include "screens/company/qvsettingsscr.h"
+#include "screens/company/qvuserscr.h"
 
 namespace qv {
 
@@ -16,6 +17,8 @@ void installCompanyScreens()
     screens().registerScreen(QStringLiteral("Tqvcoflags"), [](QWidget* parent) -> QDialog* { return new Tqvcoflags(parent); });
     screens().registerScreen(QStringLiteral("Tqvsettings"), [](QWidget* parent) -> QDialog* { return new Tqvsettings(parent); });
     screens().registerScreen(QStringLiteral("Tqvcompany"), [](QWidget* parent) -> QDialog* { return new Tqvcompany(parent); });
+    screens().registerScreen(QStringLiteral("Tqvuser"), [](QWidget* parent) -> QDialog* { return new Tqvuser(parent); });
+    screens().registerScreen(QStringLiteral("Tqvchgepwd"), [](QWidget* parent) -> QDialog* { return new Tqvchgepwd(parent); });
 }
 
 } // namespace qv
