@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-ibase libqt6printsupport6 libqt6test6
   qtkeychain-qt6-dev
-  firebird3.0-server-core firebird3.0-utils firebird-dev
+  firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev
   libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils

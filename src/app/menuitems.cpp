@@ -13,7 +13,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"&Set Up Files|Company Contacts", "setcompany", 1, "N:501", Opener::Screen, "Tqvcompany", F::ChangesData},
     {"&Set Up Files|Company Set Up|System Settings", "setsettings", 2, "N:502", Opener::Screen, "Tqvsettings", F::ChangesData|F::ReloadAfterCreate},
     {"&Set Up Files|Company Set Up|Company Parameters", "setparams", 3, "N:503", Opener::Screen, "Tqvcoparam", F::ChangesData},
-    {"&Set Up Files|Company Set Up|Currency Flags", "CurrencyFlags1", 0, "N:503", Opener::Screen, "Tqvcurrency", F::ChangesData},
+    {"&Set Up Files|Company Set Up|Currency Flags", "CurrencyFlags1", 0, "N:503", Opener::Screen, "Tqvcurrency", F::ChangesData|F::AdaptAfterEnd},
     {"&Set Up Files|Company Set Up|Unusual Company Flags", "CompanyFlags1", 4, "N:504", Opener::Screen, "Tqvcoflags", F::ChangesData},
     {"&Set Up Files|Company Pay Dates", "setpaydates", 5, "N:505", Opener::Screen, "Tqvcodates", F::ChangesData},
     {"&Set Up Files|Allowance Codes", "setallow", 6, "N:506", Opener::Screen, "Tqvearn", F::ChangesData},

@@ -219,7 +219,7 @@ MenuHooks::MenuHooks()
       anyUserLayouts([] { return true; }),
       makeIdIndex([] { notBuilt(); }),
       afterRestore([] {}),
-      databaseUserName([] { return QString(); })
+      databaseUserName([] { return dm().UserName(); })
 {
 }
 
@@ -1325,6 +1325,8 @@ void Tqvmenu::runItem(const MenuItemDef& def, QAction* action)
             if (def.flags & menuflag::AdaptAfter)
                 AdaptMenu();
             EndItem();
+            if (def.flags & menuflag::AdaptAfterEnd)
+                AdaptMenu();
             return;
         }
         case Opener::YtdReports:

@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include "platform/keyring.h"
+
 #include "db/table.h"
 #include "platform/settings.h"
 
@@ -98,9 +100,46 @@ void Database::setCredentials(const QString& user, const QString& password)
 {
     user_ = user;
     password_ = password;
+    adminCredentials_ = false;
 }
 
-void Database::useAdminCredentials() { setCredentials(dbAdminUser(), dbAdminPassword()); }
+void Database::useAdminCredentials()
+{
+    setCredentials(dbAdminUser(), dbAdminPassword());
+    adminCredentials_ = true;
+}
+
+namespace {
+
+// Server passwords changed while the program runs, by "server/USER".
+QHash<QString, QString>& changedServerPasswords()
+{
+    static QHash<QString, QString> passwords;
+    return passwords;
+}
+
+QString serverLoginKey(const QString& server, const QString& user)
+{
+    return QStringLiteral("server/") + server.toLower() + QLatin1Char('/') + user.toUpper();
+}
+
+} // namespace
+
+void Database::ownPasswordChanged(const QString& password)
+{
+    if (!openedServer_.isEmpty())
+        rememberServerPassword(openedServer_, openedUser_, password);
+    if (!adminCredentials_)
+        password_ = password;
+    openedPassword_ = password;
+}
+
+void Database::rememberServerPassword(const QString& server, const QString& user, const QString& password)
+{
+    const QString key = serverLoginKey(server, user);
+    changedServerPasswords()[key] = password;
+    keyring().store(key, password);
+}
 
 void Database::splitName(const QString& name, QString& host, QString& path)
 {
@@ -128,10 +167,20 @@ void Database::open()
     splitName(databaseName_, host, path);
     if (host.isEmpty() && !QFileInfo::exists(path))
         throw DbError(QStringLiteral("The database file %1 does not exist").arg(path));
+    QString password = password_;
+    if (adminCredentials_ && !host.isEmpty()) {
+        // The administrator's password on a server may have been changed since the settings
+        // were written: the changed one is in memory, or in the keyring from an earlier run.
+        const QString key = serverLoginKey(host, user_);
+        if (changedServerPasswords().contains(key))
+            password = changedServerPasswords().value(key);
+        else if (const std::optional<QString> kept = keyring().read(key))
+            password = *kept;
+    }
     d.setHostName(host);
     d.setDatabaseName(path);
     d.setUserName(user_);
-    d.setPassword(password_);
+    d.setPassword(password);
     if (!d.open()) {
         QSqlError e = d.lastError();
         if (isInUseElsewhereCode(e.nativeErrorCode())) throw DbError(inUseElsewhereText(path));
@@ -142,6 +191,9 @@ void Database::open()
     meta_.clear();
     exactColumns_.clear();
     dropPrepared();
+    openedUser_ = user_;
+    openedPassword_ = password;
+    openedServer_ = host;
     startTransaction();
 }
 

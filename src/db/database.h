@@ -63,8 +63,19 @@ public:
     void setDatabaseName(const QString& name);
     QString databaseName() const { return databaseName_; }
     void setCredentials(const QString& user, const QString& password);
-    // Uses the administrator user and password of the program settings.
+    // Uses the administrator user and password of the program settings; on a server, a password
+    // changed since (rememberServerPassword) is used instead.
     void useAdminCredentials();
+    // The login of the open connection, set when it opened: the user, the password (kept in
+    // memory only) and the server ("" when the file is opened embedded).
+    QString openedUser() const { return openedUser_; }
+    QString openedPassword() const { return openedPassword_; }
+    QString openedServer() const { return openedServer_; }
+    // After a change of `user`'s password on `server`: later connections there as that user use it.
+    // Kept in memory and in the keyring, never in the program settings.
+    static void rememberServerPassword(const QString& server, const QString& user, const QString& password);
+    // The connection's own login got a new password: the next connections use it.
+    void ownPasswordChanged(const QString& password);
 
     // Connects and starts the shared transaction. Throws DbError.
     void open();
@@ -150,6 +161,8 @@ private:
     QString databaseName_;
     QString user_;
     QString password_;
+    bool adminCredentials_ = false;
+    QString openedUser_, openedPassword_, openedServer_;
     bool inTransaction_ = false;
     int lockTimeout_ = 10;
     int runDepth_ = 0;

@@ -27,6 +27,12 @@ public:
     Tqvdtm(const Tqvdtm&) = delete;
     Tqvdtm& operator=(const Tqvdtm&) = delete;
 
+    // The login of the company connection, as it was opened: the server user, its password (in
+    // memory only) and the server ("" when opened embedded).
+    QString UserName() const { return ibquorin.openedUser(); }
+    QString Pwd() const { return ibquorin.openedPassword(); }
+    QString Server() const { return ibquorin.openedServer(); }
+
     // The connection and its transaction (the Database's own: commit / commitRetaining / rollback).
     Database ibquorin;
     Database& IBTransaction1() { return ibquorin; }

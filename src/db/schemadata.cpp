@@ -502,7 +502,7 @@ const Column kQVPARAM[] = {
     {"P7FLAG116", "VARCHAR(1)", false, 0, ""},
     {"P7FLAG117", "VARCHAR(1)", false, 0, ""},
     {"P7FLAG118", "VARCHAR(1)", false, 0, ""},
-    {"P7FLAG119", "VARCHAR(1)", false, 0, ""},
+    {"P7FLAG119", "VARCHAR(2)", false, 0, ""},
     {"P7FLAG120", "VARCHAR(1)", false, 0, ""},
     {"P7STARTARR", "INTEGER", false, 0, ""},
     {"P7FLAG121", "VARCHAR(1)", false, 0, ""},

@@ -1,4 +1,4 @@
-// Steps of the upgrade chain from version 331 to the current version (836, then our own 837 and 838).
+// Steps of the upgrade chain from version 331 to the current version (836, then our own 837 to 839).
 //
 // Every step stores its own version first, then runs its statements one at a time (each through
 // RunStatement with the version stored at that moment) and calls its routines where they stand.
@@ -1795,7 +1795,10 @@ extern const Action kStepsFrom331[] = {
     {838, Sql, "UPDATE QVBTRANSFER SET B7NST = 'N' WHERE B7NST IS NULL OR B7NST <> 'Y'", 0},
     {838, Sql, "ALTER TABLE QVBTRANSFER ALTER B7NST SET NOT NULL", 0},
     {838, Call, "KeyTransferByCurrency", 0},
-    {838, Call, "FinishUpgrade", 0},
+    // 839: the category switch holds the most absent days an incentive allows, up to 25.
+    {839, Store, "", 839},
+    {839, Sql, "ALTER TABLE QVPARAM ALTER COLUMN P7FLAG119 TYPE VARCHAR(2)", 0},
+    {839, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

@@ -34,7 +34,13 @@ QString ownType(const ListedColumn& l)
 {
     static const QSet<QString> hashed{QStringLiteral("QVCOMPANY.C2PASSWORD"), QStringLiteral("QVCOMPANY.C2SUPERPASS"),
                                       QStringLiteral("QVPARAM.P7PWDA"), QStringLiteral("QVPARAM.P7PWDB")};
-    return hashed.contains(l.table + QLatin1Char('.') + l.column) ? QStringLiteral("VARCHAR(100)") : l.type;
+    const QString name = l.table + QLatin1Char('.') + l.column;
+    if (hashed.contains(name))
+        return QStringLiteral("VARCHAR(100)");
+    // Our own upgrade step 839: the category switch holds up to 25 days.
+    if (name == QLatin1String("QVPARAM.P7FLAG119"))
+        return QStringLiteral("VARCHAR(2)");
+    return l.type;
 }
 
 std::vector<ListedColumn> readColumnList()

@@ -227,6 +227,34 @@ TEST_F(Upgrade836, Step838KeysTheTransfersByCurrency)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM QVBTRANSFER")).toInt(), 4);
 }
 
+// Our step 839 widens the category switch of an 838 database to two characters, keeping what it
+// holds, so that up to 25 absent days can be stored.
+TEST_F(Upgrade836, Step839WidensTheCategorySwitch)
+{
+    qvtest::TempDatabase old(QStringLiteral("v838cat"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    // QVPARAM as it was at 838: the switch one character wide.
+    old.exec(QStringLiteral("DROP TABLE QVPARAM"));
+    db.commit();
+    QString create = qv::schema::createTableSql(qv::schema::table(QStringLiteral("QVPARAM")));
+    ASSERT_TRUE(create.contains(QStringLiteral("P7FLAG119 VARCHAR(2)")));
+    old.exec(create.replace(QStringLiteral("P7FLAG119 VARCHAR(2)"), QStringLiteral("P7FLAG119 VARCHAR(1)")));
+    db.commit();
+    old.exec(QStringLiteral("INSERT INTO QVPARAM (P7COMP, P7FLAG119) VALUES ('ABC', '4')"));
+    db.commit();
+    qv::storeSchemaVersion(db, 838);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT P7FLAG119 FROM QVPARAM")).toString().trimmed(), QStringLiteral("4"));
+    old.exec(QStringLiteral("UPDATE QVPARAM SET P7FLAG119 = '25'"));
+    db.commit();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT P7FLAG119 FROM QVPARAM")).toString().trimmed(), QStringLiteral("25"));
+}
+
 // The table of steps itself: every version from 331 to 836 is there in order, stores itself
 // first, and calls only routines the chain knows; the last action ends the chain.
 TEST(UpgradeSteps331, EveryStepIsThereInOrderAndCallsKnownRoutines)

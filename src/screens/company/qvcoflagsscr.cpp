@@ -1,0 +1,561 @@
+// "Unusual Company Flags".
+#include "screens/company/qvcoflagsscr.h"
+
+#include "common/context.h"
+#include "common/paystate.h"
+#include "common/startup.h"
+#include "company/companyflags.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "screens/common/screenfit.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+const QString Yes = QStringLiteral("Yes");
+const QString No = QStringLiteral("No");
+
+void setBase(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, colour);
+    w->setPalette(p);
+}
+
+// The edits the operator types into (the others are filled by the pickers or are read-only).
+bool typedEdit(const QString& name)
+{
+    static const QStringList typed{QStringLiteral("edtperformname"), QStringLiteral("edtloanint"), QStringLiteral("edtfundcode"),
+                                   QStringLiteral("edtmaxmedaid"),   QStringLiteral("edtmaxmeddeps"), QStringLiteral("edtservmaxyrs"),
+                                   QStringLiteral("edtservpcent"),   QStringLiteral("edtcatmax"), QStringLiteral("edtfromperiod"),
+                                   QStringLiteral("edtscryear")};
+    return typed.contains(name);
+}
+
+bool numericEdit(const QString& name)
+{
+    return name != QLatin1String("edtperformname") && name != QLatin1String("edtfundcode");
+}
+
+// Edits whose change does not alter how pay is worked out.
+bool displayEdit(const QString& name) { return name == QLatin1String("edtfundcode"); }
+
+} // namespace
+
+Tqvcoflags::Tqvcoflags(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvcoflags"));
+    setWindowTitle(QStringLiteral("Unusual Company Flags"));
+    buildScreen();
+}
+
+Tqvcoflags::~Tqvcoflags() = default;
+
+// ---- layout -------------------------------------------------------------------------------
+
+QComboBox* Tqvcoflags::addCombo(QVBoxLayout* column, const QString& name, const QString& caption, const QStringList& items,
+                                const QString& hint)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("row") + name);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
+    auto* box = new QComboBox(row);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    box->setToolTip(hint);
+    h->addWidget(label, 1);
+    h->addWidget(box);
+    column->addWidget(row);
+    combos_.insert(name, box);
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+    connect(box, &QComboBox::textActivated, this, [this, box] { boxChanged(box); });
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] { boxLeft(box); });
+    return box;
+}
+
+QLineEdit* Tqvcoflags::addEdit(QVBoxLayout* column, const QString& name, const QString& caption, bool readOnly, const QString& hint)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("row") + name);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(name);
+    edit->setReadOnly(readOnly);
+    edit->setToolTip(hint);
+    h->addWidget(label, 1);
+    h->addWidget(edit);
+    column->addWidget(row);
+    edits_.insert(name, edit);
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] { editLeft(edit); });
+    return edit;
+}
+
+void Tqvcoflags::buildScreen()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("pnlpage"));
+    auto* outer = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    edtcompany = new QLineEdit(this);
+    edtcompany->setObjectName(QStringLiteral("edtcompany"));
+    edtcompanyname = new QLineEdit(this);
+    edtcompanyname->setObjectName(QStringLiteral("edtcompanyname"));
+    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        setBase(e, QColor(QStringLiteral("#A6CAF0")));
+    }
+    lblversion = new QLabel(this);
+    lblversion->setObjectName(QStringLiteral("lblversion"));
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    top->addWidget(lblversion);
+    outer->addLayout(top);
+
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+    QVBoxLayout* col[3];
+    for (QVBoxLayout*& c : col) {
+        auto* w = new QWidget(this);
+        c = new QVBoxLayout(w);
+        c->setAlignment(Qt::AlignTop);
+        columns->addWidget(w);
+    }
+    // The catalogue's boxes, a third of them to a column.
+    const QList<FlagBox>& boxes = companyFlagBoxes();
+    int i = 0;
+    for (const FlagBox& b : boxes) {
+        QStringList items;
+        if (b.kind == FlagKind::Letters)
+            for (const FlagChoice& ch : b.choices)
+                items << ch.shown;
+        else
+            items << Yes << No;
+        addCombo(col[(i++ * 3) / boxes.size()], b.box, b.caption, items, b.hint);
+    }
+    addCombo(col[0], QStringLiteral("cmbuseperform"), QStringLiteral("Add Performance Amount to Rate"), {Yes, No});
+    addCombo(col[0], QStringLiteral("cmbnperform"), QStringLiteral("Use Performance for NSSA + Pension"), {Yes, No});
+    addEdit(col[0], QStringLiteral("edtperformname"), QStringLiteral("Performance Allowance "), false,
+            QStringLiteral("Performance allowance (Code 90) is an optional amount that is added to basic salary when "
+                           "calculating Overtime, CILL and Pension/NSSA"));
+    addCombo(col[1], QStringLiteral("cmbusecat"), QStringLiteral("Use Categories"), {Yes, No});
+    addEdit(col[1], QStringLiteral("edtcatallow"), QStringLiteral("Category Allowance"), true);
+    addEdit(col[1], QStringLiteral("edtcatdesc"), QString(), true);
+    addEdit(col[1], QStringLiteral("edtcatmax"), QStringLiteral("Absent Incentive Max Days"), false,
+            QStringLiteral("Maximum Days allowed for non-absent / category incentive"));
+    addEdit(col[1], QStringLiteral("edtloanint"), QStringLiteral("Loan Interest"), false, QStringLiteral("Interest %age used for Loans"));
+    addEdit(col[1], QStringLiteral("edtintdedncode"), QStringLiteral("Loan Interest Deduction Code"), true,
+            QStringLiteral("Deduction Code used for Interest on Loans"));
+    addEdit(col[1], QStringLiteral("lbldednname"), QString(), true);
+    addEdit(col[1], QStringLiteral("edtfundcode"), QStringLiteral("Pension Fund Code"), false,
+            QStringLiteral("Old Mutual or ZB Life Pension Fund Code"));
+    addEdit(col[2], QStringLiteral("edtmaxmedaid"), QStringLiteral("Max Company Medical Aid"), false,
+            QStringLiteral("Used for Automatic Medical Aid"));
+    addEdit(col[2], QStringLiteral("edtmaxmeddeps"), QStringLiteral("Max No of Children for Medical Aid"));
+    addEdit(col[2], QStringLiteral("edtservallowcode"), QStringLiteral("Code"), true);
+    addEdit(col[2], QStringLiteral("edtservdesc"), QString(), true);
+    addEdit(col[2], QStringLiteral("edtservmaxyrs"), QStringLiteral("Max Years for Service Allowance"), false,
+            QStringLiteral("Leave as Zero if no Maximum"));
+    addEdit(col[2], QStringLiteral("edtservpcent"), QStringLiteral("Service Allowances %age"));
+    addEdit(col[2], QStringLiteral("edtchgdedn"), QStringLiteral("Bank Charges Dedn Code"), true);
+    addEdit(col[2], QStringLiteral("edtchgdesc"), QString(), true);
+    addEdit(col[2], QStringLiteral("edtfromperiod"), QStringLiteral("1st Arrears Period"));
+    addEdit(col[2], QStringLiteral("edtscryear"), QStringLiteral("Year"));
+
+    // The code pickers: the company's allowances, and its deductions 1 to 80.
+    auto grid = [this](const char* name, const QStringList& heads) {
+        auto* g = new QTableWidget(0, 2, this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setHorizontalHeaderLabels(heads);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->hide();
+        connect(g, &QTableWidget::cellClicked, this, [this, g](int r, int) { picked(g, r); });
+        return g;
+    };
+    dbgallow = grid("dbgallow", {QStringLiteral("A1ALLOW"), QStringLiteral("A1DESC")});
+    dbgdedn = grid("dbgdedn", {QStringLiteral("D1DEDN"), QStringLiteral("D1DESC")});
+    columns->addWidget(dbgallow);
+    columns->addWidget(dbgdedn);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    imgupdate = new QToolButton(this);
+    imgupdate->setObjectName(QStringLiteral("imgupdate"));
+    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
+    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
+    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btnupdate->setAutoDefault(false);
+    imgexit = new QToolButton(this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    btnexit = new QPushButton(QStringLiteral("E&xit "), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit->setAutoDefault(false);
+    btnexit->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
+        bottom->addWidget(w);
+    auto* screen = new QVBoxLayout(this);
+    screen->addWidget(scrollingPage(page), 1);
+    screen->addLayout(bottom);
+    connect(btnupdate, &QPushButton::clicked, this, &Tqvcoflags::saveflags);
+    connect(imgupdate, &QToolButton::clicked, btnupdate, &QPushButton::click);
+    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+// ---- load and rules -------------------------------------------------------------------------
+
+void Tqvcoflags::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (loaded_)
+        return;   // set up once per opening: a message closing does not undo the operator's choices
+    loaded_ = true;
+    Context& c = ctx();
+    a003startup();
+    a69rdsalgen();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    lblversion->setText(c.versioncaption);
+    loadflags();
+}
+
+void Tqvcoflags::loadflags()
+{
+    Context& c = ctx();
+    readCompanyFlags();
+    loading_ = true;
+    showTexts(companyFlagsToScreen());
+    for (QComboBox* b : std::as_const(combos_))
+        setBase(b, c.backcolour);
+    for (QLineEdit* e : std::as_const(edits_))
+        setBase(e, c.backcolour);
+    loading_ = false;
+    applyflags();
+    c.changed = N;
+    settingsChanged_ = false;
+    unsaved_ = false;
+}
+
+void Tqvcoflags::showTexts(const QHash<QString, QString>& texts)
+{
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
+        if (QComboBox* b = combos_.value(it.key())) {
+            b->setCurrentText(it.value());
+            settled_[b] = it.value();
+        } else if (QLineEdit* e = edits_.value(it.key())) {
+            e->setText(it.value());
+            settled_[e] = it.value();
+        }
+    }
+}
+
+void Tqvcoflags::applyflags()
+{
+    if (loading_)
+        return;
+    FlagTexts t;
+    for (auto it = combos_.begin(); it != combos_.end(); ++it)
+        t[it.key()] = it.value()->currentText();
+    for (auto it = edits_.begin(); it != edits_.end(); ++it)
+        t[it.key()] = it.value()->text();
+    const FlagTexts before = t;
+    const FlagLayout l = applyCompanyFlags(t);
+    for (auto it = t.begin(); it != t.end(); ++it) {
+        if (before.value(it.key()) == it.value())
+            continue;
+        if (QComboBox* b = combos_.value(it.key())) {
+            b->setCurrentText(it.value());
+            settled_[b] = it.value();
+        } else if (QLineEdit* e = edits_.value(it.key())) {
+            e->setText(it.value());
+            settled_[e] = it.value();
+        }
+    }
+    for (auto it = l.shown.begin(); it != l.shown.end(); ++it) {
+        QWidget* w = combos_.contains(it.key()) ? static_cast<QWidget*>(combos_.value(it.key())) : edits_.value(it.key());
+        if (w)
+            w->parentWidget()->setVisible(it.value());
+    }
+}
+
+// ---- the operator's changes -----------------------------------------------------------------
+
+void Tqvcoflags::mark(bool pay)
+{
+    ctx().changed = Y;
+    unsaved_ = true;
+    if (pay)
+        settingsChanged_ = true;
+}
+
+void Tqvcoflags::boxChanged(QComboBox* box)
+{
+    if (loading_)
+        return;
+    const QString name = box->objectName();
+    QString t = box->currentText();
+    const FlagBox* b = companyFlagBox(name);
+    t = b ? flagTyped(*b, t) : (t == Yes || t == No ? t : No);
+    if (box->currentText() != t)
+        box->setCurrentText(t);
+    if (t == settled_.value(box))
+        return;
+    settled_[box] = t;
+    Context& c = ctx();
+    if (name == QLatin1String("cmbuseperform")) {
+        // Used for overtime and CILL; the second box says whether for NSSA and pension too.
+        c.c2useperform = t == Yes ? Y : N;
+        if (t == Yes) {
+            combos_.value(QStringLiteral("cmbnperform"))->setCurrentText(Yes);
+            settled_[combos_.value(QStringLiteral("cmbnperform"))] = Yes;
+        }
+        mark(true);
+    } else if (name == QLatin1String("cmbnperform")) {
+        c.c2useperform = t == Yes ? Y : QStringLiteral("P");
+        mark(true);
+    } else {
+        mark(!b || b->marks == FlagMarks::Pay);
+    }
+    applyflags();
+}
+
+void Tqvcoflags::boxDoubleClicked(QComboBox* box)
+{
+    const FlagBox* b = companyFlagBox(box->objectName());
+    const QString t = b ? flagNext(*b, box->currentText()) : (box->currentText() == Yes ? No : Yes);
+    box->setCurrentText(t);
+    boxChanged(box);
+}
+
+void Tqvcoflags::boxLeft(QComboBox* box)
+{
+    boxChanged(box);
+    setBase(box, ctx().backcolour);
+}
+
+void Tqvcoflags::editLeft(QLineEdit* edit)
+{
+    if (loading_ || edit->isReadOnly())
+        return;
+    const QString name = edit->objectName();
+    if (!typedEdit(name) || edit->text() == settled_.value(edit))
+        return;
+    QString shown;
+    if (!takeFlagEdit(name, edit->text(), shown)) {
+        // Refused: the text of entry back, the setting as it was.
+        edit->setText(settled_.value(edit));
+        edit->setFocus();
+        return;
+    }
+    edit->setText(shown);
+    settled_[edit] = shown;
+    mark(!displayEdit(name));
+    setBase(edit, ctx().backcolour);
+    applyflags();
+}
+
+void Tqvcoflags::openPicker(QTableWidget* grid, const QString& target)
+{
+    target_ = target;
+    const Context& c = ctx();
+    const bool allow = grid == dbgallow;
+    QSqlQuery q = dm().ibquorin.exec(
+        allow ? QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ? order by a1allow")
+              : QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ? and d1dedn between 1 and 80 order by d1dedn"),
+        {c.c2comp});
+    grid->setRowCount(0);
+    while (q.next()) {
+        const int r = grid->rowCount();
+        grid->insertRow(r);
+        grid->setItem(r, 0, new QTableWidgetItem(QString::number(q.value(0).toInt())));
+        grid->setItem(r, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    grid->show();
+    grid->setFocus();
+}
+
+void Tqvcoflags::picked(QTableWidget* grid, int row)
+{
+    Context& c = ctx();
+    const int code = grid->item(row, 0)->text().toInt();
+    const QString desc = grid->item(row, 1)->text();
+    auto put = [this](const char* codeBox, const char* descBox, int value, const QString& text) {
+        edits_.value(QString::fromLatin1(codeBox))->setText(QString::number(value));
+        edits_.value(QString::fromLatin1(descBox))->setText(text);
+    };
+    if (grid == dbgallow) {
+        if (target_ == QLatin1String("S")) {
+            c.q1servallowcode = code;
+            put("edtservallowcode", "edtservdesc", code, desc);
+        } else {
+            c.p7catallow = code;
+            put("edtcatallow", "edtcatdesc", code, desc);
+        }
+    } else if (target_ == QLatin1String("I")) {
+        c.p7intdedncode = code;
+        put("edtintdedncode", "lbldednname", code, desc);
+    } else {
+        c.q1chgdedn = code;
+        put("edtchgdedn", "edtchgdesc", code, desc);
+    }
+    mark(true);
+    grid->hide();
+    applyflags();
+}
+
+// ---- save and close -------------------------------------------------------------------------
+
+void Tqvcoflags::saveflags()
+{
+    // The control being typed in is taken as if it were left.
+    if (QWidget* w = QApplication::focusWidget()) {
+        for (QComboBox* b : std::as_const(combos_))
+            if (w == b || w == b->lineEdit())
+                boxChanged(b);
+        for (QLineEdit* e : std::as_const(edits_))
+            if (w == e)
+                editLeft(e);
+    }
+    if (saveCompanyFlags(settingsChanged_) == FlagSave::Written)
+        loadflags();
+    // Refused or failed: the edits stay on screen and in the context, still unsaved.
+}
+
+void Tqvcoflags::closedown()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    Context& c = ctx();
+    if (c.changed == Y && dialogs().confirm(QStringLiteral("Do you want to save the changes you made? ")))
+        saveflags();
+    c.changed = N;
+    a70salgen();
+    Tqvdtm& d = dm();
+    for (Table* t : {&d.qvparamtbl, &d.qvdedntbl, &d.qvallowtbl})
+        t->close();
+    if (unsaved_)
+        a003startup();   // what was not saved is read again from the rows
+}
+
+void Tqvcoflags::closeEvent(QCloseEvent* e)
+{
+    closedown();
+    QDialog::closeEvent(e);
+}
+
+void Tqvcoflags::done(int r)
+{
+    closedown();
+    QDialog::done(r);
+}
+
+void Tqvcoflags::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F9: btnupdate->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
+{
+    QComboBox* box = nullptr;
+    for (QComboBox* b : std::as_const(combos_))
+        if (watched == b || watched == b->lineEdit())
+            box = b;
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && edits_.value(edit->objectName()) != edit)
+        edit = nullptr;
+    Context& c = ctx();
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        if (box) {
+            c.entrytext = box->currentText();
+            setBase(box, c.editcolour);
+        } else if (edit) {
+            c.entrytext = edit->text();
+            setBase(edit, c.editcolour);
+        }
+        break;
+    case QEvent::FocusOut:
+        if (box && watched == box->lineEdit())
+            boxLeft(box);
+        else if (edit)
+            setBase(edit, c.backcolour);
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (box) {
+            boxDoubleClicked(box);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (edit) {
+            const QString n = edit->objectName();
+            if (n == QLatin1String("edtcatallow") || n == QLatin1String("edtcatdesc"))
+                openPicker(dbgallow, QStringLiteral("C"));
+            else if (n == QLatin1String("edtservallowcode") || n == QLatin1String("edtservdesc"))
+                openPicker(dbgallow, QStringLiteral("S"));
+            else if (n == QLatin1String("edtchgdedn") || n == QLatin1String("edtchgdesc"))
+                openPicker(dbgdedn, QStringLiteral("C"));
+            else if (n == QLatin1String("edtintdedncode") || n == QLatin1String("lbldednname"))
+                openPicker(dbgdedn, QStringLiteral("I"));
+        }
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (edit && numericEdit(edit->objectName()) && !k->text().isEmpty() && k->key() != Qt::Key_Backspace
+            && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter && k->key() != Qt::Key_Escape
+            && !QStringLiteral("+,-.0123456789").contains(k->text().at(0))) {
+            QApplication::beep();
+            dialogs().message(QStringLiteral("Non Numeric Field"));
+            return true;
+        }
+        if (k->key() == Qt::Key_F9) {
+            btnupdate->click();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace qv
