@@ -571,6 +571,14 @@ void RefScreen::keyEntryLeft()
     const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
     bool refuse = typed.trimmed().isEmpty();
     if (!refuse && key.isEmpty()) refuse = true;
+    if (!refuse && shape_.refusedKey) {
+        const QString why = shape_.refusedKey(typed);
+        if (!why.isEmpty()) {
+            dialogs().message(why);
+            keyEntry_->clear();
+            refuse = true;
+        }
+    }
     if (!refuse && shape_.justify == KeyJustify::Number) {
         const int n = key.toInt();
         if (n < shape_.minNumber || n > shape_.maxNumber) {
@@ -619,7 +627,7 @@ void RefScreen::keyEditLeft()
     }
     const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
     if (key.isEmpty() || !locateKey(key)) {
-        dialogs().message(shape_.missingText(typed));
+        if (const QString why = shape_.missingText(typed); !why.isEmpty()) dialogs().message(why);
         keyEdit_->setText(current);
         keyEdit_->setFocus();
         locateKey(shownKey_);

@@ -82,7 +82,9 @@ struct RefShape {
     QString outOfRangeText;        // "" refuses a number out of range without a message
     // Messages; `typed` is the text as the operator typed it, `key` the stored key.
     std::function<QString(const QString& typed)> duplicateText;   // default "Record already exists"
-    std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file
+    std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file ("" silent)
+    // A typed new key the screen never takes on: its message, or "" to go on (default: none refused).
+    std::function<QString(const QString& typed)> refusedKey;
     std::function<QString(const QString& key)> deleteQuestion;    // the confirmation naming the row
     std::function<QString(const QString& key)> postErrorText;     // before the database's reason
     bool okCancel = false;         // the save question and delete confirmation as OK/Cancel

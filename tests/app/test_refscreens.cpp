@@ -1,0 +1,430 @@
+// Cost centres and departments as a clerk keeps them, each screen opened from its main-menu item
+// and driven offscreen by widget name and key, on a database that holds a second company.
+#include "app/qvmenuscr.h"
+#include "common/session.h"
+#include "screens/codes/codescreens.h"
+#include "screens/common/screenregistry.h"
+#include "menufixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <functional>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, int key)
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+class RefScreens : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('ABC', 'Abc Ltd', 3, 2025, 'Zim')"));
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        Context& c = ctx();
+        c.c2name = QStringLiteral("Abc Ltd");
+        c.c2country = QStringLiteral("Zim");
+        c.p7flag87 = QStringLiteral("Y");
+        c.p7flag88 = QStringLiteral("N");
+        c.p7flag89 = QStringLiteral("Y");
+        c.p7flag2 = QStringLiteral("Y");
+        c.p7flag43 = QStringLiteral("W");
+        c.q1flag87 = QStringLiteral("Y");
+        // Cost centres 10 (department 1, pay point 1, unit KG) and 20, the totals line, and
+        // another company's cost centre 10; departments 1 and 2; pay points 1, 2 and 999.
+        cost("ABC", "    10", "Workshop", "     1", "  1", "KG");
+        cost("ABC", "    20", "Stores", "     2", "  2", "");
+        cost("ABC", "zzzzzz", "Totals", "", "", "");
+        cost("XYZ", "    10", "Other", "", "", "");
+        sql(QStringLiteral("insert into qvdepart (d7comp, d7dept, d7desc) values ('ABC', '     1', 'Engineering')"));
+        sql(QStringLiteral("insert into qvdepart (d7comp, d7dept, d7desc) values ('ABC', '     2', 'Sales')"));
+        sql(QStringLiteral("insert into qvdepart (d7comp, d7dept, d7desc) values ('XYZ', '     3', 'Other')"));
+        for (const char* p : {"  1", "  2", "999"})
+            sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, ?)"),
+                {QString::fromLatin1(p), QStringLiteral("Point ") + QString::fromLatin1(p).trimmed()});
+        qv::installCodeScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            stillOpen = d->isVisible();
+            ctx().changed = QStringLiteral("N");
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    using Context = qv::Context;
+    void cost(const char* comp, const char* key, const char* name, const char* dept, const char* ppt, const char* unit)
+    {
+        sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1dept, c1ppt, c1unit, c1nosplit, c1task) "
+                           "values (?, ?, ?, ?, ?, ?, 'Y', 'N')"),
+            {QString::fromLatin1(comp), QString::fromLatin1(key), QString::fromLatin1(name), QString::fromLatin1(dept),
+             QString::fromLatin1(ppt), QString::fromLatin1(unit)});
+    }
+    void employee(const char* comp, const char* number, const char* costKey, const char* dept)
+    {
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1cost, m1dept) values (?, ?, ?, ?)"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), QString::fromLatin1(costKey), QString::fromLatin1(dept)});
+    }
+    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
+    }
+    template <class W>
+    static W* w(QDialog* d, const char* name)
+    {
+        W* found = d->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        focusIn(edit);
+        edit->setText(text);
+        focusOut(edit);
+    }
+    static void typeKey(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    // Every row of a query, cells joined by "|", keys kept with their blanks.
+    QString rows(const char* query)
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QString::fromLatin1(query));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString().trimmed();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char(';'));
+    }
+    QString costs()
+    {
+        return rows("select c1comp, '[' || c1cost || ']', trim(c1desc), trim(coalesce(c1dept, '')), trim(coalesce(c1ppt, '')), "
+                    "trim(coalesce(c1unit, '')), c1nosplit, c1task, coalesce(c1cbudg, 0), coalesce(c1mbudg, 0), "
+                    "coalesce(c1ybudg, 0), coalesce(c1allow, 0) from qvcost order by 1, 2");
+    }
+    QString depts() { return rows("select d7comp, '[' || d7dept || ']', trim(d7desc) from qvdepart order by 1, 2"); }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+    bool stillOpen = false;
+};
+
+} // namespace
+
+// ---- cost centres ----
+
+TEST_F(RefScreens, CostCentreKeysAreJustifiedToSixAndFoundAgain)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"5", "     5"}, {"12", "    12"}, {"a1", "    a1"}, {" 3 4", "    34"}};
+    open("setcost", "qvcost", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtcentre")->text(), QStringLiteral("10"));
+        EXPECT_EQ(w<QTableWidget>(d, "dbgcost")->rowCount(), 2);   // the totals line is not listed
+        for (const Case& k : cases) {
+            w<QPushButton>(d, "btntakeon")->click();
+            typeKey(e(d, "edtcost"), QString::fromLatin1(k.typed));
+            EXPECT_FALSE(e(d, "edtcost")->isVisibleTo(d)) << k.typed;
+            type(e(d, "edtdesc"), QStringLiteral("Centre ") + QString::fromLatin1(k.typed).trimmed());
+            w<QPushButton>(d, "btnupdate")->click();
+        }
+        for (const Case& k : cases) {
+            typeKey(e(d, "edtcentre"), QStringLiteral("10"));
+            typeKey(e(d, "edtcentre"), QString::fromLatin1(k.typed));
+            EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Centre ") + QString::fromLatin1(k.typed).trimmed()) << k.typed;
+        }
+        // A number not on file comes back silently.
+        dialogs->clear();
+        typeKey(e(d, "edtcentre"), QStringLiteral("77"));
+        EXPECT_EQ(e(d, "edtcentre")->text(), QStringLiteral("34"));
+        EXPECT_EQ(dialogs->last(), QString());
+    });
+    const QString all = costs();
+    for (const Case& k : cases)
+        EXPECT_TRUE(all.contains(QStringLiteral("ABC|[") + QString::fromLatin1(k.stored) + QStringLiteral("]|Centre ")))
+            << k.stored << " in " << all.toStdString();
+}
+
+TEST_F(RefScreens, CostCentreUnitRateIsAmountOverQuantity)
+{
+    struct Case {
+        const char* quantity;
+        const char* amount;
+        const char* stored;   // quantity|amount|rate
+        const char* shown;
+    } cases[] = {{"0", "150", "0|150|0", "0"}, {"4", "10", "4|10|2.5", "2.5"}, {"3", "10", "3|10|3.3333", "3.3333"}};
+    for (const Case& k : cases) {
+        open("setcost", "qvcost", [&](QDialog* d) {
+            auto* task = w<QComboBox>(d, "cmbtask");
+            focusIn(task);
+            task->setCurrentText(QStringLiteral("Yes"));
+            focusOut(task);
+            ASSERT_TRUE(e(d, "edttqty")->isVisibleTo(d));
+            type(e(d, "edttqty"), QString::fromLatin1(k.quantity));
+            type(e(d, "edttamt"), QString::fromLatin1(k.amount));
+            EXPECT_EQ(e(d, "edttrate")->text(), QString::fromLatin1(k.shown)) << k.quantity << "/" << k.amount;
+            press(e(d, "edttamt"), Qt::Key_F9);
+        });
+        const QString expected = QStringLiteral("ABC|[    10]|Workshop|1|1|KG|Y|Y|") + QString::fromLatin1(k.stored) + QStringLiteral("|0");
+        EXPECT_TRUE(costs().startsWith(expected)) << costs().toStdString();
+    }
+}
+
+TEST_F(RefScreens, AnAmountThatIsNotANumberIsNotStored)
+{
+    open("setcost", "qvcost", [&](QDialog* d) {
+        auto* task = w<QComboBox>(d, "cmbtask");
+        task->setCurrentText(QStringLiteral("Yes"));
+        type(e(d, "edttqty"), QStringLiteral("4"));
+        type(e(d, "edttamt"), QStringLiteral("1-0.5.5"));
+        EXPECT_EQ(e(d, "edttamt")->text(), QStringLiteral("0"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_TRUE(costs().startsWith(QStringLiteral("ABC|[    10]|Workshop|1|1|KG|Y|Y|4|0|0|0"))) << costs().toStdString();
+}
+
+TEST_F(RefScreens, ANewCostCentreCarriesTheVisibleSettingsButNotTheUnit)
+{
+    open("setcost", "qvcost", [&](QDialog* d) {
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtcost"), QStringLiteral("30"));
+        type(e(d, "edtdesc"), QStringLiteral("Yard"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_TRUE(costs().contains(QStringLiteral("ABC|[    30]|Yard|1|1||Y|N|0|0|0|0"))) << costs().toStdString();
+}
+
+TEST_F(RefScreens, WithoutPayPointsOrSplittingTheStoredValuesStay)
+{
+    sql(QStringLiteral("update qvcost set c1cbudg = 4, c1mbudg = 10, c1ybudg = 2.5, c1allow = 62 where c1cost = '    10'"));
+    ctx().q1flag87 = QStringLiteral("N");
+    ctx().p7flag43 = QStringLiteral("N");
+    open("setcost", "qvcost", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtppt")->text(), QString());
+        EXPECT_FALSE(w<QComboBox>(d, "cmbnosplit")->isVisibleTo(d));
+        type(e(d, "edtdesc"), QStringLiteral("Workshop A"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_TRUE(costs().startsWith(QStringLiteral("ABC|[    10]|Workshop A|1|1|KG|Y|N|4|10|2.5|62"))) << costs().toStdString();
+}
+
+TEST_F(RefScreens, EveryPathToACostCentreSaveChecksTheName)
+{
+    const QString before = costs();
+    open("setcost", "qvcost", [&](QDialog* d) {
+        type(e(d, "edtdesc"), QString());
+        // The pay point changed, then the save question on a grid click: the name is still required.
+        focusIn(e(d, "edtppt"));
+        auto* ppts = w<QTableWidget>(d, "dbgppt");
+        ASSERT_TRUE(ppts->isVisibleTo(d));
+        ASSERT_EQ(ppts->rowCount(), 2);   // pay point 999 is not offered
+        emit ppts->cellClicked(1, 0);
+        EXPECT_EQ(e(d, "edtppt")->text(), QStringLiteral("  2"));
+        dialogs->answer(Answer::Yes);
+        emit w<QTableWidget>(d, "dbgcost")->cellClicked(1, 0);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please enter a Cost Centre Name")));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter a Cost Centre Name"));
+    });
+    EXPECT_EQ(costs(), before);
+}
+
+TEST_F(RefScreens, ARefusedCostCentreThenSaveAndDeleteChangeNoRow)
+{
+    const QString before = costs();
+    open("setcost", "qvcost", [&](QDialog* d) {
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtcost"), QStringLiteral("20"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Cost Centre     20 already exists"));
+        type(e(d, "edtdesc"), QStringLiteral("Overwritten"));
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtcost"), Qt::Key_F9);
+        press(e(d, "edtcost"), Qt::Key_F6);
+    });
+    EXPECT_EQ(costs(), before);
+}
+
+TEST_F(RefScreens, ACostCentreNamedByThisCompanysEmployeesIsNotDeleted)
+{
+    employee("ABC", "    1", "    10", "");
+    employee("XYZ", "    2", "    20", "");
+    open("setcost", "qvcost", [&](QDialog* d) {
+        press(e(d, "edtdesc"), Qt::Key_F6);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Cannot Delete Cost Centre 10: it is used by 1 employee"));
+        typeKey(e(d, "edtcentre"), QStringLiteral("20"));
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtdesc"), Qt::Key_F6);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Confirm you would like to Delete Cost Centre 20 Stores")));
+    });
+    const QString all = costs();
+    EXPECT_TRUE(all.contains(QStringLiteral("ABC|[    10]")));
+    EXPECT_FALSE(all.contains(QStringLiteral("ABC|[    20]")));
+    EXPECT_TRUE(all.contains(QStringLiteral("ABC|[zzzzzz]")));
+    EXPECT_TRUE(all.contains(QStringLiteral("XYZ|[    10]")));
+}
+
+TEST_F(RefScreens, SteppingPastTheLastCostCentreCloses)
+{
+    open("setcost", "qvcost", [&](QDialog* d) {
+        press(e(d, "edtdesc"), Qt::Key_F3);
+        EXPECT_EQ(e(d, "edtcentre")->text(), QStringLiteral("20"));
+        press(e(d, "edtdesc"), Qt::Key_F3);
+    });
+    EXPECT_FALSE(stillOpen);
+}
+
+// ---- departments ----
+
+TEST_F(RefScreens, DepartmentNumbersTakenOnRefusedAndFound)
+{
+    struct Case {
+        const char* typed;
+        const char* message;   // "" accepted
+    } cases[] = {{"12", ""}, {"One Ac", "Cannot use this Central Clearing Department"}, {"OneAc", ""}, {"1", "Record already exists"}};
+    open("setdept", "qvdept", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtdept")->text(), QStringLiteral("1"));
+        EXPECT_EQ(w<QTableWidget>(d, "dbgdept")->rowCount(), 2);
+        for (const Case& k : cases) {
+            dialogs->clear();
+            w<QPushButton>(d, "btnnew")->click();
+            typeKey(e(d, "edtacno"), QString::fromLatin1(k.typed));
+            EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+            if (*k.message) {
+                EXPECT_TRUE(e(d, "edtacno")->isVisibleTo(d));
+                EXPECT_EQ(e(d, "edtacno")->text(), QString());
+                continue;
+            }
+            type(e(d, "edtdesc"), QStringLiteral("A description of 25 chars"));
+            w<QPushButton>(d, "btnupdate")->click();
+        }
+        typeKey(e(d, "edtdept"), QStringLiteral("12"));
+        EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("A description of 25 "));
+        typeKey(e(d, "edtdept"), QStringLiteral("99"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Department does not exist"));
+        EXPECT_EQ(e(d, "edtdept")->text(), QStringLiteral("12"));
+    });
+    const QString all = depts();
+    EXPECT_TRUE(all.contains(QStringLiteral("ABC|[    12]|A description of 25"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("ABC|[ OneAc]|"))) << all.toStdString();
+}
+
+TEST_F(RefScreens, DepartmentF9TestsTheMajorRunLock)
+{
+    sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
+    const QString before = depts();
+    open("setdept", "qvdept", [&](QDialog* d) {
+        type(e(d, "edtdesc"), QStringLiteral("Plant"));
+        dialogs->answer(Answer::No);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)")));
+        // The save question's Yes makes the same test.
+        dialogs->answer(Answer::Ok);
+        dialogs->answer(Answer::No);
+        emit w<QTableWidget>(d, "dbgdept")->cellClicked(1, 0);
+    });
+    EXPECT_EQ(depts(), before);
+}
+
+TEST_F(RefScreens, ADepartmentInUseIsNotDeleted)
+{
+    struct Case {
+        const char* key;
+        std::function<void()> use;
+        const char* message;   // "" deleted
+    } cases[] = {
+        {"1", [] {}, "Cannot Delete Department 1: it is used by 1 cost centre"},
+        {"2",
+         [this] {
+             sql(QStringLiteral("update qvcost set c1dept = '' where c1comp = 'ABC' and c1cost = '    20'"));
+             employee("ABC", "    1", "", "     2");
+         },
+         "Cannot Delete Department 2: it is used by 1 employee"},
+        {"2",
+         [this] {
+             sql(QStringLiteral("delete from qvmaster"));
+             employee("XYZ", "    1", "", "     2");
+             sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1dept) values ('XYZ', '    20', '     2')"));
+         },
+         ""},
+    };
+    for (const Case& k : cases) {
+        k.use();
+        dialogs->clear();
+        open("setdept", "qvdept", [&](QDialog* d) {
+            typeKey(e(d, "edtdept"), QString::fromLatin1(k.key));
+            dialogs->answer(Answer::Ok);
+            press(e(d, "edtdesc"), Qt::Key_F6);
+            if (*k.message) {
+                EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.key;
+            }
+        });
+        const bool stays = depts().contains(QStringLiteral("ABC|[     ") + QString::fromLatin1(k.key) + QLatin1Char(']'));
+        EXPECT_EQ(stays, *k.message != 0) << k.key << " " << k.message;
+    }
+}
+
+TEST_F(RefScreens, ARefusedDepartmentThenSaveAndDeleteChangeNoRow)
+{
+    const QString before = depts();
+    open("setdept", "qvdept", [&](QDialog* d) {
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtacno"), QStringLiteral("2"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
+        press(e(d, "edtacno"), Qt::Key_F9);
+        dialogs->answer(Answer::Ok);
+        press(e(d, "edtacno"), Qt::Key_F6);
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_EQ(depts(), before);
+}
