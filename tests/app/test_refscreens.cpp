@@ -428,3 +428,167 @@ TEST_F(RefScreens, ARefusedDepartmentThenSaveAndDeleteChangeNoRow)
     });
     EXPECT_EQ(depts(), before);
 }
+
+// ---- pay points ----
+
+namespace {
+
+QString payPoints()
+{
+    QStringList out;
+    QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
+        "select p1comp, '[' || p1ppt || ']', p1desc, p1pcentsalary, p1paidhere, p1bank, p1branch, p1bankacnt, p1selectnst, "
+        "p1autocill from qvppt order by 1, 2"));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 10; ++i) cells << q.value(i).toString().trimmed();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+QString payGenerated()
+{
+    return qv::dm().ibquorin.scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed();
+}
+
+} // namespace
+
+TEST_F(RefScreens, PayPointNumbersTakenOnFoundAnd999Returns)
+{
+    const QString before = payPoints();
+    open("setppt", "qvppt", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtpaypoint")->text(), QStringLiteral("1"));
+        EXPECT_EQ(w<QTableWidget>(d, "dbgppt")->rowCount(), 2);   // 999 is not listed
+        // 999 silently gives back the pay point shown before.
+        typeKey(e(d, "edtpaypoint"), QStringLiteral("2"));
+        w<QPushButton>(d, "btntakeon")->click();
+        dialogs->clear();
+        typeKey(e(d, "edtppt"), QStringLiteral("999"));
+        EXPECT_EQ(dialogs->last(), QString());
+        EXPECT_FALSE(e(d, "edtppt")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtpaypoint")->text(), QStringLiteral("2"));
+        EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Point 2"));
+        // An existing number is refused; Save and F6 then touch no row.
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtppt"), QStringLiteral("1"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
+        type(e(d, "edtdesc"), QStringLiteral("Overwritten"));
+        press(e(d, "edtppt"), Qt::Key_F9);
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtppt"), Qt::Key_F6);
+        // A number not listed: "Invalid Pay Point " and the typed text, the previous one back.
+        typeKey(e(d, "edtppt"), QStringLiteral("7"));
+        typeKey(e(d, "edtpaypoint"), QStringLiteral("999"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Pay Point 999"));
+        EXPECT_EQ(e(d, "edtpaypoint")->text(), QStringLiteral("7"));
+    });
+    EXPECT_EQ(payGenerated(), QStringLiteral("Y"));
+    EXPECT_EQ(payPoints(), before);
+}
+
+TEST_F(RefScreens, APayPointSaveKeepsItsPercentageNameAndFrequencyAndMarksPayNotGenerated)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    ctx().q1flag57 = QStringLiteral("Y");
+    ctx().q1flag80 = QStringLiteral("Y");
+    ctx().c2paid = QStringLiteral("W");
+    sql(QStringLiteral("update qvppt set p1paidhere = 'X' where p1ppt = '  2'"));
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"0", "100"}, {"-5", "100"}, {"150", "100"}, {"37.5", "37.5"}};
+    for (const Case& k : cases) {
+        sql(QStringLiteral("update qvparam set p7flag87 = 'Y'"));
+        ctx().p7flag87 = QStringLiteral("Y");
+        open("setppt", "qvppt", [&](QDialog* d) {
+            EXPECT_EQ(w<QComboBox>(d, "cmbpaidhere")->currentText(), QStringLiteral("Weekly"));   // empty: the company's
+            w<QPushButton>(d, "btntakeon")->click();
+            typeKey(e(d, "edtppt"), QStringLiteral("7"));
+            EXPECT_EQ(e(d, "edtpaypoint")->text(), QStringLiteral("7"));
+            type(e(d, "edtdesc"), QStringLiteral("North/South"));
+            type(e(d, "edtpcent"), QString::fromLatin1(k.typed));
+            w<QPushButton>(d, "btnupdate")->click();
+            typeKey(e(d, "edtpaypoint"), QStringLiteral("2"));
+            EXPECT_EQ(w<QComboBox>(d, "cmbpaidhere")->currentText(), QStringLiteral("Monthly"));
+            w<QPushButton>(d, "btnupdate")->click();
+            dialogs->answer(Answer::Yes);
+            typeKey(e(d, "edtpaypoint"), QStringLiteral("7"));
+            press(e(d, "edtdesc"), Qt::Key_F6);
+        });
+        // Saved with the pay-generated switch, and deleted again for the next case.
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Confirm you would like to Delete  Pay Point 7 North South")));
+        EXPECT_EQ(payGenerated(), QStringLiteral("N")) << k.typed;
+        EXPECT_EQ(ctx().p7flag87, QStringLiteral("N"));
+        EXPECT_TRUE(payPoints().contains(QStringLiteral("ABC|[  2]|Point 2|100|M|"))) << payPoints().toStdString();
+    }
+    // The percentage of each case, read back from a save that is kept.
+    for (const Case& k : cases) {
+        open("setppt", "qvppt", [&](QDialog* d) {
+            type(e(d, "edtpcent"), QString::fromLatin1(k.typed));
+            w<QPushButton>(d, "btnupdate")->click();
+        });
+        EXPECT_TRUE(payPoints().startsWith(QStringLiteral("ABC|[  1]|Point 1|") + QString::fromLatin1(k.stored) + QLatin1Char('|')))
+            << k.typed << " " << payPoints().toStdString();
+    }
+}
+
+TEST_F(RefScreens, APayPointWithoutABankTakesTheCompanysPayingBank)
+{
+    ctx().p7flag60 = QStringLiteral("Y");
+    sql(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 5, 'CBZ')"));
+    sql(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name) values ('ABC', 5, 3, 'Harare')"));
+    sql(QStringLiteral("insert into qvcobank (b4comp, b4bank, b4branch, b4acnt) values ('ABC', 5, 3, '998877')"));
+    open("setppt", "qvppt", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtbname1")->text(), QStringLiteral("CBZ"));
+        EXPECT_EQ(e(d, "edtbrname1")->text(), QStringLiteral("Harare"));
+        EXPECT_EQ(e(d, "edtacnt1")->text(), QStringLiteral("998877"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_TRUE(payPoints().startsWith(QStringLiteral("ABC|[  1]|Point 1|100|M|5|3|998877|"))) << payPoints().toStdString();
+}
+
+TEST_F(RefScreens, APayPointInUseIsNotDeleted)
+{
+    struct Case {
+        const char* key;
+        const char* use;   // the statement that puts it in use
+        const char* message;
+    } cases[] = {
+        {"1", "insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  1')",
+         "Cannot Delete Pay Point 1: it is used by 1 employee"},
+        {"2", "insert into qvpmaster (p5comp, p5ppt, p5number) values ('ABC', '  2', '    4')",
+         "Cannot Delete Pay Point 2: it is used by 1 pay-point employee row"},
+        {"1", "delete from qvmaster", ""},
+    };
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('XYZ', '    9', '  1')"));
+    for (const Case& k : cases) {
+        sql(QString::fromLatin1(k.use));
+        dialogs->clear();
+        open("setppt", "qvppt", [&](QDialog* d) {
+            typeKey(e(d, "edtpaypoint"), QString::fromLatin1(k.key));
+            dialogs->answer(Answer::Yes);
+            press(e(d, "edtdesc"), Qt::Key_F6);
+            if (*k.message) {
+                EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.key;
+            }
+        });
+        const bool stays = payPoints().contains(QStringLiteral("ABC|[  ") + QString::fromLatin1(k.key) + QLatin1Char(']'));
+        EXPECT_EQ(stays, *k.message != 0) << k.key;
+    }
+}
+
+TEST_F(RefScreens, APayPointSaveQuestionUnderTheLockWritesNothing)
+{
+    sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
+    const QString before = payPoints();
+    open("setppt", "qvppt", [&](QDialog* d) {
+        type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+        dialogs->answer(Answer::Yes);   // save the changes
+        dialogs->answer(Answer::No);    // no override
+        emit w<QTableWidget>(d, "dbgppt")->cellClicked(1, 0);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)")));
+    });
+    EXPECT_EQ(payPoints(), before);
+    EXPECT_EQ(payGenerated(), QStringLiteral("Y"));
+}

@@ -571,6 +571,12 @@ void RefScreen::keyEntryLeft()
     const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
     bool refuse = typed.trimmed().isEmpty();
     if (!refuse && key.isEmpty()) refuse = true;
+    if (!refuse && shape_.abandonsEntry && shape_.abandonsEntry(key) && !keyBeforeEntry_.isEmpty()) {
+        leaveEntry();
+        showKey(shownKey_);
+        inKeyExit_ = false;
+        return;
+    }
     if (!refuse && shape_.refusedKey) {
         const QString why = shape_.refusedKey(typed);
         if (!why.isEmpty()) {

@@ -85,6 +85,8 @@ struct RefShape {
     std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file ("" silent)
     // A typed new key the screen never takes on: its message, or "" to go on (default: none refused).
     std::function<QString(const QString& typed)> refusedKey;
+    // A stored key that ends the take-on: the row shown before comes back (default: none).
+    std::function<bool(const QString& key)> abandonsEntry;
     std::function<QString(const QString& key)> deleteQuestion;    // the confirmation naming the row
     std::function<QString(const QString& key)> postErrorText;     // before the database's reason
     bool okCancel = false;         // the save question and delete confirmation as OK/Cancel
