@@ -48,3 +48,16 @@ QString payPointInUse(const QString& ppt)
 }
 
 } // namespace qv
+
+namespace qv {
+
+QString leaveTypeInUse(const QString& type)
+{
+    if (const int n = uses("QVALLOW", "A1COMP", "A1LVETYPE", type))
+        return named(QStringLiteral("Leave Type"), type, n, n == 1 ? "allowance code" : "allowance codes");
+    if (const int n = uses("QVLTRAN", "L3COMP", "L3LVETYPE", type))
+        return named(QStringLiteral("Leave Type"), type, n, n == 1 ? "leave transaction" : "leave transactions");
+    return QString();
+}
+
+} // namespace qv

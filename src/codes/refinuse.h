@@ -14,3 +14,10 @@ QString departmentInUse(const QString& dept);
 QString payPointInUse(const QString& ppt);
 
 } // namespace qv
+
+namespace qv {
+
+// A leave type (as stored) named by allowance codes (A1LVETYPE) or leave transactions (L3LVETYPE).
+QString leaveTypeInUse(const QString& type);
+
+} // namespace qv

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -591,4 +592,130 @@ TEST_F(RefScreens, APayPointSaveQuestionUnderTheLockWritesNothing)
     });
     EXPECT_EQ(payPoints(), before);
     EXPECT_EQ(payGenerated(), QStringLiteral("Y"));
+}
+
+// ---- leave types ----
+
+namespace {
+
+QString leaveTypes()
+{
+    QStringList out;
+    QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
+        "select l2comp, '[' || l2lvetype || ']', l2desc, l2max, l2lveallow, l2reset, l2accum, l2adesc from qvlvetype order by 1, 2"));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 8; ++i) cells << q.value(i).toString().trimmed();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+class LeaveTypes : public RefScreens {
+protected:
+    void SetUp() override
+    {
+        RefScreens::SetUp();
+        sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc, l2max, l2lveallow, l2reset, l2accum) "
+                           "values ('ABC', 'AN', 'Annual', 30, 0, 'Y', 'M')"));
+        sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc, l2max, l2lveallow, l2reset, l2accum) "
+                           "values ('ABC', 'LE', 'Normal', 36, 0, 'Y', 'M')"));
+        sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('ABC', 'SI', 'Sick')"));
+        sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('XYZ', 'SI', 'Other sick')"));
+    }
+};
+
+TEST_F(LeaveTypes, NewTypesAreWrittenAtOnceAndComparedAsTyped)
+{
+    open("setltype", "qvlvetype", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtleavetype")->text(), QStringLiteral("LE"));
+        EXPECT_FALSE(w<QComboBox>(d, "cmbaccum")->isVisibleTo(d));
+        EXPECT_EQ(w<QTableWidget>(d, "dbglvetype")->rowCount(), 3);
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtlvetype"), QStringLiteral("LE"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("lvetype LE already exists"));
+        typeKey(e(d, "edtlvetype"), QStringLiteral("le"));
+        EXPECT_EQ(e(d, "edtleavetype")->text(), QStringLiteral("le"));
+        EXPECT_TRUE(leaveTypes().contains(QStringLiteral("ABC|[le]||0|0|||"))) << leaveTypes().toStdString();
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtlvetype"), QStringLiteral("SP"));
+        EXPECT_TRUE(w<QListWidget>(d, "Memo1")->isVisibleTo(d));
+    });
+    EXPECT_TRUE(leaveTypes().contains(QStringLiteral("ABC|[SP]|"))) << leaveTypes().toStdString();
+}
+
+TEST_F(LeaveTypes, TheAllowanceIsKeptToThreeDecimalsAndBadInputIsRefused)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"1.2345", "1.234"}, {"1.2347", "1.235"}, {"2", "2"}};
+    for (const Case& k : cases) {
+        open("setltype", "qvlvetype", [&](QDialog* d) {
+            typeKey(e(d, "edtleavetype"), QStringLiteral("AN"));
+            type(e(d, "edtlveallow"), QString::fromLatin1(k.typed));
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        });
+        EXPECT_TRUE(leaveTypes().startsWith(QStringLiteral("ABC|[AN]|Annual|30|") + QString::fromLatin1(k.stored) + QLatin1Char('|')))
+            << k.typed << " " << leaveTypes().toStdString();
+    }
+    // An allowance that is not an amount, and a maximum that is not a whole number, store nothing.
+    const QString before = leaveTypes();
+    open("setltype", "qvlvetype", [&](QDialog* d) {
+        typeKey(e(d, "edtleavetype"), QStringLiteral("AN"));
+        type(e(d, "edtlveallow"), QStringLiteral("1.2.3"));
+        EXPECT_EQ(e(d, "edtlveallow")->text(), QStringLiteral("2.000"));
+        type(e(d, "edtmax"), QStringLiteral("3.5"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("'3.5' is not a valid integer value"));
+    });
+    EXPECT_EQ(leaveTypes(), before);
+}
+
+TEST_F(LeaveTypes, F9TestsTheMajorRunLock)
+{
+    sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
+    const QString before = leaveTypes();
+    open("setltype", "qvlvetype", [&](QDialog* d) {
+        type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+        dialogs->answer(Answer::No);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)")));
+    });
+    EXPECT_EQ(leaveTypes(), before);
+}
+
+TEST_F(LeaveTypes, TypesInUseAndTheNormalTypeAreNotDeleted)
+{
+    struct Case {
+        const char* key;
+        const char* use;
+        const char* message;   // "" deleted
+    } cases[] = {
+        {"LE", "", "Cannot delete Normal Leave type"},
+        {"AN", "insert into qvallow (a1comp, a1allow, a1lvetype) values ('ABC', 12, 'AN')",
+         "Cannot Delete Leave Type AN: it is used by 1 allowance code"},
+        {"SI", "insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from) "
+               "values ('ABC', '    1', 2025, 3, 'SI', 'T', '01/03/2025')",
+         "Cannot Delete Leave Type SI: it is used by 1 leave transaction"},
+        {"SI", "delete from qvltran", ""},
+    };
+    sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1lvetype) values ('XYZ', 12, 'SI')"));
+    for (const Case& k : cases) {
+        if (*k.use) sql(QString::fromLatin1(k.use));
+        dialogs->clear();
+        open("setltype", "qvlvetype", [&](QDialog* d) {
+            typeKey(e(d, "edtleavetype"), QString::fromLatin1(k.key));
+            dialogs->answer(Answer::Ok);
+            press(e(d, "edtdesc"), Qt::Key_F6);
+            if (*k.message) {
+                EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.key;
+            }
+        });
+        const bool stays = leaveTypes().contains(QStringLiteral("ABC|[") + QString::fromLatin1(k.key) + QLatin1Char(']'));
+        EXPECT_EQ(stays, *k.message != 0) << k.key;
+    }
+    EXPECT_TRUE(leaveTypes().contains(QStringLiteral("XYZ|[SI]")));
 }

@@ -7,6 +7,7 @@
 #include "screens/codes/qvcoparamscr.h"
 #include "screens/codes/qvcostscr.h"
 #include "screens/codes/qvdeptscr.h"
+#include "screens/codes/qvlvetypescr.h"
 #include "screens/codes/qvpptscr.h"
 #include "screens/codes/qvtaxscr.h"
 #include "screens/common/screenregistry.h"
@@ -27,6 +28,8 @@ void installCodeScreens()
     screens().registerScreen(QStringLiteral("Tqvcost"), [](QWidget* parent) -> QDialog* { return new Tqvcost(parent); });
     screens().registerScreen(QStringLiteral("Tqvdept"), [](QWidget* parent) -> QDialog* { return new Tqvdept(parent); });
     screens().registerScreen(QStringLiteral("Tqvppt"), [](QWidget* parent) -> QDialog* { return new Tqvppt(parent); });
+    screens().registerScreen(QStringLiteral("Tqvlvetype"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();

@@ -58,6 +58,8 @@ QString justifiedKey(const QString& typed, int width, KeyJustify how)
         t.remove(QLatin1Char(' '));
         return t.isEmpty() ? QString() : a24rspacejustify(typed, width);
     }
+    case KeyJustify::AsTyped:
+        return typed.trimmed().isEmpty() ? QString() : typed.left(width).leftJustified(width, QLatin1Char(' '));
     case KeyJustify::RightJustify:
     default: {
         QString t = typed;
@@ -601,6 +603,32 @@ void RefScreen::keyEntryLeft()
     if (refuse) {
         // The key-entry edit stays open: Save and Delete touch no row meanwhile.
         keyEntry_->setFocus();
+        inKeyExit_ = false;
+        return;
+    }
+    if (shape_.insertOnAccept) {
+        // The row is written now, with its key alone, under the same lock test as a save.
+        const SaveOutcome outcome = guardedSave(
+            {},
+            [&] {
+                if (locateKey(key)) throw DbError(shape_.duplicateText(typed));
+                shape_.table->append();
+                writeKey(*shape_.table, key);
+                shape_.table->post();
+            },
+            shape_.postErrorText(key));
+        openTables();
+        if (outcome != SaveOutcome::Saved) {
+            keyEntry_->clear();
+            keyEntry_->setFocus();
+            inKeyExit_ = false;
+            return;
+        }
+        state_ = State::Showing;
+        keyEntry_->hide();
+        showKey(key);
+        newKeyAccepted(key);
+        if (QWidget* w = firstField()) w->setFocus();
         inKeyExit_ = false;
         return;
     }

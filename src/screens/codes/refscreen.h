@@ -40,7 +40,8 @@ class ScreenKeys;
 enum class KeyJustify {
     RightJustify,   // every "+" and blank removed, padded with blanks on the left to the width
     SpaceJustify,   // every blank removed, padded with blanks on the left to the width
-    Number          // a whole number (integer key columns)
+    Number,         // a whole number (integer key columns)
+    AsTyped         // kept as typed (case and blanks), padded with blanks on the right to the width
 };
 
 // The stored form of a typed key: "" when nothing is left of it, or (Number) when it is not a
@@ -93,6 +94,7 @@ struct RefShape {
     bool askOnClose = true;        // the save question when the form closes
     bool refuseEnquiry = false;    // accesslevel "E": "Password only allows Operator to Enquire"
     bool exitPastEnd = false;      // stepping past either end leaves through the Exit button
+    bool insertOnAccept = false;   // an accepted new key's row is written at once, its fields empty
 };
 
 class RefScreen : public QDialog {
