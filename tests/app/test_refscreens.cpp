@@ -719,3 +719,58 @@ TEST_F(LeaveTypes, TypesInUseAndTheNormalTypeAreNotDeleted)
     }
     EXPECT_TRUE(leaveTypes().contains(QStringLiteral("XYZ|[SI]")));
 }
+
+// ---- clocking locations ----
+
+namespace {
+
+QString locations()
+{
+    QStringList out;
+    QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
+        "select l7comp, '[' || l7place || ']', l7desc, l7clockin, l7clockout, l7margin from qvlocation order by 1, 2"));
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char(';'));
+}
+
+} // namespace
+
+TEST_F(RefScreens, LocationsTakenOnWithTheirTimesAndMargins)
+{
+    sql(QStringLiteral("insert into qvlocation (l7comp, l7place, l7desc, l7margin) values ('XYZ', '  1', 'Other', 5)"));
+    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+        // No location of this company: a new one at once.
+        EXPECT_TRUE(e(d, "edtplace")->isVisibleTo(d));
+        typeKey(e(d, "edtplace"), QStringLiteral("7"));
+        type(e(d, "edtplacedesc"), QStringLiteral("Gate"));
+        type(e(d, "dtpclockin"), QStringLiteral("07:30:00"));
+        struct Case {
+            const char* typed;
+            const char* kept;
+        } margins[] = {{"10", "10"}, {"75", "10"}, {"ab", "10"}, {"", "10"}, {"60", "60"}};
+        for (const auto& m : margins) {
+            type(e(d, "edtmargin"), QString::fromLatin1(m.typed));
+            EXPECT_EQ(e(d, "edtmargin")->text(), QString::fromLatin1(m.kept)) << m.typed;
+        }
+        w<QPushButton>(d, "btnupdate")->click();
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtplace"), QStringLiteral("7"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
+        press(e(d, "edtplace"), Qt::Key_F9);
+        typeKey(e(d, "edtplace"), QStringLiteral("8"));
+        type(e(d, "edtplacedesc"), QStringLiteral("Yard"));
+        type(e(d, "dtpclockin"), QString());
+        type(e(d, "dtpclockout"), QStringLiteral("25:00:00"));   // not a time: refused
+        EXPECT_EQ(e(d, "dtpclockout")->text(), QString());
+        press(e(d, "edtplacedesc"), Qt::Key_F9);
+        typeKey(e(d, "edtlocation"), QStringLiteral("7"));
+        EXPECT_EQ(e(d, "dtpclockin")->text(), QStringLiteral("07:30:00"));
+        typeKey(e(d, "edtlocation"), QStringLiteral("9"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Location 9"));
+    });
+    EXPECT_EQ(locations(), QStringLiteral("ABC|[  7]|Gate|07:30:00||60;ABC|[  8]|Yard|||60;XYZ|[  1]|Other|||5"));
+}

@@ -7,6 +7,7 @@
 #include "screens/codes/qvcoparamscr.h"
 #include "screens/codes/qvcostscr.h"
 #include "screens/codes/qvdeptscr.h"
+#include "screens/codes/qvlocationscr.h"
 #include "screens/codes/qvlvetypescr.h"
 #include "screens/codes/qvpptscr.h"
 #include "screens/codes/qvtaxscr.h"
@@ -30,6 +31,8 @@ void installCodeScreens()
     screens().registerScreen(QStringLiteral("Tqvppt"), [](QWidget* parent) -> QDialog* { return new Tqvppt(parent); });
     screens().registerScreen(QStringLiteral("Tqvlvetype"),
                              [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });
+    screens().registerScreen(QStringLiteral("Tqvlocation"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvlocation(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();
