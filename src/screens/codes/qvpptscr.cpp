@@ -393,6 +393,7 @@ void Tqvppt::clearRow(bool forNewKey)
 
 bool Tqvppt::checkRow()
 {
+    payMarked_ = false;
     if (shownKey().trimmed().isEmpty() || shownKey() == kTotals) {
         dialogs().message(QStringLiteral("Please enter a valid Pay Point and Description"));
         return false;
@@ -447,8 +448,21 @@ void Tqvppt::writeRow(Table& t)
     t.field("p1paidhere").setString(cmbpaidhere->currentText().left(1));
     // The period's pay must be generated again: marked in the same transaction as the row.
     dm().ibquorin.exec(QStringLiteral("update qvparam set p7flag87 = ? where p7comp = ?"), {kN, c.c2comp});
-    c.p7flag87 = kN;
-    c.salgenread = kN;
+    payMarked_ = true;
+}
+
+void Tqvppt::afterShow()
+{
+    // The context follows the pay-generated switch only once the save that wrote it is committed.
+    if (!payMarked_) return;
+    payMarked_ = false;
+    Context& c = ctx();
+    const QString stored =
+        dm().ibquorin.scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = ?"), {c.c2comp}).toString().trimmed();
+    if (stored == kN) {
+        c.p7flag87 = kN;
+        c.salgenread = kN;
+    }
 }
 
 QString Tqvppt::undeletable(const QString& key) const

@@ -35,6 +35,7 @@ protected:
     QStringList gridColumns(Table& t) const override;
     QWidget* firstField() const override;
     void onActivate() override;
+    void afterShow() override;
     void fieldLeft(QLineEdit* edit) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -61,6 +62,7 @@ private:
     QString nec_;
     double wcif_ = 0;
     double percent_ = 100;
+    bool payMarked_ = false;   // the save being made has marked pay not generated
 };
 
 } // namespace qv
