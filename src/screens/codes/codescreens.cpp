@@ -5,6 +5,11 @@
 #include "screens/codes/qvbranchscr.h"
 #include "screens/codes/qvcobankscr.h"
 #include "screens/codes/qvcoparamscr.h"
+#include "screens/codes/qvcostscr.h"
+#include "screens/codes/qvdeptscr.h"
+#include "screens/codes/qvlocationscr.h"
+#include "screens/codes/qvlvetypescr.h"
+#include "screens/codes/qvpptscr.h"
 #include "screens/codes/qvtaxscr.h"
 #include "screens/common/screenregistry.h"
 
@@ -21,6 +26,13 @@ void installCodeScreens()
                              [](QWidget* parent) -> QDialog* { return new Tqvbranch(parent); });
     screens().registerScreen(QStringLiteral("Tqvcobank"),
                              [](QWidget* parent) -> QDialog* { return new Tqvcobank(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcost"), [](QWidget* parent) -> QDialog* { return new Tqvcost(parent); });
+    screens().registerScreen(QStringLiteral("Tqvdept"), [](QWidget* parent) -> QDialog* { return new Tqvdept(parent); });
+    screens().registerScreen(QStringLiteral("Tqvppt"), [](QWidget* parent) -> QDialog* { return new Tqvppt(parent); });
+    screens().registerScreen(QStringLiteral("Tqvlvetype"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });
+    screens().registerScreen(QStringLiteral("Tqvlocation"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvlocation(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();

@@ -58,6 +58,8 @@ QString justifiedKey(const QString& typed, int width, KeyJustify how)
         t.remove(QLatin1Char(' '));
         return t.isEmpty() ? QString() : a24rspacejustify(typed, width);
     }
+    case KeyJustify::AsTyped:
+        return typed.trimmed().isEmpty() ? QString() : typed.left(width).leftJustified(width, QLatin1Char(' '));
     case KeyJustify::RightJustify:
     default: {
         QString t = typed;
@@ -571,6 +573,20 @@ void RefScreen::keyEntryLeft()
     const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
     bool refuse = typed.trimmed().isEmpty();
     if (!refuse && key.isEmpty()) refuse = true;
+    if (!refuse && shape_.abandonsEntry && shape_.abandonsEntry(key) && !keyBeforeEntry_.isEmpty()) {
+        leaveEntry();
+        showKey(shownKey_);
+        inKeyExit_ = false;
+        return;
+    }
+    if (!refuse && shape_.refusedKey) {
+        const QString why = shape_.refusedKey(typed);
+        if (!why.isEmpty()) {
+            dialogs().message(why);
+            keyEntry_->clear();
+            refuse = true;
+        }
+    }
     if (!refuse && shape_.justify == KeyJustify::Number) {
         const int n = key.toInt();
         if (n < shape_.minNumber || n > shape_.maxNumber) {
@@ -587,6 +603,32 @@ void RefScreen::keyEntryLeft()
     if (refuse) {
         // The key-entry edit stays open: Save and Delete touch no row meanwhile.
         keyEntry_->setFocus();
+        inKeyExit_ = false;
+        return;
+    }
+    if (shape_.insertOnAccept) {
+        // The row is written now, with its key alone, under the same lock test as a save.
+        const SaveOutcome outcome = guardedSave(
+            {},
+            [&] {
+                if (locateKey(key)) throw DbError(shape_.duplicateText(typed));
+                shape_.table->append();
+                writeKey(*shape_.table, key);
+                shape_.table->post();
+            },
+            shape_.postErrorText(key));
+        openTables();
+        if (outcome != SaveOutcome::Saved) {
+            keyEntry_->clear();
+            keyEntry_->setFocus();
+            inKeyExit_ = false;
+            return;
+        }
+        state_ = State::Showing;
+        keyEntry_->hide();
+        showKey(key);
+        newKeyAccepted(key);
+        if (QWidget* w = firstField()) w->setFocus();
         inKeyExit_ = false;
         return;
     }
@@ -619,7 +661,7 @@ void RefScreen::keyEditLeft()
     }
     const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
     if (key.isEmpty() || !locateKey(key)) {
-        dialogs().message(shape_.missingText(typed));
+        if (const QString why = shape_.missingText(typed); !why.isEmpty()) dialogs().message(why);
         keyEdit_->setText(current);
         keyEdit_->setFocus();
         locateKey(shownKey_);

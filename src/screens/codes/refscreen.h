@@ -40,7 +40,8 @@ class ScreenKeys;
 enum class KeyJustify {
     RightJustify,   // every "+" and blank removed, padded with blanks on the left to the width
     SpaceJustify,   // every blank removed, padded with blanks on the left to the width
-    Number          // a whole number (integer key columns)
+    Number,         // a whole number (integer key columns)
+    AsTyped         // kept as typed (case and blanks), padded with blanks on the right to the width
 };
 
 // The stored form of a typed key: "" when nothing is left of it, or (Number) when it is not a
@@ -82,13 +83,18 @@ struct RefShape {
     QString outOfRangeText;        // "" refuses a number out of range without a message
     // Messages; `typed` is the text as the operator typed it, `key` the stored key.
     std::function<QString(const QString& typed)> duplicateText;   // default "Record already exists"
-    std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file
+    std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file ("" silent)
+    // A typed new key the screen never takes on: its message, or "" to go on (default: none refused).
+    std::function<QString(const QString& typed)> refusedKey;
+    // A stored key that ends the take-on: the row shown before comes back (default: none).
+    std::function<bool(const QString& key)> abandonsEntry;
     std::function<QString(const QString& key)> deleteQuestion;    // the confirmation naming the row
     std::function<QString(const QString& key)> postErrorText;     // before the database's reason
     bool okCancel = false;         // the save question and delete confirmation as OK/Cancel
     bool askOnClose = true;        // the save question when the form closes
     bool refuseEnquiry = false;    // accesslevel "E": "Password only allows Operator to Enquire"
     bool exitPastEnd = false;      // stepping past either end leaves through the Exit button
+    bool insertOnAccept = false;   // an accepted new key's row is written at once, its fields empty
 };
 
 class RefScreen : public QDialog {

@@ -1,0 +1,259 @@
+#include "screens/codes/qvlvetypescr.h"
+
+#include "codes/refinuse.h"
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/formatting.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kNormal = QStringLiteral("LE");
+const QString kAllowMask = QStringLiteral("#,###,###,##0.000");
+
+QString accumText(const QString& letter)
+{
+    if (letter == QLatin1String("M")) return QStringLiteral("Monthly");
+    if (letter == QLatin1String("N")) return QStringLiteral("Never");
+    return QStringLiteral("Annually");
+}
+
+QString accumLetter(const QString& text)
+{
+    if (text == QLatin1String("Monthly")) return QStringLiteral("M");
+    if (text == QLatin1String("Annually")) return QStringLiteral("A");
+    return QStringLiteral("N");
+}
+
+} // namespace
+
+Tqvlvetype::Tqvlvetype(QWidget* parent) : RefScreen(parent)
+{
+    setObjectName(QStringLiteral("qvlvetype"));
+    setWindowTitle(QStringLiteral("Leave Types"));
+    auto edit = [this](const char* name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edtleavetype = edit("edtleavetype", 2);
+    edtlvetype = edit("edtlvetype", 2);
+    edtdesc = edit("edtdesc", 22);
+    edtmax = edit("edtmax");
+    edtlveallow = edit("edtlveallow");
+    cmbreset = new QComboBox(this);
+    cmbreset->setObjectName(QStringLiteral("cmbreset"));
+    cmbreset->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
+    cmbreset->hide();
+    cmbaccum = new QComboBox(this);
+    cmbaccum->setObjectName(QStringLiteral("cmbaccum"));
+    cmbaccum->setEditable(true);
+    cmbaccum->setInsertPolicy(QComboBox::NoInsert);
+    cmbaccum->addItems({QStringLiteral("Monthly"), QStringLiteral("Annually"), QStringLiteral("Never")});
+    Memo1 = new QListWidget(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->addItems({QStringLiteral("14B Special leave"),
+                     QStringLiteral("Up to twelve days a year on full pay, granted for:"),
+                     QStringLiteral("- medical quarantine"), QStringLiteral("- a subpoena to attend court"),
+                     QStringLiteral("- trade union duties"), QStringLiteral("- detention by the police"),
+                     QStringLiteral("- a death in the family, or other compassionate grounds")});
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->hide();
+    dbglvetype = new QTableWidget(0, 4, this);
+    dbglvetype->setObjectName(QStringLiteral("dbglvetype"));
+    dbglvetype->setHorizontalHeaderLabels(
+        {QStringLiteral("Type"), QStringLiteral("Description"), QStringLiteral("Max"), QStringLiteral("Allowance")});
+    btnnew = button("btnnew", QStringLiteral("&Take on New Leave Type"));
+    btnupdate = button("btnupdate", QStringLiteral("&Update Record (F9)"));
+    btndelete = button("btndelete", QStringLiteral("Press F6 to Delete Record"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        auto* label = new QLabel(caption, this);
+        form->addWidget(label, row, 0);
+        form->addWidget(w, row++, 1);
+        return label;
+    };
+    auto* keys = new QWidget(this);
+    auto* keyRow = new QHBoxLayout(keys);
+    keyRow->setContentsMargins(0, 0, 0, 0);
+    keyRow->addWidget(edtleavetype);
+    keyRow->addWidget(edtlvetype);
+    add(QStringLiteral("Leave Type"), keys);
+    add(QStringLiteral("Description"), edtdesc);
+    add(QStringLiteral("Maximum Leave Allowed"), edtmax);
+    add(QStringLiteral("Leave Allowance"), edtlveallow);
+    add(QStringLiteral("Reset at Year End"), cmbreset)->hide();
+    lblaccum = add(QStringLiteral("Accumulate  Monthly/Annually/Never"), cmbaccum);
+    form->addWidget(Memo1, row++, 0, 1, 2);
+    outer->addLayout(form);
+    outer->addWidget(dbglvetype, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnnew);
+    buttons->addStretch(1);
+    for (QPushButton* b : {btnupdate, btndelete, btnexit}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+
+    RefShape s;
+    s.table = &dm().qvlvetypetbl;
+    s.keyFields = QStringLiteral("l2comp;l2lvetype");
+    s.justify = KeyJustify::AsTyped;
+    s.keyWidth = 2;
+    s.duplicateText = [](const QString& typed) {
+        return QStringLiteral("lvetype ") + typed + QStringLiteral(" already exists");
+    };
+    s.missingText = [](const QString&) { return QString(); };
+    s.deleteQuestion = [](const QString& key) { return QStringLiteral("Deleting leave type ") + key.trimmed(); };
+    s.okCancel = true;
+    s.askOnClose = false;
+    s.insertOnAccept = true;
+    setShape(s, edtleavetype, edtlvetype, dbglvetype, btnexit);
+
+    trackEdit(edtdesc);
+    trackEdit(edtmax);
+    trackEdit(edtlveallow);
+    numericEdit(edtmax, NumericSet::Amount);
+    numericEdit(edtlveallow, NumericSet::Amount);
+    trackYesNo(cmbaccum, QStringLiteral("Annually"));
+    connect(cmbaccum->lineEdit(), &QLineEdit::editingFinished, this, [this] { accumLeft(); });
+
+    connect(btnnew, &QPushButton::clicked, this, [this] { takeOn(); });
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(); });
+}
+
+void Tqvlvetype::onActivate()
+{
+    if (locateKey(kNormal)) showKey(kNormal);
+}
+
+void Tqvlvetype::accumLeft()
+{
+    // Typed texts are tidied to the items; anything else is "Annually".
+    const QString t = cmbaccum->currentText().trimmed().toLower();
+    QString item = QStringLiteral("Annually");
+    if (t == QLatin1String("monthly")) item = QStringLiteral("Monthly");
+    if (t == QLatin1String("never")) item = QStringLiteral("Never");
+    if (item != cmbaccum->currentText()) cmbaccum->setCurrentText(item);
+}
+
+void Tqvlvetype::loadRow(Table& t)
+{
+    edtdesc->setText(t.field("l2desc").asString());
+    edtmax->setText(QString::number(t.field("l2max").isNull() ? 0 : t.field("l2max").asInteger()));
+    allowance_ = t.field("l2lveallow").isNull() ? 0 : t.field("l2lveallow").asFloat();
+    edtlveallow->setText(formatFloat(allowance_, kAllowMask));
+    cmbreset->setCurrentText(t.field("l2reset").asString().trimmed() == QLatin1String("Y") ? QStringLiteral("Yes")
+                                                                                          : QStringLiteral("No"));
+    const QString key = keyOf(t);
+    cmbaccum->setCurrentText(key == kNormal ? QStringLiteral("Monthly") : accumText(t.field("l2accum").asString().trimmed()));
+}
+
+void Tqvlvetype::afterShow()
+{
+    const QString key = shownKey();
+    Memo1->setVisible(key == QLatin1String("SP"));
+    lblaccum->setVisible(key != kNormal);
+    cmbaccum->setVisible(key != kNormal);
+    btndelete->setVisible(hasRow());
+}
+
+void Tqvlvetype::clearRow(bool)
+{
+    edtdesc->clear();
+    edtmax->setText(QStringLiteral("0"));
+    allowance_ = 0;
+    edtlveallow->setText(QStringLiteral("0"));
+    cmbreset->setCurrentText(QStringLiteral("Yes"));
+    cmbaccum->setCurrentText(QStringLiteral("Monthly"));
+    btndelete->hide();
+}
+
+bool Tqvlvetype::checkRow()
+{
+    // The maximum is a whole number; nothing is written otherwise.
+    if (!textToInt(QString(edtmax->text()).remove(QLatin1Char(',')))) {
+        dialogs().message(QStringLiteral("'") + edtmax->text() + QStringLiteral("' is not a valid integer value"));
+        edtmax->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Tqvlvetype::writeRow(Table& t)
+{
+    t.field("l2desc").setString(edtdesc->text().left(22));
+    t.field("l2max").setInteger(*textToInt(QString(edtmax->text()).remove(QLatin1Char(','))));
+    t.field("l2reset").setString(cmbreset->currentText() == QLatin1String("Yes") ? QStringLiteral("Y") : QStringLiteral("N"));
+    t.field("l2rdesc").setString(cmbreset->currentText().left(3));
+    const QString accum = shownKey() == kNormal ? QStringLiteral("Monthly") : cmbaccum->currentText();
+    t.field("l2adesc").setString(accum.left(10));
+    t.field("l2accum").setString(accumLetter(accum));
+    t.field("l2lveallow").setFloat(double(b11threedec(allowance_)));
+}
+
+void Tqvlvetype::fieldLeft(QLineEdit* edit)
+{
+    if (edit != edtlveallow) return;
+    QString after;
+    long double value = 0;
+    QString good;
+    c01formatamt(edtlveallow->text(), after, value, good, 3);
+    // A text that is not an amount is refused (the formatter has said why): the allowance kept
+    // is shown again.
+    if (good == QLatin1String("Y")) {
+        // Kept whole: the save takes it to three decimals (1.2347 is stored as 1.235).
+        const auto full = textToFloat(QString(edtlveallow->text()).remove(QLatin1Char(',')).remove(QLatin1Char(' ')));
+        allowance_ = full ? *full : value;
+    }
+    edtlveallow->setText(formatFloat(allowance_, kAllowMask));
+}
+
+QString Tqvlvetype::undeletable(const QString& key) const
+{
+    if (key.trimmed() == kNormal) return QStringLiteral("Cannot delete Normal Leave type");
+    return leaveTypeInUse(key);
+}
+
+QStringList Tqvlvetype::gridColumns(Table& t) const
+{
+    return {t.field("l2desc").asString(), QString::number(t.field("l2max").asInteger()),
+            formatFloat(t.field("l2lveallow").asFloat(), kAllowMask)};
+}
+
+QWidget* Tqvlvetype::firstField() const { return edtdesc; }
+
+} // namespace qv
