@@ -471,6 +471,7 @@ bool RefScreen::save()
             }
             writeRow(t);
             t.post();
+            writeOther(key);
         },
         shape_.postErrorText(key));
     openTables();
@@ -479,6 +480,7 @@ bool RefScreen::save()
         return false;
     }
     c.changed = kN;
+    rowSaved(key);
     showKey(key);
     return true;
 }
@@ -573,7 +575,7 @@ void RefScreen::keyEntryLeft()
     if (!refuse && key.isEmpty()) refuse = true;
     if (!refuse && shape_.justify == KeyJustify::Number) {
         const int n = key.toInt();
-        if (n < shape_.minNumber || n > shape_.maxNumber) {
+        if (n < shape_.minNumber || n > shape_.maxNumber || (shape_.numberAllowed && !shape_.numberAllowed(n))) {
             if (!shape_.outOfRangeText.isEmpty()) dialogs().message(shape_.outOfRangeText);
             keyEntry_->clear();
             refuse = true;
