@@ -152,6 +152,13 @@ protected:
         for (int i = 0; i < 8; ++i) cells << q.value(i).toString().trimmed();
         return cells.join(QLatin1Char('|'));
     }
+    // Every allowance row of both companies once the screen has opened (the opening writes the
+    // company's missing built-in codes).
+    QString afterOpening()
+    {
+        open([](QDialog*) {});
+        return everything();
+    }
     QString everything()
     {
         QStringList rows;
@@ -176,14 +183,17 @@ protected:
 
 TEST_F(AllowCodes, NewCodesOnlyInTheirRanges)
 {
-    const QString before = everything();
+    const QString before = afterOpening();
+    EXPECT_TRUE(before.contains(QStringLiteral("ABC|80|US$ Backpay|"))) << before.toStdString();
+    EXPECT_FALSE(before.contains(QStringLiteral("XYZ|80|")));
     open([&](QDialog* d) {
         struct Case {
             const char* typed;
             bool accepted;
             const char* message;
         } cases[] = {{"20", false, "Invalid Allowance Code"}, {"21", false, "Record already exists"},
-                     {"22", true, ""},                        {"80", true, ""},
+                     {"22", true, ""},                        {"79", true, ""},
+                     {"80", false, "Record already exists"},
                      {"81", false, "Invalid Allowance Code"}, {"120", false, "Invalid Allowance Code"},
                      {"121", false, "Record already exists"}, {"122", true, ""},
                      {"180", true, ""},                       {"181", false, "Invalid Allowance Code"}};
@@ -209,8 +219,9 @@ TEST_F(AllowCodes, CodesOutsideTheScreenAreNeverFoundNorListed)
 {
     open([&](QDialog* d) {
         EXPECT_EQ(e(d, "edtearning")->text(), QStringLiteral("1"));
-        // Every ABC code 1-99 and 121-180: 105 and the other company's 50 are not listed.
-        EXPECT_EQ(w<QTableWidget>(d, "dbgallow")->rowCount(), 14);
+        // Every ABC code 1-99 and 121-180 (the built-in 80, 93, 94, 95 among them): 105 and the
+        // other company's 50 are not listed.
+        EXPECT_EQ(w<QTableWidget>(d, "dbgallow")->rowCount(), 18);
         typeKey(e(d, "edtearning"), QStringLiteral("31"));
         type(e(d, "edtdesc"), QStringLiteral("Shift"));
         press(e(d, "edtdesc"), Qt::Key_F9);
@@ -220,7 +231,7 @@ TEST_F(AllowCodes, CodesOutsideTheScreenAreNeverFoundNorListed)
             EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Allowance Code - Please re-enter")) << typed;
             EXPECT_EQ(e(d, "edtearning")->text(), QStringLiteral("31"));
         }
-        EXPECT_EQ(w<QTableWidget>(d, "dbgallow")->rowCount(), 14);
+        EXPECT_EQ(w<QTableWidget>(d, "dbgallow")->rowCount(), 18);
     });
     EXPECT_EQ(row(31), QStringLiteral("Shift|Shift|T|Y|N|2.5|N|N"));
 }
@@ -263,7 +274,7 @@ TEST_F(AllowCodes, ASaveOfCode90NamesThePerformanceAllowanceOrWritesNothing)
     sql(QStringLiteral("create exception QV_TEST_REFUSED 'refused by the test'"));
     sql(QStringLiteral("create trigger QV_TEST_COMPANY for QVCOMPANY before update as begin "
                        "if (new.C2PERFORMNAME = 'Refused') then exception QV_TEST_REFUSED; end"));
-    const QString before = everything();
+    const QString before = afterOpening();
     open([&](QDialog* d) {
         typeKey(e(d, "edtearning"), QStringLiteral("90"));
         type(e(d, "edtdesc"), QStringLiteral("Refused"));
@@ -291,7 +302,7 @@ TEST_F(AllowCodes, ASaveOfCode90NamesThePerformanceAllowanceOrWritesNothing)
 
 TEST_F(AllowCodes, EveryPathToASaveMakesTheChecksAndKeepsWhatIsNotANumber)
 {
-    const QString before = everything();
+    const QString before = afterOpening();
     open([&](QDialog* d) {
         typeKey(e(d, "edtearning"), QStringLiteral("30"));
         type(e(d, "edtdesc"), QString());
@@ -386,4 +397,64 @@ TEST_F(AllowCodes, ACurrencyChangeThatWouldMoveThisYearsAmountsIsRefused)
         });
         EXPECT_EQ(row(k.code).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.saved)) << k.code;
     }
+}
+
+TEST_F(AllowCodes, ATypeChangeOfACodeWithThisYearsAmountsAsksFirst)
+{
+    control(2, 30, 100, 0);
+    struct Case {
+        Answer answer;
+        const char* saved;
+    } cases[] = {{Answer::No, "T|N"}, {Answer::Yes, "N|N"}};
+    for (const Case& k : cases) {
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtearning"), QStringLiteral("30"));
+            choose(c(d, "cmbtype"), QStringLiteral("Non Taxable"));
+            dialogs->clear();
+            dialogs->answer(k.answer);
+            press(e(d, "edtdesc"), Qt::Key_F9);
+            EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Allowance Code 30 has amounts in this year's updated periods")))
+                << dialogs->last().toStdString();
+            if (k.answer == Answer::No) {
+                EXPECT_EQ(c(d, "cmbtype")->currentText(), QStringLiteral("Taxable"));
+            }
+        });
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 2, 2) + QLatin1Char('|') + row(30).section(QLatin1Char('|'), 6, 6),
+                  QString::fromLatin1(k.saved));
+    }
+    // A code without amounts changes type without a question.
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("31"));
+        choose(c(d, "cmbtype"), QStringLiteral("Non Taxable"));
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+    });
+    EXPECT_EQ(row(31).section(QLatin1Char('|'), 2, 2), QStringLiteral("N"));
+}
+
+TEST_F(AllowCodes, TheBackPayCodeMustBeAnotherUsableCodeAndLeaveTypesAreThisCompanys)
+{
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('ABC', 'SI', 'Sick')"));
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('XYZ', 'XX', 'Other Company')"));
+    open([&](QDialog* d) {
+        QStringList types;
+        for (int i = 0; i < c(d, "cmblvetype")->count(); ++i) types << c(d, "cmblvetype")->itemText(i);
+        EXPECT_EQ(types, QStringList({QStringLiteral("LE"), QStringLiteral("SI")}));
+        typeKey(e(d, "edtearning"), QStringLiteral("42"));
+        EXPECT_TRUE(e(d, "edtbackpayallow")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtbackpayallow")->text(), QStringLiteral("41"));
+        for (const char* typed : {"42", "105", "85", "66"}) {
+            dialogs->clear();
+            type(e(d, "edtbackpayallow"), QString::fromLatin1(typed));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Allowance Code ") + QString::fromLatin1(typed) +
+                                           QStringLiteral(" - Please re-enter"));
+            EXPECT_EQ(e(d, "edtbackpayallow")->text(), QStringLiteral("41"));
+        }
+        type(e(d, "edtbackpayallow"), QStringLiteral("31"));
+        EXPECT_EQ(e(d, "edtbackpaydesc")->text(), QStringLiteral("Code"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(value(QStringLiteral("select a1backpaycode from qvallow where a1comp = 'ABC' and a1allow = 42")).toInt(), 31);
+    EXPECT_EQ(text(QStringLiteral("select l2desc from qvlvetype where l2comp = 'ABC' and l2lvetype = 'LE'")), QStringLiteral("Normal"));
 }

@@ -2,6 +2,9 @@
 
 #include "codes/allowcodes.h"
 #include "codes/codeuse.h"
+#include "codes/systemcodes.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
 #include "common/context.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -33,6 +37,40 @@ bool oneOf(const QString& letter, const char* letters)
 {
     return letter.size() == 1 && QByteArray(letters).contains(letter.at(0).toLatin1());
 }
+
+struct Word {
+    const char* letter;
+    const char* word;
+};
+constexpr Word kBenefits[] = {{"V", "Vehicle"}, {"E", "Education"}, {"L", "Loan"}, {"H", "Housing"}, {"S", "Sundry"}};
+constexpr Word kGradeRates[] = {{"F", "Fixed Rate"}, {"G", "Rate per Grade"}, {"I", "In-House Rate"}};
+
+template <size_t N>
+QStringList wordsOf(const Word (&words)[N])
+{
+    QStringList list;
+    for (const Word& w : words) list << QString::fromLatin1(w.word);
+    return list;
+}
+// The word of a stored letter; a letter that is none of them shows as the box's default word.
+template <size_t N>
+QString wordFor(const Word (&words)[N], const QString& letter, const char* fallback)
+{
+    for (const Word& w : words)
+        if (letter == QLatin1String(w.letter)) return QString::fromLatin1(w.word);
+    return QString::fromLatin1(fallback);
+}
+QString benefitWord(const QString& letter) { return wordFor(kBenefits, letter, "Sundry"); }
+QString gradeRateWord(const QString& letter) { return wordFor(kGradeRates, letter, "Fixed Rate"); }
+template <size_t N>
+QString letterFor(const Word (&words)[N], const QString& word)
+{
+    for (const Word& w : words)
+        if (word == QLatin1String(w.word)) return QString::fromLatin1(w.letter);
+    return QString();
+}
+QStringList benefitWords() { return wordsOf(kBenefits); }
+QStringList gradeRateWords() { return wordsOf(kGradeRates); }
 
 QString rateText(double v) { return QLocale(QLocale::English).toString(v, 'f', 3); }
 
@@ -113,6 +151,16 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     cmbreg = combo("cmbreg", {kYes, kNo});
     cmbclear = combo("cmbclear", {kYes, kNo});
     cmbnstflag = combo("cmbnstflag", {});
+    cmbuseforrate = combo("cmbuseforrate", {kYes, kNo});
+    cmbgrossup = combo("cmbgrossup", {kYes, kNo});
+    cmbnecallowflag = combo("cmbnecallowflag", {kYes, kNo});
+    cmballxmas = combo("cmballxmas", {kYes, kNo});
+    cmbbentype = combo("cmbbentype", benefitWords());
+    cmbgraderate = combo("cmbgraderate", gradeRateWords());
+    cmblvetype = combo("cmblvetype", {});
+    edtbackpaydesc = edit("edtbackpaydesc");
+    edtbackpaydesc->setReadOnly(true);
+    edtbackpaydesc->setFocusPolicy(Qt::NoFocus);
     cmbnstflag->setToolTip(QStringLiteral("Is this an Allowance that is used for Paying a US$ Amount?"));
     dbgallow = new QTableWidget(0, 4, this);
     dbgallow->setObjectName(QStringLiteral("dbgallow"));
@@ -148,6 +196,14 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Allowance Rate"), edtrate);
     add(QStringLiteral("Enter Amount in US$ "), cmbnstflag);
     add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow);
+    form->addWidget(edtbackpaydesc, row++, 1);
+    add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate);
+    add(QStringLiteral("Gross Up to include PAYE"), cmbgrossup);
+    add(QStringLiteral("Include for NEC Calculation"), cmbnecallowflag);
+    add(QStringLiteral("Was this a Xmas Bonus in 1st Semester"), cmballxmas);
+    add(QStringLiteral("Type of Benefit"), cmbbentype);
+    add(QStringLiteral("Specify Rate to be Used"), cmbgraderate);
+    add(QStringLiteral("Leave Type"), cmblvetype);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
     auto* buttons = new QHBoxLayout;
@@ -186,6 +242,29 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     numericEdit(edtrate, NumericSet::Signed);
     trackYesNo(cmbreg);
     trackYesNo(cmbclear);
+    for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) trackYesNo(box);
+    // Boxes of words that step on a double-click; a text that is none of them gives `fallback`.
+    auto wordBox = [this](QComboBox* box, const QString& fallback) {
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = n19backcolour;
+        h.change = [box, fallback](TextField& f) {
+            if (box->findText(f.text()) < 0) f.setText(fallback);
+            if (f.text() != ctx().entrytext) ctx().changed = kY;
+        };
+        h.dblclick = [box](TextField& f) {
+            const int i = box->findText(f.text());
+            f.setText(box->itemText(i >= 0 && i + 1 < box->count() ? i + 1 : 0));
+            if (f.text() != ctx().entrytext) ctx().changed = kY;
+        };
+        h.after = [this] { applyType(); };
+        h.active = [this] { return !loading(); };
+        h.everyText = false;
+        wireCombo(box, h);
+    };
+    wordBox(cmbbentype, QStringLiteral("Sundry"));
+    wordBox(cmbgraderate, QStringLiteral("Fixed Rate"));
+    wordBox(cmblvetype, QStringLiteral("LE"));
 
     ComboHandlers type;
     type.enter = n09entercmb;
@@ -223,6 +302,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
 
 void Tqvearn::openTables()
 {
+    makeSystemRows();
     // The company's codes 1-99 and 121-180, also after every commit.
     Table& t = dm().qvallowtbl;
     const QString filter = QStringLiteral("a1comp = ") + quoted(ctx().c2comp) +
@@ -233,6 +313,31 @@ void Tqvearn::openTables()
         t.setFiltered(true);
         t.open();
     }
+}
+
+void Tqvearn::makeSystemRows()
+{
+    if (systemRowsMade_) return;
+    systemRowsMade_ = true;
+    const QString comp = ctx().c2comp;
+    try {
+        RunTransaction run;
+        f95allow93();
+        Database& db = dm().ibquorin;
+        if (db.scalar(QStringLiteral("select count(*) from QVLVETYPE where L2COMP = ? and L2LVETYPE = 'LE'"), {comp}).toInt() == 0)
+            db.exec(QStringLiteral("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values (?, 'LE', 'Normal', 66)"),
+                    {comp});
+        run.commit();
+    } catch (const DbError& e) {
+        dialogs().message(QStringLiteral("The built-in allowance codes were not written\n") + e.message());
+    }
+    // This company's leave types with a description.
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select L2LVETYPE from QVLVETYPE where L2COMP = ? and L2DESC <> '' order by L2LVETYPE"), {comp});
+    QStringList types;
+    while (q.next()) types << q.value(0).toString().trimmed();
+    cmblvetype->clear();
+    cmblvetype->addItems(types);
 }
 
 void Tqvearn::onActivate() { cmbtype->setEnabled(true); }
@@ -275,6 +380,17 @@ void Tqvearn::loadRow(Table& t)
     rateValue_ = r.rate;
     edtrate->setText(rateText(r.rate));
     edtbackpayallow->setText(r.backpaycode > 0 ? QString::number(r.backpaycode) : QString());
+    edtbackpaydesc->setText(r.backpaycode > 0
+                                ? dm().ibquorin.scalar(QStringLiteral("select A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
+                                                       {c.c2comp, r.backpaycode}).toString().trimmed()
+                                : QString());
+    cmbuseforrate->setCurrentText(r.useforrate == kY ? kYes : kNo);
+    cmbgrossup->setCurrentText(r.grossup == kY ? kYes : kNo);
+    cmbnecallowflag->setCurrentText(r.necflag == kY ? kYes : kNo);
+    cmballxmas->setCurrentText(r.allxmas == kN ? kNo : kYes);
+    cmbbentype->setCurrentText(benefitWord(r.bentype));
+    cmbgraderate->setCurrentText(gradeRateWord(r.graderate));
+    cmblvetype->setCurrentText(r.lvetype);
     // The letter as the pay run reads it: a company paying in one currency only reads its own.
     usdStored_ = r.nstflag;
     if (c.periodmode == QLatin1String("A") && c.p7flag122 == QLatin1String("A")) usdStored_ = kY;
@@ -309,6 +425,11 @@ void Tqvearn::clearRow(bool forNewKey)
     rateValue_ = 0;
     edtrate->setText(rateText(0));
     edtbackpayallow->clear();
+    edtbackpaydesc->clear();
+    for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) box->setCurrentText(kNo);
+    cmbbentype->setCurrentText(QStringLiteral("Sundry"));
+    cmbgraderate->setCurrentText(QStringLiteral("Fixed Rate"));
+    cmblvetype->setCurrentText(QStringLiteral("LE"));
     usdStored_ = kN;
     usdLetter_ = kN;
     usdTouched_ = false;
@@ -347,9 +468,20 @@ void Tqvearn::applyType()
                                                                c.q1flag60 == kN));
     filling_ = false;
     cmbnstflag->setVisible(shown);
-    const bool rate = oneOf(type, "DOTN");
-    edtrate->setVisible(rate);
-    edtbackpayallow->setVisible(type == QLatin1String("O"));
+    const bool gradeRate = c.p7sector == QLatin1String("Agr") && c.q1flag42 == kY && type == QLatin1String("D");
+    cmbgraderate->setVisible(gradeRate);
+    edtrate->setVisible(oneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
+    const int service = c.q1servallowcode > 0 ? c.q1servallowcode : 91;
+    const int code = shownKey().toInt();
+    const bool backPay = type == QLatin1String("O") || (code > 0 && code == service);
+    edtbackpayallow->setVisible(backPay);
+    edtbackpaydesc->setVisible(backPay);
+    cmbuseforrate->setVisible(oneOf(type, "TX"));
+    cmballxmas->setVisible(type == QLatin1String("X") && c.twosem && c.c2taxyear < 2020);
+    cmbgrossup->setVisible(c.p7flag75 == kY && oneOf(type, "TIBEMF"));
+    cmbbentype->setVisible(type == QLatin1String("B"));
+    cmblvetype->setVisible(type == QLatin1String("L") && code != 7);
+    cmbnecallowflag->setVisible(c.p7sector == QLatin1String("Com"));
 }
 
 void Tqvearn::usdChanged()
@@ -386,6 +518,52 @@ void Tqvearn::fieldLeft(QLineEdit* edit)
 {
     if (edit == edtdesc && !edtdesc->isReadOnly()) edtshort->setText(edtdesc->text().left(12));
     if (edit == edtrate && rateValid()) edtrate->setText(rateText(rateValue_));
+    if (edit == edtbackpayallow) backPayValid();
+}
+
+bool Tqvearn::backPayValid()
+{
+    const QString text = edtbackpayallow->text().trimmed();
+    const int code = text.toInt();
+    if (text.isEmpty() || code <= 0) {
+        edtbackpaydesc->clear();
+        return true;
+    }
+    const bool usable = code != shownKey().toInt() && (code < 81 || (code >= 121 && code <= 180));
+    const QVariant desc = usable ? dm().ibquorin.scalar(QStringLiteral("select A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
+                                                        {ctx().c2comp, code})
+                                 : QVariant();
+    if (desc.isNull()) {
+        dialogs().message(QStringLiteral("Invalid Allowance Code ") + text + QStringLiteral(" - Please re-enter"));
+        edtbackpayallow->setText(shown_.backpaycode > 0 ? QString::number(shown_.backpaycode) : QString());
+        edtbackpayallow->setFocus();
+        return false;
+    }
+    edtbackpaydesc->setText(desc.toString().trimmed());
+    return true;
+}
+
+bool Tqvearn::typeChangeAllowed()
+{
+    if (state() == State::Pending) return true;
+    const AllowanceRow r = fromScreen();
+    if (r.type == shown_.type && r.reg == shown_.reg) return true;
+    const Context& c = ctx();
+    const bool used = dm().ibquorin.scalar(
+        QStringLiteral("select count(*) from QVCONTROL where C6COMP = ? and C6TAXYEAR = ? and C6PERIOD <= ? and C6PPT = ? "
+                       "and C6ACODE = ? and (C6AAMT <> 0 or C6AZWL <> 0 or C6AUSD <> 0)"),
+        {c.c2comp, c.viewyear, c.yearupdates, QStringLiteral("999"), r.code}).toInt() > 0;
+    if (!used) return true;
+    if (dialogs().confirm(QStringLiteral("Allowance Code ") + QString::number(r.code) +
+                           QStringLiteral(" has amounts in this year's updated periods. The year's PAYE will take them "
+                                          "at the new type, and the forecast reads every row of the year at the code's "
+                                          "current type. Change it (Yes/No)")))
+        return true;
+    // No: the stored type and regular mark stay.
+    cmbtype->setCurrentText(allowTypeCaption(shown_.type));
+    cmbreg->setCurrentText(shown_.reg == kY ? kYes : kNo);
+    applyType();
+    return false;
 }
 
 AllowanceRow Tqvearn::fromScreen() const
@@ -409,6 +587,16 @@ AllowanceRow Tqvearn::fromScreen() const
     r.nstflag = usdTouched_ ? usdLetter_ : shown_.nstflag;
     const QString back = edtbackpayallow->text().trimmed();
     if (!back.isEmpty()) r.backpaycode = back.toInt();
+    r.useforrate = cmbuseforrate->currentText() == kYes ? kY : kN;
+    r.grossup = cmbgrossup->currentText() == kYes ? kY : kN;
+    r.necflag = cmbnecallowflag->currentText() == kYes ? kY : kN;
+    r.allxmas = cmballxmas->currentText() == kNo ? kN : kY;
+    // A stored letter the boxes do not know stays unless its box was changed.
+    if (cmbbentype->currentText() != benefitWord(shown_.bentype))
+        r.bentype = letterFor(kBenefits, cmbbentype->currentText());
+    if (cmbgraderate->currentText() != gradeRateWord(shown_.graderate))
+        r.graderate = letterFor(kGradeRates, cmbgraderate->currentText());
+    if (!cmblvetype->currentText().trimmed().isEmpty()) r.lvetype = cmblvetype->currentText().trimmed();
     return r;
 }
 
@@ -419,7 +607,8 @@ bool Tqvearn::checkRow()
         edtdesc->setFocus();
         return false;
     }
-    if (!rateValid()) return false;
+    if (!rateValid() || !backPayValid()) return false;
+    if (!typeChangeAllowed()) return false;
     const Context& c = ctx();
     const AllowanceRow r = fromScreen();
     if (currencyChangeRefused(CodeKind::Allowance, c.c2comp, c.viewyear, c.yearupdates, r.code,

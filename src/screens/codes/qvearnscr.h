@@ -41,9 +41,14 @@ private:
     void applyType();
     void usdChanged();
     bool rateValid();
+    bool backPayValid();
+    void makeSystemRows();
+    bool typeChangeAllowed();
 
     QLineEdit *edtcompany, *edtcompanyname, *edtearning, *edtallow, *edtdesc, *edtshort, *edtrate, *edtbackpayallow;
-    QComboBox *cmbtype, *cmbreg, *cmbclear, *cmbnstflag;
+    QComboBox *cmbtype, *cmbreg, *cmbclear, *cmbnstflag, *cmbuseforrate, *cmbgrossup, *cmbnecallowflag, *cmballxmas,
+        *cmbbentype, *cmbgraderate, *cmblvetype;
+    QLineEdit* edtbackpaydesc;
     QTableWidget* dbgallow;
     QPushButton *btntakeon, *btnupdate, *btndelete, *btnexit;
     AllowanceRow shown_;          // the row as read (settings the screen does not edit are kept)
@@ -52,6 +57,7 @@ private:
     double rateValue_ = 0;        // the last accepted rate
     bool usdTouched_ = false;     // the operator changed the currency box
     bool filling_ = false;        // the currency box's words are being rebuilt
+    bool systemRowsMade_ = false; // the built-in codes and the "LE" leave type, once per opening
 };
 
 } // namespace qv
