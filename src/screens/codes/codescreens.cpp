@@ -5,6 +5,7 @@
 #include "screens/codes/qvbranchscr.h"
 #include "screens/codes/qvcobankscr.h"
 #include "screens/codes/qvcoparamscr.h"
+#include "screens/codes/qvdednscr.h"
 #include "screens/codes/qvearnscr.h"
 #include "screens/codes/qvtaxscr.h"
 #include "screens/common/screenregistry.h"
@@ -23,6 +24,7 @@ void installCodeScreens()
     screens().registerScreen(QStringLiteral("Tqvcobank"),
                              [](QWidget* parent) -> QDialog* { return new Tqvcobank(parent); });
     screens().registerScreen(QStringLiteral("Tqvearn"), [](QWidget* parent) -> QDialog* { return new Tqvearn(parent); });
+    screens().registerScreen(QStringLiteral("Tqvdedn"), [](QWidget* parent) -> QDialog* { return new Tqvdedn(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();
