@@ -35,7 +35,7 @@ constexpr Use kDeductionUses[] = {
     {"select count(*) from QVLESS where L1COMP = ? and L1DEDN = ?", "employees have it in their pay"},
 };
 constexpr Use kLoanUses[] = {
-    {"select count(*) from QVLOAN where L6COMP = ? and L6ACNT = ?", "employees have loans on it"},
+    {"select count(*) from QVLOAN where L6COMP = ? and trim(L6ACNT) = cast(? as varchar(10))", "employees have loans on it"},
     {"select count(*) from QVYTDCDEDN where Y7COMP = ? and Y7DEDN = ?", "it has YTD Totals"},
     {"select count(*) from QVLESS where L1COMP = ? and L1DEDN = ?", "employees have it in their pay"},
 };
@@ -85,6 +85,17 @@ bool currencyChangeRefused(CodeKind kind, const QString& comp, int year, int upd
         sql += (i ? QStringLiteral(" or ") : QString()) + dropped[i] + QStringLiteral(" <> 0");
     sql += QLatin1Char(')');
     return any(sql, {comp, year, updates, QStringLiteral("999"), code});
+}
+
+} // namespace qv
+
+namespace qv {
+
+bool loanBalancesOutstanding(const QString& comp, int code)
+{
+    return any(QStringLiteral("select count(*) from QVLOAN where L6COMP = ? and trim(L6ACNT) = cast(? as varchar(10)) "
+                              "and L6BAL <> 0"),
+               {comp, code});
 }
 
 } // namespace qv

@@ -21,6 +21,9 @@ QString codeInUse(CodeKind kind, const QString& comp, int code);
 bool currencyChangeRefused(CodeKind kind, const QString& comp, int year, int updates, int code,
                            const QString& stored, const QString& wanted);
 
+// Loans of loan code `code` in company `comp` that still have a balance.
+bool loanBalancesOutstanding(const QString& comp, int code);
+
 extern const QString kCurrencyUsedText;   // "This Code has already been used this Year with ..."
 
 } // namespace qv

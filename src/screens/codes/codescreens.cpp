@@ -7,6 +7,7 @@
 #include "screens/codes/qvcoparamscr.h"
 #include "screens/codes/qvdednscr.h"
 #include "screens/codes/qvearnscr.h"
+#include "screens/codes/qvldednscr.h"
 #include "screens/codes/qvtaxscr.h"
 #include "screens/common/screenregistry.h"
 
@@ -25,6 +26,8 @@ void installCodeScreens()
                              [](QWidget* parent) -> QDialog* { return new Tqvcobank(parent); });
     screens().registerScreen(QStringLiteral("Tqvearn"), [](QWidget* parent) -> QDialog* { return new Tqvearn(parent); });
     screens().registerScreen(QStringLiteral("Tqvdedn"), [](QWidget* parent) -> QDialog* { return new Tqvdedn(parent); });
+    screens().registerScreen(QStringLiteral("Tqvldedn"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvldedn(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();
