@@ -8,6 +8,7 @@
 #include "screens/codes/qvdednscr.h"
 #include "screens/codes/qvearnscr.h"
 #include "screens/codes/qvldednscr.h"
+#include "screens/codes/qvparamscr.h"
 #include "screens/codes/qvtaxscr.h"
 #include "screens/common/screenregistry.h"
 
@@ -28,6 +29,8 @@ void installCodeScreens()
     screens().registerScreen(QStringLiteral("Tqvdedn"), [](QWidget* parent) -> QDialog* { return new Tqvdedn(parent); });
     screens().registerScreen(QStringLiteral("Tqvldedn"),
                              [](QWidget* parent) -> QDialog* { return new Tqvldedn(parent); });
+    screens().registerScreen(QStringLiteral("Tqvparam"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvparam(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();
