@@ -2,6 +2,8 @@
 
 #include "db/qvdtmscr.h"
 
+#include <QSqlQuery>
+
 namespace qv {
 
 namespace {
@@ -28,8 +30,7 @@ QString autoBasis(const QString& letter)
     return letter == QLatin1String("G") || letter == QLatin1String("I") ? letter : QStringLiteral("C");
 }
 
-bool writeAutoAllowances(const QString& comp, const AutoSlots& autos, const QString& housingBasis,
-                         const QString& transportBasis)
+bool writeAutoAllowances(const QString& comp, const AutoSlots& autos)
 {
     Database& db = dm().ibquorin;
     if (db.scalar(QStringLiteral("select count(*) from QVPARAM where P7COMP = ?"), {comp}).toInt() == 0) return false;
@@ -42,8 +43,28 @@ bool writeAutoAllowances(const QString& comp, const AutoSlots& autos, const QStr
         db.exec(QStringLiteral("update QVPARAM set P7ACODE%1 = ?, P7ALLAMT%1 = ?, P7AFLAG%1 = ? where P7COMP = ?").arg(n),
                 {code, amount, used ? QStringLiteral("Y") : QStringLiteral("N"), comp});
     }
-    db.exec(QStringLiteral("update QVPARAM set P7FLAG79 = ?, P7FLAG80 = ? where P7COMP = ?"),
-            {autoBasis(housingBasis), autoBasis(transportBasis), comp});
+    QSqlQuery q = db.exec(QStringLiteral("select P7FLAG79, P7FLAG80 from QVPARAM where P7COMP = ?"), {comp});
+    q.next();
+    const QString housing = autoBasis(q.value(0).toString().trimmed());
+    const QString transport = autoBasis(q.value(1).toString().trimmed());
+    db.exec(QStringLiteral("update QVPARAM set P7FLAG79 = ?, P7FLAG80 = ? where P7COMP = ?"), {housing, transport, comp});
+    return true;
+}
+
+bool writeAutoDeductions(const QString& comp, const AutoSlots& autos)
+{
+    Database& db = dm().ibquorin;
+    if (db.scalar(QStringLiteral("select count(*) from QVQUEST where Q1COMP = ? and Q1SEQ = '0'"), {comp}).toInt() == 0)
+        return false;
+    static const char* const flags[] = {"Q1FLAG5", "Q1FLAG2", "Q1FLAG3", "Q1FLAG4"};
+    for (int i = 0; i < 4; ++i) {
+        const AutoSlot& s = autos[size_t(i)];
+        const bool used = s.on && s.code > 0;
+        const QString n = QString::number(i + 1);
+        db.exec(QStringLiteral("update QVQUEST set Q1DCODE%1 = ?, Q1DAMT%1 = ?, %2 = ? where Q1COMP = ? and Q1SEQ = '0'")
+                    .arg(n, QString::fromLatin1(flags[i])),
+                {s.on ? s.code : 0, s.on ? s.amount : 0.0, used ? QStringLiteral("Y") : QStringLiteral("N"), comp});
+    }
     return true;
 }
 

@@ -18,11 +18,14 @@ bool autoAllowanceAllowed(const QString& comp, int code);
 // A basis letter as the screen keeps it: "C", "G", "I"; any other letter "C".
 QString autoBasis(const QString& letter);
 
-// Writes the slots and bases into the company's QVPARAM row, inside the caller's transaction: a
-// slot that is off (or has no code) is written as code 0, amount 0, flag "N"; a slot of a "Rate
-// per Days" allowance has no default amount. The housing and transport amounts are not touched.
-// False (nothing written) when the company has no QVPARAM row.
-bool writeAutoAllowances(const QString& comp, const AutoSlots& autos, const QString& housingBasis,
-                         const QString& transportBasis);
+// Writes the slots into the company's QVPARAM row, inside the caller's transaction: a slot that is
+// off (or has no code) is written as code 0, amount 0, flag "N"; a slot of a "Rate per Days"
+// allowance has no default amount. The housing and transport bases are written back as autoBasis
+// of the stored letters; their amounts are not touched. False (nothing written) when the company
+// has no QVPARAM row.
+bool writeAutoAllowances(const QString& comp, const AutoSlots& autos);
+// The same for the automatic deductions in the company's QVQUEST settings row (Q1SEQ "0"):
+// Q1DCODE1-4, Q1DAMT1-4 and the in-use flags Q1FLAG5, Q1FLAG2, Q1FLAG3, Q1FLAG4.
+bool writeAutoDeductions(const QString& comp, const AutoSlots& autos);
 
 } // namespace qv

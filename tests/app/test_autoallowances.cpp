@@ -107,13 +107,13 @@ protected:
                            "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
             {period, ++seq, code, zwl, usd});
     }
-    void open(std::function<void(QDialog*)> body)
+    void open(std::function<void(QDialog*)> body, const char* item = "setauto", const char* screen = "qvparam")
     {
         drive = std::move(body);
         screenName.clear();
-        menu->click(QStringLiteral("setauto"));
+        menu->click(QString::fromLatin1(item));
         drive = nullptr;
-        EXPECT_EQ(screenName, QStringLiteral("qvparam"));
+        EXPECT_EQ(screenName, QString::fromLatin1(screen));
     }
     template <class W>
     static W* w(QDialog* d, const char* name)
@@ -241,8 +241,77 @@ TEST_F(AutoAllowances, ACompanyWithoutItsParameterRowIsToldAndNothingIsWritten)
         c(d, "cmballow1")->setCurrentText(QStringLiteral("Yes"));
         dialogs->clear();
         w<QPushButton>(d, "btnupdate")->click();
-        EXPECT_EQ(dialogs->last(), QStringLiteral("The company's parameter record is missing: nothing was saved"));
+        EXPECT_TRUE(dialogs->last().contains(QStringLiteral("The company's settings record is missing: nothing was saved")))
+            << dialogs->last().toStdString();
     });
     EXPECT_EQ(params("ABC"), QStringLiteral("-"));
     EXPECT_EQ(params("XYZ"), other);
+}
+
+QString quest(const char* comp)
+{
+    QSqlQuery q = qv::dm().ibquorin.exec(
+        QStringLiteral("select q1dcode1, q1damt1, q1flag5, q1dcode2, q1damt2, q1flag2, q1dcode3, q1damt3, q1flag3 "
+                       "from qvquest where q1comp = ? and q1seq = '0'"),
+        {QString::fromLatin1(comp)});
+    if (!q.next()) return QStringLiteral("-");
+    QStringList cells;
+    for (int i = 0; i < 9; ++i) cells << q.value(i).toString().trimmed();
+    return cells.join(QLatin1Char('|'));
+}
+
+TEST_F(AutoAllowances, AutomaticDeductionsAreThisCompanysCodesBelow500)
+{
+    for (int code : {30, 40, 501})
+        sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('ABC', ?, 'Dedn', 'Dedn', 'A')"),
+            {code});
+    sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('XYZ', 41, 'Other', 'Other', 'A')"));
+    // Slot 1 names 30; slot 3 names 45, which is no longer on file.
+    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1dcode1, q1damt1, q1flag5, q1dcode3, q1damt3, q1flag3) "
+                       "values ('ABC', '0', 30, 20, 'Y', 45, 7, 'Y')"));
+    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1dcode1, q1damt1, q1flag5) values ('XYZ', '0', 41, 9, 'Y')"));
+    const QString other = quest("XYZ");
+    open(
+        [&](QDialog* d) {
+            auto* s = static_cast<qv::AutoSlotScreen*>(d);
+            auto* grid = w<QTableWidget>(d, "dbgdedn");
+            QStringList codes;
+            for (int r = 0; r < grid->rowCount(); ++r) codes << grid->item(r, 0)->text();
+            EXPECT_EQ(codes, QStringList({QStringLiteral("30"), QStringLiteral("40")}));
+            EXPECT_EQ(e(d, "edtacode3")->text(), QStringLiteral("0"));
+            // Slot 2 at "Yes" without a code; slot 1 takes 40 with 1,250.5.
+            c(d, "cmbdedn2")->setCurrentText(QStringLiteral("Yes"));
+            e(d, "edtdedamt2")->setText(QStringLiteral("5"));
+            emit e(d, "edtdedamt2")->editingFinished();
+            s->chooseSlot(0);
+            s->chooseRow(1);
+            e(d, "edtdedamt1")->setText(QStringLiteral("1,250.5"));
+            emit e(d, "edtdedamt1")->editingFinished();
+            EXPECT_EQ(e(d, "edtdedamt1")->text(), QStringLiteral("1,250.50"));
+            w<QPushButton>(d, "btnupdate")->click();
+        },
+        "allowautodedns", "qvautodedn");
+    EXPECT_EQ(quest("ABC"), QStringLiteral("40|1250.5|Y|0|5|N|0|7|N"));
+    EXPECT_EQ(quest("XYZ"), other);
+}
+
+TEST_F(AutoAllowances, AutomaticDeductionsOfACompanyWithoutItsSettingsRowAreNotWritten)
+{
+    sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('ABC', 30, 'Dedn', 'Dedn', 'A')"));
+    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1dcode1, q1damt1, q1flag5) values ('XYZ', '0', 41, 9, 'Y')"));
+    const QString other = quest("XYZ");
+    open(
+        [&](QDialog* d) {
+            auto* s = static_cast<qv::AutoSlotScreen*>(d);
+            c(d, "cmbdedn1")->setCurrentText(QStringLiteral("Yes"));
+            s->chooseSlot(0);
+            s->chooseRow(0);
+            dialogs->clear();
+            w<QPushButton>(d, "btnupdate")->click();
+            EXPECT_TRUE(dialogs->last().contains(QStringLiteral("The company's settings record is missing: nothing was saved")))
+                << dialogs->last().toStdString();
+        },
+        "allowautodedns", "qvautodedn");
+    EXPECT_EQ(quest("ABC"), QStringLiteral("-"));
+    EXPECT_EQ(quest("XYZ"), other);
 }

@@ -31,6 +31,8 @@ void installCodeScreens()
                              [](QWidget* parent) -> QDialog* { return new Tqvldedn(parent); });
     screens().registerScreen(QStringLiteral("Tqvparam"),
                              [](QWidget* parent) -> QDialog* { return new Tqvparam(parent); });
+    screens().registerScreen(QStringLiteral("Tqvautodedn"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvautodedn(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();

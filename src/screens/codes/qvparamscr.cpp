@@ -1,6 +1,7 @@
 #include "screens/codes/qvparamscr.h"
 
 #include "common/context.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/codes/refscreen.h"
@@ -27,19 +28,13 @@ const QString kNo = QStringLiteral("No");
 
 QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
-QString basisWord(const QString& letter)
-{
-    if (letter == QLatin1String("G")) return QStringLiteral("By Grade");
-    if (letter == QLatin1String("I")) return QStringLiteral("By Individual");
-    return QStringLiteral("By Company");
-}
 
 } // namespace
 
-Tqvparam::Tqvparam(QWidget* parent) : QDialog(parent)
+AutoSlotScreen::AutoSlotScreen(AutoSlotSpec spec, QWidget* parent) : QDialog(parent), spec_(std::move(spec))
 {
-    setObjectName(QStringLiteral("qvparam"));
-    setWindowTitle(QStringLiteral("Automatic Allowances"));
+    setObjectName(spec_.objectName);
+    setWindowTitle(spec_.title);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { save(); });
     auto edit = [this](const QString& name, bool readOnly) {
@@ -60,12 +55,12 @@ Tqvparam::Tqvparam(QWidget* parent) : QDialog(parent)
         const QString n = QString::number(i + 1);
         Slot& s = slots_[size_t(i)];
         s.box = new QComboBox(this);
-        s.box->setObjectName(QStringLiteral("cmballow") + n);
+        s.box->setObjectName(spec_.boxPrefix + n);
         s.box->addItems({kYes, kNo});
         s.code = edit(QStringLiteral("edtacode") + n, true);
         s.desc = edit(QStringLiteral("edtadesc") + n, true);
-        s.amount = edit(QStringLiteral("edtallamt") + n, false);
-        form->addWidget(new QLabel(QStringLiteral("Allowance ") + n, this), i, 0);
+        s.amount = edit(spec_.amountPrefix + n, false);
+        form->addWidget(new QLabel(spec_.slotCaption + n, this), i, 0);
         form->addWidget(s.box, i, 1);
         form->addWidget(s.code, i, 2);
         form->addWidget(s.desc, i, 3);
@@ -79,21 +74,12 @@ Tqvparam::Tqvparam(QWidget* parent) : QDialog(parent)
         connect(s.amount, &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
     }
     outer->addLayout(form);
-    cmbhousing = new QComboBox(this);
-    cmbhousing->setObjectName(QStringLiteral("cmbhousing"));
-    cmbtransport = new QComboBox(this);
-    cmbtransport->setObjectName(QStringLiteral("cmbtransport"));
-    for (QComboBox* b : {cmbhousing, cmbtransport}) {
-        b->addItems({QStringLiteral("By Company"), QStringLiteral("By Grade"), QStringLiteral("By Individual")});
-        b->hide();
-    }
-    dbgallow = new QTableWidget(0, 3, this);
-    dbgallow->setObjectName(QStringLiteral("dbgallow"));
-    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
-    dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgallow->hide();
-    outer->addWidget(dbgallow, 1);
-    connect(dbgallow, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
+    grid_ = new QTableWidget(0, 3, this);
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->hide();
+    outer->addWidget(grid_, 1);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
     btnupdate = new QPushButton(QStringLiteral("Update"), this);
     btnupdate->setObjectName(QStringLiteral("btnupdate"));
     btnupdate->setToolTip(QStringLiteral("Save (F9)"));
@@ -109,7 +95,7 @@ Tqvparam::Tqvparam(QWidget* parent) : QDialog(parent)
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void Tqvparam::showEvent(QShowEvent* e)
+void AutoSlotScreen::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (loaded_) return;
@@ -119,49 +105,37 @@ void Tqvparam::showEvent(QShowEvent* e)
     load();
 }
 
-void Tqvparam::fillGrid()
+void AutoSlotScreen::fillGrid()
 {
-    // The company's allowances that may be nominated.
-    QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select A1ALLOW, A1DESC, A1TDESC from QVALLOW where A1COMP = ? and ((A1ALLOW > 0 and A1ALLOW < 91) "
-                       "or A1ALLOW = 94) and A1TYPE in ('T', 'B', 'N', 'D') order by A1ALLOW"),
-        {ctx().c2comp});
-    dbgallow->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(spec_.gridSql, {ctx().c2comp});
+    grid_->setRowCount(0);
     while (q.next()) {
-        const int row = dbgallow->rowCount();
-        dbgallow->insertRow(row);
+        const int row = grid_->rowCount();
+        grid_->insertRow(row);
         for (int col = 0; col < 3; ++col)
-            dbgallow->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
+            grid_->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
     }
 }
 
-void Tqvparam::load()
+void AutoSlotScreen::load()
 {
     loaded_ = false;
-    const QString comp = ctx().c2comp;
-    QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select P7ACODE1, P7ALLAMT1, P7ACODE2, P7ALLAMT2, P7ACODE3, P7ALLAMT3, P7ACODE4, P7ALLAMT4, "
-                       "P7FLAG79, P7FLAG80 from QVPARAM where P7COMP = ?"),
-        {comp});
+    QSqlQuery q = dm().ibquorin.exec(spec_.loadSql, {ctx().c2comp});
     const bool found = q.next();
     for (int i = 0; i < 4; ++i) {
         AutoSlot& v = values_[size_t(i)];
-        v.code = found ? q.value(i * 2).toInt() : 0;
-        v.amount = found ? q.value(i * 2 + 1).toDouble() : 0;
+        v.code = found ? q.value(i).toInt() : 0;
+        v.amount = found ? q.value(i + 4).toDouble() : 0;
         v.on = v.code > 0;
         slots_[size_t(i)].box->setCurrentText(v.on ? kYes : kNo);
         slots_[size_t(i)].amount->setText(amountText(v.amount));
     }
-    housing_ = autoBasis(found ? q.value(8).toString().trimmed() : QString());
-    transport_ = autoBasis(found ? q.value(9).toString().trimmed() : QString());
-    cmbhousing->setCurrentText(basisWord(housing_));
-    cmbtransport->setCurrentText(basisWord(transport_));
     loaded_ = true;
     for (int i = 0; i < 4; ++i) slotRule(i);
-    dbgallow->hide();
+    grid_->hide();
 }
 
-void Tqvparam::slotRule(int slot)
+void AutoSlotScreen::slotRule(int slot)
 {
     Slot& s = slots_[size_t(slot)];
     AutoSlot& v = values_[size_t(slot)];
@@ -169,39 +143,43 @@ void Tqvparam::slotRule(int slot)
     s.code->setVisible(v.on);
     s.desc->setVisible(v.on);
     if (!v.on) return;
-    const QVariant type = v.code > 0 ? dm().ibquorin.scalar(
-                                           QStringLiteral("select A1TYPE from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
-                                           {ctx().c2comp, v.code})
-                                     : QVariant();
-    if (v.code > 0 && type.isNull()) v.code = 0;
+    QString desc, type;
+    bool found = false;
+    if (v.code > 0) {
+        QSqlQuery q = dm().ibquorin.exec(spec_.descSql, {ctx().c2comp, v.code});
+        found = q.next();
+        if (found) {
+            desc = q.value(0).toString().trimmed();
+            type = q.value(1).toString().trimmed();
+        }
+    }
+    // A code no longer on file is shown, and saved, as 0.
+    if (!found) v.code = 0;
     s.code->setText(QString::number(v.code));
-    s.desc->setText(v.code > 0 ? dm().ibquorin.scalar(QStringLiteral("select A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
-                                                      {ctx().c2comp, v.code}).toString().trimmed()
-                               : QString());
-    s.amount->setVisible(v.code > 0 && type.toString().trimmed() != QLatin1String("D"));
+    s.desc->setText(desc);
+    s.amount->setVisible(v.code > 0 && !(spec_.noAmount && spec_.noAmount(type)));
 }
 
-void Tqvparam::chooseSlot(int slot)
+void AutoSlotScreen::chooseSlot(int slot)
 {
     current_ = slot;
-    dbgallow->show();
+    grid_->show();
 }
 
-void Tqvparam::chooseRow(int row)
+void AutoSlotScreen::chooseRow(int row)
 {
-    const int code = dbgallow->item(row, 0) ? dbgallow->item(row, 0)->text().toInt() : 0;
-    dbgallow->hide();
-    const Context& c = ctx();
-    if (c.p7flag119 != QLatin1String("N") && code == c.p7catallow) {
-        dialogs().message(QStringLiteral("This allowance cannot be set as Automatic"));
+    const int code = grid_->item(row, 0) ? grid_->item(row, 0)->text().toInt() : 0;
+    grid_->hide();
+    const QString refusal = spec_.refusal ? spec_.refusal(code) : QString();
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
         return;
     }
-    if (!autoAllowanceAllowed(c.c2comp, code)) return;
     values_[size_t(current_)].code = code;
     slotRule(current_);
 }
 
-bool Tqvparam::amountLeft(int slot)
+bool AutoSlotScreen::amountLeft(int slot)
 {
     QLineEdit* e = slots_[size_t(slot)].amount;
     QString text = e->text();
@@ -221,30 +199,90 @@ bool Tqvparam::amountLeft(int slot)
     return true;
 }
 
-bool Tqvparam::save()
+bool AutoSlotScreen::save()
 {
     const QString comp = ctx().c2comp;
     bool missing = false;
+    AutoSlots autos = values_;
     const SaveOutcome outcome = guardedSave(
         [&] {
             for (int i = 0; i < 4; ++i)
                 if (slots_[size_t(i)].amount->isVisible() && !amountLeft(i)) return false;
-            missing = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVPARAM where P7COMP = ?"), {comp}).toInt() == 0;
-            if (missing) dialogs().message(QStringLiteral("The company's parameter record is missing: nothing was saved"));
-            return !missing;
+            autos = values_;
+            return true;
         },
-        [&] { writeAutoAllowances(comp, values_, housing_, transport_); },
-        QStringLiteral("The automatic allowances were not saved"));
+        [&] {
+            if (!spec_.write(comp, autos)) {
+                missing = true;
+                throw DbError(QStringLiteral("The company's settings record is missing: nothing was saved"));
+            }
+        },
+        QString());
+    Q_UNUSED(missing);
     load();
     return outcome == SaveOutcome::Saved;
 }
 
-bool Tqvparam::eventFilter(QObject* watched, QEvent* e)
+bool AutoSlotScreen::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress)
         for (int i = 0; i < 4; ++i)
             if (watched == slots_[size_t(i)].code || watched == slots_[size_t(i)].desc) chooseSlot(i);
     return QDialog::eventFilter(watched, e);
+}
+
+namespace {
+
+AutoSlotSpec allowanceSpec()
+{
+    AutoSlotSpec s;
+    s.objectName = QStringLiteral("qvparam");
+    s.title = QStringLiteral("Automatic Allowances");
+    s.boxPrefix = QStringLiteral("cmballow");
+    s.amountPrefix = QStringLiteral("edtallamt");
+    s.slotCaption = QStringLiteral("Allowance ");
+    s.gridSql = QStringLiteral("select A1ALLOW, A1DESC, A1TDESC from QVALLOW where A1COMP = ? and ((A1ALLOW > 0 and "
+                               "A1ALLOW < 91) or A1ALLOW = 94) and A1TYPE in ('T', 'B', 'N', 'D') order by A1ALLOW");
+    s.loadSql = QStringLiteral("select P7ACODE1, P7ACODE2, P7ACODE3, P7ACODE4, P7ALLAMT1, P7ALLAMT2, P7ALLAMT3, P7ALLAMT4 "
+                               "from QVPARAM where P7COMP = ?");
+    s.descSql = QStringLiteral("select A1DESC, A1TYPE from QVALLOW where A1COMP = ? and A1ALLOW = ?");
+    s.noAmount = [](const QString& type) { return type == QLatin1String("D"); };
+    s.refusal = [](int code) {
+        const Context& c = ctx();
+        if (c.p7flag119 != QLatin1String("N") && code == c.p7catallow)
+            return QStringLiteral("This allowance cannot be set as Automatic");
+        return QString();
+    };
+    s.write = writeAutoAllowances;
+    return s;
+}
+
+AutoSlotSpec deductionSpec()
+{
+    AutoSlotSpec s;
+    s.objectName = QStringLiteral("qvautodedn");
+    s.title = QStringLiteral("Automatic Deductions");
+    s.boxPrefix = QStringLiteral("cmbdedn");
+    s.amountPrefix = QStringLiteral("edtdedamt");
+    s.slotCaption = QStringLiteral("Deduction ");
+    s.gridSql = QStringLiteral("select D1DEDN, D1DESC, D1TDESC from QVDEDN where D1COMP = ? and D1DEDN < 500 order by D1DEDN");
+    s.loadSql = QStringLiteral("select Q1DCODE1, Q1DCODE2, Q1DCODE3, Q1DCODE4, Q1DAMT1, Q1DAMT2, Q1DAMT3, Q1DAMT4 "
+                               "from QVQUEST where Q1COMP = ? and Q1SEQ = '0'");
+    s.descSql = QStringLiteral("select D1DESC, D1TYPE from QVDEDN where D1COMP = ? and D1DEDN = ?");
+    s.write = writeAutoDeductions;
+    return s;
+}
+
+} // namespace
+
+Tqvparam::Tqvparam(QWidget* parent) : AutoSlotScreen(allowanceSpec(), parent)
+{
+    grid()->setObjectName(QStringLiteral("dbgallow"));
+}
+
+Tqvautodedn::Tqvautodedn(QWidget* parent) : AutoSlotScreen(deductionSpec(), parent)
+{
+    grid()->setObjectName(QStringLiteral("dbgdedn"));
 }
 
 } // namespace qv
