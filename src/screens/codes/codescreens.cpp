@@ -10,6 +10,10 @@
 #include "screens/codes/qvlocationscr.h"
 #include "screens/codes/qvlvetypescr.h"
 #include "screens/codes/qvpptscr.h"
+#include "screens/codes/qvdednscr.h"
+#include "screens/codes/qvearnscr.h"
+#include "screens/codes/qvldednscr.h"
+#include "screens/codes/qvparamscr.h"
 #include "screens/codes/qvtaxscr.h"
 #include "screens/common/screenregistry.h"
 
@@ -33,6 +37,14 @@ void installCodeScreens()
                              [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });
     screens().registerScreen(QStringLiteral("Tqvlocation"),
                              [](QWidget* parent) -> QDialog* { return new Tqvlocation(parent); });
+    screens().registerScreen(QStringLiteral("Tqvearn"), [](QWidget* parent) -> QDialog* { return new Tqvearn(parent); });
+    screens().registerScreen(QStringLiteral("Tqvdedn"), [](QWidget* parent) -> QDialog* { return new Tqvdedn(parent); });
+    screens().registerScreen(QStringLiteral("Tqvldedn"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvldedn(parent); });
+    screens().registerScreen(QStringLiteral("Tqvparam"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvparam(parent); });
+    screens().registerScreen(QStringLiteral("Tqvautodedn"),
+                             [](QWidget* parent) -> QDialog* { return new Tqvautodedn(parent); });
     screens().registerScreen(QStringLiteral("Tqvtax"), [](QWidget* parent) -> QDialog* { return new Tqvtax(parent); });
     // An upgrade that added tax-table columns shows the Tax Tables screen once at its end.
     UpgradeHooks& h = upgradeHooks();

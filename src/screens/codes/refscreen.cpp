@@ -473,6 +473,7 @@ bool RefScreen::save()
             }
             writeRow(t);
             t.post();
+            writeOther(key);
         },
         shape_.postErrorText(key));
     openTables();
@@ -481,6 +482,7 @@ bool RefScreen::save()
         return false;
     }
     c.changed = kN;
+    rowSaved(key);
     showKey(key);
     return true;
 }
@@ -589,7 +591,7 @@ void RefScreen::keyEntryLeft()
     }
     if (!refuse && shape_.justify == KeyJustify::Number) {
         const int n = key.toInt();
-        if (n < shape_.minNumber || n > shape_.maxNumber) {
+        if (n < shape_.minNumber || n > shape_.maxNumber || (shape_.numberAllowed && !shape_.numberAllowed(n))) {
             if (!shape_.outOfRangeText.isEmpty()) dialogs().message(shape_.outOfRangeText);
             keyEntry_->clear();
             refuse = true;

@@ -81,6 +81,9 @@ struct RefShape {
     int minNumber = 1;             // number keys: the range a new key must be in
     int maxNumber = 2147483647;
     QString outOfRangeText;        // "" refuses a number out of range without a message
+    // Number keys: a new key inside minNumber..maxNumber that is still refused (a gap in the
+    // range), with outOfRangeText. Empty: every number of the range may be taken on.
+    std::function<bool(int number)> numberAllowed;
     // Messages; `typed` is the text as the operator typed it, `key` the stored key.
     std::function<QString(const QString& typed)> duplicateText;   // default "Record already exists"
     std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file ("" silent)
@@ -143,6 +146,10 @@ protected:
     virtual bool checkRow() { return true; }
     // The edits into the row being written (the table is in edit or insert; company and key set).
     virtual void writeRow(Table& t) = 0;
+    // Other rows a save writes with the main row, inside the same transaction, after it was posted.
+    virtual void writeOther(const QString& key) { Q_UNUSED(key); }
+    // After a save was committed (before the row is shown again).
+    virtual void rowSaved(const QString& key) { Q_UNUSED(key); }
     // Rows that go with the main row, deleted inside the same transaction before it.
     virtual void deleteDependants(const QString& key) { Q_UNUSED(key); }
     // A row that may not be deleted: its message (shown), else "".

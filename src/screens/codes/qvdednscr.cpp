@@ -1,0 +1,596 @@
+#include "screens/codes/qvdednscr.h"
+
+#include "codes/codeuse.h"
+#include "codes/systemcodes.h"
+#include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/widgetfields.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+const QString kUsd = QStringLiteral("US$");
+const QString kZwg = QStringLiteral("ZWG");
+const QString kBoth = QStringLiteral("Both");
+
+QString percentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+bool parseAmount(const QString& text, double& value)
+{
+    QString s = text.trimmed();
+    s.remove(QLatin1Char(','));
+    if (s.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    bool ok = false;
+    value = QLocale::c().toDouble(s, &ok);
+    return ok;
+}
+
+} // namespace
+
+QString dednUsdWord(const QString& letter, int code, const QString& p7flag122)
+{
+    if (code == 91 && (p7flag122 == QLatin1String("C") || p7flag122 == QLatin1String("E"))) return kBoth;
+    if (letter == kN) return kZwg;
+    if (letter == kY) return kUsd;
+    return kBoth;
+}
+
+QString dednUsdLetter(const QString& word)
+{
+    if (word == kUsd) return kY;
+    if (word == kBoth) return QStringLiteral("B");
+    return kN;
+}
+
+Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
+{
+    setObjectName(QStringLiteral("qvdedn"));
+    setWindowTitle(QStringLiteral("Deduction Code Maintenance"));
+    auto edit = [this](const char* name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto combo = [this](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        return c;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edtdeduct = edit("edtdeduct", 3);
+    edtdedn = edit("edtdedn", 3);
+    edtdesc = edit("edtdesc", 20);
+    edtshort = edit("edtshort", 20);
+    edtpercent = edit("edtpercent");
+    edtbackpaydedn = edit("edtbackpaydedn", 3);
+    edtbackpaydesc = edit("edtbackpaydesc");
+    edtusdbackdedn = edit("edtusdbackdedn", 3);
+    edtusddesc = edit("edtusddesc");
+    for (QLineEdit* e : {edtbackpaydesc, edtusddesc}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    cmbtype = combo("cmbtype", typeWords());
+    cmbclear = combo("cmbclear", {kYes, kNo});
+    cmbweek = combo("cmbweek", dednTimingWords(QStringLiteral("W")));
+    cmbmend = combo("cmbmend", dednTimingWords(QStringLiteral("F")));
+    cmbnstflag = combo("cmbnstflag", {});
+    cmbnstflag->setToolTip(QStringLiteral("Is this a Deduction that is used for Paying a US$ amount?"));
+    dbgdedn = new QTableWidget(0, 4, this);
+    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
+    dbgdedn->setHorizontalHeaderLabels(
+        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("Clear")});
+    btntakeon = button("btntakeon", QStringLiteral("&Take on New Code (21 - 80) or (141-180)"));
+    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = button("btndelete", QStringLiteral("Delete"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btndelete->hide();
+    btnexit->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* body = new QHBoxLayout;
+    body->addWidget(dbgdedn, 1);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w, QWidget* beside = nullptr) {
+        form->addWidget(new QLabel(caption, this), row, 0);
+        form->addWidget(w, row, 1);
+        if (beside) form->addWidget(beside, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("Deduction Code"), edtdeduct, edtdedn);
+    add(QStringLiteral("Description"), edtdesc);
+    add(QStringLiteral("Abbreviation"), edtshort);
+    add(QStringLiteral("Type of Deduction"), cmbtype);
+    add(QStringLiteral("Clear at End of Pay Period"), cmbclear);
+    add(QStringLiteral("Deduct Flag"), cmbweek);
+    add(QStringLiteral("Deduct at Month End or \nMid Month or Always"), cmbmend);
+    add(QStringLiteral("Percentage of Basic"), edtpercent);
+    add(QStringLiteral("Paid in US$ "), cmbnstflag);
+    add(QStringLiteral("Backpay Deduction Code"), edtbackpaydedn, edtbackpaydesc);
+    add(QStringLiteral("US$ Backpay Code"), edtusdbackdedn, edtusddesc);
+    body->addLayout(form, 1);
+    outer->addLayout(body, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btntakeon);
+    buttons->addStretch(1);
+    buttons->addWidget(btnupdate);
+    buttons->addWidget(btndelete);
+    buttons->addWidget(btnexit);
+    outer->addLayout(buttons);
+
+    RefShape s;
+    s.table = &dm().qvdedntbl;
+    s.keyFields = QStringLiteral("d1comp;d1dedn");
+    s.justify = KeyJustify::Number;
+    s.keyWidth = 3;
+    s.minNumber = 1;
+    s.maxNumber = 180;
+    s.numberAllowed = dednCodeNew;
+    s.outOfRangeText = QStringLiteral("Invalid Deduction");
+    s.duplicateText = [](const QString&) { return QStringLiteral("Record already exists"); };
+    s.missingText = [](const QString&) { return QStringLiteral("Invalid Deduction Code - Please re-enter"); };
+    s.deleteQuestion = [this](const QString& key) {
+        return QStringLiteral("Please confirm you would like to Delete Deduction Code ") + key + QLatin1Char(' ') +
+               edtdesc->text();
+    };
+    s.postErrorText = [](const QString& key) { return QStringLiteral("Deduction Code ") + key + QStringLiteral(" was not saved"); };
+    s.okCancel = true;
+    setShape(s, edtdeduct, edtdedn, dbgdedn, btnexit);
+
+    trackEdit(edtdesc);
+    trackEdit(edtshort);
+    trackEdit(edtpercent);
+    trackEdit(edtbackpaydedn);
+    trackEdit(edtusdbackdedn);
+    for (QLineEdit* e : {edtdeduct, edtdedn, edtbackpaydedn, edtusdbackdedn, edtpercent}) numericEdit(e, NumericSet::Code);
+
+    // Boxes of words that step on a double-click; another typed text gives the first word.
+    auto wordBox = [this](QComboBox* box, std::function<QStringList()> words) {
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = n19backcolour;
+        h.change = [words](TextField& f) {
+            if (!words().contains(f.text())) f.setText(words().value(0));
+            if (f.text() != ctx().entrytext) ctx().changed = kY;
+        };
+        h.dblclick = [words](TextField& f) {
+            const QStringList list = words();
+            const int i = list.indexOf(f.text());
+            f.setText(list.value(i >= 0 && i + 1 < list.size() ? i + 1 : 0));
+            if (f.text() != ctx().entrytext) ctx().changed = kY;
+        };
+        h.after = [this] { applyRules(); };
+        h.active = [this] { return !loading() && !filling_; };
+        h.everyText = false;
+        wireCombo(box, h);
+    };
+    wordBox(cmbtype, [this] { return typeWords(); });
+    wordBox(cmbweek, [] { return dednTimingWords(QStringLiteral("W")); });
+    wordBox(cmbmend, [] { return dednTimingWords(QStringLiteral("F")); });
+
+    ComboHandlers clear;
+    clear.enter = n09entercmb;
+    clear.exit = n19backcolour;
+    clear.change = [](TextField& f) {
+        if (f.text() != kYes && f.text() != kNo) f.setText(kYes);
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    clear.dblclick = [](TextField& f) {
+        f.setText(f.text() == kYes ? kNo : kYes);
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    clear.after = [this] {
+        // Clear set to "No" afresh: the deduction is taken every period until a timing is chosen.
+        if (cmbclear->currentText() == kNo && clearWordShown_ != kNo && timingBox())
+            timingBox()->setCurrentIndex(0);
+        applyRules();
+    };
+    clear.active = [this] { return !loading() && !filling_; };
+    clear.everyText = false;
+    wireCombo(cmbclear, clear);
+
+    ComboHandlers usd;
+    usd.enter = n09entercmb;
+    usd.exit = n19backcolour;
+    usd.change = [this](TextField& f) {
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+        const Context& c = ctx();
+        const int code = shownKey().toInt();
+        QString t = f.text();
+        if (t == kBoth && c.q1flag25 == kN && c.p7flag122 == QLatin1String("E") && c.q1flag57 == kN)
+            t = kZwg;
+        else if ((t == kUsd || t == kBoth) && code > 160)
+            t = kZwg;
+        else if (t != kUsd && t != kBoth)
+            t = kZwg;
+        if (t != f.text()) f.setText(t);
+    };
+    usd.dblclick = [this](TextField& f) {
+        const Context& c = ctx();
+        const QString t = f.text();
+        if (t == kUsd)
+            f.setText(kZwg);
+        else if (t == kZwg)
+            f.setText((c.p7flag122 == QLatin1String("C") || c.q1flag25 == kY || c.q1flag57 == kY) && shownKey().toInt() < 161
+                          ? kBoth
+                          : kUsd);
+        else if (t == kBoth)
+            f.setText(kUsd);
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    usd.after = [this] { usdChanged(); };
+    usd.active = [this] { return !loading() && !filling_; };
+    usd.everyText = false;
+    wireCombo(cmbnstflag, usd);
+
+    // The currency box's words, once for the opening.
+    const Context& c = ctx();
+    QStringList words;
+    if (c.p7flag122 == QLatin1String("E") || c.p7flag122 == QLatin1String("C") || c.p7flag122 == QLatin1String("A"))
+        words << kUsd;
+    if (c.p7flag122 != QLatin1String("A")) words << kZwg;
+    if (c.p7flag122 == QLatin1String("C") || (c.p7flag122 == QLatin1String("E") && c.q1flag25 == kY) || c.q1flag57 == kY)
+        words << kBoth;
+    cmbnstflag->addItems(words);
+
+    connect(btntakeon, &QPushButton::clicked, this, [this] { takeOn(); });
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(); });
+    connect(btndelete, &QPushButton::clicked, this, [this] { deleteRow(); });
+}
+
+QStringList Tqvdedn::typeWords() const
+{
+    const QString nssa = ctx().nssacaption.trimmed().isEmpty() ? QStringLiteral("NSSA") : ctx().nssacaption.trimmed();
+    return {QStringLiteral("After Tax"),  QStringLiteral("Before Tax"), QStringLiteral("Cash Advance"),
+            QStringLiteral("Short Time"), QStringLiteral("Medical Aid"), QStringLiteral("Pension"),
+            QStringLiteral("Union"),      nssa};
+}
+
+QComboBox* Tqvdedn::timingBox() const
+{
+    const QString f = ctx().c2paid;
+    if (f == QLatin1String("M")) return nullptr;
+    return f == QLatin1String("W") ? cmbweek : cmbmend;
+}
+
+void Tqvdedn::makeSystemRows()
+{
+    if (systemRowsMade_) return;
+    systemRowsMade_ = true;
+    try {
+        RunTransaction run;
+        c30checkdcomp();
+        run.commit();
+    } catch (const DbError& e) {
+        dialogs().message(QStringLiteral("The built-in deduction codes were not written\n") + e.message());
+    }
+}
+
+void Tqvdedn::openTables()
+{
+    makeSystemRows();
+    // The company's codes the screen keeps, also after every commit.
+    Table& t = dm().qvdedntbl;
+    const QString filter = QStringLiteral("d1comp = ") + quoted(ctx().c2comp) +
+                           QStringLiteral(" and ((d1dedn > 0 and d1dedn < 95 and d1dedn <> 85 and d1dedn <> 87 and "
+                                          "d1dedn <> 89) or d1dedn = 124 or d1dedn = 125 or (d1dedn > 140 and d1dedn < 191))");
+    if (!t.isActive() || t.filter() != filter || !t.filtered()) {
+        t.close();
+        t.setFilter(filter);
+        t.setFiltered(true);
+        t.open();
+    }
+    // Whether the currency box shows is decided once, from the first row (the lowest code).
+    if (!cmbnstflag->property("decided").toBool()) {
+        cmbnstflag->setProperty("decided", true);
+        const Context& c = ctx();
+        const bool union_ = !t.isEmpty() && t.field("d1type").asString().trimmed() == QLatin1String("U");
+        bool shown = false;
+        if (!union_) {
+            if ((c.periodmode == QLatin1String("B") || c.periodmode == QLatin1String("C") ||
+                 c.p7flag122 == QLatin1String("E") || c.p7flag122 == QLatin1String("C")) &&
+                c.yr2020on)
+                shown = true;
+            else if (c.periodmode == QLatin1String("N") || c.periodmode == QLatin1String("A"))
+                shown = false;
+            else
+                shown = c.c2taxyear == 2019;
+        }
+        cmbnstflag->setVisible(shown);
+    }
+}
+
+void Tqvdedn::loadRow(Table& t)
+{
+    DeductionRow r;
+    r.code = t.field("d1dedn").asInteger();
+    r.desc = t.field("d1desc").asString();
+    r.shortName = t.field("d1short").asString();
+    r.type = t.field("d1type").asString().trimmed();
+    r.typeWord = t.field("d1tdesc").asString();
+    r.clear = t.field("d1clear").asString().trimmed();
+    r.clearWord = t.field("d1cdesc").asString();
+    r.nstflag = t.field("d1nstflag").asString().trimmed();
+    if (r.nstflag.isEmpty()) r.nstflag = kN;
+    r.backdedn = t.field("d1backdedn").asInteger();
+    r.usdbackdedn = t.field("d1usdbackdedn").asInteger();
+    r.percent = t.field("d1percent").asFloat();
+    shown_ = r;
+    ctx().dedncode = r.code;
+    filling_ = true;
+    edtdesc->setText(r.desc.trimmed());
+    edtshort->setText(r.shortName);
+    const QStringList words = typeWords();
+    for (const QString& w : words)
+        if (w.left(1) == r.type) cmbtype->setCurrentText(w);
+    // Clear: only "Y" reads "Yes"; for other frequencies the second box shows the letter.
+    const QString f = ctx().c2paid;
+    cmbclear->setCurrentText(r.clear == kY ? kYes : kNo);
+    if (QComboBox* box = timingBox()) {
+        if (r.clear == QLatin1String("M"))
+            box->setCurrentText(QStringLiteral("Month End Only"));
+        else if (r.clear == QLatin1String("U"))
+            box->setCurrentIndex(2);
+        else if (r.clear == kN || f != QLatin1String("W"))
+            box->setCurrentIndex(0);
+    }
+    clearWordShown_ = cmbclear->currentText();
+    timingShown_ = timingBox() ? timingBox()->currentText() : QString();
+    typeShown_ = cmbtype->currentText();
+    percentValue_ = r.percent;
+    edtpercent->setText(percentText(r.percent));
+    edtbackpaydedn->setText(QString::number(r.backdedn));
+    edtusdbackdedn->setText(QString::number(r.usdbackdedn));
+    edtbackpaydesc->clear();
+    edtusddesc->clear();
+    auto descOf = [](int code) {
+        return dm().ibquorin.scalar(QStringLiteral("select D1DESC from QVDEDN where D1COMP = ? and D1DEDN = ?"),
+                                    {ctx().c2comp, code}).toString().trimmed();
+    };
+    if (r.backdedn > 0) edtbackpaydesc->setText(descOf(r.backdedn));
+    if (r.usdbackdedn > 0) edtusddesc->setText(descOf(r.usdbackdedn));
+    usdStored_ = r.nstflag;
+    usdLetter_ = usdStored_;
+    usdTouched_ = false;
+    cmbnstflag->setCurrentText(dednUsdWord(usdStored_, r.code, ctx().p7flag122));
+    cmbnstflag->setEnabled(!dednCurrencyFixed(r.code));
+    const bool editable = r.code == 14 || (r.code >= 21 && r.code <= 80);
+    edtdesc->setReadOnly(!editable);
+    edtshort->setReadOnly(!editable);
+    cmbtype->setEnabled(editable);
+    cmbmend->setEnabled(editable);
+    filling_ = false;
+    applyRules();
+}
+
+void Tqvdedn::clearRow(bool forNewKey)
+{
+    // A new code starts from the defaults: no back-pay codes, local currency.
+    shown_ = DeductionRow();
+    filling_ = true;
+    if (!forNewKey) edtdeduct->clear();
+    edtdedn->clear();
+    edtdesc->clear();
+    edtshort->clear();
+    edtdesc->setReadOnly(false);
+    edtshort->setReadOnly(false);
+    cmbtype->setEnabled(true);
+    cmbmend->setEnabled(true);
+    cmbtype->setCurrentText(QStringLiteral("After Tax"));
+    cmbclear->setCurrentText(forNewKey ? kYes : kNo);
+    if (timingBox()) timingBox()->setCurrentIndex(0);
+    clearWordShown_ = cmbclear->currentText();
+    timingShown_ = timingBox() ? timingBox()->currentText() : QString();
+    percentValue_ = 0;
+    edtpercent->setText(percentText(0));
+    for (QLineEdit* e : {edtbackpaydedn, edtbackpaydesc, edtusdbackdedn, edtusddesc}) e->clear();
+    usdStored_ = kN;
+    usdLetter_ = kN;
+    usdTouched_ = false;
+    cmbnstflag->setCurrentText(kZwg);
+    cmbnstflag->setEnabled(true);
+    filling_ = false;
+    applyRules();
+}
+
+void Tqvdedn::newKeyAccepted(const QString& key)
+{
+    shown_.code = key.toInt();
+    ctx().dedncode = shown_.code;
+}
+
+QWidget* Tqvdedn::firstField() const { return edtdesc; }
+
+void Tqvdedn::applyRules()
+{
+    edtpercent->setVisible(cmbtype->currentText().left(1) == QLatin1String("U"));
+    const bool timing = timingBox() && cmbclear->currentText() == kNo;
+    cmbweek->setVisible(timing && timingBox() == cmbweek);
+    cmbmend->setVisible(timing && timingBox() == cmbmend);
+    const bool both = usdLetter_ == QLatin1String("B");
+    edtusdbackdedn->setVisible(both);
+    edtusddesc->setVisible(both);
+}
+
+void Tqvdedn::usdChanged()
+{
+    const QString wanted = dednUsdLetter(cmbnstflag->currentText());
+    if (wanted == usdLetter_) return;
+    const Context& c = ctx();
+    if (currencyChangeRefused(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, shownKey().toInt(), usdStored_,
+                              wanted)) {
+        dialogs().message(kCurrencyUsedText);
+        usdLetter_ = usdStored_;
+        usdTouched_ = false;
+        filling_ = true;
+        cmbnstflag->setCurrentText(dednUsdWord(usdStored_, shownKey().toInt(), c.p7flag122));
+        filling_ = false;
+        applyRules();
+        return;
+    }
+    usdLetter_ = wanted;
+    usdTouched_ = true;
+    applyRules();
+}
+
+bool Tqvdedn::percentValid()
+{
+    double v = 0;
+    if (!parseAmount(edtpercent->text(), v)) {
+        dialogs().message(QStringLiteral("Invalid Amount ") + edtpercent->text());
+        edtpercent->setText(percentText(percentValue_));
+        edtpercent->setFocus();
+        return false;
+    }
+    percentValue_ = v;
+    return true;
+}
+
+bool Tqvdedn::backPayValid(QLineEdit* code, QLineEdit* desc, int stored)
+{
+    const QString text = code->text().trimmed();
+    const int n = text.toInt();
+    if (text.isEmpty() || n <= 0) {
+        desc->clear();
+        return true;
+    }
+    const QVariant found = (n <= 80 && n != shownKey().toInt())
+                               ? dm().ibquorin.scalar(QStringLiteral("select D1DESC from QVDEDN where D1COMP = ? and D1DEDN = ?"),
+                                                      {ctx().c2comp, n})
+                               : QVariant();
+    if (found.isNull()) {
+        dialogs().message(QStringLiteral("Invalid Deduction Code - Please re-enter"));
+        code->setText(QString::number(stored));
+        desc->clear();
+        code->setFocus();
+        return false;
+    }
+    desc->setText(found.toString().trimmed());
+    return true;
+}
+
+void Tqvdedn::fieldLeft(QLineEdit* edit)
+{
+    if (edit == edtdesc && !edtdesc->isReadOnly() && !edtdesc->text().isEmpty()) edtshort->setText(edtdesc->text());
+    if (edit == edtpercent && percentValid()) edtpercent->setText(percentText(percentValue_));
+    if (edit == edtbackpaydedn) backPayValid(edtbackpaydedn, edtbackpaydesc, shown_.backdedn);
+    if (edit == edtusdbackdedn) backPayValid(edtusdbackdedn, edtusddesc, shown_.usdbackdedn);
+}
+
+DeductionRow Tqvdedn::fromScreen() const
+{
+    DeductionRow r = shown_;
+    r.code = shownKey().toInt();
+    r.desc = edtdesc->text();
+    r.shortName = edtshort->text().left(12);
+    // A stored type letter none of the words carries stays unless the type was changed.
+    const QString word = cmbtype->currentText();
+    if (state() == State::Pending || word != typeShown_) {
+        r.type = word.left(1);
+        r.typeWord = word;
+    }
+    // Clear and its timing: the stored letter stays unless either box was changed.
+    const QString timing = timingBox() ? timingBox()->currentText() : QString();
+    if (state() == State::Pending || cmbclear->currentText() != clearWordShown_ || timing != timingShown_) {
+        const DednClearing d = dednClearing(cmbclear->currentText() == kYes, ctx().c2paid, timing);
+        r.clear = d.letter;
+        r.clearWord = d.word;
+    }
+    r.nstflag = usdTouched_ ? usdLetter_ : shown_.nstflag;
+    const QString back = edtbackpaydedn->text().trimmed();
+    if (!back.isEmpty()) r.backdedn = back.toInt();
+    const QString usdBack = edtusdbackdedn->text().trimmed();
+    if (!usdBack.isEmpty()) r.usdbackdedn = usdBack.toInt();
+    r.percent = percentValue_;
+    return r;
+}
+
+bool Tqvdedn::checkRow()
+{
+    if (edtdesc->text().trimmed().isEmpty() || edtshort->text().trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Please enter a valid name"));
+        edtdesc->setFocus();
+        return false;
+    }
+    if (!percentValid()) return false;
+    if (!backPayValid(edtbackpaydedn, edtbackpaydesc, shown_.backdedn)) return false;
+    if (edtusdbackdedn->isVisible() && !backPayValid(edtusdbackdedn, edtusddesc, shown_.usdbackdedn)) return false;
+    const Context& c = ctx();
+    const DeductionRow r = fromScreen();
+    if (state() != State::Pending &&
+        currencyChangeRefused(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, r.code, shown_.nstflag, r.nstflag)) {
+        dialogs().message(kCurrencyUsedText);
+        cmbnstflag->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Tqvdedn::writeRow(Table& t) { writeDeductionRow(t, fromScreen()); }
+
+void Tqvdedn::writeOther(const QString&) { writeDeductionOther(ctx().c2comp, fromScreen()); }
+
+void Tqvdedn::rowSaved(const QString&)
+{
+    ctx().p7flag87 = kN;
+    ctx().salgenread = kN;
+}
+
+QString Tqvdedn::undeletable(const QString& key) const
+{
+    const int code = key.toInt();
+    if (!dednCodeDeletable(code)) return QStringLiteral("Cannot Delete Code ") + key;
+    return codeInUse(CodeKind::Deduction, ctx().c2comp, code);
+}
+
+QStringList Tqvdedn::gridColumns(Table& t) const
+{
+    return {t.field("d1desc").asString(), t.field("d1tdesc").asString(), t.field("d1cdesc").asString()};
+}
+
+} // namespace qv

@@ -1,0 +1,646 @@
+#include "screens/codes/qvearnscr.h"
+
+#include "codes/allowcodes.h"
+#include "codes/codeuse.h"
+#include "codes/systemcodes.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
+#include "common/context.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "platform/dialogs.h"
+#include "screens/common/widgetfields.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+bool oneOf(const QString& letter, const char* letters)
+{
+    return letter.size() == 1 && QByteArray(letters).contains(letter.at(0).toLatin1());
+}
+
+struct Word {
+    const char* letter;
+    const char* word;
+};
+constexpr Word kBenefits[] = {{"V", "Vehicle"}, {"E", "Education"}, {"L", "Loan"}, {"H", "Housing"}, {"S", "Sundry"}};
+constexpr Word kGradeRates[] = {{"F", "Fixed Rate"}, {"G", "Rate per Grade"}, {"I", "In-House Rate"}};
+
+template <size_t N>
+QStringList wordsOf(const Word (&words)[N])
+{
+    QStringList list;
+    for (const Word& w : words) list << QString::fromLatin1(w.word);
+    return list;
+}
+// The word of a stored letter; a letter that is none of them shows as the box's default word.
+template <size_t N>
+QString wordFor(const Word (&words)[N], const QString& letter, const char* fallback)
+{
+    for (const Word& w : words)
+        if (letter == QLatin1String(w.letter)) return QString::fromLatin1(w.word);
+    return QString::fromLatin1(fallback);
+}
+QString benefitWord(const QString& letter) { return wordFor(kBenefits, letter, "Sundry"); }
+QString gradeRateWord(const QString& letter) { return wordFor(kGradeRates, letter, "Fixed Rate"); }
+template <size_t N>
+QString letterFor(const Word (&words)[N], const QString& word)
+{
+    for (const Word& w : words)
+        if (word == QLatin1String(w.word)) return QString::fromLatin1(w.letter);
+    return QString();
+}
+QStringList benefitWords() { return wordsOf(kBenefits); }
+QStringList gradeRateWords() { return wordsOf(kGradeRates); }
+
+QString rateText(double v) { return QLocale(QLocale::English).toString(v, 'f', 3); }
+
+// A typed amount: digits with at most one point, thousands commas and a sign allowed.
+bool parseAmount(const QString& text, double& value)
+{
+    QString s = text.trimmed();
+    s.remove(QLatin1Char(','));
+    s.remove(QLatin1Char('+'));
+    if (s.isEmpty()) {
+        value = 0;
+        return true;
+    }
+    bool ok = false;
+    value = QLocale::c().toDouble(s, &ok);
+    return ok;
+}
+
+} // namespace
+
+QString allowUsdWord(const QString& letter, const QString& type, const QString& p7flag122)
+{
+    if (p7flag122 == QLatin1String("E")) {
+        if (letter == kY) return QStringLiteral("US$");
+        if (letter == QLatin1String("B") && oneOf(type, "CLOGM")) return QStringLiteral("Both");
+        return QStringLiteral("ZWG");
+    }
+    if (letter == kY) return kYes;
+    if (letter == QLatin1String("J") && oneOf(type, "CLGM")) return QStringLiteral("Just US$");
+    return kNo;
+}
+
+QString allowUsdLetter(const QString& word)
+{
+    if (word == QLatin1String("Both")) return QStringLiteral("B");
+    if (word == QLatin1String("US$") || word == kYes) return kY;
+    if (word == QLatin1String("Just US$")) return QStringLiteral("J");
+    return kN;
+}
+
+Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
+{
+    setObjectName(QStringLiteral("qvearn"));
+    setWindowTitle(QStringLiteral("Allowance Code Maintenance"));
+    auto edit = [this](const char* name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto combo = [this](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        return c;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edtearning = edit("edtearning", 3);
+    edtallow = edit("edtallow", 3);
+    edtdesc = edit("edtdesc", 20);
+    edtshort = edit("edtshort", 12);
+    edtrate = edit("edtrate");
+    edtbackpayallow = edit("edtbackpayallow", 3);
+    cmbtype = combo("cmbtype", h71earntypes());
+    cmbreg = combo("cmbreg", {kYes, kNo});
+    cmbclear = combo("cmbclear", {kYes, kNo});
+    cmbnstflag = combo("cmbnstflag", {});
+    cmbuseforrate = combo("cmbuseforrate", {kYes, kNo});
+    cmbgrossup = combo("cmbgrossup", {kYes, kNo});
+    cmbnecallowflag = combo("cmbnecallowflag", {kYes, kNo});
+    cmballxmas = combo("cmballxmas", {kYes, kNo});
+    cmbbentype = combo("cmbbentype", benefitWords());
+    cmbgraderate = combo("cmbgraderate", gradeRateWords());
+    cmblvetype = combo("cmblvetype", {});
+    edtbackpaydesc = edit("edtbackpaydesc");
+    edtbackpaydesc->setReadOnly(true);
+    edtbackpaydesc->setFocusPolicy(Qt::NoFocus);
+    cmbnstflag->setToolTip(QStringLiteral("Is this an Allowance that is used for Paying a US$ Amount?"));
+    dbgallow = new QTableWidget(0, 4, this);
+    dbgallow->setObjectName(QStringLiteral("dbgallow"));
+    dbgallow->setHorizontalHeaderLabels(
+        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("US$")});
+    btntakeon = button("btntakeon", QStringLiteral("&Take On New Code (21-80) or (121-180)"));
+    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = button("btndelete", QStringLiteral(" Delete"));
+    btnexit = button("btnexit", QStringLiteral("E&xit "));
+    btndelete->hide();
+    btnexit->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* body = new QHBoxLayout;
+    body->addWidget(dbgallow, 1);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        form->addWidget(new QLabel(caption, this), row, 0);
+        form->addWidget(w, row++, 1);
+    };
+    add(QStringLiteral("Allowance Code"), edtearning);
+    form->addWidget(edtallow, row++, 1);
+    add(QStringLiteral("Description"), edtdesc);
+    add(QStringLiteral("Abbreviation"), edtshort);
+    add(QStringLiteral("Allowance Type"), cmbtype);
+    add(QStringLiteral("Regular Allowance"), cmbreg);
+    add(QStringLiteral("Clear at End of Pay Period"), cmbclear);
+    add(QStringLiteral("Allowance Rate"), edtrate);
+    add(QStringLiteral("Enter Amount in US$ "), cmbnstflag);
+    add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow);
+    form->addWidget(edtbackpaydesc, row++, 1);
+    add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate);
+    add(QStringLiteral("Gross Up to include PAYE"), cmbgrossup);
+    add(QStringLiteral("Include for NEC Calculation"), cmbnecallowflag);
+    add(QStringLiteral("Was this a Xmas Bonus in 1st Semester"), cmballxmas);
+    add(QStringLiteral("Type of Benefit"), cmbbentype);
+    add(QStringLiteral("Specify Rate to be Used"), cmbgraderate);
+    add(QStringLiteral("Leave Type"), cmblvetype);
+    body->addLayout(form, 1);
+    outer->addLayout(body, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btntakeon);
+    buttons->addStretch(1);
+    buttons->addWidget(btnupdate);
+    buttons->addWidget(btndelete);
+    buttons->addWidget(btnexit);
+    outer->addLayout(buttons);
+
+    RefShape s;
+    s.table = &dm().qvallowtbl;
+    s.keyFields = QStringLiteral("a1comp;a1allow");
+    s.justify = KeyJustify::Number;
+    s.keyWidth = 3;
+    s.minNumber = 21;
+    s.maxNumber = 180;
+    s.numberAllowed = allowCodeNew;
+    s.outOfRangeText = QStringLiteral("Invalid Allowance Code");
+    s.duplicateText = [](const QString&) { return QStringLiteral("Record already exists"); };
+    s.missingText = [](const QString&) { return QStringLiteral("Invalid Allowance Code - Please re-enter"); };
+    s.deleteQuestion = [this](const QString& key) {
+        return QStringLiteral("Please confirm that you would like to delete Allowance Code ") + key +
+               QLatin1Char(' ') + edtdesc->text();
+    };
+    s.postErrorText = [](const QString& key) { return QStringLiteral("Allowance Code ") + key + QStringLiteral(" was not saved"); };
+    setShape(s, edtearning, edtallow, dbgallow, btnexit);
+
+    trackEdit(edtdesc);
+    trackEdit(edtshort);
+    trackEdit(edtrate);
+    trackEdit(edtbackpayallow);
+    numericEdit(edtearning, NumericSet::Code);
+    numericEdit(edtallow, NumericSet::Code);
+    numericEdit(edtbackpayallow, NumericSet::Code);
+    numericEdit(edtrate, NumericSet::Signed);
+    trackYesNo(cmbreg);
+    trackYesNo(cmbclear);
+    for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) trackYesNo(box);
+    // Boxes of words that step on a double-click; a text that is none of them gives `fallback`.
+    auto wordBox = [this](QComboBox* box, const QString& fallback) {
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = n19backcolour;
+        h.change = [box, fallback](TextField& f) {
+            if (box->findText(f.text()) < 0) f.setText(fallback);
+            if (f.text() != ctx().entrytext) ctx().changed = kY;
+        };
+        h.dblclick = [box](TextField& f) {
+            const int i = box->findText(f.text());
+            f.setText(box->itemText(i >= 0 && i + 1 < box->count() ? i + 1 : 0));
+            if (f.text() != ctx().entrytext) ctx().changed = kY;
+        };
+        h.after = [this] { applyType(); };
+        h.active = [this] { return !loading(); };
+        h.everyText = false;
+        wireCombo(box, h);
+    };
+    wordBox(cmbbentype, QStringLiteral("Sundry"));
+    wordBox(cmbgraderate, QStringLiteral("Fixed Rate"));
+    wordBox(cmblvetype, QStringLiteral("LE"));
+
+    ComboHandlers type;
+    type.enter = n09entercmb;
+    type.exit = n19backcolour;
+    type.change = [](TextField& box) {
+        if (earnTypeLetter(box.text()).isEmpty()) box.setText(QStringLiteral("Taxable"));
+        if (box.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    type.dblclick = [](TextField& box) {
+        const QStringList words = h71earntypes();
+        const int i = words.indexOf(box.text());
+        box.setText(words.value(i + 1 < words.size() ? i + 1 : 0));
+        if (box.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    type.after = [this] { applyType(); };
+    type.active = [this] { return !loading(); };
+    type.everyText = false;
+    wireCombo(cmbtype, type);
+
+    ComboHandlers usd;
+    usd.enter = n09entercmb;
+    usd.exit = n19backcolour;
+    usd.change = [](TextField& box) {
+        if (box.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    usd.after = [this] { usdChanged(); };
+    usd.active = [this] { return !loading() && !filling_; };
+    usd.everyText = false;
+    wireCombo(cmbnstflag, usd);
+
+    connect(btntakeon, &QPushButton::clicked, this, [this] { takeOn(); });
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(); });
+    connect(btndelete, &QPushButton::clicked, this, [this] { deleteRow(); });
+}
+
+void Tqvearn::openTables()
+{
+    makeSystemRows();
+    // The company's codes 1-99 and 121-180, also after every commit.
+    Table& t = dm().qvallowtbl;
+    const QString filter = QStringLiteral("a1comp = ") + quoted(ctx().c2comp) +
+                           QStringLiteral(" and ((a1allow < 100 and a1allow > 0) or (a1allow > 120 and a1allow < 181))");
+    if (!t.isActive() || t.filter() != filter || !t.filtered()) {
+        t.close();
+        t.setFilter(filter);
+        t.setFiltered(true);
+        t.open();
+    }
+}
+
+void Tqvearn::makeSystemRows()
+{
+    if (systemRowsMade_) return;
+    systemRowsMade_ = true;
+    const QString comp = ctx().c2comp;
+    try {
+        RunTransaction run;
+        f95allow93();
+        Database& db = dm().ibquorin;
+        if (db.scalar(QStringLiteral("select count(*) from QVLVETYPE where L2COMP = ? and L2LVETYPE = 'LE'"), {comp}).toInt() == 0)
+            db.exec(QStringLiteral("insert into QVLVETYPE (L2COMP, L2LVETYPE, L2DESC, L2MAX) values (?, 'LE', 'Normal', 66)"),
+                    {comp});
+        run.commit();
+    } catch (const DbError& e) {
+        dialogs().message(QStringLiteral("The built-in allowance codes were not written\n") + e.message());
+    }
+    // This company's leave types with a description.
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select L2LVETYPE from QVLVETYPE where L2COMP = ? and L2DESC <> '' order by L2LVETYPE"), {comp});
+    QStringList types;
+    while (q.next()) types << q.value(0).toString().trimmed();
+    cmblvetype->clear();
+    cmblvetype->addItems(types);
+}
+
+void Tqvearn::onActivate() { cmbtype->setEnabled(true); }
+
+void Tqvearn::loadRow(Table& t)
+{
+    Context& c = ctx();
+    AllowanceRow r;
+    r.code = t.field("a1allow").asInteger();
+    r.desc = t.field("a1desc").asString();
+    r.shortName = t.field("a1short").asString();
+    r.type = t.field("a1type").asString().trimmed();
+    r.reg = t.field("a1reg").asString().trimmed() == kY ? kY : kN;
+    r.clear = t.field("a1clear").asString().trimmed() == kY ? kY : kN;
+    r.rate = t.field("a1bigrate").asFloat();
+    auto orDefault = [&t](const char* field, const char* dflt) {
+        const QString v = t.field(field).asString().trimmed();
+        return v.isEmpty() ? QString::fromLatin1(dflt) : v;
+    };
+    r.nstflag = orDefault("a1nstflag", "N");
+    r.nstpcent = t.field("a1nstpcent").asFloat();
+    r.mayflag = t.field("a1mayflag").asString().trimmed() == kY ? kY : kN;
+    r.useforrate = t.field("a1useforrate").asString().trimmed() == kY ? kY : kN;
+    r.grossup = orDefault("a1grossup", "N");
+    r.allxmas = orDefault("a1allxmas", "N");
+    r.graderate = orDefault("a1graderate", "F");
+    r.bentype = orDefault("a1bentype", "S");
+    r.lvetype = orDefault("a1lvetype", "LE");
+    r.necflag = orDefault("a1necflag", "N");
+    r.backpaycode = t.field("a1backpaycode").asInteger();
+    shown_ = r;
+    c.allowcode = r.code;
+    edtdesc->setText(r.desc.trimmed());
+    edtshort->setText(r.shortName);
+    // An unknown type letter is shown as the first word but kept unless the type is changed.
+    cmbtype->setCurrentText(earnTypeLetter(allowTypeCaption(r.type)) == r.type ? allowTypeCaption(r.type)
+                                                                              : QStringLiteral("Taxable"));
+    cmbreg->setCurrentText(r.reg == kY ? kYes : kNo);
+    cmbclear->setCurrentText(r.clear == kY ? kYes : kNo);
+    rateValue_ = r.rate;
+    edtrate->setText(rateText(r.rate));
+    edtbackpayallow->setText(r.backpaycode > 0 ? QString::number(r.backpaycode) : QString());
+    edtbackpaydesc->setText(r.backpaycode > 0
+                                ? dm().ibquorin.scalar(QStringLiteral("select A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
+                                                       {c.c2comp, r.backpaycode}).toString().trimmed()
+                                : QString());
+    cmbuseforrate->setCurrentText(r.useforrate == kY ? kYes : kNo);
+    cmbgrossup->setCurrentText(r.grossup == kY ? kYes : kNo);
+    cmbnecallowflag->setCurrentText(r.necflag == kY ? kYes : kNo);
+    cmballxmas->setCurrentText(r.allxmas == kN ? kNo : kYes);
+    cmbbentype->setCurrentText(benefitWord(r.bentype));
+    cmbgraderate->setCurrentText(gradeRateWord(r.graderate));
+    cmblvetype->setCurrentText(r.lvetype);
+    // The letter as the pay run reads it: a company paying in one currency only reads its own.
+    usdStored_ = r.nstflag;
+    if (c.periodmode == QLatin1String("A") && c.p7flag122 == QLatin1String("A")) usdStored_ = kY;
+    if (c.periodmode == QLatin1String("N") && c.p7flag122 == QLatin1String("N")) usdStored_ = kN;
+    usdLetter_ = usdStored_;
+    usdTouched_ = false;
+    applyType();
+    const bool editable = r.code == 3 || r.code == 4 || r.code == 5 || r.code == 10 || (r.code >= 14 && r.code <= 17) ||
+                          (r.code >= 21 && r.code <= 90) || r.code == 93 || r.code == 94 || (r.code >= 121 && r.code <= 180);
+    edtdesc->setReadOnly(!editable);
+    edtshort->setReadOnly(!editable);
+    cmbtype->setEnabled(editable || r.code == 13);
+    edtrate->setEnabled(r.code != 1 && r.code != 2);
+}
+
+void Tqvearn::clearRow(bool forNewKey)
+{
+    // A new code starts from the defaults, never from the settings of the code shown before.
+    AllowanceRow r;
+    shown_ = r;
+    if (!forNewKey) edtearning->clear();
+    edtallow->clear();
+    edtdesc->clear();
+    edtshort->clear();
+    edtdesc->setReadOnly(false);
+    edtshort->setReadOnly(false);
+    cmbtype->setEnabled(true);
+    edtrate->setEnabled(true);
+    cmbtype->setCurrentText(QStringLiteral("Taxable"));
+    cmbreg->setCurrentText(kYes);
+    cmbclear->setCurrentText(kNo);
+    rateValue_ = 0;
+    edtrate->setText(rateText(0));
+    edtbackpayallow->clear();
+    edtbackpaydesc->clear();
+    for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) box->setCurrentText(kNo);
+    cmbbentype->setCurrentText(QStringLiteral("Sundry"));
+    cmbgraderate->setCurrentText(QStringLiteral("Fixed Rate"));
+    cmblvetype->setCurrentText(QStringLiteral("LE"));
+    usdStored_ = kN;
+    usdLetter_ = kN;
+    usdTouched_ = false;
+    applyType();
+}
+
+void Tqvearn::newKeyAccepted(const QString& key) { shown_.code = key.toInt(); }
+
+QWidget* Tqvearn::firstField() const { return edtdesc; }
+
+void Tqvearn::applyType()
+{
+    const QString letter = earnTypeLetter(cmbtype->currentText());
+    const QString type = letter.isEmpty() ? shown_.type : letter;
+    const Context& c = ctx();
+    const bool zwgWords = c.p7flag122 == QLatin1String("E") || c.q1flag57 == kY;
+    QStringList words;
+    if (zwgWords) {
+        words << QStringLiteral("ZWG") << QStringLiteral("US$");
+        if (oneOf(type, "CLOGM")) words << QStringLiteral("Both");
+    } else {
+        words << kYes << kNo;
+        if (oneOf(type, "CLGM")) words << QStringLiteral("Just US$");
+    }
+    filling_ = true;
+    cmbnstflag->clear();
+    cmbnstflag->addItems(words);
+    cmbnstflag->setCurrentText(allowUsdWord(usdTouched_ ? usdLetter_ : usdStored_, type, c.p7flag122));
+    // The viewed period is paid in both currencies, or in one other than the company's mode now.
+    const QString mode = c.periodmode.isEmpty() ? c.p7flag122 : c.periodmode;
+    const bool bothcurrencies =
+        (mode != QLatin1String("N") && mode != QLatin1String("A")) || mode != c.p7flag122;
+    const bool hiddenForType = (c.q1flag25 == kY || c.p7flag122 == QLatin1String("C")) && oneOf(type, "CL");
+    const bool shown = !hiddenForType && (c.q1flag57 == kY || ((bothcurrencies || c.p7flag122 == QLatin1String("E") ||
+                                                                c.p7flag122 == QLatin1String("C")) &&
+                                                               c.q1flag60 == kN));
+    filling_ = false;
+    cmbnstflag->setVisible(shown);
+    const bool gradeRate = c.p7sector == QLatin1String("Agr") && c.q1flag42 == kY && type == QLatin1String("D");
+    cmbgraderate->setVisible(gradeRate);
+    edtrate->setVisible(oneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
+    const int service = c.q1servallowcode > 0 ? c.q1servallowcode : 91;
+    const int code = shownKey().toInt();
+    const bool backPay = type == QLatin1String("O") || (code > 0 && code == service);
+    edtbackpayallow->setVisible(backPay);
+    edtbackpaydesc->setVisible(backPay);
+    cmbuseforrate->setVisible(oneOf(type, "TX"));
+    cmballxmas->setVisible(type == QLatin1String("X") && c.twosem && c.c2taxyear < 2020);
+    cmbgrossup->setVisible(c.p7flag75 == kY && oneOf(type, "TIBEMF"));
+    cmbbentype->setVisible(type == QLatin1String("B"));
+    cmblvetype->setVisible(type == QLatin1String("L") && code != 7);
+    cmbnecallowflag->setVisible(c.p7sector == QLatin1String("Com"));
+}
+
+void Tqvearn::usdChanged()
+{
+    const QString wanted = allowUsdLetter(cmbnstflag->currentText());
+    if (wanted == usdLetter_) return;
+    const Context& c = ctx();
+    const int code = shownKey().toInt();
+    if (currencyChangeRefused(CodeKind::Allowance, c.c2comp, c.viewyear, c.yearupdates, code, usdStored_, wanted)) {
+        dialogs().message(kCurrencyUsedText);
+        usdLetter_ = usdStored_;
+        usdTouched_ = false;
+        applyType();
+        return;
+    }
+    usdLetter_ = wanted;
+    usdTouched_ = true;
+}
+
+bool Tqvearn::rateValid()
+{
+    double v = 0;
+    if (!parseAmount(edtrate->text(), v)) {
+        dialogs().message(QStringLiteral("Invalid Amount ") + edtrate->text());
+        edtrate->setText(rateText(rateValue_));
+        edtrate->setFocus();
+        return false;
+    }
+    rateValue_ = v;
+    return true;
+}
+
+void Tqvearn::fieldLeft(QLineEdit* edit)
+{
+    if (edit == edtdesc && !edtdesc->isReadOnly()) edtshort->setText(edtdesc->text().left(12));
+    if (edit == edtrate && rateValid()) edtrate->setText(rateText(rateValue_));
+    if (edit == edtbackpayallow) backPayValid();
+}
+
+bool Tqvearn::backPayValid()
+{
+    const QString text = edtbackpayallow->text().trimmed();
+    const int code = text.toInt();
+    if (text.isEmpty() || code <= 0) {
+        edtbackpaydesc->clear();
+        return true;
+    }
+    const bool usable = code != shownKey().toInt() && (code < 81 || (code >= 121 && code <= 180));
+    const QVariant desc = usable ? dm().ibquorin.scalar(QStringLiteral("select A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
+                                                        {ctx().c2comp, code})
+                                 : QVariant();
+    if (desc.isNull()) {
+        dialogs().message(QStringLiteral("Invalid Allowance Code ") + text + QStringLiteral(" - Please re-enter"));
+        edtbackpayallow->setText(shown_.backpaycode > 0 ? QString::number(shown_.backpaycode) : QString());
+        edtbackpayallow->setFocus();
+        return false;
+    }
+    edtbackpaydesc->setText(desc.toString().trimmed());
+    return true;
+}
+
+bool Tqvearn::typeChangeAllowed()
+{
+    if (state() == State::Pending) return true;
+    const AllowanceRow r = fromScreen();
+    if (r.type == shown_.type && r.reg == shown_.reg) return true;
+    const Context& c = ctx();
+    const bool used = dm().ibquorin.scalar(
+        QStringLiteral("select count(*) from QVCONTROL where C6COMP = ? and C6TAXYEAR = ? and C6PERIOD <= ? and C6PPT = ? "
+                       "and C6ACODE = ? and (C6AAMT <> 0 or C6AZWL <> 0 or C6AUSD <> 0)"),
+        {c.c2comp, c.viewyear, c.yearupdates, QStringLiteral("999"), r.code}).toInt() > 0;
+    if (!used) return true;
+    if (dialogs().confirm(QStringLiteral("Allowance Code ") + QString::number(r.code) +
+                           QStringLiteral(" has amounts in this year's updated periods. The year's PAYE will take them "
+                                          "at the new type, and the forecast reads every row of the year at the code's "
+                                          "current type. Change it (Yes/No)")))
+        return true;
+    // No: the stored type and regular mark stay.
+    cmbtype->setCurrentText(allowTypeCaption(shown_.type));
+    cmbreg->setCurrentText(shown_.reg == kY ? kYes : kNo);
+    applyType();
+    return false;
+}
+
+AllowanceRow Tqvearn::fromScreen() const
+{
+    AllowanceRow r = shown_;
+    r.code = shownKey().toInt();
+    r.desc = edtdesc->text();
+    r.shortName = edtshort->text();
+    const QString letter = earnTypeLetter(cmbtype->currentText());
+    // An unknown stored letter stays unless the operator chose another type.
+    if (!letter.isEmpty() && allowTypeCaption(shown_.type) != cmbtype->currentText()) r.type = letter;
+    if (r.type.isEmpty()) r.type = QStringLiteral("T");
+    r.reg = cmbreg->currentText() == kYes ? kY : kN;
+    r.clear = cmbclear->currentText() == kYes ? kY : kN;
+    if (r.type == QLatin1String("S")) {
+        r.clear = kY;
+        r.reg = kN;
+    }
+    r.rate = rateValue_;
+    // The stored letter is written back unless the operator changed the box.
+    r.nstflag = usdTouched_ ? usdLetter_ : shown_.nstflag;
+    const QString back = edtbackpayallow->text().trimmed();
+    if (!back.isEmpty()) r.backpaycode = back.toInt();
+    r.useforrate = cmbuseforrate->currentText() == kYes ? kY : kN;
+    r.grossup = cmbgrossup->currentText() == kYes ? kY : kN;
+    r.necflag = cmbnecallowflag->currentText() == kYes ? kY : kN;
+    r.allxmas = cmballxmas->currentText() == kNo ? kN : kY;
+    // A stored letter the boxes do not know stays unless its box was changed.
+    if (cmbbentype->currentText() != benefitWord(shown_.bentype))
+        r.bentype = letterFor(kBenefits, cmbbentype->currentText());
+    if (cmbgraderate->currentText() != gradeRateWord(shown_.graderate))
+        r.graderate = letterFor(kGradeRates, cmbgraderate->currentText());
+    if (!cmblvetype->currentText().trimmed().isEmpty()) r.lvetype = cmblvetype->currentText().trimmed();
+    return r;
+}
+
+bool Tqvearn::checkRow()
+{
+    if (edtdesc->text().trimmed().isEmpty() || edtshort->text().trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Please enter a valid name"));
+        edtdesc->setFocus();
+        return false;
+    }
+    if (!rateValid() || !backPayValid()) return false;
+    if (!typeChangeAllowed()) return false;
+    const Context& c = ctx();
+    const AllowanceRow r = fromScreen();
+    if (currencyChangeRefused(CodeKind::Allowance, c.c2comp, c.viewyear, c.yearupdates, r.code,
+                              state() == State::Pending ? r.nstflag : shown_.nstflag, r.nstflag)) {
+        dialogs().message(kCurrencyUsedText);
+        cmbnstflag->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Tqvearn::writeRow(Table& t) { writeAllowanceRow(t, fromScreen()); }
+
+void Tqvearn::writeOther(const QString&) { writeAllowanceOther(ctx().c2comp, fromScreen()); }
+
+void Tqvearn::rowSaved(const QString&)
+{
+    Context& c = ctx();
+    c.p7flag87 = kN;
+    c.salgenread = kN;
+}
+
+QString Tqvearn::undeletable(const QString& key) const
+{
+    const int code = key.toInt();
+    if (!allowCodeDeletable(code)) return QStringLiteral("Cannot Delete Allowance Code ") + key;
+    return codeInUse(CodeKind::Allowance, ctx().c2comp, code);
+}
+
+QStringList Tqvearn::gridColumns(Table& t) const
+{
+    return {t.field("a1desc").asString(), t.field("a1tdesc").asString(), t.field("a1nstflag").asString()};
+}
+
+} // namespace qv

@@ -1,0 +1,63 @@
+#pragma once
+// "Allowance Code Maintenance": the company's allowance codes (QVALLOW) 1-99 and 121-180 on the
+// shared reference-table shape. New codes 21-80 and 121-180; codes 21-80 may be deleted while
+// nothing uses them. The currency setting keeps its stored letter unless the operator changes
+// it, and a change that would move amounts of an updated period is refused.
+#include "codes/allowcodesave.h"
+#include "screens/codes/refscreen.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace qv {
+
+// The currency box: the word shown for a stored letter, and a word's letter.
+QString allowUsdWord(const QString& letter, const QString& type, const QString& p7flag122);
+QString allowUsdLetter(const QString& word);
+
+class Tqvearn : public RefScreen {
+public:
+    explicit Tqvearn(QWidget* parent = nullptr);
+
+protected:
+    void openTables() override;
+    void loadRow(Table& t) override;
+    void clearRow(bool forNewKey) override;
+    bool checkRow() override;
+    void writeRow(Table& t) override;
+    void writeOther(const QString& key) override;
+    void rowSaved(const QString& key) override;
+    QString undeletable(const QString& key) const override;
+    QStringList gridColumns(Table& t) const override;
+    QWidget* firstField() const override;
+    void newKeyAccepted(const QString& key) override;
+    void onActivate() override;
+    void fieldLeft(QLineEdit* edit) override;
+
+private:
+    AllowanceRow fromScreen() const;
+    void applyType();
+    void usdChanged();
+    bool rateValid();
+    bool backPayValid();
+    void makeSystemRows();
+    bool typeChangeAllowed();
+
+    QLineEdit *edtcompany, *edtcompanyname, *edtearning, *edtallow, *edtdesc, *edtshort, *edtrate, *edtbackpayallow;
+    QComboBox *cmbtype, *cmbreg, *cmbclear, *cmbnstflag, *cmbuseforrate, *cmbgrossup, *cmbnecallowflag, *cmballxmas,
+        *cmbbentype, *cmbgraderate, *cmblvetype;
+    QLineEdit* edtbackpaydesc;
+    QTableWidget* dbgallow;
+    QPushButton *btntakeon, *btnupdate, *btndelete, *btnexit;
+    AllowanceRow shown_;          // the row as read (settings the screen does not edit are kept)
+    QString usdStored_;           // the stored currency letter of the row shown
+    QString usdLetter_;           // the letter the box now stands for
+    double rateValue_ = 0;        // the last accepted rate
+    bool usdTouched_ = false;     // the operator changed the currency box
+    bool filling_ = false;        // the currency box's words are being rebuilt
+    bool systemRowsMade_ = false; // the built-in codes and the "LE" leave type, once per opening
+};
+
+} // namespace qv

@@ -1,0 +1,308 @@
+#include "screens/codes/qvldednscr.h"
+
+#include "codes/codeuse.h"
+#include "codes/systemcodes.h"
+#include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/widgetfields.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+} // namespace
+
+QString loanTypeWord(const QString& letter)
+{
+    if (letter == QLatin1String("F")) return QStringLiteral("Fixed Interest");
+    if (letter == kN) return QStringLiteral("Interest Free");
+    return QStringLiteral("Interest on Bal");
+}
+
+QString loanTypeLetter(const QString& word)
+{
+    if (word == QLatin1String("Fixed Interest")) return QStringLiteral("F");
+    if (word == QLatin1String("Interest on Bal")) return QStringLiteral("M");
+    if (word == QLatin1String("Interest Free")) return kN;
+    return QString();
+}
+
+Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
+{
+    setObjectName(QStringLiteral("qvldedn"));
+    setWindowTitle(QStringLiteral("Loan Code Maintenance"));
+    auto edit = [this](const char* name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto combo = [this](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        return c;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    for (QLineEdit* e : {edtcompany, edtcompanyname}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edtloancode = edit("edtloancode", 3);
+    edtloancode->setReadOnly(true);
+    edtdedn = edit("edtdedn", 3);
+    edtdesc = edit("edtdesc", 20);
+    edtshort = edit("edtshort", 12);
+    cmbltype = combo("cmbltype", {QStringLiteral("Fixed Interest"), QStringLiteral("Interest on Bal"),
+                                  QStringLiteral("Interest Free")});
+    cmbnstflag = combo("cmbnstflag", {kYes, kNo});
+    dbgdedn = new QTableWidget(0, 3, this);
+    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
+    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
+    btntakeon = button("btntakeon", QStringLiteral("&Take on New Code (501 - 550)"));
+    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = button("btndelete", QStringLiteral("Delete Record (F6)"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+    btndelete->hide();
+    btnexit->hide();
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* body = new QHBoxLayout;
+    body->addWidget(dbgdedn, 1);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w, QWidget* beside = nullptr) {
+        form->addWidget(new QLabel(caption, this), row, 0);
+        form->addWidget(w, row, 1);
+        if (beside) form->addWidget(beside, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("Loan Code"), edtloancode, edtdedn);
+    add(QStringLiteral("Description"), edtdesc);
+    add(QStringLiteral("Abbreviation"), edtshort);
+    add(QStringLiteral("Type of Loan"), cmbltype);
+    add(QStringLiteral("Paid in US$ "), cmbnstflag);
+    body->addLayout(form, 1);
+    outer->addLayout(body, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btntakeon);
+    buttons->addStretch(1);
+    buttons->addWidget(btnupdate);
+    buttons->addWidget(btndelete);
+    buttons->addWidget(btnexit);
+    outer->addLayout(buttons);
+
+    RefShape s;
+    s.table = &dm().qvdedntbl;
+    s.keyFields = QStringLiteral("d1comp;d1dedn");
+    s.justify = KeyJustify::Number;
+    s.keyWidth = 3;
+    s.minNumber = 501;
+    s.maxNumber = 550;
+    s.duplicateText = [](const QString&) { return QStringLiteral("Record already exists"); };
+    s.missingText = [](const QString&) { return QStringLiteral("Invalid Loan Code"); };
+    s.deleteQuestion = [](const QString& key) { return QStringLiteral("Deleting Deduction Code ") + key; };
+    s.postErrorText = [](const QString& key) { return QStringLiteral("Loan Code ") + key + QStringLiteral(" was not saved"); };
+    s.okCancel = true;
+    setShape(s, edtloancode, edtdedn, dbgdedn, btnexit);
+
+    trackEdit(edtdesc);
+    trackEdit(edtshort);
+    numericEdit(edtloancode, NumericSet::Code);
+    numericEdit(edtdedn, NumericSet::Code);
+    trackYesNo(cmbnstflag);
+
+    ComboHandlers type;
+    type.enter = n09entercmb;
+    type.exit = n19backcolour;
+    type.change = [this](TextField& f) {
+        const QString letter = loanTypeLetter(f.text());
+        if (!letter.isEmpty()) typeLetter_ = letter;
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    type.dblclick = [this](TextField& f) {
+        const QString t = f.text();
+        f.setText(t == QLatin1String("Fixed Interest")   ? QStringLiteral("Interest Free")
+                  : t == QLatin1String("Interest Free") ? QStringLiteral("Interest on Bal")
+                                                        : QStringLiteral("Fixed Interest"));
+        typeLetter_ = loanTypeLetter(f.text());
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    type.active = [this] { return !loading(); };
+    type.everyText = false;
+    wireCombo(cmbltype, type);
+    connect(cmbnstflag, &QComboBox::textActivated, this, [this] {
+        if (!loading()) usdChanged();
+    });
+
+    const Context& c = ctx();
+    const QString mode = c.periodmode.isEmpty() ? c.p7flag122 : c.periodmode;
+    const bool bothcurrencies = (mode != QLatin1String("N") && mode != QLatin1String("A")) || mode != c.p7flag122;
+    cmbnstflag->setVisible(bothcurrencies || c.q1flag25 == kY);
+
+    connect(btntakeon, &QPushButton::clicked, this, [this] { takeOn(); });
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(); });
+    connect(btndelete, &QPushButton::clicked, this, [this] { deleteRow(); });
+}
+
+void Tqvldedn::openTables()
+{
+    if (!loan501Made_) {
+        loan501Made_ = true;
+        try {
+            RunTransaction run;
+            c37loan501();
+            run.commit();
+        } catch (const DbError& e) {
+            dialogs().message(QStringLiteral("Loan Code 501 was not written\n") + e.message());
+        }
+    }
+    Table& t = dm().qvdedntbl;
+    const QString filter = QStringLiteral("d1comp = ") + quoted(ctx().c2comp) + QStringLiteral(" and d1dedn < 551 and d1dedn > 499");
+    if (!t.isActive() || t.filter() != filter || !t.filtered()) {
+        t.close();
+        t.setFilter(filter);
+        t.setFiltered(true);
+        t.open();
+    }
+}
+
+void Tqvldedn::loadRow(Table& t)
+{
+    ctx().dedncode = t.field("d1dedn").asInteger();
+    edtdesc->setText(t.field("d1desc").asString().trimmed());
+    edtshort->setText(t.field("d1short").asString().trimmed());
+    const QString letter = t.field("d1type").asString().trimmed();
+    typeLetter_ = letter == QLatin1String("F") || letter == kN ? letter : QStringLiteral("M");
+    cmbltype->setCurrentText(loanTypeWord(typeLetter_));
+    usdStored_ = t.field("d1nstflag").asString().trimmed() == kY ? kY : kN;
+    cmbnstflag->setCurrentText(usdStored_ == kY ? kYes : kNo);
+}
+
+void Tqvldedn::clearRow(bool)
+{
+    edtdesc->clear();
+    edtshort->clear();
+    edtdedn->clear();
+    typeLetter_ = QStringLiteral("M");
+    cmbltype->setCurrentText(loanTypeWord(typeLetter_));
+    usdStored_ = kN;
+    cmbnstflag->setCurrentText(kNo);
+}
+
+QWidget* Tqvldedn::firstField() const { return edtdesc; }
+
+void Tqvldedn::fieldEntered(QLineEdit* edit)
+{
+    // The description and abbreviation are typed afresh; leaving one empty puts it back.
+    if (edit == edtdesc || edit == edtshort) {
+        entered_ = edit->text();
+        edit->clear();
+    }
+}
+
+void Tqvldedn::fieldLeft(QLineEdit* edit)
+{
+    if (edit != edtdesc && edit != edtshort) return;
+    if (edit->text().isEmpty()) {
+        edit->setText(entered_);
+        return;
+    }
+    if (edit == edtdesc) edtshort->setText(edtdesc->text().left(12));
+}
+
+QString Tqvldedn::usdRefusal(const QString& wanted) const
+{
+    if (wanted == usdStored_ || state() == State::Pending) return QString();
+    const Context& c = ctx();
+    const int code = shownKey().toInt();
+    if (loanBalancesOutstanding(c.c2comp, code))
+        return QStringLiteral("Loans of Loan Code ") + QString::number(code) +
+               QStringLiteral(" still have a balance: the US$ setting cannot change");
+    if (currencyChangeRefused(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, code, usdStored_, wanted))
+        return kCurrencyUsedText;
+    return QString();
+}
+
+void Tqvldedn::usdChanged()
+{
+    const QString wanted = cmbnstflag->currentText() == kYes ? kY : kN;
+    const QString refusal = usdRefusal(wanted);
+    if (refusal.isEmpty()) return;
+    dialogs().message(refusal);
+    cmbnstflag->setCurrentText(usdStored_ == kY ? kYes : kNo);
+}
+
+bool Tqvldedn::checkRow()
+{
+    if (edtdesc->text().trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Please enter a Loan Description"));
+        edtdesc->setFocus();
+        return false;
+    }
+    if (edtshort->text().trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Please enter a Loan Abbreviation"));
+        edtshort->setFocus();
+        return false;
+    }
+    const QString refusal = usdRefusal(cmbnstflag->currentText() == kYes ? kY : kN);
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        cmbnstflag->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Tqvldedn::writeRow(Table& t)
+{
+    t.field("d1desc").setString(edtdesc->text().left(20));
+    t.field("d1short").setString(edtshort->text().left(12));
+    t.field("d1tdesc").setString(loanTypeWord(typeLetter_));
+    t.field("d1type").setString(typeLetter_);
+    t.field("d1nstflag").setString(cmbnstflag->currentText() == kYes ? kY : kN);
+}
+
+QString Tqvldedn::undeletable(const QString& key) const
+{
+    if (key.toInt() == 501) return QStringLiteral("You cannot delete Loan Code ") + key;
+    return codeInUse(CodeKind::Loan, ctx().c2comp, key.toInt());
+}
+
+QStringList Tqvldedn::gridColumns(Table& t) const { return {t.field("d1desc").asString(), t.field("d1tdesc").asString()}; }
+
+} // namespace qv

@@ -1,0 +1,288 @@
+#include "screens/codes/qvparamscr.h"
+
+#include "common/context.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "screens/codes/refscreen.h"
+#include "screens/common/screenkeys.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
+
+
+} // namespace
+
+AutoSlotScreen::AutoSlotScreen(AutoSlotSpec spec, QWidget* parent) : QDialog(parent), spec_(std::move(spec))
+{
+    setObjectName(spec_.objectName);
+    setWindowTitle(spec_.title);
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Save, [this] { save(); });
+    auto edit = [this](const QString& name, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    edtcompany = edit(QStringLiteral("edtcompany"), true);
+    edtcompanyname = edit(QStringLiteral("edtcompanyname"), true);
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* form = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        Slot& s = slots_[size_t(i)];
+        s.box = new QComboBox(this);
+        s.box->setObjectName(spec_.boxPrefix + n);
+        s.box->addItems({kYes, kNo});
+        s.code = edit(QStringLiteral("edtacode") + n, true);
+        s.desc = edit(QStringLiteral("edtadesc") + n, true);
+        s.amount = edit(spec_.amountPrefix + n, false);
+        form->addWidget(new QLabel(spec_.slotCaption + n, this), i, 0);
+        form->addWidget(s.box, i, 1);
+        form->addWidget(s.code, i, 2);
+        form->addWidget(s.desc, i, 3);
+        form->addWidget(s.amount, i, 4);
+        for (QLineEdit* e : {s.code, s.desc, s.amount}) e->installEventFilter(this);
+        connect(s.box, &QComboBox::currentTextChanged, this, [this, i] {
+            if (!loaded_) return;
+            values_[size_t(i)].on = slots_[size_t(i)].box->currentText() == kYes;
+            slotRule(i);
+        });
+        connect(s.amount, &QLineEdit::editingFinished, this, [this, i] { amountLeft(i); });
+    }
+    outer->addLayout(form);
+    grid_ = new QTableWidget(0, 3, this);
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->hide();
+    outer->addWidget(grid_, 1);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
+    btnupdate = new QPushButton(QStringLiteral("Update"), this);
+    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btnupdate->setToolTip(QStringLiteral("Save (F9)"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnupdate);
+    buttons->addWidget(btnexit);
+    outer->addLayout(buttons);
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void AutoSlotScreen::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (loaded_) return;
+    edtcompany->setText(ctx().c2comp);
+    edtcompanyname->setText(ctx().c2name);
+    fillGrid();
+    load();
+}
+
+void AutoSlotScreen::fillGrid()
+{
+    QSqlQuery q = dm().ibquorin.exec(spec_.gridSql, {ctx().c2comp});
+    grid_->setRowCount(0);
+    while (q.next()) {
+        const int row = grid_->rowCount();
+        grid_->insertRow(row);
+        for (int col = 0; col < 3; ++col)
+            grid_->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
+    }
+}
+
+void AutoSlotScreen::load()
+{
+    loaded_ = false;
+    QSqlQuery q = dm().ibquorin.exec(spec_.loadSql, {ctx().c2comp});
+    const bool found = q.next();
+    for (int i = 0; i < 4; ++i) {
+        AutoSlot& v = values_[size_t(i)];
+        v.code = found ? q.value(i).toInt() : 0;
+        v.amount = found ? q.value(i + 4).toDouble() : 0;
+        v.on = v.code > 0;
+        slots_[size_t(i)].box->setCurrentText(v.on ? kYes : kNo);
+        slots_[size_t(i)].amount->setText(amountText(v.amount));
+    }
+    loaded_ = true;
+    for (int i = 0; i < 4; ++i) slotRule(i);
+    grid_->hide();
+}
+
+void AutoSlotScreen::slotRule(int slot)
+{
+    Slot& s = slots_[size_t(slot)];
+    AutoSlot& v = values_[size_t(slot)];
+    s.amount->hide();
+    s.code->setVisible(v.on);
+    s.desc->setVisible(v.on);
+    if (!v.on) return;
+    QString desc, type;
+    bool found = false;
+    if (v.code > 0) {
+        QSqlQuery q = dm().ibquorin.exec(spec_.descSql, {ctx().c2comp, v.code});
+        found = q.next();
+        if (found) {
+            desc = q.value(0).toString().trimmed();
+            type = q.value(1).toString().trimmed();
+        }
+    }
+    // A code no longer on file is shown, and saved, as 0.
+    if (!found) v.code = 0;
+    s.code->setText(QString::number(v.code));
+    s.desc->setText(desc);
+    s.amount->setVisible(v.code > 0 && !(spec_.noAmount && spec_.noAmount(type)));
+}
+
+void AutoSlotScreen::chooseSlot(int slot)
+{
+    current_ = slot;
+    grid_->show();
+}
+
+void AutoSlotScreen::chooseRow(int row)
+{
+    const int code = grid_->item(row, 0) ? grid_->item(row, 0)->text().toInt() : 0;
+    grid_->hide();
+    const QString refusal = spec_.refusal ? spec_.refusal(code) : QString();
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return;
+    }
+    values_[size_t(current_)].code = code;
+    slotRule(current_);
+}
+
+bool AutoSlotScreen::amountLeft(int slot)
+{
+    QLineEdit* e = slots_[size_t(slot)].amount;
+    QString text = e->text();
+    text.remove(QLatin1Char(','));
+    text.remove(QLatin1Char('+'));
+    double v = 0;
+    bool ok = true;
+    if (!text.trimmed().isEmpty()) v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok) {
+        // Not a number: the amount keeps its previous value.
+        dialogs().message(QStringLiteral("'") + e->text() + QStringLiteral("' is not a valid amount"));
+        e->setText(amountText(values_[size_t(slot)].amount));
+        return false;
+    }
+    values_[size_t(slot)].amount = v;
+    e->setText(amountText(v));
+    return true;
+}
+
+bool AutoSlotScreen::save()
+{
+    const QString comp = ctx().c2comp;
+    bool missing = false;
+    AutoSlots autos = values_;
+    const SaveOutcome outcome = guardedSave(
+        [&] {
+            for (int i = 0; i < 4; ++i)
+                if (slots_[size_t(i)].amount->isVisible() && !amountLeft(i)) return false;
+            autos = values_;
+            return true;
+        },
+        [&] {
+            if (!spec_.write(comp, autos)) {
+                missing = true;
+                throw DbError(QStringLiteral("The company's settings record is missing: nothing was saved"));
+            }
+        },
+        QString());
+    Q_UNUSED(missing);
+    load();
+    return outcome == SaveOutcome::Saved;
+}
+
+bool AutoSlotScreen::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress)
+        for (int i = 0; i < 4; ++i)
+            if (watched == slots_[size_t(i)].code || watched == slots_[size_t(i)].desc) chooseSlot(i);
+    return QDialog::eventFilter(watched, e);
+}
+
+namespace {
+
+AutoSlotSpec allowanceSpec()
+{
+    AutoSlotSpec s;
+    s.objectName = QStringLiteral("qvparam");
+    s.title = QStringLiteral("Automatic Allowances");
+    s.boxPrefix = QStringLiteral("cmballow");
+    s.amountPrefix = QStringLiteral("edtallamt");
+    s.slotCaption = QStringLiteral("Allowance ");
+    s.gridSql = QStringLiteral("select A1ALLOW, A1DESC, A1TDESC from QVALLOW where A1COMP = ? and ((A1ALLOW > 0 and "
+                               "A1ALLOW < 91) or A1ALLOW = 94) and A1TYPE in ('T', 'B', 'N', 'D') order by A1ALLOW");
+    s.loadSql = QStringLiteral("select P7ACODE1, P7ACODE2, P7ACODE3, P7ACODE4, P7ALLAMT1, P7ALLAMT2, P7ALLAMT3, P7ALLAMT4 "
+                               "from QVPARAM where P7COMP = ?");
+    s.descSql = QStringLiteral("select A1DESC, A1TYPE from QVALLOW where A1COMP = ? and A1ALLOW = ?");
+    s.noAmount = [](const QString& type) { return type == QLatin1String("D"); };
+    s.refusal = [](int code) {
+        const Context& c = ctx();
+        if (c.p7flag119 != QLatin1String("N") && code == c.p7catallow)
+            return QStringLiteral("This allowance cannot be set as Automatic");
+        return QString();
+    };
+    s.write = writeAutoAllowances;
+    return s;
+}
+
+AutoSlotSpec deductionSpec()
+{
+    AutoSlotSpec s;
+    s.objectName = QStringLiteral("qvautodedn");
+    s.title = QStringLiteral("Automatic Deductions");
+    s.boxPrefix = QStringLiteral("cmbdedn");
+    s.amountPrefix = QStringLiteral("edtdedamt");
+    s.slotCaption = QStringLiteral("Deduction ");
+    s.gridSql = QStringLiteral("select D1DEDN, D1DESC, D1TDESC from QVDEDN where D1COMP = ? and D1DEDN < 500 order by D1DEDN");
+    s.loadSql = QStringLiteral("select Q1DCODE1, Q1DCODE2, Q1DCODE3, Q1DCODE4, Q1DAMT1, Q1DAMT2, Q1DAMT3, Q1DAMT4 "
+                               "from QVQUEST where Q1COMP = ? and Q1SEQ = '0'");
+    s.descSql = QStringLiteral("select D1DESC, D1TYPE from QVDEDN where D1COMP = ? and D1DEDN = ?");
+    s.write = writeAutoDeductions;
+    return s;
+}
+
+} // namespace
+
+Tqvparam::Tqvparam(QWidget* parent) : AutoSlotScreen(allowanceSpec(), parent)
+{
+    grid()->setObjectName(QStringLiteral("dbgallow"));
+}
+
+Tqvautodedn::Tqvautodedn(QWidget* parent) : AutoSlotScreen(deductionSpec(), parent)
+{
+    grid()->setObjectName(QStringLiteral("dbgdedn"));
+}
+
+} // namespace qv

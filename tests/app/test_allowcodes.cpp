@@ -1,0 +1,460 @@
+// Allowance codes as a clerk keeps them, opened from the main menu's Allowance Codes item and
+// driven offscreen by widget name and key: which codes may be taken on, found and deleted, what a
+// save writes with the row, and the currency setting of codes with amounts this year.
+#include "app/qvmenuscr.h"
+#include "screens/codes/codescreens.h"
+#include "screens/common/screenregistry.h"
+#include "menufixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <functional>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, int key)
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+class AllowCodes : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
+                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', 'Old Perform')"));
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
+                           "values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim', 'Xyz Perform')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('XYZ', 'Y', 'N')"));
+        ctx().c2name = QStringLiteral("Abc Ltd");
+        ctx().p7flag87 = QStringLiteral("Y");
+        ctx().salgenread = QStringLiteral("Y");
+        ctx().p7flag88 = QStringLiteral("N");
+        ctx().p7flag89 = QStringLiteral("Y");
+        ctx().p7flag122 = QStringLiteral("N");
+        ctx().periodmode = QStringLiteral("N");
+        ctx().q1flag57 = QStringLiteral("N");
+        ctx().q1flag25 = QStringLiteral("N");
+        ctx().q1flag60 = QStringLiteral("N");
+        ctx().yearupdates = 3;
+        allow(1, "Overtime Time & Half", "O", "N");
+        allow(15, "Housing Benefit", "B", "N");
+        allow(21, "Gross Housing", "T", "N", "Y");
+        for (int code : {30, 31, 33, 34, 40, 41, 43, 44}) allow(code, "Code", "T", "N");
+        allow(42, "Backed", "O", "N");
+        sql(QStringLiteral("update qvallow set a1backpaycode = 41 where a1comp = 'ABC' and a1allow = 42"));
+        allow(90, "Performance", "T", "N");
+        allow(105, "Hidden", "T", "N");
+        allow(121, "High Code", "T", "N");
+        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type) values ('XYZ', 50, 'Other', 'Other', 'T')"));
+        qv::installCodeScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            ctx().changed = QStringLiteral("N");
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    void allow(int code, const char* desc, const char* type, const char* usd, const char* grossup = "N")
+    {
+        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1nstflag, "
+                           "a1bigrate, a1rate, a1grossup) values ('ABC', ?, ?, ?, ?, 'Y', 'N', ?, 2.5, 2.5, ?)"),
+            {code, QString::fromLatin1(desc), QString::fromLatin1(desc).left(12), QString::fromLatin1(type),
+             QString::fromLatin1(usd), QString::fromLatin1(grossup)});
+    }
+    void control(int period, int code, double zwl, double usd)
+    {
+        sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6azwl, c6ausd) "
+                           "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
+            {period, ++seq, code, zwl, usd});
+    }
+    void open(std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QStringLiteral("setallow"));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QStringLiteral("qvearn"));
+    }
+    template <class W>
+    static W* w(QDialog* d, const char* name)
+    {
+        W* found = d->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
+    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        focusIn(edit);
+        edit->setText(text);
+        focusOut(edit);
+    }
+    static void typeKey(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    static void choose(QComboBox* box, const QString& text)
+    {
+        focusIn(box);
+        box->setCurrentText(text);
+        emit box->textActivated(text);
+        focusOut(box);
+    }
+    QString row(int code, const char* comp = "ABC")
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select a1desc, a1short, a1type, a1reg, a1clear, a1bigrate, a1nstflag, a1grossup from qvallow "
+                           "where a1comp = ? and a1allow = ?"),
+            {QString::fromLatin1(comp), code});
+        if (!q.next()) return QStringLiteral("-");
+        QStringList cells;
+        for (int i = 0; i < 8; ++i) cells << q.value(i).toString().trimmed();
+        return cells.join(QLatin1Char('|'));
+    }
+    // Every allowance row of both companies once the screen has opened (the opening writes the
+    // company's missing built-in codes).
+    QString afterOpening()
+    {
+        open([](QDialog*) {});
+        return everything();
+    }
+    QString everything()
+    {
+        QStringList rows;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
+            "select a1comp, a1allow, a1desc, a1type, a1bigrate, a1nstflag from qvallow order by 1, 2"));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(';'));
+    }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+    int seq = 0;
+};
+
+} // namespace
+
+TEST_F(AllowCodes, NewCodesOnlyInTheirRanges)
+{
+    const QString before = afterOpening();
+    EXPECT_TRUE(before.contains(QStringLiteral("ABC|80|US$ Backpay|"))) << before.toStdString();
+    EXPECT_FALSE(before.contains(QStringLiteral("XYZ|80|")));
+    open([&](QDialog* d) {
+        struct Case {
+            const char* typed;
+            bool accepted;
+            const char* message;
+        } cases[] = {{"20", false, "Invalid Allowance Code"}, {"21", false, "Record already exists"},
+                     {"22", true, ""},                        {"79", true, ""},
+                     {"80", false, "Record already exists"},
+                     {"81", false, "Invalid Allowance Code"}, {"120", false, "Invalid Allowance Code"},
+                     {"121", false, "Record already exists"}, {"122", true, ""},
+                     {"180", true, ""},                       {"181", false, "Invalid Allowance Code"}};
+        for (const Case& k : cases) {
+            dialogs->clear();
+            w<QPushButton>(d, "btntakeon")->click();
+            typeKey(e(d, "edtallow"), QString::fromLatin1(k.typed));
+            EXPECT_EQ(e(d, "edtallow")->isVisibleTo(d), !k.accepted) << k.typed;
+            EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+            if (k.accepted) {
+                EXPECT_EQ(e(d, "edtearning")->text(), QString::fromLatin1(k.typed));
+            }
+        }
+        // With the key-entry edit open after a refused code, F9 writes no row.
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtallow"), QStringLiteral("85"));
+        press(e(d, "edtallow"), Qt::Key_F9);
+    });
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(AllowCodes, CodesOutsideTheScreenAreNeverFoundNorListed)
+{
+    open([&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtearning")->text(), QStringLiteral("1"));
+        // Every ABC code 1-99 and 121-180 (the built-in 80, 93, 94, 95 among them): 105 and the
+        // other company's 50 are not listed.
+        EXPECT_EQ(w<QTableWidget>(d, "dbgallow")->rowCount(), 18);
+        typeKey(e(d, "edtearning"), QStringLiteral("31"));
+        type(e(d, "edtdesc"), QStringLiteral("Shift"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        for (const char* typed : {"105", "50"}) {
+            dialogs->clear();
+            typeKey(e(d, "edtearning"), QString::fromLatin1(typed));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Allowance Code - Please re-enter")) << typed;
+            EXPECT_EQ(e(d, "edtearning")->text(), QStringLiteral("31"));
+        }
+        EXPECT_EQ(w<QTableWidget>(d, "dbgallow")->rowCount(), 18);
+    });
+    EXPECT_EQ(row(31), QStringLiteral("Shift|Shift|T|Y|N|2.5|N|N"));
+}
+
+TEST_F(AllowCodes, CodesInUseAreNotDeleted)
+{
+    sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '    1', 1, 30, 10)"));
+    sql(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('ABC', 2024, 40, 5)"));
+    sql(QStringLiteral("update qvparam set p7acode2 = 43 where p7comp = 'ABC'"));
+    // Another company's use of code 44 does not hold ABC's code 44.
+    sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('XYZ', '    1', 1, 44, 10)"));
+    sql(QStringLiteral("insert into qvytdcallow (y6comp, y6year, y6allow, y6amt) values ('XYZ', 2025, 44, 5)"));
+    struct Case {
+        int code;
+        const char* message;
+    } cases[] = {{15, "Cannot Delete Allowance Code 15"},
+                 {121, "Cannot Delete Allowance Code 121"},
+                 {30, "Cannot Delete this code as employees have it in their pay"},
+                 {40, "Cannot Delete this code as it has YTD Totals"},
+                 {41, "Cannot Delete this code as it is another code's Backpay Code"},
+                 {43, "Cannot Delete this code as it is an Automatic Allowance"}};
+    open([&](QDialog* d) {
+        for (const Case& k : cases) {
+            typeKey(e(d, "edtearning"), QString::number(k.code));
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            press(e(d, "edtdesc"), Qt::Key_F6);
+            EXPECT_TRUE(dialogs->saw(QString::fromLatin1(k.message))) << k.code << dialogs->last().toStdString();
+            EXPECT_NE(row(k.code), QStringLiteral("-")) << k.code;
+        }
+        typeKey(e(d, "edtearning"), QStringLiteral("44"));
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtdesc"), Qt::Key_F6);
+    });
+    EXPECT_EQ(row(44), QStringLiteral("-"));
+}
+
+TEST_F(AllowCodes, ASaveOfCode90NamesThePerformanceAllowanceOrWritesNothing)
+{
+    sql(QStringLiteral("create exception QV_TEST_REFUSED 'refused by the test'"));
+    sql(QStringLiteral("create trigger QV_TEST_COMPANY for QVCOMPANY before update as begin "
+                       "if (new.C2PERFORMNAME = 'Refused') then exception QV_TEST_REFUSED; end"));
+    const QString before = afterOpening();
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("90"));
+        type(e(d, "edtdesc"), QStringLiteral("Refused"));
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Allowance Code 90 was not saved")));
+        // The refused edits stay on screen.
+        EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Refused"));
+    });
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(text(QStringLiteral("select c2performname from qvcompany where c2comp = 'ABC'")), QStringLiteral("Old Perform"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("90"));
+        type(e(d, "edtdesc"), QStringLiteral("Attendance"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(90), QStringLiteral("Attendance|Attendance|T|Y|N|2.5|N|N"));
+    EXPECT_EQ(text(QStringLiteral("select c2performname from qvcompany where c2comp = 'ABC'")), QStringLiteral("Attendance"));
+    EXPECT_EQ(text(QStringLiteral("select c2performname from qvcompany where c2comp = 'XYZ'")), QStringLiteral("Xyz Perform"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'XYZ'")), QStringLiteral("Y"));
+}
+
+TEST_F(AllowCodes, EveryPathToASaveMakesTheChecksAndKeepsWhatIsNotANumber)
+{
+    const QString before = afterOpening();
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        type(e(d, "edtdesc"), QString());
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter a valid name"));
+        type(e(d, "edtdesc"), QStringLiteral("Shift"));
+        type(e(d, "edtrate"), QStringLiteral("1.2.3"));
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Invalid Amount")));
+        EXPECT_EQ(e(d, "edtrate")->text(), QStringLiteral("2.500"));
+        // F9 straight from the rate: the bad text is refused, the old rate put back, nothing saved.
+        e(d, "edtrate")->setText(QStringLiteral("1.2.3"));
+        dialogs->clear();
+        press(e(d, "edtrate"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Invalid Amount")));
+        EXPECT_EQ(e(d, "edtrate")->text(), QStringLiteral("2.500"));
+        EXPECT_EQ(row(30), QStringLiteral("Code|Code|T|Y|N|2.5|N|N"));
+        EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Shift"));
+        press(e(d, "edtrate"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(30), QStringLiteral("Shift|Shift|T|Y|N|2.5|N|N"));
+    EXPECT_EQ(everything().remove(QStringLiteral("ABC|30|Shift|")), QString(before).remove(QStringLiteral("ABC|30|Code|")));
+}
+
+TEST_F(AllowCodes, ANewCodeStartsFromTheDefaultsAndUnknownLettersAreKept)
+{
+    sql(QStringLiteral("update qvallow set a1type = 'K' where a1comp = 'ABC' and a1allow = 33"));
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("21"));
+        EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Gross Housing"));
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtallow"), QStringLiteral("22"));
+        type(e(d, "edtdesc"), QStringLiteral("New Code"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        typeKey(e(d, "edtearning"), QStringLiteral("33"));
+        type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(22), QStringLiteral("New Code|New Code|T|Y|N|0|N|N"));
+    EXPECT_EQ(row(33).section(QLatin1Char('|'), 0, 2), QStringLiteral("Renamed|Renamed|K"));
+}
+
+TEST_F(AllowCodes, TheCurrencyWordShownAndTheLetterKept)
+{
+    struct Case {
+        const char* mode;
+        const char* q57;
+        const char* type;
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"E", "N", "T", "J", "ZWG"},   {"E", "N", "G", "B", "Both"}, {"E", "N", "T", "B", "ZWG"},
+                 {"E", "N", "O", "B", "Both"},  {"E", "N", "T", "Y", "US$"},  {"N", "Y", "T", "Y", "Yes"},
+                 {"N", "N", "G", "J", "Just US$"}, {"N", "N", "T", "J", "No"}};
+    for (const Case& k : cases) {
+        ctx().p7flag122 = QString::fromLatin1(k.mode);
+        ctx().periodmode = QStringLiteral("B");   // a period paid in both currencies
+        ctx().q1flag57 = QString::fromLatin1(k.q57);
+        sql(QStringLiteral("update qvallow set a1type = ?, a1nstflag = ?, a1desc = 'Code' where a1comp = 'ABC' and a1allow = 34"),
+            {QString::fromLatin1(k.type), QString::fromLatin1(k.stored)});
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtearning"), QStringLiteral("34"));
+            EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QString::fromLatin1(k.shown)) << k.mode << k.type << k.stored;
+            type(e(d, "edtdesc"), QStringLiteral("Changed"));
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        });
+        EXPECT_EQ(row(34).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.stored)) << k.mode << k.type << k.stored;
+    }
+}
+
+TEST_F(AllowCodes, ACurrencyChangeThatWouldMoveThisYearsAmountsIsRefused)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    ctx().periodmode = QStringLiteral("E");
+    control(2, 31, 100, 0);   // local amounts in an updated period
+    control(2, 33, 0, 50);    // US$ amounts in an updated period
+    control(5, 34, 100, 0);   // local amounts in a period not yet updated
+    sql(QStringLiteral("update qvallow set a1nstflag = 'B', a1type = 'G' where a1comp = 'ABC' and a1allow = 33"));
+    struct Case {
+        int code;
+        const char* word;
+        bool refused;
+        const char* saved;
+    } cases[] = {{31, "US$", true, "N"}, {33, "ZWG", true, "B"}, {34, "US$", false, "Y"}, {30, "US$", false, "Y"}};
+    for (const Case& k : cases) {
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtearning"), QString::number(k.code));
+            dialogs->clear();
+            choose(c(d, "cmbnstflag"), QString::fromLatin1(k.word));
+            EXPECT_EQ(dialogs->saw(QStringLiteral("This Code has already been used this Year with a different US$ Setting")),
+                      k.refused) << k.code;
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        });
+        EXPECT_EQ(row(k.code).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.saved)) << k.code;
+    }
+}
+
+TEST_F(AllowCodes, ATypeChangeOfACodeWithThisYearsAmountsAsksFirst)
+{
+    control(2, 30, 100, 0);
+    struct Case {
+        Answer answer;
+        const char* saved;
+    } cases[] = {{Answer::No, "T|N"}, {Answer::Yes, "N|N"}};
+    for (const Case& k : cases) {
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtearning"), QStringLiteral("30"));
+            choose(c(d, "cmbtype"), QStringLiteral("Non Taxable"));
+            dialogs->clear();
+            dialogs->answer(k.answer);
+            press(e(d, "edtdesc"), Qt::Key_F9);
+            EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Allowance Code 30 has amounts in this year's updated periods")))
+                << dialogs->last().toStdString();
+            if (k.answer == Answer::No) {
+                EXPECT_EQ(c(d, "cmbtype")->currentText(), QStringLiteral("Taxable"));
+            }
+        });
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 2, 2) + QLatin1Char('|') + row(30).section(QLatin1Char('|'), 6, 6),
+                  QString::fromLatin1(k.saved));
+    }
+    // A code without amounts changes type without a question.
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("31"));
+        choose(c(d, "cmbtype"), QStringLiteral("Non Taxable"));
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+    });
+    EXPECT_EQ(row(31).section(QLatin1Char('|'), 2, 2), QStringLiteral("N"));
+}
+
+TEST_F(AllowCodes, TheBackPayCodeMustBeAnotherUsableCodeAndLeaveTypesAreThisCompanys)
+{
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('ABC', 'SI', 'Sick')"));
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('XYZ', 'XX', 'Other Company')"));
+    open([&](QDialog* d) {
+        QStringList types;
+        for (int i = 0; i < c(d, "cmblvetype")->count(); ++i) types << c(d, "cmblvetype")->itemText(i);
+        EXPECT_EQ(types, QStringList({QStringLiteral("LE"), QStringLiteral("SI")}));
+        typeKey(e(d, "edtearning"), QStringLiteral("42"));
+        EXPECT_TRUE(e(d, "edtbackpayallow")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtbackpayallow")->text(), QStringLiteral("41"));
+        for (const char* typed : {"42", "105", "85", "66"}) {
+            dialogs->clear();
+            type(e(d, "edtbackpayallow"), QString::fromLatin1(typed));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Allowance Code ") + QString::fromLatin1(typed) +
+                                           QStringLiteral(" - Please re-enter"));
+            EXPECT_EQ(e(d, "edtbackpayallow")->text(), QStringLiteral("41"));
+        }
+        type(e(d, "edtbackpayallow"), QStringLiteral("31"));
+        EXPECT_EQ(e(d, "edtbackpaydesc")->text(), QStringLiteral("Code"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(value(QStringLiteral("select a1backpaycode from qvallow where a1comp = 'ABC' and a1allow = 42")).toInt(), 31);
+    EXPECT_EQ(text(QStringLiteral("select l2desc from qvlvetype where l2comp = 'ABC' and l2lvetype = 'LE'")), QStringLiteral("Normal"));
+}

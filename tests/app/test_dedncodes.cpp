@@ -1,0 +1,334 @@
+// Deduction codes as a clerk keeps them, opened from the main menu's Deduction Codes item and
+// driven offscreen by widget name and key: which codes may be taken on and deleted, when a
+// deduction is taken, what a save writes with the row, and the currency setting.
+#include "app/qvmenuscr.h"
+#include "screens/codes/codescreens.h"
+#include "screens/common/screenregistry.h"
+#include "menufixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <functional>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, int key)
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+class DednCodes : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
+                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', 'Old Perform')"));
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
+                           "values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim', 'Xyz Perform')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('XYZ', 'Y', 'N')"));
+        ctx().c2name = QStringLiteral("Abc Ltd");
+        ctx().p7flag87 = QStringLiteral("Y");
+        ctx().salgenread = QStringLiteral("Y");
+        ctx().p7flag88 = QStringLiteral("N");
+        ctx().p7flag89 = QStringLiteral("Y");
+        ctx().p7flag122 = QStringLiteral("N");
+        ctx().periodmode = QStringLiteral("N");
+        ctx().q1flag57 = QStringLiteral("N");
+        ctx().q1flag25 = QStringLiteral("N");
+        ctx().q1flag60 = QStringLiteral("N");
+        ctx().yearupdates = 3;
+        ctx().p7flag122 = QStringLiteral("E");
+        ctx().periodmode = QStringLiteral("E");
+        ctx().yr2020on = true;
+        ctx().c2paid = QStringLiteral("M");
+        ctx().nssacaption = QStringLiteral("NSSA");
+        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag24) values ('ABC', '0', 'N')"));
+        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag24) values ('XYZ', '0', 'N')"));
+        dedn(1, "Pension Fund", "P", "N", "N");
+        dedn(14, "Advance", "C", "Y", "N");
+        dedn(15, "Medical", "M", "N", "N");
+        for (int code : {21, 30, 31, 33, 40, 44}) dedn(code, "Code", "A", "N", "N");
+        dedn(25, "Union Dues", "U", "N", "N");
+        sql(QStringLiteral("update qvdedn set d1percent = 2.5 where d1comp = 'ABC' and d1dedn = 25"));
+        dedn(90, "Loan Levy", "A", "N", "N");
+        dedn(141, "High Code", "A", "N", "N");
+        sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('XYZ', 44, 'Other', 'Other', 'A')"));
+        qv::installCodeScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            ctx().changed = QStringLiteral("N");
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    void dedn(int code, const char* desc, const char* type, const char* clear, const char* usd)
+    {
+        sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1clear, d1nstflag, d1backdedn, "
+                           "d1usdbackdedn, d1percent) values ('ABC', ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+            {code, QString::fromLatin1(desc), QString::fromLatin1(desc).left(12), QString::fromLatin1(type),
+             QString::fromLatin1(clear), QString::fromLatin1(usd)});
+    }
+    void control(int period, int code, double zwl, double usd)
+    {
+        sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dzwl, c6dusd) "
+                           "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
+            {period, ++seq, code, zwl, usd});
+    }
+    void open(std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QStringLiteral("setdedn"));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QStringLiteral("qvdedn"));
+    }
+    template <class W>
+    static W* w(QDialog* d, const char* name)
+    {
+        W* found = d->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
+    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        focusIn(edit);
+        edit->setText(text);
+        focusOut(edit);
+    }
+    static void typeKey(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    static void choose(QComboBox* box, const QString& text)
+    {
+        focusIn(box);
+        box->setCurrentText(text);
+        emit box->textActivated(text);
+        focusOut(box);
+    }
+    QString row(int code, const char* comp = "ABC")
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select d1desc, d1short, d1type, d1clear, d1cdesc, d1percent, d1nstflag, d1backdedn, d1usdbackdedn "
+                           "from qvdedn where d1comp = ? and d1dedn = ?"),
+            {QString::fromLatin1(comp), code});
+        if (!q.next()) return QStringLiteral("-");
+        QStringList cells;
+        for (int i = 0; i < 9; ++i) cells << q.value(i).toString().trimmed();
+        return cells.join(QLatin1Char('|'));
+    }
+    // Every deduction row of both companies once the screen has opened (the opening writes the
+    // company's missing built-in codes).
+    QString afterOpening()
+    {
+        open([](QDialog*) {});
+        return everything();
+    }
+    QString everything()
+    {
+        QStringList rows;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
+            "select d1comp, d1dedn, d1desc, d1type, d1clear, d1nstflag from qvdedn order by 1, 2"));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char(';'));
+    }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+    int seq = 0;
+};
+
+} // namespace
+
+TEST_F(DednCodes, NewCodesOnlyInTheirRanges)
+{
+    const QString before = afterOpening();
+    open([&](QDialog* d) {
+        struct Case {
+            const char* typed;
+            bool accepted;
+            const char* message;
+        } cases[] = {{"12", true, ""},
+                     {"14", false, "Record already exists"},
+                     {"21", false, "Record already exists"},
+                     {"80", true, ""},
+                     {"81", false, "Invalid Deduction"},
+                     {"140", false, "Invalid Deduction"},
+                     {"141", false, "Record already exists"},
+                     {"142", true, ""},
+                     {"180", true, ""},
+                     {"181", false, "Invalid Deduction"}};
+        for (const Case& k : cases) {
+            dialogs->clear();
+            w<QPushButton>(d, "btntakeon")->click();
+            typeKey(e(d, "edtdedn"), QString::fromLatin1(k.typed));
+            EXPECT_EQ(e(d, "edtdedn")->isVisibleTo(d), !k.accepted) << k.typed;
+            EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+            if (k.accepted) {
+                EXPECT_EQ(e(d, "edtdeduct")->text(), QString::fromLatin1(k.typed));
+                EXPECT_EQ(c(d, "cmbtype")->currentText(), QStringLiteral("After Tax"));
+                EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("Yes"));
+            }
+        }
+    });
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(DednCodes, CodesInUseAreNotDeleted)
+{
+    sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '    1', 1, 30, 10)"));
+    sql(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7amt) values ('ABC', 2024, 40, 5)"));
+    sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('XYZ', '    1', 1, 44, 10)"));
+    struct Case {
+        int code;
+        const char* message;
+    } cases[] = {{15, "Cannot Delete Code 15"},
+                 {141, "Cannot Delete Code 141"},
+                 {30, "Cannot Delete this code as employees have it in their pay"},
+                 {40, "Cannot Delete this code as it has YTD Totals"}};
+    open([&](QDialog* d) {
+        for (const Case& k : cases) {
+            typeKey(e(d, "edtdeduct"), QString::number(k.code));
+            dialogs->clear();
+            dialogs->answer(Answer::Ok);
+            press(e(d, "edtdesc"), Qt::Key_F6);
+            EXPECT_TRUE(dialogs->saw(QString::fromLatin1(k.message))) << k.code << dialogs->last().toStdString();
+            EXPECT_NE(row(k.code), QStringLiteral("-")) << k.code;
+        }
+        typeKey(e(d, "edtdeduct"), QStringLiteral("44"));
+        dialogs->answer(Answer::Ok);
+        press(e(d, "edtdesc"), Qt::Key_F6);
+    });
+    EXPECT_EQ(row(44), QStringLiteral("-"));
+    EXPECT_EQ(row(44, "XYZ").section(QLatin1Char('|'), 0, 0), QStringLiteral("Other"));
+}
+
+TEST_F(DednCodes, WhenADeductionIsTakenIsKeptUnlessClearChanges)
+{
+    sql(QStringLiteral("update qvdedn set d1clear = 'M', d1cdesc = 'M/E' where d1comp = 'ABC' and d1dedn = 31"));
+    sql(QStringLiteral("update qvdedn set d1clear = '3', d1type = 'Z' where d1comp = 'ABC' and d1dedn = 33"));
+    // A monthly company: only "Y" reads "Yes"; a description change keeps "M", "3" and the type "Z".
+    open([&](QDialog* d) {
+        for (const char* code : {"31", "33"}) {
+            typeKey(e(d, "edtdeduct"), QString::fromLatin1(code));
+            EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("No")) << code;
+            EXPECT_FALSE(c(d, "cmbmend")->isVisibleTo(d));
+            EXPECT_FALSE(c(d, "cmbweek")->isVisibleTo(d));
+            type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        }
+    });
+    EXPECT_EQ(row(31).section(QLatin1Char('|'), 0, 4), QStringLiteral("Renamed|Renamed|A|M|M/E"));
+    EXPECT_EQ(row(33).section(QLatin1Char('|'), 2, 3), QStringLiteral("Z|3"));
+    // A weekly company: Clear "No" with Month End Only is stored "M"/"M/E".
+    ctx().c2paid = QStringLiteral("W");
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("30"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("No"));
+        EXPECT_TRUE(c(d, "cmbweek")->isVisibleTo(d));
+        choose(c(d, "cmbweek"), QStringLiteral("Month End Only"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        typeKey(e(d, "edtdeduct"), QStringLiteral("14"));
+        choose(c(d, "cmbclear"), QStringLiteral("No"));
+        EXPECT_EQ(c(d, "cmbweek")->currentText(), QStringLiteral("All Weeks"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 3, 4), QStringLiteral("M|M/E"));
+    EXPECT_EQ(row(14).section(QLatin1Char('|'), 3, 4), QStringLiteral("N|No"));
+}
+
+TEST_F(DednCodes, Code90MarksTheCompanysSettingsAndABadPercentageKeepsTheOld)
+{
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("90"));
+        type(e(d, "edtdesc"), QStringLiteral("Levy"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        typeKey(e(d, "edtdeduct"), QStringLiteral("25"));
+        EXPECT_TRUE(e(d, "edtpercent")->isVisibleTo(d));
+        dialogs->clear();
+        type(e(d, "edtpercent"), QStringLiteral("1.2.3"));
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Invalid Amount")));
+        EXPECT_EQ(e(d, "edtpercent")->text(), QStringLiteral("2.50"));
+        e(d, "edtpercent")->setText(QStringLiteral("1.2.3"));
+        press(e(d, "edtpercent"), Qt::Key_F9);
+        type(e(d, "edtbackpaydedn"), QStringLiteral("81"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Deduction Code - Please re-enter"));
+        EXPECT_EQ(e(d, "edtbackpaydedn")->text(), QStringLiteral("0"));
+    });
+    EXPECT_EQ(row(25).section(QLatin1Char('|'), 5, 5), QStringLiteral("2.5"));
+    EXPECT_EQ(row(90).section(QLatin1Char('|'), 0, 0), QStringLiteral("Levy"));
+    EXPECT_EQ(text(QStringLiteral("select q1flag24 from qvquest where q1comp = 'ABC'")), QStringLiteral("Z"));
+    EXPECT_EQ(text(QStringLiteral("select q1flag24 from qvquest where q1comp = 'XYZ'")), QStringLiteral("N"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+}
+
+TEST_F(DednCodes, ANewCodeStartsFromTheDefaultsAndTheCurrencyStaysWhileUsed)
+{
+    sql(QStringLiteral("update qvdedn set d1nstflag = 'Y', d1backdedn = 21, d1usdbackdedn = 31 where d1comp = 'ABC' and d1dedn = 33"));
+    control(2, 33, 0, 40);   // US$ amounts in an updated period
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("33"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("US$"));
+        dialogs->clear();
+        choose(c(d, "cmbnstflag"), QStringLiteral("ZWG"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("This Code has already been used this Year with a different US$ Setting"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("US$"));
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtdedn"), QStringLiteral("50"));
+        type(e(d, "edtdesc"), QStringLiteral("New Deduction"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        typeKey(e(d, "edtdeduct"), QStringLiteral("31"));
+        choose(c(d, "cmbnstflag"), QStringLiteral("US$"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(50), QStringLiteral("New Deduction|New Deductio|A|Y|Yes|0|N|0|0"));
+    EXPECT_EQ(row(33).section(QLatin1Char('|'), 6, 8), QStringLiteral("Y|21|31"));
+    EXPECT_EQ(row(31).section(QLatin1Char('|'), 6, 6), QStringLiteral("Y"));
+}
