@@ -13,7 +13,10 @@
 #include "employees/employeenames.h"
 #include "employees/photos.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/widgetfields.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -838,11 +841,11 @@ bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::FocusIn:
         if (box) {
-            ctx().entrytext = box->currentText();
-            setBase(box, ctx().editcolour);
+            ComboBoxField field(box);
+            n09entercmb(field);
         } else if (edit) {
-            ctx().entrytext = edit->text();
-            setBase(edit, ctx().editcolour);
+            LineEditField field(edit);
+            n08enteredit(field);
             if (edit->objectName() == QLatin1String("edtlogo")) {
                 setText(combos_.value(QStringLiteral("cmbflag5")), Yes);
                 showLogoList(true);
@@ -852,9 +855,10 @@ bool Tqvcoparam::eventFilter(QObject* watched, QEvent* e)
     case QEvent::FocusOut:
         if (box && watched == box->lineEdit())
             boxExit(box);
-        else if (edit)
-            setBase(edit, ctx().backcolour);
-        else if (watched == flbcurrent)
+        else if (edit) {
+            LineEditField field(edit);
+            n18edtback(field);
+        } else if (watched == flbcurrent)
             showLogoList(false);
         else if (watched == dbgallow)
             dbgallow->hide();

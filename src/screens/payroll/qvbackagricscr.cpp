@@ -373,7 +373,8 @@ bool Tqvbackagric::parseamount(const QString& text, long double& amount, QString
 void Tqvbackagric::edtallamtExit(int slot)
 {
     QLineEdit* edit = edtallamt[size_t(slot - 1)];
-    setBase(edit, ctx().backcolour);
+    LineEditField field(edit);
+    n18edtback(field);
     if (edit->text() == ctx().entrytext) return;
     long double amount = 0;
     QString shown;
@@ -459,12 +460,15 @@ bool Tqvbackagric::eventFilter(QObject* watched, QEvent* e)
             ctx().entrytext = cmballow[i]->currentText();
             setBase(cmballow[i], ctx().highlightcolour);
         } else if (watched == edtallamt[i]) {
-            ctx().entrytext = edtallamt[i]->text();
-            setBase(edtallamt[i], ctx().editcolour);
+            LineEditField field(edtallamt[i]);
+            n08enteredit(field);
         }
         break;
     case QEvent::FocusOut:
-        if (box) setBase(cmballow[i], ctx().backcolour);
+        if (box) {
+            ComboBoxField field(cmballow[i]);
+            n19backcolour(field);
+        }
         break;
     case QEvent::MouseButtonDblClick:
         if (box) {

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "reports/rangerules.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/widgetfields.h"
 
 #include <QApplication>
@@ -343,8 +344,13 @@ bool Tqvaperrange::eventFilter(QObject* watched, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (watched == edtfromperiod || watched == edttoperiod || watched == cmbyear)
-            setBase(static_cast<QWidget*>(watched), c.backcolour);
+        if (watched == edtfromperiod || watched == edttoperiod) {
+            LineEditField field(static_cast<QLineEdit*>(watched));
+            n18edtback(field);
+        } else if (watched == cmbyear) {
+            ComboBoxField field(cmbyear);
+            n19backcolour(field);
+        }
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == cmbyear) {
