@@ -457,10 +457,14 @@ QString payGenerated()
 
 TEST_F(RefScreens, PayPointNumbersTakenOnFoundAnd999Returns)
 {
+    sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('Com', 'Commercial')"));
     const QString before = payPoints();
     open("setppt", "qvppt", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtpaypoint")->text(), QStringLiteral("1"));
         EXPECT_EQ(w<QTableWidget>(d, "dbgppt")->rowCount(), 2);   // 999 is not listed
+        // The councils a pay point may name are listed (the council table is the database's own).
+        EXPECT_GT(w<QTableWidget>(d, "dbgnec")->rowCount(), 0);
+        EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
         // 999 silently gives back the pay point shown before.
         typeKey(e(d, "edtpaypoint"), QStringLiteral("2"));
         w<QPushButton>(d, "btntakeon")->click();

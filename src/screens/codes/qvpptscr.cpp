@@ -253,7 +253,7 @@ void Tqvppt::onActivate()
     Context& c = ctx();
     Database& db = dm().ibquorin;
     fill(dbgbank, db.exec(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ? order by b3bank"), {c.c2comp}), 2);
-    fill(dbgnec, db.exec(QStringLiteral("select n2nec, n2name from qvnec where n2comp = ? order by n2nec"), {c.c2comp}), 2);
+    fill(dbgnec, db.exec(QStringLiteral("select n2nec, n2name from qvnec order by n2nec")), 2);
     layoutItems();
     // The first pay point again, now that the items are laid out by the switches.
     showKey(shownKey());
@@ -358,8 +358,7 @@ void Tqvppt::loadRow(Table& t)
     wcif_ = t.field("p1wcif").isNull() ? 0 : t.field("p1wcif").asFloat();
     if (c.p7flag118 == kY) {
         if (nec_.isEmpty()) nec_ = c.c2nec.trimmed();
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select n2name, n2wcif from qvnec where n2comp = ? and n2nec = ?"),
-                                         {c.c2comp, nec_});
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select n2name, n2wcif from qvnec where n2nec = ?"), {nec_});
         edtndesc->clear();
         if (q.next()) {
             edtndesc->setText(q.value(0).toString().trimmed());
@@ -534,7 +533,7 @@ void Tqvppt::necChosen(int row)
     nec_ = nec;
     edtnec->setText(nec);
     edtndesc->setText(dbgnec->item(row, 1)->text());
-    wcif_ = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2comp = ? and n2nec = ?"), {ctx().c2comp, nec})
+    wcif_ = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {nec})
                 .toDouble();
     edtwcif->setText(formatFloat(wcif_, QStringLiteral("##0.00")));
     backToList();
