@@ -30,7 +30,7 @@ QString exchangeFirstAndThird(const QString& text)
     return p[2] + '/' + p[1] + '/' + p[0];
 }
 
-struct TableSpec {
+struct TableColumns {
     DateTable kind;
     const char* table;
     const char* compColumn;
@@ -40,9 +40,9 @@ struct TableSpec {
     const char* label;          // for progress and messages
 };
 
-const TableSpec& layoutOf(DateTable t)
+const TableColumns& layoutOf(DateTable t)
 {
-    static const TableSpec specs[] = {
+    static const TableColumns tables[] = {
         {DateTable::MedicalExpenses, "QVMEDEXP", "M5COMP", "M5DATE", "M5DATEFROM",
          {"M5COMP", "M5NUMBER", "M5YEAR", "M5PERIOD", "M5DATE", "M5REFER"}, "Medical Expenses"},
         {DateTable::Leave, "QVLTRAN", "L3COMP", "L3FROM", "L3DATEFROM",
@@ -50,7 +50,7 @@ const TableSpec& layoutOf(DateTable t)
         {DateTable::Loans, "QVLNTRAN", "L5COMP", "L5DATE", "L5TRANDATE",
          {"L5COMP", "L5NUMBER", "L5LOANNO", "L5DATE", "L5TYPE"}, "Loan Transactions"},
     };
-    return specs[int(t)];
+    return tables[int(t)];
 }
 
 struct Row {
@@ -101,14 +101,14 @@ FixDatesResult fixTransactionDates(Tqvdtm& dm, const QString& company, Progress*
     db.commit();
 
     struct Plan {
-        const TableSpec* layout;
+        const TableColumns* layout;
         const TableMeta* meta;
         std::vector<Row> rows;
     };
     std::vector<Plan> plans;
 
     for (DateTable t : {DateTable::MedicalExpenses, DateTable::Leave, DateTable::Loans}) {
-        const TableSpec& s = layoutOf(t);
+        const TableColumns& s = layoutOf(t);
         const TableMeta& m = db.meta(QString::fromLatin1(s.table));
         const int keyDateCol = m.find(QString::fromLatin1(s.keyDate));
         const int dayFirstCol = m.find(QString::fromLatin1(s.dayFirst));
@@ -171,7 +171,7 @@ FixDatesResult fixTransactionDates(Tqvdtm& dm, const QString& company, Progress*
 
     try {
         for (const Plan& p : plans) {
-            const TableSpec& s = *p.layout;
+            const TableColumns& s = *p.layout;
             if (progress)
                 progress->start(qint64(p.rows.size()),
                                 QStringLiteral("Updating File %1/3 - %2").arg(int(s.kind) + 1).arg(QString::fromLatin1(s.label)));

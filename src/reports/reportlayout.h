@@ -59,7 +59,7 @@ private:
 // Elements and bands
 // ---------------------------------------------------------------------------------------------
 
-struct FontSpec {
+struct FontChoice {
     QString family = QStringLiteral("Arial");
     double pointSize = 8;
     bool bold = false;
@@ -90,7 +90,7 @@ struct Element {
     RowValue calc;                 // replaces `field` when set
     QString mask;                  // display mask of numbers (common/formatting.h formatFloat)
     int alignment = 0;             // 0 left, 1 right, 2 centre
-    FontSpec font;
+    FontChoice font;
     bool enabled = true;
     RowTest printIf;               // when set, printed for a row only when it answers true
     QImage image;

@@ -18,7 +18,7 @@ struct PageItem {
     Kind kind = Kind::Text;
     QRectF rect;          // points, on the page
     QString text;
-    FontSpec font;
+    FontChoice font;
     int alignment = 0;    // 0 left, 1 right, 2 centre
     QImage image;
     double penWidth = 0.5;

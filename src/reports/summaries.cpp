@@ -245,7 +245,7 @@ rep::RowValue plus(const char* a, const char* b)
     return [a, b](const RowSource& r) { return QVariant(num(r, a) + num(r, b)); };
 }
 
-struct GroupSpec {
+struct GroupRule {
     QString band;        // dtbppt, dtbcost
     QString keyField;
     QString caption;     // "Pay Point", "Cost Centre"
@@ -296,7 +296,7 @@ void addApproval(Band& summary, double endTop)
 // A printed summary: page heading, column captions, group headers and footers with sums and
 // counts, a detail line per employee, company totals, approval block and "End of Report".
 LayoutPtr printedSummary(const QString& name, const QString& title, const std::vector<Col>& cols,
-                         const std::vector<GroupSpec>& groups, const QString& companyLabel, const QString& companyCount,
+                         const std::vector<GroupRule>& groups, const QString& companyLabel, const QString& companyCount,
                          double fontSize = 7)
 {
     auto l = std::make_shared<Layout>(name);
@@ -322,7 +322,7 @@ LayoutPtr printedSummary(const QString& name, const QString& title, const std::v
         ch.add(Element::label(QStringLiteral("qrh1_") + c.name, x[c.name], 0, c.head1, c.width).right().size(fontSize));
         ch.add(Element::label(QStringLiteral("qrh2_") + c.name, x[c.name], 10, c.head2, c.width).right().size(fontSize));
     }
-    for (const GroupSpec& g : groups) {
+    for (const GroupRule& g : groups) {
         Band& gh = l->addBand(g.band, BandKind::GroupHeader, 16);
         gh.groupField = g.keyField;
         gh.add(Element::label(g.band + QStringLiteral("_cap"), 0, 2, g.caption, 60).bold().size(8));
@@ -455,9 +455,9 @@ void showElement(const LayoutPtr& l, const QString& element, bool on)
     if (l) l->show(element, on);
 }
 
-const std::vector<GroupSpec>& payPointGroup()
+const std::vector<GroupRule>& payPointGroup()
 {
-    static const std::vector<GroupSpec> g{{QStringLiteral("dtbppt"), QStringLiteral("p5ppt"), QStringLiteral("Pay Point"),
+    static const std::vector<GroupRule> g{{QStringLiteral("dtbppt"), QStringLiteral("p5ppt"), QStringLiteral("Pay Point"),
                                            QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("Ppt Totals"),
                                            QStringLiteral("Staff in Pay Point ")}};
     return g;
@@ -644,7 +644,7 @@ Tqvqbnstsummary::Tqvqbnstsummary() : LayoutForm(QStringLiteral("Tqvqbnstsummary"
     const std::vector<Col> cols = nstPrintedCols();
     QuickRep1 = printedSummary(QStringLiteral("QuickRep1"), QStringLiteral("Combined Payroll Summary"), cols, payPointGroup(),
                                QStringLiteral("Company Totals"), QStringLiteral("Staff in Company "), 6);
-    std::vector<GroupSpec> groups = payPointGroup();
+    std::vector<GroupRule> groups = payPointGroup();
     groups.push_back({QStringLiteral("dtbcost"), QStringLiteral("m1cost"), QStringLiteral("Cost Centre"), QStringLiteral("m1cost"),
                       QStringLiteral("c1desc"), QStringLiteral("Cost Centre Totals"), QStringLiteral("Staff in Cost Centre ")});
     groups[0].footerLabel = QStringLiteral("Pay Point Totals");
@@ -708,7 +708,7 @@ void Tqvqbhpesummary::open()
 
 Tqvqbsummcost::Tqvqbsummcost() : LayoutForm(QStringLiteral("Tqvqbsummcost"))
 {
-    const std::vector<GroupSpec> groups{{QStringLiteral("dtbppt"), QStringLiteral("p5ppt"), QStringLiteral("Cost Centre"),
+    const std::vector<GroupRule> groups{{QStringLiteral("dtbppt"), QStringLiteral("p5ppt"), QStringLiteral("Cost Centre"),
                                          QStringLiteral("p5ppt"), QStringLiteral("p1desc"), QStringLiteral("Cost Centre Totals"),
                                          QStringLiteral("Employees in Cost Centre ")}};
     const std::vector<Col> cols{amt("netsal", "Net", "Salary", "m3netsal"),   amt("earnings", "", "Allows", "m3earnings"),
@@ -725,7 +725,7 @@ Tqvqbsummcost::Tqvqbsummcost() : LayoutForm(QStringLiteral("Tqvqbsummcost"))
                                 amt("net", "", "", "m3net", "Net")};
     sheet.insert(sheet.end(), more.begin(), more.end());
     QuickRep2 = sheetSummary(QStringLiteral("QuickRep2"), QStringLiteral("Summarised Payroll by Cost Centre"), sheet, {});
-    std::vector<GroupSpec> costGroup = groups;
+    std::vector<GroupRule> costGroup = groups;
     costGroup[0].band = QStringLiteral("dtbcost");
     QuickRep3 = printedSummary(QStringLiteral("QuickRep3"), QStringLiteral("Combined Payroll Summary"), nstPrintedCols(), costGroup,
                                QStringLiteral("Company Totals"), QStringLiteral("Employees in Company "), 6);

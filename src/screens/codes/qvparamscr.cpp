@@ -31,10 +31,10 @@ QString amountText(double v) { return QLocale(QLocale::English).toString(v, 'f',
 
 } // namespace
 
-AutoSlotScreen::AutoSlotScreen(AutoSlotSpec spec, QWidget* parent) : QDialog(parent), spec_(std::move(spec))
+AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog(parent), layout_(std::move(layout))
 {
-    setObjectName(spec_.objectName);
-    setWindowTitle(spec_.title);
+    setObjectName(layout_.objectName);
+    setWindowTitle(layout_.title);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { save(); });
     auto edit = [this](const QString& name, bool readOnly) {
@@ -55,12 +55,12 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotSpec spec, QWidget* parent) : QDialog(par
         const QString n = QString::number(i + 1);
         Slot& s = slots_[size_t(i)];
         s.box = new QComboBox(this);
-        s.box->setObjectName(spec_.boxPrefix + n);
+        s.box->setObjectName(layout_.boxPrefix + n);
         s.box->addItems({kYes, kNo});
         s.code = edit(QStringLiteral("edtacode") + n, true);
         s.desc = edit(QStringLiteral("edtadesc") + n, true);
-        s.amount = edit(spec_.amountPrefix + n, false);
-        form->addWidget(new QLabel(spec_.slotCaption + n, this), i, 0);
+        s.amount = edit(layout_.amountPrefix + n, false);
+        form->addWidget(new QLabel(layout_.slotCaption + n, this), i, 0);
         form->addWidget(s.box, i, 1);
         form->addWidget(s.code, i, 2);
         form->addWidget(s.desc, i, 3);
@@ -107,7 +107,7 @@ void AutoSlotScreen::showEvent(QShowEvent* e)
 
 void AutoSlotScreen::fillGrid()
 {
-    QSqlQuery q = dm().ibquorin.exec(spec_.gridSql, {ctx().c2comp});
+    QSqlQuery q = dm().ibquorin.exec(layout_.gridSql, {ctx().c2comp});
     grid_->setRowCount(0);
     while (q.next()) {
         const int row = grid_->rowCount();
@@ -120,7 +120,7 @@ void AutoSlotScreen::fillGrid()
 void AutoSlotScreen::load()
 {
     loaded_ = false;
-    QSqlQuery q = dm().ibquorin.exec(spec_.loadSql, {ctx().c2comp});
+    QSqlQuery q = dm().ibquorin.exec(layout_.loadSql, {ctx().c2comp});
     const bool found = q.next();
     for (int i = 0; i < 4; ++i) {
         AutoSlot& v = values_[size_t(i)];
@@ -146,7 +146,7 @@ void AutoSlotScreen::slotRule(int slot)
     QString desc, type;
     bool found = false;
     if (v.code > 0) {
-        QSqlQuery q = dm().ibquorin.exec(spec_.descSql, {ctx().c2comp, v.code});
+        QSqlQuery q = dm().ibquorin.exec(layout_.descSql, {ctx().c2comp, v.code});
         found = q.next();
         if (found) {
             desc = q.value(0).toString().trimmed();
@@ -157,7 +157,7 @@ void AutoSlotScreen::slotRule(int slot)
     if (!found) v.code = 0;
     s.code->setText(QString::number(v.code));
     s.desc->setText(desc);
-    s.amount->setVisible(v.code > 0 && !(spec_.noAmount && spec_.noAmount(type)));
+    s.amount->setVisible(v.code > 0 && !(layout_.noAmount && layout_.noAmount(type)));
 }
 
 void AutoSlotScreen::chooseSlot(int slot)
@@ -170,7 +170,7 @@ void AutoSlotScreen::chooseRow(int row)
 {
     const int code = grid_->item(row, 0) ? grid_->item(row, 0)->text().toInt() : 0;
     grid_->hide();
-    const QString refusal = spec_.refusal ? spec_.refusal(code) : QString();
+    const QString refusal = layout_.refusal ? layout_.refusal(code) : QString();
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
         return;
@@ -212,7 +212,7 @@ bool AutoSlotScreen::save()
             return true;
         },
         [&] {
-            if (!spec_.write(comp, autos)) {
+            if (!layout_.write(comp, autos)) {
                 missing = true;
                 throw DbError(QStringLiteral("The company's settings record is missing: nothing was saved"));
             }
@@ -233,9 +233,9 @@ bool AutoSlotScreen::eventFilter(QObject* watched, QEvent* e)
 
 namespace {
 
-AutoSlotSpec allowanceSpec()
+AutoSlotLayout allowanceLayout()
 {
-    AutoSlotSpec s;
+    AutoSlotLayout s;
     s.objectName = QStringLiteral("qvparam");
     s.title = QStringLiteral("Automatic Allowances");
     s.boxPrefix = QStringLiteral("cmballow");
@@ -257,9 +257,9 @@ AutoSlotSpec allowanceSpec()
     return s;
 }
 
-AutoSlotSpec deductionSpec()
+AutoSlotLayout deductionLayout()
 {
-    AutoSlotSpec s;
+    AutoSlotLayout s;
     s.objectName = QStringLiteral("qvautodedn");
     s.title = QStringLiteral("Automatic Deductions");
     s.boxPrefix = QStringLiteral("cmbdedn");
@@ -275,12 +275,12 @@ AutoSlotSpec deductionSpec()
 
 } // namespace
 
-Tqvparam::Tqvparam(QWidget* parent) : AutoSlotScreen(allowanceSpec(), parent)
+Tqvparam::Tqvparam(QWidget* parent) : AutoSlotScreen(allowanceLayout(), parent)
 {
     grid()->setObjectName(QStringLiteral("dbgallow"));
 }
 
-Tqvautodedn::Tqvautodedn(QWidget* parent) : AutoSlotScreen(deductionSpec(), parent)
+Tqvautodedn::Tqvautodedn(QWidget* parent) : AutoSlotScreen(deductionLayout(), parent)
 {
     grid()->setObjectName(QStringLiteral("dbgdedn"));
 }

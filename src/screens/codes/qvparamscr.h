@@ -17,7 +17,7 @@ namespace qv {
 class ScreenKeys;
 
 // What differs between the automatic-code screens.
-struct AutoSlotSpec {
+struct AutoSlotLayout {
     QString objectName, title;
     QString boxPrefix, amountPrefix, slotCaption;   // "cmballow", "edtallamt", "Allowance "
     QString gridSql;          // code, description, type of the codes that may be chosen; "?" the company
@@ -30,7 +30,7 @@ struct AutoSlotSpec {
 
 class AutoSlotScreen : public QDialog {
 public:
-    AutoSlotScreen(AutoSlotSpec spec, QWidget* parent);
+    AutoSlotScreen(AutoSlotLayout layout, QWidget* parent);
     bool save();
     void chooseSlot(int slot);         // a click on a slot's code or description edit
     void chooseRow(int row);           // a click on a row of the allowance grid
@@ -50,7 +50,7 @@ private:
     void slotRule(int slot);
     bool amountLeft(int slot);
 
-    AutoSlotSpec spec_;
+    AutoSlotLayout layout_;
     std::array<Slot, 4> slots_{};
     AutoSlots values_{};
     QTableWidget* grid_ = nullptr;
