@@ -8,6 +8,9 @@
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/widgetfields.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/controlhandlers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -502,11 +505,11 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::FocusIn:
         if (box) {
-            c.entrytext = box->currentText();
-            setBase(box, c.editcolour);
+            ComboBoxField field(box);
+            n09entercmb(field);
         } else if (edit) {
-            c.entrytext = edit->text();
-            setBase(edit, c.editcolour);
+            LineEditField field(edit);
+            n08enteredit(field);
         }
         break;
     case QEvent::FocusOut:

@@ -19,6 +19,9 @@
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/widgetfields.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/controlhandlers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
@@ -1181,11 +1184,11 @@ bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
     switch (e->type()) {
     case QEvent::FocusIn:
         if (b) {
-            c.entrytext = b->currentText();
-            setBase(b, c.editcolour);
+            ComboBoxField field(b);
+            n09entercmb(field);
         } else if (ed) {
-            c.entrytext = ed->text();
-            setBase(ed, c.editcolour);
+            LineEditField field(ed);
+            n08enteredit(field);
             const QString n = ed->objectName();
             if (n == QLatin1String("edtnec") || n == QLatin1String("edtnecdesc"))
                 openGrid(dbgnec, QStringLiteral("select n2nec, n2name from qvnec order by n2nec"), {});
