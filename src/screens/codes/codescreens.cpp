@@ -9,6 +9,8 @@
 #include "screens/codes/qvdeptscr.h"
 #include "screens/codes/qvlocationscr.h"
 #include "screens/codes/qvlvetypescr.h"
+#include "screens/codes/qvmedaidscr.h"
+#include "screens/codes/qvmschemescr.h"
 #include "screens/codes/qvpptscr.h"
 #include "screens/codes/qvdednscr.h"
 #include "screens/codes/qvearnscr.h"
@@ -37,6 +39,8 @@ void installCodeScreens()
                              [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });
     screens().registerScreen(QStringLiteral("Tqvlocation"),
                              [](QWidget* parent) -> QDialog* { return new Tqvlocation(parent); });
+    screens().registerScreen(QStringLiteral("Tqvmedaid"), [](QWidget* parent) -> QDialog* { return new Tqvmedaid(parent); });
+    screens().registerScreen(QStringLiteral("Tqvmscheme"), [](QWidget* parent) -> QDialog* { return new Tqvmscheme(parent); });
     screens().registerScreen(QStringLiteral("Tqvearn"), [](QWidget* parent) -> QDialog* { return new Tqvearn(parent); });
     screens().registerScreen(QStringLiteral("Tqvdedn"), [](QWidget* parent) -> QDialog* { return new Tqvdedn(parent); });
     screens().registerScreen(QStringLiteral("Tqvldedn"),

@@ -1,0 +1,191 @@
+#include "screens/codes/qvmedaidscr.h"
+
+#include "codes/medicalaidsave.h"
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+} // namespace
+
+Tqvmedaid::Tqvmedaid(QWidget* parent) : RefScreen(parent)
+{
+    setObjectName(QStringLiteral("qvmedaid"));
+    setWindowTitle(QStringLiteral("Medical Aid Societies"));
+    auto edit = [this](const char* name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    // The society shown; another one is chosen in the grid.
+    edtmedicalaid = edit("edtmedicalaid", 3);
+    for (QLineEdit* e : {edtcompany, edtcompanyname, edtmedicalaid}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edtmedaid = edit("edtmedaid", 3);
+    edtname = edit("edtname", 30);
+    edtphone = edit("edtphone", 12);
+    cmbnstflag = new QComboBox(this);
+    cmbnstflag->setObjectName(QStringLiteral("cmbnstflag"));
+    cmbnstflag->setEditable(true);
+    cmbnstflag->setInsertPolicy(QComboBox::NoInsert);
+    cmbnstflag->addItems({kYes, kNo});
+    dbgmedaid = new QTableWidget(0, 2, this);
+    dbgmedaid->setObjectName(QStringLiteral("dbgmedaid"));
+    dbgmedaid->setHorizontalHeaderLabels({QStringLiteral("M/Aid"), QStringLiteral("Name")});
+    btntakeon = button("btntakeon", QStringLiteral("&Take On Medical Aid"));
+    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = button("btndelete", QStringLiteral("&Delete Record (F6)"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w) {
+        auto* label = new QLabel(caption, this);
+        form->addWidget(label, row, 0);
+        form->addWidget(w, row++, 1);
+        return label;
+    };
+    auto* keys = new QWidget(this);
+    auto* keyRow = new QHBoxLayout(keys);
+    keyRow->setContentsMargins(0, 0, 0, 0);
+    keyRow->addWidget(edtmedicalaid);
+    keyRow->addWidget(edtmedaid);
+    add(QStringLiteral("Medical Aid "), keys);
+    add(QStringLiteral("Name"), edtname);
+    add(QStringLiteral("Telephone Number"), edtphone);
+    lblnstflag = add(QStringLiteral("US$ Medical Aid"), cmbnstflag);
+    outer->addLayout(form);
+    outer->addWidget(dbgmedaid, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btntakeon);
+    buttons->addStretch(1);
+    for (QPushButton* b : {btnupdate, btndelete, btnexit}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+
+    RefShape s;
+    s.table = &dm().qvmedaidtbl;
+    s.keyFields = QStringLiteral("m4comp;m4medaid");
+    s.justify = KeyJustify::AsTyped;
+    s.keyWidth = 3;
+    s.missingText = [](const QString&) { return QString(); };
+    s.deleteQuestion = [](const QString& key) { return QStringLiteral("Deleting Medical Aid ") + key.trimmed(); };
+    s.refuseEnquiry = true;
+    setShape(s, nullptr, edtmedaid, dbgmedaid, btnexit);
+
+    trackEdit(edtname);
+    trackEdit(edtphone, Tracking::Colour);
+    trackYesNo(cmbnstflag);
+
+    connect(btntakeon, &QPushButton::clicked, this, [this] { takeOn(); });
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(); });
+    connect(btndelete, &QPushButton::clicked, this, [this] { deleteRow(); });
+    btndelete->hide();
+    btnexit->hide();
+}
+
+void Tqvmedaid::onActivate()
+{
+    const Context& c = ctx();
+    btntakeon->setVisible(c.accesslevel != QLatin1String("E"));
+    // The US$ flag is offered only where the period pays in both currencies; hidden, it keeps
+    // what is stored.
+    const bool both = c.periodmode != QLatin1String("N") && c.periodmode != QLatin1String("A");
+    lblnstflag->setVisible(both);
+    cmbnstflag->setVisible(both);
+}
+
+void Tqvmedaid::loadRow(Table& t)
+{
+    edtname->setText(t.field("m4name").asString().trimmed());
+    edtphone->setText(t.field("m4phone").asString().trimmed());
+    cmbnstflag->setCurrentText(t.field("m4usdflag").asString().trimmed() == QLatin1String("Y") ? kYes : kNo);
+}
+
+void Tqvmedaid::afterShow()
+{
+    Context& c = ctx();
+    c.medaidcode = shownKey();
+    c.medaidname = edtname->text();
+    edtmedicalaid->setText(shownKey().trimmed());
+}
+
+void Tqvmedaid::clearRow(bool)
+{
+    edtname->clear();
+    edtphone->clear();
+    cmbnstflag->setCurrentText(kNo);
+    edtmedicalaid->clear();
+}
+
+void Tqvmedaid::newKeyAccepted(const QString& key)
+{
+    ctx().medaidcode = key;
+    edtmedicalaid->setText(key.trimmed());
+}
+
+QWidget* Tqvmedaid::firstField() const { return edtname; }
+
+void Tqvmedaid::writeRow(Table& t)
+{
+    MedicalAidSociety s;
+    s.code = shownKey();
+    s.name = edtname->text();
+    s.phone = edtphone->text();
+    s.usdflag = cmbnstflag->currentText() == kYes ? QStringLiteral("Y") : QStringLiteral("N");
+    usdChanged_ = writeSocietyRow(t, s);
+}
+
+void Tqvmedaid::writeOther(const QString&)
+{
+    if (usdChanged_) markPayNotGenerated(ctx().c2comp);
+}
+
+void Tqvmedaid::rowSaved(const QString&)
+{
+    if (usdChanged_) payNotGeneratedApplied();
+    usdChanged_ = false;
+}
+
+QString Tqvmedaid::undeletable(const QString& key) const { return societyUndeletable(key); }
+
+QStringList Tqvmedaid::gridColumns(Table& t) const { return {t.field("m4name").asString().trimmed()}; }
+
+void Tqvmedaid::reject()
+{
+    // Esc leaves without the save question; the Exit button asks it.
+    ctx().changed = QStringLiteral("N");
+    RefScreen::reject();
+}
+
+} // namespace qv
