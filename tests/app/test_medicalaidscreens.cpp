@@ -385,6 +385,11 @@ TEST_F(MedicalAidScreens, ASchemeIsTakenOnWithItsCodeJustifiedAndEverySaveMarksP
         EXPECT_EQ(e(d, "edtmedcode")->text(), QStringLiteral("    123"));
         press(e(d, "edtdesc"), Qt::Key_F9);
         EXPECT_EQ(keysOf(grid), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+        clickRow(grid, QStringLiteral("A"));
+        EXPECT_EQ(e(d, "edtmedcode")->text(), QString());
+        clickRow(grid, QStringLiteral("C"));
+        EXPECT_EQ(e(d, "edtmedcode")->text(), QStringLiteral("    123"));
+        EXPECT_EQ(e(d, "edtself")->text(), QStringLiteral("55.50"));
     });
     EXPECT_TRUE(schemeRows().contains(QStringLiteral("ABC|MAS|C|Comprehensive|55.5|0|0|0|44.5|0|0|0|[    123]|N|0|")))
         << schemeRows().toStdString();
