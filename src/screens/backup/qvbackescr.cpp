@@ -402,14 +402,14 @@ void Tqvbacke::btnUploadClick()
     showCloudFileName->setText(fi.fileName());
     showCloudBackupSize->setText(FormatBytes(double(fi.size())));
     // The folder from the part after "files" (ABC\2024\June\Update); elsewhere the whole folder.
-    QString folder = QDir::toNativeSeparators(fi.absolutePath());
+    QString folder = fi.absolutePath();
     const int at = folder.indexOf(QLatin1String("files"));
     if (at >= 0) {
         folder = folder.mid(at + 5);
-        if (folder.startsWith(QLatin1Char('\\')))
+        if (folder.startsWith(QLatin1Char('/')))
             folder.remove(0, 1);
     }
-    showCloudSavePath->setText(folder);
+    showCloudSavePath->setText(QDir::toNativeSeparators(folder));
     showUploadDisplay(true);
     UploadHooks hooks;
     hooks.token = [] { return GetAuthToken(); };
