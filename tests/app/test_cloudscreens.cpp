@@ -257,12 +257,13 @@ TEST_F(CloudScreensTest, CloudSettingsJoinsTheBetaChecksTheTokenLogsInAndOut)
 TEST_F(CloudScreensTest, TheBackupScreenUploadsTheChosenFileWithItsCommentAndCancels)
 {
     ASSERT_TRUE(qv::setCloudBetaJoined(true));
-    ASSERT_TRUE(qv::storeCloudToken(QStringLiteral("tk-9")));
-    // A backup file in the folder the screen proposes.
+    // Not logged in: the worker asks for the login screen, which runs on the screen's thread.
     const qint64 size = 3 * 131072 + 5;
     QWidget* screen = nullptr;
     bool holdChunks = false;
     stub.setHandler([&](const StubRequest& r) {
+        if (r.path == "/get-auth-token/")
+            return StubAnswer::json(R"({"token": "tk-9"})");
         if (holdChunks && r.field("chunk_index") == "1")
             child<QPushButton>(screen, "btnCancelUpload")->click();   // the operator cancels meanwhile
         return StubAnswer::json("{}");
@@ -287,6 +288,12 @@ TEST_F(CloudScreensTest, TheBackupScreenUploadsTheChosenFileWithItsCommentAndCan
                             QDir::toNativeSeparators(QFileInfo(child<QLineEdit>(w, "edtdirectto")->text()).absoluteFilePath().section(QStringLiteral("/files/"), 1)));
                   EXPECT_EQ(child<QLabel>(w, "showCloudBackupSize")->text(), QStringLiteral("384.00 KB"));
               })
+        .then("login", [](QWidget* w) { return is(w, QStringLiteral("CloudLogin")); },
+              [](QWidget* w) {
+                  child<QLineEdit>(w, "UsernameInput")->setText(QStringLiteral("clerk"));
+                  child<QLineEdit>(w, "PasswordInput")->setText(QStringLiteral("pw"));
+                  child<QPushButton>(w, "ConnectBtn")->click();
+              })
         .then("comment", [](QWidget* w) { return is(w, QStringLiteral("CloudBackupComment")); },
               [](QWidget* w) {
                   child<QLineEdit>(w, "EditComment")->setText(QStringLiteral("Month end"));
@@ -297,6 +304,7 @@ TEST_F(CloudScreensTest, TheBackupScreenUploadsTheChosenFileWithItsCommentAndCan
                   EXPECT_TRUE(until([&] { return !child<QLabel>(w, "UploadLabel")->isVisible(); }));
                   EXPECT_EQ(stub.requestsTo("/backups/upload/").size(), 4u);
                   EXPECT_EQ(stub.requestsTo("/backups/upload/").back().field("comment"), "Month end");
+                  EXPECT_EQ(stub.requestsTo("/backups/upload/").back().headers.value("authorization"), "Token tk-9");
                   stub.clear();
                   dialogs->clear();
                   holdChunks = true;
@@ -412,6 +420,73 @@ TEST_F(CloudScreensTest, RestoreCloudBackupsBrowsesTheFoldersAndRestoresThisComp
     EXPECT_FALSE(QFileInfo::exists(qv::cloudRestoreFolder()));
     EXPECT_FALSE(QFileInfo::exists(root.file(QStringLiteral("x quorinm.zip"))));
     EXPECT_FALSE(QFileInfo::exists(qv::joinPath(qv::filesFolder(), QStringLiteral("x"))));
+}
+
+TEST_F(CloudScreensTest, RestoreCloudBackupsThatCannotGoOnSaysWhyAndLeavesTheCompanyAsItWas)
+{
+    ASSERT_TRUE(qv::setCloudBetaJoined(true));
+    ASSERT_TRUE(qv::storeCloudToken(QStringLiteral("tk-3")));
+    addMarkers(1, 2);
+    const struct {
+        const char* name;
+        bool internet;
+        bool listingFails;
+        bool confirm;
+        QStringList says;        // texts the operator sees, in order
+        int downloads;
+    } cases[] = {
+        {"no internet", false, false, true, {"No Internet Connection!"}, 0},
+        {"listing fails", true, true, true, {"Failed to connect to the cloud."}, 0},
+        {"confirmation cancelled", true, false, false, {"Are you sure you want to restore ABC quorinm.zip?"}, 0},
+        {"download fails three times", true, false, true,
+         {"Are you sure you want to restore ABC quorinm.zip?", "Connection error: The connection was closed before the answer was complete."}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->clear();
+        dialogs->setDefaultAnswer(c.confirm ? qv::Answer::Ok : qv::Answer::Cancel);
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost);
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+        qv::setSetting(QStringLiteral("Cloud/probe_port"), c.internet ? stub.port() : closedPort);
+        int downloads = 0;
+        stub.setHandler([&](const StubRequest& r) {
+            if (r.path == "/backups/get_directories/")
+                return c.listingFails ? StubAnswer::error(500, "Internal Server Error")
+                                      : StubAnswer::json(R"({"segments": ["ABC"], "directories": [], "files": [{"id": 3, "user": "u",
+                                            "file": "ABC quorinm.zip", "savepath": "", "date_uploaded": "d", "time": "t", "filesize": 10}]})");
+            ++downloads;
+            return StubAnswer::broken();
+        });
+        QString progressText;
+        qv::Tqvmenu menu;
+        ModalDriver driver;
+        driver.then("menu", [&](QWidget* w) { return w == &menu && menu.isVisible(); },
+                    [&](QWidget*) { menu.click(QStringLiteral("RestoreCloud")); });
+        if (c.internet && !c.listingFails)
+            driver.then("cloud restore", [](QWidget* w) { return is(w, QStringLiteral("CloudRestore")); },
+                        [&](QWidget* w) {
+                            auto* files = child<QTreeWidget>(w, "ListView1");
+                            files->setCurrentItem(files->topLevelItem(0));
+                            child<QPushButton>(w, "btnRestore")->click();
+                            progressText = child<QLabel>(w, "ProgressLabel")->text();
+                            if (!c.confirm) {
+                                EXPECT_TRUE(w->isVisible());   // the screen stays open
+                                static_cast<QDialog*>(w)->reject();
+                            }
+                        });
+        ASSERT_TRUE(run(menu, driver));
+        EXPECT_EQ(dialogs->texts(), c.says);
+        EXPECT_EQ(downloads, c.downloads);
+        if (c.downloads) {
+            EXPECT_EQ(progressText, QStringLiteral("Download Failed."));
+        }
+        EXPECT_TRUE(qv::dm().ibquorin.isOpen());
+        EXPECT_EQ(markers(), 2);
+        EXPECT_FALSE(QFileInfo::exists(qv::keptFileOf(dbfile)));
+        EXPECT_FALSE(QFileInfo::exists(qv::cloudRestoreFolder()));
+    }
 }
 
 } // namespace

@@ -560,4 +560,18 @@ TEST_F(CloudRestoreTest, AnotherCompanysBackupOrAFailedDownloadLeavesTheWorkingF
     }
 }
 
+TEST_F(CloudRestoreTest, ACompanyOpenedThroughAServerIsNotDownloadedNorRestoredByFile)
+{
+    qv::dm().closeAll();
+    qv::dm().ibquorin.close();
+    qv::dm().ibquorin.setDatabaseName(QStringLiteral("dbhost:") + dbfile);
+    qv::CloudClient client;
+    const qv::CloudRestoreOutcome out = qv::restoreCloudBackup(client, QStringLiteral("tok"), 4, {}, {});
+    EXPECT_FALSE(out.downloaded);
+    EXPECT_FALSE(out.restored);
+    EXPECT_TRUE(stub.requests().empty());
+    EXPECT_EQ(dialogs->last(), qv::serverRestoreText());
+    qv::dm().ibquorin.setDatabaseName(dbfile);
+}
+
 } // namespace
