@@ -202,7 +202,19 @@ TEST_F(CloudScreensTest, CloudSettingsJoinsTheBetaChecksTheTokenLogsInAndOut)
                   EXPECT_TRUE(qv::cloudBetaJoined());
                   child<QPushButton>(w, "btnCheckLogin")->click();   // the login screen opens
               })
-        .then("login refused", [](QWidget* w) { return is(w, QStringLiteral("CloudLogin")); }, login("wrong"))
+        .then("login: no internet, then refused", [](QWidget* w) { return is(w, QStringLiteral("CloudLogin")); },
+              [&](QWidget* w) {
+                  QTcpServer closed;
+                  closed.listen(QHostAddress::LocalHost);
+                  qv::setSetting(QStringLiteral("Cloud/probe_port"), closed.serverPort());
+                  closed.close();
+                  login("right")(w);
+                  EXPECT_EQ(dialogs->last(), QStringLiteral("No Internet Connection!"));
+                  EXPECT_TRUE(w->isVisible());   // the screen stays open, nothing was sent
+                  EXPECT_TRUE(stub.requestsTo("/get-auth-token/").empty());
+                  qv::setSetting(QStringLiteral("Cloud/probe_port"), stub.port());
+                  login("wrong")(w);
+              })
         .then("settings: check again", [](QWidget* w) { return is(w, QStringLiteral("qvcloudsettings")); },
               [&](QWidget* w) {
                   EXPECT_TRUE(dialogs->saw(QStringLiteral("Failed to authenticate.")));

@@ -273,6 +273,26 @@ TEST_F(CloudTest, FormatBytesAndThePercent)
     EXPECT_EQ(qv::uploadPercent(0, 0), 0);
 }
 
+TEST_F(CloudTest, TheBetaMarkerIsMadeOnceAndRemoved)
+{
+    EXPECT_FALSE(qv::cloudBetaJoined());
+    ASSERT_TRUE(qv::setCloudBetaJoined(true));
+    EXPECT_EQ(qvtest::readAll(qv::cloudMarkerFile()),
+              "Demo File for the Cloud Backups Function. Do not delete this file if you wish to continue with the beta.\r\n");
+    // Joining again does not rewrite it.
+    QFile f(qv::cloudMarkerFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+    f.close();
+    ASSERT_TRUE(qv::setCloudBetaJoined(true));
+    EXPECT_EQ(qvtest::readAll(qv::cloudMarkerFile()), "kept");
+    // Leaving keeps the login.
+    qv::storeCloudToken(QStringLiteral("t"));
+    ASSERT_TRUE(qv::setCloudBetaJoined(false));
+    EXPECT_FALSE(qv::cloudBetaJoined());
+    EXPECT_EQ(qv::storedCloudToken(), QStringLiteral("t"));
+}
+
 TEST_F(CloudTest, LoggingInKeepsTheTokenInTheKeyringOnly)
 {
     const struct {
