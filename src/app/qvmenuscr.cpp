@@ -10,6 +10,7 @@
 
 #include "app/menurepairs.h"
 #include "app/menuversion.h"
+#include "backup/cloudservice.h"
 #include "screens/common/screenregistry.h"
 #include "common/calendar.h"
 #include "common/archive.h"
@@ -763,7 +764,7 @@ void Tqvmenu::FormActivate()
     }
     btnselect->setFocus();
     setVisibleItem(QStringLiteral("Recover Database|Restore Cloud Backups"),
-                   QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CLOUD_DEMO.txt"))));
+                   cloudBetaJoined());
 }
 
 void Tqvmenu::AdaptMenu()
@@ -1633,7 +1634,7 @@ void Tqvmenu::special(const MenuItemDef& def, QAction* a)
         } else if (name == QLatin1String("CloudBackupSettings")) {
             showScreen(QStringLiteral("Tqvcloudsettings"), nullptr, false, 0);
             setVisibleItem(QStringLiteral("Recover Database|Restore Cloud Backups"),
-                           QFileInfo::exists(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("CLOUD_DEMO.txt"))));
+                           cloudBetaJoined());
         } else if (name == QLatin1String("CorrectAbsentFlag1")) {
             CorrectAbsentFlag(progress);
         } else if (name == QLatin1String("ResetAbsentFlag1")) {

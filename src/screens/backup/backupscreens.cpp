@@ -1,6 +1,7 @@
 #include "screens/backup/backupscreens.h"
 
 #include "screens/backup/qvbackescr.h"
+#include "screens/backup/qvcloudscreens.h"
 #include "screens/backup/qvrestorescr.h"
 #include "screens/common/screenregistry.h"
 
@@ -10,6 +11,12 @@ void installBackupScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvbacke"), [](QWidget* parent) -> QDialog* { return new Tqvbacke(parent); });
     screens().registerScreen(QStringLiteral("Tqvrestore"), [](QWidget* parent) -> QDialog* { return new Tqvrestore(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcloudsettings"), [](QWidget* parent) -> QDialog* { return new Tqvcloudsettings(parent); });
+    screens().registerScreen(QStringLiteral("TCloudRestore"), [](QWidget* parent) -> QDialog* { return new TCloudRestore(parent); });
+    screens().registerScreen(QStringLiteral("TCloudLogin"), [](QWidget* parent) -> QDialog* { return new TCloudLogin(parent); });
+    screens().registerScreen(QStringLiteral("TCloudBackupComment"),
+                             [](QWidget* parent) -> QDialog* { return new TCloudBackupComment(parent); });
+    cloudLoginScreen() = showCloudLogin;
 }
 
 } // namespace qv

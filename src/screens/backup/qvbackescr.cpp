@@ -1,5 +1,6 @@
 #include "screens/backup/qvbackescr.h"
 
+#include "backup/cloudupload.h"
 #include "backup/localbackup.h"
 #include "common/connect.h"
 #include "common/context.h"
@@ -9,15 +10,18 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "screens/backup/folderlists.h"
+#include "screens/backup/qvcloudscreens.h"
 #include "screens/common/screenkeys.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -70,6 +74,8 @@ Tqvbacke::Tqvbacke(QWidget* parent) : QDialog(parent)
     buildForm();
 }
 
+Tqvbacke::~Tqvbacke() { endUpload(); }
+
 void Tqvbacke::buildForm()
 {
     auto edit = [this](const char* name, bool readOnly) {
@@ -112,6 +118,22 @@ void Tqvbacke::buildForm()
     imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
     lblwait = label("lblwait", QStringLiteral("Please wait while files are being backed up"));
     lblwait->hide();
+    btnUpload = new QToolButton(this);
+    btnUpload->setObjectName(QStringLiteral("btnUpload"));
+    btnUpload->setText(QStringLiteral("Upload"));
+    btnUpload->setToolTip(QStringLiteral("Click to upload backup to cloud"));
+    btnUpload->hide();
+    gaugeUploadProgress = new QProgressBar(this);
+    gaugeUploadProgress->setObjectName(QStringLiteral("gaugeUploadProgress"));
+    UploadLabel = label("UploadLabel", QStringLiteral("Uploading..."));
+    CloudFileName = label("CloudFileName", QStringLiteral("Backup File"));
+    showCloudFileName = label("showCloudFileName", QString());
+    CloudBackupSize = label("CloudBackupSize", QStringLiteral("Backup Size"));
+    showCloudBackupSize = label("showCloudBackupSize", QString());
+    CloudSavePath = label("CloudSavePath", QStringLiteral("Save Path"));
+    showCloudSavePath = label("showCloudSavePath", QString());
+    btnCancelUpload = button("btnCancelUpload", QStringLiteral("Cancel Upload"));
+    showUploadDisplay(false);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -135,10 +157,22 @@ void Tqvbacke::buildForm()
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{btnzip, btnsize, btncreate, btnexit, imgexit})
         buttons->addWidget(w);
+    buttons->addWidget(btnUpload);
+    auto* uploads = new QGridLayout;
+    uploads->addWidget(UploadLabel, 0, 0, 1, 2);
+    uploads->addWidget(gaugeUploadProgress, 1, 0, 1, 2);
+    uploads->addWidget(CloudFileName, 2, 0);
+    uploads->addWidget(showCloudFileName, 2, 1);
+    uploads->addWidget(CloudBackupSize, 3, 0);
+    uploads->addWidget(showCloudBackupSize, 3, 1);
+    uploads->addWidget(CloudSavePath, 4, 0);
+    uploads->addWidget(showCloudSavePath, 4, 1);
+    uploads->addWidget(btnCancelUpload, 5, 0);
     auto* all = new QVBoxLayout(this);
     all->addLayout(grid);
     all->addWidget(lblwait);
     all->addLayout(buttons);
+    all->addLayout(uploads);
 
     directto->changed = [this] { directtooldDblClick(); };
     connect(btnzip, &QPushButton::clicked, this, [this] { btnzipClick(); });
@@ -146,6 +180,8 @@ void Tqvbacke::buildForm()
     connect(btncreate, &QPushButton::clicked, this, [this] { btncreateExit(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { btnexitClick(); });
     connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
+    connect(btnUpload, &QToolButton::clicked, this, [this] { btnUploadClick(); });
+    connect(btnCancelUpload, &QPushButton::clicked, this, [this] { btnCancelUploadClick(); });
     connect(edtnewfolder, &QLineEdit::editingFinished, this, [this] {
         if (edtnewfolder->isVisible())
             edtnewfolderExit();
@@ -201,6 +237,7 @@ void Tqvbacke::FormActivate()
     btnzip->show();
     directto->setFocus();
     edtnewfolder->hide();
+    btnUpload->setVisible(cloudBetaJoined());
 }
 
 void Tqvbacke::a41FillListView(const QString& folder) { fillFileList(ListView1, folder); }
@@ -229,6 +266,7 @@ void Tqvbacke::setBusy(bool busy)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{btnzip, imgexit, btnsize, btncreate, edtnewfolder})
         w->setVisible(!busy && w != edtnewfolder);
+    btnUpload->setVisible(!busy && cloudBetaJoined());
     lblwait->setVisible(busy);
 }
 
@@ -251,6 +289,11 @@ void Tqvbacke::btnzipClick()
     edtfilename->setText(zip);
     if (!dialogs().okCancel(QStringLiteral("Backing up Data Base to ") + zip))
         return;
+    if (uploadRunning()) {
+        // The zip would replace the file being sent.
+        dialogs().message(QStringLiteral("Please wait until the upload to the cloud has ended or cancel it."));
+        return;
+    }
     setBusy(true);
     const bool made = a24newzip();
     setBusy(false);
@@ -324,6 +367,98 @@ void Tqvbacke::edtfileExit()
     }
     backupvars().outfilename = t;
     edtfilename->setText(zipNameIn(edtdirectto->text()));
+}
+
+void Tqvbacke::showUploadDisplay(bool show)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{UploadLabel, gaugeUploadProgress, CloudFileName, showCloudFileName, CloudBackupSize,
+                                                      showCloudBackupSize, CloudSavePath, showCloudSavePath, btnCancelUpload})
+        w->setVisible(show);
+}
+
+bool Tqvbacke::uploadRunning() const { return upload_ && !upload_->isFinished(); }
+
+void Tqvbacke::btnUploadClick()
+{
+    if (uploadRunning()) {
+        dialogs().message(QStringLiteral("An upload to the cloud is already running."));
+        return;
+    }
+    QTreeWidgetItem* row = ListView1->currentItem();
+    if (!row || !row->isSelected()) {
+        dialogs().message(QStringLiteral("Please Choose a Backup File to Upload"));
+        return;
+    }
+    if (!IsInternetAvailable()) {
+        dialogs().message(QStringLiteral("No Internet Connection!"));
+        return;
+    }
+    const QString path = row->text(3);
+    dialogs().message(path);
+    const QFileInfo fi(path);
+    UploadLabel->setText(QStringLiteral("Uploading: ") + fi.fileName());
+    gaugeUploadProgress->setRange(0, 100);
+    gaugeUploadProgress->setValue(0);
+    showCloudFileName->setText(fi.fileName());
+    showCloudBackupSize->setText(FormatBytes(double(fi.size())));
+    // The folder from the part after "files" (ABC\2024\June\Update); elsewhere the whole folder.
+    QString folder = fi.absolutePath();
+    const int at = folder.indexOf(QLatin1String("files"));
+    if (at >= 0) {
+        folder = folder.mid(at + 5);
+        if (folder.startsWith(QLatin1Char('/')))
+            folder.remove(0, 1);
+    }
+    showCloudSavePath->setText(QDir::toNativeSeparators(folder));
+    showUploadDisplay(true);
+    UploadHooks hooks;
+    hooks.token = [] { return GetAuthToken(); };
+    hooks.comment = [] { return askCloudBackupComment(); };
+    hooks.show = [](const QString& text) { dialogs().message(text); };
+    hooks.progress = [this](int position, const QString& text, int total) { ProgressBarEventHandler(position, text, total); };
+    endUpload();
+    upload_ = std::make_unique<TProgressTHread>(this, path, hooks);
+    upload_->start();
+}
+
+void Tqvbacke::btnCancelUploadClick()
+{
+    if (upload_)
+        upload_->cancel();
+    gaugeUploadProgress->setValue(0);
+    showUploadDisplay(false);
+}
+
+void Tqvbacke::ProgressBarEventHandler(int position, const QString& message, int total)
+{
+    gaugeUploadProgress->setRange(0, total);
+    gaugeUploadProgress->setValue(position);
+    if (message == kUploadEnd)
+        showUploadDisplay(false);
+    else
+        UploadLabel->setText(message);
+}
+
+void Tqvbacke::endUpload()
+{
+    if (!upload_)
+        return;
+    upload_->detach();
+    if (!upload_->isFinished()) {
+        // The worker may be waiting for this thread: keep its events running until it ends.
+        QEventLoop loop;
+        connect(upload_.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        if (!upload_->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    upload_->wait();
+    upload_.reset();
+}
+
+void Tqvbacke::done(int result)
+{
+    endUpload();
+    QDialog::done(result);
 }
 
 } // namespace qv

@@ -1,10 +1,14 @@
 #pragma once
 // "Backup Database": a verified zip backup of the company's database into a folder the operator
 // picks (never the working folder), the files of that folder, the sizes of the backup files there,
-// and new sub-folders. The menu opens it with the company's connections closed.
+// and new sub-folders; with the cloud beta joined, the upload of a listed file to the cloud service
+// on a worker thread (one at a time; closing the screen cancels it and waits for the chunk under
+// way). The menu opens it with the company's connections closed.
 #include <QDialog>
+#include <memory>
 
 class QLabel;
+class QProgressBar;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -15,10 +19,12 @@ namespace qv {
 class DirectoryList;
 class DriveBox;
 class ScreenKeys;
+class TProgressTHread;
 
 class Tqvbacke : public QDialog {
 public:
     explicit Tqvbacke(QWidget* parent = nullptr);
+    ~Tqvbacke() override;
 
     void FormActivate();
     void directtooldDblClick();
@@ -35,6 +41,12 @@ public:
     bool a24newzip();
     // a41FillListView
     void a41FillListView(const QString& folder);
+    // The cloud upload of the selected row, its Cancel, and the worker's progress.
+    void btnUploadClick();
+    void btnCancelUploadClick();
+    void ProgressBarEventHandler(int position, const QString& message, int total);
+    bool uploadRunning() const;
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -44,6 +56,8 @@ private:
     void buildForm();
     void setBusy(bool busy);
     void hideNewFolder();
+    void showUploadDisplay(bool show);
+    void endUpload();
     QString zipNameIn(const QString& folder) const;
 
     QLineEdit *edtcompany, *edtcompanyname, *edtdirectto, *edtfile, *edtfilename, *edtnewfolder;
@@ -52,7 +66,12 @@ private:
     DirectoryList* directto;
     QTreeWidget* ListView1;
     QPushButton *btnzip, *btnsize, *btncreate, *btnexit;
-    QToolButton* imgexit;
+    QToolButton *imgexit, *btnUpload;
+    QProgressBar* gaugeUploadProgress;
+    QLabel *UploadLabel, *CloudFileName, *showCloudFileName, *CloudBackupSize, *showCloudBackupSize, *CloudSavePath,
+        *showCloudSavePath;
+    QPushButton* btnCancelUpload;
+    std::unique_ptr<TProgressTHread> upload_;
     ScreenKeys* keys;
     bool activated_ = false;
     QString prefixOnEntry_;
