@@ -2,6 +2,7 @@
 #include "screens/company/qvcoflagsscr.h"
 
 #include "common/context.h"
+#include "common/paramrec.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "company/companyflags.h"
@@ -11,6 +12,8 @@
 #include "screens/common/widgetfields.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,8 +50,7 @@ bool typedEdit(const QString& name)
 {
     static const QStringList typed{QStringLiteral("edtperformname"), QStringLiteral("edtloanint"), QStringLiteral("edtfundcode"),
                                    QStringLiteral("edtmaxmedaid"),   QStringLiteral("edtmaxmeddeps"), QStringLiteral("edtservmaxyrs"),
-                                   QStringLiteral("edtservpcent"),   QStringLiteral("edtcatmax"), QStringLiteral("edtfromperiod"),
-                                   QStringLiteral("edtscryear")};
+                                   QStringLiteral("edtservpcent"),   QStringLiteral("edtcatmax")};
     return typed.contains(name);
 }
 
@@ -189,8 +191,10 @@ void Tqvcoflags::buildScreen()
     addEdit(col[2], QStringLiteral("edtservpcent"), QStringLiteral("Service Allowances %age"));
     addEdit(col[2], QStringLiteral("edtchgdedn"), QStringLiteral("Bank Charges Dedn Code"), true);
     addEdit(col[2], QStringLiteral("edtchgdesc"), QString(), true);
-    addEdit(col[2], QStringLiteral("edtfromperiod"), QStringLiteral("1st Arrears Period"));
-    addEdit(col[2], QStringLiteral("edtscryear"), QStringLiteral("Year"));
+    // The arrears start is chosen through the period dialogs, never typed.
+    addEdit(col[2], QStringLiteral("edtfromperiod"), QStringLiteral("1st Arrears Period"), true);
+    addEdit(col[2], QStringLiteral("edtfromdate"), QString(), true);
+    addEdit(col[2], QStringLiteral("edtscryear"), QStringLiteral("Year"), true);
 
     // The code pickers: the company's allowances, and its deductions 1 to 80.
     auto grid = [this](const char* name, const QStringList& heads) {
@@ -257,15 +261,67 @@ void Tqvcoflags::loadflags()
     readCompanyFlags();
     loading_ = true;
     showTexts(companyFlagsToScreen());
-    for (QComboBox* b : std::as_const(combos_))
-        setBase(b, c.backcolour);
-    for (QLineEdit* e : std::as_const(edits_))
-        setBase(e, c.backcolour);
+    a29editcolour();
+    a28backcolour();
+    recolourflags();
     loading_ = false;
     applyflags();
     c.changed = N;
     settingsChanged_ = false;
     unsaved_ = false;
+}
+
+// Every box and edit in the background colour, the two colour boxes each in its own colour.
+void Tqvcoflags::recolourflags()
+{
+    const Context& c = ctx();
+    for (QComboBox* b : std::as_const(combos_))
+        setBase(b, c.backcolour);
+    for (QLineEdit* e : std::as_const(edits_))
+        setBase(e, c.backcolour);
+    showcolours();
+}
+
+void Tqvcoflags::refontflags()
+{
+    const int size = std::max(ctx().p7font, 8);
+    auto refont = [size](QWidget* w) {
+        QFont f = w->font();
+        f.setPointSize(size);
+        w->setFont(f);
+    };
+    for (QComboBox* b : std::as_const(combos_))
+        refont(b);
+    for (QLineEdit* e : std::as_const(edits_))
+        refont(e);
+}
+
+void Tqvcoflags::showcolours()
+{
+    Context& c = ctx();
+    // The focus colour of the box's letter, without the background's say on it.
+    const QColor keep = c.editcolour;
+    a29editcolour();
+    setBase(combos_.value(QStringLiteral("cmbflag9")), c.editcolour);
+    c.editcolour = keep;
+    setBase(combos_.value(QStringLiteral("cmbflag29")), c.backcolour);
+}
+
+// The focus colour chosen: the next box entered shows it.
+void Tqvcoflags::takefocuscolour()
+{
+    a29editcolour();
+    a28backcolour();
+    showcolours();
+}
+
+// The background colour chosen: the whole screen is repainted in it.
+void Tqvcoflags::takebackcolour()
+{
+    a29editcolour();
+    a28backcolour();
+    recolourflags();
+    refontflags();
 }
 
 void Tqvcoflags::showTexts(const QHash<QString, QString>& texts)
@@ -349,6 +405,10 @@ void Tqvcoflags::boxChanged(QComboBox* box)
         mark(!b || b->marks == FlagMarks::Pay);
     }
     applyflags();
+    if (name == QLatin1String("cmbflag9"))
+        takefocuscolour();
+    else if (name == QLatin1String("cmbflag29"))
+        takebackcolour();
 }
 
 void Tqvcoflags::boxDoubleClicked(QComboBox* box)
@@ -363,6 +423,7 @@ void Tqvcoflags::boxLeft(QComboBox* box)
 {
     boxChanged(box);
     setBase(box, ctx().backcolour);
+    showcolours();
 }
 
 void Tqvcoflags::editLeft(QLineEdit* edit)
@@ -433,6 +494,60 @@ void Tqvcoflags::picked(QTableWidget* grid, int row)
     mark(true);
     grid->hide();
     applyflags();
+}
+
+// ---- the arrears start ------------------------------------------------------------------------
+
+void Tqvcoflags::chooseArrearsYear()
+{
+    Context& c = ctx();
+    QLineEdit* year = edits_.value(QStringLiteral("edtscryear"));
+    const QString yearOnEntry = year->text(), periodOnEntry = edits_.value(QStringLiteral("edtfromperiod"))->text();
+    // The dialog chooses the year only and keeps the range: the period shown stays the start's.
+    c.viewyear = yearOnEntry.toInt();
+    c.fromperiod = c.toperiod = periodOnEntry.toInt();
+    const bool chooser = bool(rangeDialogs().showperiodrange);
+    LineEditField field(year);
+    n25chgyear(field);
+    if (!chooser)
+        return;   // the chooser said it is not available: the start stays
+    if (!takeArrearsStart(c.toperiod, c.viewyear)) {
+        year->setText(yearOnEntry);
+        return;
+    }
+    showArrearsStart(c.toperiod, c.viewyear, yearOnEntry, periodOnEntry);
+}
+
+void Tqvcoflags::chooseArrearsPeriod()
+{
+    Context& c = ctx();
+    const QString yearOnEntry = edits_.value(QStringLiteral("edtscryear"))->text();
+    const QString periodOnEntry = edits_.value(QStringLiteral("edtfromperiod"))->text();
+    c.kindletter = QStringLiteral("F");
+    c.viewyear = yearOnEntry.toInt();
+    c.fromperiod = c.toperiod = periodOnEntry.toInt();
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    if (!rangeDialogs().showperiodrange())
+        return;   // cancelled
+    if (!takeArrearsStart(c.fromperiod, c.viewyear))
+        return;
+    showArrearsStart(c.fromperiod, c.viewyear, yearOnEntry, periodOnEntry);
+}
+
+void Tqvcoflags::showArrearsStart(int period, int year, const QString& yearOnEntry, const QString& periodOnEntry)
+{
+    const QString p = QString::number(period), y = QString::number(year);
+    for (const auto& [name, text] : {std::pair{"edtfromperiod", p}, std::pair{"edtscryear", y},
+                                     std::pair{"edtfromdate", arrearsPayDay(period, year)}}) {
+        QLineEdit* e = edits_.value(QString::fromLatin1(name));
+        e->setText(text);
+        settled_[e] = text;
+    }
+    if (p != periodOnEntry || y != yearOnEntry)
+        mark(true);
 }
 
 // ---- save and close -------------------------------------------------------------------------
@@ -535,6 +650,10 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
                 openPicker(dbgdedn, QStringLiteral("C"));
             else if (n == QLatin1String("edtintdedncode") || n == QLatin1String("lbldednname"))
                 openPicker(dbgdedn, QStringLiteral("I"));
+            else if (n == QLatin1String("edtscryear"))
+                chooseArrearsYear();
+            else if (n == QLatin1String("edtfromperiod") || n == QLatin1String("edtfromdate"))
+                chooseArrearsPeriod();
         }
         break;
     case QEvent::KeyPress: {
