@@ -361,6 +361,9 @@ void Tqvsettings::buildScreen()
         dbgotime->hide();
     });
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) { pickAllowance(dbgallow, r); });
+    // The overtime, council and medical-aid pickers hide when the focus leaves them.
+    for (QTableWidget* g : {dbgotime, dbgnec, dbgmedaid})
+        g->installEventFilter(this);
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { pickCouncil(r); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) { pickMedaid(r); });
 
@@ -1205,7 +1208,9 @@ bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (b && watched == b->lineEdit())
+        if (watched == dbgotime || watched == dbgnec || watched == dbgmedaid)
+            static_cast<QWidget*>(watched)->hide();
+        else if (b && watched == b->lineEdit())
             boxLeft(b);
         else if (ed)
             setBase(ed, c.backcolour);
