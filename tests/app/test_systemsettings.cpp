@@ -3,6 +3,8 @@
 // the checks of numbers that rates divide by, and a save that writes whole or not at all.
 #include "app/qvmenuscr.h"
 #include "common/context.h"
+#include "platform/keyring.h"
+#include "screens/codes/codescreens.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/company/companyscreens.h"
@@ -15,7 +17,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <functional>
@@ -490,6 +494,72 @@ TEST_F(SystemSettingsMenu, TheCurrencyGuideAndTheCountry)
         save(s);
     });
     EXPECT_EQ(company("c2usebase"), QStringLiteral("Y"));
+}
+
+// The five settings screens share their button row: the pictures click Save and the hidden exit
+// button, which closes the screen; and each screen paints a field it leaves back in the background
+// colour, the text part of a combo box included.
+TEST_F(SystemSettingsMenu, TheSettingsScreensShareTheirButtonsAndColours)
+{
+    auto keyring = qv::setKeyring(std::make_unique<qv::MemoryKeyring>());
+    qv::installCodeScreens();
+    struct Case {
+        const char* item;
+        const char* exitCaption;
+        bool combo;   // the field tried is a combo box (else an edit)
+    } cases[] = {{"Set Up Files|Company Set Up|System Settings", "E&xit Program (Esc)", true},
+                 {"Set Up Files|Company Set Up|Company Parameters", "E&xit ", true},
+                 {"Set Up Files|Company Set Up|Currency Flags", "E&xit ", true},
+                 {"Set Up Files|Company Set Up|Unusual Company Flags", "E&xit ", true},
+                 {"Set Up Files|Company Contacts", "E&xit Program (Esc)", false}};
+    auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.item);
+        bool opened = false, closedByPicture = false;
+        dm().ibquorin.commit();
+        drive = [&](QDialog* s) {
+            opened = true;
+            auto* btnupdate = s->findChild<QPushButton*>(QStringLiteral("btnupdate"));
+            auto* btnexit = s->findChild<QPushButton*>(QStringLiteral("btnexit"));
+            auto* imgupdate = s->findChild<QToolButton*>(QStringLiteral("imgupdate"));
+            auto* imgexit = s->findChild<QToolButton*>(QStringLiteral("imgexit"));
+            ASSERT_TRUE(btnupdate && btnexit && imgupdate && imgexit);
+            EXPECT_EQ(btnupdate->text(), QStringLiteral("Save (F9)"));
+            EXPECT_EQ(imgupdate->toolTip(), QStringLiteral("Update Record (F9)"));
+            EXPECT_EQ(imgexit->toolTip(), QStringLiteral("Exit Screen (Esc)"));
+            EXPECT_EQ(btnexit->text(), QString::fromLatin1(k.exitCaption));
+            EXPECT_FALSE(btnexit->isVisibleTo(s));
+
+            // A field entered shows the focus colour and, left, the background colour again.
+            QWidget* field = nullptr;
+            for (QComboBox* b : s->findChildren<QComboBox*>())
+                if (k.combo && !field && b->isVisibleTo(s) && b->isEnabled() && b->lineEdit())
+                    field = b->lineEdit();
+            for (QLineEdit* e : s->findChildren<QLineEdit*>())
+                if (!field && e->isVisibleTo(s) && !e->isReadOnly() && !qobject_cast<QComboBox*>(e->parentWidget()))
+                    field = e;
+            ASSERT_NE(field, nullptr);
+            SCOPED_TRACE(field->objectName().isEmpty() ? field->parentWidget()->objectName().toStdString()
+                                                       : field->objectName().toStdString());
+            QFocusEvent in(QEvent::FocusIn);
+            QApplication::sendEvent(field, &in);
+            EXPECT_EQ(base(field), ctx().editcolour);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(field, &out);
+            EXPECT_EQ(base(field), ctx().backcolour);
+
+            QSignalSpy saved(btnupdate, &QPushButton::clicked);
+            imgupdate->click();
+            EXPECT_EQ(saved.count(), 1);
+            imgexit->click();
+            closedByPicture = !s->isVisible();
+        };
+        menu->click(QString::fromLatin1(k.item));
+        drive = nullptr;
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(closedByPicture);
+    }
+    qv::setKeyring(std::move(keyring));
 }
 
 } // namespace

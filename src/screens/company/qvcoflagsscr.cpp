@@ -8,6 +8,7 @@
 #include "company/companyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
 #include "screens/common/lineeditfield.h"
@@ -212,30 +213,15 @@ void Tqvcoflags::buildScreen()
     columns->addWidget(dbgallow);
     columns->addWidget(dbgdedn);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setAutoDefault(false);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit "), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setAutoDefault(false);
-    btnexit->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
-        bottom->addWidget(w);
+    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    imgupdate = bar.imgupdate;
+    btnupdate = bar.btnupdate;
+    imgexit = bar.imgexit;
+    btnexit = bar.btnexit;
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bottom);
+    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcoflags::saveflags);
-    connect(imgupdate, &QToolButton::clicked, btnupdate, &QPushButton::click);
-    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
-    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 // ---- load and rules -------------------------------------------------------------------------
@@ -276,7 +262,7 @@ void Tqvcoflags::recolourflags()
 {
     const Context& c = ctx();
     for (QComboBox* b : std::as_const(combos_))
-        setBase(b, c.backcolour);
+        ComboBoxField(b).setBackground(c.backcolour);
     for (QLineEdit* e : std::as_const(edits_))
         setBase(e, c.backcolour);
     showcolours();
@@ -302,9 +288,9 @@ void Tqvcoflags::showcolours()
     // The focus colour of the box's letter, without the background's say on it.
     const QColor keep = c.editcolour;
     a29editcolour();
-    setBase(combos_.value(QStringLiteral("cmbflag9")), c.editcolour);
+    ComboBoxField(combos_.value(QStringLiteral("cmbflag9"))).setBackground(c.editcolour);
     c.editcolour = keep;
-    setBase(combos_.value(QStringLiteral("cmbflag29")), c.backcolour);
+    ComboBoxField(combos_.value(QStringLiteral("cmbflag29"))).setBackground(c.backcolour);
 }
 
 // The focus colour chosen: the next box entered shows it.
@@ -422,7 +408,8 @@ void Tqvcoflags::boxDoubleClicked(QComboBox* box)
 void Tqvcoflags::boxLeft(QComboBox* box)
 {
     boxChanged(box);
-    setBase(box, ctx().backcolour);
+    ComboBoxField left(box);
+    n19backcolour(left);
     showcolours();
 }
 
@@ -443,7 +430,8 @@ void Tqvcoflags::editLeft(QLineEdit* edit)
     edit->setText(shown);
     settled_[edit] = shown;
     mark(!displayEdit(name));
-    setBase(edit, ctx().backcolour);
+    LineEditField left(edit);
+    n18edtback(left);
     applyflags();
 }
 
@@ -616,7 +604,6 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && edits_.value(edit->objectName()) != edit)
         edit = nullptr;
-    Context& c = ctx();
     switch (e->type()) {
     case QEvent::FocusIn:
         if (box) {
@@ -630,8 +617,10 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
     case QEvent::FocusOut:
         if (box && watched == box->lineEdit())
             boxLeft(box);
-        else if (edit)
-            setBase(edit, c.backcolour);
+        else if (edit) {
+            LineEditField left(edit);
+            n18edtback(left);
+        }
         break;
     case QEvent::MouseButtonDblClick:
         if (box) {
