@@ -562,4 +562,71 @@ TEST_F(SystemSettingsMenu, TheSettingsScreensShareTheirButtonsAndColours)
     qv::setKeyring(std::move(keyring));
 }
 
+// A save that finds the company's parameter or settings row gone reports it once, writes nothing
+// of its rows nor the pay-generated flag, and tells of no success (Company Contacts says no
+// "Company Details have now been updated").
+TEST_F(SystemSettingsMenu, AMissingRowIsReportedAndNothingWritten)
+{
+    auto keyring = qv::setKeyring(std::make_unique<qv::MemoryKeyring>());
+    struct Screen {
+        const char* item;
+        std::function<void(QDialog*)> change;
+    } screensTried[] = {
+        {"Set Up Files|Company Set Up|System Settings", [](QDialog* s) { type(s, "edthpday", QStringLiteral("7.25")); }},
+        {"Set Up Files|Company Set Up|Currency Flags",
+         [this](QDialog* s) {
+             dialogs->setDefaultAnswer(qv::Answer::Yes);
+             choose(s, "cmbusd", QStringLiteral("%age of Gross"));
+         }},
+        {"Set Up Files|Company Set Up|Unusual Company Flags",
+         [](QDialog* s) {
+             edit(s, "edtloanint")->setText(QStringLiteral("12"));
+             emit edit(s, "edtloanint")->editingFinished();
+         }},
+        {"Set Up Files|Company Contacts", [](QDialog* s) { type(s, "edtaddr3", QStringLiteral("12 Samora Machel Ave")); }},
+    };
+    // Each row is moved out of the company's reach and back; one that a reload made afresh
+    // meanwhile goes first.
+    struct Missing {
+        const char* hide;
+        const char* fresh;
+        const char* restore;
+    } missing[] = {{"update qvparam set p7comp = 'ZZZ' where p7comp = 'ABC'", "delete from qvparam where p7comp = 'ABC'",
+                    "update qvparam set p7comp = 'ABC' where p7comp = 'ZZZ'"},
+                   {"update qvquest set q1seq = '9' where q1comp = 'ABC' and q1seq = '0'",
+                    "delete from qvquest where q1comp = 'ABC' and q1seq = '0'",
+                    "update qvquest set q1seq = '0' where q1comp = 'ABC' and q1seq = '9'"}};
+    for (const Screen& screen : screensTried) {
+        for (const Missing& m : missing) {
+            SCOPED_TRACE(std::string(screen.item) + " / " + m.hide);
+            dialogs->clear();
+            Row before, after;
+            dm().ibquorin.commit();
+            drive = [&](QDialog* s) {
+                exec(QString::fromLatin1(m.hide));
+                before = rows();
+                before.erase(QStringLiteral("QVPARAM.P7FLAG87"));   // read back below
+                screen.change(s);
+                save(s);
+                after = rows();
+                after.erase(QStringLiteral("QVPARAM.P7FLAG87"));
+                dialogs->setDefaultAnswer(qv::Answer::No);   // leaving: no second try
+            };
+            menu->click(QString::fromLatin1(screen.item));
+            drive = nullptr;
+            const QStringList errors = dialogs->texts(qv::ScriptedDialogs::Kind::Error);
+            ASSERT_GE(errors.size(), 1) << dialogs->texts().join('|').toStdString();
+            EXPECT_TRUE(errors[0].contains(QStringLiteral("record is missing"))) << errors[0].toStdString();
+            EXPECT_FALSE(dialogs->saw(QStringLiteral("Company Details have now been updated")));
+            EXPECT_EQ(after, before);
+            exec(QString::fromLatin1(m.fresh));
+            exec(QString::fromLatin1(m.restore));
+            dm().ibquorin.commit();
+            EXPECT_EQ(stored(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
+            ASSERT_TRUE(qv::a003startup());
+        }
+    }
+    qv::setKeyring(std::move(keyring));
+}
+
 } // namespace
