@@ -629,4 +629,27 @@ TEST_F(SystemSettingsMenu, AMissingRowIsReportedAndNothingWritten)
     qv::setKeyring(std::move(keyring));
 }
 
+// "Show Employee Counts" counts this company's employees only, and hides itself.
+TEST_F(SystemSettingsMenu, TheEmployeeCountsAreThisCompanys)
+{
+    createEmployee(QStringLiteral("00001"), ppt);
+    createEmployee(QStringLiteral("00002"), ppt);
+    setSalary(QStringLiteral("00001"), 30000, 0, QStringLiteral("m1absent = 'N'"));
+    setSalary(QStringLiteral("00002"), 20000, 0, QStringLiteral("m1absent = 'N'"));
+    for (const char* n : {"00001", "00002", "00003"})
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1salary, m1endyr) values ('XYZ', ?, 100, 0)"), {QString::fromLatin1(n)});
+    const int all = scalar(QStringLiteral("select count(m1salary) from qvmaster where m1comp = 'ABC'")).toInt();
+    const int year = scalar(QStringLiteral("select count(m1salary) from qvmaster where m1comp = 'ABC' and (m1endyr = 0 or m1endyr = 2025)")).toInt();
+    ASSERT_GE(all, 2);
+    openSettings([&](QDialog* s) {
+        EXPECT_FALSE(shown(s, "edttotalstaff"));
+        s->findChild<QPushButton*>(QStringLiteral("btnoptions"))->click();
+        EXPECT_FALSE(shown(s, "btnoptions"));
+        EXPECT_EQ(edit(s, "edttotalstaff")->text(), QString::number(all));
+        EXPECT_EQ(edit(s, "edtytdemp")->text(), QString::number(year));
+        EXPECT_LE(edit(s, "edtcurremp")->text().toInt(), year);
+        EXPECT_GE(edit(s, "edtcurremp")->text().toInt(), 2);
+    });
+}
+
 } // namespace
