@@ -253,6 +253,26 @@ void splitArrearsStart(int stored, int& period, int& taxyear)
     taxyear = 2000 + stored % 100;
 }
 
+QString arrearsPayDay(int period, int taxyear)
+{
+    return dm()
+        .ibquorin
+        .scalar(QStringLiteral("select c3payday from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                {ctx().c2comp, taxyear, period})
+        .toString()
+        .trimmed();
+}
+
+bool takeArrearsStart(int period, int taxyear)
+{
+    if (taxyear < 2017) {
+        dialogs().message(QStringLiteral("Arrears cannot be recorded prior to 2017"));
+        return false;
+    }
+    ctx().p7startarr = arrearsStart(period, taxyear);
+    return true;
+}
+
 // ---- load -------------------------------------------------------------------------------------
 
 namespace {
@@ -346,6 +366,7 @@ FlagTexts companyFlagsToScreen()
     splitArrearsStart(c.p7flag114 == Y ? c.p7startarr : 0, period, year);
     t[QStringLiteral("edtfromperiod")] = QString::number(period);
     t[QStringLiteral("edtscryear")] = QString::number(year);
+    t[QStringLiteral("edtfromdate")] = arrearsPayDay(period, year);
     return t;
 }
 
@@ -380,7 +401,7 @@ FlagLayout applyCompanyFlags(FlagTexts& t)
 
     // Arrears.
     const bool arrears = c.p7flag114 == Y;
-    for (const char* n : {"edtfromperiod", "edtscryear", "cmbnetarrears"})
+    for (const char* n : {"edtfromperiod", "edtfromdate", "edtscryear", "cmbnetarrears"})
         show(n, arrears);
     // Medical aid.
     show("edtmaxmedaid", c.c2automedaid == Y);
@@ -504,31 +525,6 @@ bool takeFlagEdit(const QString& edit, const QString& text, QString& shown)
             v = 6;
         c.p7flag119 = QString::number(v);
         shown = c.p7flag119;
-        return true;
-    }
-    if (name("edtfromperiod") || name("edtscryear")) {
-        int period = 0, year = 0;
-        splitArrearsStart(c.p7startarr, period, year);
-        int v = 0;
-        if (!whole(v)) {
-            dialogs().message(text + kInvalidAmount);
-            return false;
-        }
-        if (name("edtscryear")) {
-            if (v < 2017) {
-                dialogs().message(QStringLiteral("Arrears cannot be recorded prior to 2017"));
-                return false;
-            }
-            year = v;
-        } else {
-            if (v < 1 || v > 53) {
-                dialogs().message(QStringLiteral("Invalid Pay Period"));
-                return false;
-            }
-            period = v;
-        }
-        c.p7startarr = arrearsStart(period, year);
-        shown = QString::number(v);
         return true;
     }
     shown = text;

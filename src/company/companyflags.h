@@ -77,6 +77,11 @@ PerformTexts performShown(const QString& c2useperform);
 // The arrears start as stored: the period's digits followed by the tax year's last two.
 int arrearsStart(int period, int taxyear);
 void splitArrearsStart(int stored, int& period, int& taxyear);
+// The pay date of a period of the company's calendar ("" when the year has no such period).
+QString arrearsPayDay(int period, int taxyear);
+// A start chosen through the period dialogs into the context; a year before 2017 is refused with
+// a message and changes nothing.
+bool takeArrearsStart(int period, int taxyear);
 
 // Reads the switches of the company, parameter and settings rows into the context (the settings
 // row through the settings loader, as the context has it). foundflag "N" when the parameter row

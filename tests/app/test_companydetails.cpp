@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -203,6 +204,17 @@ TEST_F(CompanyDetailsMenu, ABadPortWritesNothing)
     EXPECT_EQ(stored(QStringLiteral("select c2addr1 from qvcompany where c2comp = 'ABC'")), before);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvemail where e3comp = 'ABC'")).toInt(), 0);
     EXPECT_TRUE(keys->all().isEmpty());
+}
+
+// F1, from the screen or a box, says the e-mail help is not in this version and changes nothing.
+TEST_F(CompanyDetailsMenu, F1SaysTheMailHelpIsNotInThisVersion)
+{
+    openDetails([&](QDialog* s) {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(edit(s, "edteserver"), &f1);
+        QApplication::sendEvent(s, &f1);
+    });
+    EXPECT_EQ(dialogs->texts(), QStringList(2, QStringLiteral("The e-mail settings help is not in this version of the program.")));
 }
 
 } // namespace

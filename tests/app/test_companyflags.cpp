@@ -3,8 +3,10 @@
 #include "app/qvmenuscr.h"
 #include "common/context.h"
 #include "company/companyflags.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/company/companyscreens.h"
+#include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 
 #include <QApplication>
@@ -37,11 +39,16 @@ protected:
         ASSERT_TRUE(qv::a003startup());
         ctx().accesslevel = QStringLiteral("Y");
         qv::installCompanyScreens();
+        qv::installReportScreens();
         qv::screens().setModalRunner([this](QDialog* d) {
             d->show();
             QApplication::processEvents();
-            if (drive)
+            if (d->objectName() == QLatin1String("qvaperrange")) {
+                if (range)
+                    range(d);
+            } else if (drive) {
                 drive(d);
+            }
             if (d->isVisible())
                 d->close();
             return 0;
@@ -54,6 +61,7 @@ protected:
         for (const QString& n : qv::screens().names())
             qv::screens().unregisterScreen(n);
         qv::screens().setModalRunner({});
+        qv::rangeDialogs() = {};
         PayRunCompany::TearDown();
     }
 
@@ -105,8 +113,44 @@ protected:
         return stored(QStringLiteral("select %1 from qvparam where p7comp = 'ABC'").arg(QLatin1String(field)));
     }
 
+    // A click on the arrears period box, and a pick of that period in the dialog's list.
+    void pickPeriod(QWidget* s, int period)
+    {
+        range = [period](QDialog* d) {
+            auto* grid = d->findChild<QTableWidget*>(QStringLiteral("dbgfromperiod"));
+            ASSERT_NE(grid, nullptr);
+            ASSERT_TRUE(grid->isVisibleTo(d));
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->item(r, 0)->text() == QString::number(period)) {
+                    emit grid->cellClicked(r, 0);
+                    return;
+                }
+            QStringList have;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                have << grid->item(r, 0)->text();
+            ADD_FAILURE() << "no period " << period << " in " << have.join(QLatin1Char(',')).toStdString();
+        };
+        click(edit(s, "edtfromperiod"));
+        range = nullptr;
+    }
+    // A click on the arrears year box, and that year chosen in the dialog's list.
+    void pickYear(QWidget* s, int year)
+    {
+        range = [year](QDialog* d) {
+            auto* years = d->findChild<QComboBox*>(QStringLiteral("cmbyear"));
+            ASSERT_NE(years, nullptr);
+            const int i = years->findText(QString::number(year));
+            ASSERT_GE(i, 0);
+            years->setCurrentIndex(i);
+            emit years->activated(i);
+        };
+        click(edit(s, "edtscryear"));
+        range = nullptr;
+    }
+
     std::unique_ptr<qv::Tqvmenu> menu;
     std::function<void(QDialog*)> drive;
+    std::function<void(QDialog*)> range;
 };
 
 // How a stored value shows and what the save stores, for each kind of box and each row: blank and
@@ -310,32 +354,96 @@ TEST_F(CompanyFlagsMenu, BankChargesAndLoanInterestCodes)
     EXPECT_EQ(param("p7intdedncode"), QStringLiteral("4"));
 }
 
-// The arrears start: the period followed by the last two digits of the year (1225, 117); a year
-// before 2017 is refused.
-TEST_F(CompanyFlagsMenu, TheArrearsStart)
+// The arrears start, chosen through the period dialogs (the boxes take no typing): the period from
+// the "Pay Period Range" list, the year from the tax-year choice, stored as the period followed by
+// the last two digits of the year (1225, 117); a year before 2017 is refused and the start of
+// entry comes back.
+TEST_F(CompanyFlagsMenu, TheArrearsStartIsChosenThroughThePeriodDialogs)
 {
     exec(QStringLiteral("update qvparam set p7flag114 = 'Y', p7startarr = 0 where p7comp = 'ABC'"));
-    struct Case {
-        const char* period;
-        const char* year;
-        const char* stored;
-    } cases[] = {{"12", "2025", "1225"}, {"1", "2017", "117"}};
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.stored);
-        openFlags([&](QDialog* s) {
-            ASSERT_TRUE(shown(s, "edtfromperiod"));
-            type(s, "edtscryear", QStringLiteral("2016"));
-            EXPECT_TRUE(dialogs->saw(QStringLiteral("Arrears cannot be recorded prior to 2017")));
-            type(s, "edtscryear", QString::fromLatin1(k.year));
-            type(s, "edtfromperiod", QString::fromLatin1(k.period));
-            save(s);
-        });
-        EXPECT_EQ(param("p7startarr"), QString::fromLatin1(k.stored));
-    }
+    // The take-on made period 1 of the calendar; the year's last period as a later start makes it.
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3endday, c3mdesc) "
+                        "values ('ABC', 2025, 12, '24/12/2025', '31/12/2025', 'Dec')"));
+    const QString payday12 = QStringLiteral("24/12/2025");
+    openFlags([&](QDialog* s) {
+        ASSERT_TRUE(shown(s, "edtfromperiod"));
+        EXPECT_TRUE(edit(s, "edtfromperiod")->isReadOnly());
+        EXPECT_TRUE(edit(s, "edtscryear")->isReadOnly());
+        pickPeriod(s, 12);
+        EXPECT_EQ(edit(s, "edtfromperiod")->text(), QStringLiteral("12"));
+        EXPECT_EQ(edit(s, "edtfromdate")->text(), payday12);
+        EXPECT_EQ(edit(s, "edtscryear")->text(), QStringLiteral("2025"));
+        pickYear(s, 2016);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Arrears cannot be recorded prior to 2017")));
+        EXPECT_EQ(edit(s, "edtscryear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(edit(s, "edtfromperiod")->text(), QStringLiteral("12"));
+        save(s);
+    });
+    EXPECT_EQ(param("p7startarr"), QStringLiteral("1225"));
+    EXPECT_EQ(param("p7flag87"), QStringLiteral("N"));   // a new start changes pay
+
+    openFlags([&](QDialog* s) {
+        EXPECT_EQ(edit(s, "edtfromperiod")->text(), QStringLiteral("12"));
+        EXPECT_EQ(edit(s, "edtfromdate")->text(), payday12);
+        pickPeriod(s, 1);
+        pickYear(s, 2017);   // the period stays
+        EXPECT_EQ(edit(s, "edtfromperiod")->text(), QStringLiteral("1"));
+        EXPECT_EQ(edit(s, "edtscryear")->text(), QStringLiteral("2017"));
+        save(s);
+    });
+    EXPECT_EQ(param("p7startarr"), QStringLiteral("117"));
     openFlags([&](QDialog* s) {
         EXPECT_EQ(edit(s, "edtfromperiod")->text(), QStringLiteral("1"));
         EXPECT_EQ(edit(s, "edtscryear")->text(), QStringLiteral("2017"));
     });
+}
+
+// The two colour boxes: each shows its own colour; a new background repaints every box and edit
+// of the screen (the company boxes stay sky blue) in the font size of the company, a new focus
+// colour is the one the next box entered shows. Both are display settings: the pay stays
+// generated. Left without a save, the program keeps the stored colours.
+TEST_F(CompanyFlagsMenu, TheColourBoxesRepaintTheScreen)
+{
+    exec(QStringLiteral("update qvparam set p7flag29 = 'G', p7flag9 = 'Y', p7font = 10 where p7comp = 'ABC'"));
+    ASSERT_TRUE(qv::a003startup());
+    const QColor moneyGreen(0xC0, 0xDC, 0xC0), red(0xFF, 0, 0), lime(0, 0xFF, 0), yellow(0xFF, 0xFF, 0), skyBlue(0xA6, 0xCA, 0xF0);
+    auto base = [](QWidget* w) { return w->palette().color(QPalette::Base); };
+    openFlags([&](QDialog* s) {
+        EXPECT_EQ(base(box(s, "cmbflag29")), moneyGreen);
+        EXPECT_EQ(base(box(s, "cmbflag9")), yellow);
+        EXPECT_EQ(base(box(s, "cmbflag11")), moneyGreen);
+        choose(s, "cmbflag29", QStringLiteral("Red"));
+        for (QWidget* w : std::initializer_list<QWidget*>{box(s, "cmbflag29"), box(s, "cmbflag11"), box(s, "cmbmcost"),
+                                                          edit(s, "edtloanint"), edit(s, "edtperformname")}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            EXPECT_EQ(base(w), red);
+            EXPECT_EQ(w->font().pointSize(), 10);
+        }
+        EXPECT_EQ(base(edit(s, "edtcompany")), skyBlue);
+        EXPECT_EQ(base(box(s, "cmbflag9")), yellow);
+        choose(s, "cmbflag9", QStringLiteral("Lime"));
+        EXPECT_EQ(base(box(s, "cmbflag9")), lime);
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(edit(s, "edtloanint"), &in);
+        EXPECT_EQ(base(edit(s, "edtloanint")), lime);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(edit(s, "edtloanint"), &out);
+        EXPECT_EQ(base(edit(s, "edtloanint")), red);
+        save(s);
+        EXPECT_EQ(base(box(s, "cmbflag11")), red);
+        EXPECT_EQ(base(box(s, "cmbflag9")), lime);
+    });
+    EXPECT_EQ(param("p7flag29") + param("p7flag9") + param("p7flag87"), QStringLiteral("RLY"));
+    EXPECT_EQ(ctx().backcolour, red);
+
+    openFlags([&](QDialog* s) {
+        EXPECT_EQ(base(box(s, "cmbflag11")), red);
+        choose(s, "cmbflag29", QStringLiteral("SkyBlue"));
+        EXPECT_EQ(base(box(s, "cmbflag11")), skyBlue);
+        dialogs->answer(qv::Answer::No);
+    });
+    EXPECT_EQ(param("p7flag29"), QStringLiteral("R"));
+    EXPECT_EQ(ctx().backcolour, red);
 }
 
 // Only a change that affects pay resets the pay-generated flag, in the same save.

@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
+#include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
 
@@ -341,30 +342,15 @@ void Tqvcoparam::buildScreen()
     third("cmbautolog");
 
     // Bottom right: save and exit.
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setAutoDefault(false);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit "), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setAutoDefault(false);
-    btnexit->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
-        bottom->addWidget(w);
+    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    imgupdate = bar.imgupdate;
+    btnupdate = bar.btnupdate;
+    imgexit = bar.imgexit;
+    btnexit = bar.btnexit;
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bottom);
+    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcoparam::savecheck);
-    connect(imgupdate, &QToolButton::clicked, this, &Tqvcoparam::savecheck);
-    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
-    connect(btnexit, &QPushButton::clicked, this, &Tqvcoparam::btnexitClick);
 }
 
 // ---- load -----------------------------------------------------------------------------------
@@ -801,8 +787,6 @@ void Tqvcoparam::closedown()
     d.qvallowtbl.setFiltered(false);   // the grid's filter is not left to the next user of the codes
     d.qvmastertbl.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
 }
-
-void Tqvcoparam::btnexitClick() { close(); }
 
 void Tqvcoparam::closeEvent(QCloseEvent* e)
 {

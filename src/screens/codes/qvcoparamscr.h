@@ -29,7 +29,6 @@ public:
 
     void FormActivate();
     void savecheck();        // Save (F9)
-    void btnexitClick();
 
 protected:
     void showEvent(QShowEvent* e) override;

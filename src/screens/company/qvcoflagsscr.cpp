@@ -2,15 +2,19 @@
 #include "screens/company/qvcoflagsscr.h"
 
 #include "common/context.h"
+#include "common/paramrec.h"
 #include "common/paystate.h"
 #include "common/startup.h"
 #include "company/companyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/controlhandlers.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,8 +51,7 @@ bool typedEdit(const QString& name)
 {
     static const QStringList typed{QStringLiteral("edtperformname"), QStringLiteral("edtloanint"), QStringLiteral("edtfundcode"),
                                    QStringLiteral("edtmaxmedaid"),   QStringLiteral("edtmaxmeddeps"), QStringLiteral("edtservmaxyrs"),
-                                   QStringLiteral("edtservpcent"),   QStringLiteral("edtcatmax"), QStringLiteral("edtfromperiod"),
-                                   QStringLiteral("edtscryear")};
+                                   QStringLiteral("edtservpcent"),   QStringLiteral("edtcatmax")};
     return typed.contains(name);
 }
 
@@ -189,8 +192,10 @@ void Tqvcoflags::buildScreen()
     addEdit(col[2], QStringLiteral("edtservpcent"), QStringLiteral("Service Allowances %age"));
     addEdit(col[2], QStringLiteral("edtchgdedn"), QStringLiteral("Bank Charges Dedn Code"), true);
     addEdit(col[2], QStringLiteral("edtchgdesc"), QString(), true);
-    addEdit(col[2], QStringLiteral("edtfromperiod"), QStringLiteral("1st Arrears Period"));
-    addEdit(col[2], QStringLiteral("edtscryear"), QStringLiteral("Year"));
+    // The arrears start is chosen through the period dialogs, never typed.
+    addEdit(col[2], QStringLiteral("edtfromperiod"), QStringLiteral("1st Arrears Period"), true);
+    addEdit(col[2], QStringLiteral("edtfromdate"), QString(), true);
+    addEdit(col[2], QStringLiteral("edtscryear"), QStringLiteral("Year"), true);
 
     // The code pickers: the company's allowances, and its deductions 1 to 80.
     auto grid = [this](const char* name, const QStringList& heads) {
@@ -208,30 +213,15 @@ void Tqvcoflags::buildScreen()
     columns->addWidget(dbgallow);
     columns->addWidget(dbgdedn);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setAutoDefault(false);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit "), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setAutoDefault(false);
-    btnexit->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
-        bottom->addWidget(w);
+    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    imgupdate = bar.imgupdate;
+    btnupdate = bar.btnupdate;
+    imgexit = bar.imgexit;
+    btnexit = bar.btnexit;
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bottom);
+    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcoflags::saveflags);
-    connect(imgupdate, &QToolButton::clicked, btnupdate, &QPushButton::click);
-    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
-    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 // ---- load and rules -------------------------------------------------------------------------
@@ -257,15 +247,67 @@ void Tqvcoflags::loadflags()
     readCompanyFlags();
     loading_ = true;
     showTexts(companyFlagsToScreen());
-    for (QComboBox* b : std::as_const(combos_))
-        setBase(b, c.backcolour);
-    for (QLineEdit* e : std::as_const(edits_))
-        setBase(e, c.backcolour);
+    a29editcolour();
+    a28backcolour();
+    recolourflags();
     loading_ = false;
     applyflags();
     c.changed = N;
     settingsChanged_ = false;
     unsaved_ = false;
+}
+
+// Every box and edit in the background colour, the two colour boxes each in its own colour.
+void Tqvcoflags::recolourflags()
+{
+    const Context& c = ctx();
+    for (QComboBox* b : std::as_const(combos_))
+        ComboBoxField(b).setBackground(c.backcolour);
+    for (QLineEdit* e : std::as_const(edits_))
+        setBase(e, c.backcolour);
+    showcolours();
+}
+
+void Tqvcoflags::refontflags()
+{
+    const int size = std::max(ctx().p7font, 8);
+    auto refont = [size](QWidget* w) {
+        QFont f = w->font();
+        f.setPointSize(size);
+        w->setFont(f);
+    };
+    for (QComboBox* b : std::as_const(combos_))
+        refont(b);
+    for (QLineEdit* e : std::as_const(edits_))
+        refont(e);
+}
+
+void Tqvcoflags::showcolours()
+{
+    Context& c = ctx();
+    // The focus colour of the box's letter, without the background's say on it.
+    const QColor keep = c.editcolour;
+    a29editcolour();
+    ComboBoxField(combos_.value(QStringLiteral("cmbflag9"))).setBackground(c.editcolour);
+    c.editcolour = keep;
+    ComboBoxField(combos_.value(QStringLiteral("cmbflag29"))).setBackground(c.backcolour);
+}
+
+// The focus colour chosen: the next box entered shows it.
+void Tqvcoflags::takefocuscolour()
+{
+    a29editcolour();
+    a28backcolour();
+    showcolours();
+}
+
+// The background colour chosen: the whole screen is repainted in it.
+void Tqvcoflags::takebackcolour()
+{
+    a29editcolour();
+    a28backcolour();
+    recolourflags();
+    refontflags();
 }
 
 void Tqvcoflags::showTexts(const QHash<QString, QString>& texts)
@@ -349,6 +391,10 @@ void Tqvcoflags::boxChanged(QComboBox* box)
         mark(!b || b->marks == FlagMarks::Pay);
     }
     applyflags();
+    if (name == QLatin1String("cmbflag9"))
+        takefocuscolour();
+    else if (name == QLatin1String("cmbflag29"))
+        takebackcolour();
 }
 
 void Tqvcoflags::boxDoubleClicked(QComboBox* box)
@@ -362,7 +408,9 @@ void Tqvcoflags::boxDoubleClicked(QComboBox* box)
 void Tqvcoflags::boxLeft(QComboBox* box)
 {
     boxChanged(box);
-    setBase(box, ctx().backcolour);
+    ComboBoxField left(box);
+    n19backcolour(left);
+    showcolours();
 }
 
 void Tqvcoflags::editLeft(QLineEdit* edit)
@@ -382,7 +430,8 @@ void Tqvcoflags::editLeft(QLineEdit* edit)
     edit->setText(shown);
     settled_[edit] = shown;
     mark(!displayEdit(name));
-    setBase(edit, ctx().backcolour);
+    LineEditField left(edit);
+    n18edtback(left);
     applyflags();
 }
 
@@ -433,6 +482,60 @@ void Tqvcoflags::picked(QTableWidget* grid, int row)
     mark(true);
     grid->hide();
     applyflags();
+}
+
+// ---- the arrears start ------------------------------------------------------------------------
+
+void Tqvcoflags::chooseArrearsYear()
+{
+    Context& c = ctx();
+    QLineEdit* year = edits_.value(QStringLiteral("edtscryear"));
+    const QString yearOnEntry = year->text(), periodOnEntry = edits_.value(QStringLiteral("edtfromperiod"))->text();
+    // The dialog chooses the year only and keeps the range: the period shown stays the start's.
+    c.viewyear = yearOnEntry.toInt();
+    c.fromperiod = c.toperiod = periodOnEntry.toInt();
+    const bool chooser = bool(rangeDialogs().showperiodrange);
+    LineEditField field(year);
+    n25chgyear(field);
+    if (!chooser)
+        return;   // the chooser said it is not available: the start stays
+    if (!takeArrearsStart(c.toperiod, c.viewyear)) {
+        year->setText(yearOnEntry);
+        return;
+    }
+    showArrearsStart(c.toperiod, c.viewyear, yearOnEntry, periodOnEntry);
+}
+
+void Tqvcoflags::chooseArrearsPeriod()
+{
+    Context& c = ctx();
+    const QString yearOnEntry = edits_.value(QStringLiteral("edtscryear"))->text();
+    const QString periodOnEntry = edits_.value(QStringLiteral("edtfromperiod"))->text();
+    c.kindletter = QStringLiteral("F");
+    c.viewyear = yearOnEntry.toInt();
+    c.fromperiod = c.toperiod = periodOnEntry.toInt();
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    if (!rangeDialogs().showperiodrange())
+        return;   // cancelled
+    if (!takeArrearsStart(c.fromperiod, c.viewyear))
+        return;
+    showArrearsStart(c.fromperiod, c.viewyear, yearOnEntry, periodOnEntry);
+}
+
+void Tqvcoflags::showArrearsStart(int period, int year, const QString& yearOnEntry, const QString& periodOnEntry)
+{
+    const QString p = QString::number(period), y = QString::number(year);
+    for (const auto& [name, text] : {std::pair{"edtfromperiod", p}, std::pair{"edtscryear", y},
+                                     std::pair{"edtfromdate", arrearsPayDay(period, year)}}) {
+        QLineEdit* e = edits_.value(QString::fromLatin1(name));
+        e->setText(text);
+        settled_[e] = text;
+    }
+    if (p != periodOnEntry || y != yearOnEntry)
+        mark(true);
 }
 
 // ---- save and close -------------------------------------------------------------------------
@@ -501,7 +604,6 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && edits_.value(edit->objectName()) != edit)
         edit = nullptr;
-    Context& c = ctx();
     switch (e->type()) {
     case QEvent::FocusIn:
         if (box) {
@@ -515,8 +617,10 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
     case QEvent::FocusOut:
         if (box && watched == box->lineEdit())
             boxLeft(box);
-        else if (edit)
-            setBase(edit, c.backcolour);
+        else if (edit) {
+            LineEditField left(edit);
+            n18edtback(left);
+        }
         break;
     case QEvent::MouseButtonDblClick:
         if (box) {
@@ -535,6 +639,10 @@ bool Tqvcoflags::eventFilter(QObject* watched, QEvent* e)
                 openPicker(dbgdedn, QStringLiteral("C"));
             else if (n == QLatin1String("edtintdedncode") || n == QLatin1String("lbldednname"))
                 openPicker(dbgdedn, QStringLiteral("I"));
+            else if (n == QLatin1String("edtscryear"))
+                chooseArrearsYear();
+            else if (n == QLatin1String("edtfromperiod") || n == QLatin1String("edtfromdate"))
+                chooseArrearsPeriod();
         }
         break;
     case QEvent::KeyPress: {

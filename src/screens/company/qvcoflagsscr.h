@@ -42,6 +42,11 @@ private:
                        const QString& hint = QString());
     void showTexts(const QHash<QString, QString>& texts);
     void applyflags();
+    void recolourflags();
+    void refontflags();
+    void showcolours();
+    void takefocuscolour();
+    void takebackcolour();
     void boxChanged(QComboBox* box);
     void boxDoubleClicked(QComboBox* box);
     void boxLeft(QComboBox* box);
@@ -49,6 +54,9 @@ private:
     void openPicker(QTableWidget* grid, const QString& target);
     void picked(QTableWidget* grid, int row);
     void mark(bool pay);
+    void chooseArrearsYear();
+    void chooseArrearsPeriod();
+    void showArrearsStart(int period, int year, const QString& yearOnEntry, const QString& periodOnEntry);
     void closedown();
 
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr;

@@ -5,6 +5,9 @@
 #include "common/contextroutines.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 
 #include <QApplication>
@@ -177,30 +180,15 @@ void Tqvcompany::buildScreen()
     col[1]->addWidget(imgf1);
     connect(imgf1, &QToolButton::clicked, this, &Tqvcompany::emailHelp);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setAutoDefault(false);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setAutoDefault(false);
-    btnexit->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
-        bottom->addWidget(w);
+    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit Program (Esc)"));
+    imgupdate = bar.imgupdate;
+    btnupdate = bar.btnupdate;
+    imgexit = bar.imgexit;
+    btnexit = bar.btnexit;
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bottom);
+    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcompany::savecompany);
-    connect(imgupdate, &QToolButton::clicked, btnupdate, &QPushButton::click);
-    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
-    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void Tqvcompany::showEvent(QShowEvent* e)
@@ -336,17 +324,18 @@ bool Tqvcompany::eventFilter(QObject* watched, QEvent* e)
     auto* ed = qobject_cast<QLineEdit*>(watched);
     if (ed && edits_.value(ed->objectName()) != ed)
         ed = nullptr;
-    Context& c = ctx();
     switch (e->type()) {
     case QEvent::FocusIn:
         if (ed) {
-            c.entrytext = ed->text();
-            setBase(ed, c.editcolour);
+            LineEditField entered(ed);
+            n08enteredit(entered);
         }
         break;
     case QEvent::FocusOut:
-        if (ed)
-            setBase(ed, c.backcolour);
+        if (ed) {
+            LineEditField left(ed);
+            n18edtback(left);
+        }
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == combos_.value(QStringLiteral("cmbfarmer")) || watched == combos_.value(QStringLiteral("cmbfarmer"))->lineEdit()) {

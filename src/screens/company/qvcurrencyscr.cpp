@@ -7,6 +7,7 @@
 #include "company/currencyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
 #include "screens/common/lineeditfield.h"
@@ -212,30 +213,15 @@ void Tqvcurrency::buildScreen()
              ownItems(QStringLiteral("cmbnstsalwag")));
     outer->addStretch(1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setAutoDefault(false);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit "), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setAutoDefault(false);
-    btnexit->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
-        bottom->addWidget(w);
+    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit "));
+    imgupdate = bar.imgupdate;
+    btnupdate = bar.btnupdate;
+    imgexit = bar.imgexit;
+    btnexit = bar.btnexit;
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bottom);
+    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvcurrency::btnupdateClick);
-    connect(imgupdate, &QToolButton::clicked, btnupdate, &QPushButton::click);
-    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
-    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 // ---- load and rules -------------------------------------------------------------------------
@@ -362,7 +348,8 @@ void Tqvcurrency::editExit(QLineEdit* edit)
     edit->setText(e.shown);
     settled_[edit] = e.shown;
     mark();
-    setBase(edit, c.backcolour);
+    LineEditField left(edit);
+    n18edtback(left);
     evaluate();
 }
 
@@ -450,7 +437,6 @@ bool Tqvcurrency::eventFilter(QObject* watched, QEvent* e)
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit && edits_.value(edit->objectName()) != edit)
         edit = nullptr;
-    Context& c = ctx();
     switch (e->type()) {
     case QEvent::FocusIn:
         if (box) {
@@ -464,9 +450,11 @@ bool Tqvcurrency::eventFilter(QObject* watched, QEvent* e)
     case QEvent::FocusOut:
         if (box && watched == box->lineEdit()) {
             boxChanged(box);
-            setBase(box, c.backcolour);
+            ComboBoxField left(box);
+            n19backcolour(left);
         } else if (edit) {
-            setBase(edit, c.backcolour);
+            LineEditField left(edit);
+            n18edtback(left);
         }
         break;
     case QEvent::MouseButtonDblClick:

@@ -18,6 +18,7 @@
 #include "payroll/nssa.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
+#include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
 #include "screens/common/lineeditfield.h"
@@ -361,33 +362,21 @@ void Tqvsettings::buildScreen()
         dbgotime->hide();
     });
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) { pickAllowance(dbgallow, r); });
+    // The overtime, council and medical-aid pickers hide when the focus leaves them.
+    for (QTableWidget* g : {dbgotime, dbgnec, dbgmedaid})
+        g->installEventFilter(this);
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { pickCouncil(r); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) { pickMedaid(r); });
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    imgupdate = new QToolButton(this);
-    imgupdate->setObjectName(QStringLiteral("imgupdate"));
-    imgupdate->setToolTip(QStringLiteral("Update Record (F9)"));
-    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
-    btnupdate->setObjectName(QStringLiteral("btnupdate"));
-    btnupdate->setAutoDefault(false);
-    imgexit = new QToolButton(this);
-    imgexit->setObjectName(QStringLiteral("imgexit"));
-    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    btnexit->setAutoDefault(false);
-    btnexit->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{imgupdate, btnupdate, imgexit, btnexit})
-        bottom->addWidget(w);
+    const SaveExitBar bar = saveExitBar(this, QStringLiteral("E&xit Program (Esc)"));
+    imgupdate = bar.imgupdate;
+    btnupdate = bar.btnupdate;
+    imgexit = bar.imgexit;
+    btnexit = bar.btnexit;
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
-    screen->addLayout(bottom);
+    screen->addLayout(bar.layout);
     connect(btnupdate, &QPushButton::clicked, this, &Tqvsettings::savesettings);
-    connect(imgupdate, &QToolButton::clicked, btnupdate, &QPushButton::click);
-    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
-    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
 }
 
 // ---- the display run ------------------------------------------------------------------------
@@ -995,7 +984,8 @@ void Tqvsettings::boxLeft(QComboBox* b)
         return;
     }
     boxChanged(b, false);
-    setBase(b, ctx().backcolour);
+    ComboBoxField left(b);
+    n19backcolour(left);
 }
 
 void Tqvsettings::editLeft(QLineEdit* e)
@@ -1087,7 +1077,8 @@ void Tqvsettings::editLeft(QLineEdit* e)
     e->setText(shown);
     settled_[e] = shown;
     ctx().changed = Y;
-    setBase(e, ctx().backcolour);
+    LineEditField left(e);
+    n18edtback(left);
 }
 
 // ---- save and close -------------------------------------------------------------------------
@@ -1205,10 +1196,14 @@ bool Tqvsettings::eventFilter(QObject* watched, QEvent* e)
         }
         break;
     case QEvent::FocusOut:
-        if (b && watched == b->lineEdit())
+        if (watched == dbgotime || watched == dbgnec || watched == dbgmedaid)
+            static_cast<QWidget*>(watched)->hide();
+        else if (b && watched == b->lineEdit())
             boxLeft(b);
-        else if (ed)
-            setBase(ed, c.backcolour);
+        else if (ed) {
+            LineEditField left(ed);
+            n18edtback(left);
+        }
         break;
     case QEvent::MouseButtonDblClick:
         if (b) {
