@@ -44,6 +44,10 @@ long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
 long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
 void select() { ctx().willprint = Y; }
 
+} // namespace
+
+CommonRun& commonrun() { return currentSession().kept<CommonRun>(); }
+
 // The code letter of a payment-method caption ("A" for "All").
 QString paymentMethodLetter(const QString& caption)
 {
@@ -59,9 +63,6 @@ QString paymentMethodLetter(const QString& caption)
     return QStringLiteral("B");
 }
 
-} // namespace
-
-CommonRun& commonrun() { return currentSession().kept<CommonRun>(); }
 
 // ---- period amount sources -----------------------------------------------------------------------
 

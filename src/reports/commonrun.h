@@ -85,6 +85,9 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
 // The message text itself.
 QString notInThisVersionText(int reportno);
 
+// The code letter of a payment-method caption: "A" for "All", the method table's letter, else "B".
+QString paymentMethodLetter(const QString& caption);
+
 // ---- the report list ---------------------------------------------------------------------------
 // The number of a report list line ("154 Zimra PAYE Differences", " 9 NEC Report"): the digits
 // before the first blank after any leading blanks; 0 when the line starts with no number.
