@@ -3,6 +3,7 @@
 // pay-master rows each report leaves, the employees counted, the other company untouched, the
 // filter texts, the refusals, a failure part way and the context given back.
 #include "reports/commonrun.h"
+#include "reports/commonoptions.h"
 
 #include "common/companytest.h"
 #include "common/filters.h"
@@ -446,4 +447,73 @@ TEST(CommonRunList, DispatchRows)
         EXPECT_TRUE(bool(dispatchRows()[i].open));
     }
     EXPECT_EQ(dispatchRows()[0].layout, QStringLiteral("Combined Payroll Summary"));
+}
+
+// The option boxes of a report: shown or not, caption and default, character for character.
+TEST(CommonRunList, OptionRules)
+{
+    struct Case {
+        int reportno;
+        const char* scope;
+        const char* mode;     // company currency mode
+        const char* box;
+        bool shown;
+        const char* caption;
+        const char* def;
+    };
+    const Case cases[] = {
+        {2, "C", "N", "cmball", true, "Filter for PAYE", "No"},
+        {1, "C", "N", "cmball", true, "Print Staff with No PAYE", "Yes"},
+        {1, "C", "A", "cmball", true, "Print Staff with No PAYE", "No"},
+        {29, "C", "N", "cmball", true, "Print Overtime", "No"},
+        {63, "C", "N", "cmball", true, "Exclude Staff paying Pension", "Yes"},
+        {4, "P", "N", "cmbsalary", true, "Print Salary", "Yes"},
+        {9, "P", "N", "cmbsalary", true, "Print Salary", "No"},
+        {2, "C", "A", "cmbsalary", true, "Print Cents", "No"},
+        {11, "C", "N", "cmbsalary", true, "Print Qty when Rate", "No"},
+        {19, "P", "N", "cmbsalary", true, "Just Print Gross Diffs", "Yes"},
+        {13, "P", "N", "cmbsalary", true, "Print First Name", "Yes"},
+        {13, "C", "N", "cmbsalary", false, "", "No"},
+        {48, "C", "N", "cmbusd", true, "Include Cash Staff", "Yes"},
+        {29, "C", "N", "cmbusd", true, "Convert Amts to US$", "Yes"},
+        {29, "C", "A", "cmbusd", false, "", "No"},
+        {9, "P", "N", "cmbnec", true, "Specific NEC", "No"},
+        {17, "C", "N", "cmbnec", true, "Specific Medical Aid", "No"},
+        {1, "C", "N", "cmbnec", true, "Print Over 55s only?", "No"},
+        {2, "C", "N", "cmbpmethod", true, "Payment Method", "All"},
+        {4, "C", "N", "cmbpmethod", false, "Payment Method", "All"},
+        {2, "C", "N", "cmbnewpage", true, "PayPoint Page Change", "No"},
+        {38, "C", "N", "cmbnewpage", true, "Cost Centre Page Change", "No"},
+        {36, "C", "N", "cmbnewpage", true, "Change Page for Grade", "No"},
+        {22, "C", "N", "cmbnewpage", false, "PayPoint Page Change", "No"},
+        {4, "P", "N", "cmbrange", true, "Pay Period Range", "No"},
+        {4, "C", "N", "cmbrange", false, "Pay Period Range", "No"},
+        {154, "C", "N", "cmbrange", true, "Pay Period Range", "No"},
+        {44, "P", "N", "cmbwhat", true, "Field to Print", "PAYE"},
+    };
+    for (const Case& k : cases) {
+        OptionFacts f;
+        f.reportno = k.reportno;
+        f.callmode = QLatin1String(k.scope);
+        f.p7flag122 = QLatin1String(k.mode);
+        f.periodmode = QLatin1String(k.mode);
+        f.viewyear = 2025;
+        const OptionRule r = optionRule(f, QLatin1String(k.box));
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.reportno).arg(QLatin1String(k.scope), QLatin1String(k.box)).toStdString());
+        EXPECT_EQ(r.box, QLatin1String(k.box));
+        EXPECT_EQ(r.shown, k.shown);
+        EXPECT_EQ(r.caption, QLatin1String(k.caption));
+        EXPECT_EQ(r.defaulttext, QLatin1String(k.def));
+    }
+    // The currency box offers "Both" only where two currencies are in use.
+    OptionFacts f;
+    f.reportno = 1;
+    f.callmode = QStringLiteral("C");
+    f.p7flag122 = QStringLiteral("E");
+    f.periodmode = QStringLiteral("E");
+    f.twocurrencies = true;
+    EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$"), QStringLiteral("Both")}));
+    EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).defaulttext, QStringLiteral("Both"));
+    f.twocurrencies = false;
+    EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$")}));
 }
