@@ -24,6 +24,7 @@
 #include "platform/progress.h"
 #include "reports/summaries.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -130,12 +131,6 @@ QString readerColumns(bool mtd, std::vector<Amt>& order)
 
 void clearAmounts() { commonrun().amt.fill(0); }
 
-void takeAmounts(const QSqlQuery& q, const std::vector<Amt>& order, int first)
-{
-    clearAmounts();
-    for (size_t i = 0; i < order.size(); ++i)
-        A(order[i]) = q.value(int(i) + first).toDouble();
-}
 
 // The report row into the work values the pay-master row writer stores: rowamt1 and 2 are the
 // row's two B totals, rowamt3 onward the report amounts 1 onward.
@@ -683,27 +678,85 @@ void periodaccum()
 
 namespace {
 
+// The pay data of the run, read once for the whole company when the walk starts (one statement
+// instead of one per employee), kept per employee as the amounts that are not 0. The run writes
+// neither table, so what is kept stays what the tables hold.
+struct SparseRead {
+    int period = 0;
+    std::vector<std::pair<Amt, double>> amounts;
+};
+struct RunReads {
+    bool loaded = false;
+    QHash<QString, std::vector<SparseRead>> byEmployee;
+};
+RunReads& runReads()
+{
+    static thread_local RunReads reads;
+    return reads;
+}
+
+// An employee number as a key: the blanks the server pads it with on the right dropped (the
+// leading blanks of a right-justified number are part of it).
+QString numberKey(const QString& number)
+{
+    int n = int(number.size());
+    while (n > 0 && number.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return number.left(n);
+}
+
+void loadReads(bool mtd)
+{
+    Context& c = ctx();
+    RunReads& reads = runReads();
+    reads.byEmployee.clear();
+    std::vector<Amt> order;
+    const QString cols = readerColumns(mtd, order);
+    QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
+                                           {c.c2comp})
+                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols
+                                               + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                                                "t1period <= ? order by t1number, t1period"),
+                                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next()) {
+        SparseRead rd;
+        rd.period = q.value(1).toInt();
+        for (size_t i = 0; i < order.size(); ++i) {
+            const double v = q.value(int(i) + 2).toDouble();
+            if (v != 0)
+                rd.amounts.emplace_back(order[i], v);
+        }
+        reads.byEmployee[numberKey(q.value(0).toString())].push_back(std::move(rd));
+    }
+    reads.loaded = true;
+}
+
+const std::vector<SparseRead>& readsOf(const QString& number)
+{
+    static const std::vector<SparseRead> none;
+    const RunReads& reads = runReads();
+    const auto it = reads.byEmployee.constFind(numberKey(number));
+    return it == reads.byEmployee.cend() ? none : it.value();
+}
+
+void takeRead(const SparseRead& rd)
+{
+    clearAmounts();
+    for (const auto& [a, v] : rd.amounts)
+        A(a) = v;
+}
+
 void currentreader()
 {
     Context& c = ctx();
-    static thread_local std::vector<Amt> order;
-    static thread_local QString sql;
-    if (sql.isEmpty()) {
-        order.clear();
-        sql = QStringLiteral("select ") + readerColumns(true, order) + QStringLiteral(" from qvmtd where m3comp = ? and m3number = ?");
-    }
-    QSqlQuery& q = dm().ibquorin.prepared(sql);
-    q.bindValue(0, c.c2comp);
-    q.bindValue(1, c.m1number);
-    if (!q.exec())
-        throw queryError(q, QStringLiteral("QVMTD"));
-    if (q.next()) {
-        takeAmounts(q, order, 0);
-        A(Amt::medaidtot) = A(Amt::medaide) + A(Amt::medaiddep);
-    } else {
+    if (!runReads().loaded)
+        loadReads(true);
+    const std::vector<SparseRead>& reads = readsOf(c.m1number);
+    if (reads.empty())
         clearAmounts();
-    }
-    q.finish();
+    else
+        takeRead(reads.front());
+    A(Amt::medaidtot) = A(Amt::medaide) + A(Amt::medaiddep);
     c.viewperiod = c.c2period;
     periodaccum();
     const int r = c.reportno;
@@ -714,35 +767,10 @@ void currentreader()
 void periodreader()
 {
     Context& c = ctx();
-    static thread_local std::vector<Amt> order;
-    static thread_local QString sql;
-    if (sql.isEmpty()) {
-        order.clear();
-        sql = QStringLiteral("select t1period, ") + readerColumns(false, order)
-              + QStringLiteral(" from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period >= ? and t1period <= ?"
-                               " order by t1period");
-    }
-    QSqlQuery& q = dm().ibquorin.prepared(sql);
-    q.bindValue(0, c.c2comp);
-    q.bindValue(1, c.m1number);
-    q.bindValue(2, c.viewyear);
-    q.bindValue(3, c.fromperiod);
-    q.bindValue(4, c.toperiod);
-    if (!q.exec())
-        throw queryError(q, QStringLiteral("QVTRAN"));
-    // The rows are read first: the accumulation reads other tables.
-    struct Read {
-        int period;
-        std::array<long double, kAmtCount> amt;
-    };
-    std::vector<Read> reads;
-    while (q.next()) {
-        takeAmounts(q, order, 1);
-        reads.push_back({q.value(0).toInt(), commonrun().amt});
-    }
-    q.finish();
-    for (const Read& rd : reads) {
-        commonrun().amt = rd.amt;
+    if (!runReads().loaded)
+        loadReads(false);
+    for (const SparseRead& rd : readsOf(c.m1number)) {
+        takeRead(rd);
         // What the history does not keep comes from the employee's master record.
         A(Amt::salary) = c.m1salary;
         A(Amt::net) = c.m1net;
@@ -854,6 +882,10 @@ bool b11accummaster()
     run.pdfcount = 0;
     run.printcount = 0;
     run.compeftotal = 0;
+    runReads() = RunReads{};
+    struct ReadsDone {
+        ~ReadsDone() { runReads() = RunReads{}; }
+    } readsDone;
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
     if (c.callmode == QLatin1String("C"))
