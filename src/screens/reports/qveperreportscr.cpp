@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "reports/commonoptions.h"
 #include "reports/reporttitles.h"
+#include "screens/common/screenfit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,7 +51,9 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qveperreport"));
     setWindowTitle(QStringLiteral("Common Reports"));
-    auto* top = new QVBoxLayout(this);
+    // The fields stand on a page that scrolls; the action buttons stay in view below it.
+    auto* page = new QWidget(this);
+    auto* top = new QVBoxLayout(page);
 
     auto* head = new QGridLayout;
     edtcompany = lineEdit(this, "edtcompany");
@@ -143,7 +146,9 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(btnoptions),
                        static_cast<QWidget*>(imgexit)})
         actions->addWidget(w);
-    top->addLayout(actions);
+    auto* screen = new QVBoxLayout(this);
+    screen->addWidget(scrollingPage(page), 1);
+    screen->addLayout(actions);
 
     connect(imgpreview, &QToolButton::clicked, this, [this] { imgpreviewClick(); });
     connect(imgpdf, &QToolButton::clicked, this, [this] { imgpdfClick(); });
