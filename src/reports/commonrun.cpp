@@ -25,6 +25,7 @@
 #include "reports/summaries.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -685,6 +686,13 @@ struct SparseRead {
     int period = 0;
     std::vector<std::pair<Amt, double>> amounts;
 };
+// The pay-master rows the walk of the run wrote ("ppt|number").
+QSet<QString>& writtenRows()
+{
+    static thread_local QSet<QString> rows;
+    return rows;
+}
+
 struct RunReads {
     bool loaded = false;
     QHash<QString, std::vector<SparseRead>> byEmployee;
@@ -883,6 +891,7 @@ bool b11accummaster()
     run.printcount = 0;
     run.compeftotal = 0;
     runReads() = RunReads{};
+    writtenRows().clear();
     struct ReadsDone {
         ~ReadsDone() { runReads() = RunReads{}; }
     } readsDone;
@@ -915,11 +924,36 @@ bool b11accummaster()
         if (c.willprint != Y && c.willprint != N)
             c.willprint = N;
         rowToWorkValues();
+        writtenRows().insert(numberKey(c.c7ppt) + QLatin1Char('|') + numberKey(c.m1number));
         if (!e02fmedaid())
             throw DbError(kPostingErrorEmployee + c.m1number);
     }
     e04updateppt();
     return true;
+}
+
+// Every print mark of the company's pay masters that the walk did not write is cleared.
+void clearOtherMarks()
+{
+    Context& c = ctx();
+    QSet<QString>& written = writtenRows();
+    if (written.isEmpty()) {
+        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid <> 'N'"), {c.c2comp});
+        return;
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and p5fmedaid <> 'N'"),
+                                     {c.c2comp});
+    QList<std::pair<QString, QString>> others;
+    while (q.next()) {
+        const QString ppt = q.value(0).toString(), number = q.value(1).toString();
+        if (!written.contains(numberKey(ppt) + QLatin1Char('|') + numberKey(number)))
+            others.append({ppt, number});
+    }
+    q.finish();
+    for (const auto& [ppt, number] : others)
+        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                           {c.c2comp, ppt, number});
+    written.clear();
 }
 
 // The selection rules after the accumulation: the tables narrowed to what the layout prints.
@@ -1054,6 +1088,7 @@ bool preparerun(const CommonRunBoxes& boxes)
     run = CommonRun{};
     ContextKept kept;
     const int r = c.reportno;
+    writtenRows().clear();
     readoptions(boxes);
     request().currencychoice = currencyChoiceOf(r, boxes);
     request().pptorder = yn(yes(boxes.boxes.cmbpptorder));
@@ -1067,8 +1102,6 @@ bool preparerun(const CommonRunBoxes& boxes)
         a312storenstusage();
         a303currentusd();
         run.usdused = c.rangeusage;
-        // The print marks of the company's pay masters.
-        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ?"), {c.c2comp});
         if (r == 29) {
             if (!yes(boxes.boxes.cmbusd))
                 c.q1greyrate = 1;
@@ -1095,8 +1128,12 @@ bool preparerun(const CommonRunBoxes& boxes)
         }
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
+        // The print marks of the company's pay masters are cleared: those the walk writes get
+        // the run's own mark, the others are cleared afterwards (a row is written once, not
+        // cleared and then written again).
         if (accumulates(r))
             b11accummaster();
+        clearOtherMarks();
         e01filterppt();
         c.p7flag1 = QStringLiteral("P");
         selectionRules();

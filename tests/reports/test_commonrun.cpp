@@ -213,6 +213,21 @@ TEST_F(CommonRunTest, AccumulatedRowsAreTheSumsWorkedByHand)
     }
 }
 
+// A print mark that an earlier run left on a pay-master row the walk does not reach (another pay
+// point's row of an employee) is cleared; the other company's marks stay.
+TEST_F(CommonRunTest, MarksOutsideTheWalkAreCleared)
+{
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '003', ?, 'Moyo', 'Y')"), {E1});
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('XYZ', '003', ?, 'Moyo', 'Y')"), {E1});
+    for (const char* scope : {"P", "C"}) {
+        exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5ppt = '003'"));
+        ASSERT_TRUE(run(4, QLatin1String(scope))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5comp = 'ABC' and p5ppt = '003'")).toString().trimmed(), QStringLiteral("N"));
+        EXPECT_EQ(scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5comp = 'XYZ' and p5ppt = '003'")).toString().trimmed(), QStringLiteral("Y"));
+        EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
+    }
+}
+
 // The non-transferable net pays of report 48, with and without the cash staff.
 TEST_F(CommonRunTest, NonTransferableNetPayGivesTheReason)
 {
