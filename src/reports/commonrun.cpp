@@ -25,6 +25,7 @@
 #include "reports/summaries.h"
 
 #include <QHash>
+#include <optional>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -713,13 +714,54 @@ QString numberKey(const QString& number)
     return number.left(n);
 }
 
+// The amounts a report's rule reads, where the rule is known to read only these (the walk then
+// reads only their columns); every amount for any other report.
+std::optional<std::vector<Amt>> amountsOfReport(int r)
+{
+    using V = std::vector<Amt>;
+    if (r == 4 || r == 8 || r == 10)
+        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::pensione, Amt::pensionc, Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc};
+    if (r == 64)
+        return V{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+    if (r == 9)
+        return V{Amt::netsal, Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+    if (r == 14)
+        return V{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb};
+    if (r == 25)
+        return V{Amt::fune, Amt::func};
+    if (r == 13 || r == 36)
+        return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
+    if (r == 7 || r == 48)
+        return V{};
+    return std::nullopt;
+}
+
 void loadReads(bool mtd)
 {
     Context& c = ctx();
     RunReads& reads = runReads();
     reads.byEmployee.clear();
     std::vector<Amt> order;
-    const QString cols = readerColumns(mtd, order);
+    QString cols = readerColumns(mtd, order);
+    if (const auto only = amountsOfReport(c.reportno)) {
+        // Only the columns of the report's amounts (the salary and net of a period read come from
+        // the month-to-date record or the master record all the same).
+        QStringList kept;
+        std::vector<Amt> keptOrder;
+        for (const AmtSource& src : amountSources()) {
+            const bool wanted = std::find(only->begin(), only->end(), src.amt) != only->end()
+                                || (mtd && (src.amt == Amt::salary || src.amt == Amt::net));
+            const char* col = mtd ? src.mtd : src.tran;
+            if (wanted && *col) {
+                kept << QLatin1String(col);
+                keptOrder.push_back(src.amt);
+            }
+        }
+        order = keptOrder;
+        cols = kept.isEmpty() ? QStringLiteral("0") : kept.join(QStringLiteral(", "));
+        if (kept.isEmpty())
+            order.clear();
+    }
     QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
                       : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols

@@ -268,16 +268,17 @@ TEST_F(CommonRunTest, SpecificNecReadsTheCouncilsEmployees)
 // field for starts at 0.
 TEST_F(CommonRunTest, AReadStartsFromNothing)
 {
-    ASSERT_TRUE(run(4, QStringLiteral("P")));
-    // The history gave amounts the month-to-date record has no field for.
+    // The history gave amounts the month-to-date record has no field for (report 3 reads every
+    // amount of a period).
     exec(QStringLiteral("update qvtran set t1rtnet = 99, t1rtdedns = 98, t1net = 97 where t1comp = 'ABC'"));
-    ASSERT_TRUE(run(4, QStringLiteral("P")));
+    ASSERT_TRUE(run(3, QStringLiteral("P")));
     EXPECT_NE(commonrun().amt[size_t(Amt::t1rtnet)], 0);
-    ASSERT_TRUE(run(4, QStringLiteral("C")));
+    ASSERT_TRUE(run(3, QStringLiteral("C")));
     for (const AmtSource& s : amountSources())
         if (!*s.mtd && s.amt != Amt::medaidtot) {
             EXPECT_EQ(commonrun().amt[size_t(s.amt)], 0) << s.tran;
         }
+    ASSERT_TRUE(run(4, QStringLiteral("C")));
     // Employee 3 was read last and has no pension: his row is empty, not employee 2's.
     EXPECT_EQ(stored(E3), (Row{0, 0, 0, 0, 0, 0, 0, QStringLiteral("N")}));
 }
