@@ -923,6 +923,11 @@ void applyTranFilter()
     commonrun().trantext = c.filtertext;
 }
 
+// A failure that has been shown to the operator already.
+struct FailureShown {
+    QString text;
+};
+
 // The master walk.
 bool b11accummaster()
 {
@@ -967,8 +972,9 @@ bool b11accummaster()
             c.willprint = N;
         rowToWorkValues();
         writtenRows().insert(numberKey(c.c7ppt) + QLatin1Char('|') + numberKey(c.m1number));
+        // The row writer has told the operator which row it could not write.
         if (!e02fmedaid())
-            throw DbError(kPostingErrorEmployee + c.m1number);
+            throw FailureShown{kPostingErrorEmployee + c.m1number};
     }
     e04updateppt();
     return true;
@@ -1180,6 +1186,10 @@ bool preparerun(const CommonRunBoxes& boxes)
         c.p7flag1 = QStringLiteral("P");
         selectionRules();
         tx.commit();
+    } catch (const FailureShown& f) {
+        run.anyrows = N;
+        run.message = f.text;
+        return false;
     } catch (const std::exception& e) {
         run.anyrows = N;
         run.message = QString::fromUtf8(e.what());

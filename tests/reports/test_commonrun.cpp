@@ -306,7 +306,8 @@ TEST_F(CommonRunTest, FailurePartWayKeepsNothing)
     dm().ibquorin.commit();
     dialogs->clear();
     EXPECT_FALSE(run(4, QStringLiteral("P")));
-    EXPECT_FALSE(dialogs->texts().isEmpty());
+    // Reported once.
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
     // Employees 1 and 2 were written before employee 3 failed: rolled back with the rest.
     for (const QString& e : {E1, E2, E3})
         EXPECT_EQ(stored(e), (Row{c100(77), 0, c100(77), 0, 0, 0, 0, QStringLiteral("Q")}));
