@@ -5,6 +5,7 @@
 #include "screens/reports/qvacostrangescr.h"
 #include "screens/reports/qvaperrangerscr.h"
 #include "screens/reports/qvaprangescr.h"
+#include "screens/reports/qveperreportscr.h"
 #include "screens/reports/qvexfolderscr.h"
 #include "screens/reports/qvqpslipmenuscr.h"
 #include "screens/reports/qvqcototsscr.h"
@@ -40,6 +41,7 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvqcotots"), [](QWidget* parent) -> QDialog* { return new Tqvqcotots(parent); });
     r.registerScreen(QStringLiteral("Tqvexfolder"), [](QWidget* parent) -> QDialog* { return new Tqvexfolder(parent); });
     r.registerScreen(QStringLiteral("Tqvqpslipmenu"), [](QWidget* parent) -> QDialog* { return new Tqvqpslipmenu(parent); });
+    r.registerScreen(QStringLiteral("Tqveperreport"), [](QWidget* parent) -> QDialog* { return new Tqveperreport(parent); });
     RangeDialogs& d = rangeDialogs();
     d.showperiodrange = showperiodrange;
     d.showpprange = showpprange;

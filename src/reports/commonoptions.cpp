@@ -1,0 +1,182 @@
+// The option boxes of the Common Reports screen.
+#include "reports/commonoptions.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <initializer_list>
+
+namespace qv {
+
+namespace {
+
+bool oneOf(int r, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), r) != list.end(); }
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+OptionRule rule(const char* box, bool shown, const QString& caption, const QString& def, QStringList items = {})
+{
+    return {QLatin1String(box), shown, caption, def, std::move(items)};
+}
+
+OptionRule staffBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    const bool usd = f.p7flag122 == QLatin1String("A");
+    bool shown = r == 1 || (r == 2 && f.callmode == QLatin1String("C")) || oneOf(r, {14, 22, 29, 63, 156, 157})
+                 || (r == 9 && f.periodmode != QLatin1String("N") && f.periodmode != QLatin1String("C"));
+    QString caption = QStringLiteral("Print Staff with No PAYE");
+    if (r == 2)
+        caption = QStringLiteral("Filter for PAYE");
+    else if (r == 29)
+        caption = QStringLiteral("Print Overtime");
+    else if (r == 53)
+        caption = QStringLiteral("Last 12 Months");
+    else if (r == 63)
+        caption = QStringLiteral("Exclude Staff paying Pension");
+    else if (r == 9 || r == 14) {
+        if (usd && f.viewyear >= 2019 && f.viewyear <= 2023)
+            caption = QStringLiteral("Print Amounts in Zim $");
+        else if (usd && f.viewyear == 2024)
+            caption = QStringLiteral("Print Amounts in ZWG");
+        else
+            shown = false;
+    }
+    const QString def = ((usd && r != 53) || oneOf(r, {2, 9, 14, 29})) ? kNo : kYes;
+    return rule("cmball", shown, caption, def);
+}
+
+OptionRule salaryBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    const bool P = f.callmode == QLatin1String("P"), C = f.callmode == QLatin1String("C");
+    if (r == 2 && f.p7flag122 == QLatin1String("A"))
+        return rule("cmbsalary", true, QStringLiteral("Print Cents"), kNo);
+    if (r == 1)
+        return rule("cmbsalary", true, QString(), kNo);
+    if (oneOf(r, {4, 10, 31}))
+        return rule("cmbsalary", true, QStringLiteral("Print Salary"), kYes);
+    if (oneOf(r, {9, 14, 25, 64}))
+        return rule("cmbsalary", true, QStringLiteral("Print Salary"), kNo);
+    if (r == 11)
+        return rule("cmbsalary", true, QStringLiteral("Print Qty when Rate"), kNo);
+    if (r == 5)
+        return rule("cmbsalary", true, QStringLiteral("Print Pay Point Format"), kNo);
+    if (r == 6)
+        return rule("cmbsalary", true, QStringLiteral("Print Funeral Policy No"), kNo);
+    if (r == 19)
+        return rule("cmbsalary", true, QStringLiteral("Just Print Gross Diffs"), kYes);
+    if (r == 29 && C)
+        return rule("cmbsalary", true, QStringLiteral("Just Regular Costs"), kNo);
+    if (r == 41)
+        return rule("cmbsalary", true, QStringLiteral("Terminated Only"), kYes);
+    if (r == 44)
+        return rule("cmbsalary", true, QStringLiteral("Filter Changes"), kNo);
+    if (r == 52 && f.viewyear == 2024 && f.periodmode != QLatin1String("A"))
+        return rule("cmbsalary", true, QStringLiteral("Convert RTGS to ZWG"), kYes);
+    if (r == 57)
+        return rule("cmbsalary", true, QStringLiteral("First Name Order"), kYes);
+    if (r == 13 && P)
+        return rule("cmbsalary", true, QStringLiteral("Print First Name"), kYes);
+    return rule("cmbsalary", false, QString(), kNo);
+}
+
+OptionRule currencyBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    const bool twoModes = f.periodmode != QLatin1String("N") && f.periodmode != QLatin1String("A");
+    QStringList items{QStringLiteral("ZWG"), QStringLiteral("US$")};
+    if (oneOf(r, {1, 22, 23, 51}) && f.twocurrencies)
+        items << QStringLiteral("Both");
+    QString def = f.p7flag122 != QLatin1String("A") ? QStringLiteral("ZWG") : QStringLiteral("US$");
+    if ((r == 1 || r == 22) && items.contains(QStringLiteral("Both")))
+        def = QStringLiteral("Both");
+    if (r == 14 && f.q1flag75 == QLatin1String("Y"))
+        return rule("cmbnostra", twoModes, QStringLiteral("Which Union"), QStringLiteral("Both"),
+                    {QStringLiteral("1st"), QStringLiteral("2nd"), QStringLiteral("Both")});
+    if (oneOf(r, {32, 43}))
+        return rule("cmbnostra", twoModes, QStringLiteral("US$ or ZWG"), def, items);
+    if (oneOf(r, {1, 44, 51}))
+        return rule("cmbnostra", twoModes, QStringLiteral("Print in US$ or ZWG"), def, items);
+    if (r == 23)
+        return rule("cmbnostra", f.periodmode != QLatin1String("N"), QStringLiteral("Print in US$ or ZWG"), def, items);
+    return rule("cmbnostra", false, QStringLiteral("Print in US$ or ZWG"), def, items);
+}
+
+OptionRule usdBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    if (r == 29 && f.callmode == QLatin1String("C") && f.p7flag122 != QLatin1String("A"))
+        return rule("cmbusd", true, QStringLiteral("Convert Amts to US$"), kYes);
+    if (r == 48)
+        return rule("cmbusd", true, QStringLiteral("Include Cash Staff"), kYes);
+    if (oneOf(r, {92, 93, 96}) && f.viewyear == 2024 && f.callmode == QLatin1String("P") && f.periodmode != QLatin1String("A"))
+        return rule("cmbusd", true, QStringLiteral("Convert RTGS to ZWG"), kYes);
+    return rule("cmbusd", false, QString(), kNo);
+}
+
+OptionRule specificBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    if (r == 1)
+        return rule("cmbnec", true, QStringLiteral("Print Over 55s only?"), kNo);
+    if (oneOf(r, {9, 13, 16}))
+        return rule("cmbnec", true, QStringLiteral("Specific NEC"), kNo);
+    if (oneOf(r, {17, 32, 33, 40, 43, 65, 68}))
+        return rule("cmbnec", true, QStringLiteral("Specific Medical Aid"), kNo);
+    if (r == 55)
+        return rule("cmbnec", true, QStringLiteral("Specific Bank and Branch"), kNo);
+    return rule("cmbnec", false, QString(), kNo);
+}
+
+OptionRule pageBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    QString caption = QStringLiteral("PayPoint Page Change");
+    if (oneOf(r, {35, 38, 66}))
+        caption = QStringLiteral("Cost Centre Page Change");
+    else if (oneOf(r, {32, 33, 40, 43, 68}))
+        caption = QStringLiteral("Med Aid Page Change");
+    else if (r == 36)
+        caption = QStringLiteral("Change Page for Grade");
+    return rule("cmbnewpage", !oneOf(r, {1, 22, 23, 37, 41, 47, 49, 50, 52, 55}), caption, kNo);
+}
+
+OptionRule rangeBox(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    const bool P = f.callmode == QLatin1String("P");
+    const bool shown = (P && (r < 11 || oneOf(r, {22, 23, 25, 51, 64, 67, 92, 93, 96}))) || r == 154 || r == 158;
+    return rule("cmbrange", shown, QStringLiteral("Pay Period Range"), r == 63 ? kYes : kNo);
+}
+
+} // namespace
+
+std::vector<OptionRule> optionRules(const OptionFacts& f)
+{
+    const int r = f.reportno;
+    std::vector<OptionRule> rules{staffBox(f), salaryBox(f), currencyBox(f), usdBox(f), specificBox(f)};
+    rules.push_back(rule("cmbpmethod", oneOf(r, {2, 47, 49, 55, 57, 60, 48}), QStringLiteral("Payment Method"), QStringLiteral("All"),
+                         {QStringLiteral("All"), QStringLiteral("Cash"), QStringLiteral("Cheque"), QStringLiteral("Bank Transfer"),
+                          QStringLiteral("EcoCash"), QStringLiteral("TxtaCash"), QStringLiteral("MyCash"), QStringLiteral("ZB Bank")}));
+    rules.push_back(pageBox(f));
+    rules.push_back(rule("cmbpptorder",
+                         r == 55 || ((r == 2 || r == 17) && f.callmode == QLatin1String("C") && f.q1flag87 == QLatin1String("Y")),
+                         QStringLiteral("Cost by Pay Point Order"),
+                         ((r == 2 || r == 17) && f.callmode == QLatin1String("C") && f.q1flag87 == QLatin1String("Y")) ? kYes : kNo));
+    rules.push_back(rule("cmbwhat", r == 44, QStringLiteral("Field to Print"), QStringLiteral("PAYE"),
+                         {QStringLiteral("PAYE"), QStringLiteral("Gross"), QStringLiteral("Net Pay"), QStringLiteral("Net Basic"),
+                          QStringLiteral("Allowance"), QStringLiteral("Deduction")}));
+    rules.push_back(rule("cmbendofyear", r == 63, QStringLiteral("Use End of Year Date"), kNo));
+    rules.push_back(rangeBox(f));
+    return rules;
+}
+
+OptionRule optionRule(const OptionFacts& f, const QString& box)
+{
+    for (const OptionRule& r : optionRules(f))
+        if (r.box == box)
+            return r;
+    return {};
+}
+
+} // namespace qv

@@ -1,0 +1,1256 @@
+// The run of the Common Reports: preparation, set-up, accumulation and dispatch.
+#include "reports/commonrun.h"
+
+#include "codes/defaultrecords.h"
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/currency.h"
+#include "common/filters.h"
+#include "common/paymethods.h"
+#include "common/worktables.h"
+#include "common/runtransaction.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "db/database.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
+#include "employees/employeefilters.h"
+#include "employees/rangechecks.h"
+#include "employees/reportworkrows.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "reports/summaries.h"
+
+#include <QHash>
+#include <optional>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <initializer_list>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+
+bool oneOf(int r, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), r) != list.end(); }
+bool yes(const QString& box) { return box == QLatin1String("Yes"); }
+QString yn(bool b) { return b ? Y : N; }
+
+long double& A(Amt a) { return commonrun().amt[size_t(a)]; }
+long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+void select() { ctx().willprint = Y; }
+
+} // namespace
+
+CommonRun& commonrun() { return currentSession().kept<CommonRun>(); }
+
+// The code letter of a payment-method caption ("A" for "All").
+QString paymentMethodLetter(const QString& caption)
+{
+    Context& c = ctx();
+    const QString desc = caption == QLatin1String("Bank Transfer") ? QStringLiteral("Transfer") : caption;
+    if (desc == QLatin1String("All") || desc.isEmpty())
+        return QStringLiteral("A");
+    if (c.pmethodcount == 0)
+        n89savepmethods();
+    for (int i = 1; i <= c.pmethodcount && i < int(c.pmethodlist.size()); ++i)
+        if (c.pmethodlist[size_t(i)].name == desc)
+            return c.pmethodlist[size_t(i)].code;
+    return QStringLiteral("B");
+}
+
+
+// ---- period amount sources -----------------------------------------------------------------------
+
+const std::vector<AmtSource>& amountSources()
+{
+    // The scope-"C" reader takes m3cdedns, m3nstdedns, m3nstodedns and m3nstnet too; the amounts
+    // that only the transaction history holds (the RTGS split, the t1 net figures) are 0 for it, and
+    // the leave-allowance values, which the history does not keep, are 0 for scope "P".
+    static const std::vector<AmtSource> sources{
+        {Amt::salary, "m3salary", ""},          {Amt::netsal, "m3netsal", "t1netsal"},
+        {Amt::fullsalary, "m3fullsalary", ""},  {Amt::earnings, "m3earnings", "t1allows"},
+        {Amt::ben, "m3ben", "t1ben"},           {Amt::gross, "m3gross", "t1gross"},
+        {Amt::net, "m3net", ""},                {Amt::t1net, "", "t1net"},
+        {Amt::dedns, "m3dedns", "t1dedns"},     {Amt::odedns, "m3odedns", "t1odedns"},
+        {Amt::cdedns, "m3cdedns", "t1cdedns"},  {Amt::paye, "m3paye", "t1paye"},
+        {Amt::rtgspaye, "m3rtgspaye", "t1rtpaye"}, {Amt::nstpaye, "m3nstpaye", "t1nstpaye"},
+        {Amt::aids, "m3aids", "t1aids"},        {Amt::nstsal, "m3nstsal", "t1nstsalary"},
+        {Amt::nststamt, "m3nststamt", "t1nststamt"}, {Amt::nstallow, "m3nstallow", "t1nstearn"},
+        {Amt::nstben, "m3nstben", "t1nstben"},  {Amt::nstgr, "m3nstgr", "t1nstgross"},
+        {Amt::nstdedns, "m3nstdedns", "t1nstdedns"}, {Amt::nstodedns, "m3nstodedns", "t1nstodedns"},
+        {Amt::nstnet, "m3nstnet", "t1nstnet"},  {Amt::rtdedns, "", "t1rtdedns"},
+        {Amt::rtodedns, "", "t1rtodedns"},      {Amt::t1nstnet, "", "t1nstnet"},
+        {Amt::t1rtnet, "", "t1rtnet"},          {Amt::t1rtgross, "", "t1rtgross"},
+        {Amt::t1rtben, "", "t1rtben"},          {Amt::pensione, "m3pensione", "t1pensione"},
+        {Amt::pensionc, "m3pensionc", "t1pensionc"}, {Amt::pension2e, "m3pension2e", "t1pension2e"},
+        {Amt::pension2c, "m3pension2c", "t1pension2c"}, {Amt::penue, "m3penue", "t1penue"},
+        {Amt::penuc, "m3penuc", "t1penuc"},     {Amt::nssae, "m3nssae", "t1nssae"},
+        {Amt::nssac, "m3nssac", "t1nssac"},     {Amt::nssai, "m3nssai", "t1nssai"},
+        {Amt::usdnssae, "m3usdnssae", "t1usdnssae"}, {Amt::usdnssac, "m3usdnssac", "t1usdnssac"},
+        {Amt::medaide, "m3medaide", "t1medaide"}, {Amt::medaiddep, "m3medaiddep", "t1medaiddep"},
+        {Amt::medaidtot, "", "t1medaidtot"},    {Amt::medaidc, "m3medaidc", "t1medaidc"},
+        {Amt::nstmedaide, "m3nstmedaide", "t1nstmedaide"}, {Amt::umedaiddep, "m3umedaiddep", "t1umedaiddep"},
+        {Amt::nstmedaidc, "m3nstmedaidc", "t1nstmedaidc"}, {Amt::union_, "m3union", "t1union"},
+        {Amt::usdunion, "m3usdunion", "t1usdunion"}, {Amt::zunionb, "m3zunionb", "t1zunionb"},
+        {Amt::uunionb, "m3uunionb", "t1uunionb"}, {Amt::nece, "m3nece", "t1nece"},
+        {Amt::necc, "m3necc", "t1necc"},        {Amt::usdnece, "m3usdnece", "t1usdnece"},
+        {Amt::usdnecc, "m3usdnecc", "t1usdnecc"}, {Amt::fune, "m3fune", "t1fune"},
+        {Amt::func, "m3func", "t1func"},        {Amt::savings, "m3savings", "t1savings"},
+        {Amt::roundbf, "m3roundbf", "t1roundbf"}, {Amt::roundall, "", "t1roundall"},
+        {Amt::nettime, "", ""},                 {Amt::lallowval, "m3lallowval", ""},
+        {Amt::lallowusdval, "m3lallowusdval", ""}, {Amt::zwgadjust, "m3zwgadjust", "t1zwgadjust"},
+        {Amt::usdadjust, "m3usdadjust", "t1usdadjust"}, {Amt::negall, "m3negall", ""},
+        {Amt::negbf, "m3negbf", ""},            {Amt::loanamt, "m3loanamt", "t1loanamt"},
+        {Amt::stime, "m3stime", "t1stime"},     {Amt::backpaysal, "m3backpaysal", "t1backpaysal"},
+        {Amt::usbackpay, "m3usbackpay", "t1usbackpay"}, {Amt::days, "", "t1days"},
+    };
+    return sources;
+}
+
+namespace {
+
+// The SELECT of one reader: the columns of `which` ("m3" or "t1") in the order of the sources.
+QString readerColumns(bool mtd, std::vector<Amt>& order)
+{
+    QStringList cols;
+    for (const AmtSource& s : amountSources()) {
+        const char* col = mtd ? s.mtd : s.tran;
+        if (*col) {
+            cols << QLatin1String(col);
+            order.push_back(s.amt);
+        }
+    }
+    return cols.join(QStringLiteral(", "));
+}
+
+void clearAmounts() { commonrun().amt.fill(0); }
+
+
+// The report row into the work values the pay-master row writer stores: rowamt1 and 2 are the
+// row's two B totals, rowamt3 onward the report amounts 1 onward.
+void rowToWorkValues()
+{
+    Context& c = ctx();
+    SharedVars& v = vars();
+    c.repbtotal1 = double(row(1));
+    c.repbtotal2 = double(row(2));
+    long double* work[] = {&v.repamt1,  &v.repamt2,  &v.repamt3,  &v.repamt4,  &v.repamt5,  &v.repamt6,
+                           &v.repamt7,  &v.repamt8,  &v.repamt9,  &v.repamt10, &v.repamt11, &v.repamt12,
+                           &v.repamt13, &v.repamt14, &v.repamt15, &v.repamt16, &v.repamt17, &v.repamt18,
+                           &v.repamt19, &v.repamt20};
+    for (int k = 3; k <= 22; ++k)
+        *work[k - 3] = row(k);
+}
+
+} // namespace
+
+// ---- what this version runs ------------------------------------------------------------------
+
+QString notInThisVersionText(int reportno)
+{
+    return QStringLiteral("Report ") + QString::number(reportno) + QStringLiteral(" is not in this version");
+}
+
+namespace {
+// The reports whose record routine and layout are built, by scope ("" any).
+struct BuiltReport {
+    int reportno;
+    const char* scope;
+};
+const BuiltReport kBuilt[] = {
+    {2, "C"},
+    {13, "C"},
+    {18, "C"},
+    {38, "C"},
+};
+} // namespace
+
+QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode)
+{
+    if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
+        return notInThisVersionText(reportno);
+    for (const BuiltReport& b : kBuilt)
+        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
+            return {};
+    return notInThisVersionText(reportno);
+}
+
+// ---- the report list ---------------------------------------------------------------------------
+
+int reportNumberOfListLine(const QString& line)
+{
+    const QString t = line.trimmed();
+    const int blank = t.indexOf(QLatin1Char(' '));
+    const QString head = blank < 0 ? t : t.left(blank);
+    bool ok = false;
+    const int n = head.toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+QString reportListLine(int reportno, const QString& title)
+{
+    return QString::number(reportno) + QLatin1Char(' ') + title;
+}
+
+// ---- filter texts ------------------------------------------------------------------------------
+
+QString pmasterFilterText(int r)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString qy = quoted(Y);
+    const bool specific = yes(run.boxes.boxes.cmbnec);
+    QString f;
+    bool wrap = true;
+    if (r == 156 || r == 157) {
+        if (run.allflag == N)
+            f = r == 157 ? QStringLiteral("(p5paye <> 0) or (p5paye = 0) ")
+                         : QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)");
+        else
+            f = r == 156 ? QStringLiteral("(p5paye <> 0) or (P5ZWGADJUST <> 0)")
+                         : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0) or (P5USDADJUST <> 0) ");
+    } else if (r == 1 || r == 22) {
+        f = run.allflag == N ? QStringLiteral("(p5paye <> 0) or (p5nstpaye <> 0)  or (p5paye = 0)or (p5nstpaye = 0)")
+                             : QStringLiteral("(p5paye <> 0)or (p5nstpaye <> 0)  ");
+    } else if ((r == 2 && c.c3finalfds != Y) || oneOf(r, {18, 26, 29, 38, 39})) {
+        f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0) or (p5dedns <> 0) or (p5ben <> 0) or (p5anynts = ")
+            + qy + QStringLiteral(")") + QStringLiteral(" or (p5odedns <> 0))");
+        if (r == 2)
+            f = QStringLiteral("(p5herenow = ") + qy + QStringLiteral(")");
+    } else if (r == 4) {
+        f = QStringLiteral("p5fpension = ") + qy;
+    } else if (r == 10) {
+        f = QStringLiteral("p5fpen2 = ") + qy;
+    } else if (r == 13) {
+        f = QStringLiteral("((p5gross <> 0) or (p5net <> 0)  or (p5paye <> 0))");
+        if (specific)
+            f += QStringLiteral("and (p5fnec = ") + qy + QStringLiteral(") and (p5empnec = ") + quoted(run.chosennec) + QStringLiteral(")");
+    } else if (r == 14) {
+        f = QStringLiteral("p5funion = ") + qy;
+        if (specific)
+            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
+    } else if (r == 17 || r == 65) {
+        f = QStringLiteral("p5fmedical = ") + qy;
+        if (specific)
+            f += QStringLiteral(" and p5empmedaid = ") + quoted(run.chosenmedaid);
+    } else if (r == 23) {
+        f = QStringLiteral("(p5gross > 0)");
+        if (specific)
+            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
+    } else if (r == 47 || r == 48) {
+        if (r == 47 && c.p7flag99 == Y && c.p7flag83 != QLatin1String("C") && c.p7flag83 != QLatin1String("Q"))
+            f = QStringLiteral("p6total1 > 0 ");
+        else
+            f = QStringLiteral("(p5current = ") + qy + QStringLiteral(")");
+        if (c.p7flag83 != QLatin1String("A"))
+            f += QStringLiteral(" and p5pmethod = ") + quoted(c.p7flag83);
+    } else if (r == 64) {
+        f = QStringLiteral("p5fpenu = ") + qy;
+    } else if (r == 9 || r == 16 || r == 35) {
+        f = QStringLiteral("p5fnec = ") + qy;
+        if (specific)
+            f += QStringLiteral(" and p5empnec = ") + quoted(run.chosennec);
+    } else if (r == 2) {   // the final FDS run of the period
+        f = QStringLiteral("(p5current = ") + qy + QStringLiteral(")");
+        const QString& fds = run.boxes.boxes.cmbfdsfilter;
+        if (fds == QLatin1String("Just Positive"))
+            f += QStringLiteral(" and ((p5paye > 0) or (p5nstpaye > 0))");
+        else if (fds == QLatin1String("Just Negative"))
+            f += QStringLiteral(" and ((p5paye < 0) or (p5nstpaye < 0))");
+        else if (fds == QLatin1String("Just Non-Zero"))
+            f += QStringLiteral(" and ((p5paye <> 0) or (p5nstpaye <> 0))");
+    } else {
+        f = c.filtertext;
+        wrap = false;
+    }
+    if (wrap && !f.isEmpty())
+        f = QLatin1Char('(') + f + QLatin1Char(')');
+    if (r == 2 && c.p7flag83 != QLatin1String("A") && !c.p7flag83.isEmpty())
+        f += QStringLiteral(" and (p5pmethod = ") + quoted(c.p7flag83) + QStringLiteral(")");
+    return f;
+}
+
+QString tranFilterText(int r, const QString& before)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    QString f;
+    if (r == 1 || r == 22) {
+        f = run.allflag == N ? QString() : QStringLiteral("t1paye <> 0");
+    } else if (r == 2 && c.fromperiod == c.toperiod && c.c3finalfds == Y) {
+        // The final FDS run of one period: the parenthesis closes.
+        f = QStringLiteral("((t1nstpaye <> 0) or (t1paye <> 0) or (t1rtpaye <> 0))");
+    } else if (r == 2) {
+        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstsalary <> 0) or (t1nstgross <> 0) or "
+                           "(t1nstpaye <> 0) or (t1nstodedns <> 0) or (t1nstdedns <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
+    } else if (oneOf(r, {26, 28, 29})) {
+        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
+    } else if (r == 3) {
+        f = request().menuoption == Y
+                ? QStringLiteral("((t1pensione <> 0) or (t1nece <> 0)  or (t1fune <> 0)  or (t1medaidtot <> 0)  or (t1nssae <> 0)  or "
+                                 "(t1penue <> 0)  or (t1usdnece <> 0)  or (t1usdnssae <> 0)  or (T1ZUNIONB <> 0)  or (t1nstmedaide <> 0)  or "
+                                 "(t1umedaiddep <> 0)  or (t1usdunion <> 0)  or (t1union <> 0)  or (T1UUNIONB <> 0))")
+                : QStringLiteral("((t1pensionc <> 0) or (t1necc <> 0)  or (t1func <> 0)  or (t1medaidc <> 0)  or (t1nssac <> 0)  or "
+                                 "(t1penuc <> 0)  or (t1usdnecc <> 0)  or (t1usdnssac <> 0)  or (t1nstmedaidc <> 0))");
+    } else if (oneOf(r, {4, 10, 64})) {
+        f = QStringLiteral("((t1pensione <> 0) or (t1pensionc <> 0)");
+        if (c.mixedcurrency)
+            f += QStringLiteral("or (t1penue <> 0)") + QStringLiteral(" or (t1penuc <> 0)");
+        f += QLatin1Char(')');
+    } else if (r == 7) {
+        f = QStringLiteral("t1salary <> 0");
+    } else if (oneOf(r, {9, 13, 16})) {
+        f = QStringLiteral("((t1nece <> 0) or (t1necc <> 0)) ");
+    } else if (r == 14) {
+        f = QStringLiteral("t1union <> 0");
+    } else if (r == 20) {
+        f = QStringLiteral("t1roundall <> 0");
+    } else if (r == 21) {
+        f = QStringLiteral("t1roundbf <> 0");
+    } else if (r == 23) {
+        f = QStringLiteral("(t1gross <> 0)");
+    } else if (r == 25) {
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1fune <> 0)or ( t1func <> 0))");
+    } else if (r == 27) {
+        f = QStringLiteral("((t1gross <> 0) or (t1paye <> 0))");
+    } else if (r == 67) {
+        f = QStringLiteral("((t1nssae <> 0) or (t1nssac <> 0)) ");
+    } else if (r == 93) {
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt1 <> 0) or (t1amt2 <> 0) or (t1amt3 <> 0))")
+                               : QStringLiteral("((t1medaide <> 0)or ( t1medaidc <> 0)or ( t1medaiddep <> 0))");
+    } else if (r == 96) {
+        f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1stamt <> 0)or ( t1nstamt <> 0))");
+    } else {
+        return before;
+    }
+    if (!f.isEmpty())
+        f = QLatin1Char('(') + f + QLatin1Char(')');
+    return f;
+}
+
+// ---- option reader -----------------------------------------------------------------------------
+
+void readoptions(const CommonRunBoxes& b)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const ReportBoxes& x = b.boxes;
+    const int r = c.reportno;
+    run.boxes = b;
+    run.allperiodsflag = yn(yes(x.cmballperiods));
+    run.necbox = yn(yes(x.cmbnec));
+    run.allflag = yn(yes(x.cmball));
+    run.allflag2 = run.allflag;
+    run.fdsfilter = x.cmbfdsfilter == QLatin1String("Just Non-Zero")   ? QStringLiteral("A")
+                    : x.cmbfdsfilter == QLatin1String("Just Positive") ? QStringLiteral("P")
+                    : x.cmbfdsfilter == QLatin1String("Just Negative") ? QStringLiteral("M")
+                                                                        : N;
+    run.pptotals56 = yn(yes(b.cmbppt));
+    run.pptotals26 = yn(yes(b.cmbppt));
+    run.salaryflag = oneOf(r, {22, 23, 38, 39, 51, 52, 63}) ? yn(yes(b.cmbppt)) : yn(yes(x.cmbsalary));
+    run.endofyearflag = yn(yes(b.cmbendofyear));
+    run.aidsflag = yn(yes(x.cmbaids));
+    run.aidsflag2 = run.aidsflag;
+    run.fieldletter = r == 44 ? fieldLetterOf(x.cmbwhat) : N;
+    run.chosennec = x.specificnec;
+    run.chosenmedaid = x.specificmedaid;
+    run.rangebox = x.cmbrange;
+    request().fieldletter = run.fieldletter;
+}
+
+QString currencyChoiceOf(int r, const CommonRunBoxes& b)
+{
+    const ReportBoxes& x = b.boxes;
+    const QString s = request().serviceletter;
+    if (r == 55 && (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y")))
+        return yn(yes(x.cmbusd));
+    if (r == 14 && ctx().q1flag75 == Y) {
+        if (x.cmbnostra == QLatin1String("1st"))
+            return QStringLiteral("1");
+        if (x.cmbnostra == QLatin1String("2nd"))
+            return QStringLiteral("2");
+        return QStringLiteral("B");
+    }
+    if (oneOf(r, {1, 9, 17, 22, 23, 32, 43, 44, 55})) {
+        if (x.cmbnostra == QLatin1String("US$"))
+            return Y;
+        return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
+    }
+    if (r == 93 && ctx().viewyear == 2024)
+        return yn(yes(x.cmbusd));
+    return x.cmbnostra == QLatin1String("Both") ? QStringLiteral("B") : N;
+}
+
+// ---- accumulation ------------------------------------------------------------------------------
+
+void clearaccumulators()
+{
+    CommonRun& run = commonrun();
+    run.rowamt.fill(0);
+    clearAmounts();
+    ctx().foundflag = N;
+}
+
+namespace {
+
+QString periodMode()
+{
+    const Context& c = ctx();
+    const int p = c.viewperiod;
+    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
+        return c.periodcurrency[size_t(p)];
+    return c.p7flag122;
+}
+
+bool twoCurrencyMode(const QString& m) { return m == QLatin1String("E") || m == QLatin1String("C"); }
+
+void pensionRule(int r)
+{
+    Context& c = ctx();
+    const QString mode = periodMode();
+    long double fullsalary = c.p7flag41 == Y ? A(Amt::netsal) : A(Amt::salary);
+    if (twoCurrencyMode(mode)) {
+        long double usd = c.p7flag41 == Y ? A(Amt::nstsal) : A(Amt::nstsal) + A(Amt::nststamt);
+        if (c.c2sw == QLatin1String("W"))
+            usd = b10cents((long double)c.m1nstrate * c.m1days);
+        fullsalary += b10cents(usd * c.c3crossrate);
+    }
+    const bool go = r == 10 ? (A(Amt::pension2e) != 0 || A(Amt::pension2c) != 0)
+                            : (A(Amt::pensione) != 0 || A(Amt::pensionc) != 0 || A(Amt::penue) != 0 || A(Amt::penuc) != 0);
+    if (!go)
+        return;
+    select();
+    row(10) += fullsalary;
+    if (r == 10) {
+        row(3) += A(Amt::pension2e);
+        row(4) += A(Amt::pension2c);
+    } else {
+        row(3) += A(Amt::pensione);
+        row(4) += A(Amt::pensionc);
+    }
+    row(5) += A(Amt::penue);
+    row(6) += A(Amt::penuc);
+    if (c.p7sector == QLatin1String("Min"))
+        commonrun().compeftotal += b10cents(fullsalary * 0.022L);
+}
+
+void summaryaccum()
+{
+    const Context& c = ctx();
+    const QString mode = periodMode();
+    row(18) += A(Amt::nettime);
+    if (twoCurrencyMode(mode)) {
+        row(5) += A(Amt::nstsal);
+        row(6) += A(Amt::nstallow);
+        row(7) += A(Amt::nstben);
+        row(8) += A(Amt::nstgr);
+        row(9) += A(Amt::nstdedns);
+        row(10) += A(Amt::nstodedns);
+        row(11) += A(Amt::nstpaye);
+        row(12) += A(Amt::nstnet);
+        if (row(5) != 0 || row(6) != 0 || row(7) != 0 || row(8) != 0 || row(11) != 0 || row(12) != 0)
+            select();
+    }
+    if (c.periodmode != QLatin1String("A") && c.periodmode != N && mode == QLatin1String("A")) {
+        row(5) += A(Amt::netsal);
+        row(6) += A(Amt::earnings);
+        row(7) += A(Amt::ben);
+        row(8) += A(Amt::gross);
+        row(9) += A(Amt::dedns);
+        row(10) += A(Amt::odedns);
+        row(11) += A(Amt::paye);
+        row(12) += A(Amt::t1net);
+        if (row(8) != 0 || row(5) != 0 || row(11) != 0 || row(12) != 0)
+            select();
+    } else {
+        row(1) += A(Amt::netsal);
+        row(3) += A(Amt::earnings);
+        row(2) += A(Amt::gross);
+        row(17) += A(Amt::ben);
+        if (twoCurrencyMode(mode)) {
+            row(13) += A(Amt::rtgspaye);
+            row(14) += A(Amt::rtdedns);
+            row(15) += A(Amt::rtodedns);
+        } else {
+            row(13) += A(Amt::paye);
+            row(14) += A(Amt::dedns);
+            row(15) += A(Amt::odedns);
+        }
+        row(16) += A(Amt::t1net);
+    }
+    for (int k = 1; k <= 17; ++k)
+        if (row(k) != 0) {
+            select();
+            break;
+        }
+}
+
+void paymentRule()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    if (!(c.m1pmethod == c.p7flag83 || c.p7flag83 == QLatin1String("A")))
+        return;
+    const long double net = c.m1net;
+    if (c.m1pmethod == QLatin1String("C") || c.m1pmethod == QLatin1String("Q")) {
+        if (yes(run.boxes.boxes.cmbusd)) {
+            select();
+            c.m1whyleft = QStringLiteral("Cash");
+        }
+        return;
+    }
+    if (c.p7minbank > 0 && net > 0 && net < c.p7minbank) {
+        select();
+        c.m1whyleft = QStringLiteral("Net < Minimum");
+        return;
+    }
+    if (c.m1acnt.trimmed().isEmpty() && c.netpaykind == QLatin1String("T") && net > 0) {
+        select();
+        c.m1whyleft = QStringLiteral("No Account Number");
+    }
+}
+
+void costRule()
+{
+    Context& c = ctx();
+    // Guarded by the preparation, which refuses a rate of 0.
+    const long double grey = c.q1greyrate;
+    const long double cross = c.c3crossrate;
+    row(3) = b10cents(A(Amt::gross) / grey) + A(Amt::nstgr);
+    row(4) = b10cents(A(Amt::ben) / grey) + A(Amt::nstben);
+    row(5) = b10cents((A(Amt::nssac) + A(Amt::medaidc) + A(Amt::pensionc) + A(Amt::pension2c) + A(Amt::func)) / grey)
+             + A(Amt::usdnssac) + A(Amt::nstmedaidc) + A(Amt::penuc);
+    row(7) = b10cents((row(3) + row(4) + row(5)) / 100);
+    row(8) = b10cents((row(3) + row(4)) / 200);
+    const long double salaries = c.p7flag122 != QLatin1String("A") ? b10cents(A(Amt::netsal) / grey) + A(Amt::nstsal) : A(Amt::netsal);
+    row(9) = b10cents(salaries * commonrun().compwcifrate / 100);
+    row(18) = b10cents(A(Amt::lallowval) / cross) + A(Amt::lallowusdval);
+    row(6) = row(3) + row(4) + row(5) + row(7) + row(8) + row(9) + row(18);
+    select();
+}
+
+} // namespace
+
+void periodaccum()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const int r = c.reportno;
+    const QString mode = periodMode();
+    if (r == 1 || r == 11) {
+        if (A(Amt::paye) != 0 || A(Amt::nstpaye) != 0 || run.allflag == Y) {
+            row(1) += A(Amt::gross);
+            row(2) += A(Amt::paye);
+            row(3) += A(Amt::aids);
+            row(4) += A(Amt::nstpaye);
+            row(5) += A(Amt::netsal);
+            row(6) += A(Amt::nstsal);
+            select();
+        }
+    } else if (r == 2) {
+        summaryaccum();
+    } else if (r == 3) {
+        const bool employee = request().menuoption == Y;
+        auto any = [](std::initializer_list<Amt> list) {
+            for (Amt a : list)
+                if (A(a) != 0)
+                    return true;
+            return false;
+        };
+        if (employee ? any({Amt::pensione, Amt::nssae, Amt::penue, Amt::usdnssae, Amt::usdnece, Amt::usdunion, Amt::uunionb,
+                            Amt::zunionb, Amt::nece, Amt::necc, Amt::savings, Amt::medaidtot, Amt::union_, Amt::roundbf})
+                     : any({Amt::pensionc, Amt::nssac, Amt::necc, Amt::penuc, Amt::usdnssac, Amt::usdnecc, Amt::medaidc}))
+            select();
+    } else if (r == 4 || r == 8 || r == 10) {
+        pensionRule(r);
+    } else if (r == 64) {
+        if ((A(Amt::penue) != 0 || A(Amt::penuc) != 0) && twoCurrencyMode(mode)) {
+            row(1) += A(Amt::nstsal);
+            row(3) += A(Amt::penue);
+            row(4) += A(Amt::penuc);
+            select();
+        } else if ((A(Amt::pensione) != 0 || A(Amt::pensionc) != 0) && mode == QLatin1String("A")) {
+            row(1) += A(Amt::salary);
+            row(3) += A(Amt::pensione);
+            row(4) += A(Amt::pensionc);
+            select();
+        }
+    } else if (r == 7) {
+        if (A(Amt::salary) != 0) {
+            row(1) += A(Amt::salary);
+            select();
+        }
+    } else if (r == 9) {
+        if (c.p7flag122 == QLatin1String("A") && run.allflag == Y) {
+            row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
+            row(3) += b10cents(A(Amt::nece) * c.c3crossrate);
+            row(4) += b10cents(A(Amt::necc) * c.c3crossrate);
+            select();
+        } else if (A(Amt::nece) != 0 || A(Amt::necc) != 0 || A(Amt::usdnece) != 0 || A(Amt::usdnecc) != 0) {
+            row(1) += (c.p7flag41 == Y || c.c2nec.trimmed().compare(QLatin1String("Agr"), Qt::CaseInsensitive) == 0) ? A(Amt::netsal)
+                                                                                                                   : A(Amt::salary);
+            row(3) += A(Amt::nece);
+            row(4) += A(Amt::necc);
+            row(5) += A(Amt::usdnece);
+            row(6) += A(Amt::usdnecc);
+            select();
+        }
+    } else if (r == 14) {
+        if (A(Amt::union_) != 0 || A(Amt::usdunion) != 0 || A(Amt::zunionb) != 0 || A(Amt::uunionb) != 0) {
+            if (c.p7flag122 == QLatin1String("A") && run.allflag == Y) {
+                row(1) += b10cents(A(Amt::salary) * c.c3crossrate);
+                row(3) += b10cents(A(Amt::union_) * c.c3crossrate);
+            } else {
+                row(1) += A(Amt::salary);
+                row(3) += A(Amt::union_);
+                row(4) += A(Amt::usdunion);
+            }
+            select();
+        }
+    } else if (oneOf(r, {17, 32, 33, 40, 43})) {
+        const long double usdtotal = A(Amt::nstmedaide) + A(Amt::umedaiddep);
+        const QString& choice = request().currencychoice;
+        if ((A(Amt::medaidtot) != 0 || A(Amt::medaidc) != 0) && choice == N) {
+            row(1) += A(Amt::medaide);
+            row(3) += A(Amt::medaiddep);
+            row(4) += A(Amt::medaidc);
+            row(5) += A(Amt::medaidtot);
+            row(6) += A(Amt::medaidc);
+            select();
+        } else if ((usdtotal != 0 || A(Amt::nstmedaidc) != 0) && choice == Y) {
+            row(1) += A(Amt::nstmedaide);
+            row(3) += A(Amt::umedaiddep);
+            row(4) += A(Amt::nstmedaidc);
+            row(5) += usdtotal;
+            row(6) += A(Amt::nstmedaidc);
+            select();
+        }
+    } else if (r == 19) {
+        row(1) += A(Amt::netsal);
+        row(2) += A(Amt::earnings) + A(Amt::ben);
+        row(3) += A(Amt::gross) + A(Amt::ben);
+        row(4) += A(Amt::net) + A(Amt::ben);
+        row(11) += A(Amt::dedns);
+        row(9) += A(Amt::odedns);
+    } else if (r == 20) {
+        if (A(Amt::roundall) != 0) {
+            row(1) += A(Amt::roundall);
+            select();
+        }
+    } else if (r == 21) {
+        if (A(Amt::roundbf) != 0) {
+            row(1) += A(Amt::roundbf);
+            select();
+        }
+    } else if (r == 25) {
+        if (A(Amt::fune) != 0 || A(Amt::func) != 0) {
+            row(1) += A(Amt::fune);
+            row(2) += A(Amt::func);
+            select();
+        }
+    } else if (r == 29) {
+        costRule();
+    } else if (r == 48) {
+        paymentRule();
+    } else if (r == 13 || r == 36) {
+        if (A(Amt::nece) != 0 || A(Amt::necc) != 0) {
+            if (r == 13) {
+                row(1) += A(Amt::pensione);
+                row(2) += A(Amt::pensionc);
+                row(5) += A(Amt::union_);
+            } else {
+                row(1) += A(Amt::salary);
+            }
+            row(3) += A(Amt::nece);
+            row(4) += A(Amt::necc);
+            select();
+        }
+    }
+}
+
+// ---- readers -----------------------------------------------------------------------------------
+
+namespace {
+
+// The pay data of the run, read once for the whole company when the walk starts (one statement
+// instead of one per employee), kept per employee as the amounts that are not 0. The run writes
+// neither table, so what is kept stays what the tables hold.
+struct SparseRead {
+    int period = 0;
+    std::vector<std::pair<Amt, double>> amounts;
+};
+// The pay-master rows the walk of the run wrote ("ppt|number").
+QSet<QString>& writtenRows()
+{
+    static thread_local QSet<QString> rows;
+    return rows;
+}
+
+struct RunReads {
+    bool loaded = false;
+    QHash<QString, std::vector<SparseRead>> byEmployee;
+};
+RunReads& runReads()
+{
+    static thread_local RunReads reads;
+    return reads;
+}
+
+// An employee number as a key: the blanks the server pads it with on the right dropped (the
+// leading blanks of a right-justified number are part of it).
+QString numberKey(const QString& number)
+{
+    int n = int(number.size());
+    while (n > 0 && number.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return number.left(n);
+}
+
+// The amounts a report's rule reads, where the rule is known to read only these (the walk then
+// reads only their columns); every amount for any other report.
+std::optional<std::vector<Amt>> amountsOfReport(int r)
+{
+    using V = std::vector<Amt>;
+    if (r == 4 || r == 8 || r == 10)
+        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::pensione, Amt::pensionc, Amt::pension2e, Amt::pension2c, Amt::penue, Amt::penuc};
+    if (r == 64)
+        return V{Amt::nstsal, Amt::pensione, Amt::pensionc, Amt::penue, Amt::penuc};
+    if (r == 9)
+        return V{Amt::netsal, Amt::nece, Amt::necc, Amt::usdnece, Amt::usdnecc};
+    if (r == 14)
+        return V{Amt::union_, Amt::usdunion, Amt::zunionb, Amt::uunionb};
+    if (r == 25)
+        return V{Amt::fune, Amt::func};
+    if (r == 13 || r == 36)
+        return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
+    if (r == 7 || r == 48)
+        return V{};
+    return std::nullopt;
+}
+
+void loadReads(bool mtd)
+{
+    Context& c = ctx();
+    RunReads& reads = runReads();
+    reads.byEmployee.clear();
+    std::vector<Amt> order;
+    QString cols = readerColumns(mtd, order);
+    if (const auto only = amountsOfReport(c.reportno)) {
+        // Only the columns of the report's amounts (the salary and net of a period read come from
+        // the month-to-date record or the master record all the same).
+        QStringList kept;
+        std::vector<Amt> keptOrder;
+        for (const AmtSource& src : amountSources()) {
+            const bool wanted = std::find(only->begin(), only->end(), src.amt) != only->end()
+                                || (mtd && (src.amt == Amt::salary || src.amt == Amt::net));
+            const char* col = mtd ? src.mtd : src.tran;
+            if (wanted && *col) {
+                kept << QLatin1String(col);
+                keptOrder.push_back(src.amt);
+            }
+        }
+        order = keptOrder;
+        cols = kept.isEmpty() ? QStringLiteral("0") : kept.join(QStringLiteral(", "));
+        if (kept.isEmpty())
+            order.clear();
+    }
+    QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
+                                           {c.c2comp})
+                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols
+                                               + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                                                "t1period <= ? order by t1number, t1period"),
+                                           {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next()) {
+        SparseRead rd;
+        rd.period = q.value(1).toInt();
+        for (size_t i = 0; i < order.size(); ++i) {
+            const double v = q.value(int(i) + 2).toDouble();
+            if (v != 0)
+                rd.amounts.emplace_back(order[i], v);
+        }
+        reads.byEmployee[numberKey(q.value(0).toString())].push_back(std::move(rd));
+    }
+    reads.loaded = true;
+}
+
+const std::vector<SparseRead>& readsOf(const QString& number)
+{
+    static const std::vector<SparseRead> none;
+    const RunReads& reads = runReads();
+    const auto it = reads.byEmployee.constFind(numberKey(number));
+    return it == reads.byEmployee.cend() ? none : it.value();
+}
+
+void takeRead(const SparseRead& rd)
+{
+    clearAmounts();
+    for (const auto& [a, v] : rd.amounts)
+        A(a) = v;
+}
+
+void currentreader()
+{
+    Context& c = ctx();
+    if (!runReads().loaded)
+        loadReads(true);
+    const std::vector<SparseRead>& reads = readsOf(c.m1number);
+    if (reads.empty())
+        clearAmounts();
+    else
+        takeRead(reads.front());
+    A(Amt::medaidtot) = A(Amt::medaide) + A(Amt::medaiddep);
+    c.viewperiod = c.c2period;
+    periodaccum();
+    const int r = c.reportno;
+    if (c.willprint == Y && oneOf(r, {4, 9, 10, 35}))
+        row(2) = row(3) + row(4);
+}
+
+void periodreader()
+{
+    Context& c = ctx();
+    if (!runReads().loaded)
+        loadReads(false);
+    for (const SparseRead& rd : readsOf(c.m1number)) {
+        takeRead(rd);
+        // What the history does not keep comes from the employee's master record.
+        A(Amt::salary) = c.m1salary;
+        A(Amt::net) = c.m1net;
+        A(Amt::nettime) = c.m1nettime;
+        c.viewperiod = rd.period;
+        periodaccum();
+    }
+    const int r = c.reportno;
+    if (c.willprint == Y && oneOf(r, {4, 8, 9, 10}))
+        row(2) = row(3) + row(4);
+}
+
+} // namespace
+
+void b16checkrec()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const int r = c.reportno;
+    const bool past = c.callmode == QLatin1String("P");
+    if (!past && oneOf(r, {4, 10, 15})) {
+        currentreader();
+    } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {
+        // With a chosen council or society only its members are read; the pay-master filter and the
+        // master filter have narrowed the councils' reports to them already.
+        bool read = true;
+        if (yes(run.boxes.boxes.cmbnec)) {
+            if (oneOf(r, {17, 32, 33, 43, 68}))
+                read = run.chosenmedaid.trimmed() == c.m1medaid.trimmed();
+            else if (oneOf(r, {9, 13, 14, 16, 23, 35}))
+                read = run.chosennec.trimmed().compare(c.m1nec.trimmed(), Qt::CaseInsensitive) == 0;
+        }
+        if (read) {
+            if (past)
+                periodreader();
+            else
+                currentreader();
+        }
+    } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
+        if (past)
+            periodreader();
+        else
+            currentreader();
+    }
+}
+
+// ---- set-up and accumulation -------------------------------------------------------------------
+
+namespace {
+
+// Report and scope whose preparation runs the accumulation.
+bool accumulates(int r)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString& s = c.callmode;
+    const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
+    if (r == 1 && C && ((c.p7flag122 == N && run.allflag == Y) || (c.p7flag122 == QLatin1String("A") && c.q1flag1 == N)))
+        return false;
+    if (r == 2 && (C || P))
+        return false;
+    if (r == 9 && (run.usdused == Y || run.usdused == QLatin1String("Z")))
+        return false;
+    if (C && oneOf(r, {13, 16, 17, 35, 36, 38, 39, 56, 65, 66, 69}))
+        return false;
+    if (r == 18 && (C || P))
+        return false;
+    if (oneOf(r, {22, 42, 59}))
+        return false;
+    if (P && oneOf(r, {25, 60, 96}))
+        return false;
+    if (r == 93 && P && c.viewyear == 2024)
+        return false;
+    if (r == 26 && run.pptotals26 == N)
+        return false;
+    if (r == 29 && C && !yes(run.boxes.boxes.cmbusd) && !yes(run.boxes.boxes.cmbsalary))
+        return false;
+    if (r == 29 && P)
+        return false;
+    if (r == 48 && C && c.netpaykind == N)
+        return false;
+    return true;
+}
+
+// The range filter of the selection rules: the pay points of the range, the pay-master filter,
+// the employee range.
+void rangeFilter()
+{
+    Context& c = ctx();
+    e05pptrange();
+    c.filtertext = pmasterFilterText(c.reportno);
+    commonrun().currentfilter = c.filtertext;
+    e39emplprange();
+}
+
+void applyTranFilter()
+{
+    Context& c = ctx();
+    c.filtertext = tranFilterText(c.reportno, c.filtertext);
+    commonrun().trantext = c.filtertext;
+}
+
+// A failure that has been shown to the operator already.
+struct FailureShown {
+    QString text;
+};
+
+// The master walk.
+bool b11accummaster()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.emptyrun = Y;
+    run.pdfcount = 0;
+    run.printcount = 0;
+    run.compeftotal = 0;
+    runReads() = RunReads{};
+    writtenRows().clear();
+    struct ReadsDone {
+        ~ReadsDone() { runReads() = RunReads{}; }
+    } readsDone;
+    // Master filter: current employees of the ranges for scope "C", the year's otherwise.
+    dm().qvpmastertbl.setFiltered(false);
+    if (c.callmode == QLatin1String("C"))
+        e33fpptandmaster();
+    else
+        e32filterpptman();
+    e01filterppt();
+    e00readppts();
+    Table& m = dm().qvmastertbl.ensureOpen();
+    for (m.first(); !m.eof(); m.next()) {
+        e52masterfields();
+        if (c.m1number == QLatin1String("99999") && c.reportno != 2)
+            continue;
+        progress().breathe();
+        ++run.pdfcount;
+        clearaccumulators();
+        c.m1whyleft.clear();
+        e100checkrange();
+        if (c.willprint == QLatin1String("R"))
+            b16checkrec();
+        // The employee is counted and his pay-master row written.
+        c.c7ppt = c.m1ppt;
+        if (c.willprint == Y) {
+            run.emptyrun = N;
+            ++run.printcount;
+        }
+        if (c.willprint != Y && c.willprint != N)
+            c.willprint = N;
+        rowToWorkValues();
+        writtenRows().insert(numberKey(c.c7ppt) + QLatin1Char('|') + numberKey(c.m1number));
+        // The row writer has told the operator which row it could not write.
+        if (!e02fmedaid())
+            throw FailureShown{kPostingErrorEmployee + c.m1number};
+    }
+    e04updateppt();
+    return true;
+}
+
+// Every print mark of the company's pay masters that the walk did not write is cleared.
+void clearOtherMarks()
+{
+    Context& c = ctx();
+    QSet<QString>& written = writtenRows();
+    if (written.isEmpty()) {
+        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid <> 'N'"), {c.c2comp});
+        return;
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and p5fmedaid <> 'N'"),
+                                     {c.c2comp});
+    QList<std::pair<QString, QString>> others;
+    while (q.next()) {
+        const QString ppt = q.value(0).toString(), number = q.value(1).toString();
+        if (!written.contains(numberKey(ppt) + QLatin1Char('|') + numberKey(number)))
+            others.append({ppt, number});
+    }
+    q.finish();
+    for (const auto& [ppt, number] : others)
+        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5ppt = ? and p5number = ?"),
+                           {c.c2comp, ppt, number});
+    written.clear();
+}
+
+// The selection rules after the accumulation: the tables narrowed to what the layout prints.
+void selectionRules()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    const QString& s = c.callmode;
+    const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
+    if (P && oneOf(r, {4, 10, 64}) && commonrun().usdused != N) {
+        c.staffscope = Y;
+        c.kindletter = QStringLiteral("D");
+        c.dedncode = 90;
+        commonrun().usdcode = 84;
+        commonrun().secondcode = 88;
+        c.filtertext.clear();
+        e39emplprange();
+        applyTranFilter();
+    } else if ((r == 25 && C) || r == 11 || r == 12) {
+        e41filterallpmasterp();
+    } else if (P && oneOf(r, {4, 10, 51, 64})) {
+        e07okppt();
+        c.staffscope = Y;
+        e41filterallpmasterp();
+        c.filtertext.clear();
+    } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (c.p7flag122 == QLatin1String("A") || c.p7flag122 == N))
+                     || (r == 48 && c.netpaykind == N))) {
+        rangeFilter();
+    } else if (C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) {
+        e07okppt();
+        e41filterallpmasterp();
+    } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27})) {
+        c.filtertext.clear();
+        if (r == 1 || r == 22) {
+            e41filterallpmasterp();
+        } else {
+            if (yes(commonrun().boxes.boxes.cmbnec) && oneOf(r, {9, 13, 16}))
+                c.filtertext = QStringLiteral(" p5empnec = ") + quoted(commonrun().chosennec);
+            e39emplprange();
+        }
+        applyTranFilter();
+    } else if (P && oneOf(r, {5, 6, 14, 20, 21, 25, 67})) {
+        e07okppt();
+        e41filterallpmasterp();
+        c.filtertext.clear();
+        applyTranFilter();
+    }
+}
+
+// The current-code check of scope "C": the report's codes in the period's control totals.
+struct CodeCheck {
+    int reportno;
+    std::vector<std::pair<int, const char*>> codes;
+};
+
+bool controlRowOf(int code)
+{
+    Context& c = ctx();
+    const QVariant n = dm().ibquorin.scalar(
+        QStringLiteral("select count(*) from qvcontrol where c6comp = ? and c6taxyear = ? and c6period = ? and c6ppt >= ? "
+                       "and c6ppt <= ? and c6ppt <> '999' and c6dcode = ?"),
+        {c.c2comp, c.c2taxyear, c.c2period, c.fromppt, c.toppt, code});
+    return n.toInt() > 0;
+}
+
+// The funeral deduction: 124 when code 86 is kept in US$, else 86.
+int funeralCode()
+{
+    const QVariant flag = dm().ibquorin.scalar(QStringLiteral("select d1nstflag from qvdedn where d1comp = ? and d1dedn = 86"),
+                                               {ctx().c2comp});
+    return flag.toString().trimmed() == Y ? 124 : 86;
+}
+
+bool currentCodeCheck()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const int r = c.reportno;
+    std::vector<std::pair<int, QString>> codes;
+    if (r == 4)
+        codes = {{90, QStringLiteral("Pension")}};
+    else if (r == 9 || r == 16)
+        codes = {{92, QStringLiteral("NEC")}, {82, QStringLiteral("US$ NEC")}};
+    else if (r == 10)
+        codes = {{88, QStringLiteral("Pension")}};
+    else if (r == 14)
+        codes = {{94, QStringLiteral("Union")}, {115, QStringLiteral("US$ Union")}, {125, QStringLiteral("Second Union")}};
+    else if (oneOf(r, {17, 33, 40, 68}) || (oneOf(r, {32, 43}) && request().currencychoice != Y))
+        codes = {{93, QStringLiteral("Medical Aid")}};
+    else if (oneOf(r, {32, 43}))
+        codes = {{83, QStringLiteral("US$ Medical Aid")}};
+    else if (r == 65)
+        codes = {{65, QStringLiteral("US$ Medical Aid")}};
+    else if (r == 25)
+        codes = {{funeralCode(), QStringLiteral("Funeral Insurance")}};
+    if (codes.empty())
+        return true;
+    c.dedncode = codes.front().first;
+    run.codename = codes.front().second;
+    if (!oneOf(r, {4, 9, 10, 14, 16, 17, 25, 32, 33, 40, 43, 68}))
+        return true;
+    for (const auto& [code, name] : codes)
+        if (controlRowOf(code)) {
+            c.dedncode = code;
+            run.codename = name;
+            return true;
+        }
+    run.anyrows = N;
+    run.message = codes.size() == 1 ? QStringLiteral("No Deductions for Code ") + QString::number(codes.front().first) + QLatin1Char(' ')
+                                          + codes.front().second + QStringLiteral(" in this Current Pay Period")
+                                    : QStringLiteral("No Deductions for This Code in this Current Pay Period");
+    return false;
+}
+
+// The company's own values that a run changes for itself.
+struct ContextKept {
+    QString p7flag122 = ctx().p7flag122;
+    double q1greyrate = ctx().q1greyrate;
+    ~ContextKept()
+    {
+        ctx().p7flag122 = p7flag122;
+        ctx().q1greyrate = q1greyrate;
+    }
+};
+
+} // namespace
+
+bool preparerun(const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run = CommonRun{};
+    ContextKept kept;
+    const int r = c.reportno;
+    writtenRows().clear();
+    readoptions(boxes);
+    request().currencychoice = currencyChoiceOf(r, boxes);
+    request().pptorder = yn(yes(boxes.boxes.cmbpptorder));
+    if (c.callmode != QLatin1String("P")) {
+        c.fromperiod = c.c2period;
+        c.toperiod = c.c2period;
+    }
+    try {
+        RunTransaction tx;
+        // The currency usage of the periods of the range.
+        a312storenstusage();
+        a303currentusd();
+        run.usdused = c.rangeusage;
+        if (r == 29) {
+            if (!yes(boxes.boxes.cmbusd))
+                c.q1greyrate = 1;
+            run.compwcifrate = dm().ibquorin.scalar(QStringLiteral("select n2wcif from qvnec where n2nec = ?"), {c.c2nec}).toDouble();
+            if (c.q1greyrate == 0 || c.c3crossrate == 0) {
+                run.message = QStringLiteral("The Grey Market Rate and the Cross Rate must not be 0 for the Costs per Employee");
+                dialogs().message(run.message);
+                return false;
+            }
+        }
+        run.anyrows = Y;
+        if (c.callmode == QLatin1String("C") && !currentCodeCheck()) {
+            dialogs().message(run.message);
+            return false;
+        }
+        // startrun
+        run.printcount = 0;
+        run.emptyrun = N;
+        c.staffscope = c.callmode == QLatin1String("C") ? QStringLiteral("C") : Y;
+        c.p7flag83 = QStringLiteral("A");
+        if (oneOf(r, {2, 47, 49, 55, 57, 60}) || (r == 48 && c.netpaykind == N)) {
+            request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;
+            c.p7flag83 = paymentMethodLetter(request().pmethodcaption);
+        }
+        if (oneOf(r, {2, 11, 41, 44}))
+            run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
+        // The print marks of the company's pay masters are cleared: those the walk writes get
+        // the run's own mark, the others are cleared afterwards (a row is written once, not
+        // cleared and then written again).
+        if (accumulates(r))
+            b11accummaster();
+        clearOtherMarks();
+        e01filterppt();
+        c.p7flag1 = QStringLiteral("P");
+        selectionRules();
+        tx.commit();
+    } catch (const FailureShown& f) {
+        run.anyrows = N;
+        run.message = f.text;
+        return false;
+    } catch (const std::exception& e) {
+        run.anyrows = N;
+        run.message = QString::fromUtf8(e.what());
+        dialogs().error(run.message);
+        return false;
+    }
+    return true;
+}
+
+// ---- dispatch ----------------------------------------------------------------------------------
+
+const std::vector<DispatchRow>& dispatchRows()
+{
+    static const std::vector<DispatchRow> rows{
+        {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] {
+             f200createcmaster();
+             e17filtercost();
+             return printsummcost();
+         }},
+    };
+    return rows;
+}
+
+bool b25select()
+{
+    Context& c = ctx();
+    bool out = false;
+    for (const DispatchRow& d : dispatchRows()) {
+        if (d.reportno != c.reportno)
+            continue;
+        const bool scopeOk = d.scope.isEmpty() || d.scope == c.callmode || (d.scope == QLatin1String("else") && c.callmode != QLatin1String("P"));
+        if (!scopeOk || !d.open)
+            continue;
+        out = d.open();
+        break;
+    }
+    e01filterppt();
+    return out;
+}
+
+bool runCommonReport(const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return false;
+    }
+    if (!preparerun(boxes))
+        return false;
+    CommonRun& run = commonrun();
+    if (run.printcount == 0 && run.emptyrun == Y && c.reportno != 22) {
+        dialogs().message(kNoInformationToPrint);
+        return false;
+    }
+    if (run.anyrows != Y)
+        return false;
+    return b25select();
+}
+
+} // namespace qv

@@ -1,0 +1,140 @@
+#pragma once
+// The run of the Common Reports: the preparation (options read, the report's pre-conditions, the
+// counted start), the set-up of the tables the layout reads, the per-employee accumulation into
+// the employees' pay-master rows (the record check, the month-to-date and transaction readers and
+// the period accumulation by report), and the dispatch to the report's layout. The screen hands
+// over the texts of its boxes; the month-end set calls the same run without a screen.
+//
+// One qv::RunTransaction holds every work row of a run (pay-master marks and amounts, the pay-point
+// totals) and is committed before anything is output; a failure rolls all of it back, is reported,
+// and nothing is output after it. A run gives back the context values it changes for itself (the
+// company's currency mode and grey-market rate). Every statement and filter of the run names the
+// company.
+#include "reports/reportrequest.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace qv {
+
+// The texts of the Common Reports screen's boxes that a run reads, beside those of the file name.
+struct CommonRunBoxes {
+    ReportBoxes boxes;          // cmball, cmbsalary, cmbnostra, cmbusd, cmbnec, ..., specificnec/medaid
+    QString cmbppt;             // pay-point totals ("Output Pay Point Totals", ...)
+    QString cmbendofyear;       // "Use End of Year Date"
+    QString cmbpmethod;         // payment method caption ("All", "Cash", "Bank Transfer", ...)
+    QString cmbnewpage;         // page change box
+};
+
+// The period amounts of one read: a month-to-date record (scope "C") or one transaction row (scope
+// "P"), by name without the table's prefix. Every read starts from zero: an amount the reader has
+// no field for is 0, never what an earlier employee's read left.
+enum class Amt {
+    salary, netsal, fullsalary, earnings, ben, gross, net, t1net, dedns, odedns, cdedns, paye, rtgspaye,
+    nstpaye, aids, nstsal, nststamt, nstallow, nstben, nstgr, nstdedns, nstodedns, nstnet, rtdedns,
+    rtodedns, t1nstnet, t1rtnet, t1rtgross, t1rtben, pensione, pensionc, pension2e, pension2c, penue,
+    penuc, nssae, nssac, nssai, usdnssae, usdnssac, medaide, medaiddep, medaidtot, medaidc, nstmedaide,
+    umedaiddep, nstmedaidc, union_, usdunion, zunionb, uunionb, nece, necc, usdnece, usdnecc, fune,
+    func, savings, roundbf, roundall, nettime, lallowval, lallowusdval, zwgadjust, usdadjust, negall,
+    negbf, loanamt, stime, backpaysal, usbackpay, days, count_
+};
+constexpr int kAmtCount = int(Amt::count_);
+
+// Where each period amount comes from: its QVMTD column and its QVTRAN column ("" when that reader
+// has none). Data for the readers and for the tests.
+struct AmtSource {
+    Amt amt;
+    const char* mtd;
+    const char* tran;
+};
+const std::vector<AmtSource>& amountSources();
+
+// The state of the run in hand (kept by the session).
+struct CommonRun {
+    // Switches of the option reader.
+    QString allperiodsflag, necbox, allflag, allflag2, fdsfilter, pptotals56, pptotals26, salaryflag,
+        endofyearflag, aidsflag, aidsflag2, fieldletter, salaryprint;
+    QString chosennec, chosenmedaid;
+    QString rangebox;            // the range box's own "Pay Period Range" ("Yes"/"No")
+    QString usdused = QStringLiteral("N");
+    QString anyrows = QStringLiteral("N");
+    QString emptyrun = QStringLiteral("Y");
+    int printcount = 0;
+    int pdfcount = 0;
+    int usdcode = 0, secondcode = 0;
+    QString codename;            // the name of the report's deduction code ("Pension", "NEC", ...)
+    QString currentfilter;       // the pay-master filter text of the run (pmasterfilter)
+    QString trantext;            // the transaction filter text of the run (tranfilter)
+    std::array<long double, kAmtCount> amt{};   // the period amounts of the read in hand
+    std::array<long double, 23> rowamt{};       // rowamt1 .. rowamt22 (entry 0 unused)
+    long double compeftotal = 0;
+    long double compwcifrate = 0;   // WCIF rate (percent) of the company's own council
+    CommonRunBoxes boxes;
+    QString message;             // the message that stopped the run, if any
+};
+CommonRun& commonrun();
+
+// ---- what this version runs ----------------------------------------------------------------
+// The text "Report <n> is not in this version" when the report number (in the scope, output mode)
+// has no record routine or layout here, or the output is the composite report, e-mail or SMS;
+// empty when the run can go on.
+QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode);
+// The message text itself.
+QString notInThisVersionText(int reportno);
+
+// The code letter of a payment-method caption: "A" for "All", the method table's letter, else "B".
+QString paymentMethodLetter(const QString& caption);
+
+// ---- the report list ---------------------------------------------------------------------------
+// The number of a report list line ("154 Zimra PAYE Differences", " 9 NEC Report"): the digits
+// before the first blank after any leading blanks; 0 when the line starts with no number.
+int reportNumberOfListLine(const QString& line);
+// The list line of a report: its number, a blank and its title.
+QString reportListLine(int reportno, const QString& title);
+
+// ---- filter texts (without the company, which the tables add) -------------------------------
+// The pay-master filter of the run (pmasterfilter) for ctx().reportno and the run's switches.
+QString pmasterFilterText(int reportno);
+// The transaction filter of the run (tranfilter); `before` is what filtertext held.
+QString tranFilterText(int reportno, const QString& before);
+
+// ---- the run -----------------------------------------------------------------------------------
+// The option reader: the run's switches from the boxes.
+void readoptions(const CommonRunBoxes& boxes);
+// The currency choice of the run from the boxes (currencychoice of the request).
+QString currencyChoiceOf(int reportno, const CommonRunBoxes& boxes);
+// Clears the employee's report row, the period amounts and the found switch.
+void clearaccumulators();
+// The period accumulation of the amounts in hand into the report row (periodaccum).
+void periodaccum();
+// The record check of the current employee (b16checkrec): `recselected` is ctx().willprint.
+void b16checkrec();
+
+// Preparation, set-up and accumulation of the current request in one run transaction, committed
+// when it ends well. False when the run stopped (commonrun().message says why, and has been
+// shown) or failed (reported; nothing of it kept). Called by the screen before the dispatch and
+// by tests directly.
+bool preparerun(const CommonRunBoxes& boxes);
+
+// The dispatch of preview, PDF, e-mail and SMS output (b25select): the report's layout opener.
+// True when a layout ran. Which opener serves which report is data (dispatchRows()).
+struct DispatchRow {
+    int reportno;
+    QString scope;               // "C", "P", "" any, "else" (not "C")
+    QString layout;              // the layout's caption, for the record
+    std::function<bool()> open;  // empty: not built in this version
+};
+const std::vector<DispatchRow>& dispatchRows();
+bool b25select();
+
+// The whole run of a request (b00stdpreview without the screen): the version check, the
+// preparation, "No Information to Print " when nobody was selected (never for report 22), the
+// dispatch. True when the report went out.
+bool runCommonReport(const CommonRunBoxes& boxes);
+
+inline const QString kNoInformationToPrint = QStringLiteral("No Information to Print ");
+
+} // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// The Common Reports screen: the one parameter screen of the numbered common reports. The menu
+// item sets the report number and scope; the screen shows the report's name, the period and
+// pay-point ranges, the output file name and folders and the option boxes of the report, keeps
+// the request in step with them, and starts the run (reports/commonrun.h) in the chosen output
+// mode.
+#include "reports/commonrun.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace qv {
+
+class Tqveperreport : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqveperreport(QWidget* parent = nullptr);
+
+    // The run in the current output mode (the month-end set calls it directly).
+    bool b00stdpreview();
+
+    void imgpreviewClick();
+    void imgpdfClick();
+    void btnexitClick();
+    void btnoptionsClick();
+    void cmbreportChange();
+
+    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtperiod, *edtpaydate, *edtrepno, *edtrepname;
+    QLineEdit *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt, *edtfilename, *edtfolder, *edtpfolder;
+    QLineEdit *edtcode, *edtdesc;
+    QComboBox* cmbreport;
+    QLabel *lblpast, *lblwait, *lblallded;
+    QToolButton *imgpreview, *imgpdf, *imgexit;
+    QPushButton* btnoptions;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void namesetup();          // report name, list, options, code panel, file name
+    void optionsetup();        // the option boxes by the option rules
+    void filename();           // the output file name from the request and the boxes
+    CommonRunBoxes boxes() const;
+    bool confirmAndRun(const QString& printmode, const QString& question);
+
+    QComboBox* box(const QString& name) const;
+    bool optionsshown_ = true;
+    bool runbusy_ = false;
+    bool filling_ = false;
+};
+
+} // namespace qv

@@ -1,0 +1,536 @@
+// The Common Reports run over a company with two updated periods of history and a current period,
+// beside a second company whose employees have the same numbers (and ten times the figures): the
+// pay-master rows each report leaves, the employees counted, the other company untouched, the
+// filter texts, the refusals, a failure part way and the context given back.
+#include "reports/commonrun.h"
+#include "reports/commonoptions.h"
+
+#include "common/companytest.h"
+#include "common/filters.h"
+#include "common/sharedvars.h"
+#include "db/filter.h"
+#include "db/table.h"
+#include "platform/dialogs.h"
+#include "support/fixtures.h"
+
+#include <QStringList>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const QString E1 = QStringLiteral("    1");
+const QString E2 = QStringLiteral("    2");
+const QString E3 = QStringLiteral("    3");
+
+// The pay-master amounts of an employee of `comp`, as cents: rowamt1..6 and rowamt10, the mark.
+struct Row {
+    long long r1, r2, r3, r4, r5, r6, r10;
+    QString mark;
+    bool operator==(const Row& o) const
+    {
+        return r1 == o.r1 && r2 == o.r2 && r3 == o.r3 && r4 == o.r4 && r5 == o.r5 && r6 == o.r6 && r10 == o.r10 && mark == o.mark;
+    }
+};
+
+class CommonRunTest : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2taxyear = 2025;
+        c.viewyear = 2025;
+        c.workyear = 2025;
+        c.actyear = 2025;
+        c.c2period = 3;
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("E");
+        c.periodmode = QStringLiteral("E");
+        c.p7flag41 = QStringLiteral("N");
+        c.c2sw = QStringLiteral("S");
+        c.c2nec = QStringLiteral("NEA");
+        c.c3crossrate = 25;
+        c.q1greyrate = 30;
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.p7minbank = 50;
+        c.printmode = QStringLiteral("P");
+        c.fromperiod = 1;
+        c.toperiod = 2;
+        dm().ibquorin.commit();
+    }
+
+    // The company's pay points, employees, pay masters, month-to-date rows (period 3), history of
+    // periods 1 and 2, control totals of period 3 and company totals; amounts times `k`.
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
+        struct Emp {
+            QString number, ppt, nec, pmethod, acnt;
+            double salary, net;
+        };
+        const Emp emps[] = {{E1, QStringLiteral("001"), QStringLiteral("NEA"), QStringLiteral("T"), QStringLiteral("123"), 1200, 40},
+                            {E2, QStringLiteral("001"), QStringLiteral("NEB"), QStringLiteral("C"), QStringLiteral("456"), 700, 600},
+                            {E3, QStringLiteral("002"), QStringLiteral("NEA"), QStringLiteral("T"), QString(), 300, 300}};
+        for (const Emp& e : emps) {
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, "
+                                "m1enddm, m1salary, m1net, m1nec, m1pmethod, m1acnt) values (?, ?, ?, 'Moyo', 'Tendai', 'Y', 'N', 0, 0, "
+                                "?, ?, ?, ?, ?)"),
+                 {comp, e.number, e.ppt, e.salary * k, e.net * k, e.nec, e.pmethod, e.acnt});
+            // The marks and amounts a run before left.
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6total1, p6btotal1, p5current, "
+                                "p5fpension, p5fnec, p5empnec) values (?, ?, ?, 'Moyo', 'Q', 77, 77, 'Y', 'Y', 'Y', ?)"),
+                 {comp, e.ppt, e.number, e.nec});
+        }
+        auto mtd = [&](const QString& number, const QString& cols, const QVariantList& vals) {
+            QVariantList b{comp, number};
+            for (const QVariant& v : vals)
+                b << v.toDouble() * k;
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, ") + cols + QStringLiteral(") values (?, ?")
+                     + QStringLiteral(", ?").repeated(int(vals.size())) + QStringLiteral(")"),
+                 b);
+        };
+        mtd(E1, QStringLiteral("m3salary, m3pensione, m3pensionc, m3nece, m3necc, m3union, m3fune, m3func, m3netsal"),
+            {1200, 12, 22, 5, 6, 7, 2, 3, 1150});
+        mtd(E2, QStringLiteral("m3salary, m3pension2e, m3pension2c, m3nstsal, m3penue, m3penuc"), {700, 9, 10, 20, 4, 5});
+        mtd(E3, QStringLiteral("m3salary"), {300});
+        auto tran = [&](const QString& number, int period, const QString& cols, const QVariantList& vals) {
+            QVariantList b{comp, number, 2025, period};
+            for (const QVariant& v : vals)
+                b << v.toDouble() * k;
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, ") + cols
+                     + QStringLiteral(") values (?, ?, ?, ?") + QStringLiteral(", ?").repeated(int(vals.size())) + QStringLiteral(")"),
+                 b);
+        };
+        tran(E1, 1, QStringLiteral("t1netsal, t1pensione, t1pensionc, t1nece, t1necc, t1union"), {1000, 10, 20, 3, 4, 5});
+        tran(E1, 2, QStringLiteral("t1netsal, t1pensione, t1pensionc, t1union"), {1100, 11, 21, 6});
+        tran(E2, 1, QStringLiteral("t1netsal, t1pension2e, t1pension2c, t1nece, t1necc"), {500, 7, 8, 2, 1});
+        tran(E2, 2, QStringLiteral("t1netsal, t1pension2e, t1pension2c, t1penue, t1penuc, t1nstsalary"), {600, 7, 8, 2, 3, 40});
+        tran(E3, 1, QStringLiteral("t1netsal, t1gross"), {300, 300});
+        tran(E3, 2, QStringLiteral("t1netsal, t1gross"), {300, 300});
+        // A history row of another year is never read.
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1nece, t1union) values (?, ?, 2024, 2, 500, 500, 500)"),
+             {comp, E1});
+        for (int period = 1; period <= 3; ++period)
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, 'E')"),
+                 {comp, period});
+        int seq = 1;
+        for (int code : {90, 88, 92, 94, 86})
+            exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6damt) values (?, '001', 2025, 3, ?, ?, 1)"),
+                 {comp, seq++, code});
+    }
+
+    Row stored(const QString& number, const QString& comp = QStringLiteral("ABC"))
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p6total1, p6total2, p5amt1, p5amt2, p5amt8, p5fmedaid "
+                                                        "from qvpmaster where p5comp = ? and p5number = ?"),
+                                         {comp, number});
+        if (!q.next())
+            return {-1, -1, -1, -1, -1, -1, -1, QStringLiteral("missing")};
+        auto c = [&](int i) { return std::llround(q.value(i).toDouble() * 100); };
+        return {c(0), c(1), c(2), c(3), c(4), c(5), c(6), q.value(7).toString().trimmed()};
+    }
+
+    bool run(int reportno, const QString& scope, CommonRunBoxes boxes = {})
+    {
+        Context& c = ctx();
+        c.reportno = reportno;
+        c.callmode = scope;
+        if (scope == QLatin1String("P")) {
+            c.fromperiod = 1;
+            c.toperiod = 2;
+        }
+        return preparerun(boxes);
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& r)
+{
+    return os << "{" << r.r1 << "," << r.r2 << "," << r.r3 << "," << r.r4 << "," << r.r5 << "," << r.r6 << "," << r.r10 << ","
+              << r.mark.toStdString() << "}";
+}
+
+constexpr long long c100(double v) { return static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5)); }
+
+struct RunCase {
+    int reportno;
+    const char* scope;
+    int count;
+    Row e1, e2, e3;   // rowamt1, 2, 3, 4, 5, 6, 10 and the mark
+};
+
+} // namespace
+
+// Each report's rows worked by hand from the month-to-date (period 3) and history (periods 1, 2)
+// rows above; the cross rate 25 turns a US$ salary into local currency for the pensionable salary.
+TEST_F(CommonRunTest, AccumulatedRowsAreTheSumsWorkedByHand)
+{
+    const QString Yx = QStringLiteral("Y"), Nx = QStringLiteral("N");
+    const RunCase cases[] = {
+        // Pension: employee 1's two periods; employee 2 only by his US$ pension of period 2, his
+        // pensionable salary 700 + 40 US$ x 25.
+        {4, "P", 2, {0, c100(62), c100(21), c100(41), 0, 0, c100(2400), Yx}, {0, 0, 0, 0, c100(2), c100(3), c100(1700), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        {4, "C", 2, {0, c100(34), c100(12), c100(22), 0, 0, c100(1200), Yx}, {0, 0, 0, 0, c100(4), c100(5), c100(1200), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        // Second pension: employee 2, 700 in period 1 and 700 + 1000 in period 2.
+        {10, "P", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, c100(30), c100(14), c100(16), c100(2), c100(3), c100(2400), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        {10, "C", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, c100(19), c100(9), c100(10), c100(4), c100(5), c100(1200), Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        // NEC: the salary of each period with NEC, the employee and company levies.
+        {9, "P", 2, {c100(1200), c100(7), c100(3), c100(4), 0, 0, 0, Yx}, {c100(700), c100(3), c100(2), c100(1), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        {9, "C", 1, {c100(1200), c100(11), c100(5), c100(6), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        // Union.
+        {14, "P", 1, {c100(2400), 0, c100(11), 0, 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        {14, "C", 1, {c100(1200), 0, c100(7), 0, 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        // US$ pension: only a two-currency period's US$ pension counts, with the US$ salary.
+        {64, "P", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {c100(40), 0, c100(2), c100(3), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        {64, "C", 1, {0, 0, 0, 0, 0, 0, 0, Nx}, {c100(20), 0, c100(4), c100(5), 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+        // Basic salary: the master salary for every period read.
+        {7, "P", 3, {c100(2400), 0, 0, 0, 0, 0, 0, Yx}, {c100(1400), 0, 0, 0, 0, 0, 0, Yx}, {c100(600), 0, 0, 0, 0, 0, 0, Yx}},
+        // Funeral.
+        {25, "C", 1, {c100(2), c100(3), 0, 0, 0, 0, 0, Yx}, {0, 0, 0, 0, 0, 0, 0, Nx}, {0, 0, 0, 0, 0, 0, 0, Nx}},
+    };
+    for (const RunCase& rc : cases) {
+        SCOPED_TRACE(QStringLiteral("report %1 scope %2").arg(rc.reportno).arg(QLatin1String(rc.scope)).toStdString());
+        ASSERT_TRUE(run(rc.reportno, QLatin1String(rc.scope))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, rc.count);
+        EXPECT_EQ(commonrun().emptyrun, rc.count > 0 ? QStringLiteral("N") : QStringLiteral("Y"));
+        EXPECT_EQ(stored(E1), rc.e1);
+        EXPECT_EQ(stored(E2), rc.e2);
+        EXPECT_EQ(stored(E3), rc.e3);
+        // The other company's rows stay as they were.
+        for (const QString& e : {E1, E2, E3})
+            EXPECT_EQ(stored(e, QStringLiteral("XYZ")), (Row{c100(77), 0, c100(77), 0, 0, 0, 0, QStringLiteral("Q")}));
+    }
+}
+
+// A print mark that an earlier run left on a pay-master row the walk does not reach (another pay
+// point's row of an employee) is cleared; the other company's marks stay.
+TEST_F(CommonRunTest, MarksOutsideTheWalkAreCleared)
+{
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '003', ?, 'Moyo', 'Y')"), {E1});
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('XYZ', '003', ?, 'Moyo', 'Y')"), {E1});
+    for (const char* scope : {"P", "C"}) {
+        exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Y' where p5ppt = '003'"));
+        ASSERT_TRUE(run(4, QLatin1String(scope))) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5comp = 'ABC' and p5ppt = '003'")).toString().trimmed(), QStringLiteral("N"));
+        EXPECT_EQ(scalar(QStringLiteral("select p5fmedaid from qvpmaster where p5comp = 'XYZ' and p5ppt = '003'")).toString().trimmed(), QStringLiteral("Y"));
+        EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
+    }
+}
+
+// The non-transferable net pays of report 48, with and without the cash staff.
+TEST_F(CommonRunTest, NonTransferableNetPayGivesTheReason)
+{
+    ctx().netpaykind = QStringLiteral("T");
+    for (const bool cash : {true, false}) {
+        CommonRunBoxes b;
+        b.boxes.cmbusd = cash ? QStringLiteral("Yes") : QStringLiteral("No");
+        ASSERT_TRUE(run(48, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(commonrun().printcount, cash ? 3 : 2);
+        auto reason = [&](const QString& e) {
+            return scalar(QStringLiteral("select p5field1 from qvpmaster where p5comp = 'ABC' and p5number = ?"), {e}).toString().trimmed();
+        };
+        EXPECT_EQ(reason(E1), QStringLiteral("Net < Minimum"));
+        EXPECT_EQ(stored(E2).mark, cash ? QStringLiteral("Y") : QStringLiteral("N"));
+        if (cash) {
+            EXPECT_EQ(reason(E2), QStringLiteral("Cash"));
+        }
+        EXPECT_EQ(reason(E3), QStringLiteral("No Account Number"));
+    }
+}
+
+// A chosen council reads the pay of that council's employees only (without the choice nobody
+// would be read, and the report would say there is nothing to print).
+TEST_F(CommonRunTest, SpecificNecReadsTheCouncilsEmployees)
+{
+    CommonRunBoxes b;
+    b.boxes.cmbnec = QStringLiteral("Yes");
+    b.boxes.specificnec = QStringLiteral("NEB");
+    ASSERT_TRUE(run(9, QStringLiteral("P"), b)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(commonrun().printcount, 1);
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("N"));
+    EXPECT_EQ(stored(E2), (Row{c100(700), c100(3), c100(2), c100(1), 0, 0, 0, QStringLiteral("Y")}));
+    // The layout's pay-master filter is narrowed to the council too.
+    EXPECT_TRUE(pmasterFilterText(9).contains(QStringLiteral("p5empnec = 'NEB'")));
+}
+
+// An employee read after one with figures shows only his own: every amount the reader has no
+// field for starts at 0.
+TEST_F(CommonRunTest, AReadStartsFromNothing)
+{
+    // The history gave amounts the month-to-date record has no field for (report 3 reads every
+    // amount of a period).
+    exec(QStringLiteral("update qvtran set t1rtnet = 99, t1rtdedns = 98, t1net = 97 where t1comp = 'ABC'"));
+    ASSERT_TRUE(run(3, QStringLiteral("P")));
+    EXPECT_NE(commonrun().amt[size_t(Amt::t1rtnet)], 0);
+    ASSERT_TRUE(run(3, QStringLiteral("C")));
+    for (const AmtSource& s : amountSources())
+        if (!*s.mtd && s.amt != Amt::medaidtot) {
+            EXPECT_EQ(commonrun().amt[size_t(s.amt)], 0) << s.tran;
+        }
+    ASSERT_TRUE(run(4, QStringLiteral("C")));
+    // Employee 3 was read last and has no pension: his row is empty, not employee 2's.
+    EXPECT_EQ(stored(E3), (Row{0, 0, 0, 0, 0, 0, 0, QStringLiteral("N")}));
+}
+
+// The report's code missing from the period's control totals stops the run before anything is
+// written.
+TEST_F(CommonRunTest, MissingCodeStopsTheRun)
+{
+    exec(QStringLiteral("delete from qvcontrol where c6comp = 'ABC' and c6dcode = 94"));
+    exec(QStringLiteral("delete from qvcontrol where c6comp = 'ABC' and c6dcode = 90"));
+    EXPECT_FALSE(run(14, QStringLiteral("C")));
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("No Deductions for This Code in this Current Pay Period"));
+    EXPECT_FALSE(run(4, QStringLiteral("C")));
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("No Deductions for Code 90 Pension in this Current Pay Period"));
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
+}
+
+// A failure part way through the walk: nothing of the run is kept, and it is reported.
+TEST_F(CommonRunTest, FailurePartWayKeepsNothing)
+{
+    exec(QStringLiteral("create exception qv_test_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qv_test_refuse for qvpmaster before update as begin "
+                        "if (new.p5number = '    3' and new.p5comp = 'ABC') then exception qv_test_refused; end"));
+    dm().ibquorin.commit();
+    dialogs->clear();
+    EXPECT_FALSE(run(4, QStringLiteral("P")));
+    // Reported once.
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    // Employees 1 and 2 were written before employee 3 failed: rolled back with the rest.
+    for (const QString& e : {E1, E2, E3})
+        EXPECT_EQ(stored(e), (Row{c100(77), 0, c100(77), 0, 0, 0, 0, QStringLiteral("Q")}));
+    EXPECT_EQ(commonrun().anyrows, QStringLiteral("N"));
+}
+
+// Report 29's grey-market rate of 1 (US$ box "No") is the run's own: the company's comes back.
+// A rate of 0 is refused before anything runs.
+TEST_F(CommonRunTest, ContextValuesComeBack)
+{
+    CommonRunBoxes b;
+    b.boxes.cmbusd = QStringLiteral("No");
+    b.boxes.cmbsalary = QStringLiteral("No");
+    ASSERT_TRUE(run(29, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ctx().q1greyrate, 30);
+    EXPECT_EQ(ctx().p7flag122, QStringLiteral("E"));
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q'"));
+    dm().ibquorin.commit();
+    b.boxes.cmbusd = QStringLiteral("Yes");
+    ctx().q1greyrate = 0;
+    EXPECT_FALSE(run(29, QStringLiteral("C"), b));
+    EXPECT_TRUE(dialogs->texts().last().contains(QStringLiteral("must not be 0")));
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
+    EXPECT_EQ(ctx().q1greyrate, 0);
+    ctx().q1greyrate = 30;
+    ctx().c3crossrate = 0;
+    EXPECT_FALSE(run(29, QStringLiteral("C"), b));
+}
+
+// The filter texts of the run parse and select, on each company's rows, the rows worked by hand.
+TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
+{
+    exec(QStringLiteral("update qvpmaster set p5paye = 0, p5nstpaye = 0, p5gross = 0, p5net = 0"));
+    ctx().filtertext.clear();
+    exec(QStringLiteral("update qvpmaster set p5fpension = 'N', p5funion = 'Y', p5gross = 10 where p5number = ?"), {E2});
+    exec(QStringLiteral("update qvpmaster set p5fpen2 = 'Y', p5herenow = 'Y', p5pmethod = 'C' where p5number = ?"), {E3});
+    exec(QStringLiteral("update qvtran set t1salary = 5 where t1number = ? and t1period = 1"), {E3});
+    commonrun().allflag = QStringLiteral("N");
+    struct FilterCase {
+        int reportno;
+        QString nec;       // "Specific NEC" box
+        QString chosen;
+        QString fds;
+        int pmaster;       // pay-master rows of company ABC
+        int tran;          // history rows of ABC (periods 1, 2 and the other year)
+    };
+    const FilterCase cases[] = {
+        {4, {}, {}, {}, 2, 4},
+        {10, {}, {}, {}, 1, 4},
+        {9, {}, {}, {}, 3, 3},
+        {9, QStringLiteral("Yes"), QStringLiteral("NEA"), {}, 2, 3},
+        {13, QStringLiteral("Yes"), QStringLiteral("NEB"), {}, 1, 3},
+        {14, {}, {}, {}, 1, 3},
+        {14, QStringLiteral("Yes"), QStringLiteral("NEB"), {}, 1, 3},
+        {7, {}, {}, {}, 3, 1},
+        {2, {}, {}, {}, 1, 3},
+        {2, {}, {}, QStringLiteral("Just Positive"), 0, 3},
+        {25, {}, {}, {}, 3, 0},
+        {64, {}, {}, {}, 0, 4},
+        {18, {}, {}, {}, 1, 3},
+        {1, {}, {}, {}, 3, 5},
+    };
+    ctx().mixedcurrency = true;
+    for (const FilterCase& fc : cases) {
+        SCOPED_TRACE(QStringLiteral("report %1 %2 %3").arg(fc.reportno).arg(fc.nec, fc.fds).toStdString());
+        commonrun().boxes.boxes.cmbnec = fc.nec;
+        commonrun().chosennec = fc.chosen;
+        commonrun().boxes.boxes.cmbfdsfilter = fc.fds;
+        ctx().c3finalfds = fc.fds.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+        ctx().p7flag83 = QStringLiteral("A");
+        ctx().fromperiod = 1;
+        ctx().toperiod = 2;
+        const QString p = pmasterFilterText(fc.reportno);
+        const QString t = tranFilterText(fc.reportno, QString());
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            ctx().c2comp = comp;
+            Table& pm = dm().qvpmastertbl.ensureOpen();
+            pm.applyFilter(withCompany(p, QStringLiteral("p5")));
+            int n = 0;
+            for (pm.first(); !pm.eof(); pm.next()) {
+                EXPECT_EQ(pm.field("p5comp").asString(), comp);
+                ++n;
+            }
+            EXPECT_EQ(n, fc.pmaster) << p.toStdString();
+            Table& tr = dm().qvtrantbl.ensureOpen();
+            tr.applyFilter(withCompany(t, QStringLiteral("t1")));
+            n = 0;
+            for (tr.first(); !tr.eof(); tr.next()) {
+                EXPECT_EQ(tr.field("t1comp").asString(), comp);
+                ++n;
+            }
+            EXPECT_EQ(n, t.isEmpty() ? 7 : fc.tran) << t.toStdString();
+        }
+        ctx().c2comp = QStringLiteral("ABC");
+    }
+    // The final-FDS text of report 2 over one period closes its parenthesis and parses.
+    ctx().c3finalfds = QStringLiteral("Y");
+    ctx().fromperiod = ctx().toperiod = 2;
+    const QString fds = tranFilterText(2, QString());
+    EXPECT_EQ(fds.count(QLatin1Char('(')), fds.count(QLatin1Char(')')));
+    Table& tr = dm().qvtrantbl.ensureOpen();
+    EXPECT_NO_THROW(tr.applyFilter(withCompany(fds, QStringLiteral("t1"))));
+}
+
+// A number without its record routine or layout, e-mail and SMS are refused before anything runs;
+// a run that selects nobody says so and outputs nothing.
+TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
+{
+    struct Case {
+        int reportno;
+        const char* scope;
+        const char* mode;
+        bool refused;
+    };
+    const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", true},  {18, "C", "F", false}, {38, "C", "P", false},
+                          {13, "C", "P", false}, {13, "P", "P", true}, {4, "P", "P", true},   {22, "C", "P", true},
+                          {2, "C", "M", true},  {2, "C", "S", true},  {154, "P", "P", true}};
+    for (const Case& k : cases) {
+        const QString text = notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode));
+        EXPECT_EQ(text.isEmpty(), !k.refused) << k.reportno << k.scope << k.mode;
+        if (k.refused) {
+            EXPECT_EQ(text, QStringLiteral("Report %1 is not in this version").arg(k.reportno));
+        }
+    }
+    ctx().reportno = 4;
+    ctx().callmode = QStringLiteral("P");
+    EXPECT_FALSE(runCommonReport({}));
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("Report 4 is not in this version"));
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
+}
+
+// The report list lines and the number taken back from them.
+TEST(CommonRunList, NumberOfAListLine)
+{
+    const std::pair<const char*, int> cases[] = {{"5 Specific Current Allowance", 5},
+                                                 {"154 Zimra PAYE Differences", 154},
+                                                 {" 9 NEC Report", 9},
+                                                 {"15", 15},
+                                                 {"Zimra", 0},
+                                                 {"", 0}};
+    for (const auto& [line, n] : cases)
+        EXPECT_EQ(reportNumberOfListLine(QLatin1String(line)), n) << line;
+    EXPECT_EQ(reportListLine(154, QStringLiteral("Zimra PAYE Differences")), QStringLiteral("154 Zimra PAYE Differences"));
+}
+
+// The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
+TEST(CommonRunList, DispatchRows)
+{
+    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {38, "C"}};
+    ASSERT_EQ(dispatchRows().size(), std::size(built));
+    for (size_t i = 0; i < std::size(built); ++i) {
+        EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
+        EXPECT_EQ(dispatchRows()[i].scope, QLatin1String(built[i].second));
+        EXPECT_TRUE(bool(dispatchRows()[i].open));
+    }
+    EXPECT_EQ(dispatchRows()[0].layout, QStringLiteral("Combined Payroll Summary"));
+}
+
+// The option boxes of a report: shown or not, caption and default, character for character.
+TEST(CommonRunList, OptionRules)
+{
+    struct Case {
+        int reportno;
+        const char* scope;
+        const char* mode;     // company currency mode
+        const char* box;
+        bool shown;
+        const char* caption;
+        const char* def;
+    };
+    const Case cases[] = {
+        {2, "C", "N", "cmball", true, "Filter for PAYE", "No"},
+        {1, "C", "N", "cmball", true, "Print Staff with No PAYE", "Yes"},
+        {1, "C", "A", "cmball", true, "Print Staff with No PAYE", "No"},
+        {29, "C", "N", "cmball", true, "Print Overtime", "No"},
+        {63, "C", "N", "cmball", true, "Exclude Staff paying Pension", "Yes"},
+        {4, "P", "N", "cmbsalary", true, "Print Salary", "Yes"},
+        {9, "P", "N", "cmbsalary", true, "Print Salary", "No"},
+        {2, "C", "A", "cmbsalary", true, "Print Cents", "No"},
+        {11, "C", "N", "cmbsalary", true, "Print Qty when Rate", "No"},
+        {19, "P", "N", "cmbsalary", true, "Just Print Gross Diffs", "Yes"},
+        {13, "P", "N", "cmbsalary", true, "Print First Name", "Yes"},
+        {13, "C", "N", "cmbsalary", false, "", "No"},
+        {48, "C", "N", "cmbusd", true, "Include Cash Staff", "Yes"},
+        {29, "C", "N", "cmbusd", true, "Convert Amts to US$", "Yes"},
+        {29, "C", "A", "cmbusd", false, "", "No"},
+        {9, "P", "N", "cmbnec", true, "Specific NEC", "No"},
+        {17, "C", "N", "cmbnec", true, "Specific Medical Aid", "No"},
+        {1, "C", "N", "cmbnec", true, "Print Over 55s only?", "No"},
+        {2, "C", "N", "cmbpmethod", true, "Payment Method", "All"},
+        {4, "C", "N", "cmbpmethod", false, "Payment Method", "All"},
+        {2, "C", "N", "cmbnewpage", true, "PayPoint Page Change", "No"},
+        {38, "C", "N", "cmbnewpage", true, "Cost Centre Page Change", "No"},
+        {36, "C", "N", "cmbnewpage", true, "Change Page for Grade", "No"},
+        {22, "C", "N", "cmbnewpage", false, "PayPoint Page Change", "No"},
+        {4, "P", "N", "cmbrange", true, "Pay Period Range", "No"},
+        {4, "C", "N", "cmbrange", false, "Pay Period Range", "No"},
+        {154, "C", "N", "cmbrange", true, "Pay Period Range", "No"},
+        {44, "P", "N", "cmbwhat", true, "Field to Print", "PAYE"},
+    };
+    for (const Case& k : cases) {
+        OptionFacts f;
+        f.reportno = k.reportno;
+        f.callmode = QLatin1String(k.scope);
+        f.p7flag122 = QLatin1String(k.mode);
+        f.periodmode = QLatin1String(k.mode);
+        f.viewyear = 2025;
+        const OptionRule r = optionRule(f, QLatin1String(k.box));
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.reportno).arg(QLatin1String(k.scope), QLatin1String(k.box)).toStdString());
+        EXPECT_EQ(r.box, QLatin1String(k.box));
+        EXPECT_EQ(r.shown, k.shown);
+        EXPECT_EQ(r.caption, QLatin1String(k.caption));
+        EXPECT_EQ(r.defaulttext, QLatin1String(k.def));
+    }
+    // The currency box offers "Both" only where two currencies are in use.
+    OptionFacts f;
+    f.reportno = 1;
+    f.callmode = QStringLiteral("C");
+    f.p7flag122 = QStringLiteral("E");
+    f.periodmode = QStringLiteral("E");
+    f.twocurrencies = true;
+    EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$"), QStringLiteral("Both")}));
+    EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).defaulttext, QStringLiteral("Both"));
+    f.twocurrencies = false;
+    EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$")}));
+}
