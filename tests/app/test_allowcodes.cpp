@@ -1,68 +1,22 @@
 // Allowance codes as a clerk keeps them, opened from the main menu's Allowance Codes item and
 // driven offscreen by widget name and key: which codes may be taken on, found and deleted, what a
 // save writes with the row, and the currency setting of codes with amounts this year.
-#include "app/qvmenuscr.h"
-#include "screens/codes/codescreens.h"
-#include "screens/common/screenregistry.h"
-#include "menufixture.h"
+#include "codescreenfixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
-#include <functional>
 
+using codetest::press;
 using qv::Answer;
 using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
-class AllowCodes : public MenuDbTest {
+class AllowCodes : public CodeScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', 'Old Perform')"));
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim', 'Xyz Perform')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('XYZ', 'Y', 'N')"));
-        ctx().c2name = QStringLiteral("Abc Ltd");
-        ctx().p7flag87 = QStringLiteral("Y");
-        ctx().salgenread = QStringLiteral("Y");
-        ctx().p7flag88 = QStringLiteral("N");
-        ctx().p7flag89 = QStringLiteral("Y");
-        ctx().p7flag122 = QStringLiteral("N");
-        ctx().periodmode = QStringLiteral("N");
-        ctx().q1flag57 = QStringLiteral("N");
-        ctx().q1flag25 = QStringLiteral("N");
-        ctx().q1flag60 = QStringLiteral("N");
-        ctx().yearupdates = 3;
+        CodeScreenTest::SetUp();
         allow(1, "Overtime Time & Half", "O", "N");
         allow(15, "Housing Benefit", "B", "N");
         allow(21, "Gross Housing", "T", "N", "Y");
@@ -73,85 +27,10 @@ protected:
         allow(105, "Hidden", "T", "N");
         allow(121, "High Code", "T", "N");
         sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type) values ('XYZ', 50, 'Other', 'Other', 'T')"));
-        qv::installCodeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
     }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void allow(int code, const char* desc, const char* type, const char* usd, const char* grossup = "N")
-    {
-        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1nstflag, "
-                           "a1bigrate, a1rate, a1grossup) values ('ABC', ?, ?, ?, ?, 'Y', 'N', ?, 2.5, 2.5, ?)"),
-            {code, QString::fromLatin1(desc), QString::fromLatin1(desc).left(12), QString::fromLatin1(type),
-             QString::fromLatin1(usd), QString::fromLatin1(grossup)});
-    }
-    void control(int period, int code, double zwl, double usd)
-    {
-        sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6azwl, c6ausd) "
-                           "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
-            {period, ++seq, code, zwl, usd});
-    }
-    void open(std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QStringLiteral("setallow"));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QStringLiteral("qvearn"));
-    }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        focusIn(edit);
-        edit->setText(text);
-        focusOut(edit);
-    }
-    static void typeKey(QLineEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        emit edit->editingFinished();
-    }
-    static void choose(QComboBox* box, const QString& text)
-    {
-        focusIn(box);
-        box->setCurrentText(text);
-        emit box->textActivated(text);
-        focusOut(box);
-    }
-    QString row(int code, const char* comp = "ABC")
-    {
-        QSqlQuery q = qv::dm().ibquorin.exec(
-            QStringLiteral("select a1desc, a1short, a1type, a1reg, a1clear, a1bigrate, a1nstflag, a1grossup from qvallow "
-                           "where a1comp = ? and a1allow = ?"),
-            {QString::fromLatin1(comp), code});
-        if (!q.next()) return QStringLiteral("-");
-        QStringList cells;
-        for (int i = 0; i < 8; ++i) cells << q.value(i).toString().trimmed();
-        return cells.join(QLatin1Char('|'));
-    }
+    void control(int period, int code, double zwl, double usd) { allowControl(period, code, zwl, usd); }
+    void open(std::function<void(QDialog*)> body) { openItem("setallow", "qvearn", std::move(body)); }
+    QString row(int code, const char* comp = "ABC") { return allowRow(code, comp); }
     // Every allowance row of both companies once the screen has opened (the opening writes the
     // company's missing built-in codes).
     QString afterOpening()
@@ -159,24 +38,7 @@ protected:
         open([](QDialog*) {});
         return everything();
     }
-    QString everything()
-    {
-        QStringList rows;
-        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
-            "select a1comp, a1allow, a1desc, a1type, a1bigrate, a1nstflag from qvallow order by 1, 2"));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char(';'));
-    }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    int seq = 0;
+    QString everything() { return allAllowances(); }
 };
 
 } // namespace
