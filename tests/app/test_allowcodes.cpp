@@ -3,6 +3,7 @@
 // save writes with the row, and the currency setting of codes with amounts this year.
 #include "codescreenfixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -319,4 +320,59 @@ TEST_F(AllowCodes, TheBackPayCodeMustBeAnotherUsableCodeAndLeaveTypesAreThisComp
     });
     EXPECT_EQ(value(QStringLiteral("select a1backpaycode from qvallow where a1comp = 'ABC' and a1allow = 42")).toInt(), 31);
     EXPECT_EQ(text(QStringLiteral("select l2desc from qvlvetype where l2comp = 'ABC' and l2lvetype = 'LE'")), QStringLiteral("Normal"));
+}
+
+TEST_F(AllowCodes, ALeavePayCodeTakesItsLeaveTypeFromThisCompanysGrid)
+{
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('ABC', 'SI', 'Sick')"));
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('XYZ', 'XX', 'Other Company')"));
+    allow(7, "Leave Pay", "L", "N");
+    allow(25, "Sick Leave Pay", "L", "N");
+    allow(26, "Odd Leave Pay", "L", "N");
+    sql(QStringLiteral("update qvallow set a1lvetype = 'SI' where a1comp = 'ABC' and a1allow = 25"));
+    sql(QStringLiteral("update qvallow set a1lvetype = 'ZZ' where a1comp = 'ABC' and a1allow = 26"));
+    auto lvetype = [this](int code) {
+        return text(QStringLiteral("select a1lvetype from qvallow where a1comp = 'ABC' and a1allow = ?"), {code});
+    };
+    open([&](QDialog* d) {
+        auto* grid = w<QTableWidget>(d, "dbglvetype");
+        // Code 7 never shows the leave-type controls.
+        typeKey(e(d, "edtearning"), QStringLiteral("7"));
+        EXPECT_FALSE(c(d, "cmblvetype")->isVisibleTo(d));
+        EXPECT_FALSE(grid->isVisibleTo(d));
+        typeKey(e(d, "edtearning"), QStringLiteral("25"));
+        EXPECT_TRUE(c(d, "cmblvetype")->isVisibleTo(d));
+        EXPECT_TRUE(w<QLabel>(d, "lbllvetype")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtlvedesc")->text(), QStringLiteral("Sick"));
+        ASSERT_TRUE(grid->isVisibleTo(d));
+        QStringList listed;
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text() + QLatin1Char('=') + grid->item(r, 1)->text();
+        EXPECT_EQ(listed, QStringList({QStringLiteral("LE=Normal"), QStringLiteral("SI=Sick")}));
+        // A typed type that is not this company's is refused and the box keeps its type.
+        dialogs->clear();
+        typeInto(c(d, "cmblvetype"), QStringLiteral("XX"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Leave Type"));
+        EXPECT_EQ(c(d, "cmblvetype")->currentText(), QStringLiteral("SI"));
+        // A grid row clicked: its type and description, the grid hidden, the change saved.
+        emit grid->cellClicked(0, 1);
+        EXPECT_EQ(c(d, "cmblvetype")->currentText(), QStringLiteral("LE"));
+        EXPECT_EQ(e(d, "edtlvedesc")->text(), QStringLiteral("Normal"));
+        EXPECT_FALSE(grid->isVisibleTo(d));
+        EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(e(d, "edtlvedesc"), &click);
+        EXPECT_TRUE(grid->isVisibleTo(d));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // A stored type that is not on file is reported when the code is shown, and kept.
+        dialogs->clear();
+        typeKey(e(d, "edtearning"), QStringLiteral("26"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Leave Type"));
+        EXPECT_EQ(e(d, "edtlvedesc")->text(), QString());
+        type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(lvetype(25), QStringLiteral("LE"));
+    EXPECT_EQ(lvetype(26), QStringLiteral("ZZ"));
+    EXPECT_EQ(row(26).section(QLatin1Char('|'), 0, 0), QStringLiteral("Renamed"));
 }

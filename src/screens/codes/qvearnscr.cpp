@@ -15,6 +15,7 @@
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -161,11 +162,23 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     edtbackpaydesc = edit("edtbackpaydesc");
     edtbackpaydesc->setReadOnly(true);
     edtbackpaydesc->setFocusPolicy(Qt::NoFocus);
+    // The description of the leave type; a click on it brings the leave-type grid back.
+    edtlvedesc = edit("edtlvedesc");
+    edtlvedesc->setReadOnly(true);
+    edtlvedesc->installEventFilter(this);
     cmbnstflag->setToolTip(QStringLiteral("Is this an Allowance that is used for Paying a US$ Amount?"));
     dbgallow = new QTableWidget(0, 4, this);
     dbgallow->setObjectName(QStringLiteral("dbgallow"));
     dbgallow->setHorizontalHeaderLabels(
         {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("US$")});
+    dbglvetype = new QTableWidget(0, 2, this);
+    dbglvetype->setObjectName(QStringLiteral("dbglvetype"));
+    dbglvetype->setHorizontalHeaderLabels({QStringLiteral("Leave Type"), QStringLiteral("Description")});
+    dbglvetype->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbglvetype->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbglvetype->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbglvetype->hide();
+    connect(dbglvetype, &QTableWidget::cellClicked, this, [this](int r, int) { leaveTypeChosen(r); });
     btntakeon = button("btntakeon", QStringLiteral("&Take On New Code (21-80) or (121-180)"));
     btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
     btndelete = button("btndelete", QStringLiteral(" Delete"));
@@ -179,11 +192,18 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     top->addWidget(edtcompanyname, 1);
     outer->addLayout(top);
     auto* body = new QHBoxLayout;
-    body->addWidget(dbgallow, 1);
+    // The allowance grid makes room for the leave-type grid while that shows.
+    auto* grids = new QVBoxLayout;
+    grids->addWidget(dbgallow, 2);
+    grids->addWidget(dbglvetype, 1);
+    body->addLayout(grids, 1);
     auto* form = new QGridLayout;
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        form->addWidget(new QLabel(caption, this), row, 0);
+    auto add = [&](const QString& caption, QWidget* w, const char* labelName = nullptr) {
+        auto* label = new QLabel(caption, this);
+        if (labelName) label->setObjectName(QString::fromLatin1(labelName));
+        label->setBuddy(w);
+        form->addWidget(label, row, 0);
         form->addWidget(w, row++, 1);
     };
     add(QStringLiteral("Allowance Code"), edtearning);
@@ -193,17 +213,18 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Allowance Type"), cmbtype);
     add(QStringLiteral("Regular Allowance"), cmbreg);
     add(QStringLiteral("Clear at End of Pay Period"), cmbclear);
-    add(QStringLiteral("Allowance Rate"), edtrate);
-    add(QStringLiteral("Enter Amount in US$ "), cmbnstflag);
-    add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow);
+    add(QStringLiteral("Allowance Rate"), edtrate, "lblrate");
+    add(QStringLiteral("Enter Amount in US$ "), cmbnstflag, "lblnostra");
+    add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow, "lblbackpayallow");
     form->addWidget(edtbackpaydesc, row++, 1);
-    add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate);
-    add(QStringLiteral("Gross Up to include PAYE"), cmbgrossup);
-    add(QStringLiteral("Include for NEC Calculation"), cmbnecallowflag);
-    add(QStringLiteral("Was this a Xmas Bonus in 1st Semester"), cmballxmas);
-    add(QStringLiteral("Type of Benefit"), cmbbentype);
-    add(QStringLiteral("Specify Rate to be Used"), cmbgraderate);
-    add(QStringLiteral("Leave Type"), cmblvetype);
+    add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate, "lbluseforrate");
+    add(QStringLiteral("Gross Up to include PAYE"), cmbgrossup, "lblgrossup");
+    add(QStringLiteral("Include for NEC Calculation"), cmbnecallowflag, "lblnecallowflag");
+    add(QStringLiteral("Was this a Xmas Bonus in 1st Semester"), cmballxmas, "lblallxmas");
+    add(QStringLiteral("Type of Benefit"), cmbbentype, "lblbentype");
+    add(QStringLiteral("Specify Rate to be Used"), cmbgraderate, "lblgraderate");
+    add(QStringLiteral("Leave Type"), cmblvetype, "lbllvetype");
+    form->addWidget(edtlvedesc, row++, 1);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
     auto* buttons = new QHBoxLayout;
@@ -264,7 +285,19 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     };
     wordBox(cmbbentype, QStringLiteral("Sundry"));
     wordBox(cmbgraderate, QStringLiteral("Fixed Rate"));
-    wordBox(cmblvetype, QStringLiteral("LE"));
+
+    // The leave type: typed, chosen or double-clicked, it is looked up among this company's types.
+    ComboHandlers leave;
+    leave.enter = n09entercmb;
+    leave.exit = n19backcolour;
+    leave.change = [](TextField& f) {
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    leave.dblclick = leave.change;
+    leave.after = [this] { lookUpLeaveType(); };
+    leave.active = [this] { return !loading(); };
+    leave.everyText = false;
+    wireCombo(cmblvetype, leave);
 
     ComboHandlers type;
     type.enter = n09entercmb;
@@ -333,9 +366,19 @@ void Tqvearn::makeSystemRows()
     }
     // This company's leave types with a description.
     QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select L2LVETYPE from QVLVETYPE where L2COMP = ? and L2DESC <> '' order by L2LVETYPE"), {comp});
+        QStringLiteral("select L2LVETYPE, L2DESC from QVLVETYPE where L2COMP = ? and L2DESC <> '' order by L2LVETYPE"), {comp});
     QStringList types;
-    while (q.next()) types << q.value(0).toString().trimmed();
+    leaveTypes_.clear();
+    dbglvetype->setRowCount(0);
+    while (q.next()) {
+        const QString type = q.value(0).toString().trimmed(), desc = q.value(1).toString().trimmed();
+        types << type;
+        leaveTypes_.insert(type, desc);
+        const int r = dbglvetype->rowCount();
+        dbglvetype->insertRow(r);
+        dbglvetype->setItem(r, 0, new QTableWidgetItem(type));
+        dbglvetype->setItem(r, 1, new QTableWidgetItem(desc));
+    }
     cmblvetype->clear();
     cmblvetype->addItems(types);
 }
@@ -391,6 +434,7 @@ void Tqvearn::loadRow(Table& t)
     cmbbentype->setCurrentText(benefitWord(r.bentype));
     cmbgraderate->setCurrentText(gradeRateWord(r.graderate));
     cmblvetype->setCurrentText(r.lvetype);
+    edtlvedesc->setText(leaveTypes_.value(r.lvetype));
     // The letter as the pay run reads it: a company paying in one currency only reads its own.
     usdStored_ = r.nstflag;
     if (c.periodmode == QLatin1String("A") && c.p7flag122 == QLatin1String("A")) usdStored_ = kY;
@@ -404,6 +448,9 @@ void Tqvearn::loadRow(Table& t)
     edtshort->setReadOnly(!editable);
     cmbtype->setEnabled(editable || r.code == 13);
     edtrate->setEnabled(r.code != 1 && r.code != 2);
+    // A leave type that is not on file is reported each time such a code is shown; the stored
+    // type stays unless the operator chooses another.
+    if (leaveTypeRule()) lookUpLeaveType();
 }
 
 void Tqvearn::clearRow(bool forNewKey)
@@ -430,6 +477,7 @@ void Tqvearn::clearRow(bool forNewKey)
     cmbbentype->setCurrentText(QStringLiteral("Sundry"));
     cmbgraderate->setCurrentText(QStringLiteral("Fixed Rate"));
     cmblvetype->setCurrentText(QStringLiteral("LE"));
+    edtlvedesc->setText(leaveTypes_.value(QStringLiteral("LE")));
     usdStored_ = kN;
     usdLetter_ = kN;
     usdTouched_ = false;
@@ -467,21 +515,82 @@ void Tqvearn::applyType()
                                                                 c.p7flag122 == QLatin1String("C")) &&
                                                                c.q1flag60 == kN));
     filling_ = false;
-    cmbnstflag->setVisible(shown);
+    showField(cmbnstflag, shown);
     const bool gradeRate = c.p7sector == QLatin1String("Agr") && c.q1flag42 == kY && type == QLatin1String("D");
-    cmbgraderate->setVisible(gradeRate);
-    edtrate->setVisible(oneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
+    showField(cmbgraderate, gradeRate);
+    showField(edtrate, oneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
     const int service = c.q1servallowcode > 0 ? c.q1servallowcode : 91;
     const int code = shownKey().toInt();
     const bool backPay = type == QLatin1String("O") || (code > 0 && code == service);
-    edtbackpayallow->setVisible(backPay);
+    showField(edtbackpayallow, backPay);
     edtbackpaydesc->setVisible(backPay);
-    cmbuseforrate->setVisible(oneOf(type, "TX"));
-    cmballxmas->setVisible(type == QLatin1String("X") && c.twosem && c.c2taxyear < 2020);
-    cmbgrossup->setVisible(c.p7flag75 == kY && oneOf(type, "TIBEMF"));
-    cmbbentype->setVisible(type == QLatin1String("B"));
-    cmblvetype->setVisible(type == QLatin1String("L") && code != 7);
-    cmbnecallowflag->setVisible(c.p7sector == QLatin1String("Com"));
+    showField(cmbuseforrate, oneOf(type, "TX"));
+    showField(cmballxmas, type == QLatin1String("X") && c.twosem && c.c2taxyear < 2020);
+    showField(cmbgrossup, c.p7flag75 == kY && oneOf(type, "TIBEMF"));
+    showField(cmbbentype, type == QLatin1String("B"));
+    const bool leave = leaveTypeRule();
+    showField(cmblvetype, leave);
+    edtlvedesc->setVisible(leave);
+    dbglvetype->setVisible(leave);
+    showField(cmbnecallowflag, c.p7sector == QLatin1String("Com"));
+}
+
+void Tqvearn::showField(QWidget* field, bool shown)
+{
+    field->setVisible(shown);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() == field) label->setVisible(shown);
+}
+
+bool Tqvearn::leaveTypeRule() const
+{
+    const QString letter = earnTypeLetter(cmbtype->currentText());
+    const QString type = letter.isEmpty() ? shown_.type : letter;
+    return type == QLatin1String("L") && shownKey().toInt() != 7;
+}
+
+bool Tqvearn::lookUpLeaveType()
+{
+    const QString type = cmblvetype->currentText().trimmed();
+    auto it = leaveTypes_.constFind(type);
+    if (it == leaveTypes_.cend()) {
+        dialogs().message(QStringLiteral("Invalid Leave Type"));
+        // Typed by the operator: the box returns to the type it held on entry.
+        if (!loading() && cmblvetype->currentText() != ctx().entrytext) {
+            cmblvetype->setCurrentText(ctx().entrytext);
+            edtlvedesc->setText(leaveTypes_.value(ctx().entrytext.trimmed()));
+            cmblvetype->setFocus();
+        } else {
+            edtlvedesc->clear();
+        }
+        return false;
+    }
+    edtlvedesc->setText(it.value());
+    return true;
+}
+
+void Tqvearn::leaveTypeChosen(int row)
+{
+    const QTableWidgetItem* item = dbglvetype->item(row, 0);
+    if (!item) return;
+    cmblvetype->setCurrentText(item->text());
+    edtlvedesc->setText(dbglvetype->item(row, 1) ? dbglvetype->item(row, 1)->text() : QString());
+    keepEntryText(cmblvetype);
+    dbglvetype->hide();
+    ctx().changed = kY;
+    btnupdate->setFocus();
+}
+
+bool Tqvearn::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click on the leave type's description shows the leave-type controls again.
+    if (watched == edtlvedesc && e->type() == QEvent::MouseButtonPress) {
+        const bool leave = leaveTypeRule();
+        showField(cmblvetype, leave);
+        edtlvedesc->setVisible(leave);
+        dbglvetype->setVisible(leave);
+    }
+    return RefScreen::eventFilter(watched, e);
 }
 
 void Tqvearn::usdChanged()

@@ -6,6 +6,8 @@
 #include "codes/allowcodesave.h"
 #include "screens/codes/refscreen.h"
 
+#include <QHash>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +37,7 @@ protected:
     void newKeyAccepted(const QString& key) override;
     void onActivate() override;
     void fieldLeft(QLineEdit* edit) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     AllowanceRow fromScreen() const;
@@ -44,12 +47,16 @@ private:
     bool backPayValid();
     void makeSystemRows();
     bool typeChangeAllowed();
+    void showField(QWidget* field, bool shown);   // the field with its label
+    bool leaveTypeRule() const;                    // the leave-type controls are shown
+    bool lookUpLeaveType();                        // the box's type on file: its description shown
+    void leaveTypeChosen(int row);                 // a row of the leave-type grid clicked
 
     QLineEdit *edtcompany, *edtcompanyname, *edtearning, *edtallow, *edtdesc, *edtshort, *edtrate, *edtbackpayallow;
     QComboBox *cmbtype, *cmbreg, *cmbclear, *cmbnstflag, *cmbuseforrate, *cmbgrossup, *cmbnecallowflag, *cmballxmas,
         *cmbbentype, *cmbgraderate, *cmblvetype;
-    QLineEdit* edtbackpaydesc;
-    QTableWidget* dbgallow;
+    QLineEdit *edtbackpaydesc, *edtlvedesc;
+    QTableWidget *dbgallow, *dbglvetype;
     QPushButton *btntakeon, *btnupdate, *btndelete, *btnexit;
     AllowanceRow shown_;          // the row as read (settings the screen does not edit are kept)
     QString usdStored_;           // the stored currency letter of the row shown
@@ -58,6 +65,7 @@ private:
     bool usdTouched_ = false;     // the operator changed the currency box
     bool filling_ = false;        // the currency box's words are being rebuilt
     bool systemRowsMade_ = false; // the built-in codes and the "LE" leave type, once per opening
+    QHash<QString, QString> leaveTypes_;   // this company's leave types and their descriptions
 };
 
 } // namespace qv
