@@ -376,3 +376,62 @@ TEST_F(AllowCodes, ALeavePayCodeTakesItsLeaveTypeFromThisCompanysGrid)
     EXPECT_EQ(lvetype(26), QStringLiteral("ZZ"));
     EXPECT_EQ(row(26).section(QLatin1Char('|'), 0, 0), QStringLiteral("Renamed"));
 }
+
+TEST_F(AllowCodes, TheShareOfA2019AllowancePaidInUsdIsAPercentage)
+{
+    ctx().c2taxyear = 2019;
+    ctx().periodmode = QStringLiteral("B");   // a period paid in both currencies: the currency box shows
+    sql(QStringLiteral("update qvallow set a1nstflag = 'Y', a1nstpcent = 37.5 where a1comp = 'ABC' and a1allow in (30, 31)"));
+    auto percent = [this](int code) {
+        return value(QStringLiteral("select a1nstpcent from qvallow where a1comp = 'ABC' and a1allow = ?"), {code}).toDouble();
+    };
+    open([&](QDialog* d) {
+        QLineEdit* pcent = e(d, "edtnstpcent");
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("Yes"));
+        ASSERT_TRUE(pcent->isVisibleTo(d));
+        EXPECT_TRUE(w<QLabel>(d, "lblnstpcent")->isVisibleTo(d));
+        EXPECT_EQ(pcent->text(), QStringLiteral("38"));
+        // Saved without touching the box: the stored 37.5, not the rounded 38.
+        type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        typeKey(e(d, "edtearning"), QStringLiteral("31"));
+        struct Case {
+            const char* typed;
+            const char* message;
+            const char* after;
+        } cases[] = {{"101", "Invalid Percentage", "0"}, {"1.2.3", "Invalid Percentage", "0"},
+                     {"-1", "Invalid Percentage", "0"}, {"100", "", "100"}};
+        for (const Case& k : cases) {
+            dialogs->clear();
+            type(pcent, QString::fromLatin1(k.typed));
+            EXPECT_EQ(dialogs->texts().isEmpty() ? QString() : dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+            EXPECT_EQ(pcent->text(), QString::fromLatin1(k.after)) << k.typed;
+        }
+        // F9 straight from the box: the text is judged first and nothing is saved.
+        pcent->setFocus();
+        codetest::focusIn(pcent);
+        pcent->setText(QStringLiteral("150"));
+        dialogs->clear();
+        press(pcent, Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Percentage"));
+        EXPECT_DOUBLE_EQ(percent(31), 37.5);
+        type(pcent, QStringLiteral("60"));
+        press(pcent, Qt::Key_F9);
+        // The box shows only while the currency box reads "Yes".
+        typeKey(e(d, "edtearning"), QStringLiteral("33"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("No"));
+        EXPECT_FALSE(pcent->isVisibleTo(d));
+        choose(c(d, "cmbnstflag"), QStringLiteral("Yes"));
+        EXPECT_TRUE(pcent->isVisibleTo(d));
+    });
+    EXPECT_DOUBLE_EQ(percent(30), 37.5);
+    EXPECT_DOUBLE_EQ(percent(31), 60);
+    // Other tax years never show it.
+    ctx().c2taxyear = 2025;
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(e(d, "edtnstpcent")->isVisibleTo(d));
+    });
+}

@@ -74,6 +74,7 @@ QStringList benefitWords() { return wordsOf(kBenefits); }
 QStringList gradeRateWords() { return wordsOf(kGradeRates); }
 
 QString rateText(double v) { return QLocale(QLocale::English).toString(v, 'f', 3); }
+QString percentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 0); }
 
 // A typed amount: digits with at most one point, thousands commas and a sign allowed.
 bool parseAmount(const QString& text, double& value)
@@ -147,6 +148,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     edtdesc = edit("edtdesc", 20);
     edtshort = edit("edtshort", 12);
     edtrate = edit("edtrate");
+    edtnstpcent = edit("edtnstpcent");
     edtbackpayallow = edit("edtbackpayallow", 3);
     cmbtype = combo("cmbtype", h71earntypes());
     cmbreg = combo("cmbreg", {kYes, kNo});
@@ -215,6 +217,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Clear at End of Pay Period"), cmbclear);
     add(QStringLiteral("Allowance Rate"), edtrate, "lblrate");
     add(QStringLiteral("Enter Amount in US$ "), cmbnstflag, "lblnostra");
+    add(QStringLiteral("%age Paid in US$"), edtnstpcent, "lblnstpcent");
     add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow, "lblbackpayallow");
     form->addWidget(edtbackpaydesc, row++, 1);
     add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate, "lbluseforrate");
@@ -256,11 +259,13 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     trackEdit(edtdesc);
     trackEdit(edtshort);
     trackEdit(edtrate);
+    trackEdit(edtnstpcent, Tracking::Colour);
     trackEdit(edtbackpayallow);
     numericEdit(edtearning, NumericSet::Code);
     numericEdit(edtallow, NumericSet::Code);
     numericEdit(edtbackpayallow, NumericSet::Code);
     numericEdit(edtrate, NumericSet::Signed);
+    numericEdit(edtnstpcent, NumericSet::Signed);
     trackYesNo(cmbreg);
     trackYesNo(cmbclear);
     for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) trackYesNo(box);
@@ -402,6 +407,9 @@ void Tqvearn::loadRow(Table& t)
     };
     r.nstflag = orDefault("a1nstflag", "N");
     r.nstpcent = t.field("a1nstpcent").asFloat();
+    pcentValue_ = r.nstpcent;
+    edtnstpcent->setText(percentText(r.nstpcent));
+    pcentEntry_ = edtnstpcent->text();
     r.mayflag = t.field("a1mayflag").asString().trimmed() == kY ? kY : kN;
     r.useforrate = t.field("a1useforrate").asString().trimmed() == kY ? kY : kN;
     r.grossup = orDefault("a1grossup", "N");
@@ -471,6 +479,9 @@ void Tqvearn::clearRow(bool forNewKey)
     cmbclear->setCurrentText(kNo);
     rateValue_ = 0;
     edtrate->setText(rateText(0));
+    pcentValue_ = 0;
+    edtnstpcent->setText(percentText(0));
+    pcentEntry_ = edtnstpcent->text();
     edtbackpayallow->clear();
     edtbackpaydesc->clear();
     for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) box->setCurrentText(kNo);
@@ -533,6 +544,46 @@ void Tqvearn::applyType()
     edtlvedesc->setVisible(leave);
     dbglvetype->setVisible(leave);
     showField(cmbnecallowflag, c.p7sector == QLatin1String("Com"));
+    applyPercent();
+}
+
+void Tqvearn::applyPercent()
+{
+    showField(edtnstpcent, ctx().c2taxyear == 2019 && cmbnstflag->isVisibleTo(this) && cmbnstflag->currentText() == kYes);
+}
+
+void Tqvearn::fieldEntered(QLineEdit* edit)
+{
+    if (edit == edtnstpcent) pcentEntry_ = edit->text();
+}
+
+bool Tqvearn::percentLeft()
+{
+    const QString text = edtnstpcent->text();
+    if (text == pcentEntry_) return true;
+    ctx().changed = kY;
+    double v = 0;
+    if (!parseAmount(text, v) || text.trimmed().isEmpty()) {
+        // Not a number: the percentage keeps its value.
+        dialogs().message(QStringLiteral("Invalid Percentage"));
+        edtnstpcent->setText(percentText(pcentValue_));
+        pcentEntry_ = edtnstpcent->text();
+        edtnstpcent->setFocus();
+        return false;
+    }
+    if (v < 0 || v > 100) {
+        // Outside 0-100: the box reads 0, and 0 is what a save writes.
+        dialogs().message(QStringLiteral("Invalid Percentage"));
+        pcentValue_ = 0;
+        edtnstpcent->setText(QStringLiteral("0"));
+        pcentEntry_ = edtnstpcent->text();
+        edtnstpcent->setFocus();
+        return false;
+    }
+    pcentValue_ = v;
+    edtnstpcent->setText(percentText(v));
+    pcentEntry_ = edtnstpcent->text();
+    return true;
 }
 
 void Tqvearn::showField(QWidget* field, bool shown)
@@ -608,6 +659,7 @@ void Tqvearn::usdChanged()
     }
     usdLetter_ = wanted;
     usdTouched_ = true;
+    applyPercent();
 }
 
 bool Tqvearn::rateValid()
@@ -627,6 +679,7 @@ void Tqvearn::fieldLeft(QLineEdit* edit)
 {
     if (edit == edtdesc && !edtdesc->isReadOnly()) edtshort->setText(edtdesc->text().left(12));
     if (edit == edtrate && rateValid()) edtrate->setText(rateText(rateValue_));
+    if (edit == edtnstpcent) percentLeft();
     if (edit == edtbackpayallow) backPayValid();
 }
 
@@ -692,6 +745,7 @@ AllowanceRow Tqvearn::fromScreen() const
         r.reg = kN;
     }
     r.rate = rateValue_;
+    r.nstpcent = pcentValue_;
     // The stored letter is written back unless the operator changed the box.
     r.nstflag = usdTouched_ ? usdLetter_ : shown_.nstflag;
     const QString back = edtbackpayallow->text().trimmed();
@@ -717,6 +771,7 @@ bool Tqvearn::checkRow()
         return false;
     }
     if (!rateValid() || !backPayValid()) return false;
+    if (edtnstpcent->isVisibleTo(this) && !percentLeft()) return false;
     if (!typeChangeAllowed()) return false;
     const Context& c = ctx();
     const AllowanceRow r = fromScreen();

@@ -37,6 +37,7 @@ protected:
     void newKeyAccepted(const QString& key) override;
     void onActivate() override;
     void fieldLeft(QLineEdit* edit) override;
+    void fieldEntered(QLineEdit* edit) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -44,6 +45,8 @@ private:
     void applyType();
     void usdChanged();
     bool rateValid();
+    bool percentLeft();     // the 2019 percentage box left: false when its text was refused
+    void applyPercent();    // the 2019 percentage box shown while the currency box reads "Yes"
     bool backPayValid();
     void makeSystemRows();
     bool typeChangeAllowed();
@@ -52,7 +55,8 @@ private:
     bool lookUpLeaveType();                        // the box's type on file: its description shown
     void leaveTypeChosen(int row);                 // a row of the leave-type grid clicked
 
-    QLineEdit *edtcompany, *edtcompanyname, *edtearning, *edtallow, *edtdesc, *edtshort, *edtrate, *edtbackpayallow;
+    QLineEdit *edtcompany, *edtcompanyname, *edtearning, *edtallow, *edtdesc, *edtshort, *edtrate, *edtbackpayallow,
+        *edtnstpcent;
     QComboBox *cmbtype, *cmbreg, *cmbclear, *cmbnstflag, *cmbuseforrate, *cmbgrossup, *cmbnecallowflag, *cmballxmas,
         *cmbbentype, *cmbgraderate, *cmblvetype;
     QLineEdit *edtbackpaydesc, *edtlvedesc;
@@ -62,6 +66,8 @@ private:
     QString usdStored_;           // the stored currency letter of the row shown
     QString usdLetter_;           // the letter the box now stands for
     double rateValue_ = 0;        // the last accepted rate
+    double pcentValue_ = 0;       // the percentage paid in US$ (tax year 2019), as stored or accepted
+    QString pcentEntry_;          // the percentage box's text on entry
     bool usdTouched_ = false;     // the operator changed the currency box
     bool filling_ = false;        // the currency box's words are being rebuilt
     bool systemRowsMade_ = false; // the built-in codes and the "LE" leave type, once per opening
