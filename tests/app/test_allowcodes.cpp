@@ -435,3 +435,41 @@ TEST_F(AllowCodes, TheShareOfA2019AllowancePaidInUsdIsAPercentage)
         EXPECT_FALSE(e(d, "edtnstpcent")->isVisibleTo(d));
     });
 }
+
+TEST_F(AllowCodes, SeverancePayAndANewBackPayRateCodeAreClearedEachPeriodAndNotRegular)
+{
+    auto regClear = [this](int code) { return row(code).section(QLatin1Char('|'), 2, 4); };
+    open([&](QDialog* d) {
+        // A new code of type "Back Pay Rate": Clear "Yes", Regular "No" as the type box is left.
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtallow"), QStringLiteral("23"));
+        type(e(d, "edtdesc"), QStringLiteral("Rate Backpay"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("No"));
+        choose(c(d, "cmbtype"), QStringLiteral("Back Pay Rate"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("Yes"));
+        EXPECT_EQ(c(d, "cmbreg")->currentText(), QStringLiteral("No"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // An existing code made "Back Pay Rate" keeps its Clear and Regular settings.
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        choose(c(d, "cmbtype"), QStringLiteral("Back Pay Rate"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("No"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // Severance pay, new or not: Clear "Yes", Regular "No" and not to be changed.
+        typeKey(e(d, "edtearning"), QStringLiteral("31"));
+        choose(c(d, "cmbtype"), QStringLiteral("Severance Pay"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("Yes"));
+        EXPECT_EQ(c(d, "cmbreg")->currentText(), QStringLiteral("No"));
+        EXPECT_FALSE(c(d, "cmbreg")->isEnabled());
+        choose(c(d, "cmbclear"), QStringLiteral("No"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("Yes"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // A benefit is always regular: its Regular box is not to be changed.
+        typeKey(e(d, "edtearning"), QStringLiteral("15"));
+        EXPECT_FALSE(c(d, "cmbreg")->isEnabled());
+        typeKey(e(d, "edtearning"), QStringLiteral("33"));
+        EXPECT_TRUE(c(d, "cmbreg")->isEnabled());
+    });
+    EXPECT_EQ(regClear(23), QStringLiteral("R|N|Y"));
+    EXPECT_EQ(regClear(30), QStringLiteral("R|Y|N"));
+    EXPECT_EQ(regClear(31), QStringLiteral("S|N|Y"));
+}

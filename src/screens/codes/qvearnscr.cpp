@@ -268,6 +268,12 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     numericEdit(edtnstpcent, NumericSet::Signed);
     trackYesNo(cmbreg);
     trackYesNo(cmbclear);
+    // Leaving the type, Clear, Regular or benefit box applies the rule of the types cleared
+    // every period.
+    for (QComboBox* box : {cmbtype, cmbreg, cmbclear, cmbbentype}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) trackYesNo(box);
     // Boxes of words that step on a double-click; a text that is none of them gives `fallback`.
     auto wordBox = [this](QComboBox* box, const QString& fallback) {
@@ -426,8 +432,10 @@ void Tqvearn::loadRow(Table& t)
     // An unknown type letter is shown as the first word but kept unless the type is changed.
     cmbtype->setCurrentText(earnTypeLetter(allowTypeCaption(r.type)) == r.type ? allowTypeCaption(r.type)
                                                                               : QStringLiteral("Taxable"));
-    cmbreg->setCurrentText(r.reg == kY ? kYes : kNo);
-    cmbclear->setCurrentText(r.clear == kY ? kYes : kNo);
+    // Severance pay is cleared every period and never regular, whatever the row says.
+    const bool severance = r.type == QLatin1String("S");
+    cmbreg->setCurrentText(r.reg == kY && !severance ? kYes : kNo);
+    cmbclear->setCurrentText(r.clear == kY || severance ? kYes : kNo);
     rateValue_ = r.rate;
     edtrate->setText(rateText(r.rate));
     edtbackpayallow->setText(r.backpaycode > 0 ? QString::number(r.backpaycode) : QString());
@@ -544,7 +552,26 @@ void Tqvearn::applyType()
     edtlvedesc->setVisible(leave);
     dbglvetype->setVisible(leave);
     showField(cmbnecallowflag, c.p7sector == QLatin1String("Com"));
+    cmbreg->setEnabled(!oneOf(type, "BS"));
     applyPercent();
+}
+
+bool Tqvearn::clearedEachPeriod() const
+{
+    const QString letter = earnTypeLetter(cmbtype->currentText());
+    const QString type = letter.isEmpty() ? shown_.type : letter;
+    // Severance pay always; back pay at a rate when the code is new.
+    return type == QLatin1String("S") || (type == QLatin1String("R") && state() == State::Pending);
+}
+
+void Tqvearn::clearRule()
+{
+    if (loading() || !clearedEachPeriod()) return;
+    if (cmbclear->currentText() != kYes || cmbreg->currentText() != kNo) ctx().changed = kY;
+    cmbclear->setCurrentText(kYes);
+    cmbreg->setCurrentText(kNo);
+    keepEntryText(cmbclear);
+    keepEntryText(cmbreg);
 }
 
 void Tqvearn::applyPercent()
@@ -634,6 +661,12 @@ void Tqvearn::leaveTypeChosen(int row)
 
 bool Tqvearn::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::FocusOut)
+        for (QComboBox* box : {cmbtype, cmbreg, cmbclear, cmbbentype})
+            if (watched == box || watched == box->lineEdit()) {
+                clearRule();
+                break;
+            }
     // A click on the leave type's description shows the leave-type controls again.
     if (watched == edtlvedesc && e->type() == QEvent::MouseButtonPress) {
         const bool leave = leaveTypeRule();
@@ -740,7 +773,7 @@ AllowanceRow Tqvearn::fromScreen() const
     if (r.type.isEmpty()) r.type = QStringLiteral("T");
     r.reg = cmbreg->currentText() == kYes ? kY : kN;
     r.clear = cmbclear->currentText() == kYes ? kY : kN;
-    if (r.type == QLatin1String("S")) {
+    if (clearedEachPeriod()) {
         r.clear = kY;
         r.reg = kN;
     }

@@ -43,6 +43,8 @@ protected:
 private:
     AllowanceRow fromScreen() const;
     void applyType();
+    bool clearedEachPeriod() const;   // the type is cleared every period and never regular
+    void clearRule();                 // ... shown in the Clear and Regular boxes
     void usdChanged();
     bool rateValid();
     bool percentLeft();     // the 2019 percentage box left: false when its text was refused
