@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <vector>
 
 using codetest::press;
 using qv::Answer;
@@ -472,4 +473,51 @@ TEST_F(AllowCodes, SeverancePayAndANewBackPayRateCodeAreClearedEachPeriodAndNotR
     EXPECT_EQ(regClear(23), QStringLiteral("R|N|Y"));
     EXPECT_EQ(regClear(30), QStringLiteral("R|Y|N"));
     EXPECT_EQ(regClear(31), QStringLiteral("S|N|Y"));
+}
+
+TEST_F(AllowCodes, TheCurrencyBoxStepsOnADoubleClickAndTurnsOtherTextsIntoItsWords)
+{
+    ctx().periodmode = QStringLiteral("B");   // a period paid in both currencies: the currency box shows
+    // Each step: "dbl" double-clicks, "type:<text>" types and leaves, "choose:<text>" picks from the
+    // list; then the word the box reads. The letter saved is the last word's.
+    struct Case {
+        const char* mode;
+        const char* type;
+        const char* stored;
+        std::vector<std::pair<const char*, const char*>> steps;
+        const char* saved;
+    } cases[] = {
+        {"E", "T", "N", {{"dbl", "US$"}, {"dbl", "ZWG"}, {"dbl", "US$"}}, "Y"},
+        {"E", "G", "N", {{"dbl", "Both"}, {"dbl", "US$"}, {"dbl", "ZWG"}}, "N"},
+        {"E", "O", "B", {{"dbl", "US$"}, {"dbl", "ZWG"}, {"dbl", "US$"}}, "Y"},
+        {"N", "T", "N", {{"dbl", "Yes"}, {"dbl", "No"}}, "N"},
+        {"N", "G", "N", {{"dbl", "Just US$"}, {"dbl", "Yes"}, {"dbl", "No"}, {"dbl", "Just US$"}}, "J"},
+        {"E", "O", "N", {{"choose:Both", "ZWG"}}, "N"},
+        {"E", "G", "N", {{"type:Dollars", "Both"}}, "B"},
+        {"E", "T", "N", {{"type:Dollars", "ZWG"}, {"type:US$", "US$"}}, "Y"},
+        {"N", "T", "N", {{"type:x", "Yes"}}, "Y"},
+        {"N", "M", "N", {{"type:x", "Just US$"}}, "J"},
+    };
+    for (const Case& k : cases) {
+        ctx().p7flag122 = QString::fromLatin1(k.mode);
+        sql(QStringLiteral("update qvallow set a1type = ?, a1nstflag = ? where a1comp = 'ABC' and a1allow = 34"),
+            {QString::fromLatin1(k.type), QString::fromLatin1(k.stored)});
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtearning"), QStringLiteral("34"));
+            QComboBox* box = c(d, "cmbnstflag");
+            ASSERT_TRUE(box->isVisibleTo(d));
+            for (const auto& [step, word] : k.steps) {
+                const QString s = QString::fromLatin1(step);
+                if (s == QLatin1String("dbl"))
+                    doubleClick(box);
+                else if (s.startsWith(QLatin1String("type:")))
+                    typeInto(box, s.mid(5));
+                else
+                    choose(box, s.mid(7));
+                EXPECT_EQ(box->currentText(), QString::fromLatin1(word)) << k.mode << k.type << k.stored << " " << step;
+            }
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        });
+        EXPECT_EQ(row(34).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.saved)) << k.mode << k.type << k.stored;
+    }
 }

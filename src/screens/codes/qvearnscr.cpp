@@ -113,6 +113,32 @@ QString allowUsdLetter(const QString& word)
     return kN;
 }
 
+QString allowUsdStepped(const QString& word, const QString& type, bool zwgWords)
+{
+    // Codes paid in either or both currencies (CILL, leave pay, gratuity, commission) step
+    // through the third word.
+    const bool third = oneOf(type, "CLGM");
+    if (zwgWords) {
+        if (word == QLatin1String("US$")) return QStringLiteral("ZWG");
+        if (word == QLatin1String("ZWG")) return third ? QStringLiteral("Both") : QStringLiteral("US$");
+        return QStringLiteral("US$");
+    }
+    if (word == kYes) return kNo;
+    if (word == kNo) return third ? QStringLiteral("Just US$") : kYes;
+    return kYes;
+}
+
+QString allowUsdTyped(const QString& word, const QString& type, bool zwgWords)
+{
+    const bool third = oneOf(type, "CLGM");
+    if (zwgWords) {
+        if (word == QLatin1String("ZWG") || word == QLatin1String("US$")) return word;
+        return third ? QStringLiteral("Both") : QStringLiteral("ZWG");
+    }
+    if (word == kYes || word == kNo) return word;
+    return third ? QStringLiteral("Just US$") : kYes;
+}
+
 Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvearn"));
@@ -331,7 +357,13 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     ComboHandlers usd;
     usd.enter = n09entercmb;
     usd.exit = n19backcolour;
-    usd.change = [](TextField& box) {
+    usd.change = [this](TextField& box) {
+        const QString word = allowUsdTyped(box.text(), typeLetter(), zwgWords());
+        if (word != box.text()) box.setText(word);
+        if (box.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    usd.dblclick = [this](TextField& box) {
+        box.setText(allowUsdStepped(box.text(), typeLetter(), zwgWords()));
         if (box.text() != ctx().entrytext) ctx().changed = kY;
     };
     usd.after = [this] { usdChanged(); };
@@ -507,14 +539,20 @@ void Tqvearn::newKeyAccepted(const QString& key) { shown_.code = key.toInt(); }
 
 QWidget* Tqvearn::firstField() const { return edtdesc; }
 
-void Tqvearn::applyType()
+QString Tqvearn::typeLetter() const
 {
     const QString letter = earnTypeLetter(cmbtype->currentText());
-    const QString type = letter.isEmpty() ? shown_.type : letter;
+    return letter.isEmpty() ? shown_.type : letter;
+}
+
+bool Tqvearn::zwgWords() const { return ctx().p7flag122 == QLatin1String("E") || ctx().q1flag57 == kY; }
+
+void Tqvearn::applyType()
+{
+    const QString type = typeLetter();
     const Context& c = ctx();
-    const bool zwgWords = c.p7flag122 == QLatin1String("E") || c.q1flag57 == kY;
     QStringList words;
-    if (zwgWords) {
+    if (zwgWords()) {
         words << QStringLiteral("ZWG") << QStringLiteral("US$");
         if (oneOf(type, "CLOGM")) words << QStringLiteral("Both");
     } else {

@@ -18,6 +18,10 @@ namespace qv {
 // The currency box: the word shown for a stored letter, and a word's letter.
 QString allowUsdWord(const QString& letter, const QString& type, const QString& p7flag122);
 QString allowUsdLetter(const QString& word);
+// The currency box's next word on a double-click, and the word a typed or chosen text becomes.
+// `zwgWords`: the box offers "ZWG", "US$" (and "Both"), else "Yes", "No" (and "Just US$").
+QString allowUsdStepped(const QString& word, const QString& type, bool zwgWords);
+QString allowUsdTyped(const QString& word, const QString& type, bool zwgWords);
 
 class Tqvearn : public RefScreen {
 public:
@@ -43,6 +47,8 @@ protected:
 private:
     AllowanceRow fromScreen() const;
     void applyType();
+    QString typeLetter() const;       // the type box's letter (the stored one while the box knows none)
+    bool zwgWords() const;            // the currency box offers "ZWG" and "US$"
     bool clearedEachPeriod() const;   // the type is cleared every period and never regular
     void clearRule();                 // ... shown in the Clear and Regular boxes
     void usdChanged();
