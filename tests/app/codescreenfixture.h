@@ -184,6 +184,32 @@ protected:
         QApplication::sendEvent(box->lineEdit(), &dbl);
     }
 
+    // ---- the major-run lock ----
+    void lockMajorRun() { sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'")); }
+    // Under the lock (multi-user), `save` asks the override question: No, then Yes (the lock
+    // cleared, "Press Update to continue") write nothing and keep the edits `shown`; the save
+    // after that writes.
+    void expectLockRefusal(const std::function<void()>& save, const std::function<QString()>& stored,
+                           const std::function<QString()>& shown)
+    {
+        const QString question = QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)");
+        const QString before = stored(), edits = shown();
+        for (qv::Answer a : {qv::Answer::No, qv::Answer::Yes}) {
+            dialogs->clear();
+            dialogs->answer(a);
+            save();
+            EXPECT_TRUE(dialogs->saw(question)) << dialogs->last().toStdString();
+            EXPECT_EQ(stored(), before);
+            EXPECT_EQ(shown(), edits);
+        }
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Press Update to continue"));
+        EXPECT_EQ(text(QStringLiteral("select c2poweron from qvcompany where c2comp = 'ABC'")), QStringLiteral("N"));
+        dialogs->clear();
+        save();
+        EXPECT_FALSE(dialogs->saw(question));
+        EXPECT_NE(stored(), before);
+    }
+
     // ---- what is stored ----
     QString allowRow(int code, const char* comp = "ABC")
     {

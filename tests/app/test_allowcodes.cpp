@@ -521,3 +521,15 @@ TEST_F(AllowCodes, TheCurrencyBoxStepsOnADoubleClickAndTurnsOtherTextsIntoItsWor
         EXPECT_EQ(row(34).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.saved)) << k.mode << k.type << k.stored;
     }
 }
+
+TEST_F(AllowCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    lockMajorRun();
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        type(e(d, "edtdesc"), QStringLiteral("Shift"));
+        expectLockRefusal([&] { press(e(d, "edtdesc"), Qt::Key_F9); }, [&] { return row(30); },
+                          [&] { return e(d, "edtdesc")->text(); });
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Shift"));
+}

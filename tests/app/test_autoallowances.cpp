@@ -170,3 +170,28 @@ TEST_F(AutoAllowances, AutomaticDeductionsOfACompanyWithoutItsSettingsRowAreNotW
     EXPECT_EQ(quest("ABC"), QStringLiteral("-"));
     EXPECT_EQ(quest("XYZ"), other);
 }
+
+TEST_F(AutoAllowances, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('ABC', 30, 'Dedn', 'Dedn', 'A')"));
+    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1dcode1, q1damt1, q1flag5) values ('ABC', '0', 30, 20, 'Y')"));
+    lockMajorRun();
+    // F9 and the Update button alike.
+    open([&](QDialog* d) {
+        e(d, "edtallamt1")->setText(QStringLiteral("250"));
+        emit e(d, "edtallamt1")->editingFinished();
+        expectLockRefusal([&] { press(e(d, "edtallamt1"), Qt::Key_F9); }, [] { return params("ABC"); },
+                          [&] { return e(d, "edtallamt1")->text(); });
+    });
+    EXPECT_EQ(params("ABC").section(QLatin1Char('|'), 0, 1), QStringLiteral("5|250"));
+    lockMajorRun();
+    open(
+        [&](QDialog* d) {
+            e(d, "edtdedamt1")->setText(QStringLiteral("35"));
+            emit e(d, "edtdedamt1")->editingFinished();
+            expectLockRefusal([&] { w<QPushButton>(d, "btnupdate")->click(); }, [] { return quest("ABC"); },
+                              [&] { return e(d, "edtdedamt1")->text(); });
+        },
+        "allowautodedns", "qvautodedn");
+    EXPECT_EQ(quest("ABC").section(QLatin1Char('|'), 0, 2), QStringLiteral("30|35|Y"));
+}

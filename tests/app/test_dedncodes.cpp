@@ -188,3 +188,64 @@ TEST_F(DednCodes, ANewCodeStartsFromTheDefaultsAndTheCurrencyStaysWhileUsed)
     EXPECT_EQ(row(33).section(QLatin1Char('|'), 6, 8), QStringLiteral("Y|21|31"));
     EXPECT_EQ(row(31).section(QLatin1Char('|'), 6, 6), QStringLiteral("Y"));
 }
+
+TEST_F(DednCodes, ACodeAbove160IsNeverPaidInBothCurrencies)
+{
+    dedn(91, "Levy", "A", "N", "N");
+    dedn(160, "Below", "A", "N", "N");
+    dedn(161, "Above", "A", "N", "N");
+    // Each case: mode, "Additional US$ Salary", code, the step ("dbl" or "type:<text>"), the word
+    // the box then reads and the letter saved.
+    struct Case {
+        const char* mode;
+        const char* q25;
+        int code;
+        const char* step;
+        const char* word;
+        const char* saved;
+    } cases[] = {
+        {"E", "N", 161, "type:US$", "ZWG", "N"},  {"E", "N", 161, "dbl", "US$", "Y"},
+        {"C", "N", 160, "dbl", "Both", "B"},      {"C", "N", 161, "dbl", "US$", "Y"},
+        {"C", "N", 160, "type:Both", "Both", "B"}, {"C", "N", 161, "type:Both", "ZWG", "N"},
+        {"E", "N", 40, "type:Both", "ZWG", "N"},  {"E", "Y", 40, "type:Both", "Both", "B"},
+        {"E", "Y", 161, "type:Both", "ZWG", "N"}, {"C", "N", 40, "type:Rand", "ZWG", "N"},
+    };
+    for (const Case& k : cases) {
+        ctx().p7flag122 = QString::fromLatin1(k.mode);
+        ctx().q1flag25 = QString::fromLatin1(k.q25);
+        sql(QStringLiteral("update qvdedn set d1nstflag = 'N' where d1comp = 'ABC' and d1dedn = ?"), {k.code});
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtdeduct"), QString::number(k.code));
+            QComboBox* box = c(d, "cmbnstflag");
+            ASSERT_TRUE(box->isVisibleTo(d));
+            EXPECT_EQ(box->currentText(), QStringLiteral("ZWG"));
+            const QString step = QString::fromLatin1(k.step);
+            if (step == QLatin1String("dbl"))
+                doubleClick(box);
+            else
+                typeInto(box, step.mid(5));
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(k.word)) << k.mode << k.q25 << k.code << k.step;
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        });
+        EXPECT_EQ(row(k.code).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.saved)) << k.mode << k.q25 << k.code << k.step;
+    }
+    // Code 91 of a company paying in both currencies reads "Both" and is not to be changed.
+    ctx().p7flag122 = QStringLiteral("E");
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("91"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("Both"));
+        EXPECT_FALSE(c(d, "cmbnstflag")->isEnabled());
+    });
+}
+
+TEST_F(DednCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    lockMajorRun();
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("30"));
+        type(e(d, "edtdesc"), QStringLiteral("Canteen"));
+        expectLockRefusal([&] { press(e(d, "edtdesc"), Qt::Key_F9); }, [&] { return row(30); },
+                          [&] { return e(d, "edtdesc")->text(); });
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Canteen"));
+}

@@ -125,3 +125,15 @@ TEST_F(LoanCodes, TheUsdSettingStaysWhileLoansHaveABalanceOrAmountsWouldMove)
     });
     EXPECT_EQ(row(503).section(QLatin1Char('|'), 2, 2), QStringLiteral("M"));
 }
+
+TEST_F(LoanCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    lockMajorRun();
+    open([&](QDialog* d) {
+        ASSERT_TRUE(static_cast<qv::RefScreen*>(d)->chooseKey(QStringLiteral("504")));
+        type(e(d, "edtdesc"), QStringLiteral("Holiday Loan"));
+        expectLockRefusal([&] { press(e(d, "edtdesc"), Qt::Key_F9); }, [&] { return row(504); },
+                          [&] { return e(d, "edtdesc")->text(); });
+    });
+    EXPECT_EQ(row(504).section(QLatin1Char('|'), 0, 0), QStringLiteral("Holiday Loan"));
+}

@@ -219,8 +219,10 @@ bool AutoSlotScreen::save()
         },
         QString());
     Q_UNUSED(missing);
+    // A refused or failed save keeps the edits on the screen; a save shows what is stored.
+    if (outcome != SaveOutcome::Saved) return false;
     load();
-    return outcome == SaveOutcome::Saved;
+    return true;
 }
 
 bool AutoSlotScreen::eventFilter(QObject* watched, QEvent* e)
