@@ -533,3 +533,20 @@ TEST_F(AllowCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
     });
     EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Shift"));
 }
+
+TEST_F(AllowCodes, TheCurrencyCheckRunsAgainAtTheSave)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    ctx().periodmode = QStringLiteral("E");
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        dialogs->clear();
+        choose(c(d, "cmbnstflag"), QStringLiteral("US$"));
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+        // Local amounts reach the totals of an updated period before the save (another station).
+        control(2, 30, 100, 0);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("This Code has already been used this Year with a different US$ Setting"));
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
+}

@@ -81,14 +81,21 @@ TEST_F(DednCodes, CodesInUseAreNotDeleted)
 {
     sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '    1', 1, 30, 10)"));
     sql(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7amt) values ('ABC', 2024, 40, 5)"));
+    sql(QStringLiteral("update qvquest set q1dcode3 = 31 where q1comp = 'ABC'"));
+    sql(QStringLiteral("update qvdedn set d1usdbackdedn = 21 where d1comp = 'ABC' and d1dedn = 33"));
+    // Another company's uses of code 44 do not hold ABC's code 44.
     sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('XYZ', '    1', 1, 44, 10)"));
+    sql(QStringLiteral("update qvquest set q1dcode1 = 44 where q1comp = 'XYZ'"));
+    sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1backdedn) values ('XYZ', 45, 'Other', 'Other', 'A', 44)"));
     struct Case {
         int code;
         const char* message;
     } cases[] = {{15, "Cannot Delete Code 15"},
                  {141, "Cannot Delete Code 141"},
                  {30, "Cannot Delete this code as employees have it in their pay"},
-                 {40, "Cannot Delete this code as it has YTD Totals"}};
+                 {40, "Cannot Delete this code as it has YTD Totals"},
+                 {31, "Cannot Delete this code as it is an Automatic Deduction"},
+                 {21, "Cannot Delete this code as it is another code's Backpay Code"}};
     open([&](QDialog* d) {
         for (const Case& k : cases) {
             typeKey(e(d, "edtdeduct"), QString::number(k.code));
@@ -248,4 +255,67 @@ TEST_F(DednCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
                           [&] { return e(d, "edtdesc")->text(); });
     });
     EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Canteen"));
+}
+
+TEST_F(DednCodes, ATypeChangeOfACodeWithThisYearsAmountsAsksFirst)
+{
+    control(2, 30, 100, 0);
+    struct Case {
+        Answer answer;
+        const char* saved;
+    } cases[] = {{Answer::No, "A"}, {Answer::Yes, "B"}};
+    for (const Case& k : cases) {
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtdeduct"), QStringLiteral("30"));
+            choose(c(d, "cmbtype"), QStringLiteral("Before Tax"));
+            dialogs->clear();
+            dialogs->answer(k.answer);
+            press(e(d, "edtdesc"), Qt::Key_F9);
+            EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Deduction Code 30 has amounts in this year's updated periods")))
+                << dialogs->last().toStdString();
+            if (k.answer == Answer::No) {
+                EXPECT_EQ(c(d, "cmbtype")->currentText(), QStringLiteral("After Tax"));
+            }
+        });
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 2, 2), QString::fromLatin1(k.saved));
+    }
+    // A code without amounts changes type without a question.
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("31"));
+        choose(c(d, "cmbtype"), QStringLiteral("Pension"));
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+    });
+    EXPECT_EQ(row(31).section(QLatin1Char('|'), 2, 2), QStringLiteral("P"));
+}
+
+TEST_F(DednCodes, TheCurrencyCheckRunsAgainAtTheSaveAndTheFilterSurvivesItsCommit)
+{
+    dedn(100, "Outside", "A", "N", "N");
+    dedn(501, "Standard Loan", "M", "N", "N");
+    open([&](QDialog* d) {
+        const int listed = w<QTableWidget>(d, "dbgdedn")->rowCount();
+        typeKey(e(d, "edtdeduct"), QStringLiteral("30"));
+        dialogs->clear();
+        choose(c(d, "cmbnstflag"), QStringLiteral("US$"));
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+        // Local amounts reach the totals of an updated period before the save (another station).
+        control(2, 30, 100, 0);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("This Code has already been used this Year with a different US$ Setting"));
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
+        choose(c(d, "cmbnstflag"), QStringLiteral("ZWG"));
+        type(e(d, "edtdesc"), QStringLiteral("Canteen"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Canteen"));
+        // The save was committed at once (multi-user "Y"): codes outside the screen stay outside.
+        for (const char* typed : {"100", "501"}) {
+            dialogs->clear();
+            typeKey(e(d, "edtdeduct"), QString::fromLatin1(typed));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Deduction Code - Please re-enter")) << typed;
+        }
+        EXPECT_EQ(w<QTableWidget>(d, "dbgdedn")->rowCount(), listed);
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
 }

@@ -562,6 +562,16 @@ bool Tqvdedn::checkRow()
     if (edtusdbackdedn->isVisible() && !backPayValid(edtusdbackdedn, edtusddesc, shown_.usdbackdedn)) return false;
     const Context& c = ctx();
     const DeductionRow r = fromScreen();
+    // A type change of a code with amounts this year asks first; No keeps the stored type.
+    if (state() != State::Pending && r.type != shown_.type &&
+        amountsInUpdatedPeriods(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, r.code) &&
+        !dialogs().confirm(typeChangeQuestion(QStringLiteral("Deduction Code ") + QString::number(r.code)))) {
+        filling_ = true;
+        cmbtype->setCurrentText(typeShown_);
+        filling_ = false;
+        applyRules();
+        return false;
+    }
     if (state() != State::Pending &&
         currencyChangeRefused(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, r.code, shown_.nstflag, r.nstflag)) {
         dialogs().message(kCurrencyUsedText);

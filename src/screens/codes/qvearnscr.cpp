@@ -782,16 +782,8 @@ bool Tqvearn::typeChangeAllowed()
     const AllowanceRow r = fromScreen();
     if (r.type == shown_.type && r.reg == shown_.reg) return true;
     const Context& c = ctx();
-    const bool used = dm().ibquorin.scalar(
-        QStringLiteral("select count(*) from QVCONTROL where C6COMP = ? and C6TAXYEAR = ? and C6PERIOD <= ? and C6PPT = ? "
-                       "and C6ACODE = ? and (C6AAMT <> 0 or C6AZWL <> 0 or C6AUSD <> 0)"),
-        {c.c2comp, c.viewyear, c.yearupdates, QStringLiteral("999"), r.code}).toInt() > 0;
-    if (!used) return true;
-    if (dialogs().confirm(QStringLiteral("Allowance Code ") + QString::number(r.code) +
-                           QStringLiteral(" has amounts in this year's updated periods. The year's PAYE will take them "
-                                          "at the new type, and the forecast reads every row of the year at the code's "
-                                          "current type. Change it (Yes/No)")))
-        return true;
+    if (!amountsInUpdatedPeriods(CodeKind::Allowance, c.c2comp, c.viewyear, c.yearupdates, r.code)) return true;
+    if (dialogs().confirm(typeChangeQuestion(QStringLiteral("Allowance Code ") + QString::number(r.code)))) return true;
     // No: the stored type and regular mark stay.
     cmbtype->setCurrentText(allowTypeCaption(shown_.type));
     cmbreg->setCurrentText(shown_.reg == kY ? kYes : kNo);
