@@ -440,6 +440,8 @@ TEST_F(AllowCodes, TheShareOfA2019AllowancePaidInUsdIsAPercentage)
 TEST_F(AllowCodes, SeverancePayAndANewBackPayRateCodeAreClearedEachPeriodAndNotRegular)
 {
     auto regClear = [this](int code) { return row(code).section(QLatin1Char('|'), 2, 4); };
+    sql(QStringLiteral("update qvallow set a1type = 'S', a1reg = 'Y', a1clear = 'N' where a1comp = 'ABC' and a1allow = 40"));
+    control(2, 40, 100, 0);
     open([&](QDialog* d) {
         // A new code of type "Back Pay Rate": Clear "Yes", Regular "No" as the type box is left.
         w<QPushButton>(d, "btntakeon")->click();
@@ -469,7 +471,14 @@ TEST_F(AllowCodes, SeverancePayAndANewBackPayRateCodeAreClearedEachPeriodAndNotR
         EXPECT_FALSE(c(d, "cmbreg")->isEnabled());
         typeKey(e(d, "edtearning"), QStringLiteral("33"));
         EXPECT_TRUE(c(d, "cmbreg")->isEnabled());
+        // A severance code stored "regular", with this year's amounts: a rename asks nothing.
+        typeKey(e(d, "edtearning"), QStringLiteral("40"));
+        type(e(d, "edtdesc"), QStringLiteral("Severance"));
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
     });
+    EXPECT_EQ(regClear(40), QStringLiteral("S|N|Y"));
     EXPECT_EQ(regClear(23), QStringLiteral("R|N|Y"));
     EXPECT_EQ(regClear(30), QStringLiteral("R|Y|N"));
     EXPECT_EQ(regClear(31), QStringLiteral("S|N|Y"));

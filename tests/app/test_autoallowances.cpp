@@ -63,6 +63,12 @@ TEST_F(AutoAllowances, OnlyThisCompanysUsableAllowancesAreNominatedAndSaved)
         EXPECT_EQ(e(d, "edtallamt2")->text(), QStringLiteral("500.00"));
         // Slot 2 takes the "Rate per Days" allowance: no default amount, the old 500 is not kept.
         s->chooseSlot(1);
+        ASSERT_TRUE(grid->isVisibleTo(d));
+        ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(grid->selectionModel()->selectedRows().first().row(), 0);   // its present code, 5
+        codetest::focusOut(grid);
+        EXPECT_FALSE(grid->isVisibleTo(d));
+        s->chooseSlot(1);
         s->chooseRow(1);
         EXPECT_EQ(e(d, "edtacode2")->text(), QStringLiteral("6"));
         EXPECT_FALSE(e(d, "edtallamt2")->isVisibleTo(d));

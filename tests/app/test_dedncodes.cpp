@@ -3,6 +3,7 @@
 // deduction is taken, what a save writes with the row, and the currency setting.
 #include "codescreenfixture.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -155,6 +156,18 @@ TEST_F(DednCodes, Code90MarksTheCompanysSettingsAndABadPercentageKeepsTheOld)
         press(e(d, "edtdesc"), Qt::Key_F9);
         typeKey(e(d, "edtdeduct"), QStringLiteral("25"));
         EXPECT_TRUE(e(d, "edtpercent")->isVisibleTo(d));
+        auto percentLabel = [d] {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->text() == QLatin1String("Percentage of Basic")) return l;
+            return static_cast<QLabel*>(nullptr);
+        };
+        ASSERT_NE(percentLabel(), nullptr);
+        EXPECT_TRUE(percentLabel()->isVisibleTo(d));
+        choose(c(d, "cmbtype"), QStringLiteral("Pension"));
+        EXPECT_FALSE(e(d, "edtpercent")->isVisibleTo(d));
+        EXPECT_FALSE(percentLabel()->isVisibleTo(d));
+        choose(c(d, "cmbtype"), QStringLiteral("Union"));
+        EXPECT_TRUE(percentLabel()->isVisibleTo(d));
         dialogs->clear();
         type(e(d, "edtpercent"), QStringLiteral("1.2.3"));
         EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Invalid Amount")));

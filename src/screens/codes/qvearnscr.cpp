@@ -195,10 +195,11 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     edtlvedesc->setReadOnly(true);
     edtlvedesc->installEventFilter(this);
     cmbnstflag->setToolTip(QStringLiteral("Is this an Allowance that is used for Paying a US$ Amount?"));
-    dbgallow = new QTableWidget(0, 4, this);
+    dbgallow = new QTableWidget(0, 9, this);
     dbgallow->setObjectName(QStringLiteral("dbgallow"));
-    dbgallow->setHorizontalHeaderLabels(
-        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("US$")});
+    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"),
+                                         QStringLiteral("Clear"), QStringLiteral("Reg"), QStringLiteral("US$"),
+                                         QStringLiteral("Rate"), QStringLiteral("Otime Use"), QStringLiteral("GrossUp")});
     dbglvetype = new QTableWidget(0, 2, this);
     dbglvetype->setObjectName(QStringLiteral("dbglvetype"));
     dbglvetype->setHorizontalHeaderLabels({QStringLiteral("Leave Type"), QStringLiteral("Description")});
@@ -780,7 +781,8 @@ bool Tqvearn::typeChangeAllowed()
 {
     if (state() == State::Pending) return true;
     const AllowanceRow r = fromScreen();
-    if (r.type == shown_.type && r.reg == shown_.reg) return true;
+    // Severance pay's Regular "No" is the type's rule, not a change of the operator's.
+    if (r.type == shown_.type && (r.reg == shown_.reg || clearedEachPeriod())) return true;
     const Context& c = ctx();
     if (!amountsInUpdatedPeriods(CodeKind::Allowance, c.c2comp, c.viewyear, c.yearupdates, r.code)) return true;
     if (dialogs().confirm(typeChangeQuestion(QStringLiteral("Allowance Code ") + QString::number(r.code)))) return true;
@@ -867,7 +869,9 @@ QString Tqvearn::undeletable(const QString& key) const
 
 QStringList Tqvearn::gridColumns(Table& t) const
 {
-    return {t.field("a1desc").asString(), t.field("a1tdesc").asString(), t.field("a1nstflag").asString()};
+    return {t.field("a1desc").asString(),       t.field("a1tdesc").asString(),      t.field("a1cdesc").asString(),
+            t.field("a1rdesc").asString(),       t.field("a1nstflag").asString(),    rateText(t.field("a1bigrate").asFloat()),
+            t.field("a1useforrate").asString(), t.field("a1grossup").asString()};
 }
 
 } // namespace qv

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,9 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog
     grid_ = new QTableWidget(0, 3, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->installEventFilter(this);
     grid_->hide();
     outer->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
@@ -164,6 +168,15 @@ void AutoSlotScreen::chooseSlot(int slot)
 {
     current_ = slot;
     grid_->show();
+    // The grid stands on the slot's present code when it lists it.
+    const QString code = QString::number(values_[size_t(slot)].code);
+    grid_->clearSelection();
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        if (grid_->item(r, 0) && grid_->item(r, 0)->text() == code) {
+            grid_->selectRow(r);
+            break;
+        }
+    grid_->setFocus();
 }
 
 void AutoSlotScreen::chooseRow(int row)
@@ -227,6 +240,11 @@ bool AutoSlotScreen::save()
 
 bool AutoSlotScreen::eventFilter(QObject* watched, QEvent* e)
 {
+    // Leaving the grid hides it (a message box or a pop-up taking the focus is no leave).
+    if (watched == grid_ && e->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) grid_->hide();
+    }
     if (e->type() == QEvent::MouseButtonPress)
         for (int i = 0; i < 4; ++i)
             if (watched == slots_[size_t(i)].code || watched == slots_[size_t(i)].desc) chooseSlot(i);
