@@ -140,8 +140,10 @@ TEST_F(AutoAllowances, AutomaticDeductionsAreThisCompanysCodesBelow500)
             for (int r = 0; r < grid->rowCount(); ++r) codes << grid->item(r, 0)->text();
             EXPECT_EQ(codes, QStringList({QStringLiteral("30"), QStringLiteral("40")}));
             EXPECT_EQ(e(d, "edtacode3")->text(), QStringLiteral("0"));
-            // Slot 2 at "Yes" without a code; slot 1 takes 40 with 1,250.5.
+            // Slot 2 at "Yes" without a code shows "0" and its amount; slot 1 takes 40 with 1,250.5.
             c(d, "cmbdedn2")->setCurrentText(QStringLiteral("Yes"));
+            EXPECT_EQ(e(d, "edtacode2")->text(), QStringLiteral("0"));
+            EXPECT_TRUE(e(d, "edtdedamt2")->isVisibleTo(d));
             e(d, "edtdedamt2")->setText(QStringLiteral("5"));
             emit e(d, "edtdedamt2")->editingFinished();
             s->chooseSlot(0);
@@ -150,9 +152,23 @@ TEST_F(AutoAllowances, AutomaticDeductionsAreThisCompanysCodesBelow500)
             emit e(d, "edtdedamt1")->editingFinished();
             EXPECT_EQ(e(d, "edtdedamt1")->text(), QStringLiteral("1,250.50"));
             w<QPushButton>(d, "btnupdate")->click();
+            // Slot 1 switched to "No" keeps its code on the screen until the save, which writes 0.
+            c(d, "cmbdedn1")->setCurrentText(QStringLiteral("No"));
+            EXPECT_TRUE(e(d, "edtacode1")->isVisibleTo(d));
+            EXPECT_EQ(e(d, "edtacode1")->text(), QStringLiteral("40"));
+            EXPECT_EQ(quest("ABC").section(QLatin1Char('|'), 0, 2), QStringLiteral("40|1250.5|Y"));
+            c(d, "cmbdedn1")->setCurrentText(QStringLiteral("Yes"));
         },
         "allowautodedns", "qvautodedn");
     EXPECT_EQ(quest("ABC"), QStringLiteral("40|1250.5|Y|0|5|N|0|7|N"));
+    open(
+        [&](QDialog* d) {
+            c(d, "cmbdedn1")->setCurrentText(QStringLiteral("No"));
+            w<QPushButton>(d, "btnupdate")->click();
+            EXPECT_FALSE(e(d, "edtacode1")->isVisibleTo(d));
+        },
+        "allowautodedns", "qvautodedn");
+    EXPECT_EQ(quest("ABC").section(QLatin1Char('|'), 0, 2), QStringLiteral("0|0|N"));
     EXPECT_EQ(quest("XYZ"), other);
 }
 

@@ -143,10 +143,12 @@ void AutoSlotScreen::slotRule(int slot)
 {
     Slot& s = slots_[size_t(slot)];
     AutoSlot& v = values_[size_t(slot)];
+    // A slot switched off shows nothing, or (layouts that keep it) its code until the save.
+    const bool shown = v.on || (layout_.offSlotKeepsCode && v.code > 0);
     s.amount->hide();
-    s.code->setVisible(v.on);
-    s.desc->setVisible(v.on);
-    if (!v.on) return;
+    s.code->setVisible(shown);
+    s.desc->setVisible(shown);
+    if (!shown) return;
     QString desc, type;
     bool found = false;
     if (v.code > 0) {
@@ -161,7 +163,7 @@ void AutoSlotScreen::slotRule(int slot)
     if (!found) v.code = 0;
     s.code->setText(QString::number(v.code));
     s.desc->setText(desc);
-    s.amount->setVisible(v.code > 0 && !(layout_.noAmount && layout_.noAmount(type)));
+    s.amount->setVisible((v.code > 0 || layout_.offSlotKeepsCode) && !(layout_.noAmount && layout_.noAmount(type)));
 }
 
 void AutoSlotScreen::chooseSlot(int slot)
@@ -290,6 +292,7 @@ AutoSlotLayout deductionLayout()
                                "from QVQUEST where Q1COMP = ? and Q1SEQ = '0'");
     s.descSql = QStringLiteral("select D1DESC, D1TYPE from QVDEDN where D1COMP = ? and D1DEDN = ?");
     s.write = writeAutoDeductions;
+    s.offSlotKeepsCode = true;
     return s;
 }
 
