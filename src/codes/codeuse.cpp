@@ -33,6 +33,9 @@ constexpr Use kAllowanceUses[] = {
 constexpr Use kDeductionUses[] = {
     {"select count(*) from QVYTDCDEDN where Y7COMP = ? and Y7DEDN = ?", "it has YTD Totals"},
     {"select count(*) from QVLESS where L1COMP = ? and L1DEDN = ?", "employees have it in their pay"},
+    {"select count(*) from QVQUEST where Q1COMP = ? and Q1SEQ = '0' and ? in (Q1DCODE1, Q1DCODE2, Q1DCODE3, Q1DCODE4)",
+     "it is an Automatic Deduction"},
+    {"select count(*) from QVDEDN where D1COMP = ? and ? in (D1BACKDEDN, D1USDBACKDEDN)", "it is another code's Backpay Code"},
 };
 constexpr Use kLoanUses[] = {
     {"select count(*) from QVLOAN where L6COMP = ? and trim(L6ACNT) = cast(? as varchar(10))", "employees have loans on it"},
@@ -90,6 +93,23 @@ bool currencyChangeRefused(CodeKind kind, const QString& comp, int year, int upd
 } // namespace qv
 
 namespace qv {
+
+bool amountsInUpdatedPeriods(CodeKind kind, const QString& comp, int year, int updates, int code)
+{
+    const QString sql = kind == CodeKind::Allowance
+                            ? QStringLiteral("select count(*) from QVCONTROL where C6COMP = ? and C6TAXYEAR = ? and C6PERIOD <= ? "
+                                             "and C6PPT = ? and C6ACODE = ? and (C6AAMT <> 0 or C6AZWL <> 0 or C6AUSD <> 0)")
+                            : QStringLiteral("select count(*) from QVCONTROL where C6COMP = ? and C6TAXYEAR = ? and C6PERIOD <= ? "
+                                             "and C6PPT = ? and C6DCODE = ? and (C6DAMT <> 0 or C6DZWL <> 0 or C6DUSD <> 0)");
+    return any(sql, {comp, year, updates, QStringLiteral("999"), code});
+}
+
+QString typeChangeQuestion(const QString& what)
+{
+    return what + QStringLiteral(" has amounts in this year's updated periods. The year's PAYE will take them at the new "
+                                 "type, and the forecast reads every row of the year at the code's current type. "
+                                 "Change it (Yes/No)");
+}
 
 bool loanBalancesOutstanding(const QString& comp, int code)
 {

@@ -21,6 +21,12 @@ QString codeInUse(CodeKind kind, const QString& comp, int code);
 bool currencyChangeRefused(CodeKind kind, const QString& comp, int year, int updates, int code,
                            const QString& stored, const QString& wanted);
 
+// True when `code` has amounts in the company totals (pay point "999") of an updated period
+// (1..updates) of `year`: a change of its type (or regular mark) would take them at the new type.
+bool amountsInUpdatedPeriods(CodeKind kind, const QString& comp, int year, int updates, int code);
+// The question asked before such a change; `what` names the code ("Allowance Code 30").
+QString typeChangeQuestion(const QString& what);
+
 // Loans of loan code `code` in company `comp` that still have a balance.
 bool loanBalancesOutstanding(const QString& comp, int code);
 

@@ -1,68 +1,24 @@
 // Allowance codes as a clerk keeps them, opened from the main menu's Allowance Codes item and
 // driven offscreen by widget name and key: which codes may be taken on, found and deleted, what a
 // save writes with the row, and the currency setting of codes with amounts this year.
-#include "app/qvmenuscr.h"
-#include "screens/codes/codescreens.h"
-#include "screens/common/screenregistry.h"
-#include "menufixture.h"
+#include "codescreenfixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
-#include <functional>
+#include <vector>
 
+using codetest::press;
 using qv::Answer;
 using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
-class AllowCodes : public MenuDbTest {
+class AllowCodes : public CodeScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', 'Old Perform')"));
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim', 'Xyz Perform')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('XYZ', 'Y', 'N')"));
-        ctx().c2name = QStringLiteral("Abc Ltd");
-        ctx().p7flag87 = QStringLiteral("Y");
-        ctx().salgenread = QStringLiteral("Y");
-        ctx().p7flag88 = QStringLiteral("N");
-        ctx().p7flag89 = QStringLiteral("Y");
-        ctx().p7flag122 = QStringLiteral("N");
-        ctx().periodmode = QStringLiteral("N");
-        ctx().q1flag57 = QStringLiteral("N");
-        ctx().q1flag25 = QStringLiteral("N");
-        ctx().q1flag60 = QStringLiteral("N");
-        ctx().yearupdates = 3;
+        CodeScreenTest::SetUp();
         allow(1, "Overtime Time & Half", "O", "N");
         allow(15, "Housing Benefit", "B", "N");
         allow(21, "Gross Housing", "T", "N", "Y");
@@ -73,85 +29,10 @@ protected:
         allow(105, "Hidden", "T", "N");
         allow(121, "High Code", "T", "N");
         sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type) values ('XYZ', 50, 'Other', 'Other', 'T')"));
-        qv::installCodeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
     }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void allow(int code, const char* desc, const char* type, const char* usd, const char* grossup = "N")
-    {
-        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1nstflag, "
-                           "a1bigrate, a1rate, a1grossup) values ('ABC', ?, ?, ?, ?, 'Y', 'N', ?, 2.5, 2.5, ?)"),
-            {code, QString::fromLatin1(desc), QString::fromLatin1(desc).left(12), QString::fromLatin1(type),
-             QString::fromLatin1(usd), QString::fromLatin1(grossup)});
-    }
-    void control(int period, int code, double zwl, double usd)
-    {
-        sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6azwl, c6ausd) "
-                           "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
-            {period, ++seq, code, zwl, usd});
-    }
-    void open(std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QStringLiteral("setallow"));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QStringLiteral("qvearn"));
-    }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        focusIn(edit);
-        edit->setText(text);
-        focusOut(edit);
-    }
-    static void typeKey(QLineEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        emit edit->editingFinished();
-    }
-    static void choose(QComboBox* box, const QString& text)
-    {
-        focusIn(box);
-        box->setCurrentText(text);
-        emit box->textActivated(text);
-        focusOut(box);
-    }
-    QString row(int code, const char* comp = "ABC")
-    {
-        QSqlQuery q = qv::dm().ibquorin.exec(
-            QStringLiteral("select a1desc, a1short, a1type, a1reg, a1clear, a1bigrate, a1nstflag, a1grossup from qvallow "
-                           "where a1comp = ? and a1allow = ?"),
-            {QString::fromLatin1(comp), code});
-        if (!q.next()) return QStringLiteral("-");
-        QStringList cells;
-        for (int i = 0; i < 8; ++i) cells << q.value(i).toString().trimmed();
-        return cells.join(QLatin1Char('|'));
-    }
+    void control(int period, int code, double zwl, double usd) { allowControl(period, code, zwl, usd); }
+    void open(std::function<void(QDialog*)> body) { openItem("setallow", "qvearn", std::move(body)); }
+    QString row(int code, const char* comp = "ABC") { return allowRow(code, comp); }
     // Every allowance row of both companies once the screen has opened (the opening writes the
     // company's missing built-in codes).
     QString afterOpening()
@@ -159,24 +40,7 @@ protected:
         open([](QDialog*) {});
         return everything();
     }
-    QString everything()
-    {
-        QStringList rows;
-        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
-            "select a1comp, a1allow, a1desc, a1type, a1bigrate, a1nstflag from qvallow order by 1, 2"));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char(';'));
-    }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    int seq = 0;
+    QString everything() { return allAllowances(); }
 };
 
 } // namespace
@@ -457,4 +321,241 @@ TEST_F(AllowCodes, TheBackPayCodeMustBeAnotherUsableCodeAndLeaveTypesAreThisComp
     });
     EXPECT_EQ(value(QStringLiteral("select a1backpaycode from qvallow where a1comp = 'ABC' and a1allow = 42")).toInt(), 31);
     EXPECT_EQ(text(QStringLiteral("select l2desc from qvlvetype where l2comp = 'ABC' and l2lvetype = 'LE'")), QStringLiteral("Normal"));
+}
+
+TEST_F(AllowCodes, ALeavePayCodeTakesItsLeaveTypeFromThisCompanysGrid)
+{
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('ABC', 'SI', 'Sick')"));
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('XYZ', 'XX', 'Other Company')"));
+    allow(7, "Leave Pay", "L", "N");
+    allow(25, "Sick Leave Pay", "L", "N");
+    allow(26, "Odd Leave Pay", "L", "N");
+    sql(QStringLiteral("update qvallow set a1lvetype = 'SI' where a1comp = 'ABC' and a1allow = 25"));
+    sql(QStringLiteral("update qvallow set a1lvetype = 'ZZ' where a1comp = 'ABC' and a1allow = 26"));
+    auto lvetype = [this](int code) {
+        return text(QStringLiteral("select a1lvetype from qvallow where a1comp = 'ABC' and a1allow = ?"), {code});
+    };
+    open([&](QDialog* d) {
+        auto* grid = w<QTableWidget>(d, "dbglvetype");
+        // Code 7 never shows the leave-type controls.
+        typeKey(e(d, "edtearning"), QStringLiteral("7"));
+        EXPECT_FALSE(c(d, "cmblvetype")->isVisibleTo(d));
+        EXPECT_FALSE(grid->isVisibleTo(d));
+        typeKey(e(d, "edtearning"), QStringLiteral("25"));
+        EXPECT_TRUE(c(d, "cmblvetype")->isVisibleTo(d));
+        EXPECT_TRUE(w<QLabel>(d, "lbllvetype")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtlvedesc")->text(), QStringLiteral("Sick"));
+        ASSERT_TRUE(grid->isVisibleTo(d));
+        QStringList listed;
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 0)->text() + QLatin1Char('=') + grid->item(r, 1)->text();
+        EXPECT_EQ(listed, QStringList({QStringLiteral("LE=Normal"), QStringLiteral("SI=Sick")}));
+        // A typed type that is not this company's is refused and the box keeps its type.
+        dialogs->clear();
+        typeInto(c(d, "cmblvetype"), QStringLiteral("XX"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Leave Type"));
+        EXPECT_EQ(c(d, "cmblvetype")->currentText(), QStringLiteral("SI"));
+        // A grid row clicked: its type and description, the grid hidden, the change saved.
+        emit grid->cellClicked(0, 1);
+        EXPECT_EQ(c(d, "cmblvetype")->currentText(), QStringLiteral("LE"));
+        EXPECT_EQ(e(d, "edtlvedesc")->text(), QStringLiteral("Normal"));
+        EXPECT_FALSE(grid->isVisibleTo(d));
+        EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(e(d, "edtlvedesc"), &click);
+        EXPECT_TRUE(grid->isVisibleTo(d));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // A stored type that is not on file is reported when the code is shown, and kept.
+        dialogs->clear();
+        typeKey(e(d, "edtearning"), QStringLiteral("26"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Leave Type"));
+        EXPECT_EQ(e(d, "edtlvedesc")->text(), QString());
+        type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(lvetype(25), QStringLiteral("LE"));
+    EXPECT_EQ(lvetype(26), QStringLiteral("ZZ"));
+    EXPECT_EQ(row(26).section(QLatin1Char('|'), 0, 0), QStringLiteral("Renamed"));
+}
+
+TEST_F(AllowCodes, TheShareOfA2019AllowancePaidInUsdIsAPercentage)
+{
+    ctx().c2taxyear = 2019;
+    ctx().periodmode = QStringLiteral("B");   // a period paid in both currencies: the currency box shows
+    sql(QStringLiteral("update qvallow set a1nstflag = 'Y', a1nstpcent = 37.5 where a1comp = 'ABC' and a1allow in (30, 31)"));
+    auto percent = [this](int code) {
+        return value(QStringLiteral("select a1nstpcent from qvallow where a1comp = 'ABC' and a1allow = ?"), {code}).toDouble();
+    };
+    open([&](QDialog* d) {
+        QLineEdit* pcent = e(d, "edtnstpcent");
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("Yes"));
+        ASSERT_TRUE(pcent->isVisibleTo(d));
+        EXPECT_TRUE(w<QLabel>(d, "lblnstpcent")->isVisibleTo(d));
+        EXPECT_EQ(pcent->text(), QStringLiteral("38"));
+        // Saved without touching the box: the stored 37.5, not the rounded 38.
+        type(e(d, "edtdesc"), QStringLiteral("Renamed"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        typeKey(e(d, "edtearning"), QStringLiteral("31"));
+        struct Case {
+            const char* typed;
+            const char* message;
+            const char* after;
+        } cases[] = {{"101", "Invalid Percentage", "0"}, {"1.2.3", "Invalid Percentage", "0"},
+                     {"-1", "Invalid Percentage", "0"}, {"100", "", "100"}};
+        for (const Case& k : cases) {
+            dialogs->clear();
+            type(pcent, QString::fromLatin1(k.typed));
+            EXPECT_EQ(dialogs->texts().isEmpty() ? QString() : dialogs->last(), QString::fromLatin1(k.message)) << k.typed;
+            EXPECT_EQ(pcent->text(), QString::fromLatin1(k.after)) << k.typed;
+        }
+        // F9 straight from the box: the text is judged first and nothing is saved.
+        pcent->setFocus();
+        codetest::focusIn(pcent);
+        pcent->setText(QStringLiteral("150"));
+        dialogs->clear();
+        press(pcent, Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Percentage"));
+        EXPECT_DOUBLE_EQ(percent(31), 37.5);
+        type(pcent, QStringLiteral("60"));
+        press(pcent, Qt::Key_F9);
+        // The box shows only while the currency box reads "Yes".
+        typeKey(e(d, "edtearning"), QStringLiteral("33"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("No"));
+        EXPECT_FALSE(pcent->isVisibleTo(d));
+        choose(c(d, "cmbnstflag"), QStringLiteral("Yes"));
+        EXPECT_TRUE(pcent->isVisibleTo(d));
+    });
+    EXPECT_DOUBLE_EQ(percent(30), 37.5);
+    EXPECT_DOUBLE_EQ(percent(31), 60);
+    // Other tax years never show it.
+    ctx().c2taxyear = 2025;
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(e(d, "edtnstpcent")->isVisibleTo(d));
+    });
+}
+
+TEST_F(AllowCodes, SeverancePayAndANewBackPayRateCodeAreClearedEachPeriodAndNotRegular)
+{
+    auto regClear = [this](int code) { return row(code).section(QLatin1Char('|'), 2, 4); };
+    sql(QStringLiteral("update qvallow set a1type = 'S', a1reg = 'Y', a1clear = 'N' where a1comp = 'ABC' and a1allow = 40"));
+    control(2, 40, 100, 0);
+    open([&](QDialog* d) {
+        // A new code of type "Back Pay Rate": Clear "Yes", Regular "No" as the type box is left.
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtallow"), QStringLiteral("23"));
+        type(e(d, "edtdesc"), QStringLiteral("Rate Backpay"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("No"));
+        choose(c(d, "cmbtype"), QStringLiteral("Back Pay Rate"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("Yes"));
+        EXPECT_EQ(c(d, "cmbreg")->currentText(), QStringLiteral("No"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // An existing code made "Back Pay Rate" keeps its Clear and Regular settings.
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        choose(c(d, "cmbtype"), QStringLiteral("Back Pay Rate"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("No"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // Severance pay, new or not: Clear "Yes", Regular "No" and not to be changed.
+        typeKey(e(d, "edtearning"), QStringLiteral("31"));
+        choose(c(d, "cmbtype"), QStringLiteral("Severance Pay"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("Yes"));
+        EXPECT_EQ(c(d, "cmbreg")->currentText(), QStringLiteral("No"));
+        EXPECT_FALSE(c(d, "cmbreg")->isEnabled());
+        choose(c(d, "cmbclear"), QStringLiteral("No"));
+        EXPECT_EQ(c(d, "cmbclear")->currentText(), QStringLiteral("Yes"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // A benefit is always regular: its Regular box is not to be changed.
+        typeKey(e(d, "edtearning"), QStringLiteral("15"));
+        EXPECT_FALSE(c(d, "cmbreg")->isEnabled());
+        typeKey(e(d, "edtearning"), QStringLiteral("33"));
+        EXPECT_TRUE(c(d, "cmbreg")->isEnabled());
+        // A severance code stored "regular", with this year's amounts: a rename asks nothing.
+        typeKey(e(d, "edtearning"), QStringLiteral("40"));
+        type(e(d, "edtdesc"), QStringLiteral("Severance"));
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    });
+    EXPECT_EQ(regClear(40), QStringLiteral("S|N|Y"));
+    EXPECT_EQ(regClear(23), QStringLiteral("R|N|Y"));
+    EXPECT_EQ(regClear(30), QStringLiteral("R|Y|N"));
+    EXPECT_EQ(regClear(31), QStringLiteral("S|N|Y"));
+}
+
+TEST_F(AllowCodes, TheCurrencyBoxStepsOnADoubleClickAndTurnsOtherTextsIntoItsWords)
+{
+    ctx().periodmode = QStringLiteral("B");   // a period paid in both currencies: the currency box shows
+    // Each step: "dbl" double-clicks, "type:<text>" types and leaves, "choose:<text>" picks from the
+    // list; then the word the box reads. The letter saved is the last word's.
+    struct Case {
+        const char* mode;
+        const char* type;
+        const char* stored;
+        std::vector<std::pair<const char*, const char*>> steps;
+        const char* saved;
+    } cases[] = {
+        {"E", "T", "N", {{"dbl", "US$"}, {"dbl", "ZWG"}, {"dbl", "US$"}}, "Y"},
+        {"E", "G", "N", {{"dbl", "Both"}, {"dbl", "US$"}, {"dbl", "ZWG"}}, "N"},
+        {"E", "O", "B", {{"dbl", "US$"}, {"dbl", "ZWG"}, {"dbl", "US$"}}, "Y"},
+        {"N", "T", "N", {{"dbl", "Yes"}, {"dbl", "No"}}, "N"},
+        {"N", "G", "N", {{"dbl", "Just US$"}, {"dbl", "Yes"}, {"dbl", "No"}, {"dbl", "Just US$"}}, "J"},
+        {"E", "O", "N", {{"choose:Both", "ZWG"}}, "N"},
+        {"E", "G", "N", {{"type:Dollars", "Both"}}, "B"},
+        {"E", "T", "N", {{"type:Dollars", "ZWG"}, {"type:US$", "US$"}}, "Y"},
+        {"N", "T", "N", {{"type:x", "Yes"}}, "Y"},
+        {"N", "M", "N", {{"type:x", "Just US$"}}, "J"},
+    };
+    for (const Case& k : cases) {
+        ctx().p7flag122 = QString::fromLatin1(k.mode);
+        sql(QStringLiteral("update qvallow set a1type = ?, a1nstflag = ? where a1comp = 'ABC' and a1allow = 34"),
+            {QString::fromLatin1(k.type), QString::fromLatin1(k.stored)});
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtearning"), QStringLiteral("34"));
+            QComboBox* box = c(d, "cmbnstflag");
+            ASSERT_TRUE(box->isVisibleTo(d));
+            for (const auto& [step, word] : k.steps) {
+                const QString s = QString::fromLatin1(step);
+                if (s == QLatin1String("dbl"))
+                    doubleClick(box);
+                else if (s.startsWith(QLatin1String("type:")))
+                    typeInto(box, s.mid(5));
+                else
+                    choose(box, s.mid(7));
+                EXPECT_EQ(box->currentText(), QString::fromLatin1(word)) << k.mode << k.type << k.stored << " " << step;
+            }
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        });
+        EXPECT_EQ(row(34).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.saved)) << k.mode << k.type << k.stored;
+    }
+}
+
+TEST_F(AllowCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    lockMajorRun();
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        type(e(d, "edtdesc"), QStringLiteral("Shift"));
+        expectLockRefusal([&] { press(e(d, "edtdesc"), Qt::Key_F9); }, [&] { return row(30); },
+                          [&] { return e(d, "edtdesc")->text(); });
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Shift"));
+}
+
+TEST_F(AllowCodes, TheCurrencyCheckRunsAgainAtTheSave)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    ctx().periodmode = QStringLiteral("E");
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtearning"), QStringLiteral("30"));
+        dialogs->clear();
+        choose(c(d, "cmbnstflag"), QStringLiteral("US$"));
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+        // Local amounts reach the totals of an updated period before the save (another station).
+        control(2, 30, 100, 0);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("This Code has already been used this Year with a different US$ Setting"));
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
 }

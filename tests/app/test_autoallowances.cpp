@@ -1,69 +1,23 @@
 // The automatic allowances as a clerk sets them, opened from the main menu's Automatic Allowances
 // item and driven offscreen by widget name: which allowances may be nominated, their default
 // amounts, and what a save writes into the company's parameter row.
-#include "app/qvmenuscr.h"
-#include "screens/codes/codescreens.h"
+#include "codescreenfixture.h"
 #include "screens/codes/qvparamscr.h"
-#include "screens/common/screenregistry.h"
-#include "menufixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
-#include <functional>
 
+using codetest::press;
 using qv::Answer;
 using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
-class AutoAllowances : public MenuDbTest {
+class AutoAllowances : public CodeScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', 'Old Perform')"));
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim', 'Xyz Perform')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('XYZ', 'Y', 'N')"));
-        ctx().c2name = QStringLiteral("Abc Ltd");
-        ctx().p7flag87 = QStringLiteral("Y");
-        ctx().salgenread = QStringLiteral("Y");
-        ctx().p7flag88 = QStringLiteral("N");
-        ctx().p7flag89 = QStringLiteral("Y");
-        ctx().p7flag122 = QStringLiteral("N");
-        ctx().periodmode = QStringLiteral("N");
-        ctx().q1flag57 = QStringLiteral("N");
-        ctx().q1flag25 = QStringLiteral("N");
-        ctx().q1flag60 = QStringLiteral("N");
-        ctx().yearupdates = 3;
+        CodeScreenTest::SetUp();
         allow(5, "Shift", "T", "N");
         allow(6, "Days", "D", "N");
         allow(7, "Leave", "L", "N");
@@ -74,110 +28,11 @@ protected:
         sql(QStringLiteral("update qvparam set p7acode1 = 5, p7allamt1 = 100, p7aflag1 = 'Y', p7acode2 = 5, p7allamt2 = 500, "
                            "p7aflag2 = 'Y', p7flag79 = 'X', p7flag80 = 'G', p7housing = 75 where p7comp = 'ABC'"));
         sql(QStringLiteral("update qvparam set p7acode1 = 8, p7allamt1 = 9, p7aflag1 = 'Y' where p7comp = 'XYZ'"));
-        qv::installCodeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void allow(int code, const char* desc, const char* type, const char* usd, const char* grossup = "N")
-    {
-        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1reg, a1clear, a1nstflag, "
-                           "a1bigrate, a1rate, a1grossup) values ('ABC', ?, ?, ?, ?, 'Y', 'N', ?, 2.5, 2.5, ?)"),
-            {code, QString::fromLatin1(desc), QString::fromLatin1(desc).left(12), QString::fromLatin1(type),
-             QString::fromLatin1(usd), QString::fromLatin1(grossup)});
-    }
-    void control(int period, int code, double zwl, double usd)
-    {
-        sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6azwl, c6ausd) "
-                           "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
-            {period, ++seq, code, zwl, usd});
     }
     void open(std::function<void(QDialog*)> body, const char* item = "setauto", const char* screen = "qvparam")
     {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QString::fromLatin1(screen));
+        openItem(item, screen, std::move(body));
     }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        focusIn(edit);
-        edit->setText(text);
-        focusOut(edit);
-    }
-    static void typeKey(QLineEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        emit edit->editingFinished();
-    }
-    static void choose(QComboBox* box, const QString& text)
-    {
-        focusIn(box);
-        box->setCurrentText(text);
-        emit box->textActivated(text);
-        focusOut(box);
-    }
-    QString row(int code, const char* comp = "ABC")
-    {
-        QSqlQuery q = qv::dm().ibquorin.exec(
-            QStringLiteral("select a1desc, a1short, a1type, a1reg, a1clear, a1bigrate, a1nstflag, a1grossup from qvallow "
-                           "where a1comp = ? and a1allow = ?"),
-            {QString::fromLatin1(comp), code});
-        if (!q.next()) return QStringLiteral("-");
-        QStringList cells;
-        for (int i = 0; i < 8; ++i) cells << q.value(i).toString().trimmed();
-        return cells.join(QLatin1Char('|'));
-    }
-    // Every allowance row of both companies once the screen has opened (the opening writes the
-    // company's missing built-in codes).
-    QString afterOpening()
-    {
-        open([](QDialog*) {});
-        return everything();
-    }
-    QString everything()
-    {
-        QStringList rows;
-        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
-            "select a1comp, a1allow, a1desc, a1type, a1bigrate, a1nstflag from qvallow order by 1, 2"));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char(';'));
-    }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    int seq = 0;
 };
 
 } // namespace
@@ -207,6 +62,12 @@ TEST_F(AutoAllowances, OnlyThisCompanysUsableAllowancesAreNominatedAndSaved)
         EXPECT_EQ(codes, QStringList({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("30"), QStringLiteral("94")}));
         EXPECT_EQ(e(d, "edtallamt2")->text(), QStringLiteral("500.00"));
         // Slot 2 takes the "Rate per Days" allowance: no default amount, the old 500 is not kept.
+        s->chooseSlot(1);
+        ASSERT_TRUE(grid->isVisibleTo(d));
+        ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(grid->selectionModel()->selectedRows().first().row(), 0);   // its present code, 5
+        codetest::focusOut(grid);
+        EXPECT_FALSE(grid->isVisibleTo(d));
         s->chooseSlot(1);
         s->chooseRow(1);
         EXPECT_EQ(e(d, "edtacode2")->text(), QStringLiteral("6"));
@@ -279,8 +140,10 @@ TEST_F(AutoAllowances, AutomaticDeductionsAreThisCompanysCodesBelow500)
             for (int r = 0; r < grid->rowCount(); ++r) codes << grid->item(r, 0)->text();
             EXPECT_EQ(codes, QStringList({QStringLiteral("30"), QStringLiteral("40")}));
             EXPECT_EQ(e(d, "edtacode3")->text(), QStringLiteral("0"));
-            // Slot 2 at "Yes" without a code; slot 1 takes 40 with 1,250.5.
+            // Slot 2 at "Yes" without a code shows "0" and its amount; slot 1 takes 40 with 1,250.5.
             c(d, "cmbdedn2")->setCurrentText(QStringLiteral("Yes"));
+            EXPECT_EQ(e(d, "edtacode2")->text(), QStringLiteral("0"));
+            EXPECT_TRUE(e(d, "edtdedamt2")->isVisibleTo(d));
             e(d, "edtdedamt2")->setText(QStringLiteral("5"));
             emit e(d, "edtdedamt2")->editingFinished();
             s->chooseSlot(0);
@@ -289,9 +152,23 @@ TEST_F(AutoAllowances, AutomaticDeductionsAreThisCompanysCodesBelow500)
             emit e(d, "edtdedamt1")->editingFinished();
             EXPECT_EQ(e(d, "edtdedamt1")->text(), QStringLiteral("1,250.50"));
             w<QPushButton>(d, "btnupdate")->click();
+            // Slot 1 switched to "No" keeps its code on the screen until the save, which writes 0.
+            c(d, "cmbdedn1")->setCurrentText(QStringLiteral("No"));
+            EXPECT_TRUE(e(d, "edtacode1")->isVisibleTo(d));
+            EXPECT_EQ(e(d, "edtacode1")->text(), QStringLiteral("40"));
+            EXPECT_EQ(quest("ABC").section(QLatin1Char('|'), 0, 2), QStringLiteral("40|1250.5|Y"));
+            c(d, "cmbdedn1")->setCurrentText(QStringLiteral("Yes"));
         },
         "allowautodedns", "qvautodedn");
     EXPECT_EQ(quest("ABC"), QStringLiteral("40|1250.5|Y|0|5|N|0|7|N"));
+    open(
+        [&](QDialog* d) {
+            c(d, "cmbdedn1")->setCurrentText(QStringLiteral("No"));
+            w<QPushButton>(d, "btnupdate")->click();
+            EXPECT_FALSE(e(d, "edtacode1")->isVisibleTo(d));
+        },
+        "allowautodedns", "qvautodedn");
+    EXPECT_EQ(quest("ABC").section(QLatin1Char('|'), 0, 2), QStringLiteral("0|0|N"));
     EXPECT_EQ(quest("XYZ"), other);
 }
 
@@ -314,4 +191,29 @@ TEST_F(AutoAllowances, AutomaticDeductionsOfACompanyWithoutItsSettingsRowAreNotW
         "allowautodedns", "qvautodedn");
     EXPECT_EQ(quest("ABC"), QStringLiteral("-"));
     EXPECT_EQ(quest("XYZ"), other);
+}
+
+TEST_F(AutoAllowances, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('ABC', 30, 'Dedn', 'Dedn', 'A')"));
+    sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1dcode1, q1damt1, q1flag5) values ('ABC', '0', 30, 20, 'Y')"));
+    lockMajorRun();
+    // F9 and the Update button alike.
+    open([&](QDialog* d) {
+        e(d, "edtallamt1")->setText(QStringLiteral("250"));
+        emit e(d, "edtallamt1")->editingFinished();
+        expectLockRefusal([&] { press(e(d, "edtallamt1"), Qt::Key_F9); }, [] { return params("ABC"); },
+                          [&] { return e(d, "edtallamt1")->text(); });
+    });
+    EXPECT_EQ(params("ABC").section(QLatin1Char('|'), 0, 1), QStringLiteral("5|250"));
+    lockMajorRun();
+    open(
+        [&](QDialog* d) {
+            e(d, "edtdedamt1")->setText(QStringLiteral("35"));
+            emit e(d, "edtdedamt1")->editingFinished();
+            expectLockRefusal([&] { w<QPushButton>(d, "btnupdate")->click(); }, [] { return quest("ABC"); },
+                              [&] { return e(d, "edtdedamt1")->text(); });
+        },
+        "allowautodedns", "qvautodedn");
+    EXPECT_EQ(quest("ABC").section(QLatin1Char('|'), 0, 2), QStringLiteral("30|35|Y"));
 }

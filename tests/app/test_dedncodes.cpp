@@ -1,75 +1,24 @@
 // Deduction codes as a clerk keeps them, opened from the main menu's Deduction Codes item and
 // driven offscreen by widget name and key: which codes may be taken on and deleted, when a
 // deduction is taken, what a save writes with the row, and the currency setting.
-#include "app/qvmenuscr.h"
-#include "screens/codes/codescreens.h"
-#include "screens/common/screenregistry.h"
-#include "menufixture.h"
+#include "codescreenfixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
-#include <functional>
 
+using codetest::press;
 using qv::Answer;
 using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
-class DednCodes : public MenuDbTest {
+class DednCodes : public CodeScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', 'Old Perform')"));
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim', 'Xyz Perform')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('XYZ', 'Y', 'N')"));
-        ctx().c2name = QStringLiteral("Abc Ltd");
-        ctx().p7flag87 = QStringLiteral("Y");
-        ctx().salgenread = QStringLiteral("Y");
-        ctx().p7flag88 = QStringLiteral("N");
-        ctx().p7flag89 = QStringLiteral("Y");
-        ctx().p7flag122 = QStringLiteral("N");
-        ctx().periodmode = QStringLiteral("N");
-        ctx().q1flag57 = QStringLiteral("N");
-        ctx().q1flag25 = QStringLiteral("N");
-        ctx().q1flag60 = QStringLiteral("N");
-        ctx().yearupdates = 3;
-        ctx().p7flag122 = QStringLiteral("E");
-        ctx().periodmode = QStringLiteral("E");
-        ctx().yr2020on = true;
-        ctx().c2paid = QStringLiteral("M");
-        ctx().nssacaption = QStringLiteral("NSSA");
-        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag24) values ('ABC', '0', 'N')"));
-        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag24) values ('XYZ', '0', 'N')"));
+        CodeScreenTest::SetUp();
+        bothCurrencyCompany();
         dedn(1, "Pension Fund", "P", "N", "N");
         dedn(14, "Advance", "C", "Y", "N");
         dedn(15, "Medical", "M", "N", "N");
@@ -79,85 +28,10 @@ protected:
         dedn(90, "Loan Levy", "A", "N", "N");
         dedn(141, "High Code", "A", "N", "N");
         sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('XYZ', 44, 'Other', 'Other', 'A')"));
-        qv::installCodeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
     }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void dedn(int code, const char* desc, const char* type, const char* clear, const char* usd)
-    {
-        sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1clear, d1nstflag, d1backdedn, "
-                           "d1usdbackdedn, d1percent) values ('ABC', ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-            {code, QString::fromLatin1(desc), QString::fromLatin1(desc).left(12), QString::fromLatin1(type),
-             QString::fromLatin1(clear), QString::fromLatin1(usd)});
-    }
-    void control(int period, int code, double zwl, double usd)
-    {
-        sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dzwl, c6dusd) "
-                           "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
-            {period, ++seq, code, zwl, usd});
-    }
-    void open(std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QStringLiteral("setdedn"));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QStringLiteral("qvdedn"));
-    }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        focusIn(edit);
-        edit->setText(text);
-        focusOut(edit);
-    }
-    static void typeKey(QLineEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        emit edit->editingFinished();
-    }
-    static void choose(QComboBox* box, const QString& text)
-    {
-        focusIn(box);
-        box->setCurrentText(text);
-        emit box->textActivated(text);
-        focusOut(box);
-    }
-    QString row(int code, const char* comp = "ABC")
-    {
-        QSqlQuery q = qv::dm().ibquorin.exec(
-            QStringLiteral("select d1desc, d1short, d1type, d1clear, d1cdesc, d1percent, d1nstflag, d1backdedn, d1usdbackdedn "
-                           "from qvdedn where d1comp = ? and d1dedn = ?"),
-            {QString::fromLatin1(comp), code});
-        if (!q.next()) return QStringLiteral("-");
-        QStringList cells;
-        for (int i = 0; i < 9; ++i) cells << q.value(i).toString().trimmed();
-        return cells.join(QLatin1Char('|'));
-    }
+    void control(int period, int code, double zwl, double usd) { dednControl(period, code, zwl, usd); }
+    void open(std::function<void(QDialog*)> body) { openItem("setdedn", "qvdedn", std::move(body)); }
+    QString row(int code, const char* comp = "ABC") { return dednRow(code, comp); }
     // Every deduction row of both companies once the screen has opened (the opening writes the
     // company's missing built-in codes).
     QString afterOpening()
@@ -165,24 +39,7 @@ protected:
         open([](QDialog*) {});
         return everything();
     }
-    QString everything()
-    {
-        QStringList rows;
-        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
-            "select d1comp, d1dedn, d1desc, d1type, d1clear, d1nstflag from qvdedn order by 1, 2"));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char(';'));
-    }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    int seq = 0;
+    QString everything() { return allDeductions(); }
 };
 
 } // namespace
@@ -225,14 +82,21 @@ TEST_F(DednCodes, CodesInUseAreNotDeleted)
 {
     sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '    1', 1, 30, 10)"));
     sql(QStringLiteral("insert into qvytdcdedn (y7comp, y7year, y7dedn, y7amt) values ('ABC', 2024, 40, 5)"));
+    sql(QStringLiteral("update qvquest set q1dcode3 = 31 where q1comp = 'ABC'"));
+    sql(QStringLiteral("update qvdedn set d1usdbackdedn = 21 where d1comp = 'ABC' and d1dedn = 33"));
+    // Another company's uses of code 44 do not hold ABC's code 44.
     sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('XYZ', '    1', 1, 44, 10)"));
+    sql(QStringLiteral("update qvquest set q1dcode1 = 44 where q1comp = 'XYZ'"));
+    sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1backdedn) values ('XYZ', 45, 'Other', 'Other', 'A', 44)"));
     struct Case {
         int code;
         const char* message;
     } cases[] = {{15, "Cannot Delete Code 15"},
                  {141, "Cannot Delete Code 141"},
                  {30, "Cannot Delete this code as employees have it in their pay"},
-                 {40, "Cannot Delete this code as it has YTD Totals"}};
+                 {40, "Cannot Delete this code as it has YTD Totals"},
+                 {31, "Cannot Delete this code as it is an Automatic Deduction"},
+                 {21, "Cannot Delete this code as it is another code's Backpay Code"}};
     open([&](QDialog* d) {
         for (const Case& k : cases) {
             typeKey(e(d, "edtdeduct"), QString::number(k.code));
@@ -292,6 +156,18 @@ TEST_F(DednCodes, Code90MarksTheCompanysSettingsAndABadPercentageKeepsTheOld)
         press(e(d, "edtdesc"), Qt::Key_F9);
         typeKey(e(d, "edtdeduct"), QStringLiteral("25"));
         EXPECT_TRUE(e(d, "edtpercent")->isVisibleTo(d));
+        auto percentLabel = [d] {
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (l->text() == QLatin1String("Percentage of Basic")) return l;
+            return static_cast<QLabel*>(nullptr);
+        };
+        ASSERT_NE(percentLabel(), nullptr);
+        EXPECT_TRUE(percentLabel()->isVisibleTo(d));
+        choose(c(d, "cmbtype"), QStringLiteral("Pension"));
+        EXPECT_FALSE(e(d, "edtpercent")->isVisibleTo(d));
+        EXPECT_FALSE(percentLabel()->isVisibleTo(d));
+        choose(c(d, "cmbtype"), QStringLiteral("Union"));
+        EXPECT_TRUE(percentLabel()->isVisibleTo(d));
         dialogs->clear();
         type(e(d, "edtpercent"), QStringLiteral("1.2.3"));
         EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Invalid Amount")));
@@ -331,4 +207,128 @@ TEST_F(DednCodes, ANewCodeStartsFromTheDefaultsAndTheCurrencyStaysWhileUsed)
     EXPECT_EQ(row(50), QStringLiteral("New Deduction|New Deductio|A|Y|Yes|0|N|0|0"));
     EXPECT_EQ(row(33).section(QLatin1Char('|'), 6, 8), QStringLiteral("Y|21|31"));
     EXPECT_EQ(row(31).section(QLatin1Char('|'), 6, 6), QStringLiteral("Y"));
+}
+
+TEST_F(DednCodes, ACodeAbove160IsNeverPaidInBothCurrencies)
+{
+    dedn(91, "Levy", "A", "N", "N");
+    dedn(160, "Below", "A", "N", "N");
+    dedn(161, "Above", "A", "N", "N");
+    // Each case: mode, "Additional US$ Salary", code, the step ("dbl" or "type:<text>"), the word
+    // the box then reads and the letter saved.
+    struct Case {
+        const char* mode;
+        const char* q25;
+        int code;
+        const char* step;
+        const char* word;
+        const char* saved;
+    } cases[] = {
+        {"E", "N", 161, "type:US$", "ZWG", "N"},  {"E", "N", 161, "dbl", "US$", "Y"},
+        {"C", "N", 160, "dbl", "Both", "B"},      {"C", "N", 161, "dbl", "US$", "Y"},
+        {"C", "N", 160, "type:Both", "Both", "B"}, {"C", "N", 161, "type:Both", "ZWG", "N"},
+        {"E", "N", 40, "type:Both", "ZWG", "N"},  {"E", "Y", 40, "type:Both", "Both", "B"},
+        {"E", "Y", 161, "type:Both", "ZWG", "N"}, {"C", "N", 40, "type:Rand", "ZWG", "N"},
+    };
+    for (const Case& k : cases) {
+        ctx().p7flag122 = QString::fromLatin1(k.mode);
+        ctx().q1flag25 = QString::fromLatin1(k.q25);
+        sql(QStringLiteral("update qvdedn set d1nstflag = 'N' where d1comp = 'ABC' and d1dedn = ?"), {k.code});
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtdeduct"), QString::number(k.code));
+            QComboBox* box = c(d, "cmbnstflag");
+            ASSERT_TRUE(box->isVisibleTo(d));
+            EXPECT_EQ(box->currentText(), QStringLiteral("ZWG"));
+            const QString step = QString::fromLatin1(k.step);
+            if (step == QLatin1String("dbl"))
+                doubleClick(box);
+            else
+                typeInto(box, step.mid(5));
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(k.word)) << k.mode << k.q25 << k.code << k.step;
+            press(e(d, "edtdesc"), Qt::Key_F9);
+        });
+        EXPECT_EQ(row(k.code).section(QLatin1Char('|'), 6, 6), QString::fromLatin1(k.saved)) << k.mode << k.q25 << k.code << k.step;
+    }
+    // Code 91 of a company paying in both currencies reads "Both" and is not to be changed.
+    ctx().p7flag122 = QStringLiteral("E");
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("91"));
+        EXPECT_EQ(c(d, "cmbnstflag")->currentText(), QStringLiteral("Both"));
+        EXPECT_FALSE(c(d, "cmbnstflag")->isEnabled());
+    });
+}
+
+TEST_F(DednCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    lockMajorRun();
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("30"));
+        type(e(d, "edtdesc"), QStringLiteral("Canteen"));
+        expectLockRefusal([&] { press(e(d, "edtdesc"), Qt::Key_F9); }, [&] { return row(30); },
+                          [&] { return e(d, "edtdesc")->text(); });
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Canteen"));
+}
+
+TEST_F(DednCodes, ATypeChangeOfACodeWithThisYearsAmountsAsksFirst)
+{
+    control(2, 30, 100, 0);
+    struct Case {
+        Answer answer;
+        const char* saved;
+    } cases[] = {{Answer::No, "A"}, {Answer::Yes, "B"}};
+    for (const Case& k : cases) {
+        open([&](QDialog* d) {
+            typeKey(e(d, "edtdeduct"), QStringLiteral("30"));
+            choose(c(d, "cmbtype"), QStringLiteral("Before Tax"));
+            dialogs->clear();
+            dialogs->answer(k.answer);
+            press(e(d, "edtdesc"), Qt::Key_F9);
+            EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Deduction Code 30 has amounts in this year's updated periods")))
+                << dialogs->last().toStdString();
+            if (k.answer == Answer::No) {
+                EXPECT_EQ(c(d, "cmbtype")->currentText(), QStringLiteral("After Tax"));
+            }
+        });
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 2, 2), QString::fromLatin1(k.saved));
+    }
+    // A code without amounts changes type without a question.
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("31"));
+        choose(c(d, "cmbtype"), QStringLiteral("Pension"));
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+    });
+    EXPECT_EQ(row(31).section(QLatin1Char('|'), 2, 2), QStringLiteral("P"));
+}
+
+TEST_F(DednCodes, TheCurrencyCheckRunsAgainAtTheSaveAndTheFilterSurvivesItsCommit)
+{
+    dedn(100, "Outside", "A", "N", "N");
+    dedn(501, "Standard Loan", "M", "N", "N");
+    open([&](QDialog* d) {
+        const int listed = w<QTableWidget>(d, "dbgdedn")->rowCount();
+        typeKey(e(d, "edtdeduct"), QStringLiteral("30"));
+        dialogs->clear();
+        choose(c(d, "cmbnstflag"), QStringLiteral("US$"));
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+        // Local amounts reach the totals of an updated period before the save (another station).
+        control(2, 30, 100, 0);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("This Code has already been used this Year with a different US$ Setting"));
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
+        choose(c(d, "cmbnstflag"), QStringLiteral("ZWG"));
+        type(e(d, "edtdesc"), QStringLiteral("Canteen"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(row(30).section(QLatin1Char('|'), 0, 0), QStringLiteral("Canteen"));
+        // The save was committed at once (multi-user "Y"): codes outside the screen stay outside.
+        for (const char* typed : {"100", "501"}) {
+            dialogs->clear();
+            typeKey(e(d, "edtdeduct"), QString::fromLatin1(typed));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Deduction Code - Please re-enter")) << typed;
+        }
+        EXPECT_EQ(w<QTableWidget>(d, "dbgdedn")->rowCount(), listed);
+    });
+    EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
 }

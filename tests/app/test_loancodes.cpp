@@ -1,186 +1,42 @@
 // Loan codes as a clerk keeps them, opened from the main menu's Loan Codes item and driven
 // offscreen by widget name and key: which codes may be taken on and deleted, and the US$ setting
 // of a code with loans.
-#include "app/qvmenuscr.h"
-#include "screens/codes/codescreens.h"
+#include "codescreenfixture.h"
 #include "screens/codes/refscreen.h"
-#include "screens/common/screenregistry.h"
-#include "menufixture.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
-#include <functional>
 
+using codetest::press;
 using qv::Answer;
 using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
-
-class LoanCodes : public MenuDbTest {
+class LoanCodes : public CodeScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', 'Old Perform')"));
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2performname) "
-                           "values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim', 'Xyz Perform')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('XYZ', 'Y', 'N')"));
-        ctx().c2name = QStringLiteral("Abc Ltd");
-        ctx().p7flag87 = QStringLiteral("Y");
-        ctx().salgenread = QStringLiteral("Y");
-        ctx().p7flag88 = QStringLiteral("N");
-        ctx().p7flag89 = QStringLiteral("Y");
-        ctx().p7flag122 = QStringLiteral("N");
-        ctx().periodmode = QStringLiteral("N");
-        ctx().q1flag57 = QStringLiteral("N");
-        ctx().q1flag25 = QStringLiteral("N");
-        ctx().q1flag60 = QStringLiteral("N");
-        ctx().yearupdates = 3;
-        ctx().p7flag122 = QStringLiteral("E");
-        ctx().periodmode = QStringLiteral("E");
-        ctx().yr2020on = true;
-        ctx().c2paid = QStringLiteral("M");
-        ctx().nssacaption = QStringLiteral("NSSA");
-        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag24) values ('ABC', '0', 'N')"));
-        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag24) values ('XYZ', '0', 'N')"));
+        CodeScreenTest::SetUp();
+        bothCurrencyCompany();
         dedn(30, "Ordinary Deduction", "A", "N", "N");
         dedn(502, "Car Loan", "F", "N", "N");
         dedn(503, "Odd Loan", "X", "N", "N");
         dedn(504, "Loan", "M", "N", "N");
         dedn(505, "Loan", "M", "N", "N");
         sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type) values ('XYZ', 505, 'Other', 'Other', 'M')"));
-        qv::installCodeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
     }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
-    }
-    void dedn(int code, const char* desc, const char* type, const char* clear, const char* usd)
-    {
-        sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1clear, d1nstflag, d1backdedn, "
-                           "d1usdbackdedn, d1percent) values ('ABC', ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-            {code, QString::fromLatin1(desc), QString::fromLatin1(desc).left(12), QString::fromLatin1(type),
-             QString::fromLatin1(clear), QString::fromLatin1(usd)});
-    }
-    void control(int period, int code, double zwl, double usd)
-    {
-        sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6dzwl, c6dusd) "
-                           "values ('ABC', '999', 2025, ?, ?, ?, ?, ?)"),
-            {period, ++seq, code, zwl, usd});
-    }
-    void open(std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QStringLiteral("LoanCodes1"));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QStringLiteral("qvldedn"));
-    }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static QComboBox* c(QDialog* d, const char* name) { return w<QComboBox>(d, name); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        focusIn(edit);
-        edit->setText(text);
-        focusOut(edit);
-    }
-    static void typeKey(QLineEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        emit edit->editingFinished();
-    }
-    static void choose(QComboBox* box, const QString& text)
-    {
-        focusIn(box);
-        box->setCurrentText(text);
-        emit box->textActivated(text);
-        focusOut(box);
-    }
-    QString row(int code, const char* comp = "ABC")
-    {
-        QSqlQuery q = qv::dm().ibquorin.exec(
-            QStringLiteral("select d1desc, d1short, d1type, d1clear, d1cdesc, d1percent, d1nstflag, d1backdedn, d1usdbackdedn "
-                           "from qvdedn where d1comp = ? and d1dedn = ?"),
-            {QString::fromLatin1(comp), code});
-        if (!q.next()) return QStringLiteral("-");
-        QStringList cells;
-        for (int i = 0; i < 9; ++i) cells << q.value(i).toString().trimmed();
-        return cells.join(QLatin1Char('|'));
-    }
+    void control(int period, int code, double zwl, double usd) { dednControl(period, code, zwl, usd); }
+    void open(std::function<void(QDialog*)> body) { openItem("LoanCodes1", "qvldedn", std::move(body)); }
+    QString row(int code, const char* comp = "ABC") { return dednRow(code, comp); }
     // Every deduction row of both companies once the screen has opened (the opening writes the
-    // company's missing built-in codes).
+    // company's loan code 501).
     QString afterOpening()
     {
         open([](QDialog*) {});
         return everything();
     }
-    QString everything()
-    {
-        QStringList rows;
-        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral(
-            "select d1comp, d1dedn, d1desc, d1type, d1clear, d1nstflag from qvdedn order by 1, 2"));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < 6; ++i) cells << q.value(i).toString().trimmed();
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char(';'));
-    }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    int seq = 0;
+    QString everything() { return allDeductions(); }
 };
 
 } // namespace
@@ -268,4 +124,16 @@ TEST_F(LoanCodes, TheUsdSettingStaysWhileLoansHaveABalanceOrAmountsWouldMove)
         press(e(d, "edtdesc"), Qt::Key_F9);
     });
     EXPECT_EQ(row(503).section(QLatin1Char('|'), 2, 2), QStringLiteral("M"));
+}
+
+TEST_F(LoanCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
+{
+    lockMajorRun();
+    open([&](QDialog* d) {
+        ASSERT_TRUE(static_cast<qv::RefScreen*>(d)->chooseKey(QStringLiteral("504")));
+        type(e(d, "edtdesc"), QStringLiteral("Holiday Loan"));
+        expectLockRefusal([&] { press(e(d, "edtdesc"), Qt::Key_F9); }, [&] { return row(504); },
+                          [&] { return e(d, "edtdesc")->text(); });
+    });
+    EXPECT_EQ(row(504).section(QLatin1Char('|'), 0, 0), QStringLiteral("Holiday Loan"));
 }

@@ -137,7 +137,9 @@ Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
     auto* form = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& caption, QWidget* w, QWidget* beside = nullptr) {
-        form->addWidget(new QLabel(caption, this), row, 0);
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(w);   // shown and hidden with its field
+        form->addWidget(label, row, 0);
         form->addWidget(w, row, 1);
         if (beside) form->addWidget(beside, row, 2);
         ++row;
@@ -342,6 +344,8 @@ void Tqvdedn::openTables()
                 shown = c.c2taxyear == 2019;
         }
         cmbnstflag->setVisible(shown);
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->buddy() == cmbnstflag) label->setVisible(shown);
     }
 }
 
@@ -448,12 +452,18 @@ QWidget* Tqvdedn::firstField() const { return edtdesc; }
 
 void Tqvdedn::applyRules()
 {
-    edtpercent->setVisible(cmbtype->currentText().left(1) == QLatin1String("U"));
+    // A field and the label that names it show together.
+    auto show = [this](QWidget* field, bool shown) {
+        field->setVisible(shown);
+        for (QLabel* label : findChildren<QLabel*>())
+            if (label->buddy() == field) label->setVisible(shown);
+    };
+    show(edtpercent, cmbtype->currentText().left(1) == QLatin1String("U"));
     const bool timing = timingBox() && cmbclear->currentText() == kNo;
-    cmbweek->setVisible(timing && timingBox() == cmbweek);
-    cmbmend->setVisible(timing && timingBox() == cmbmend);
+    show(cmbweek, timing && timingBox() == cmbweek);
+    show(cmbmend, timing && timingBox() == cmbmend);
     const bool both = usdLetter_ == QLatin1String("B");
-    edtusdbackdedn->setVisible(both);
+    show(edtusdbackdedn, both);
     edtusddesc->setVisible(both);
 }
 
@@ -562,6 +572,16 @@ bool Tqvdedn::checkRow()
     if (edtusdbackdedn->isVisible() && !backPayValid(edtusdbackdedn, edtusddesc, shown_.usdbackdedn)) return false;
     const Context& c = ctx();
     const DeductionRow r = fromScreen();
+    // A type change of a code with amounts this year asks first; No keeps the stored type.
+    if (state() != State::Pending && r.type != shown_.type &&
+        amountsInUpdatedPeriods(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, r.code) &&
+        !dialogs().confirm(typeChangeQuestion(QStringLiteral("Deduction Code ") + QString::number(r.code)))) {
+        filling_ = true;
+        cmbtype->setCurrentText(typeShown_);
+        filling_ = false;
+        applyRules();
+        return false;
+    }
     if (state() != State::Pending &&
         currencyChangeRefused(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, r.code, shown_.nstflag, r.nstflag)) {
         dialogs().message(kCurrencyUsedText);

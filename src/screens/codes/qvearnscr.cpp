@@ -15,6 +15,7 @@
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,7 @@ QStringList benefitWords() { return wordsOf(kBenefits); }
 QStringList gradeRateWords() { return wordsOf(kGradeRates); }
 
 QString rateText(double v) { return QLocale(QLocale::English).toString(v, 'f', 3); }
+QString percentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 0); }
 
 // A typed amount: digits with at most one point, thousands commas and a sign allowed.
 bool parseAmount(const QString& text, double& value)
@@ -111,6 +113,32 @@ QString allowUsdLetter(const QString& word)
     return kN;
 }
 
+QString allowUsdStepped(const QString& word, const QString& type, bool zwgWords)
+{
+    // Codes paid in either or both currencies (CILL, leave pay, gratuity, commission) step
+    // through the third word.
+    const bool third = oneOf(type, "CLGM");
+    if (zwgWords) {
+        if (word == QLatin1String("US$")) return QStringLiteral("ZWG");
+        if (word == QLatin1String("ZWG")) return third ? QStringLiteral("Both") : QStringLiteral("US$");
+        return QStringLiteral("US$");
+    }
+    if (word == kYes) return kNo;
+    if (word == kNo) return third ? QStringLiteral("Just US$") : kYes;
+    return kYes;
+}
+
+QString allowUsdTyped(const QString& word, const QString& type, bool zwgWords)
+{
+    const bool third = oneOf(type, "CLGM");
+    if (zwgWords) {
+        if (word == QLatin1String("ZWG") || word == QLatin1String("US$")) return word;
+        return third ? QStringLiteral("Both") : QStringLiteral("ZWG");
+    }
+    if (word == kYes || word == kNo) return word;
+    return third ? QStringLiteral("Just US$") : kYes;
+}
+
 Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
 {
     setObjectName(QStringLiteral("qvearn"));
@@ -146,6 +174,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     edtdesc = edit("edtdesc", 20);
     edtshort = edit("edtshort", 12);
     edtrate = edit("edtrate");
+    edtnstpcent = edit("edtnstpcent");
     edtbackpayallow = edit("edtbackpayallow", 3);
     cmbtype = combo("cmbtype", h71earntypes());
     cmbreg = combo("cmbreg", {kYes, kNo});
@@ -161,11 +190,24 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     edtbackpaydesc = edit("edtbackpaydesc");
     edtbackpaydesc->setReadOnly(true);
     edtbackpaydesc->setFocusPolicy(Qt::NoFocus);
+    // The description of the leave type; a click on it brings the leave-type grid back.
+    edtlvedesc = edit("edtlvedesc");
+    edtlvedesc->setReadOnly(true);
+    edtlvedesc->installEventFilter(this);
     cmbnstflag->setToolTip(QStringLiteral("Is this an Allowance that is used for Paying a US$ Amount?"));
-    dbgallow = new QTableWidget(0, 4, this);
+    dbgallow = new QTableWidget(0, 9, this);
     dbgallow->setObjectName(QStringLiteral("dbgallow"));
-    dbgallow->setHorizontalHeaderLabels(
-        {QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"), QStringLiteral("US$")});
+    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type"),
+                                         QStringLiteral("Clear"), QStringLiteral("Reg"), QStringLiteral("US$"),
+                                         QStringLiteral("Rate"), QStringLiteral("Otime Use"), QStringLiteral("GrossUp")});
+    dbglvetype = new QTableWidget(0, 2, this);
+    dbglvetype->setObjectName(QStringLiteral("dbglvetype"));
+    dbglvetype->setHorizontalHeaderLabels({QStringLiteral("Leave Type"), QStringLiteral("Description")});
+    dbglvetype->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbglvetype->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbglvetype->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbglvetype->hide();
+    connect(dbglvetype, &QTableWidget::cellClicked, this, [this](int r, int) { leaveTypeChosen(r); });
     btntakeon = button("btntakeon", QStringLiteral("&Take On New Code (21-80) or (121-180)"));
     btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
     btndelete = button("btndelete", QStringLiteral(" Delete"));
@@ -179,11 +221,18 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     top->addWidget(edtcompanyname, 1);
     outer->addLayout(top);
     auto* body = new QHBoxLayout;
-    body->addWidget(dbgallow, 1);
+    // The allowance grid makes room for the leave-type grid while that shows.
+    auto* grids = new QVBoxLayout;
+    grids->addWidget(dbgallow, 2);
+    grids->addWidget(dbglvetype, 1);
+    body->addLayout(grids, 1);
     auto* form = new QGridLayout;
     int row = 0;
-    auto add = [&](const QString& caption, QWidget* w) {
-        form->addWidget(new QLabel(caption, this), row, 0);
+    auto add = [&](const QString& caption, QWidget* w, const char* labelName = nullptr) {
+        auto* label = new QLabel(caption, this);
+        if (labelName) label->setObjectName(QString::fromLatin1(labelName));
+        label->setBuddy(w);
+        form->addWidget(label, row, 0);
         form->addWidget(w, row++, 1);
     };
     add(QStringLiteral("Allowance Code"), edtearning);
@@ -193,17 +242,19 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Allowance Type"), cmbtype);
     add(QStringLiteral("Regular Allowance"), cmbreg);
     add(QStringLiteral("Clear at End of Pay Period"), cmbclear);
-    add(QStringLiteral("Allowance Rate"), edtrate);
-    add(QStringLiteral("Enter Amount in US$ "), cmbnstflag);
-    add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow);
+    add(QStringLiteral("Allowance Rate"), edtrate, "lblrate");
+    add(QStringLiteral("Enter Amount in US$ "), cmbnstflag, "lblnostra");
+    add(QStringLiteral("%age Paid in US$"), edtnstpcent, "lblnstpcent");
+    add(QStringLiteral("Backpay Allowance Code"), edtbackpayallow, "lblbackpayallow");
     form->addWidget(edtbackpaydesc, row++, 1);
-    add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate);
-    add(QStringLiteral("Gross Up to include PAYE"), cmbgrossup);
-    add(QStringLiteral("Include for NEC Calculation"), cmbnecallowflag);
-    add(QStringLiteral("Was this a Xmas Bonus in 1st Semester"), cmballxmas);
-    add(QStringLiteral("Type of Benefit"), cmbbentype);
-    add(QStringLiteral("Specify Rate to be Used"), cmbgraderate);
-    add(QStringLiteral("Leave Type"), cmblvetype);
+    add(QStringLiteral("Use for Overtime Calculation"), cmbuseforrate, "lbluseforrate");
+    add(QStringLiteral("Gross Up to include PAYE"), cmbgrossup, "lblgrossup");
+    add(QStringLiteral("Include for NEC Calculation"), cmbnecallowflag, "lblnecallowflag");
+    add(QStringLiteral("Was this a Xmas Bonus in 1st Semester"), cmballxmas, "lblallxmas");
+    add(QStringLiteral("Type of Benefit"), cmbbentype, "lblbentype");
+    add(QStringLiteral("Specify Rate to be Used"), cmbgraderate, "lblgraderate");
+    add(QStringLiteral("Leave Type"), cmblvetype, "lbllvetype");
+    form->addWidget(edtlvedesc, row++, 1);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
     auto* buttons = new QHBoxLayout;
@@ -235,13 +286,21 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     trackEdit(edtdesc);
     trackEdit(edtshort);
     trackEdit(edtrate);
+    trackEdit(edtnstpcent, Tracking::Colour);
     trackEdit(edtbackpayallow);
     numericEdit(edtearning, NumericSet::Code);
     numericEdit(edtallow, NumericSet::Code);
     numericEdit(edtbackpayallow, NumericSet::Code);
     numericEdit(edtrate, NumericSet::Signed);
+    numericEdit(edtnstpcent, NumericSet::Signed);
     trackYesNo(cmbreg);
     trackYesNo(cmbclear);
+    // Leaving the type, Clear, Regular or benefit box applies the rule of the types cleared
+    // every period.
+    for (QComboBox* box : {cmbtype, cmbreg, cmbclear, cmbbentype}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
     for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) trackYesNo(box);
     // Boxes of words that step on a double-click; a text that is none of them gives `fallback`.
     auto wordBox = [this](QComboBox* box, const QString& fallback) {
@@ -264,7 +323,19 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     };
     wordBox(cmbbentype, QStringLiteral("Sundry"));
     wordBox(cmbgraderate, QStringLiteral("Fixed Rate"));
-    wordBox(cmblvetype, QStringLiteral("LE"));
+
+    // The leave type: typed, chosen or double-clicked, it is looked up among this company's types.
+    ComboHandlers leave;
+    leave.enter = n09entercmb;
+    leave.exit = n19backcolour;
+    leave.change = [](TextField& f) {
+        if (f.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    leave.dblclick = leave.change;
+    leave.after = [this] { lookUpLeaveType(); };
+    leave.active = [this] { return !loading(); };
+    leave.everyText = false;
+    wireCombo(cmblvetype, leave);
 
     ComboHandlers type;
     type.enter = n09entercmb;
@@ -287,7 +358,13 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     ComboHandlers usd;
     usd.enter = n09entercmb;
     usd.exit = n19backcolour;
-    usd.change = [](TextField& box) {
+    usd.change = [this](TextField& box) {
+        const QString word = allowUsdTyped(box.text(), typeLetter(), zwgWords());
+        if (word != box.text()) box.setText(word);
+        if (box.text() != ctx().entrytext) ctx().changed = kY;
+    };
+    usd.dblclick = [this](TextField& box) {
+        box.setText(allowUsdStepped(box.text(), typeLetter(), zwgWords()));
         if (box.text() != ctx().entrytext) ctx().changed = kY;
     };
     usd.after = [this] { usdChanged(); };
@@ -333,9 +410,19 @@ void Tqvearn::makeSystemRows()
     }
     // This company's leave types with a description.
     QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select L2LVETYPE from QVLVETYPE where L2COMP = ? and L2DESC <> '' order by L2LVETYPE"), {comp});
+        QStringLiteral("select L2LVETYPE, L2DESC from QVLVETYPE where L2COMP = ? and L2DESC <> '' order by L2LVETYPE"), {comp});
     QStringList types;
-    while (q.next()) types << q.value(0).toString().trimmed();
+    leaveTypes_.clear();
+    dbglvetype->setRowCount(0);
+    while (q.next()) {
+        const QString type = q.value(0).toString().trimmed(), desc = q.value(1).toString().trimmed();
+        types << type;
+        leaveTypes_.insert(type, desc);
+        const int r = dbglvetype->rowCount();
+        dbglvetype->insertRow(r);
+        dbglvetype->setItem(r, 0, new QTableWidgetItem(type));
+        dbglvetype->setItem(r, 1, new QTableWidgetItem(desc));
+    }
     cmblvetype->clear();
     cmblvetype->addItems(types);
 }
@@ -359,6 +446,9 @@ void Tqvearn::loadRow(Table& t)
     };
     r.nstflag = orDefault("a1nstflag", "N");
     r.nstpcent = t.field("a1nstpcent").asFloat();
+    pcentValue_ = r.nstpcent;
+    edtnstpcent->setText(percentText(r.nstpcent));
+    pcentEntry_ = edtnstpcent->text();
     r.mayflag = t.field("a1mayflag").asString().trimmed() == kY ? kY : kN;
     r.useforrate = t.field("a1useforrate").asString().trimmed() == kY ? kY : kN;
     r.grossup = orDefault("a1grossup", "N");
@@ -375,8 +465,10 @@ void Tqvearn::loadRow(Table& t)
     // An unknown type letter is shown as the first word but kept unless the type is changed.
     cmbtype->setCurrentText(earnTypeLetter(allowTypeCaption(r.type)) == r.type ? allowTypeCaption(r.type)
                                                                               : QStringLiteral("Taxable"));
-    cmbreg->setCurrentText(r.reg == kY ? kYes : kNo);
-    cmbclear->setCurrentText(r.clear == kY ? kYes : kNo);
+    // Severance pay is cleared every period and never regular, whatever the row says.
+    const bool severance = r.type == QLatin1String("S");
+    cmbreg->setCurrentText(r.reg == kY && !severance ? kYes : kNo);
+    cmbclear->setCurrentText(r.clear == kY || severance ? kYes : kNo);
     rateValue_ = r.rate;
     edtrate->setText(rateText(r.rate));
     edtbackpayallow->setText(r.backpaycode > 0 ? QString::number(r.backpaycode) : QString());
@@ -391,6 +483,7 @@ void Tqvearn::loadRow(Table& t)
     cmbbentype->setCurrentText(benefitWord(r.bentype));
     cmbgraderate->setCurrentText(gradeRateWord(r.graderate));
     cmblvetype->setCurrentText(r.lvetype);
+    edtlvedesc->setText(leaveTypes_.value(r.lvetype));
     // The letter as the pay run reads it: a company paying in one currency only reads its own.
     usdStored_ = r.nstflag;
     if (c.periodmode == QLatin1String("A") && c.p7flag122 == QLatin1String("A")) usdStored_ = kY;
@@ -404,6 +497,9 @@ void Tqvearn::loadRow(Table& t)
     edtshort->setReadOnly(!editable);
     cmbtype->setEnabled(editable || r.code == 13);
     edtrate->setEnabled(r.code != 1 && r.code != 2);
+    // A leave type that is not on file is reported each time such a code is shown; the stored
+    // type stays unless the operator chooses another.
+    if (leaveTypeRule()) lookUpLeaveType();
 }
 
 void Tqvearn::clearRow(bool forNewKey)
@@ -424,12 +520,16 @@ void Tqvearn::clearRow(bool forNewKey)
     cmbclear->setCurrentText(kNo);
     rateValue_ = 0;
     edtrate->setText(rateText(0));
+    pcentValue_ = 0;
+    edtnstpcent->setText(percentText(0));
+    pcentEntry_ = edtnstpcent->text();
     edtbackpayallow->clear();
     edtbackpaydesc->clear();
     for (QComboBox* box : {cmbuseforrate, cmbgrossup, cmbnecallowflag, cmballxmas}) box->setCurrentText(kNo);
     cmbbentype->setCurrentText(QStringLiteral("Sundry"));
     cmbgraderate->setCurrentText(QStringLiteral("Fixed Rate"));
     cmblvetype->setCurrentText(QStringLiteral("LE"));
+    edtlvedesc->setText(leaveTypes_.value(QStringLiteral("LE")));
     usdStored_ = kN;
     usdLetter_ = kN;
     usdTouched_ = false;
@@ -440,14 +540,20 @@ void Tqvearn::newKeyAccepted(const QString& key) { shown_.code = key.toInt(); }
 
 QWidget* Tqvearn::firstField() const { return edtdesc; }
 
-void Tqvearn::applyType()
+QString Tqvearn::typeLetter() const
 {
     const QString letter = earnTypeLetter(cmbtype->currentText());
-    const QString type = letter.isEmpty() ? shown_.type : letter;
+    return letter.isEmpty() ? shown_.type : letter;
+}
+
+bool Tqvearn::zwgWords() const { return ctx().p7flag122 == QLatin1String("E") || ctx().q1flag57 == kY; }
+
+void Tqvearn::applyType()
+{
+    const QString type = typeLetter();
     const Context& c = ctx();
-    const bool zwgWords = c.p7flag122 == QLatin1String("E") || c.q1flag57 == kY;
     QStringList words;
-    if (zwgWords) {
+    if (zwgWords()) {
         words << QStringLiteral("ZWG") << QStringLiteral("US$");
         if (oneOf(type, "CLOGM")) words << QStringLiteral("Both");
     } else {
@@ -467,21 +573,147 @@ void Tqvearn::applyType()
                                                                 c.p7flag122 == QLatin1String("C")) &&
                                                                c.q1flag60 == kN));
     filling_ = false;
-    cmbnstflag->setVisible(shown);
+    showField(cmbnstflag, shown);
     const bool gradeRate = c.p7sector == QLatin1String("Agr") && c.q1flag42 == kY && type == QLatin1String("D");
-    cmbgraderate->setVisible(gradeRate);
-    edtrate->setVisible(oneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
+    showField(cmbgraderate, gradeRate);
+    showField(edtrate, oneOf(type, "DOTN") && (!gradeRate || cmbgraderate->currentText() == QLatin1String("Fixed Rate")));
     const int service = c.q1servallowcode > 0 ? c.q1servallowcode : 91;
     const int code = shownKey().toInt();
     const bool backPay = type == QLatin1String("O") || (code > 0 && code == service);
-    edtbackpayallow->setVisible(backPay);
+    showField(edtbackpayallow, backPay);
     edtbackpaydesc->setVisible(backPay);
-    cmbuseforrate->setVisible(oneOf(type, "TX"));
-    cmballxmas->setVisible(type == QLatin1String("X") && c.twosem && c.c2taxyear < 2020);
-    cmbgrossup->setVisible(c.p7flag75 == kY && oneOf(type, "TIBEMF"));
-    cmbbentype->setVisible(type == QLatin1String("B"));
-    cmblvetype->setVisible(type == QLatin1String("L") && code != 7);
-    cmbnecallowflag->setVisible(c.p7sector == QLatin1String("Com"));
+    showField(cmbuseforrate, oneOf(type, "TX"));
+    showField(cmballxmas, type == QLatin1String("X") && c.twosem && c.c2taxyear < 2020);
+    showField(cmbgrossup, c.p7flag75 == kY && oneOf(type, "TIBEMF"));
+    showField(cmbbentype, type == QLatin1String("B"));
+    const bool leave = leaveTypeRule();
+    showField(cmblvetype, leave);
+    edtlvedesc->setVisible(leave);
+    dbglvetype->setVisible(leave);
+    showField(cmbnecallowflag, c.p7sector == QLatin1String("Com"));
+    cmbreg->setEnabled(!oneOf(type, "BS"));
+    applyPercent();
+}
+
+bool Tqvearn::clearedEachPeriod() const
+{
+    const QString letter = earnTypeLetter(cmbtype->currentText());
+    const QString type = letter.isEmpty() ? shown_.type : letter;
+    // Severance pay always; back pay at a rate when the code is new.
+    return type == QLatin1String("S") || (type == QLatin1String("R") && state() == State::Pending);
+}
+
+void Tqvearn::clearRule()
+{
+    if (loading() || !clearedEachPeriod()) return;
+    if (cmbclear->currentText() != kYes || cmbreg->currentText() != kNo) ctx().changed = kY;
+    cmbclear->setCurrentText(kYes);
+    cmbreg->setCurrentText(kNo);
+    keepEntryText(cmbclear);
+    keepEntryText(cmbreg);
+}
+
+void Tqvearn::applyPercent()
+{
+    showField(edtnstpcent, ctx().c2taxyear == 2019 && cmbnstflag->isVisibleTo(this) && cmbnstflag->currentText() == kYes);
+}
+
+void Tqvearn::fieldEntered(QLineEdit* edit)
+{
+    if (edit == edtnstpcent) pcentEntry_ = edit->text();
+}
+
+bool Tqvearn::percentLeft()
+{
+    const QString text = edtnstpcent->text();
+    if (text == pcentEntry_) return true;
+    ctx().changed = kY;
+    double v = 0;
+    if (!parseAmount(text, v) || text.trimmed().isEmpty()) {
+        // Not a number: the percentage keeps its value.
+        dialogs().message(QStringLiteral("Invalid Percentage"));
+        edtnstpcent->setText(percentText(pcentValue_));
+        pcentEntry_ = edtnstpcent->text();
+        edtnstpcent->setFocus();
+        return false;
+    }
+    if (v < 0 || v > 100) {
+        // Outside 0-100: the box reads 0, and 0 is what a save writes.
+        dialogs().message(QStringLiteral("Invalid Percentage"));
+        pcentValue_ = 0;
+        edtnstpcent->setText(QStringLiteral("0"));
+        pcentEntry_ = edtnstpcent->text();
+        edtnstpcent->setFocus();
+        return false;
+    }
+    pcentValue_ = v;
+    edtnstpcent->setText(percentText(v));
+    pcentEntry_ = edtnstpcent->text();
+    return true;
+}
+
+void Tqvearn::showField(QWidget* field, bool shown)
+{
+    field->setVisible(shown);
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->buddy() == field) label->setVisible(shown);
+}
+
+bool Tqvearn::leaveTypeRule() const
+{
+    const QString letter = earnTypeLetter(cmbtype->currentText());
+    const QString type = letter.isEmpty() ? shown_.type : letter;
+    return type == QLatin1String("L") && shownKey().toInt() != 7;
+}
+
+bool Tqvearn::lookUpLeaveType()
+{
+    const QString type = cmblvetype->currentText().trimmed();
+    auto it = leaveTypes_.constFind(type);
+    if (it == leaveTypes_.cend()) {
+        dialogs().message(QStringLiteral("Invalid Leave Type"));
+        // Typed by the operator: the box returns to the type it held on entry.
+        if (!loading() && cmblvetype->currentText() != ctx().entrytext) {
+            cmblvetype->setCurrentText(ctx().entrytext);
+            edtlvedesc->setText(leaveTypes_.value(ctx().entrytext.trimmed()));
+            cmblvetype->setFocus();
+        } else {
+            edtlvedesc->clear();
+        }
+        return false;
+    }
+    edtlvedesc->setText(it.value());
+    return true;
+}
+
+void Tqvearn::leaveTypeChosen(int row)
+{
+    const QTableWidgetItem* item = dbglvetype->item(row, 0);
+    if (!item) return;
+    cmblvetype->setCurrentText(item->text());
+    edtlvedesc->setText(dbglvetype->item(row, 1) ? dbglvetype->item(row, 1)->text() : QString());
+    keepEntryText(cmblvetype);
+    dbglvetype->hide();
+    ctx().changed = kY;
+    btnupdate->setFocus();
+}
+
+bool Tqvearn::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut)
+        for (QComboBox* box : {cmbtype, cmbreg, cmbclear, cmbbentype})
+            if (watched == box || watched == box->lineEdit()) {
+                clearRule();
+                break;
+            }
+    // A click on the leave type's description shows the leave-type controls again.
+    if (watched == edtlvedesc && e->type() == QEvent::MouseButtonPress) {
+        const bool leave = leaveTypeRule();
+        showField(cmblvetype, leave);
+        edtlvedesc->setVisible(leave);
+        dbglvetype->setVisible(leave);
+    }
+    return RefScreen::eventFilter(watched, e);
 }
 
 void Tqvearn::usdChanged()
@@ -499,6 +731,7 @@ void Tqvearn::usdChanged()
     }
     usdLetter_ = wanted;
     usdTouched_ = true;
+    applyPercent();
 }
 
 bool Tqvearn::rateValid()
@@ -518,6 +751,7 @@ void Tqvearn::fieldLeft(QLineEdit* edit)
 {
     if (edit == edtdesc && !edtdesc->isReadOnly()) edtshort->setText(edtdesc->text().left(12));
     if (edit == edtrate && rateValid()) edtrate->setText(rateText(rateValue_));
+    if (edit == edtnstpcent) percentLeft();
     if (edit == edtbackpayallow) backPayValid();
 }
 
@@ -547,18 +781,11 @@ bool Tqvearn::typeChangeAllowed()
 {
     if (state() == State::Pending) return true;
     const AllowanceRow r = fromScreen();
-    if (r.type == shown_.type && r.reg == shown_.reg) return true;
+    // Severance pay's Regular "No" is the type's rule, not a change of the operator's.
+    if (r.type == shown_.type && (r.reg == shown_.reg || clearedEachPeriod())) return true;
     const Context& c = ctx();
-    const bool used = dm().ibquorin.scalar(
-        QStringLiteral("select count(*) from QVCONTROL where C6COMP = ? and C6TAXYEAR = ? and C6PERIOD <= ? and C6PPT = ? "
-                       "and C6ACODE = ? and (C6AAMT <> 0 or C6AZWL <> 0 or C6AUSD <> 0)"),
-        {c.c2comp, c.viewyear, c.yearupdates, QStringLiteral("999"), r.code}).toInt() > 0;
-    if (!used) return true;
-    if (dialogs().confirm(QStringLiteral("Allowance Code ") + QString::number(r.code) +
-                           QStringLiteral(" has amounts in this year's updated periods. The year's PAYE will take them "
-                                          "at the new type, and the forecast reads every row of the year at the code's "
-                                          "current type. Change it (Yes/No)")))
-        return true;
+    if (!amountsInUpdatedPeriods(CodeKind::Allowance, c.c2comp, c.viewyear, c.yearupdates, r.code)) return true;
+    if (dialogs().confirm(typeChangeQuestion(QStringLiteral("Allowance Code ") + QString::number(r.code)))) return true;
     // No: the stored type and regular mark stay.
     cmbtype->setCurrentText(allowTypeCaption(shown_.type));
     cmbreg->setCurrentText(shown_.reg == kY ? kYes : kNo);
@@ -578,11 +805,12 @@ AllowanceRow Tqvearn::fromScreen() const
     if (r.type.isEmpty()) r.type = QStringLiteral("T");
     r.reg = cmbreg->currentText() == kYes ? kY : kN;
     r.clear = cmbclear->currentText() == kYes ? kY : kN;
-    if (r.type == QLatin1String("S")) {
+    if (clearedEachPeriod()) {
         r.clear = kY;
         r.reg = kN;
     }
     r.rate = rateValue_;
+    r.nstpcent = pcentValue_;
     // The stored letter is written back unless the operator changed the box.
     r.nstflag = usdTouched_ ? usdLetter_ : shown_.nstflag;
     const QString back = edtbackpayallow->text().trimmed();
@@ -608,6 +836,7 @@ bool Tqvearn::checkRow()
         return false;
     }
     if (!rateValid() || !backPayValid()) return false;
+    if (edtnstpcent->isVisibleTo(this) && !percentLeft()) return false;
     if (!typeChangeAllowed()) return false;
     const Context& c = ctx();
     const AllowanceRow r = fromScreen();
@@ -640,7 +869,9 @@ QString Tqvearn::undeletable(const QString& key) const
 
 QStringList Tqvearn::gridColumns(Table& t) const
 {
-    return {t.field("a1desc").asString(), t.field("a1tdesc").asString(), t.field("a1nstflag").asString()};
+    return {t.field("a1desc").asString(),       t.field("a1tdesc").asString(),      t.field("a1cdesc").asString(),
+            t.field("a1rdesc").asString(),       t.field("a1nstflag").asString(),    rateText(t.field("a1bigrate").asFloat()),
+            t.field("a1useforrate").asString(), t.field("a1grossup").asString()};
 }
 
 } // namespace qv

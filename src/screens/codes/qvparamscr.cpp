@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,9 @@ AutoSlotScreen::AutoSlotScreen(AutoSlotLayout layout, QWidget* parent) : QDialog
     grid_ = new QTableWidget(0, 3, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Type")});
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->installEventFilter(this);
     grid_->hide();
     outer->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseRow(row); });
@@ -139,10 +143,12 @@ void AutoSlotScreen::slotRule(int slot)
 {
     Slot& s = slots_[size_t(slot)];
     AutoSlot& v = values_[size_t(slot)];
+    // A slot switched off shows nothing, or (layouts that keep it) its code until the save.
+    const bool shown = v.on || (layout_.offSlotKeepsCode && v.code > 0);
     s.amount->hide();
-    s.code->setVisible(v.on);
-    s.desc->setVisible(v.on);
-    if (!v.on) return;
+    s.code->setVisible(shown);
+    s.desc->setVisible(shown);
+    if (!shown) return;
     QString desc, type;
     bool found = false;
     if (v.code > 0) {
@@ -157,13 +163,22 @@ void AutoSlotScreen::slotRule(int slot)
     if (!found) v.code = 0;
     s.code->setText(QString::number(v.code));
     s.desc->setText(desc);
-    s.amount->setVisible(v.code > 0 && !(layout_.noAmount && layout_.noAmount(type)));
+    s.amount->setVisible((v.code > 0 || layout_.offSlotKeepsCode) && !(layout_.noAmount && layout_.noAmount(type)));
 }
 
 void AutoSlotScreen::chooseSlot(int slot)
 {
     current_ = slot;
     grid_->show();
+    // The grid stands on the slot's present code when it lists it.
+    const QString code = QString::number(values_[size_t(slot)].code);
+    grid_->clearSelection();
+    for (int r = 0; r < grid_->rowCount(); ++r)
+        if (grid_->item(r, 0) && grid_->item(r, 0)->text() == code) {
+            grid_->selectRow(r);
+            break;
+        }
+    grid_->setFocus();
 }
 
 void AutoSlotScreen::chooseRow(int row)
@@ -219,12 +234,19 @@ bool AutoSlotScreen::save()
         },
         QString());
     Q_UNUSED(missing);
+    // A refused or failed save keeps the edits on the screen; a save shows what is stored.
+    if (outcome != SaveOutcome::Saved) return false;
     load();
-    return outcome == SaveOutcome::Saved;
+    return true;
 }
 
 bool AutoSlotScreen::eventFilter(QObject* watched, QEvent* e)
 {
+    // Leaving the grid hides it (a message box or a pop-up taking the focus is no leave).
+    if (watched == grid_ && e->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) grid_->hide();
+    }
     if (e->type() == QEvent::MouseButtonPress)
         for (int i = 0; i < 4; ++i)
             if (watched == slots_[size_t(i)].code || watched == slots_[size_t(i)].desc) chooseSlot(i);
@@ -270,6 +292,7 @@ AutoSlotLayout deductionLayout()
                                "from QVQUEST where Q1COMP = ? and Q1SEQ = '0'");
     s.descSql = QStringLiteral("select D1DESC, D1TYPE from QVDEDN where D1COMP = ? and D1DEDN = ?");
     s.write = writeAutoDeductions;
+    s.offSlotKeepsCode = true;
     return s;
 }
 

@@ -25,6 +25,9 @@ struct AutoSlotLayout {
     QString descSql;          // description and type of one code: "?" the company, "?" the code
     std::function<bool(const QString& type)> noAmount;       // a code of this type has no amount
     std::function<QString(int code)> refusal;                 // a code that may not be chosen: message
+    // A slot keeps its code and amount on the screen while its box reads "No" (until the save
+    // writes 0), and a slot at "Yes" without a code shows its amount.
+    bool offSlotKeepsCode = false;
     std::function<bool(const QString& comp, const AutoSlots& autos)> write;   // false: no settings row
 };
 
