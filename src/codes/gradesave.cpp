@@ -116,6 +116,17 @@ int writeGradeSave(const GradeValues& grade, const GradeSettings& settings, bool
     return converted;
 }
 
+QString gradeInUse(const QString& code)
+{
+    const int n = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1grade = ?"),
+                                       {ctx().c2comp, code}).toInt();
+    if (!n) return QString();
+    return QStringLiteral("Cannot Delete Grade %1: it is used by %2 %3")
+        .arg(code.trimmed())
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("employee") : QStringLiteral("employees"));
+}
+
 void applyGradeSettings(const GradeSettings& settings, bool payNotGenerated)
 {
     Context& c = ctx();

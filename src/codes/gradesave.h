@@ -42,6 +42,10 @@ QString gradeSaveRefusal(const GradeValues& grade, const GradeSettings& settings
 // the rows only once the caller has committed (applyGradeSettings).
 int writeGradeSave(const GradeValues& grade, const GradeSettings& settings, bool changed, bool* payNotGenerated);
 
+// A grade (stored code) still named by this company's employees (M1GRADE): the refusal of its
+// delete, else "".
+QString gradeInUse(const QString& code);
+
 // The context after a committed save: the settings, and p7flag87 "N" when the save marked it.
 void applyGradeSettings(const GradeSettings& settings, bool payNotGenerated);
 

@@ -7,6 +7,7 @@
 #include "screens/codes/qvcoparamscr.h"
 #include "screens/codes/qvcostscr.h"
 #include "screens/codes/qvdeptscr.h"
+#include "screens/codes/qvgradescr.h"
 #include "screens/codes/qvlocationscr.h"
 #include "screens/codes/qvlvetypescr.h"
 #include "screens/codes/qvpptscr.h"
@@ -32,6 +33,7 @@ void installCodeScreens()
                              [](QWidget* parent) -> QDialog* { return new Tqvcobank(parent); });
     screens().registerScreen(QStringLiteral("Tqvcost"), [](QWidget* parent) -> QDialog* { return new Tqvcost(parent); });
     screens().registerScreen(QStringLiteral("Tqvdept"), [](QWidget* parent) -> QDialog* { return new Tqvdept(parent); });
+    screens().registerScreen(QStringLiteral("Tqvgrade"), [](QWidget* parent) -> QDialog* { return new Tqvgrade(parent); });
     screens().registerScreen(QStringLiteral("Tqvppt"), [](QWidget* parent) -> QDialog* { return new Tqvppt(parent); });
     screens().registerScreen(QStringLiteral("Tqvlvetype"),
                              [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });

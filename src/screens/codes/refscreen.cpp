@@ -461,20 +461,7 @@ bool RefScreen::save()
     const bool pending = state_ == State::Pending;
     const SaveOutcome outcome = guardedSave(
         [this] { return checkRow(); },
-        [&] {
-            Table& t = *shape_.table;
-            if (locateKey(key)) {
-                // Another station took the same new key meanwhile: its row is not overwritten.
-                if (pending) throw DbError(shape_.duplicateText(describedKey(key)));
-                t.edit();
-            } else {
-                t.append();
-                writeKey(t, key);
-            }
-            writeRow(t);
-            t.post();
-            writeOther(key);
-        },
+        [&] { writeMain(key, pending); },
         shape_.postErrorText(key));
     openTables();
     if (outcome != SaveOutcome::Saved) {
@@ -485,6 +472,22 @@ bool RefScreen::save()
     rowSaved(key);
     showKey(key);
     return true;
+}
+
+void RefScreen::writeMain(const QString& key, bool pending)
+{
+    Table& t = *shape_.table;
+    if (locateKey(key)) {
+        // Another station took the same new key meanwhile: its row is not overwritten.
+        if (pending) throw DbError(shape_.duplicateText(describedKey(key)));
+        t.edit();
+    } else {
+        t.append();
+        writeKey(t, key);
+    }
+    writeRow(t);
+    t.post();
+    writeOther(key);
 }
 
 bool RefScreen::deleteRow()
@@ -661,7 +664,11 @@ void RefScreen::keyEditLeft()
         inKeyExit_ = false;
         return;
     }
-    const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
+    QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
+    if (!key.isEmpty() && !locateKey(key) && shape_.otherKey) {
+        const QString other = shape_.otherKey(typed);
+        if (!other.isEmpty() && locateKey(other)) key = other;
+    }
     if (key.isEmpty() || !locateKey(key)) {
         if (const QString why = shape_.missingText(typed); !why.isEmpty()) dialogs().message(why);
         keyEdit_->setText(current);

@@ -87,6 +87,8 @@ struct RefShape {
     // Messages; `typed` is the text as the operator typed it, `key` the stored key.
     std::function<QString(const QString& typed)> duplicateText;   // default "Record already exists"
     std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file ("" silent)
+    // Key edit: a second stored form tried when the justified key is not on file (default: none).
+    std::function<QString(const QString& typed)> otherKey;
     // A typed new key the screen never takes on: its message, or "" to go on (default: none refused).
     std::function<QString(const QString& typed)> refusedKey;
     // A stored key that ends the take-on: the row shown before comes back (default: none).
@@ -146,6 +148,11 @@ protected:
     virtual bool checkRow() { return true; }
     // The edits into the row being written (the table is in edit or insert; company and key set).
     virtual void writeRow(Table& t) = 0;
+    // The save's writing, inside its transaction: the default locates `key`, edits it (a pending
+    // key that another station took meanwhile is refused) or inserts it, sets the key, writeRow,
+    // posts, then writeOther. A screen whose rows are written by a save function of its own
+    // replaces it; a DbError thrown here keeps none of the save.
+    virtual void writeMain(const QString& key, bool pending);
     // Other rows a save writes with the main row, inside the same transaction, after it was posted.
     virtual void writeOther(const QString& key) { Q_UNUSED(key); }
     // After a save was committed (before the row is shown again).

@@ -1,0 +1,390 @@
+// Grades, councils, categories and uniform sizes as a clerk keeps them, each screen opened from its
+// main-menu item and driven offscreen by widget name and key, on a database that holds a second
+// company.
+#include "app/qvmenuscr.h"
+#include "common/amounts.h"
+#include "common/formatting.h"
+#include "common/session.h"
+#include "screens/codes/codescreens.h"
+#include "screens/common/screenregistry.h"
+#include "menufixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <functional>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, int key)
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+class RefTables : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2paydate, c2nec) "
+                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', '25/03/2025', 'GEN')"));
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88, p7flag97, p7sector) values ('ABC', 'Y', 'N', 'S', 'All')"));
+        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag61, q1flag73, q1flag86, q1pcentusd) "
+                           "values ('ABC', '0', 'N', 'Y', 'N', 0)"));
+        sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 3, '25/03/2025')"));
+        Context& c = ctx();
+        c.c2name = QStringLiteral("Abc Ltd");
+        c.c2country = QStringLiteral("Zim");
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.c2nec = QStringLiteral("GEN");
+        c.c2normaltime = 195;
+        c.p7flag87 = QStringLiteral("Y");
+        c.p7flag88 = QStringLiteral("N");
+        c.p7flag89 = QStringLiteral("Y");
+        c.p7flag97 = QStringLiteral("S");
+        c.p7flag122 = QStringLiteral("N");
+        c.p7sector = QStringLiteral("All");
+        qv::installCodeScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            ctx().changed = QStringLiteral("N");
+            if (d->isVisible()) d->reject();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    using Context = qv::Context;
+    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
+    }
+    template <class W>
+    static W* w(QDialog* d, const char* name)
+    {
+        W* found = d->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        focusIn(edit);
+        edit->setText(text);
+        focusOut(edit);
+    }
+    static void typeKey(QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    // Every row of a query, cells joined by "|", keys kept with their blanks.
+    QString rows(const char* query)
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QString::fromLatin1(query));
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString().trimmed();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out.join(QLatin1Char(';'));
+    }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+};
+
+// ---- grades ----
+
+class Grades : public RefTables {
+protected:
+    void SetUp() override
+    {
+        RefTables::SetUp();
+        grade("ABC", "    G1", "Clerk", 2.5);
+        grade("ABC", "    G2", "Driver", 1);
+        grade("XYZ", "    G1", "Other", 3);
+    }
+    void grade(const char* comp, const char* code, const char* desc, double newmin)
+    {
+        sql(QStringLiteral("insert into qvgrade (g1comp, g1grade, g1desc, g1newmin, g1nece, g1gcolaamt, g1usdportion, "
+                           "g1rtgsportion, g1mining, g1hortmin, g1ourmin, g1bonusrate, g1exclude, g1minflag) "
+                           "values (?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 'N', 'N')"),
+            {QString::fromLatin1(comp), QString::fromLatin1(code), QString::fromLatin1(desc), newmin});
+    }
+    QString grades()
+    {
+        return rows("select g1comp, '[' || g1grade || ']', trim(g1desc), g1newmin, g1nece, g1gcolaamt, g1usdportion, "
+                    "g1rtgsportion, g1mining, g1ourmin, g1exclude, g1minflag from qvgrade order by 1, 2");
+    }
+    QString flag87() { return text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")); }
+};
+
+TEST_F(Grades, CodesAreJustifiedToSixAndFoundAgain)
+{
+    // A grade stored left-justified is found by its code too.
+    grade("ABC", "A1    ", "Left", 4);
+    struct Case {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"a1", "    a1"}, {"5", "     5"}, {"12", "    12"}};
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        for (const Case& k : cases) {
+            w<QPushButton>(d, "btntakeon")->click();
+            typeKey(e(d, "edtgrade"), QString::fromLatin1(k.typed));
+            EXPECT_FALSE(e(d, "edtgrade")->isVisibleTo(d)) << k.typed;
+            type(e(d, "edtdesc"), QStringLiteral("Grade ") + QString::fromLatin1(k.typed));
+            w<QPushButton>(d, "btnupdate")->click();
+        }
+        for (const Case& k : cases) {
+            typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
+            typeKey(e(d, "edtcategory"), QString::fromLatin1(k.typed));
+            EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Grade ") + QString::fromLatin1(k.typed)) << k.typed;
+        }
+        typeKey(e(d, "edtcategory"), QStringLiteral("A1"));
+        EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Left"));
+    });
+    const QString all = grades();
+    for (const Case& k : cases)
+        EXPECT_TRUE(all.contains(QStringLiteral("ABC|[") + QString::fromLatin1(k.stored) + QStringLiteral("]|Grade ")))
+            << k.stored << " in " << all.toStdString();
+}
+
+TEST_F(Grades, ChangingTheBasisConvertsEveryGradeOfTheCompanyAndSaysHowMany)
+{
+    sql(QStringLiteral("update qvparam set p7flag97 = 'R' where p7comp = 'ABC'"));
+    ctx().p7flag97 = QStringLiteral("R");
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("2.5"));
+        w<QComboBox>(d, "cmbminsw")->setCurrentText(QStringLiteral("Salary"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("487.5"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("1 other grade was converted to the Salary basis")));
+        // Another grade shown afterwards is in the saved unit.
+        typeKey(e(d, "edtcategory"), QStringLiteral("G2"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("195"));
+    });
+    EXPECT_EQ(grades(), QStringLiteral("ABC|[    G1]|Clerk|487.5|0|0|0|0|0|0|N|N;"
+                                       "ABC|[    G2]|Driver|195|0|0|0|0|0|0|N|N;"
+                                       "XYZ|[    G1]|Other|3|0|0|0|0|0|0|N|N"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag97 from qvparam where p7comp = 'ABC'")), QStringLiteral("S"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    EXPECT_EQ(ctx().p7flag87, QStringLiteral("N"));
+}
+
+TEST_F(Grades, AShownGradeIsInTheBasisTheBoxReadsWhicheverWayItIsReached)
+{
+    // Switched to Rate and not saved: every grade shown (key edit, grid, stepping) is a rate.
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        w<QComboBox>(d, "cmbminsw")->setCurrentText(QStringLiteral("Rate"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("0.0128"));   // 2.5 / 195
+        dialogs->answer(Answer::No);
+        press(e(d, "edtdesc"), Qt::Key_F3);
+        EXPECT_EQ(e(d, "edtcategory")->text(), QStringLiteral("G2"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("0.0051"));   // 1 / 195
+    });
+}
+
+TEST_F(Grades, ANormalTimeOfZeroGivesAMessageNeverADivision)
+{
+    ctx().c2normaltime = 0;
+    const QString before = grades();
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        w<QComboBox>(d, "cmbminsw")->setCurrentText(QStringLiteral("Rate"));
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("The company's normal time is 0: the grades cannot be converted between Rate and Salary")));
+        EXPECT_EQ(w<QComboBox>(d, "cmbminsw")->currentText(), QStringLiteral("Salary"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("2.5"));
+    });
+    EXPECT_EQ(grades(), before);
+}
+
+TEST_F(Grades, AnNecGradeShowsThePublishedMinimumAsARate)
+{
+    sql(QStringLiteral("update qvparam set p7flag97 = 'R', p7sector = 'Com' where p7comp = 'ABC'"));
+    sql(QStringLiteral("update qvquest set q1flag73 = 'N' where q1comp = 'ABC'"));
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        const Context::NecWage nec = ctx().necwagetable[1];
+        ASSERT_FALSE(nec.grade.trimmed().isEmpty());
+        ASSERT_GT(nec.newmin, 0);
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtgrade"), nec.grade.trimmed());
+        EXPECT_EQ(e(d, "edtminwage")->text(), qv::formatFloat(qv::b09fourdec((long double)nec.newmin / 195),
+                                                               QStringLiteral("#,###,###,##0.####")));
+        EXPECT_EQ(w<QLabel>(d, "lblsetrates")->text(), QStringLiteral("Program Rates Set by NEC"));
+        type(e(d, "edtdesc"), QStringLiteral("Published"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        // Not deleted: it is a grade the council sets.
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F6);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Cannot delete fixed grades set by NEC"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvgrade where g1comp = 'ABC' and g1desc = 'Published'")), 1);
+}
+
+TEST_F(Grades, AgricultureRefusesAUsPortionAboveTheMinimum)
+{
+    sql(QStringLiteral("update qvparam set p7sector = 'Agr' where p7comp = 'ABC'"));
+    sql(QStringLiteral("update qvquest set q1flag73 = 'N' where q1comp = 'ABC'"));
+    sql(QStringLiteral("update qvgrade set g1newmin = 250 where g1comp = 'ABC' and g1grade = '    G1'"));
+    ctx().p7flag122 = QStringLiteral("E");
+    const QString before = grades();
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
+        type(e(d, "edtusdportion"), QStringLiteral("300"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("The US$ portion must be less than 250"));
+        EXPECT_EQ(e(d, "edtusdportion")->text(), QStringLiteral("0"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("250"));
+        // Within the minimum it is taken.
+        type(e(d, "edtusdportion"), QStringLiteral("200"));
+        EXPECT_EQ(e(d, "edtusdportion")->text(), QStringLiteral("200"));
+    });
+    EXPECT_EQ(grades(), before);
+}
+
+TEST_F(Grades, ANewGradeStartsCleanWhateverTheGradeShownBefore)
+{
+    sql(QStringLiteral("update qvgrade set g1nece = 5, g1gcolaamt = 6, g1mining = 7, g1ourmin = 8, g1exclude = 'Y' "
+                       "where g1comp = 'ABC' and g1grade = '    G1'"));
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtgrade"), QStringLiteral("N1"));
+        type(e(d, "edtdesc"), QStringLiteral("New"));
+        type(e(d, "edtminwage"), QStringLiteral("100"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_EQ(rows("select g1newmin, g1nece, g1gcolaamt, g1usdportion, g1rtgsportion, g1mining, g1ourmin, g1hortmin, "
+                   "g1bonusrate, g1exclude, g1minflag from qvgrade where g1comp = 'ABC' and g1grade = '    N1'"),
+              QStringLiteral("100|0|0|0|0|0|0|0|0|N|N"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(Grades, AGradeInUseIsNotDeleted)
+{
+    struct Case {
+        const char* use;        // the employee row naming G1
+        const char* message;    // "" deleted
+    } cases[] = {
+        {"insert into qvmaster (m1comp, m1number, m1grade) values ('ABC', '    1', '    G1')",
+         "Cannot Delete Grade G1: it is used by 1 employee"},
+        {"update qvmaster set m1comp = 'XYZ'", ""},
+    };
+    for (const Case& k : cases) {
+        sql(QString::fromLatin1(k.use));
+        dialogs->clear();
+        open("setgrade", "qvgrade", [&](QDialog* d) {
+            typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
+            dialogs->answer(Answer::Yes);
+            press(e(d, "edtdesc"), Qt::Key_F6);
+            if (*k.message) {
+                EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message));
+            } else {
+                EXPECT_TRUE(dialogs->saw(QStringLiteral("Confirm you would like to Delete Grade G1 Clerk")));
+            }
+        });
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvgrade where g1comp = 'ABC' and g1grade = '    G1'")),
+                  *k.message ? 1 : 0)
+            << k.use;
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvgrade where g1comp = 'XYZ'")), 1);
+}
+
+TEST_F(Grades, ARefusedNewCodeThenSaveAndDeleteChangeNoRow)
+{
+    const QString before = grades();
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtgrade"), QStringLiteral("G2"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
+        type(e(d, "edtdesc"), QStringLiteral("Changed"));
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        press(e(d, "edtdesc"), Qt::Key_F6);
+    });
+    EXPECT_EQ(grades(), before);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+}
+
+TEST_F(Grades, TheSaveQuestionChecksAndTestsTheLock)
+{
+    const QString before = grades();
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        // An emptied description is refused on the question's path too.
+        type(e(d, "edtdesc"), QString());
+        dialogs->answer(Answer::Yes);
+        emit w<QTableWidget>(d, "dbggrade")->cellClicked(1, 0);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Please enter a Grade Description")));
+        // Under a major run's lock the question's Yes writes nothing.
+        sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
+        type(e(d, "edtdesc"), QStringLiteral("Locked"));
+        dialogs->answer(Answer::Yes);
+        dialogs->answer(Answer::No);
+        emit w<QTableWidget>(d, "dbggrade")->cellClicked(1, 0);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)")));
+    });
+    EXPECT_EQ(grades(), before);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+}
+
+TEST_F(Grades, TheSectorOtherIsStoredAsAllAndTheSettingsAreSavedAsShown)
+{
+    sql(QStringLiteral("update qvparam set p7sector = 'Com' where p7comp = 'ABC'"));
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        EXPECT_EQ(w<QComboBox>(d, "cmbsector")->currentText(), QStringLiteral("Commercial"));
+        w<QComboBox>(d, "cmbsector")->setCurrentText(QStringLiteral("Other"));
+        w<QDateEdit>(d, "dtppaydate")->setDate(QDate(2025, 3, 28));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(text(QStringLiteral("select p7sector from qvparam where p7comp = 'ABC'")), QStringLiteral("All"));
+    EXPECT_EQ(text(QStringLiteral("select c2paydate from qvcompany where c2comp = 'ABC'")), QStringLiteral("28/03/2025"));
+    EXPECT_EQ(text(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC'")), QStringLiteral("28/03/2025"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+} // namespace
