@@ -387,4 +387,152 @@ TEST_F(Grades, TheSectorOtherIsStoredAsAllAndTheSettingsAreSavedAsShown)
     EXPECT_EQ(flag87(), QStringLiteral("N"));
 }
 
+// ---- councils ----
+
+class Councils : public RefTables {
+protected:
+    void SetUp() override
+    {
+        RefTables::SetUp();
+        // GEN is the company's council; its currency flag is empty; its hidden values are set.
+        sql(QStringLiteral("insert into qvnec (n2nec, n2name, n2fflag, n2fixedamt, n2epcent, n2cpcent, n2maxnec, n2minnec, "
+                           "n2minnssa, n2colanec, n2colaunion, n2usenecrates, n2useminwage, n2unionpcent, n2cola, n2nstflag) "
+                           "values ('GEN', 'General', 'P', 0, 1.5, 1.5, 40, 5, 6, 7, 8, 'N', 'G', 2.5, 'N', '')"));
+        sql(QStringLiteral("insert into qvnec (n2nec, n2name, n2fflag, n2fixedamt, n2cola, n2nstflag) "
+                           "values ('MIN', 'Mining', 'C', 12, 'N', 'Y')"));
+        sql(QStringLiteral("insert into qvquest (q1comp, q1seq) values ('XYZ', '0')"));
+    }
+    QString councils()
+    {
+        return rows("select '[' || n2nec || ']', trim(n2name), n2fflag, n2fixedamt, n2epcent, n2cpcent, n2maxnec, n2minnec, "
+                    "n2minnssa, n2colanec, n2colaunion, n2usenecrates, n2useminwage, n2unionpcent, n2nstflag from qvnec order by 1");
+    }
+    QString flag87() { return text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")); }
+};
+
+TEST_F(Councils, CodesLoseTheirBlanksAndNeedThreeCharacters)
+{
+    open("setnec", "qvnec", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtthisnec")->text(), QStringLiteral("GEN"));
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtnec"), QStringLiteral("AB"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please Enter 3 Characters"));
+        EXPECT_TRUE(e(d, "edtnec")->isVisibleTo(d));
+        typeKey(e(d, "edtnec"), QStringLiteral("A B"));
+        EXPECT_FALSE(e(d, "edtnec")->isVisibleTo(d));
+        type(e(d, "edtname"), QStringLiteral("Abattoirs"));
+        press(e(d, "edtname"), Qt::Key_F9);
+        typeKey(e(d, "edtthisnec"), QStringLiteral("GEN"));
+        typeKey(e(d, "edtthisnec"), QStringLiteral("AB"));
+        EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Abattoirs"));
+    });
+    EXPECT_TRUE(councils().contains(QStringLiteral("[AB ]|Abattoirs|P|0|1|"))) << councils().toStdString();
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(Councils, ASaveKeepsTheValuesTheScreenHasNoControlFor)
+{
+    ctx().q1flag73 = QStringLiteral("Y");   // the NEC-rates box is hidden
+    open("setnec", "qvnec", [&](QDialog* d) {
+        EXPECT_FALSE(w<QComboBox>(d, "cmbusenecmin")->isVisibleTo(d));
+        EXPECT_FALSE(w<QComboBox>(d, "cmbnstflag")->isVisibleTo(d));   // one council in use at most
+        type(e(d, "edtname"), QStringLiteral("General Council"));
+        press(e(d, "edtname"), Qt::Key_F9);
+    });
+    EXPECT_EQ(councils(), QStringLiteral("[GEN]|General Council|P|0|1.5|1.5|40|5|6|7|8|N|G|2.5|N;"
+                                         "[MIN]|Mining|C|12|0|0|0|0|0|0|0|||0|Y"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(Councils, AnAmountThatIsNotANumberIsNotStoredAndFixedKindsStoreNoCompanyAmountByGrade)
+{
+    open("setnec", "qvnec", [&](QDialog* d) {
+        type(e(d, "edtmaxnec"), QStringLiteral("4.5.6"));
+        EXPECT_EQ(e(d, "edtmaxnec")->text(), QStringLiteral("40.00"));
+        press(e(d, "edtname"), Qt::Key_F9);
+        typeKey(e(d, "edtthisnec"), QStringLiteral("MIN"));
+        EXPECT_TRUE(e(d, "edtamt")->isVisibleTo(d));
+        w<QComboBox>(d, "cmbfixed")->setCurrentText(QStringLiteral("Fixed Amt by Grade"));
+        EXPECT_FALSE(e(d, "edtamt")->isVisibleTo(d));
+        type(e(d, "edtname"), QStringLiteral("Mines"));
+        press(e(d, "edtname"), Qt::Key_F9);
+    });
+    const QString all = councils();
+    EXPECT_TRUE(all.contains(QStringLiteral("[GEN]|General|P|0|1.5|1.5|40|"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("[MIN]|Mines|Y|0|"))) << all.toStdString();
+}
+
+TEST_F(Councils, ARefusedCodeThenSaveAndDeleteChangeNoCouncil)
+{
+    const QString before = councils();
+    open("setnec", "qvnec", [&](QDialog* d) {
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtnec"), QStringLiteral("MIN"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
+        type(e(d, "edtname"), QStringLiteral("Overwritten"));
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtname"), Qt::Key_F9);
+        press(e(d, "edtname"), Qt::Key_F6);
+    });
+    EXPECT_EQ(councils(), before);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+}
+
+TEST_F(Councils, ACouncilInUseIsNotDeletedByAnyCompany)
+{
+    struct Case {
+        const char* code;
+        const char* use;        // "" none
+        const char* message;    // "" deleted
+    } cases[] = {
+        {"GEN", "", "Cannot Delete NEC GEN: it is used by 1 company"},
+        {"MIN", "insert into qvmaster (m1comp, m1number, m1nec) values ('XYZ', '    1', 'MIN')",
+         "Cannot Delete NEC MIN: it is used by 1 employee"},
+        {"MIN", "update qvmaster set m1nec = 'GEN'", ""},
+    };
+    for (const Case& k : cases) {
+        if (*k.use) sql(QString::fromLatin1(k.use));
+        dialogs->clear();
+        open("setnec", "qvnec", [&](QDialog* d) {
+            typeKey(e(d, "edtthisnec"), QString::fromLatin1(k.code));
+            dialogs->answer(Answer::Yes);
+            press(e(d, "edtname"), Qt::Key_F6);
+            if (*k.message) {
+                EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message));
+            } else {
+                EXPECT_TRUE(dialogs->saw(QStringLiteral("Confirm you would like to Delete NEC MIN Mining")));
+            }
+        });
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvnec where n2nec = ?"), {QString::fromLatin1(k.code)}),
+                  *k.message ? 1 : 0)
+            << k.code << " " << k.use;
+    }
+}
+
+TEST_F(Councils, APayPointNamingACouncilKeepsIt)
+{
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1nec) values ('ABC', '  1', 'Point', 'MIN')"));
+    open("setnec", "qvnec", [&](QDialog* d) {
+        typeKey(e(d, "edtthisnec"), QStringLiteral("MIN"));
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtname"), Qt::Key_F6);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Cannot Delete NEC MIN: it is used by 1 pay point"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvnec")), 2);
+}
+
+TEST_F(Councils, DeletingTheLastCouncilClosesTheScreen)
+{
+    sql(QStringLiteral("delete from qvnec where n2nec = 'GEN'"));
+    sql(QStringLiteral("update qvcompany set c2nec = null"));
+    bool open_ = true;
+    open("setnec", "qvnec", [&](QDialog* d) {
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtname"), Qt::Key_F6);
+        open_ = d->isVisible();
+    });
+    EXPECT_FALSE(open_);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvnec")), 0);
+}
+
 } // namespace

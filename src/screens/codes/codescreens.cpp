@@ -10,6 +10,7 @@
 #include "screens/codes/qvgradescr.h"
 #include "screens/codes/qvlocationscr.h"
 #include "screens/codes/qvlvetypescr.h"
+#include "screens/codes/qvnecscr.h"
 #include "screens/codes/qvpptscr.h"
 #include "screens/codes/qvdednscr.h"
 #include "screens/codes/qvearnscr.h"
@@ -34,6 +35,7 @@ void installCodeScreens()
     screens().registerScreen(QStringLiteral("Tqvcost"), [](QWidget* parent) -> QDialog* { return new Tqvcost(parent); });
     screens().registerScreen(QStringLiteral("Tqvdept"), [](QWidget* parent) -> QDialog* { return new Tqvdept(parent); });
     screens().registerScreen(QStringLiteral("Tqvgrade"), [](QWidget* parent) -> QDialog* { return new Tqvgrade(parent); });
+    screens().registerScreen(QStringLiteral("Tqvnec"), [](QWidget* parent) -> QDialog* { return new Tqvnec(parent); });
     screens().registerScreen(QStringLiteral("Tqvppt"), [](QWidget* parent) -> QDialog* { return new Tqvppt(parent); });
     screens().registerScreen(QStringLiteral("Tqvlvetype"),
                              [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });

@@ -58,6 +58,11 @@ QString justifiedKey(const QString& typed, int width, KeyJustify how)
         t.remove(QLatin1Char(' '));
         return t.isEmpty() ? QString() : a24rspacejustify(typed, width);
     }
+    case KeyJustify::NoBlanks: {
+        QString t = typed;
+        t.remove(QLatin1Char(' '));
+        return t.isEmpty() ? QString() : t.left(width).leftJustified(width, QLatin1Char(' '));
+    }
     case KeyJustify::AsTyped:
         return typed.trimmed().isEmpty() ? QString() : typed.left(width).leftJustified(width, QLatin1Char(' '));
     case KeyJustify::RightJustify:

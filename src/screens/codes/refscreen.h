@@ -41,7 +41,8 @@ enum class KeyJustify {
     RightJustify,   // every "+" and blank removed, padded with blanks on the left to the width
     SpaceJustify,   // every blank removed, padded with blanks on the left to the width
     Number,         // a whole number (integer key columns)
-    AsTyped         // kept as typed (case and blanks), padded with blanks on the right to the width
+    AsTyped,        // kept as typed (case and blanks), padded with blanks on the right to the width
+    NoBlanks        // every blank removed, padded with blanks on the right to the width
 };
 
 // The stored form of a typed key: "" when nothing is left of it, or (Number) when it is not a
