@@ -535,4 +535,49 @@ TEST_F(Councils, DeletingTheLastCouncilClosesTheScreen)
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvnec")), 0);
 }
 
+// ---- locations ----
+
+TEST_F(RefTables, ANewLocationLeftEmptyReturnsOrAsksToAbandon)
+{
+    bool stillOpen = true;
+    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+        // No location: a new one at once; leaving it empty asks, No stays, Yes closes.
+        EXPECT_TRUE(e(d, "edtplace")->isVisibleTo(d));
+        dialogs->answer(Answer::No);
+        typeKey(e(d, "edtplace"), QString());
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to abandon this? ")));
+        EXPECT_TRUE(e(d, "edtplace")->isVisibleTo(d));
+        dialogs->answer(Answer::Yes);
+        typeKey(e(d, "edtplace"), QString());
+        stillOpen = d->isVisible();
+    });
+    EXPECT_FALSE(stillOpen);
+    // With a location shown before, an empty new code goes back to it without a question.
+    sql(QStringLiteral("insert into qvlocation (l7comp, l7place, l7desc) values ('ABC', '  7', 'Gate')"));
+    dialogs->clear();
+    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtplace"), QString());
+        EXPECT_FALSE(e(d, "edtplace")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtlocation")->text(), QStringLiteral("7"));
+        EXPECT_EQ(e(d, "edtplacedesc")->text(), QStringLiteral("Gate"));
+        stillOpen = d->isVisible();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(dialogs->last(), QString());
+}
+
+TEST_F(RefTables, ALocationWithoutTimesOrMarginIsSavedWithEmptyTimesAndMarginZero)
+{
+    sql(QStringLiteral("insert into qvlocation (l7comp, l7place, l7desc) values ('ABC', '  7', 'Gate')"));
+    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "dtpclockin")->text(), QString());
+        EXPECT_EQ(e(d, "dtpclockout")->text(), QString());
+        type(e(d, "edtplacedesc"), QStringLiteral("Main Gate"));
+        press(e(d, "edtplacedesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(rows("select trim(l7desc), coalesce(l7clockin, '-'), coalesce(l7clockout, '-'), l7margin from qvlocation"),
+              QStringLiteral("Main Gate|||0"));
+}
+
 } // namespace

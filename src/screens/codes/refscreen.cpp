@@ -582,6 +582,21 @@ void RefScreen::keyEntryLeft()
     const QString typed = keyEntry_->text();
     const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
     bool refuse = typed.trimmed().isEmpty();
+    if (refuse && shape_.emptyEntry) {
+        switch (shape_.emptyEntry(!keyBeforeEntry_.isEmpty())) {
+        case RefShape::EmptyEntry::Return:
+            leaveEntry();
+            showKey(shownKey_);
+            inKeyExit_ = false;
+            return;
+        case RefShape::EmptyEntry::Close:
+            inKeyExit_ = false;
+            leaveEntry();
+            leave();
+            return;
+        case RefShape::EmptyEntry::Stay: break;
+        }
+    }
     if (!refuse && key.isEmpty()) refuse = true;
     if (!refuse && shape_.abandonsEntry && shape_.abandonsEntry(key) && !keyBeforeEntry_.isEmpty()) {
         leaveEntry();

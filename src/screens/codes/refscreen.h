@@ -92,6 +92,10 @@ struct RefShape {
     std::function<QString(const QString& typed)> otherKey;
     // A typed new key the screen never takes on: its message, or "" to go on (default: none refused).
     std::function<QString(const QString& typed)> refusedKey;
+    // The key-entry edit left empty: stay in it (the default), go back to the row shown before,
+    // or close the screen. `rowBefore`: a row was shown when the take-on began.
+    enum class EmptyEntry { Stay, Return, Close };
+    std::function<EmptyEntry(bool rowBefore)> emptyEntry;
     // A stored key that ends the take-on: the row shown before comes back (default: none).
     std::function<bool(const QString& key)> abandonsEntry;
     std::function<QString(const QString& key)> deleteQuestion;    // the confirmation naming the row
