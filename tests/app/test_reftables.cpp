@@ -580,4 +580,128 @@ TEST_F(RefTables, ALocationWithoutTimesOrMarginIsSavedWithEmptyTimesAndMarginZer
               QStringLiteral("Main Gate|||0"));
 }
 
+// ---- categories ----
+
+class Categories : public RefTables {
+protected:
+    void SetUp() override
+    {
+        RefTables::SetUp();
+        Context& c = ctx();
+        c.p7flag119 = QStringLiteral("Y");
+        c.c2normaltime = 26;
+        c.c3crossrate = 25;
+        sql(QStringLiteral("insert into qvgrade (g1comp, g1grade, g1desc, g1newmin, g1usdportion) values ('ABC', '    G1', 'Clerk', 260, 100)"));
+        sql(QStringLiteral("insert into qvgrade (g1comp, g1grade, g1desc, g1newmin, g1usdportion) values ('ABC', '    G2', 'Driver', 520, 0)"));
+        sql(QStringLiteral("insert into qvcat (c11comp, c11grade, c11cat, c11desc, c11day0, c11day6, c11day1) "
+                           "values ('ABC', '    G1', 'A', 'First', 12, 11, 10)"));
+        sql(QStringLiteral("insert into qvcat (c11comp, c11grade, c11cat, c11desc) values ('XYZ', '    G1', 'B', 'Other')"));
+    }
+    QString cats()
+    {
+        return rows("select c11comp, '[' || c11grade || ']', c11cat, c11desc, c11day0, c11day6, c11day1, c11day2 "
+                    "from qvcat order by 1, 2, 3");
+    }
+};
+
+TEST_F(Categories, TheRatesAreWorkedOutAgainstTheGradesMinimumInEveryCell)
+{
+    open("Categories1", "qvcat", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtgrade")->text(), QStringLiteral("G1"));
+        EXPECT_EQ(e(d, "edtcat")->text(), QStringLiteral("A"));
+        EXPECT_EQ(w<QTableWidget>(d, "dbgcat")->rowCount(), 1);   // this company's categories only
+        struct Cell {
+            const char* name;
+            const char* shown;
+        } cells[] = {{"edtminwage", "100"}, {"edtday0", "3.85"},  {"edtzwl0", "160"},     {"edtday1", "6.15"},
+                     {"edtbank0", "4,000"}, {"edtday2", "153.85"}, {"edtamt1", "10"},      {"edtav1", "6.15"},
+                     {"edtabs1", "240"},    {"edtmav1", "147.6"},  {"edtrtgs1", "3,692.4"}, {"edtamt6", "11"},
+                     {"edtabs6", "275"},    {"edtamt0", "12"},     {"edtabs0", "312"}};
+        for (const Cell& c : cells) EXPECT_EQ(e(d, c.name)->text(), QString::fromLatin1(c.shown)) << c.name;
+    });
+}
+
+TEST_F(Categories, ARateBelowTheDailyMinimumIsRefusedAndTheOneDayRateIsStoredInDaySix)
+{
+    open("Categories1", "qvcat", [&](QDialog* d) {
+        type(e(d, "edtamt6"), QStringLiteral("3.84"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Basic Should always be greater than the Minimum Wage"));
+        EXPECT_EQ(e(d, "edtamt6")->text(), QStringLiteral("11"));
+        type(e(d, "edtamt6"), QStringLiteral("3.85"));
+        EXPECT_EQ(e(d, "edtamt6")->text(), QStringLiteral("3.85"));
+        type(e(d, "edtamt2"), QStringLiteral("abc"));
+        EXPECT_EQ(e(d, "edtamt2")->text(), QStringLiteral("0"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(cats(), QStringLiteral("ABC|[    G1]|A|First|12|3.85|10|0;XYZ|[    G1]|B|Other|0|0|0|0"));
+}
+
+TEST_F(Categories, NewCategoriesBelongToTheChosenGradeAndALetterInAnyCaseIsOneCategory)
+{
+    open("Categories1", "qvcat", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtdesc")->maxLength(), 20);
+        w<QPushButton>(d, "btnnew")->click();
+        typeKey(e(d, "edtnewcat"), QStringLiteral("a"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Category a already exists"));
+        emit w<QTableWidget>(d, "dbggrade")->cellClicked(1, 0);
+        EXPECT_EQ(e(d, "edtgdesc")->text(), QStringLiteral("Driver"));
+        typeKey(e(d, "edtnewcat"), QStringLiteral("a"));
+        EXPECT_FALSE(e(d, "edtnewcat")->isVisibleTo(d));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter a Category Description"));
+        type(e(d, "edtdesc"), QStringLiteral("Drivers a"));
+        type(e(d, "edtamt0"), QStringLiteral("20"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(cats(), QStringLiteral("ABC|[    G1]|A|First|12|11|10|0;ABC|[    G2]|a|Drivers a|20|0|0|0;XYZ|[    G1]|B|Other|0|0|0|0"));
+}
+
+TEST_F(Categories, OnlyTheRowsTheCompanyCountsAreShown)
+{
+    ctx().p7flag119 = QStringLiteral("2");
+    open("Categories1", "qvcat", [&](QDialog* d) {
+        EXPECT_TRUE(e(d, "edtamt2")->isVisibleTo(d));    // 3 days absent
+        EXPECT_FALSE(e(d, "edtamt3")->isVisibleTo(d));   // 4 days absent
+        EXPECT_FALSE(e(d, "edtamt4")->isVisibleTo(d));   // 5 days absent
+        EXPECT_TRUE(e(d, "edtamt5")->isVisibleTo(d));    // 6 days absent
+    });
+}
+
+TEST_F(Categories, ANormalTimeOfZeroGivesAMessageNeverADivision)
+{
+    ctx().c2normaltime = 0;
+    open("Categories1", "qvcat", [&](QDialog* d) {
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("The company's normal time is 0: the category rates cannot be worked out per day")));
+        EXPECT_EQ(e(d, "edtday0")->text(), QString());
+        EXPECT_EQ(e(d, "edtamt0")->text(), QStringLiteral("12"));
+    });
+}
+
+TEST_F(Categories, ACategoryGivenToEmployeesIsNotDeleted)
+{
+    struct Case {
+        const char* use;
+        const char* message;   // "" deleted
+    } cases[] = {
+        {"insert into qvmaster (m1comp, m1number, m1grade, m1cat) values ('ABC', '    1', '    G1', 'A')",
+         "Cannot Delete Category G1 A: it is used by 1 employee"},
+        {"update qvmaster set m1comp = 'XYZ'", ""},
+    };
+    for (const Case& k : cases) {
+        sql(QString::fromLatin1(k.use));
+        dialogs->clear();
+        open("Categories1", "qvcat", [&](QDialog* d) {
+            dialogs->answer(Answer::Yes);
+            press(e(d, "edtdesc"), Qt::Key_F6);
+            if (*k.message) {
+                EXPECT_EQ(dialogs->last(), QString::fromLatin1(k.message));
+            } else {
+                EXPECT_TRUE(dialogs->saw(QStringLiteral("Confirm you would like to Delete Category G1 A")));
+            }
+        });
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvcat where c11comp = 'ABC'")), *k.message ? 1 : 0) << k.use;
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvcat where c11comp = 'XYZ'")), 1);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "db/qvdbver.h"
 #include "screens/codes/qvbankscr.h"
 #include "screens/codes/qvbranchscr.h"
+#include "screens/codes/qvcatscr.h"
 #include "screens/codes/qvcobankscr.h"
 #include "screens/codes/qvcoparamscr.h"
 #include "screens/codes/qvcostscr.h"
@@ -36,6 +37,7 @@ void installCodeScreens()
     screens().registerScreen(QStringLiteral("Tqvdept"), [](QWidget* parent) -> QDialog* { return new Tqvdept(parent); });
     screens().registerScreen(QStringLiteral("Tqvgrade"), [](QWidget* parent) -> QDialog* { return new Tqvgrade(parent); });
     screens().registerScreen(QStringLiteral("Tqvnec"), [](QWidget* parent) -> QDialog* { return new Tqvnec(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcat"), [](QWidget* parent) -> QDialog* { return new Tqvcat(parent); });
     screens().registerScreen(QStringLiteral("Tqvppt"), [](QWidget* parent) -> QDialog* { return new Tqvppt(parent); });
     screens().registerScreen(QStringLiteral("Tqvlvetype"),
                              [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });
