@@ -7,6 +7,7 @@
 #include "common/session.h"
 #include "screens/codes/codescreens.h"
 #include "screens/common/screenregistry.h"
+#include "screens/employees/employeescreens.h"
 #include "menufixture.h"
 
 #include <QApplication>
@@ -702,6 +703,97 @@ TEST_F(Categories, ACategoryGivenToEmployeesIsNotDeleted)
         EXPECT_EQ(count(QStringLiteral("select count(*) from qvcat where c11comp = 'ABC'")), *k.message ? 1 : 0) << k.use;
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvcat where c11comp = 'XYZ'")), 1);
+}
+
+// ---- uniform sizes ----
+
+class Uniforms : public RefTables {
+protected:
+    void SetUp() override
+    {
+        RefTables::SetUp();
+        qv::installEmployeeScreens();
+        for (const char* n : {"    1", "    2"})
+            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1current) values ('ABC', ?, ?, 'Y')"),
+                {QString::fromLatin1(n), QStringLiteral("Worker ") + QString::fromLatin1(n).trimmed()});
+        sql(QStringLiteral("insert into qvuniform (u1comp, u1number, u1shoes, u1qshoes) values ('XYZ', '    1', '9', 1)"));
+    }
+    QString uniforms()
+    {
+        return rows("select u1comp, '[' || u1number || ']', u1shoes, u1overalls, u1boots, u1qshoes, u1qover, u1qboots "
+                    "from qvuniform order by 1, 2");
+    }
+};
+
+TEST_F(Uniforms, TheSizeListsAreMadeOnceAndTheRowsTakeTheCompanysTitles)
+{
+    sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('ABC', '5', 'Uni', 'Wellingtons')"));
+    sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('ABC', '1', 'Uni', 'Safety Shoes')"));
+    sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('XYZ', '2', 'Uni', 'Not Ours')"));
+    open("uniforms", "qvuniform", [&](QDialog* d) {
+        EXPECT_EQ(w<QLabel>(d, "lblitem1")->text(), QStringLiteral("Safety Shoes"));
+        EXPECT_EQ(w<QLabel>(d, "lblitem2")->text(), QStringLiteral("Overalls"));
+        EXPECT_EQ(w<QLabel>(d, "lblitem5")->text(), QStringLiteral("Wellingtons"));
+        auto items = [&](const char* box) {
+            QStringList out;
+            auto* b = w<QComboBox>(d, box);
+            for (int i = 0; i < b->count(); ++i) out << b->itemText(i);
+            return out;
+        };
+        auto listed = [&](int item) {
+            QStringList out;
+            QSqlQuery q = qv::dm().ibquorin.exec(
+                QStringLiteral("select u2sdesc from qvusize where u2comp = 'ABC' and u2item = ? order by u2size"), {item});
+            while (q.next()) out << q.value(0).toString().trimmed();
+            return out;
+        };
+        EXPECT_FALSE(listed(5).isEmpty());
+        EXPECT_EQ(items("cmbshoes"), listed(5));
+        EXPECT_EQ(items("cmbboots"), listed(1));
+    });
+    const int sizes = count(QStringLiteral("select count(*) from qvusize where u2comp = 'ABC'"));
+    open("uniforms", "qvuniform", [&](QDialog*) {});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvusize where u2comp = 'ABC'")), sizes);
+}
+
+TEST_F(Uniforms, ASaveWritesTheEmployeesRowAndMovesOn)
+{
+    open("uniforms", "qvuniform", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("1"));
+        w<QComboBox>(d, "cmbshoes")->setCurrentText(QStringLiteral("8"));
+        type(e(d, "edtqshoes"), QStringLiteral("2"));
+        type(e(d, "edtqover"), QString());
+        press(e(d, "edtqshoes"), Qt::Key_F9);
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("2"));
+        press(e(d, "edtqshoes"), Qt::Key_F4);
+        EXPECT_EQ(e(d, "edtqshoes")->text(), QStringLiteral("2"));
+        type(e(d, "edtqshoes"), QStringLiteral("3"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    // Employee 2 was shown but never saved: no row.
+    EXPECT_EQ(uniforms(), QStringLiteral("ABC|[    1]|8|||3|0|0;XYZ|[    1]|9|||1|0|0"));
+}
+
+TEST_F(Uniforms, EmptyingTheTableRemovesThisCompanysRowsOnlyAndTestsTheLock)
+{
+    sql(QStringLiteral("insert into qvuniform (u1comp, u1number, u1shoes, u1qshoes) values ('ABC', '    1', '7', 1)"));
+    sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
+    const QString before = uniforms();
+    open("uniforms", "qvuniform", [&](QDialog* d) {
+        dialogs->answer(Answer::Yes);
+        dialogs->answer(Answer::No);
+        press(e(d, "edtqshoes"), Qt::Key_F6);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Empty this Table? ")));
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)")));
+    });
+    EXPECT_EQ(uniforms(), before);
+    sql(QStringLiteral("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'"));
+    open("uniforms", "qvuniform", [&](QDialog* d) {
+        dialogs->answer(Answer::Yes);
+        press(e(d, "edtqshoes"), Qt::Key_F6);
+        EXPECT_EQ(e(d, "edtqshoes")->text(), QStringLiteral("0"));
+    });
+    EXPECT_EQ(uniforms(), QStringLiteral("XYZ|[    1]|9|||1|0|0"));
 }
 
 } // namespace
