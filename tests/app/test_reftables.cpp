@@ -288,6 +288,39 @@ TEST_F(Grades, AgricultureRefusesAUsPortionAboveTheMinimum)
     EXPECT_EQ(grades(), before);
 }
 
+TEST_F(Grades, APercentageOfTheSetUsWageSplitsTheInHouseMinimum)
+{
+    sql(QStringLiteral("update qvparam set p7sector = 'Agr' where p7comp = 'ABC'"));
+    sql(QStringLiteral("update qvquest set q1flag73 = 'N', q1flag86 = 'Y', q1pcentusd = 40 where q1comp = 'ABC'"));
+    ctx().p7flag122 = QStringLiteral("E");
+    double total = 0;
+    open("setgrade", "qvgrade", [&](QDialog* d) {
+        const Context::NecWage nec = ctx().necwagetable[1];
+        ASSERT_FALSE(nec.grade.trimmed().isEmpty());
+        total = nec.newmin;
+        ASSERT_GT(total, 0);
+        typeKey(e(d, "edtcategory"), nec.grade.trimmed());
+        if (e(d, "edtcategory")->text() != nec.grade.trimmed()) {
+            w<QPushButton>(d, "btntakeon")->click();
+            typeKey(e(d, "edtgrade"), nec.grade.trimmed());
+            type(e(d, "edtdesc"), QStringLiteral("Published"));
+        }
+        const double usd = double(qv::b10cents((long double)total * 40 / 100));
+        const QString mask = QStringLiteral("#,###,###,##0.##");
+        EXPECT_TRUE(w<QComboBox>(d, "cmbuseusdpcent")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtinhouseusd")->text(), qv::formatFloat(usd, mask));
+        EXPECT_EQ(e(d, "edtinhousezwg")->text(), qv::formatFloat(total - usd, mask));
+        EXPECT_EQ(e(d, "edtinhouseminimum")->text(), qv::formatFloat(total, mask));
+        // Out of range is refused and the split stays.
+        type(e(d, "edtpcentusd"), QStringLiteral("101"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("%age cannot be < 0 or > 100 - Please reenter the correct figure"));
+        EXPECT_EQ(e(d, "edtinhouseusd")->text(), qv::formatFloat(usd, mask));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(rows("select g1usdportion, g1ourmin from qvgrade where g1comp = 'ABC' and g1desc = 'Published'"),
+              QStringLiteral("%1|%2").arg(double(qv::b10cents((long double)total * 0.4))).arg(total - double(qv::b10cents((long double)total * 0.4))));
+}
+
 TEST_F(Grades, ANewGradeStartsCleanWhateverTheGradeShownBefore)
 {
     sql(QStringLiteral("update qvgrade set g1nece = 5, g1gcolaamt = 6, g1mining = 7, g1ourmin = 8, g1exclude = 'Y' "
