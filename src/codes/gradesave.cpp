@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 namespace qv {
 
 namespace {
@@ -104,7 +106,17 @@ int writeGradeSave(const GradeValues& grade, const GradeSettings& settings, bool
         db.scalar(QStringLiteral("select p7sector from qvparam where p7comp = ?"), {c.c2comp}).toString().trimmed();
     const QString storedPayDate =
         db.scalar(QStringLiteral("select c2paydate from qvcompany where c2comp = ?"), {c.c2comp}).toString().trimmed();
-    const bool notGenerated = changed || from != to || storedSector != settings.sector || storedPayDate != settings.paydate;
+    // The US$ switches are read by the pay run as well.
+    bool usdChanged = false;
+    QSqlQuery quest = db.exec(QStringLiteral("select q1flag61, q1flag73, q1flag86, q1pcentusd from qvquest where q1comp = ? and q1seq = ?"),
+                              {c.c2comp, QStringLiteral("0")});
+    if (quest.next())
+        usdChanged = quest.value(0).toString().trimmed() != settings.q1flag61 ||
+                     quest.value(1).toString().trimmed() != settings.q1flag73 ||
+                     quest.value(2).toString().trimmed() != settings.q1flag86 ||
+                     std::abs(quest.value(3).toDouble() - settings.q1pcentusd) > 0.00005;
+    const bool notGenerated =
+        changed || usdChanged || from != to || storedSector != settings.sector || storedPayDate != settings.paydate;
     db.exec(QStringLiteral("update qvparam set p7flag97 = ?, p7sector = ? where p7comp = ?"), {to, settings.sector, c.c2comp});
     if (notGenerated) db.exec(QStringLiteral("update qvparam set p7flag87 = ? where p7comp = ?"), {kN, c.c2comp});
     db.exec(QStringLiteral("update qvquest set q1flag61 = ?, q1flag73 = ?, q1flag86 = ?, q1pcentusd = ? where q1comp = ? and q1seq = ?"),
@@ -114,6 +126,17 @@ int writeGradeSave(const GradeValues& grade, const GradeSettings& settings, bool
     db.exec(QStringLiteral("update qvcompany set c2paydate = ? where c2comp = ?"), {settings.paydate, c.c2comp});
     if (payNotGenerated) *payNotGenerated = notGenerated;
     return converted;
+}
+
+QString gradeInUse(const QString& code)
+{
+    const int n = dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1grade = ?"),
+                                       {ctx().c2comp, code}).toInt();
+    if (!n) return QString();
+    return QStringLiteral("Cannot Delete Grade %1: it is used by %2 %3")
+        .arg(code.trimmed())
+        .arg(n)
+        .arg(n == 1 ? QStringLiteral("employee") : QStringLiteral("employees"));
 }
 
 void applyGradeSettings(const GradeSettings& settings, bool payNotGenerated)

@@ -36,11 +36,15 @@ QString gradeSaveRefusal(const GradeValues& grade, const GradeSettings& settings
 
 // Writes the grade (edited or inserted), the company's other grades converted when the stored
 // basis differs from settings.basis, QVPARAM (basis, sector and, when `changed` or the basis,
-// sector or pay date changed, p7flag87 "N"), QVQUEST and the pay date, all inside the caller's
+// sector, pay date or a US$ switch changed, p7flag87 "N"), QVQUEST and the pay date, all inside the caller's
 // transaction; a failure throws and the caller's transaction keeps none of it. Returns how many
 // other grades were converted. The context's p7flag97, p7sector, q1 switches and pay date follow
 // the rows only once the caller has committed (applyGradeSettings).
 int writeGradeSave(const GradeValues& grade, const GradeSettings& settings, bool changed, bool* payNotGenerated);
+
+// A grade (stored code) still named by this company's employees (M1GRADE): the refusal of its
+// delete, else "".
+QString gradeInUse(const QString& code);
 
 // The context after a committed save: the settings, and p7flag87 "N" when the save marked it.
 void applyGradeSettings(const GradeSettings& settings, bool payNotGenerated);

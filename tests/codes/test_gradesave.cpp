@@ -158,16 +158,26 @@ TEST_F(GradeSave, PayIsMarkedNotGeneratedWhenTheSaveChangesWhatPayReads)
         const char* sector;
         const char* paydate;
         const char* flag;
+        const char* usd = "NNN";   // q1flag61, q1flag73, q1flag86 as saved
+        double pcent = 0;
     } cases[] = {{false, "R", "Agr", "25/03/2024", "Y"}, {true, "R", "Agr", "25/03/2024", "N"},
                  {false, "R", "Min", "25/03/2024", "N"}, {false, "R", "Agr", "26/03/2024", "N"},
-                 {false, "S", "Agr", "25/03/2024", "N"}};
+                 {false, "S", "Agr", "25/03/2024", "N"},
+                 // The US$ switches are read by the pay run too.
+                 {false, "R", "Agr", "25/03/2024", "N", "YNN"}, {false, "R", "Agr", "25/03/2024", "N", "NYN"},
+                 {false, "R", "Agr", "25/03/2024", "N", "NNY"}, {false, "R", "Agr", "25/03/2024", "N", "NNN", 40}};
     for (const Case& k : cases) {
         exec(QStringLiteral("update qvparam set p7flag87 = 'Y', p7flag97 = 'R', p7sector = 'Agr'"));
         exec(QStringLiteral("update qvcompany set c2paydate = '25/03/2024'"));
+        exec(QStringLiteral("update qvquest set q1flag61 = 'N', q1flag73 = 'N', q1flag86 = 'N', q1pcentusd = 0"));
         GradeSettings s = settings(k.basis, k.sector);
         s.paydate = QString::fromLatin1(k.paydate);
+        s.q1flag61 = QString(QLatin1Char(k.usd[0]));
+        s.q1flag73 = QString(QLatin1Char(k.usd[1]));
+        s.q1flag86 = QString(QLatin1Char(k.usd[2]));
+        s.q1pcentusd = k.pcent;
         save(shown("    a1", 2.5), s, k.changed);
-        EXPECT_EQ(param("p7flag87"), QString::fromLatin1(k.flag)) << k.changed << k.basis << k.sector << k.paydate;
+        EXPECT_EQ(param("p7flag87"), QString::fromLatin1(k.flag)) << k.changed << k.basis << k.sector << k.paydate << k.usd << k.pcent;
     }
     EXPECT_EQ(dm().ibquorin.scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = 2024 and c3period = 3"))
                   .toString()

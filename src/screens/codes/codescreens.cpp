@@ -3,14 +3,17 @@
 #include "db/qvdbver.h"
 #include "screens/codes/qvbankscr.h"
 #include "screens/codes/qvbranchscr.h"
+#include "screens/codes/qvcatscr.h"
 #include "screens/codes/qvcobankscr.h"
 #include "screens/codes/qvcoparamscr.h"
 #include "screens/codes/qvcostscr.h"
 #include "screens/codes/qvdeptscr.h"
+#include "screens/codes/qvgradescr.h"
 #include "screens/codes/qvlocationscr.h"
 #include "screens/codes/qvlvetypescr.h"
 #include "screens/codes/qvmedaidscr.h"
 #include "screens/codes/qvmschemescr.h"
+#include "screens/codes/qvnecscr.h"
 #include "screens/codes/qvpptscr.h"
 #include "screens/codes/qvdednscr.h"
 #include "screens/codes/qvearnscr.h"
@@ -34,6 +37,9 @@ void installCodeScreens()
                              [](QWidget* parent) -> QDialog* { return new Tqvcobank(parent); });
     screens().registerScreen(QStringLiteral("Tqvcost"), [](QWidget* parent) -> QDialog* { return new Tqvcost(parent); });
     screens().registerScreen(QStringLiteral("Tqvdept"), [](QWidget* parent) -> QDialog* { return new Tqvdept(parent); });
+    screens().registerScreen(QStringLiteral("Tqvgrade"), [](QWidget* parent) -> QDialog* { return new Tqvgrade(parent); });
+    screens().registerScreen(QStringLiteral("Tqvnec"), [](QWidget* parent) -> QDialog* { return new Tqvnec(parent); });
+    screens().registerScreen(QStringLiteral("Tqvcat"), [](QWidget* parent) -> QDialog* { return new Tqvcat(parent); });
     screens().registerScreen(QStringLiteral("Tqvppt"), [](QWidget* parent) -> QDialog* { return new Tqvppt(parent); });
     screens().registerScreen(QStringLiteral("Tqvlvetype"),
                              [](QWidget* parent) -> QDialog* { return new Tqvlvetype(parent); });

@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
+#include "platform/dialogs.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -115,6 +116,13 @@ Tqvlocation::Tqvlocation(QWidget* parent) : RefScreen(parent)
                + edtplacedesc->text();
     };
     s.exitPastEnd = false;
+    // Leaving the new code empty goes back to the location shown before; with none, the operator
+    // may abandon the screen.
+    s.emptyEntry = [](bool rowBefore) {
+        if (rowBefore) return RefShape::EmptyEntry::Return;
+        return dialogs().confirm(QStringLiteral("Do you want to abandon this? ")) ? RefShape::EmptyEntry::Close
+                                                                                 : RefShape::EmptyEntry::Stay;
+    };
     setShape(s, edtlocation, edtplace, dbglocation, btnexit);
 
     trackEdit(edtplacedesc);

@@ -58,6 +58,11 @@ QString justifiedKey(const QString& typed, int width, KeyJustify how)
         t.remove(QLatin1Char(' '));
         return t.isEmpty() ? QString() : a24rspacejustify(typed, width);
     }
+    case KeyJustify::NoBlanks: {
+        QString t = typed;
+        t.remove(QLatin1Char(' '));
+        return t.isEmpty() ? QString() : t.left(width).leftJustified(width, QLatin1Char(' '));
+    }
     case KeyJustify::AsTyped:
         return typed.trimmed().isEmpty() ? QString() : typed.left(width).leftJustified(width, QLatin1Char(' '));
     case KeyJustify::RightJustify:
@@ -461,20 +466,7 @@ bool RefScreen::save()
     const bool pending = state_ == State::Pending;
     const SaveOutcome outcome = guardedSave(
         [this] { return checkRow(); },
-        [&] {
-            Table& t = *shape_.table;
-            if (locateKey(key)) {
-                // Another station took the same new key meanwhile: its row is not overwritten.
-                if (pending) throw DbError(shape_.duplicateText(describedKey(key)));
-                t.edit();
-            } else {
-                t.append();
-                writeKey(t, key);
-            }
-            writeRow(t);
-            t.post();
-            writeOther(key);
-        },
+        [&] { writeMain(key, pending); },
         shape_.postErrorText(key));
     openTables();
     if (outcome != SaveOutcome::Saved) {
@@ -485,6 +477,22 @@ bool RefScreen::save()
     rowSaved(key);
     showKey(key);
     return true;
+}
+
+void RefScreen::writeMain(const QString& key, bool pending)
+{
+    Table& t = *shape_.table;
+    if (locateKey(key)) {
+        // Another station took the same new key meanwhile: its row is not overwritten.
+        if (pending) throw DbError(shape_.duplicateText(describedKey(key)));
+        t.edit();
+    } else {
+        t.append();
+        writeKey(t, key);
+    }
+    writeRow(t);
+    t.post();
+    writeOther(key);
 }
 
 bool RefScreen::deleteRow()
@@ -574,6 +582,21 @@ void RefScreen::keyEntryLeft()
     const QString typed = keyEntry_->text();
     const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
     bool refuse = typed.trimmed().isEmpty();
+    if (refuse && shape_.emptyEntry) {
+        switch (shape_.emptyEntry(!keyBeforeEntry_.isEmpty())) {
+        case RefShape::EmptyEntry::Return:
+            leaveEntry();
+            showKey(shownKey_);
+            inKeyExit_ = false;
+            return;
+        case RefShape::EmptyEntry::Close:
+            inKeyExit_ = false;
+            leaveEntry();
+            leave();
+            return;
+        case RefShape::EmptyEntry::Stay: break;
+        }
+    }
     if (!refuse && key.isEmpty()) refuse = true;
     if (!refuse && shape_.abandonsEntry && shape_.abandonsEntry(key) && !keyBeforeEntry_.isEmpty()) {
         leaveEntry();
@@ -661,7 +684,11 @@ void RefScreen::keyEditLeft()
         inKeyExit_ = false;
         return;
     }
-    const QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
+    QString key = justifiedKey(typed, shape_.keyWidth, shape_.justify);
+    if (!key.isEmpty() && !locateKey(key) && shape_.otherKey) {
+        const QString other = shape_.otherKey(typed);
+        if (!other.isEmpty() && locateKey(other)) key = other;
+    }
     if (key.isEmpty() || !locateKey(key)) {
         if (const QString why = shape_.missingText(typed); !why.isEmpty()) dialogs().message(why);
         keyEdit_->setText(current);

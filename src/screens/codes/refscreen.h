@@ -41,7 +41,8 @@ enum class KeyJustify {
     RightJustify,   // every "+" and blank removed, padded with blanks on the left to the width
     SpaceJustify,   // every blank removed, padded with blanks on the left to the width
     Number,         // a whole number (integer key columns)
-    AsTyped         // kept as typed (case and blanks), padded with blanks on the right to the width
+    AsTyped,        // kept as typed (case and blanks), padded with blanks on the right to the width
+    NoBlanks        // every blank removed, padded with blanks on the right to the width
 };
 
 // The stored form of a typed key: "" when nothing is left of it, or (Number) when it is not a
@@ -87,8 +88,14 @@ struct RefShape {
     // Messages; `typed` is the text as the operator typed it, `key` the stored key.
     std::function<QString(const QString& typed)> duplicateText;   // default "Record already exists"
     std::function<QString(const QString& typed)> missingText;     // key edit: a key not on file ("" silent)
+    // Key edit: a second stored form tried when the justified key is not on file (default: none).
+    std::function<QString(const QString& typed)> otherKey;
     // A typed new key the screen never takes on: its message, or "" to go on (default: none refused).
     std::function<QString(const QString& typed)> refusedKey;
+    // The key-entry edit left empty: stay in it (the default), go back to the row shown before,
+    // or close the screen. `rowBefore`: a row was shown when the take-on began.
+    enum class EmptyEntry { Stay, Return, Close };
+    std::function<EmptyEntry(bool rowBefore)> emptyEntry;
     // A stored key that ends the take-on: the row shown before comes back (default: none).
     std::function<bool(const QString& key)> abandonsEntry;
     std::function<QString(const QString& key)> deleteQuestion;    // the confirmation naming the row
@@ -146,6 +153,11 @@ protected:
     virtual bool checkRow() { return true; }
     // The edits into the row being written (the table is in edit or insert; company and key set).
     virtual void writeRow(Table& t) = 0;
+    // The save's writing, inside its transaction: the default locates `key`, edits it (a pending
+    // key that another station took meanwhile is refused) or inserts it, sets the key, writeRow,
+    // posts, then writeOther. A screen whose rows are written by a save function of its own
+    // replaces it; a DbError thrown here keeps none of the save.
+    virtual void writeMain(const QString& key, bool pending);
     // Other rows a save writes with the main row, inside the same transaction, after it was posted.
     virtual void writeOther(const QString& key) { Q_UNUSED(key); }
     // After a save was committed (before the row is shown again).

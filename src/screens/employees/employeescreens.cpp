@@ -5,6 +5,7 @@
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvpersonalscr.h"
 #include "screens/employees/qvphotoscr.h"
+#include "screens/employees/qvuniformscr.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/qvwagescr.h"
 
@@ -20,6 +21,7 @@ void installEmployeeScreens()
     installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();
+    installUniformScreen();
 }
 
 } // namespace qv

@@ -1,0 +1,447 @@
+#include "screens/codes/qvnecscr.h"
+
+#include "codes/councils.h"
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/formatting.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+const QString kPctMask = QStringLiteral("##,###,###,##0.000");
+const QString kAmtMask = QStringLiteral("##,###,###,##0.00");
+const QString kByCompany = QStringLiteral("Fixed Amt by Company");
+const QString kByGrade = QStringLiteral("Fixed Amt by Grade");
+const QString kPercentage = QStringLiteral("Percentage");
+
+QString yesNo(const QString& flag) { return flag == kY ? kYes : kNo; }
+
+struct Busy {
+    explicit Busy(int& n) : n_(n) { ++n_; }
+    ~Busy() { --n_; }
+    int& n_;
+};
+
+} // namespace
+
+Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
+{
+    setObjectName(QStringLiteral("qvnec"));
+    setWindowTitle(QStringLiteral("NEC Maintenance"));
+    auto edit = [this](const char* name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto combo = [this](const char* name, const QStringList& items) {
+        auto* b = new QComboBox(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->addItems(items);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    edtnecno = edit("edtnecno");
+    edtaddr1 = edit("edtaddr1");
+    edtaddr2 = edit("edtaddr2");
+    edtaddr3 = edit("edtaddr3");
+    edtcoladesc = edit("edtcoladesc");
+    for (QLineEdit* e : {edtcompany, edtcompanyname, edtnecno, edtaddr1, edtaddr2, edtaddr3, edtcoladesc}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edtthisnec = edit("edtthisnec", 3);
+    edtnec = edit("edtnec", 3);
+    edtname = edit("edtname", 30);
+    edtphone = edit("edtphone", 12);
+    edtcell = edit("edtcell", 12);
+    edtwcif = edit("edtwcif");
+    edtamt = edit("edtamt");
+    edtpercent = edit("edtpercent");
+    edtcpercent = edit("edtcpercent");
+    edtmaxsalary = edit("edtmaxsalary");
+    edtmaxnec = edit("edtmaxnec");
+    edtmaxusdnec = edit("edtmaxusdnec");
+    edtmaxallowables = edit("edtmaxallowables");
+    edtcolallow = edit("edtcolallow");
+    edtcolallow->setReadOnly(true);
+    cmbfixed = combo("cmbfixed", {kByCompany, kByGrade, kPercentage});
+    cmbcompnec = combo("cmbcompnec", {kYes, kNo});
+    cmbnssa = combo("cmbnssa", {kYes, kNo});
+    cmbhardship = combo("cmbhardship", {kYes, kNo});
+    cmbcola = combo("cmbcola", {kYes, kNo});
+    cmbnstflag = combo("cmbnstflag", {});
+    cmbnstflag->setToolTip(QStringLiteral("Is this a Deduction that is used for Paying a US$ amount?"));
+    cmbusenecmin = combo("cmbusenecmin", {kYes, kNo});
+    dbgnec = new QTableWidget(0, 2, this);
+    dbgnec->setObjectName(QStringLiteral("dbgnec"));
+    dbgnec->setHorizontalHeaderLabels({QStringLiteral("NEC"), QStringLiteral("Name")});
+    dbgallow = new QTableWidget(0, 2, this);
+    dbgallow->setObjectName(QStringLiteral("dbgallow"));
+    dbgallow->setToolTip(QStringLiteral("Click on Required Allowance Code"));
+    dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgallow->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgallow->hide();
+    btnnew = button("btnnew", QStringLiteral("&Take on New NEC"));
+    btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
+    btndelete = button("btndelete", QStringLiteral("Delete"));
+    btnexit = button("btnexit", QStringLiteral("E&xit"));
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* field, QWidget* beside = nullptr) {
+        auto* l = new QLabel(caption, this);
+        labels_.insert(field, l);
+        form->addWidget(l, row, 0);
+        form->addWidget(field, row, 1);
+        if (beside) form->addWidget(beside, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("NEC Code"), edtthisnec, edtnec);
+    add(QStringLiteral("Name"), edtname);
+    add(QStringLiteral("NEC Telephone"), edtphone);
+    add(QStringLiteral("NEC Cell Phone"), edtcell);
+    add(QStringLiteral("Fixed Amount or Percentage"), cmbfixed);
+    add(QStringLiteral("Fixed Company NEC Amount"), edtamt);
+    add(QStringLiteral("Company Pays all NEC"), cmbcompnec);
+    add(QStringLiteral("Employee  Percentage"), edtpercent);
+    add(QStringLiteral("Company Percentage"), edtcpercent);
+    add(QStringLiteral("Salary Limit for NEC"), edtmaxsalary);
+    add(QStringLiteral("Maximum NEC"), edtmaxnec);
+    add(QStringLiteral("Maximum US$ NEC"), edtmaxusdnec);
+    add(QStringLiteral("Maximum Allowances"), edtmaxallowables);
+    add(QStringLiteral("Deduct NSSA + Pension  from Salary for NEC"), cmbnssa);
+    add(QStringLiteral("Use Hardship Allowance for NEC and Union"), cmbhardship);
+    add(QStringLiteral("APWCS (WCIF) %age"), edtwcif);
+    add(QStringLiteral("Paid in US$ "), cmbnstflag);
+    add(QStringLiteral("Use NEC Minimum Rates for NEC"), cmbusenecmin);
+    add(QStringLiteral("Use Cost of Living Allow"), cmbcola);
+    add(QStringLiteral("Cost of Living Allowance"), edtcolallow, edtcoladesc);
+    add(QStringLiteral("Company NEC Number"), edtnecno);
+    add(QStringLiteral("Company Address 1"), edtaddr1);
+    add(QStringLiteral("Address Line 2"), edtaddr2);
+    add(QStringLiteral("Address Line 3"), edtaddr3);
+    outer->addLayout(form);
+    outer->addWidget(dbgnec, 1);
+    outer->addWidget(dbgallow, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnnew, btnupdate, btndelete, btnexit}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+
+    RefShape s;
+    s.table = &dm().qvnectbl;
+    s.keyFields = QStringLiteral("n2nec");
+    s.justify = KeyJustify::NoBlanks;
+    s.keyWidth = 3;
+    s.refusedKey = [](const QString& typed) {
+        QString t = typed;
+        t.remove(QLatin1Char(' '));
+        return t.isEmpty() || typed.size() < 3 ? QStringLiteral("Please Enter 3 Characters") : QString();
+    };
+    s.missingText = [](const QString&) { return QString(); };
+    s.deleteQuestion = [](const QString& key) {
+        const QString name =
+            dm().ibquorin.scalar(QStringLiteral("select n2name from qvnec where n2nec = ?"), {key}).toString().trimmed();
+        return QStringLiteral("Confirm you would like to Delete NEC ") + key.trimmed() + QLatin1Char(' ') + name;
+    };
+    s.okCancel = false;
+    s.askOnClose = true;
+    setShape(s, edtthisnec, edtnec, dbgnec, btnexit);
+
+    for (QLineEdit* e : {edtname, edtphone, edtcell}) trackEdit(e);
+    amounts_ = {{edtwcif, &cur_.wcif},       {edtamt, &cur_.fixedamt},         {edtpercent, &cur_.epcent},
+                {edtcpercent, &cur_.cpcent}, {edtmaxsalary, &cur_.maxsal},     {edtmaxnec, &cur_.maxnec},
+                {edtmaxusdnec, &cur_.maxusdnec}, {edtmaxallowables, &cur_.maxallows}};
+    for (auto it = amounts_.cbegin(); it != amounts_.cend(); ++it) {
+        trackEdit(it.key(), Tracking::Colour);
+        if (it.key() != edtwcif) numericEdit(it.key(), NumericSet::Amount);
+    }
+
+    // The rule boxes: their values are kept; they show or hide the fields they govern.
+    connect(cmbfixed, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (busy_) return;
+        cur_.fflag = t == kByCompany ? QStringLiteral("C") : t == kByGrade ? kY : QStringLiteral("P");
+        relayout();
+    });
+    const std::pair<QComboBox*, QString*> flags[] = {
+        {cmbcompnec, &cur_.allcompany}, {cmbnssa, &cur_.dedsal}, {cmbhardship, &cur_.hardship}};
+    for (const auto& [box, flag] : flags)
+        connect(box, &QComboBox::currentTextChanged, this, [this, flag](const QString& t) {
+            if (busy_) return;
+            *flag = t == kYes ? kY : kN;
+            relayout();
+        });
+    connect(cmbcola, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (busy_) return;
+        cur_.cola = t == kYes ? kY : kN;
+        ctx().changed = kY;
+        relayout();
+    });
+    connect(cmbusenecmin, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (busy_) return;
+        cur_.usenecrates = t == kNo ? kN : kY;
+        ctx().changed = kY;
+    });
+    connect(cmbnstflag, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (busy_) return;
+        cur_.nstflag = t == QLatin1String("US$") ? kY : t == QLatin1String("Both") ? QStringLiteral("B") : kN;
+        ctx().changed = kY;
+    });
+    edtcolallow->installEventFilter(this);
+    connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) {
+        if (!dbgallow->item(r, 0)) return;
+        cur_.colallow = dbgallow->item(r, 0)->text().toInt();
+        edtcolallow->setText(dbgallow->item(r, 0)->text());
+        edtcoladesc->setText(dbgallow->item(r, 1)->text());
+        ctx().changed = kY;
+        dbgallow->hide();
+        dbgnec->show();
+    });
+    connect(btnnew, &QPushButton::clicked, this, [this] { takeOn(); });
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(); });
+    connect(btndelete, &QPushButton::clicked, this, [this] { deleteRow(); });
+}
+
+bool Tqvnec::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click on the allowance code lists the company's allowance codes in place of the councils.
+    if (watched == edtcolallow && e->type() == QEvent::MouseButtonPress) {
+        dbgnec->hide();
+        dbgallow->show();
+    }
+    return RefScreen::eventFilter(watched, e);
+}
+
+void Tqvnec::openTables()
+{
+    Table& t = dm().qvnectbl;
+    if (!t.isActive() || t.filtered()) {
+        t.close();
+        t.setFiltered(false);
+        t.setFilter(QString());
+        t.open();
+    }
+}
+
+void Tqvnec::closeTables() { dm().qvnectbl.close(); }
+
+void Tqvnec::onActivate()
+{
+    Context& c = ctx();
+    edtnecno->setText(c.c2necno);
+    edtaddr1->setText(c.c2addr1);
+    edtaddr2->setText(c.c2addr2);
+    edtaddr3->setText(c.c2addr3);
+    // The councils the company's current employees are in.
+    const QString callmode = c.callmode;
+    c.callmode = QStringLiteral("P");
+    b91numnec();
+    c.callmode = callmode;
+    inUse_ = c.necinuse;
+    openTables();
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ? order by a1allow"), {c.c2comp});
+    QList<QStringList> rows;
+    while (q.next()) rows << QStringList{q.value(0).toString(), q.value(1).toString().trimmed()};
+    dbgallow->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int col = 0; col < 2; ++col) dbgallow->setItem(r, col, new QTableWidgetItem(rows[r][col]));
+    // The company's own council first.
+    const QString own = justifiedKey(c.c2nec, 3, KeyJustify::NoBlanks);
+    if (!own.isEmpty() && locateKey(own)) showKey(own);
+    else relayout();
+}
+
+void Tqvnec::loadRow(Table& t)
+{
+    CouncilValues v;
+    if (readCouncil(t.field("n2nec").asString(), v)) cur_ = v;
+    showValues();
+}
+
+void Tqvnec::showValues()
+{
+    Busy busy(busy_);
+    edtname->setText(cur_.name);
+    edtphone->setText(cur_.phone);
+    edtcell->setText(cur_.cell);
+    for (QLineEdit* e : {edtpercent, edtcpercent}) e->setText(formatFloat(*amounts_.value(e), kPctMask));
+    for (QLineEdit* e : {edtwcif, edtmaxsalary, edtmaxnec, edtmaxusdnec, edtmaxallowables, edtamt})
+        e->setText(formatFloat(*amounts_.value(e), kAmtMask));
+    cmbfixed->setCurrentText(cur_.fflag == QLatin1String("C") ? kByCompany : cur_.fflag == kY ? kByGrade : kPercentage);
+    cmbcompnec->setCurrentText(yesNo(cur_.allcompany));
+    cmbnssa->setCurrentText(yesNo(cur_.dedsal));
+    cmbhardship->setCurrentText(yesNo(cur_.hardship));
+    cmbcola->setCurrentText(yesNo(cur_.cola));
+    cmbusenecmin->setCurrentText(yesNo(cur_.usenecrates));
+    edtcolallow->setText(cur_.colallow ? QString::number(cur_.colallow) : QString());
+    edtcoladesc->setText(cur_.colallow ? dm().ibquorin
+                                             .scalar(QStringLiteral("select a1desc from qvallow where a1comp = ? and a1allow = ?"),
+                                                     {ctx().c2comp, cur_.colallow})
+                                             .toString()
+                                             .trimmed()
+                                       : QString());
+    fillCurrencyBox();
+    relayout();
+}
+
+void Tqvnec::fillCurrencyBox()
+{
+    Busy busy(busy_);
+    const Context& c = ctx();
+    const QString mode = c.p7flag122;
+    QStringList items;
+    if (mode == QLatin1String("E") || mode == QLatin1String("C")) items << QStringLiteral("US$");
+    items << QStringLiteral("ZWG");
+    if (mode == QLatin1String("C") || (mode == QLatin1String("E") && c.q1flag25 == kY) || c.q1flag57 == kY)
+        items << QStringLiteral("Both");
+    cmbnstflag->clear();
+    cmbnstflag->addItems(items);
+    cmbnstflag->setCurrentText(cur_.nstflag == kY ? QStringLiteral("US$")
+                               : cur_.nstflag == QLatin1String("B") ? QStringLiteral("Both")
+                                                                    : QStringLiteral("ZWG"));
+}
+
+void Tqvnec::relayout()
+{
+    const Context& c = ctx();
+    auto show = [this](QWidget* w, bool on) {
+        w->setVisible(on);
+        if (QLabel* l = labels_.value(w)) l->setVisible(on);
+    };
+    const bool percentage = cur_.fflag == QLatin1String("P");
+    for (QWidget* w : {static_cast<QWidget*>(edtcpercent), static_cast<QWidget*>(edtmaxsalary),
+                       static_cast<QWidget*>(edtmaxnec), static_cast<QWidget*>(cmbnssa)})
+        show(w, percentage);
+    show(edtpercent, percentage && cur_.allcompany != kY);
+    show(edtamt, cur_.fflag == QLatin1String("C"));
+    show(cmbnstflag, inUse_ > 1 && c.p7flag122 != QLatin1String("A"));
+    show(edtmaxusdnec, c.periodmode == QLatin1String("E"));
+    show(edtmaxallowables, c.p7sector == QLatin1String("Com"));
+    show(cmbusenecmin, c.q1flag73 == kN);
+    show(edtcolallow, cur_.cola == kY);
+    edtcoladesc->setVisible(cur_.cola == kY);
+}
+
+void Tqvnec::clearRow(bool forNewKey)
+{
+    if (forNewKey) {
+        // The settings of the council shown stay; what is the new council's own starts afresh.
+        cur_.code.clear();
+        cur_.name.clear();
+        cur_.phone.clear();
+        cur_.cell.clear();
+        cur_.useminwage = kN;
+        cur_.dedsal = kN;
+        cur_.allcompany = kN;
+        cur_.epcent = 1.0;
+        cur_.maxsal = 0;
+        cur_.unionpcent = 1.0;
+        cur_.fixedamt = 0;
+        cur_.minnec = cur_.minnssa = 0;
+        cur_.colanec = cur_.colaunion = 0;
+        cur_.usenecrates = kN;
+    } else {
+        cur_ = CouncilValues{};
+    }
+    showValues();
+}
+
+void Tqvnec::fieldLeft(QLineEdit* edit)
+{
+    double* value = amounts_.value(edit);
+    if (!value || loading()) return;
+    const bool percent = edit == edtpercent || edit == edtcpercent;
+    if (edit->text() != ctx().entrytext) {
+        QString after;
+        long double v = 0;
+        QString good;
+        c01formatamt(edit->text(), after, v, good, percent ? 3 : 2);
+        // A text that is not an amount is refused: the value kept is shown again.
+        if (good == kY) {
+            const double taken = percent ? double(b11threedec(v)) : double(b10cents(v));
+            if (taken != *value) ctx().changed = kY;
+            *value = taken;
+        }
+    }
+    Busy busy(busy_);
+    edit->setText(formatFloat(*value, percent ? kPctMask : kAmtMask));
+}
+
+CouncilValues Tqvnec::fromScreen() const
+{
+    CouncilValues v = cur_;
+    v.name = edtname->text();
+    v.phone = edtphone->text();
+    v.cell = edtcell->text();
+    return v;
+}
+
+bool Tqvnec::checkRow()
+{
+    const QString refusal = councilSaveRefusal(fromScreen());
+    if (refusal.isEmpty()) return true;
+    dialogs().message(refusal);
+    edtname->setFocus();
+    return false;
+}
+
+void Tqvnec::writeRow(Table&) {}
+
+void Tqvnec::writeMain(const QString& key, bool pending)
+{
+    CouncilValues v = fromScreen();
+    v.code = key;
+    writeCouncil(v, pending);
+}
+
+void Tqvnec::rowSaved(const QString&)
+{
+    ctx().p7flag87 = kN;
+    ctx().salgenread = kN;
+}
+
+QString Tqvnec::undeletable(const QString& key) const { return councilInUse(key); }
+
+void Tqvnec::afterDelete()
+{
+    // The last council gone: the screen closes.
+    if (!hasRow()) btnexit->click();
+}
+
+QStringList Tqvnec::gridColumns(Table& t) const { return {t.field("n2name").asString().trimmed()}; }
+
+QWidget* Tqvnec::firstField() const { return edtname; }
+
+} // namespace qv

@@ -1,0 +1,360 @@
+#include "screens/employees/qvuniformscr.h"
+
+#include "codes/uniforms.h"
+#include "common/context.h"
+#include "common/runlock.h"
+#include "common/runtransaction.h"
+#include "common/text.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+
+// The rows of the screen in the order of the uniform row, with the size list each box offers and
+// the default caption (the company's title of the same number replaces it).
+struct Item {
+    const char* box;
+    const char* quantity;
+    int list;
+    const char* caption;
+};
+const Item kItems[7] = {{"cmbshoes", "edtqshoes", 5, "Shoes"},     {"cmboveralls", "edtqover", 2, "Overalls"},
+                        {"cmbhat", "edtqhat", 3, "Hat"},           {"cmbshirt", "edtqshirt", 4, "Shirt"},
+                        {"cmbboots", "edtqboots", 1, "Gum Boots"}, {"cmbgloves", "edtqgloves", 7, "Gloves"},
+                        {"cmbcoat", "edtqcoat", 6, "Coat"}};
+
+// The write under the major-run lock test, as one transaction: false when refused or failed (the
+// failure is shown once).
+bool lockedWrite(const std::function<void()>& write)
+{
+    try {
+        if (majorRunLocked()) return false;
+        RunTransaction run;
+        write();
+        run.commit();
+    } catch (const DbError& e) {
+        dialogs().message(failureCause(e));
+        return false;
+    }
+    return true;
+}
+
+struct Loading {
+    explicit Loading(int& n) : n_(n) { ++n_; }
+    ~Loading() { --n_; }
+    int& n_;
+};
+
+} // namespace
+
+Tqvuniform::Tqvuniform(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvuniform"));
+    setWindowTitle(QStringLiteral("Employee Uniform Sizes"));
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Save, [this] { save(true); });
+    keys_->on(ScreenKey::Delete, [this] { emptyTable(); });
+    keys_->on(ScreenKey::Next, [this] { step(true); });
+    keys_->on(ScreenKey::Prior, [this] { step(false); });
+    auto edit = [this](const QString& name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    edtcompany = edit(QStringLiteral("edtcompany"));
+    edtcompanyname = edit(QStringLiteral("edtcompanyname"));
+    edtfirst = edit(QStringLiteral("edtfirst"));
+    for (QLineEdit* e : {edtcompany, edtcompanyname, edtfirst}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    edtempno = edit(QStringLiteral("edtempno"), 5);
+    dblpname = new QComboBox(this);
+    dblpname->setObjectName(QStringLiteral("dblpname"));
+    dblpname->setMaxVisibleItems(40);
+    dbgpmaster = new QTableWidget(0, 2, this);
+    dbgpmaster->setObjectName(QStringLiteral("dbgpmaster"));
+    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name")});
+    dbgpmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgpmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (int i = 0; i < 7; ++i) {
+        labels_[size_t(i)] = new QLabel(QString::fromLatin1(kItems[i].caption), this);
+        labels_[size_t(i)]->setObjectName(QStringLiteral("lblitem") + QString::number(i + 1));
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(kItems[i].box));
+        box->setEditable(true);
+        box->lineEdit()->setMaxLength(6);
+        sizes_[size_t(i)] = box;
+        quantities_[size_t(i)] = edit(QString::fromLatin1(kItems[i].quantity));
+        quantities_[size_t(i)]->installEventFilter(this);
+    }
+    edtempno->installEventFilter(this);
+    btnupdate = button("btnupdate", QStringLiteral("Update"));
+    btnnext = button("btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnprior = button("btnprior", QStringLiteral("P&rior Employee (F4)"));
+    btndelete = button("btndelete", QStringLiteral("Press F6 to Clear Table"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Program (Esc)"));
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("Employee"), this), 0, 0);
+    form->addWidget(edtempno, 0, 1);
+    form->addWidget(edtfirst, 0, 2);
+    form->addWidget(new QLabel(QStringLiteral("Name"), this), 1, 0);
+    form->addWidget(dblpname, 1, 1, 1, 2);
+    for (int i = 0; i < 7; ++i) {
+        form->addWidget(labels_[size_t(i)], i + 2, 0);
+        form->addWidget(sizes_[size_t(i)], i + 2, 1);
+        form->addWidget(quantities_[size_t(i)], i + 2, 2);
+    }
+    outer->addLayout(form);
+    outer->addWidget(dbgpmaster, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnupdate, btnnext, btnprior, btndelete, btnexit}) buttons->addWidget(b);
+    for (QPushButton* b : {btnnext, btnprior, btndelete, btnexit}) b->hide();
+    outer->addLayout(buttons);
+
+    connect(btnupdate, &QPushButton::clicked, this, [this] { save(true); });
+    connect(btnnext, &QPushButton::clicked, this, [this] { step(true); });
+    connect(btnprior, &QPushButton::clicked, this, [this] { step(false); });
+    connect(btndelete, &QPushButton::clicked, this, [this] { emptyTable(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { leaveScreen(true); });
+    connect(dbgpmaster, &QTableWidget::cellClicked, this, [this](int row, int) { showEmployee(row); });
+    connect(dblpname, &QComboBox::activated, this, [this](int row) { showEmployee(row); });
+    connect(edtempno, &QLineEdit::editingFinished, this, [this] {
+        if (loading_) return;
+        const QString typed = edtempno->text();
+        if (typed.trimmed().isEmpty() || typed == numberOnEntry_) {
+            if (current_ >= 0) edtempno->setText(employees_[current_].number.trimmed());
+            return;
+        }
+        const QString number = a22rightjustify(typed, 5);
+        for (int i = 0; i < employees_.size(); ++i)
+            if (employees_[i].number == number) {
+                showEmployee(i);
+                return;
+            }
+        dialogs().message(QStringLiteral("Employee ") + typed.trimmed() + QStringLiteral(" does not exist"));
+        if (current_ >= 0) edtempno->setText(employees_[current_].number.trimmed());
+    });
+}
+
+void Tqvuniform::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        activate();
+    }
+}
+
+void Tqvuniform::activate()
+{
+    Context& c = ctx();
+    Database& db = dm().ibquorin;
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    // The size lists, created with the default sizes the first time.
+    if (db.scalar(QStringLiteral("select count(*) from qvusize where u2comp = ?"), {c.c2comp}).toInt() == 0) {
+        try {
+            RunTransaction run;
+            j79createsizes();
+            run.commit();
+        } catch (const DbError& e) {
+            dialogs().message(failureCause(e));
+        }
+    }
+    for (QComboBox* b : sizes_) b->clear();
+    QSqlQuery q = db.exec(QStringLiteral("select u2item, u2sdesc from qvusize where u2comp = ? order by u2item, u2size"), {c.c2comp});
+    while (q.next())
+        for (int i = 0; i < 7; ++i)
+            if (kItems[i].list == q.value(0).toInt()) sizes_[size_t(i)]->addItem(q.value(1).toString().trimmed());
+    // The company's titles for the items.
+    QSqlQuery t = db.exec(QStringLiteral("select t3type, t3name from qvtitle where t3comp = ? and t3code = ?"),
+                          {c.c2comp, QStringLiteral("Uni")});
+    while (t.next()) {
+        const int n = t.value(0).toString().trimmed().toInt();
+        if (n >= 1 && n <= 7 && !t.value(1).toString().trimmed().isEmpty()) labels_[size_t(n - 1)]->setText(t.value(1).toString().trimmed());
+    }
+    // The company's current employees.
+    QSqlQuery m = db.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ? and m1current = ? "
+                                         "order by m1number"),
+                          {c.c2comp, kY});
+    while (m.next())
+        employees_ << Employee{m.value(0).toString(), m.value(1).toString().trimmed(), m.value(2).toString().trimmed()};
+    dbgpmaster->setRowCount(int(employees_.size()));
+    for (int r = 0; r < employees_.size(); ++r) {
+        dbgpmaster->setItem(r, 0, new QTableWidgetItem(employees_[r].number.trimmed()));
+        dbgpmaster->setItem(r, 1, new QTableWidgetItem(employees_[r].name));
+        dblpname->addItem(employees_[r].name);
+    }
+    showEmployee(employees_.isEmpty() ? -1 : 0);
+}
+
+void Tqvuniform::showEmployee(int index)
+{
+    Loading loading(loading_);
+    current_ = index >= 0 && index < employees_.size() ? index : -1;
+    UniformValues v;
+    if (current_ >= 0) {
+        const Employee& e = employees_[current_];
+        edtempno->setText(e.number.trimmed());
+        edtfirst->setText(e.first);
+        dblpname->setCurrentIndex(current_);
+        v = readUniform(e.number);
+    } else {
+        edtempno->clear();
+        edtfirst->clear();
+    }
+    for (int i = 0; i < 7; ++i) {
+        sizes_[size_t(i)]->setCurrentText(v.sizes[size_t(i)]);
+        quantities_[size_t(i)]->setText(QString::number(v.quantities[size_t(i)]));
+    }
+    ctx().changed = kN;
+}
+
+bool Tqvuniform::eventFilter(QObject* watched, QEvent* e)
+{
+    for (int i = 0; i < 7; ++i) {
+        QLineEdit* q = quantities_[size_t(i)];
+        if (watched != q) continue;
+        if (e->type() == QEvent::MouseButtonPress) q->clear();
+        if (e->type() == QEvent::FocusIn) quantityOnEntry_[size_t(i)] = q->text();
+        if (e->type() == QEvent::KeyPress) {
+            // Whole numbers only.
+            const QString text = static_cast<QKeyEvent*>(e)->text();
+            if (!text.isEmpty()) {
+                const QChar ch = text.at(0);
+                if (!(ch.unicode() < 32 && ch != QLatin1Char('\b')) && !(ch == QLatin1Char('\b') || (ch.isDigit() && ch.unicode() < 128))) {
+                    QApplication::beep();
+                    dialogs().message(QStringLiteral("Non Numeric Field"));
+                    return true;
+                }
+            }
+        }
+        if (e->type() == QEvent::FocusOut && !loading_) {
+            const QString typed = q->text().trimmed();
+            bool ok = false;
+            const int n = typed.isEmpty() ? 0 : typed.toInt(&ok);
+            const int shown = typed.isEmpty() || ok ? n : quantityOnEntry_[size_t(i)].toInt();
+            if (QString::number(shown) != quantityOnEntry_[size_t(i)]) ctx().changed = kY;
+            q->setText(QString::number(shown));
+        }
+    }
+    if (watched == edtempno && e->type() == QEvent::FocusIn) numberOnEntry_ = edtempno->text();
+    if (watched == edtempno && e->type() == QEvent::MouseButtonPress) {
+        if (askSave()) edtempno->clear();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool Tqvuniform::askSave()
+{
+    Context& c = ctx();
+    if (c.changed != kY) return true;
+    c.changed = kN;
+    if (!dialogs().confirm(kSaveQuestion)) return true;
+    if (save(false)) return true;
+    c.changed = kY;
+    return false;
+}
+
+bool Tqvuniform::save(bool advance)
+{
+    Context& c = ctx();
+    if (c.accesslevel == QLatin1String("E")) {
+        dialogs().message(QStringLiteral("Password only allows Operator to Enquire"));
+        edtempno->setFocus();
+        return false;
+    }
+    if (current_ < 0) {
+        dialogs().message(QStringLiteral("Please enter an Employee Number"));
+        return false;
+    }
+    UniformValues v;
+    for (int i = 0; i < 7; ++i) {
+        v.sizes[size_t(i)] = sizes_[size_t(i)]->currentText().trimmed();
+        v.quantities[size_t(i)] = quantities_[size_t(i)]->text().trimmed().toInt();
+    }
+    const QString number = employees_[current_].number;
+    if (!lockedWrite([&] { writeUniform(number, v); })) return false;
+    c.changed = kN;
+    if (advance && current_ + 1 < employees_.size())
+        showEmployee(current_ + 1);
+    else
+        showEmployee(current_);
+    return true;
+}
+
+bool Tqvuniform::emptyTable()
+{
+    if (ctx().accesslevel == QLatin1String("E")) {
+        dialogs().message(QStringLiteral("Password only allows Operator to Enquire"));
+        return false;
+    }
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to Empty this Table? "))) return false;
+    const bool emptied = lockedWrite([] { emptyUniforms(); });
+    showEmployee(current_);
+    return emptied;
+}
+
+bool Tqvuniform::step(bool forward)
+{
+    if (!askSave()) return false;
+    const int next = current_ + (forward ? 1 : -1);
+    if (next < 0 || next >= employees_.size()) {
+        // Past either end the screen closes.
+        leaveScreen(false);
+        return false;
+    }
+    showEmployee(next);
+    return true;
+}
+
+void Tqvuniform::leaveScreen(bool ask)
+{
+    if (ask && !askSave()) return;
+    QDialog::reject();
+}
+
+void installUniformScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvuniform"), [](QWidget* parent) -> QDialog* { return new Tqvuniform(parent); });
+}
+
+} // namespace qv
