@@ -3,7 +3,7 @@
 // trusts; a certificate signed by nobody, or made out to another host, is refused before anything
 // is sent; plain http reaches this computer only. The upload and the download of the cloud service
 // go through it whole, and the client's own pieces (a 2xx body to a file, an error page kept out of
-// it, progress, cancel, a size limit) are checked on the same server.
+// it, progress, cancel, a size limit, a transfer that stops half-way) are checked on the same server.
 #include "backup/cloudservice.h"
 #include "platform/http.h"
 #include "platform/settings.h"
@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -251,4 +252,24 @@ TEST_F(HttpsTest, TheBodyGoesToTheDeviceOnlyWhenItIsTheAnswerAndCancelAndTheLimi
     EXPECT_EQ(r.failure, qv::HttpFailure::TooLarge);
     EXPECT_LE(r.body.size(), 1000);
     EXPECT_EQ(stub.requests().size(), 4u);
+}
+
+TEST_F(HttpsTest, AnAnswerThatStopsHalfWayFailsAfterTheTimeOut)
+{
+    ASSERT_TRUE(certs.ok());
+    StubAnswer stalled = StubAnswer::json(noise(100000));
+    stalled.stall = true;
+    HttpsStub stub(good, {stalled});
+    ASSERT_NE(stub.port(), 0);
+    qv::CloudSettings s = settingsFor(stub);
+    s.timeoutMs = 1000;
+    qv::CloudClient client(s);
+    QElapsedTimer took;
+    took.start();
+    const qv::CloudReply r = client.get(QStringLiteral("/backups/download_backup/5/"), QStringLiteral("tok"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.connectionFailed);
+    EXPECT_EQ(r.error, QStringLiteral("The connection timed out."));
+    EXPECT_LT(took.elapsed(), 15000);
+    EXPECT_EQ(stub.requests().size(), 1u);
 }

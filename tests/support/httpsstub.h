@@ -95,7 +95,8 @@ public:
         for (const StubAnswer& a : answers)
             script.append(QJsonObject{{QStringLiteral("status"), a.status},
                                       {QStringLiteral("reason"), QString::fromLatin1(a.reason)},
-                                      {QStringLiteral("body"), QString::fromLatin1(a.body.toBase64())}});
+                                      {QStringLiteral("body"), QString::fromLatin1(a.body.toBase64())},
+                                      {QStringLiteral("stall"), a.stall}});
         QFile s(dir_.filePath(QStringLiteral("script.json")));
         if (!s.open(QIODevice::WriteOnly)) {
             ADD_FAILURE() << "the stub's script cannot be written";

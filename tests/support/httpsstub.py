@@ -2,7 +2,8 @@
 # A local HTTPS server for the tests of the HTTP client.
 #   httpsstub.py CERT KEY SCRIPT LOG
 # SCRIPT is a JSON list of answers {"status", "reason", "body" (base64)}, given in turn to the
-# requests (the last one to every request after it). Every request is appended to LOG as one JSON
+# requests (the last one to every request after it); with "stall" true the head and half of the
+# body are sent, then nothing more. Every request is appended to LOG as one JSON
 # line {"method", "path", "headers", "body" (base64)} before it is answered. The port it listens on
 # (127.0.0.1, chosen by the system) is the first line written to the standard output.
 import base64
@@ -10,6 +11,7 @@ import http.server
 import json
 import ssl
 import sys
+import threading
 
 cert, key, script, log = sys.argv[1:5]
 with open(script, encoding="utf-8") as f:
@@ -39,6 +41,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Connection", "close")
         self.end_headers()
+        if a.get("stall"):
+            self.wfile.write(data[: len(data) // 2])
+            self.wfile.flush()
+            threading.Event().wait()   # the test ends the server
         self.wfile.write(data)
 
     do_GET = answer

@@ -47,9 +47,10 @@ struct StubAnswer {
     QByteArray reason = "OK";
     QByteArray body;
     bool breakConnection = false;   // announce a body, send part of it and close
-    static StubAnswer json(const QByteArray& body) { return {200, "OK", body, false}; }
-    static StubAnswer error(int status, const QByteArray& reason) { return {status, reason, "{\"detail\": \"no\"}", false}; }
-    static StubAnswer broken() { return {200, "OK", {}, true}; }
+    bool stall = false;             // (HTTPS stub only) announce a body, send part of it, then nothing
+    static StubAnswer json(const QByteArray& body) { return {200, "OK", body, false, false}; }
+    static StubAnswer error(int status, const QByteArray& reason) { return {status, reason, "{\"detail\": \"no\"}", false, false}; }
+    static StubAnswer broken() { return {200, "OK", {}, true, false}; }
 };
 
 // The parts of a multipart/form-data body.
