@@ -10,7 +10,7 @@ PACKAGES=(
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev
   libzip-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils
+  poppler-utils python3 openssl
 )
 
 missing=()

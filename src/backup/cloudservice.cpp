@@ -8,25 +8,18 @@
 #include "platform/keyring.h"
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
-#include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
-#include <QSslConfiguration>
-#include <QSslCertificate>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <QTimer>
 #include <cmath>
@@ -40,45 +33,7 @@ const QString kNoInternet = QStringLiteral("No Internet Connection!");
 
 QString group(const char* key) { return QStringLiteral("Cloud/") + QString::fromLatin1(key); }
 
-QHttpPart textPart(const QString& name, const QByteArray& value)
-{
-    QHttpPart p;
-    p.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
-    p.setBody(value);
-    return p;
-}
-
-// The operator's text of a failed transfer: the status line, or what became of the connection.
-// Qt's own error strings name the address, which carries the token on the check request.
-QString connectionText(QNetworkReply::NetworkError e)
-{
-    switch (e) {
-    case QNetworkReply::ConnectionRefusedError:
-        return QStringLiteral("The connection was refused.");
-    case QNetworkReply::RemoteHostClosedError:
-        return QStringLiteral("The connection was closed before the answer was complete.");
-    case QNetworkReply::HostNotFoundError:
-        return QStringLiteral("The cloud service's host was not found.");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return QStringLiteral("The connection timed out.");
-    case QNetworkReply::SslHandshakeFailedError:
-        return QStringLiteral("The secure connection to the cloud service could not be made (its certificate or TLS).");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return QStringLiteral("The network is not available.");
-    default:
-        return QStringLiteral("The connection to the cloud service failed (error %1).").arg(int(e));
-    }
-}
-
-bool isLoopback(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress a(host);
-    return !a.isNull() && a.isLoopback();
-}
+HttpPart textPart(const QString& name, const QByteArray& value) { return HttpPart{name.toUtf8(), value, {}, {}, {}}; }
 
 } // namespace
 
@@ -182,11 +137,7 @@ bool IsInternetAvailable() { return IsInternetAvailable(cloudSettings()); }
 
 bool IsInternetAvailable(const CloudSettings& s)
 {
-    QTcpSocket socket;
-    socket.connectToHost(s.probeHost, quint16(s.probePort));
-    const bool up = socket.waitForConnected(3000);
-    socket.abort();
-    return up;
+    return tcpReachable(s.probeHost, s.probePort, 3000);
 }
 
 QString FormatBytes(double bytes)
@@ -204,146 +155,80 @@ QString FormatBytes(double bytes)
     return l.toString(bytes, 'f', 2) + QLatin1Char(' ') + QString::fromLatin1(units[unit]);
 }
 
-CloudClient::CloudClient(CloudSettings settings) : settings_(std::move(settings)), nam_(std::make_unique<QNetworkAccessManager>())
-{
-    nam_->setAutoDeleteReplies(false);
-}
+CloudClient::CloudClient(CloudSettings settings) : settings_(std::move(settings)) {}
 
 CloudClient::~CloudClient() = default;
 
 std::unique_ptr<CloudClient> CreateHttpClient() { return std::make_unique<CloudClient>(); }
 
-std::optional<QNetworkRequest> CloudClient::request(const QString& path, const QString& token, bool acceptJson, QString* refusal)
+CloudReply CloudClient::run(HttpRequest rq, const QString& path, const QString& token, bool acceptJson)
 {
+    CloudReply r;
     const QUrl& base = settings_.base;
     const bool https = base.scheme() == QLatin1String("https");
-    if (!base.isValid() || base.host().isEmpty() || !(https || (base.scheme() == QLatin1String("http") && isLoopback(base.host())))) {
-        *refusal = QStringLiteral("The cloud service's address is not an https address.");
-        return std::nullopt;
+    if (!base.isValid() || base.host().isEmpty() ||
+        !(https || (base.scheme() == QLatin1String("http") && isLoopbackHost(base.host())))) {
+        r.connectionFailed = true;
+        r.error = QStringLiteral("The cloud service's address is not an https address.");
+        return r;
     }
     QUrl url = base;
     url.setPath(path);
-    QNetworkRequest rq(url);
-    rq.setTransferTimeout(settings_.timeoutMs);
-    rq.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    if (https) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setProtocol(QSsl::TlsV1_2OrLater);
-        ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        if (!settings_.caFile.isEmpty())
-            ssl.addCaCertificates(QSslCertificate::fromPath(settings_.caFile));
-        rq.setSslConfiguration(ssl);
-    }
+    rq.url = url.toString(QUrl::FullyEncoded);
+    rq.caFile = settings_.caFile;
+    rq.connectTimeoutMs = settings_.timeoutMs;
+    rq.stallTimeoutMs = settings_.timeoutMs;
+    // The thread's own events go on meanwhile, as they would in an event loop.
+    rq.idle = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     if (!token.isEmpty())
-        rq.setRawHeader("Authorization", "Token " + token.toUtf8());
+        rq.headers.emplace_back("Authorization", "Token " + token.toUtf8());
     if (acceptJson)
-        rq.setRawHeader("Accept", "application/json");
-    return rq;
-}
-
-CloudReply CloudClient::run(QNetworkReply* reply, QIODevice* sink, const std::function<void(qint64, qint64)>& progress)
-{
-    CloudReply r;
-    bool sinkFailed = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (sink)
-        QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status < 200 || status > 299)
-                return;   // an error page is not the file
-            const QByteArray got = reply->readAll();
-            if (sink->write(got) != got.size())
-                sinkFailed = true;
-        });
-    if (progress)
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) { progress(received, total); });
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError e = reply->error();
-    if (sink && r.status >= 200 && r.status <= 299) {
-        const QByteArray rest = reply->readAll();
-        if (sink->write(rest) != rest.size())
-            sinkFailed = true;
-    } else {
-        r.body = reply->readAll();
-    }
-    if (r.status >= 400 || (r.status >= 300 && r.status < 400)) {
-        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        r.error = QStringLiteral("HTTP/1.1 %1 %2").arg(r.status).arg(reason).trimmed();
-    } else if (e != QNetworkReply::NoError || r.status == 0) {
+        rq.headers.emplace_back("Accept", "application/json");
+    const HttpResult h = httpRequest(rq);
+    r.status = h.status;
+    r.body = h.body;
+    if (r.status >= 300) {
+        r.error = QStringLiteral("HTTP/1.1 %1 %2").arg(r.status).arg(QString::fromUtf8(h.reason)).trimmed();
+    } else if (h.failure == HttpFailure::Sink) {
+        r.error = h.error;
+    } else if (!h.transferred() || r.status == 0) {
         r.connectionFailed = true;
-        r.error = connectionText(e);
-    } else if (sinkFailed) {
-        r.error = QStringLiteral("The download could not be written to the disk.");
+        r.error = h.error.isEmpty() ? QStringLiteral("The cloud service gave no answer.") : h.error;
     } else {
         r.ok = true;
     }
-    reply->deleteLater();
     return r;
 }
 
 CloudReply CloudClient::postFields(const QString& path, const Fields& fields, const QString& token, bool acceptJson)
 {
-    auto* body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    HttpRequest rq;
+    rq.method = "POST";
     for (const auto& f : fields)
-        body->append(textPart(f.first, f.second.toUtf8()));
-    QString refusal;
-    const auto rq = request(path, token, acceptJson, &refusal);
-    if (!rq) {
-        delete body;
-        CloudReply r;
-        r.connectionFailed = true;
-        r.error = refusal;
-        return r;
-    }
-    QNetworkReply* reply = nam_->post(*rq, body);
-    body->setParent(reply);
-    return run(reply, nullptr, {});
+        rq.parts.push_back(textPart(f.first, f.second.toUtf8()));
+    return run(std::move(rq), path, token, acceptJson);
 }
 
-CloudReply CloudClient::postMultipart(const QString& path, QHttpMultiPart* body, const QString& token)
+CloudReply CloudClient::postMultipart(const QString& path, std::vector<HttpPart> parts, const QString& token)
 {
-    QString refusal;
-    const auto rq = request(path, token, false, &refusal);
-    if (!rq) {
-        delete body;
-        CloudReply r;
-        r.connectionFailed = true;
-        r.error = refusal;
-        return r;
-    }
-    QNetworkReply* reply = nam_->post(*rq, body);
-    body->setParent(reply);
-    return run(reply, nullptr, {});
+    HttpRequest rq;
+    rq.method = "POST";
+    rq.parts = std::move(parts);
+    return run(std::move(rq), path, token, false);
 }
 
 CloudReply CloudClient::get(const QString& path, const QString& token, bool acceptJson)
 {
-    QString refusal;
-    const auto rq = request(path, token, acceptJson, &refusal);
-    if (!rq) {
-        CloudReply r;
-        r.connectionFailed = true;
-        r.error = refusal;
-        return r;
-    }
-    return run(nam_->get(*rq), nullptr, {});
+    return run(HttpRequest{}, path, token, acceptJson);
 }
 
 CloudReply CloudClient::getTo(const QString& path, const QString& token, QIODevice* sink,
                               const std::function<void(qint64, qint64)>& progress)
 {
-    QString refusal;
-    const auto rq = request(path, token, true, &refusal);
-    if (!rq) {
-        CloudReply r;
-        r.connectionFailed = true;
-        r.error = refusal;
-        return r;
-    }
-    return run(nam_->get(*rq), sink, progress);
+    HttpRequest rq;
+    rq.sink = sink;
+    rq.progress = progress;
+    return run(std::move(rq), path, token, true);
 }
 
 void waitOnEventLoop(int ms)
@@ -687,26 +572,22 @@ UploadEnd UploadFileInChunks(const QString& path, const UploadHooks& hooks, cons
                 progress(0, QStringLiteral("Upload Failed."));
                 return UploadEnd::Unreadable;
             }
-            auto* body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-            body->append(textPart(QStringLiteral("total_chunks"), QByteArray::number(count)));
-            body->append(textPart(QStringLiteral("chunk_index"), QByteArray::number(i)));
-            body->append(textPart(QStringLiteral("filesize"), QByteArray::number(size)));
-            body->append(textPart(QStringLiteral("filename"), name.toUtf8()));
+            std::vector<HttpPart> body;
+            body.push_back(textPart(QStringLiteral("total_chunks"), QByteArray::number(count)));
+            body.push_back(textPart(QStringLiteral("chunk_index"), QByteArray::number(i)));
+            body.push_back(textPart(QStringLiteral("filesize"), QByteArray::number(size)));
+            body.push_back(textPart(QStringLiteral("filename"), name.toUtf8()));
             if (last) {
                 if (!comment.isEmpty()) {
-                    QHttpPart c = textPart(QStringLiteral("comment"), comment.toUtf8());
-                    c.setRawHeader("Content-Transfer-Encoding", "8bit");
-                    body->append(c);
+                    HttpPart c = textPart(QStringLiteral("comment"), comment.toUtf8());
+                    c.transferEncoding = "8bit";
+                    body.push_back(c);
                 }
-                body->append(textPart(QStringLiteral("save_dir"), folder.toUtf8()));
-                body->append(textPart(QStringLiteral("checksum"), checksum.toLatin1()));
+                body.push_back(textPart(QStringLiteral("save_dir"), folder.toUtf8()));
+                body.push_back(textPart(QStringLiteral("checksum"), checksum.toLatin1()));
             }
-            QHttpPart data;
-            data.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
-            data.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"file\"; filename=\"filename\""));
-            data.setBody(chunk);
-            body->append(data);
-            const CloudReply r = client.postMultipart(QStringLiteral("/backups/upload/"), body, token);
+            body.push_back(HttpPart{"file", chunk, "filename", "application/octet-stream", {}});
+            const CloudReply r = client.postMultipart(QStringLiteral("/backups/upload/"), std::move(body), token);
             if (r.ok) {
                 const qint64 ns = took.nsecsElapsed();
                 // A chunk sent in no measurable time gives no rate.

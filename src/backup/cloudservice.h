@@ -1,12 +1,15 @@
 #pragma once
 // The client of the cloud backup service: the beta marker, the device's token (kept in the
 // keyring; a clear token file left by an older installation is moved into it and deleted), the
-// internet probe, one HTTP client per action (Qt Network; https with the peer's certificate and
-// host checked, TLS 1.2 or later; plain http only to this computer's own loopback address), the
+// internet probe, one HTTP client per action (platform/http on libcurl; https with the peer's
+// certificate and host checked, TLS 1.2 or later; plain http only to this computer's own loopback
+// address), the
 // log-in, the token check, the folder listing, the chunked upload and the download of a backup.
 //
 // Error texts shown to the operator never carry the request's address (the check request carries
 // the token in its path) nor a token or password; nothing here writes a log.
+#include "platform/http.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,21 +17,17 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
-class QHttpMultiPart;
 class QIODevice;
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
 
 namespace qv {
 
 // Settings of quorin.ini, group "Cloud": base_url (scheme and host), probe_host and probe_port
-// (the internet probe), ca_file (extra certificate authorities, PEM), timeout_ms (of a transfer
-// that stalls), retry_delay_ms (between attempts of a chunk or a download).
+// (the internet probe), ca_file (the certificate authorities trusted instead of the system's, PEM;
+// empty: the system's), timeout_ms (of a connection attempt, and of a transfer that stalls),
+// retry_delay_ms (between attempts of a chunk or a download).
 struct CloudSettings {
     QUrl base;
     QString probeHost;
@@ -95,8 +94,8 @@ public:
     using Fields = std::vector<std::pair<QString, QString>>;
     // A multipart POST of text fields.
     CloudReply postFields(const QString& path, const Fields& fields, const QString& token = {}, bool acceptJson = false);
-    // A multipart POST of a prepared body (the client takes it).
-    CloudReply postMultipart(const QString& path, QHttpMultiPart* body, const QString& token);
+    // A multipart POST of prepared parts.
+    CloudReply postMultipart(const QString& path, std::vector<HttpPart> parts, const QString& token);
     CloudReply get(const QString& path, const QString& token = {}, bool acceptJson = false);
     // A GET whose body goes to `sink` as it arrives; `progress(received, total)` (total -1 when
     // the length is not announced).
@@ -105,11 +104,11 @@ public:
     const CloudSettings& settings() const { return settings_; }
 
 private:
-    std::optional<QNetworkRequest> request(const QString& path, const QString& token, bool acceptJson, QString* refusal);
-    CloudReply run(QNetworkReply* reply, QIODevice* sink, const std::function<void(qint64, qint64)>& progress);
+    // Runs a request to `path` of the service: its address, the token and the settings' CA file and
+    // timeouts added; this thread's events are handled while it waits.
+    CloudReply run(HttpRequest rq, const QString& path, const QString& token, bool acceptJson);
 
     CloudSettings settings_;
-    std::unique_ptr<QNetworkAccessManager> nam_;
 };
 std::unique_ptr<CloudClient> CreateHttpClient();
 

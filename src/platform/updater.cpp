@@ -1,6 +1,7 @@
 #include "platform/updater.h"
 
 #include "platform/folders.h"
+#include "platform/http.h"
 #include "platform/settings.h"
 
 #include <QCryptographicHash>
@@ -11,38 +12,11 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include <curl/curl.h>
 #include <zip.h>
-
-#include <mutex>
 
 namespace qv {
 
 namespace {
-
-struct Sink {
-    QByteArray* data;
-    qint64 maxBytes;
-    bool tooLarge = false;
-};
-
-size_t writeBlock(char* ptr, size_t size, size_t nmemb, void* user)
-{
-    auto* sink = static_cast<Sink*>(user);
-    const qint64 n = qint64(size * nmemb);
-    if (sink->data->size() + n > sink->maxBytes) {
-        sink->tooLarge = true;
-        return 0;   // stops the transfer
-    }
-    sink->data->append(ptr, n);
-    return size_t(n);
-}
-
-void curlGlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool isLocalHost(const QString& host)
 {
@@ -179,46 +153,24 @@ bool fetchUrl(const QString& url, QByteArray& data, QString& error, qint64 maxBy
         error = QStringLiteral("Download address not allowed: ") + url;
         return false;
     }
-    curlGlobalInit();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        error = QStringLiteral("Download could not be started");
-        return false;
-    }
-    const QByteArray u = QUrl(url, QUrl::TolerantMode).toEncoded();
-    Sink sink{&data, maxBytes};
-    char errbuf[CURL_ERROR_SIZE] = {0};
-    curl_easy_setopt(curl, CURLOPT_URL, u.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https,http,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBlock);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-
-    if (sink.tooLarge) {
+    HttpRequest rq;
+    rq.url = QString::fromLatin1(QUrl(url, QUrl::TolerantMode).toEncoded());
+    rq.allowFile = true;
+    rq.followRedirects = true;
+    rq.maxBytes = maxBytes;
+    rq.totalTimeoutMs = int(timeoutSeconds * 1000);
+    const HttpResult r = httpRequest(rq);
+    if (r.failure == HttpFailure::TooLarge) {
         error = QStringLiteral("Download larger than allowed: ") + url;
-    } else if (rc != CURLE_OK) {
-        error = QStringLiteral("Download failed: ") + url + QLatin1Char(' ') +
-                QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
-    } else if (!url.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) && status != 200) {
-        error = QStringLiteral("Download failed: ") + url + QStringLiteral(" (HTTP ") + QString::number(status) +
+    } else if (!r.transferred()) {
+        error = QStringLiteral("Download failed: ") + url + QLatin1Char(' ') + r.error;
+    } else if (!url.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) && r.status != 200) {
+        error = QStringLiteral("Download failed: ") + url + QStringLiteral(" (HTTP ") + QString::number(r.status) +
                 QLatin1Char(')');
     }
-    if (!error.isEmpty()) {
-        data.clear();
+    if (!error.isEmpty())
         return false;
-    }
+    data = r.body;
     return true;
 }
 

@@ -47,10 +47,56 @@ struct StubAnswer {
     QByteArray reason = "OK";
     QByteArray body;
     bool breakConnection = false;   // announce a body, send part of it and close
-    static StubAnswer json(const QByteArray& body) { return {200, "OK", body, false}; }
-    static StubAnswer error(int status, const QByteArray& reason) { return {status, reason, "{\"detail\": \"no\"}", false}; }
-    static StubAnswer broken() { return {200, "OK", {}, true}; }
+    bool stall = false;             // (HTTPS stub only) announce a body, send part of it, then nothing
+    static StubAnswer json(const QByteArray& body) { return {200, "OK", body, false, false}; }
+    static StubAnswer error(int status, const QByteArray& reason) { return {status, reason, "{\"detail\": \"no\"}", false, false}; }
+    static StubAnswer broken() { return {200, "OK", {}, true, false}; }
 };
+
+// The parts of a multipart/form-data body.
+inline void parseStubParts(StubRequest& rq)
+{
+    const QByteArray type = rq.headers.value("content-type");
+    const int b = type.indexOf("boundary=");
+    if (!type.startsWith("multipart/form-data") || b < 0)
+        return;
+    QByteArray boundary = type.mid(b + 9);
+    if (boundary.startsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray delimiter = "--" + boundary;
+    int at = rq.body.indexOf(delimiter);
+    while (at >= 0) {
+        const int start = at + delimiter.size();
+        if (rq.body.mid(start, 2) == "--")
+            break;
+        const int next = rq.body.indexOf("\r\n" + delimiter, start);
+        if (next < 0)
+            break;
+        const QByteArray whole = rq.body.mid(start + 2, next - start - 2);
+        const int headEnd = whole.indexOf("\r\n\r\n");
+        StubPart p;
+        for (const QByteArray& line : whole.left(headEnd).split('\n')) {
+            const int colon = line.indexOf(':');
+            const QByteArray name = line.left(colon).trimmed().toLower(), value = line.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                for (const QByteArray& piece : value.split(';')) {
+                    const QByteArray t = piece.trimmed();
+                    if (t.startsWith("name="))
+                        p.name = t.mid(6, t.size() - 7);
+                    else if (t.startsWith("filename="))
+                        p.filename = t.mid(10, t.size() - 11);
+                }
+            } else if (name == "content-type") {
+                p.contentType = value;
+            } else if (name == "content-transfer-encoding") {
+                p.transferEncoding = value;
+            }
+        }
+        p.data = whole.mid(headEnd + 4);
+        rq.parts.push_back(p);
+        at = next + 2;
+    }
+}
 
 class HttpStub {
 public:
@@ -105,7 +151,7 @@ private:
                     return;
                 rq.body = buffer->mid(end + 4, length);
                 buffer->remove(0, end + 4 + length);
-                parseParts(rq);
+                parseStubParts(rq);
                 requests_.push_back(rq);
                 const StubAnswer a = handler_ ? handler_(rq) : StubAnswer::json("{}");
                 QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + a.reason + "\r\n";
@@ -124,50 +170,6 @@ private:
             }
         });
     }
-    static void parseParts(StubRequest& rq)
-    {
-        const QByteArray type = rq.headers.value("content-type");
-        const int b = type.indexOf("boundary=");
-        if (!type.startsWith("multipart/form-data") || b < 0)
-            return;
-        QByteArray boundary = type.mid(b + 9);
-        if (boundary.startsWith('"'))
-            boundary = boundary.mid(1, boundary.size() - 2);
-        const QByteArray delimiter = "--" + boundary;
-        int at = rq.body.indexOf(delimiter);
-        while (at >= 0) {
-            const int start = at + delimiter.size();
-            if (rq.body.mid(start, 2) == "--")
-                break;
-            const int next = rq.body.indexOf("\r\n" + delimiter, start);
-            if (next < 0)
-                break;
-            const QByteArray whole = rq.body.mid(start + 2, next - start - 2);
-            const int headEnd = whole.indexOf("\r\n\r\n");
-            StubPart p;
-            for (const QByteArray& line : whole.left(headEnd).split('\n')) {
-                const int colon = line.indexOf(':');
-                const QByteArray name = line.left(colon).trimmed().toLower(), value = line.mid(colon + 1).trimmed();
-                if (name == "content-disposition") {
-                    for (const QByteArray& piece : value.split(';')) {
-                        const QByteArray t = piece.trimmed();
-                        if (t.startsWith("name="))
-                            p.name = t.mid(6, t.size() - 7);
-                        else if (t.startsWith("filename="))
-                            p.filename = t.mid(10, t.size() - 11);
-                    }
-                } else if (name == "content-type") {
-                    p.contentType = value;
-                } else if (name == "content-transfer-encoding") {
-                    p.transferEncoding = value;
-                }
-            }
-            p.data = whole.mid(headEnd + 4);
-            rq.parts.push_back(p);
-            at = next + 2;
-        }
-    }
-
     QTcpServer server_;
     Handler handler_;
     std::vector<StubRequest> requests_;
