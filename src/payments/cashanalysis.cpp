@@ -1,5 +1,7 @@
 #include "payments/cashanalysis.h"
 
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/notebreakdown.h"
@@ -11,6 +13,8 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
+#include "employees/employeenames.h"
+#include "employees/reportworkrows.h"
 #include "reports/reportheads.h"
 
 #include <QDateTime>
@@ -172,6 +176,14 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     CashAnalysis out;
     Database& db = dm().ibquorin;
     RunTransaction run;
+    // The pay-point table starts the run's totals from nothing. The analysis has no report number
+    // of its own: one left by an earlier report would steer the totals into that report's columns.
+    c.reportno = 0;
+    c.callmode = QStringLiteral("C");
+    if (!e00readppts()) {
+        out.stopped = true;   // the reason has been shown
+        return out;
+    }
     // The month-to-date nets and the pay points of the company, read once.
     QHash<QString, std::pair<double, double>> nets;
     {
@@ -188,6 +200,14 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     {
         QSqlQuery q = db.exec(QStringLiteral("select C4NUMBER from QVCOIN where C4COMP = ?"), {c.c2comp});
         while (q.next()) coined.insert(q.value(0).toString().trimmed());
+    }
+    // The pay-master rows the run marks, by pay point and number, with their marks: a mark that
+    // changes is rewritten, a missing row made.
+    const auto markKey = [](const QString& ppt, const QString& number) { return ppt.trimmed() + QLatin1Char('|') + number.trimmed(); };
+    QHash<QString, QString> marked;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select P5PPT, P5NUMBER, P5FMEDAID from QVPMASTER where P5COMP = ?"), {c.c2comp});
+        while (q.next()) marked.insert(markKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toString().trimmed());
     }
     const QString mode = c.p7flag122;
     const int firstNote = firstNoteIndex(c.p7flag69);
@@ -217,17 +237,62 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     const QString insert = QStringLiteral("insert into QVCOIN (C4Z50K, C4Z20K, C4Z10K, C4Z5K, C4Z1K, C4Z5C, C4Z1C, C4ZAMT1, "
                                           "C4ZAMT2, C4ZAMT3, C4ZAMT4, C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM, C4COMP, C4NUMBER) "
                                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString markUpdate = QStringLiteral("update QVPMASTER set P5FMEDAID = ? where P5COMP = ? and P5PPT = ? and P5NUMBER = ?");
+    const QString markInsert = QStringLiteral("insert into QVPMASTER (P5FMEDAID, P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME) "
+                                              "values (?, ?, ?, ?, ?, ?)");
     struct Staff {
-        QString number, name, ppt, status, pmethod, nstpmethod;
+        QString number, name, ppt, status, pmethod, nstpmethod, surname, first;
     };
     std::vector<Staff> current;
+    // A fixed-width key keeps its leading blanks and loses the blanks the driver pads it with.
+    const auto key = [&staff](int i) {
+        QString k = staff.value(i).toString();
+        while (k.endsWith(QLatin1Char(' '))) k.chop(1);
+        return k;
+    };
     while (staff.next())
-        current.push_back({staff.value(0).toString(), (text(1) + QLatin1Char(' ') + text(2)).trimmed(), staff.value(3).toString(),
-                           text(4), text(5), text(6)});
+        current.push_back({key(0), (text(1) + QLatin1Char(' ') + text(2)).trimmed(), key(3), text(4), text(5), text(6), text(1),
+                           text(2)});
+    // Every employee read, selected or not, gets his pay-master row of the run marked with the
+    // selection; a selected one counts in his pay point's totals, which mark it printable.
+    const auto mark = [&](const Staff& s, bool selected) {
+        const QString flag = selected ? kY : QStringLiteral("N");
+        c.c7ppt = s.ppt;
+        c.willprint = flag;
+        c.repcounted = QStringLiteral("N");
+        c.repbtotal1 = 0;
+        c.repbtotal2 = 0;
+        vars().repamt2 = 0;
+        if (selected) e03pptflag();
+        c.willprint = QStringLiteral("N");
+        const QString key = markKey(s.ppt, s.number);
+        const auto stored = marked.constFind(key);
+        if (stored != marked.cend() && *stored == flag) return;
+        try {
+            QVariantList values{flag, c.c2comp, s.ppt, s.number};
+            const bool known = stored != marked.cend();
+            if (!known) {
+                QString surname, first;
+                a79smallname(s.surname, surname, 25);
+                a79smallname(s.first, first, 20);
+                values << surname << first;
+            }
+            QSqlQuery& q = db.prepared(known ? markUpdate : markInsert);
+            for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+            if (!q.exec()) throw DbError(q.lastError().text());
+            marked.insert(key, flag);
+        } catch (const DbError& e) {
+            throw DbError(kPostingErrorEmployee + s.number.trimmed() + QStringLiteral(" Pay Point ") + s.ppt + QLatin1Char(' ') +
+                          failureCause(e));
+        }
+    };
     for (const Staff& s : current) {
         ++out.read;
         const auto [net, nstnet] = nets.value(s.number.trimmed(), {0.0, 0.0});
-        if (!cashEmployeeSelected(mode, o, s.status, s.pmethod, s.nstpmethod, net, nstnet)) continue;
+        if (!cashEmployeeSelected(mode, o, s.status, s.pmethod, s.nstpmethod, net, nstnet)) {
+            mark(s, false);
+            continue;
+        }
         const NoteBreakdown b = breakIntoNotes(cashAmountOf(mode, o, net, nstnet), firstNote);
         CashRow row;
         row.ppt = s.ppt;
@@ -251,8 +316,10 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
             throw DbError(QStringLiteral("Qvcoin Posting Error Employee Number ") + s.number.trimmed() + QLatin1Char(' ') +
                           failureCause(e));
         }
+        mark(s, true);
         out.rows.push_back(row);
     }
+    e04updateppt();
     run.commit();
     std::stable_sort(out.rows.begin(), out.rows.end(), [](const CashRow& a, const CashRow& b) {
         return a.ppt != b.ppt ? a.ppt < b.ppt : a.number < b.number;
