@@ -196,6 +196,22 @@ TEST_F(PaymentScreens, OpeningRewrites1001AndWritesOnlyTheMissingStandardLayouts
     EXPECT_TRUE(layout("ABC", 1005).startsWith(QStringLiteral("Ecocash|E|9,4,14,")));   // edited, kept
 }
 
+TEST_F(PaymentScreens, LayoutsReadTheStoredCompanyOncePerOpening)
+{
+    ctx().c2name = QStringLiteral("Left Behind");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtcompanyname")->text(), QStringLiteral("Abc Ltd"));
+        e(d, "edtname")->setText(QStringLiteral("Typed"));
+        // Shown again (a message box gave the focus back): layouts not rewritten, the name kept.
+        sql(QStringLiteral("update QVREPORT set R2NAME = 'Edited' where R2COMP = 'ABC' and R2REPNO = 1001"));
+        d->hide();
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Typed"));
+    });
+    EXPECT_EQ(layout("ABC", 1001).section(QLatin1Char('|'), 0, 0), QStringLiteral("Edited"));
+}
+
 TEST_F(PaymentScreens, NumbersWidthsBanksAndFieldBoxes)
 {
     userLayout("ABC", 1021, "Kariba Savings");

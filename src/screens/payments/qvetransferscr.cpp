@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/runtransaction.h"
+#include "common/startup.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
 #include "screens/codes/refscreen.h"
@@ -213,6 +214,11 @@ void Tqvetransfer::showEvent(QShowEvent* e)
 void Tqvetransfer::activate()
 {
     Context& c = ctx();
+    // The company as stored now, whatever another screen left in the context.
+    if (!a003startup()) {
+        reject();
+        return;
+    }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     GridWidgetField g(dbgreport);
