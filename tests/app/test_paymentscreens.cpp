@@ -210,6 +210,9 @@ TEST_F(PaymentScreens, LayoutsReadTheStoredCompanyOncePerOpening)
         EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Typed"));
     });
     EXPECT_EQ(layout("ABC", 1001).section(QLatin1Char('|'), 0, 0), QStringLiteral("Edited"));
+    // Left, the definitions are no longer held filtered to the transfer layouts.
+    EXPECT_FALSE(qv::dm().qvreporttbl.isActive());
+    EXPECT_FALSE(qv::dm().qvreporttbl.filtered());
 }
 
 TEST_F(PaymentScreens, NumbersWidthsBanksAndFieldBoxes)

@@ -4,6 +4,7 @@
 #include "common/runtransaction.h"
 #include "common/startup.h"
 #include "db/dberror.h"
+#include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/codes/refscreen.h"
 #include "screens/common/controlhandlers.h"
@@ -209,6 +210,14 @@ void Tqvetransfer::showEvent(QShowEvent* e)
         activated_ = true;
         activate();
     }
+}
+
+void Tqvetransfer::done(int result)
+{
+    Table& t = dm().qvreporttbl;
+    t.setFiltered(false);
+    t.close();
+    QDialog::done(result);
 }
 
 void Tqvetransfer::activate()
