@@ -203,7 +203,10 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     }
     // The pay-master rows the run marks, by pay point and number, with their marks: a mark that
     // changes is rewritten, a missing row made.
-    const auto markKey = [](const QString& ppt, const QString& number) { return ppt.trimmed() + QLatin1Char('|') + number.trimmed(); };
+    const auto markKey = [](QString ppt, const QString& number) {
+        while (ppt.endsWith(QLatin1Char(' '))) ppt.chop(1);   // the key's leading blanks are part of it
+        return ppt + QLatin1Char('|') + number.trimmed();
+    };
     QHash<QString, QString> marked;
     {
         QSqlQuery q = db.exec(QStringLiteral("select P5PPT, P5NUMBER, P5FMEDAID from QVPMASTER where P5COMP = ?"), {c.c2comp});
@@ -265,8 +268,8 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         vars().repamt2 = 0;
         if (selected) e03pptflag();
         c.willprint = QStringLiteral("N");
-        const QString key = markKey(s.ppt, s.number);
-        const auto stored = marked.constFind(key);
+        const QString at = markKey(s.ppt, s.number);
+        const auto stored = marked.constFind(at);
         if (stored != marked.cend() && *stored == flag) return;
         try {
             QVariantList values{flag, c.c2comp, s.ppt, s.number};
@@ -280,7 +283,7 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
             QSqlQuery& q = db.prepared(known ? markUpdate : markInsert);
             for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
             if (!q.exec()) throw DbError(q.lastError().text());
-            marked.insert(key, flag);
+            marked.insert(at, flag);
         } catch (const DbError& e) {
             throw DbError(kPostingErrorEmployee + s.number.trimmed() + QStringLiteral(" Pay Point ") + s.ppt + QLatin1Char(' ') +
                           failureCause(e));
