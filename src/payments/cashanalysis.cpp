@@ -240,9 +240,6 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     const QString insert = QStringLiteral("insert into QVCOIN (C4Z50K, C4Z20K, C4Z10K, C4Z5K, C4Z1K, C4Z5C, C4Z1C, C4ZAMT1, "
                                           "C4ZAMT2, C4ZAMT3, C4ZAMT4, C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM, C4COMP, C4NUMBER) "
                                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    const QString markUpdate = QStringLiteral("update QVPMASTER set P5FMEDAID = ? where P5COMP = ? and P5PPT = ? and P5NUMBER = ?");
-    const QString markInsert = QStringLiteral("insert into QVPMASTER (P5FMEDAID, P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME) "
-                                              "values (?, ?, ?, ?, ?, ?)");
     struct Staff {
         QString number, name, ppt, status, pmethod, nstpmethod, surname, first;
     };
@@ -257,7 +254,14 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         current.push_back({key(0), (text(1) + QLatin1Char(' ') + text(2)).trimmed(), key(3), text(4), text(5), text(6), text(1),
                            text(2)});
     // Every employee read, selected or not, gets his pay-master row of the run marked with the
-    // selection; a selected one counts in his pay point's totals, which mark it printable.
+    // selection; a selected one counts in his pay point's totals, which mark it printable. Marks
+    // that change are written after the walk: the rows that exist a pay point and a mark at a time,
+    // the rows that are missing one by one.
+    struct Mark {
+        QString ppt, number, surname, first;
+    };
+    QHash<QString, std::vector<Mark>> changed;   // "<flag>|<ppt>": rows to rewrite
+    std::vector<std::pair<QString, Mark>> missing;
     const auto mark = [&](const Staff& s, bool selected) {
         const QString flag = selected ? kY : QStringLiteral("N");
         c.c7ppt = s.ppt;
@@ -270,23 +274,63 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         c.willprint = QStringLiteral("N");
         const QString at = markKey(s.ppt, s.number);
         const auto stored = marked.constFind(at);
-        if (stored != marked.cend() && *stored == flag) return;
-        try {
-            QVariantList values{flag, c.c2comp, s.ppt, s.number};
-            const bool known = stored != marked.cend();
-            if (!known) {
-                QString surname, first;
-                a79smallname(s.surname, surname, 25);
-                a79smallname(s.first, first, 20);
-                values << surname << first;
-            }
-            QSqlQuery& q = db.prepared(known ? markUpdate : markInsert);
+        if (stored == marked.cend()) {
+            missing.push_back({flag, {s.ppt, s.number, s.surname, s.first}});
+        } else if (*stored != flag) {
+            changed[flag + QLatin1Char('|') + s.ppt].push_back({s.ppt, s.number, {}, {}});
+        } else {
+            return;
+        }
+        marked.insert(at, flag);
+    };
+    const auto markFailed = [](const Mark& m, const DbError& e) {
+        return DbError(kPostingErrorEmployee + m.number.trimmed() + QStringLiteral(" Pay Point ") + m.ppt + QLatin1Char(' ') +
+                       failureCause(e));
+    };
+    const auto writeMarks = [&] {
+        constexpr std::size_t kChunk = 200;
+        const QString one = QStringLiteral("update QVPMASTER set P5FMEDAID = ? where P5COMP = ? and P5PPT = ? and P5NUMBER = ?");
+        const auto exec = [&db](const QString& sql, const QVariantList& values) {
+            QSqlQuery& q = db.prepared(sql);
             for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
             if (!q.exec()) throw DbError(q.lastError().text());
-            marked.insert(at, flag);
-        } catch (const DbError& e) {
-            throw DbError(kPostingErrorEmployee + s.number.trimmed() + QStringLiteral(" Pay Point ") + s.ppt + QLatin1Char(' ') +
-                          failureCause(e));
+        };
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            const QString flag = it.key().section(QLatin1Char('|'), 0, 0);
+            const std::vector<Mark>& rows = it.value();
+            for (std::size_t from = 0; from < rows.size(); from += kChunk) {
+                const std::size_t n = std::min(kChunk, rows.size() - from);
+                QVariantList values{flag, c.c2comp, rows[from].ppt};
+                for (std::size_t i = 0; i < n; ++i) values << rows[from + i].number;
+                try {
+                    exec(QStringLiteral("update QVPMASTER set P5FMEDAID = ? where P5COMP = ? and P5PPT = ? and P5NUMBER in (?") +
+                             QStringLiteral(", ?").repeated(int(n) - 1) + QStringLiteral(")"),
+                         values);
+                } catch (const DbError&) {
+                    // The statement changed nothing: the rows again one by one name the one refused.
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const Mark& m = rows[from + i];
+                        try {
+                            exec(one, {flag, c.c2comp, m.ppt, m.number});
+                        } catch (const DbError& e) {
+                            throw markFailed(m, e);
+                        }
+                    }
+                    throw;
+                }
+            }
+        }
+        for (const auto& [flag, m] : missing) {
+            QString surname, first;
+            a79smallname(m.surname, surname, 25);
+            a79smallname(m.first, first, 20);
+            try {
+                exec(QStringLiteral("insert into QVPMASTER (P5FMEDAID, P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME) "
+                                    "values (?, ?, ?, ?, ?, ?)"),
+                     {flag, c.c2comp, m.ppt, m.number, surname, first});
+            } catch (const DbError& e) {
+                throw markFailed(m, e);
+            }
         }
     };
     for (const Staff& s : current) {
@@ -322,6 +366,7 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
         mark(s, true);
         out.rows.push_back(row);
     }
+    writeMarks();
     e04updateppt();
     run.commit();
     std::stable_sort(out.rows.begin(), out.rows.end(), [](const CashRow& a, const CashRow& b) {

@@ -613,19 +613,24 @@ TEST_F(CashAnalysisScreen, AFailedPostKeepsEveryRowAndPrintsNothing)
     employee("ABC", "00003", "  1", "C", 40.00);
     sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('ABC', '00001', 4)"));
     sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '  1', '00001', 'Old', 'Q')"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '  1', '00002', 'Old2', 'Q')"));
     sql(QStringLiteral("update qvppt set p1print = 'Q', p1count1 = 9 where p1comp = 'ABC'"));
     sql(QStringLiteral("create exception QV_TEST_REFUSED 'refused by the test'"));
-    // Employee 00002's coin row, then (another run) his pay-master mark, refused by the database.
+    // Refused by the database, one run each: employee 00002's coin row, his pay-master mark (a
+    // row to rewrite), employee 00003's pay-master row (a row to make).
     struct Case {
         const char* table;
+        const char* number;
         const char* message;
-    } cases[] = {{"QVCOIN", "Qvcoin Posting Error Employee Number 00002 "}, {"QVPMASTER", "Posting Error Employee 00002 Pay Point   1 "}};
+    } cases[] = {{"QVCOIN", "00002", "Qvcoin Posting Error Employee Number 00002 "},
+                 {"QVPMASTER", "00002", "Posting Error Employee 00002 Pay Point   1 "},
+                 {"QVPMASTER", "00003", "Posting Error Employee 00003 Pay Point   1 "}};
     for (const Case& k : cases) {
         const QString table = QString::fromLatin1(k.table);
         const QString column = table == QLatin1String("QVCOIN") ? QStringLiteral("C4NUMBER") : QStringLiteral("P5NUMBER");
         sql(QStringLiteral("create trigger QV_TEST_REFUSE for %1 before insert or update as begin "
-                           "if (new.%2 = '00002') then exception QV_TEST_REFUSED; end")
-                .arg(table, column));
+                           "if (new.%2 = '%3') then exception QV_TEST_REFUSED; end")
+                .arg(table, column, QString::fromLatin1(k.number)));
         dialogs->clear();
         runFromMenu("coinemp", Qt::Key_F8);
         EXPECT_TRUE(dialogs->last().startsWith(QString::fromLatin1(k.message))) << dialogs->last().toStdString();
@@ -634,7 +639,8 @@ TEST_F(CashAnalysisScreen, AFailedPostKeepsEveryRowAndPrintsNothing)
         EXPECT_EQ(coin("ABC", "00002"), QStringLiteral("none")) << k.table;
         EXPECT_EQ(coin("ABC", "00003"), QStringLiteral("none")) << k.table;
         EXPECT_EQ(mark("ABC", "  1", "00001"), QStringLiteral("Q|Old")) << k.table;
-        EXPECT_EQ(mark("ABC", "  1", "00002"), QStringLiteral("none")) << k.table;
+        EXPECT_EQ(mark("ABC", "  1", "00002"), QStringLiteral("Q|Old2")) << k.table;
+        EXPECT_EQ(mark("ABC", "  1", "00003"), QStringLiteral("none")) << k.table;
         EXPECT_EQ(pptTotals("ABC", "  1"), QStringLiteral("Q|9")) << k.table;
         EXPECT_TRUE(files(ctx().csvfolder).isEmpty()) << k.table;
         sql(QStringLiteral("drop trigger QV_TEST_REFUSE"));
