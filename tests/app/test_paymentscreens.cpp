@@ -694,3 +694,15 @@ TEST_F(CashAnalysisScreen, OpeningReadsTheStoredSettingsOnce)
     EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("2,1,1,1,1,1,0|0.00|287.00"));
     EXPECT_EQ(previews, 1);
 }
+
+TEST_F(CashAnalysisScreen, BothMenuItemsOpenNothingUntilPayIsGenerated)
+{
+    employee("ABC", "00001", "  1", "C", 100);
+    setting("p7flag87", "N");
+    ctx().p7flag87 = QStringLiteral("N");
+    for (const char* item : {"coinemp", "cashemp"}) open(item, "", {});
+    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("none"));
+    setting("p7flag87", "Y");
+    ctx().p7flag87 = QStringLiteral("Y");
+    for (const char* item : {"coinemp", "cashemp"}) open(item, "qvqcoine", {});
+}
