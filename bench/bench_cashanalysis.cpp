@@ -1,7 +1,8 @@
 // The cash note and coin analysis of 10,000 cash employees (the run of payments/cashanalysis.h:
-// the current employees walked, each one's notes worked out and his QVCOIN row written, in one
-// transaction) against writing the same QVCOIN rows directly with prepared bound statements in
-// one transaction. Timed twice: rows written for the first time (inserted), then rewritten
+// the current employees walked, each one's notes worked out, his QVCOIN row written and his
+// pay-master row marked, in one transaction) against writing the same QVCOIN rows directly with
+// prepared bound statements in one transaction. The analysis runs after pay generation, which
+// has written every employee's pay-master row; the first run marks them all. Timed twice: rows written for the first time (inserted), then rewritten
 // (updated). Prints the times and, last, "ratio <x>" (target: the analysis within 3x).
 //   bench_cashanalysis [employees]
 #include "common/context.h"
@@ -63,6 +64,13 @@ int main(int argc, char** argv)
             m.bindValue(0, number(i));
             m.bindValue(1, QStringLiteral("Employee %1").arg(i));
             m.exec();
+        }
+        QSqlQuery& p = db.prepared(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, "
+                                                  "P5HERENOW) values ('ABC', '  1', ?, ?, 'A', 'Y')"));
+        for (int i = 1; i <= employees; ++i) {
+            p.bindValue(0, number(i));
+            p.bindValue(1, QStringLiteral("Employee %1").arg(i));
+            p.exec();
         }
         QSqlQuery& t = db.prepared(QStringLiteral("insert into QVMTD (M3COMP, M3NUMBER, M3NET, M3NSTNET) values ('ABC', ?, ?, 0)"));
         for (int i = 1; i <= employees; ++i) {

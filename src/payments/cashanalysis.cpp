@@ -1,5 +1,7 @@
 #include "payments/cashanalysis.h"
 
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/notebreakdown.h"
@@ -11,6 +13,8 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
+#include "employees/employeenames.h"
+#include "employees/reportworkrows.h"
 #include "reports/reportheads.h"
 
 #include <QDateTime>
@@ -172,6 +176,14 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     CashAnalysis out;
     Database& db = dm().ibquorin;
     RunTransaction run;
+    // The pay-point table starts the run's totals from nothing. The analysis has no report number
+    // of its own: one left by an earlier report would steer the totals into that report's columns.
+    c.reportno = 0;
+    c.callmode = QStringLiteral("C");
+    if (!e00readppts()) {
+        out.stopped = true;   // the reason has been shown
+        return out;
+    }
     // The month-to-date nets and the pay points of the company, read once.
     QHash<QString, std::pair<double, double>> nets;
     {
@@ -188,6 +200,17 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     {
         QSqlQuery q = db.exec(QStringLiteral("select C4NUMBER from QVCOIN where C4COMP = ?"), {c.c2comp});
         while (q.next()) coined.insert(q.value(0).toString().trimmed());
+    }
+    // The pay-master rows the run marks, by pay point and number, with their marks: a mark that
+    // changes is rewritten, a missing row made.
+    const auto markKey = [](QString ppt, const QString& number) {
+        while (ppt.endsWith(QLatin1Char(' '))) ppt.chop(1);   // the key's leading blanks are part of it
+        return ppt + QLatin1Char('|') + number.trimmed();
+    };
+    QHash<QString, QString> marked;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("select P5PPT, P5NUMBER, P5FMEDAID from QVPMASTER where P5COMP = ?"), {c.c2comp});
+        while (q.next()) marked.insert(markKey(q.value(0).toString(), q.value(1).toString()), q.value(2).toString().trimmed());
     }
     const QString mode = c.p7flag122;
     const int firstNote = firstNoteIndex(c.p7flag69);
@@ -218,16 +241,105 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
                                           "C4ZAMT2, C4ZAMT3, C4ZAMT4, C4ZAMT5, C4ZAMT6, C4ZAMT7, C4REM, C4COMP, C4NUMBER) "
                                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     struct Staff {
-        QString number, name, ppt, status, pmethod, nstpmethod;
+        QString number, name, ppt, status, pmethod, nstpmethod, surname, first;
     };
     std::vector<Staff> current;
+    // A fixed-width key keeps its leading blanks and loses the blanks the driver pads it with.
+    const auto key = [&staff](int i) {
+        QString k = staff.value(i).toString();
+        while (k.endsWith(QLatin1Char(' '))) k.chop(1);
+        return k;
+    };
     while (staff.next())
-        current.push_back({staff.value(0).toString(), (text(1) + QLatin1Char(' ') + text(2)).trimmed(), staff.value(3).toString(),
-                           text(4), text(5), text(6)});
+        current.push_back({key(0), (text(1) + QLatin1Char(' ') + text(2)).trimmed(), key(3), text(4), text(5), text(6), text(1),
+                           text(2)});
+    // Every employee read, selected or not, gets his pay-master row of the run marked with the
+    // selection; a selected one counts in his pay point's totals, which mark it printable. Marks
+    // that change are written after the walk: the rows that exist a pay point and a mark at a time,
+    // the rows that are missing one by one.
+    struct Mark {
+        QString ppt, number, surname, first;
+    };
+    QHash<QString, std::vector<Mark>> changed;   // "<flag>|<ppt>": rows to rewrite
+    std::vector<std::pair<QString, Mark>> missing;
+    const auto mark = [&](const Staff& s, bool selected) {
+        const QString flag = selected ? kY : QStringLiteral("N");
+        c.c7ppt = s.ppt;
+        c.willprint = flag;
+        c.repcounted = QStringLiteral("N");
+        c.repbtotal1 = 0;
+        c.repbtotal2 = 0;
+        vars().repamt2 = 0;
+        if (selected) e03pptflag();
+        c.willprint = QStringLiteral("N");
+        const QString at = markKey(s.ppt, s.number);
+        const auto stored = marked.constFind(at);
+        if (stored == marked.cend()) {
+            missing.push_back({flag, {s.ppt, s.number, s.surname, s.first}});
+        } else if (*stored != flag) {
+            changed[flag + QLatin1Char('|') + s.ppt].push_back({s.ppt, s.number, {}, {}});
+        } else {
+            return;
+        }
+        marked.insert(at, flag);
+    };
+    const auto markFailed = [](const Mark& m, const DbError& e) {
+        return DbError(kPostingErrorEmployee + m.number.trimmed() + QStringLiteral(" Pay Point ") + m.ppt + QLatin1Char(' ') +
+                       failureCause(e));
+    };
+    const auto writeMarks = [&] {
+        constexpr std::size_t kChunk = 200;
+        const QString one = QStringLiteral("update QVPMASTER set P5FMEDAID = ? where P5COMP = ? and P5PPT = ? and P5NUMBER = ?");
+        const auto exec = [&db](const QString& sql, const QVariantList& values) {
+            QSqlQuery& q = db.prepared(sql);
+            for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+            if (!q.exec()) throw DbError(q.lastError().text());
+        };
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            const QString flag = it.key().section(QLatin1Char('|'), 0, 0);
+            const std::vector<Mark>& rows = it.value();
+            for (std::size_t from = 0; from < rows.size(); from += kChunk) {
+                const std::size_t n = std::min(kChunk, rows.size() - from);
+                QVariantList values{flag, c.c2comp, rows[from].ppt};
+                for (std::size_t i = 0; i < n; ++i) values << rows[from + i].number;
+                try {
+                    exec(QStringLiteral("update QVPMASTER set P5FMEDAID = ? where P5COMP = ? and P5PPT = ? and P5NUMBER in (?") +
+                             QStringLiteral(", ?").repeated(int(n) - 1) + QStringLiteral(")"),
+                         values);
+                } catch (const DbError&) {
+                    // The statement changed nothing: the rows again one by one name the one refused.
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const Mark& m = rows[from + i];
+                        try {
+                            exec(one, {flag, c.c2comp, m.ppt, m.number});
+                        } catch (const DbError& e) {
+                            throw markFailed(m, e);
+                        }
+                    }
+                    throw;
+                }
+            }
+        }
+        for (const auto& [flag, m] : missing) {
+            QString surname, first;
+            a79smallname(m.surname, surname, 25);
+            a79smallname(m.first, first, 20);
+            try {
+                exec(QStringLiteral("insert into QVPMASTER (P5FMEDAID, P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME) "
+                                    "values (?, ?, ?, ?, ?, ?)"),
+                     {flag, c.c2comp, m.ppt, m.number, surname, first});
+            } catch (const DbError& e) {
+                throw markFailed(m, e);
+            }
+        }
+    };
     for (const Staff& s : current) {
         ++out.read;
         const auto [net, nstnet] = nets.value(s.number.trimmed(), {0.0, 0.0});
-        if (!cashEmployeeSelected(mode, o, s.status, s.pmethod, s.nstpmethod, net, nstnet)) continue;
+        if (!cashEmployeeSelected(mode, o, s.status, s.pmethod, s.nstpmethod, net, nstnet)) {
+            mark(s, false);
+            continue;
+        }
         const NoteBreakdown b = breakIntoNotes(cashAmountOf(mode, o, net, nstnet), firstNote);
         CashRow row;
         row.ppt = s.ppt;
@@ -251,8 +363,11 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
             throw DbError(QStringLiteral("Qvcoin Posting Error Employee Number ") + s.number.trimmed() + QLatin1Char(' ') +
                           failureCause(e));
         }
+        mark(s, true);
         out.rows.push_back(row);
     }
+    writeMarks();
+    e04updateppt();
     run.commit();
     std::stable_sort(out.rows.begin(), out.rows.end(), [](const CashRow& a, const CashRow& b) {
         return a.ppt != b.ppt ? a.ppt < b.ppt : a.number < b.number;

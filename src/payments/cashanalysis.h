@@ -41,12 +41,17 @@ bool cashEmployeeSelected(const QString& mode, const CashAnalysisOptions& o, con
 double cashAmountOf(const QString& mode, const CashAnalysisOptions& o, double net, double nstnet);
 
 struct CashAnalysis {
+    bool stopped = false;                  // the pay points could not be loaded (the reason was shown)
     int read = 0;                          // employees read
     std::vector<CashRow> rows;             // the analysed employees by pay point, then number
 };
 // Analyses the current employees of the period and writes the QVCOIN rows of those selected, in
-// one transaction. A row that cannot be written throws DbError ("Qvcoin Posting Error Employee
-// Number " with the number and the database's reason) and nothing of the run is kept.
+// one transaction with the run's marks: every employee read has his pay-master row (QVPMASTER,
+// under his pay point; made when missing) marked P5FMEDAID "Y" when selected, else "N", and the
+// company's pay-point rows (QVPPT) get the run's totals: P1PRINT "Y" and P1COUNT1 the employees
+// analysed for a pay point with any, "N" and 0 for the others. A row that cannot be written
+// throws DbError ("Qvcoin Posting Error Employee Number " or "Posting Error Employee ", with the
+// number and the database's reason) and nothing of the run is kept.
 CashAnalysis analyseCash(const CashAnalysisOptions& o);
 
 // The output file title: "Cash by Employee", then in modes "C" and "E" the currency, then " All"

@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "reports/reportdefs.h"
 
 #include <QSqlQuery>
 
@@ -42,19 +43,17 @@ QString columnList(const char* prefix)
     return c.join(QStringLiteral(", "));
 }
 
-const QString kSelect = QStringLiteral("select R2REPNO, R2NAME, R2MY, R2RDNAMES, ") + columnList("R2FTYPE") +
-                        QStringLiteral(", ") + columnList("R2CODE") + QStringLiteral(" from QVREPORT where R2COMP = ? ");
-
-TransferLayout layoutOf(const QSqlQuery& q)
+// A layout as the definition loader reads it: the kinds are the field types, the widths the codes.
+TransferLayout layoutOf(const UserReportDef& d)
 {
     TransferLayout l;
-    l.number = q.value(0).toInt();
-    l.name = q.value(1).toString().trimmed();
-    l.letter = q.value(2).toString().trimmed();
-    l.rdnames = q.value(3).toString().trimmed();
+    l.number = d.exportno;
+    l.name = d.repname.trimmed();
+    l.letter = d.reptype.trimmed();
+    l.rdnames = d.includenames.trimmed();
     for (int i = 0; i < kLayoutPositions; ++i) {
-        l.kinds[i] = q.value(4 + i).toInt();
-        l.widths[i] = q.value(4 + kLayoutPositions + i).toInt();
+        l.kinds[i] = d.column[std::size_t(i + 1)].fieldtype;
+        l.widths[i] = d.column[std::size_t(i + 1)].code;
     }
     return l;
 }
@@ -139,13 +138,17 @@ void h130postlayout(const TransferLayout& layout)
     QSqlQuery u = db.exec(QStringLiteral("update QVREPORT set ") + sets.join(QStringLiteral(", ")) +
                               QStringLiteral(" where R2COMP = ? and R2REPNO = ?"),
                           updateValues);
-    if (u.numRowsAffected() > 0) return;
-    QVariantList insertValues{comp, layout.number, layout.rdnames.left(1)};
-    insertValues << values;
-    db.exec(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2RDNAMES, R2NAME, R2MY, ") + columnList("R2FTYPE") +
-                QStringLiteral(", ") + columnList("R2CODE") + QStringLiteral(") values (?, ?, ?, ?, ?") +
-                QStringLiteral(", ?").repeated(2 * kLayoutPositions) + QStringLiteral(")"),
-            insertValues);
+    if (u.numRowsAffected() == 0) {
+        QVariantList insertValues{comp, layout.number, layout.rdnames.left(1)};
+        insertValues << values;
+        db.exec(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2RDNAMES, R2NAME, R2MY, ") + columnList("R2FTYPE") +
+                    QStringLiteral(", ") + columnList("R2CODE") + QStringLiteral(") values (?, ?, ?, ?, ?") +
+                    QStringLiteral(", ?").repeated(2 * kLayoutPositions) + QStringLiteral(")"),
+                insertValues);
+    }
+    // The layout posted is the one in hand.
+    ctx().exportno = layout.number;
+    h04locatereport();
 }
 
 bool h121stdlayouts(int number)
@@ -165,16 +168,25 @@ void h120tfrlayouts()
 
 std::optional<TransferLayout> readTransferLayout(int number)
 {
-    QSqlQuery q = dm().ibquorin.exec(kSelect + QStringLiteral("and R2REPNO = ?"), {ctx().c2comp, number});
-    if (!q.next()) return std::nullopt;
-    return layoutOf(q);
+    reportdefvars().replistmode = QStringLiteral("T");
+    h09filterreports();
+    ctx().exportno = number;
+    h04locatereport();
+    if (ctx().foundflag != QLatin1String("Y")) return std::nullopt;
+    return layoutOf(userreportdef());
 }
 
 std::vector<TransferLayout> companyTransferLayouts()
 {
     std::vector<TransferLayout> out;
-    QSqlQuery q = dm().ibquorin.exec(kSelect + QStringLiteral("and R2REPNO > 1000 order by R2REPNO"), {ctx().c2comp});
-    while (q.next()) out.push_back(layoutOf(q));
+    reportdefvars().replistmode = QStringLiteral("T");
+    h03firstreport();
+    if (ctx().anyrows != QLatin1String("Y")) return out;
+    Table& t = dm().qvreporttbl;
+    for (; !t.eof(); t.next()) {
+        h04repnames();
+        out.push_back(layoutOf(userreportdef()));
+    }
     return out;
 }
 

@@ -48,7 +48,8 @@ std::optional<TransferLayout> standardTransferLayout(int number);
 // h117transfernames: the field-kind names and the layout banks (the lists above).
 void h117transfernames();
 // h130postlayout: the company's row of the layout's number edited, or inserted; a kind above the
-// highest kind number gets width 0. R2RDNAMES is written only when the row is new.
+// highest kind number gets width 0. R2RDNAMES is written only when the row is new. The layout then
+// is the one in hand: exportno, located and loaded (h04locatereport).
 void h130postlayout(const TransferLayout& layout);
 // h121stdlayouts: posts the standard layout `number`; false (nothing written) for another number.
 bool h121stdlayouts(int number);

@@ -51,7 +51,7 @@ protected:
         qv::menuHooks().currencyCaption = [] {};
         sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('ABC', 'Abc Ltd', 3, 2025, 'Zim')"));
         sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88, p7flag89) values ('ABC', 'Y', 'N', 'Y')"));
         ctx().c2name = QStringLiteral("Abc Ltd");
         ctx().c2country = QStringLiteral("Zim");
         ctx().p7flag87 = QStringLiteral("Y");
@@ -445,6 +445,20 @@ TEST_F(BankScreens, CompanyBankOlderAccountsSetsSwitchedOffAndTheFileId)
     }
 }
 
+TEST_F(BankScreens, CompanyBankReadsTheStoredCompanyOncePerOpening)
+{
+    ctx().c2name = QStringLiteral("Left Behind");
+    open("setcobank", "qvcobank", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtcompanyname")->text(), QStringLiteral("Abc Ltd"));
+        type(e(d, "edtacno"), QStringLiteral("TYPED"));
+        // Shown again (a message box gave the focus back): what was typed stays.
+        d->hide();
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(e(d, "edtacno")->text(), QStringLiteral("TYPED"));
+    });
+}
+
 TEST_F(BankScreens, AFailedCompanyBankPostWritesNoWashAccount)
 {
     sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1washacnt) values ('ABC', '0', 'W0')"));
@@ -465,7 +479,9 @@ TEST_F(BankScreens, AFailedCompanyBankPostWritesNoWashAccount)
 TEST_F(BankScreens, TheReceiverListShowsOnlyForZimbabweWhileAReceiverIdIsEdited)
 {
     for (const char* country : {"Zim", "Bot"}) {
-        ctx().c2country = QString::fromLatin1(country);
+        // The screen reads the company as stored when it opens.
+        sql(QStringLiteral("update qvcompany set c2country = ? where c2comp = 'ABC'"), {QString::fromLatin1(country)});
+        ctx().c2country = QStringLiteral("Zim");
         open("setcobank", "qvcobank", [&](QDialog* d) {
             auto* list = w<QListWidget>(d, "memrecid");
             EXPECT_FALSE(list->isVisibleTo(d));

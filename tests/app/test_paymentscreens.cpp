@@ -58,6 +58,7 @@ protected:
         qv::menuHooks().currencyCaption = [] {};
         sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('ABC', 'Abc Ltd', 3, 2025, 'Zim')"));
         sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        sql(QStringLiteral("update qvparam set p7flag89 = 'Y' where p7comp = 'ABC'"));
         ctx().c2name = QStringLiteral("Abc Ltd");
         ctx().c2country = QStringLiteral("Zim");
         ctx().p7flag87 = QStringLiteral("Y");
@@ -193,6 +194,25 @@ TEST_F(PaymentScreens, OpeningRewrites1001AndWritesOnlyTheMissingStandardLayouts
     EXPECT_EQ(layout("ABC", 1001), QStringLiteral("Agribank Standard|F|1,3|0,0,0"));
     EXPECT_EQ(layout("ABC", 1003), QStringLiteral("CBZ|B|14,8,16,2,11,4,23,7,6|0,0,0"));
     EXPECT_TRUE(layout("ABC", 1005).startsWith(QStringLiteral("Ecocash|E|9,4,14,")));   // edited, kept
+}
+
+TEST_F(PaymentScreens, LayoutsReadTheStoredCompanyOncePerOpening)
+{
+    ctx().c2name = QStringLiteral("Left Behind");
+    open("definedlayouts", "qvetransfer", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtcompanyname")->text(), QStringLiteral("Abc Ltd"));
+        e(d, "edtname")->setText(QStringLiteral("Typed"));
+        // Shown again (a message box gave the focus back): layouts not rewritten, the name kept.
+        sql(QStringLiteral("update QVREPORT set R2NAME = 'Edited' where R2COMP = 'ABC' and R2REPNO = 1001"));
+        d->hide();
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Typed"));
+    });
+    EXPECT_EQ(layout("ABC", 1001).section(QLatin1Char('|'), 0, 0), QStringLiteral("Edited"));
+    // Left, the definitions are no longer held filtered to the transfer layouts.
+    EXPECT_FALSE(qv::dm().qvreporttbl.isActive());
+    EXPECT_FALSE(qv::dm().qvreporttbl.filtered());
 }
 
 TEST_F(PaymentScreens, NumbersWidthsBanksAndFieldBoxes)
@@ -340,13 +360,37 @@ protected:
         ctx().pdffolder = out.filePath(QStringLiteral("pdf"));
         QDir().mkpath(ctx().csvfolder);
         QDir().mkpath(ctx().pdffolder);
-        ctx().c2paydate = QStringLiteral("31/03/2025");
-        ctx().p7flag122 = QStringLiteral("N");
-        ctx().p7flag69 = QStringLiteral("X");
+        // The screen reads the company's settings afresh when it opens: they are stored, never
+        // only put in the context.
+        sql(QStringLiteral("update qvcompany set c2paydate = '31/03/2025' where c2comp = 'ABC'"));
+        setting("p7flag122", "N");
+        setting("p7flag69", "X");
         ctx().absentmode = QStringLiteral("N");
         sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head Office')"));
         sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mine')"));
         qv::rep::setReportViewer(std::make_unique<Capture>(&previews));
+    }
+    void setting(const char* column, const char* value)
+    {
+        sql(QStringLiteral("update qvparam set %1 = ? where p7comp = 'ABC'").arg(QString::fromLatin1(column)),
+            {QString::fromLatin1(value)});
+    }
+    // An employee's pay-master mark of the run under a pay point ("none" without a row).
+    QString mark(const char* comp, const char* ppt, const char* number)
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select P5FMEDAID, P5NAME from QVPMASTER where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"),
+            {QString::fromLatin1(comp), QString::fromLatin1(ppt), QString::fromLatin1(number)});
+        if (!q.next()) return QStringLiteral("none");
+        return q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString().trimmed();
+    }
+    // A pay point's totals of the last run: "print|employees".
+    QString pptTotals(const char* comp, const char* ppt)
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select P1PRINT, P1COUNT1 from QVPPT where P1COMP = ? and P1PPT = ?"),
+                                             {QString::fromLatin1(comp), QString::fromLatin1(ppt)});
+        if (!q.next()) return QStringLiteral("none");
+        return q.value(0).toString().trimmed() + QLatin1Char('|') + q.value(1).toString();
     }
     // An employee with his net pay of the period.
     void employee(const char* comp, const char* number, const char* ppt, const char* pmethod, double net,
@@ -436,6 +480,7 @@ TEST_F(CashAnalysisScreen, FileNamesByModeCurrencyAndScope)
                  {"A", false, false, "ABC Cash by Employee-310325.csv"},
                  {"E", true, true, "ABC Cash by Employee US$ All-310325.csv"},
                  {"C", false, false, "ABC Cash by Employee ZWG-310325.csv"}};
+    ctx().c2paydate = QStringLiteral("31/03/2025");
     for (const Case& k : cases) {
         qv::CashAnalysisOptions o;
         o.usd = k.usd;
@@ -501,7 +546,7 @@ TEST_F(CashAnalysisScreen, NotesOfEachNetPayAndTheSpreadsheetFile)
 
 TEST_F(CashAnalysisScreen, TheLargestNoteFromTheSwitchAndThePdfTotals)
 {
-    ctx().p7flag69 = QStringLiteral("A");
+    setting("p7flag69", "A");
     employee("ABC", "00001", "  1", "C", 287.00);
     employee("ABC", "00002", "  1", "C", 199.99);
     employee("ABC", "00003", "  2", "C", 12.50);
@@ -523,7 +568,7 @@ TEST_F(CashAnalysisScreen, TheLargestNoteFromTheSwitchAndThePdfTotals)
 
 TEST_F(CashAnalysisScreen, SelectionByCurrencyBoxScopeAndEarlyChoice)
 {
-    ctx().p7flag122 = QStringLiteral("E");
+    setting("p7flag122", "E");
     employee("ABC", "00001", "  1", "C", 100, "N", "B", 40);   // local cash, US$ by bank
     employee("ABC", "00002", "  1", "B", 100, "N", "C", 30);   // US$ cash
     employee("ABC", "00003", "  1", "C", 60, "E", "C", 20);    // paid early
@@ -552,27 +597,112 @@ TEST_F(CashAnalysisScreen, SelectionByCurrencyBoxScopeAndEarlyChoice)
         EXPECT_EQ(coin("ABC", "00003"), QString::fromLatin1(k.three)) << k.early << k.all << k.usd;
     }
     EXPECT_EQ(previews, 3);
-    // A mode outside the four selects nobody.
-    ctx().p7flag122 = QStringLiteral("Q");
+    // Nobody was paid early: nothing is output.
     dialogs->clear();
-    runFromMenu("coinemp", Qt::Key_F5);
+    runFromMenu("coinemp", Qt::Key_F5, [](QDialog* d) {
+        d->findChild<QComboBox*>(QStringLiteral("cmbearly"))->setCurrentText(QStringLiteral("Already Paid Early"));
+    });
     EXPECT_EQ(dialogs->last(), QStringLiteral("There are no Employees to Print"));
+    EXPECT_EQ(previews, 3);
 }
 
-TEST_F(CashAnalysisScreen, AFailedCoinPostKeepsEveryRowAndPrintsNothing)
+TEST_F(CashAnalysisScreen, AFailedPostKeepsEveryRowAndPrintsNothing)
 {
     employee("ABC", "00001", "  1", "C", 187.45);
     employee("ABC", "00002", "  1", "C", 20.00);
     employee("ABC", "00003", "  1", "C", 40.00);
     sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z10k) values ('ABC', '00001', 4)"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '  1', '00001', 'Old', 'Q')"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '  1', '00002', 'Old2', 'Q')"));
+    sql(QStringLiteral("update qvppt set p1print = 'Q', p1count1 = 9 where p1comp = 'ABC'"));
     sql(QStringLiteral("create exception QV_TEST_REFUSED 'refused by the test'"));
-    sql(QStringLiteral("create trigger QV_TEST_COIN for QVCOIN before insert or update as begin "
-                       "if (new.C4NUMBER = '00002') then exception QV_TEST_REFUSED; end"));
-    dialogs->clear();
+    // Refused by the database, one run each: employee 00002's coin row, his pay-master mark (a
+    // row to rewrite), employee 00003's pay-master row (a row to make).
+    struct Case {
+        const char* table;
+        const char* number;
+        const char* message;
+    } cases[] = {{"QVCOIN", "00002", "Qvcoin Posting Error Employee Number 00002 "},
+                 {"QVPMASTER", "00002", "Posting Error Employee 00002 Pay Point   1 "},
+                 {"QVPMASTER", "00003", "Posting Error Employee 00003 Pay Point   1 "}};
+    for (const Case& k : cases) {
+        const QString table = QString::fromLatin1(k.table);
+        const QString column = table == QLatin1String("QVCOIN") ? QStringLiteral("C4NUMBER") : QStringLiteral("P5NUMBER");
+        sql(QStringLiteral("create trigger QV_TEST_REFUSE for %1 before insert or update as begin "
+                           "if (new.%2 = '%3') then exception QV_TEST_REFUSED; end")
+                .arg(table, column, QString::fromLatin1(k.number)));
+        dialogs->clear();
+        runFromMenu("coinemp", Qt::Key_F8);
+        EXPECT_TRUE(dialogs->last().startsWith(QString::fromLatin1(k.message))) << dialogs->last().toStdString();
+        EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Message).size(), 1) << k.table;
+        EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("0,0,4,0,0,0,0|0.00|0.00")) << k.table;
+        EXPECT_EQ(coin("ABC", "00002"), QStringLiteral("none")) << k.table;
+        EXPECT_EQ(coin("ABC", "00003"), QStringLiteral("none")) << k.table;
+        EXPECT_EQ(mark("ABC", "  1", "00001"), QStringLiteral("Q|Old")) << k.table;
+        EXPECT_EQ(mark("ABC", "  1", "00002"), QStringLiteral("Q|Old2")) << k.table;
+        EXPECT_EQ(mark("ABC", "  1", "00003"), QStringLiteral("none")) << k.table;
+        EXPECT_EQ(pptTotals("ABC", "  1"), QStringLiteral("Q|9")) << k.table;
+        EXPECT_TRUE(files(ctx().csvfolder).isEmpty()) << k.table;
+        sql(QStringLiteral("drop trigger QV_TEST_REFUSE"));
+    }
+}
+
+TEST_F(CashAnalysisScreen, EveryEmployeeReadIsMarkedAndThePayPointsTotalled)
+{
+    employee("ABC", "00001", "  1", "C", 100);
+    employee("ABC", "00002", "  1", "B", 100);                // paid by transfer
+    employee("ABC", "00003", "  2", "B", 100);
+    employee("ABC", "00004", "  1", "C", 30);
+    employee("XYZ", "00001", "  1", "C", 100);
+    // Marks and totals of an earlier report, this company's and another's.
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '  1', '00002', 'Old', 'Y')"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('ABC', '  2', '00001', 'Moved', 'Y')"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid) values ('XYZ', '  1', '00001', 'Other', 'Q')"));
+    sql(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = 9 where p1comp = 'ABC'"));
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1print, p1count1) values ('XYZ', '  1', 'Theirs', 'Q', 7)"));
     runFromMenu("coinemp", Qt::Key_F8);
-    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Qvcoin Posting Error Employee Number 00002 "))) << dialogs->last().toStdString();
-    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("0,0,4,0,0,0,0|0.00|0.00"));
-    EXPECT_EQ(coin("ABC", "00002"), QStringLiteral("none"));
-    EXPECT_EQ(coin("ABC", "00003"), QStringLiteral("none"));
-    EXPECT_TRUE(files(ctx().csvfolder).isEmpty());
+    struct Case {
+        const char *ppt, *number, *mark;
+    } cases[] = {{"  1", "00001", "Y|Staff 00001"}, {"  1", "00002", "N|Old"}, {"  2", "00003", "N|Staff 00003"},
+                 {"  1", "00004", "Y|Staff 00004"}, {"  2", "00001", "Y|Moved"}};   // a pay point he left keeps its row
+    for (const Case& k : cases) EXPECT_EQ(mark("ABC", k.ppt, k.number), QString::fromLatin1(k.mark)) << k.ppt << k.number;
+    EXPECT_EQ(pptTotals("ABC", "  1"), QStringLiteral("Y|2"));
+    EXPECT_EQ(pptTotals("ABC", "  2"), QStringLiteral("N|0"));
+    EXPECT_EQ(mark("XYZ", "  1", "00001"), QStringLiteral("Q|Other"));
+    EXPECT_EQ(pptTotals("XYZ", "  1"), QStringLiteral("Q|7"));
+    EXPECT_EQ(coin("XYZ", "00001"), QStringLiteral("none"));
+}
+
+TEST_F(CashAnalysisScreen, OpeningReadsTheStoredSettingsOnce)
+{
+    employee("ABC", "00001", "  1", "C", 287.00);
+    setting("p7flag69", "A");
+    // What another screen left in the context is not what the company has stored.
+    ctx().p7flag122 = QStringLiteral("Q");
+    ctx().p7flag69 = QStringLiteral("X");
+    runFromMenu("coinemp", Qt::Key_F5, [](QDialog* d) {
+        auto* early = d->findChild<QComboBox*>(QStringLiteral("cmbearly"));
+        early->setCurrentText(QStringLiteral("Staff Not Paid Yet"));
+        // The screen activated again (a message box gave the focus back): the choices stay.
+        d->findChild<QComboBox*>(QStringLiteral("cmball"))->setCurrentText(QStringLiteral("No"));
+        d->hide();
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("cmball"))->currentText(), QStringLiteral("No"));
+    });
+    EXPECT_EQ(ctx().p7flag122, QStringLiteral("N"));
+    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("2,1,1,1,1,1,0|0.00|287.00"));
+    EXPECT_EQ(previews, 1);
+}
+
+TEST_F(CashAnalysisScreen, BothMenuItemsOpenNothingUntilPayIsGenerated)
+{
+    employee("ABC", "00001", "  1", "C", 100);
+    setting("p7flag87", "N");
+    ctx().p7flag87 = QStringLiteral("N");
+    for (const char* item : {"coinemp", "cashemp"}) open(item, "", {});
+    EXPECT_EQ(coin("ABC", "00001"), QStringLiteral("none"));
+    setting("p7flag87", "Y");
+    ctx().p7flag87 = QStringLiteral("Y");
+    for (const char* item : {"coinemp", "cashemp"}) open(item, "qvqcoine", {});
 }

@@ -5,6 +5,7 @@
 #include "screens/codes/refscreen.h"
 
 #include "common/context.h"
+#include "common/startup.h"
 #include "common/loaderfixture.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
@@ -29,7 +30,7 @@ namespace {
 // Pay points on the shape: key P1PPT (3 characters, right-justified), one field P1DESC.
 class PayPoints : public qv::RefScreen {
 public:
-    PayPoints()
+    explicit PayPoints(std::function<bool()> reload = {})
     {
         auto* l = new QVBoxLayout(this);
         auto edit = [&](const char* name) {
@@ -59,6 +60,7 @@ public:
         s.deleteQuestion = [](const QString& key) { return QStringLiteral("Delete Pay Point ") + key.trimmed(); };
         s.postErrorText = [](const QString& key) { return QStringLiteral("Pay Point not saved ") + key.trimmed(); };
         s.refuseEnquiry = true;
+        s.reloadContext = std::move(reload);
         setShape(s, edtppt, edtnewppt, grid, btnexit);
         trackEdit(edtdesc);
         numericEdit(edtcount, qv::NumericSet::Digits);
@@ -216,6 +218,40 @@ TEST_F(RefShapeTest, OpensOnTheFirstRowOfTheCompanyOnceAndListsOnlyItsRows)
     QApplication::processEvents();
     EXPECT_EQ(screen->activations, 1);
     EXPECT_EQ(screen->shownKey(), QStringLiteral("  5"));
+}
+
+TEST_F(RefShapeTest, AScreenThatReloadsTheCompanyDoesSoOnceAndClosesWhenTheCompanyIsGone)
+{
+    int reloads = 0;
+    const auto reload = [&reloads] {
+        ++reloads;
+        return qv::a003startup();
+    };
+    // What another screen left in the context gives way to the company as stored.
+    ctx().c2name = QStringLiteral("Left Behind");
+    PayPoints again(reload);
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.findChild<QLineEdit*>(QStringLiteral("edtcompanyname"))->text(), QStringLiteral("Abc Traders"));
+    EXPECT_EQ(again.shownKey(), QStringLiteral("  1"));
+    again.chooseKey(QStringLiteral("  5"));
+    again.hide();
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(again.activations, 1);
+    EXPECT_EQ(again.shownKey(), QStringLiteral("  5"));
+    again.hide();
+
+    ctx().c2comp = QStringLiteral("NOP");
+    dialogs->clear();
+    PayPoints gone(reload);
+    gone.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Company NOP does not exist"));
+    EXPECT_FALSE(gone.isVisible());
+    EXPECT_EQ(gone.activations, 0);
+    EXPECT_EQ(committed(), kStart);
 }
 
 TEST_F(RefShapeTest, ExistingKeysAreFoundJustifiedAndAMissingOneKeepsTheRowShown)

@@ -1,6 +1,7 @@
 #include "screens/codes/qvcobankscr.h"
 
 #include "common/context.h"
+#include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
@@ -254,6 +255,11 @@ void Tqvcobank::showEvent(QShowEvent* e)
 void Tqvcobank::activate()
 {
     Context& c = ctx();
+    // The company as stored now, whatever another screen left in the context.
+    if (!a003startup()) {
+        reject();
+        return;
+    }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     for (QTableWidget* g : {dbgbank, dbgbranch}) {

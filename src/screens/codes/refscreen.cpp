@@ -299,6 +299,11 @@ void RefScreen::showEvent(QShowEvent* e)
 
 void RefScreen::activate()
 {
+    if (shape_.reloadContext && !shape_.reloadContext()) {
+        closing_ = true;
+        QDialog::reject();
+        return;
+    }
     Context& c = ctx();
     if (auto* e = findChild<QLineEdit*>(QStringLiteral("edtcompany"))) e->setText(c.c2comp);
     if (auto* e = findChild<QLineEdit*>(QStringLiteral("edtcompanyname"))) e->setText(c.c2name);

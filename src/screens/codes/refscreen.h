@@ -105,6 +105,9 @@ struct RefShape {
     bool refuseEnquiry = false;    // accesslevel "E": "Password only allows Operator to Enquire"
     bool exitPastEnd = false;      // stepping past either end leaves through the Exit button
     bool insertOnAccept = false;   // an accepted new key's row is written at once, its fields empty
+    // Screens that read the company afresh when they open (a003startup or a01rdcompandparam):
+    // run first by the activation; false (the company is gone, the reason shown) closes the screen.
+    std::function<bool()> reloadContext;
 };
 
 class RefScreen : public QDialog {

@@ -2,7 +2,9 @@
 
 #include "common/context.h"
 #include "common/runtransaction.h"
+#include "common/startup.h"
 #include "db/dberror.h"
+#include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/codes/refscreen.h"
 #include "screens/common/controlhandlers.h"
@@ -210,9 +212,22 @@ void Tqvetransfer::showEvent(QShowEvent* e)
     }
 }
 
+void Tqvetransfer::done(int result)
+{
+    Table& t = dm().qvreporttbl;
+    t.setFiltered(false);
+    t.close();
+    QDialog::done(result);
+}
+
 void Tqvetransfer::activate()
 {
     Context& c = ctx();
+    // The company as stored now, whatever another screen left in the context.
+    if (!a003startup()) {
+        reject();
+        return;
+    }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     GridWidgetField g(dbgreport);

@@ -38,6 +38,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Leaving (Esc, Exit, F9): the definitions' component is closed with its list filter off.
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

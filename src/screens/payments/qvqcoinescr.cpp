@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/sharedvars.h"
+#include "common/startup.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -161,6 +162,12 @@ void Tqvqcoine::showEvent(QShowEvent* e)
 void Tqvqcoine::activate()
 {
     Context& c = ctx();
+    // The company's stored settings (currency mode, largest note, pay date) as they stand now,
+    // whatever another screen left in the context.
+    if (!a003startup()) {
+        reject();
+        return;
+    }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     cmbearly->setCurrentText(kNotPaid);
@@ -222,6 +229,10 @@ bool Tqvqcoine::run(const QString& mode)
     } catch (const DbError& e) {
         // Nothing of the run was kept and nothing is printed.
         dialogs().message(e.message());
+        reject();
+        return false;
+    }
+    if (analysis.stopped) {
         reject();
         return false;
     }

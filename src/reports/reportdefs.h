@@ -1,0 +1,60 @@
+#pragma once
+// Report definitions: the company's numbered rows of QVREPORT (user reports, predefined reports
+// and exports, spreadsheet input layouts, bank transfer layouts), found, listed and loaded into
+// the one definition in hand, userreportdef(), through the data module's QVREPORT component.
+//
+// Report numbers: 1 to 20 input layouts, 21 to 100 user reports (10 is listed with them), 101 to
+// 999 predefined reports and exports, above 1000 bank transfer layouts. The lists, the locate and
+// the first row read only the current company's rows (c2comp).
+#include <QString>
+#include <array>
+
+namespace qv {
+
+// One column of a definition. A field type of 0 reads as blank; a calculated column's value is
+// operand A signa operand B, then signb operand C, left to right (signs "+", "-" or "*").
+struct ReportColumnDef {
+    int fieldtype = 0;
+    int code = 0;
+    int width = 0;
+    int operanda = 0, operandb = 0, operandc = 0;
+    QString signa = QStringLiteral("+"), signb = QStringLiteral("+");
+    QString headline1, headline2;   // the heading lines of a run
+};
+
+inline constexpr int kReportColumns = 15;
+
+struct UserReportDef {
+    int exportno = 0;           // R2REPNO
+    QString repname;            // R2NAME
+    QString reptype;            // R2MY
+    QString includenames;       // R2RDNAMES
+    std::array<ReportColumnDef, kReportColumns + 1> column{};   // columns 1 to 15
+};
+
+struct ReportDefVars {
+    UserReportDef userreportdef;
+    // Which numbers the lists show: "U" input layouts, "V" user reports, "P" predefined, "T"
+    // transfer layouts, "M" (or any other letter) every row of the company.
+    QString replistmode = QStringLiteral("V");
+    // "Y" when a predefined export is one column for re-import; the loader sets "N" for a report
+    // number in hand (ctx().reportno) below 100.
+    QString singlecolumn = QStringLiteral("N");
+};
+
+ReportDefVars& reportdefvars();     // the current session's
+inline UserReportDef& userreportdef() { return reportdefvars().userreportdef; }
+
+// h09filterreports: the QVREPORT component filtered to the company's rows of the list replistmode.
+void h09filterreports();
+// h03firstreport: the list filter, reportno := 0, anyrows := "N"; the first row of the list, when
+// there is one, becomes current and is loaded (anyrows "Y").
+void h03firstreport();
+// h04locatereport: foundflag := "N"; the company's row of exportno (within the component's filter)
+// becomes current and is loaded, foundflag "Y". A number not on file leaves userreportdef as it was.
+void h04locatereport();
+// h04repnames: loads the component's current row into userreportdef (exportno too). Empty numbers
+// read as 0, empty signs as "+"; widths 11 to 13 are 60 and 14, 15 have none.
+void h04repnames();
+
+} // namespace qv

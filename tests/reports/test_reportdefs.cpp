@@ -1,0 +1,133 @@
+// Report definitions of QVREPORT: the lists by kind, the first row, the locate by number and the
+// loading of a row into the definition in hand, on a company beside another company's rows.
+#include "reports/reportdefs.h"
+
+#include "common/companytest.h"
+#include "db/qvdtmscr.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class ReportDefs : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        reportdefvars() = ReportDefVars{};
+        for (int n : {3, 10, 12, 21, 100, 101, 999, 1000, 1001, 1021}) add("ABC", n);
+        for (int n : {5, 22, 150, 1001}) add("XYZ", n);
+    }
+    void add(const char* comp, int number)
+    {
+        exec(QStringLiteral("insert into QVREPORT (R2COMP, R2REPNO, R2NAME) values (?, ?, ?)"),
+             {QString::fromLatin1(comp), number, QStringLiteral("%1 %2").arg(QString::fromLatin1(comp)).arg(number)});
+    }
+    // The numbers of the list, from its first row on.
+    QList<int> list(const char* mode)
+    {
+        reportdefvars().replistmode = QString::fromLatin1(mode);
+        h03firstreport();
+        QList<int> numbers;
+        if (ctx().anyrows != QLatin1String("Y")) return numbers;
+        numbers << userreportdef().exportno;
+        Table& t = dm().qvreporttbl;
+        for (t.next(); !t.eof(); t.next()) numbers << t.field("r2repno").asInteger();
+        return numbers;
+    }
+};
+
+TEST_F(ReportDefs, EachListHoldsItsNumbersOfThisCompanyOnly)
+{
+    struct Case {
+        const char* mode;
+        QList<int> numbers;
+    } cases[] = {{"U", {3, 10, 12}},
+                 {"V", {10, 21, 100}},
+                 {"P", {101, 999}},
+                 {"T", {1001, 1021}},
+                 {"M", {3, 10, 12, 21, 100, 101, 999, 1000, 1001, 1021}},
+                 {"Q", {3, 10, 12, 21, 100, 101, 999, 1000, 1001, 1021}}};
+    for (const Case& k : cases) {
+        ctx().reportno = 55;
+        EXPECT_EQ(list(k.mode), k.numbers) << k.mode;
+        EXPECT_EQ(ctx().anyrows, QStringLiteral("Y")) << k.mode;
+        EXPECT_EQ(ctx().reportno, 0) << k.mode;
+        EXPECT_EQ(userreportdef().repname, QStringLiteral("ABC %1").arg(k.numbers.first())) << k.mode;
+    }
+    // A company without definitions: no rows, and the definition in hand stays.
+    ctx().c2comp = QStringLiteral("NEW");
+    EXPECT_TRUE(list("M").isEmpty());
+    EXPECT_EQ(ctx().anyrows, QStringLiteral("N"));
+    EXPECT_EQ(userreportdef().exportno, 3);
+}
+
+TEST_F(ReportDefs, ARowIsLoadedWithEmptyNumbersAsZeroAndEmptySignsAsPlus)
+{
+    exec(QStringLiteral("update QVREPORT set R2NAME = 'Overtime', R2MY = 'P', R2RDNAMES = 'N', R2FTYPE1 = 1, R2CODE1 = 25, "
+                        "R2FTYPE9 = 9, R2CODE9 = 12, R2FTYPE12 = 10, R2FTYPE15 = 4, R2CODE15 = 42, R2WIDTH1 = 14, "
+                        "R2WIDTH10 = 9, R2A12 = 2, R2B12 = 3, R2C12 = 4, R2ASIGN12 = '*', R2BSIGN12 = '-', "
+                        "R2ASIGN1 = '-' where R2COMP = 'ABC' and R2REPNO = 21"));
+    struct Case {
+        int reportno;
+        const char* singlecolumn;
+    } cases[] = {{50, "N"}, {150, "Y"}};
+    for (const Case& k : cases) {
+        reportdefvars().singlecolumn = QStringLiteral("Y");
+        userreportdef() = UserReportDef{};
+        ctx().reportno = k.reportno;
+        ctx().exportno = 21;
+        h04locatereport();
+        EXPECT_EQ(ctx().foundflag, QStringLiteral("Y"));
+        const UserReportDef& d = userreportdef();
+        EXPECT_EQ(d.exportno, 21);
+        EXPECT_EQ(d.repname, QStringLiteral("Overtime"));
+        EXPECT_EQ(d.reptype, QStringLiteral("P"));
+        EXPECT_EQ(d.includenames, QStringLiteral("N"));
+        QStringList columns;
+        for (int i = 1; i <= kReportColumns; ++i) {
+            const ReportColumnDef& c = d.column[std::size_t(i)];
+            columns << QStringLiteral("%1:%2:%3:%4%5%6%7%8")
+                           .arg(c.fieldtype)
+                           .arg(c.code)
+                           .arg(c.width)
+                           .arg(c.operanda)
+                           .arg(c.signa)
+                           .arg(c.operandb)
+                           .arg(c.signb)
+                           .arg(c.operandc);
+        }
+        EXPECT_EQ(columns.join(QLatin1Char(' ')),
+                  QStringLiteral("1:25:14:0-0+0 0:0:0:0+0+0 0:0:0:0+0+0 0:0:0:0+0+0 0:0:0:0+0+0 0:0:0:0+0+0 0:0:0:0+0+0 "
+                                 "0:0:0:0+0+0 9:12:0:0+0+0 0:0:9:0+0+0 0:0:60:0+0+0 10:0:60:2*3-4 0:0:60:0+0+0 "
+                                 "0:0:0:0+0+0 4:42:0:0+0+0"));
+        EXPECT_EQ(reportdefvars().singlecolumn, QString::fromLatin1(k.singlecolumn)) << k.reportno;
+    }
+}
+
+TEST_F(ReportDefs, ANumberIsFoundOnlyAmongTheCompanysRowsAndAMissingOneKeepsTheDefinition)
+{
+    reportdefvars().replistmode = QStringLiteral("M");
+    h09filterreports();
+    ctx().exportno = 1021;
+    h04locatereport();
+    ASSERT_EQ(ctx().foundflag, QStringLiteral("Y"));
+    EXPECT_EQ(userreportdef().repname, QStringLiteral("ABC 1021"));
+    // Another company's number, and a number nobody has.
+    for (int n : {150, 77}) {
+        ctx().exportno = n;
+        h04locatereport();
+        EXPECT_EQ(ctx().foundflag, QStringLiteral("N")) << n;
+        EXPECT_EQ(userreportdef().exportno, 1021) << n;
+        EXPECT_EQ(userreportdef().repname, QStringLiteral("ABC 1021")) << n;
+    }
+    // A row written by a statement after the component read its rows is found.
+    add("ABC", 77);
+    h04locatereport();
+    EXPECT_EQ(ctx().foundflag, QStringLiteral("Y"));
+    EXPECT_EQ(userreportdef().repname, QStringLiteral("ABC 77"));
+}
+
+} // namespace
