@@ -77,8 +77,14 @@ double moneyLeaveAllow(const Context& c)
     LeaveWalk* w = walkOfEmployee(c);
     if (w && w->allow)
         return *w->allow;
-    const double allow = db().scalar(QStringLiteral("select m2lveallow from qvmoney where m2comp = ? and m2number = ?"),
-                                     {c.c2comp, c.m1number}).toDouble();
+    // The money cursor standing on the employee's row with no edit in hand holds what is stored
+    // (nothing writes the allowance but that cursor); else it is read.
+    Table& money = dm().qvmoneytbl;
+    const bool held = money.isActive() && money.state() == TableState::Browse && !money.eof()
+                      && money.field("m2comp").asString() == c.c2comp && money.field("m2number").asString() == c.m1number;
+    const double allow = held ? money.field("m2lveallow").asFloat()
+                              : db().scalar(QStringLiteral("select m2lveallow from qvmoney where m2comp = ? and m2number = ?"),
+                                            {c.c2comp, c.m1number}).toDouble();
     if (w)
         w->allow = allow;
     return allow;
