@@ -72,8 +72,8 @@ QString wholeText(const KeyedSelect& s)
     QString sql = QStringLiteral("select %1, %2 from %3 where %4 = ?")
                       .arg(QLatin1String(s.key), QLatin1String(s.columns), QLatin1String(s.table), QLatin1String(s.company));
     if (*s.where) sql += QStringLiteral(" and ") + QLatin1String(s.where);
-    sql += QStringLiteral(" order by ") + QLatin1String(s.key) + QStringLiteral(", ")
-           + (*s.order ? QLatin1String(s.order) : QLatin1String("RDB$DB_KEY"));
+    // By position: the key column may be among the columns too.
+    sql += QStringLiteral(" order by 1, ") + (*s.order ? QLatin1String(s.order) : QLatin1String("RDB$DB_KEY"));
     return sql;
 }
 

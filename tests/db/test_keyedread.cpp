@@ -15,6 +15,7 @@ namespace {
 
 const qv::KeyedSelect kOrdered{"T1SEQ, T1YEAR, T1AMOUNT, T1NOTE", "QVTR", "T1COMP", "T1NUMBER", "T1YEAR = ? and T1SEQ <= ?", "T1SEQ"};
 const qv::KeyedSelect kStored{"T1SEQ, T1AMOUNT", "QVTR", "T1COMP", "T1NUMBER", "", ""};
+const qv::KeyedSelect kNumbers{"T1NUMBER", "QVTR", "T1COMP", "T1NUMBER", "", ""};
 // The plain SELECTs of one number that they stand for.
 const char* const kOrderedSql = "SELECT T1SEQ, T1YEAR, T1AMOUNT, T1NOTE FROM QVTR WHERE T1COMP = ? AND T1NUMBER = ? AND T1YEAR = ? AND T1SEQ <= ? "
                                 "ORDER BY T1SEQ";
@@ -130,6 +131,11 @@ TEST_F(KeyedReadTest, OneReadOfTheCompanyGivesEachNumberTheRowsOfItsOwnSelect)
         tdb->db().setReadAhead(false);
         run.clear();
     }
+    // A read of the key column itself: whether the number has rows.
+    tdb->db().setReadAhead(true);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(qv::keyedRows(tdb->db(), kNumbers, "ABC", number(i)).size(), size_t(i < 12 && i % 4 != 1 ? 1 + i % 4 : 0)) << i;
+    tdb->db().setReadAhead(false);
     EXPECT_NE(truth(kStored, number(3), {}), QString());
     EXPECT_NE(truth(kOrdered, number(3), {2024, 3}), QString());
 }
