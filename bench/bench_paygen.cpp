@@ -11,18 +11,22 @@
 // column) is read back and written again with prepared bound inserts, in one transaction, under a
 // second company code: the least a run that writes those rows can cost.
 //
-// Prints both times with their processor times, the rows per table, the peak memory (ru_maxrss)
-// and its growth in the run per employee (from a baseline taken after the bench's own copy of the
-// company's rows), the ratio of the processor times and, last, "ratio <x>" (pay generation time /
-// bulk-write time). Targets at 10,000 employees: a ratio within 2.5; the time per employee at
-// 20,000 within 10% of that at 2,000; a peak memory growth of at most 4 KB per employee.
+// The whole of it (company, run, bulk write) is repeated 3 times, each time in a root folder of its
+// own, and the medians are printed: both times with their processor times, the rows per table, the
+// peak memory (ru_maxrss, of the first repetition) and its growth in the run per employee (from a
+// baseline taken after the bench's own copy of the company's rows), the ratio of the processor
+// times and, last, "ratio <x>" (pay generation time / bulk-write time, medians). Targets at 10,000
+// employees: a ratio within 2.5; the time per employee at 20,000 within 10% of that at 2,000; a
+// peak memory growth of at most 4 KB per employee.
 //
-// Usage: bench_paygen [employees] [--mode N|E|...] [--no-reuse] [--dump file]
+// Usage: bench_paygen [employees] [--mode N|E|...] [--no-reuse] [--runs n] [--dump file]
 //   employees    10,000 unless given; bench_paygen 500 is a quick try
 //   --mode       the company's currency mode (p7flag122), E unless given
 //   --no-reuse   the connection keeps no prepared statement for reuse (every use prepares its own)
+//   --runs       how many repetitions, 3 unless given
 //   --dump       writes the rows the run wrote, sorted, without the run's clock times, to compare
-//                the results of two builds or of the two ways above
+//                the results of two builds or of the two ways above; every later repetition must
+//                write the same rows (the bench fails otherwise)
 #include "paybench.h"
 
 #include "payroll/paygen.h"
@@ -37,7 +41,7 @@ int run(const Options& o)
     installPaySteps();
     resetPayGen();
     dialogs->clear();
-    return measure("pay generation", o, [dialogs] {
+    return measure(o, [dialogs] {
         const PayGenOutcome outcome = startPayGeneration();
         if (outcome == PayGenOutcome::Finished)
             return true;

@@ -6,10 +6,11 @@
 // (new or changed in any table with a company column) is read back and written again with prepared
 // bound inserts in one transaction under a second company code.
 //
-// Prints both times and their processor times, the rows per table, the peak memory and its growth
-// in the update per employee and, last, "ratio <x>" (update time / bulk-write time).
+// Repeated as bench_paygen is (3 times unless --runs says otherwise), it prints the medians: both
+// times and their processor times, the rows per table, the peak memory and its growth in the update
+// per employee (first repetition) and, last, "ratio <x>" (update time / bulk-write time).
 //
-// Usage: bench_payupdate [employees] [--mode N|E|...] [--no-reuse] [--dump file]
+// Usage: bench_payupdate [employees] [--mode N|E|...] [--no-reuse] [--runs n] [--dump file]
 //   as bench_paygen; --dump writes the rows the update wrote.
 #include "paybench.h"
 
@@ -35,7 +36,7 @@ int run(const Options& o)
     if (!a003startup())
         return 1;
     dialogs->clear();
-    return measure("pay update", o, [dialogs] {
+    return measure(o, [dialogs] {
         update::resetPayUpdate();
         update::prepareupdate();
         const update::PayUpdateOutcome outcome = update::startPayUpdate();

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sys/resource.h>
 #include <functional>
@@ -258,7 +259,22 @@ struct Options {
     QString mode = QStringLiteral("E");
     bool noReuse = false;
     QString dump;
+    int runs = 3;
 };
+
+// The figures of one repetition (a company made afresh, one run over it, one bulk write).
+struct Figures {
+    double runMs = 0, runCpu = 0, bulkMs = 0, bulkCpu = 0;
+    double setupPeak = 0, runPeak = 0;
+    quint64 prepared = 0;
+    int total = 0;
+    std::vector<std::pair<QString, size_t>> tables;
+};
+Figures& lastFigures()
+{
+    static Figures f;
+    return f;
+}
 
 // The rows as text, one a line, sorted, without the run's clock times (the start and end of the pay
 // update too) and the password hashes (salted afresh by every take-on).
@@ -380,12 +396,11 @@ bool makeCompany(const Options& o, ScriptedDialogs*& dialogs)
     return true;
 }
 
-// Times `runIt` (one run over the company, `what` names it in the figures), then reads back the
-// rows it wrote (new or changed in any table with a company column), writes them again in bulk
-// and prints the figures; the last line is "ratio <x>" (run time / bulk-write time).
-int measure(const char* what, const Options& o, const std::function<bool()>& runIt)
+// Times `runIt` (one run over the company), then reads back the rows it wrote (new or changed in
+// any table with a company column), writes them again in bulk and keeps the figures in
+// lastFigures(); benchMain prints them.
+int measure(const Options& o, const std::function<bool()>& runIt)
 {
-    const int employees = o.employees;
     const auto tables = companyTables();
     const std::vector<TableRows> before = readCompany(tables);
     // The baseline: the peak so far, with the bench's own copy of the company's rows held.
@@ -447,21 +462,64 @@ int measure(const char* what, const Options& o, const std::function<bool()>& run
         }
     }
     db().commit();
-    const double bulk = ms(t);
-    const double bulkCpu = cpuMs() - cpu;
-
-    std::printf("rows written by the run: %d\n", total);
+    Figures& f = lastFigures();
+    f = Figures{};
+    f.bulkMs = ms(t);
+    f.bulkCpu = cpuMs() - cpu;
+    f.runMs = runMs;
+    f.runCpu = runCpu;
+    f.setupPeak = setupPeak;
+    f.runPeak = runPeak;
+    f.prepared = preparedInRun;
+    f.total = total;
     for (const TableRows& w : written)
-        std::printf("  %-14s %8zu\n", qPrintable(w.table), w.rows.size());
-    std::printf("%-15s %10.1f ms  (%.2f ms per employee; processor %.1f ms)\n", what, runMs, runMs / employees, runCpu);
-    std::printf("                statements prepared by the run: %llu\n", (unsigned long long)preparedInRun);
-    std::printf("bulk write      %10.1f ms  (processor %.1f ms)\n", bulk, bulkCpu);
-    std::printf("peak memory     %10.1f MB  (%.1f MB after the set-up and its copy of the rows, %.1f MB after the run)\n",
-                peakMb(), setupPeak, runPeak);
-    std::printf("                growth in the run: %.2f KB per employee\n", (runPeak - setupPeak) * 1024 / employees);
-    std::printf("processor ratio %.2f\n", bulkCpu > 0 ? runCpu / bulkCpu : 0.0);
-    std::printf("ratio %.2f\n", bulk > 0 ? runMs / bulk : 0.0);
+        f.tables.emplace_back(w.table, w.rows.size());
     return 0;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The figures of every repetition and their medians; the last line is "ratio <x>" (the median
+// run time / the median bulk-write time). The memory figures are the first repetition's (the
+// peak of a process only grows).
+void printFigures(const char* what, const Options& o, const std::vector<Figures>& all)
+{
+    const Figures& first = all.front();
+    std::printf("rows written by the run: %d\n", first.total);
+    for (const auto& [table, rows] : first.tables)
+        std::printf("  %-14s %8zu\n", qPrintable(table), rows);
+    std::vector<double> run, runCpu, bulk, bulkCpu;
+    for (size_t k = 0; k < all.size(); ++k) {
+        const Figures& f = all[k];
+        std::printf("repetition %zu: %s %.1f ms (processor %.1f ms), bulk write %.1f ms (processor %.1f ms)\n", k + 1, what, f.runMs,
+                    f.runCpu, f.bulkMs, f.bulkCpu);
+        run.push_back(f.runMs);
+        runCpu.push_back(f.runCpu);
+        bulk.push_back(f.bulkMs);
+        bulkCpu.push_back(f.bulkCpu);
+    }
+    const double r = median(run), rc = median(runCpu), b = median(bulk), bc = median(bulkCpu);
+    std::printf("medians of %zu:\n", all.size());
+    std::printf("%-15s %10.1f ms  (%.2f ms per employee; processor %.1f ms, %.2f ms per employee)\n", what, r, r / o.employees, rc,
+                rc / o.employees);
+    std::printf("                statements prepared by the run: %llu\n", (unsigned long long)first.prepared);
+    std::printf("bulk write      %10.1f ms  (processor %.1f ms)\n", b, bc);
+    std::printf("peak memory     %10.1f MB  (first repetition: %.1f MB after the set-up and its copy of the rows, %.1f MB after the run)\n",
+                peakMb(), first.setupPeak, first.runPeak);
+    std::printf("                growth in the run: %.2f KB per employee\n", (first.runPeak - first.setupPeak) * 1024 / o.employees);
+    std::printf("processor ratio %.2f\n", bc > 0 ? rc / bc : 0.0);
+    std::printf("ratio %.2f\n", b > 0 ? r / b : 0.0);
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    QFile fa(a), fb(b);
+    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
 }
 
 // The program around `run`: arguments, a GUI application without a screen, a scratch root folder.
@@ -480,27 +538,50 @@ int benchMain(int argc, char** argv, const char* name, int (*run)(const Options&
             o.dump = QString::fromLocal8Bit(argv[++k]);
         else if (a == QLatin1String("--no-reuse"))
             o.noReuse = true;
+        else if (a == QLatin1String("--runs") && k + 1 < argc && QString::fromLocal8Bit(argv[k + 1]).toInt() > 0)
+            o.runs = QString::fromLocal8Bit(argv[++k]).toInt();
         else if (a.toInt() > 0 && a.toInt() <= 99999)
             o.employees = a.toInt();
         else {
-            std::fprintf(stderr, "usage: %s [employees 1-99999] [--mode N|E|...] [--no-reuse] [--dump file]\n", name);
+            std::fprintf(stderr, "usage: %s [employees 1-99999] [--mode N|E|...] [--no-reuse] [--runs n] [--dump file]\n", name);
             return 2;
         }
     }
-    QTemporaryDir root;
-    setRootFolder(root.path());
-    QDir().mkpath(filesFolder());
-    int rc = 1;
-    try {
-        rc = run(o);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "failed: %s\n", e.what());
+    // Each repetition makes the company afresh in a root folder of its own and runs once over it.
+    std::vector<Figures> all;
+    int rc = 0;
+    for (int k = 0; k < o.runs && rc == 0; ++k) {
+        Options ok = o;
+        if (!o.dump.isEmpty() && k > 0)
+            ok.dump = o.dump + QStringLiteral(".%1").arg(k + 1);
+        QTemporaryDir root;
+        setRootFolder(root.path());
+        QDir().mkpath(filesFolder());
+        rc = 1;
+        try {
+            rc = run(ok);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "failed: %s\n", e.what());
+        }
+        dm().closeAll();
+        if (dm().ibquorin.isOpen())
+            dm().ibquorin.rollback();
+        endSession();
+        setRootFolder(QString());
+        if (rc == 0)
+            all.push_back(lastFigures());
+        // Every repetition writes the same rows: the later ones are compared with the first.
+        if (rc == 0 && !o.dump.isEmpty() && k > 0) {
+            if (!sameFile(o.dump, ok.dump)) {
+                std::fprintf(stderr, "repetition %d wrote other rows than the first (%s)\n", k + 1, qPrintable(ok.dump));
+                rc = 1;
+            } else {
+                QFile::remove(ok.dump);
+            }
+        }
     }
-    dm().closeAll();
-    if (dm().ibquorin.isOpen())
-        dm().ibquorin.rollback();
-    endSession();
-    setRootFolder(QString());
+    if (rc == 0)
+        printFigures(std::strcmp(name, "bench_payupdate") == 0 ? "pay update" : "pay generation", o, all);
     return rc;
 }
 

@@ -275,7 +275,7 @@ void c36description()
     }
 }
 
-void c33writededn()
+void c33writededn(bool reread)
 {
     Context& c = ctx();
     Table& t = dm().qvdedntbl.ensureOpen();
@@ -293,6 +293,8 @@ void c33writededn()
     t.field("d1percent").setFloat(c.d1percent);
     c36description();
     t.post();
+    if (!reread)
+        return;
     t.close();
     t.open();
 }

@@ -48,7 +48,9 @@ void f97firstdcomp();
 void c44readdcomp();
 // Writes the current-deduction record (dedncode, d1type, d1desc, d1clear, d1short, usdflag,
 // d1percent): edits the row when the code exists, inserts it otherwise; captions by c36description.
-void c33writededn();
+// The table is then read again in key order, unless `reread` is false (a caller that writes a set
+// of codes reads it again once, after the last).
+void c33writededn(bool reread = true);
 // D1CDESC and D1TDESC of the row being written: codes below 501 "Yes"/"No" and the type caption,
 // loan codes "Interest on Bal".
 void c36description();

@@ -195,19 +195,28 @@ void setDedn(const BuiltInDedn& d, const QString& usd)
 
 // Writes one built-in deduction code as its set gives it; a flag the set leaves open is "N" and
 // the percentage of basic is always 0, never what the current-deduction record held before.
-void writeDedn(const BuiltInDedn& d)
+// Returns whether it wrote; the table is read again after the write only when `reread`.
+bool writeDedn(const BuiltInDedn& d, bool reread = true)
 {
     if (d.when == When::Missing && dednExists(d.code))
-        return;
+        return false;
     setDedn(d, d.usd ? text(d.usd) : N);
-    c33writededn();
+    c33writededn(reread);
+    return true;
 }
 
+// The table is read again once, after the last code written, not after each.
 template <size_t Size>
 void writeAll(const BuiltInDedn (&set)[Size])
 {
+    bool wrote = false;
     for (const BuiltInDedn& d : set)
-        writeDedn(d);
+        wrote = writeDedn(d, false) || wrote;
+    if (wrote) {
+        Table& t = dm().qvdedntbl;
+        t.close();
+        t.open();
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include "db/keyedread.h"
+
 #include "platform/keyring.h"
 
 #include "db/table.h"
@@ -84,6 +86,7 @@ Database::~Database()
 {
     auto& all = allDatabases();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    dropKeyedReads(this);
     for (Table* t : tables_) t->detachFromDatabase();
     tables_.clear();
     try {
@@ -471,8 +474,10 @@ void Database::detach(Table* t) { tables_.erase(std::remove(tables_.begin(), tab
 void Database::setReadAhead(bool on)
 {
     readAhead_ = on;
-    if (!on)
+    if (!on) {
+        dropKeyedReads(this);
         for (Table* t : tables_) t->dropReadAhead();
+    }
 }
 
 namespace {
@@ -565,7 +570,7 @@ QString Database::writtenTable(const QByteArray& text, bool query)
 
 void Database::statementRun(const QByteArray& text, bool query)
 {
-    if (Table::readAheadsAlive() == 0) return;
+    if (Table::readAheadsAlive() == 0 && keyedReadsHeld() == 0) return;
     if (query) {
         // The common case, told without looking the whole text up: a query that begins "SELECT".
         int i = 0;
@@ -578,6 +583,7 @@ void Database::statementRun(const QByteArray& text, bool query)
     const QString table = writtenTable(text, query);
     if (table.isEmpty()) return;
     const QString which = table == QLatin1String("*") ? QString() : table;
+    keyedReadsTableWritten(which);
     for (Database* d : allDatabases())
         for (Table* t : d->tables_) t->tableWritten(which);
 }
@@ -586,10 +592,12 @@ void Database::statementRun(const QByteArray& text, bool query)
 // read-aheads go.
 void Database::committedForOthers()
 {
-    if (Table::readAheadsAlive() == 0) return;
+    if (Table::readAheadsAlive() == 0 && keyedReadsHeld() == 0) return;
     for (Database* d : allDatabases())
-        if (d != this)
+        if (d != this) {
+            dropKeyedReads(d);
             for (Table* t : d->tables_) t->tableWritten(QString());
+        }
 }
 
 bool Database::exactTextColumn(const QString& table, const QString& column)

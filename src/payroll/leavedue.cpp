@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "db/filter.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/leaverates.h"
 #include "payroll/paygen.h"
@@ -76,8 +77,14 @@ double moneyLeaveAllow(const Context& c)
     LeaveWalk* w = walkOfEmployee(c);
     if (w && w->allow)
         return *w->allow;
-    const double allow = db().scalar(QStringLiteral("select m2lveallow from qvmoney where m2comp = ? and m2number = ?"),
-                                     {c.c2comp, c.m1number}).toDouble();
+    // The money cursor standing on the employee's row with no edit in hand holds what is stored
+    // (nothing writes the allowance but that cursor); else it is read.
+    Table& money = dm().qvmoneytbl;
+    const bool held = money.isActive() && money.state() == TableState::Browse && !money.eof()
+                      && money.field("m2comp").asString() == c.c2comp && money.field("m2number").asString() == c.m1number;
+    const double allow = held ? money.field("m2lveallow").asFloat()
+                              : db().scalar(QStringLiteral("select m2lveallow from qvmoney where m2comp = ? and m2number = ?"),
+                                            {c.c2comp, c.m1number}).toDouble();
     if (w)
         w->allow = allow;
     return allow;
@@ -241,9 +248,8 @@ void b103tranleave()
     const Context& c = ctx();
     PayRun& r = payrun();
     const int vy = c.viewyear;
-    QSqlQuery q = db().exec(QStringLiteral("select t1actyear, t1period, t1lveallow, t1cill from qvtran "
-                                           "where t1comp = ? and t1number = ?"),
-                            {c.c2comp, c.m1number});
+    static const KeyedSelect leaveallowances{"t1actyear, t1period, t1lveallow, t1cill", "qvtran", "t1comp", "t1number", "", ""};
+    KeyRows q = keyedRows(db(), leaveallowances, c.c2comp, c.m1number);
     while (q.next()) {
         const int y = q.value(0).toInt();
         const int p = q.value(1).toInt();
@@ -364,9 +370,9 @@ void b109delcurrentmaxleave()
 {
     const Context& c = ctx();
     const PayRun& r = payrun();
-    QSqlQuery q = db().exec(QStringLiteral("select l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3actyear, l3comment "
-                                           "from qvltran where l3comp = ? and l3number = ?"),
-                            {c.c2comp, c.m1number});
+    static const KeyedSelect leavetrans{"l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, l3actyear, l3comment", "qvltran",
+                                        "l3comp", "l3number", "", ""};
+    KeyRows q = keyedRows(db(), leavetrans, c.c2comp, c.m1number);
     struct Key {
         QVariant year, period, lvetype, ttype, from;
     };

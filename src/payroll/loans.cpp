@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "db/filter.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
@@ -39,7 +40,8 @@ struct LoanRow {
     int taxyear = 0, period = 0;
 };
 
-LoanRow readLoanRow(QSqlQuery& q)
+template <class Rows>
+LoanRow readLoanRow(Rows& q)
 {
     LoanRow l;
     l.loanno = q.value(0).toString().trimmed();
@@ -59,9 +61,8 @@ std::vector<LoanRow> employeeLoans()
 {
     const Context& c = ctx();
     std::vector<LoanRow> out;
-    QSqlQuery q = db().exec(QStringLiteral("select %1 from qvloan where l6comp = ? and l6number = ? order by l6loanno")
-                                .arg(QLatin1String(kLoanColumns)),
-                            {c.c2comp, c.m1number});
+    static const KeyedSelect loans{kLoanColumns, "qvloan", "l6comp", "l6number", "", "l6loanno"};
+    KeyRows q = keyedRows(db(), loans, c.c2comp, c.m1number);
     while (q.next()) out.push_back(readLoanRow(q));
     return out;
 }

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/text.h"
 #include "db/database.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/controlaccum.h"
@@ -71,18 +72,21 @@ YearMedicalAid yearmedicalaid()
 {
     const Context& c = ctx();
     YearMedicalAid y;
-    QSqlQuery q = db().exec(
-        QStringLiteral("select sum(t1medaide), sum(t1medaidc), sum(t1medaiddep), sum(t1nstmedaide), sum(t1nstmedaidc), "
-                       "sum(t1umedaiddep) from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period <= ?"),
-        {c.c2comp, c.m1number, c.c2taxyear, c.yearupdates});
-    if (q.next()) {
-        y.emp = q.value(0).toDouble();
-        y.comp = q.value(1).toDouble();
-        y.deps = q.value(2).toDouble();
-        y.usdemp = q.value(3).toDouble();
-        y.usdcomp = q.value(4).toDouble();
-        y.usddeps = q.value(5).toDouble();
-    }
+    // Added up here in the order the rows are stored, as the engine's sum adds them (a run reads
+    // the rows of the whole company at once).
+    static const KeyedSelect medicalaid{"t1medaide, t1medaidc, t1medaiddep, t1nstmedaide, t1nstmedaidc, t1umedaiddep", "qvtran",
+                                        "t1comp", "t1number", "t1year = ? and t1period <= ?", ""};
+    KeyRows q = keyedRows(db(), medicalaid, c.c2comp, c.m1number, {c.c2taxyear, c.yearupdates});
+    double sums[6] = {};
+    while (q.next())
+        for (int k = 0; k < 6; ++k)
+            sums[k] += q.value(k).toDouble();
+    y.emp = sums[0];
+    y.comp = sums[1];
+    y.deps = sums[2];
+    y.usdemp = sums[3];
+    y.usdcomp = sums[4];
+    y.usddeps = sums[5];
     return y;
 }
 

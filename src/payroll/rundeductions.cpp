@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/session.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/controlaccum.h"
 #include "payroll/earninglines.h"
@@ -445,9 +446,9 @@ void medicalexpenses()
     const bool yearend = is(c.c3finalfds, "Y") || c.c2pdaysleft < 2;
     const QDate paydate = shortTextToDate(c.c2paydate);
     const int paymonth = paydate.isValid() ? paydate.month() : 0;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m5period, m5date, m5amt, m5curr, m5sem from qvmedexp where m5comp = ? and "
-                                                    "m5number = ? and m5year = ? order by m5period, m5date, m5refer"),
-                                     {c.c2comp, c.m1number, c.c2taxyear});
+    static const KeyedSelect medexp{"m5period, m5date, m5amt, m5curr, m5sem", "qvmedexp", "m5comp", "m5number", "m5year = ?",
+                                    "m5period, m5date, m5refer"};
+    KeyRows q = keyedRows(dm().ibquorin, medexp, c.c2comp, c.m1number, {c.c2taxyear});
     while (q.next()) {
         const int period = q.value(0).toInt();
         const QString date = q.value(1).toString().trimmed();

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/currency.h"
 #include "common/session.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/employeeworking.h"
 #include "payroll/payrun.h"
@@ -75,9 +76,9 @@ void b32chkytdallows()
         kept.from = fromPeriod;
         kept.to = toPeriod;
     }
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select Y1PERIOD, Y1ALLOW, Y1AMT, Y1SEQ from QVYTDALLOW where Y1COMP = ? and "
-                                                    "Y1NUMBER = ? and Y1YEAR = ? and Y1PERIOD >= ? and Y1PERIOD <= ? order by Y1PERIOD, Y1SEQ"),
-                                     {c.c2comp, c.m1number, c.viewyear, fromPeriod, toPeriod});
+    static const KeyedSelect ytdallows{"Y1PERIOD, Y1ALLOW, Y1AMT, Y1SEQ", "QVYTDALLOW", "Y1COMP", "Y1NUMBER",
+                                       "Y1YEAR = ? and Y1PERIOD >= ? and Y1PERIOD <= ?", "Y1PERIOD, Y1SEQ"};
+    KeyRows q = keyedRows(dm().ibquorin, ytdallows, c.c2comp, c.m1number, {c.viewyear, fromPeriod, toPeriod});
     if (keep) {
         kept.working = employeeworking();
         kept.epoch = dm().ibquorin.statementEpoch();

@@ -2,6 +2,7 @@
 
 #include "common/amounts.h"
 #include "common/context.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/linecurrency.h"
 #include "payroll/payerun.h"
@@ -352,10 +353,9 @@ void readytddeductions()
     };
     std::vector<Row> rows;
     {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2dedn, y2period, y2year, y2amt, y2meddep from qvytddedn "
-                                                        "where y2comp = ? and y2number = ? and y2year = ? "
-                                                        "order by y2period, y2seq"),
-                                         {c.c2comp, c.m1number, c.viewyear});
+        static const KeyedSelect ytddedns{"y2dedn, y2period, y2year, y2amt, y2meddep", "qvytddedn", "y2comp", "y2number",
+                                          "y2year = ?", "y2period, y2seq"};
+        KeyRows q = keyedRows(dm().ibquorin, ytddedns, c.c2comp, c.m1number, {c.viewyear});
         while (q.next())
             rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), (long double)q.value(3).toDouble(),
                             (long double)q.value(4).toDouble()});

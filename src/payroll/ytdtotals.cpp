@@ -6,6 +6,7 @@
 #include "common/runtransaction.h"
 #include "common/sqlhelpers.h"
 #include "db/filter.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
 #include "payroll/slots.h"
@@ -144,16 +145,26 @@ void e129subs()
     const Context& c = ctx();
     PayRun& r = payrun();
     r.substhis = r.subsearlier = r.substotal = 0;
-    e128filtersubs();
-    Table& t = dm().qvsubstbl;
-    for (t.first(); !t.eof(); t.next()) {
-        long double amount = t.field("s1amt").asFloat();
-        const QString flag = t.field("s2nstflag").asString() == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
-        if (c.bothmode && flag == QLatin1String("N")) amount = b05frate(amount);
-        if (t.field("s1period").asInteger() == c.startperiod)
+    const auto add = [&](long double amount, bool usd, int period) {
+        if (c.bothmode && !usd) amount = b05frate(amount);
+        if (period == c.startperiod)
             r.substhis += double(amount);
         else
             r.subsearlier += double(amount);
+    };
+    if (standOnCurrentEmployee()) {
+        // The employee's rows of the year, in the order of the subscriptions cursor filtered so
+        // (one read of the company in a run).
+        static const KeyedSelect subs{"s1amt, s2nstflag, s1period", "qvsubs", "s1comp", "s1number", "s1year = ?", "s1year, s1period"};
+        setFilterText(QStringLiteral("s1year = ") + num(c.viewyear));
+        KeyRows q = keyedRows(dm().ibquorin, subs, c.c2comp, c.m1number, {c.viewyear});
+        while (q.next())
+            add(q.value(0).toDouble(), q.value(1).toString().trimmed() == QLatin1String("Y"), q.value(2).toInt());
+    } else {
+        e128filtersubs();
+        Table& t = dm().qvsubstbl;
+        for (t.first(); !t.eof(); t.next())
+            add(t.field("s1amt").asFloat(), t.field("s2nstflag").asString() == QLatin1String("Y"), t.field("s1period").asInteger());
     }
     r.substotal = r.substhis + r.subsearlier;
 }

@@ -14,6 +14,7 @@
 #include "common/sqlhelpers.h"
 #include "db/dberror.h"
 #include "db/filter.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "periods/payupdaterows.h"
@@ -200,7 +201,8 @@ QStringList selectemployees()
 
 bool hasMtd(const QString& number)
 {
-    return db().scalar(QStringLiteral("select count(*) from qvmtd where m3comp = ? and m3number = ?"), {ctx().c2comp, number}).toInt() > 0;
+    static const KeyedSelect mtd{"m3number", "qvmtd", "m3comp", "m3number", "", ""};
+    return keyedRows(db(), mtd, ctx().c2comp, number).size() > 0;
 }
 
 // A history row of the period already stands for an employee the run would post.
@@ -268,6 +270,8 @@ PayUpdateOutcome startPayUpdate()
             held = true;
         } else {
             run.ownPeriod();
+            // The walk's reads of each employee's rows come from reads of the whole company.
+            db().setReadAhead(true);
             try {
                 loadsettings();
                 if (is(u.s.p7flag87, "N"))

@@ -1,0 +1,61 @@
+#pragma once
+// Reads of one employee's rows (one key of a company) that a run makes once per employee.
+//
+// Outside a run (Database::readAhead() off) a KeyedSelect is one SELECT for the key. While a run
+// reads ahead, the first request of a text reads the whole company once (the key taken out of the
+// condition, the rows grouped by key) and each later request of the same text and the same other
+// values is answered from that read: the same rows, in the same order, with the same values as the
+// SELECT for the key would give. A key's rows are handed out once and then forgotten (a second
+// request of that key reads singly), so what is held shrinks as the run goes on.
+//
+// What is held is never stale: a write to the table (any statement that Database::statementRun
+// classifies as writing it, or one it cannot classify), the end of the transaction, another
+// connection's commit and the read-ahead going off drop it. After a drop by a write the text is read
+// singly for a while (8 requests, twice as many after each further drop), so a walk that writes
+// the table at every employee costs a few extra reads, not one whole read per employee.
+//
+// Used only where the key column compares exactly (Database::exactTextColumn); otherwise every
+// request reads singly. Rows without an ORDER BY come in storage order, in both reads.
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace qv {
+
+class Database;
+
+struct KeyedSelect {
+    const char* columns;   // the select list, e.g. "l6loanno, l6amt"
+    const char* table;     // the one table read, e.g. "qvloan"
+    const char* company;   // the company column, compared with the first value
+    const char* key;       // the key column (the employee's number), compared with the key
+    const char* where;     // more conditions with their own `?`, "" for none
+    const char* order;     // the ORDER BY list of the single read (a total order within the key),
+                           // "" for none (storage order)
+};
+
+// The rows of one request, walked as a forward-only query: next() then value(k).
+class KeyRows {
+public:
+    KeyRows() = default;
+    explicit KeyRows(std::vector<QVariantList> rows) : rows_(std::move(rows)) {}
+    bool next() { return ++at_ < rows_.size(); }
+    QVariant value(int k) const { return rows_[at_].value(k); }
+    size_t size() const { return rows_.size(); }
+
+private:
+    std::vector<QVariantList> rows_;
+    size_t at_ = size_t(-1);
+};
+
+// The rows of `key` for `s`: `company` and `key` bind the company and key columns, `binds` the
+// `?` of `s.where` in order. Throws DbError as Database::exec does.
+KeyRows keyedRows(Database& db, const KeyedSelect& s, const QVariant& company, const QVariant& key, const QVariantList& binds = {});
+
+// For Database: whether any whole read is held, a write to `table` ("" = any table) by any
+// connection, and the end of what one connection holds (`db`'s transaction or read-ahead ended).
+int keyedReadsHeld();
+void keyedReadsTableWritten(const QString& table);
+void dropKeyedReads(const Database* db);
+
+} // namespace qv

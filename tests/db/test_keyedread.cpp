@@ -1,0 +1,242 @@
+// Reads of one employee's rows on a real Firebird database: while a run reads ahead, one read of the
+// whole company answers every employee's request with exactly the rows, order and values of the
+// SELECT for that employee; any write that could have changed them is seen.
+#include "db/keyedread.h"
+
+#include "db/database.h"
+#include "db/fbdriver.h"
+#include "support/fixtures.h"
+
+#include <QSqlQuery>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const qv::KeyedSelect kOrdered{"T1SEQ, T1YEAR, T1AMOUNT, T1NOTE", "QVTR", "T1COMP", "T1NUMBER", "T1YEAR = ? and T1SEQ <= ?", "T1SEQ"};
+const qv::KeyedSelect kStored{"T1SEQ, T1AMOUNT", "QVTR", "T1COMP", "T1NUMBER", "", ""};
+const qv::KeyedSelect kNumbers{"T1NUMBER", "QVTR", "T1COMP", "T1NUMBER", "", ""};
+// The plain SELECTs of one number that they stand for.
+const char* const kOrderedSql = "SELECT T1SEQ, T1YEAR, T1AMOUNT, T1NOTE FROM QVTR WHERE T1COMP = ? AND T1NUMBER = ? AND T1YEAR = ? AND T1SEQ <= ? "
+                                "ORDER BY T1SEQ";
+const char* const kStoredSql = "SELECT T1SEQ, T1AMOUNT FROM QVTR WHERE T1COMP = ? AND T1NUMBER = ?";
+
+class KeyedReadTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        tdb = std::make_unique<qvtest::TempDatabase>();
+        auto& db = tdb->db();
+        db.exec("CREATE TABLE QVTR (T1COMP CHAR(3) NOT NULL, T1NUMBER CHAR(5) NOT NULL, T1SEQ INTEGER NOT NULL, T1YEAR INTEGER, "
+                "T1AMOUNT DOUBLE PRECISION, T1NOTE VARCHAR(10), CONSTRAINT PK_QVTR PRIMARY KEY (T1COMP, T1NUMBER, T1SEQ))");
+        db.exec("CREATE TABLE QVOTHER (O1NUMBER CHAR(5))");
+        db.commit();
+        // Rows stored out of key order, amounts whose sum depends on the order they are added in,
+        // numbers without rows and the other company's rows under the same numbers.
+        for (int i = 0; i < 12; ++i) {
+            if (i % 4 == 1) continue;
+            const int seqs[] = {3, 1, 4, 2};
+            for (int k = 0; k < 1 + i % 4; ++k) {
+                // Stored 1e16, 1, -1e16, 1: added in that order 1, in the order of the key 2.
+                const double amount = k % 2 ? 1.0 : (k == 0 ? 1e16 : -1e16) + 0.1 * i;
+                db.exec("INSERT INTO QVTR VALUES ('ABC', ?, ?, ?, ?, ?)",
+                        {number(i), seqs[k], 2024 + k % 2, amount, k == 1 ? QVariant("pad  ") : QVariant()});
+            }
+            db.exec("INSERT INTO QVTR VALUES ('XYZ', ?, 1, 2024, -1, 'other')", {number(i)});
+        }
+        db.commit();
+        // Statements run, by their text.
+        if (auto* d = qobject_cast<qv::FbDriver*>(db.sql().driver()))
+            d->setExecuteHook([this](const QByteArray& text, bool query) {
+                ++run[QString::fromUtf8(text)];
+                qv::Database::statementRun(text, query);
+            });
+    }
+    void TearDown() override
+    {
+        if (auto* d = qobject_cast<qv::FbDriver*>(tdb->db().sql().driver()))
+            d->setExecuteHook(&qv::Database::statementRun);
+    }
+
+    static QString number(int i) { return QStringLiteral("%1").arg(i + 1, 5); }
+
+    template <class Rows>
+    static QString text(Rows rows, int columns)
+    {
+        QString s;
+        while (rows.next()) {
+            s += QLatin1Char('|');
+            for (int k = 0; k < columns; ++k)
+                s += QLatin1Char(' ') + QString::fromLatin1(rows.value(k).typeName()) + QLatin1Char(':')
+                     + (rows.value(k).isNull() ? QStringLiteral("<null>") : rows.value(k).toString());
+        }
+        return s;
+    }
+    static int columns(const qv::KeyedSelect& s) { return &s == &kOrdered ? 4 : 2; }
+    QString keyed(const qv::KeyedSelect& s, const QVariant& comp, const QString& num, const QVariantList& binds)
+    {
+        return text(qv::keyedRows(tdb->db(), s, comp, num, binds), columns(s));
+    }
+    // What the plain SELECT of one number gives now.
+    QString truth(const qv::KeyedSelect& s, const QString& num, const QVariantList& binds)
+    {
+        QVariantList all{"ABC", num};
+        all += binds;
+        return text(tdb->db().exec(&s == &kOrdered ? kOrderedSql : kStoredSql, all), columns(s));
+    }
+    int singleReads() const
+    {
+        int n = 0;
+        for (auto it = run.begin(); it != run.end(); ++it)
+            if (it.key().startsWith("select T1SEQ")) n += it.value();
+        return n;
+    }
+    int wholeReads() const
+    {
+        int n = 0;
+        for (auto it = run.begin(); it != run.end(); ++it)
+            if (it.key().startsWith("select T1NUMBER")) n += it.value();
+        return n;
+    }
+
+    std::unique_ptr<qvtest::TempDatabase> tdb;
+    QHash<QString, int> run;
+};
+
+TEST_F(KeyedReadTest, OneReadOfTheCompanyGivesEachNumberTheRowsOfItsOwnSelect)
+{
+    struct Case {
+        const char* name;
+        const qv::KeyedSelect& select;
+        QVariantList binds;
+    };
+    const Case cases[] = {
+        {"ordered, with conditions of its own", kOrdered, {2024, 3}},
+        {"no order: the order the rows are stored in", kStored, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QString> expected;
+        for (int i = 0; i < 13; ++i)
+            expected.push_back(truth(c.select, number(i), c.binds));
+        run.clear();
+        tdb->db().setReadAhead(true);
+        for (int i = 0; i < 13; ++i)
+            EXPECT_EQ(keyed(c.select, "ABC", number(i), c.binds), expected[size_t(i)]) << i;
+        EXPECT_EQ(wholeReads(), 1);
+        EXPECT_EQ(singleReads(), 0);
+        // Asked again, a number is read afresh.
+        EXPECT_EQ(keyed(c.select, "ABC", number(2), c.binds), expected[2]);
+        EXPECT_EQ(singleReads(), 1);
+        tdb->db().setReadAhead(false);
+        run.clear();
+    }
+    // A read of the key column itself: whether the number has rows.
+    tdb->db().setReadAhead(true);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(qv::keyedRows(tdb->db(), kNumbers, "ABC", number(i)).size(), size_t(i < 12 && i % 4 != 1 ? 1 + i % 4 : 0)) << i;
+    tdb->db().setReadAhead(false);
+    EXPECT_NE(truth(kStored, number(3), {}), QString());
+    EXPECT_NE(truth(kOrdered, number(3), {2024, 3}), QString());
+}
+
+// The medical aid figures of a year are added up from the rows in the order they are stored: the
+// same sums, to the last bit, as the engine's SUM over the employee's rows.
+TEST_F(KeyedReadTest, SumsAddedUpInStoredOrderAreTheEnginesSums)
+{
+    tdb->db().setReadAhead(true);
+    for (int i = 0; i < 12; ++i) {
+        qv::KeyRows rows = qv::keyedRows(tdb->db(), kStored, "ABC", number(i));
+        double sum = 0;
+        while (rows.next())
+            sum += rows.value(1).toDouble();
+        QSqlQuery q = tdb->db().exec("select sum(t1amount) from qvtr where t1comp = 'ABC' and t1number = ?", {number(i)});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(sum, q.value(0).toDouble()) << i;
+    }
+}
+
+TEST_F(KeyedReadTest, AWriteAfterTheReadIsSeenByTheRestOfTheWalk)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KeyedReadTest&)> write;
+        bool readsSingly;   // afterwards, for a while
+    };
+    const Case cases[] = {
+        {"direct update", [](KeyedReadTest& t) { t.tdb->db().exec("update qvtr set t1amount = t1amount + 1000 where t1comp = 'ABC'"); }, true},
+        {"direct delete", [](KeyedReadTest& t) { t.tdb->db().exec("DELETE FROM QVTR WHERE T1NUMBER = ?", {number(8)}); }, true},
+        {"prepared insert",
+         [](KeyedReadTest& t) {
+             QSqlQuery& q = t.tdb->db().prepared("insert into \"QVTR\" (t1comp, t1number, t1seq, t1year, t1amount) values (?, ?, 9, 2024, 5)");
+             q.bindValue(0, "ABC");
+             q.bindValue(1, number(10));
+             ASSERT_TRUE(q.exec());
+             q.finish();
+         },
+         true},
+        {"a block the text does not tell", [](KeyedReadTest& t) { t.tdb->db().exec("EXECUTE BLOCK AS BEGIN UPDATE QVTR SET T1SEQ = T1SEQ + 10; END"); },
+         true},
+        {"a commit of another connection",
+         [](KeyedReadTest& t) {
+             qv::Database other(qvtest::uniqueConnectionName("other"));
+             other.setDatabaseName(t.tdb->fileName());
+             other.open();
+             other.exec("DELETE FROM QVTR WHERE T1COMP = 'ABC' AND T1NUMBER = ?", {number(6)});
+             other.commit();
+         },
+         true},
+        {"the end of the transaction (after a write of its own)",
+         [](KeyedReadTest& t) {
+             t.tdb->db().exec("update qvtr set t1amount = 7 where t1number = ?", {number(7)});
+             t.tdb->db().commit();
+         },
+         false},
+        {"a write of another table", [](KeyedReadTest& t) { t.tdb->db().exec("insert into qvother values (?)", {number(3)}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tdb->db().setReadAhead(true);
+        run.clear();
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_EQ(keyed(kOrdered, "ABC", number(i), {2024, 3}), truth(kOrdered, number(i), {2024, 3})) << i;
+            if (i == 4) {
+                EXPECT_EQ(wholeReads(), 1);
+                c.write(*this);
+            }
+        }
+        // A write of the table by this connection: read singly for a while; a read dropped for
+        // other reasons is made again at once; a write of another table keeps it.
+        if (std::string(c.name) == "a write of another table")
+            EXPECT_EQ(wholeReads(), 1);
+        else
+            EXPECT_EQ(wholeReads(), c.readsSingly ? 1 : 2);
+        tdb->db().setReadAhead(false);
+        tdb->db().rollback();
+    }
+}
+
+TEST_F(KeyedReadTest, OtherValuesOrNoReadAheadReadSingly)
+{
+    // Outside a run every request is its own SELECT.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(keyed(kOrdered, "ABC", number(i), {2024, 3}), truth(kOrdered, number(i), {2024, 3}));
+    EXPECT_EQ(wholeReads(), 0);
+    EXPECT_EQ(singleReads(), 6);
+    // Values that change from one request to the next are never served from a read made with others.
+    tdb->db().setReadAhead(true);
+    run.clear();
+    for (int i = 0; i < 12; ++i) {
+        const QVariantList binds{2024 + i % 2, 4};
+        EXPECT_EQ(keyed(kOrdered, "ABC", number(i), binds), truth(kOrdered, number(i), binds)) << i;
+    }
+    EXPECT_LE(wholeReads(), 2);
+    // Nor another company's rows from this one's read.
+    tdb->db().setReadAhead(false);
+    tdb->db().setReadAhead(true);
+    EXPECT_EQ(keyed(kOrdered, "ABC", number(0), {2024, 3}), truth(kOrdered, number(0), {2024, 3}));
+    const QString xyz = keyed(kOrdered, "XYZ", number(0), {2024, 3});
+    EXPECT_TRUE(xyz.contains("other")) << xyz.toStdString();
+}
+
+} // namespace
