@@ -5,6 +5,7 @@
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvpersonalscr.h"
 #include "screens/employees/qvphotoscr.h"
+#include "screens/employees/qvpnumbersscr.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/qvwagescr.h"
 
@@ -17,6 +18,7 @@ void installEmployeeScreens()
     installPersonalScreen();
     installMedicalScreen();
     installPhotoScreen();
+    installPersonalNumbersScreen();
     installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();

@@ -1,0 +1,386 @@
+// The personal screens as a clerk uses them, each opened from its main-menu item and driven
+// offscreen by widget name and key, on a database that holds a second company and employee 99999.
+#include "app/qvmenuscr.h"
+#include "common/session.h"
+#include "screens/common/screenregistry.h"
+#include "screens/employees/employeescreens.h"
+#include "menufixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <functional>
+
+using qv::Answer;
+using qv::ctx;
+
+namespace {
+
+void focusIn(QWidget* w)
+{
+    w->setFocus();
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void focusOut(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &e);
+}
+void press(QWidget* w, int key, const QString& text = QString())
+{
+    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &ev);
+}
+
+class PersonalScreens : public MenuDbTest {
+protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        for (const char* comp : {"ABC", "XYZ"}) {
+            sql(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD, C2PAYDATE, C2COUNTRY, C2PAID, C2SW, "
+                               "C2SHOWFIRST) values (?, 'Co', 2025, 3, '31/03/2025', 'Zim', 'M', 'S', 'Y')"),
+                {QString::fromLatin1(comp)});
+            sql(QStringLiteral("insert into QVPARAM (P7COMP, P7FLAG87, P7FLAG88, P7FLAG89, P7FLAG100, P7FLAG39, P7LASTENDDAY) "
+                               "values (?, 'Y', 'N', 'N', 'Y', 'U', '28/02/2025')"),
+                {QString::fromLatin1(comp)});
+            sql(QStringLiteral("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG21) values (?, '0', 'N')"), {QString::fromLatin1(comp)});
+            sql(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values (?, '  1', 'Head Office')"),
+                {QString::fromLatin1(comp)});
+        }
+        ctx().c2comp = QStringLiteral("ABC");
+        ctx().c2taxyear = 2025;
+        ctx().viewyear = 2025;
+        employee("ABC", "    1", "Moyo", "63111111X11");
+        employee("ABC", "    2", "Banda", "63222222Y22");
+        employee("ABC", "    3", "Chari", "63333333Z33", "31/01/2025");
+        employee("ABC", "99999", "Reserved", "");
+        employee("XYZ", "    4", "Other", "63444444A44");
+        qv::installEmployeeScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            screenName = d->objectName();
+            d->show();
+            d->activateWindow();
+            QApplication::processEvents();
+            screen = d;
+            if (drive) drive(d);
+            ctx().changed = QStringLiteral("N");
+            if (d->isVisible()) d->reject();
+            screen = nullptr;
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        MenuDbTest::TearDown();
+    }
+    // An employee with his four rows; `end` makes him a leaver of that day. His ID is indexed.
+    void employee(const char* comp, const char* number, const char* surname, const char* idno, const char* end = "")
+    {
+        const QString c = QString::fromLatin1(comp), n = QString::fromLatin1(number);
+        const QString e = QString::fromLatin1(end);
+        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1IDNO, M1PMETHOD, M1ACNT, M1ABSENT, "
+                           "M1CURRENT, M1EXEMP, M1LVEFLAG, M1PENSIONNO, M1GRADE, M1COST, M1ENDYR, M1ENDDM, M1SPOUSEIDNO) "
+                           "values (?, ?, '  1', ?, 'Tendai', ?, 'B', '6200123456', 'N', 'Y', 'N', 'H', 'P1', '  WGR1', 'ADMIN', "
+                           "?, ?, '63-1234567-X-42')"),
+            {c, n, QString::fromLatin1(surname), QString::fromLatin1(idno), e.isEmpty() ? 0 : 2026, e.isEmpty() ? 0 : 31});
+        sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME) values (?, '  1', ?, ?)"),
+            {c, n, QString::fromLatin1(surname)});
+        sql(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3END) values (?, ?, '15/03/1990', "
+                           "'01/02/2015', ?)"),
+            {c, n, e});
+        sql(QStringLiteral("insert into QVPERSONAL (P6COMP, P6NUMBER, P6CELL, P6ETYPE, P6MSTAT, P6EMAIL, P6LONGEMAIL, P6KINTYPE) "
+                           "values (?, ?, '263772123456', 'P', 'M', 'a@b.co.zw', 'a@b.co.zw', 'W')"),
+            {c, n});
+        if (*idno)
+            sql(QStringLiteral("insert into QVIDNUMBER (I2COMP, I2IDNO, I2SEQ, I2NUMBER, I2NAME, I2ENDDATE) values (?, ?, 1, ?, ?, ?)"),
+                {c, QString::fromLatin1(idno), n, QString::fromLatin1(surname), e});
+    }
+    void numbers(std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QStringLiteral("EmployeeNumbers1"));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QStringLiteral("qvpnumbers"));
+    }
+    template <typename T = QLineEdit>
+    T* w(QDialog* d, const char* name)
+    {
+        T* x = d->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(x, nullptr) << name;
+        return x;
+    }
+    QString shown(QDialog* d) { return w(d, "edtempno")->text(); }
+    // Types into an edit as the operator does: enters it, types, leaves it.
+    void type(QDialog* d, const char* name, const QString& text)
+    {
+        QLineEdit* e = w(d, name);
+        focusIn(e);
+        e->setText(text);
+        emit e->textEdited(text);
+        focusOut(e);
+    }
+    QString master(const char* column, const char* number = "    1")
+    {
+        return text(QStringLiteral("select %1 from QVMASTER where M1COMP = 'ABC' and M1NUMBER = ?").arg(QLatin1String(column)),
+                    {QString::fromLatin1(number)});
+    }
+    QString personal(const char* column, const char* number = "    1")
+    {
+        return text(QStringLiteral("select %1 from QVPERSONAL where P6COMP = 'ABC' and P6NUMBER = ?").arg(QLatin1String(column)),
+                    {QString::fromLatin1(number)});
+    }
+    QString flag87() { return text(QStringLiteral("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'")); }
+    // The ID index of the company: "number idno seq" per row, in key order.
+    QStringList idIndex()
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select I2NUMBER, I2IDNO, I2SEQ from QVIDNUMBER where I2COMP = 'ABC' order by I2IDNO, I2SEQ"));
+        while (q.next())
+            out << q.value(0).toString().trimmed() + QLatin1Char(' ') + q.value(1).toString().trimmed() + QLatin1Char(' ')
+                       + q.value(2).toString();
+        return out;
+    }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+    QDialog* screen = nullptr;
+};
+
+// ---- the frame ----------------------------------------------------------------------------------
+
+TEST_F(PersonalScreens, ShowFirstNoOpensEmptyAndSaveAsksForANumber)
+{
+    sql(QStringLiteral("update QVCOMPANY set C2SHOWFIRST = 'N' where C2COMP = 'ABC'"));
+    numbers([&](QDialog* d) {
+        EXPECT_EQ(shown(d), QString());
+        EXPECT_EQ(d->focusWidget(), w(d, "edtempno"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter an Employee Number"));
+        // A typed number shows that employee.
+        type(d, "edtempno", QStringLiteral("2"));
+        EXPECT_EQ(shown(d), QStringLiteral("    2"));
+        EXPECT_EQ(w(d, "edtidno")->text(), QStringLiteral("63222222Y22"));
+    });
+}
+
+// Next walks this company's current list only, before and after a save, with and without the
+// multi-user switch: never employee 99999, never the other company's employee; F3 on the last closes.
+TEST_F(PersonalScreens, NextStaysOnTheListAfterSaves)
+{
+    for (const char* multi : {"N", "Y"}) {
+        SCOPED_TRACE(multi);
+        sql(QStringLiteral("update QVPARAM set P7FLAG89 = ? where P7COMP = 'ABC'"), {QString::fromLatin1(multi)});
+        QStringList seen;
+        bool closedAtEnd = false;
+        numbers([&](QDialog* d) {
+            seen << shown(d);
+            type(d, "edtpensionno", QStringLiteral("PEN") + QString::fromLatin1(multi));
+            w<QPushButton>(d, "btnupdate")->click();   // saved, then the next employee
+            for (int i = 0; i < 6 && d->isVisible(); ++i) {
+                seen << shown(d);
+                press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+            }
+            closedAtEnd = !d->isVisible();
+        });
+        EXPECT_EQ(seen, (QStringList{"    1", "    2", "    3"})) << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(closedAtEnd);
+        EXPECT_EQ(master("M1PENSIONNO"), QStringLiteral("PEN") + QString::fromLatin1(multi));
+    }
+}
+
+TEST_F(PersonalScreens, PriorOnTheFirstCloses)
+{
+    bool closed = false;
+    numbers([&](QDialog* d) {
+        EXPECT_EQ(shown(d), QStringLiteral("    1"));
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_F4);
+        closed = !d->isVisible();
+    });
+    EXPECT_TRUE(closed);
+}
+
+// No to the save question, then F9: saved, and the screen stays on the employee.
+TEST_F(PersonalScreens, NoToTheQuestionThenSaveStays)
+{
+    numbers([&](QDialog* d) {
+        type(d, "edtpensionno", QStringLiteral("LOST"));
+        dialogs->answer(Answer::No);
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Do you want to save the changes you made? "));
+        EXPECT_EQ(shown(d), QStringLiteral("    2"));
+        type(d, "edtpensionno", QStringLiteral("KEPT"));
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_F9);
+        EXPECT_EQ(shown(d), QStringLiteral("    2"));
+        EXPECT_TRUE(d->isVisible());
+    });
+    EXPECT_EQ(master("M1PENSIONNO"), QStringLiteral("P1"));
+    EXPECT_EQ(master("M1PENSIONNO", "    2"), QStringLiteral("KEPT"));
+}
+
+// Yes to the save question saves and the action that asked goes on.
+TEST_F(PersonalScreens, YesToTheQuestionSavesAndMovesOn)
+{
+    numbers([&](QDialog* d) {
+        type(d, "edtpensionno", QStringLiteral("NEW"));
+        dialogs->answer(Answer::Yes);
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+        EXPECT_EQ(shown(d), QStringLiteral("    2"));
+    });
+    EXPECT_EQ(master("M1PENSIONNO"), QStringLiteral("NEW"));
+}
+
+// A duplicate typed and F3 or F9 pressed in the ID box: the box's check asks first; Yes
+// (re-enter) puts the stored ID back and the key does nothing more.
+TEST_F(PersonalScreens, KeysInTheIdBoxRunItsCheckFirst)
+{
+    for (int key : {Qt::Key_F3, Qt::Key_F9}) {
+        SCOPED_TRACE(key);
+        dialogs->clear();
+        numbers([&](QDialog* d) {
+            QLineEdit* id = w(d, "edtidno");
+            focusIn(id);
+            id->setText(QStringLiteral("63222222Y22"));
+            emit id->textEdited(id->text());
+            dialogs->answer(Answer::Yes);
+            press(id, key);
+            ASSERT_FALSE(dialogs->texts().isEmpty());
+            EXPECT_TRUE(dialogs->texts().first().startsWith(QStringLiteral("Employee Number     2 Banda already has")))
+                << dialogs->texts().first().toStdString();
+            EXPECT_EQ(id->text(), QStringLiteral("63111111X11"));
+            EXPECT_EQ(shown(d), QStringLiteral("    1"));
+        });
+        EXPECT_EQ(master("M1IDNO"), QStringLiteral("63111111X11"));
+        EXPECT_EQ(idIndex().filter(QStringLiteral("63222222Y22")), QStringList{QStringLiteral("2 63222222Y22 1")});
+    }
+}
+
+// ---- numbers --------------------------------------------------------------------------------------
+
+// An ID held by an employee who left before the last period end: the message names him, his end
+// date, the ID; Yes refuses, No keeps the duplicate and the index moves the employee's entry.
+TEST_F(PersonalScreens, DuplicateIdOfALeaver)
+{
+    const QString message = QStringLiteral(
+        "Employee Number     3 Chari terminated on 31/01/2025 already has this ID Number 63333333Z33 - do you want re-enter ID No?");
+    struct Case {
+        Answer answer;
+        const char* stored;
+    } cases[] = {{Answer::Yes, "63111111X11"}, {Answer::No, "63333333Z33"}};
+    for (const Case& k : cases) {
+        numbers([&](QDialog* d) {
+            dialogs->clear();
+            QLineEdit* id = w(d, "edtidno");
+            focusIn(id);
+            id->setText(QStringLiteral("63333333Z33"));
+            dialogs->answer(k.answer);
+            focusOut(id);
+            EXPECT_EQ(dialogs->texts(), QStringList{message});
+            w<QPushButton>(d, "btnupdate")->click();
+        });
+        EXPECT_EQ(master("M1IDNO"), QString::fromLatin1(k.stored));
+    }
+    // Employee 1 left his old entry and joined the leaver's ID under the first free sequence.
+    EXPECT_EQ(idIndex(), (QStringList{"2 63222222Y22 1", "3 63333333Z33 1", "1 63333333Z33 2"}));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));   // an ID change counts as pay data
+}
+
+TEST_F(PersonalScreens, IndexSwitchedOffTouchesNoIndex)
+{
+    sql(QStringLiteral("update QVPARAM set P7FLAG39 = 'I' where P7COMP = 'ABC'"));
+    const QStringList before = idIndex();
+    numbers([&](QDialog* d) {
+        type(d, "edtidno", QStringLiteral("63222222Y22"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_TRUE(dialogs->texts().filter(QStringLiteral("already has")).isEmpty());
+    EXPECT_EQ(master("M1IDNO"), QStringLiteral("63222222Y22"));
+    EXPECT_EQ(idIndex(), before);
+}
+
+// Fields saved at their stored widths; a spouse ID of 15 characters survives; only mobile money
+// takes the cell number as its account.
+TEST_F(PersonalScreens, SaveKeepsWidthsAndBankAccounts)
+{
+    struct Case {
+        const char* method;
+        const char* acnt;
+    } cases[] = {{"T", "6200123456"}, {"S", "6200123456"}, {"E", "263771234567"}, {"C", "6200123456"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.method);
+        sql(QStringLiteral("update QVMASTER set M1PMETHOD = ?, M1ACNT = '6200123456' where M1COMP = 'ABC' and M1NUMBER = '    1'"),
+            {QString::fromLatin1(k.method)});
+        numbers([&](QDialog* d) {
+            EXPECT_EQ(w(d, "edtspouseid")->text(), QStringLiteral("63-1234567-X-42"));
+            type(d, "edtcell", QStringLiteral("263771234567"));
+            type(d, "edttinno", QStringLiteral("123456789012345"));
+            type(d, "edtlicence", QStringLiteral("LIC123456789"));
+            EXPECT_EQ(w(d, "edttinno")->text(), QStringLiteral("123456789012"));
+            EXPECT_EQ(w(d, "edtlicence")->text(), QStringLiteral("LIC1234567"));
+            w<QPushButton>(d, "btnupdate")->click();
+        });
+        EXPECT_EQ(master("M1ACNT"), QString::fromLatin1(k.acnt));
+        EXPECT_EQ(master("M1SPOUSEIDNO"), QStringLiteral("63-1234567-X-42"));
+        EXPECT_EQ(master("M1TINNO"), QStringLiteral("123456789012"));
+        EXPECT_EQ(personal("P6LICENCE"), QStringLiteral("LIC1234567"));
+        EXPECT_EQ(personal("P6CELL"), QStringLiteral("263771234567"));
+    }
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));   // no pay data changed
+}
+
+TEST_F(PersonalScreens, TinTakesDigitsOnly)
+{
+    numbers([&](QDialog* d) {
+        QLineEdit* tin = w(d, "edttinno");
+        focusIn(tin);
+        press(tin, Qt::Key_A, QStringLiteral("a"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
+        EXPECT_EQ(tin->text(), QString());
+        press(tin, Qt::Key_7, QStringLiteral("7"));
+        EXPECT_EQ(tin->text(), QStringLiteral("7"));
+    });
+}
+
+// A save that fails at its last write keeps nothing: not the personal row, not the index, not
+// the pay-generated flag.
+TEST_F(PersonalScreens, FailedSaveKeepsNothing)
+{
+    sql(QStringLiteral("create exception E_FORCED 'forced failure'"));
+    sql(QStringLiteral("create trigger T_FORCED for QVMASTER before update as begin if (new.M1PENSIONNO = 'FAIL') then "
+                       "exception E_FORCED; end"));
+    const QStringList index = idIndex();
+    numbers([&](QDialog* d) {
+        type(d, "edtidno", QStringLiteral("63999999Q99"));
+        type(d, "edtpassport", QStringLiteral("PP123"));
+        type(d, "edtpensionno", QStringLiteral("FAIL"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Cannot save the personal details of Employee     1: ")))
+            << dialogs->last().toStdString();
+        EXPECT_EQ(shown(d), QStringLiteral("    1"));
+    });
+    EXPECT_EQ(personal("P6PASSPORT"), QString());
+    EXPECT_EQ(master("M1IDNO"), QStringLiteral("63111111X11"));
+    EXPECT_EQ(idIndex(), index);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag87, QStringLiteral("Y"));
+}
+
+} // namespace
