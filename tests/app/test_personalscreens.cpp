@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -145,6 +146,43 @@ protected:
         return text(QStringLiteral("select %1 from QVPERSONAL where P6COMP = 'ABC' and P6NUMBER = ?").arg(QLatin1String(column)),
                     {QString::fromLatin1(number)});
     }
+    void dates(std::function<void(QDialog*)> body) { open("Dates1", "qvpdates", std::move(body)); }
+    void terminations(std::function<void(QDialog*)> body) { open("terminations", "qvdates", std::move(body)); }
+    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
+    }
+    // Chooses a text in a box as the operator does (typed and confirmed).
+    void choose(QDialog* d, const char* name, const QString& text)
+    {
+        QComboBox* box = w<QComboBox>(d, name);
+        focusIn(box);
+        box->setCurrentText(text);
+        emit box->lineEdit()->editingFinished();
+    }
+    // Sets a picker's date as the operator does: enters it, sets the date, leaves it.
+    void pick(QDialog* d, const char* name, const QDate& date, bool leave = true)
+    {
+        QDateEdit* p = w<QDateEdit>(d, name);
+        focusIn(p);
+        p->setDate(date);
+        if (leave)
+            focusOut(p);
+    }
+    QString datesRow(const char* column, const char* number = "    1")
+    {
+        return text(QStringLiteral("select %1 from QVDATES where D3COMP = 'ABC' and D3NUMBER = ?").arg(QLatin1String(column)),
+                    {QString::fromLatin1(number)});
+    }
+    QString pmaster(const char* column, const char* number = "    1")
+    {
+        return text(QStringLiteral("select %1 from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = ?").arg(QLatin1String(column)),
+                    {QString::fromLatin1(number)});
+    }
     QString flag87() { return text(QStringLiteral("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'")); }
     // The ID index of the company: "number idno seq" per row, in key order.
     QStringList idIndex()
@@ -183,28 +221,41 @@ TEST_F(PersonalScreens, ShowFirstNoOpensEmptyAndSaveAsksForANumber)
 }
 
 // Next walks this company's current list only, before and after a save, with and without the
-// multi-user switch: never employee 99999, never the other company's employee; F3 on the last closes.
+// multi-user switch, on each screen: never employee 99999, never the other company's employee; F3
+// on the last closes.
 TEST_F(PersonalScreens, NextStaysOnTheListAfterSaves)
 {
-    for (const char* multi : {"N", "Y"}) {
-        SCOPED_TRACE(multi);
-        sql(QStringLiteral("update QVPARAM set P7FLAG89 = ? where P7COMP = 'ABC'"), {QString::fromLatin1(multi)});
-        QStringList seen;
-        bool closedAtEnd = false;
-        numbers([&](QDialog* d) {
-            seen << shown(d);
-            type(d, "edtpensionno", QStringLiteral("PEN") + QString::fromLatin1(multi));
-            w<QPushButton>(d, "btnupdate")->click();   // saved, then the next employee
-            for (int i = 0; i < 6 && d->isVisible(); ++i) {
+    struct Screen {
+        const char* item;
+        const char* name;
+        std::function<void(QDialog*)> change;
+    } screens[] = {
+        {"EmployeeNumbers1", "qvpnumbers", [&](QDialog* d) { type(d, "edtpensionno", QStringLiteral("PEN")); }},
+        {"Dates1", "qvpdates", [&](QDialog* d) { type(d, "edtbirthplace", QStringLiteral("Gweru")); }},
+        {"terminations", "qvdates", [&](QDialog* d) { choose(d, "cmbterm", QStringLiteral("Yes")); }},
+    };
+    for (const Screen& s : screens) {
+        for (const char* multi : {"N", "Y"}) {
+            SCOPED_TRACE(std::string(s.item) + " " + multi);
+            sql(QStringLiteral("update QVPARAM set P7FLAG89 = ? where P7COMP = 'ABC'"), {QString::fromLatin1(multi)});
+            QStringList seen;
+            bool closedAtEnd = false;
+            open(s.item, s.name, [&](QDialog* d) {
                 seen << shown(d);
-                press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
-            }
-            closedAtEnd = !d->isVisible();
-        });
-        EXPECT_EQ(seen, (QStringList{"    1", "    2", "    3"})) << seen.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(closedAtEnd);
-        EXPECT_EQ(master("M1PENSIONNO"), QStringLiteral("PEN") + QString::fromLatin1(multi));
+                s.change(d);
+                w<QPushButton>(d, "btnupdate")->click();   // saved, then the next employee
+                for (int i = 0; i < 6 && d->isVisible(); ++i) {
+                    seen << shown(d);
+                    press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+                }
+                closedAtEnd = !d->isVisible();
+            });
+            EXPECT_EQ(seen, (QStringList{"    1", "    2", "    3"})) << seen.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(closedAtEnd);
+        }
     }
+    EXPECT_EQ(master("M1PENSIONNO"), QStringLiteral("PEN"));
+    EXPECT_EQ(personal("P6BIRTHPLACE"), QStringLiteral("Gweru"));
 }
 
 TEST_F(PersonalScreens, PriorOnTheFirstCloses)
@@ -381,6 +432,178 @@ TEST_F(PersonalScreens, FailedSaveKeepsNothing)
     EXPECT_EQ(idIndex(), index);
     EXPECT_EQ(flag87(), QStringLiteral("Y"));
     EXPECT_EQ(ctx().p7flag87, QStringLiteral("Y"));
+}
+
+// ---- dates ----------------------------------------------------------------------------------------
+
+// A birthday on the pay date counts the year.
+TEST_F(PersonalScreens, AgeAtThePayDate)
+{
+    sql(QStringLiteral("update QVCOMPANY set C2PAYDATE = '15/03/2025' where C2COMP = 'ABC'"));
+    struct Case {
+        QDate birth;
+        const char* age;
+    } cases[] = {{QDate(1990, 3, 15), "35"}, {QDate(1990, 3, 16), "34"}, {QDate(1990, 3, 14), "35"}};
+    dates([&](QDialog* d) {
+        EXPECT_EQ(w(d, "Edtage")->text(), QStringLiteral("35"));   // stored 15/03/1990
+        for (const Case& k : cases) {
+            pick(d, "dtpbirth", k.birth);
+            EXPECT_EQ(w(d, "Edtage")->text(), QString::fromLatin1(k.age)) << k.birth.toString().toStdString();
+        }
+    });
+}
+
+// "Yes" puts the last period end day into both pickers and saves the leaver; "No" clears him again.
+TEST_F(PersonalScreens, TerminationYesThenNo)
+{
+    for (const char* item : {"Dates1", "terminations"}) {
+        SCOPED_TRACE(item);
+        sql(QStringLiteral("update QVPARAM set P7FLAG87 = 'Y' where P7COMP = 'ABC'"));
+        open(item, item[0] == 'D' ? "qvpdates" : "qvdates", [&](QDialog* d) {
+            choose(d, "cmbterm", QStringLiteral("Yes"));
+            EXPECT_EQ(w<QDateEdit>(d, "dtpenddate")->date(), QDate(2025, 2, 28));
+            EXPECT_EQ(w<QDateEdit>(d, "dtplastworked")->date(), QDate(2025, 2, 28));
+            EXPECT_EQ(w(d, "edtcurrent")->text(), QStringLiteral("No"));
+            w<QPushButton>(d, "btnupdate")->click();
+        });
+        EXPECT_EQ(datesRow("D3END"), QStringLiteral("28/02/2025"));
+        EXPECT_EQ(datesRow("D3LASTWORKED"), QStringLiteral("28/02/2025"));
+        EXPECT_EQ(master("M1ENDYR"), QStringLiteral("2025"));
+        EXPECT_EQ(master("M1ENDDM"), QStringLiteral("59"));
+        EXPECT_EQ(master("M1CURRENT"), QStringLiteral("N"));
+        EXPECT_EQ(pmaster("P5ENDDM"), QStringLiteral("59"));
+        EXPECT_EQ(flag87(), QStringLiteral("N"));
+
+        open(item, item[0] == 'D' ? "qvpdates" : "qvdates", [&](QDialog* d) {
+            EXPECT_EQ(w<QComboBox>(d, "cmbterm")->currentText(), QStringLiteral("Yes"));
+            choose(d, "cmbterm", QStringLiteral("No"));
+            w<QPushButton>(d, "btnupdate")->click();
+        });
+        EXPECT_EQ(datesRow("D3END"), QString());
+        EXPECT_EQ(datesRow("D3LASTWORKED"), QString());
+        EXPECT_EQ(master("M1ENDYR"), QStringLiteral("0"));
+        EXPECT_EQ(master("M1ENDDM"), QStringLiteral("0"));
+        EXPECT_EQ(master("M1CURRENT"), QStringLiteral("Y"));
+        EXPECT_EQ(master("M1EXEMP"), QStringLiteral("N"));
+    }
+}
+
+// The reason for leaving shows only for an employee who left by the viewed period's end; a stored
+// reason is kept; leave on maternity is stored as "M" with its return date.
+TEST_F(PersonalScreens, ReasonAndLeave)
+{
+    sql(QStringLiteral("update QVMASTER set M1WHYLEFT = 'T' where M1COMP = 'ABC' and M1NUMBER = '    3'"));
+    sql(QStringLiteral("update QVDATES set D3END = '30/06/2025' where D3COMP = 'ABC' and D3NUMBER = '    2'"));
+    dates([&](QDialog* d) {
+        EXPECT_TRUE(w<QComboBox>(d, "cmbreason")->isHidden());   // employee 1: no end date
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+        EXPECT_EQ(w<QComboBox>(d, "cmbterm")->currentText(), QStringLiteral("Yes"));
+        EXPECT_TRUE(w<QComboBox>(d, "cmbreason")->isHidden());   // employee 2 leaves after the period
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+        EXPECT_EQ(shown(d), QStringLiteral("    3"));
+        EXPECT_FALSE(w<QComboBox>(d, "cmbreason")->isHidden());
+        EXPECT_EQ(w<QComboBox>(d, "cmbreason")->currentText(), QStringLiteral("Transfer"));
+        choose(d, "cmblveflag", QStringLiteral("Yes"));
+        choose(d, "cmblvetype", QStringLiteral("Maternity"));
+        pick(d, "dtpreturn", QDate(2025, 6, 30));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_EQ(master("M1WHYLEFT", "    3"), QStringLiteral("T"));
+    EXPECT_EQ(master("M1LVEFLAG", "    3"), QStringLiteral("M"));
+    EXPECT_EQ(master("M1RETURNLVE", "    3"), QStringLiteral("30/06/2025"));
+    EXPECT_EQ(datesRow("D3END", "    2"), QStringLiteral("30/06/2025"));
+}
+
+// A date never entered is never stored; a place of birth is not pay data, a birth date is.
+TEST_F(PersonalScreens, EmptyDatesStayEmptyAndOnlyPayDatesClearTheFlag)
+{
+    sql(QStringLiteral("update QVDATES set D3BIRTH = '', D3SERVICEDATE = '' where D3COMP = 'ABC'"));
+    struct Case {
+        bool birth;
+        const char* flag;
+        const char* stored;
+    } cases[] = {{false, "Y", ""}, {true, "N", "01/04/1981"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.birth);
+        sql(QStringLiteral("update QVPARAM set P7FLAG87 = 'Y' where P7COMP = 'ABC'"));
+        dates([&](QDialog* d) {
+            type(d, "edtbirthplace", QStringLiteral("Gweru"));
+            if (k.birth)
+                pick(d, "dtpbirth", QDate(1981, 4, 1));
+            w<QPushButton>(d, "btnupdate")->click();
+        });
+        EXPECT_EQ(personal("P6BIRTHPLACE"), QStringLiteral("Gweru"));
+        EXPECT_EQ(datesRow("D3BIRTH"), QString::fromLatin1(k.stored));
+        EXPECT_EQ(datesRow("D3SERVICEDATE"), QString());
+        EXPECT_EQ(flag87(), QString::fromLatin1(k.flag));
+    }
+}
+
+// A save that fails at its last write (QVMASTER) keeps nothing of the employee's rows.
+TEST_F(PersonalScreens, FailedDatesSaveKeepsNothing)
+{
+    sql(QStringLiteral("create exception E_FORCED 'forced failure'"));
+    sql(QStringLiteral("create trigger T_FORCED for QVMASTER before update as begin if (new.M1LVEFLAG = 'S') then "
+                       "exception E_FORCED; end"));
+    dates([&](QDialog* d) {
+        type(d, "edtbirthplace", QStringLiteral("Gweru"));
+        pick(d, "dtpbirth", QDate(1981, 4, 1));
+        choose(d, "cmbterm", QStringLiteral("Yes"));
+        choose(d, "cmblveflag", QStringLiteral("Yes"));
+        choose(d, "cmblvetype", QStringLiteral("Special"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Cannot save the dates of Employee     1: ")))
+            << dialogs->last().toStdString();
+        EXPECT_EQ(shown(d), QStringLiteral("    1"));
+    });
+    EXPECT_EQ(personal("P6BIRTHPLACE"), QString());
+    EXPECT_EQ(datesRow("D3BIRTH"), QStringLiteral("15/03/1990"));
+    EXPECT_EQ(datesRow("D3END"), QString());
+    EXPECT_NE(pmaster("P5ENDYR"), QStringLiteral("2025"));
+    EXPECT_EQ(master("M1CURRENT"), QStringLiteral("Y"));
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+}
+
+// A termination before the employee's last paid period is refused on both screens, also when F9
+// is pressed in the picker itself.
+TEST_F(PersonalScreens, TerminationBeforeTheLastPaidPeriodRefused)
+{
+    sql(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE, T1ACTYEAR) "
+                       "values ('ABC', '    1', 2025, 1, '31/01/2025', 2025)"));
+    for (const char* item : {"Dates1", "terminations"}) {
+        SCOPED_TRACE(item);
+        dialogs->clear();
+        open(item, item[0] == 'D' ? "qvpdates" : "qvdates", [&](QDialog* d) {
+            choose(d, "cmbterm", QStringLiteral("Yes"));
+            pick(d, "dtpenddate", QDate(2024, 12, 15), false);
+            press(w<QDateEdit>(d, "dtpenddate"), Qt::Key_F9);
+            const QStringList refused = dialogs->texts().filter(QStringLiteral("is an Invalid Date."));
+            ASSERT_EQ(refused.size(), 1);
+            EXPECT_TRUE(refused.first().startsWith(QStringLiteral("15/12/2024 is an Invalid Date.")));
+            EXPECT_TRUE(refused.first().contains(QStringLiteral("The Last Pay Date for this Employee was 31/01/2025.")));
+            EXPECT_TRUE(refused.first().endsWith(QStringLiteral("Please Reenter this Termination Date")));
+            EXPECT_EQ(w<QDateEdit>(d, "dtpenddate")->date(), QDate(2025, 2, 28));
+            EXPECT_EQ(shown(d), QStringLiteral("    1"));
+            ctx().changed = QStringLiteral("N");
+        });
+        EXPECT_EQ(datesRow("D3END"), QString());
+    }
+}
+
+// A save through the question does not move on by itself; a save through the button does.
+TEST_F(PersonalScreens, TerminationsPromptSaveStaysButtonSaveMovesOn)
+{
+    terminations([&](QDialog* d) {
+        choose(d, "cmbterm", QStringLiteral("Yes"));
+        dialogs->answer(Answer::Yes);
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+        EXPECT_EQ(shown(d), QStringLiteral("    2"));
+        choose(d, "cmbterm", QStringLiteral("Yes"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(shown(d), QStringLiteral("    3"));
+    });
+    EXPECT_EQ(datesRow("D3END"), QStringLiteral("28/02/2025"));
+    EXPECT_EQ(datesRow("D3END", "    2"), QStringLiteral("28/02/2025"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvpersonalscr.h"
 #include "screens/employees/qvphotoscr.h"
+#include "screens/employees/qvpdatesscr.h"
 #include "screens/employees/qvpnumbersscr.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/qvwagescr.h"
@@ -19,6 +20,7 @@ void installEmployeeScreens()
     installMedicalScreen();
     installPhotoScreen();
     installPersonalNumbersScreen();
+    installPersonalDatesScreens();
     installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();
