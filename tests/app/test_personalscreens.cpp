@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -68,6 +69,10 @@ protected:
         employee("XYZ", "    4", "Other", "63444444A44");
         qv::installEmployeeScreens();
         qv::screens().setModalRunner([this](QDialog* d) {
+            if (screen) {   // a screen opened from the one being driven: noted, not run
+                nested << d->objectName() + QLatin1Char(':') + ctx().photokind;
+                return 0;
+            }
             screenName = d->objectName();
             d->show();
             d->activateWindow();
@@ -201,6 +206,7 @@ protected:
     std::function<void(QDialog*)> drive;
     QString screenName;
     QDialog* screen = nullptr;
+    QStringList nested;
 };
 
 // ---- the frame ----------------------------------------------------------------------------------
@@ -604,6 +610,82 @@ TEST_F(PersonalScreens, TerminationsPromptSaveStaysButtonSaveMovesOn)
     });
     EXPECT_EQ(datesRow("D3END"), QStringLiteral("28/02/2025"));
     EXPECT_EQ(datesRow("D3END", "    2"), QStringLiteral("28/02/2025"));
+}
+
+// ---- sundry details -------------------------------------------------------------------------------
+
+// The codes as the shared routines keep them, stored by a save; an emptied number of children is 0.
+TEST_F(PersonalScreens, SundryDetailsCodes)
+{
+    sql(QStringLiteral("update QVPERSONAL set P6KINTYPE = '', P6MSTAT = 'X', P6LDATE = '01/01/2020', P6LEXPIRY = '01/01/2030', "
+                       "P6KIDS = 2 where P6COMP = 'ABC'"));
+    sql(QStringLiteral("update QVMASTER set M1SEX = 'M' where M1COMP = 'ABC' and M1NUMBER = '    1'"));
+    sql(QStringLiteral("update QVMASTER set M1SEX = 'F' where M1COMP = 'ABC' and M1NUMBER = '    2'"));
+    open("NewPersonalDetails1", "qvpdetails", [&](QDialog* d) {
+        EXPECT_EQ(w<QComboBox>(d, "cmbkintype")->currentText(), QStringLiteral("Wife"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbmstat")->currentText(), QStringLiteral("Separated"));
+        choose(d, "cmbetype", QStringLiteral("Seasonal"));
+        type(d, "edtkids", QString());
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(shown(d), QStringLiteral("    2"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbkintype")->currentText(), QStringLiteral("Husband"));
+        choose(d, "cmblang", QStringLiteral("French"));
+        EXPECT_EQ(w<QComboBox>(d, "cmblang")->currentText(), QStringLiteral("English"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_EQ(personal("P6KINTYPE"), QStringLiteral("W"));
+    EXPECT_EQ(personal("P6KINTYPE", "    2"), QStringLiteral("H"));
+    EXPECT_EQ(personal("P6MSTAT"), QStringLiteral("P"));
+    EXPECT_EQ(personal("P6ETYPE"), QStringLiteral("S"));
+    EXPECT_EQ(personal("P6KIDS"), QStringLiteral("0"));
+    EXPECT_EQ(personal("P6KIDS", "    2"), QStringLiteral("2"));
+    EXPECT_EQ(master("M1LANG", "    2"), QStringLiteral("Eng"));
+    EXPECT_EQ(personal("P6LDATE"), QStringLiteral("01/01/2020"));
+    EXPECT_EQ(personal("P6LEXPIRY"), QStringLiteral("01/01/2030"));
+    open("NewPersonalDetails1", "qvpdetails", [&](QDialog* d) {
+        EXPECT_EQ(w<QComboBox>(d, "cmbetype")->currentText(), QStringLiteral("Seasonal"));
+    });
+}
+
+// An employment type or language change is pay data; an address is not.
+TEST_F(PersonalScreens, SundryDetailsPayData)
+{
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* flag;
+    } cases[] = {{"cmbetype", "Casual", "N"}, {"cmblang", "Shona", "N"}, {nullptr, nullptr, "Y"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.flag);
+        sql(QStringLiteral("update QVPARAM set P7FLAG87 = 'Y' where P7COMP = 'ABC'"));
+        open("NewPersonalDetails1", "qvpdetails", [&](QDialog* d) {
+            type(d, "Edtaddr1", QStringLiteral("12 Main Street"));
+            if (k.box) {
+                QComboBox* box = w<QComboBox>(d, k.box);
+                focusIn(box);
+                box->setCurrentText(QString::fromLatin1(k.text));
+                emit box->lineEdit()->editingFinished();
+                focusOut(box);
+            }
+            w<QPushButton>(d, "btnupdate")->click();
+        });
+        EXPECT_EQ(personal("P6ADDR1"), QStringLiteral("12 Main Street"));
+        EXPECT_EQ(flag87(), QString::fromLatin1(k.flag));
+    }
+}
+
+// The document buttons and a click on the photo name open the photo screen on their document.
+TEST_F(PersonalScreens, SundryDetailsDocuments)
+{
+    open("NewPersonalDetails1", "qvpdetails", [&](QDialog* d) {
+        for (const char* b : {"btnid", "btnpassport", "btndl", "btnshow"})
+            w<QPushButton>(d, b)->click();
+        QLineEdit* photo = w(d, "edtphoto");
+        QMouseEvent press(QEvent::MouseButtonRelease, QPointF(2, 2), photo->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(photo, &press);
+    });
+    EXPECT_EQ(nested, (QStringList{"qvphoto:I", "qvphoto:A", "qvphoto:D", "qvphoto:P", "qvphoto:P"}));
 }
 
 } // namespace

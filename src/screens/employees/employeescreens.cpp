@@ -6,6 +6,7 @@
 #include "screens/employees/qvpersonalscr.h"
 #include "screens/employees/qvphotoscr.h"
 #include "screens/employees/qvpdatesscr.h"
+#include "screens/employees/qvpdetailsscr.h"
 #include "screens/employees/qvpnumbersscr.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/qvwagescr.h"
@@ -21,6 +22,7 @@ void installEmployeeScreens()
     installPhotoScreen();
     installPersonalNumbersScreen();
     installPersonalDatesScreens();
+    installPersonalDetailsScreen();
     installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();

@@ -177,6 +177,7 @@ void PersonalFrame::buildFrame(const QString&)
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
     screen->addLayout(buttons);
+    buttons_ = buttons;
     auto button = [&](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
@@ -204,7 +205,7 @@ void PersonalFrame::buildFrame(const QString&)
     connect(imgexit, &QToolButton::clicked, this, [this] { btnexitClick(); });
     connect(btnnext, &QPushButton::clicked, this, [this] { btnnextClick(); });
     connect(btnprior, &QPushButton::clicked, this, [this] { btnpriorClick(); });
-    connect(btnshow, &QPushButton::clicked, this, [this] { openPhoto(); });
+    connect(btnshow, &QPushButton::clicked, this, [this] { openPhoto(QStringLiteral("P")); });
 }
 
 QLineEdit* PersonalFrame::addEdit(const QString& name, const QString& caption, int maxLength, bool display)
@@ -561,7 +562,16 @@ void PersonalFrame::afterSave()
 
 // ---- photo and closing --------------------------------------------------------------------------
 
-void PersonalFrame::openPhoto()
+QPushButton* PersonalFrame::addButton(const QString& name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    buttons_->insertWidget(buttons_->indexOf(btnexit), b);
+    return b;
+}
+
+void PersonalFrame::openPhoto(const QString& kind)
 {
     Context& c = ctx();
     if (!asktosave())
@@ -570,6 +580,7 @@ void PersonalFrame::openPhoto()
         dialogs().message(kEnterEmployeeNumber);
         return;
     }
+    c.photokind = kind;
     c.calledfrom = QStringLiteral("T");
     c.m1number = shownNumber_;
     j33readphoto();

@@ -21,6 +21,7 @@
 
 class QComboBox;
 class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,6 +68,10 @@ protected:
     QComboBox* combo(const char* name) const { return combos_.value(QLatin1String(name)); }
     QLabel* label(const char* name) const { return labels_.value(QLatin1String(name)); }
     QPushButton* saveButton() const { return btnupdate; }
+    QPushButton* addButton(const QString& name, const QString& caption);
+    // The save question, then the Employee Photo screen on the document `kind` ("P" photo, "I" copy
+    // of ID, "A" passport, "D" driver's licence) of the employee shown; he is read again after it.
+    void openPhoto(const QString& kind);
     // Every field the screen shows starts from what it shows now (no change marks).
     void keepShownTexts();
     bool loading() const { return loading_; }
@@ -88,7 +93,6 @@ private:
     bool asktosave();      // true when the action that asked may go on
     bool save();           // the whole save; true when written
     void afterSave();
-    void openPhoto();
     void closedown();
     void keyAction(void (PersonalFrame::*action)());
 
@@ -96,6 +100,7 @@ private:
     QHash<QString, QComboBox*> combos_;
     QHash<QString, QLabel*> labels_;
     QFormLayout* fields_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
 
     QTableWidget *dbgmaster = nullptr, *dbgidmaster = nullptr;
     QComboBox* dblpname = nullptr;
