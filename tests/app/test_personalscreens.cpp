@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <functional>
 
 using qv::Answer;
@@ -239,6 +240,8 @@ TEST_F(PersonalScreens, NextStaysOnTheListAfterSaves)
         {"EmployeeNumbers1", "qvpnumbers", [&](QDialog* d) { type(d, "edtpensionno", QStringLiteral("PEN")); }},
         {"Dates1", "qvpdates", [&](QDialog* d) { type(d, "edtbirthplace", QStringLiteral("Gweru")); }},
         {"terminations", "qvdates", [&](QDialog* d) { choose(d, "cmbterm", QStringLiteral("Yes")); }},
+        {"NewPersonalDetails1", "qvpdetails", [&](QDialog* d) { type(d, "edtspouse", QStringLiteral("Rudo")); }},
+        {"oldnew", "qvemployer", [&](QDialog* d) { type(d, "edtlastjob", QStringLiteral("Delta")); }},
     };
     for (const Screen& s : screens) {
         for (const char* multi : {"N", "Y"}) {
@@ -686,6 +689,44 @@ TEST_F(PersonalScreens, SundryDetailsDocuments)
         QApplication::sendEvent(photo, &press);
     });
     EXPECT_EQ(nested, (QStringList{"qvphoto:I", "qvphoto:A", "qvphoto:D", "qvphoto:P", "qvphoto:P"}));
+}
+
+// ---- former and next employers, ID enquiry -----------------------------------------------------
+
+// A save moves on; closing drops what was not saved, without a question.
+TEST_F(PersonalScreens, FormerAndNextEmployers)
+{
+    open("oldnew", "qvemployer", [&](QDialog* d) {
+        type(d, "edtlastjob", QStringLiteral("Delta Beverages Ltd"));   // 19 characters
+        type(d, "Edtlastaddr1", QStringLiteral("Box 1, Harare"));
+        type(d, "edtnewjob", QStringLiteral("Econet Wireless Zimbabwe"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(shown(d), QStringLiteral("    2"));
+        type(d, "edtlastjob", QStringLiteral("Never saved"));
+        const int asked = int(dialogs->texts().size());
+        press(w<QPushButton>(d, "btnupdate"), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(int(dialogs->texts().size()), asked);
+    });
+    EXPECT_EQ(personal("P6EXEMPLOYER"), QStringLiteral("Delta Beverages Ltd"));
+    EXPECT_EQ(personal("P6EXADDR1"), QStringLiteral("Box 1, Harare"));
+    EXPECT_EQ(personal("P6NEWEMPLOYER"), QStringLiteral("Econet Wireless Zimb"));   // stored width 20
+    EXPECT_EQ(personal("P6EXEMPLOYER", "    2"), QString());
+}
+
+// The ID enquiry lists this company's index only, holders of one ID on consecutive rows.
+TEST_F(PersonalScreens, IdEnquiryShowsThisCompanyOnly)
+{
+    sql(QStringLiteral("insert into QVIDNUMBER (I2COMP, I2IDNO, I2SEQ, I2NUMBER, I2NAME) values ('ABC', '63222222Y22', 2, '    1', 'Moyo')"));
+    QStringList rows;
+    open("idnoenq", "qvpid", [&](QDialog* d) {
+        auto* grid = d->findChild<QTableWidget*>(QStringLiteral("DBGrid2"));
+        ASSERT_NE(grid, nullptr);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            rows << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 1)->text() + QLatin1Char(' ')
+                        + grid->item(r, 2)->text();
+    });
+    EXPECT_EQ(rows, (QStringList{"63111111X11 1 1", "63222222Y22 1 2", "63222222Y22 2 1", "63333333Z33 1 3"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screens/employees/employeescreens.h"
 
+#include "screens/employees/qvemployerscr.h"
 #include "screens/employees/qvfinancialscr.h"
 #include "screens/employees/qvmedicalscr.h"
 #include "screens/employees/qvmtmasterscr.h"
@@ -23,6 +24,7 @@ void installEmployeeScreens()
     installPersonalNumbersScreen();
     installPersonalDatesScreens();
     installPersonalDetailsScreen();
+    installEmployerScreens();
     installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();

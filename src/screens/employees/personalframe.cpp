@@ -618,6 +618,8 @@ void PersonalFrame::closedown()
 
 void PersonalFrame::closeEvent(QCloseEvent* ev)
 {
+    if (!askOnClose())
+        ctx().changed = N;
     if (!closed_ && !asktosave()) {
         ev->ignore();
         return;
@@ -628,6 +630,8 @@ void PersonalFrame::closeEvent(QCloseEvent* ev)
 
 void PersonalFrame::done(int r)
 {
+    if (!askOnClose())
+        ctx().changed = N;
     if (!closed_ && !asktosave())
         return;
     closedown();

@@ -57,6 +57,8 @@ protected:
     // Before F3, F4 or F9 act: runs the exit check of the focused box; false when it refused the
     // value (the key then does nothing more).
     virtual bool checkFocusedBox() { return true; }
+    // Whether closing asks the save question (the employers screen closes without one).
+    virtual bool askOnClose() const { return true; }
     // Whether the focus goes to Save after an employee is shown.
     virtual bool focusSaveAfterShow() const { return true; }
 
