@@ -28,6 +28,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <stdexcept>
 
@@ -166,6 +167,14 @@ Tqvpdates::Tqvpdates(bool full, QWidget* parent)
     addEdit(QStringLiteral("edtlastupdate"), full_ ? QStringLiteral("Last End Of Period") : QStringLiteral("Last Pay Date"), 0,
             true);
 
+    if (full_) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        // F3, F4 and Esc reach these; the termination screen does not show them.
+        for (const char* b : {"btnnext", "btnprior", "btnexit"})
+            if (auto* w = findChild<QPushButton*>(QLatin1String(b)))
+                w->hide();
+    }
     a09endpayday();
     a139checkdate();
     edit("edtpaydate")->setText(c.c2paydate);

@@ -99,6 +99,8 @@ Tqvpnumbers::Tqvpnumbers(QWidget* parent) : PersonalFrame(QStringLiteral("qvpnum
     addEdit(QStringLiteral("edtabsent"), QStringLiteral("Absent"), 0, true);
     addEdit(QStringLiteral("edtcurrent"), QStringLiteral("Current Employee"), 0, true);
     addEdit(QStringLiteral("edtoldno"), QStringLiteral("Old Number"), 7, true);
+    if (c.p7flag27 == QLatin1String("Y"))
+        setWindowState(windowState() | Qt::WindowMaximized);
     const bool oldNumber = c.p7flag54 == QLatin1String("Y");
     edit("edtoldno")->setVisible(oldNumber);
     label("edtoldno")->setVisible(oldNumber);
