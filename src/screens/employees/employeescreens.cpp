@@ -1,11 +1,15 @@
 #include "screens/employees/employeescreens.h"
 
+#include "screens/employees/qvemployerscr.h"
 #include "screens/employees/qvfinancialscr.h"
 #include "screens/employees/qvmedicalscr.h"
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvpersonalscr.h"
 #include "screens/employees/qvphotoscr.h"
 #include "screens/employees/qvuniformscr.h"
+#include "screens/employees/qvpdatesscr.h"
+#include "screens/employees/qvpdetailsscr.h"
+#include "screens/employees/qvpnumbersscr.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/qvwagescr.h"
 
@@ -18,6 +22,10 @@ void installEmployeeScreens()
     installPersonalScreen();
     installMedicalScreen();
     installPhotoScreen();
+    installPersonalNumbersScreen();
+    installPersonalDatesScreens();
+    installPersonalDetailsScreen();
+    installEmployerScreens();
     installMtMasterScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();

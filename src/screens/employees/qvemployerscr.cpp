@@ -1,0 +1,143 @@
+// "Last / Next Employer" and "Employees by ID Number".
+#include "screens/employees/qvemployerscr.h"
+
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+#include "employees/personalemployers.h"
+#include "employees/personalfields.h"
+#include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+struct EditDef {
+    const char* name;
+    const char* caption;
+    int length;
+    const char* column;
+};
+const EditDef kEdits[] = {
+    {"edtlastjob", "Last Employer: Company Name", 20, "p6exemployer"}, {"Edtlastaddr1", "Address 1", 30, "p6exaddr1"},
+    {"Edtlastaddr2", "Address 2", 30, "p6exaddr2"},                    {"edtnewjob", "New Employer: Company Name", 20, "p6newemployer"},
+    {"Edtnewaddr1", "Address 1", 30, "p6newaddr1"},                    {"Edtnewaddr2", "Address 2", 30, "p6newaddr2"},
+};
+
+} // namespace
+
+Tqvemployer::Tqvemployer(QWidget* parent)
+    : PersonalFrame(QStringLiteral("qvemployer"), QStringLiteral("Last / Next Employer"), parent)
+{
+    for (const EditDef& d : kEdits) {
+        QLineEdit* ed = addEdit(QLatin1String(d.name), QLatin1String(d.caption), d.length);
+        wireEdit(ed, EditHandlers{[](TextField& f) { n08enteredit(f); }, [](TextField& f) { n21edtbackchg(f); }, nullptr,
+                                  [this] { return !loading(); }});
+    }
+    saveButton()->setText(QStringLiteral("&Update Record (F9)"));
+}
+
+void Tqvemployer::openTables()
+{
+    Tqvdtm& d = dm();
+    for (Table* t : {&d.qvmastertbl, &d.qvdatestbl, &d.qvpersonaltbl, &d.qvppttbl})
+        t->ensureOpen();
+}
+
+void Tqvemployer::closeTables()
+{
+    Tqvdtm& d = dm();
+    d.qvdatestbl.close();
+    d.qvpersonaltbl.close();
+}
+
+void Tqvemployer::showFields()
+{
+    Context& c = ctx();
+    Table& p = dm().qvpersonaltbl.ensureOpen();
+    const bool found = p.locate(QStringLiteral("p6comp;p6number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive);
+    for (const EditDef& d : kEdits)
+        edit(d.name)->setText(found ? p.field(d.column).asString() : QString());
+}
+
+bool Tqvemployer::writeFields()
+{
+    FormerAndNextEmployers e;
+    e.lastjob = edit("edtlastjob")->text();
+    e.lastaddr1 = edit("Edtlastaddr1")->text();
+    e.lastaddr2 = edit("Edtlastaddr2")->text();
+    e.newjob = edit("edtnewjob")->text();
+    e.newaddr1 = edit("Edtnewaddr1")->text();
+    e.newaddr2 = edit("Edtnewaddr2")->text();
+    const QString number = shownNumber();
+    const QString failure = saveFormerAndNextEmployers(number, e);
+    if (!failure.isEmpty()) {
+        dialogs().message(kCannotSavePersonal + number + QStringLiteral(": ") + failure);
+        return false;
+    }
+    return true;
+}
+
+// ---- Employees by ID Number ---------------------------------------------------------------------
+
+Tqvpid::Tqvpid(QWidget* parent) : QDialog(parent)
+{
+    const Context& c = ctx();
+    setObjectName(QStringLiteral("qvpid"));
+    setWindowTitle(QStringLiteral("Employees by ID Number"));
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    for (const auto& [name, text] : {std::pair{"edtcompany", c.c2comp}, std::pair{"edtcompanyname", c.c2name}}) {
+        auto* ed = new QLineEdit(text, this);
+        ed->setObjectName(QLatin1String(name));
+        ed->setReadOnly(true);
+        top->addWidget(ed);
+    }
+    layout->addLayout(top);
+    auto* grid = new QTableWidget(0, 6, this);
+    grid->setObjectName(QStringLiteral("DBGrid2"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->setHorizontalHeaderLabels({QStringLiteral("ID Number"), QStringLiteral("Seq"), QStringLiteral("Number"),
+                                     QStringLiteral("Name"), QStringLiteral("First Name"), QStringLiteral("Ppt")});
+    layout->addWidget(grid, 1);
+    auto* exit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    exit->setObjectName(QStringLiteral("btnexit"));
+    exit->setAutoDefault(false);
+    layout->addWidget(exit);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Leave, [this] { reject(); });
+
+    // This company's rows only, holders of one ID together.
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select I2IDNO, I2SEQ, I2NUMBER, I2NAME, I2FIRSTNAME, I2PPT from QVIDNUMBER where I2COMP = ? "
+                       "order by I2IDNO, I2SEQ"),
+        {c.c2comp});
+    while (q.next()) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        for (int i = 0; i < 6; ++i)
+            grid->setItem(row, i, new QTableWidgetItem(q.value(i).toString().trimmed()));
+    }
+}
+
+void installEmployerScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvemployer"), [](QWidget* parent) -> QDialog* { return new Tqvemployer(parent); });
+    screens().registerScreen(QStringLiteral("Tqvpid"), [](QWidget* parent) -> QDialog* { return new Tqvpid(parent); });
+}
+
+} // namespace qv
