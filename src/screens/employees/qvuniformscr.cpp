@@ -1,6 +1,7 @@
 #include "screens/employees/qvuniformscr.h"
 
 #include "codes/uniforms.h"
+#include "codes/uniformtitles.h"
 #include "common/context.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
@@ -205,12 +206,8 @@ void Tqvuniform::activate()
         for (int i = 0; i < 7; ++i)
             if (kItems[i].list == q.value(0).toInt()) sizes_[size_t(i)]->addItem(q.value(1).toString().trimmed());
     // The company's titles for the items.
-    QSqlQuery t = db.exec(QStringLiteral("select t3type, t3name from qvtitle where t3comp = ? and t3code = ?"),
-                          {c.c2comp, QStringLiteral("Uni")});
-    while (t.next()) {
-        const int n = t.value(0).toString().trimmed().toInt();
-        if (n >= 1 && n <= 7 && !t.value(1).toString().trimmed().isEmpty()) labels_[size_t(n - 1)]->setText(t.value(1).toString().trimmed());
-    }
+    h187settitles();
+    for (int i = 0; i < 7; ++i) labels_[size_t(i)]->setText(uniformTitle(i + 1));
     // The company's current employees.
     QSqlQuery m = db.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ? and m1current = ? "
                                          "order by m1number"),
