@@ -137,3 +137,25 @@ TEST_F(LoanCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
     });
     EXPECT_EQ(row(504).section(QLatin1Char('|'), 0, 0), QStringLiteral("Holiday Loan"));
 }
+
+TEST_F(LoanCodes, ANewCodeIsWrittenAsShownAndLeavesTheGeneratedPayAlone)
+{
+    open([&](QDialog* d) {
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtdedn"), QStringLiteral("520"));
+        // Without a description nothing is written and the operator is sent back to it.
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter a Loan Description"));
+        EXPECT_EQ(row(520), QStringLiteral("-"));
+        type(e(d, "edtdesc"), QStringLiteral("School Fees Advance"));
+        choose(c(d, "cmbltype"), QStringLiteral("Fixed Interest"));
+        choose(c(d, "cmbnstflag"), QStringLiteral("Yes"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(520), QStringLiteral("School Fees Advance|School Fees|F|||0|Y|0|0"));
+    EXPECT_EQ(text(QStringLiteral("select d1tdesc from qvdedn where d1comp = 'ABC' and d1dedn = 520")),
+              QStringLiteral("Fixed Interest"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag87, QStringLiteral("Y"));
+}
