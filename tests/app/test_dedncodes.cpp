@@ -381,3 +381,15 @@ TEST_F(DednCodes, AClickEmptiesABackPayCodeAndANewCodesUsdBackPayCodeIsJudgedAtT
     });
     EXPECT_EQ(row(50).section(QLatin1Char('|'), 6, 8), QStringLiteral("B|0|31"));
 }
+
+TEST_F(DednCodes, TheNavigatorReachesTheEndsAndItsInsertTakesOnANewCode)
+{
+    open([&](QDialog* d) {
+        w<QPushButton>(d, "DBNav1Last")->click();
+        EXPECT_EQ(e(d, "edtdeduct")->text().trimmed(), QStringLiteral("141"));
+        w<QPushButton>(d, "DBNav1First")->click();
+        EXPECT_EQ(e(d, "edtdeduct")->text().trimmed(), QStringLiteral("1"));
+        w<QPushButton>(d, "DBNav1Insert")->click();
+        EXPECT_TRUE(e(d, "edtdedn")->isVisibleTo(d));
+    });
+}

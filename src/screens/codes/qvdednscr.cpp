@@ -158,6 +158,7 @@ Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("US$ Backpay Code"), edtusdbackdedn, edtusddesc);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), true));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btntakeon);
     buttons->addStretch(1);

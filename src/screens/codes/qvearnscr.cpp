@@ -278,6 +278,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     form->addWidget(edtlvedesc, row++, 1);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), false));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btntakeon);
     buttons->addStretch(1);

@@ -104,6 +104,7 @@ Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Paid in US$ "), cmbnstflag);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), true));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btntakeon);
     buttons->addStretch(1);
