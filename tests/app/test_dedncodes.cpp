@@ -346,12 +346,13 @@ TEST_F(DednCodes, AClickEmptiesABackPayCodeAndANewCodesUsdBackPayCodeIsJudgedAtT
     open([&](QDialog* d) {
         typeKey(e(d, "edtdeduct"), QStringLiteral("33"));
         for (const char* box : {"edtbackpaydedn", "edtusdbackdedn"}) {
-            const QString before = e(d, box)->text();
+            const QString before = e(d, box)->text(), mark = ctx().changed;
             click(e(d, box));
             EXPECT_EQ(e(d, box)->text(), QString()) << box;
             // Left empty, the box gets its code back; a code that is no deduction of 1-80 is refused.
             codetest::focusOut(e(d, box));
             EXPECT_EQ(e(d, box)->text(), before) << box;
+            EXPECT_EQ(ctx().changed, mark) << box;   // a code put back is no change
             click(e(d, box));
             dialogs->clear();
             e(d, box)->setText(QStringLiteral("81"));

@@ -535,8 +535,12 @@ void Tqvdedn::backPayLeft(QLineEdit* code, QLineEdit* desc, bool usd)
     // The US$ back-pay code of a new code (empty on entry) is judged by the save alone.
     if (usd && entry.isEmpty()) return;
     if (code->text().trimmed().isEmpty()) {
-        // Only a box the click emptied gets its code back: a box emptied by showing a new code stays empty.
-        if (clicked) code->setText(entry);
+        // Only a box the click emptied gets its code back (and is then no change): a box emptied by
+        // showing a new code stays empty.
+        if (clicked) {
+            code->setText(entry);
+            ctx().changed = changedBeforeClick_;
+        }
         return;
     }
     if (code->text() != entry) backPayValid(code, desc, entry);
@@ -548,6 +552,7 @@ bool Tqvdedn::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonPress && (watched == edtbackpaydedn || watched == edtusdbackdedn)) {
         auto* edit = static_cast<QLineEdit*>(watched);
         if (!edit->isReadOnly()) {
+            changedBeforeClick_ = ctx().changed;
             edit->clear();
             emptiedByClick_ = edit;
         }

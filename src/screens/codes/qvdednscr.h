@@ -62,6 +62,7 @@ private:
     bool filling_ = false;
     bool systemRowsMade_ = false;
     QLineEdit* emptiedByClick_ = nullptr;   // the back-pay box a click emptied, until it is left
+    QString changedBeforeClick_;            // the change mark as it was before that click
 };
 
 } // namespace qv
