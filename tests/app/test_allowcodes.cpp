@@ -559,3 +559,21 @@ TEST_F(AllowCodes, TheCurrencyCheckRunsAgainAtTheSave)
     });
     EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
 }
+
+TEST_F(AllowCodes, TheNavigatorStepsWithoutAnInsertButton)
+{
+    open([&](QDialog* d) {
+        EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("DBNav1Insert")), nullptr);
+        w<QPushButton>(d, "DBNav1First")->click();
+        const QString first = e(d, "edtearning")->text().trimmed();
+        w<QPushButton>(d, "DBNav1Next")->click();
+        const QString second = e(d, "edtearning")->text().trimmed();
+        EXPECT_LT(first.toInt(), second.toInt());
+        w<QPushButton>(d, "DBNav1Prior")->click();
+        EXPECT_EQ(e(d, "edtearning")->text().trimmed(), first);
+        w<QPushButton>(d, "DBNav1Last")->click();
+        // The highest code the screen lists (1-99, 121-180), the other company's rows aside.
+        EXPECT_EQ(e(d, "edtearning")->text().trimmed(),
+                  text(QStringLiteral("select max(a1allow) from qvallow where a1comp = 'ABC' and a1allow between 121 and 180")));
+    });
+}

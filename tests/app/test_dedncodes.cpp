@@ -332,3 +332,65 @@ TEST_F(DednCodes, TheCurrencyCheckRunsAgainAtTheSaveAndTheFilterSurvivesItsCommi
     });
     EXPECT_EQ(row(30).section(QLatin1Char('|'), 6, 6), QStringLiteral("N"));
 }
+
+TEST_F(DednCodes, AClickEmptiesABackPayCodeAndANewCodesUsdBackPayCodeIsJudgedAtTheSave)
+{
+    ctx().q1flag25 = QStringLiteral("Y");
+    sql(QStringLiteral("update qvdedn set d1nstflag = 'B', d1backdedn = 21, d1usdbackdedn = 31 where d1comp = 'ABC' and d1dedn = 33"));
+    auto click = [](QLineEdit* edit) {
+        codetest::focusIn(edit);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(edit, &press);
+    };
+    open([&](QDialog* d) {
+        typeKey(e(d, "edtdeduct"), QStringLiteral("33"));
+        for (const char* box : {"edtbackpaydedn", "edtusdbackdedn"}) {
+            const QString before = e(d, box)->text(), mark = ctx().changed;
+            click(e(d, box));
+            EXPECT_EQ(e(d, box)->text(), QString()) << box;
+            // Left empty, the box gets its code back; a code that is no deduction of 1-80 is refused.
+            codetest::focusOut(e(d, box));
+            EXPECT_EQ(e(d, box)->text(), before) << box;
+            EXPECT_EQ(ctx().changed, mark) << box;   // a code put back is no change
+            click(e(d, box));
+            dialogs->clear();
+            e(d, box)->setText(QStringLiteral("81"));
+            codetest::focusOut(e(d, box));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Deduction Code - Please re-enter")) << box;
+            EXPECT_EQ(e(d, box)->text(), before) << box;
+        }
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(row(33).section(QLatin1Char('|'), 6, 8), QStringLiteral("B|21|31"));
+
+        // A new code's US$ back-pay box is empty on entry: leaving it does not judge the code, the save does.
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtdedn"), QStringLiteral("50"));
+        type(e(d, "edtdesc"), QStringLiteral("New Deduction"));
+        typeInto(c(d, "cmbnstflag"), QStringLiteral("Both"));
+        ASSERT_TRUE(e(d, "edtusdbackdedn")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtusdbackdedn")->text(), QString());
+        dialogs->clear();
+        type(e(d, "edtusdbackdedn"), QStringLiteral("81"));
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+        EXPECT_EQ(e(d, "edtusdbackdedn")->text(), QStringLiteral("81"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Deduction Code - Please re-enter"));
+        EXPECT_EQ(row(50), QStringLiteral("-"));
+        type(e(d, "edtusdbackdedn"), QStringLiteral("31"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(50).section(QLatin1Char('|'), 6, 8), QStringLiteral("B|0|31"));
+}
+
+TEST_F(DednCodes, TheNavigatorReachesTheEndsAndItsInsertTakesOnANewCode)
+{
+    open([&](QDialog* d) {
+        w<QPushButton>(d, "DBNav1Last")->click();
+        EXPECT_EQ(e(d, "edtdeduct")->text().trimmed(), QStringLiteral("141"));
+        w<QPushButton>(d, "DBNav1First")->click();
+        EXPECT_EQ(e(d, "edtdeduct")->text().trimmed(), QStringLiteral("1"));
+        w<QPushButton>(d, "DBNav1Insert")->click();
+        EXPECT_TRUE(e(d, "edtdedn")->isVisibleTo(d));
+    });
+}

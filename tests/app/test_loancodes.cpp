@@ -137,3 +137,59 @@ TEST_F(LoanCodes, ASaveWhileAMajorRunHoldsTheLockIsRefusedAndTheEditsStay)
     });
     EXPECT_EQ(row(504).section(QLatin1Char('|'), 0, 0), QStringLiteral("Holiday Loan"));
 }
+
+TEST_F(LoanCodes, ANewCodeIsWrittenAsShownAndLeavesTheGeneratedPayAlone)
+{
+    open([&](QDialog* d) {
+        w<QPushButton>(d, "btntakeon")->click();
+        typeKey(e(d, "edtdedn"), QStringLiteral("520"));
+        // Without a description nothing is written and the operator is sent back to it.
+        dialogs->clear();
+        press(e(d, "edtdesc"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter a Loan Description"));
+        EXPECT_EQ(row(520), QStringLiteral("-"));
+        type(e(d, "edtdesc"), QStringLiteral("School Fees Advance"));
+        choose(c(d, "cmbltype"), QStringLiteral("Fixed Interest"));
+        choose(c(d, "cmbnstflag"), QStringLiteral("Yes"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(520), QStringLiteral("School Fees Advance|School Fees|F|||0|Y|0|0"));
+    EXPECT_EQ(text(QStringLiteral("select d1tdesc from qvdedn where d1comp = 'ABC' and d1dedn = 520")),
+              QStringLiteral("Fixed Interest"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().p7flag87, QStringLiteral("Y"));
+}
+
+TEST_F(LoanCodes, TheNavigatorStepsThroughThisCompanysLoanCodesAndInsertTakesOnANewOne)
+{
+    open([&](QDialog* d) {
+        auto shown = [&] { return e(d, "edtloancode")->text().trimmed(); };
+        auto click = [&](const char* which) {
+            w<QPushButton>(d, (QByteArray("DBNav1") + which).constData())->click();
+        };
+        // Each click and the code then shown: the ends stay put, the other company's 505 is never reached.
+        struct Case {
+            const char* which;
+            const char* code;
+        } cases[] = {{"Last", "505"}, {"Next", "505"}, {"Prior", "504"}, {"First", "501"}, {"Prior", "501"}, {"Next", "502"}};
+        for (const Case& k : cases) {
+            click(k.which);
+            EXPECT_EQ(shown(), QString::fromLatin1(k.code)) << k.which;
+        }
+        // A changed row asks the save question first; No leaves the row as stored and moves on.
+        type(e(d, "edtdesc"), QStringLiteral("Changed Loan"));
+        dialogs->clear();
+        dialogs->answer(Answer::No);
+        click("Next");
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        EXPECT_EQ(shown(), QStringLiteral("503"));
+        EXPECT_EQ(row(502).section(QLatin1Char('|'), 0, 0), QStringLiteral("Car Loan"));
+        click("Insert");
+        EXPECT_TRUE(e(d, "edtdedn")->isVisibleTo(d));
+        EXPECT_EQ(e(d, "edtdesc")->text(), QString());
+        typeKey(e(d, "edtdedn"), QStringLiteral("530"));
+        type(e(d, "edtdesc"), QStringLiteral("Bicycle Loan"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(row(530).section(QLatin1Char('|'), 0, 2), QStringLiteral("Bicycle Loan|Bicycle Loan|M"));
+}

@@ -14,6 +14,7 @@
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +158,7 @@ Tqvdedn::Tqvdedn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("US$ Backpay Code"), edtusdbackdedn, edtusddesc);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), true));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btntakeon);
     buttons->addStretch(1);
@@ -501,7 +503,7 @@ bool Tqvdedn::percentValid()
     return true;
 }
 
-bool Tqvdedn::backPayValid(QLineEdit* code, QLineEdit* desc, int stored)
+bool Tqvdedn::backPayValid(QLineEdit* code, QLineEdit* desc, const QString& previous)
 {
     const QString text = code->text().trimmed();
     const int n = text.toInt();
@@ -515,7 +517,7 @@ bool Tqvdedn::backPayValid(QLineEdit* code, QLineEdit* desc, int stored)
                                : QVariant();
     if (found.isNull()) {
         dialogs().message(QStringLiteral("Invalid Deduction Code - Please re-enter"));
-        code->setText(QString::number(stored));
+        code->setText(previous);
         desc->clear();
         code->setFocus();
         return false;
@@ -524,12 +526,46 @@ bool Tqvdedn::backPayValid(QLineEdit* code, QLineEdit* desc, int stored)
     return true;
 }
 
+void Tqvdedn::backPayLeft(QLineEdit* code, QLineEdit* desc, bool usd)
+{
+    // The text the box had when it was entered, before a click emptied it.
+    const QString entry = ctx().entrytext;
+    const bool clicked = emptiedByClick_ == code;
+    emptiedByClick_ = nullptr;
+    // The US$ back-pay code of a new code (empty on entry) is judged by the save alone.
+    if (usd && entry.isEmpty()) return;
+    if (code->text().trimmed().isEmpty()) {
+        // Only a box the click emptied gets its code back (and is then no change): a box emptied by
+        // showing a new code stays empty.
+        if (clicked) {
+            code->setText(entry);
+            ctx().changed = changedBeforeClick_;
+        }
+        return;
+    }
+    if (code->text() != entry) backPayValid(code, desc, entry);
+}
+
+bool Tqvdedn::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click in a back-pay code box empties it for a new code to be typed.
+    if (e->type() == QEvent::MouseButtonPress && (watched == edtbackpaydedn || watched == edtusdbackdedn)) {
+        auto* edit = static_cast<QLineEdit*>(watched);
+        if (!edit->isReadOnly()) {
+            changedBeforeClick_ = ctx().changed;
+            edit->clear();
+            emptiedByClick_ = edit;
+        }
+    }
+    return RefScreen::eventFilter(watched, e);
+}
+
 void Tqvdedn::fieldLeft(QLineEdit* edit)
 {
     if (edit == edtdesc && !edtdesc->isReadOnly() && !edtdesc->text().isEmpty()) edtshort->setText(edtdesc->text());
     if (edit == edtpercent && percentValid()) edtpercent->setText(percentText(percentValue_));
-    if (edit == edtbackpaydedn) backPayValid(edtbackpaydedn, edtbackpaydesc, shown_.backdedn);
-    if (edit == edtusdbackdedn) backPayValid(edtusdbackdedn, edtusddesc, shown_.usdbackdedn);
+    if (edit == edtbackpaydedn) backPayLeft(edtbackpaydedn, edtbackpaydesc, false);
+    if (edit == edtusdbackdedn) backPayLeft(edtusdbackdedn, edtusddesc, true);
 }
 
 DeductionRow Tqvdedn::fromScreen() const
@@ -568,8 +604,9 @@ bool Tqvdedn::checkRow()
         return false;
     }
     if (!percentValid()) return false;
-    if (!backPayValid(edtbackpaydedn, edtbackpaydesc, shown_.backdedn)) return false;
-    if (edtusdbackdedn->isVisible() && !backPayValid(edtusdbackdedn, edtusddesc, shown_.usdbackdedn)) return false;
+    if (!backPayValid(edtbackpaydedn, edtbackpaydesc, QString::number(shown_.backdedn))) return false;
+    if (edtusdbackdedn->isVisible() && !backPayValid(edtusdbackdedn, edtusddesc, QString::number(shown_.usdbackdedn)))
+        return false;
     const Context& c = ctx();
     const DeductionRow r = fromScreen();
     // A type change of a code with amounts this year asks first; No keeps the stored type.

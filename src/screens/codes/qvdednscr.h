@@ -34,6 +34,7 @@ protected:
     QWidget* firstField() const override;
     void newKeyAccepted(const QString& key) override;
     void fieldLeft(QLineEdit* edit) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     DeductionRow fromScreen() const;
@@ -41,7 +42,10 @@ private:
     void applyRules();
     void usdChanged();
     bool percentValid();
-    bool backPayValid(QLineEdit* code, QLineEdit* desc, int stored);
+    // A back-pay code box's code (empty or 0: none) is another deduction of 1-80; else the
+    // message, `previous` back in the box and the focus kept there.
+    bool backPayValid(QLineEdit* code, QLineEdit* desc, const QString& previous);
+    void backPayLeft(QLineEdit* code, QLineEdit* desc, bool usd);
     void makeSystemRows();
 
     QLineEdit *edtcompany, *edtcompanyname, *edtdeduct, *edtdedn, *edtdesc, *edtshort, *edtpercent, *edtbackpaydedn,
@@ -57,6 +61,8 @@ private:
     bool usdTouched_ = false;
     bool filling_ = false;
     bool systemRowsMade_ = false;
+    QLineEdit* emptiedByClick_ = nullptr;   // the back-pay box a click emptied, until it is left
+    QString changedBeforeClick_;            // the change mark as it was before that click
 };
 
 } // namespace qv

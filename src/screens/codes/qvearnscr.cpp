@@ -73,6 +73,55 @@ QString letterFor(const Word (&words)[N], const QString& word)
 QStringList benefitWords() { return wordsOf(kBenefits); }
 QStringList gradeRateWords() { return wordsOf(kGradeRates); }
 
+// The currency box's words. The box speaks one of two vocabularies: "ZWG", "US$", "Both" (mode
+// "E" or a split US$ salary) or "Yes", "No", "Just US$". Each table is read top down for the
+// vocabulary; the first row whose text matches (null: any text) and whose type group holds the
+// allowance's type letter (null: every type) gives the result. Codes paid in either or both
+// currencies (CILL, leave pay, gratuity, commission; for the words shown also overtime) reach the
+// third word.
+enum class UsdWords { Zwg, YesNo, Any };
+struct UsdRow {
+    UsdWords words;
+    const char* text;
+    const char* types;
+    const char* result;
+};
+// The word shown for a stored letter.
+constexpr UsdRow kUsdShown[] = {
+    {UsdWords::Zwg, "Y", nullptr, "US$"},     {UsdWords::Zwg, "B", "CLOGM", "Both"},
+    {UsdWords::Zwg, nullptr, nullptr, "ZWG"}, {UsdWords::YesNo, "Y", nullptr, "Yes"},
+    {UsdWords::YesNo, "J", "CLGM", "Just US$"}, {UsdWords::YesNo, nullptr, nullptr, "No"}};
+// The letter a word is saved as, in either vocabulary.
+constexpr UsdRow kUsdLetters[] = {{UsdWords::Any, "Both", nullptr, "B"},
+                                  {UsdWords::Any, "US$", nullptr, "Y"},
+                                  {UsdWords::Any, "Yes", nullptr, "Y"},
+                                  {UsdWords::Any, "Just US$", nullptr, "J"},
+                                  {UsdWords::Any, nullptr, nullptr, "N"}};
+// A double-click's next word.
+constexpr UsdRow kUsdSteps[] = {
+    {UsdWords::Zwg, "US$", nullptr, "ZWG"},   {UsdWords::Zwg, "ZWG", "CLGM", "Both"},
+    {UsdWords::Zwg, "ZWG", nullptr, "US$"},   {UsdWords::Zwg, nullptr, nullptr, "US$"},
+    {UsdWords::YesNo, "Yes", nullptr, "No"},  {UsdWords::YesNo, "No", "CLGM", "Just US$"},
+    {UsdWords::YesNo, "No", nullptr, "Yes"},  {UsdWords::YesNo, nullptr, nullptr, "Yes"}};
+// The word a typed or chosen text becomes.
+constexpr UsdRow kUsdTyped[] = {
+    {UsdWords::Zwg, "ZWG", nullptr, "ZWG"},     {UsdWords::Zwg, "US$", nullptr, "US$"},
+    {UsdWords::Zwg, nullptr, "CLGM", "Both"},   {UsdWords::Zwg, nullptr, nullptr, "ZWG"},
+    {UsdWords::YesNo, "Yes", nullptr, "Yes"},   {UsdWords::YesNo, "No", nullptr, "No"},
+    {UsdWords::YesNo, nullptr, "CLGM", "Just US$"}, {UsdWords::YesNo, nullptr, nullptr, "Yes"}};
+
+template <size_t N>
+QString usdLookup(const UsdRow (&rows)[N], UsdWords words, const QString& text, const QString& type)
+{
+    for (const UsdRow& r : rows) {
+        if (r.words != words) continue;
+        if (r.text && text != QLatin1String(r.text)) continue;
+        if (r.types && !oneOf(type, r.types)) continue;
+        return QString::fromLatin1(r.result);
+    }
+    return QString();
+}
+
 QString rateText(double v) { return QLocale(QLocale::English).toString(v, 'f', 3); }
 QString percentText(double v) { return QLocale(QLocale::English).toString(v, 'f', 0); }
 
@@ -95,48 +144,20 @@ bool parseAmount(const QString& text, double& value)
 
 QString allowUsdWord(const QString& letter, const QString& type, const QString& p7flag122)
 {
-    if (p7flag122 == QLatin1String("E")) {
-        if (letter == kY) return QStringLiteral("US$");
-        if (letter == QLatin1String("B") && oneOf(type, "CLOGM")) return QStringLiteral("Both");
-        return QStringLiteral("ZWG");
-    }
-    if (letter == kY) return kYes;
-    if (letter == QLatin1String("J") && oneOf(type, "CLGM")) return QStringLiteral("Just US$");
-    return kNo;
+    // Only mode "E" shows a stored letter in the ZWG words.
+    return usdLookup(kUsdShown, p7flag122 == QLatin1String("E") ? UsdWords::Zwg : UsdWords::YesNo, letter, type);
 }
 
-QString allowUsdLetter(const QString& word)
-{
-    if (word == QLatin1String("Both")) return QStringLiteral("B");
-    if (word == QLatin1String("US$") || word == kYes) return kY;
-    if (word == QLatin1String("Just US$")) return QStringLiteral("J");
-    return kN;
-}
+QString allowUsdLetter(const QString& word) { return usdLookup(kUsdLetters, UsdWords::Any, word, QString()); }
 
 QString allowUsdStepped(const QString& word, const QString& type, bool zwgWords)
 {
-    // Codes paid in either or both currencies (CILL, leave pay, gratuity, commission) step
-    // through the third word.
-    const bool third = oneOf(type, "CLGM");
-    if (zwgWords) {
-        if (word == QLatin1String("US$")) return QStringLiteral("ZWG");
-        if (word == QLatin1String("ZWG")) return third ? QStringLiteral("Both") : QStringLiteral("US$");
-        return QStringLiteral("US$");
-    }
-    if (word == kYes) return kNo;
-    if (word == kNo) return third ? QStringLiteral("Just US$") : kYes;
-    return kYes;
+    return usdLookup(kUsdSteps, zwgWords ? UsdWords::Zwg : UsdWords::YesNo, word, type);
 }
 
 QString allowUsdTyped(const QString& word, const QString& type, bool zwgWords)
 {
-    const bool third = oneOf(type, "CLGM");
-    if (zwgWords) {
-        if (word == QLatin1String("ZWG") || word == QLatin1String("US$")) return word;
-        return third ? QStringLiteral("Both") : QStringLiteral("ZWG");
-    }
-    if (word == kYes || word == kNo) return word;
-    return third ? QStringLiteral("Just US$") : kYes;
+    return usdLookup(kUsdTyped, zwgWords ? UsdWords::Zwg : UsdWords::YesNo, word, type);
 }
 
 Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
@@ -257,6 +278,7 @@ Tqvearn::Tqvearn(QWidget* parent) : RefScreen(parent)
     form->addWidget(edtlvedesc, row++, 1);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), false));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btntakeon);
     buttons->addStretch(1);

@@ -1,6 +1,7 @@
 #include "screens/codes/qvldednscr.h"
 
 #include "codes/codeuse.h"
+#include "codes/loancodesave.h"
 #include "codes/systemcodes.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
@@ -32,21 +33,6 @@ const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
 } // namespace
-
-QString loanTypeWord(const QString& letter)
-{
-    if (letter == QLatin1String("F")) return QStringLiteral("Fixed Interest");
-    if (letter == kN) return QStringLiteral("Interest Free");
-    return QStringLiteral("Interest on Bal");
-}
-
-QString loanTypeLetter(const QString& word)
-{
-    if (word == QLatin1String("Fixed Interest")) return QStringLiteral("F");
-    if (word == QLatin1String("Interest on Bal")) return QStringLiteral("M");
-    if (word == QLatin1String("Interest Free")) return kN;
-    return QString();
-}
 
 Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
 {
@@ -118,6 +104,7 @@ Tqvldedn::Tqvldedn(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Paid in US$ "), cmbnstflag);
     body->addLayout(form, 1);
     outer->addLayout(body, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), true));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btntakeon);
     buttons->addStretch(1);
@@ -247,15 +234,9 @@ void Tqvldedn::fieldLeft(QLineEdit* edit)
 
 QString Tqvldedn::usdRefusal(const QString& wanted) const
 {
-    if (wanted == usdStored_ || state() == State::Pending) return QString();
+    if (state() == State::Pending) return QString();
     const Context& c = ctx();
-    const int code = shownKey().toInt();
-    if (loanBalancesOutstanding(c.c2comp, code))
-        return QStringLiteral("Loans of Loan Code ") + QString::number(code) +
-               QStringLiteral(" still have a balance: the US$ setting cannot change");
-    if (currencyChangeRefused(CodeKind::Deduction, c.c2comp, c.viewyear, c.yearupdates, code, usdStored_, wanted))
-        return kCurrencyUsedText;
-    return QString();
+    return loanUsdRefusal(c.c2comp, c.viewyear, c.yearupdates, shownKey().toInt(), usdStored_, wanted);
 }
 
 void Tqvldedn::usdChanged()
@@ -267,35 +248,33 @@ void Tqvldedn::usdChanged()
     cmbnstflag->setCurrentText(usdStored_ == kY ? kYes : kNo);
 }
 
-bool Tqvldedn::checkRow()
+LoanCodeRow Tqvldedn::fromScreen() const
 {
-    if (edtdesc->text().trimmed().isEmpty()) {
-        dialogs().message(QStringLiteral("Please enter a Loan Description"));
-        edtdesc->setFocus();
-        return false;
-    }
-    if (edtshort->text().trimmed().isEmpty()) {
-        dialogs().message(QStringLiteral("Please enter a Loan Abbreviation"));
-        edtshort->setFocus();
-        return false;
-    }
-    const QString refusal = usdRefusal(cmbnstflag->currentText() == kYes ? kY : kN);
-    if (!refusal.isEmpty()) {
-        dialogs().message(refusal);
-        cmbnstflag->setFocus();
-        return false;
-    }
-    return true;
+    LoanCodeRow r;
+    r.code = shownKey().toInt();
+    r.desc = edtdesc->text();
+    r.shortName = edtshort->text();
+    r.type = typeLetter_;
+    r.nstflag = cmbnstflag->currentText() == kYes ? kY : kN;
+    return r;
 }
 
-void Tqvldedn::writeRow(Table& t)
+bool Tqvldedn::checkRow()
 {
-    t.field("d1desc").setString(edtdesc->text().left(20));
-    t.field("d1short").setString(edtshort->text().left(12));
-    t.field("d1tdesc").setString(loanTypeWord(typeLetter_));
-    t.field("d1type").setString(typeLetter_);
-    t.field("d1nstflag").setString(cmbnstflag->currentText() == kYes ? kY : kN);
+    const Context& c = ctx();
+    const LoanCodeCheck check =
+        checkLoanCode(c.c2comp, c.viewyear, c.yearupdates, fromScreen(), state() == State::Pending ? QString() : usdStored_);
+    if (check.ok()) return true;
+    dialogs().message(check.message);
+    switch (check.field) {
+    case LoanCodeField::Description: edtdesc->setFocus(); break;
+    case LoanCodeField::Abbreviation: edtshort->setFocus(); break;
+    default: cmbnstflag->setFocus(); break;
+    }
+    return false;
 }
+
+void Tqvldedn::writeRow(Table& t) { writeLoanCodeRow(t, fromScreen()); }
 
 QString Tqvldedn::undeletable(const QString& key) const
 {

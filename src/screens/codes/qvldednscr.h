@@ -3,6 +3,7 @@
 // shape. New codes 501-550; 501 "Standard Loan" is made on opening and never deleted; a code that
 // loans or totals name is not deleted either. The US$ setting is refused while it would move this
 // year's amounts or while loans of the code have a balance.
+#include "codes/loancodesave.h"
 #include "screens/codes/refscreen.h"
 
 class QComboBox;
@@ -11,11 +12,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace qv {
-
-// The loan type word of a stored letter ("Interest on Bal" for any letter but F and N), and a
-// word's letter ("" for a text that is none of them).
-QString loanTypeWord(const QString& letter);
-QString loanTypeLetter(const QString& word);
 
 class Tqvldedn : public RefScreen {
 public:
@@ -34,6 +30,7 @@ protected:
     void fieldLeft(QLineEdit* edit) override;
 
 private:
+    LoanCodeRow fromScreen() const;
     QString usdRefusal(const QString& wanted) const;
     void usdChanged();
 

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -194,6 +195,11 @@ QString RefScreen::keyOf(Table& t) const
 bool RefScreen::rowBelongs(Table& t) const
 {
     if (t.isEmpty() || t.eof()) return false;
+    return parentsMatch(t);
+}
+
+bool RefScreen::parentsMatch(Table& t) const
+{
     const QStringList fields = shape_.keyFields.split(QLatin1Char(';'));
     const QVariantList parents = parentKey();
     for (int i = 0; i + 1 < fields.size() && i < parents.size(); ++i) {
@@ -743,6 +749,63 @@ bool RefScreen::chooseKey(const QString& key)
     leaveEntry();
     showKey(key);
     return shownKey_ == key;
+}
+
+bool RefScreen::navigate(const QString& which)
+{
+    if (which == QLatin1String("Insert")) {
+        takeOn();
+        return state_ == State::EnteringKey;
+    }
+    if (!askSave()) return false;
+    leaveEntry();
+    Table& t = *shape_.table;
+    openTables();
+    const QString from = shownKey_;
+    QString key;
+    if (which == QLatin1String("First")) {
+        t.first();
+        while (!t.eof() && !rowBelongs(t)) t.next();
+        if (!t.eof() && rowBelongs(t)) key = keyOf(t);
+    } else if (which == QLatin1String("Last")) {
+        t.last();
+        if (!t.isEmpty()) {
+            // The table's last row of this screen's rows (prior stays put at the first row).
+            // Standing on the last row reads as past the end: its parents are compared instead.
+            while (!parentsMatch(t)) {
+                const int at = t.recNo();
+                t.prior();
+                if (t.recNo() == at) break;
+            }
+            if (parentsMatch(t)) key = keyOf(t);
+        }
+    } else if (locateKey(from)) {
+        if (which == QLatin1String("Next"))
+            t.next();
+        else
+            t.prior();
+        if (rowBelongs(t)) key = keyOf(t);
+    }
+    showKey(key.isEmpty() ? from : key);
+    return !key.isEmpty() && key != from;
+}
+
+QWidget* RefScreen::makeNavigator(const QString& name, bool insert)
+{
+    auto* nav = new QWidget(this);
+    nav->setObjectName(name);
+    auto* row = new QHBoxLayout(nav);
+    row->setContentsMargins(0, 0, 0, 0);
+    QStringList buttons{QStringLiteral("First"), QStringLiteral("Prior"), QStringLiteral("Next"), QStringLiteral("Last")};
+    if (insert) buttons << QStringLiteral("Insert");
+    for (const QString& which : buttons) {
+        auto* b = new QPushButton(which, nav);
+        b->setObjectName(name + which);
+        b->setAutoDefault(false);   // Enter moves between the fields, it does not step the table
+        row->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, which] { navigate(which); });
+    }
+    return nav;
 }
 
 } // namespace qv

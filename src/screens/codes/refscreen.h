@@ -128,6 +128,9 @@ public:
     void keyEditClicked();          // a click in the key edit empties it
     bool step(bool forward);        // F3 / F4 and the Next / Prior buttons
     bool chooseKey(const QString& key);  // a grid row clicked
+    // The navigator's First, Prior, Next and Last ("Insert" takes a new key on): the save
+    // question, then the row reached is shown (at either end the row shown stays).
+    bool navigate(const QString& which);
     // The save question: true when the screen may go on (no change, No, or a save that was made).
     bool askSave();
     void leave();                   // the Exit button, its image, Esc
@@ -203,6 +206,9 @@ protected:
     // The current row has parentKey() (a detail table may stand on another master's rows).
     bool rowBelongs(Table& t) const;
     void fillGrid();
+    // The navigator bar `name` over the main table: buttons name + "First", "Prior", "Next",
+    // "Last" and, with `insert`, "Insert". The screen places it.
+    QWidget* makeNavigator(const QString& name, bool insert);
     bool loading() const { return loading_ > 0; }
     ScreenKeys* keys() const { return keys_; }
 
@@ -215,6 +221,7 @@ private:
     void activate();
     bool finish();                                     // the save question, then the tables closed
     QString ownKeyField() const;
+    bool parentsMatch(Table& t) const;                 // the current row has parentKey(), wherever the cursor stands
     QString describedKey(const QString& key) const;   // the key as the operator reads it
     void leaveEntry();                                 // back to showing after a take-on
     void writeKey(Table& t, const QString& key);
