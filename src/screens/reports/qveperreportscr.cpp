@@ -322,6 +322,8 @@ void Tqveperreport::namesetup()
     cmbreport->setCurrentText(current);
     edtfromperiod->setText(QString::number(c.fromperiod));
     edttoperiod->setText(QString::number(c.toperiod));
+    if (c.reportno == 53)
+        commonrun().months = listmonths(c.c2comp, edtscryear->text().toInt(), c.yearupdates);
     filling_ = false;
     optionsetup();
     chosennec_.clear();
