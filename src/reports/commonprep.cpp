@@ -1,7 +1,10 @@
 #include "reports/commonprep.h"
 
 #include "common/calendar.h"
+#include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "employees/memberlists.h"
+#include "platform/dialogs.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -73,6 +76,64 @@ std::array<YearPeriod, 3> findlast3periods(const QString& comp, int taxyear, int
         }
     }
     return found;
+}
+
+bool rebuildmedaidmaster(int reportno, const QString& currencybox, const QString& chosenmedaid, std::vector<MedaidScheme>& list)
+{
+    Context& c = ctx();
+    Database& db = dm().ibquorin;
+    list.clear();
+    QSqlQuery pairs = db.exec(QStringLiteral("select s.m6medaid, s.m6scheme from qvmedaid a join qvmscheme s on s.m6comp = a.m4comp "
+                                             "and s.m6medaid = a.m4medaid where a.m4comp = ? order by a.m4medaid, s.m6scheme"),
+                              {c.c2comp});
+    while (pairs.next())
+        list.push_back({pairs.value(0).toString() + pairs.value(1).toString(), QStringLiteral("N")});
+
+    db.exec(QStringLiteral("delete from qvmsmmaster where m8comp = ?"), {c.c2comp});
+    db.exec(QStringLiteral("delete from qvmedmaster where m7comp = ?"), {c.c2comp});
+    for (Table* t : {&dm().qvmsmcmastertbl, &dm().qvmedcmastertbl, &dm().qvmsmmastertbl, &dm().qvmedmastertbl})
+        if (t->isActive())
+            t->refresh();
+
+    const bool twoCurrencies = c.p7flag122 == QLatin1String("E");
+    const bool zwgCounts = currencybox == QLatin1String("ZWG") || !twoCurrencies;
+    const bool usdCounts = currencybox == QLatin1String("US$") || twoCurrencies;
+    c.tbacount = 0;
+    c.mspostfailed = QStringLiteral("N");
+    QSqlQuery q = db.exec(QStringLiteral("select m3number, m3medaide, m3medaidc, m3medaiddep, m3nstmedaide, m3nstmedaidc, "
+                                         "m3umedaiddep, m3empmedaid, m3scheme, m3medaidno from qvmtd where m3comp = ? "
+                                         "order by m3number"),
+                          {c.c2comp});
+    while (q.next()) {
+        const auto amt = [&](int i) { return q.value(i).toDouble(); };
+        const bool zwg = amt(1) != 0 || amt(2) != 0 || amt(3) != 0;
+        const bool usd = amt(4) != 0 || amt(5) != 0 || amt(6) != 0;
+        if (!((zwg && zwgCounts) || (usd && usdCounts)))
+            continue;
+        const QString medaid = q.value(7).toString();
+        if (!chosenmedaid.trimmed().isEmpty() && medaid.trimmed() != chosenmedaid.trimmed())
+            continue;
+        c.m1number = q.value(0).toString();
+        c.m1mscheme = q.value(8).toString();
+        c.m1medaidno = q.value(9).toString().trimmed();
+        for (MedaidScheme& m : list)
+            if (m.pair == medaid + c.m1mscheme)
+                m.used = QStringLiteral("Y");
+        if (reportno == 43) {
+            c.medaidkey = medaid;
+            c.foundflag = QStringLiteral("Y");
+            b48writemsmmaster();
+            if (c.mspostfailed == QLatin1String("Y")) {
+                dialogs().message(QStringLiteral("Posting Error Employee ") + c.m1number + QStringLiteral(" medaid ") + medaid);
+                return false;
+            }
+        } else {
+            c.medaidcode = medaid;
+            if (!b47writemedmaster())
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace qv

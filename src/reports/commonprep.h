@@ -37,4 +37,21 @@ struct YearPeriod {
 std::array<YearPeriod, 3> findlast3periods(const QString& comp, int taxyear, int currentperiod, bool generated,
                                            int yearupdates);
 
+// One society and scheme of the company's medical-aid list: the society's code followed by the
+// scheme's, and whether the run used it ("Y"/"N").
+struct MedaidScheme {
+    QString pair;
+    QString used = QStringLiteral("N");
+};
+
+// The medical-aid membership lists of the medical-aid reports rebuilt from the current month-to-date
+// rows of the company: its QVMEDMASTER and QVMSMMASTER rows are emptied, then each employee whose
+// medical-aid amounts count in the currency of the run (a ZWG amount when `currencybox` reads
+// "ZWG" or payments are not in two currencies, a US$ amount when it reads "US$" or they are) and
+// who belongs to `chosenmedaid` (empty: every society) is listed: by employee (report 32, into
+// QVMEDMASTER) or by medical-aid number (report 43, into QVMSMMASTER). `list` receives every
+// society and scheme pair of the company, however many. Runs in the caller's transaction; false
+// when a row could not be written (reported), and the caller keeps nothing.
+bool rebuildmedaidmaster(int reportno, const QString& currencybox, const QString& chosenmedaid, std::vector<MedaidScheme>& list);
+
 } // namespace qv

@@ -4,6 +4,11 @@
 #include "reports/commonprep.h"
 
 #include "common/companytest.h"
+#include "common/context.h"
+#include "db/qvdtmscr.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +108,103 @@ TEST_F(CommonPrepTest, LastThreePeriods)
             EXPECT_EQ(got[i].year, c.expected[i].year) << "current " << c.current << " pair " << i;
             EXPECT_EQ(got[i].period, c.expected[i].period) << "current " << c.current << " pair " << i;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The membership lists of the medical-aid reports from the month-to-date rows: by currency, by
+// chosen society, this company only, and a society and scheme list longer than eighty pairs kept
+// whole.
+class MedaidListsTest : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        exec(QStringLiteral("delete from qvmedaid"));
+        exec(QStringLiteral("delete from qvmscheme"));
+        exec(QStringLiteral("delete from qvmtd"));
+        // 41 societies of two schemes each: 82 pairs.
+        for (int i = 0; i < 41; ++i) {
+            const QString code = i == 0 ? QStringLiteral("CIM") : i == 1 ? QStringLiteral("PSM") : QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+            exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', ?, ?)"), {code, code});
+            for (const QString& scheme : {QStringLiteral("A"), QStringLiteral("B")})
+                exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme) values ('ABC', ?, ?)"), {code, scheme});
+        }
+        exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('XYZ', 'CIM', 'Cimas')"));
+        exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme) values ('XYZ', 'CIM', 'A')"));
+        // ZWG member, US$ member, member with nothing this month; the other company's member.
+        mtd(QStringLiteral("ABC"), QStringLiteral("00001"), 10, 0, QStringLiteral("CIM"), QStringLiteral("B"), QStringLiteral("111"));
+        mtd(QStringLiteral("ABC"), QStringLiteral("00002"), 0, 5, QStringLiteral("PSM"), QStringLiteral("A"), QStringLiteral("222"));
+        mtd(QStringLiteral("ABC"), QStringLiteral("00003"), 0, 0, QStringLiteral("CIM"), QStringLiteral("A"), QStringLiteral("333"));
+        mtd(QStringLiteral("XYZ"), QStringLiteral("00001"), 10, 5, QStringLiteral("CIM"), QStringLiteral("A"), QStringLiteral("999"));
+        // Left from an earlier run: this company's stale rows go, the other company's stay.
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            exec(QStringLiteral("insert into qvmedmaster (m7comp, m7medaid, m7mscheme, m7number) values (?, 'OLD', 'A', '00009')"), {comp});
+            exec(QStringLiteral("insert into qvmsmmaster (m8comp, m8medaid, m8mscheme, m8medaidno, m8number) values (?, 'OLD', 'A', 'x9', '00009')"),
+                 {comp});
+        }
+        dm().ibquorin.commit();
+    }
+    void mtd(const QString& comp, const QString& number, double zwg, double usd, const QString& medaid, const QString& scheme,
+             const QString& no)
+    {
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3medaide, m3medaidc, m3medaiddep, m3nstmedaide, m3nstmedaidc, "
+                            "m3umedaiddep, m3empmedaid, m3scheme, m3medaidno) values (?, ?, ?, 0, 0, ?, 0, 0, ?, ?, ?)"),
+             {comp, number, zwg, usd, medaid, scheme, no});
+    }
+    QStringList rows(const char* sql, const QString& comp)
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QString::fromLatin1(sql), {comp});
+        while (q.next()) {
+            QStringList cols;
+            for (int i = 0; i < q.record().count(); ++i)
+                cols << q.value(i).toString().trimmed();
+            out << cols.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+};
+
+TEST_F(MedaidListsTest, ListsByCurrencyAndSociety)
+{
+    struct Case {
+        int reportno;
+        const char* mode;
+        const char* box;
+        const char* chosen;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        // Two currencies: a ZWG run counts both currencies' members; a US$ run only US$ amounts.
+        {32, "E", "ZWG", "", {"CIM B 00001", "PSM A 00002"}},
+        {32, "E", "US$", "", {"PSM A 00002"}},
+        // One currency: only the ZWG amounts count.
+        {32, "N", "ZWG", "", {"CIM B 00001"}},
+        {32, "E", "ZWG", "CIM", {"CIM B 00001"}},
+        // By medical-aid number, under scheme "A".
+        {43, "E", "ZWG", "", {"CIM A 111 00001", "PSM A 222 00002"}},
+    };
+    for (const Case& c : cases) {
+        ctx().p7flag122 = QString::fromLatin1(c.mode);
+        ctx().reportno = c.reportno;
+        std::vector<MedaidScheme> list;
+        ASSERT_TRUE(rebuildmedaidmaster(c.reportno, QString::fromLatin1(c.box), QString::fromLatin1(c.chosen), list));
+        const QStringList medmaster = rows("select m7medaid, m7mscheme, m7number from qvmedmaster where m7comp = ? order by 1, 2, 3",
+                                           QStringLiteral("ABC"));
+        const QStringList msm = rows("select m8medaid, m8mscheme, m8medaidno, m8number from qvmsmmaster where m8comp = ? order by 1, 3",
+                                     QStringLiteral("ABC"));
+        EXPECT_EQ((c.reportno == 43 ? msm : medmaster).join(QStringLiteral(", ")).toStdString(),
+                  c.expected.join(QStringLiteral(", ")).toStdString())
+            << c.reportno << " " << c.mode << " " << c.box << " " << c.chosen;
+        EXPECT_TRUE((c.reportno == 43 ? medmaster : msm).isEmpty());
+        // Every pair of the company, none of the other's.
+        EXPECT_EQ(list.size(), size_t(82));
+        EXPECT_EQ(rows("select m7number from qvmedmaster where m7comp = ?", QStringLiteral("XYZ")), QStringList{QStringLiteral("00009")});
+        EXPECT_EQ(rows("select m8number from qvmsmmaster where m8comp = ?", QStringLiteral("XYZ")), QStringList{QStringLiteral("00009")});
     }
 }
 
