@@ -254,8 +254,8 @@ TEST_F(CommonReportsScreen, CodePanelGridsFollowReportAndPayGeneration)
 }
 
 // The specific box: a typed text other than "Yes" and "No" becomes "No", a double-click toggles;
-// at "Yes" report 13 shows the company's council and the run lists that council's employees (the
-// run reads the council the screen chose); report 17 shows the society grid on the company's own
+// at "Yes" report 13 shows the company's council, names it in the file name and runs with it;
+// report 17 shows the society grid on the company's own
 // society and a click chooses another.
 TEST_F(CommonReportsScreen, SpecificCouncilAndMedicalAid)
 {
@@ -325,7 +325,7 @@ TEST_F(CommonReportsScreen, SpecificCouncilAndMedicalAid)
     EXPECT_EQ(seen.necLabel, QStringLiteral("NEC Code"));
     EXPECT_TRUE(seen.fileWithNec.contains(QLatin1Char(' ') + nec)) << seen.fileWithNec.toStdString();
     EXPECT_FALSE(dialogs->saw(kNoInformationToPrint)) << dialogs->texts().join('|').toStdString();
-    EXPECT_TRUE(seen.pdf.join(QLatin1Char('\n')).contains(QStringLiteral("Moyo"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(seen.pdf.join(QLatin1Char('\n')).contains(QStringLiteral("Tendai 00001"))) << seen.pdf.join('|').toStdString();
     EXPECT_EQ(seen.afterSecond, QStringLiteral("No"));
     EXPECT_TRUE(seen.necGridHiddenAgain);
     EXPECT_FALSE(seen.fileWithoutNec.contains(QLatin1Char(' ') + nec + QLatin1Char(' ')));
