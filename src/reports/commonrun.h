@@ -10,6 +10,7 @@
 // and nothing is output after it. A run gives back the context values it changes for itself (the
 // company's currency mode and grey-market rate). Every statement and filter of the run names the
 // company.
+#include "reports/commonprep.h"
 #include "reports/reportrequest.h"
 
 #include <QString>
@@ -74,6 +75,7 @@ struct CommonRun {
     long double compwcifrate = 0;   // WCIF rate (percent) of the company's own council
     CommonRunBoxes boxes;
     QString message;             // the message that stopped the run, if any
+    std::vector<ListedMonth> months;   // the twelve-month list (report 53)
 };
 CommonRun& commonrun();
 

@@ -9,6 +9,7 @@
 #include "reports/reportheads.h"
 #include "reports/reporttitles.h"
 #include "reports/summaries.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qveperreportscr.h"
 #include "screens/reports/reportscreens.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -79,6 +81,55 @@ void press(QWidget* w, int key)
     QApplication::sendEvent(w, &e);
 }
 
+// Picks report `n` from the screen's list.
+void pick(Tqveperreport* s, int n)
+{
+    const QString head = QString::number(n) + QLatin1Char(' ');
+    for (int i = 0; i < s->cmbreport->count(); ++i)
+        if (s->cmbreport->itemText(i).startsWith(head))
+            s->cmbreport->setCurrentIndex(i);
+}
+
+QComboBox* comboOf(Tqveperreport* s, const char* name) { return s->findChild<QComboBox*>(QLatin1String(name)); }
+
+void doubleClick(QComboBox* b)
+{
+    QWidget* target = b->lineEdit() ? static_cast<QWidget*>(b->lineEdit()) : static_cast<QWidget*>(b);
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+// A text typed into the box and confirmed.
+void type(QComboBox* b, const QString& text)
+{
+    b->lineEdit()->setText(text);
+    emit b->lineEdit()->editingFinished();
+}
+
+void click(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+int rowOf(const QTableWidget* g, const QString& code)
+{
+    for (int i = 0; i < g->rowCount(); ++i)
+        if (g->item(i, 0) && g->item(i, 0)->text() == code)
+            return i;
+    return -1;
+}
+
+// Clicks the grid row of `code`; false when the grid has no such row.
+bool clickRow(QTableWidget* g, const QString& code)
+{
+    const int row = rowOf(g, code);
+    if (row < 0)
+        return false;
+    emit g->cellClicked(row, 0);
+    return true;
+}
+
 TEST_F(CommonReportsScreen, PayrollSummaryPdfFromTheMenu)
 {
     if (HasFatalFailure())
@@ -130,6 +181,240 @@ TEST_F(CommonReportsScreen, PayrollSummaryPdfFromTheMenu)
     EXPECT_EQ(code, QStringLiteral("5"));
     EXPECT_TRUE(allowanceLabel);
     EXPECT_EQ(result, int(QDialog::Rejected));
+}
+
+// The code grids of the code reports: the grid follows the scope and whether pay has been
+// generated; a click takes its code; the drawings code is refused while drawings have their own
+// report.
+TEST_F(CommonReportsScreen, CodePanelGridsFollowReportAndPayGeneration)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow = 25"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 25, 'Housing')"));
+    exec(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn in (20, 30)"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 20, 'Drawings')"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 30, 'Canteen')"));
+    const Context& c0 = ctx();
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6dcode) values ('ABC', ?, ?, ?, 901, 25, 30)"),
+         {ppt, c0.c2taxyear, c0.c2period});
+    // The same code of another company's control totals is no row of this one's grid.
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6dcode) values ('XYZ', ?, ?, ?, 901, 26, 31)"),
+         {ppt, c0.c2taxyear, c0.c2period});
+    dm().ibquorin.commit();
+    struct Seen {
+        bool controlShown = false, allowShown = false, otherCompanyRow = true;
+        QString code, desc, label;
+        int allowcode = -1;
+        bool dednShown = false, drawingsRefused = false;
+        QString codeAfterDrawings, codeAfterCanteen;
+    } seen;
+    ASSERT_EQ(ctx().p7flag87, QStringLiteral("Y"));
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        pick(s, 5);
+        seen.controlShown = s->dbgacontrol->isVisibleTo(s);
+        seen.allowShown = s->dbgallow->isVisibleTo(s);
+        seen.otherCompanyRow = rowOf(s->dbgacontrol, QStringLiteral("26")) >= 0;
+        EXPECT_TRUE(clickRow(s->dbgacontrol, QStringLiteral("25")));
+        seen.code = s->edtcode->text();
+        seen.desc = s->edtdesc->text();
+        seen.label = s->lblallded->text();
+        seen.allowcode = ctx().allowcode;
+        // Before pay is generated report 6 picks from the deduction codes themselves.
+        ctx().p7flag87 = QStringLiteral("N");
+        ctx().p7flag102 = QStringLiteral("Y");
+        pick(s, 6);
+        seen.dednShown = s->dbgdedn->isVisibleTo(s) && !s->dbgdcontrol->isVisibleTo(s);
+        dialogs->clear();
+        EXPECT_TRUE(clickRow(s->dbgdedn, QStringLiteral("20")));
+        seen.drawingsRefused = dialogs->saw(QStringLiteral("Please select the Drawings Report"));
+        seen.codeAfterDrawings = s->edtcode->text();
+        EXPECT_TRUE(clickRow(s->dbgdedn, QStringLiteral("30")));
+        seen.codeAfterCanteen = s->edtcode->text();
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Pay Run|Payroll Summary"));
+    EXPECT_TRUE(seen.controlShown);
+    EXPECT_FALSE(seen.allowShown);
+    EXPECT_FALSE(seen.otherCompanyRow);
+    EXPECT_EQ(seen.code, QStringLiteral("25"));
+    EXPECT_EQ(seen.desc, QStringLiteral("Housing"));
+    EXPECT_EQ(seen.label, QStringLiteral("Allowance Code"));
+    EXPECT_EQ(seen.allowcode, 25);
+    EXPECT_TRUE(seen.dednShown);
+    EXPECT_TRUE(seen.drawingsRefused);
+    EXPECT_NE(seen.codeAfterDrawings, QStringLiteral("20"));
+    EXPECT_EQ(seen.codeAfterCanteen, QStringLiteral("30"));
+}
+
+// The specific box: a typed text other than "Yes" and "No" becomes "No", a double-click toggles;
+// at "Yes" report 13 shows the company's council, names it in the file name and runs with it;
+// report 17 shows the society grid on the company's own
+// society and a click chooses another.
+TEST_F(CommonReportsScreen, SpecificCouncilAndMedicalAid)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvmedaid where m4comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'CIM', 'Cimas')"));
+    exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'PSM', 'Premier Service')"));
+    exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('XYZ', 'ZZZ', 'Elsewhere')"));
+    dm().ibquorin.commit();
+    const QString nec = ctx().c2nec.trimmed();
+    ASSERT_FALSE(nec.isEmpty());
+    struct Seen {
+        QString afterTyping, afterDouble, afterSecond;
+        bool necGridShown = false, necGridHiddenAgain = false;
+        QString necCode, necLabel, fileWithNec, fileWithoutNec;
+        QStringList pdf;
+        QString medCode, medDesc, medLabel, medAfterClick, fileWithMed;
+        bool medGridShown = false, otherCompanySociety = true;
+    } seen;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        pick(s, 13);
+        QComboBox* necbox = comboOf(s, "cmbnec");
+        type(necbox, QStringLiteral("Maybe"));
+        seen.afterTyping = necbox->currentText();
+        doubleClick(necbox);
+        seen.afterDouble = necbox->currentText();
+        seen.necGridShown = s->dbgnec->isVisibleTo(s);
+        seen.necCode = s->edtcode->text();
+        seen.necLabel = s->lblallded->text();
+        seen.fileWithNec = s->edtfilename->text();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F10);
+        if (QFileInfo::exists(repvars().pdffile))
+            seen.pdf = pdfText(repvars().pdffile);
+        doubleClick(necbox);
+        seen.afterSecond = necbox->currentText();
+        seen.necGridHiddenAgain = !s->dbgnec->isVisibleTo(s);
+        seen.fileWithoutNec = s->edtfilename->text();
+
+        ctx().q1compmedaid = QStringLiteral("PSM");
+        pick(s, 17);
+        QComboBox* medbox = comboOf(s, "cmbnec");
+        doubleClick(medbox);
+        seen.medGridShown = s->dbgmedaid->isVisibleTo(s);
+        seen.otherCompanySociety = rowOf(s->dbgmedaid, QStringLiteral("ZZZ")) >= 0;
+        seen.medCode = s->edtcode->text();
+        seen.medDesc = s->edtdesc->text();
+        seen.medLabel = s->lblallded->text();
+        EXPECT_TRUE(clickRow(s->dbgmedaid, QStringLiteral("CIM")));
+        seen.medAfterClick = s->edtcode->text();
+        seen.fileWithMed = s->edtfilename->text();
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Pay Run|Payroll Summary"));
+    EXPECT_EQ(seen.afterTyping, QStringLiteral("No"));
+    EXPECT_EQ(seen.afterDouble, QStringLiteral("Yes"));
+    EXPECT_TRUE(seen.necGridShown);
+    EXPECT_EQ(seen.necCode, nec);
+    EXPECT_EQ(seen.necLabel, QStringLiteral("NEC Code"));
+    EXPECT_TRUE(seen.fileWithNec.contains(QLatin1Char(' ') + nec)) << seen.fileWithNec.toStdString();
+    EXPECT_FALSE(dialogs->saw(kNoInformationToPrint)) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(seen.pdf.join(QLatin1Char('\n')).contains(QStringLiteral("Tendai 00001"))) << seen.pdf.join('|').toStdString();
+    EXPECT_EQ(seen.afterSecond, QStringLiteral("No"));
+    EXPECT_TRUE(seen.necGridHiddenAgain);
+    EXPECT_FALSE(seen.fileWithoutNec.contains(QLatin1Char(' ') + nec + QLatin1Char(' ')));
+    EXPECT_TRUE(seen.medGridShown);
+    EXPECT_FALSE(seen.otherCompanySociety);
+    EXPECT_EQ(seen.medCode, QStringLiteral("PSM"));
+    EXPECT_EQ(seen.medDesc, QStringLiteral("Premier Service"));
+    EXPECT_EQ(seen.medLabel, QStringLiteral("Medical Aid"));
+    EXPECT_EQ(seen.medAfterClick, QStringLiteral("CIM"));
+    EXPECT_TRUE(seen.fileWithMed.contains(QStringLiteral(" CIM"))) << seen.fileWithMed.toStdString();
+}
+
+// The range boxes of a report by period: "No" runs one period and hides the "to" boxes, a
+// double-click to "Yes" shows them; the period dialog's choice is shown (one period while the box
+// reads "No"); a monthly company's report 12 has one "Pay Period" box; report 154 without ZIMRA
+// figures cannot be put to a range; a pay-point box without a pay point opens no dialog.
+TEST_F(CommonReportsScreen, PeriodRangeBoxes)
+{
+    if (HasFatalFailure())
+        return;
+    const RangeDialogs savedDialogs = rangeDialogs();
+    int periodDialogs = 0, pptDialogs = 0;
+    rangeDialogs().showperiodrange = [&] {
+        ++periodDialogs;
+        ctx().fromperiod = 1;
+        ctx().toperiod = 2;
+        return true;
+    };
+    rangeDialogs().showpprange = [&] {
+        ++pptDialogs;
+        return true;
+    };
+    Context& c = ctx();
+    c.callmode = QStringLiteral("P");
+    c.reportno = 4;
+    c.fromperiod = 2;
+    c.toperiod = 2;
+    {
+        Tqveperreport s;
+        s.show();
+        QComboBox* range = comboOf(&s, "cmbrange");
+        ASSERT_EQ(range->currentText(), QStringLiteral("No"));
+        EXPECT_TRUE(s.edtfromperiod->isVisibleTo(&s));
+        EXPECT_FALSE(s.edttoperiod->isVisibleTo(&s));
+        EXPECT_EQ(s.lblfromperiod->text(), QStringLiteral("Pay Period From"));
+        doubleClick(range);
+        EXPECT_EQ(range->currentText(), QStringLiteral("Yes"));
+        EXPECT_TRUE(s.edttoperiod->isVisibleTo(&s));
+        EXPECT_TRUE(s.edttodate->isVisibleTo(&s));
+        click(s.edtfromperiod);
+        EXPECT_EQ(periodDialogs, 1);
+        EXPECT_EQ(s.edtfromperiod->text(), QStringLiteral("1"));
+        EXPECT_EQ(s.edttoperiod->text(), QStringLiteral("2"));
+        EXPECT_FALSE(s.edtfromdate->text().isEmpty());
+        // Back to one period: the range ends where it ended.
+        doubleClick(range);
+        EXPECT_EQ(range->currentText(), QStringLiteral("No"));
+        EXPECT_FALSE(s.edttoperiod->isVisibleTo(&s));
+        EXPECT_EQ(c.fromperiod, 2);
+        EXPECT_EQ(c.toperiod, 2);
+        // With "No" the dialog's range is one period, its first.
+        click(s.edtfromperiod);
+        EXPECT_EQ(c.fromperiod, 1);
+        EXPECT_EQ(c.toperiod, 1);
+        EXPECT_EQ(s.edttoperiod->text(), QStringLiteral("1"));
+        // A typed text that is not "Yes" or "No" is "No".
+        type(range, QStringLiteral("Both"));
+        EXPECT_EQ(range->currentText(), QStringLiteral("No"));
+
+        c.fromppt.clear();
+        click(s.edtfromppt);
+        EXPECT_EQ(pptDialogs, 0);
+        c.fromppt = ppt;
+        click(s.edtfromppt);
+        EXPECT_EQ(pptDialogs, 1);
+
+        pick(&s, 12);
+        EXPECT_EQ(c.c2paid, QStringLiteral("M"));
+        EXPECT_EQ(s.lblfromperiod->text(), QStringLiteral("Pay Period"));
+        EXPECT_TRUE(s.edtfromperiod->isVisibleTo(&s));
+        EXPECT_FALSE(s.edttoperiod->isVisibleTo(&s));
+
+        pick(&s, 154);
+        QComboBox* range154 = comboOf(&s, "cmbrange");
+        doubleClick(range154);
+        EXPECT_EQ(range154->currentText(), QStringLiteral("No"));
+        EXPECT_FALSE(s.edttoperiod->isVisibleTo(&s));
+    }
+    rangeDialogs() = savedDialogs;
 }
 
 } // namespace

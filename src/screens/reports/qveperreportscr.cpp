@@ -1,23 +1,40 @@
 #include "screens/reports/qveperreportscr.h"
 
+#include "codes/allowcodes.h"
+#include "codes/councils.h"
+#include "codes/dedncodes.h"
+#include "codes/medicalaid.h"
+#include "codes/ytdcodetotals.h"
+#include "common/codereads.h"
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
+#include "payroll/payrun.h"
+#include "payroll/zimrafigures.h"
 #include "platform/dialogs.h"
 #include "reports/commonoptions.h"
 #include "reports/reporttitles.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
+#include "screens/common/screenregistry.h"
+#include "screens/common/widgetfields.h"
 
 #include <QComboBox>
+#include <QSqlQuery>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qv {
 
@@ -44,6 +61,26 @@ QToolButton* image(QWidget* parent, const char* name, const QString& hint)
 const char* const kOptionBoxes[] = {"cmball",     "cmbsalary",   "cmbnostra", "cmbusd",       "cmbnec",  "cmbpmethod",
                                     "cmbnewpage", "cmbpptorder", "cmbwhat",   "cmbendofyear", "cmbrange", "cmbppt",
                                     "cmbfdsfilter"};
+
+bool oneOf(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
+
+QTableWidget* codeGrid(QWidget* parent, const char* name, const QString& heading)
+{
+    auto* g = new QTableWidget(0, 2, parent);
+    g->setObjectName(QLatin1String(name));
+    g->setHorizontalHeaderLabels({heading, QStringLiteral("Description")});
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->hide();
+    return g;
+}
+
+QString cellText(const QTableWidget* g, int row, int column)
+{
+    const QTableWidgetItem* item = g->item(row, column);
+    return item ? item->text() : QString();
+}
 
 } // namespace
 
@@ -91,14 +128,26 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     edttoperiod = lineEdit(this, "edttoperiod");
     edtfromppt = lineEdit(this, "edtfromppt");
     edttoppt = lineEdit(this, "edttoppt");
-    const std::pair<const char*, QLineEdit*> rangeBoxes[] = {{"Year to Report ", edtscryear},  {"Pay Period From", edtfromperiod},
-                                                             {"Pay Period To", edttoperiod},   {"From Pay Point", edtfromppt},
-                                                             {"To Pay Point", edttoppt}};
-    int col = 0;
-    for (const auto& [caption, edit] : rangeBoxes) {
-        ranges->addWidget(new QLabel(QString::fromLatin1(caption), this), 0, col);
-        ranges->addWidget(edit, 1, col++);
-    }
+    edtfromdate = lineEdit(this, "edtfromdate");
+    edttodate = lineEdit(this, "edttodate");
+    lblyear = new QLabel(QStringLiteral("Year to Report "), this);
+    lblyear->setObjectName(QStringLiteral("lblyear"));
+    lblfromperiod = new QLabel(QStringLiteral("Pay Period From"), this);
+    lblfromperiod->setObjectName(QStringLiteral("lblfromperiod"));
+    lbltoperiod = new QLabel(QStringLiteral("Pay Period To"), this);
+    lbltoperiod->setObjectName(QStringLiteral("lbltoperiod"));
+    ranges->addWidget(lblyear, 0, 0);
+    ranges->addWidget(edtscryear, 1, 0);
+    ranges->addWidget(lblfromperiod, 0, 1);
+    ranges->addWidget(edtfromperiod, 1, 1);
+    ranges->addWidget(edtfromdate, 2, 1);
+    ranges->addWidget(lbltoperiod, 0, 2);
+    ranges->addWidget(edttoperiod, 1, 2);
+    ranges->addWidget(edttodate, 2, 2);
+    ranges->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 0, 3);
+    ranges->addWidget(edtfromppt, 1, 3);
+    ranges->addWidget(new QLabel(QStringLiteral("To Pay Point"), this), 0, 4);
+    ranges->addWidget(edttoppt, 1, 4);
     top->addLayout(ranges);
 
     auto* files = new QGridLayout;
@@ -132,6 +181,20 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     options->addWidget(edtdesc, row, 2);
     top->addLayout(options);
 
+    // The pick grids of the code panel and the specific box, hidden until a report asks for one.
+    auto* grids = new QHBoxLayout;
+    dbgnec = codeGrid(this, "dbgnec", QStringLiteral("NEC"));
+    dbgmedaid = codeGrid(this, "dbgmedaid", QStringLiteral("Medical Aid"));
+    dbgallow = codeGrid(this, "dbgallow", QStringLiteral("Code"));
+    dbgdedn = codeGrid(this, "dbgdedn", QStringLiteral("Code"));
+    dbgytdallow = codeGrid(this, "dbgytdallow", QStringLiteral("Code"));
+    dbgytddedn = codeGrid(this, "dbgytddedn", QStringLiteral("Code"));
+    dbgacontrol = codeGrid(this, "dbgacontrol", QStringLiteral("Code"));
+    dbgdcontrol = codeGrid(this, "dbgdcontrol", QStringLiteral("Code"));
+    for (QTableWidget* g : {dbgnec, dbgmedaid, dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol})
+        grids->addWidget(g);
+    top->addLayout(grids);
+
     lblwait = new QLabel(QStringLiteral("Please wait whilst we Set up this Program"), this);
     lblwait->setObjectName(QStringLiteral("lblwait"));
     top->addWidget(lblwait);
@@ -163,6 +226,39 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
             if (!filling_)
                 filename();
         });
+    // The specific, staff and range boxes: a text typed that is not "Yes" or "No" becomes "No", a
+    // double-click toggles; then the panel each of them decides.
+    const auto wireYesNo = [this](const char* name, std::function<void()> after) {
+        QComboBox* b = box(QLatin1String(name));
+        b->setEditable(true);
+        ComboHandlers h;
+        h.change = n02chgno;
+        h.dblclick = n04dblyes;
+        h.after = [this, after] {
+            if (!filling_)
+                after();
+        };
+        h.active = [this] { return !filling_; };
+        h.everyText = false;
+        wireCombo(b, h);
+    };
+    wireYesNo("cmbnec", [this] { specificpanel(); });
+    wireYesNo("cmball", [this] {
+        filename();
+        periodboxes();
+    });
+    wireYesNo("cmbrange", [this] { rangerules(); });
+    connect(box(QStringLiteral("cmbwhat")), &QComboBox::currentTextChanged, this, [this] {
+        if (!filling_)
+            codepanel();
+    });
+    connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { dbgnecCellClick(r); });
+    connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmedaidCellClick(r); });
+    for (QTableWidget* g : {dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol})
+        connect(g, &QTableWidget::cellClicked, this, [this, g](int r, int) { codeGridCellClick(g, r); });
+    for (QLineEdit* e : {edtcode, edtdesc, edtfromperiod, edtfromdate, edttoperiod, edttodate, edtfromppt, edttoppt})
+        e->installEventFilter(this);
+
     // The payment method chosen: its caption and letter, then the file name.
     connect(box(QStringLiteral("cmbpmethod")), &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (filling_)
@@ -175,6 +271,8 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     // Creation: the company context, the titles of the scope, the header, the ranges, the name.
     Context& c = ctx();
     a003startup();
+    c.allowcode = 0;
+    c.dedncode = 0;
     if (c.callmode == QLatin1String("C"))
         h45currentnames();
     else
@@ -224,16 +322,15 @@ void Tqveperreport::namesetup()
     cmbreport->setCurrentText(current);
     edtfromperiod->setText(QString::number(c.fromperiod));
     edttoperiod->setText(QString::number(c.toperiod));
-    // The code panel: an allowance for reports 5, 46 and 59, a deduction for 6 and 60.
-    const int r = c.reportno;
-    const bool allowance = r == 5 || r == 46 || r == 59;
-    const bool deduction = r == 6 || r == 60;
-    lblallded->setText(allowance ? QStringLiteral("Allowance Code") : deduction ? QStringLiteral("Deduction Code") : QString());
-    lblallded->setVisible(allowance || deduction);
-    edtcode->setVisible(allowance || deduction);
-    edtdesc->setVisible(allowance || deduction);
+    if (c.reportno == 53)
+        commonrun().months = listmonths(c.c2comp, edtscryear->text().toInt(), c.yearupdates);
     filling_ = false;
     optionsetup();
+    chosennec_.clear();
+    chosenmedaid_.clear();
+    specificpanel();
+    codepanel();
+    periodboxes();
     filename();
 }
 
@@ -302,7 +399,492 @@ CommonRunBoxes Tqveperreport::boxes() const
     b.cmbendofyear = text("cmbendofyear");
     b.cmbpmethod = text("cmbpmethod");
     b.cmbnewpage = text("cmbnewpage");
+    b.boxes.specificnec = chosennec_;
+    b.boxes.specificmedaid = chosenmedaid_;
     return b;
+}
+
+QString Tqveperreport::boxText(const char* name) const
+{
+    QComboBox* b = box(QLatin1String(name));
+    return b ? b->currentText() : QString();
+}
+
+// ---- code and range boxes ----------------------------------------------------------------------
+
+void Tqveperreport::cmbnecChange()
+{
+    ComboBoxField f(box(QStringLiteral("cmbnec")));
+    n02chgno(f);
+    specificpanel();
+}
+
+void Tqveperreport::cmbnecDblClick()
+{
+    ComboBoxField f(box(QStringLiteral("cmbnec")));
+    n04dblyes(f);
+    specificpanel();
+}
+
+void Tqveperreport::cmballChange()
+{
+    ComboBoxField f(box(QStringLiteral("cmball")));
+    n02chgno(f);
+    filename();
+    periodboxes();
+}
+
+void Tqveperreport::cmballDblClick()
+{
+    ComboBoxField f(box(QStringLiteral("cmball")));
+    n04dblyes(f);
+    filename();
+    periodboxes();
+}
+
+void Tqveperreport::cmbrangeChange()
+{
+    ComboBoxField f(box(QStringLiteral("cmbrange")));
+    n02chgno(f);
+    rangerules();
+}
+
+void Tqveperreport::cmbrangeDblClick()
+{
+    ComboBoxField f(box(QStringLiteral("cmbrange")));
+    n04dblyes(f);
+    rangerules();
+}
+
+void Tqveperreport::specificpanel()
+{
+    const int r = ctx().reportno;
+    for (QWidget* w : {static_cast<QWidget*>(edtcode), static_cast<QWidget*>(edtdesc), static_cast<QWidget*>(lblallded),
+                       static_cast<QWidget*>(dbgnec), static_cast<QWidget*>(dbgmedaid)})
+        w->hide();
+    // Without the box at "Yes" the run reads no chosen council or society.
+    chosennec_.clear();
+    chosenmedaid_.clear();
+    if (boxText("cmbnec") == QLatin1String("Yes")) {
+        if (oneOf(r, {9, 13, 14, 16, 23})) {
+            edtcode->show();
+            edtdesc->show();
+            lblallded->show();
+            fillCodeGrid(dbgnec);
+            dbgnec->show();
+            necchoice();
+        } else if (oneOf(r, {17, 32, 33, 40, 43, 65})) {
+            edtcode->show();
+            edtdesc->show();
+            lblallded->show();
+            fillCodeGrid(dbgmedaid);
+            // The company's own society is the first choice, else the first of the list.
+            const int own = findRow(dbgmedaid, ctx().q1compmedaid);
+            if (dbgmedaid->rowCount() > 0)
+                dbgmedaid->setCurrentCell(own >= 0 ? own : 0, 0);
+            dbgmedaid->show();
+            medaidchoice();
+        }
+    }
+    filename();
+}
+
+int Tqveperreport::findRow(const QTableWidget* g, const QString& code)
+{
+    for (int i = 0; i < g->rowCount(); ++i)
+        if (cellText(g, i, 0).trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void Tqveperreport::necchoice()
+{
+    Context& c = ctx();
+    c.neccode = c.c2nec;
+    f70readnec();
+    chosennec_ = c.c2nec;
+    edtcode->setText(chosennec_.trimmed());
+    edtdesc->setText(c.foundflag == QLatin1String("Y") ? c.necname.trimmed() : QString());
+    lblallded->setText(QStringLiteral("NEC Code"));
+    const int row = findRow(dbgnec, chosennec_);
+    if (row >= 0)
+        dbgnec->setCurrentCell(row, 0);
+    dbgnec->show();
+}
+
+void Tqveperreport::medaidchoice()
+{
+    Context& c = ctx();
+    const int row = dbgmedaid->currentRow();
+    chosenmedaid_.clear();
+    edtcode->clear();
+    edtdesc->clear();
+    lblallded->setText(QStringLiteral("Medical Aid"));
+    if (row >= 0) {
+        c.medaidcode = cellText(dbgmedaid, row, 0);
+        f106justrdmedaid();
+        if (c.foundflag == QLatin1String("Y")) {
+            chosenmedaid_ = c.medaidcode;
+            edtcode->setText(c.medaidcode.trimmed());
+            edtdesc->setText(c.medaidname.trimmed());
+        }
+    }
+    filename();
+}
+
+void Tqveperreport::dbgmedaidCellClick(int row)
+{
+    if (row < 0 || row >= dbgmedaid->rowCount())
+        return;
+    dbgmedaid->setCurrentCell(row, 0);
+    medaidchoice();
+}
+
+void Tqveperreport::dbgnecCellClick(int row)
+{
+    if (row < 0 || row >= dbgnec->rowCount())
+        return;
+    Context& c = ctx();
+    c.neccode = cellText(dbgnec, row, 0);
+    f70readnec();
+    if (c.foundflag != QLatin1String("Y"))
+        return;
+    chosennec_ = c.neccode;
+    edtcode->setText(c.neccode.trimmed());
+    edtdesc->setText(c.necname.trimmed());
+    filename();
+}
+
+void Tqveperreport::codepanel()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    const bool nec = boxText("cmbnec") == QLatin1String("Yes");
+    // Reports 9 and 14 with a chosen council keep the council panel.
+    if ((r == 9 || r == 14) && nec)
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(dbgallow), static_cast<QWidget*>(dbgdedn), static_cast<QWidget*>(dbgytdallow),
+                       static_cast<QWidget*>(dbgytddedn), static_cast<QWidget*>(dbgacontrol), static_cast<QWidget*>(dbgdcontrol),
+                       static_cast<QWidget*>(lblallded), static_cast<QWidget*>(edtcode), static_cast<QWidget*>(edtdesc),
+                       static_cast<QWidget*>(dbgmedaid)})
+        w->hide();
+    const QString what = boxText("cmbwhat");
+    const bool allowance = oneOf(r, {5, 46, 59}) || (r == 44 && what == QLatin1String("Allowance"));
+    const bool deduction = oneOf(r, {6, 62, 60}) || (r == 44 && what == QLatin1String("Deduction"));
+    const bool current = c.callmode == QLatin1String("C");
+    const bool generated = c.p7flag87 == QLatin1String("Y");
+    QTableWidget* grid = nullptr;
+    if (allowance) {
+        if (r != 5)
+            e91filterallow();
+        else
+            f52read1allow();
+        edtcode->setText(QString::number(c.allowcode));
+        edtdesc->setText(c.a1desc.trimmed());
+        lblallded->setText(QStringLiteral("Allowance Code"));
+        grid = (r == 46 || r == 59) ? dbgallow : current ? (generated ? dbgacontrol : dbgallow) : dbgytdallow;
+    } else if (deduction) {
+        if (r != 6)
+            e94firstdedn();
+        else
+            f62read1dedn();
+        edtcode->setText(QString::number(c.dedncode));
+        edtdesc->setText(c.d1desc.trimmed());
+        lblallded->setText(QStringLiteral("Deduction Code"));
+        grid = r == 60 ? dbgdedn : current ? (generated ? dbgdcontrol : dbgdedn) : dbgytddedn;
+    } else {
+        return;
+    }
+    lblallded->show();
+    edtcode->show();
+    edtdesc->show();
+    fillCodeGrid(grid);
+    grid->show();
+}
+
+void Tqveperreport::fillCodeGrid(QTableWidget* grid)
+{
+    const Context& c = ctx();
+    QString sql;
+    QVariantList binds{c.c2comp};
+    if (grid == dbgnec) {
+        sql = QStringLiteral("select n2nec, n2name from qvnec order by n2nec");
+        binds.clear();
+    } else if (grid == dbgmedaid) {
+        sql = QStringLiteral("select m4medaid, m4name from qvmedaid where m4comp = ? order by m4medaid");
+    } else if (grid == dbgallow) {
+        sql = QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ? and a1allow > 0 and (a1allow < 92 or "
+                             "a1allow in (93, 94, 98, 100, 101) or a1allow between 121 and 180 or a1allow between 221 and 411) "
+                             "order by a1allow");
+    } else if (grid == dbgdedn) {
+        sql = QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ? and d1dedn between 1 and 80 order by d1dedn");
+    } else if (grid == dbgytdallow) {
+        sql = QStringLiteral("select y.y6allow, a.a1desc from qvytdcallow y left join qvallow a on a.a1comp = y.y6comp and "
+                             "a.a1allow = y.y6allow where y.y6comp = ? and y.y6year = ? order by y.y6allow");
+        binds << c.viewyear;
+    } else if (grid == dbgytddedn) {
+        sql = QStringLiteral("select y.y7dedn, d.d1desc from qvytdcdedn y left join qvdedn d on d.d1comp = y.y7comp and "
+                             "d.d1dedn = y.y7dedn where y.y7comp = ? and y.y7year = ? order by y.y7dedn");
+        binds << c.viewyear;
+    } else if (grid == dbgacontrol) {
+        sql = QStringLiteral("select distinct t.c6acode, a.a1desc from qvcontrol t left join qvallow a on a.a1comp = t.c6comp and "
+                             "a.a1allow = t.c6acode where t.c6comp = ? and t.c6taxyear = ? and t.c6period = ? and t.c6acode > 0 "
+                             "order by t.c6acode");
+        binds << c.c2taxyear << c.c2period;
+    } else if (grid == dbgdcontrol) {
+        sql = QStringLiteral("select distinct t.c6dcode, d.d1desc from qvcontrol t left join qvdedn d on d.d1comp = t.c6comp and "
+                             "d.d1dedn = t.c6dcode where t.c6comp = ? and t.c6taxyear = ? and t.c6period = ? and t.c6dcode > 0 "
+                             "order by t.c6dcode");
+        binds << c.c2taxyear << c.c2period;
+    } else {
+        return;
+    }
+    grid->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    while (q.next()) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        grid->setItem(row, 0, new QTableWidgetItem(q.value(0).toString().trimmed()));
+        grid->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+}
+
+void Tqveperreport::codeGridCellClick(QTableWidget* grid, int row)
+{
+    if (row < 0 || row >= grid->rowCount())
+        return;
+    Context& c = ctx();
+    const int code = cellText(grid, row, 0).toInt();
+    if (grid == dbgallow || grid == dbgytdallow || grid == dbgacontrol) {
+        if (grid == dbgacontrol)
+            c.kindletter = QStringLiteral("A");
+        c.allowcode = code;
+        f52read1allow();
+        edtcode->setText(QString::number(c.allowcode));
+        edtdesc->setText(c.a1desc.trimmed());
+    } else {
+        // Drawings have their own report.
+        if ((grid == dbgdedn || grid == dbgdcontrol) && code == 20 && c.p7flag102 == QLatin1String("Y")) {
+            dialogs().message(QStringLiteral("Please select the Drawings Report"));
+            grid->setFocus();
+            return;
+        }
+        if (grid == dbgdcontrol)
+            c.kindletter = QStringLiteral("B");
+        c.dedncode = code;
+        f62read1dedn();
+        edtcode->setText(QString::number(c.dedncode));
+        edtdesc->setText(c.d1desc.trimmed());
+    }
+    filename();
+}
+
+void Tqveperreport::edtcodeClick()
+{
+    const Context& c = ctx();
+    const int r = c.reportno;
+    const bool current = c.callmode == QLatin1String("C");
+    const bool generated = c.p7flag87 == QLatin1String("Y");
+    QTableWidget* grid = nullptr;
+    if (r == 55)
+        return;
+    if (r == 5)
+        grid = !current ? dbgytdallow : generated ? dbgacontrol : dbgallow;
+    else if (r == 6)
+        grid = !current ? dbgytddedn : generated ? dbgdcontrol : dbgdedn;
+    else if (r == 17)
+        grid = dbgmedaid;
+    else if (boxText("cmbwhat") == QLatin1String("Allowance"))
+        grid = dbgallow;
+    else if (r == 44)
+        grid = dbgdedn;
+    else if (!oneOf(r, {32, 43, 68}))
+        grid = dbgnec;
+    if (grid && grid->isVisible())
+        grid->setFocus();
+}
+
+void Tqveperreport::periodboxes()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    for (QWidget* w : {static_cast<QWidget*>(lblfromperiod), static_cast<QWidget*>(edtfromperiod), static_cast<QWidget*>(edtfromdate),
+                       static_cast<QWidget*>(lbltoperiod), static_cast<QWidget*>(edttoperiod), static_cast<QWidget*>(edttodate),
+                       static_cast<QWidget*>(lblyear), static_cast<QWidget*>(edtscryear)})
+        w->hide();
+    lblfromperiod->setText(QStringLiteral("Pay Period From"));
+    if (c.callmode == QLatin1String("P")) {
+        const bool none = oneOf(r, {37, 44, 31, 59, 60}) || (r == 53 && boxText("cmball") != QLatin1String("No"));
+        if (!none) {
+            for (QWidget* w : {static_cast<QWidget*>(lblfromperiod), static_cast<QWidget*>(edtfromperiod),
+                               static_cast<QWidget*>(edtfromdate), static_cast<QWidget*>(lblyear), static_cast<QWidget*>(edtscryear)})
+                w->show();
+            if (r == 2 && boxText("cmbrange") == QLatin1String("Yes"))
+                rangerules();
+            else if (c.c2paid == QLatin1String("M") && oneOf(r, {11, 2, 12, 91, 67}))
+                lblfromperiod->setText(QStringLiteral("Pay Period"));
+            else
+                rangerules();
+        }
+    } else if (r == 44 || r == 53) {
+        lblyear->show();
+        edtscryear->show();
+    }
+    if (r == 91 || r == 23)
+        filename();
+}
+
+void Tqveperreport::rangerules()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    int zimraperiod = 0;
+    if (r == 154 || r == 158) {
+        c.callmode = QStringLiteral("P");
+        // The latest period whose month has ZIMRA's figures (the search moves the range: kept).
+        PayRun& pr = payrun();
+        const QString ytdmode = pr.ytdmode;
+        const int from = c.fromperiod, to = c.toperiod;
+        pr.ytdmode = QStringLiteral("P");
+        e185anyrecords();
+        zimraperiod = pr.zimralastperiod;
+        pr.ytdmode = ytdmode;
+        c.fromperiod = from;
+        c.toperiod = to;
+        if (zimraperiod == 0) {
+            filling_ = true;
+            box(QStringLiteral("cmbrange"))->setCurrentText(QStringLiteral("No"));
+            filling_ = false;
+        }
+    }
+    if (boxText("cmbrange") == QLatin1String("Yes") && c.callmode == QLatin1String("P")) {
+        lbltoperiod->show();
+        edttoperiod->show();
+        edttodate->show();
+        if (r == 154)
+            c.toperiod = zimraperiod;
+        if (r == 158)
+            c.toperiod = std::min(zimraperiod, c.yearupdates);
+        if (r == 154 || r == 158)
+            c.fromperiod = zimraperiod == 0 ? 0 : 1;
+    } else {
+        lbltoperiod->hide();
+        edttoperiod->hide();
+        edttodate->hide();
+        c.fromperiod = c.toperiod;
+    }
+    showrange();
+    filename();
+}
+
+void Tqveperreport::showrange()
+{
+    LineEditField from(edtfromperiod), to(edttoperiod), fromdate(edtfromdate), todate(edttodate);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit2.text = &to;
+    d.showedit3.text = &fromdate;
+    d.showedit4.text = &todate;
+    n160newrange(d);
+}
+
+void Tqveperreport::pickperiodrange()
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    rangeDialogs().showperiodrange();
+    const bool single = boxText("cmbrange") == QLatin1String("No");
+    if (single)
+        c.toperiod = c.fromperiod;
+    // Whether the chosen code has totals in the viewed year.
+    if (c.reportno == 5) {
+        c.seqno = c.allowcode;
+        const QVariant n = dm().ibquorin.scalar(
+            QStringLiteral("select count(*) from qvytdcallow where y6comp = ? and y6year = ? and y6allow = ?"),
+            {c.c2comp, c.viewyear, c.allowcode});
+        c.foundflag = n.toInt() > 0 ? QStringLiteral("Y") : QStringLiteral("N");
+    } else {
+        c.seqno = c.dedncode;
+        f66locateytdcdedn();
+    }
+    if (oneOf(c.reportno, {5, 6, 44, 11, 12}))
+        codepanel();
+    if (oneOf(c.reportno, {2, 1, 4, 10}) && single)
+        c.toperiod = c.fromperiod;
+    showrange();
+    filename();
+}
+
+void Tqveperreport::edtfromperiodClick()
+{
+    Context& c = ctx();
+    c.entrytext = edtfromperiod->text();
+    c.kindletter = oneOf(c.reportno, {2, 1, 52}) && boxText("cmbrange") == QLatin1String("No") ? QStringLiteral("B")
+                                                                                              : QStringLiteral("F");
+    pickperiodrange();
+}
+
+void Tqveperreport::edttoperiodClick()
+{
+    Context& c = ctx();
+    c.entrytext = edttoperiod->text();
+    c.kindletter = QStringLiteral("T");
+    pickperiodrange();
+}
+
+void Tqveperreport::pickpptrange()
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showpprange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    rangeDialogs().showpprange();
+    edtfromppt->setText(c.fromppt);
+    edttoppt->setText(c.toppt);
+    filename();
+}
+
+void Tqveperreport::edtfrompptClick()
+{
+    Context& c = ctx();
+    c.kindletter = QStringLiteral("N");
+    c.entrytext = c.fromppt;
+    if (!c.entrytext.isEmpty())
+        pickpptrange();
+}
+
+void Tqveperreport::edttopptClick()
+{
+    Context& c = ctx();
+    c.kindletter = QStringLiteral("Y");
+    c.entrytext = c.toppt;
+    if (!c.entrytext.isEmpty())
+        pickpptrange();
+}
+
+bool Tqveperreport::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::MouseButtonPress || runbusy_)
+        return QDialog::eventFilter(watched, e);
+    try {
+        if (watched == edtcode || watched == edtdesc)
+            edtcodeClick();
+        else if (watched == edtfromperiod || watched == edtfromdate)
+            edtfromperiodClick();
+        else if (watched == edttoperiod || watched == edttodate)
+            edttoperiodClick();
+        else if (watched == edtfromppt)
+            edtfrompptClick();
+        else if (watched == edttoppt)
+            edttopptClick();
+    } catch (const std::exception& ex) {
+        dialogs().error(QString::fromUtf8(ex.what()));
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void Tqveperreport::filename()
