@@ -51,20 +51,28 @@ bool parseAmount(const QString& text, double& value)
     return ok;
 }
 
+// The currency box's words and the letters they are stored as. A letter that is none of them shows
+// as "Both"; a word that is none of them is saved as "N".
+struct UsdWord {
+    const char* letter;
+    const char* word;
+};
+constexpr UsdWord kDednUsdWords[] = {{"N", "ZWG"}, {"Y", "US$"}, {"B", "Both"}};
+
 } // namespace
 
 QString dednUsdWord(const QString& letter, int code, const QString& p7flag122)
 {
     if (code == 91 && (p7flag122 == QLatin1String("C") || p7flag122 == QLatin1String("E"))) return kBoth;
-    if (letter == kN) return kZwg;
-    if (letter == kY) return kUsd;
+    for (const UsdWord& w : kDednUsdWords)
+        if (letter == QLatin1String(w.letter)) return QString::fromLatin1(w.word);
     return kBoth;
 }
 
 QString dednUsdLetter(const QString& word)
 {
-    if (word == kUsd) return kY;
-    if (word == kBoth) return QStringLiteral("B");
+    for (const UsdWord& w : kDednUsdWords)
+        if (word == QLatin1String(w.word)) return QString::fromLatin1(w.letter);
     return kN;
 }
 
