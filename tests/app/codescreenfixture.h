@@ -7,6 +7,7 @@
 #include "menufixture.h"
 #include "screens/codes/codescreens.h"
 #include "screens/common/screenregistry.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,21 +23,9 @@
 
 namespace codetest {
 
-inline void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-inline void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-inline void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
+using qvtest::focusIn;
+using qvtest::focusOut;
+using qvtest::press;
 
 } // namespace codetest
 

@@ -7,6 +7,7 @@
 #include "screens/codes/qvcobankscr.h"
 #include "screens/common/screenregistry.h"
 #include "menufixture.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,21 +25,9 @@ using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
+using qvtest::focusIn;
+using qvtest::focusOut;
+using qvtest::press;
 
 class BankScreens : public MenuDbTest {
 protected:

@@ -6,6 +6,7 @@
 #include "screens/codes/qvmschemescr.h"
 #include "screens/common/screenregistry.h"
 #include "menufixture.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,21 +24,9 @@ using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key)
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(w, &ev);
-}
+using qvtest::focusIn;
+using qvtest::focusOut;
+using qvtest::press;
 
 const QString kLocked = QStringLiteral("This is not permitted as a Major program is being run. Override (Yes/No)");
 

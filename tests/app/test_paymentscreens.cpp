@@ -12,6 +12,7 @@
 #include "screens/payments/qvetransferscr.h"
 #include "screens/payments/qvqcoinescr.h"
 #include "menufixture.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,21 +32,9 @@ using qv::ctx;
 
 namespace {
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void press(QWidget* w, int key, const QString& text = QString())
-{
-    QKeyEvent ev(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &ev);
-}
+using qvtest::focusIn;
+using qvtest::focusOut;
+using qvtest::press;
 
 class PaymentScreens : public MenuDbTest {
 protected:

@@ -11,6 +11,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -87,16 +88,8 @@ protected:
     void onActivate() override { ++activations; }
 };
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
-void focusOut(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &e);
-}
+using qvtest::focusIn;
+using qvtest::focusOut;
 // Types a text into a data field as the operator does: enters it, types, leaves it.
 void type(QLineEdit* e, const QString& text)
 {
