@@ -1,5 +1,6 @@
 // "Personal Details".
 #include "screens/employees/qvpersonalscr.h"
+#include "screens/employees/employeelists.h"
 #include "employees/employeesave.h"
 #include "common/passwords.h"
 
@@ -752,23 +753,7 @@ void Tqvpersonal::fillLists()
     const QString keep = c.m1number;
     const bool wasLoading = loading_;
     loading_ = true;
-    dbgmaster->setRowCount(0);
-    dbgidmaster->setRowCount(0);
-    dblpname->clear();
-    for (m.first(); !m.eof(); m.next()) {
-        if (m.field("m1comp").asString() != c.c2comp)
-            continue;
-        const QString number = m.field("m1number").asString();
-        const QStringList cols{m.field("m1ppt").asString(), number, m.field("m1first").asString(),
-                               m.field("m1name").asString(), m.field("m1idno").asString()};
-        for (QTableWidget* g : {dbgmaster, dbgidmaster}) {
-            const int row = g->rowCount();
-            g->insertRow(row);
-            for (int i = 0; i < g->columnCount(); ++i)
-                g->setItem(row, i, new QTableWidgetItem(cols.at(i)));
-        }
-        dblpname->addItem(cols.at(3), number);
-    }
+    fillEmployeeLists(m, dbgmaster, dbgidmaster, dblpname);
     if (!keep.isEmpty())
         m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, keep}, Locate::CaseInsensitive);
     loading_ = wasLoading;

@@ -47,7 +47,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -1283,7 +1282,6 @@ void PayeCalcScreen::stepemployee(bool forward)
 {
     navdirection_ = forward ? Y : N;
     QApplication::processEvents();
-    QThread::msleep(5);
     int row = masterRow(lastshown_);
     while (true) {
         row += forward ? 1 : -1;
