@@ -13,6 +13,7 @@
 #include "employees/employeenames.h"
 #include "employees/photos.h"
 #include "platform/dialogs.h"
+#include "screens/common/captionedrow.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/savebar.h"
@@ -113,23 +114,9 @@ Tqvcoparam::~Tqvcoparam() = default;
 QComboBox* Tqvcoparam::addCombo(QWidget* column, const QString& name, const QString& caption, const QStringList& items,
                                 const QString& hint)
 {
-    auto* row = new QWidget(column);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
+    const auto [row, label, box] = captionedCombo(column, column->layout(), name, caption, items, hint);
     styleLabel(label, "navy");
-    auto* box = new QComboBox(row);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    box->setToolTip(hint);
     box->setStyleSheet(QStringLiteral("color: blue"));
-    h->addWidget(label, 1);
-    h->addWidget(box);
-    column->layout()->addWidget(row);
     combos_.insert(name, box);
     labels_.insert(name, label);
     box->installEventFilter(this);
@@ -141,19 +128,9 @@ QComboBox* Tqvcoparam::addCombo(QWidget* column, const QString& name, const QStr
 
 QLineEdit* Tqvcoparam::addEdit(QWidget* column, const QString& name, const QString& caption)
 {
-    auto* row = new QWidget(column);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
+    const auto [row, label, edit] = captionedEdit(column, column->layout(), name, caption);
     styleLabel(label, "navy");
-    auto* edit = new QLineEdit(row);
-    edit->setObjectName(name);
     edit->setStyleSheet(QStringLiteral("color: blue"));
-    h->addWidget(label, 1);
-    h->addWidget(edit);
-    column->layout()->addWidget(row);
     edits_.insert(name, edit);
     labels_.insert(name, label);
     edit->installEventFilter(this);

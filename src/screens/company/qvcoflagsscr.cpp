@@ -8,6 +8,7 @@
 #include "company/companyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/captionedrow.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
@@ -79,21 +80,7 @@ Tqvcoflags::~Tqvcoflags() = default;
 QComboBox* Tqvcoflags::addCombo(QVBoxLayout* column, const QString& name, const QString& caption, const QStringList& items,
                                 const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* box = new QComboBox(row);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    box->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(box);
-    column->addWidget(row);
+    const auto [row, label, box] = captionedCombo(this, column, name, caption, items, hint);
     combos_.insert(name, box);
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
@@ -104,19 +91,8 @@ QComboBox* Tqvcoflags::addCombo(QVBoxLayout* column, const QString& name, const 
 
 QLineEdit* Tqvcoflags::addEdit(QVBoxLayout* column, const QString& name, const QString& caption, bool readOnly, const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* edit = new QLineEdit(row);
-    edit->setObjectName(name);
+    const auto [row, label, edit] = captionedEdit(this, column, name, caption, hint);
     edit->setReadOnly(readOnly);
-    edit->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(edit);
-    column->addWidget(row);
     edits_.insert(name, edit);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::editingFinished, this, [this, edit] { editLeft(edit); });

@@ -5,6 +5,7 @@
 #include "common/contextroutines.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/common/captionedrow.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/savebar.h"
@@ -48,20 +49,9 @@ Tqvcompany::~Tqvcompany() = default;
 
 QLineEdit* Tqvcompany::addEdit(QVBoxLayout* column, const QString& name, const QString& caption, int maxLength, const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* e = new QLineEdit(row);
-    e->setObjectName(name);
+    const auto [row, label, e] = captionedEdit(this, column, name, caption, hint);
     if (maxLength > 0)
         e->setMaxLength(maxLength);
-    e->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(e);
-    column->addWidget(row);
     edits_.insert(name, e);
     labels_.insert(name, label);
     e->installEventFilter(this);
@@ -71,21 +61,7 @@ QLineEdit* Tqvcompany::addEdit(QVBoxLayout* column, const QString& name, const Q
 QComboBox* Tqvcompany::addCombo(QVBoxLayout* column, const QString& name, const QString& caption, const QStringList& items,
                                 const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* b = new QComboBox(row);
-    b->setObjectName(name);
-    b->setEditable(true);
-    b->setInsertPolicy(QComboBox::NoInsert);
-    b->addItems(items);
-    b->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(b);
-    column->addWidget(row);
+    const auto [row, label, b] = captionedCombo(this, column, name, caption, items, hint);
     combos_.insert(name, b);
     labels_.insert(name, label);
     b->installEventFilter(this);

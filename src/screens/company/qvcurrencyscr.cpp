@@ -7,6 +7,7 @@
 #include "company/currencyflags.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/captionedrow.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
@@ -110,21 +111,7 @@ Tqvcurrency::~Tqvcurrency() = default;
 QComboBox* Tqvcurrency::addCombo(QVBoxLayout* column, const QString& name, const QString& caption, const QStringList& items,
                                  const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* box = new QComboBox(row);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
-    box->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(box);
-    column->addWidget(row);
+    const auto [row, label, box] = captionedCombo(this, column, name, caption, items, hint);
     combos_.insert(name, box);
     labels_.insert(name, label);
     box->installEventFilter(this);
@@ -136,19 +123,8 @@ QComboBox* Tqvcurrency::addCombo(QVBoxLayout* column, const QString& name, const
 
 QLineEdit* Tqvcurrency::addEdit(QVBoxLayout* column, const QString& name, const QString& caption, const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* edit = new QLineEdit(row);
-    edit->setObjectName(name);
+    const auto [row, label, edit] = captionedEdit(this, column, name, caption, hint);
     edit->setAlignment(Qt::AlignRight);
-    edit->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(edit);
-    column->addWidget(row);
     edits_.insert(name, edit);
     labels_.insert(name, label);
     edit->installEventFilter(this);

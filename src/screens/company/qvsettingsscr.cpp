@@ -18,6 +18,7 @@
 #include "payroll/nssa.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
+#include "screens/common/captionedrow.h"
 #include "screens/common/savebar.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/widgetfields.h"
@@ -104,21 +105,7 @@ Tqvsettings::~Tqvsettings() = default;
 QComboBox* Tqvsettings::addCombo(QVBoxLayout* column, const QString& name, const QString& caption, const QStringList& items,
                                  const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* b = new QComboBox(row);
-    b->setObjectName(name);
-    b->setEditable(true);
-    b->setInsertPolicy(QComboBox::NoInsert);
-    b->addItems(items);
-    b->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(b);
-    column->addWidget(row);
+    const auto [row, label, b] = captionedCombo(this, column, name, caption, items, hint);
     combos_.insert(name, b);
     b->installEventFilter(this);
     b->lineEdit()->installEventFilter(this);
@@ -129,19 +116,8 @@ QComboBox* Tqvsettings::addCombo(QVBoxLayout* column, const QString& name, const
 
 QLineEdit* Tqvsettings::addEdit(QVBoxLayout* column, const QString& name, const QString& caption, bool readOnly, const QString& hint)
 {
-    auto* row = new QWidget(this);
-    row->setObjectName(QStringLiteral("row") + name);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setObjectName(QStringLiteral("lbl") + name.mid(3));
-    auto* e = new QLineEdit(row);
-    e->setObjectName(name);
+    const auto [row, label, e] = captionedEdit(this, column, name, caption, hint);
     e->setReadOnly(readOnly);
-    e->setToolTip(hint);
-    h->addWidget(label, 1);
-    h->addWidget(e);
-    column->addWidget(row);
     edits_.insert(name, e);
     e->installEventFilter(this);
     connect(e, &QLineEdit::editingFinished, this, [this, e] { editLeft(e); });
