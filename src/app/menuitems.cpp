@@ -60,7 +60,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"&Employees|Seldom Used|S&ubscriptions", "subs", 60, "S:No Employees in Database ;N:558", Opener::Screen, "Tqvsubs", F::ChangesData},
     {"&Employees|Seldom Used|Takeon YTD Totals", "akeonYTDTotals1", 61, "S:No Employees in Database ;N:559;bfwdmode=Y", Opener::Screen, "Tqvbfboth", F::ChangesData},
     {"&Employees|Seldom Used|&Termination Dates", "terminations", 62, "S:No Employees in Database ;N:560", Opener::Screen, "Tqvdates", F::ChangesData},
-    {"&Employees|Seldom Used|&Uniform Sizes", "uniforms", 63, "S:Please take on employees first;N:561", Opener::Screen, "Tqvuniform", F::ChangesData},
+    {"&Employees|Seldom Used|&Uniform Sizes", "uniforms", 63, "S:Please take on employees first;N:561;calledfrom=N", Opener::Screen, "Tqvuniform", F::ChangesData},
     {"&Employees|Seldom Used|SMS", "SMS1", 64, "N:562", Opener::Screen, "Tqvsms", F::ChangesData},
     {"&Employees|Seldom Used|Import Zimra's PAYE Amounts", "ImportZimrasPAYE1", 0, "reportno=15;bysemester=N;periodrange=N;callmode=P", Opener::YtdReports, "", F::ChangesData|F::HideMenu},
     {"&Employees|Seldom Used|Work out Last Pay Date", "WorkoutLastPayDate1", 65, "N:563;reportno=2", Opener::Screen, "Tqvsplitname", F::ChangesData},

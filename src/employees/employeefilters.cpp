@@ -254,7 +254,7 @@ void e21endpmaster()
     e24filteraornpmaster();
 }
 
-void e22filtercurrentpmaster()
+QString currentPmasterCondition()
 {
     Context& c = ctx();
     c.filtertext.clear();
@@ -263,6 +263,12 @@ void e22filtercurrentpmaster()
     if (is(c.absentmode, "N"))
         c.filtertext += QStringLiteral(" and (p5absent = ") + quoted(QStringLiteral("N")) + QStringLiteral(")");
     c.filtertext += QStringLiteral(" and (p5number <> ") + quoted(k99999) + QStringLiteral(")");
+    return c.filtertext;
+}
+
+void e22filtercurrentpmaster()
+{
+    currentPmasterCondition();
     e24filteraornpmaster();
 }
 

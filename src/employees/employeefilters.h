@@ -27,6 +27,9 @@ void e36masterdate();           // leaver window of QVMASTER (extends filtertext
 // ---- QVPMASTER (all end with e24filteraornpmaster) ----
 void e21endpmaster();           // leavers of the viewed year
 void e22filtercurrentpmaster(); // current staff
+// The condition e22filtercurrentpmaster filters QVPMASTER by (without the company), also left in
+// filtertext; staffscope := "C".
+QString currentPmasterCondition();
 void e23filterytdpmaster();     // leaver window of the caller's staffscope
 void e43filterpmaster();        // e45pstring
 void e42allpmasterp();          // p7flag1 := "P"; e43filterpmaster

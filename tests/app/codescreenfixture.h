@@ -2,7 +2,8 @@
 // Two companies (ABC, shown; XYZ, whose rows no screen of ABC may touch) with their parameter
 // rows, the code screens installed behind the main menu, and the drivers of a screen opened from
 // its menu item offscreen: widgets by name, typing, leaving, choosing, double-clicking, keys.
-// The allowance and deduction screen tests, the loan code and the automatic-code tests share it.
+// The allowance and deduction screen tests, the loan code and the automatic-code tests and the
+// reference-table tests share it.
 #include "app/qvmenuscr.h"
 #include "menufixture.h"
 #include "screens/codes/codescreens.h"
@@ -62,6 +63,7 @@ protected:
             d->show();
             QApplication::processEvents();
             if (drive) drive(d);
+            stillOpen = d->isVisible();
             qv::ctx().changed = QStringLiteral("N");
             if (d->isVisible()) d->reject();
             return 0;
@@ -246,5 +248,6 @@ protected:
     std::unique_ptr<qv::Tqvmenu> menu;
     std::function<void(QDialog*)> drive;
     QString screenName;
+    bool stillOpen = false;   // the screen was still open when its drive ended
     int seq = 0;
 };

@@ -1,11 +1,7 @@
 // Cost centres and departments as a clerk keeps them, each screen opened from its main-menu item
 // and driven offscreen by widget name and key, on a database that holds a second company.
-#include "app/qvmenuscr.h"
+#include "codescreenfixture.h"
 #include "common/session.h"
-#include "screens/codes/codescreens.h"
-#include "screens/common/screenregistry.h"
-#include "menufixture.h"
-#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,24 +24,13 @@ using qvtest::focusIn;
 using qvtest::focusOut;
 using qvtest::press;
 
-class RefScreens : public MenuDbTest {
+class RefScreens : public CodeScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('ABC', 'Abc Ltd', 3, 2025, 'Zim')"));
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88) values ('ABC', 'Y', 'N')"));
+        CodeScreenTest::SetUp();
         Context& c = ctx();
-        c.c2name = QStringLiteral("Abc Ltd");
         c.c2country = QStringLiteral("Zim");
-        c.p7flag87 = QStringLiteral("Y");
-        c.p7flag88 = QStringLiteral("N");
-        c.p7flag89 = QStringLiteral("Y");
         c.p7flag2 = QStringLiteral("Y");
         c.p7flag43 = QStringLiteral("W");
         c.q1flag87 = QStringLiteral("Y");
@@ -61,26 +46,6 @@ protected:
         for (const char* p : {"  1", "  2", "999"})
             sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, ?)"),
                 {QString::fromLatin1(p), QStringLiteral("Point ") + QString::fromLatin1(p).trimmed()});
-        qv::installCodeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            stillOpen = d->isVisible();
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
     }
     using Context = qv::Context;
     void cost(const char* comp, const char* key, const char* name, const char* dept, const char* ppt, const char* unit)
@@ -95,45 +60,6 @@ protected:
         sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1cost, m1dept) values (?, ?, ?, ?)"),
             {QString::fromLatin1(comp), QString::fromLatin1(number), QString::fromLatin1(costKey), QString::fromLatin1(dept)});
     }
-    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
-    {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
-    }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        focusIn(edit);
-        edit->setText(text);
-        focusOut(edit);
-    }
-    static void typeKey(QLineEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        emit edit->editingFinished();
-    }
-    // Every row of a query, cells joined by "|", keys kept with their blanks.
-    QString rows(const char* query)
-    {
-        QStringList out;
-        QSqlQuery q = qv::dm().ibquorin.exec(QString::fromLatin1(query));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString().trimmed();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out.join(QLatin1Char(';'));
-    }
     QString costs()
     {
         return rows("select c1comp, '[' || c1cost || ']', trim(c1desc), trim(coalesce(c1dept, '')), trim(coalesce(c1ppt, '')), "
@@ -141,12 +67,6 @@ protected:
                     "coalesce(c1ybudg, 0), coalesce(c1allow, 0) from qvcost order by 1, 2");
     }
     QString depts() { return rows("select d7comp, '[' || d7dept || ']', trim(d7desc) from qvdepart order by 1, 2"); }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
-    bool stillOpen = false;
 };
 
 } // namespace
@@ -159,7 +79,7 @@ TEST_F(RefScreens, CostCentreKeysAreJustifiedToSixAndFoundAgain)
         const char* typed;
         const char* stored;
     } cases[] = {{"5", "     5"}, {"12", "    12"}, {"a1", "    a1"}, {" 3 4", "    34"}};
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtcentre")->text(), QStringLiteral("10"));
         EXPECT_EQ(w<QTableWidget>(d, "dbgcost")->rowCount(), 2);   // the totals line is not listed
         for (const Case& k : cases) {
@@ -195,7 +115,7 @@ TEST_F(RefScreens, CostCentreUnitRateIsAmountOverQuantity)
         const char* shown;
     } cases[] = {{"0", "150", "0|150|0", "0"}, {"4", "10", "4|10|2.5", "2.5"}, {"3", "10", "3|10|3.3333", "3.3333"}};
     for (const Case& k : cases) {
-        open("setcost", "qvcost", [&](QDialog* d) {
+        openItem("setcost", "qvcost", [&](QDialog* d) {
             auto* task = w<QComboBox>(d, "cmbtask");
             focusIn(task);
             task->setCurrentText(QStringLiteral("Yes"));
@@ -213,7 +133,7 @@ TEST_F(RefScreens, CostCentreUnitRateIsAmountOverQuantity)
 
 TEST_F(RefScreens, AnAmountThatIsNotANumberIsNotStored)
 {
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         auto* task = w<QComboBox>(d, "cmbtask");
         task->setCurrentText(QStringLiteral("Yes"));
         type(e(d, "edttqty"), QStringLiteral("4"));
@@ -226,7 +146,7 @@ TEST_F(RefScreens, AnAmountThatIsNotANumberIsNotStored)
 
 TEST_F(RefScreens, ANewCostCentreCarriesTheVisibleSettingsButNotTheUnit)
 {
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         w<QPushButton>(d, "btntakeon")->click();
         typeKey(e(d, "edtcost"), QStringLiteral("30"));
         type(e(d, "edtdesc"), QStringLiteral("Yard"));
@@ -240,7 +160,7 @@ TEST_F(RefScreens, WithoutPayPointsOrSplittingTheStoredValuesStay)
     sql(QStringLiteral("update qvcost set c1cbudg = 4, c1mbudg = 10, c1ybudg = 2.5, c1allow = 62 where c1cost = '    10'"));
     ctx().q1flag87 = QStringLiteral("N");
     ctx().p7flag43 = QStringLiteral("N");
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtppt")->text(), QString());
         EXPECT_FALSE(w<QComboBox>(d, "cmbnosplit")->isVisibleTo(d));
         type(e(d, "edtdesc"), QStringLiteral("Workshop A"));
@@ -252,7 +172,7 @@ TEST_F(RefScreens, WithoutPayPointsOrSplittingTheStoredValuesStay)
 TEST_F(RefScreens, EveryPathToACostCentreSaveChecksTheName)
 {
     const QString before = costs();
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         type(e(d, "edtdesc"), QString());
         // The pay point changed, then the save question on a grid click: the name is still required.
         focusIn(e(d, "edtppt"));
@@ -273,7 +193,7 @@ TEST_F(RefScreens, EveryPathToACostCentreSaveChecksTheName)
 TEST_F(RefScreens, ARefusedCostCentreThenSaveAndDeleteChangeNoRow)
 {
     const QString before = costs();
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         w<QPushButton>(d, "btntakeon")->click();
         typeKey(e(d, "edtcost"), QStringLiteral("20"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("Cost Centre     20 already exists"));
@@ -289,7 +209,7 @@ TEST_F(RefScreens, ACostCentreNamedByThisCompanysEmployeesIsNotDeleted)
 {
     employee("ABC", "    1", "    10", "");
     employee("XYZ", "    2", "    20", "");
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         press(e(d, "edtdesc"), Qt::Key_F6);
         EXPECT_EQ(dialogs->last(), QStringLiteral("Cannot Delete Cost Centre 10: it is used by 1 employee"));
         typeKey(e(d, "edtcentre"), QStringLiteral("20"));
@@ -306,7 +226,7 @@ TEST_F(RefScreens, ACostCentreNamedByThisCompanysEmployeesIsNotDeleted)
 
 TEST_F(RefScreens, SteppingPastTheLastCostCentreCloses)
 {
-    open("setcost", "qvcost", [&](QDialog* d) {
+    openItem("setcost", "qvcost", [&](QDialog* d) {
         press(e(d, "edtdesc"), Qt::Key_F3);
         EXPECT_EQ(e(d, "edtcentre")->text(), QStringLiteral("20"));
         press(e(d, "edtdesc"), Qt::Key_F3);
@@ -322,7 +242,7 @@ TEST_F(RefScreens, DepartmentNumbersTakenOnRefusedAndFound)
         const char* typed;
         const char* message;   // "" accepted
     } cases[] = {{"12", ""}, {"One Ac", "Cannot use this Central Clearing Department"}, {"OneAc", ""}, {"1", "Record already exists"}};
-    open("setdept", "qvdept", [&](QDialog* d) {
+    openItem("setdept", "qvdept", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtdept")->text(), QStringLiteral("1"));
         EXPECT_EQ(w<QTableWidget>(d, "dbgdept")->rowCount(), 2);
         for (const Case& k : cases) {
@@ -353,7 +273,7 @@ TEST_F(RefScreens, DepartmentF9TestsTheMajorRunLock)
 {
     sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
     const QString before = depts();
-    open("setdept", "qvdept", [&](QDialog* d) {
+    openItem("setdept", "qvdept", [&](QDialog* d) {
         type(e(d, "edtdesc"), QStringLiteral("Plant"));
         dialogs->answer(Answer::No);
         press(e(d, "edtdesc"), Qt::Key_F9);
@@ -391,7 +311,7 @@ TEST_F(RefScreens, ADepartmentInUseIsNotDeleted)
     for (const Case& k : cases) {
         k.use();
         dialogs->clear();
-        open("setdept", "qvdept", [&](QDialog* d) {
+        openItem("setdept", "qvdept", [&](QDialog* d) {
             typeKey(e(d, "edtdept"), QString::fromLatin1(k.key));
             dialogs->answer(Answer::Ok);
             press(e(d, "edtdesc"), Qt::Key_F6);
@@ -407,7 +327,7 @@ TEST_F(RefScreens, ADepartmentInUseIsNotDeleted)
 TEST_F(RefScreens, ARefusedDepartmentThenSaveAndDeleteChangeNoRow)
 {
     const QString before = depts();
-    open("setdept", "qvdept", [&](QDialog* d) {
+    openItem("setdept", "qvdept", [&](QDialog* d) {
         w<QPushButton>(d, "btnnew")->click();
         typeKey(e(d, "edtacno"), QStringLiteral("2"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
@@ -448,7 +368,7 @@ TEST_F(RefScreens, PayPointNumbersTakenOnFoundAnd999Returns)
 {
     sql(QStringLiteral("insert into qvnec (n2nec, n2name) values ('Com', 'Commercial')"));
     const QString before = payPoints();
-    open("setppt", "qvppt", [&](QDialog* d) {
+    openItem("setppt", "qvppt", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtpaypoint")->text(), QStringLiteral("1"));
         EXPECT_EQ(w<QTableWidget>(d, "dbgppt")->rowCount(), 2);   // 999 is not listed
         // The councils a pay point may name are listed (the council table is the database's own).
@@ -495,7 +415,7 @@ TEST_F(RefScreens, APayPointSaveKeepsItsPercentageNameAndFrequencyAndMarksPayNot
     for (const Case& k : cases) {
         sql(QStringLiteral("update qvparam set p7flag87 = 'Y'"));
         ctx().p7flag87 = QStringLiteral("Y");
-        open("setppt", "qvppt", [&](QDialog* d) {
+        openItem("setppt", "qvppt", [&](QDialog* d) {
             EXPECT_EQ(w<QComboBox>(d, "cmbpaidhere")->currentText(), QStringLiteral("Weekly"));   // empty: the company's
             w<QPushButton>(d, "btntakeon")->click();
             typeKey(e(d, "edtppt"), QStringLiteral("7"));
@@ -518,7 +438,7 @@ TEST_F(RefScreens, APayPointSaveKeepsItsPercentageNameAndFrequencyAndMarksPayNot
     }
     // The percentage of each case, read back from a save that is kept.
     for (const Case& k : cases) {
-        open("setppt", "qvppt", [&](QDialog* d) {
+        openItem("setppt", "qvppt", [&](QDialog* d) {
             type(e(d, "edtpcent"), QString::fromLatin1(k.typed));
             w<QPushButton>(d, "btnupdate")->click();
         });
@@ -533,7 +453,7 @@ TEST_F(RefScreens, APayPointWithoutABankTakesTheCompanysPayingBank)
     sql(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 5, 'CBZ')"));
     sql(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name) values ('ABC', 5, 3, 'Harare')"));
     sql(QStringLiteral("insert into qvcobank (b4comp, b4bank, b4branch, b4acnt) values ('ABC', 5, 3, '998877')"));
-    open("setppt", "qvppt", [&](QDialog* d) {
+    openItem("setppt", "qvppt", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtbname1")->text(), QStringLiteral("CBZ"));
         EXPECT_EQ(e(d, "edtbrname1")->text(), QStringLiteral("Harare"));
         EXPECT_EQ(e(d, "edtacnt1")->text(), QStringLiteral("998877"));
@@ -559,7 +479,7 @@ TEST_F(RefScreens, APayPointInUseIsNotDeleted)
     for (const Case& k : cases) {
         sql(QString::fromLatin1(k.use));
         dialogs->clear();
-        open("setppt", "qvppt", [&](QDialog* d) {
+        openItem("setppt", "qvppt", [&](QDialog* d) {
             typeKey(e(d, "edtpaypoint"), QString::fromLatin1(k.key));
             dialogs->answer(Answer::Yes);
             press(e(d, "edtdesc"), Qt::Key_F6);
@@ -576,7 +496,7 @@ TEST_F(RefScreens, APayPointSaveQuestionUnderTheLockWritesNothing)
 {
     sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
     const QString before = payPoints();
-    open("setppt", "qvppt", [&](QDialog* d) {
+    openItem("setppt", "qvppt", [&](QDialog* d) {
         type(e(d, "edtdesc"), QStringLiteral("Renamed"));
         dialogs->answer(Answer::Yes);   // save the changes
         dialogs->answer(Answer::No);    // no override
@@ -622,7 +542,7 @@ protected:
 
 TEST_F(LeaveTypes, NewTypesAreWrittenAtOnceAndComparedAsTyped)
 {
-    open("setltype", "qvlvetype", [&](QDialog* d) {
+    openItem("setltype", "qvlvetype", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtleavetype")->text(), QStringLiteral("LE"));
         EXPECT_FALSE(w<QComboBox>(d, "cmbaccum")->isVisibleTo(d));
         EXPECT_EQ(w<QTableWidget>(d, "dbglvetype")->rowCount(), 3);
@@ -646,7 +566,7 @@ TEST_F(LeaveTypes, TheAllowanceIsKeptToThreeDecimalsAndBadInputIsRefused)
         const char* stored;
     } cases[] = {{"1.2345", "1.234"}, {"1.2347", "1.235"}, {"2", "2"}};
     for (const Case& k : cases) {
-        open("setltype", "qvlvetype", [&](QDialog* d) {
+        openItem("setltype", "qvlvetype", [&](QDialog* d) {
             typeKey(e(d, "edtleavetype"), QStringLiteral("AN"));
             type(e(d, "edtlveallow"), QString::fromLatin1(k.typed));
             press(e(d, "edtdesc"), Qt::Key_F9);
@@ -656,7 +576,7 @@ TEST_F(LeaveTypes, TheAllowanceIsKeptToThreeDecimalsAndBadInputIsRefused)
     }
     // An allowance that is not an amount, and a maximum that is not a whole number, store nothing.
     const QString before = leaveTypes();
-    open("setltype", "qvlvetype", [&](QDialog* d) {
+    openItem("setltype", "qvlvetype", [&](QDialog* d) {
         typeKey(e(d, "edtleavetype"), QStringLiteral("AN"));
         type(e(d, "edtlveallow"), QStringLiteral("1.2.3"));
         EXPECT_EQ(e(d, "edtlveallow")->text(), QStringLiteral("2.000"));
@@ -671,7 +591,7 @@ TEST_F(LeaveTypes, F9TestsTheMajorRunLock)
 {
     sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
     const QString before = leaveTypes();
-    open("setltype", "qvlvetype", [&](QDialog* d) {
+    openItem("setltype", "qvlvetype", [&](QDialog* d) {
         type(e(d, "edtdesc"), QStringLiteral("Renamed"));
         dialogs->answer(Answer::No);
         press(e(d, "edtdesc"), Qt::Key_F9);
@@ -699,7 +619,7 @@ TEST_F(LeaveTypes, TypesInUseAndTheNormalTypeAreNotDeleted)
     for (const Case& k : cases) {
         if (*k.use) sql(QString::fromLatin1(k.use));
         dialogs->clear();
-        open("setltype", "qvlvetype", [&](QDialog* d) {
+        openItem("setltype", "qvlvetype", [&](QDialog* d) {
             typeKey(e(d, "edtleavetype"), QString::fromLatin1(k.key));
             dialogs->answer(Answer::Ok);
             press(e(d, "edtdesc"), Qt::Key_F6);
@@ -735,7 +655,7 @@ QString locations()
 TEST_F(RefScreens, LocationsTakenOnWithTheirTimesAndMargins)
 {
     sql(QStringLiteral("insert into qvlocation (l7comp, l7place, l7desc, l7margin) values ('XYZ', '  1', 'Other', 5)"));
-    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+    openItem("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
         // No location of this company: a new one at once.
         EXPECT_TRUE(e(d, "edtplace")->isVisibleTo(d));
         typeKey(e(d, "edtplace"), QStringLiteral("7"));

@@ -1,15 +1,11 @@
 // Grades, councils, categories and uniform sizes as a clerk keeps them, each screen opened from its
 // main-menu item and driven offscreen by widget name and key, on a database that holds a second
 // company.
-#include "app/qvmenuscr.h"
+#include "codescreenfixture.h"
 #include "common/amounts.h"
 #include "common/formatting.h"
 #include "common/session.h"
-#include "screens/codes/codescreens.h"
-#include "screens/common/screenregistry.h"
 #include "screens/employees/employeescreens.h"
-#include "menufixture.h"
-#include "support/widgetevents.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,11 +14,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <functional>
+#include <memory>
 
 using qv::Answer;
 using qv::ctx;
@@ -33,100 +31,33 @@ using qvtest::focusIn;
 using qvtest::focusOut;
 using qvtest::press;
 
-class RefTables : public MenuDbTest {
+class RefTables : public CodeScreenTest {
 protected:
     void SetUp() override
     {
-        MenuDbTest::SetUp();
-        saved = qv::menuHooks();
-        qv::menuHooks().readParameters = [] {};
-        qv::menuHooks().readCalendar = [] {};
-        qv::menuHooks().currencyCaption = [] {};
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country, c2paydate, c2nec) "
-                           "values ('ABC', 'Abc Ltd', 3, 2025, 'Zim', '25/03/2025', 'GEN')"));
-        sql(QStringLiteral("insert into qvcompany (c2comp, c2name, c2period, c2taxyear, c2country) values ('XYZ', 'Xyz Ltd', 3, 2025, 'Zim')"));
-        sql(QStringLiteral("insert into qvparam (p7comp, p7flag87, p7flag88, p7flag97, p7sector) values ('ABC', 'Y', 'N', 'S', 'All')"));
+        CodeScreenTest::SetUp();
+        sql(QStringLiteral("update qvcompany set c2paydate = '25/03/2025', c2nec = 'GEN' where c2comp = 'ABC'"));
+        sql(QStringLiteral("update qvparam set p7flag97 = 'S', p7sector = 'All' where p7comp = 'ABC'"));
         sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag61, q1flag73, q1flag86, q1pcentusd) "
                            "values ('ABC', '0', 'N', 'Y', 'N', 0)"));
         sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 3, '25/03/2025')"));
         Context& c = ctx();
-        c.c2name = QStringLiteral("Abc Ltd");
         c.c2country = QStringLiteral("Zim");
         c.c2period = 3;
         c.c2paydate = QStringLiteral("25/03/2025");
         c.c2nec = QStringLiteral("GEN");
         c.c2normaltime = 195;
-        c.p7flag87 = QStringLiteral("Y");
-        c.p7flag88 = QStringLiteral("N");
-        c.p7flag89 = QStringLiteral("Y");
         c.p7flag97 = QStringLiteral("S");
-        c.p7flag122 = QStringLiteral("N");
         c.p7sector = QStringLiteral("All");
-        qv::installCodeScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            screenName = d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            ctx().changed = QStringLiteral("N");
-            if (d->isVisible()) d->reject();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        qv::menuHooks() = saved;
-        MenuDbTest::TearDown();
     }
     using Context = qv::Context;
-    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
+    // A double-click on a box that takes no typing (or on any widget).
+    static void doubleClickOn(QWidget* widget)
     {
-        drive = std::move(body);
-        screenName.clear();
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
-        EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(widget, &dbl);
     }
-    template <class W>
-    static W* w(QDialog* d, const char* name)
-    {
-        W* found = d->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QLineEdit* e(QDialog* d, const char* name) { return w<QLineEdit>(d, name); }
-    static void type(QLineEdit* edit, const QString& text)
-    {
-        focusIn(edit);
-        edit->setText(text);
-        focusOut(edit);
-    }
-    static void typeKey(QLineEdit* edit, const QString& text)
-    {
-        edit->setText(text);
-        emit edit->editingFinished();
-    }
-    // Every row of a query, cells joined by "|", keys kept with their blanks.
-    QString rows(const char* query)
-    {
-        QStringList out;
-        QSqlQuery q = qv::dm().ibquorin.exec(QString::fromLatin1(query));
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString().trimmed();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out.join(QLatin1Char(';'));
-    }
-
-    qv::MenuHooks saved;
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
-    QString screenName;
 };
 
 // ---- grades ----
@@ -163,7 +94,7 @@ TEST_F(Grades, CodesAreJustifiedToSixAndFoundAgain)
         const char* typed;
         const char* stored;
     } cases[] = {{"a1", "    a1"}, {"5", "     5"}, {"12", "    12"}};
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         for (const Case& k : cases) {
             w<QPushButton>(d, "btntakeon")->click();
             typeKey(e(d, "edtgrade"), QString::fromLatin1(k.typed));
@@ -189,7 +120,7 @@ TEST_F(Grades, ChangingTheBasisConvertsEveryGradeOfTheCompanyAndSaysHowMany)
 {
     sql(QStringLiteral("update qvparam set p7flag97 = 'R' where p7comp = 'ABC'"));
     ctx().p7flag97 = QStringLiteral("R");
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
         EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("2.5"));
         w<QComboBox>(d, "cmbminsw")->setCurrentText(QStringLiteral("Salary"));
@@ -211,7 +142,7 @@ TEST_F(Grades, ChangingTheBasisConvertsEveryGradeOfTheCompanyAndSaysHowMany)
 TEST_F(Grades, AShownGradeIsInTheBasisTheBoxReadsWhicheverWayItIsReached)
 {
     // Switched to Rate and not saved: every grade shown (key edit, grid, stepping) is a rate.
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         w<QComboBox>(d, "cmbminsw")->setCurrentText(QStringLiteral("Rate"));
         EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("0.0128"));   // 2.5 / 195
         dialogs->answer(Answer::No);
@@ -225,7 +156,7 @@ TEST_F(Grades, ANormalTimeOfZeroGivesAMessageNeverADivision)
 {
     ctx().c2normaltime = 0;
     const QString before = grades();
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         w<QComboBox>(d, "cmbminsw")->setCurrentText(QStringLiteral("Rate"));
         EXPECT_TRUE(dialogs->saw(QStringLiteral("The company's normal time is 0: the grades cannot be converted between Rate and Salary")));
         EXPECT_EQ(w<QComboBox>(d, "cmbminsw")->currentText(), QStringLiteral("Salary"));
@@ -238,7 +169,7 @@ TEST_F(Grades, AnNecGradeShowsThePublishedMinimumAsARate)
 {
     sql(QStringLiteral("update qvparam set p7flag97 = 'R', p7sector = 'Com' where p7comp = 'ABC'"));
     sql(QStringLiteral("update qvquest set q1flag73 = 'N' where q1comp = 'ABC'"));
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         const Context::NecWage nec = ctx().necwagetable[1];
         ASSERT_FALSE(nec.grade.trimmed().isEmpty());
         ASSERT_GT(nec.newmin, 0);
@@ -264,7 +195,7 @@ TEST_F(Grades, AgricultureRefusesAUsPortionAboveTheMinimum)
     sql(QStringLiteral("update qvgrade set g1newmin = 250 where g1comp = 'ABC' and g1grade = '    G1'"));
     ctx().p7flag122 = QStringLiteral("E");
     const QString before = grades();
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
         type(e(d, "edtusdportion"), QStringLiteral("300"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("The US$ portion must be less than 250"));
@@ -283,7 +214,7 @@ TEST_F(Grades, APercentageOfTheSetUsWageSplitsTheInHouseMinimum)
     sql(QStringLiteral("update qvquest set q1flag73 = 'N', q1flag86 = 'Y', q1pcentusd = 40 where q1comp = 'ABC'"));
     ctx().p7flag122 = QStringLiteral("E");
     double total = 0;
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         const Context::NecWage nec = ctx().necwagetable[1];
         ASSERT_FALSE(nec.grade.trimmed().isEmpty());
         total = nec.newmin;
@@ -314,7 +245,7 @@ TEST_F(Grades, ANewGradeStartsCleanWhateverTheGradeShownBefore)
 {
     sql(QStringLiteral("update qvgrade set g1nece = 5, g1gcolaamt = 6, g1mining = 7, g1ourmin = 8, g1exclude = 'Y' "
                        "where g1comp = 'ABC' and g1grade = '    G1'"));
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
         w<QPushButton>(d, "btntakeon")->click();
         typeKey(e(d, "edtgrade"), QStringLiteral("N1"));
@@ -341,7 +272,7 @@ TEST_F(Grades, AGradeInUseIsNotDeleted)
     for (const Case& k : cases) {
         sql(QString::fromLatin1(k.use));
         dialogs->clear();
-        open("setgrade", "qvgrade", [&](QDialog* d) {
+        openItem("setgrade", "qvgrade", [&](QDialog* d) {
             typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
             dialogs->answer(Answer::Yes);
             press(e(d, "edtdesc"), Qt::Key_F6);
@@ -361,7 +292,7 @@ TEST_F(Grades, AGradeInUseIsNotDeleted)
 TEST_F(Grades, ARefusedNewCodeThenSaveAndDeleteChangeNoRow)
 {
     const QString before = grades();
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         w<QPushButton>(d, "btntakeon")->click();
         typeKey(e(d, "edtgrade"), QStringLiteral("G2"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
@@ -377,7 +308,7 @@ TEST_F(Grades, ARefusedNewCodeThenSaveAndDeleteChangeNoRow)
 TEST_F(Grades, TheSaveQuestionChecksAndTestsTheLock)
 {
     const QString before = grades();
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         // An emptied description is refused on the question's path too.
         type(e(d, "edtdesc"), QString());
         dialogs->answer(Answer::Yes);
@@ -398,7 +329,7 @@ TEST_F(Grades, TheSaveQuestionChecksAndTestsTheLock)
 TEST_F(Grades, TheSectorOtherIsStoredAsAllAndTheSettingsAreSavedAsShown)
 {
     sql(QStringLiteral("update qvparam set p7sector = 'Com' where p7comp = 'ABC'"));
-    open("setgrade", "qvgrade", [&](QDialog* d) {
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
         EXPECT_EQ(w<QComboBox>(d, "cmbsector")->currentText(), QStringLiteral("Commercial"));
         w<QComboBox>(d, "cmbsector")->setCurrentText(QStringLiteral("Other"));
         w<QDateEdit>(d, "dtppaydate")->setDate(QDate(2025, 3, 28));
@@ -408,6 +339,75 @@ TEST_F(Grades, TheSectorOtherIsStoredAsAllAndTheSettingsAreSavedAsShown)
     EXPECT_EQ(text(QStringLiteral("select c2paydate from qvcompany where c2comp = 'ABC'")), QStringLiteral("28/03/2025"));
     EXPECT_EQ(text(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC'")), QStringLiteral("28/03/2025"));
     EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(Grades, TheNavigatorWalksThisCompanysGradesInTheBasisShownAndInsertTakesOneOn)
+{
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
+        struct Step {
+            const char* button;
+            const char* grade;
+        } steps[] = {{"DBNav1Last", "G2"}, {"DBNav1Next", "G2"}, {"DBNav1Prior", "G1"}, {"DBNav1Prior", "G1"},
+                     {"DBNav1Next", "G2"}, {"DBNav1First", "G1"}};
+        for (const Step& k : steps) {
+            w<QPushButton>(d, k.button)->click();
+            EXPECT_EQ(e(d, "edtcategory")->text(), QString::fromLatin1(k.grade)) << k.button;
+            EXPECT_NE(e(d, "edtdesc")->text(), QStringLiteral("Other")) << k.button;   // never the other company's
+        }
+        // Switched to Rate and not saved: the grade the navigator reaches is converted too.
+        w<QComboBox>(d, "cmbminsw")->setCurrentText(QStringLiteral("Rate"));
+        dialogs->answer(Answer::No);
+        w<QPushButton>(d, "DBNav1Next")->click();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        EXPECT_EQ(e(d, "edtcategory")->text(), QStringLiteral("G2"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("0.0051"));   // 1 / 195
+        w<QPushButton>(d, "DBNav1Insert")->click();
+        EXPECT_TRUE(e(d, "edtgrade")->isVisibleTo(d));
+        typeKey(e(d, "edtgrade"), QStringLiteral("N5"));
+        type(e(d, "edtdesc"), QStringLiteral("Navigated"));
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvgrade where g1comp = 'ABC' and g1grade = '    N5'")), 1);
+}
+
+TEST_F(Grades, ADoubleClickStepsTheSectorAndTogglesTheBasis)
+{
+    struct Case {
+        const char* from;
+        const char* to;
+    } cases[] = {{"Agriculture", "Agro"},   {"Agro", "Engineering"}, {"Engineering", "Commercial"},
+                 {"Commercial", "Construction"}, {"Tourism", "Transport"}, {"Transport", "Other"},
+                 {"Other", "Agriculture"}};
+    openItem("setgrade", "qvgrade", [&](QDialog* d) {
+        auto* sector = w<QComboBox>(d, "cmbsector");
+        for (const Case& k : cases) {
+            sector->setCurrentText(QString::fromLatin1(k.from));
+            doubleClickOn(sector);
+            EXPECT_EQ(sector->currentText(), QString::fromLatin1(k.to)) << k.from;
+        }
+        auto* basis = w<QComboBox>(d, "cmbminsw");
+        typeKey(e(d, "edtcategory"), QStringLiteral("G1"));
+        doubleClickOn(basis);
+        EXPECT_EQ(basis->currentText(), QStringLiteral("Rate"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("0.0128"));   // 2.5 / 195
+        doubleClickOn(basis);
+        EXPECT_EQ(basis->currentText(), QStringLiteral("Salary"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("2.5"));
+        for (const char* box : {"cmbusesetwage", "cmbforexearner"}) {
+            auto* yesNo = w<QComboBox>(d, box);
+            const QString before = yesNo->currentText();
+            doubleClickOn(yesNo);
+            EXPECT_EQ(yesNo->currentText(), before == QStringLiteral("Yes") ? QStringLiteral("No") : QStringLiteral("Yes")) << box;
+            doubleClickOn(yesNo);
+            EXPECT_EQ(yesNo->currentText(), before) << box;
+        }
+        // The stepped sector is the one saved.
+        sector->setCurrentText(QStringLiteral("Mining"));
+        doubleClickOn(sector);
+        press(e(d, "edtdesc"), Qt::Key_F9);
+    });
+    EXPECT_EQ(text(QStringLiteral("select p7sector from qvparam where p7comp = 'ABC'")), QStringLiteral("Mot"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag97 from qvparam where p7comp = 'ABC'")), QStringLiteral("S"));
 }
 
 // ---- councils ----
@@ -435,7 +435,7 @@ protected:
 
 TEST_F(Councils, CodesLoseTheirBlanksAndNeedThreeCharacters)
 {
-    open("setnec", "qvnec", [&](QDialog* d) {
+    openItem("setnec", "qvnec", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtthisnec")->text(), QStringLiteral("GEN"));
         w<QPushButton>(d, "btnnew")->click();
         typeKey(e(d, "edtnec"), QStringLiteral("AB"));
@@ -456,7 +456,7 @@ TEST_F(Councils, CodesLoseTheirBlanksAndNeedThreeCharacters)
 TEST_F(Councils, ASaveKeepsTheValuesTheScreenHasNoControlFor)
 {
     ctx().q1flag73 = QStringLiteral("Y");   // the NEC-rates box is hidden
-    open("setnec", "qvnec", [&](QDialog* d) {
+    openItem("setnec", "qvnec", [&](QDialog* d) {
         EXPECT_FALSE(w<QComboBox>(d, "cmbusenecmin")->isVisibleTo(d));
         EXPECT_FALSE(w<QComboBox>(d, "cmbnstflag")->isVisibleTo(d));   // one council in use at most
         type(e(d, "edtname"), QStringLiteral("General Council"));
@@ -469,7 +469,7 @@ TEST_F(Councils, ASaveKeepsTheValuesTheScreenHasNoControlFor)
 
 TEST_F(Councils, AnAmountThatIsNotANumberIsNotStoredAndFixedKindsStoreNoCompanyAmountByGrade)
 {
-    open("setnec", "qvnec", [&](QDialog* d) {
+    openItem("setnec", "qvnec", [&](QDialog* d) {
         type(e(d, "edtmaxnec"), QStringLiteral("4.5.6"));
         EXPECT_EQ(e(d, "edtmaxnec")->text(), QStringLiteral("40.00"));
         press(e(d, "edtname"), Qt::Key_F9);
@@ -488,7 +488,7 @@ TEST_F(Councils, AnAmountThatIsNotANumberIsNotStoredAndFixedKindsStoreNoCompanyA
 TEST_F(Councils, ARefusedCodeThenSaveAndDeleteChangeNoCouncil)
 {
     const QString before = councils();
-    open("setnec", "qvnec", [&](QDialog* d) {
+    openItem("setnec", "qvnec", [&](QDialog* d) {
         w<QPushButton>(d, "btnnew")->click();
         typeKey(e(d, "edtnec"), QStringLiteral("MIN"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("Record already exists"));
@@ -516,7 +516,7 @@ TEST_F(Councils, ACouncilInUseIsNotDeletedByAnyCompany)
     for (const Case& k : cases) {
         if (*k.use) sql(QString::fromLatin1(k.use));
         dialogs->clear();
-        open("setnec", "qvnec", [&](QDialog* d) {
+        openItem("setnec", "qvnec", [&](QDialog* d) {
             typeKey(e(d, "edtthisnec"), QString::fromLatin1(k.code));
             dialogs->answer(Answer::Yes);
             press(e(d, "edtname"), Qt::Key_F6);
@@ -535,7 +535,7 @@ TEST_F(Councils, ACouncilInUseIsNotDeletedByAnyCompany)
 TEST_F(Councils, APayPointNamingACouncilKeepsIt)
 {
     sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1nec) values ('ABC', '  1', 'Point', 'MIN')"));
-    open("setnec", "qvnec", [&](QDialog* d) {
+    openItem("setnec", "qvnec", [&](QDialog* d) {
         typeKey(e(d, "edtthisnec"), QStringLiteral("MIN"));
         dialogs->answer(Answer::Yes);
         press(e(d, "edtname"), Qt::Key_F6);
@@ -549,7 +549,7 @@ TEST_F(Councils, DeletingTheLastCouncilClosesTheScreen)
     sql(QStringLiteral("delete from qvnec where n2nec = 'GEN'"));
     sql(QStringLiteral("update qvcompany set c2nec = null"));
     bool open_ = true;
-    open("setnec", "qvnec", [&](QDialog* d) {
+    openItem("setnec", "qvnec", [&](QDialog* d) {
         dialogs->answer(Answer::Yes);
         press(e(d, "edtname"), Qt::Key_F6);
         open_ = d->isVisible();
@@ -558,12 +558,83 @@ TEST_F(Councils, DeletingTheLastCouncilClosesTheScreen)
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvnec")), 0);
 }
 
+TEST_F(Councils, ADoubleClickStepsTheKindAndTheCurrencyAndTogglesTheSwitches)
+{
+    ctx().p7flag122 = QStringLiteral("C");   // US$, ZWG and Both offered
+    openItem("setnec", "qvnec", [&](QDialog* d) {
+        auto* kind = w<QComboBox>(d, "cmbfixed");
+        struct Step {
+            const char* kind;
+            bool amountShown;
+        } kinds[] = {{"Fixed Amt by Grade", false}, {"Fixed Amt by Company", true}, {"Percentage", false}};
+        for (const Step& k : kinds) {
+            doubleClickOn(kind);
+            EXPECT_EQ(kind->currentText(), QString::fromLatin1(k.kind));
+            EXPECT_EQ(e(d, "edtamt")->isVisibleTo(d), k.amountShown) << k.kind;
+        }
+        auto* currency = w<QComboBox>(d, "cmbnstflag");
+        EXPECT_EQ(currency->currentText(), QStringLiteral("ZWG"));
+        for (const char* to : {"Both", "US$", "ZWG", "Both", "US$"}) {
+            doubleClickOn(currency);
+            EXPECT_EQ(currency->currentText(), QString::fromLatin1(to));
+        }
+        EXPECT_TRUE(e(d, "edtpercent")->isVisibleTo(d));
+        doubleClickOn(w<QComboBox>(d, "cmbcompnec"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbcompnec")->currentText(), QStringLiteral("Yes"));
+        EXPECT_FALSE(e(d, "edtpercent")->isVisibleTo(d));
+        for (const char* box : {"cmbnssa", "cmbhardship"}) {
+            doubleClickOn(w<QComboBox>(d, box));
+            EXPECT_EQ(w<QComboBox>(d, box)->currentText(), QStringLiteral("Yes")) << box;
+            doubleClickOn(w<QComboBox>(d, box));
+            EXPECT_EQ(w<QComboBox>(d, box)->currentText(), QStringLiteral("No")) << box;
+        }
+        doubleClickOn(w<QComboBox>(d, "cmbcola"));
+        EXPECT_TRUE(e(d, "edtcolallow")->isVisibleTo(d));
+        EXPECT_EQ(ctx().changed, QStringLiteral("Y"));
+        doubleClickOn(w<QComboBox>(d, "cmbcola"));
+        press(e(d, "edtname"), Qt::Key_F9);
+    });
+    EXPECT_EQ(rows("select n2fflag, n2allcompany, n2dedsal, n2hardship, n2cola, n2nstflag from qvnec where n2nec = 'GEN'"),
+              QStringLiteral("P|Y|N|N|N|Y"));
+}
+
+TEST_F(Councils, TheKindBoxShowsItsNoteWhileItHasTheFocus)
+{
+    openItem("setnec", "qvnec", [&](QDialog* d) {
+        auto* note = w<QLabel>(d, "Memo1");
+        EXPECT_FALSE(note->isVisibleTo(d));
+        focusIn(w<QComboBox>(d, "cmbfixed"));
+        EXPECT_TRUE(note->isVisibleTo(d));
+        EXPECT_EQ(note->text(), QStringLiteral("NEC can be a percentage of \nSalary or a fixed amount\nby Grade or for the Company"));
+        focusOut(w<QComboBox>(d, "cmbfixed"));
+        EXPECT_FALSE(note->isVisibleTo(d));
+    });
+}
+
+TEST_F(Councils, TheScreenOpensOnTheCompanysCouncilElseTheFirstInUseElseADefaultOne)
+{
+    // The company's council is not on file: the first council its current employees are in.
+    sql(QStringLiteral("update qvcompany set c2nec = 'ZZZ' where c2comp = 'ABC'"));
+    ctx().c2nec = QStringLiteral("ZZZ");
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1nec, m1current, m1salary) values ('ABC', '    1', 'MIN', 'Y', 100)"));
+    openItem("setnec", "qvnec", [&](QDialog* d) { EXPECT_EQ(e(d, "edtthisnec")->text(), QStringLiteral("MIN")); });
+    // No council at all: the default council is made and becomes the company's.
+    sql(QStringLiteral("delete from qvnec"));
+    openItem("setnec", "qvnec", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtthisnec")->text(), QStringLiteral("Com"));
+        EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Commercial"));
+    });
+    EXPECT_EQ(rows("select n2nec, n2name, n2fflag from qvnec"), QStringLiteral("Com|Commercial|P"));
+    EXPECT_EQ(text(QStringLiteral("select c2nec from qvcompany where c2comp = 'ABC'")), QStringLiteral("Com"));
+    EXPECT_EQ(text(QStringLiteral("select c2nec from qvcompany where c2comp = 'XYZ'")), QString());
+}
+
 // ---- locations ----
 
 TEST_F(RefTables, ANewLocationLeftEmptyReturnsOrAsksToAbandon)
 {
     bool stillOpen = true;
-    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+    openItem("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
         // No location: a new one at once; leaving it empty asks, No stays, Yes closes.
         EXPECT_TRUE(e(d, "edtplace")->isVisibleTo(d));
         dialogs->answer(Answer::No);
@@ -578,7 +649,7 @@ TEST_F(RefTables, ANewLocationLeftEmptyReturnsOrAsksToAbandon)
     // With a location shown before, an empty new code goes back to it without a question.
     sql(QStringLiteral("insert into qvlocation (l7comp, l7place, l7desc) values ('ABC', '  7', 'Gate')"));
     dialogs->clear();
-    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+    openItem("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
         w<QPushButton>(d, "btnnew")->click();
         typeKey(e(d, "edtplace"), QString());
         EXPECT_FALSE(e(d, "edtplace")->isVisibleTo(d));
@@ -593,7 +664,7 @@ TEST_F(RefTables, ANewLocationLeftEmptyReturnsOrAsksToAbandon)
 TEST_F(RefTables, ALocationWithoutTimesOrMarginIsSavedWithEmptyTimesAndMarginZero)
 {
     sql(QStringLiteral("insert into qvlocation (l7comp, l7place, l7desc) values ('ABC', '  7', 'Gate')"));
-    open("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
+    openItem("FingerprintLocations1", "qvlocation", [&](QDialog* d) {
         EXPECT_EQ(e(d, "dtpclockin")->text(), QString());
         EXPECT_EQ(e(d, "dtpclockout")->text(), QString());
         type(e(d, "edtplacedesc"), QStringLiteral("Main Gate"));
@@ -629,7 +700,13 @@ protected:
 
 TEST_F(Categories, TheRatesAreWorkedOutAgainstTheGradesMinimumInEveryCell)
 {
-    open("Categories1", "qvcat", [&](QDialog* d) {
+    ctx().q1greyrate = 30;
+    openItem("Categories1", "qvcat", [&](QDialog* d) {
+        // The minimum at the market rate is worked out, never shown.
+        EXPECT_EQ(e(d, "edtmarket0")->text(), QStringLiteral("4,800"));   // 160 x 30
+        EXPECT_EQ(e(d, "edtday3")->text(), QStringLiteral("184.62"));     // 4800 / 26
+        EXPECT_FALSE(e(d, "edtmarket0")->isVisibleTo(d));
+        EXPECT_FALSE(e(d, "edtday3")->isVisibleTo(d));
         EXPECT_EQ(e(d, "edtgrade")->text(), QStringLiteral("G1"));
         EXPECT_EQ(e(d, "edtcat")->text(), QStringLiteral("A"));
         EXPECT_EQ(w<QTableWidget>(d, "dbgcat")->rowCount(), 1);   // this company's categories only
@@ -646,7 +723,7 @@ TEST_F(Categories, TheRatesAreWorkedOutAgainstTheGradesMinimumInEveryCell)
 
 TEST_F(Categories, ARateBelowTheDailyMinimumIsRefusedAndTheOneDayRateIsStoredInDaySix)
 {
-    open("Categories1", "qvcat", [&](QDialog* d) {
+    openItem("Categories1", "qvcat", [&](QDialog* d) {
         type(e(d, "edtamt6"), QStringLiteral("3.84"));
         EXPECT_EQ(dialogs->last(), QStringLiteral("Basic Should always be greater than the Minimum Wage"));
         EXPECT_EQ(e(d, "edtamt6")->text(), QStringLiteral("11"));
@@ -661,7 +738,7 @@ TEST_F(Categories, ARateBelowTheDailyMinimumIsRefusedAndTheOneDayRateIsStoredInD
 
 TEST_F(Categories, NewCategoriesBelongToTheChosenGradeAndALetterInAnyCaseIsOneCategory)
 {
-    open("Categories1", "qvcat", [&](QDialog* d) {
+    openItem("Categories1", "qvcat", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtdesc")->maxLength(), 20);
         w<QPushButton>(d, "btnnew")->click();
         typeKey(e(d, "edtnewcat"), QStringLiteral("a"));
@@ -682,7 +759,7 @@ TEST_F(Categories, NewCategoriesBelongToTheChosenGradeAndALetterInAnyCaseIsOneCa
 TEST_F(Categories, OnlyTheRowsTheCompanyCountsAreShown)
 {
     ctx().p7flag119 = QStringLiteral("2");
-    open("Categories1", "qvcat", [&](QDialog* d) {
+    openItem("Categories1", "qvcat", [&](QDialog* d) {
         EXPECT_TRUE(e(d, "edtamt2")->isVisibleTo(d));    // 3 days absent
         EXPECT_FALSE(e(d, "edtamt3")->isVisibleTo(d));   // 4 days absent
         EXPECT_FALSE(e(d, "edtamt4")->isVisibleTo(d));   // 5 days absent
@@ -693,11 +770,44 @@ TEST_F(Categories, OnlyTheRowsTheCompanyCountsAreShown)
 TEST_F(Categories, ANormalTimeOfZeroGivesAMessageNeverADivision)
 {
     ctx().c2normaltime = 0;
-    open("Categories1", "qvcat", [&](QDialog* d) {
+    openItem("Categories1", "qvcat", [&](QDialog* d) {
         EXPECT_TRUE(dialogs->saw(QStringLiteral("The company's normal time is 0: the category rates cannot be worked out per day")));
         EXPECT_EQ(e(d, "edtday0")->text(), QString());
         EXPECT_EQ(e(d, "edtamt0")->text(), QStringLiteral("12"));
     });
+}
+
+TEST_F(Categories, TheNavigatorWalksTheCategoriesOfEveryGradeOfThisCompany)
+{
+    sql(QStringLiteral("insert into qvcat (c11comp, c11grade, c11cat, c11desc, c11day0) values ('ABC', '    G2', 'B', 'Second', 30)"));
+    sql(QStringLiteral("insert into qvcat (c11comp, c11grade, c11cat, c11desc) values ('XYZ', '    G2', 'C', 'Other')"));
+    openItem("Categories1", "qvcat", [&](QDialog* d) {
+        struct Step {
+            const char* button;
+            const char* grade;
+            const char* cat;
+            const char* desc;
+        } steps[] = {{"DBNav1Next", "G2", "B", "Second"}, {"DBNav1Next", "G2", "B", "Second"},
+                     {"DBNav1First", "G1", "A", "First"}, {"DBNav1Prior", "G1", "A", "First"},
+                     {"DBNav1Last", "G2", "B", "Second"}, {"DBNav1Prior", "G1", "A", "First"}};
+        for (const Step& k : steps) {
+            w<QPushButton>(d, k.button)->click();
+            EXPECT_EQ(e(d, "edtgrade")->text(), QString::fromLatin1(k.grade)) << k.button;
+            EXPECT_EQ(e(d, "edtcat")->text(), QString::fromLatin1(k.cat)) << k.button;
+            EXPECT_EQ(e(d, "edtdesc")->text(), QString::fromLatin1(k.desc)) << k.button;
+        }
+        // The grade reached is the one worked against: G2 has no US$ portion.
+        w<QPushButton>(d, "DBNav1Last")->click();
+        EXPECT_EQ(e(d, "edtgdesc")->text(), QStringLiteral("Driver"));
+        EXPECT_EQ(e(d, "edtminwage")->text(), QStringLiteral("0"));
+        EXPECT_EQ(e(d, "edtamt0")->text(), QStringLiteral("30"));
+        // A changed rate asks before the navigator moves.
+        type(e(d, "edtamt0"), QStringLiteral("31"));
+        dialogs->answer(Answer::Yes);
+        w<QPushButton>(d, "DBNav1First")->click();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+    });
+    EXPECT_EQ(rows("select c11day0 from qvcat where c11comp = 'ABC' and c11grade = '    G2'"), QStringLiteral("31"));
 }
 
 TEST_F(Categories, ACategoryGivenToEmployeesIsNotDeleted)
@@ -713,7 +823,7 @@ TEST_F(Categories, ACategoryGivenToEmployeesIsNotDeleted)
     for (const Case& k : cases) {
         sql(QString::fromLatin1(k.use));
         dialogs->clear();
-        open("Categories1", "qvcat", [&](QDialog* d) {
+        openItem("Categories1", "qvcat", [&](QDialog* d) {
             dialogs->answer(Answer::Yes);
             press(e(d, "edtdesc"), Qt::Key_F6);
             if (*k.message) {
@@ -736,9 +846,37 @@ protected:
         RefTables::SetUp();
         qv::installEmployeeScreens();
         for (const char* n : {"    1", "    2"})
-            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1current) values ('ABC', ?, ?, 'Y')"),
-                {QString::fromLatin1(n), QStringLiteral("Worker ") + QString::fromLatin1(n).trimmed()});
+            employee("ABC", "  1", n, 0);
         sql(QStringLiteral("insert into qvuniform (u1comp, u1number, u1shoes, u1qshoes) values ('XYZ', '    1', '9', 1)"));
+    }
+    // An employee with its pay-master row (`endYear` 0 while employed).
+    void employee(const char* comp, const char* ppt, const char* number, int endYear)
+    {
+        const QString name = QStringLiteral("Worker ") + QString::fromLatin1(number).trimmed();
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1current) values (?, ?, ?, ?, ?, 'Y')"),
+            {QString::fromLatin1(comp), QString::fromLatin1(number), name, QStringLiteral("First ") + QString::fromLatin1(number).trimmed(),
+             QString::fromLatin1(ppt)});
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr, p5enddm, p5absent) values (?, ?, ?, ?, ?, 0, 'N')"),
+            {QString::fromLatin1(comp), QString::fromLatin1(ppt), QString::fromLatin1(number), name, endYear});
+    }
+    QStringList listed(QDialog* d)
+    {
+        QStringList out;
+        auto* grid = w<QTableWidget>(d, "dbgpmaster");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out << grid->item(r, 0)->text() + QLatin1Char('|') + grid->item(r, 1)->text() + QLatin1Char('|') + grid->item(r, 2)->text();
+        return out;
+    }
+    // The screen opened as another employee screen opens it, for the one employee it remembers.
+    void openForEmployee(const char* number, std::function<void(QDialog*)> body)
+    {
+        ctx().calledfrom = QStringLiteral("T");
+        ctx().m1number = QString::fromLatin1(number);
+        drive = std::move(body);
+        std::unique_ptr<QDialog> screen(qv::screens().create(QStringLiteral("Tqvuniform"), nullptr));
+        ASSERT_NE(screen, nullptr);
+        qv::screens().runModal(screen.get());
+        drive = nullptr;
     }
     QString uniforms()
     {
@@ -752,7 +890,7 @@ TEST_F(Uniforms, TheSizeListsAreMadeOnceAndTheRowsTakeTheCompanysTitles)
     sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('ABC', '5', 'Uni', 'Wellingtons')"));
     sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('ABC', '1', 'Uni', 'Safety Shoes')"));
     sql(QStringLiteral("insert into qvtitle (t3comp, t3type, t3code, t3name) values ('XYZ', '2', 'Uni', 'Not Ours')"));
-    open("uniforms", "qvuniform", [&](QDialog* d) {
+    openItem("uniforms", "qvuniform", [&](QDialog* d) {
         EXPECT_EQ(w<QLabel>(d, "lblitem1")->text(), QStringLiteral("Safety Shoes"));
         EXPECT_EQ(w<QLabel>(d, "lblitem2")->text(), QStringLiteral("Overalls"));
         EXPECT_EQ(w<QLabel>(d, "lblitem5")->text(), QStringLiteral("Wellingtons"));
@@ -774,13 +912,13 @@ TEST_F(Uniforms, TheSizeListsAreMadeOnceAndTheRowsTakeTheCompanysTitles)
         EXPECT_EQ(items("cmbboots"), listed(1));
     });
     const int sizes = count(QStringLiteral("select count(*) from qvusize where u2comp = 'ABC'"));
-    open("uniforms", "qvuniform", [&](QDialog*) {});
+    openItem("uniforms", "qvuniform", [&](QDialog*) {});
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvusize where u2comp = 'ABC'")), sizes);
 }
 
 TEST_F(Uniforms, ASaveWritesTheEmployeesRowAndMovesOn)
 {
-    open("uniforms", "qvuniform", [&](QDialog* d) {
+    openItem("uniforms", "qvuniform", [&](QDialog* d) {
         EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("1"));
         w<QComboBox>(d, "cmbshoes")->setCurrentText(QStringLiteral("8"));
         type(e(d, "edtqshoes"), QStringLiteral("2"));
@@ -796,12 +934,73 @@ TEST_F(Uniforms, ASaveWritesTheEmployeesRowAndMovesOn)
     EXPECT_EQ(uniforms(), QStringLiteral("ABC|[    1]|8|||3|0|0;XYZ|[    1]|9|||1|0|0"));
 }
 
+TEST_F(Uniforms, TheListIsThePayMasterListOfTheCompanysCurrentEmployees)
+{
+    employee("ABC", "  0", "    7", 0);      // an earlier pay point: listed first
+    employee("ABC", "  1", "    3", 2024);   // left last year
+    employee("XYZ", "  1", "    4", 0);      // another company's
+    // A pay-master row whose employee has moved to another pay point is not offered.
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr, p5enddm, p5absent) "
+                       "values ('ABC', '  2', '    1', 'Moved', 0, 0, 'N')"));
+    openItem("uniforms", "qvuniform", [&](QDialog* d) {
+        EXPECT_EQ(listed(d), (QStringList{QStringLiteral("0|7|Worker 7"), QStringLiteral("1|1|Worker 1"),
+                                          QStringLiteral("1|2|Worker 2")}));
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("7"));
+        EXPECT_EQ(e(d, "edtfirst")->text(), QStringLiteral("First 7"));
+        press(e(d, "edtqshoes"), Qt::Key_F3);
+        press(e(d, "edtqshoes"), Qt::Key_F3);
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("2"));
+        EXPECT_EQ(w<QComboBox>(d, "dblpname")->currentText(), QStringLiteral("Worker 2"));
+    });
+}
+
+TEST_F(Uniforms, ShowFirstOffOpensOnNoEmployeeUntilOneIsChosen)
+{
+    struct Case {
+        const char* showfirst;
+        const char* shown;
+    } cases[] = {{"N", ""}, {"Y", "1"}, {"", "1"}};
+    for (const Case& k : cases) {
+        ctx().c2showfirst = QString::fromLatin1(k.showfirst);
+        openItem("uniforms", "qvuniform", [&](QDialog* d) {
+            EXPECT_EQ(e(d, "edtempno")->text(), QString::fromLatin1(k.shown)) << k.showfirst;
+            if (!*k.shown) {
+                w<QPushButton>(d, "btnupdate")->click();
+                EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter an Employee Number"));
+                emit w<QTableWidget>(d, "dbgpmaster")->cellClicked(1, 0);
+                EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("2"));
+            }
+        });
+    }
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvuniform where u1comp = 'ABC'")), 0);
+}
+
+TEST_F(Uniforms, OpenedForOneEmployeeTheButtonSavesAndCloses)
+{
+    openForEmployee("    2", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("2"));
+        type(e(d, "edtqover"), QStringLiteral("4"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(uniforms(), QStringLiteral("ABC|[    2]||||0|4|0;XYZ|[    1]|9|||1|0|0"));
+    // From the menu the same screen walks the list whatever the last screen left behind.
+    openItem("uniforms", "qvuniform", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("1"));
+        type(e(d, "edtqover"), QStringLiteral("5"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("2"));
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(ctx().calledfrom, QStringLiteral("N"));
+}
+
 TEST_F(Uniforms, EmptyingTheTableRemovesThisCompanysRowsOnlyAndTestsTheLock)
 {
     sql(QStringLiteral("insert into qvuniform (u1comp, u1number, u1shoes, u1qshoes) values ('ABC', '    1', '7', 1)"));
     sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
     const QString before = uniforms();
-    open("uniforms", "qvuniform", [&](QDialog* d) {
+    openItem("uniforms", "qvuniform", [&](QDialog* d) {
         dialogs->answer(Answer::Yes);
         dialogs->answer(Answer::No);
         press(e(d, "edtqshoes"), Qt::Key_F6);
@@ -810,7 +1009,7 @@ TEST_F(Uniforms, EmptyingTheTableRemovesThisCompanysRowsOnlyAndTestsTheLock)
     });
     EXPECT_EQ(uniforms(), before);
     sql(QStringLiteral("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'"));
-    open("uniforms", "qvuniform", [&](QDialog* d) {
+    openItem("uniforms", "qvuniform", [&](QDialog* d) {
         dialogs->answer(Answer::Yes);
         press(e(d, "edtqshoes"), Qt::Key_F6);
         EXPECT_EQ(e(d, "edtqshoes")->text(), QStringLiteral("0"));

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv {
 
 namespace {
@@ -74,6 +76,11 @@ Tqvcat::Tqvcat(QWidget* parent) : RefScreen(parent)
     edtday1 = edit(QStringLiteral("edtday1"), 0, true);
     edtbank0 = edit(QStringLiteral("edtbank0"), 0, true);
     edtday2 = edit(QStringLiteral("edtday2"), 0, true);
+    // The minimum at the market rate is worked out but not shown.
+    edtmarket0 = edit(QStringLiteral("edtmarket0"), 0, true);
+    edtday3 = edit(QStringLiteral("edtday3"), 0, true);
+    edtmarket0->hide();
+    edtday3->hide();
     for (int k = 0; k < 7; ++k) {
         const QString s = QString::fromLatin1(kSuffix[k]);
         amt_[size_t(k)] = edit(QStringLiteral("edtamt") + s);
@@ -152,6 +159,7 @@ Tqvcat::Tqvcat(QWidget* parent) : RefScreen(parent)
     grids->addWidget(dbggrade, 1);
     grids->addWidget(dbgcat, 1);
     outer->addLayout(grids, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), false));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnnew, btnupdate, btnnext, btnprior, btndelete, btnexit}) buttons->addWidget(b);
     outer->addLayout(buttons);
@@ -233,6 +241,41 @@ QVariantList Tqvcat::parentKey() const { return {ctx().c2comp, grade_}; }
 
 void Tqvcat::chooseGrade(const QString& grade)
 {
+    readGrade(grade);
+    if (!isVisible()) return;
+    // Showing: the same letter of the chosen grade, else its first category. A new category
+    // being taken on belongs to the grade chosen.
+    if (state() == State::Showing) showKey(shownKey());
+    else work();
+}
+
+bool Tqvcat::navigate(const QString& which)
+{
+    // The navigator walks every category of the company, grade by grade.
+    if (!askSave()) return false;
+    struct Cat {
+        QString grade, cat;
+    };
+    QList<Cat> cats;
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select c11grade, c11cat from qvcat where c11comp = ? order by c11grade, c11cat"), {ctx().c2comp});
+    while (q.next()) cats << Cat{q.value(0).toString(), q.value(1).toString()};
+    if (cats.isEmpty()) return false;
+    int at = -1;
+    for (int i = 0; i < cats.size(); ++i)
+        if (cats[i].grade.trimmed() == grade_.trimmed() && cats[i].cat.trimmed() == shownKey().trimmed()) at = i;
+    int to = at;
+    if (which == QLatin1String("First")) to = 0;
+    else if (which == QLatin1String("Last")) to = int(cats.size()) - 1;
+    else if (which == QLatin1String("Next")) to = at < 0 ? 0 : std::min(at + 1, int(cats.size()) - 1);
+    else if (which == QLatin1String("Prior")) to = at < 0 ? 0 : std::max(at - 1, 0);
+    if (to < 0 || to == at) return false;
+    readGrade(cats[to].grade);
+    return chooseKey(cats[to].cat);
+}
+
+void Tqvcat::readGrade(const QString& grade)
+{
     grade_ = grade;
     edtgrade->setText(grade.trimmed());
     QSqlQuery q = dm().ibquorin.exec(
@@ -244,11 +287,6 @@ void Tqvcat::chooseGrade(const QString& grade)
         gradeMin_ = q.value(1).toDouble();
         gradeUsd_ = q.value(2).toDouble();
     }
-    if (!isVisible()) return;
-    // Showing: the same letter of the chosen grade, else its first category. A new category
-    // being taken on belongs to the grade chosen.
-    if (state() == State::Showing) showKey(shownKey());
-    else work();
 }
 
 void Tqvcat::loadRow(Table& t)
@@ -274,7 +312,7 @@ void Tqvcat::work()
         // Nothing is divided by a normal time of 0.
         if (!noNormalTimeTold_) dialogs().message(kNoNormalTime);
         noNormalTimeTold_ = true;
-        for (QLineEdit* e : {edtminwage, edtday0, edtzwl0, edtday1, edtbank0, edtday2}) e->clear();
+        for (QLineEdit* e : {edtminwage, edtday0, edtzwl0, edtday1, edtbank0, edtday2, edtmarket0, edtday3}) e->clear();
         for (int k = 0; k < 7; ++k)
             for (QLineEdit* e : {av_[size_t(k)], abs_[size_t(k)], mav_[size_t(k)], rtgs_[size_t(k)]}) e->clear();
         return;
@@ -285,6 +323,8 @@ void Tqvcat::work()
     edtday1->setText(formatFloat(w->zwlDaily, kTwo));
     edtbank0->setText(formatFloat(w->bankMonthly, kFour));
     edtday2->setText(formatFloat(w->bankDaily, kTwo));
+    edtmarket0->setText(formatFloat(w->marketMonthly, kFour));
+    edtday3->setText(formatFloat(w->marketDaily, kTwo));
     for (int k = 0; k < 7; ++k) {
         const CategoryWorkings::Row& r = w->rows[size_t(k)];
         av_[size_t(k)]->setText(formatFloat(r.dailyAbove, kFour));

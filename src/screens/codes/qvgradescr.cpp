@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -216,6 +217,7 @@ Tqvgrade::Tqvgrade(QWidget* parent) : RefScreen(parent)
     outer->addLayout(form);
     outer->addWidget(dbggrade, 1);
     outer->addWidget(dbgsplitgrade, 1);
+    outer->addWidget(makeNavigator(QStringLiteral("DBNav1"), true));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btntakeon, btnupdate, btnnext, btnprior, btndelete, btnexit}) buttons->addWidget(b);
     outer->addLayout(buttons);
@@ -251,6 +253,8 @@ Tqvgrade::Tqvgrade(QWidget* parent) : RefScreen(parent)
         numericEdit(e, NumericSet::Amount);
     }
 
+    // A double-click steps the sector box through its list and toggles the basis and Yes/No boxes.
+    for (QComboBox* box : {cmbsector, cmbminsw, cmbusesetwage, cmbforexearner, cmbuseusdpcent}) box->installEventFilter(this);
     connect(cmbsector, &QComboBox::currentTextChanged, this, [this] {
         if (busy_ || loading()) return;
         ctx().changed = kY;
@@ -297,6 +301,29 @@ Tqvgrade::Tqvgrade(QWidget* parent) : RefScreen(parent)
     connect(btndelete, &QPushButton::clicked, this, [this] { deleteRow(); });
     connect(btnnext, &QPushButton::clicked, this, [this] { step(true); });
     connect(btnprior, &QPushButton::clicked, this, [this] { step(false); });
+}
+
+bool Tqvgrade::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == cmbsector) {
+            // Agriculture, Agro, Engineering ... Transport, Other and back to Agriculture.
+            const int at = cmbsector->currentIndex();
+            cmbsector->setCurrentIndex(at < 0 || at + 1 >= cmbsector->count() ? 0 : at + 1);
+            return true;
+        }
+        if (watched == cmbminsw) {
+            cmbminsw->setCurrentText(cmbminsw->currentText() == QLatin1String("Rate") ? QStringLiteral("Salary")
+                                                                                      : QStringLiteral("Rate"));
+            return true;
+        }
+        for (QComboBox* box : {cmbusesetwage, cmbforexearner, cmbuseusdpcent})
+            if (watched == box) {
+                box->setCurrentText(box->currentText() == kYes ? kNo : kYes);
+                return true;
+            }
+    }
+    return RefScreen::eventFilter(watched, e);
 }
 
 // ---- the company-wide values ----

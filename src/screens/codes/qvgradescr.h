@@ -25,6 +25,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void loadRow(Table& t) override;
     void clearRow(bool forNewKey) override;
     bool checkRow() override;

@@ -4,12 +4,15 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/formatting.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +111,10 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
     dbgallow->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgallow->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgallow->hide();
+    // What the kind box means, shown while the box has the focus.
+    Memo1 = new QLabel(QStringLiteral("NEC can be a percentage of \nSalary or a fixed amount\nby Grade or for the Company"), this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
     btnnew = button("btnnew", QStringLiteral("&Take on New NEC"));
     btnupdate = button("btnupdate", QStringLiteral("Save (F9)"));
     btndelete = button("btndelete", QStringLiteral("Delete"));
@@ -132,7 +139,7 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
     add(QStringLiteral("Name"), edtname);
     add(QStringLiteral("NEC Telephone"), edtphone);
     add(QStringLiteral("NEC Cell Phone"), edtcell);
-    add(QStringLiteral("Fixed Amount or Percentage"), cmbfixed);
+    add(QStringLiteral("Fixed Amount or Percentage"), cmbfixed, Memo1);
     add(QStringLiteral("Fixed Company NEC Amount"), edtamt);
     add(QStringLiteral("Company Pays all NEC"), cmbcompnec);
     add(QStringLiteral("Employee  Percentage"), edtpercent);
@@ -219,6 +226,8 @@ Tqvnec::Tqvnec(QWidget* parent) : RefScreen(parent)
         ctx().changed = kY;
     });
     edtcolallow->installEventFilter(this);
+    for (QComboBox* box : {cmbfixed, cmbcompnec, cmbnssa, cmbhardship, cmbcola, cmbnstflag, cmbusenecmin})
+        box->installEventFilter(this);
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) {
         if (!dbgallow->item(r, 0)) return;
         cur_.colallow = dbgallow->item(r, 0)->text().toInt();
@@ -240,7 +249,46 @@ bool Tqvnec::eventFilter(QObject* watched, QEvent* e)
         dbgnec->hide();
         dbgallow->show();
     }
+    if (watched == cmbfixed && e->type() == QEvent::FocusIn) Memo1->show();
+    if (watched == cmbfixed && e->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) Memo1->hide();
+    }
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (auto* box = qobject_cast<QComboBox*>(watched); box && doubleClicked(box)) return true;
+    }
     return RefScreen::eventFilter(watched, e);
+}
+
+bool Tqvnec::doubleClicked(QComboBox* box)
+{
+    const QString t = box->currentText();
+    if (box == cmbfixed) {
+        // Fixed Amt by Grade, Fixed Amt by Company, Percentage and round again.
+        box->setCurrentText(t == kByGrade ? kByCompany : t == kByCompany ? kPercentage : kByGrade);
+        return true;
+    }
+    if (box == cmbnstflag) {
+        const Context& c = ctx();
+        QString to = t;
+        if (t == QLatin1String("US$"))
+            to = QStringLiteral("ZWG");
+        else if (t == QLatin1String("ZWG"))
+            to = c.p7flag122 == QLatin1String("C") || c.q1flag25 == kY || c.q1flag57 == kY ? QStringLiteral("Both")
+                                                                                          : QStringLiteral("US$");
+        else if (t == QLatin1String("Both"))
+            to = QStringLiteral("US$");
+        // Only a word the box offers can be shown; the step does not mark the council changed.
+        if (to != t && box->findText(to) >= 0) {
+            Busy busy(busy_);
+            box->setCurrentText(to);
+            cur_.nstflag = to == QLatin1String("US$") ? kY : to == QLatin1String("Both") ? QStringLiteral("B") : kN;
+        }
+        return true;
+    }
+    // The Yes/No boxes toggle.
+    box->setCurrentText(t == kYes ? kNo : kYes);
+    return true;
 }
 
 void Tqvnec::openTables()
@@ -277,10 +325,24 @@ void Tqvnec::onActivate()
     dbgallow->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int col = 0; col < 2; ++col) dbgallow->setItem(r, col, new QTableWidgetItem(rows[r][col]));
-    // The company's own council first.
+    // An empty table gets the default council, made the company's own.
+    if (dm().ibquorin.scalar(QStringLiteral("select count(*) from qvnec")).toInt() == 0) {
+        try {
+            RunTransaction run;
+            f75firstnec();
+            run.commit();
+        } catch (const DbError& e) {
+            dialogs().message(failureCause(e));
+        }
+        openTables();
+    }
+    // The company's own council first, else the first council its employees are in, else the first.
     const QString own = justifiedKey(c.c2nec, 3, KeyJustify::NoBlanks);
+    const QString firstInUse = inUse_ > 0 ? justifiedKey(c.necslot1, 3, KeyJustify::NoBlanks) : QString();
     if (!own.isEmpty() && locateKey(own)) showKey(own);
-    else relayout();
+    else if (!firstInUse.isEmpty() && locateKey(firstInUse)) showKey(firstInUse);
+    else showKey(QString());
+    relayout();
 }
 
 void Tqvnec::loadRow(Table& t)

@@ -37,6 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    bool doubleClicked(QComboBox* box);   // a box's double-click step
     void showValues();
     void relayout();
     void fillCurrencyBox();
@@ -47,6 +48,7 @@ private:
         *edtcoladesc, *edtnecno, *edtaddr1, *edtaddr2, *edtaddr3;
     QComboBox *cmbfixed, *cmbcompnec, *cmbnssa, *cmbhardship, *cmbcola, *cmbnstflag, *cmbusenecmin;
     QTableWidget *dbgnec, *dbgallow;
+    QLabel* Memo1;
     QPushButton *btnnew, *btnupdate, *btndelete, *btnexit;
     QHash<QWidget*, QLabel*> labels_;
     QHash<QLineEdit*, double*> amounts_;

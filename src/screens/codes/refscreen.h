@@ -129,8 +129,9 @@ public:
     bool step(bool forward);        // F3 / F4 and the Next / Prior buttons
     bool chooseKey(const QString& key);  // a grid row clicked
     // The navigator's First, Prior, Next and Last ("Insert" takes a new key on): the save
-    // question, then the row reached is shown (at either end the row shown stays).
-    bool navigate(const QString& which);
+    // question, then the row reached is shown (at either end the row shown stays). A screen whose
+    // navigator walks past its parent key (the categories of every grade) replaces it.
+    virtual bool navigate(const QString& which);
     // The save question: true when the screen may go on (no change, No, or a save that was made).
     bool askSave();
     void leave();                   // the Exit button, its image, Esc

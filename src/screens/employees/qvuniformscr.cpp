@@ -3,11 +3,13 @@
 #include "codes/uniforms.h"
 #include "codes/uniformtitles.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/text.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -104,9 +106,9 @@ Tqvuniform::Tqvuniform(QWidget* parent) : QDialog(parent)
     dblpname = new QComboBox(this);
     dblpname->setObjectName(QStringLiteral("dblpname"));
     dblpname->setMaxVisibleItems(40);
-    dbgpmaster = new QTableWidget(0, 2, this);
+    dbgpmaster = new QTableWidget(0, 3, this);
     dbgpmaster->setObjectName(QStringLiteral("dbgpmaster"));
-    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Number"), QStringLiteral("Name")});
+    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")});
     dbgpmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgpmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int i = 0; i < 7; ++i) {
@@ -150,7 +152,12 @@ Tqvuniform::Tqvuniform(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnnext, btnprior, btndelete, btnexit}) b->hide();
     outer->addLayout(buttons);
 
-    connect(btnupdate, &QPushButton::clicked, this, [this] { save(true); });
+    // The button moves on after a save; for the one employee of single-employee mode it closes.
+    connect(btnupdate, &QPushButton::clicked, this, [this] {
+        if (save(!singleEmployee())) {
+            if (singleEmployee()) leaveScreen(false);
+        }
+    });
     connect(btnnext, &QPushButton::clicked, this, [this] { step(true); });
     connect(btnprior, &QPushButton::clicked, this, [this] { step(false); });
     connect(btndelete, &QPushButton::clicked, this, [this] { emptyTable(); });
@@ -208,20 +215,35 @@ void Tqvuniform::activate()
     // The company's titles for the items.
     h187settitles();
     for (int i = 0; i < 7; ++i) labels_[size_t(i)]->setText(uniformTitle(i + 1));
-    // The company's current employees.
-    QSqlQuery m = db.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ? and m1current = ? "
-                                         "order by m1number"),
-                          {c.c2comp, kY});
+    // The pay-master list of the company's current employees, in pay point and number order; a
+    // row whose employee is gone or has moved to another pay point is not offered.
+    const QString remembered = c.m1number;
+    const QString current = withCompany(currentPmasterCondition(), QStringLiteral("p5"));
+    QSqlQuery m = db.exec(QStringLiteral("select p5ppt, p5number, p5name, m1first from qvpmaster "
+                                         "join qvmaster on m1comp = p5comp and m1number = p5number and m1ppt = p5ppt "
+                                         "where ") + current + QStringLiteral(" order by p5ppt, p5number"));
     while (m.next())
-        employees_ << Employee{m.value(0).toString(), m.value(1).toString().trimmed(), m.value(2).toString().trimmed()};
+        employees_ << Employee{m.value(0).toString(), m.value(1).toString(), m.value(2).toString().trimmed(),
+                               m.value(3).toString().trimmed()};
     dbgpmaster->setRowCount(int(employees_.size()));
     for (int r = 0; r < employees_.size(); ++r) {
-        dbgpmaster->setItem(r, 0, new QTableWidgetItem(employees_[r].number.trimmed()));
-        dbgpmaster->setItem(r, 1, new QTableWidgetItem(employees_[r].name));
+        dbgpmaster->setItem(r, 0, new QTableWidgetItem(employees_[r].ppt.trimmed()));
+        dbgpmaster->setItem(r, 1, new QTableWidgetItem(employees_[r].number.trimmed()));
+        dbgpmaster->setItem(r, 2, new QTableWidgetItem(employees_[r].name));
         dblpname->addItem(employees_[r].name);
     }
-    showEmployee(employees_.isEmpty() ? -1 : 0);
+    int first = -1;
+    if (singleEmployee()) {
+        // Opened for one employee: that employee is shown.
+        for (int i = 0; i < employees_.size() && first < 0; ++i)
+            if (employees_[i].number.trimmed() == remembered.trimmed()) first = i;
+    } else if (c.c2showfirst.trimmed() != kN && !employees_.isEmpty()) {
+        first = 0;
+    }
+    showEmployee(first);
 }
+
+bool Tqvuniform::singleEmployee() const { return ctx().calledfrom == QLatin1String("T"); }
 
 void Tqvuniform::showEmployee(int index)
 {
@@ -237,6 +259,7 @@ void Tqvuniform::showEmployee(int index)
     } else {
         edtempno->clear();
         edtfirst->clear();
+        dblpname->setCurrentIndex(-1);
     }
     for (int i = 0; i < 7; ++i) {
         sizes_[size_t(i)]->setCurrentText(v.sizes[size_t(i)]);

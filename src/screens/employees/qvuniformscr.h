@@ -1,6 +1,6 @@
 #pragma once
-// "Employee Uniform Sizes": for each current employee of the company the size and quantity of the
-// seven uniform items, the sizes offered from the company's size lists (created with the default
+// "Employee Uniform Sizes": for each current employee of the company (the pay-master list, or the
+// one remembered employee when opened for it) the size and quantity of the seven uniform items, the sizes offered from the company's size lists (created with the default
 // sizes when the company has none). Saves and the emptying of the table go through the major-run
 // lock test, each as one transaction; emptying removes this company's rows only.
 #include "codes/uniformsave.h"
@@ -35,8 +35,9 @@ protected:
 
 private:
     struct Employee {
-        QString number, name, first;
+        QString ppt, number, name, first;
     };
+    bool singleEmployee() const;   // opened for the one remembered employee (calledfrom "T")
     void activate();
     void showEmployee(int index);
     void leaveScreen(bool ask);
