@@ -105,8 +105,8 @@ protected:
                            "values (?, ?, '  1', ?, 'Tendai', ?, 'B', '6200123456', 'N', 'Y', 'N', 'H', 'P1', '  WGR1', 'ADMIN', "
                            "?, ?, '63-1234567-X-42')"),
             {c, n, QString::fromLatin1(surname), QString::fromLatin1(idno), e.isEmpty() ? 0 : 2026, e.isEmpty() ? 0 : 31});
-        sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME) values (?, '  1', ?, ?)"),
-            {c, n, QString::fromLatin1(surname)});
+        sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR, P5ENDDM) values (?, '  1', ?, ?, ?, ?)"),
+            {c, n, QString::fromLatin1(surname), e.isEmpty() ? 0 : 2026, e.isEmpty() ? 0 : 31});
         sql(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3END) values (?, ?, '15/03/1990', "
                            "'01/02/2015', ?)"),
             {c, n, e});
@@ -719,9 +719,9 @@ TEST_F(PersonalScreens, FormerAndNextEmployers)
 // The grid lists this company's pay-master rows.
 TEST_F(PersonalScreens, FormerAndNextEmployersWalkThePayMasterList)
 {
-    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME) values ('ABC', '  1', '    5', 'Gone')"));
-    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME) values ('ABC', '  2', '    2', 'Banda')"));
-    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME) values ('XYZ', '  1', '    5', 'Theirs')"));
+    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR) values ('ABC', '  1', '    5', 'Gone', 0)"));
+    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR) values ('ABC', '  2', '    2', 'Banda', 0)"));
+    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR) values ('XYZ', '  1', '    5', 'Theirs', 0)"));
     auto rows = [&] {
         QStringList out;
         QSqlQuery q = qv::dm().ibquorin.exec(
@@ -791,7 +791,6 @@ TEST_F(PersonalScreens, OneEmployeeModeShowsTheOpenersEmployeeAndASaveCloses)
         type(d.get(), s.edit, QStringLiteral("ONE"));
         press(w<QPushButton>(d.get(), "btnupdate"), Qt::Key_F9);
         EXPECT_FALSE(d->isVisible());
-        EXPECT_TRUE(dm.qvmastertbl.isActive());
         ctx().calledfrom = QStringLiteral("N");
         const QString table = QString::fromLatin1(s.column).startsWith(QLatin1String("M1")) ? QStringLiteral("QVMASTER")
                                                                                           : QStringLiteral("QVPERSONAL");
@@ -802,6 +801,17 @@ TEST_F(PersonalScreens, OneEmployeeModeShowsTheOpenersEmployeeAndASaveCloses)
         EXPECT_NE(text(QStringLiteral("select %1 from %2 where %3 = '    1'").arg(QLatin1String(s.column), table, key)),
                   QStringLiteral("ONE"));
     }
+    // Closed without a save, it leaves the opener's employee list open.
+    qv::dm().qvmastertbl.ensureOpen();
+    ctx().calledfrom = QStringLiteral("T");
+    ctx().m1number = QStringLiteral("    2");
+    std::unique_ptr<QDialog> d(qv::screens().create(QStringLiteral("Tqvpnumbers"), nullptr));
+    d->show();
+    QApplication::processEvents();
+    press(w(d.get(), "edtempno"), Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(qv::dm().qvmastertbl.isActive());
+    ctx().calledfrom = QStringLiteral("N");
 }
 
 // The ID enquiry lists this company's index only, holders of one ID on consecutive rows.
