@@ -47,7 +47,20 @@ void e88readallow()
     e89allowfields();
 }
 
-void e89allowfields()
+AllowRowMends allowRowMends(int code, const QString& type, double rate, const QString& reg, const QString& rdesc)
+{
+    AllowRowMends m;
+    m.backPayType = code == 12 && !is(type, "P");
+    const QString typeAfter = m.backPayType ? QStringLiteral("P") : type;
+    m.rateCleared = rate != 0 && !carriesRate(typeAfter);
+    if (is(reg, "N") && rdesc == QLatin1String("Yes"))
+        m.rdesc = QStringLiteral("No");
+    else if (is(reg, "Y") && rdesc == QLatin1String("No"))
+        m.rdesc = QStringLiteral("Yes");
+    return m;
+}
+
+AllowRowMends e89allowvalues()
 {
     Context& c = ctx();
     Table& t = dm().qvallowtbl;
@@ -64,19 +77,12 @@ void e89allowfields()
     if (c.usdpcent <= 0)
         c.usdpcent = 100;
     c.a1bigrate = t.field("a1bigrate").asFloat();
-    if (c.allowcode == 12 && !is(c.a1type, "P")) {
-        t.edit();
-        t.field("a1type").setString(QStringLiteral("P"));
-        t.field("a1tdesc").setString(QStringLiteral("Back Pay"));
-        t.post();
+    c.a1reg = t.field("a1reg").asString();
+    const AllowRowMends m = allowRowMends(c.allowcode, c.a1type, c.a1bigrate, c.a1reg, t.field("a1rdesc").asString());
+    if (m.backPayType)
         c.a1type = QStringLiteral("P");
-    }
-    if (c.a1bigrate != 0 && !carriesRate(c.a1type)) {
+    if (m.rateCleared)
         c.a1bigrate = 0;
-        t.edit();
-        t.field("a1bigrate").setFloat(0);
-        t.post();
-    }
     c.a1rate = c.a1bigrate;
     c.allowtype = c.a1type;
     auto orDefault = [&t](const char* field, const char* dflt) {
@@ -89,18 +95,29 @@ void e89allowfields()
     c.bentype = orDefault("a1bentype", "S");
     c.a1lvetype = orDefault("a1lvetype", "LE");
     c.necflag = orDefault("a1necflag", "N");
-    c.a1reg = t.field("a1reg").asString();
-    const QString caption = t.field("a1rdesc").asString();
-    QString wanted = caption;
-    if (is(c.a1reg, "N") && caption == QLatin1String("Yes"))
-        wanted = QStringLiteral("No");
-    else if (is(c.a1reg, "Y") && caption == QLatin1String("No"))
-        wanted = QStringLiteral("Yes");
-    if (wanted != caption) {
-        t.edit();
-        t.field("a1rdesc").setString(wanted);
-        t.post();
+    return m;
+}
+
+void writeAllowMends(const AllowRowMends& m)
+{
+    if (!m.any())
+        return;
+    Table& t = dm().qvallowtbl;
+    t.edit();
+    if (m.backPayType) {
+        t.field("a1type").setString(QStringLiteral("P"));
+        t.field("a1tdesc").setString(QStringLiteral("Back Pay"));
     }
+    if (m.rateCleared)
+        t.field("a1bigrate").setFloat(0);
+    if (!m.rdesc.isEmpty())
+        t.field("a1rdesc").setString(m.rdesc);
+    t.post();
+}
+
+void e89allowfields()
+{
+    writeAllowMends(e89allowvalues());
 }
 
 void f62read1dedn()

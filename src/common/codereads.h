@@ -13,14 +13,27 @@ namespace qv {
 // foundflag "N" and a1desc empty; locates (c2comp, allowcode) in qvallowtbl by "a1comp;a1allow"
 // (whatever filter the caller set). Found: foundflag "Y" and the row copied by e89allowfields.
 void e88readallow();
+// What a QVALLOW row needs mended as it is read: code 12 becomes type "P" "Back Pay"; a rate on
+// a type other than "D", "O", "T", "N" is cleared; A1RDESC follows A1REG ("Yes"/"No", rdesc the
+// caption it must read, empty when it already does).
+struct AllowRowMends {
+    bool backPayType = false;
+    bool rateCleared = false;
+    QString rdesc;
+    bool any() const { return backPayType || rateCleared || !rdesc.isEmpty(); }
+};
+AllowRowMends allowRowMends(int code, const QString& type, double rate, const QString& reg, const QString& rdesc);
 // Copies the current qvallowtbl row into the current-allowance record: a1desc, allowcode, a1short,
 // a1type (also in allowtype), xmasflag ("Y" when A1ALLXMAS is not "N" in tax years 2019 and 2020),
 // useforrate and mayflag ("Y" or "N"), usdflag (also in codeflag: "Y" when the period and the
 // company pay in US$ only, "N" when both pay in the local currency only or the stored flag is
 // empty), usdpcent (100 when 0 or less), a1bigrate (also in a1rate), a1backpaycode, graderate ("F"),
-// grossupflag ("N"), bentype ("S"), a1lvetype ("LE"), necflag ("N") and a1reg.
-// Repairs the row as it reads it: code 12 becomes type "P" "Back Pay"; a rate on a type other than
-// "D", "O", "T", "N" is cleared; A1RDESC follows A1REG.
+// grossupflag ("N"), bentype ("S"), a1lvetype ("LE"), necflag ("N") and a1reg. The values are
+// the mended ones; nothing is written: a screen that only shows the row reads it this way.
+AllowRowMends e89allowvalues();
+// Writes the mends into the current qvallowtbl row (nothing when there are none).
+void writeAllowMends(const AllowRowMends& m);
+// e89allowvalues, then its mends written into the row: the reads of the runs.
 void e89allowfields();
 // foundflag "N" and d1desc empty; locates (c2comp, dedncode) in qvdedntbl by "d1comp;d1dedn".
 // Found: foundflag "Y" and the row copied by f63ldednfields.

@@ -56,6 +56,16 @@ bool stepOn(Table& t)
     return t.recNo() != before && !t.eof();
 }
 
+// Whether employee m1number of this company is on file under pay point `ppt`, whatever list
+// QVMASTER is filtered to.
+bool onFileUnder(const QString& ppt)
+{
+    const Context& c = ctx();
+    const QVariant stored = dm().ibquorin.scalar(
+        QStringLiteral("select M1PPT from QVMASTER where M1COMP = ? and M1NUMBER = ?"), {c.c2comp, c.m1number});
+    return stored.isValid() && !stored.isNull() && stored.toString().trimmed() == ppt.trimmed();
+}
+
 } // namespace
 
 void a64pmasternumber()
@@ -83,6 +93,12 @@ void a65readpmaster()
     e49justrdmaster();
     if (c.foundflag == Y && c.m1ppt == c.c7ppt)
         return;
+    if (c.foundflag != Y && onFileUnder(c.c7ppt)) {
+        // The employee is on file under this pay point, only outside the list (a leaver, an
+        // absentee): his row is passed by and kept.
+        c.foundflag = stepOn(t) ? N : QStringLiteral("E");
+        return;
+    }
     const QString found = c.foundflag;
     a90remove();
     if (t.eof() || t.isEmpty()) {

@@ -2,6 +2,7 @@
 // driven offscreen by widget name and key: which codes may be taken on, found and deleted, what a
 // save writes with the row, and the currency setting of codes with amounts this year.
 #include "codescreenfixture.h"
+#include "common/codereads.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -576,4 +577,39 @@ TEST_F(AllowCodes, TheNavigatorStepsWithoutAnInsertButton)
         EXPECT_EQ(e(d, "edtearning")->text().trimmed(),
                   text(QStringLiteral("select max(a1allow) from qvallow where a1comp = 'ABC' and a1allow between 121 and 180")));
     });
+}
+
+TEST_F(AllowCodes, ShowingACodeWritesNothingWhileTheRunsReadStillMendsTheRow)
+{
+    // Code 12 stored as a taxable code with a rate; code 34 a benefit with a rate and a Regular
+    // caption that disagrees with its letter.
+    allow(12, "Back Pay", "T", "N");
+    sql(QStringLiteral("update qvallow set a1rdesc = 'No' where a1comp = 'ABC' and a1allow in (12, 34)"));
+    sql(QStringLiteral("update qvallow set a1type = 'B' where a1comp = 'ABC' and a1allow = 34"));
+    const QString select = QStringLiteral("select a1type, a1tdesc, a1bigrate, a1rdesc from qvallow where a1comp = 'ABC' and a1allow = ?");
+    const QString stored12 = cells(select, {12}), stored34 = cells(select, {34});
+    open([&](QDialog* d) {
+        struct Case {
+            int code;
+            const char* type;
+        } cases[] = {{12, "Back Pay"}, {34, "Benefit"}};
+        for (const Case& k : cases) {
+            typeKey(e(d, "edtearning"), QString::number(k.code));
+            EXPECT_EQ(c(d, "cmbtype")->currentText(), QString::fromLatin1(k.type)) << k.code;
+            EXPECT_EQ(e(d, "edtrate")->text(), QStringLiteral("0.000")) << k.code;
+        }
+        typeKey(e(d, "edtearning"), QStringLiteral("1"));
+    });
+    EXPECT_EQ(cells(select, {12}), stored12);
+    EXPECT_EQ(cells(select, {34}), stored34);
+
+    qv::dm().qvallowtbl.setFiltered(false);
+    ctx().c2comp = QStringLiteral("ABC");
+    for (int code : {12, 34}) {
+        ctx().allowcode = code;
+        qv::e88readallow();
+        ASSERT_EQ(ctx().foundflag, QStringLiteral("Y")) << code;
+    }
+    EXPECT_EQ(cells(select, {12}), QStringLiteral("P|Back Pay|0|Yes"));
+    EXPECT_EQ(cells(select, {34}).section(QLatin1Char('|'), 2), QStringLiteral("0|Yes"));
 }

@@ -105,8 +105,8 @@ protected:
                            "values (?, ?, '  1', ?, 'Tendai', ?, 'B', '6200123456', 'N', 'Y', 'N', 'H', 'P1', '  WGR1', 'ADMIN', "
                            "?, ?, '63-1234567-X-42')"),
             {c, n, QString::fromLatin1(surname), QString::fromLatin1(idno), e.isEmpty() ? 0 : 2026, e.isEmpty() ? 0 : 31});
-        sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME) values (?, '  1', ?, ?)"),
-            {c, n, QString::fromLatin1(surname)});
+        sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR, P5ENDDM) values (?, '  1', ?, ?, ?, ?)"),
+            {c, n, QString::fromLatin1(surname), e.isEmpty() ? 0 : 2026, e.isEmpty() ? 0 : 31});
         sql(QStringLiteral("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3END) values (?, ?, '15/03/1990', "
                            "'01/02/2015', ?)"),
             {c, n, e});
@@ -712,6 +712,106 @@ TEST_F(PersonalScreens, FormerAndNextEmployers)
     EXPECT_EQ(personal("P6EXADDR1"), QStringLiteral("Box 1, Harare"));
     EXPECT_EQ(personal("P6NEWEMPLOYER"), QStringLiteral("Econet Wireless Zimb"));   // stored width 20
     EXPECT_EQ(personal("P6EXEMPLOYER", "    2"), QString());
+}
+
+// The employer screen walks the pay-master list: a row whose employee is not on file, or who is
+// under another pay point, is passed over and removed; another company's rows are never touched.
+// The grid lists this company's pay-master rows.
+TEST_F(PersonalScreens, FormerAndNextEmployersWalkThePayMasterList)
+{
+    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR) values ('ABC', '  1', '    5', 'Gone', 0)"));
+    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR) values ('ABC', '  2', '    2', 'Banda', 0)"));
+    sql(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5ENDYR) values ('XYZ', '  1', '    5', 'Theirs', 0)"));
+    auto rows = [&] {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select P5COMP, P5PPT, P5NUMBER from QVPMASTER order by P5COMP, P5PPT, P5NUMBER"));
+        while (q.next())
+            out << q.value(0).toString().trimmed() + QLatin1Char('/') + q.value(1).toString().trimmed() + QLatin1Char('/')
+                       + q.value(2).toString().trimmed();
+        return out;
+    };
+    QStringList seen, listed;
+    bool closedAtEnd = false;
+    open("oldnew", "qvemployer", [&](QDialog* d) {
+        auto* grid = w<QTableWidget>(d, "dbgpmaster");
+        EXPECT_TRUE(grid->isVisibleTo(d));
+        EXPECT_FALSE(w<QTableWidget>(d, "dbgmaster")->isVisibleTo(d));
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 1)->text().trimmed();
+        seen << shown(d);
+        for (int i = 0; i < 6 && d->isVisible(); ++i) {
+            press(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+            if (d->isVisible()) seen << shown(d);
+        }
+        closedAtEnd = !d->isVisible();
+    });
+    EXPECT_EQ(listed, (QStringList{"1", "2", "3", "5", "2"})) << listed.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seen, (QStringList{"    1", "    2", "    3"})) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(closedAtEnd);
+    EXPECT_EQ(rows(), (QStringList{"ABC/1/1", "ABC/1/2", "ABC/1/3", "ABC/1/99999", "XYZ/1/4", "XYZ/1/5"}))
+        << rows().join(QLatin1Char('|')).toStdString();
+
+    // A click on a grid row shows that employee.
+    open("oldnew", "qvemployer", [&](QDialog* d) {
+        auto* grid = w<QTableWidget>(d, "dbgpmaster");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1)->text().trimmed() == QLatin1String("3")) emit grid->cellClicked(r, 1);
+        EXPECT_EQ(shown(d), QStringLiteral("    3"));
+        EXPECT_EQ(w(d, "edtfirst")->text(), QStringLiteral("Tendai"));
+    });
+}
+
+// Opened for one employee (calledfrom "T"): that employee is shown without the list, a save
+// closes the screen, and the opener's tables stay open.
+TEST_F(PersonalScreens, OneEmployeeModeShowsTheOpenersEmployeeAndASaveCloses)
+{
+    struct Screen {
+        const char* cls;
+        const char* edit;
+        const char* column;
+    } screens[] = {{"Tqvpnumbers", "edtpensionno", "M1PENSIONNO"},
+                   {"Tqvpdetails", "edtspouse", "P6SPOUSE"},
+                   {"Tqvpdates", "edtbirthplace", "P6BIRTHPLACE"}};
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.cls);
+        qv::Tqvdtm& dm = qv::dm();
+        dm.qvmastertbl.ensureOpen();
+        ctx().c2comp = QStringLiteral("ABC");
+        ctx().calledfrom = QStringLiteral("T");
+        ctx().m1number = QStringLiteral("    2");
+        std::unique_ptr<QDialog> d(qv::screens().create(QString::fromLatin1(s.cls), nullptr));
+        ASSERT_NE(d, nullptr);
+        d->show();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(d.get()), QStringLiteral("    2"));
+        EXPECT_TRUE(w(d.get(), "edtempno")->isReadOnly());
+        for (const char* hidden : {"dbgmaster", "dbgidmaster"})
+            EXPECT_FALSE(w<QTableWidget>(d.get(), hidden)->isVisibleTo(d.get())) << hidden;
+        EXPECT_FALSE(w<QComboBox>(d.get(), "cmbcurrent")->isVisibleTo(d.get()));
+        type(d.get(), s.edit, QStringLiteral("ONE"));
+        press(w<QPushButton>(d.get(), "btnupdate"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+        ctx().calledfrom = QStringLiteral("N");
+        const QString table = QString::fromLatin1(s.column).startsWith(QLatin1String("M1")) ? QStringLiteral("QVMASTER")
+                                                                                          : QStringLiteral("QVPERSONAL");
+        const QString key = table == QLatin1String("QVMASTER") ? QStringLiteral("M1COMP = 'ABC' and M1NUMBER")
+                                                               : QStringLiteral("P6COMP = 'ABC' and P6NUMBER");
+        EXPECT_EQ(text(QStringLiteral("select %1 from %2 where %3 = '    2'").arg(QLatin1String(s.column), table, key)),
+                  QStringLiteral("ONE"));
+        EXPECT_NE(text(QStringLiteral("select %1 from %2 where %3 = '    1'").arg(QLatin1String(s.column), table, key)),
+                  QStringLiteral("ONE"));
+    }
+    // Closed without a save, it leaves the opener's employee list open.
+    qv::dm().qvmastertbl.ensureOpen();
+    ctx().calledfrom = QStringLiteral("T");
+    ctx().m1number = QStringLiteral("    2");
+    std::unique_ptr<QDialog> d(qv::screens().create(QStringLiteral("Tqvpnumbers"), nullptr));
+    d->show();
+    QApplication::processEvents();
+    press(w(d.get(), "edtempno"), Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(qv::dm().qvmastertbl.isActive());
+    ctx().calledfrom = QStringLiteral("N");
 }
 
 // The ID enquiry lists this company's index only, holders of one ID on consecutive rows.

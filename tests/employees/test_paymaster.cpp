@@ -136,6 +136,32 @@ TEST_F(PayMasterTest, WalkRemovesRowsOfDeletedAndMovedEmployees)
     EXPECT_EQ(c.foundflag, QStringLiteral("E"));
 }
 
+// A row of an employee on file under its pay point, only outside the list QVMASTER is filtered to
+// (a leaver, an absentee), is passed by and kept.
+TEST_F(PayMasterTest, WalkKeepsTheRowOfAnEmployeeOnFileOutsideTheList)
+{
+    for (const char* number : {"    1", "    2", "    3"}) {
+        addEmployee(QStringLiteral("ABC"), QString::fromLatin1(number), {{"M1PPT", QStringLiteral("  1")}});
+        addDates(QStringLiteral("ABC"), QString::fromLatin1(number), QStringLiteral("01/01/1980"), QStringLiteral("01/01/2020"));
+        addPmaster(QStringLiteral("ABC"), QStringLiteral("  1"), QString::fromLatin1(number), QStringLiteral("Moyo"));
+    }
+    qv::Table& m = qv::dm().qvmastertbl;
+    m.setFilter(QStringLiteral("(m1comp = 'ABC') and (m1number <> '    2')"));
+    m.setFiltered(true);
+    m.close();
+    m.open();
+    qv::Context& c = qv::ctx();
+    qv::Table& t = qv::dm().qvpmastertbl;
+    t.open();
+    ASSERT_TRUE(t.locate(QStringLiteral("p5comp;p5ppt;p5number"), {QStringLiteral("ABC"), QStringLiteral("  1"), QStringLiteral("    1")}));
+    c.navdirection = QStringLiteral("Y");
+    qv::a12nextrec();
+    EXPECT_EQ(c.foundflag, QStringLiteral("Y"));
+    EXPECT_EQ(c.m1number, QStringLiteral("    3"));
+    EXPECT_EQ(pmCount(QStringLiteral("P5NUMBER = '    2'")), 1);
+    EXPECT_EQ(pmCount(), 3);
+}
+
 TEST_F(PayMasterTest, WalkOntoADeletedEmployeeInTheLastRowEnds)
 {
     addEmployee(QStringLiteral("ABC"), QStringLiteral("    1"), {{"M1PPT", QStringLiteral("  1")}});

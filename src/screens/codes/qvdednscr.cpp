@@ -2,6 +2,7 @@
 
 #include "codes/codeuse.h"
 #include "codes/systemcodes.h"
+#include "common/codereads.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
@@ -361,21 +362,24 @@ void Tqvdedn::openTables()
 
 void Tqvdedn::loadRow(Table& t)
 {
+    // The row as the code reads deliver it (which also makes it the current deduction code).
+    const Context& c = ctx();
+    f63ldednfields();
     DeductionRow r;
-    r.code = t.field("d1dedn").asInteger();
-    r.desc = t.field("d1desc").asString();
-    r.shortName = t.field("d1short").asString();
-    r.type = t.field("d1type").asString().trimmed();
+    r.code = c.dedncode;
+    r.desc = c.d1desc;
+    r.shortName = c.d1short;
+    r.type = c.d1type.trimmed();
     r.typeWord = t.field("d1tdesc").asString();
-    r.clear = t.field("d1clear").asString().trimmed();
+    r.clear = c.d1clear.trimmed();
     r.clearWord = t.field("d1cdesc").asString();
+    // The stored currency letter, kept as stored unless the operator changes it.
     r.nstflag = t.field("d1nstflag").asString().trimmed();
     if (r.nstflag.isEmpty()) r.nstflag = kN;
-    r.backdedn = t.field("d1backdedn").asInteger();
-    r.usdbackdedn = t.field("d1usdbackdedn").asInteger();
-    r.percent = t.field("d1percent").asFloat();
+    r.backdedn = c.d1backdedn;
+    r.usdbackdedn = c.d1usdbackdedn;
+    r.percent = c.d1percent;
     shown_ = r;
-    ctx().dedncode = r.code;
     filling_ = true;
     edtdesc->setText(r.desc.trimmed());
     edtshort->setText(r.shortName);

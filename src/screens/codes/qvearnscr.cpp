@@ -5,6 +5,7 @@
 #include "codes/systemcodes.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
+#include "common/codereads.h"
 #include "common/context.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -453,35 +454,36 @@ void Tqvearn::onActivate() { cmbtype->setEnabled(true); }
 
 void Tqvearn::loadRow(Table& t)
 {
+    // The row as the code reads deliver it, mended where they mend it; showing it writes nothing
+    // (a save writes what is shown).
     Context& c = ctx();
+    e89allowvalues();
     AllowanceRow r;
-    r.code = t.field("a1allow").asInteger();
-    r.desc = t.field("a1desc").asString();
-    r.shortName = t.field("a1short").asString();
-    r.type = t.field("a1type").asString().trimmed();
-    r.reg = t.field("a1reg").asString().trimmed() == kY ? kY : kN;
+    r.code = c.allowcode;
+    r.desc = c.a1desc;
+    r.shortName = c.a1short;
+    r.type = c.a1type.trimmed();
+    r.reg = c.a1reg.trimmed() == kY ? kY : kN;
     r.clear = t.field("a1clear").asString().trimmed() == kY ? kY : kN;
-    r.rate = t.field("a1bigrate").asFloat();
-    auto orDefault = [&t](const char* field, const char* dflt) {
-        const QString v = t.field(field).asString().trimmed();
-        return v.isEmpty() ? QString::fromLatin1(dflt) : v;
-    };
-    r.nstflag = orDefault("a1nstflag", "N");
+    r.rate = c.a1bigrate;
+    // The stored currency letter and 2019 share: kept as stored unless the operator changes them.
+    r.nstflag = t.field("a1nstflag").asString().trimmed();
+    if (r.nstflag.isEmpty()) r.nstflag = kN;
     r.nstpcent = t.field("a1nstpcent").asFloat();
     pcentValue_ = r.nstpcent;
     edtnstpcent->setText(percentText(r.nstpcent));
     pcentEntry_ = edtnstpcent->text();
-    r.mayflag = t.field("a1mayflag").asString().trimmed() == kY ? kY : kN;
-    r.useforrate = t.field("a1useforrate").asString().trimmed() == kY ? kY : kN;
-    r.grossup = orDefault("a1grossup", "N");
-    r.allxmas = orDefault("a1allxmas", "N");
-    r.graderate = orDefault("a1graderate", "F");
-    r.bentype = orDefault("a1bentype", "S");
-    r.lvetype = orDefault("a1lvetype", "LE");
-    r.necflag = orDefault("a1necflag", "N");
-    r.backpaycode = t.field("a1backpaycode").asInteger();
+    r.mayflag = c.mayflag;
+    r.useforrate = c.useforrate;
+    r.grossup = c.grossupflag;
+    r.allxmas = t.field("a1allxmas").asString().trimmed();
+    if (r.allxmas.isEmpty()) r.allxmas = kN;
+    r.graderate = c.graderate;
+    r.bentype = c.bentype;
+    r.lvetype = c.a1lvetype;
+    r.necflag = c.necflag;
+    r.backpaycode = c.a1backpaycode;
     shown_ = r;
-    c.allowcode = r.code;
     edtdesc->setText(r.desc.trimmed());
     edtshort->setText(r.shortName);
     // An unknown type letter is shown as the first word but kept unless the type is changed.
@@ -507,9 +509,7 @@ void Tqvearn::loadRow(Table& t)
     cmblvetype->setCurrentText(r.lvetype);
     edtlvedesc->setText(leaveTypes_.value(r.lvetype));
     // The letter as the pay run reads it: a company paying in one currency only reads its own.
-    usdStored_ = r.nstflag;
-    if (c.periodmode == QLatin1String("A") && c.p7flag122 == QLatin1String("A")) usdStored_ = kY;
-    if (c.periodmode == QLatin1String("N") && c.p7flag122 == QLatin1String("N")) usdStored_ = kN;
+    usdStored_ = c.usdflag;
     usdLetter_ = usdStored_;
     usdTouched_ = false;
     applyType();

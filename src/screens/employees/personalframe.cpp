@@ -278,6 +278,11 @@ void PersonalFrame::FormActivate()
     openTables();
     e01filterppt();
 
+    single_ = c.calledfrom == QLatin1String("T") && singleEmployeeMode();
+    if (single_) {
+        singleEmployeeSetup();
+        return;
+    }
     combo("cmbcurrent")->setCurrentText(Yes);
     c.staffscope = Y;
     c.regenflag = N;
@@ -294,12 +299,9 @@ void PersonalFrame::FormActivate()
     g11startmaster();
     c.screenstart = N;
     fillLists();
+    listFiltered();
 
-    bool show = false;
-    if (c.c2showfirst != N) {
-        e51locatemaster();
-        show = c.foundflag == Y;
-    }
+    const bool show = c.c2showfirst != N && firstEmployee();
 
     c.photokind = QStringLiteral("P");
     bool folder = true;
@@ -318,6 +320,46 @@ void PersonalFrame::FormActivate()
     else
         edit("edtempno")->setFocus();
     c.changed = N;
+}
+
+void PersonalFrame::singleEmployeeSetup()
+{
+    // The opener's current employee, alone: the list and the ways to another employee are hidden.
+    Context& c = ctx();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    edit("edtempno")->setReadOnly(true);
+    dblpname->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnnext, btnprior, label("cmbcurrent"), combo("cmbcurrent"),
+                                                      dbgmaster, dbgidmaster, DBNav1})
+        w->hide();
+    const QString number = c.m1number;
+    a80readmaster();
+    const bool found = c.foundflag == Y && locateEmployee(number);
+    keepShownTexts();
+    loading_ = false;
+    active_ = true;
+    c.changed = N;
+    if (found)
+        showEmployee();
+    c.changed = N;
+}
+
+bool PersonalFrame::firstEmployee()
+{
+    e51locatemaster();
+    return ctx().foundflag == Y;
+}
+
+bool PersonalFrame::stepList()
+{
+    a11nextmaster();
+    return ctx().foundflag == Y;
+}
+
+void PersonalFrame::hideEmployeeGrids()
+{
+    dbgmaster->hide();
+    dbgidmaster->hide();
 }
 
 void PersonalFrame::fillLists()
@@ -351,6 +393,11 @@ void PersonalFrame::cmbcurrentClick(bool toggle)
     e25swapfilter();
     c.c2showfirst = showfirst;
     fillLists();
+    {
+        const QString found = c.foundflag;
+        listFiltered();
+        c.foundflag = found;
+    }
     if (c.foundflag == Y) {
         e51locatemaster();
         if (c.foundflag == Y)
@@ -383,8 +430,7 @@ void PersonalFrame::navigate(const QString& direction)
         locateEmployee(shownNumber_);
     }
     c.navdirection = direction;
-    a11nextmaster();
-    if (c.foundflag != Y) {
+    if (!stepList()) {
         btnexitClick();   // past either end of the list
         return;
     }
@@ -542,6 +588,10 @@ void PersonalFrame::afterSave()
             showEmployee();
         return;
     }
+    if (single_) {
+        btnexitClick();
+        return;
+    }
     navigate(Y);
 }
 
@@ -566,10 +616,11 @@ void PersonalFrame::openPhoto(const QString& kind)
         return;
     }
     c.photokind = kind;
+    const QString calledfrom = c.calledfrom;
     c.calledfrom = QStringLiteral("T");
     c.m1number = shownNumber_;
     j33readphoto();
-    c.calledfrom = N;
+    c.calledfrom = calledfrom;
     Tqvdtm& d = dm();
     for (Table* t : {&d.qvmastertbl, &d.qvppttbl, &d.qvpmastertbl})
         t->ensureOpen();
@@ -595,8 +646,9 @@ void PersonalFrame::closedown()
     closed_ = true;
     a70salgen();
     Tqvdtm& d = dm();
-    for (Table* t : {&d.qvmastertbl, &d.qvppttbl, &d.qvpmastertbl})
-        t->close();
+    if (!single_)   // the opener's list stays open under it
+        for (Table* t : {&d.qvmastertbl, &d.qvppttbl, &d.qvpmastertbl})
+            t->close();
     closeTables();
     n198resetsort();
 }

@@ -12,7 +12,10 @@
 //
 // The list keeps the filter it was started with (this company's employees, never 99999): the
 // frame never switches QVMASTER's filter off, so a save or a re-opened table leaves Next on the
-// same list. Every save, from Save or from the save question, runs the whole save: the enquiry
+// same list. Opened with calledfrom "T" (for the current employee of the screen that opened it)
+// the frame shows that one employee: the number box and look-up are read-only, the list, Next,
+// Prior and "Current Year's Staff only" are hidden, a save closes the screen, and closing leaves
+// the opener's QVMASTER, QVPPT and QVPMASTER open. Every save, from Save or from the save question, runs the whole save: the enquiry
 // refusal, the screen's check, the employee test, the lock test and the screen's write.
 #include <QDialog>
 #include <QHash>
@@ -61,6 +64,18 @@ protected:
     virtual bool askOnClose() const { return true; }
     // Whether the focus goes to Save after an employee is shown.
     virtual bool focusSaveAfterShow() const { return true; }
+    // ---- the list (QVMASTER unless the screen walks another) ----
+    // After QVMASTER was filtered for the list (opening, "Current Year's Staff only").
+    virtual void listFiltered() {}
+    // The first employee of the list made current when the company shows one at once; false: none.
+    virtual bool firstEmployee();
+    // One step in navdirection from the employee shown; false past either end.
+    virtual bool stepList();
+    // Whether the screen may be opened for one employee (calledfrom "T").
+    virtual bool singleEmployeeMode() const { return true; }
+    bool singleEmployee() const { return single_; }
+    // The frame's employee grids are not shown (the screen lists its employees another way).
+    void hideEmployeeGrids();
 
     // ---- building ----
     QFormLayout* fieldsForm() const { return fields_; }
@@ -85,6 +100,7 @@ protected:
 private:
     void buildFrame(const QString& caption);
     void FormActivate();
+    void singleEmployeeSetup();
     void fillLists();
     void navigate(const QString& direction);
     void navigatorClick(const QString& which);
@@ -116,6 +132,7 @@ private:
     bool loading_ = false;
     bool active_ = false;
     bool closed_ = false;
+    bool single_ = false;            // opened for one employee: no list, a save closes the screen
 };
 
 } // namespace qv

@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "employees/paymaster.h"
 #include "employees/personalemployers.h"
 #include "employees/personalfields.h"
 #include "platform/dialogs.h"
@@ -12,6 +13,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -47,6 +49,101 @@ Tqvemployer::Tqvemployer(QWidget* parent)
                                   [this] { return !loading(); }});
     }
     saveButton()->setText(QStringLiteral("&Update Record (F9)"));
+
+    dbgpmaster = new QTableWidget(0, 3, this);
+    dbgpmaster->setObjectName(QStringLiteral("dbgpmaster"));
+    dbgpmaster->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgpmaster->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgpmaster->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgpmaster->verticalHeader()->hide();
+    dbgpmaster->setHorizontalHeaderLabels({QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")});
+    fieldsForm()->addRow(dbgpmaster);
+    connect(dbgpmaster, &QTableWidget::cellClicked, this, [this](int row, int) { payMasterRowClicked(row); });
+}
+
+void Tqvemployer::listFiltered()
+{
+    // The pay-master list follows QVMASTER's: filtered by the staff scope; at the opening its
+    // first employee, afterwards the employee shown, is where it stands.
+    Context& c = ctx();
+    hideEmployeeGrids();
+    c.anystaff = QStringLiteral("N");
+    c.screenstart = listStarted_ ? QStringLiteral("N") : QStringLiteral("Y");
+    if (listStarted_) {
+        c.m1number = shownNumber();
+        c.m1ppt = edit("edtppt")->text();
+    }
+    g01alphastart();
+    if (listStarted_ && c.foundflag != QLatin1String("Y"))
+        a87findfirst();
+    c.screenstart = QStringLiteral("N");
+    listStarted_ = true;
+    fillPayMasterGrid();
+}
+
+bool Tqvemployer::firstEmployee()
+{
+    Context& c = ctx();
+    if (c.anystaff != QLatin1String("Y"))
+        return false;
+    a66checkpmaster();
+    return c.foundflag == QLatin1String("Y");
+}
+
+bool Tqvemployer::stepList()
+{
+    // From the shown employee's row of the pay-master list, in navdirection; rows passed over on
+    // the way are checked (and the bad ones removed).
+    Context& c = ctx();
+    Table& p = dm().qvpmastertbl.ensureOpen();
+    if (!shownNumber().isEmpty())
+        p.locate(QStringLiteral("p5comp;p5ppt;p5number"), {c.c2comp, edit("edtppt")->text(), shownNumber()},
+                 Locate::CaseInsensitive);
+    a12nextrec();
+    const bool landed = c.foundflag == QLatin1String("Y");
+    fillPayMasterGrid();
+    return landed;
+}
+
+void Tqvemployer::fillPayMasterGrid()
+{
+    // The rows as the list now holds them, this company's; the table stays where it stood.
+    Table& p = dm().qvpmastertbl.ensureOpen();
+    const QString comp = ctx().c2comp;
+    const QString ppt = p.isEmpty() ? QString() : p.field("p5ppt").asString();
+    const QString number = p.isEmpty() ? QString() : p.field("p5number").asString();
+    dbgpmaster->setRowCount(0);
+    for (p.first(); !p.eof(); p.next()) {
+        if (p.field("p5comp").asString() != comp)
+            continue;
+        const int r = dbgpmaster->rowCount();
+        dbgpmaster->insertRow(r);
+        dbgpmaster->setItem(r, 0, new QTableWidgetItem(p.field("p5ppt").asString()));
+        dbgpmaster->setItem(r, 1, new QTableWidgetItem(p.field("p5number").asString()));
+        dbgpmaster->setItem(r, 2, new QTableWidgetItem(p.field("p5name").asString().trimmed()));
+    }
+    if (!number.isEmpty())
+        p.locate(QStringLiteral("p5comp;p5ppt;p5number"), {comp, ppt, number}, Locate::CaseInsensitive);
+}
+
+void Tqvemployer::payMasterRowClicked(int row)
+{
+    // The clicked row is checked like a step's (a bad row is removed and the next good one taken).
+    Context& c = ctx();
+    QTableWidgetItem* ppt = dbgpmaster->item(row, 0);
+    QTableWidgetItem* number = dbgpmaster->item(row, 1);
+    if (!ppt || !number)
+        return;
+    Table& p = dm().qvpmastertbl.ensureOpen();
+    if (!p.locate(QStringLiteral("p5comp;p5ppt;p5number"), {c.c2comp, ppt->text(), number->text()}, Locate::CaseInsensitive))
+        return;
+    c.navdirection = QStringLiteral("Y");
+    a66checkpmaster();
+    const bool found = c.foundflag == QLatin1String("Y");
+    const QString chosen = c.m1number;
+    fillPayMasterGrid();
+    if (found)
+        showEmployeeNumber(chosen);
 }
 
 void Tqvemployer::openTables()

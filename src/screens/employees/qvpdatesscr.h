@@ -55,6 +55,9 @@ class Tqvdates : public Tqvpdates {
     Q_OBJECT
 public:
     explicit Tqvdates(QWidget* parent = nullptr) : Tqvpdates(false, parent) {}
+
+protected:
+    bool singleEmployeeMode() const override { return false; }   // always the list
 };
 
 void installPersonalDatesScreens();
