@@ -64,12 +64,12 @@ TEST_F(AdgenScreen, StandardAmountWithF9AndAnsweredNoWritesNothing)
         EXPECT_EQ(e(d, "edtamt")->text(), QStringLiteral("75.00"));
         dialogs->clear();
         dialogs->answer(Answer::No);
-        press(e(d, "edtamt"), Qt::Key_F9);
+        codetest::press(e(d, "edtamt"), Qt::Key_F9);
         EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm),
                   QStringList{QStringLiteral("Are you sure you want to Generate Amounts of 75.00?")});
         EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn")), 0);
         dialogs->answer(Answer::Yes);
-        press(e(d, "edtamt"), Qt::Key_F9);
+        codetest::press(e(d, "edtamt"), Qt::Key_F9);
     });
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2allow = 41 and e2amt = 75 and e2seq = 1")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2comp = 'XYZ'")), 0);

@@ -43,7 +43,7 @@ TEST_F(BulkScreen, ShortTimeForEachEmployeeThenTheScreenCloses)
         e(d, "edtqty")->setText(QStringLiteral("300"));
         emit e(d, "edtqty")->editingFinished();
         EXPECT_EQ(e(d, "edtamt")->text(), QStringLiteral("15,000.00"));
-        press(e(d, "edtqty"), Qt::Key_F9);
+        codetest::press(e(d, "edtqty"), Qt::Key_F9);
         EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002")) << "automatic call-up";
         e(d, "edtqty")->setText(QStringLiteral("2"));
         emit e(d, "edtqty")->editingFinished();

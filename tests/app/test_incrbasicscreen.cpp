@@ -65,7 +65,7 @@ TEST_F(IncrScreen, SupervisorPasswordFirst)
         emit e(d, "edtsuperpass")->editingFinished();
         EXPECT_FALSE(e(d, "edtsuperpass")->isVisibleTo(d));
         type(e(d, "edtamt"), QStringLiteral("10"));
-        press(e(d, "edtamt"), Qt::Key_F9);
+        codetest::press(e(d, "edtamt"), Qt::Key_F9);
     });
     EXPECT_EQ(raised("ABC"), 2);
 }
@@ -75,7 +75,7 @@ TEST_F(IncrScreen, WithoutThePasswordF9ClosesAndChangesNothing)
     qv::ctx().c2superpass = qv::hashPassword(QStringLiteral("boss1"));
     open([&](QDialog* d) {
         type(e(d, "edtamt"), QStringLiteral("10"));
-        press(e(d, "edtamt"), Qt::Key_F9);
+        codetest::press(e(d, "edtamt"), Qt::Key_F9);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(raised("ABC"), 0);
