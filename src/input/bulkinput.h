@@ -1,0 +1,57 @@
+#pragma once
+// Bulk input: one kind of period input keyed for employee after employee (an allowance code, a
+// deduction code, short time, a leave journal or the days worked), each save one transaction of
+// its own with the pay-generated flag (p7flag87 "N": every kind of save changes the pay).
+#include <QString>
+
+namespace qv {
+
+enum class BulkType { Allowance, Deduction, ShortTime, LeaveJournal, DaysWorked };
+
+// The most days (or hours) a short time, leave journal or days-worked entry may hold.
+constexpr double kBulkMaxDays = 300;
+inline const QString kBulkMaxDaysText = QStringLiteral("Maximum Days allowed is 300");
+inline const QString kBulkHoursPerDayText = QStringLiteral("Please Correct Company Hours Per Day");
+
+// What the amount of an entry is worked out from.
+struct BulkAmountInput {
+    BulkType type = BulkType::Allowance;
+    QString allowType;          // a1type of the allowance
+    double allowRate = 0;       // its a1bigrate
+    double qty = 0, typedAmount = 0;
+    double rate = 0;            // m1rate
+    double leaveRate = 0;       // m1lrate
+    double overtimeBase = 0;    // the base rate of overtime (minimum-wage rate or the employee's)
+    QString timeUnit, shortTimeUnit, overtimeUnit;   // c2timehd, c2stimehd, c2otimehd ("H" hours, "D" days)
+    double hoursPerDay = 0;     // c2hpday
+};
+
+struct BulkAmount {
+    double amount = 0;
+    bool needsHoursPerDay = false;   // a conversion was needed and the hours per day are not above 0
+};
+
+// The amount of an entry by its kind: short time at the rate (converted between units), days
+// worked at the rate (cents), leave pay at the leave rate, overtime at the base rate times the
+// allowance's rate, other rated allowances at their rate, a plain allowance as typed.
+BulkAmount bulkAmount(const BulkAmountInput& in);
+
+// A quantity above the most allowed for short time, leave journals and days worked.
+bool bulkQuantityRefused(BulkType type, double qty);
+
+struct BulkEntry {
+    QString number;             // the employee
+    BulkType type = BulkType::Allowance;
+    int code = 0;               // allowance or deduction code
+    double qty = 0;
+    double amount = 0;          // as worked out (or typed, for plain allowances and deductions)
+    bool usesQuantity = false;  // allowance of type "O", "C", "L" or with a rate
+    bool needsHoursPerDay = false;
+};
+
+// Saves one entry; false when refused or failed (the operator has been told; nothing written).
+// Refused while a major run holds the lock (multi-user mode), when a conversion needs the
+// company's hours per day, and when the employee's ten lines are full.
+bool bulkSave(const BulkEntry& e);
+
+} // namespace qv

@@ -1,0 +1,557 @@
+#include "screens/input/qvadgenscr.h"
+
+#include "common/context.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString Yes = QStringLiteral("Yes");
+const QString No = QStringLiteral("No");
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& value)
+{
+    auto* b = new QComboBox(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setEditable(true);
+    b->addItems(items);
+    b->setCurrentText(value);
+    return b;
+}
+
+QTableWidget* grid(QWidget* parent, const char* name, const QString& codeHeading, const QString& descHeading)
+{
+    auto* g = new QTableWidget(0, 2, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setHorizontalHeaderLabels({codeHeading, descHeading});
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->hide();
+    return g;
+}
+
+// A number typed in an amount box ("1,234.50"); 0 when it does not read.
+double amountOf(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    return t.trimmed().toDouble();
+}
+
+} // namespace
+
+Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvadgen"));
+    setWindowTitle(QStringLiteral("Allowance and Deduction Generation"));
+    auto* top = new QVBoxLayout(this);
+
+    auto* head = new QHBoxLayout;
+    edtcompany = lineEdit(this, "edtcompany", true);
+    edtcompanyname = lineEdit(this, "edtcompanyname", true);
+    head->addWidget(edtcompany);
+    head->addWidget(edtcompanyname, 1);
+    top->addLayout(head);
+
+    auto* body = new QHBoxLayout;
+    RadioGroup1 = new QGroupBox(QStringLiteral("Choose Generation Option"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* radioGrid = new QGridLayout(RadioGroup1);
+    radios_ = new QButtonGroup(this);
+    int i = 0;
+    for (const AdgenOption& o : adgenOptions()) {
+        auto* r = new QRadioButton(adgenRadioCaption(o.number), RadioGroup1);
+        r->setObjectName(QString::fromLatin1(o.radio));
+        radios_->addButton(r, o.number);
+        radioGrid->addWidget(r, i % 19, i / 19);
+        rdb_.insert(o.number, r);
+        ++i;
+    }
+    connect(radios_, &QButtonGroup::idClicked, this, [this](int id) { chooseOption(id); });
+    body->addWidget(RadioGroup1);
+
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](QLabel* l, QWidget* a, QWidget* b = nullptr) {
+        if (l) form->addWidget(l, row, 0);
+        form->addWidget(a, row, 1);
+        if (b) form->addWidget(b, row, 2);
+        ++row;
+    };
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    lblad = label("lblad", QStringLiteral("Allowance or Deduction"));
+    cmbad = combo(this, "cmbad", {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, QStringLiteral("Allowance"));
+    addRow(lblad, cmbad);
+    edtcode = lineEdit(this, "edtcode", true);
+    edtdesc = lineEdit(this, "edtdesc", true);
+    addRow(label("lblcode", QStringLiteral("Code")), edtcode, edtdesc);
+    edtdedn = lineEdit(this, "edtdedn", true);
+    edtddesc = lineEdit(this, "edtddesc", true);
+    addRow(label("lbldedn", QStringLiteral("Deduction")), edtdedn, edtddesc);
+    lblfcode = label("lblfcode", QStringLiteral("Original Allowance"));
+    edtfcode = lineEdit(this, "edtfcode", true);
+    edtfdesc = lineEdit(this, "edtfdesc", true);
+    addRow(lblfcode, edtfcode, edtfdesc);
+    lblamt = label("lblamt", QStringLiteral("Amount"));
+    edtamt = lineEdit(this, "edtamt");
+    addRow(lblamt, edtamt);
+    lblround = label("lblround", QStringLiteral("Round Amount Up to Nearest"));
+    cmbround = combo(this, "cmbround", {"0", "1", "10", "100", "1000", "10000"}, QStringLiteral("1"));
+    addRow(lblround, cmbround);
+    lblminwage = label("lblminwage", QString());
+    cmbminwage = combo(this, "cmbminwage", {No, Yes}, Yes);
+    addRow(lblminwage, cmbminwage);
+    dtppaydate = new QDateEdit(this);
+    dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
+    dtppaydate->setDisplayFormat(QStringLiteral("d/M/yyyy"));
+    addRow(label("lbldate", QStringLiteral("Date")), dtppaydate);
+    cmbpmethod = combo(this, "cmbpmethod", paymentMethodItems(false), QStringLiteral("Transfer"));
+    addRow(label("lblpmethod", QStringLiteral("Pay Method")), cmbpmethod);
+    cmbusd = combo(this, "cmbusd", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
+    addRow(label("lblusd", QStringLiteral("ZWG/US$")), cmbusd);
+    cmballppts = combo(this, "cmballppts", {Yes, No}, Yes);
+    edtppt = lineEdit(this, "edtppt", true);
+    edtpdesc = lineEdit(this, "edtpdesc", true);
+    addRow(label("lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
+    cmballgrades = combo(this, "cmballgrades", {Yes, No}, Yes);
+    edtgrade = lineEdit(this, "edtgrade", true);
+    edtgdesc = lineEdit(this, "edtgdesc", true);
+    addRow(label("lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
+    edttograde = lineEdit(this, "edttograde", true);
+    edtgdesc2 = lineEdit(this, "edtgdesc2", true);
+    addRow(label("lbltograde", QStringLiteral("To Grade")), edttograde, edtgdesc2);
+    cmballmethods = combo(this, "cmballmethods", {Yes, No}, Yes);
+    addRow(label("lblallmethods", QStringLiteral("All Pay Methods")), cmballmethods);
+    cmbspmethod = combo(this, "cmbspmethod", paymentMethodItems(true), QStringLiteral("All"));
+    addRow(label("lblspmethod", QStringLiteral("Specific Pay Method")), cmbspmethod);
+    body->addLayout(form);
+
+    auto* lists = new QVBoxLayout;
+    dbgallow = grid(this, "dbgallow", QStringLiteral("Code"), QStringLiteral("Description"));
+    dbgdedn = grid(this, "dbgdedn", QStringLiteral("Code"), QStringLiteral("Description"));
+    dbgppt = grid(this, "dbgppt", QStringLiteral("Pay Point"), QStringLiteral("Description"));
+    dbggrade = grid(this, "dbggrade", QStringLiteral("Grade"), QStringLiteral("Description"));
+    dbgnec = grid(this, "dbgnec", QStringLiteral("NEC"), QStringLiteral("Name"));
+    dbgbank = grid(this, "dbgbank", QStringLiteral("Bank"), QStringLiteral("Name"));
+    dbgbranch = grid(this, "dbgbranch", QStringLiteral("Branch"), QStringLiteral("Name"));
+    for (QTableWidget* g : {dbgallow, dbgdedn, dbgppt, dbggrade, dbgnec, dbgbank, dbgbranch}) {
+        lists->addWidget(g);
+        connect(g, &QTableWidget::cellClicked, this, [this, g](int r, int) { takeRow(g, r); });
+    }
+    body->addLayout(lists);
+    top->addLayout(body);
+
+    auto* run = new QHBoxLayout;
+    edtstarttime = lineEdit(this, "edtstarttime", true);
+    edtcurrenttime = lineEdit(this, "edtcurrenttime", true);
+    edtytdemp = lineEdit(this, "edtytdemp", true);
+    edtytd = lineEdit(this, "edtytd", true);
+    edtnumber = lineEdit(this, "edtnumber", true);
+    edtname = lineEdit(this, "edtname", true);
+    for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtytdemp, edtytd, edtnumber, edtname}) {
+        run->addWidget(e);
+        e->hide();
+    }
+    top->addLayout(run);
+
+    auto* buttons = new QHBoxLayout;
+    btngen = new QPushButton(QStringLiteral("&Generate Amounts"), this);
+    btngen->setObjectName(QStringLiteral("btngen"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit->setToolTip(QStringLiteral("Click here or Press the Escape Button to exit this screen"));
+    for (QPushButton* b : {btngen, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    connect(btngen, &QPushButton::clicked, this, &Tqvadgen::generate);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+
+    connect(cmbad, &QComboBox::textActivated, this, [this] { cmbadExit(); });
+    connect(cmbad->lineEdit(), &QLineEdit::editingFinished, this, [this] { cmbadExit(); });
+    connect(edtamt, &QLineEdit::editingFinished, this, [this] { edtamtExit(); });
+    connect(cmballppts, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        const bool one = t == No;
+        if (!one && t != Yes) cmballppts->setCurrentText(Yes);
+        for (QWidget* w : {static_cast<QWidget*>(edtppt), static_cast<QWidget*>(edtpdesc), static_cast<QWidget*>(dbgppt)})
+            w->setVisible(one);
+    });
+    connect(cmballgrades, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        const bool one = t == No;
+        if (!one && t != Yes) cmballgrades->setCurrentText(Yes);
+        for (QWidget* w : {static_cast<QWidget*>(edtgrade), static_cast<QWidget*>(edtgdesc), static_cast<QWidget*>(dbggrade)})
+            w->setVisible(one || genoption_ == 23);
+    });
+    connect(cmballmethods, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { cmbspmethod->setVisible(t == No); });
+    // The rounding step chosen stays: the run rounds to it (an unlisted text is taken as 1).
+    connect(cmbround->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const double step = cmbround->currentText().toDouble(&ok);
+        if (!ok || step < 0) cmbround->setCurrentText(QStringLiteral("1"));
+    });
+    connect(edttograde, &QLineEdit::selectionChanged, this, [this] { toGradeNext_ = true; dbggrade->show(); });
+
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { generate(); });
+
+    progress_ = new Progress(this);
+    connect(progress_, &Progress::changed, this, &Tqvadgen::showProgress);
+
+    FormActivate();
+}
+
+void Tqvadgen::FormActivate()
+{
+    Context& c = ctx();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    rdb_.value(31)->setVisible(c.p7flag4 == QLatin1String("Y"));
+    dtppaydate->setDate(QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy")));
+    fillList(dbgallow, QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW > 0 and A1ALLOW < 181 "
+                                      "order by A1ALLOW"),
+             {c.c2comp});
+    fillList(dbgdedn, QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? and D1DEDN > 0 and D1DEDN < 100 "
+                                     "order by D1DEDN"),
+             {c.c2comp});
+    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"), {c.c2comp});
+    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"), {c.c2comp});
+    fillList(dbgnec, QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"), {});
+    fillList(dbgbank, QStringLiteral("select B3BANK, B3NAME from QVBNK where B3COMP = ? order by B3BANK"), {c.c2comp});
+    // defaults: the first codes, pay point and grade
+    if (dbgallow->rowCount() > 0) {
+        takeRow(dbgallow, 0);
+        basecode_ = createcode_;
+        edtfcode->setText(edtcode->text());
+        edtfdesc->setText(edtdesc->text());
+    }
+    if (dbgppt->rowCount() > 0) {
+        edtppt->setText(dbgppt->item(0, 0)->data(Qt::UserRole).toString());
+        edtpdesc->setText(dbgppt->item(0, 1)->text());
+    }
+    if (dbggrade->rowCount() > 0) {
+        edtgrade->setText(dbggrade->item(0, 0)->data(Qt::UserRole).toString());
+        edtgdesc->setText(dbggrade->item(0, 1)->text());
+    }
+    council_ = c.c2nec;
+    rdb_.value(1)->setChecked(true);
+    chooseOption(1);
+}
+
+void Tqvadgen::fillList(QTableWidget* g, const QString& sql, const QVariantList& binds)
+{
+    g->setRowCount(0);
+    try {
+        QSqlQuery q = dm().ibquorin.exec(sql, binds);
+        while (q.next()) {
+            const int r = g->rowCount();
+            g->insertRow(r);
+            QString key = q.value(0).toString();
+            while (key.endsWith(QLatin1Char(' '))) key.chop(1);
+            auto* code = new QTableWidgetItem(key.trimmed());
+            code->setData(Qt::UserRole, key);   // the key as stored, leading blanks kept
+            g->setItem(r, 0, code);
+            g->setItem(r, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+        }
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+}
+
+void Tqvadgen::takeRow(QTableWidget* g, int r)
+{
+    if (r < 0 || r >= g->rowCount()) return;
+    const QString key = g->item(r, 0)->data(Qt::UserRole).toString();
+    const QString desc = g->item(r, 1)->text();
+    if (g == dbgallow || g == dbgdedn) {
+        if (kindletter_ == QLatin1String("A") || kindletter_ == QLatin1String("D")) {
+            basecode_ = key.trimmed().toInt();
+            edtfcode->setText(key.trimmed());
+            edtfdesc->setText(desc);
+        } else {
+            createcode_ = key.trimmed().toInt();
+            (g == dbgallow ? edtcode : edtdedn)->setText(key.trimmed());
+            (g == dbgallow ? edtdesc : edtddesc)->setText(desc);
+            if (g == dbgallow) {
+                const QString type =
+                    dm().ibquorin.scalar(QStringLiteral("select A1TYPE from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
+                                         {ctx().c2comp, createcode_})
+                        .toString()
+                        .trimmed();
+                const bool days = type == QLatin1String("D") && genoption_ == 1;
+                edtamt->setVisible(!days);
+                lblamt->setVisible(!days);
+                btngen->setText(days ? QStringLiteral("Generate Allowance") : QStringLiteral("Generate Amounts"));
+            }
+        }
+    } else if (g == dbgppt) {
+        edtppt->setText(key);
+        edtpdesc->setText(desc);
+    } else if (g == dbggrade) {
+        (toGradeNext_ ? edttograde : edtgrade)->setText(key);
+        (toGradeNext_ ? edtgdesc2 : edtgdesc)->setText(desc);
+        toGradeNext_ = genoption_ == 23 && !toGradeNext_ ? true : toGradeNext_;
+    } else if (g == dbgnec) {
+        council_ = key.trimmed();
+        edtcode->setText(council_);
+        edtdesc->setText(desc);
+    } else if (g == dbgbank) {
+        bank_ = key.trimmed().toInt();
+        edtcode->setText(key.trimmed());
+        edtdesc->setText(desc);
+        fillList(dbgbranch, QStringLiteral("select B1BRANCH, B1NAME from QVBRANCH where B1COMP = ? and B1BANK = ? order by B1BRANCH"),
+                 {ctx().c2comp, bank_});
+        branch_ = 0;
+        edtdedn->clear();
+        edtddesc->clear();
+        if (dbgbranch->rowCount() > 0) takeRow(dbgbranch, 0);
+    } else if (g == dbgbranch) {
+        branch_ = key.trimmed().toInt();
+        edtdedn->setText(key.trimmed());
+        edtddesc->setText(desc);
+    }
+}
+
+void Tqvadgen::chooseOption(int number)
+{
+    if (!adgenOption(number)) return;
+    genoption_ = number;
+    if (QRadioButton* r = rdb_.value(number)) r->setChecked(true);
+    if (number != 23) cmballgrades->setCurrentText(Yes);
+    if (number == 23) {
+        toGradeNext_ = true;
+        if (dbggrade->rowCount() > 0) {
+            edtgrade->setText(dbggrade->item(0, 0)->data(Qt::UserRole).toString());
+            edtgdesc->setText(dbggrade->item(0, 1)->text());
+        }
+    } else {
+        toGradeNext_ = false;
+    }
+    if (number == 29) cmbpmethod->setCurrentText(QStringLiteral("EcoCash"));
+    cmbminwage->setCurrentText(number == 28 ? No : Yes);
+    switch (number) {
+    case 1: lblamt->setText(QStringLiteral("Amount")); break;
+    case 3: case 4: case 5: case 6: case 7: lblamt->setText(QStringLiteral("Percentage")); break;
+    case 8: lblamt->setText(QStringLiteral("Set Absent Flag")); break;
+    case 24: lblamt->setText(QStringLiteral("New Salary")); break;
+    case 30: lblamt->setText(QStringLiteral("Start Date")); break;
+    case 34: lblamt->setText(QStringLiteral("Start Contract")); break;
+    case 35: lblamt->setText(QStringLiteral("Set Moved Flag")); break;
+    case 39: lblamt->setText(QStringLiteral("US$ Salary")); break;
+    default: break;
+    }
+    arrange();
+}
+
+void Tqvadgen::arrange()
+{
+    const AdgenOption* o = adgenOption(genoption_);
+    const bool code = o->input == AdgenInput::Code;
+    const bool percent = genoption_ >= 3 && genoption_ <= 7;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblad, cmbad, edtcode, edtdesc, edtdedn, edtddesc, lblfcode, edtfcode, edtfdesc,
+                                                      lblround, cmbround, lblminwage, cmbminwage, dtppaydate, cmbpmethod, cmbusd,
+                                                      edttograde, edtgdesc2, cmballmethods, cmbspmethod, dbgallow, dbgdedn,
+                                                      dbgnec, dbgbank, dbgbranch})
+        w->hide();
+    lblamt->setVisible(adgenShowsAmount(genoption_) || genoption_ == 30 || genoption_ == 34);
+    edtamt->setVisible(adgenShowsAmount(genoption_));
+    if (code) {
+        lblad->show();
+        cmbad->show();
+        (allowance_ ? edtcode : edtdedn)->show();
+        (allowance_ ? edtdesc : edtddesc)->show();
+        (allowance_ ? dbgallow : dbgdedn)->show();
+        lblround->setVisible(percent);
+        cmbround->setVisible(percent);
+        if (genoption_ == 5 || genoption_ == 6) {
+            lblfcode->setText(genoption_ == 5 ? QStringLiteral("Original Allowance") : QStringLiteral("Original Deduction"));
+            lblfcode->show();
+            edtfcode->show();
+            edtfdesc->show();
+        }
+        rdb_.value(5)->setVisible(allowance_);
+        rdb_.value(6)->setVisible(!allowance_);
+    }
+    switch (o->input) {
+    case AdgenInput::YesNo:
+        lblminwage->setText(adgenRadioCaption(genoption_));
+        lblminwage->show();
+        cmbminwage->show();
+        break;
+    case AdgenInput::Council:
+        edtcode->setText(council_);
+        edtcode->show();
+        edtdesc->show();
+        dbgnec->show();
+        break;
+    case AdgenInput::Method:
+        cmbpmethod->show();
+        if (genoption_ == 16) {
+            cmballmethods->show();
+            cmbspmethod->setVisible(cmballmethods->currentText() == No);
+        }
+        break;
+    case AdgenInput::Bank:
+        cmbpmethod->show();
+        cmbusd->show();
+        edtcode->show();
+        edtdesc->show();
+        edtdedn->show();
+        edtddesc->show();
+        dbgbank->show();
+        dbgbranch->show();
+        break;
+    case AdgenInput::Grades:
+        edtgrade->show();
+        edtgdesc->show();
+        edttograde->show();
+        edtgdesc2->show();
+        dbggrade->show();
+        break;
+    case AdgenInput::Date: dtppaydate->show(); break;
+    default: break;
+    }
+    if (!code) btngen->setText(adgenButtonCaption(genoption_));
+    else btngen->setText(QStringLiteral("Generate Amounts"));
+}
+
+void Tqvadgen::cmbadExit()
+{
+    const QString t = cmbad->currentText();
+    if (t != QLatin1String("Allowance") && t != QLatin1String("Deduction")) cmbad->setCurrentText(QStringLiteral("Allowance"));
+    allowance_ = cmbad->currentText() == QLatin1String("Allowance");
+    if (!allowance_ && genoption_ == 5) genoption_ = 6;
+    if (allowance_ && genoption_ == 6) genoption_ = 5;
+    if (QRadioButton* r = rdb_.value(genoption_)) r->setChecked(true);
+    QTableWidget* list = allowance_ ? dbgallow : dbgdedn;
+    kindletter_ = QStringLiteral("B");
+    if (list->rowCount() > 0) takeRow(list, 0);
+    if (genoption_ == 5 || genoption_ == 6) {
+        kindletter_ = allowance_ ? QStringLiteral("A") : QStringLiteral("D");
+        if (list->rowCount() > 0) takeRow(list, 0);
+        kindletter_ = QStringLiteral("B");
+    }
+    arrange();
+}
+
+void Tqvadgen::edtamtExit()
+{
+    const double v = amountOf(edtamt->text());
+    if (genoption_ > 2 && genoption_ != 30 && (v < 0 || v > 9999999)) {
+        dialogs().message(QStringLiteral("Invalid Amount"));
+        edtamt->clear();
+        typedamount_ = 0;
+        edtamt->setFocus();
+        return;
+    }
+    typedamount_ = v;
+    const bool threeDecimals = genoption_ == 25 || (genoption_ == 1 && allowance_ && createcode_ == 8);
+    if (!edtamt->text().trimmed().isEmpty())
+        edtamt->setText(QLocale(QLocale::English).toString(v, 'f', threeDecimals ? 3 : 2));
+}
+
+QString Tqvadgen::methodLetter(const QString& text) const { return paymentMethodCode(text, true); }
+
+AdgenRequest Tqvadgen::request() const
+{
+    AdgenRequest r;
+    r.option = genoption_;
+    r.allowance = allowance_;
+    r.code = createcode_;
+    r.baseCode = basecode_;
+    r.amount = amountOf(edtamt->text());
+    r.roundStep = cmbround->currentText().toDouble();
+    r.allPpts = cmballppts->currentText() != No;
+    r.ppt = edtppt->text();
+    r.allGrades = cmballgrades->currentText() != No && genoption_ != 23;
+    r.grade = edtgrade->text();
+    r.toGrade = edttograde->text();
+    r.yes = cmbminwage->currentText() == Yes;
+    r.text = genoption_ == 12 ? council_ : dtppaydate->date().toString(QStringLiteral("dd/MM/yyyy"));
+    r.newMethod = methodLetter(cmbpmethod->currentText());
+    r.methodFilter = cmballmethods->currentText() == No ? methodLetter(cmbspmethod->currentText()) : QStringLiteral("A");
+    r.bank = bank_;
+    r.branch = branch_;
+    r.usd = cmbusd->currentText() == QLatin1String("US$");
+    return r;
+}
+
+void Tqvadgen::generate()
+{
+    if (progress_->running()) return;
+    if (edtamt->isVisible()) edtamtExit();
+    const AdgenRequest r = request();
+    QString focus;
+    const QString refused = adgenCheck(r, &focus);
+    if (!refused.isEmpty()) {
+        dialogs().message(refused);
+        if (QWidget* w = findChild<QWidget*>(focus)) w->setFocus();
+        return;
+    }
+    const QString question = adgenQuestion(r, edtamt->text().trimmed(), cmbminwage->currentText(), cmbpmethod->currentText());
+    if (question.isEmpty()) {
+        dialogs().message(QStringLiteral("Please enter an amount"));
+        edtamt->setFocus();
+        return;
+    }
+    if (!dialogs().confirm(question)) return;
+    btngen->hide();
+    for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtytdemp, edtytd, edtnumber, edtname}) e->show();
+    edtytd->setText(QString::number(ctx().c2ytdemp));
+    const AdgenOutcome out = runAdgen(r, progress_);
+    for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtytdemp, edtytd, edtnumber, edtname}) e->hide();
+    edtnumber->clear();
+    edtname->clear();
+    btngen->show();
+    if (!out.ran) return;
+    if (out.tooMany > 0) dialogs().message(adgenTooManyText(out.tooMany));
+    if (!out.longAccounts.isEmpty())
+        dialogs().message(QStringLiteral("These account numbers are longer than a cell number and were not moved: ")
+                          + out.longAccounts.join(QStringLiteral(", ")));
+}
+
+void Tqvadgen::showProgress()
+{
+    edtstarttime->setText(progress_->startTimeText());
+    edtcurrenttime->setText(progress_->currentTimeText());
+    edtytdemp->setText(QString::number(progress_->count()));
+    edtnumber->setText(progress_->caption());
+}
+
+} // namespace qv

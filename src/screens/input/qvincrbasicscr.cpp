@@ -1,0 +1,302 @@
+#include "screens/input/qvincrbasicscr.h"
+
+#include "common/context.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/screenkeys.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString Yes = QStringLiteral("Yes");
+const QString No = QStringLiteral("No");
+
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& value)
+{
+    auto* b = new QComboBox(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setEditable(true);
+    b->addItems(items);
+    b->setCurrentText(value);
+    return b;
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, bool readOnly = false)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+} // namespace
+
+Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvincrbasic"));
+    setWindowTitle(QStringLiteral("Increase Basic Salary"));
+    const Context& c = ctx();
+    auto* top = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto add = [&](QLabel* l, QWidget* a, QWidget* b = nullptr) {
+        form->addWidget(l, row, 0);
+        form->addWidget(a, row, 1);
+        if (b) form->addWidget(b, row, 2);
+        ++row;
+    };
+    edtcompany = lineEdit(this, "edtcompany", true);
+    edtcompanyname = lineEdit(this, "edtcompanyname", true);
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    add(label("lblcompany", QStringLiteral("Company")), edtcompany, edtcompanyname);
+    lblsuperpass = label("lblsuperpass", QStringLiteral("Supervisor Password"));
+    edtsuperpass = lineEdit(this, "edtsuperpass");
+    edtsuperpass->setEchoMode(QLineEdit::Password);
+    add(lblsuperpass, edtsuperpass);
+    cmbratesal = combo(this, "cmbratesal", {QStringLiteral("Salary"), QStringLiteral("Rate")},
+                       c.c2sw == QLatin1String("W") ? QStringLiteral("Rate") : QStringLiteral("Salary"));
+    add(label("lblratesal", QStringLiteral("Increase Salary or Rate ")), cmbratesal);
+    cmbchoice = combo(this, "cmbchoice", {QStringLiteral("Amount"), QStringLiteral("Percentage"), QStringLiteral("Fixed Amount")},
+                      QStringLiteral("Percentage"));
+    add(label("lblincrease", QStringLiteral("Increase by Amount or by")), cmbchoice);
+    cmbincrease = combo(this, "cmbincrease", {QStringLiteral("Increase"), QStringLiteral("Decrease")}, QStringLiteral("Increase"));
+    add(label("lblincdec", QStringLiteral("Increase or Decrease")), cmbincrease);
+    lblamt = label("lblamt", QStringLiteral("%age Increase"));
+    edtamt = lineEdit(this, "edtamt");
+    edtamt->setText(QStringLiteral("0.00"));
+    add(lblamt, edtamt);
+    lblround = label("lblround", QStringLiteral("Roundup to Nearest $1"));
+    cmbround = combo(this, "cmbround", {No, Yes}, No);
+    add(lblround, cmbround);
+    lblcurrency = label("lblcurrency", QStringLiteral("ZIG / US$ / Both"));
+    cmbcurrency = combo(this, "cmbcurrency", {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")},
+                        QStringLiteral("Both"));
+    add(lblcurrency, cmbcurrency);
+    cmballppts = combo(this, "cmballppts", {Yes, No}, Yes);
+    edtppt = lineEdit(this, "edtppt", true);
+    edtpdesc = lineEdit(this, "edtpdesc", true);
+    add(label("lblallppts", QStringLiteral("All Pay Points")), cmballppts, edtppt);
+    cmballgrades = combo(this, "cmballgrades", {Yes, No}, Yes);
+    edtgrade = lineEdit(this, "edtgrade", true);
+    edtgdesc = lineEdit(this, "edtgdesc", true);
+    add(label("lblallgrades", QStringLiteral("All Grades")), cmballgrades, edtgrade);
+    edtnumber = lineEdit(this, "edtnumber", true);
+    edtname = lineEdit(this, "edtname", true);
+    add(label("lblnumber", QStringLiteral("Employee")), edtnumber, edtname);
+    top->addLayout(form);
+    auto makeGrid = [this](const char* name) {
+        auto* g = new QTableWidget(0, 2, this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->horizontalHeader()->setStretchLastSection(true);
+        g->hide();
+        return g;
+    };
+    dbgppt = makeGrid("dbgppt");
+    dbggrade = makeGrid("dbggrade");
+    top->addWidget(dbgppt);
+    top->addWidget(dbggrade);
+    auto* buttons = new QHBoxLayout;
+    btngen = new QPushButton(QStringLiteral("&Calculate Increases (F9)"), this);
+    btngen->setObjectName(QStringLiteral("btngen"));
+    btnexit = new QPushButton(QStringLiteral("Exit"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btngen, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+
+    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"));
+    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"));
+    for (auto [g, code, desc] : {std::tuple{dbgppt, edtppt, edtpdesc}, std::tuple{dbggrade, edtgrade, edtgdesc}}) {
+        if (g->rowCount() > 0) {
+            code->setText(g->item(0, 0)->data(Qt::UserRole).toString());
+            desc->setText(g->item(0, 1)->text());
+        }
+        connect(g, &QTableWidget::cellClicked, this, [g = g, code = code, desc = desc](int r, int) {
+            code->setText(g->item(r, 0)->data(Qt::UserRole).toString());
+            desc->setText(g->item(r, 1)->text());
+        });
+    }
+    for (QWidget* w : {static_cast<QWidget*>(edtppt), static_cast<QWidget*>(edtpdesc), static_cast<QWidget*>(edtgrade),
+                       static_cast<QWidget*>(edtgdesc)})
+        w->hide();
+    const bool currency = incrCurrencyShown();
+    lblcurrency->setVisible(currency);
+    cmbcurrency->setVisible(currency);
+    allowed_ = c.c2superpass.trimmed().isEmpty();
+    lblsuperpass->setVisible(!allowed_);
+    edtsuperpass->setVisible(!allowed_);
+    if (!allowed_) edtsuperpass->setFocus();
+
+    connect(btngen, &QPushButton::clicked, this, [this] { calculate(true); });
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(edtamt, &QLineEdit::editingFinished, this, [this] { edtamtExit(); });
+    connect(edtsuperpass, &QLineEdit::editingFinished, this, [this] { edtsuperpassExit(); });
+    connect(cmbchoice, &QComboBox::currentTextChanged, this, [this] { setLabels(); });
+    connect(cmbincrease, &QComboBox::currentTextChanged, this, [this] { setLabels(); });
+    connect(cmbratesal, &QComboBox::currentTextChanged, this, [this] { setLabels(); });
+    connect(cmballppts, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        const bool one = t == No;
+        for (QWidget* w : {static_cast<QWidget*>(edtppt), static_cast<QWidget*>(edtpdesc), static_cast<QWidget*>(dbgppt)})
+            w->setVisible(one);
+        dbggrade->hide();
+    });
+    connect(cmballgrades, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        const bool one = t == No;
+        for (QWidget* w : {static_cast<QWidget*>(edtgrade), static_cast<QWidget*>(edtgdesc), static_cast<QWidget*>(dbggrade)})
+            w->setVisible(one);
+        dbgppt->hide();
+    });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { calculate(false); });
+    progress_ = new Progress(this);
+    connect(progress_, &Progress::changed, this, [this] { edtnumber->setText(progress_->caption()); });
+    setLabels();
+}
+
+void Tqvincrbasic::fillList(QTableWidget* g, const QString& sql)
+{
+    try {
+        QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp});
+        while (q.next()) {
+            const int r = g->rowCount();
+            g->insertRow(r);
+            QString key = q.value(0).toString();
+            while (key.endsWith(QLatin1Char(' '))) key.chop(1);
+            auto* item = new QTableWidgetItem(key.trimmed());
+            item->setData(Qt::UserRole, key);
+            g->setItem(r, 0, item);
+            g->setItem(r, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+        }
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+}
+
+void Tqvincrbasic::setLabels()
+{
+    const QString choice = cmbchoice->currentText();
+    const QString word = cmbincrease->currentText() + QLatin1Char(' ');
+    if (choice == QLatin1String("Amount")) {
+        lblamt->setText(word + QStringLiteral("Amount"));
+        btngen->setText(QStringLiteral("Calculate (F9) ") + cmbincrease->currentText());
+    } else if (choice == QLatin1String("Fixed Amount")) {
+        lblamt->setText(QStringLiteral("New Amount"));
+        btngen->setText(QStringLiteral("Change Amounts (F9)"));
+    } else {
+        lblamt->setText(QStringLiteral("%age ") + word);
+        btngen->setText(QStringLiteral("Calculate (F9) ") + cmbincrease->currentText());
+    }
+    const bool round = choice == QLatin1String("Percentage") && cmbratesal->currentText() == QLatin1String("Salary");
+    lblround->setVisible(round);
+    cmbround->setVisible(round);
+}
+
+void Tqvincrbasic::edtamtExit()
+{
+    QString t = edtamt->text();
+    t.remove(QLatin1Char(','));
+    const double v = t.trimmed().toDouble();
+    if (cmbchoice->currentText() == QLatin1String("Percentage") && (v < 0 || v > 999999)) {
+        dialogs().message(QStringLiteral("Invalid Percentage"));
+        edtamt->clear();
+        edtamt->setFocus();
+        return;
+    }
+    edtamt->setText(QLocale(QLocale::English).toString(v, 'f', 2));
+}
+
+void Tqvincrbasic::edtsuperpassExit()
+{
+    if (allowed_ || edtsuperpass->text().isEmpty()) return;
+    if (incrPasswordMatches(edtsuperpass->text())) {
+        allowed_ = true;
+        lblsuperpass->hide();
+        edtsuperpass->hide();
+        cmbchoice->setFocus();
+        return;
+    }
+    if (dialogs().okCancel(QStringLiteral("Invalid Password - Reenter?"))) {
+        edtsuperpass->clear();
+        edtsuperpass->setFocus();
+    } else {
+        reject();
+    }
+}
+
+IncrRequest Tqvincrbasic::request() const
+{
+    IncrRequest r;
+    r.salary = cmbratesal->currentText() != QLatin1String("Rate");
+    const QString choice = cmbchoice->currentText();
+    r.by = choice == QLatin1String("Amount") ? IncrBy::Amount
+           : choice == QLatin1String("Fixed Amount") ? IncrBy::Fixed
+                                                      : IncrBy::Percentage;
+    r.decrease = cmbincrease->currentText() == QLatin1String("Decrease");
+    QString t = edtamt->text();
+    t.remove(QLatin1Char(','));
+    r.value = t.trimmed().toDouble();
+    r.roundUp = cmbround->currentText() == Yes;
+    if (!incrCurrencyShown())
+        r.currency = IncrCurrency::Hidden;
+    else if (cmbcurrency->currentText() == QLatin1String("ZIG"))
+        r.currency = IncrCurrency::Zig;
+    else if (cmbcurrency->currentText() == QLatin1String("US$"))
+        r.currency = IncrCurrency::Usd;
+    else
+        r.currency = IncrCurrency::Both;
+    r.allPpts = cmballppts->currentText() != No;
+    r.ppt = edtppt->text();
+    r.allGrades = cmballgrades->currentText() != No;
+    r.grade = edtgrade->text();
+    return r;
+}
+
+void Tqvincrbasic::calculate(bool ask)
+{
+    if (progress_->running()) return;
+    if (ask && !dialogs().confirm(QStringLiteral("Are you sure you want to Amend these Salaries?"))) return;
+    if (!allowed_) {
+        reject();
+        return;
+    }
+    if (edtamt->text().trimmed().isEmpty()) {
+        dialogs().message(QStringLiteral("Please enter an amount"));
+        edtamt->setFocus();
+        return;
+    }
+    const IncrRequest r = request();
+    const IncrOutcome out = runIncrease(r, progress_);
+    edtnumber->clear();
+    edtname->clear();
+    if (!out.ran) return;
+    if (r.allPpts && r.allGrades)
+        accept();
+    else
+        cmbchoice->setFocus();
+}
+
+} // namespace qv

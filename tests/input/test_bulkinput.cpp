@@ -1,0 +1,158 @@
+// Bulk input: the amount of an entry by capture type and allowance kind in both time units, the
+// most days allowed, and each kind of save (every one leaving the pay to be generated again),
+// refused under a major run's lock, without hours per day where a conversion needs them, and with
+// ten lines full.
+#include "input/bulkinput.h"
+
+#include "common/runlock.h"
+#include "employees/employeerows.h"
+
+#include <QSqlQuery>
+
+using namespace qv;
+
+namespace {
+
+TEST(BulkRules, AmountByKindAndUnits)
+{
+    struct Case {
+        const char* name;
+        BulkType type;
+        const char* allowType;
+        double allowRate, qty, typed;
+        const char* timeUnit;
+        const char* otherUnit;   // short-time or overtime unit
+        double hpd, expected;
+        bool needsHpd;
+    } cases[] = {
+        {"short time, same unit", BulkType::ShortTime, "", 0, 2, 0, "D", "D", 8, 20, false},
+        {"short time hours, normal days", BulkType::ShortTime, "", 0, 4, 0, "D", "H", 8, 5, false},
+        {"short time days, normal hours", BulkType::ShortTime, "", 0, 2, 0, "H", "D", 8, 160, false},
+        {"short time, no hours per day", BulkType::ShortTime, "", 0, 4, 0, "D", "H", 0, 40, true},
+        {"days worked in cents", BulkType::DaysWorked, "", 0, 2.333, 0, "D", "D", 8, 23.33, false},
+        {"leave pay", BulkType::Allowance, "L", 0, 3, 0, "D", "D", 8, 36, false},
+        {"cash in lieu", BulkType::Allowance, "C", 0, 1, 0, "D", "D", 8, 12, false},
+        {"overtime hours, normal days", BulkType::Allowance, "O", 1.5, 8, 0, "D", "H", 8, 1.5 * 8 * 7 / 8, false},
+        {"overtime days, normal hours", BulkType::Allowance, "O", 2, 1, 0, "H", "D", 8, 2 * 7 * 8, false},
+        {"overtime, no hours per day", BulkType::Allowance, "O", 1.5, 8, 0, "D", "H", 0, 1.5 * 8 * 7, true},
+        {"rated allowance", BulkType::Allowance, "T", 2.5, 4, 99, "D", "D", 8, 10, false},
+        {"plain allowance as typed", BulkType::Allowance, "T", 0, 4, 99, "D", "D", 8, 99, false},
+        {"deduction as typed", BulkType::Deduction, "", 0, 0, 45.5, "D", "D", 8, 45.5, false},
+    };
+    for (const Case& c : cases) {
+        BulkAmountInput in;
+        in.type = c.type;
+        in.allowType = QString::fromLatin1(c.allowType);
+        in.allowRate = c.allowRate;
+        in.qty = c.qty;
+        in.typedAmount = c.typed;
+        in.rate = 10;
+        in.leaveRate = 12;
+        in.overtimeBase = 7;
+        in.timeUnit = QString::fromLatin1(c.timeUnit);
+        in.shortTimeUnit = in.overtimeUnit = QString::fromLatin1(c.otherUnit);
+        in.hoursPerDay = c.hpd;
+        const BulkAmount a = bulkAmount(in);
+        EXPECT_DOUBLE_EQ(a.amount, c.expected) << c.name;
+        EXPECT_EQ(a.needsHoursPerDay, c.needsHpd) << c.name;
+    }
+}
+
+TEST(BulkRules, MostDays)
+{
+    EXPECT_FALSE(bulkQuantityRefused(BulkType::ShortTime, 300));
+    EXPECT_TRUE(bulkQuantityRefused(BulkType::ShortTime, 300.01));
+    EXPECT_TRUE(bulkQuantityRefused(BulkType::DaysWorked, 300.01));
+    EXPECT_TRUE(bulkQuantityRefused(BulkType::LeaveJournal, 300.01));
+    EXPECT_FALSE(bulkQuantityRefused(BulkType::Allowance, 500));
+}
+
+class Bulk : public emptest::EmployeeTest {
+protected:
+    void SetUp() override
+    {
+        EmployeeTest::SetUp();
+        Context& c = ctx();
+        c.p7flag89 = QStringLiteral("Y");
+        c.viewperiod = 3;
+        c.viewyear = 2024;
+        insertRow("QVCOMPANY", {{"C2COMP", "ABC"}, {"C2POWERON", "N"}});
+        insertRow("QVPARAM", {{"P7COMP", "ABC"}, {"P7FLAG87", "Y"}});
+        addEmployee("ABC", "00001", {{"M1LRATE", 12.0}});
+        addEmployee("XYZ", "00001");
+        dm().ibquorin.commit();
+    }
+    QString flag87() { return scalar("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'").toString().trimmed(); }
+    QString earn()
+    {
+        QSqlQuery q = dm().ibquorin.exec("select E2SEQ, E2ALLOW, E2QTY, E2AMT from QVEARN where E2COMP = 'ABC' order by E2SEQ");
+        QStringList out;
+        while (q.next()) out << QStringLiteral("%1:%2 q%3 a%4").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble()).arg(q.value(3).toDouble());
+        return out.join(", ");
+    }
+};
+
+TEST_F(Bulk, EveryKindOfSaveLeavesThePayToBeGeneratedAgain)
+{
+    struct Case {
+        const char* name;
+        BulkEntry entry;
+        const char* check;      // a count that is 1 after the save
+    } cases[] = {
+        {"allowance", {"00001", BulkType::Allowance, 41, 0, 75, false, false},
+         "select count(*) from QVEARN where E2COMP = 'ABC' and E2ALLOW = 41 and E2AMT = 75 and E2SEQ = 1"},
+        {"deduction", {"00001", BulkType::Deduction, 30, 0, 20, false, false},
+         "select count(*) from QVLESS where L1COMP = 'ABC' and L1DEDN = 30 and L1AMT = 20"},
+        {"short time", {"00001", BulkType::ShortTime, 0, 2, 200, false, false},
+         "select count(*) from QVMASTER where M1COMP = 'ABC' and M1STIME = 2 and M1STAMT = 200"},
+        {"days worked", {"00001", BulkType::DaysWorked, 0, 300, 0, false, false},
+         "select count(*) from QVMASTER where M1COMP = 'ABC' and M1DAYS = 300"},
+        {"leave journal", {"00001", BulkType::LeaveJournal, 0, 4.5, 0, false, false},
+         "select count(*) from QVLTRAN where L3COMP = 'ABC' and L3NUMBER = '00001' and L3TTYPE = 'B' and L3LVETYPE = 'LE' "
+         "and L3QTY = 4.5 and L3PERIOD = 3 and L3TAXYEAR = 2024"},
+    };
+    for (const Case& c : cases) {
+        exec("update QVPARAM set P7FLAG87 = 'Y'");
+        dm().ibquorin.commit();
+        EXPECT_TRUE(bulkSave(c.entry)) << c.name;
+        EXPECT_EQ(scalar(QString::fromLatin1(c.check)).toInt(), 1) << c.name;
+        EXPECT_EQ(flag87(), "N") << c.name;
+    }
+    EXPECT_EQ(scalar("select count(*) from QVMASTER where M1COMP = 'XYZ' and M1DAYS = 22").toInt(), 1);
+}
+
+TEST_F(Bulk, ChangedInPlaceZeroRemovesAndTenLinesFull)
+{
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 41, 0, 75, false, false}));
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 1, 3.5, 52.5, true, false}));
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 41, 0, 80, false, false}));
+    EXPECT_EQ(earn(), "1:41 q0 a80, 2:1 q3.5 a52.5");
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 41, 0, 0, false, false}));
+    EXPECT_EQ(earn(), "2:1 q3.5 a52.5");
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Deduction, 30, 0, 20, false, false}));
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Deduction, 30, 0, 0, false, false}));
+    EXPECT_EQ(scalar("select count(*) from QVLESS").toInt(), 0) << "a deduction of 0 removes the code";
+    for (int seq = 1; seq <= 10; ++seq)
+        if (seq != 2) exec("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT) values ('ABC', '00001', ?, ?, 1)", {seq, 50 + seq});
+    dm().ibquorin.commit();
+    const QString before = earn();
+    EXPECT_FALSE(bulkSave({"00001", BulkType::Allowance, 45, 0, 10, false, false}));
+    EXPECT_EQ(dialogs->last(), "This Update cannot be done as the Employee already has 10 Allowances");
+    EXPECT_EQ(earn(), before);
+    EXPECT_TRUE(bulkSave({"00001", BulkType::Allowance, 51, 0, 10, false, false})) << "a code held is changed in place";
+}
+
+TEST_F(Bulk, RefusalsWriteNothing)
+{
+    EXPECT_FALSE(bulkSave({"00001", BulkType::ShortTime, 0, 300.01, 0, false, false}));
+    EXPECT_EQ(dialogs->last(), kBulkMaxDaysText);
+    EXPECT_FALSE(bulkSave({"00001", BulkType::Allowance, 1, 4, 40, true, true}));
+    EXPECT_EQ(dialogs->last(), kBulkHoursPerDayText);
+    ASSERT_TRUE(qv::takeMajorRunLock(dm().ibquorin.databaseName(), "ABC"));
+    EXPECT_FALSE(bulkSave({"00001", BulkType::DaysWorked, 0, 10, 0, false, false}));
+    EXPECT_EQ(scalar("select count(*) from QVEARN").toInt(), 0);
+    EXPECT_EQ(scalar("select M1DAYS from QVMASTER where M1COMP = 'ABC'").toDouble(), 22);
+    EXPECT_EQ(flag87(), "Y");
+}
+
+} // namespace
