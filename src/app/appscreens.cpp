@@ -10,6 +10,7 @@
 #include "screens/periods/periodscreens.h"
 #include "screens/backup/backupscreens.h"
 #include "screens/input/adgenscreens.h"
+#include "screens/input/leavescreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -25,6 +26,7 @@ void installAppScreens()
     installBackupScreens();   // the backup and restore screens
     installPaymentScreens();  // the transfer layouts and the cash analysis
     installAdgenScreens();    // allowance and deduction generation
+    installLeaveScreens();    // leave, medical expenses and gratuity transactions
 }
 
 } // namespace qv
