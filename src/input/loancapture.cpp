@@ -26,7 +26,7 @@ const char* const kLoanColumns = "l6loanno, l6date, l6acnt, l6type, l6amt, l6rep
 LoanDetails loanOf(const QSqlQuery& q)
 {
     LoanDetails d;
-    d.loanno = q.value(0).toString();
+    d.loanno = storedKey(q.value(0).toString());
     d.date = QDate::fromString(trimmed(q, 1), QStringLiteral("dd/MM/yyyy"));
     d.code = loanCodeFromText(trimmed(q, 2));
     d.type = trimmed(q, 3);
@@ -72,6 +72,13 @@ void settleCursors()
 
 QString loanKey(const QString& typed) { return a22rightjustify(typed.trimmed(), 7); }
 
+QString storedKey(const QString& value)
+{
+    QString v = value;
+    while (v.endsWith(QLatin1Char(' '))) v.chop(1);
+    return v;
+}
+
 int loanCodeFromText(const QString& acnt)
 {
     const QString t = acnt.trimmed();
@@ -80,9 +87,10 @@ int loanCodeFromText(const QString& acnt)
     return ok ? code : 501;
 }
 
-bool loadLoanEmployee(const QString& number)
+bool loadLoanEmployee(const QString& typed)
 {
     Context& c = ctx();
+    const QString number = storedKey(typed);
     QSqlQuery q = db().exec(QStringLiteral("select m1name, m1first, m1cost, m1ppt, m1current, m1absent from qvmaster where m1comp = ? "
                                            "and m1number = ?"),
                             {c.c2comp, number});

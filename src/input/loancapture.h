@@ -18,6 +18,9 @@ inline const QString kEnquiryOnly = QStringLiteral("Password only allows Operato
 
 // A loan number as it is kept: right-justified in 7 characters.
 QString loanKey(const QString& typed);
+// A key read from a CHAR column (employee or loan number) without the padding after it; the
+// blanks before a right-justified number stay.
+QString storedKey(const QString& value);
 
 // The employee's fields the loan routines stamp on his loan rows (cost centre, pay point, status)
 // read into the context for `number` of the current company: m1number, m1name, m1first, m1cost,

@@ -98,7 +98,7 @@ rep::Document loanStatement(const QString& number, const QString& loanno, double
     auto money = [](double v) { return formatFloat(v, kMoney); };
     auto set = [&](const char* n, const QString& text) { l->element(QString::fromLatin1(n)).caption = text; };
     set("qrlcomp", c.c2comp + QLatin1Char(' ') + c.c2name);
-    set("qrlemp", QStringLiteral("Employee ") + number + QLatin1Char(' ') + first + QLatin1Char(' ') + surname);
+    set("qrlemp", QStringLiteral("Employee ") + storedKey(number) + QLatin1Char(' ') + first + QLatin1Char(' ') + surname);
     set("qrlloanno", loan.loanno.trimmed());
     set("qrldate", loan.date.toString(QStringLiteral("dd/MM/yyyy")));
     set("qrlrefer", loan.refer);

@@ -319,8 +319,8 @@ void Tqvleasyloan::fillEmployees()
     while (q.next()) {
         const int r = dbgmaster->rowCount();
         dbgmaster->insertRow(r);
-        employees_ << q.value(1).toString();
-        setRow(dbgmaster, r, {q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString().trimmed(),
+        employees_ << storedKey(q.value(1).toString());
+        setRow(dbgmaster, r, {q.value(0).toString().trimmed(), employees_.last(), q.value(2).toString().trimmed(),
                               q.value(3).toString().trimmed()});
     }
 }
@@ -332,9 +332,9 @@ void Tqvleasyloan::showEmployee(const QString& number)
         return;
     }
     const Context& c = ctx();
-    number_ = number;
+    number_ = ctx().m1number;
     loading_ = true;
-    edtempno->setText(number);
+    edtempno->setText(number_);
     edtname->setText(c.m1name);
     edtfirst->setText(c.m1first);
     lblppt->setText(c.m1ppt.trimmed() + QStringLiteral(" /"));

@@ -230,7 +230,7 @@ void Tqvlntran::FormCreate()
     while (q.next()) {
         const int r = dbgpmaster->rowCount();
         dbgpmaster->insertRow(r);
-        employees_ << q.value(1).toString();
+        employees_ << storedKey(q.value(1).toString());
         for (int i = 0; i < 3; ++i) dbgpmaster->setItem(r, i, new QTableWidgetItem(q.value(i).toString().trimmed()));
     }
     const QString first = employees_.contains(c.m1number) ? c.m1number : (employees_.isEmpty() ? QString() : employees_.first());
@@ -240,9 +240,9 @@ void Tqvlntran::FormCreate()
 void Tqvlntran::showEmployee(const QString& number)
 {
     if (!loadLoanEmployee(number)) return;
-    number_ = number;
+    number_ = ctx().m1number;
     loading_ = true;
-    edtempno->setText(number);
+    edtempno->setText(number_);
     edtname->setText(ctx().m1name);
     loading_ = false;
     const std::vector<LoanDetails> loans = employeeLoans(number);

@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/startup.h"
+#include "db/qvdtmscr.h"
 #include "input/loancapture.h"
 #include "input/loaninterest.h"
 #include "platform/dialogs.h"
@@ -141,6 +142,11 @@ void Tqvloanint::FormActivate()
         dbgdedn->setItem(i, 0, new QTableWidgetItem(QString::number(codes[size_t(i)].code)));
         dbgdedn->setItem(i, 1, new QTableWidgetItem(codes[size_t(i)].desc));
     }
+    edtempcount->setText(dm().ibquorin
+                             .scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1number <> '99999' and "
+                                                    "(m1endyr = 0 or m1endyr is null or m1endyr >= ?)"),
+                                     {c.c2comp, c.c2taxyear})
+                             .toString());
     percent_ = c.p7loanint;
     edtamt->setText(formatFloat(percent_, QStringLiteral("###,##0.00")));
     showCodeChoice();
