@@ -267,11 +267,11 @@ void b219postlndedn()
     if (e.loandedncount <= 10) {
         PayEmployee::LoanLine& l = e.loanlines[size_t(e.loandedncount)];
         l.code = e.loancode;
-        l.loanno = e.loanno;
+        l.loanno = e.loanno.trimmed();   // shown on the payslip
         l.repay = double(e.loanrowamount);
         l.balance = double(e.loanconvbal);
     } else {
-        dialogs().message(tooManyLoanLinesText(c.m1number, e.loanno, e.loancode, double(e.loanrowamount)));
+        dialogs().message(tooManyLoanLinesText(c.m1number, e.loanno.trimmed(), e.loancode, double(e.loanrowamount)));
     }
     c.dedncode = e.loancode;
     c.rowamount = double(e.loanrowamount);
