@@ -228,4 +228,29 @@ TEST_F(LoanScreens, CalculateInterestAsksOnTheButtonAndRunsAtOnceOnF9)
     }
 }
 
+TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
+{
+    const QSize fit(1280, 720);
+    std::vector<std::unique_ptr<QDialog>> screens;
+    screens.push_back(std::make_unique<qv::Tqvleasyloan>());
+    screens.push_back(std::make_unique<qv::Tqvlntran>());
+    screens.push_back(std::make_unique<qv::Tqvloanint>());
+    for (auto& s : screens) {
+        SCOPED_TRACE(s->objectName().toStdString());
+        s->show();
+        QApplication::processEvents();
+        const QSize least = s->minimumSizeHint().expandedTo(s->minimumSize());
+        EXPECT_LE(least.width(), fit.width());
+        EXPECT_LE(least.height(), fit.height());
+        s->resize(s->size().boundedTo(fit));
+        QApplication::processEvents();
+        for (const char* name : {"btnupdate", "btnexit"}) {
+            auto* b = s->findChild<QPushButton*>(QString::fromLatin1(name));
+            if (!b || !b->isVisibleTo(s.get())) continue;
+            EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s.get(), QPoint(0, 0)), b->size()))) << name;
+        }
+        s->hide();
+    }
+}
+
 } // namespace
