@@ -11,6 +11,7 @@
 #include "screens/backup/backupscreens.h"
 #include "screens/input/adgenscreens.h"
 #include "screens/input/leavescreens.h"
+#include "screens/input/loanscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -27,6 +28,7 @@ void installAppScreens()
     installPaymentScreens();  // the transfer layouts and the cash analysis
     installAdgenScreens();    // allowance and deduction generation
     installLeaveScreens();    // leave, medical expenses and gratuity transactions
+    installLoanScreens();     // loan capture, journals and the interest run
 }
 
 } // namespace qv

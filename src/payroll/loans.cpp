@@ -44,7 +44,10 @@ template <class Rows>
 LoanRow readLoanRow(Rows& q)
 {
     LoanRow l;
-    l.loanno = q.value(0).toString().trimmed();
+    // Loan numbers are kept right-justified: only the padding after the number goes.
+    QString loanno = q.value(0).toString();
+    while (loanno.endsWith(QLatin1Char(' '))) loanno.chop(1);
+    l.loanno = loanno;
     l.amt = q.value(1).toDouble();
     l.acnt = q.value(2).toString().trimmed();
     l.repay = q.value(3).toDouble();
@@ -264,11 +267,11 @@ void b219postlndedn()
     if (e.loandedncount <= 10) {
         PayEmployee::LoanLine& l = e.loanlines[size_t(e.loandedncount)];
         l.code = e.loancode;
-        l.loanno = e.loanno;
+        l.loanno = e.loanno.trimmed();   // shown on the payslip
         l.repay = double(e.loanrowamount);
         l.balance = double(e.loanconvbal);
     } else {
-        dialogs().message(tooManyLoanLinesText(c.m1number, e.loanno, e.loancode, double(e.loanrowamount)));
+        dialogs().message(tooManyLoanLinesText(c.m1number, e.loanno.trimmed(), e.loancode, double(e.loanrowamount)));
     }
     c.dedncode = e.loancode;
     c.rowamount = double(e.loanrowamount);
@@ -294,9 +297,13 @@ void b215calculateinterest()
         e.loanrepay = e.loanrepayread = loan.repay;
         e.loanpcent = loan.pcent;
         e.loaninterest = 0;
+        b220loancode();
+        // A run of one loan code leaves the loans of the other codes as they are, their interest
+        // transactions of the period included.
+        if (is(r.oneloancode, "Y") && e.loancode != r.chosenloancode) continue;
+        if (!is(r.oneloancode, "Y") && !is(r.oneloancode, "N")) continue;
         if (is(c.p7flag106, "Y"))
             b214dellntran();
-        b220loancode();
         if (e.loancode >= 500) {
             const LoanCodeInfo info = loanCodeInfo(e.loancode);
             e.loantype = info.type;
@@ -305,9 +312,6 @@ void b215calculateinterest()
             e.loantype = QStringLiteral("M");
             e.loanusd = N;
         }
-        if (is(r.oneloancode, "Y") && e.loancode != r.chosenloancode) continue;
-        if (!is(r.oneloancode, "Y") && !is(r.oneloancode, "N")) continue;
-
         b213accloan();
         long double repay = e.loanrepay;
         if ((e.loanbal <= 0 && repay > 0) || repay < 0)

@@ -1,0 +1,117 @@
+#include "input/loaninterest.h"
+
+#include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "input/loancapture.h"
+#include "payroll/loans.h"
+#include "payroll/payrun.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+
+#include <QStringList>
+
+namespace qv {
+
+namespace {
+
+// The current employees of the period as the current-staff filter lists them, absent ones left out.
+QStringList currentEmployees()
+{
+    e28filtercurrentmaster();
+    Table& m = dm().qvmastertbl.ensureOpen();
+    QStringList out;
+    for (m.first(); !m.eof(); m.next())
+        if (m.field("m1absent").asString().trimmed() != QLatin1String("Y")) out << m.field("m1number").asString();
+    return out;
+}
+
+// Puts back a context value when the run ends, however it ends.
+template <class T>
+struct Restore {
+    T& ref;
+    T saved;
+    explicit Restore(T& r) : ref(r), saved(r) {}
+    ~Restore() { ref = saved; }
+};
+
+} // namespace
+
+QStringList j50loaninterest()
+{
+    return {QStringLiteral("Calculation of Interest on Outstanding Loans"),
+            QString(),
+            QStringLiteral("The outstanding balance of the loan after this period's deduction"),
+            QStringLiteral("is multiplied by the loan's yearly interest rate: Amt1."),
+            QStringLiteral("Amt1 is divided by the number of normal pay periods of the"),
+            QStringLiteral("year (12 monthly, 52 weekly, 26 fortnightly): Amt2."),
+            QStringLiteral("Amt2 divided by 100 is the interest of the period."),
+            QStringLiteral("The interest is posted as a loan transaction, raising the balance,"),
+            QStringLiteral("with an opposite loan deduction from net pay when the company"),
+            QStringLiteral("has an interest deduction code.")};
+}
+
+QString interestPercentRefusal(double percent)
+{
+    return percent < 0 || percent > 100 ? QStringLiteral("Invalid Percentage") : QString();
+}
+
+bool runinterest(const LoanInterestOptions& o, Progress* progress, int* employees)
+{
+    if (employees) *employees = 0;
+    if (o.percent <= 0) {
+        dialogs().message(QStringLiteral("Please enter a valid percentage"));
+        return false;
+    }
+    if (!interestPercentRefusal(o.percent).isEmpty()) {
+        dialogs().message(interestPercentRefusal(o.percent));
+        return false;
+    }
+    Context& c = ctx();
+    PayRun& r = payrun();
+    Restore<double> rate(c.p7loanint);
+    Restore<QString> one(r.oneloancode);
+    Restore<int> chosen(r.chosenloancode);
+    const QString comp = c.c2comp;
+    int count = 0;
+    try {
+        RunTransaction run;
+        if (!run.takeMajorRunLock()) return false;
+        run.ownPeriod();
+        c.p7loanint = o.percent;
+        r.oneloancode = o.specificCode ? QStringLiteral("Y") : QStringLiteral("N");
+        r.chosenloancode = o.code;
+        r.lveinclude = QStringLiteral("N");
+        const QStringList numbers = currentEmployees();
+        if (progress) progress->start(numbers.size(), QStringLiteral("Calculate Interest on Loans"));
+        for (const QString& number : numbers) {
+            if (!loadLoanEmployee(number)) continue;
+            ++count;
+            // The deduction lines the routine puts into the slots are the pay run's: here they are
+            // only worked out, on empty slots for each employee.
+            payemp().dednslots = {};
+            b215calculateinterest();
+            if (progress) {
+                progress->setCaption(number + QLatin1Char(' ') + c.m1name);
+                progress->breathe();
+            }
+        }
+        dm().ibquorin.exec(QStringLiteral("update qvparam set p7flag87 = 'N' where p7comp = ?"), {comp});
+        run.commit();
+    } catch (const DbError& err) {
+        if (progress) progress->finish();
+        dialogs().message(QStringLiteral("The Interest on Loans was not calculated: nothing has been changed. ") + failureCause(err));
+        return false;
+    }
+    if (progress) progress->finish();
+    c.p7flag87 = QStringLiteral("N");
+    c.salgenread = c.p7flag87;
+    if (dm().qvloantbl.isActive()) dm().qvloantbl.refresh();
+    if (dm().qvlntrantbl.isActive()) dm().qvlntrantbl.refresh();
+    if (employees) *employees = count;
+    return true;
+}
+
+} // namespace qv

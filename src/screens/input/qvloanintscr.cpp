@@ -1,0 +1,225 @@
+#include "screens/input/qvloanintscr.h"
+
+#include "common/context.h"
+#include "common/formatting.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "input/loancapture.h"
+#include "input/loaninterest.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/screenkeys.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = true)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QComboBox* yesNo(QWidget* parent, const char* name)
+{
+    auto* b = new QComboBox(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setEditable(true);
+    b->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    return b;
+}
+
+} // namespace
+
+Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvloanint"));
+    setWindowTitle(QStringLiteral("Calculate Interest on Loans"));
+    auto* top = new QVBoxLayout(this);
+    auto* status = new QHBoxLayout;
+    edtcompany = makeEdit(this, "edtcompany");
+    edtcompanyname = makeEdit(this, "edtcompanyname");
+    edttaxyear = makeEdit(this, "edttaxyear");
+    edtperiod = makeEdit(this, "edtperiod");
+    edtpaydate = makeEdit(this, "edtpaydate");
+    for (QLineEdit* e : {edtcompany, edtcompanyname, edttaxyear, edtperiod, edtpaydate}) status->addWidget(e);
+    top->addLayout(status);
+    auto* form = new QFormLayout;
+    edtamt = makeEdit(this, "edtamt", false);
+    form->addRow(QStringLiteral("Interest Percentage"), edtamt);
+    cmbspecific = yesNo(this, "cmbspecific");
+    form->addRow(QStringLiteral("Specific Loan Code"), cmbspecific);
+    cmbcurrent = yesNo(this, "cmbcurrent");
+    form->addRow(QStringLiteral("Include Current Repayment"), cmbcurrent);
+    edtloancode = makeEdit(this, "edtloancode");
+    edtloandesc = makeEdit(this, "edtloandesc");
+    form->addRow(QStringLiteral("Loan Code"), edtloancode);
+    form->addRow(QStringLiteral("Description"), edtloandesc);
+    top->addLayout(form);
+    dbgdedn = new QTableWidget(this);
+    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
+    dbgdedn->setColumnCount(2);
+    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgdedn->verticalHeader()->hide();
+    top->addWidget(dbgdedn);
+    auto* prog = new QFormLayout;
+    edtnumber = makeEdit(this, "edtnumber");
+    edtname = makeEdit(this, "edtname");
+    edtcount = makeEdit(this, "edtcount");
+    edtempcount = makeEdit(this, "edtempcount");
+    prog->addRow(QStringLiteral("Employee"), edtnumber);
+    prog->addRow(QString(), edtname);
+    prog->addRow(QStringLiteral("Employees Read"), edtcount);
+    prog->addRow(QStringLiteral("Total Staff"), edtempcount);
+    top->addLayout(prog);
+    auto* buttons = new QHBoxLayout;
+    btncalc = new QPushButton(QStringLiteral("&Calculate Loan Interest (F9)"), this);
+    btncalc->setObjectName(QStringLiteral("btncalc"));
+    btninterest = new QPushButton(QStringLiteral("Interest Calculation Memo "), this);
+    btninterest->setObjectName(QStringLiteral("btninterest"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btncalc, btninterest, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    top->addWidget(Memo1);
+
+    connect(btncalc, &QPushButton::clicked, this, [this] { btncalcClick(); });
+    connect(btninterest, &QPushButton::clicked, this, [this] { btninterestClick(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
+    connect(edtamt, &QLineEdit::editingFinished, this, [this] { takePercent(); });
+    for (QComboBox* b : {cmbspecific, cmbcurrent})
+        connect(b, &QComboBox::currentTextChanged, this, [this, b](const QString& t) {
+            if (t != QLatin1String("Yes") && t != QLatin1String("No")) b->setCurrentText(QStringLiteral("No"));
+            if (b == cmbspecific) showCodeChoice();
+        });
+    connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int r, int) { takeCode(r); });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { runinterest(); });
+}
+
+void Tqvloanint::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!started_) {
+        started_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvloanint::FormActivate()
+{
+    const Context& c = ctx();
+    a003startup();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edttaxyear->setText(QString::number(c.c2taxyear));
+    edtperiod->setText(QString::number(c.c2period));
+    edtpaydate->setText(c.c2paydate);
+    cmbspecific->setCurrentText(QStringLiteral("No"));
+    cmbcurrent->setCurrentText(QStringLiteral("Yes"));
+    const std::vector<LoanCode> codes = loanCodes();
+    dbgdedn->setRowCount(int(codes.size()));
+    for (int i = 0; i < int(codes.size()); ++i) {
+        dbgdedn->setItem(i, 0, new QTableWidgetItem(QString::number(codes[size_t(i)].code)));
+        dbgdedn->setItem(i, 1, new QTableWidgetItem(codes[size_t(i)].desc));
+    }
+    edtempcount->setText(dm().ibquorin
+                             .scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1number <> '99999' and "
+                                                    "(m1endyr = 0 or m1endyr is null or m1endyr >= ?)"),
+                                     {c.c2comp, c.c2taxyear})
+                             .toString());
+    percent_ = c.p7loanint;
+    edtamt->setText(formatFloat(percent_, QStringLiteral("###,##0.00")));
+    showCodeChoice();
+}
+
+bool Tqvloanint::takePercent()
+{
+    QString t = edtamt->text();
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double p = t.trimmed().isEmpty() ? 0 : t.trimmed().toDouble(&ok);
+    const QString refusal = (!ok && !t.trimmed().isEmpty()) ? QStringLiteral("Invalid Percentage") : interestPercentRefusal(p);
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        edtamt->clear();
+        percent_ = 0;
+        edtamt->setFocus();
+        return false;
+    }
+    percent_ = p;
+    edtamt->setText(formatFloat(p, QStringLiteral("###,##0.00")));
+    return true;
+}
+
+void Tqvloanint::showCodeChoice()
+{
+    const bool on = cmbspecific->currentText() == QLatin1String("Yes");
+    for (QWidget* w : {static_cast<QWidget*>(dbgdedn), static_cast<QWidget*>(edtloancode), static_cast<QWidget*>(edtloandesc)})
+        w->setVisible(on);
+    if (on) {
+        takeCode(0);
+        dbgdedn->setFocus();
+    } else {
+        btncalc->setFocus();
+    }
+}
+
+void Tqvloanint::takeCode(int row)
+{
+    if (!dbgdedn->item(row, 0)) return;
+    code_ = dbgdedn->item(row, 0)->text().toInt();
+    edtloancode->setText(dbgdedn->item(row, 0)->text());
+    edtloandesc->setText(dbgdedn->item(row, 1)->text());
+}
+
+void Tqvloanint::btncalcClick()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Calculate Interest on outstanding loans?"))) runinterest();
+}
+
+void Tqvloanint::runinterest()
+{
+    if (!takePercent()) return;
+    LoanInterestOptions o;
+    o.percent = percent_;
+    o.specificCode = cmbspecific->currentText() == QLatin1String("Yes");
+    o.code = code_;
+    Progress& p = progress();
+    auto conn = connect(&p, &Progress::changed, this, [this, &p] {
+        edtcount->setText(QString::number(p.count()));
+        edtname->setText(p.caption());
+    });
+    int count = 0;
+    const bool done = qv::runinterest(o, &p, &count);
+    disconnect(conn);
+    if (!done) {
+        if (percent_ <= 0) edtamt->setFocus();
+        return;
+    }
+    edtcount->setText(QString::number(count));
+    accept();
+}
+
+void Tqvloanint::btninterestClick() { Memo1->setPlainText(j50loaninterest().join(QLatin1Char('\n'))); }
+
+} // namespace qv

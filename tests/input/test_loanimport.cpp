@@ -1,0 +1,170 @@
+// The loan transaction import: heading lines, the missing last separator, the modes YTD, Journals
+// and Current, a second import of the same file, Just Delete, hostile files refused by line with
+// nothing changed, a failure part way, and the other company untouched.
+#include "input/loanimport.h"
+
+#include "loantest.h"
+#include "platform/dialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+const char* const kHead = "Loan Transactions\r\nPay Point,Desc,Number,Surname,Loan,Date,Amount,Type,Refer,Period,Year,Desc,Comment,\r\n";
+
+class LoanImport : public loantest::LoanTest {
+protected:
+    QTemporaryDir dir;
+    void SetUp() override
+    {
+        LoanTest::SetUp();
+        addStaff(QStringLiteral("00001"));
+        addStaff(QStringLiteral("00002"));
+        addStaff(QStringLiteral("00001"), QStringLiteral("XYZ"));
+        addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100);
+        addLoan(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("501"), 500, 50);
+        addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100, QStringLiteral("XYZ"));
+        // This year's periods 1 and 2: a repayment and a journal; last year's repayment outside the range.
+        addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/01/25"), QStringLiteral("R"), 100, QStringLiteral("ABC"), 1);
+        addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/02/10"), QStringLiteral("J"), 40, QStringLiteral("ABC"), 2);
+        exec(QStringLiteral("update qvlntran set l5taxyear = 2023, l5period = 12 where l5date = '2024/01/25'"));
+        addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/02/25"), QStringLiteral("R"), 100, QStringLiteral("ABC"), 2);
+        addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/02/25"), QStringLiteral("R"), 100, QStringLiteral("XYZ"), 2);
+        commit();
+        ctx().accesslevel = QStringLiteral("Y");
+        ctx().p7flag109 = QStringLiteral("N");
+    }
+    QString file(const QByteArray& body)
+    {
+        const QString path = dir.filePath(QStringLiteral("loans.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(QByteArray(kHead) + body);
+        return path;
+    }
+    LoanImportOptions options(const QString& path, LoanImportMode mode = LoanImportMode::Ytd)
+    {
+        LoanImportOptions o;
+        o.mode = mode;
+        o.taxyear = 2024;
+        o.fromperiod = 1;
+        o.toperiod = 3;
+        o.paydate = QStringLiteral("25/03/2024");
+        o.path = path;
+        return o;
+    }
+    QStringList everything() { return loanRows() + tranRows() + loanRows(QStringLiteral("XYZ")) + tranRows(QStringLiteral("XYZ")); }
+};
+
+TEST_F(LoanImport, YtdReplacesTheRangeAndASecondImportKeepsOneRowPerKey)
+{
+    const QString path = file("1,Head,1,Moyo,1,2024/03/25,100,R,P3,3,0,Repayment,Pay Update,\r\n"
+                              "1,Head,2,Banda,1,2024/03/01,25.5,E,X1,3,2024,Extra,no last separator\r\n"
+                              ",,,,,,,,,,,,,\r\n"
+                              "Total,,,,,,,,,,,,,\r\n");
+    LoanImportResult r;
+    ASSERT_TRUE(importloantransactions(options(path), &r)) << dialogs->texts().join('\n').toStdString();
+    const QStringList after = tranRows();
+    EXPECT_EQ(after, (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|12"), QStringLiteral("00001|1|2024/03/25|R|100.00|3"),
+                                  QStringLiteral("00002|1|2024/03/01|E|25.50|3")}));
+    commit();
+    // The comment after the last separator is not read.
+    EXPECT_EQ(scalar(QStringLiteral("select l5comment from qvlntran where l5comp = 'ABC' and l5number = '00002'")).toString().trimmed(),
+              QString());
+    EXPECT_EQ(scalar(QStringLiteral("select l5trandate from qvlntran where l5comp = 'ABC' and l5number = '00002'")).toString().trimmed(),
+              QStringLiteral("01/03/2024"));
+    // Balances worked out again: 1000 - 100 (last year) - 100, less this period's 100.
+    EXPECT_EQ(loanRows(), (QStringList{QStringLiteral("00001|1|1000.00|100.00|700.00|501"), QStringLiteral("00002|1|500.00|50.00|475.50|501")}));
+    EXPECT_EQ(payFlag(), QStringLiteral("N"));
+    EXPECT_EQ(r.skipped.size(), 2);   // the empty line and the total line
+    ASSERT_TRUE(importloantransactions(options(path)));
+    EXPECT_EQ(tranRows(), after);
+    EXPECT_EQ(tranRows(QStringLiteral("XYZ")), QStringList{QStringLiteral("00001|1|2024/02/25|R|100.00|2")});
+}
+
+TEST_F(LoanImport, JournalsKeepRepaymentsAndCurrentReplacesOnlyTheLastPeriods)
+{
+    addTran(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("R"), 50, QStringLiteral("ABC"), 3);
+    commit();
+    ASSERT_TRUE(importloantransactions(options(file("1,Head,1,Moyo,1,2024/03/02,7,J,,3,,Journal,,\r\n"), LoanImportMode::Journals)));
+    EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|12"), QStringLiteral("00001|1|2024/02/25|R|100.00|2"),
+                                       QStringLiteral("00001|1|2024/03/02|J|7.00|3"), QStringLiteral("00002|1|2024/03/25|R|50.00|3")}));
+    ASSERT_TRUE(importloantransactions(options(file("1,Head,2,Banda,1,ignored,60,\r\n"), LoanImportMode::Current)));
+    EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|12"), QStringLiteral("00001|1|2024/02/25|R|100.00|2"),
+                                       QStringLiteral("00001|1|2024/03/02|J|7.00|3"), QStringLiteral("00002|1|2024/03/25|R|60.00|3")}));
+}
+
+TEST_F(LoanImport, JustDeleteEmptiesTheRangeAndWorksOutTheBalances)
+{
+    LoanImportOptions o = options(QString());
+    o.justDelete = true;
+    ASSERT_TRUE(importloantransactions(o));
+    EXPECT_EQ(tranRows(), QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|12")});
+    EXPECT_EQ(loanRows().at(0), QStringLiteral("00001|1|1000.00|100.00|800.00|501"));
+    EXPECT_EQ(tranRows(QStringLiteral("XYZ")).size(), 1);
+}
+
+TEST_F(LoanImport, HostileFilesAreRefusedByLineWithNothingChanged)
+{
+    const struct {
+        const char* body;
+        const char* refusal;
+    } cases[] = {
+        {"1,Head,1,Moyo,1,2024/03/25,1O0,R,,3,,R,,\r\n", "Line 3: the amount \"1O0\" is not a number"},
+        {"1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n1,Head,1,Moyo,1,2024/03/26,,J,,3,,J,,\r\n", "Line 4: the amount \"\" is not a number"},
+        {"1,Head,1,Moyo,1,2024/03/25,100,X,,3,,R,,\r\n", "Line 3: the type \"X\" is not J, E, R or I"},
+        {"1,Head,1,Moyo,1,25/03/2024,100,R,,3,,R,,\r\n", "Line 3: the date \"25/03/2024\" is not a date (yyyy/mm/dd)"},
+        {"1,Head,1,Moyo,9,2024/03/25,100,R,,3,,R,,\r\n", "Line 3: employee 00001 has no loan 9"},
+        {"1,Head,1,Moyo,1,2024/01/25,100,R,,3,,R,,\r\n",
+         "Line 3: loan 1 of employee 00001 already has this R transaction of 2024/01/25 in tax year 2023 period 12, outside the periods "
+         "being replaced"},
+    };
+    const QStringList before = everything();
+    for (const auto& k : cases) {
+        dialogs->clear();
+        LoanImportResult r;
+        EXPECT_FALSE(importloantransactions(options(file(k.body)), &r)) << k.body;
+        EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(k.refusal)}) << k.body;
+        EXPECT_TRUE(dialogs->last().contains(QString::fromLatin1(k.refusal))) << dialogs->last().toStdString();
+        EXPECT_EQ(everything(), before) << k.body;
+        EXPECT_EQ(payFlag(), QStringLiteral("Y"));
+    }
+    // A file that is not there: nothing deleted.
+    EXPECT_FALSE(importloantransactions(options(dir.filePath(QStringLiteral("missing.csv")))));
+    EXPECT_TRUE(dialogs->last().endsWith(QStringLiteral("missing.csv does not exist.")));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(LoanImport, UnknownEmployeesAreAskedAboutBeforeAnythingIsWritten)
+{
+    dialogs->answer(Answer::No);
+    LoanImportResult r;
+    ASSERT_TRUE(importloantransactions(options(file("1,Head,7,Sibanda,1,2024/03/25,100,R,,3,,R,,\r\n"
+                                                    "1,Head,1,Moyo,1,2024/03/25,90,R,,3,,R,,\r\n")),
+                                       &r));
+    EXPECT_EQ(dialogs->texts().first(),
+              QStringLiteral("Employee     7 named Sibanda ppt 1 not on file - Would you like to Create a Basic Employee Record? "));
+    EXPECT_EQ(r.skipped, QStringList{QStringLiteral("Line 3: employee 7 is not on file")});
+    EXPECT_EQ(r.written, 1);
+}
+
+TEST_F(LoanImport, AFailurePartWayKeepsNothing)
+{
+    exec(QStringLiteral("create exception loan_refused 'refused'"));
+    commit();
+    exec(QStringLiteral("create trigger loan_refuse for qvlntran before insert as begin if (new.l5number = '00002') then exception "
+                        "loan_refused; end"));
+    commit();
+    const QStringList before = everything();
+    EXPECT_FALSE(importloantransactions(options(file("1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n"
+                                                     "1,Head,2,Banda,1,2024/03/25,50,R,,3,,R,,\r\n"))));
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The Loan Transactions were not imported; nothing has been changed.")));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(payFlag(), QStringLiteral("Y"));
+}
+
+} // namespace

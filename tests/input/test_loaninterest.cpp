@@ -1,0 +1,115 @@
+// The loan interest run: the percentage's checks, the run over current staff only, one loan code,
+// the typed rate for this run only, the pay marked for generating again, a failure part way that
+// keeps nothing, and the other company untouched.
+#include "input/loaninterest.h"
+
+#include "loantest.h"
+#include "platform/dialogs.h"
+
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+class LoanInterest : public loantest::LoanTest {
+protected:
+    void SetUp() override
+    {
+        LoanTest::SetUp();
+        addStaff(QStringLiteral("00001"));
+        addStaff(QStringLiteral("00002"));
+        addStaff(QStringLiteral("00003"), QStringLiteral("ABC"), QStringLiteral("Y"), QStringLiteral("Y"));   // absent
+        addStaff(QStringLiteral("00001"), QStringLiteral("XYZ"));
+        addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1100, 100);
+        addLoan(QStringLiteral("00001"), QStringLiteral("      2"), QStringLiteral("502"), 500, 50);   // no interest
+        addLoan(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("501"), 2100, 100);
+        addLoan(QStringLiteral("00003"), QStringLiteral("      1"), QStringLiteral("501"), 1100, 100);
+        addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1100, 100, QStringLiteral("XYZ"));
+        commit();
+        ctx().accesslevel = QStringLiteral("Y");
+    }
+    QStringList everything() { return loanRows() + tranRows() + loanRows(QStringLiteral("XYZ")) + tranRows(QStringLiteral("XYZ")); }
+};
+
+TEST_F(LoanInterest, PercentageChecks)
+{
+    const struct {
+        double pcent;
+        const char* refusal;
+    } cases[] = {{-0.01, "Invalid Percentage"}, {0, ""}, {100, ""}, {100.5, "Invalid Percentage"}};
+    for (const auto& k : cases) EXPECT_EQ(interestPercentRefusal(k.pcent), QString::fromLatin1(k.refusal)) << k.pcent;
+
+    const QStringList before = everything();
+    LoanInterestOptions o;
+    o.percent = 0;
+    EXPECT_FALSE(runinterest(o));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter a valid percentage"));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(payFlag(), QStringLiteral("Y"));
+}
+
+TEST_F(LoanInterest, InterestOfCurrentStaffAtTheTypedRateForThisRunOnly)
+{
+    LoanInterestOptions o;
+    o.percent = 24;
+    int count = 0;
+    ASSERT_TRUE(runinterest(o, nullptr, &count)) << dialogs->texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(count, 2);
+    // 24 % a year on the balance after the repayment, monthly: 1000 -> 20.00, 2000 -> 40.00.
+    EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00001|1|2024/03/25|I|20.00|3"),
+                                       QStringLiteral("00002|1|2024/03/25|I|40.00|3")}));
+    EXPECT_EQ(loanRows(), (QStringList{QStringLiteral("00001|1|1100.00|100.00|1020.00|501"), QStringLiteral("00001|2|500.00|50.00|500.00|502"),
+                                       QStringLiteral("00002|1|2100.00|100.00|2040.00|501"),
+                                       QStringLiteral("00003|1|1100.00|100.00|1100.00|501")}));
+    EXPECT_EQ(payFlag(), QStringLiteral("N"));
+    EXPECT_EQ(ctx().p7flag87, QStringLiteral("N"));
+    // The typed rate was for this run: the company's stays.
+    EXPECT_DOUBLE_EQ(ctx().p7loanint, 12);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select p7loanint from qvparam where p7comp = 'ABC'")).toDouble(), 12);
+    // The other company is untouched.
+    EXPECT_EQ(loanRows(QStringLiteral("XYZ")), QStringList{QStringLiteral("00001|1|1100.00|100.00|1100.00|501")});
+    EXPECT_TRUE(tranRows(QStringLiteral("XYZ")).isEmpty());
+    EXPECT_EQ(payFlag(QStringLiteral("XYZ")), QStringLiteral("Y"));
+
+    // A second run of the period replaces the period's interest.
+    ASSERT_TRUE(runinterest(o)) << dialogs->texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(tranRows().size(), 2);
+}
+
+TEST_F(LoanInterest, OneLoanCodeLeavesTheOthersAsTheyAre)
+{
+    // Loan 1 of 00002 already has this period's interest from an earlier run.
+    addTran(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("I"), 33, QStringLiteral("ABC"), 3);
+    addCode(504, QStringLiteral("C"));
+    addLoan(QStringLiteral("00002"), QStringLiteral("      4"), QStringLiteral("504"), 1300, 100);
+    commit();
+    LoanInterestOptions o;
+    o.percent = 12;
+    o.specificCode = true;
+    o.code = 504;
+    ASSERT_TRUE(runinterest(o)) << dialogs->texts().join(QLatin1Char(10)).toStdString();
+    EXPECT_EQ(tranRows(), (QStringList{QStringLiteral("00002|1|2024/03/25|I|33.00|3"),
+                                       QStringLiteral("00002|4|2024/03/25|I|12.00|3")}));
+}
+
+TEST_F(LoanInterest, AFailurePartWayKeepsNothing)
+{
+    exec(QStringLiteral("create exception loan_refused 'refused'"));
+    commit();
+    exec(QStringLiteral("create trigger loan_refuse for qvlntran before insert as begin if (new.l5number = '00002') then exception "
+                        "loan_refused; end"));
+    commit();
+    const QStringList before = everything();
+    LoanInterestOptions o;
+    o.percent = 24;
+    EXPECT_FALSE(runinterest(o));
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The Interest on Loans was not calculated: nothing has been changed.")))
+        << dialogs->last().toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(payFlag(), QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(ctx().p7loanint, 12);
+    EXPECT_EQ(scalar(QStringLiteral("select c2poweron from qvcompany where c2comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+}
+
+} // namespace

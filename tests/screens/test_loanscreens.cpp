@@ -1,0 +1,256 @@
+// The loan screens driven offscreen by widget name on a real company database: Loan Capture (take
+// on, save, delete, the statement as PDF), Loan Journals, and Calculate Interest (the button asks,
+// F9 runs at once).
+#include "screens/input/qvleasyloanscr.h"
+#include "screens/input/qvlntranscr.h"
+#include "screens/input/qvloanintscr.h"
+
+#include "common/context.h"
+#include "common/loaderfixture.h"
+#include "db/qvdtmscr.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using qv::ctx;
+
+namespace {
+
+class LoanScreens : public h6test::LoaderTest {
+protected:
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        connectAbcTraders();
+        sql("update QVPARAM set P7FLAG89 = 'N', P7FLAG87 = 'Y', P7LOANINT = 12, P7FLAG106 = 'Y', P7FLAG88 = 'N'");
+        addEmployee("   10", "Moyo");
+        addEmployee("   11", "Banda");
+        sql("insert into QVDEDN (D1COMP, D1DEDN, D1TYPE, D1DESC, D1NSTFLAG) values ('ABC', 501, 'C', 'Staff Loan', 'N')");
+        sql("insert into QVDEDN (D1COMP, D1DEDN, D1TYPE, D1DESC, D1NSTFLAG) values ('ABC', 503, 'F', 'Car Loan', 'N')");
+        ctx().c2comp = "ABC";
+        ctx().accesslevel = "Y";
+        ctx().calledfrom = "N";
+        ctx().m1number = "   10";
+    }
+    void addEmployee(const char* number, const char* name)
+    {
+        sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1EXEMP, M1CURRENT, M1ABSENT, M1ENDYR, "
+                           "M1ENDDM, M1COST) values ('ABC', ?, '  1', ?, 'Tendai', 'N', 'Y', 'N', 0, 0, 'ADMIN')"),
+            {QString::fromLatin1(number), QString::fromLatin1(name)});
+    }
+    template <typename T>
+    T* w(QWidget* screen, const char* name)
+    {
+        T* x = screen->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(x, nullptr) << name;
+        return x;
+    }
+    QLineEdit* edit(QWidget* s, const char* name) { return w<QLineEdit>(s, name); }
+    void type(QLineEdit* e, const QString& text)
+    {
+        e->setText(text);
+        emit e->textEdited(text);
+        emit e->editingFinished();
+    }
+    void click(QWidget* s, const char* name) { w<QPushButton>(s, name)->click(); }
+    QStringList loans()
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select l6number, l6loanno, l6amt, l6repay, l6bal, l6acnt from qvloan "
+                                                            "where l6comp = 'ABC' order by l6number, l6loanno"));
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed())
+                       .arg(q.value(2).toDouble())
+                       .arg(q.value(3).toDouble())
+                       .arg(q.value(4).toDouble())
+                       .arg(q.value(5).toString().trimmed());
+        return out;
+    }
+    QStringList trans()
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select l5number, l5loanno, l5date, l5type, l5amt from qvlntran where "
+                                                            "l5comp = 'ABC' order by l5number, l5loanno, l5date, l5type"));
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                            q.value(3).toString().trimmed())
+                       .arg(q.value(4).toDouble());
+        return out;
+    }
+};
+
+TEST_F(LoanScreens, LoanCaptureTakesOnSavesDeletesAndWritesTheStatement)
+{
+    auto s = std::make_unique<qv::Tqvleasyloan>();
+    s->show();
+    QApplication::processEvents();
+    // No loans: the new-loan defaults.
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   10"));
+    EXPECT_EQ(edit(s.get(), "edtloancode")->text(), QStringLiteral("501"));
+    EXPECT_EQ(edit(s.get(), "edtlndesc")->text(), QStringLiteral("Staff Loan"));
+    EXPECT_EQ(edit(s.get(), "edtpcent")->text(), QStringLiteral("12.00"));
+    EXPECT_EQ(w<QDateEdit>(s.get(), "dtpdate")->date(), QDate(2025, 3, 31));
+    EXPECT_TRUE(edit(s.get(), "edtamt")->text().isEmpty());
+
+    // Save without a number is refused.
+    click(s.get(), "btnupdate");
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Please enter a Loan Number"));
+
+    click(s.get(), "btntakeon");
+    type(edit(s.get(), "edtnewloan"), QStringLiteral("5"));
+    EXPECT_EQ(edit(s.get(), "edtloanno")->text(), QStringLiteral("5"));
+    type(edit(s.get(), "edtamt"), QStringLiteral("1,200"));
+    EXPECT_EQ(edit(s.get(), "edtbal")->text(), QStringLiteral("1,200"));
+    type(edit(s.get(), "edtrepay"), QStringLiteral("100"));
+    type(edit(s.get(), "edtrefer"), QStringLiteral("R1"));
+    click(s.get(), "btnupdate");
+    EXPECT_EQ(loans(), QStringList{QStringLiteral("10|5|1200|100|1100|501")}) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+
+    // The original amount of a loan on file cannot be changed here.
+    type(edit(s.get(), "edtamt"), QStringLiteral("5000"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("You cannot change the original Loan Amount. Please enter a Loan Journal"));
+    EXPECT_EQ(edit(s.get(), "edtamt")->text(), QStringLiteral("1,200"));
+
+    // A number the employee does not have clears the fields.
+    type(edit(s.get(), "edtloanno"), QStringLiteral("9"));
+    EXPECT_TRUE(edit(s.get(), "edtloanno")->text().isEmpty());
+    type(edit(s.get(), "edtloanno"), QStringLiteral("5"));
+    EXPECT_EQ(edit(s.get(), "edtamt")->text(), QStringLiteral("1,200"));
+
+    // The statement as PDF, read back as text.
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD, L5TRANDATE, L5REFER) values "
+        "('ABC', '   10', '      5', '2025/02/28', 'R', 100, 2025, 2, '28/02/2025', 'PAY')");
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD, L5TRANDATE, L5REFER) values "
+        "('ABC', '   10', '      5', '2025/03/01', 'J', -25.5, 2025, 3, '01/03/2025', 'JNL')");
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    click(s.get(), "btnpdf");
+    const QString pdf = s->pdfFileName();
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('\n').toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QStringLiteral("Loan Transactions for Given Employee"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Employee +10 Tendai Moyo")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("501 Staff Loan"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("28/02/2025 +2025 +2 +100.00 +PAY")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("01/03/2025 +2025 +3 +-25.50 +JNL")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("End of Report")));
+
+    // A loan with transactions is not deleted; one without is, after the question.
+    QTest::keyClick(edit(s.get(), "edtcomment"), Qt::Key_F6);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Cannot Delete Loan No. 5 as there are Loan Transactions for it"));
+    sql("delete from QVLNTRAN");
+    QTest::keyClick(edit(s.get(), "edtcomment"), Qt::Key_F6);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Confirm you want to delete Loan Number 5"));
+    EXPECT_TRUE(loans().isEmpty());
+    EXPECT_EQ(edit(s.get(), "edtloancode")->text(), QStringLiteral("501"));
+}
+
+TEST_F(LoanScreens, SingleEmployeeModeIgnoresTheListKeys)
+{
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   11', '      1', 300, 30, "
+        "'501', '01/01/2025')");
+    ctx().calledfrom = "T";
+    ctx().savedemp = "   11";
+    auto s = std::make_unique<qv::Tqvleasyloan>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   11"));
+    EXPECT_EQ(edit(s.get(), "edtloanno")->text(), QStringLiteral("1"));
+    EXPECT_TRUE(w<QWidget>(s.get(), "dbgmaster")->isHidden());
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    for (Qt::Key k : {Qt::Key_F2, Qt::Key_F6, Qt::Key_F3, Qt::Key_F4}) QTest::keyClick(edit(s.get(), "edtcomment"), k);
+    EXPECT_EQ(loans().size(), 1);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(edit(s.get(), "edtempno")->text(), QStringLiteral("   11"));
+}
+
+TEST_F(LoanScreens, JournalsSaveAndRefuseRepayments)
+{
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 300, 30, "
+        "'501', '01/01/2025')");
+    auto s = std::make_unique<qv::Tqvlntran>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(edit(s.get(), "edtloanno")->text(), QStringLiteral("1"));
+    EXPECT_EQ(edit(s.get(), "edtbal")->text(), QStringLiteral("270.00"));
+    type(edit(s.get(), "edtamt"), QStringLiteral("-50"));
+    EXPECT_EQ(edit(s.get(), "edtbal")->text(), QStringLiteral("220.00"));
+    type(edit(s.get(), "edtrefer"), QStringLiteral("J1"));
+    QTest::keyClick(edit(s.get(), "edtcomment"), Qt::Key_F9);
+    EXPECT_EQ(trans(), QStringList{QStringLiteral("10|1|2025/03/31|J|-50")}) << dialogs->texts().join('\n').toStdString();
+    // Worked out again after the save, the period's repayment capped only: 300 - 50.
+    EXPECT_EQ(edit(s.get(), "edtbal")->text(), QStringLiteral("250.00"));
+
+    auto* box = w<QComboBox>(s.get(), "cmbtype");
+    box->setCurrentText(QStringLiteral("Repayment"));
+    click(s.get(), "btnupdate");
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Transaction cannot be amended"));
+    EXPECT_EQ(trans().size(), 1);
+}
+
+TEST_F(LoanScreens, CalculateInterestAsksOnTheButtonAndRunsAtOnceOnF9)
+{
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 1100, 100, "
+        "'501', '01/01/2025')");
+    {
+        auto s = std::make_unique<qv::Tqvloanint>();
+        s->show();
+        QApplication::processEvents();
+        EXPECT_EQ(edit(s.get(), "edtamt")->text(), QStringLiteral("12.00"));
+        type(edit(s.get(), "edtamt"), QStringLiteral("100.5"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid Percentage"));
+        type(edit(s.get(), "edtamt"), QStringLiteral("24"));
+        dialogs->answer(qv::Answer::No);
+        click(s.get(), "btncalc");
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Are you sure you want to Calculate Interest on outstanding loans?"));
+        EXPECT_TRUE(trans().isEmpty());
+        dialogs->clear();
+        QTest::keyClick(edit(s.get(), "edtamt"), Qt::Key_F9);
+        EXPECT_FALSE(dialogs->saw(QStringLiteral("Are you sure you want to Calculate Interest on outstanding loans?")));
+        EXPECT_EQ(trans(), QStringList{QStringLiteral("10|1|2025/03/31|I|20")}) << dialogs->texts().join('\n').toStdString();
+        EXPECT_FALSE(s->isVisible());
+    }
+}
+
+TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
+{
+    const QSize fit(1280, 720);
+    std::vector<std::unique_ptr<QDialog>> screens;
+    screens.push_back(std::make_unique<qv::Tqvleasyloan>());
+    screens.push_back(std::make_unique<qv::Tqvlntran>());
+    screens.push_back(std::make_unique<qv::Tqvloanint>());
+    for (auto& s : screens) {
+        SCOPED_TRACE(s->objectName().toStdString());
+        s->show();
+        QApplication::processEvents();
+        const QSize least = s->minimumSizeHint().expandedTo(s->minimumSize());
+        EXPECT_LE(least.width(), fit.width());
+        EXPECT_LE(least.height(), fit.height());
+        s->resize(s->size().boundedTo(fit));
+        QApplication::processEvents();
+        for (const char* name : {"btnupdate", "btnexit"}) {
+            auto* b = s->findChild<QPushButton*>(QString::fromLatin1(name));
+            if (!b || !b->isVisibleTo(s.get())) continue;
+            EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s.get(), QPoint(0, 0)), b->size()))) << name;
+        }
+        s->hide();
+    }
+}
+
+} // namespace
