@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace qv {
@@ -48,6 +49,9 @@ struct Job {
     QSet<int> fileCodes;                   // codes met in the file ("All" "Yes")
     // Simulated slots of the employees met so far (slot, code), for the check of a free slot.
     QHash<QString, std::vector<std::pair<int, int>>> earn, less;
+    // The company's allowance codes (type letter, rate multiplier) and the earnings-line limit.
+    std::map<int, std::pair<QString, double>> allowCodes;
+    int earnLimit = 10;
     // Work of the type before the lines (in the write pass, after the clearing).
     std::vector<std::function<void(Database&)>> before;
 };

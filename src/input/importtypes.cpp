@@ -107,14 +107,11 @@ struct AllowCode {
     QString type;
     double bigrate = 0;
 };
-struct AllowState {
-    std::map<int, AllowCode> codes;
-    int limit = 10;
-};
-AllowState& allowState()
+
+AllowCode allowCode(const Job& job, int code)
 {
-    static thread_local AllowState s;
-    return s;
+    const auto it = job.allowCodes.find(code);
+    return it == job.allowCodes.end() ? AllowCode() : AllowCode{it->second.first, it->second.second};
 }
 
 bool allowanceOffered(int code, const QString& type)
@@ -137,13 +134,13 @@ bool isAutomatic(int code)
 }
 
 // Why an allowance code cannot be imported ("" when it can).
-QString allowanceRefusal(int code)
+QString allowanceRefusal(const Job& job, int code)
 {
-    const auto it = allowState().codes.find(code);
-    if (it == allowState().codes.end() || !allowanceOffered(code, it->second.type))
+    const auto it = job.allowCodes.find(code);
+    if (it == job.allowCodes.end() || !allowanceOffered(code, it->second.first))
         return QStringLiteral("Allowance code ") + QString::number(code) + QStringLiteral(" is not one that can be imported");
     if (isAutomatic(code)) return kAutomaticAllowance;
-    if (usesHoursPerDay(it->second.type) && ctx().c2hpday <= 0) return kHoursPerDay;
+    if (usesHoursPerDay(it->second.first) && ctx().c2hpday <= 0) return kHoursPerDay;
     return QString();
 }
 
@@ -178,13 +175,11 @@ bool allowanceFigures(const AllowCode& a, double rate, long double value, long d
 QString prepareAllowance(Job& job)
 {
     Database& db = dm().ibquorin;
-    AllowState& s = allowState();
-    s = AllowState();
-    s.limit = ctx().p7flag52 == QLatin1String("Y") ? 20 : 10;
+    job.earnLimit = ctx().p7flag52 == QLatin1String("Y") ? 20 : 10;
     QSqlQuery q = db.exec(QStringLiteral("select A1ALLOW, A1TYPE, A1BIGRATE from QVALLOW where A1COMP = ?"), {job.comp});
-    while (q.next()) s.codes[q.value(0).toInt()] = {q.value(1).toString().trimmed(), q.value(2).toDouble()};
+    while (q.next()) job.allowCodes[q.value(0).toInt()] = {q.value(1).toString().trimmed(), q.value(2).toDouble()};
     if (!job.opt.all) {
-        const QString why = allowanceRefusal(job.opt.code);
+        const QString why = allowanceRefusal(job, job.opt.code);
         if (!why.isEmpty()) return why;
     }
     loadSlots(db, QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW from QVEARN where E2COMP = ? order by E2NUMBER, E2SEQ"), job.comp, job.earn);
@@ -201,7 +196,7 @@ void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
         if (t.isEmpty()) return p.skip(QStringLiteral("no code"));
         if (!n) return p.refuse(quotedText(t) + QStringLiteral(" is not an allowance code"));
         code = *n;
-        const QString why = allowanceRefusal(code);
+        const QString why = allowanceRefusal(job, code);
         if (!why.isEmpty()) return p.refuse(why);
         if (!job.fileCodes.contains(code)) {
             job.fileCodes.insert(code);
@@ -211,10 +206,10 @@ void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
     long double value = 0, qty = 0, amt = 0;
     if (!readAmount(f, p, value)) return;
     if (value == 0) return p.skip(QStringLiteral("0 writes nothing"));
-    if (!allowanceFigures(allowState().codes[code], e.rate, value, qty, amt))
+    if (!allowanceFigures(allowCode(job, code), e.rate, value, qty, amt))
         return p.skip(QStringLiteral("a quantity above 10000 writes nothing"));
     if (qty == 0 && amt == 0) return p.skip(QStringLiteral("0 writes nothing"));
-    const int limit = allowState().limit;
+    const int limit = job.earnLimit;
     Rows& rows = job.earn[e.number];
     const int slot = earningsSlot(rows, code, limit);
     if (slot == 0) return p.refuse(QStringLiteral("no free earnings line for allowance ") + QString::number(code));
