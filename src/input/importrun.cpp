@@ -5,6 +5,8 @@
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
+#include "db/filter.h"
+#include "db/table.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "employees/idindexes.h"
@@ -157,19 +159,32 @@ void loadEmployees(Job& job, bool allEmployees)
     }
     c.staffscope = scope;
     c.absentmode = absent;
+    // The list by the master file's own filter, read in one statement of the columns the checks need.
     Table& t = dm().qvmastertbl;
-    if (!t.isActive()) t.open();
-    for (t.first(); !t.eof(); t.next()) {
+    Database& db = dm().ibquorin;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    const SqlCondition cond = parseFilter(t.filtered() ? t.filter() : QString(), [&meta](const QString& name) -> std::optional<FilterColumn> {
+        const int i = meta.find(name);
+        if (i < 0) return std::nullopt;
+        return FilterColumn{meta.columns[std::size_t(i)].name, meta.columns[std::size_t(i)].isText()};
+    });
+    applyFilter(&t, QString());
+    QVariantList binds{job.comp};
+    binds << cond.binds;
+    QSqlQuery q = db.exec(QStringLiteral("select M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE from QVMASTER where M1COMP = ?")
+                              + (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")"))
+                              + QStringLiteral(" order by M1NUMBER"),
+                          binds);
+    while (q.next()) {
         Employee e;
-        e.number = t.field("m1number").asString();
-        e.ppt = t.field("m1ppt").asString();
-        e.rate = t.field("m1rate").asFloat();
-        e.days = t.field("m1days").asFloat();
-        e.minwage = t.field("m1minwage").asString();
+        e.number = q.value(0).toString().left(5);
+        e.ppt = q.value(1).toString().left(3);
+        e.rate = q.value(2).toDouble();
+        e.days = q.value(3).toDouble();
+        e.minwage = q.value(4).toString().trimmed();
         job.index.insert(e.number, int(job.list.size()));
         job.list.push_back(e);
     }
-    applyFilter(&t, QString());
 }
 
 // The employee of a file's number: as read, then with leading zeros added one at a time.

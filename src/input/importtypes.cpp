@@ -6,6 +6,7 @@
 #include "db/qvdtmscr.h"
 #include "input/importjob.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -213,16 +214,19 @@ void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
     Rows& rows = job.earn[e.number];
     const int slot = earningsSlot(rows, code, limit);
     if (slot == 0) return p.refuse(QStringLiteral("no free earnings line for allowance ") + QString::number(code));
+    const bool hadCode = std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.second == code; });
     placeRow(rows, slot, code);
+    // The check pass has walked the lines as the write pass will leave them (the clearing and the
+    // file's earlier lines included), so the slot is written as planned; were it taken after all,
+    // the insert fails on the line's key and the whole run is undone.
     const QString comp = job.comp, number = e.number;
     const double q = double(qty), a = double(amt);
     p.writes([=](Database& db) {
-        const Rows now = rowsOf(db, QStringLiteral("select E2SEQ, E2ALLOW from QVEARN where E2COMP = ? and E2NUMBER = ? order by E2SEQ"), comp, number);
-        const int at = earningsSlot(now, code, limit);
-        if (at == 0) throw DbError(QStringLiteral("no free earnings line for employee ") + number.trimmed());
-        db.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW = ?"), {comp, number, code});
-        db.exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, ?, ?, ?, ?, ?)"),
-                {comp, number, at, code, q, a});
+        if (hadCode) db.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW = ?"), {comp, number, code});
+        QSqlQuery& ins = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, ?, ?, ?, ?, ?)"));
+        const QVariantList binds{comp, number, slot, code, q, a};
+        for (int i = 0; i < binds.size(); ++i) ins.bindValue(i, binds[i]);
+        if (!ins.exec()) throw DbError(QStringLiteral("Employee ") + number.trimmed() + QStringLiteral(": earnings line not written: ") + ins.lastError().text());
     });
 }
 
