@@ -12,6 +12,7 @@
 #include "screens/input/adgenscreens.h"
 #include "screens/input/leavescreens.h"
 #include "screens/input/loanscreens.h"
+#include "screens/input/importscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -29,6 +30,7 @@ void installAppScreens()
     installAdgenScreens();    // allowance and deduction generation
     installLeaveScreens();    // leave, medical expenses and gratuity transactions
     installLoanScreens();     // loan capture, journals and the interest run
+    installImportScreens();   // the standard import
 }
 
 } // namespace qv

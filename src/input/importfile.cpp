@@ -1,0 +1,173 @@
+#include "input/importfile.h"
+
+#include "common/formatting.h"
+#include "common/sharedvars.h"
+#include "common/text.h"
+
+#include <QDate>
+#include <QFile>
+#include <cmath>
+#include <cstring>
+#include "common/context.h"
+#include <QStringDecoder>
+
+namespace qv::import {
+
+namespace {
+
+// Windows-1252 characters 0x80 to 0x9F (0 where the code page has none: read as the C1 control).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
+            out += QChar(kCp1252High[b - 0x80]);
+        else
+            out += QChar(char16_t(b));
+    }
+    return out;
+}
+
+bool startsWith(const QByteArray& bytes, const char* sig, int n) { return bytes.size() >= n && std::memcmp(bytes.constData(), sig, n) == 0; }
+
+} // namespace
+
+QString fileMissingText(const QString& path) { return QStringLiteral("File ") + path + QStringLiteral(" does not exist."); }
+
+FileText decodeImportBytes(const QByteArray& bytes)
+{
+    FileText out;
+    out.size = bytes.size();
+    if (bytes.size() > kCsvLimit) {
+        out.refusal = kFileTooBig;
+        return out;
+    }
+    // Workbooks (xlsx/ods are zip files, xls a compound document) and UTF-16 text.
+    if (startsWith(bytes, "PK\x03\x04", 4) || startsWith(bytes, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)
+        || startsWith(bytes, "\xFF\xFE", 2) || startsWith(bytes, "\xFE\xFF", 2) || bytes.contains('\0')) {
+        out.refusal = kNotText;
+        return out;
+    }
+    QByteArray body = bytes;
+    if (startsWith(body, "\xEF\xBB\xBF", 3)) body.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (utf8.hasError()) text = fromCp1252(body);
+    out.lines = text.split(QLatin1Char('\n'));
+    for (QString& l : out.lines)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    if (!out.lines.isEmpty() && out.lines.last().isEmpty()) out.lines.removeLast();
+    return out;
+}
+
+FileText readImportFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+        FileText out;
+        out.refusal = fileMissingText(path);
+        return out;
+    }
+    if (f.size() > kCsvLimit) {
+        FileText out;
+        out.size = f.size();
+        out.refusal = kFileTooBig;
+        return out;
+    }
+    return decodeImportBytes(f.readAll());
+}
+
+QString LineFields::next()
+{
+    SharedVars& v = vars();
+    const QChar sep = ctx().p7flag109 == QLatin1String("B") ? QLatin1Char(' ') : QLatin1Char(',');
+    const int at = rest_.indexOf(sep);
+    if (at >= 0 && rest_.left(at).count(QLatin1Char('"')) % 2 != 0) broken_ = true;
+    v.importline = rest_;
+    QString field;
+    c12field(field);
+    rest_ = v.importline;
+    return field;
+}
+
+std::optional<long double> plainNumber(const QString& field)
+{
+    const QString t = field.trimmed();
+    int i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    int digits = 0, points = 0;
+    for (int k = i; k < t.size(); ++k) {
+        if (t[k] >= '0' && t[k] <= '9')
+            ++digits;
+        else if (t[k] == '.')
+            ++points;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1) return std::nullopt;
+    bool ok = false;
+    const long double v = t.toDouble(&ok);
+    if (!ok) return std::nullopt;
+    // Compared in cents, so that the limit itself (not exact in binary) is let in and no more.
+    if (std::fabs(double(v)) * 100 > 99999999999.0 + 0.5) return std::nullopt;
+    return v;
+}
+
+std::optional<int> plainWhole(const QString& field)
+{
+    const QString t = field.trimmed();
+    if (t.contains(QLatin1Char('.'))) return std::nullopt;
+    const auto v = plainNumber(t);
+    if (!v || *v > 2147483647.0L || *v < -2147483647.0L) return std::nullopt;
+    return int(*v);
+}
+
+std::optional<QString> employeeKey(const QString& field)
+{
+    QString s = field;
+    s.remove(QLatin1Char('+'));
+    s.remove(QLatin1Char(' '));
+    if (s.size() > 5) return std::nullopt;
+    return a22rightjustify(s, 5);
+}
+
+std::optional<QString> justifiedCode(const QString& field, int width)
+{
+    QString s = field;
+    s.remove(QLatin1Char(' '));
+    if (s.size() > width) return std::nullopt;
+    return a24rspacejustify(s, width);
+}
+
+std::optional<QString> importDate(const QString& field)
+{
+    QString t = field.trimmed();
+    if (t.size() >= 11) return std::nullopt;
+    t.replace(QLatin1Char('-'), QLatin1Char('/'));
+    const QStringList p = t.split(QLatin1Char('/'));
+    if (p.size() != 3) return std::nullopt;
+    int n[3];
+    for (int i = 0; i < 3; ++i) {
+        if (p[i].isEmpty() || p[i].size() > (i == 2 ? 4 : 2)) return std::nullopt;
+        for (QChar c : p[i])
+            if (c < '0' || c > '9') return std::nullopt;
+        n[i] = p[i].toInt();
+    }
+    int day = n[0], month = n[1], year = n[2];
+    if (month > 12) std::swap(day, month);
+    if (p[2].size() <= 2)
+        year += year >= 20 ? 1900 : 2000;
+    else if (p[2].size() == 3)
+        return std::nullopt;
+    if (!QDate::isValid(year, month, day)) return std::nullopt;
+    return QStringLiteral("%1/%2/%3").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(year, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace qv::import

@@ -1,0 +1,68 @@
+#pragma once
+// The reading side of every import: the file taken whole and decoded, a line cut into fields by
+// the shared field readers, and the strict readings of a field's number, key or date.
+//
+// A file is refused before anything is read from it when it is above the CSV limit, or when it is
+// not text (NUL bytes, a UTF-16 byte-order mark, a workbook's signature): the operator is asked
+// to save it as CSV. Text is UTF-8 when it is valid UTF-8 (a byte-order mark dropped), otherwise
+// Windows-1252, the code page our own exports write.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace qv::import {
+
+inline constexpr qint64 kCsvLimit = 64LL * 1024 * 1024;
+
+struct FileText {
+    QStringList lines;   // without their line ends; a last empty line dropped
+    QString refusal;     // why the file cannot be read ("" when it was read)
+    qint64 size = 0;
+};
+
+FileText readImportFile(const QString& path);
+// The same on bytes already in hand (the size check included).
+FileText decodeImportBytes(const QByteArray& bytes);
+
+// Texts of the refusals.
+inline const QString kFileTooBig = QStringLiteral("The file is larger than 64 MB and cannot be imported.");
+inline const QString kNotText = QStringLiteral("The file is not a CSV text file: please open it in the spreadsheet and save it as CSV.");
+QString fileMissingText(const QString& path);   // "File <path> does not exist."
+
+// One line cut from the left by the shared readers (c12field: "," or a blank when P7FLAG109 is
+// "B"; trimmed, double quotes removed). A field whose quotes do not pair up (a quoted "1,500.00"
+// cut at its comma) marks the line broken, as its value would be a piece of another.
+class LineFields {
+public:
+    explicit LineFields(const QString& line) : rest_(line) {}
+    QString next();
+    bool broken() const { return broken_; }
+    const QString& rest() const { return rest_; }
+
+private:
+    QString rest_;
+    bool broken_ = false;
+};
+
+inline constexpr long double kAmountLimit = 999999999.99L;
+// A plain number: optional sign, digits with at most one point (".5" and "5." allowed), within
+// the amount limit. Anything else (a currency sign, a formula, an exponent, a thousands comma,
+// letters) is not a number.
+std::optional<long double> plainNumber(const QString& field);
+// A whole number of the same form (no point).
+std::optional<int> plainWhole(const QString& field);
+
+// An employee number as stored (five characters, blanks in front); none when the text without its
+// blanks and "+" is longer than five characters.
+std::optional<QString> employeeKey(const QString& field);
+// A code of at most `width` characters, blanks removed and right-justified to `width`; none when
+// longer.
+std::optional<QString> justifiedCode(const QString& field, int width);
+
+// A day, month and year ("1/2/85", "01-02-1985") as "dd/mm/yyyy"; a month above 12 is read as the
+// day (month first); a two-digit year below 20 is 20xx, else 19xx. None when it is no real date.
+std::optional<QString> importDate(const QString& field);
+
+} // namespace qv::import

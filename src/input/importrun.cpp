@@ -1,0 +1,358 @@
+#include "input/importrun.h"
+
+#include "common/context.h"
+#include "common/filters.h"
+#include "common/runlock.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/table.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "employees/idindexes.h"
+#include "input/importjob.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+
+#include <QSqlQuery>
+
+namespace qv::import {
+
+// ---- the type list ----
+
+const std::vector<ImportType>& importTypes()
+{
+    static const std::vector<ImportType> types = {
+        {"Absent", 'T', 1, " Set the Absent Flag ", true},
+        {"Account No", 'O', 1, " Import Account Numbers", true},
+        {"Allowance", 'A', 1, "", true},
+        {"Bank No", '@', 1, "", false},
+        {"US$ Medical Aid", '~', 2, "", false},
+        {"Client Time Sheet", 'R', 1, "", false},
+        {"Cost Centres", 'V', 1, " Import Cost Centres", false},
+        {"Date of Birth", 'I', 1, " Import Dates of Birth", true},
+        {"Days Worked", 'W', 1, "", true},   // the phrase names the company's time caption
+        {"Deduction", 'D', 1, "", true},
+        {"Roster Layout", 'Y', 1, "", true},
+        {"End Date", 'X', 1, " Import End Dates", true},
+        {"Grade", '*', 1, " Import Grades", true},
+        {"ID Number", 'U', 1, " Import ID Numbers", true},
+        {"Leave Taken", 'K', 1, " Import Leave Taken ", false},
+        {"Loans", 'L', 1, " Import Loans ", false},
+        {"Loan Deductions", 'G', 2, " Import Loan Deductions ", false},
+        {"Loan Transactions", 'N', 2, " Import Loan Transactions ", false},
+        {"Medical Aid", 'M', 1, " Current Medical Aid Values ", false},
+        {"NSSA Number", 'C', 1, " Import NSSA Numbers", true},
+        {"Other Job", 'J', 1, " Set the Other Employment Flag ", true},
+        {"ZWG PAYE", 'P', 1, " Override the ZWG PAYE with Amounts ", true},
+        {"Pension Number", 'Q', 1, " Import Pension Numbers", true},
+        {"Personal Dates", 'F', 2, " Import Personal Dates", false},
+        {"Salary", 'B', 2, " Update Basic Salary", true},
+        {"Start Date", 'E', 1, " Import Start Dates", true},
+        {"S/Time", 'S', 1, " Import Short Time ", true},
+        {"Uniforms", 'Z', 1, " Import Uniform Sizes and Quantities", false},
+        {"US$ PAYE", '$', 1, " Override the US$ PAYE with Amounts ", true},
+        {"Leave Jnl", '&', 1, " Import Leave Journals", false},
+        {"Leave Allow", '%', 2, " Import Leave Allowances", false},
+        {"T1PAYE", 'S', 1, " Import Short Time ", true},
+        {"US$ Salary", '?', 2, " Import US$ Salaries", true},
+        {"US$ Account", '\\', 1, "", true},
+        {"CABS Loans", 'H', 1, " Import CABS Loan Amendments ", false},
+        {"Both Accounts", '#', 2, " Import Both Bank Accounts", false},
+        {"HR System Employees", '[', 1, " Import HR System Employees", false},
+        {"Period Transaction", ']', 1, " Import Period Transaction", false},
+    };
+    return types;
+}
+
+QStringList fullTypeList()
+{
+    QStringList out;
+    for (const ImportType& t : importTypes())
+        out << (t.letter == 'M' && ctx().p7flag122 == QLatin1String("A") ? QStringLiteral("ZWG Medical Aid") : t.entry);
+    return out;
+}
+
+QStringList basicTypeList() { return {"Allowance", "Days Worked", "Deduction", "Salary"}; }
+
+ImportType mapType(const QString& entry)
+{
+    if (entry == QLatin1String("ZWG Medical Aid")) return importTypes()[18];
+    for (const ImportType& t : importTypes())
+        if (t.entry == entry) return t;
+    ImportType s = importTypes()[26];   // any other text reads short time
+    s.entry = entry;
+    return s;
+}
+
+QString confirmText(const ImportOptions& o, const QString& path, const QString& chosenDesc)
+{
+    const ImportType t = mapType(o.entry);
+    QString phrase = t.phrase;
+    if (t.letter == 'W') {
+        const QString& unit = ctx().c2timehd;
+        phrase = QStringLiteral(" Import ")
+                 + (unit == QLatin1String("H") ? QStringLiteral("Hours Worked")
+                                               : unit == QLatin1String("S") ? QStringLiteral("Shifts Worked") : QStringLiteral("Days Worked"));
+    } else if (phrase.isEmpty() && !o.all) {
+        phrase = QStringLiteral(" Import ") + o.entry + QStringLiteral(" code ") + QStringLiteral(" - ") + QString::number(o.code)
+                 + QLatin1Char(' ') + chosenDesc;
+    }
+    return kAboutTo + phrase + QStringLiteral(" from ") + path;
+}
+
+// ---- slots ----
+
+int earningsSlot(const std::vector<std::pair<int, int>>& rows, int code, int limit)
+{
+    int expected = 1, slot = 0, highest = 0;
+    for (const auto& [seq, c] : rows) {
+        highest = std::max(highest, seq);
+        if (c == code) {
+            if (slot == 0) slot = expected;
+        } else if (seq > expected && slot == 0) {
+            slot = expected;
+        } else {
+            ++expected;
+        }
+    }
+    if (slot == 0 && highest < limit) slot = expected;
+    return slot >= 1 && slot <= limit ? slot : 0;
+}
+
+int deductionSlot(const std::vector<std::pair<int, int>>& rows, int code)
+{
+    int expected = 1, slot = 0, last = 0;
+    for (const auto& [seq, c] : rows) {
+        last = seq;
+        if (c == code) {
+            slot = seq;
+            break;
+        }
+        if (seq > expected) {
+            slot = expected;
+            break;
+        }
+        ++expected;
+    }
+    if (slot == 0 && last < 10) slot = expected;
+    return slot >= 1 && slot <= 10 ? slot : 0;
+}
+
+// ---- the run ----
+
+namespace {
+
+void loadEmployees(Job& job, bool allEmployees)
+{
+    Context& c = ctx();
+    const QString scope = c.staffscope, absent = c.absentmode;
+    c.staffscope = QStringLiteral("Y");
+    c.absentmode = QStringLiteral("Y");   // absent employees stay in the list
+    if (allEmployees) {
+        e27filterallmaster();
+    } else if (job.opt.specificPpt) {
+        c.fromppt = c.toppt = job.opt.ppt;
+        e31filtermasterppts();
+    } else {
+        e29filterytdmaster();
+    }
+    c.staffscope = scope;
+    c.absentmode = absent;
+    // The list by the master file's own filter, read in one statement of the columns the checks need.
+    Table& t = dm().qvmastertbl;
+    Database& db = dm().ibquorin;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    const SqlCondition cond = parseFilter(t.filtered() ? t.filter() : QString(), [&meta](const QString& name) -> std::optional<FilterColumn> {
+        const int i = meta.find(name);
+        if (i < 0) return std::nullopt;
+        return FilterColumn{meta.columns[std::size_t(i)].name, meta.columns[std::size_t(i)].isText()};
+    });
+    applyFilter(&t, QString());
+    QVariantList binds{job.comp};
+    binds << cond.binds;
+    QSqlQuery q = db.exec(QStringLiteral("select M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE from QVMASTER where M1COMP = ?")
+                              + (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")"))
+                              + QStringLiteral(" order by M1NUMBER"),
+                          binds);
+    while (q.next()) {
+        Employee e;
+        e.number = q.value(0).toString().left(5);
+        e.ppt = q.value(1).toString().left(3);
+        e.rate = q.value(2).toDouble();
+        e.days = q.value(3).toDouble();
+        e.minwage = q.value(4).toString().trimmed();
+        job.index.insert(e.number, int(job.list.size()));
+        job.list.push_back(e);
+    }
+}
+
+// The employee of a file's number: as read, then with leading zeros added one at a time.
+const Employee* findEmployee(const Job& job, const QString& key)
+{
+    auto it = job.index.find(key);
+    if (it != job.index.end()) return &job.list[*it];
+    if (job.letter == '[') return nullptr;
+    QString bare = key.trimmed();
+    while (bare.size() < 5) {
+        bare.prepend(QLatin1Char('0'));
+        it = job.index.find(bare.rightJustified(5, QLatin1Char(' ')));
+        if (it != job.index.end()) return &job.list[*it];
+    }
+    return nullptr;
+}
+
+QString lineText(const Plan& p)
+{
+    QString s = QStringLiteral("Line ") + QString::number(p.lineNo);
+    if (!p.employee.isEmpty()) s += QStringLiteral(", employee ") + p.employee.trimmed();
+    return s + QStringLiteral(": ") + p.reason;
+}
+
+bool keepsPayGenerated(QChar l) { return l == 'C' || l == 'F' || l == 'I' || l == 'U' || l == 'V'; }
+
+ImportResult refuseRun(const QString& text)
+{
+    ImportResult r;
+    r.message = text;
+    dialogs().message(text);
+    return r;
+}
+
+} // namespace
+
+ImportResult runImport(const ImportOptions& o, const QString& path, Progress* progress)
+{
+    Context& c = ctx();
+    Job job;
+    job.opt = o;
+    job.letter = mapType(o.entry).letter;
+    job.comp = c.c2comp;
+    const TypeOps* ops = typeOps(job.letter);
+    if (!ops) return refuseRun(kNotBuilt);
+
+    // Another station's major run (a pay update, a period start) holds the company.
+    a18checkpower();
+    if (c.p7flag90 == QLatin1String("Y")) {
+        a15cannotrun();
+        return refuseRun(kMajorRunHeld);
+    }
+    if (ops->prepare) {
+        const QString why = ops->prepare(job);
+        if (!why.isEmpty()) return refuseRun(why);
+    }
+
+    const FileText file = readImportFile(path);
+    if (!file.refusal.isEmpty()) return refuseRun(file.refusal);
+
+    Database& db = dm().ibquorin;
+    ImportResult result;
+    std::vector<Plan> plans;
+    try {
+        loadEmployees(job, ops->allEmployees);
+        if (ops->oldNumbers && o.negative) {
+            QSqlQuery q = db.exec(QStringLiteral("select N3OLDNO, N3NUMBER from QVNEWNO where N3COMP = ?"), {job.comp});
+            while (q.next()) job.newNumbers.insert(q.value(0).toString().left(5), q.value(1).toString().left(5));
+        }
+        if (progress) progress->start(file.lines.size() * 2, QStringLiteral("Checking the file"));
+
+        // ---- check pass ----
+        const int skipTo = std::max(o.headerLines, 1);
+        for (int i = 0; i < file.lines.size(); ++i) {
+            if (progress) progress->breathe();
+            Plan p;
+            p.lineNo = i + 1;
+            if (p.lineNo <= skipTo) continue;
+            LineFields f(file.lines[i]);
+            if (o.pptIncluded) {
+                const QString ppt = f.next();
+                if (ppt.isEmpty() || ppt.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
+                    || ppt.compare(QLatin1String("Pay Point"), Qt::CaseInsensitive) == 0)
+                    continue;
+            }
+            const QString number = f.next();
+            if (number.isEmpty()) continue;
+            p.employee = number;
+            const auto key = employeeKey(number);
+            if (!key) {
+                p.refuse(QStringLiteral("employee number \"") + number + QStringLiteral("\" is longer than 5 characters"));
+            } else {
+                QString k = *key;
+                if (ops->oldNumbers && o.negative && job.newNumbers.contains(k)) k = job.newNumbers.value(k);
+                p.employee = k;
+                const Employee* e = k == QLatin1String("99999") ? nullptr : findEmployee(job, k);
+                if (!e) {
+                    p.skip(QStringLiteral("employee not found"));
+                } else {
+                    p.employee = e->number;
+                    ops->check(job, *e, f, p);
+                    if (f.broken() && p.verdict != Plan::Refuse)
+                        p.refuse(QStringLiteral("a field opens a quote that a later field closes (a separator inside quotes)"));
+                }
+            }
+            plans.push_back(std::move(p));
+        }
+    } catch (const DbError& e) {
+        return refuseRun(QStringLiteral("The file could not be checked: ") + e.message());
+    }
+
+    for (const Plan& p : plans) {
+        if (p.verdict == Plan::Refuse) result.refused << lineText(p);
+        if (p.verdict == Plan::Skip) result.skipped << lineText(p);
+    }
+    if (!result.refused.isEmpty()) {
+        if (progress) progress->finish();
+        result.skipped.clear();
+        result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
+                         + result.refused.join(QLatin1Char('\n'));
+        dialogs().message(result.message);
+        return result;
+    }
+
+    // ---- write pass ----
+    try {
+        RunTransaction run;
+        if (progress) progress->setCaption(QStringLiteral("Writing amounts away to employee records"));
+        if (o.remove && ops->clear) ops->clear(job, db);
+        for (auto& w : job.before) w(db);
+        for (const Plan& p : plans) {
+            if (progress) progress->breathe();
+            if (p.verdict != Plan::Write) continue;
+            p.write(db);
+            ++result.written;
+            if (o.afterWrite) o.afterWrite(p.lineNo);
+        }
+        if (!keepsPayGenerated(job.letter))
+            db.exec(QStringLiteral("update QVPARAM set P7FLAG87 = 'N' where P7COMP = ?"), {job.comp});
+        run.commit();
+    } catch (const DbError& e) {
+        if (progress) progress->finish();
+        result.written = 0;
+        result.skipped.clear();
+        result.message = QStringLiteral("The import failed and nothing has been changed: ") + e.message();
+        dialogs().message(result.message);
+        return result;
+    }
+    result.committed = true;
+    if (!keepsPayGenerated(job.letter)) {
+        c.p7flag87 = QStringLiteral("N");
+        c.salgenread = c.p7flag87;
+    }
+    if (progress) progress->finish();
+    if (job.letter == 'U' && o.fromButton) {
+        const QString scope = c.staffscope, kind = c.kindletter;
+        c.staffscope = QStringLiteral("A");
+        c.kindletter = QStringLiteral("I");
+        d41makeidtbl();
+        c.staffscope = scope;
+        c.kindletter = kind;
+    }
+    if (!result.skipped.isEmpty()) {
+        result.message = QStringLiteral("%1 line(s) imported. These lines were not imported:\n").arg(result.written)
+                         + result.skipped.join(QLatin1Char('\n'));
+        dialogs().message(result.message);
+    }
+    return result;
+}
+
+} // namespace qv::import

@@ -1,0 +1,88 @@
+#pragma once
+// The standard import: one file of one kind (the import type, a letter) checked whole and then
+// written in one transaction.
+//
+// Every import of the program runs through this frame: the file is read whole (importfile.h), the
+// lines are cut by the shared field readers, each line's employee is found once here, and then
+//   1. the check pass asks each line the type's questions and records a write, a skip (with its
+//      reason) or a refusal; nothing is written;
+//   2. when a line is refused, nothing is written: one message gives the count and every refused
+//      line; otherwise the write pass is one qv::RunTransaction: the type's clearing, its marks
+//      made before the lines, the lines, and the pay-generated flag P7FLAG87 "N" (not for "C",
+//      "F", "I", "U", "V");
+//   3. after the commit one message lists the lines that carried an employee number and were
+//      skipped, with the reason.
+// An import type supplies only its layout, its check of a line and its write (importtypes.cpp).
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace qv {
+class Progress;
+}
+
+namespace qv::import {
+
+// One entry of the type list, in list order.
+struct ImportType {
+    QString entry;     // the list text
+    QChar letter;
+    int header = 1;    // default number of header records
+    QString phrase;    // text after "You are about to " (empty: the generic phrase)
+    bool built = false;
+};
+
+const std::vector<ImportType>& importTypes();   // the full list (38 entries)
+QStringList fullTypeList();                     // h73inputnames: the entries as the list shows them
+QStringList basicTypeList();                    // h75basicinout: "Allowance", "Days Worked", "Deduction", "Salary"
+// The letter and default header count of a list text (maptype): an unknown text is "S", 1.
+ImportType mapType(const QString& entry);
+
+struct ImportOptions {
+    QString entry;              // the list text chosen
+    int headerLines = 1;        // "Number of Header Records"
+    bool pptIncluded = true;    // "Pay Point included in Input Records"
+    bool remove = true;         // "Remove Existing Amounts for other staff"
+    bool all = false;           // "All Allowances" / "All Deductions"
+    int code = 0;               // the allowance or deduction chosen in the grid
+    bool negative = false;      // the per-type option ("Reverse PAYE Amounts", "Use Old Employee Numbers")
+    bool specificPpt = false;   // "Specific Pay Point"
+    QString ppt;                // that pay point
+    bool fromButton = true;     // the button also rebuilds the ID index after "U"
+    // Called after each line written in the write pass (its number in the file); the tests stop a
+    // run there.
+    std::function<void(int)> afterWrite;
+};
+
+struct ImportResult {
+    bool committed = false;
+    int written = 0;            // lines written
+    QStringList skipped;        // "Line n, employee xxxxx: reason"
+    QStringList refused;        // "Line n: reason"
+    QString message;            // what the operator was shown at the end ("" when nothing)
+};
+
+// The confirmation: "You are about to " + the type's phrase + " from " + path.
+QString confirmText(const ImportOptions& o, const QString& path, const QString& chosenDesc);
+
+// The run, without the screen: the lock test, the file, both passes and the messages (shown
+// through qv::dialogs()). `progress` moves the gauge.
+ImportResult runImport(const ImportOptions& o, const QString& path, Progress* progress = nullptr);
+
+// Slot choice of an earnings line: the employee's rows (slot, code) in slot order; rows of the
+// same code are to be deleted; the slot the line takes, 0 when none is free.
+int earningsSlot(const std::vector<std::pair<int, int>>& rows, int code, int limit);
+// The same for a deduction line (the walk stops at the first slot found; limit 10).
+int deductionSlot(const std::vector<std::pair<int, int>>& rows, int code);
+
+// Texts.
+inline const QString kAboutTo = QStringLiteral("You are about to ");
+inline const QString kAutomaticAllowance = QStringLiteral("Cannot import an Automatic Allowance");
+inline const QString kHoursPerDay = QStringLiteral("Please Correct Company Hours Per Day");
+inline const QString kMajorRunHeld = QStringLiteral("Another station is running a major run for this company. Please try later.");
+inline const QString kNotBuilt = QStringLiteral("This kind of import is not available yet.");
+
+} // namespace qv::import

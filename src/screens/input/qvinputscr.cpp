@@ -1,0 +1,363 @@
+#include "screens/input/qvinputscr.h"
+
+#include "common/context.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/progress.h"
+#include "screens/common/screenkeys.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+bool deductionGridCode(int code)
+{
+    return (code >= 1 && code <= 95 && code != 87 && code != 89) || code == 114 || code == 125 || (code >= 141 && code <= 180);
+}
+
+} // namespace
+
+Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvinput"));
+    setWindowTitle(QStringLiteral("Standard Import of an Excel File"));
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Save, [this] { runImport(); });
+    keys_->on(ScreenKey::Options, [this] { toggleOptions(); });
+
+    auto edit = [this](const char* name, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        return e;
+    };
+    auto yesNo = [this](const char* name) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->addItems({kYes, kNo});
+        return c;
+    };
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto grid = [this](const char* name) {
+        auto* g = new QTableWidget(0, 2, this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->verticalHeader()->hide();
+        return g;
+    };
+    edtcompany = edit("edtcompany", true);
+    edtcompanyname = edit("edtcompanyname", true);
+    edtlines = edit("edtlines", false);
+    edtfolder = edit("edtfolder", true);
+    edtfilename = edit("edtfilename", true);
+    edtmodified = edit("edtmodified", true);
+    cmbad = new QComboBox(this);
+    cmbad->setObjectName(QStringLiteral("cmbad"));
+    cmball = yesNo("cmball");
+    cmbremove = yesNo("cmbremove");
+    cmbppt = yesNo("cmbppt");
+    cmbnegative = yesNo("cmbnegative");
+    lblall = label("lblall", QStringLiteral("All Allowances"));
+    lblremove = label("lblremove", QStringLiteral("Remove Existing Amounts for other staff"));
+    lblppt = label("lblppt", QStringLiteral("Pay Point included in Input Records"));
+    lblnegative = label("lblnegative", QStringLiteral("Import Negative Amounts"));
+    lblgrid = label("lblgrid", QString());
+    dbgallow = grid("dbgallow");
+    dbgallow->setHorizontalHeaderLabels({QStringLiteral("Allowance Code"), QStringLiteral("Description")});
+    dbgdedn = grid("dbgdedn");
+    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Deduction Code"), QStringLiteral("Description")});
+    ListView1 = new QTreeWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setHeaderLabels({QStringLiteral("FileName"), QStringLiteral("Date")});
+    ListView1->setColumnWidth(0, 250);
+    ListView1->setRootIsDecorated(false);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen->setRange(0, 100);
+    btnoptions = new QPushButton(QStringLiteral("Show All Options (F1)"), this);
+    btnoptions->setObjectName(QStringLiteral("btnoptions"));
+    btnread = new QPushButton(QStringLiteral("Read &Excel File (F9)"), this);
+    btnread->setObjectName(QStringLiteral("btnread"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btnoptions, btnread, btnexit}) b->setAutoDefault(false);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    outer->addLayout(top);
+    auto* body = new QHBoxLayout;
+    auto* form = new QGridLayout;
+    int row = 0;
+    auto add = [&](QWidget* caption, QWidget* w) {
+        form->addWidget(caption, row, 0);
+        form->addWidget(w, row++, 1);
+    };
+    add(new QLabel(QStringLiteral("Select Import Type"), this), cmbad);
+    add(new QLabel(QString(), this), btnoptions);
+    add(new QLabel(QStringLiteral("Number of Header Records"), this), edtlines);
+    add(lblall, cmball);
+    add(lblremove, cmbremove);
+    add(lblppt, cmbppt);
+    add(lblnegative, cmbnegative);
+    add(new QLabel(QStringLiteral("Excel Folder"), this), edtfolder);
+    add(new QLabel(QStringLiteral("Excel File Name"), this), edtfilename);
+    add(new QLabel(QStringLiteral("Last Modified"), this), edtmodified);
+    form->addWidget(ListView1, row++, 0, 1, 2);
+    body->addLayout(form, 1);
+    auto* grids = new QVBoxLayout;
+    grids->addWidget(lblgrid);
+    grids->addWidget(dbgallow);
+    grids->addWidget(dbgdedn);
+    body->addLayout(grids, 1);
+    outer->addLayout(body, 1);
+    outer->addWidget(gaugePaygen);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnread);
+    buttons->addStretch(1);
+    buttons->addWidget(btnexit);
+    outer->addLayout(buttons);
+
+    connect(btnoptions, &QPushButton::clicked, this, [this] { toggleOptions(); });
+    connect(btnread, &QPushButton::clicked, this, [this] { runImport(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmbad, &QComboBox::currentTextChanged, this, [this] { typeChanged(); });
+    connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) { chooseAllowance(r); });
+    connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int r, int) { chooseDeduction(r); });
+    connect(ListView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { chooseFile(item->data(0, Qt::UserRole).toString()); });
+    connect(&progress(), &Progress::changed, gaugePaygen, [this] { gaugePaygen->setValue(progress().percent()); });
+}
+
+void Tqvinput::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        activate();
+    }
+}
+
+void Tqvinput::activate()
+{
+    Context& c = ctx();
+    if (!a003startup()) {
+        reject();
+        return;
+    }
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    cmbremove->setCurrentText(kYes);
+    cmbppt->setCurrentText(kYes);
+    cmball->setCurrentText(kNo);
+    cmbnegative->setCurrentText(kNo);
+    fillGrids();
+    allOptions_ = true;
+    toggleOptions();   // opens with the short list, "Allowance" chosen
+    edtfolder->setText(c.csvfolder);
+    path_ = joinPath(c.csvfolder, c.c2comp + QStringLiteral(" input"));
+    edtfilename->setText(path_);
+    fillFileList();
+}
+
+void Tqvinput::fillGrids()
+{
+    const QString comp = ctx().c2comp;
+    dbgallow->setRowCount(0);
+    dbgdedn->setRowCount(0);
+    try {
+        QSqlQuery a = dm().ibquorin.exec(QStringLiteral("select A1ALLOW, A1DESC, A1TYPE from QVALLOW where A1COMP = ? order by A1ALLOW"), {comp});
+        while (a.next()) {
+            const int code = a.value(0).toInt();
+            const QString type = a.value(2).toString().trimmed();
+            if (!((code >= 1 && code <= 92) || (code >= 121 && code <= 180 && type != QLatin1String("L")) || (code >= 221 && code <= 407)))
+                continue;
+            const int r = dbgallow->rowCount();
+            dbgallow->insertRow(r);
+            dbgallow->setItem(r, 0, new QTableWidgetItem(QString::number(code)));
+            dbgallow->setItem(r, 1, new QTableWidgetItem(a.value(1).toString().trimmed()));
+        }
+        QSqlQuery d = dm().ibquorin.exec(QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? order by D1DEDN"), {comp});
+        while (d.next()) {
+            const int code = d.value(0).toInt();
+            if (!deductionGridCode(code)) continue;
+            const int r = dbgdedn->rowCount();
+            dbgdedn->insertRow(r);
+            dbgdedn->setItem(r, 0, new QTableWidgetItem(QString::number(code)));
+            dbgdedn->setItem(r, 1, new QTableWidgetItem(d.value(1).toString().trimmed()));
+        }
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+}
+
+void Tqvinput::toggleOptions()
+{
+    const QString current = cmbad->currentText();
+    allOptions_ = !allOptions_;
+    const QSignalBlocker block(cmbad);
+    cmbad->clear();
+    if (allOptions_) {
+        cmbad->addItems(import::fullTypeList());
+        btnoptions->setText(QStringLiteral("Show Basic Options (F1)"));
+        if (ctx().p7flag121 == QLatin1String("Y")) dialogs().message(QStringLiteral("Some of these options may not work for an AppleMac"));
+    } else {
+        cmbad->addItems(import::basicTypeList());
+        btnoptions->setText(QStringLiteral("Show All Options (F1)"));
+    }
+    cmbad->setMaxVisibleItems(cmbad->count());
+    const int at = cmbad->findText(current.isEmpty() ? QStringLiteral("Allowance") : current);
+    cmbad->setCurrentIndex(at >= 0 ? at : 0);
+    typeChanged();
+}
+
+void Tqvinput::typeChanged()
+{
+    const import::ImportType t = import::mapType(cmbad->currentText());
+    const QChar l = t.letter;
+    edtlines->setText(QString::number(t.header));
+    const bool ad = l == 'A' || l == 'D';
+    lblall->setText(l == 'D' ? QStringLiteral("All Deductions") : QStringLiteral("All Allowances"));
+    lblall->setVisible(ad);
+    cmball->setVisible(ad);
+    const bool remove = ad || l == 'O' || l == '\\' || l == 'Y';
+    lblremove->setVisible(remove);
+    cmbremove->setVisible(remove);
+    QString negative;
+    if (ad) negative = QStringLiteral("Import Negative Amounts");
+    if (l == 'P' || l == '$') negative = QStringLiteral("Reverse PAYE Amounts");
+    if (l == 'E' || l == 'I') negative = QStringLiteral("Use Old Employee Numbers");
+    lblnegative->setText(negative);
+    lblnegative->setVisible(!negative.isEmpty());
+    cmbnegative->setVisible(!negative.isEmpty());
+    if (!negative.isEmpty()) {
+        const QSignalBlocker block(cmbnegative);
+        cmbnegative->setCurrentText(kNo);
+    } else if (l == 'T' || l == 'J' || l == 'Q' || l == 'U' || l == '*') {
+        cmbnegative->setCurrentText(kYes);   // hidden: old employee numbers are used
+    }
+    dbgallow->setVisible(l == 'A' || l == 'Y');
+    dbgdedn->setVisible(l == 'D');
+    lblgrid->setText(l == 'D' ? QStringLiteral("Click on Specific Deduction") : QStringLiteral("Click on Specific Allowance"));
+    lblgrid->setVisible(l == 'A' || l == 'D' || l == 'Y');
+    if (l == 'A' && dbgallow->rowCount() > 0) chooseAllowance(0);
+    if (l == 'D' && dbgdedn->rowCount() > 0) chooseDeduction(0);
+}
+
+void Tqvinput::chooseAllowance(int row)
+{
+    if (row < 0 || row >= dbgallow->rowCount()) return;
+    dbgallow->selectRow(row);
+    code_ = dbgallow->item(row, 0)->text().toInt();
+    desc_ = dbgallow->item(row, 1)->text();
+    const Context& c = ctx();
+    if (c.p7flag4 == QLatin1String("Y") && (code_ == c.p7acode1 || code_ == c.p7acode2 || code_ == c.p7acode3 || code_ == c.p7acode4)) {
+        dialogs().message(import::kAutomaticAllowance);
+        dbgallow->setFocus();
+    }
+}
+
+void Tqvinput::chooseDeduction(int row)
+{
+    if (row < 0 || row >= dbgdedn->rowCount()) return;
+    dbgdedn->selectRow(row);
+    code_ = dbgdedn->item(row, 0)->text().toInt();
+    desc_ = dbgdedn->item(row, 1)->text();
+}
+
+void Tqvinput::fillFileList()
+{
+    ListView1->clear();
+    const QFileInfoList files = QDir(edtfolder->text()).entryInfoList(QDir::Files, QDir::Time);
+    for (const QFileInfo& f : files) {
+        auto* item = new QTreeWidgetItem(ListView1);
+        item->setText(0, f.fileName());
+        item->setText(1, f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+        item->setData(0, Qt::UserRole, f.absoluteFilePath());
+    }
+}
+
+void Tqvinput::chooseFile(const QString& path)
+{
+    path_ = path;
+    edtfilename->setText(path);
+    const QFileInfo f(path);
+    edtmodified->setText(f.exists() ? f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QString());
+}
+
+import::ImportOptions Tqvinput::options() const
+{
+    import::ImportOptions o;
+    o.entry = cmbad->currentText();
+    o.headerLines = edtlines->text().trimmed().toInt();
+    o.pptIncluded = cmbppt->currentText() == kYes;
+    o.remove = cmbremove->currentText() == kYes;
+    o.all = cmball->isVisibleTo(this) && cmball->currentText() == kYes;
+    o.code = code_;
+    o.negative = cmbnegative->currentText() == kYes;
+    o.fromButton = true;   // F9 makes the button's checks and rebuild too
+    return o;
+}
+
+bool Tqvinput::runImport()
+{
+    if (!btnread->isVisibleTo(this)) return false;   // a run is under way
+    if (path_.isEmpty()) {
+        dialogs().error(QStringLiteral("Please highlight a valid file"));
+        return false;
+    }
+    if (!QFileInfo(path_).isFile()) {
+        dialogs().error(QStringLiteral("File does not exist. Please click on required file"));
+        return false;
+    }
+    const import::ImportOptions o = options();
+    if (!dialogs().confirm(import::confirmText(o, path_, desc_))) {
+        if (o.entry == QLatin1String("Allowance"))
+            dbgallow->setFocus();
+        else if (o.entry == QLatin1String("Deduction"))
+            dbgdedn->setFocus();
+        else
+            cmbad->setFocus();
+        return false;
+    }
+    btnread->hide();
+    btnexit->hide();
+    try {
+        result_ = import::runImport(o, path_, &progress());
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromLocal8Bit(e.what()));
+    }
+    accept();
+    return result_.committed;
+}
+
+} // namespace qv

@@ -1,0 +1,58 @@
+#pragma once
+// "Standard Import of an Excel File": the operator chooses the kind of file, its options, the
+// allowance or deduction where the kind needs one, and the file; the read button (or F9) asks the
+// confirmation and runs the import of input/importrun.h, then the screen closes.
+#include "input/importrun.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+
+namespace qv {
+
+class ScreenKeys;
+
+class Tqvinput : public QDialog {
+public:
+    explicit Tqvinput(QWidget* parent = nullptr);
+
+    void toggleOptions();                   // F1: the short and the full type list
+    void typeChanged();                     // maptype and showtypeoptions
+    bool runImport();                       // btnread and F9
+    void chooseFile(const QString& path);   // a click in the file list
+    void fillFileList();                    // ListView1 from the folder, newest first
+    import::ImportOptions options() const;
+    const import::ImportResult& lastResult() const { return result_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void activate();
+    void fillGrids();
+    void chooseAllowance(int row);
+    void chooseDeduction(int row);
+
+    QLineEdit *edtcompany, *edtcompanyname, *edtlines, *edtfolder, *edtfilename, *edtmodified;
+    QComboBox *cmbad, *cmball, *cmbremove, *cmbppt, *cmbnegative;
+    QLabel *lblall, *lblremove, *lblppt, *lblnegative, *lblgrid;
+    QTableWidget *dbgallow, *dbgdedn;
+    QTreeWidget* ListView1;
+    QProgressBar* gaugePaygen;
+    QPushButton *btnoptions, *btnread, *btnexit;
+    ScreenKeys* keys_ = nullptr;
+    bool activated_ = false;
+    bool allOptions_ = false;
+    int code_ = 0;
+    QString desc_;
+    QString path_;
+    import::ImportResult result_;
+};
+
+} // namespace qv
