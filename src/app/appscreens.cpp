@@ -9,6 +9,7 @@
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
 #include "screens/backup/backupscreens.h"
+#include "screens/returns/qveytdreportscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -23,6 +24,7 @@ void installAppScreens()
     installPeriodScreens();   // the pay calendar and the start of a pay period
     installBackupScreens();   // the backup and restore screens
     installPaymentScreens();  // the transfer layouts and the cash analysis
+    installReturnScreens();   // the ZIMRA returns
 }
 
 } // namespace qv

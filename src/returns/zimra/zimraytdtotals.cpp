@@ -122,6 +122,7 @@ private:
     std::map<QString, Sides> pptTotals_;
     Sides company_;
     bool single_ = false;
+    int usdAllowFrom_ = 220;  // allowance codes above it are US$ codes
     QByteArray csv_;
 
     // The employee in hand.
@@ -398,7 +399,7 @@ void YtdTotalsRun::addAllowance(const AllowRow& r, const QString& flag, Sides& e
     in.employeeUsd = employeeUsd_;
     in.q1flag91 = o_.q1flag91;
     in.q1flag93 = o_.q1flag93;
-    in.usdAllowFrom = o_.usdAllowFrom;
+    in.usdAllowFrom = usdAllowFrom_;
     in.amount = r.amount;
     in.rate = periods_[size_t(r.period)].rate;
     const Buckets b = bucketsOf(in);
@@ -804,6 +805,16 @@ YtdTotalsResult YtdTotalsRun::run()
         readPeriods();
         readCodes();
         readControlFlags();
+        // Allowance codes above 220 are US$ codes from 2022 on, and in a year with lines above 240;
+        // before that the boundary is 120.
+        usdAllowFrom_ = (o_.year > 2021
+                         || db_.scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = ? and y1year = ? "
+                                                      "and y1allow > 240"),
+                                       {o_.comp, o_.year})
+                                    .toInt()
+                                > 0)
+                            ? 220
+                            : 120;
         if (o_.spreadsheet)
             csv_ = ytdTotalsHeadings(single_, result_.viewMode);
 

@@ -38,7 +38,6 @@ struct YtdTotalsOptions {
     QString companyMode;          // P7FLAG122, the company's currency mode letter
     QString q1flag91 = QStringLiteral("N"), q1flag93 = QStringLiteral("N");
     bool paysMonthly = true;      // c2paid "M"
-    int usdAllowFrom = 220;       // allowance codes above it are US$ codes
     bool spreadsheet = false;     // the "E" output: the per-employee text file
     QString csvPath;              // where that file goes (written after the commit)
 };
