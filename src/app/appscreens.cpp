@@ -13,6 +13,7 @@
 #include "screens/input/leavescreens.h"
 #include "screens/input/loanscreens.h"
 #include "screens/input/importscreens.h"
+#include "screens/returns/qveytdreportscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -31,6 +32,7 @@ void installAppScreens()
     installLeaveScreens();    // leave, medical expenses and gratuity transactions
     installLoanScreens();     // loan capture, journals and the interest run
     installImportScreens();   // the standard import
+    installReturnScreens();   // the ZIMRA returns
 }
 
 } // namespace qv

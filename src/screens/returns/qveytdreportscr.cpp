@@ -1,0 +1,344 @@
+#include "screens/returns/qveytdreportscr.h"
+
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "reports/commonrun.h"
+#include "returns/zimra/zimratins.h"
+#include "returns/zimra/zimraytdtotals.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QLineEdit* readOnly(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    return e;
+}
+
+QComboBox* yesNo(QWidget* parent, const char* name, const QStringList& items, const QString& current)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->addItems(items);
+    c->setCurrentText(current);
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+struct ReportName {
+    int number;
+    const char *name, *shortName;
+};
+const ReportName kNames[] = {{2, "Complete YTD Totals", "YTD Totals"},    {10, "ZIMRA TaRMS Export", "TaRMS"},
+                             {11, "ZIMRA Employee Upload", "Zimra Upload"}, {12, "ZIMRA Tin Numbers", "Zimra Tin Nos"},
+                             {13, "Import Tin Nos", "Import Tin Nos"},      {14, "Template for Tin Number ", "Tin No Template"},
+                             {15, "Import Zimra PAYE", "Import Zimra PAYE"}, {16, "Import Zimra Earnings", "Import Zimra Earnings"}};
+
+const ReportName* nameOf(int number)
+{
+    for (const auto& n : kNames)
+        if (n.number == number)
+            return &n;
+    return nullptr;
+}
+
+} // namespace
+
+Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qveytdreport"));
+    setWindowTitle(QStringLiteral("YTD Reports"));
+    auto* top = new QVBoxLayout(this);
+
+    auto* head = new QGridLayout;
+    edtcompany = readOnly(this, "edtcompany");
+    edtcompanyname = readOnly(this, "edtcompanyname");
+    head->addWidget(edtcompany, 0, 0);
+    head->addWidget(edtcompanyname, 0, 1, 1, 4);
+    edtpaydate = readOnly(this, "edtpaydate");
+    edttaxyear = readOnly(this, "edttaxyear");
+    edtupdates = readOnly(this, "edtupdates");
+    edtpdaysleft = readOnly(this, "edtpdaysleft");
+    edtperiod = readOnly(this, "edtperiod");
+    const std::pair<const char*, QLineEdit*> status[] = {{"Current Pay Date", edtpaydate}, {"Current Tax Year", edttaxyear},
+                                                         {"Updates This Year", edtupdates}, {"Pay Days Left", edtpdaysleft},
+                                                         {"Current Pay Period", edtperiod}};
+    int col = 0;
+    for (const auto& [caption, edit] : status) {
+        head->addWidget(new QLabel(QString::fromLatin1(caption), this), 1, col);
+        head->addWidget(edit, 2, col++);
+    }
+    edtrepno = readOnly(this, "edtrepno");
+    edtrepname = readOnly(this, "edtrepname");
+    head->addWidget(new QLabel(QStringLiteral("Report Number"), this), 3, 0);
+    head->addWidget(edtrepno, 3, 1);
+    head->addWidget(new QLabel(QStringLiteral("Report Name"), this), 3, 2);
+    head->addWidget(edtrepname, 3, 3, 1, 2);
+    top->addLayout(head);
+
+    auto* opts = new QGridLayout;
+    edtscryear = readOnly(this, "edtscryear");
+    cmbsem = yesNo(this, "cmbsem", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")}, QStringLiteral("All"));
+    cmbrange = yesNo(this, "cmbrange", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    edtfromperiod = readOnly(this, "edtfromperiod");
+    edttoperiod = readOnly(this, "edttoperiod");
+    cmbshorttime = yesNo(this, "cmbshorttime", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbnewpage = yesNo(this, "cmbnewpage", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    const std::pair<const char*, QWidget*> options[] = {{"Year ", edtscryear},
+                                                        {"Semester", cmbsem},
+                                                        {"Print a Range of Periods", cmbrange},
+                                                        {"Pay Period from", edtfromperiod},
+                                                        {"Pay Period to", edttoperiod},
+                                                        {"Print Short Time", cmbshorttime},
+                                                        {"Change Page for Pay Point", cmbnewpage}};
+    int row = 0;
+    for (const auto& [caption, w] : options) {
+        opts->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        opts->addWidget(w, row++, 1);
+    }
+    edtfilename = new QLineEdit(this);
+    edtfilename->setObjectName(QStringLiteral("edtfilename"));
+    edtfolder = readOnly(this, "edtfolder");
+    opts->addWidget(new QLabel(QStringLiteral("Excel/PDF File Name"), this), row, 0);
+    opts->addWidget(edtfilename, row++, 1);
+    opts->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), row, 0);
+    opts->addWidget(edtfolder, row++, 1);
+    top->addLayout(opts);
+
+    auto* buttons = new QHBoxLayout;
+    btnpreview = button(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
+    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"), QStringLiteral("Create a PDF File of this Report (F10)"));
+    btnexcel = button(this, "btnexcel", QStringLiteral("Excel "), QStringLiteral("Create an Excel CSV File (F8)"));
+    btnexit = button(this, "btnexit", QStringLiteral("Exit Program"), QStringLiteral("Exit Screen (Esc)"));
+    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
+        buttons->addWidget(b);
+    top->addLayout(buttons);
+
+    connect(btnpreview, &QPushButton::clicked, this, &Tqveytdreport::btnpreviewClick);
+    connect(btnpdf, &QPushButton::clicked, this, &Tqveytdreport::btnpdfClick);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqveytdreport::btnexcelClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqveytdreport::btnexitClick);
+    connect(cmbsem, &QComboBox::activated, this, &Tqveytdreport::cmbsemChange);
+    connect(cmbrange, &QComboBox::activated, this, &Tqveytdreport::cmbrangeChange);
+    connect(cmbshorttime, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
+}
+
+void Tqveytdreport::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqveytdreport::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_F10: btnpdf->click(); return;
+    case Qt::Key_F8: btnexcel->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void Tqveytdreport::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    c.callmode = QStringLiteral("P");
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edtpaydate->setText(c.c2paydate);
+    edttaxyear->setText(QString::number(c.c2taxyear));
+    edtupdates->setText(QString::number(c.yearupdates));
+    edtpdaysleft->setText(QString::number(c.c2pdaysleft));
+    edtperiod->setText(QString::number(c.c2period));
+    edtrepno->setText(QString::number(c.reportno));
+    const ReportName* n = nameOf(c.reportno);
+    edtrepname->setText(n ? QString::fromLatin1(n->name) : QString());
+    if (c.reportno == 2)
+        setWindowTitle(QStringLiteral("Complete YTD Totals Report"));
+    b58companyfolder();
+    setscope();
+}
+
+void Tqveytdreport::setscope()
+{
+    Context& c = ctx();
+    if (c.viewyear == 0)
+        c.viewyear = c.c2taxyear;
+    edtscryear->setText(QString::number(c.viewyear));
+    const int updates = c.yearupdates;
+    const QString sem = cmbsem->currentText();
+    if (cmbrange->currentText() == QLatin1String("No")) {
+        fromperiod_ = toperiod_ = std::max(updates, 0);
+    } else if (sem == QLatin1String("1") || sem == QLatin1String("2")) {
+        // the semester's periods from the pay calendar
+        fromperiod_ = toperiod_ = 0;
+        try {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select min(c3period), max(c3period) from qvcodates where "
+                                                            "c3comp = ? and c3year = ? and c3sem = ?"),
+                                             {c.c2comp, c.viewyear, sem});
+            if (q.next() && !q.value(0).isNull()) {
+                fromperiod_ = q.value(0).toInt();
+                toperiod_ = std::min(q.value(1).toInt(), updates);
+            }
+        } catch (const DbError& e) {
+            dialogs().error(e.message());
+        }
+    } else {
+        fromperiod_ = updates > 0 ? 1 : 0;
+        toperiod_ = updates;
+    }
+    edtfromperiod->setText(QString::number(fromperiod_));
+    edttoperiod->setText(QString::number(toperiod_));
+    edttoperiod->setVisible(cmbrange->currentText() == QLatin1String("Yes"));
+    makefilename();
+}
+
+void Tqveytdreport::makefilename()
+{
+    Context& c = ctx();
+    const ReportName* n = nameOf(c.reportno);
+    QString name = c.c2comp.trimmed() + QLatin1Char(' ') + (n ? QString::fromLatin1(n->shortName) : QString());
+    name += QLatin1Char(' ') + QString::number(c.viewyear) + QStringLiteral(" Per ") + QString::number(fromperiod_);
+    if (toperiod_ != fromperiod_)
+        name += QLatin1Char('-') + QString::number(toperiod_);
+    const QString sem = cmbsem->currentText();
+    if (c.reportno == 2 && cmbrange->currentText() == QLatin1String("Yes")
+        && (sem == QLatin1String("1") || sem == QLatin1String("2")))
+        name += QStringLiteral(" Semester ") + sem;
+    if (c.reportno == 2 && cmbshorttime->currentText() == QLatin1String("Yes"))
+        name += QStringLiteral(" STime");
+    // one file name: nothing in it is taken for a folder
+    for (const QChar ch : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        name.remove(ch);
+    edtfilename->setText(name);
+    edtfolder->setText(c.csvfolder);
+}
+
+void Tqveytdreport::cmbsemChange()
+{
+    const QString s = cmbsem->currentText();
+    if (s != QLatin1String("1") && s != QLatin1String("2") && s != QLatin1String("All"))
+        cmbsem->setCurrentText(QStringLiteral("1"));
+    setscope();
+}
+
+void Tqveytdreport::cmbrangeChange()
+{
+    if (cmbrange->currentText() != QLatin1String("Yes"))
+        cmbrange->setCurrentText(QStringLiteral("No"));
+    setscope();
+}
+
+void Tqveytdreport::cmbshorttimeChange() { makefilename(); }
+
+void Tqveytdreport::btnpreviewClick()
+{
+    dialogs().message(notInThisVersionText(ctx().reportno));
+}
+
+void Tqveytdreport::btnpdfClick()
+{
+    dialogs().message(notInThisVersionText(ctx().reportno));
+}
+
+void Tqveytdreport::btnexcelClick()
+{
+    if (running_)
+        return;
+    if (ctx().reportno != 2) {
+        dialogs().message(notInThisVersionText(ctx().reportno));
+        return;
+    }
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to Create this Excel File?")))
+        return;
+    QStringList duplicates;
+    try {
+        duplicates = zimra::duplicateTinLines(dm().ibquorin, ctx().c2comp);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    if (!duplicates.isEmpty()) {
+        dialogs().message(zimra::duplicateTinMessage(duplicates));
+        reject();
+        return;
+    }
+    if (runexcel())
+        accept();
+}
+
+bool Tqveytdreport::runexcel()
+{
+    Context& c = ctx();
+    running_ = true;
+    zimra::YtdTotalsOptions o;
+    o.comp = c.c2comp;
+    o.year = c.viewyear;
+    o.fromPeriod = fromperiod_;
+    o.toPeriod = toperiod_;
+    const QString sem = cmbsem->currentText();
+    o.semester = (sem == QLatin1String("1") || sem == QLatin1String("2")) ? sem.toInt() : 0;
+    o.semesterFilter = o.semester != 0 && cmbrange->currentText() != QLatin1String("Yes")
+                       && c.p7flag122 != QLatin1String("A") && c.viewyear <= 2024;
+    o.printShortTime = cmbshorttime->currentText() == QLatin1String("Yes");
+    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+    o.q1flag91 = c.q1flag91;
+    o.q1flag93 = c.q1flag93;
+    o.paysMonthly = c.c2paid == QLatin1String("M");
+    o.spreadsheet = true;
+    QDir().mkpath(c.csvfolder);
+    o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o, &progress());
+    running_ = false;
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    lastfile_ = o.csvPath;
+    return true;
+}
+
+void Tqveytdreport::btnexitClick() { reject(); }
+
+void installReturnScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqveytdreport"),
+                             [](QWidget* parent) -> QDialog* { return new Tqveytdreport(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+// "YTD Reports" (Tqveytdreport): the year's figures for ZIMRA, opened from the menu with the report
+// number set. Report 2, "Complete YTD Totals", runs here as its spreadsheet: after the question and
+// the duplicate TIN check, the totals run (returns/zimra/zimraytdtotals.h) fills the work tables
+// in one transaction and writes the per-employee file; a failure is reported once and keeps
+// nothing. The printed form and the other report numbers say that they are not in this version.
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace qv {
+
+class Tqveytdreport : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqveytdreport(QWidget* parent = nullptr);
+
+    void FormActivate();
+    void btnpreviewClick();
+    void btnpdfClick();
+    void btnexcelClick();
+    void btnexitClick();
+    void cmbsemChange();
+    void cmbrangeChange();
+    void cmbshorttimeChange();
+
+    // The output file of the last spreadsheet run (for the caller and the tests).
+    QString lastFile() const { return lastfile_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void setscope();
+    void makefilename();
+    bool runexcel();
+
+    QLineEdit *edtcompany, *edtcompanyname, *edtpaydate, *edttaxyear, *edtupdates, *edtpdaysleft, *edtperiod;
+    QLineEdit *edtrepno, *edtrepname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfilename, *edtfolder;
+    QComboBox *cmbsem, *cmbrange, *cmbshorttime, *cmbnewpage;
+    QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
+    bool activated_ = false;
+    bool running_ = false;
+    int fromperiod_ = 1, toperiod_ = 1;
+    QString lastfile_;
+};
+
+// Registers the screens of the returns.
+void installReturnScreens();
+
+} // namespace qv

@@ -1,0 +1,165 @@
+// The YTD Reports screen for the Complete YTD Totals, driven offscreen: its period range and file
+// name, the spreadsheet run after its question, the duplicate TIN refusal, a failed run reported
+// once with nothing kept, and the printed forms not offered.
+#include "screens/returns/qveytdreportscr.h"
+
+#include "common/context.h"
+#include "common/loaderfixture.h"
+#include "db/qvdtmscr.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using qv::ctx;
+
+namespace {
+
+class YtdReportsScreen : public h6test::LoaderTest {
+protected:
+    void SetUp() override
+    {
+        LoaderTest::SetUp();
+        connectAbcTraders();
+        sql("update QVPARAM set P7FLAG122 = 'A', P7FLAG87 = 'Y'");
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '001', 'Head Office')");
+        const char* const paydays[] = {"31/01/2025", "28/02/2025", "31/03/2025"};
+        for (int p = 1; p <= 3; ++p) {
+            sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3SEM) values "
+                "('ABC', 2025, ?, ?, ?, 1, '1')",
+                {p, QString::fromLatin1(paydays[p - 1]), QString::fromLatin1(paydays[p - 1])});
+            sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2025, ?, 'A')",
+                {p});
+        }
+        for (int p = 1; p <= 2; ++p)
+            sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, ?)",
+                {p, QString::fromLatin1(paydays[p - 1])});
+        employee("00001", "Moyo", "Tendai", "2000111111");
+        sql("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1AMT, Y1SEM) values "
+            "('ABC', '00001', 2025, 1, 1, 0, 1200, '1')");
+        sql("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1AMT, Y1SEM) values "
+            "('ABC', '00001', 2025, 2, 1, 0, 1234.5, '1')");
+        sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT, Y2SEM) values "
+            "('ABC', '00001', 2025, 1, 2, 100, 100.25, '1')");
+        ctx().c2comp = "ABC";
+        ctx().accesslevel = "Y";
+        ctx().reportno = 2;
+    }
+    void employee(const QString& number, const QString& surname, const QString& first, const QString& tin)
+    {
+        sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1SURNAME, M1NAME, M1FIRST, M1TINNO) values "
+            "('ABC', ?, '001', ?, ?, ?, ?)",
+            {number, surname, surname, first, tin});
+    }
+    std::unique_ptr<qv::Tqveytdreport> open()
+    {
+        auto s = std::make_unique<qv::Tqveytdreport>();
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    template <class W>
+    W* child(QWidget* s, const char* name)
+    {
+        W* w = s->findChild<W*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    QString csvPath(const QString& name) { return QDir(ctx().csvfolder).filePath(name + ".csv"); }
+    int totalsRows() { return value("select count(*) from qvytdtotals where y10comp = 'ABC'").toInt(); }
+};
+
+TEST_F(YtdReportsScreen, SpreadsheetOfTheYearAfterTheQuestion)
+{
+    auto s = open();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtrepname")->text(), "Complete YTD Totals");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC YTD Totals 2025 Per 1-2");
+
+    dialogs->answer(qv::Answer::No);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    EXPECT_EQ(totalsRows(), 0);
+    EXPECT_TRUE(s->isVisible());
+
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    const QString file = csvPath("ABC YTD Totals 2025 Per 1-2");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], "00001,001,Moyo,Tendai,2434.5,0,0,2434.5,2434.5,100.25,100.25,2334.25,2334.25,0,0\r");
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?",
+                                             "Are you sure you want to Create this Excel File?"}));
+    EXPECT_GT(totalsRows(), 0);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+TEST_F(YtdReportsScreen, ShortTimeAndSemesterInTheFileName)
+{
+    auto s = open();
+    auto* shorttime = child<QComboBox>(s.get(), "cmbshorttime");
+    shorttime->setCurrentText("Yes");
+    s->cmbshorttimeChange();
+    auto* sem = child<QComboBox>(s.get(), "cmbsem");
+    sem->setCurrentText("1");
+    s->cmbsemChange();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC YTD Totals 2025 Per 1-2 Semester 1 STime");
+    auto* range = child<QComboBox>(s.get(), "cmbrange");
+    range->setCurrentText("No");
+    s->cmbrangeChange();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC YTD Totals 2025 Per 2 STime");
+}
+
+TEST_F(YtdReportsScreen, DuplicateTinsRefuseTheRun)
+{
+    employee("00002", "Banda", "Chipo", "2000111111");
+    employee("00003", "Dube", "Ann", "");
+    employee("00004", "Ncube", "Sam", "");
+    auto s = open();
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts()[1], "Duplicate TIN Numbers found:\n\nTIN: 2000111111 - Chipo Banda\n"
+                                   "TIN: 2000111111 - Tendai Moyo\n\nPlease correct these before creating the TaRMS report");
+    EXPECT_EQ(totalsRows(), 0);
+    EXPECT_FALSE(QFile::exists(csvPath("ABC YTD Totals 2025 Per 1-2")));
+    EXPECT_EQ(s->result(), QDialog::Rejected);
+}
+
+TEST_F(YtdReportsScreen, FailedRunIsReportedOnceAndKeepsNothing)
+{
+    sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT, Y2SEM) values "
+        "('ABC', '00001', 2025, 2, 3, 520, 10, '1')");
+    auto s = open();
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts()[1].contains("deduction code 520")) << dialogs->texts()[1].toStdString();
+    EXPECT_EQ(totalsRows(), 0);
+    EXPECT_FALSE(QFile::exists(csvPath("ABC YTD Totals 2025 Per 1-2")));
+    EXPECT_TRUE(s->isVisible());
+}
+
+TEST_F(YtdReportsScreen, PrintedFormsAndOtherReportsAreNotOffered)
+{
+    auto s = open();
+    child<QPushButton>(s.get(), "btnpreview")->click();
+    child<QPushButton>(s.get(), "btnpdf")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Report 2 is not in this version", "Report 2 is not in this version"}));
+    EXPECT_EQ(totalsRows(), 0);
+    s.reset();
+    ctx().reportno = 10;
+    auto t = open();
+    child<QPushButton>(t.get(), "btnexcel")->click();
+    EXPECT_EQ(dialogs->texts().last(), "Report 10 is not in this version");
+}
+
+} // namespace
