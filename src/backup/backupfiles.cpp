@@ -289,12 +289,14 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
     const QString copy = work.filePath(kEntry);
 
     // gbak's backup goes straight from its standard output into a second gbak that restores it
-    // into the fresh file: both run at once and no backup file is written between them.
+    // into the fresh file: both run at once and no backup file is written between them. The same
+    // machine reads it back at once, so it is written in this machine's own (non-transportable)
+    // format, which costs less to write and to read.
     ProcessOptions po;
     po.timeoutMs = rq.timeoutMs;
     po.environment.insert(QStringLiteral("ISC_USER"), user);
     po.environment.insert(QStringLiteral("ISC_PASSWORD"), password);
-    const PipeResult r = runPipe(gbak, {QStringLiteral("-b"), QStringLiteral("-g"), rq.database, QStringLiteral("stdout")}, gbak,
+    const PipeResult r = runPipe(gbak, {QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-nt"), rq.database, QStringLiteral("stdout")}, gbak,
                                  {QStringLiteral("-c"), QStringLiteral("stdin"), copy}, po);
     const ToolRun b = toolRun(r.first, QStringLiteral("gbak"), rq.timeoutMs);
     if (!b.ok) {
