@@ -82,14 +82,8 @@ struct ToolRun {
     QString failure;
 };
 
-ToolRun runTool(const QString& tool, const QString& name, const QStringList& args, const QString& user,
-                const QString& password, int timeoutMs)
+ToolRun toolRun(const ProcessResult& r, const QString& name, int timeoutMs)
 {
-    ProcessOptions po;
-    po.timeoutMs = timeoutMs;
-    po.environment.insert(QStringLiteral("ISC_USER"), user);
-    po.environment.insert(QStringLiteral("ISC_PASSWORD"), password);
-    const ProcessResult r = runProcess(tool, args, po);
     ToolRun t;
     t.output = QString::fromLocal8Bit(r.output + r.errors).trimmed();
     if (!r.started)
@@ -101,6 +95,16 @@ ToolRun runTool(const QString& tool, const QString& name, const QStringList& arg
     else
         t.ok = true;
     return t;
+}
+
+ToolRun runTool(const QString& tool, const QString& name, const QStringList& args, const QString& user,
+                const QString& password, int timeoutMs)
+{
+    ProcessOptions po;
+    po.timeoutMs = timeoutMs;
+    po.environment.insert(QStringLiteral("ISC_USER"), user);
+    po.environment.insert(QStringLiteral("ISC_PASSWORD"), password);
+    return toolRun(runProcess(tool, args, po), name, timeoutMs);
 }
 
 QString oneConnectionName()
@@ -282,22 +286,29 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
         out.error = QStringLiteral("Cannot make a temporary folder: ") + work.errorString();
         return out;
     }
-    const QString fbk = work.filePath(QStringLiteral("company.fbk"));
     const QString copy = work.filePath(kEntry);
 
-    ToolRun b = runTool(gbak, QStringLiteral("gbak"), {QStringLiteral("-b"), QStringLiteral("-g"), rq.database, fbk}, user,
-                        password, rq.timeoutMs);
+    // gbak's backup goes straight from its standard output into a second gbak that restores it
+    // into the fresh file: both run at once and no backup file is written between them. The same
+    // machine reads it back at once, so it is written in this machine's own (non-transportable)
+    // format, which costs less to write and to read.
+    ProcessOptions po;
+    po.timeoutMs = rq.timeoutMs;
+    po.environment.insert(QStringLiteral("ISC_USER"), user);
+    po.environment.insert(QStringLiteral("ISC_PASSWORD"), password);
+    const PipeResult r = runPipe(gbak, {QStringLiteral("-b"), QStringLiteral("-g"), QStringLiteral("-nt"), rq.database, QStringLiteral("stdout")}, gbak,
+                                 {QStringLiteral("-c"), QStringLiteral("stdin"), copy}, po);
+    const ToolRun b = toolRun(r.first, QStringLiteral("gbak"), rq.timeoutMs);
     if (!b.ok) {
         out.error = QStringLiteral("The database could not be backed up: ") + b.failure;
         return out;
     }
     pass(rq.checkpoint, "copied");
-    ToolRun c = runTool(gbak, QStringLiteral("gbak"), {QStringLiteral("-c"), fbk, copy}, user, password, rq.timeoutMs);
+    const ToolRun c = toolRun(r.second, QStringLiteral("gbak"), rq.timeoutMs);
     if (!c.ok) {
         out.error = QStringLiteral("The backup copy could not be restored for checking: ") + c.failure;
         return out;
     }
-    QFile::remove(fbk);
     pass(rq.checkpoint, "restored");
 
     bool holdsRow = false;
@@ -341,7 +352,9 @@ BackupOutcome writeVerifiedZip(const VerifiedZipRequest& rq)
         zip_discard(za);
         return failPart(QStringLiteral("Cannot write ") + part + QStringLiteral(": ") + why);
     }
-    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0 || zip_close(za) != 0) {
+    // Deflate's fastest level: a database's pages pack nearly as small as at the default level in
+    // a fraction of the time.
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 1) != 0 || zip_close(za) != 0) {
         const QString why = QString::fromLocal8Bit(zip_strerror(za));
         zip_discard(za);
         return failPart(QStringLiteral("Cannot write ") + part + QStringLiteral(": ") + why);

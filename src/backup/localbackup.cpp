@@ -149,12 +149,18 @@ bool a24newzip()
     Context& c = ctx();
     BackupVars& v = backupvars();
     v.starttime = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    // gbak logs in as the company connection did: on a server its administrator's password may
+    // have been changed since the settings were written.
+    const QString user = dm().ibquorin.openedUser();
+    const QString password = dm().ibquorin.openedPassword();
     closeCompanyConnections();
     const QString zip = joinPath(v.zipfolder, zipBaseName() + QStringLiteral(".zip"));
     VerifiedZipRequest rq;
     rq.database = companyDatabaseName();
     rq.company = c.c2comp;
     rq.zipFile = zip;
+    rq.user = user;
+    rq.password = password;
     rq.checkpoint = v.checkpoint;
     const BackupOutcome made = writeVerifiedZip(rq);
     try {

@@ -25,4 +25,15 @@ struct ProcessOptions {
 
 ProcessResult runProcess(const QString& program, const QStringList& arguments, const ProcessOptions& options = {});
 
+// Two programs run at once, the standard output of the first feeding the standard input of the
+// second ("first | second"), with one time-out for both (on expiry both are killed). Each result
+// holds its program's standard error; the second's also its standard output. The environment,
+// working folder and time-out of `options` serve both; its input is not used.
+struct PipeResult {
+    ProcessResult first, second;
+    bool ok() const { return first.ok() && second.ok(); }
+};
+PipeResult runPipe(const QString& firstProgram, const QStringList& firstArguments, const QString& secondProgram,
+                   const QStringList& secondArguments, const ProcessOptions& options = {});
+
 } // namespace qv

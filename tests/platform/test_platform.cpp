@@ -161,3 +161,32 @@ TEST(Process, ExitStatusOutputEnvironmentAndTimeout)
     auto missing = qv::runProcess("/nonexistent/program", {});
     EXPECT_FALSE(missing.started);
 }
+
+// Two programs piped: all of the first's output reaches the second (more than a pipe holds, so
+// neither may wait on the other), each status and standard error is its own, one time-out ends both.
+TEST(Process, RunPipeFeedsTheSecondFromTheFirst)
+{
+    qv::ProcessOptions o;
+    o.environment.insert("QV_SECRET", "s3cret");
+    auto r = qv::runPipe("/bin/sh", {"-c", "head -c 3000000 /dev/zero; printf \"$QV_SECRET\" >&2"}, "/bin/sh",
+                         {"-c", "wc -c; printf oops >&2; exit 4"}, o);
+    EXPECT_TRUE(r.first.ok());
+    EXPECT_EQ(r.first.errors, "s3cret");
+    EXPECT_EQ(r.second.exitCode, 4);
+    EXPECT_EQ(r.second.output.trimmed(), "3000000");
+    EXPECT_EQ(r.second.errors, "oops");
+    EXPECT_FALSE(r.ok());
+    // The second ends at once: the first, still writing, fails on its closed pipe.
+    auto broken = qv::runPipe("/bin/sh", {"-c", "exec yes"}, "/bin/true", {}, o);
+    EXPECT_TRUE(broken.second.ok());
+    EXPECT_FALSE(broken.first.ok());
+    qv::ProcessOptions quick;
+    quick.timeoutMs = 300;
+    auto t = qv::runPipe("/bin/sleep", {"20"}, "/bin/cat", {}, quick);
+    EXPECT_TRUE(t.first.timedOut);
+    EXPECT_TRUE(t.second.timedOut);
+    EXPECT_FALSE(t.ok());
+    auto missing = qv::runPipe("/bin/true", {}, "/nonexistent/program", {});
+    EXPECT_FALSE(missing.second.started);
+    EXPECT_FALSE(missing.ok());
+}
