@@ -8,6 +8,8 @@
 // current employee (c2comp, m1number). Filters take viewyear, actyear, fromperiod, toperiod,
 // twosem, semester, bysemester, allowcode, dedncode and filtertext from the context; results go
 // to the registers of payrun() (usdallowfrom, roundtotal95/99, substhis/subsearlier/substotal).
+#include "common/startup.h"   // kDefaultZigRate
+
 #include <QString>
 #include <vector>
 
@@ -57,8 +59,5 @@ inline const QString kCheck2018Wait = QStringLiteral("Please wait whilst we chec
 inline const QString kCheck2018Start = QStringLiteral("The program will now run an automatic check for duplicate entries for 2018 ");
 inline const QString kCheck2018Patience = QStringLiteral(" Please be patient whilst it reads through all of your employees");
 inline const QString kYtdEarnPostingError = QStringLiteral("YTD Earn Posting error Employee Number ");
-
-// The ZiG rate that stands for a period without a rate of its own.
-inline constexpr double kDefaultZigRate = 2498.7242;
 
 } // namespace qv
