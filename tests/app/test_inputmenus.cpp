@@ -3,9 +3,12 @@
 // through the dialog, an expense saved, a gratuity payment looked up, an allowance file imported
 // from both import items.
 #include "codescreenfixture.h"
+#include "screens/employees/employeescreens.h"
 #include "screens/input/importscreens.h"
 #include "screens/input/leaveaddscr.h"
 #include "screens/input/leavescreens.h"
+#include "screens/input/leavecapscr.h"
+#include "screens/input/mexpscr.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -103,6 +106,38 @@ TEST_F(InputMenus, CaptureLeaveAddsATransactionThroughTheDialogAndShowsTheRow)
     EXPECT_EQ(rows(QStringLiteral("select l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty from qvltran "
                                   "where l3comp = 'ABC' and l3ttype = 'T'")),
               QStringLiteral("00010|2025|3|LE|T|2025/03/10|-3"));
+}
+
+// The monetary details screen's buttons open the leave and expense screens on its own employee
+// only.
+TEST_F(InputMenus, MonetaryDetailsOpensLeaveAndExpensesForItsEmployee)
+{
+    qv::installEmployeeScreens();
+    for (const char* n : {"00010", "00011"})
+        sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2lveallow) values ('ABC', ?, 0, 0)"),
+            {QString::fromLatin1(n)});
+    QStringList seen;
+    openFromMenu("Monetary1", "qvwage", [&](QDialog* d) {
+        if (d->objectName() == QLatin1String("qvwage")) {
+            w<QPushButton>(d, "btnnext")->click();
+            w<QPushButton>(d, "btnleave")->click();
+            w<QPushButton>(d, "btnmedexp")->click();
+            return;
+        }
+        QString shown;
+        bool single = false;
+        if (auto* cap = qobject_cast<qv::Tqvlvecap*>(d)) {
+            single = cap->singleMode();
+            shown = cap->shownEmployee();
+        } else if (auto* exp = qobject_cast<qv::Tqvmexp*>(d)) {
+            single = exp->singleMode();
+            shown = exp->shownEmployee();
+        }
+        seen << d->objectName() + QLatin1Char(':') + shown + (single ? QStringLiteral(":single") : QStringLiteral(":list"));
+        for (const char* name : {"dbgmaster", "btnnext", "btnprior"})
+            EXPECT_TRUE(w<QWidget>(d, name)->isHidden()) << d->objectName().toStdString() << " " << name;
+    });
+    EXPECT_EQ(seen, (QStringList{"qvlvecap:00011:single", "qvmexp:00011:single"})) << dialogs->last().toStdString();
 }
 
 // ---- medical expenses ----
