@@ -72,6 +72,18 @@ protected:
     QStringList opened;
 };
 
+// A clerk of a Zimbabwean company paying gratuities reaches every one of these items.
+TEST_F(InputMenus, TheItemsAreReachable)
+{
+    ctx().p7flag12 = QStringLiteral("Y");
+    ctx().p7flag72 = QStringLiteral("N");
+    sql(QStringLiteral("update qvparam set p7flag12 = 'Y', p7flag72 = 'N' where p7comp = 'ABC'"));
+    menu->FormActivate();
+    for (const char* item : {"CaptureLeave1", "medexp", "ytdenquiries_othertransactions_gratuitypayments", "ReadExcelAllowance1",
+                             "ImportNetPay1", "Monetary1"})
+        EXPECT_TRUE(menu->reachable(QString::fromLatin1(item))) << item;
+}
+
 // ---- leave ----
 
 TEST_F(InputMenus, CaptureLeaveAddsATransactionThroughTheDialogAndShowsTheRow)
