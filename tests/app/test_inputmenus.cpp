@@ -1,0 +1,250 @@
+// The leave, medical expense, gratuity and standard import screens opened from their real items of
+// the main menu, offscreen, each doing one thing a clerk does there: a leave transaction added
+// through the dialog, an expense saved, a gratuity payment looked up, an allowance file imported
+// from both import items.
+#include "codescreenfixture.h"
+#include "screens/employees/employeescreens.h"
+#include "screens/input/importscreens.h"
+#include "screens/input/leaveaddscr.h"
+#include "screens/input/leavescreens.h"
+#include "screens/input/leavecapscr.h"
+#include "screens/input/mexpscr.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using qv::ctx;
+
+namespace {
+
+class InputMenus : public CodeScreenTest {
+protected:
+    void SetUp() override
+    {
+        CodeScreenTest::SetUp();
+        sql(QStringLiteral("update qvcompany set c2paydate = '31/03/2025', c2paid = 'M', c2poweron = 'N' where c2comp = 'ABC'"));
+        sql(QStringLiteral("update qvparam set p7flag89 = 'N', p7flag71 = 'N', p7flag122 = 'N', p7flag4 = 'N' where p7comp = 'ABC'"));
+        for (const char* n : {"00010", "00011"})
+            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1exemp, "
+                               "m1rate, m1endyr, m1enddm) values ('ABC', ?, '  1', ?, 'Tendai', 'Y', 'N', 'N', 40, 0, 0)"),
+                {QString::fromLatin1(n), QStringLiteral("Moyo") + QString::fromLatin1(n)});
+        qv::Context& c = ctx();
+        c.c2country = QStringLiteral("Zim");
+        c.c2period = 3;
+        c.c2paid = QStringLiteral("M");
+        c.c2paydate = QStringLiteral("31/03/2025");
+        // period 3 is current: periods 1 and 2 are updated
+        c.yearupdates = 2;
+        sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, 1, '31/01/2025')"));
+        sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, 2, '28/02/2025')"));
+        c.m1number = QStringLiteral("00010");
+        qv::installLeaveScreens();
+        qv::installImportScreens();
+        // Every screen the menu (or a screen) opens is recorded by name and driven by `drive`;
+        // screens opened from inside a screen go through the same runner.
+        qv::screens().setModalRunner([this](QDialog* d) {
+            opened << d->objectName();
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->reject();
+            return d->result();
+        });
+    }
+
+    // Clicks the menu item `item` and expects it to open `screen` first.
+    void openFromMenu(const char* item, const char* screen, std::function<void(QDialog*)> body)
+    {
+        opened.clear();
+        drive = std::move(body);
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+        ASSERT_FALSE(opened.isEmpty()) << item << " opened nothing; said " << dialogs->last().toStdString();
+        EXPECT_EQ(opened.first(), QString::fromLatin1(screen)) << item;
+    }
+
+    QStringList opened;
+};
+
+// A clerk of a Zimbabwean company paying gratuities reaches every one of these items.
+TEST_F(InputMenus, TheItemsAreReachable)
+{
+    ctx().p7flag12 = QStringLiteral("Y");
+    ctx().p7flag72 = QStringLiteral("N");
+    sql(QStringLiteral("update qvparam set p7flag12 = 'Y', p7flag72 = 'N' where p7comp = 'ABC'"));
+    menu->FormActivate();
+    for (const char* item : {"CaptureLeave1", "medexp", "ytdenquiries_othertransactions_gratuitypayments", "ReadExcelAllowance1",
+                             "ImportNetPay1", "Monetary1"})
+        EXPECT_TRUE(menu->reachable(QString::fromLatin1(item))) << item;
+}
+
+// ---- leave ----
+
+TEST_F(InputMenus, CaptureLeaveAddsATransactionThroughTheDialogAndShowsTheRow)
+{
+    sql(QStringLiteral("insert into qvlvetype (l2comp, l2lvetype, l2desc) values ('ABC', 'LE', 'Normal Leave')"));
+    sql(QStringLiteral("insert into qvltran (l3comp, l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty, "
+                       "l3actyear, l3datefrom) values ('ABC', '00010', 2024, 12, 'LE', 'B', '2024/12/31', 12, 2024, '2024/12/31')"));
+    int gridRows = -1;
+    QString due;
+    openFromMenu("CaptureLeave1", "qvlvecap", [&](QDialog* d) {
+        if (d->objectName() == QLatin1String("qvlveadd")) {
+            // the transaction dialog, opened by "&Add Transaction"
+            e(d, "edtqty")->setText(QStringLiteral("3"));
+            w<QDateEdit>(d, "dtpfrom")->setDate(QDate(2025, 3, 10));
+            static_cast<qv::Tqvlveadd*>(d)->dtpfromExit();
+            w<QPushButton>(d, "btnupdate")->click();
+            return;
+        }
+        EXPECT_FALSE(w<QWidget>(d, "dbgmaster")->isHidden()) << "list mode from the menu";
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00010"));
+        EXPECT_EQ(e(d, "edtlvedue")->text(), QStringLiteral("12.000"));
+        w<QPushButton>(d, "btnchg")->click();
+        auto* grid = w<QTableWidget>(d, "dbgltran");
+        gridRows = grid->rowCount();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 6) && grid->item(r, 6)->text() == QLatin1String("10/03/2025"))
+                due = e(d, "edtlvedue")->text();
+    });
+    EXPECT_EQ(opened, (QStringList{"qvlvecap", "qvlveadd"}));
+    EXPECT_EQ(gridRows, 1) << "the year's rows: the new one";
+    EXPECT_EQ(due, QStringLiteral("9.000")) << "the new row is in the grid and counted";
+    EXPECT_EQ(rows(QStringLiteral("select l3number, l3taxyear, l3period, l3lvetype, l3ttype, l3from, l3qty from qvltran "
+                                  "where l3comp = 'ABC' and l3ttype = 'T'")),
+              QStringLiteral("00010|2025|3|LE|T|2025/03/10|-3"));
+}
+
+// The monetary details screen's buttons open the leave and expense screens on its own employee
+// only.
+TEST_F(InputMenus, MonetaryDetailsOpensLeaveAndExpensesForItsEmployee)
+{
+    qv::installEmployeeScreens();
+    for (const char* n : {"00010", "00011"})
+        sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2lveallow) values ('ABC', ?, 0, 0)"),
+            {QString::fromLatin1(n)});
+    QStringList seen;
+    openFromMenu("Monetary1", "qvwage", [&](QDialog* d) {
+        if (d->objectName() == QLatin1String("qvwage")) {
+            w<QPushButton>(d, "btnnext")->click();
+            w<QPushButton>(d, "btnleave")->click();
+            w<QPushButton>(d, "btnmedexp")->click();
+            return;
+        }
+        QString shown;
+        bool single = false;
+        if (auto* cap = qobject_cast<qv::Tqvlvecap*>(d)) {
+            single = cap->singleMode();
+            shown = cap->shownEmployee();
+        } else if (auto* exp = qobject_cast<qv::Tqvmexp*>(d)) {
+            single = exp->singleMode();
+            shown = exp->shownEmployee();
+        }
+        seen << d->objectName() + QLatin1Char(':') + shown + (single ? QStringLiteral(":single") : QStringLiteral(":list"));
+        for (const char* name : {"dbgmaster", "btnnext", "btnprior"})
+            EXPECT_TRUE(w<QWidget>(d, name)->isHidden()) << d->objectName().toStdString() << " " << name;
+    });
+    EXPECT_EQ(seen, (QStringList{"qvlvecap:00011:single", "qvmexp:00011:single"})) << dialogs->last().toStdString();
+}
+
+// ---- medical expenses ----
+
+TEST_F(InputMenus, MedicalExpensesTakeonSavesAnExpense)
+{
+    sql(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'CIM', 'Cimas')"));
+    int gridRows = -1;
+    openFromMenu("medexp", "qvmexp", [&](QDialog* d) {
+        EXPECT_FALSE(w<QWidget>(d, "dbgmaster")->isHidden()) << "list mode from the menu";
+        w<QPushButton>(d, "btnadd")->click();
+        e(d, "edtrefer")->setText(QStringLiteral("1234"));
+        e(d, "edtamt")->setText(QStringLiteral("45.50"));
+        w<QPushButton>(d, "btnupdate")->click();
+        gridRows = w<QTableWidget>(d, "dbgmedexp")->rowCount();
+    });
+    EXPECT_EQ(gridRows, 1);
+    EXPECT_EQ(rows(QStringLiteral("select m5number, m5refer, m5amt, m5medaid from qvmedexp")),
+              QStringLiteral("00010|1234|45.5|CIM"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+}
+
+// ---- gratuity payments ----
+
+TEST_F(InputMenus, GratuityPaymentsShowsATypedEmployeesPayment)
+{
+    sql(QStringLiteral("insert into qvservice (s2comp, s2number, s2year, s2period, s2date, s2amt, s2yrs) "
+                       "values ('ABC', '00011', 2024, 6, '30/06/2024', 150, 14)"));
+    QString amount;
+    openFromMenu("ytdenquiries_othertransactions_gratuitypayments", "qvservtran", [&](QDialog* d) {
+        QLineEdit* number = e(d, "edtempno");
+        type(number, QStringLiteral("00011"));
+        emit number->editingFinished();
+        auto* grid = w<QTableWidget>(d, "dbgtran");
+        if (grid->rowCount() == 1) amount = grid->item(0, 5)->text();
+    });
+    EXPECT_EQ(amount, QStringLiteral("150.00"));
+}
+
+// ---- the standard import ----
+
+class ImportMenus : public InputMenus {
+protected:
+    void SetUp() override
+    {
+        InputMenus::SetUp();
+        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 3, 'Bonus', '', 1)"));
+        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('XYZ', 3, 'Bonus', '', 1)"));
+        ASSERT_TRUE(folder.isValid());
+        QFile f(folder.filePath(QStringLiteral("ABC bonus.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("No,Amount,Name\n10,80.25,Moyo\n11,40,Moyo\n");
+        f.close();
+        ctx().csvfolder = folder.path();
+    }
+    // Chooses code 3 in the allowance grid, the file in the list, and reads it: Yes to the question.
+    void importBonus(QDialog* d)
+    {
+        auto* grid = w<QTableWidget>(d, "dbgallow");
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text().toInt() == 3)
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 0)).center());
+        c(d, "cmbppt")->setCurrentText(QStringLiteral("No"));
+        auto* list = w<QTreeWidget>(d, "ListView1");
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        dialogs->answer(qv::Answer::Yes);
+        QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
+    }
+    QString earnings() { return rows(QStringLiteral("select e2comp, e2number, e2allow, e2amt from qvearn order by e2number")); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ImportMenus, BothItemsImportAnAllowanceFile)
+{
+    for (const char* item : {"ReadExcelAllowance1", "ImportNetPay1"}) {
+        SCOPED_TRACE(item);
+        sql(QStringLiteral("delete from qvearn"));
+        sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+        dialogs->clear();
+        bool closed = false;
+        openFromMenu(item, "qvinput", [&](QDialog* d) {
+            EXPECT_EQ(c(d, "cmbad")->currentText(), QStringLiteral("Allowance"));
+            importBonus(d);
+            closed = !d->isVisible();
+        });
+        const QStringList confirms = dialogs->texts(qv::ScriptedDialogs::Kind::Confirm);
+        ASSERT_EQ(confirms.size(), 1) << dialogs->last().toStdString();
+        EXPECT_EQ(confirms[0], QStringLiteral("You are about to  Import Allowance code  - 3 Bonus from ") +
+                                   QFileInfo(folder.filePath(QStringLiteral("ABC bonus.csv"))).absoluteFilePath());
+        EXPECT_TRUE(closed) << "the run ends by closing the screen";
+        EXPECT_EQ(earnings(), QStringLiteral("ABC|00010|3|80.25;ABC|00011|3|40"));
+        EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+    }
+}
+
+} // namespace
