@@ -125,6 +125,13 @@ void correctemployee(const QString& number, QStringList* leftOver)
     std::vector<Row> rows;
     while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toString().trimmed()});
     for (const Row& r : rows) {
+        // A repayment is keyed by its pay date: without one, the periods' repayments would share an
+        // empty key and replace each other. The whole run is refused instead.
+        if (r.amt != 0 && !QDate::fromString(r.payday, QStringLiteral("dd/MM/yyyy")).isValid())
+            throw DbError(QStringLiteral("Employee %1: period %2 of %3 has no pay date in the period calendar")
+                              .arg(number.trimmed())
+                              .arg(r.period)
+                              .arg(c.c2taxyear));
         for (const QString& loanno : loansOf(number)) balanceOf(loanno);
         spreadperiod(number, r.period, r.amt, r.payday, leftOver);
     }

@@ -6,7 +6,8 @@
 // every employee rebuilt from the year-to-date loan deductions (code 98) the pay updates recorded:
 // the year's transactions are removed and each period's code-98 amount is spread again over the
 // loans as repayments. A period amount that finds no loan with a balance is not written anywhere:
-// those employees and periods are listed after the run.
+// those employees and periods are listed after the run. A period with a loan deduction but no pay
+// date in the period calendar refuses the whole run (its repayments would have no key date).
 //
 // deleteoldloans ("Delete Old Zimbabwe $ Loans"): every loan dated before February 2009 with its
 // transactions. A loan whose date does not read as a date is kept and listed.

@@ -68,6 +68,26 @@ TEST_F(LoanRepairs, CorrectionSpreadsEachPeriodsDeductionOverTheLoans)
     EXPECT_EQ(tranRows(QStringLiteral("XYZ")), QStringList{QStringLiteral("00001|1|2024/02/10|J|40.00|2")});
 }
 
+TEST_F(LoanRepairs, CorrectionRefusesAPeriodWithoutAPayDate)
+{
+    // Periods 4 and 5 are not in the period calendar: their repayments would share one empty key
+    // date, the second replacing the first.
+    addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100);
+    addTran(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("2024/02/10"), QStringLiteral("J"), 40, QStringLiteral("ABC"), 2);
+    ytd(QStringLiteral("00001"), 1, 100);
+    ytd(QStringLiteral("00001"), 4, 100);
+    ytd(QStringLiteral("00001"), 5, 60);
+    ytdTotal(QStringLiteral("00001"), 260);
+    commit();
+    const QStringList before = tranRows();
+    const QStringList loansBefore = loanRows();
+    EXPECT_EQ(correcttransactions(), LoanCorrection::Failed);
+    EXPECT_EQ(tranRows(), before);
+    EXPECT_EQ(loanRows(), loansBefore);
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("Employee 00001: period 4 of 2024 has no pay date in the period calendar")))
+        << dialogs->last().toStdString();
+}
+
 TEST_F(LoanRepairs, CorrectionWithNoLoansMarksTheCompany)
 {
     addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100, QStringLiteral("XYZ"));

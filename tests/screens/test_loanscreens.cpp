@@ -1,6 +1,9 @@
 // The loan screens driven offscreen by widget name on a real company database: Loan Capture (take
-// on, save, delete, the statement as PDF), Loan Journals, and Calculate Interest (the button asks,
-// F9 runs at once).
+// on, save, delete, the statement as PDF), Loan Journals, Calculate Interest (the button asks, F9
+// runs at once), and, opened through the screen registry as the menu opens them, the journal file,
+// the correction of the year's repayments and the deletion of old loans.
+#include "screens/input/loanscreens.h"
+#include "screens/input/qvelntranscr.h"
 #include "screens/input/qvleasyloanscr.h"
 #include "screens/input/qvlntranscr.h"
 #include "screens/input/qvloanintscr.h"
@@ -8,10 +11,12 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -19,6 +24,7 @@
 #include <QSqlQuery>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -228,6 +234,142 @@ TEST_F(LoanScreens, CalculateInterestAsksOnTheButtonAndRunsAtOnceOnF9)
     }
 }
 
+// The registry as the menu uses it: a screen by its class name.
+std::unique_ptr<QDialog> openByName(const char* name)
+{
+    qv::installLoanScreens();
+    std::unique_ptr<QDialog> s(qv::screens().create(QString::fromLatin1(name), nullptr));
+    EXPECT_NE(s, nullptr) << name;
+    return s;
+}
+
+TEST_F(LoanScreens, JournalFileScreenWritesTheYearsJournalOnF9AndF5)
+{
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 1000, 100, "
+        "'501', '01/01/2024')");
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      2', 400, 0, "
+        "'503', '01/01/2024')");
+    // A journal of the year before goes to the initial loan, one of February to its month.
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD, L5TRANDATE) values "
+        "('ABC', '   10', '      1', '2024/12/20', 'J', 250, 2024, 12, '20/12/2024')");
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD, L5TRANDATE) values "
+        "('ABC', '   10', '      1', '2025/02/28', 'R', 100, 2025, 2, '28/02/2025')");
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        bool specific;     // only code 501
+        Qt::Key key;
+        const char* initial;
+        const char* balance;
+    } cases[] = {{"all codes, F9", false, Qt::Key_F9, "1650.00", "1450.00"}, {"code 501 only, F5", true, Qt::Key_F5, "1250.00", "1050.00"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto s = openByName("Tqvelntran");
+        ASSERT_NE(s, nullptr);
+        s->show();
+        QApplication::processEvents();
+        EXPECT_EQ(s->windowTitle(), QStringLiteral("Journal Transaction CSV File"));
+        EXPECT_EQ(edit(s.get(), "edtscryear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(edit(s.get(), "edtfilename")->text(), QStringLiteral("ABCLoanJnl.csv"));
+        // One pay point: its first and last employee are offered.
+            EXPECT_EQ(edit(s.get(), "edtfrommanno")->text(), QStringLiteral("   10"));
+        EXPECT_EQ(edit(s.get(), "edttomanno")->text(), QStringLiteral("   11"));
+        type(edit(s.get(), "edtfolder"), dir.path());
+        if (k.specific) {
+            w<QComboBox>(s.get(), "cmbspecific")->setCurrentText(QStringLiteral("Yes"));
+            EXPECT_EQ(edit(s.get(), "edtdedn")->text(), QStringLiteral("501"));
+        }
+        QTest::keyClick(w<QPushButton>(s.get(), "btnexcel"), k.key);
+        EXPECT_FALSE(s->isVisible()) << dialogs->texts().join('\n').toStdString();
+        QFile f(dir.filePath(QStringLiteral("ABCLoanJnl.csv")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = f.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 5);   // title, headings, one employee, totals, and the empty rest
+        EXPECT_TRUE(lines[0].startsWith("Toskane,Version ")) << lines[0].toStdString();
+        // Balance: the amounts and the journal less the February repayment and this period's deduction.
+        EXPECT_EQ(lines[2], QByteArray("1,Head Office,10,Tendai Moyo,") + k.initial +
+                                ",0.00,100.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,100," + k.balance + "\r");
+        EXPECT_EQ(lines[3], QByteArray("Company Totals,1,Employees Printed,,") + k.initial +
+                                ",0.00,100.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,," + k.balance + "\r");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ABCLoanJnl.csv")});
+    }
+}
+
+TEST_F(LoanScreens, CorrectionScreenRebuildsTheYearsRepaymentsAndCloses)
+{
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 30, 10, "
+        "'501', '01/01/2025')");
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      2', 200, 10, "
+        "'501', '01/01/2025')");
+    // A journal of this year goes; the period's loan deduction of 100 is spread 30 and 70.
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD, L5TRANDATE) values "
+        "('ABC', '   10', '      2', '2025/01/10', 'J', 40, 2025, 1, '10/01/2025')");
+    sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT, Y2ACTYEAR) values "
+        "('ABC', '   10', 2025, 3, 18, 98, 100, 2025)");
+    sql("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, 3, '31/03/2025') "
+        "matching (C3COMP, C3YEAR, C3PERIOD)");
+    sql("insert into QVYTDLESS (Y8COMP, Y8NUMBER, Y8YEAR, Y8DEDN, Y8AMT) values ('ABC', '   10', 2025, 98, 100)");
+    auto s = openByName("Tqvfixlntran");
+    ASSERT_NE(s, nullptr);
+    s->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w<QWidget>(s.get(), "lblnone")->isHidden());
+    click(s.get(), "btnfix");
+    EXPECT_EQ(trans(), (QStringList{QStringLiteral("10|1|2025/03/31|R|30"), QStringLiteral("10|2|2025/03/31|R|70")}))
+        << dialogs->texts().join('\n').toStdString();
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(LoanScreens, CorrectionScreenWithoutLoansMarksTheCompanyAndCloses)
+{
+    auto s = openByName("Tqvfixlntran");
+    ASSERT_NE(s, nullptr);
+    s->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(w<QWidget>(s.get(), "lblnone")->isHidden());
+    EXPECT_TRUE(w<QWidget>(s.get(), "btnfix")->isHidden());
+    EXPECT_EQ(value(QStringLiteral("select p7flag78 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("G"));
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(LoanScreens, OldLoansScreenDeletesLoansBeforeFebruary2009)
+{
+    const struct {
+        const char* loanno;
+        const char* date;
+    } rows[] = {{"      1", "31/01/2009"}, {"      2", "01/02/2009"}, {"      3", ""}};
+    for (const auto& r : rows) {
+        sql(QStringLiteral("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', ?, 100, "
+                           "10, '501', ?)"),
+            {QString::fromLatin1(r.loanno), QString::fromLatin1(r.date)});
+        sql(QStringLiteral("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD) values "
+                           "('ABC', '   10', ?, '2008/12/25', 'R', 10, 2008, 12)"),
+            {QString::fromLatin1(r.loanno)});
+    }
+    for (Qt::Key key : {Qt::Key_unknown, Qt::Key_F9}) {
+        SCOPED_TRACE(key == Qt::Key_F9 ? "F9" : "button");
+        auto s = openByName("Tqvdeloldloans");
+        ASSERT_NE(s, nullptr);
+        s->show();
+        QApplication::processEvents();
+        EXPECT_EQ(edit(s.get(), "edtcompany")->text(), QStringLiteral("ABC"));
+        if (key == Qt::Key_F9) {
+            QTest::keyClick(w<QPushButton>(s.get(), "btngen"), key);
+            EXPECT_TRUE(s->isVisible());
+        } else {
+            click(s.get(), "btngen");
+            EXPECT_FALSE(s->isVisible());
+        }
+        // The loan dated 31/01/2009 and its transaction are gone; the undated one is kept and named.
+        QStringList kept;
+        for (const QString& l : loans()) kept << l.section(QLatin1Char('|'), 1, 1);
+        EXPECT_EQ(kept, (QStringList{QStringLiteral("2"), QStringLiteral("3")}));
+        EXPECT_EQ(trans().size(), 2);
+        EXPECT_TRUE(dialogs->last().contains(QStringLiteral("Employee 10 loan 3: date \"\""))) << dialogs->last().toStdString();
+    }
+}
+
 TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
 {
     const QSize fit(1280, 720);
@@ -235,6 +377,7 @@ TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
     screens.push_back(std::make_unique<qv::Tqvleasyloan>());
     screens.push_back(std::make_unique<qv::Tqvlntran>());
     screens.push_back(std::make_unique<qv::Tqvloanint>());
+    screens.push_back(std::make_unique<qv::Tqvelntran>());
     for (auto& s : screens) {
         SCOPED_TRACE(s->objectName().toStdString());
         s->show();
@@ -244,7 +387,7 @@ TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
         EXPECT_LE(least.height(), fit.height());
         s->resize(s->size().boundedTo(fit));
         QApplication::processEvents();
-        for (const char* name : {"btnupdate", "btnexit"}) {
+        for (const char* name : {"btnupdate", "btnexcel", "btnexit"}) {
             auto* b = s->findChild<QPushButton*>(QString::fromLatin1(name));
             if (!b || !b->isVisibleTo(s.get())) continue;
             EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s.get(), QPoint(0, 0)), b->size()))) << name;

@@ -1,5 +1,6 @@
 #pragma once
 namespace qv {
-// Registers the loan screens under their class names: Tqvleasyloan, Tqvlntran, Tqvloanint.
+// Registers the loan screens under their class names: Tqvleasyloan, Tqvlntran, Tqvloanint,
+// Tqvelntran, Tqvfixlntran, Tqvdeloldloans.
 void installLoanScreens();
 } // namespace qv

@@ -1,0 +1,86 @@
+#include "screens/input/qvdeloldloansscr.h"
+
+#include "common/context.h"
+#include "common/startup.h"
+#include "input/loanrepairs.h"
+#include "screens/common/screenkeys.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QLineEdit* makeEdit(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+Tqvdeloldloans::Tqvdeloldloans(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvdeloldloans"));
+    setWindowTitle(QStringLiteral("Delete Old Zimbabwe $ Loans"));
+    auto* top = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    edtcompany = makeEdit(this, "edtcompany");
+    edtcompanyname = makeEdit(this, "edtcompanyname");
+    edtnumber = makeEdit(this, "edtnumber");
+    edtname = makeEdit(this, "edtname");
+    form->addRow(QStringLiteral("Company"), edtcompany);
+    form->addRow(QString(), edtcompanyname);
+    form->addRow(QStringLiteral("Employee"), edtnumber);
+    form->addRow(QString(), edtname);
+    edtnumber->hide();
+    edtname->hide();
+    top->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    btngen = new QPushButton(QStringLiteral("Delete Zimbabwe$ Loans (F9)"), this);
+    btngen->setObjectName(QStringLiteral("btngen"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btngen, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    connect(btngen, &QPushButton::clicked, this, [this] { btngenClick(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { deleteoldloans(); });
+}
+
+void Tqvdeloldloans::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!started_) {
+        started_ = true;
+        a003startup();
+        edtcompany->setText(ctx().c2comp);
+        edtcompanyname->setText(ctx().c2name);
+    }
+}
+
+bool Tqvdeloldloans::deleteoldloans()
+{
+    QStringList undated;
+    int deleted = 0;
+    return qv::deleteoldloans(&undated, &deleted);
+}
+
+void Tqvdeloldloans::btngenClick()
+{
+    edtnumber->show();
+    edtname->show();
+    if (deleteoldloans()) accept();
+}
+
+} // namespace qv
