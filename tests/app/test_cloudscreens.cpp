@@ -311,9 +311,13 @@ TEST_F(CloudScreensTest, TheBackupScreenUploadsTheChosenFileWithItsCommentAndCan
                   child<QLineEdit>(w, "EditComment")->setText(QStringLiteral("Month end"));
                   child<QPushButton>(w, "btnOK")->click();
               })
-        .then("backup screen: uploaded, then upload again and cancel", [&](QWidget* w) { return is(w, QStringLiteral("qvbacke")) && dialogs->saw(QStringLiteral("Upload Complete!")); },
+        // The display goes when the upload's last word reaches the screen, after "Upload Complete!".
+        .then("backup screen: uploaded, then upload again and cancel",
               [&](QWidget* w) {
-                  EXPECT_TRUE(until([&] { return !child<QLabel>(w, "UploadLabel")->isVisible(); }));
+                  return is(w, QStringLiteral("qvbacke")) && dialogs->saw(QStringLiteral("Upload Complete!"))
+                      && !child<QLabel>(w, "UploadLabel")->isVisible();
+              },
+              [&](QWidget* w) {
                   EXPECT_EQ(stub.requestsTo("/backups/upload/").size(), 4u);
                   EXPECT_EQ(stub.requestsTo("/backups/upload/").back().field("comment"), "Month end");
                   EXPECT_EQ(stub.requestsTo("/backups/upload/").back().headers.value("authorization"), "Token tk-9");

@@ -1,5 +1,6 @@
 // The employee medical-aid contributions screen.
 #include "screens/employees/qvmedicalscr.h"
+#include "screens/common/namedwidgets.h"
 #include "common/passwords.h"
 
 #include "codes/medicalaid.h"
@@ -59,34 +60,8 @@ const QDate kNoDate(1900, 1, 1);
 bool isYes(const QComboBox* box) { return box->currentText() == kYes; }
 QString yn(const QComboBox* box) { return isYes(box) ? kY : kN; }
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
-QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->addItems(items);
-    return b;
-}
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& titles)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumnCount(titles.size());
-    g->setHorizontalHeaderLabels(titles);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
 
 QDateEdit* makePicker(QWidget* parent, const char* name)
 {
@@ -217,7 +192,7 @@ void Tqvmedical::buildScreen()
     top->addLayout(head);
 
     auto* emp = new QGridLayout;
-    edtempno = makeEdit(this, "edtempno");
+    edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
     edtfirst = makeEdit(this, "edtfirst", true);
     lblfirst = new QLabel(QStringLiteral("First"), this);
@@ -276,7 +251,7 @@ void Tqvmedical::buildScreen()
     det->addWidget(new QLabel(QStringLiteral("Medical Scheme"), detailsPanel), d, 0);
     det->addWidget(edtscheme, d, 1);
     det->addWidget(edtdesc, d++, 2);
-    Edtmedaidno = makeEdit(detailsPanel, "Edtmedaidno");
+    Edtmedaidno = makeEdit(detailsPanel, "Edtmedaidno", false);
     Edtmedaidno->setMaxLength(12);
     det->addWidget(new QLabel(QStringLiteral("Medical Aid Number"), detailsPanel), d, 0);
     det->addWidget(Edtmedaidno, d++, 1);
@@ -305,9 +280,9 @@ void Tqvmedical::buildScreen()
 
     cmbself = makeCombo(this, "cmbself", {kYes, kNo});
     cmbwife = makeCombo(this, "cmbwife", {kNo, kYes});
-    edtmkids = makeEdit(this, "edtmkids");
-    edtmnkids = makeEdit(this, "edtmnkids");
-    edtdeps = makeEdit(this, "edtdeps");
+    edtmkids = makeEdit(this, "edtmkids", false);
+    edtmnkids = makeEdit(this, "edtmnkids", false);
+    edtdeps = makeEdit(this, "edtdeps", false);
     const std::pair<const char*, QWidget*> cover[] = {{"Employee", cmbself},
                                                       {"Contribute for Spouse", cmbwife},
                                                       {"Kids on Medical Aid", edtmkids},

@@ -1,5 +1,6 @@
 // The employee photo and document image screen.
 #include "screens/employees/qvphotoscr.h"
+#include "screens/common/namedwidgets.h"
 #include "common/passwords.h"
 
 #include "common/context.h"
@@ -36,13 +37,6 @@ namespace {
 const QString kAllFiles = QStringLiteral("All files (*.jpg)|*.jpg");
 constexpr int kPictureHeight = 500;
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
 // Clicks and focus on the image-name box set the list's mask back to every picture.
 class ImageBoxWatch : public QObject {

@@ -1,5 +1,6 @@
 // The monetary details screen.
 #include "screens/employees/qvwagescr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -91,26 +92,7 @@ QString fmt(long double v, const QString& mask = kAmt) { return formatFloat(v, m
 
 Database& db() { return dm().ibquorin; }
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& titles)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumnCount(int(titles.size()));
-    g->setHorizontalHeaderLabels(titles);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
 
-void addRow(QTableWidget* g, const QStringList& cells)
-{
-    const int row = g->rowCount();
-    g->insertRow(row);
-    for (int col = 0; col < cells.size(); ++col)
-        g->setItem(row, col, new QTableWidgetItem(cells[col]));
-}
 
 QDateEdit* makePicker(QWidget* parent, const char* name)
 {
@@ -984,14 +966,14 @@ void Tqvwage::loadCodes()
         if (code.currency.isEmpty())
             code.currency = kN;
         allowcodes_.insert(a.value(0).toInt(), code);
-        addRow(dbgallow, {a.value(0).toString(), code.desc, txt(a.value(6)), code.currency});
+        appendGridRow(dbgallow, {a.value(0).toString(), code.desc, txt(a.value(6)), code.currency});
     }
     QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1desc, d1type, d1nstflag from qvdedn where d1comp = ? order by d1dedn"),
                             {comp});
     while (d.next()) {
         DednCode code{txt(d.value(1)), txt(d.value(2)), txt(d.value(3))};
         dedncodes_.insert(d.value(0).toInt(), code);
-        addRow(dbgdedn, {d.value(0).toString(), code.desc});
+        appendGridRow(dbgdedn, {d.value(0).toString(), code.desc});
     }
 }
 
@@ -1008,7 +990,7 @@ void Tqvwage::fillPickers()
         try {
             QSqlQuery q = db().exec(QString::fromLatin1(sql), {comp});
             while (q.next())
-                addRow(grid, {q.value(0).toString(), txt(q.value(1))});
+                appendGridRow(grid, {q.value(0).toString(), txt(q.value(1))});
         } catch (const DbError&) {
             // A company without the table offers no picks.
         }
@@ -1026,7 +1008,7 @@ void Tqvwage::fillEmployees()
         if (t.field("m1comp").asString().compare(ctx().c2comp, Qt::CaseInsensitive) != 0)
             continue;
         const QString number = t.field("m1number").asString();
-        addRow(dbgidmaster, {t.field("m1ppt").asString(), number, t.field("m1first").asString(), t.field("m1name").asString(),
+        appendGridRow(dbgidmaster, {t.field("m1ppt").asString(), number, t.field("m1first").asString(), t.field("m1name").asString(),
                              t.field("m1idno").asString()});
         dbgidmaster->item(dbgidmaster->rowCount() - 1, 0)->setData(Qt::UserRole, number);
         dblpname->addItem(t.field("m1name").asString(), number);

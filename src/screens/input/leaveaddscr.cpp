@@ -1,5 +1,6 @@
 // The leave transaction dialog.
 #include "screens/input/leaveaddscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/amounts.h"
 #include "common/context.h"
@@ -34,13 +35,6 @@ namespace {
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
 QDateEdit* makeDate(QWidget* parent, const char* name)
 {
@@ -51,14 +45,6 @@ QDateEdit* makeDate(QWidget* parent, const char* name)
     return d;
 }
 
-QToolButton* makeImage(QWidget* parent, const char* name, const char* hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromLatin1(hint));
-    b->setToolTip(QString::fromLatin1(hint));
-    return b;
-}
 
 QString payDateText() { return QString(ctx().c2paydate).replace(QLatin1Char('-'), QLatin1Char('/')); }
 

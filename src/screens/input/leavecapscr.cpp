@@ -1,5 +1,6 @@
 // The leave capture screen.
 #include "screens/input/leavecapscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/captions.h"
 #include "common/codereads.h"
@@ -57,50 +58,10 @@ const QString kYes = QStringLiteral("Yes"), kNo = QStringLiteral("No");
 const QString kDueMask = QStringLiteral("##,###,###,##0.0##");
 const QString kFigMask = QStringLiteral("##,###,###,##0.000");
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
-QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* b = new QComboBox(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->addItems(items);
-    return b;
-}
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->verticalHeader()->hide();
-    return g;
-}
 
-QToolButton* makeImage(QWidget* parent, const char* name, const char* hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromLatin1(hint));
-    b->setToolTip(QString::fromLatin1(hint));
-    return b;
-}
 
-void setRow(QTableWidget* g, const QStringList& cells)
-{
-    const int r = g->rowCount();
-    g->insertRow(r);
-    for (int col = 0; col < cells.size(); ++col)
-        g->setItem(r, col, new QTableWidgetItem(cells[col]));
-}
 
 QString fig(double v, const QString& mask = kFigMask) { return formatFloat(v, mask); }
 
@@ -131,18 +92,18 @@ void Tqvlvecap::buildScreen()
 {
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany");
-    edtpaydate = makeEdit(this, "edtpaydate");
-    edttaxyear = makeEdit(this, "edttaxyear");
-    edtperiod = makeEdit(this, "edtperiod");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
     edtempno = makeEdit(this, "edtempno", false);
     dblpname = makeCombo(this, "dblpname", {});
-    edtfirst = makeEdit(this, "edtfirst");
-    edtppt = makeEdit(this, "edtppt");
-    edtpptname = makeEdit(this, "edtpptname");
-    edtltype = makeEdit(this, "edtltype");
+    edtfirst = makeEdit(this, "edtfirst", true);
+    edtppt = makeEdit(this, "edtppt", true);
+    edtpptname = makeEdit(this, "edtpptname", true);
+    edtltype = makeEdit(this, "edtltype", true);
     cmball = makeCombo(this, "cmball", {kNo, kYes});
-    edtscryear = makeEdit(this, "edtscryear");
+    edtscryear = makeEdit(this, "edtscryear", true);
     cmbcurrent = makeCombo(this, "cmbcurrent", {kYes, kNo});
     cmbsort = makeCombo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     lblfirst = new QLabel(QStringLiteral("First Name"), this);
@@ -177,14 +138,14 @@ void Tqvlvecap::buildScreen()
     lblfigures->setObjectName(QStringLiteral("lblfigures"));
     top->addWidget(lblfigures);
     auto* f = new QGridLayout;
-    edtlvebf = makeEdit(this, "edtlvebf");
-    edtlveallow = makeEdit(this, "edtlveallow");
-    edtlvetaken = makeEdit(this, "edtlvetaken");
-    edtother = makeEdit(this, "edtother");
-    edtjournals = makeEdit(this, "edtjournals");
-    edtlvedue = makeEdit(this, "edtlvedue");
-    edtleaveallow = makeEdit(this, "edtleaveallow");
-    edtthisleaveval = makeEdit(this, "edtthisleaveval");
+    edtlvebf = makeEdit(this, "edtlvebf", true);
+    edtlveallow = makeEdit(this, "edtlveallow", true);
+    edtlvetaken = makeEdit(this, "edtlvetaken", true);
+    edtother = makeEdit(this, "edtother", true);
+    edtjournals = makeEdit(this, "edtjournals", true);
+    edtlvedue = makeEdit(this, "edtlvedue", true);
+    edtleaveallow = makeEdit(this, "edtleaveallow", true);
+    edtthisleaveval = makeEdit(this, "edtthisleaveval", true);
     lbldue = new QLabel(QStringLiteral("Lve Due"), this);
     lbldue->setObjectName(QStringLiteral("lbldue"));
     const struct {
@@ -356,7 +317,7 @@ void Tqvlvecap::fillEmployees()
     employees_.clear();
     while (q.next()) {
         const QString number = padless(q.value(1).toString());
-        setRow(dbgmaster, {q.value(0).toString().trimmed(), number, q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
+        appendGridRow(dbgmaster, {q.value(0).toString().trimmed(), number, q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
         dblpname->addItem(q.value(3).toString().trimmed(), number);
         employees_ << number;
     }
@@ -459,7 +420,7 @@ void Tqvlvecap::fillTransactions()
         QStringList cells;
         for (int i = 0; i < 9; ++i)
             cells << (i == 5 ? fig(q.value(i).toDouble()) : q.value(i).toString().trimmed());
-        setRow(dbgltran, cells);
+        appendGridRow(dbgltran, cells);
         tranKeys_ << TranKey{q.value(9).toInt(), q.value(0).toInt(), q.value(10).toString().trimmed(), q.value(11).toString().trimmed(),
                              q.value(5).toDouble()};
     }
@@ -481,7 +442,7 @@ void Tqvlvecap::fillPeriods()
         QStringList cells{q.value(0).toString().trimmed(), q.value(1).toString()};
         for (int i = 2; i < 7; ++i)
             cells << fig(q.value(i).toDouble());
-        setRow(dbgtran, cells);
+        appendGridRow(dbgtran, cells);
     }
 }
 
@@ -537,7 +498,7 @@ void Tqvlvecap::btnlvetypeClick()
                                      {ctx().c2comp});
     dbgltype->setRowCount(0);
     while (q.next())
-        setRow(dbgltype, {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+        appendGridRow(dbgltype, {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
     dbgltran->hide();
     dbgltype->show();
 }

@@ -1,5 +1,6 @@
 // The medical expenses take-on screen.
 #include "screens/input/mexpscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/context.h"
 #include "common/contextservices.h"
@@ -40,42 +41,9 @@ QString padless(QString s)
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->verticalHeader()->hide();
-    return g;
-}
 
-QToolButton* makeImage(QWidget* parent, const char* name, const char* hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QString::fromLatin1(hint));
-    b->setToolTip(QString::fromLatin1(hint));
-    return b;
-}
 
-void addRow(QTableWidget* g, const QStringList& cells)
-{
-    const int r = g->rowCount();
-    g->insertRow(r);
-    for (int col = 0; col < cells.size(); ++col)
-        g->setItem(r, col, new QTableWidgetItem(cells[col]));
-}
 
 QString payDate() { return QString(ctx().c2paydate).replace(QLatin1Char('-'), QLatin1Char('/')); }
 
@@ -107,13 +75,13 @@ void Tqvmexp::buildScreen()
 {
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
-    edtcompany = makeEdit(this, "edtcompany");
-    edttaxyear = makeEdit(this, "edttaxyear");
-    edtperiod = makeEdit(this, "edtperiod");
-    edtpaydate = makeEdit(this, "edtpaydate");
-    edtscryear = makeEdit(this, "edtscryear");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtscryear = makeEdit(this, "edtscryear", true);
     edtempno = makeEdit(this, "edtempno", false);
-    edtfirst = makeEdit(this, "edtfirst");
+    edtfirst = makeEdit(this, "edtfirst", true);
     dblpname = new QComboBox(this);
     dblpname->setObjectName(QStringLiteral("dblpname"));
     cmbsort = new QComboBox(this);
@@ -127,8 +95,8 @@ void Tqvmexp::buildScreen()
     edtamt = makeEdit(this, "edtamt", false);
     cmbperiod = new QComboBox(this);
     cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
-    edtmedaid = makeEdit(this, "edtmedaid");
-    edtmname = makeEdit(this, "edtmname");
+    edtmedaid = makeEdit(this, "edtmedaid", true);
+    edtmname = makeEdit(this, "edtmname", true);
     cmbcurr = new QComboBox(this);
     cmbcurr->setObjectName(QStringLiteral("cmbcurr"));
     cmbcurr->addItems({QStringLiteral("ZWG"), QStringLiteral("US$")});
@@ -254,7 +222,7 @@ void Tqvmexp::buildScreen()
                                          {ctx().c2comp});
         dbgmedaid->setRowCount(0);
         while (q.next())
-            addRow(dbgmedaid, {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+            appendGridRow(dbgmedaid, {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
         dbgmedaid->show();
     });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) {
@@ -325,7 +293,7 @@ void Tqvmexp::fillEmployees()
     employees_.clear();
     while (q.next()) {
         const QString number = padless(q.value(1).toString());
-        addRow(dbgmaster, {q.value(0).toString().trimmed(), number, q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
+        appendGridRow(dbgmaster, {q.value(0).toString().trimmed(), number, q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
         dblpname->addItem(q.value(3).toString().trimmed(), number);
         employees_ << number;
     }
@@ -368,7 +336,7 @@ void Tqvmexp::fillExpenses()
     dbgmedexp->setRowCount(0);
     keys_.clear();
     while (q.next()) {
-        addRow(dbgmedexp, {q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+        appendGridRow(dbgmedexp, {q.value(0).toString(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                            q.value(3).toString().trimmed(), formatFloat(q.value(4).toDouble(), QStringLiteral("###,###,##0.00"))});
         keys_ << Key{q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString()};
     }

@@ -1,4 +1,5 @@
 #include "screens/input/qvdeloldloansscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/context.h"
 #include "common/startup.h"
@@ -15,13 +16,6 @@ namespace qv {
 
 namespace {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    return e;
-}
 
 } // namespace
 
@@ -31,10 +25,10 @@ Tqvdeloldloans::Tqvdeloldloans(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Delete Old Zimbabwe $ Loans"));
     auto* top = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    edtcompany = makeEdit(this, "edtcompany");
-    edtcompanyname = makeEdit(this, "edtcompanyname");
-    edtnumber = makeEdit(this, "edtnumber");
-    edtname = makeEdit(this, "edtname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
     form->addRow(QStringLiteral("Company"), edtcompany);
     form->addRow(QString(), edtcompanyname);
     form->addRow(QStringLiteral("Employee"), edtnumber);

@@ -1,4 +1,5 @@
 #include "screens/input/qvelntranscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/connect.h"
 #include "common/context.h"
@@ -29,13 +30,6 @@ namespace qv {
 
 namespace {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
 QComboBox* yesNo(QWidget* parent, const char* name)
 {
@@ -86,13 +80,13 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Journal Transaction CSV File"));
     auto* top = new QVBoxLayout(this);
     auto* status = new QHBoxLayout;
-    edtcompany = makeEdit(this, "edtcompany");
-    edtcompanyname = makeEdit(this, "edtcompanyname");
-    edttaxyear = makeEdit(this, "edttaxyear");
-    edtupdates = makeEdit(this, "edtupdates");
-    edtperiod = makeEdit(this, "edtperiod");
-    edtpaydate = makeEdit(this, "edtpaydate");
-    edtytd = makeEdit(this, "edtytd");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtytd = makeEdit(this, "edtytd", true);
     for (QLineEdit* e : {edtcompany, edtcompanyname, edttaxyear, edtupdates, edtperiod, edtpaydate, edtytd}) status->addWidget(e);
     top->addLayout(status);
 
@@ -117,8 +111,8 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     add(QStringLiteral("Employees"), edtfrommanno, edttomanno);
     cmbspecific = yesNo(this, "cmbspecific");
     add(QStringLiteral("Specific Loan Type"), cmbspecific);
-    edtdedn = makeEdit(this, "edtdedn");
-    edtdesc = makeEdit(this, "edtdesc");
+    edtdedn = makeEdit(this, "edtdedn", true);
+    edtdesc = makeEdit(this, "edtdesc", true);
     add(QStringLiteral("Loan Code"), edtdedn, edtdesc);
     cmbnewpage = yesNo(this, "cmbnewpage");
     add(QStringLiteral("Change Page for New Pay Point"), cmbnewpage);
@@ -141,10 +135,10 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgdedn);
 
     auto* prog = new QFormLayout;
-    edtnumber = makeEdit(this, "edtnumber");
-    edtname = makeEdit(this, "edtname");
-    edtempcount = makeEdit(this, "edtempcount");
-    edttcount = makeEdit(this, "edttcount");
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    edtempcount = makeEdit(this, "edtempcount", true);
+    edttcount = makeEdit(this, "edttcount", true);
     prog->addRow(QStringLiteral("Employee"), edtnumber);
     prog->addRow(QString(), edtname);
     prog->addRow(QStringLiteral("Records Read"), edtempcount);

@@ -1,4 +1,5 @@
 #include "screens/input/qvfixlntranscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/context.h"
 #include "common/startup.h"
@@ -21,13 +22,6 @@ namespace qv {
 
 namespace {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    return e;
-}
 
 } // namespace
 
@@ -37,8 +31,8 @@ Tqvfixlntran::Tqvfixlntran(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Correct Loan Transactions"));
     auto* top = new QVBoxLayout(this);
     auto* status = new QHBoxLayout;
-    edtcompany = makeEdit(this, "edtcompany");
-    edtcompanyname = makeEdit(this, "edtcompanyname");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
     status->addWidget(edtcompany);
     status->addWidget(edtcompanyname);
     top->addLayout(status);
@@ -54,14 +48,14 @@ Tqvfixlntran::Tqvfixlntran(QWidget* parent) : QDialog(parent)
     lblnone->hide();
     top->addWidget(lblnone);
     auto* prog = new QFormLayout;
-    edtnumber = makeEdit(this, "edtnumber");
-    edtname = makeEdit(this, "edtname");
-    edtloanno = makeEdit(this, "edtloanno");
-    edtperiod = makeEdit(this, "edtperiod");
-    edtytdemp = makeEdit(this, "edtytdemp");
-    edtytd = makeEdit(this, "edtytd");
-    edtstarttime = makeEdit(this, "edtstarttime");
-    edtcurrenttime = makeEdit(this, "edtcurrenttime");
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    edtloanno = makeEdit(this, "edtloanno", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtytdemp = makeEdit(this, "edtytdemp", true);
+    edtytd = makeEdit(this, "edtytd", true);
+    edtstarttime = makeEdit(this, "edtstarttime", true);
+    edtcurrenttime = makeEdit(this, "edtcurrenttime", true);
     prog->addRow(QStringLiteral("Employee"), edtnumber);
     prog->addRow(QString(), edtname);
     prog->addRow(QStringLiteral("Loan Number"), edtloanno);

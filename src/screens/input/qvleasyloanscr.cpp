@@ -1,4 +1,5 @@
 #include "screens/input/qvleasyloanscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/captions.h"
 #include "common/connect.h"
@@ -41,39 +42,13 @@ double amountOf(const QString& text)
     return t.trimmed().toDouble();
 }
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
 
 void setRow(QTableWidget* g, int row, const QStringList& cells)
 {
     for (int i = 0; i < cells.size(); ++i) g->setItem(row, i, new QTableWidgetItem(cells.at(i)));
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -113,7 +88,7 @@ void Tqvleasyloan::build()
     top->addLayout(status);
 
     auto* emp = new QHBoxLayout;
-    edtempno = makeEdit(this, "edtempno");
+    edtempno = makeEdit(this, "edtempno", false);
     edtname = makeEdit(this, "edtname", true);
     edtfirst = makeEdit(this, "edtfirst", true);
     lblppt = new QLabel(this);
@@ -146,8 +121,8 @@ void Tqvleasyloan::build()
         if (extra) form->addWidget(extra, row, 2);
         ++row;
     };
-    edtloanno = makeEdit(this, "edtloanno");
-    edtnewloan = makeEdit(this, "edtnewloan");
+    edtloanno = makeEdit(this, "edtloanno", false);
+    edtnewloan = makeEdit(this, "edtnewloan", false);
     edtnewloan->hide();
     field(QStringLiteral("Loan Number"), edtloanno, edtnewloan);
     dtpdate = new QDateEdit(this);
@@ -157,21 +132,21 @@ void Tqvleasyloan::build()
     edtloancode = makeEdit(this, "edtloancode", true);
     edtlndesc = makeEdit(this, "edtlndesc", true);
     field(QStringLiteral("Loan Code"), edtloancode, edtlndesc);
-    edtpcent = makeEdit(this, "edtpcent");
+    edtpcent = makeEdit(this, "edtpcent", false);
     lblpcent = new QLabel(QStringLiteral("Interest %age"), this);
     lblpcent->setObjectName(QStringLiteral("lblpcent"));
     form->addWidget(lblpcent, row, 0);
     form->addWidget(edtpcent, row++, 1);
-    edtamt = makeEdit(this, "edtamt");
+    edtamt = makeEdit(this, "edtamt", false);
     field(QStringLiteral("Original Amount"), edtamt);
-    edtrepay = makeEdit(this, "edtrepay");
+    edtrepay = makeEdit(this, "edtrepay", false);
     field(QStringLiteral("Loan Deduction"), edtrepay);
     edtbal = makeEdit(this, "edtbal", true);
     field(QStringLiteral("Loan Balance"), edtbal);
-    edtrefer = makeEdit(this, "edtrefer");
+    edtrefer = makeEdit(this, "edtrefer", false);
     edtrefer->setMaxLength(7);
     field(QStringLiteral("Reference"), edtrefer);
-    edtcomment = makeEdit(this, "edtcomment");
+    edtcomment = makeEdit(this, "edtcomment", false);
     edtcomment->setMaxLength(40);
     field(QStringLiteral("Comment"), edtcomment);
     auto* formBox = new QVBoxLayout;

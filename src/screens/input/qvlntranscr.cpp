@@ -1,4 +1,5 @@
 #include "screens/input/qvlntranscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/calendar.h"
 #include "common/context.h"
@@ -28,33 +29,8 @@ namespace {
 const QString kAmountMask = QStringLiteral("##,###,###,##0.##");
 const QString kBalanceMask = QStringLiteral("##,###,###,##0.00");
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    return g;
-}
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 double amountOf(const QString& text)
 {
@@ -85,18 +61,18 @@ Tqvlntran::Tqvlntran(QWidget* parent) : QDialog(parent)
     edtyear = makeEdit(this, "edtyear", true);
     edtperiod = makeEdit(this, "edtperiod", true);
     edtpaydate = makeEdit(this, "edtpaydate", true);
-    edtscryear = makeEdit(this, "edtscryear");
+    edtscryear = makeEdit(this, "edtscryear", false);
     for (QLineEdit* e : {edtcompany, edtcompanyname, edtyear, edtperiod, edtpaydate, edtscryear}) status->addWidget(e);
     top->addLayout(status);
     auto* body = new QHBoxLayout;
     dbgpmaster = makeGrid(this, "dbgpmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Name")});
     body->addWidget(dbgpmaster, 1);
     auto* form = new QFormLayout;
-    edtempno = makeEdit(this, "edtempno");
+    edtempno = makeEdit(this, "edtempno", false);
     edtname = makeEdit(this, "edtname", true);
     form->addRow(QStringLiteral("Employee"), edtempno);
     form->addRow(QString(), edtname);
-    edtloanno = makeEdit(this, "edtloanno");
+    edtloanno = makeEdit(this, "edtloanno", false);
     form->addRow(QStringLiteral("Loan Number"), edtloanno);
     dtpdate = new QDateEdit(this);
     dtpdate->setObjectName(QStringLiteral("dtpdate"));
@@ -107,12 +83,12 @@ Tqvlntran::Tqvlntran(QWidget* parent) : QDialog(parent)
     cmbtype->setEditable(true);
     cmbtype->addItems({QStringLiteral("Journal"), QStringLiteral("Extra Loan")});
     form->addRow(QStringLiteral("Transaction Type"), cmbtype);
-    edtamt = makeEdit(this, "edtamt");
+    edtamt = makeEdit(this, "edtamt", false);
     form->addRow(QStringLiteral("Amount"), edtamt);
-    edtrefer = makeEdit(this, "edtrefer");
+    edtrefer = makeEdit(this, "edtrefer", false);
     edtrefer->setMaxLength(7);
     form->addRow(QStringLiteral("Reference"), edtrefer);
-    edtcomment = makeEdit(this, "edtcomment");
+    edtcomment = makeEdit(this, "edtcomment", false);
     edtcomment->setMaxLength(40);
     form->addRow(QStringLiteral("Comment"), edtcomment);
     edtbal = makeEdit(this, "edtbal", true);

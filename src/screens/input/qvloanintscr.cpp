@@ -1,4 +1,5 @@
 #include "screens/input/qvloanintscr.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/context.h"
 #include "common/formatting.h"
@@ -24,13 +25,6 @@ namespace qv {
 
 namespace {
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
 QComboBox* yesNo(QWidget* parent, const char* name)
 {
@@ -49,11 +43,11 @@ Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Calculate Interest on Loans"));
     auto* top = new QVBoxLayout(this);
     auto* status = new QHBoxLayout;
-    edtcompany = makeEdit(this, "edtcompany");
-    edtcompanyname = makeEdit(this, "edtcompanyname");
-    edttaxyear = makeEdit(this, "edttaxyear");
-    edtperiod = makeEdit(this, "edtperiod");
-    edtpaydate = makeEdit(this, "edtpaydate");
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
     for (QLineEdit* e : {edtcompany, edtcompanyname, edttaxyear, edtperiod, edtpaydate}) status->addWidget(e);
     top->addLayout(status);
     auto* form = new QFormLayout;
@@ -63,8 +57,8 @@ Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Specific Loan Code"), cmbspecific);
     cmbcurrent = yesNo(this, "cmbcurrent");
     form->addRow(QStringLiteral("Include Current Repayment"), cmbcurrent);
-    edtloancode = makeEdit(this, "edtloancode");
-    edtloandesc = makeEdit(this, "edtloandesc");
+    edtloancode = makeEdit(this, "edtloancode", true);
+    edtloandesc = makeEdit(this, "edtloandesc", true);
     form->addRow(QStringLiteral("Loan Code"), edtloancode);
     form->addRow(QStringLiteral("Description"), edtloandesc);
     top->addLayout(form);
@@ -76,10 +70,10 @@ Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
     dbgdedn->verticalHeader()->hide();
     top->addWidget(dbgdedn);
     auto* prog = new QFormLayout;
-    edtnumber = makeEdit(this, "edtnumber");
-    edtname = makeEdit(this, "edtname");
-    edtcount = makeEdit(this, "edtcount");
-    edtempcount = makeEdit(this, "edtempcount");
+    edtnumber = makeEdit(this, "edtnumber", true);
+    edtname = makeEdit(this, "edtname", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edtempcount = makeEdit(this, "edtempcount", true);
     prog->addRow(QStringLiteral("Employee"), edtnumber);
     prog->addRow(QString(), edtname);
     prog->addRow(QStringLiteral("Employees Read"), edtcount);

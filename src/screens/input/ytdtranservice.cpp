@@ -1,5 +1,6 @@
 // The gratuity transactions enquiry.
 #include "screens/input/ytdtranservice.h"
+#include "screens/common/namedwidgets.h"
 
 #include "common/context.h"
 #include "common/formatting.h"
@@ -34,25 +35,7 @@ QString padless(QString s)
     return s;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const char* name, bool readOnly = true)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
 
-QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& heads)
-{
-    auto* g = new QTableWidget(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setColumnCount(int(heads.size()));
-    g->setHorizontalHeaderLabels(heads);
-    g->verticalHeader()->hide();
-    return g;
-}
 
 QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
@@ -87,7 +70,7 @@ void Tqvservtran::buildScreen()
                  {"Termination Date Known", &edtterminated, "edtterminated", true},
                  {"Last Day of Work", &edtlastday, "edtlastday", true}, {"Current Employee", &edtcurrent, "edtcurrent", true},
                  {"Absent", &edtabsent, "edtabsent", true},           {"Start of Contract Date", &edtcontract, "edtcontract", true}};
-    edtcompany = makeEdit(this, "edtcompany");
+    edtcompany = makeEdit(this, "edtcompany", true);
     g->addWidget(edtcompany, 0, 0, 1, 6);
     int i = 0;
     for (const auto& e : edits) {
