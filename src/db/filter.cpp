@@ -1,5 +1,7 @@
 #include "db/filter.h"
 
+#include "db/database.h"
+
 #include "db/dberror.h"
 
 #include <QList>
@@ -297,6 +299,15 @@ SqlCondition parseFilter(const QString& filter, const ColumnResolver& resolve)
         const QString shown = filter.size() > kShown ? filter.left(kShown) + QStringLiteral("...") : filter;
         throw DbError(QStringLiteral("The filter \"%1\" cannot be read: %2").arg(shown, e.why));
     }
+}
+
+SqlCondition parseFilterOn(const TableMeta& meta, const QString& filter)
+{
+    return parseFilter(filter, [&meta](const QString& name) -> std::optional<FilterColumn> {
+        const int i = meta.find(name);
+        if (i < 0) return std::nullopt;
+        return FilterColumn{meta.columns[std::size_t(i)].name, meta.columns[std::size_t(i)].isText()};
+    });
 }
 
 } // namespace qv

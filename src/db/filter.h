@@ -35,4 +35,8 @@ constexpr int kMaxFilterDepth = 64;
 // step with the length of the filter. Throws DbError on a bad filter.
 SqlCondition parseFilter(const QString& filter, const ColumnResolver& resolve);
 
+struct TableMeta;
+// The filter over one table's columns (names as the table stores them).
+SqlCondition parseFilterOn(const TableMeta& meta, const QString& filter);
+
 } // namespace qv

@@ -628,11 +628,7 @@ void Table::runSelect(bool masterMoved)
         }
     }
     if (filtered_ && !filter_.trimmed().isEmpty()) {
-        SqlCondition c = parseFilter(filter_, [&m](const QString& name) -> std::optional<FilterColumn> {
-            int i = m.find(name);
-            if (i < 0) return std::nullopt;
-            return FilterColumn{m.columns[size_t(i)].name, m.columns[size_t(i)].isText()};
-        });
+        SqlCondition c = parseFilterOn(m, filter_);
         if (!c.sql.isEmpty()) {
             where << QStringLiteral("(") + c.sql + QStringLiteral(")");
             binds << c.binds;

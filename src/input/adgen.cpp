@@ -623,11 +623,7 @@ QList<AdgenEmployee> adgenSelect(const AdgenRequest& r)
     c.filtertext = keepText;
 
     const TableMeta& meta = db().meta(QStringLiteral("QVMASTER"));
-    const SqlCondition cond = parseFilter(filter, [&meta](const QString& name) -> std::optional<FilterColumn> {
-        const int i = meta.find(name);
-        if (i < 0) return std::nullopt;
-        return FilterColumn{meta.columns[std::size_t(i)].name, meta.columns[std::size_t(i)].isText()};
-    });
+    const SqlCondition cond = parseFilterOn(meta, filter);
     QVariantList binds{c.c2comp};
     binds << cond.binds;
     QSqlQuery q = db().exec(QStringLiteral("select M1NUMBER, M1PPT, M1GRADE, M1PMETHOD, M1ACNT, M1PAYMEDAID, M1TAXIND, "

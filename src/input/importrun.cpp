@@ -163,11 +163,7 @@ void loadEmployees(Job& job, bool allEmployees)
     Table& t = dm().qvmastertbl;
     Database& db = dm().ibquorin;
     const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
-    const SqlCondition cond = parseFilter(t.filtered() ? t.filter() : QString(), [&meta](const QString& name) -> std::optional<FilterColumn> {
-        const int i = meta.find(name);
-        if (i < 0) return std::nullopt;
-        return FilterColumn{meta.columns[std::size_t(i)].name, meta.columns[std::size_t(i)].isText()};
-    });
+    const SqlCondition cond = parseFilterOn(meta, t.filtered() ? t.filter() : QString());
     applyFilter(&t, QString());
     QVariantList binds{job.comp};
     binds << cond.binds;

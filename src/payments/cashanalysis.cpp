@@ -219,13 +219,7 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     e28filtercurrentmaster();
     Table& master = dm().qvmastertbl;
     const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
-    const SqlCondition cond = parseFilter(master.filtered() ? master.filter() : QString(),
-                                          [&meta](const QString& name) -> std::optional<FilterColumn> {
-                                              const int i = meta.find(name);
-                                              if (i < 0) return std::nullopt;
-                                              return FilterColumn{meta.columns[std::size_t(i)].name,
-                                                                  meta.columns[std::size_t(i)].isText()};
-                                          });
+    const SqlCondition cond = parseFilterOn(meta, master.filtered() ? master.filter() : QString());
     QVariantList binds{c.c2comp};
     binds << cond.binds;
     QSqlQuery staff = db.exec(QStringLiteral("select M1NUMBER, M1NAME, M1FIRST, M1PPT, M1STATUS, M1PMETHOD, M1NSTPMETHOD from "
