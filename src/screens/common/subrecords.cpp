@@ -86,6 +86,7 @@ void j45simpleloan() { openForEmployee(QStringLiteral("Tqvleasyloan")); }
 void j50personal() { openForEmployee(QStringLiteral("Tqvpersonal"), true); }
 void j53showtrans()
 {
+    ctx().enquirykind = 1;
     j43remember();
     hideMainMenu();
     showScreen(QStringLiteral("Tqvtran"), true);

@@ -3,6 +3,7 @@
 #include "screens/input/leaveaddscr.h"
 #include "screens/input/leavecapscr.h"
 #include "screens/input/mexpscr.h"
+#include "screens/input/ytdtranscr.h"
 #include "screens/input/ytdtranservice.h"
 
 namespace qv {
@@ -13,6 +14,7 @@ void installLeaveScreens()
     installLeaveCaptureScreen();
     installMedicalExpensesScreen();
     installGratuityScreen();
+    installTranEnquiryScreen();
 }
 
 } // namespace qv
