@@ -5,12 +5,14 @@
 // pdftotext.
 #include "codescreenfixture.h"
 #include "../reports/pdftext.h"
+#include "common/sharedvars.h"
 #include "reports/reportheads.h"
 #include "screens/employees/employeescreens.h"
 #include "screens/input/leavescreens.h"
 #include "screens/input/ytdtranscr.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTableWidget>
@@ -80,6 +82,7 @@ protected:
     }
 
     QStringList opened;
+    qvtest::TempRoot root;   // the company's output folders lie under it
 };
 
 bool hasLine(const QStringList& lines, const QString& part)
@@ -207,6 +210,30 @@ TEST_F(TranEnquiry, MedicalAidPrintStoresTheWorkingAmountsAtThePeriodsRate)
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Medical Aid Transaction Enquiry")));
     EXPECT_TRUE(hasLine(lines, QStringLiteral("1.60"))) << lines.join('\n').toStdString();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Transactions Printed 1"))) << lines.join('\n').toStdString();
+}
+
+TEST_F(TranEnquiry, TheSpreadsheetKeyWritesTheYearsTransactionsInModeOne)
+{
+    tran("00010", 2025, 1, 1000, 900);
+    tran("00010", 2025, 2, 1100, 950);
+    tran("00010", 2024, 12, 5000, 4000);   // another year
+    QString path;
+    openFromMenu("ytdenquiries_singlecurrencytransactions", "qvtran", [&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtempno"), Qt::Key_F8);
+        QApplication::processEvents();
+        path = qv::vars().outfilepath;
+    });
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to create this Excel File?")));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/ABC A YTD Trans-00010 Moyo00010-310325.csv"))) << path.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\"Transaction Enquiry\",\"Number\",\"00010\",\"Name\",\"Tendai Moyo00010\"")))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("\"2\",\"28/02/2025\","))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("\"Totals\",\"\",\"\",\"\",\"2100.00\""))) << lines[4].toStdString();
 }
 
 TEST_F(TranEnquiry, TheSpreadsheetKeyDoesNothingInModesThreeAndFour)

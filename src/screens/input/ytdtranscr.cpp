@@ -19,6 +19,7 @@
 #include "payroll/ytdtotals.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "reports/exceltrans.h"
 #include "reports/reportheads.h"
 #include "reports/tranrows.h"
 #include "screens/common/lineeditfield.h"
@@ -29,6 +30,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -574,7 +576,11 @@ bool Tqvtran::output(const QString& mode)
     const TranSelection sel{remembered, c.viewyear, c.semesterchoice == QLatin1String("Y") && c.twosem ? c.semester : 0};
     TranPrintHead head{remembered, c.m1first.trimmed(), c.m1name.trimmed(), c.m1ppt.trimmed(), c.viewyear, QString()};
     bool ok = false;
-    if (mode_ == kTranSummarised) {
+    if (mode == QLatin1String("E")) {
+        QDir().mkpath(folderUnderRoot(c.csvfolder));
+        exceltransvars().archived = QStringLiteral("N");
+        ok = prepexceltrans();
+    } else if (mode_ == kTranSummarised) {
         e74rndallow();
         TranEnquiryForm form;
         form.open(sel, head, payrun().roundtotal99, payrun().roundtotal95);
