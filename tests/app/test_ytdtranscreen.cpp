@@ -128,6 +128,11 @@ TEST_F(TranEnquiry, SummarisedShowsTheYearsPeriodsAndPrintsThem)
     tran("00010", 2025, 2, 1100, 950);
     tran("00010", 2024, 12, 5000, 4000);   // another year
     tran("00011", 2025, 1, 2000, 1800);    // another employee
+    // the year's rounding allowances (codes 99 and 95) for the summary
+    for (const auto& [seq, code, amt] : {std::tuple{1, 99, 0.45}, {2, 95, 0.3}, {3, 12, 50.0}})
+        sql(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('ABC', '00010', 2025, 1, ?, ?, ?)"),
+            {seq, code, amt});
+    sql(QStringLiteral("update qvtran set t1ben = 20 where t1number = '00010' and t1period = 2"));
     int gridRows = -1;
     bool pdf = false;
     openFromMenu("ytdenquiries_singlecurrencytransactions", "qvtran", [&](QDialog* d) {
@@ -141,6 +146,11 @@ TEST_F(TranEnquiry, SummarisedShowsTheYearsPeriodsAndPrintsThem)
         EXPECT_EQ(e(d, "edtfilename")->text(), QStringLiteral("ABC A YTD Trans-00010 Moyo00010-310325"));
         dialogs->answer(qv::Answer::Yes);
         pdf = static_cast<qv::Tqvtran*>(d)->output(QStringLiteral("F"));
+        // another year chosen: its lines
+        static_cast<qv::Tqvtran*>(d)->changeYear(2024);
+        EXPECT_EQ(e(d, "edtscryear")->text(), QStringLiteral("2024"));
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 11)->text(), QStringLiteral("4,000.00"));
     });
     EXPECT_EQ(gridRows, 2);
     ASSERT_TRUE(pdf) << dialogs->last().toStdString();
@@ -151,6 +161,10 @@ TEST_F(TranEnquiry, SummarisedShowsTheYearsPeriodsAndPrintsThem)
     EXPECT_TRUE(hasLine(lines, QStringLiteral("1,100.00"))) << "period 2's salary";
     EXPECT_TRUE(hasLine(lines, QStringLiteral("Totals 2,100.00"))) << lines.join('\n').toStdString();
     EXPECT_TRUE(hasLine(lines, QStringLiteral("1,850.00"))) << "the net total";
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("YTD Round Amt 0.45"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Rounding Allowance 0.30")));
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Total Benefits 20.00")));
+    EXPECT_TRUE(hasLine(lines, QStringLiteral("Gross + Benefits 2,120.00")));
     EXPECT_FALSE(hasLine(lines, QStringLiteral("Archived")));
     EXPECT_FALSE(hasLine(lines, QStringLiteral("5,000.00"))) << "another year's line";
 }

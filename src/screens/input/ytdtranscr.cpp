@@ -9,6 +9,7 @@
 #include "common/formatting.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/currentemployee.h"
 #include "employees/employeedates.h"
@@ -400,6 +401,16 @@ void Tqvtran::fillEmployees()
 
 bool Tqvtran::showtranemployee(const QString& number)
 {
+    try {
+        return loademployee(number);
+    } catch (const DbError& err) {
+        dialogs().error(QStringLiteral("Cannot read Employee Number ") + number + QLatin1Char('\n') + err.message());
+        return false;
+    }
+}
+
+bool Tqvtran::loademployee(const QString& number)
+{
     Context& c = ctx();
     c.m1number = number;
     e51locatemaster();
@@ -550,11 +561,27 @@ void Tqvtran::showIcons(bool on)
 
 bool Tqvtran::output(const QString& mode)
 {
-    Context& c = ctx();
     if (shown_.isEmpty()) {
         edtempno->setFocus();
         return false;
     }
+    const QString remembered = shown_;
+    bool ok = false;
+    try {
+        ok = print(mode);
+    } catch (const DbError& err) {
+        dialogs().error(QStringLiteral("Cannot print the Transactions of Employee Number ") + remembered + QLatin1Char('\n') + err.message());
+    }
+    repvars().currep.reset();
+    repvars().excelrep.reset();
+    showtranemployee(remembered);
+    showIcons(true);
+    return ok;
+}
+
+bool Tqvtran::print(const QString& mode)
+{
+    Context& c = ctx();
     if (mode == QLatin1String("E") && mode_ != kTranSummarised)
         return false;
     if (mode == QLatin1String("F") && !dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?")))
@@ -601,9 +628,6 @@ bool Tqvtran::output(const QString& mode)
             ok = n114pdatehds();
         }
     }
-    repvars().currep.reset();
-    showtranemployee(remembered);
-    showIcons(true);
     return ok;
 }
 

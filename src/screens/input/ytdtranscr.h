@@ -48,7 +48,9 @@ private:
     void FormCreate();
     void setupyear();
     void fillEmployees();
-    bool showtranemployee(const QString& number);
+    bool showtranemployee(const QString& number);   // a read that fails is shown: false
+    bool loademployee(const QString& number);
+    bool print(const QString& mode);
     void choosegrid();
     void buildfilename();
     void cmbsemChange();
