@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -282,7 +283,11 @@ TEST_F(TranEnquiry, AChosenSecondSemesterEndsTheFileName)
     bool semShown = false;
     openFromMenu("ytdenquiries_singlecurrencytransactions", "qvtran", [&](QDialog* d) {
         semShown = !w<QWidget>(d, "cmbsem")->isHidden();
-        c(d, "cmbsem")->setCurrentText(QStringLiteral("2"));
+        c(d, "cmbsem")->setCurrentText(QStringLiteral("1"));
+        // A double-click steps "1" on to "2", and the file name follows.
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+        QApplication::sendEvent(c(d, "cmbsem"), &dbl);
         name = static_cast<qv::Tqvtran*>(d)->fileName();
     });
     EXPECT_TRUE(semShown) << "2024 has two semesters";

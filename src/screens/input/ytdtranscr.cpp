@@ -282,6 +282,11 @@ bool Tqvtran::eventFilter(QObject* watched, QEvent* event)
         edtscryearClick();
         return true;
     }
+    if (watched == cmbsem && event->type() == QEvent::MouseButtonDblClick) {
+        // A double-click steps the semester on: "1", "2", "All"; the change handler does the rest.
+        cmbsem->setCurrentText(semesterOnDoubleClick(cmbsem->currentText()));
+        return true;
+    }
     if ((watched == edtscryear || watched == cmbsem) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
