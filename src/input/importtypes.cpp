@@ -471,6 +471,7 @@ const TypeOps* typeOps(QChar letter)
     case 'B': case '?': case 'S': case 'W': case 'P': case '$': case 'Y': return &master;
     case 'O': case '\\': return &accounts;
     case '@': case 'V': case '#': return bankTypeOps(letter);
+    case 'M': case '~': case 'F': case 'Z': return medAidTypeOps(letter);
     default: return nullptr;
     }
 }

@@ -157,4 +157,129 @@ TEST_F(ImportLayoutTest, BothBankAccounts)
     EXPECT_EQ(everything(), before);
 }
 
+TEST_F(ImportLayoutTest, MedicalAid)
+{
+    exec("update QVMONEY set M2MEDAIDE = 9, M2MEDAIDC = 9, M2MEDAIDDEP = 9, M2MEDAIDTOT = 18, M2NSTMEDAIDE = 7 where M2COMP = 'ABC'");
+    exec("update QVMONEY set M2MEDAIDE = 9, M2MEDAIDC = 9 where M2COMP = 'XYZ'");
+    commit();
+    const auto other = everything("XYZ");
+    auto money = [&](const QString& n, const QString& cols = "M2MEDAIDE, M2MEDAIDC, M2MEDAIDDEP, M2MEDAIDTOT") {
+        commit();
+        QSqlQuery q = qv::dm().ibquorin.exec("select " + cols + " from QVMONEY where M2COMP = 'ABC' and M2NUMBER = ?", {n});
+        QStringList out;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i) out << QString::number(q.value(i).toDouble());
+        return out.join('/');
+    };
+    struct Case {
+        const char* automatic;
+        bool withNumber;
+        const char* payMedAid;   // of employee 1 after the run
+        const char* medAidNo;
+    };
+    // With the automatic switch "Y" or "N" the pay flag is set and the number not stored.
+    const Case cases[] = {{"Y", true, "Y", ""}, {"N", true, "A", ""}, {"Z", true, "", "MA100"}, {"Z", false, "", ""}};
+    for (const Case& c : cases) {
+        exec("update QVMASTER set M1PAYMEDAID = '', M1MEDAIDNO = '' where M1COMP = 'ABC'");
+        commit();
+        qv::ctx().c2automedaid = c.automatic;
+        ImportOptions o = opts();
+        o.negative = c.withNumber;   // "Medical Aid No"
+        o.headerLines = 0;           // two header lines are skipped whatever the box says
+        const QByteArray file = c.withNumber ? "1,MA000,Moyo,1,1,1,x\nh2\n1,MA100,Moyo,40,60,10,x\n2,MA200,Moyo,0,0,0,x\n77,MA7,Moyo,5,5,5,x\n"
+                                             : "1,Moyo,1,1,1,x\nh2\n1,Moyo,40,60,10,x\n2,Moyo,0,0,0,x\n77,Moyo,5,5,5,x\n";
+        const auto r = run("Medical Aid", file, o);
+        ASSERT_TRUE(r.committed) << r.message.toStdString();
+        EXPECT_EQ(money("    1"), "40/60/10/50") << c.automatic;
+        EXPECT_EQ(money("    3"), "0/0/0/0") << c.automatic;   // cleared: not in the file
+        EXPECT_EQ(money("    2"), "0/0/0/0") << c.automatic;   // all three 0: skipped, cleared
+        // Every employee is listed, the one who left last year too.
+        EXPECT_EQ(money("   77"), "5/5/5/10") << c.automatic;
+        EXPECT_EQ(master("M1PAYMEDAID", "    1"), c.payMedAid) << c.automatic;
+        EXPECT_EQ(master("M1MEDAIDNO", "    1"), c.medAidNo) << c.automatic;
+        EXPECT_EQ(money("    3", "M2NSTMEDAIDE"), "7");   // the other currency is not touched
+    }
+    EXPECT_EQ(everything("XYZ"), other);
+
+    // US$: the tax year's employees only; a line of employee and dependants 0 with a company share is written.
+    const auto r = run("US$ Medical Aid", "h1\nh2\n1,Moyo,0,25,0,x\n2,Moyo,0,0,0,x\n77,Moyo,5,5,5,x\n", opts());
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    EXPECT_EQ(money("    1", "M2NSTMEDAIDE, M2NSTMEDAIDC, M2UMEDAIDDEP"), "0/25/0");
+    EXPECT_EQ(money("    3", "M2NSTMEDAIDE"), "0");
+    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 2: 0 writes nothing", "Line 5, employee 77: employee not found"}));
+    EXPECT_EQ(money("    1"), "40/60/10/50");
+    EXPECT_EQ(everything("XYZ"), other);
+}
+
+TEST_F(ImportLayoutTest, PersonalDates)
+{
+    exec("update QVDATES set D3END = '01/01/2020' where D3COMP = 'ABC'");
+    commit();
+    const auto other = everything("XYZ");
+    const auto r = run("Personal Dates",
+                       "h1\nh2\n1,1,1/2/2001,3-4-1970,5/6/2002,,7/8/2003,9/10/2004,N,123,x\n8,2,1/1/2001,,,,,,N,1,x\n", opts());
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    EXPECT_EQ(text("select D3START || '|' || D3BIRTH || '|' || D3CONTRACT || '|' || D3STARTPENSION || '|' || D3SERVICEDATE || '|' || D3END "
+                   "from QVDATES where D3COMP = 'ABC' and D3NUMBER = '    1'"),
+              "01/02/2001|03/04/1970|05/06/2002|07/08/2003|09/10/2004|01/01/2020");
+    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 2: pay point \"8\" not found"}));
+    // Personal dates leave the pay generated.
+    EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "Y");
+    EXPECT_EQ(everything("XYZ"), other);
+
+    const auto before = everything();
+    const auto bad = run("Personal Dates", "h1\nh2\n1,1,31/02/2001,,,,,,N,1,x\n", opts());
+    EXPECT_EQ(bad.refused, QStringList({"Line 3, employee 1: start date \"31/02/2001\" is not a date"}));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(ImportLayoutTest, Uniforms)
+{
+    exec("insert into QVUNIFORM (U1COMP, U1NUMBER, U1SHOES, U1QSHOES) values ('ABC', '    1', '9', 1)");
+    exec("insert into QVUNIFORM (U1COMP, U1NUMBER, U1SHOES, U1QSHOES) values ('XYZ', '    1', '9', 1)");
+    commit();
+    const auto other = everything("XYZ");
+    ImportOptions o = opts(0, true);
+    o.garment = "Gumboots";
+    const auto r = run("Uniforms", "Ppt,No,Size,Qty\n1,1,8,2,x\n1,2,L,1,x\n1,3,,4,x\n", o);
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    auto uniform = [&](const QString& n) {
+        return text("select U1SHOES || '/' || U1QSHOES || '/' || U1BOOTS || '/' || U1QBOOTS from QVUNIFORM where U1COMP = 'ABC' and U1NUMBER = ?", {n});
+    };
+    EXPECT_EQ(uniform("    1"), "9     /1/8     /2");   // the other garments as they were
+    EXPECT_EQ(text("select U1BOOTS || '/' || U1QBOOTS from QVUNIFORM where U1COMP = 'ABC' and U1NUMBER = '    2'"), "L     /1");
+    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 3: no size"}));
+    EXPECT_EQ(everything("XYZ"), other);
+
+    const auto before = everything();
+    o.garment = "Coat";
+    const auto bad = run("Uniforms", "Ppt,No,Size,Qty\n1,1,8,2.5,x\n1,2,8,,x\n1,3,1234567,1,x\n", o);
+    EXPECT_EQ(bad.refused, QStringList({"Line 2, employee 1: quantity \"2.5\" is not a whole number",
+                                        "Line 3, employee 2: quantity \"\" is not a whole number",
+                                        "Line 4, employee 3: size \"1234567\" is longer than 6 characters"}));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(ImportLayoutTest, HostileAmountsInTheOwnLayoutsRefuseTheFile)
+{
+    struct Case {
+        const char* entry;
+        QByteArray file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Medical Aid", "h1\nh2\n1,Moyo,$40,0,0,x\n", "Line 3, employee 1: \"$40\" is not a plain number within 999,999,999.99"},
+        {"Medical Aid", "h1\nh2\n1,Moyo,\"1,500.00\",0,0,x\n", "Line 3, employee 1: a field opens a quote that a later field closes (a separator inside quotes)"},
+        {"US$ Medical Aid", "h1\nh2\n1,Moyo,0,1e5,0,x\n", "Line 3, employee 1: \"1e5\" is not a plain number within 999,999,999.99"},
+        {"Medical Aid", "h1\nh2\n123456,Moyo,1,1,1,x\n", "Line 3, employee 123456: employee number \"123456\" is longer than 5 characters"},
+    };
+    for (const Case& c : cases) {
+        const auto before = everything();
+        const auto r = run(c.entry, c.file, opts());
+        EXPECT_FALSE(r.committed) << c.entry;
+        EXPECT_EQ(r.refused, QStringList({c.reason})) << c.entry;
+        EXPECT_EQ(everything(), before) << c.entry;
+    }
+}
+
 } // namespace
