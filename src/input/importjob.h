@@ -52,6 +52,8 @@ struct Job {
     // The company's allowance codes (type letter, rate multiplier) and the earnings-line limit.
     std::map<int, std::pair<QString, double>> allowCodes;
     int earnLimit = 10;
+    // Employees a take-on file creates, with the line that creates each.
+    QHash<QString, int> created;
     // Work of the type before the lines (in the write pass, after the clearing).
     std::vector<std::function<void(Database&)>> before;
 };

@@ -59,8 +59,8 @@ const std::vector<ImportType>& importTypes()
         {"US$ Account", '\\', 1, "", true},
         {"CABS Loans", 'H', 1, " Import CABS Loan Amendments ", false},
         {"Both Accounts", '#', 2, " Import Both Bank Accounts", true},
-        {"HR System Employees", '[', 1, " Import HR System Employees", false},
-        {"Period Transaction", ']', 1, " Import Period Transaction", false},
+        {"HR System Employees", '[', 1, " Import HR System Employees", true},
+        {"Period Transaction", ']', 1, " Import Period Transaction", true},
     };
     return types;
 }

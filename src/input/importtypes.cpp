@@ -472,6 +472,7 @@ const TypeOps* typeOps(QChar letter)
     case 'O': case '\\': return &accounts;
     case '@': case 'V': case '#': return bankTypeOps(letter);
     case 'M': case '~': case 'F': case 'Z': return medAidTypeOps(letter);
+    case '[': case ']': return takeOnTypeOps(letter);
     default: return nullptr;
     }
 }

@@ -282,4 +282,161 @@ TEST_F(ImportLayoutTest, HostileAmountsInTheOwnLayoutsRefuseTheFile)
     }
 }
 
+class TakeOnTest : public ImportLayoutTest {
+protected:
+    void SetUp() override
+    {
+        ImportLayoutTest::SetUp();
+        qv::Context& c = qv::ctx();
+        c.c2paydate = "31/03/2024";
+        c.c2period = 3;
+        c.releaseno = "7.2";
+    }
+};
+
+TEST_F(TakeOnTest, HrSystemEmployeesAreCreatedNeverChanged)
+{
+    const auto other = everything("XYZ");
+    const QByteArray file = "Ppt,Cost,No,First,Surname\n"
+                            "1,12,45,Tendai,Moyo,63-1234567A89,123456,15/06/1990,01/02/2020,A1,1500.50,F,10,5,ACC1,-,x\n"
+                            "2,7,46,Rudo,Dube,,,,,,,,0,0,,-,x\n"
+                            "1,12,1,Old,Name,,,,,,999,,,,,-,x\n"
+                            "1,12,46,Again,Dube,,,,,,,,,,,-,x\n"
+                            "Pay Point,x,47,x,y\n"
+                            "1234,x,48,x,y\n";
+    const auto r = run("HR System Employees", file, opts());
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    // 45 is created as itself, beside the employee stored as 00045.
+    EXPECT_EQ(master("trim(M1NAME) || '|' || trim(M1FIRST) || '|' || M1PPT || '|' || M1COST || '|' || M1GRADE || '|' || M1TINNO || '|' || M1SEX", "   45"),
+              "Moyo|Tendai|  1|    12|    A1|      123456|F");
+    EXPECT_DOUBLE_EQ(master("M1SALARY", "   45").toDouble(), 1500.5);
+    EXPECT_EQ(master("trim(M1ACNT) || '|' || M1PMETHOD || '|' || M1NSTPMETHOD || '|' || M1BANK || '|' || M1BRANCH", "   45"), "ACC1|B|P|10|5");
+    EXPECT_EQ(text("select D3BIRTH || '|' || D3START || '|' || D3AGE || '|' || D3WORKED from QVDATES where D3COMP = 'ABC' and D3NUMBER = '   45'"),
+              "15/06/1990|01/02/2020|33|4");
+    EXPECT_EQ(text("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '   45' and P5PPT = '  1'"), "1");
+    // No account: paid "P" in both currencies.
+    EXPECT_EQ(master("M1PMETHOD || M1NSTPMETHOD", "   46"), "PP");
+    EXPECT_DOUBLE_EQ(master("M1SALARY", "    1").toDouble(), 1040);   // on file: not changed
+    EXPECT_EQ(master("M1NAME", "00045"), "Moyo");
+    EXPECT_EQ(r.skipped, QStringList({"Line 4, employee 1: already on file", "Line 5, employee 46: created by line 3"}));
+    EXPECT_EQ(everything("XYZ"), other);
+
+    const auto before = everything();
+    const auto bad = run("HR System Employees",
+                         "h\n1,1234567,50,A,B,,,,,,,,,,,-,x\n1,1,51,A,B,,,31/02/1990,,,,,,,,-,x\n1,1,52,A,B,,,,,,,,,,12345678901234567,-,x\n"
+                         "1,1,53,A,B,,,,,,1e3,,,,,-,x\n1,1,54,A,B,,1234567890123,,,,,,,,,-,x\n",
+                         opts());
+    EXPECT_EQ(bad.refused, QStringList({"Line 2, employee 50: cost centre \"1234567\" is longer than 6 characters",
+                                        "Line 3, employee 51: birth date \"31/02/1990\" is not a date",
+                                        "Line 4, employee 52: account \"12345678901234567\" is longer than 16 characters",
+                                        "Line 5, employee 53: \"1e3\" is not a plain number within 999,999,999.99",
+                                        "Line 6, employee 54: TIN number \"1234567890123\" is longer than 12 characters"}));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(TakeOnTest, PeriodHistoryDates)
+{
+    struct Case {
+        const char* birth;
+        const char* stored;
+    };
+    const Case cases[] = {{"31.01.85", "31/01/1985"}, {"15/02/30", "15/02/1930"}, {"15.02.25", "15/02/2025"}, {"45.02.1980", "01/02/1980"},
+                          {"12.13.1980", "12/01/1980"}};
+    int n = 60;
+    for (const Case& c : cases) {
+        ++n;
+        const auto r = run("Period Transaction", QByteArray("h\n1,") + QByteArray::number(n) + ",Moyo,Ann," + c.birth + "," + c.birth
+                                                     + ",,01/01/2020,100,0,0,0,0,0,100,x\n",
+                           opts());
+        ASSERT_TRUE(r.committed) << c.birth << r.message.toStdString();
+        EXPECT_EQ(text("select D3BIRTH from QVDATES where D3COMP = 'ABC' and D3NUMBER = ?", {QString::number(n).rightJustified(5)}), c.stored) << c.birth;
+    }
+    const auto before = everything();
+    const auto bad = run("Period Transaction", "h\n1,70,Moyo,Ann,,31/02/1985,,01/01/2020,100,0,0,0,0,0,100,x\n", opts());
+    EXPECT_EQ(bad.refused, QStringList({"Line 2, employee 70: birth date \"31/02/1985\" is not a date"}));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(TakeOnTest, PeriodHistoryRowsAndTheirReplacement)
+{
+    exec("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE) values ('ABC', 0, 'Gross', 'G')");
+    exec("update QVMASTER set M1COST = '    CC' where M1COMP = 'ABC' and M1NUMBER = '    1'");
+    commit();
+    const auto other = everything("XYZ");
+    // Gross, NSSA, NEC, pension, other deductions, PAYE, net.
+    const QByteArray file = "Ppt,No\n"
+                            "1,1,Moyo,Ann,,,,,1000,30,5,20,15,100,830,x\n"
+                            "2,90,*Dube*,Tom*,63 123/45-a,01.02.1990,A1,05/01/2023,500,10,0,0,0,0,490,x\n";
+    auto r = run("Period Transaction", file, opts());
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    auto history = [&](const QString& n) {
+        return text("select T1PPT || '|' || T1SEM || '|' || cast(T1GROSS as integer) || '|' || cast(T1DEDNS as integer) || '|' || cast(T1ODEDNS as integer) "
+                    "|| '|' || cast(T1PAYE as integer) || '|' || cast(T1NET as integer) || '|' || T1PAYDATE || '|' || T1VERSION from QVTRAN "
+                    "where T1COMP = 'ABC' and T1NUMBER = ? and T1YEAR = 2024 and T1PERIOD = 3",
+                    {n});
+    };
+    auto ytdDedns = [&](const QString& n) {
+        commit();
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec("select Y2SEQ, Y2DEDN, Y2AMT, Y2QTY, Y2COST from QVYTDDEDN where Y2COMP = 'ABC' and Y2NUMBER = ? "
+                                             "and Y2YEAR = 2024 and Y2PERIOD = 3 order by Y2SEQ",
+                                             {n});
+        while (q.next())
+            out << QStringLiteral("%1:%2:%3:%4:%5").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble()).arg(q.value(3).toDouble())
+                       .arg(q.value(4).toString().trimmed());
+        return out;
+    };
+    EXPECT_EQ(history("    1"), "  1|1|1000|55|15|100|830|31/03/2024|7.2");
+    EXPECT_EQ(text("select Y1SEQ || '|' || Y1ALLOW || '|' || cast(Y1AMT as integer) || '|' || Y1COST || '|' || Y1TYPE || '|' || Y1ACTYEAR || '|' || Y1MONEY "
+                   "|| '|' || Y1ZIMORUSD from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1'"),
+              "3|0|1000|    CC|G|2024|Y|U");
+    // Pension and NSSA and NEC carry their amount as quantity; PAYE 0 writes no row.
+    EXPECT_EQ(ytdDedns("    1"), QStringList({"1:21:15:0:CC", "11:90:20:20:CC", "12:91:30:30:CC", "13:92:5:5:CC", "20:111:100:0:CC"}));
+    // Employee 90 is created with the line's details.
+    EXPECT_EQ(master("trim(M1NAME) || '|' || trim(M1FIRST) || '|' || M1PPT || '|' || M1GRADE || '|' || trim(M1IDNO) || '|' || M1CURRENT || '|' || M1TAXIND || '|' || "
+                     "M1STARTYR || '|' || M1STARTDM",
+                     "   90"),
+              "Dube|Tom|  2|    A1|6312345A|Y|A|2023|5");
+    EXPECT_EQ(text("select D3BIRTH || '|' || D3START || '|' || D3AGE || '|' || D3WORKED from QVDATES where D3COMP = 'ABC' and D3NUMBER = '   90'"),
+              "01/02/1990|05/01/2023|34|1");
+    EXPECT_EQ(ytdDedns("   90"), QStringList({"12:91:10:10:"}));
+    EXPECT_EQ(everything("XYZ"), other);
+
+    // Run again: the period's rows are replaced, a deduction now 0 loses its row.
+    r = run("Period Transaction", "h\n1,1,Moyo,Ann,,,,,1200,30,5,20,15,0,1130,x\n", opts());
+    ASSERT_TRUE(r.committed);
+    EXPECT_EQ(history("    1"), "  1|1|1200|55|15|0|1130|31/03/2024|7.2");
+    EXPECT_EQ(ytdDedns("    1"), QStringList({"1:21:15:0:CC", "11:90:20:20:CC", "12:91:30:30:CC", "13:92:5:5:CC"}));
+    EXPECT_EQ(value("select count(*) from QVTRAN where T1COMP = 'ABC' and T1NUMBER = '    1'").toInt(), 1);
+    EXPECT_EQ(value("select count(*) from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1'").toInt(), 1);
+}
+
+TEST_F(TakeOnTest, AnEmployeeOnFileOutsideTheYearIsRefused)
+{
+    const auto before = everything();
+    // 77 left last year: not in the list, and not taken on again.
+    const auto r = run("Period Transaction", "h\n1,77,Moyo,Ann,,,,,100,0,0,0,0,0,100,x\n1,2,Moyo,Ann,,,,,100,0,0,0,0,0,100,x\n", opts());
+    EXPECT_FALSE(r.committed);
+    EXPECT_EQ(r.refused, QStringList({"Line 2, employee 77: employee 77 is on file but not among this tax year's employees"}));
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(TakeOnTest, AFailureInTheWritePassKeepsNoCreatedEmployee)
+{
+    const auto before = everything();
+    ImportOptions o = opts();
+    o.afterWrite = [](int line) {
+        if (line == 3) throw qv::DbError("forced failure");
+    };
+    const auto r = run("HR System Employees", "h\n1,1,50,A,B,,,,,,,,,,,-,x\n1,1,51,A,B,,,,,,,,,,,-,x\n", o);
+    EXPECT_FALSE(r.committed);
+    EXPECT_TRUE(r.message.startsWith("The import failed and nothing has been changed"));
+    EXPECT_EQ(everything(), before);
+    o.afterWrite = [](int line) {
+        if (line == 2) throw qv::DbError("forced failure");
+    };
+    EXPECT_FALSE(run("Period Transaction", "h\n1,50,Moyo,Ann,,,,,100,10,0,0,0,0,90,x\n", o).committed);
+    EXPECT_EQ(everything(), before);
+}
+
 } // namespace
