@@ -317,7 +317,7 @@ void linePeriodHistory(Job& job, LineFields& f, Plan& p)
             d.exec(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5PMETHOD, P5NAME, P5FIRSTNAME, P5ABSENT, P5EXEMP, "
                                   "P5ENDYR, P5ENDDM, P5STARTYR, P5STARTDM) values (?, ?, ?, 'B', ?, ?, 'N', 'N', 0, 0, 0, 0) "
                                   "matching (P5COMP, P5PPT, P5NUMBER)"),
-                   {comp, ppt, number, surname.left(30), first.left(20)});
+                   {comp, ppt, number, surname.left(25), first.left(20)});
         }
         const double gross = amt[0], nssa = amt[1], nec = amt[2], pension = amt[3], other = amt[4], paye = amt[5], net = amt[6];
         d.exec(QStringLiteral("update or insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PPT, T1SEM, T1GROSS, T1NSSAE, T1NECE, T1PENSIONE, "

@@ -272,10 +272,13 @@ TEST_F(ImportLayoutTest, HostileAmountsInTheOwnLayoutsRefuseTheFile)
         {"Medical Aid", "h1\nh2\n1,Moyo,\"1,500.00\",0,0,x\n", "Line 3, employee 1: a field opens a quote that a later field closes (a separator inside quotes)"},
         {"US$ Medical Aid", "h1\nh2\n1,Moyo,0,1e5,0,x\n", "Line 3, employee 1: \"1e5\" is not a plain number within 999,999,999.99"},
         {"Medical Aid", "h1\nh2\n123456,Moyo,1,1,1,x\n", "Line 3, employee 123456: employee number \"123456\" is longer than 5 characters"},
+        {"Medical Aid", "h1\nh2\n1,MA12345678901,Moyo,1,1,1,x\n", "Line 3, employee 1: medical aid number \"MA12345678901\" is longer than 12 characters"},
     };
     for (const Case& c : cases) {
         const auto before = everything();
-        const auto r = run(c.entry, c.file, opts());
+        ImportOptions o = opts();
+        o.negative = QByteArray(c.file).contains("MA");   // "Medical Aid No"
+        const auto r = run(c.entry, c.file, o);
         EXPECT_FALSE(r.committed) << c.entry;
         EXPECT_EQ(r.refused, QStringList({c.reason})) << c.entry;
         EXPECT_EQ(everything(), before) << c.entry;
@@ -437,6 +440,21 @@ TEST_F(TakeOnTest, AFailureInTheWritePassKeepsNoCreatedEmployee)
     };
     EXPECT_FALSE(run("Period Transaction", "h\n1,50,Moyo,Ann,,,,,100,10,0,0,0,0,90,x\n", o).committed);
     EXPECT_EQ(everything(), before);
+}
+
+// Names longer than the record's fields are cut to them, never failing the run.
+TEST_F(TakeOnTest, LongNamesAreCutToTheirFields)
+{
+    const QString surname = QString("Mutasa-Chiwenga-Makoni-Nyathi").repeated(2), first = QString("Tinotenda").repeated(5);
+    auto r = run("HR System Employees", ("h\n1,1,50," + first + "," + surname + ",,,,,,,,,,,-,x\n").toUtf8(), opts());
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    r = run("Period Transaction", ("h\n1,51," + surname + "," + first + ",,,,,100,0,0,0,0,0,100,x\n").toUtf8(), opts());
+    ASSERT_TRUE(r.committed) << r.message.toStdString();
+    for (const char* n : {"   50", "   51"}) {
+        EXPECT_TRUE(surname.startsWith(master("trim(M1NAME)", n))) << n;
+        EXPECT_GE(master("trim(M1NAME)", n).size(), 25) << n;
+        EXPECT_TRUE(surname.startsWith(text("select trim(P5NAME) from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = ?", {n}))) << n;
+    }
 }
 
 } // namespace
