@@ -52,6 +52,8 @@ struct Job {
     // The company's allowance codes (type letter, rate multiplier) and the earnings-line limit.
     std::map<int, std::pair<QString, double>> allowCodes;
     int earnLimit = 10;
+    // Employees a take-on file creates, with the line that creates each.
+    QHash<QString, int> created;
     // Work of the type before the lines (in the write pass, after the clearing).
     std::vector<std::function<void(Database&)>> before;
 };
@@ -66,9 +68,26 @@ struct TypeOps {
     std::function<void(Job&, Database&)> clear;
     bool oldNumbers = false;    // the old-number translation applies (with the option "Yes")
     bool allEmployees = false;  // the list is every employee but 99999 (not the tax year's)
+    // A layout of its own: the type reads the whole line (pay point, employee and values, finding
+    // the employee with lineEmployee) instead of the frame's pay-point and employee steps, and the
+    // header count is counted from the first line (0 reads every line). A line left Silent is
+    // neither written nor listed.
+    std::function<void(Job&, LineFields&, Plan&)> line = nullptr;
+    int header = -1;            // a header count the type always skips, whatever the box says
 };
+
+// The employee of a file's number: as read, then (but for "[") with leading zeros added one at a
+// time; null when not in the run's list.
+const Employee* findEmployee(const Job& job, const QString& key);
+// The employee of a line's number field, for a layout of its own: null when the field is empty
+// (the plan left Silent), longer than 5 (refused), 99999 or not in the run's list (skipped).
+const Employee* lineEmployee(const Job& job, const QString& field, Plan& p);
 
 // The ops of a letter; null when the type is not built.
 const TypeOps* typeOps(QChar letter);
+// The types with files of their own (importbanks.cpp, importmedaid.cpp, importtakeon.cpp).
+const TypeOps* bankTypeOps(QChar letter);      // "@", "V", "#"
+const TypeOps* medAidTypeOps(QChar letter);    // "M", "~", "F", "Z"
+const TypeOps* takeOnTypeOps(QChar letter);    // "[", "]"
 
 } // namespace qv::import

@@ -26,10 +26,10 @@ const std::vector<ImportType>& importTypes()
         {"Absent", 'T', 1, " Set the Absent Flag ", true},
         {"Account No", 'O', 1, " Import Account Numbers", true},
         {"Allowance", 'A', 1, "", true},
-        {"Bank No", '@', 1, "", false},
-        {"US$ Medical Aid", '~', 2, "", false},
+        {"Bank No", '@', 1, "", true},
+        {"US$ Medical Aid", '~', 2, "", true},
         {"Client Time Sheet", 'R', 1, "", false},
-        {"Cost Centres", 'V', 1, " Import Cost Centres", false},
+        {"Cost Centres", 'V', 1, " Import Cost Centres", true},
         {"Date of Birth", 'I', 1, " Import Dates of Birth", true},
         {"Days Worked", 'W', 1, "", true},   // the phrase names the company's time caption
         {"Deduction", 'D', 1, "", true},
@@ -41,16 +41,16 @@ const std::vector<ImportType>& importTypes()
         {"Loans", 'L', 1, " Import Loans ", false},
         {"Loan Deductions", 'G', 2, " Import Loan Deductions ", false},
         {"Loan Transactions", 'N', 2, " Import Loan Transactions ", false},
-        {"Medical Aid", 'M', 1, " Current Medical Aid Values ", false},
+        {"Medical Aid", 'M', 1, " Current Medical Aid Values ", true},
         {"NSSA Number", 'C', 1, " Import NSSA Numbers", true},
         {"Other Job", 'J', 1, " Set the Other Employment Flag ", true},
         {"ZWG PAYE", 'P', 1, " Override the ZWG PAYE with Amounts ", true},
         {"Pension Number", 'Q', 1, " Import Pension Numbers", true},
-        {"Personal Dates", 'F', 2, " Import Personal Dates", false},
+        {"Personal Dates", 'F', 2, " Import Personal Dates", true},
         {"Salary", 'B', 2, " Update Basic Salary", true},
         {"Start Date", 'E', 1, " Import Start Dates", true},
         {"S/Time", 'S', 1, " Import Short Time ", true},
-        {"Uniforms", 'Z', 1, " Import Uniform Sizes and Quantities", false},
+        {"Uniforms", 'Z', 1, " Import Uniform Sizes and Quantities", true},
         {"US$ PAYE", '$', 1, " Override the US$ PAYE with Amounts ", true},
         {"Leave Jnl", '&', 1, " Import Leave Journals", false},
         {"Leave Allow", '%', 2, " Import Leave Allowances", false},
@@ -58,9 +58,9 @@ const std::vector<ImportType>& importTypes()
         {"US$ Salary", '?', 2, " Import US$ Salaries", true},
         {"US$ Account", '\\', 1, "", true},
         {"CABS Loans", 'H', 1, " Import CABS Loan Amendments ", false},
-        {"Both Accounts", '#', 2, " Import Both Bank Accounts", false},
-        {"HR System Employees", '[', 1, " Import HR System Employees", false},
-        {"Period Transaction", ']', 1, " Import Period Transaction", false},
+        {"Both Accounts", '#', 2, " Import Both Bank Accounts", true},
+        {"HR System Employees", '[', 1, " Import HR System Employees", true},
+        {"Period Transaction", ']', 1, " Import Period Transaction", true},
     };
     return types;
 }
@@ -183,7 +183,28 @@ void loadEmployees(Job& job, bool allEmployees)
     }
 }
 
-// The employee of a file's number: as read, then with leading zeros added one at a time.
+
+QString lineText(const Plan& p)
+{
+    QString s = QStringLiteral("Line ") + QString::number(p.lineNo);
+    if (!p.employee.isEmpty()) s += QStringLiteral(", employee ") + p.employee.trimmed();
+    return s + QStringLiteral(": ") + p.reason;
+}
+
+const QString kBrokenQuote = QStringLiteral("a field opens a quote that a later field closes (a separator inside quotes)");
+
+bool keepsPayGenerated(QChar l) { return l == 'C' || l == 'F' || l == 'I' || l == 'U' || l == 'V'; }
+
+ImportResult refuseRun(const QString& text)
+{
+    ImportResult r;
+    r.message = text;
+    dialogs().message(text);
+    return r;
+}
+
+} // namespace
+
 const Employee* findEmployee(const Job& job, const QString& key)
 {
     auto it = job.index.find(key);
@@ -198,24 +219,24 @@ const Employee* findEmployee(const Job& job, const QString& key)
     return nullptr;
 }
 
-QString lineText(const Plan& p)
+const Employee* lineEmployee(const Job& job, const QString& field, Plan& p)
 {
-    QString s = QStringLiteral("Line ") + QString::number(p.lineNo);
-    if (!p.employee.isEmpty()) s += QStringLiteral(", employee ") + p.employee.trimmed();
-    return s + QStringLiteral(": ") + p.reason;
+    if (field.isEmpty()) return nullptr;
+    p.employee = field;
+    const auto key = employeeKey(field);
+    if (!key) {
+        p.refuse(QStringLiteral("employee number \"") + field + QStringLiteral("\" is longer than 5 characters"));
+        return nullptr;
+    }
+    p.employee = *key;
+    const Employee* e = *key == QLatin1String("99999") ? nullptr : findEmployee(job, *key);
+    if (!e) {
+        p.skip(QStringLiteral("employee not found"));
+        return nullptr;
+    }
+    p.employee = e->number;
+    return e;
 }
-
-bool keepsPayGenerated(QChar l) { return l == 'C' || l == 'F' || l == 'I' || l == 'U' || l == 'V'; }
-
-ImportResult refuseRun(const QString& text)
-{
-    ImportResult r;
-    r.message = text;
-    dialogs().message(text);
-    return r;
-}
-
-} // namespace
 
 ImportResult runImport(const ImportOptions& o, const QString& path, Progress* progress)
 {
@@ -253,13 +274,20 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
         if (progress) progress->start(file.lines.size() * 2, QStringLiteral("Checking the file"));
 
         // ---- check pass ----
-        const int skipTo = std::max(o.headerLines, 1);
+        const int skipTo = ops->header >= 0 ? ops->header : ops->line ? std::max(o.headerLines, 0) : std::max(o.headerLines, 1);
         for (int i = 0; i < file.lines.size(); ++i) {
             if (progress) progress->breathe();
             Plan p;
             p.lineNo = i + 1;
             if (p.lineNo <= skipTo) continue;
             LineFields f(file.lines[i]);
+            if (ops->line) {
+                ops->line(job, f, p);
+                if (p.verdict == Plan::Silent) continue;
+                if (f.broken() && p.verdict != Plan::Refuse) p.refuse(kBrokenQuote);
+                plans.push_back(std::move(p));
+                continue;
+            }
             if (o.pptIncluded) {
                 const QString ppt = f.next();
                 if (ppt.isEmpty() || ppt.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
@@ -283,7 +311,7 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
                     p.employee = e->number;
                     ops->check(job, *e, f, p);
                     if (f.broken() && p.verdict != Plan::Refuse)
-                        p.refuse(QStringLiteral("a field opens a quote that a later field closes (a separator inside quotes)"));
+                        p.refuse(kBrokenQuote);
                 }
             }
             plans.push_back(std::move(p));

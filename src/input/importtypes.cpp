@@ -470,6 +470,9 @@ const TypeOps* typeOps(QChar letter)
     case 'I': case 'E': case 'C': case 'U': case 'Q': case 'J': case 'X': case '*': return &masterOld;
     case 'B': case '?': case 'S': case 'W': case 'P': case '$': case 'Y': return &master;
     case 'O': case '\\': return &accounts;
+    case '@': case 'V': case '#': return bankTypeOps(letter);
+    case 'M': case '~': case 'F': case 'Z': return medAidTypeOps(letter);
+    case '[': case ']': return takeOnTypeOps(letter);
     default: return nullptr;
     }
 }

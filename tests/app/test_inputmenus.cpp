@@ -9,6 +9,7 @@
 #include "screens/input/leavescreens.h"
 #include "screens/input/leavecapscr.h"
 #include "screens/input/mexpscr.h"
+#include "screens/common/rangehandlers.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -247,4 +248,62 @@ TEST_F(ImportMenus, BothItemsImportAnAllowanceFile)
     }
 }
 
+// The status boxes show the company's place in the year; "Specific Pay Point" imports the lines of
+// one pay point only, chosen through the pay-point range dialog.
+TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
+{
+    sql(QStringLiteral("update qvcompany set c2taxyear = 2025, c2period = 3 where c2comp = 'ABC'"));
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Farm')"));
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mine')"));
+    sql(QStringLiteral("update qvmaster set m1ppt = '  2' where m1comp = 'ABC' and m1number = '00011'"));
+    qv::RangeDialogs saved = qv::rangeDialogs();
+    qv::rangeDialogs().showpprange = [] {
+        ctx().fromppt = QStringLiteral("  2");
+        ctx().fromppttext = QStringLiteral("Mine");
+        ctx().toppt = QStringLiteral("zzz");
+        return true;
+    };
+    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edttaxyear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(e(d, "edtupdates")->text(), QStringLiteral("2"));
+        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
+        EXPECT_EQ(e(d, "edtpdaysleft")->text(), QString::number(ctx().c2pdaysleft));   // as the start-up worked it out
+        EXPECT_EQ(c(d, "cmbspecific")->currentText(), QStringLiteral("No"));
+        EXPECT_FALSE(e(d, "edtfromppt")->isVisible());
+        c(d, "cmbspecific")->setCurrentText(QStringLiteral("Yes"));
+        ASSERT_TRUE(e(d, "edtfromppt")->isVisible());
+        EXPECT_EQ(e(d, "edtfromppt")->text(), QStringLiteral("  1"));   // the first pay point
+        QTest::mouseClick(e(d, "edtfromppt"), Qt::LeftButton);
+        EXPECT_EQ(e(d, "edtfromppt")->text(), QStringLiteral("  2"));
+        EXPECT_EQ(e(d, "edtfrompptdesc")->text(), QStringLiteral("Mine"));
+        importBonus(d);
+    });
+    qv::rangeDialogs() = saved;
+    EXPECT_EQ(earnings(), QStringLiteral("ABC|00011|3|40"));   // 00010 is of pay point 1
+    EXPECT_EQ(dialogs->last(), QStringLiteral("1 line(s) imported. These lines were not imported:\nLine 2, employee 10: employee not found"));
+}
+
+// The uniform import takes the garment chosen on the screen.
+TEST_F(ImportMenus, UniformsTakeTheChosenGarment)
+{
+    QFile f(folder.filePath(QStringLiteral("ABC bonus.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("No,Size,Qty\n10,9,2,x\n");
+    f.close();
+    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
+        QTest::mouseClick(w<QPushButton>(d, "btnoptions"), Qt::LeftButton);
+        c(d, "cmbad")->setCurrentText(QStringLiteral("Uniforms"));
+        ASSERT_TRUE(c(d, "cmbuniform")->isVisible());
+        EXPECT_EQ(c(d, "cmbuniform")->currentText(), QStringLiteral("Overalls"));
+        c(d, "cmbuniform")->setCurrentText(QStringLiteral("Gumboots"));
+        c(d, "cmbppt")->setCurrentText(QStringLiteral("No"));
+        auto* list = w<QTreeWidget>(d, "ListView1");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        dialogs->answer(qv::Answer::Yes);
+        QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
+    });
+    EXPECT_EQ(rows(QStringLiteral("select u1comp, u1number, u1boots, u1qboots, u1overalls from qvuniform")), QStringLiteral("ABC|00010|9|2|"));
+}
+
 } // namespace
+

@@ -1,5 +1,6 @@
 #include "screens/input/qvinputscr.h"
 
+#include "codes/paypoints.h"
 #include "common/context.h"
 #include "common/startup.h"
 #include "db/dberror.h"
@@ -7,10 +8,13 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -77,12 +81,25 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     edtfolder = edit("edtfolder", true);
     edtfilename = edit("edtfilename", true);
     edtmodified = edit("edtmodified", true);
+    edttaxyear = edit("edttaxyear", true);
+    edtupdates = edit("edtupdates", true);
+    edtperiod = edit("edtperiod", true);
+    edtpdaysleft = edit("edtpdaysleft", true);
+    edtfromppt = edit("edtfromppt", true);
+    edtfrompptdesc = edit("edtfrompptdesc", true);
+    for (QLineEdit* e : {edtfromppt, edtfrompptdesc}) e->installEventFilter(this);
     cmbad = new QComboBox(this);
     cmbad->setObjectName(QStringLiteral("cmbad"));
     cmball = yesNo("cmball");
     cmbremove = yesNo("cmbremove");
     cmbppt = yesNo("cmbppt");
     cmbnegative = yesNo("cmbnegative");
+    cmbspecific = yesNo("cmbspecific");
+    cmbuniform = new QComboBox(this);
+    cmbuniform->setObjectName(QStringLiteral("cmbuniform"));
+    cmbuniform->addItems({QStringLiteral("Shoes"), QStringLiteral("Overalls"), QStringLiteral("Hat"), QStringLiteral("Shirt"),
+                          QStringLiteral("Gumboots"), QStringLiteral("Gloves"), QStringLiteral("Coat")});
+    lbluniform = label("lbluniform", QStringLiteral("Garment Type "));
     lblall = label("lblall", QStringLiteral("All Allowances"));
     lblremove = label("lblremove", QStringLiteral("Remove Existing Amounts for other staff"));
     lblppt = label("lblppt", QStringLiteral("Pay Point included in Input Records"));
@@ -127,12 +144,26 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     add(lblremove, cmbremove);
     add(lblppt, cmbppt);
     add(lblnegative, cmbnegative);
+    add(lbluniform, cmbuniform);
+    add(new QLabel(QStringLiteral("Specific Pay Point"), this), cmbspecific);
+    auto* ppt = new QHBoxLayout;
+    ppt->addWidget(edtfromppt);
+    ppt->addWidget(edtfrompptdesc, 1);
+    form->addLayout(ppt, row++, 1);
     add(new QLabel(QStringLiteral("Excel Folder"), this), edtfolder);
     add(new QLabel(QStringLiteral("Excel File Name"), this), edtfilename);
     add(new QLabel(QStringLiteral("Last Modified"), this), edtmodified);
     form->addWidget(ListView1, row++, 0, 1, 2);
     body->addLayout(form, 1);
     auto* grids = new QVBoxLayout;
+    auto* status = new QGridLayout;
+    const std::pair<const char*, QLineEdit*> boxes[] = {
+        {"Tax Year", edttaxyear}, {"Updates This Year", edtupdates}, {"Pay Period", edtperiod}, {"Pay Days Left", edtpdaysleft}};
+    for (int i = 0; i < 4; ++i) {
+        status->addWidget(new QLabel(QString::fromLatin1(boxes[i].first), this), i, 0);
+        status->addWidget(boxes[i].second, i, 1);
+    }
+    grids->addLayout(status);
     grids->addWidget(lblgrid);
     grids->addWidget(dbgallow);
     grids->addWidget(dbgdedn);
@@ -149,6 +180,7 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     connect(btnread, &QPushButton::clicked, this, [this] { runImport(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
     connect(cmbad, &QComboBox::currentTextChanged, this, [this] { typeChanged(); });
+    connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { showPayPoint(); });
     connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) { chooseAllowance(r); });
     connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int r, int) { chooseDeduction(r); });
     connect(ListView1, &QTreeWidget::itemClicked, this,
@@ -174,10 +206,28 @@ void Tqvinput::activate()
     }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
+    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &taxyear;
+    status.showedit2.text = &updates;
+    status.showedit3.text = &period;
+    status.showedit4.text = &daysleft;
+    n170showrhs(status);
     cmbremove->setCurrentText(kYes);
     cmbppt->setCurrentText(kYes);
     cmball->setCurrentText(kNo);
     cmbnegative->setCurrentText(kNo);
+    cmbuniform->setCurrentText(QStringLiteral("Overalls"));
+    // Every pay point is the range; the first one is offered for "Specific Pay Point".
+    try {
+        e09startppt();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+    edtfromppt->setText(c.fromppt);
+    edtfrompptdesc->setText(c.fromppttext);
+    cmbspecific->setCurrentText(kNo);
+    showPayPoint();
     fillGrids();
     allOptions_ = true;
     toggleOptions();   // opens with the short list, "Allowance" chosen
@@ -247,11 +297,15 @@ void Tqvinput::typeChanged()
     lblall->setText(l == 'D' ? QStringLiteral("All Deductions") : QStringLiteral("All Allowances"));
     lblall->setVisible(ad);
     cmball->setVisible(ad);
-    const bool remove = ad || l == 'O' || l == '\\' || l == 'Y';
+    const bool remove = ad || l == 'O' || l == '\\' || l == 'Y' || l == 'M';
     lblremove->setVisible(remove);
     cmbremove->setVisible(remove);
+    if (l == 'M' || l == '\\') cmbppt->setCurrentText(kNo);
+    lbluniform->setVisible(l == 'Z');
+    cmbuniform->setVisible(l == 'Z');
     QString negative;
     if (ad) negative = QStringLiteral("Import Negative Amounts");
+    if (l == 'M' || l == '~') negative = QStringLiteral("Medical Aid No");
     if (l == 'P' || l == '$') negative = QStringLiteral("Reverse PAYE Amounts");
     if (l == 'E' || l == 'I') negative = QStringLiteral("Use Old Employee Numbers");
     lblnegative->setText(negative);
@@ -292,6 +346,41 @@ void Tqvinput::chooseDeduction(int row)
     desc_ = dbgdedn->item(row, 1)->text();
 }
 
+void Tqvinput::showPayPoint()
+{
+    const bool on = cmbspecific->currentText() == kYes;
+    edtfromppt->setVisible(on);
+    edtfrompptdesc->setVisible(on);
+}
+
+void Tqvinput::choosePayPoint()
+{
+    Context& c = ctx();
+    LineEditField from(edtfromppt), to(nullptr), fromText(edtfrompptdesc), toText(nullptr);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit2.text = &to;
+    d.showedit3.text = &fromText;
+    d.showedit4.text = &toText;
+    try {
+        n176chgppt(d);
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+    // One pay point: the first one chosen is the last one too.
+    c.toppt = c.fromppt;
+    c.toppttext = c.fromppttext;
+}
+
+bool Tqvinput::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && (watched == edtfromppt || watched == edtfrompptdesc)) {
+        choosePayPoint();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
 void Tqvinput::fillFileList()
 {
     ListView1->clear();
@@ -322,6 +411,9 @@ import::ImportOptions Tqvinput::options() const
     o.all = cmball->isVisibleTo(this) && cmball->currentText() == kYes;
     o.code = code_;
     o.negative = cmbnegative->currentText() == kYes;
+    o.specificPpt = cmbspecific->currentText() == kYes;
+    o.ppt = edtfromppt->text();
+    o.garment = cmbuniform->currentText();
     o.fromButton = true;   // F9 makes the button's checks and rebuild too
     return o;
 }

@@ -30,18 +30,23 @@ public:
     import::ImportOptions options() const;
     const import::ImportResult& lastResult() const { return result_; }
 
+    void choosePayPoint();                  // a click in the pay-point boxes: the range dialog, one pay point
+
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void activate();
     void fillGrids();
     void chooseAllowance(int row);
     void chooseDeduction(int row);
+    void showPayPoint();
 
     QLineEdit *edtcompany, *edtcompanyname, *edtlines, *edtfolder, *edtfilename, *edtmodified;
-    QComboBox *cmbad, *cmball, *cmbremove, *cmbppt, *cmbnegative;
-    QLabel *lblall, *lblremove, *lblppt, *lblnegative, *lblgrid;
+    QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtfromppt, *edtfrompptdesc;
+    QComboBox *cmbad, *cmball, *cmbremove, *cmbppt, *cmbnegative, *cmbspecific, *cmbuniform;
+    QLabel *lblall, *lblremove, *lblppt, *lblnegative, *lblgrid, *lbluniform;
     QTableWidget *dbgallow, *dbgdedn;
     QTreeWidget* ListView1;
     QProgressBar* gaugePaygen;
