@@ -21,6 +21,7 @@ namespace qv::import {
 struct Employee {
     QString number;
     QString ppt;
+    QString cost;
     double rate = 0;
     double days = 0;
     QString minwage;
@@ -66,6 +67,7 @@ struct TypeOps {
     std::function<void(Job&, Database&)> clear;
     bool oldNumbers = false;    // the old-number translation applies (with the option "Yes")
     bool allEmployees = false;  // the list is every employee but 99999 (not the tax year's)
+    bool dropOneZero = false;   // a number's first character other than a blank is dropped when it is "0"
 };
 
 // The ops of a letter; null when the type is not built.

@@ -28,7 +28,7 @@ const std::vector<ImportType>& importTypes()
         {"Allowance", 'A', 1, "", true},
         {"Bank No", '@', 1, "", false},
         {"US$ Medical Aid", '~', 2, "", false},
-        {"Client Time Sheet", 'R', 1, "", false},
+        {"Client Time Sheet", 'R', 1, "", true},
         {"Cost Centres", 'V', 1, " Import Cost Centres", false},
         {"Date of Birth", 'I', 1, " Import Dates of Birth", true},
         {"Days Worked", 'W', 1, "", true},   // the phrase names the company's time caption
@@ -167,7 +167,7 @@ void loadEmployees(Job& job, bool allEmployees)
     applyFilter(&t, QString());
     QVariantList binds{job.comp};
     binds << cond.binds;
-    QSqlQuery q = db.exec(QStringLiteral("select M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE from QVMASTER where M1COMP = ?")
+    QSqlQuery q = db.exec(QStringLiteral("select M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE, M1COST from QVMASTER where M1COMP = ?")
                               + (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")"))
                               + QStringLiteral(" order by M1NUMBER"),
                           binds);
@@ -178,6 +178,7 @@ void loadEmployees(Job& job, bool allEmployees)
         e.rate = q.value(2).toDouble();
         e.days = q.value(3).toDouble();
         e.minwage = q.value(4).toString().trimmed();
+        e.cost = q.value(5).toString().left(6);
         job.index.insert(e.number, int(job.list.size()));
         job.list.push_back(e);
     }
@@ -260,13 +261,14 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
             p.lineNo = i + 1;
             if (p.lineNo <= skipTo) continue;
             LineFields f(file.lines[i]);
-            if (o.pptIncluded) {
+            if (job.opt.pptIncluded) {
                 const QString ppt = f.next();
                 if (ppt.isEmpty() || ppt.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
                     || ppt.compare(QLatin1String("Pay Point"), Qt::CaseInsensitive) == 0)
                     continue;
             }
-            const QString number = f.next();
+            QString number = f.next();
+            if (ops->dropOneZero && number.startsWith(QLatin1Char('0'))) number.remove(0, 1);
             if (number.isEmpty()) continue;
             p.employee = number;
             const auto key = employeeKey(number);
