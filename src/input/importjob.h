@@ -32,6 +32,7 @@ struct Plan {
     enum Verdict { Write, Skip, Refuse, Silent };   // Silent: a heading or an empty line
     Verdict verdict = Silent;
     int lineNo = 0;
+    QString ppt;        // the line's pay point, right-justified to 3 ("" when the line has none)
     QString employee;
     QString reason;
     std::function<void(Database&)> write;
@@ -67,10 +68,19 @@ struct TypeOps {
     std::function<void(Job&, Database&)> clear;
     bool oldNumbers = false;    // the old-number translation applies (with the option "Yes")
     bool allEmployees = false;  // the list is every employee but 99999 (not the tax year's)
-    bool dropOneZero = false;   // a number's first character other than a blank is dropped when it is "0"
+    bool currentEmployees = false;   // the list is the period's current employees
+    int fixedHeader = 0;        // lines always skipped at the top, whatever the header count says (0: the count)
+    // Reads the employee-number field after the pay point (default: the next field).
+    std::function<QString(LineFields&)> readNumber = {};
 };
+
+// Readers of a line's value fields shared by the types: false when the line is decided already
+// (skipped with "no value" when empty, refused when not a plain number).
+QString quotedText(const QString& t);
+bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero = false);
 
 // The ops of a letter; null when the type is not built.
 const TypeOps* typeOps(QChar letter);
+const TypeOps* loanOps(QChar letter);    // "G", "L", "N", "H" (importloans.cpp)
 
 } // namespace qv::import

@@ -4,6 +4,7 @@
 #include "common/filters.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/table.h"
@@ -38,9 +39,9 @@ const std::vector<ImportType>& importTypes()
         {"Grade", '*', 1, " Import Grades", true},
         {"ID Number", 'U', 1, " Import ID Numbers", true},
         {"Leave Taken", 'K', 1, " Import Leave Taken ", false},
-        {"Loans", 'L', 1, " Import Loans ", false},
-        {"Loan Deductions", 'G', 2, " Import Loan Deductions ", false},
-        {"Loan Transactions", 'N', 2, " Import Loan Transactions ", false},
+        {"Loans", 'L', 1, " Import Loans ", true},
+        {"Loan Deductions", 'G', 2, " Import Loan Deductions ", true},
+        {"Loan Transactions", 'N', 2, " Import Loan Transactions ", true},
         {"Medical Aid", 'M', 1, " Current Medical Aid Values ", false},
         {"NSSA Number", 'C', 1, " Import NSSA Numbers", true},
         {"Other Job", 'J', 1, " Set the Other Employment Flag ", true},
@@ -57,7 +58,7 @@ const std::vector<ImportType>& importTypes()
         {"T1PAYE", 'S', 1, " Import Short Time ", true},
         {"US$ Salary", '?', 2, " Import US$ Salaries", true},
         {"US$ Account", '\\', 1, "", true},
-        {"CABS Loans", 'H', 1, " Import CABS Loan Amendments ", false},
+        {"CABS Loans", 'H', 1, " Import CABS Loan Amendments ", true},
         {"Both Accounts", '#', 2, " Import Both Bank Accounts", false},
         {"HR System Employees", '[', 1, " Import HR System Employees", false},
         {"Period Transaction", ']', 1, " Import Period Transaction", false},
@@ -143,13 +144,15 @@ int deductionSlot(const std::vector<std::pair<int, int>>& rows, int code)
 
 namespace {
 
-void loadEmployees(Job& job, bool allEmployees)
+void loadEmployees(Job& job, const TypeOps& ops)
 {
     Context& c = ctx();
     const QString scope = c.staffscope, absent = c.absentmode;
     c.staffscope = QStringLiteral("Y");
     c.absentmode = QStringLiteral("Y");   // absent employees stay in the list
-    if (allEmployees) {
+    if (ops.currentEmployees) {
+        e28filtercurrentmaster();
+    } else if (ops.allEmployees) {
         e27filterallmaster();
     } else if (job.opt.specificPpt) {
         c.fromppt = c.toppt = job.opt.ppt;
@@ -246,7 +249,7 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
     ImportResult result;
     std::vector<Plan> plans;
     try {
-        loadEmployees(job, ops->allEmployees);
+        loadEmployees(job, *ops);
         if (ops->oldNumbers && o.negative) {
             QSqlQuery q = db.exec(QStringLiteral("select N3OLDNO, N3NUMBER from QVNEWNO where N3COMP = ?"), {job.comp});
             while (q.next()) job.newNumbers.insert(q.value(0).toString().left(5), q.value(1).toString().left(5));
@@ -254,7 +257,7 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
         if (progress) progress->start(file.lines.size() * 2, QStringLiteral("Checking the file"));
 
         // ---- check pass ----
-        const int skipTo = std::max(o.headerLines, 1);
+        const int skipTo = ops->fixedHeader > 0 ? ops->fixedHeader : std::max(o.headerLines, 1);
         for (int i = 0; i < file.lines.size(); ++i) {
             if (progress) progress->breathe();
             Plan p;
@@ -266,9 +269,9 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
                 if (ppt.isEmpty() || ppt.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
                     || ppt.compare(QLatin1String("Pay Point"), Qt::CaseInsensitive) == 0)
                     continue;
+                p.ppt = a22rightjustify(ppt, 3);
             }
-            QString number = f.next();
-            if (ops->dropOneZero && number.startsWith(QLatin1Char('0'))) number.remove(0, 1);
+            const QString number = ops->readNumber ? ops->readNumber(f) : f.next();
             if (number.isEmpty()) continue;
             p.employee = number;
             const auto key = employeeKey(number);

@@ -51,6 +51,7 @@ struct ImportOptions {
     bool negative = false;      // the per-type option ("Reverse PAYE Amounts", "Use Old Employee Numbers")
     bool specificPpt = false;   // "Specific Pay Point"
     QString ppt;                // that pay point
+    QString trans = QStringLiteral("All");   // loan transactions cleared first: "All", "YTD" (this tax year's) or "None"
     bool fromButton = true;     // the button also rebuilds the ID index after "U"
     // Called after each line written in the write pass (its number in the file); the tests stop a
     // run there.

@@ -14,14 +14,9 @@
 
 namespace qv::import {
 
-namespace {
-
-using Rows = std::vector<std::pair<int, int>>;
-
 QString quotedText(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
-// The value field as a plain amount; false when the line is decided already (skipped or refused).
-bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero = false)
+bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero)
 {
     const QString t = f.next();
     if (t.isEmpty()) {
@@ -40,6 +35,10 @@ bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero = false
     v = *n;
     return true;
 }
+
+namespace {
+
+using Rows = std::vector<std::pair<int, int>>;
 
 bool readText(LineFields& f, Plan& p, QString& v)
 {
@@ -529,7 +528,15 @@ const TypeOps* typeOps(QChar letter)
     static const TypeOps masterOld{nullptr, checkMaster, nullptr, true};
     static const TypeOps absent{prepareAbsent, checkMaster, nullptr, true};
     static const TypeOps accounts{nullptr, checkMaster, clearAccounts};
-    static const TypeOps timeSheet{prepareTimeSheet, checkTimeSheet, nullptr, false, false, true};
+    static const TypeOps timeSheet = [] {
+        TypeOps t{prepareTimeSheet, checkTimeSheet, nullptr};
+        t.readNumber = [](LineFields& f) {
+            QString n = f.next();   // the sheet writes one zero more in front
+            if (n.startsWith(QLatin1Char('0'))) n.remove(0, 1);
+            return n;
+        };
+        return t;
+    }();
     switch (letter.unicode()) {
     case 'A': return &allowance;
     case 'D': return &deduction;
@@ -538,6 +545,7 @@ const TypeOps* typeOps(QChar letter)
     case 'B': case '?': case 'S': case 'W': case 'P': case '$': case 'Y': return &master;
     case 'O': case '\\': return &accounts;
     case 'R': return &timeSheet;
+    case 'G': case 'L': case 'N': case 'H': return loanOps(letter);
     default: return nullptr;
     }
 }
