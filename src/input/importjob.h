@@ -82,5 +82,6 @@ bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero = false
 // The ops of a letter; null when the type is not built.
 const TypeOps* typeOps(QChar letter);
 const TypeOps* loanOps(QChar letter);    // "G", "L", "N", "H" (importloans.cpp)
+const TypeOps* leaveOps(QChar letter);   // "K", "&", "%" (importleave.cpp)
 
 } // namespace qv::import

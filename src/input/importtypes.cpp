@@ -546,6 +546,7 @@ const TypeOps* typeOps(QChar letter)
     case 'O': case '\\': return &accounts;
     case 'R': return &timeSheet;
     case 'G': case 'L': case 'N': case 'H': return loanOps(letter);
+    case 'K': case '&': case '%': return leaveOps(letter);
     default: return nullptr;
     }
 }
