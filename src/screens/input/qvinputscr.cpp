@@ -83,6 +83,9 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     cmbremove = yesNo("cmbremove");
     cmbppt = yesNo("cmbppt");
     cmbnegative = yesNo("cmbnegative");
+    cmbtrans = new QComboBox(this);
+    cmbtrans->setObjectName(QStringLiteral("cmbtrans"));
+    cmbtrans->addItems({QStringLiteral("All"), QStringLiteral("YTD"), QStringLiteral("None")});
     lblall = label("lblall", QStringLiteral("All Allowances"));
     lblremove = label("lblremove", QStringLiteral("Remove Existing Amounts for other staff"));
     lblppt = label("lblppt", QStringLiteral("Pay Point included in Input Records"));
@@ -124,6 +127,7 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     add(new QLabel(QString(), this), btnoptions);
     add(new QLabel(QStringLiteral("Number of Header Records"), this), edtlines);
     add(lblall, cmball);
+    form->addWidget(cmbtrans, row, 1);   // in the place of cmbremove, for loan transactions
     add(lblremove, cmbremove);
     add(lblppt, cmbppt);
     add(lblnegative, cmbnegative);
@@ -248,8 +252,12 @@ void Tqvinput::typeChanged()
     lblall->setVisible(ad);
     cmball->setVisible(ad);
     const bool remove = ad || l == 'O' || l == '\\' || l == 'Y';
-    lblremove->setVisible(remove);
+    lblremove->setText(l == 'N' ? QStringLiteral("Remove Existing Trans: All / YTD / None")
+                                : QStringLiteral("Remove Existing Amounts for other staff"));
+    lblremove->setVisible(remove || l == 'N');
     cmbremove->setVisible(remove);
+    cmbtrans->setVisible(l == 'N');
+    cmbtrans->setCurrentIndex(0);
     QString negative;
     if (ad) negative = QStringLiteral("Import Negative Amounts");
     if (l == 'P' || l == '$') negative = QStringLiteral("Reverse PAYE Amounts");
@@ -322,6 +330,7 @@ import::ImportOptions Tqvinput::options() const
     o.all = cmball->isVisibleTo(this) && cmball->currentText() == kYes;
     o.code = code_;
     o.negative = cmbnegative->currentText() == kYes;
+    o.trans = cmbtrans->currentText();
     o.fromButton = true;   // F9 makes the button's checks and rebuild too
     return o;
 }

@@ -43,6 +43,7 @@ private:
     QComboBox *cmbad, *cmball, *cmbremove, *cmbppt, *cmbnegative;
     QLabel *lblall, *lblremove, *lblppt, *lblnegative, *lblgrid;
     QTableWidget *dbgallow, *dbgdedn;
+    QComboBox* cmbtrans = nullptr;   // loan transactions cleared first: "All", "YTD", "None"
     QTreeWidget* ListView1;
     QProgressBar* gaugePaygen;
     QPushButton *btnoptions, *btnread, *btnexit;
