@@ -56,6 +56,9 @@ struct Job {
     int earnLimit = 10;
     // Work of the type before the lines (in the write pass, after the clearing).
     std::vector<std::function<void(Database&)>> before;
+    // What a type's checks look up, read once before the lines: the company's pay points, and
+    // keys on file as the lines will find them (loans: employee number and loan number).
+    QSet<QString> ppts, keys;
 };
 
 // The operations of one import type.

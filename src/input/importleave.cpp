@@ -35,19 +35,12 @@ inline const QString kNoPayDate = QStringLiteral("The pay date of the period is 
 // ---- "K" ----
 // pay point, employee number, days taken, from date, to date, reference, comment, name, one more.
 
-QSet<QString>& payPoints()
-{
-    static QSet<QString> ppts;   // one run at a time, on the GUI thread
-    return ppts;
-}
-
 QString prepareLeaveTaken(Job& job)
 {
     if (ctx().c2hpday <= 0) return kHoursPerDay;   // the leave rate needs the hours of a day
     job.opt.pptIncluded = true;                    // the file always begins with the pay point
-    payPoints().clear();
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select P1PPT from QVPPT where P1COMP = ?"), {job.comp});
-    while (q.next()) payPoints().insert(q.value(0).toString().left(3));
+    while (q.next()) job.ppts.insert(q.value(0).toString().left(3));
     return QString();
 }
 
@@ -64,7 +57,7 @@ long double leaveRate(const QString& number)
 
 void checkLeaveTaken(Job& job, const Employee& e, LineFields& f, Plan& p)
 {
-    if (!payPoints().contains(p.ppt)) return p.skip(QStringLiteral("pay point ") + p.ppt.trimmed() + QStringLiteral(" not on file"));
+    if (!job.ppts.contains(p.ppt)) return p.skip(QStringLiteral("pay point ") + p.ppt.trimmed() + QStringLiteral(" not on file"));
     long double days = 0;
     if (!readAmount(f, p, days, true)) return;
     const QString fromText = f.next(), toText = f.next();

@@ -59,36 +59,23 @@ bool readLoanNo(LineFields& f, Plan& p, QString& loanno)
     return true;
 }
 
-// The loans on file and the company's pay points, read once before the lines.
-struct LoanBook {
-    QSet<QString> loans;   // employee number + loan number
-    QSet<QString> ppts;
-};
-// One book per run (the run is one at a time on the GUI thread).
-LoanBook& book()
-{
-    static LoanBook b;
-    return b;
-}
-
 QString loanId(const QString& number, const QString& loanno) { return number + QLatin1Char('|') + loanno; }
 
+// The loans on file and the company's pay points.
 QString prepareLoanBook(Job& job)
 {
-    LoanBook& b = book();
-    b = {};
     Database& db = dm().ibquorin;
     QSqlQuery q = db.exec(QStringLiteral("select L6NUMBER, L6LOANNO from QVLOAN where L6COMP = ?"), {job.comp});
-    while (q.next()) b.loans.insert(loanId(q.value(0).toString().left(5), q.value(1).toString().left(7)));
+    while (q.next()) job.keys.insert(loanId(q.value(0).toString().left(5), q.value(1).toString().left(7)));
     q = db.exec(QStringLiteral("select P1PPT from QVPPT where P1COMP = ?"), {job.comp});
-    while (q.next()) b.ppts.insert(q.value(0).toString().left(3));
+    while (q.next()) job.ppts.insert(q.value(0).toString().left(3));
     job.opt.pptIncluded = true;   // these files always begin with the pay point
     return QString();
 }
 
-bool pptOnFile(Plan& p)
+bool pptOnFile(const Job& job, Plan& p)
 {
-    if (book().ppts.contains(p.ppt)) return true;
+    if (job.ppts.contains(p.ppt)) return true;
     p.skip(QStringLiteral("pay point ") + p.ppt.trimmed() + QStringLiteral(" not on file"));
     return false;
 }
@@ -118,7 +105,7 @@ QString yearFirst(const QString& ddmmyyyy) { return ddmmyyyy.mid(6, 4) + QLatin1
 
 void checkNewLoan(Job& job, const Employee& e, LineFields& f, Plan& p)
 {
-    if (!pptOnFile(p)) return;
+    if (!pptOnFile(job, p)) return;
     f.next();   // the name
     QString loanno, date, refer, comment, type;
     int acnt = 0, period = 0, year = 0;
@@ -129,7 +116,7 @@ void checkNewLoan(Job& job, const Employee& e, LineFields& f, Plan& p)
     comment = f.next().left(40);
     if (!readWhole(f, p, year)) return;
     type = f.next().left(1);
-    QSet<QString>& loans = book().loans;
+    QSet<QString>& loans = job.keys;
     if (loans.contains(loanId(e.number, loanno))) {
         // Taken: the same number with "A" after it, its first blank dropped.
         QString other = loanno + QLatin1Char('A');
@@ -166,14 +153,14 @@ QString prepareRepayments(Job& job)
 
 void checkRepayment(Job& job, const Employee& e, LineFields& f, Plan& p)
 {
-    if (!pptOnFile(p)) return;
+    if (!pptOnFile(job, p)) return;
     long double repay = 0;
     QString loanno;
     if (!readAmount(f, p, repay, true)) return;
     f.next();   // surname
     f.next();   // first name
     if (!readLoanNo(f, p, loanno)) return;
-    if (!book().loans.contains(loanId(e.number, loanno)))
+    if (!job.keys.contains(loanId(e.number, loanno)))
         return p.refuse(QStringLiteral("Loan Number ") + loanno.trimmed() + QStringLiteral(" does not exist"));
     const QString comp = job.comp, number = e.number;
     const double r = double(b10cents(repay));
@@ -203,7 +190,7 @@ QString prepareTransactions(Job& job)
 
 void checkTransaction(Job& job, const Employee& e, LineFields& f, Plan& p)
 {
-    if (!pptOnFile(p)) return;
+    if (!pptOnFile(job, p)) return;
     f.next();   // the name
     QString loanno, date;
     long double amt = 0;
@@ -215,7 +202,7 @@ void checkTransaction(Job& job, const Employee& e, LineFields& f, Plan& p)
         return p.refuse(QStringLiteral("transaction type ") + quotedText(type) + QStringLiteral(" is not one of R, E, J, I, T, M, L, F"));
     if (!readWhole(f, p, period) || !readWhole(f, p, year)) return;
     const QString tdesc = f.next().left(10), refer = f.next().left(7), comment = f.next().left(40);
-    if (!book().loans.contains(loanId(e.number, loanno)))
+    if (!job.keys.contains(loanId(e.number, loanno)))
         return p.refuse(QStringLiteral("Loan Number ") + loanno.trimmed() + QStringLiteral(" does not exist"));
     const QVariantList binds{job.comp, e.number, loanno, yearFirst(date), type, date, double(b10cents(amt)), comment, period, year, tdesc, refer};
     p.writes([=](Database& db) {
