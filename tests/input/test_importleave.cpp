@@ -121,3 +121,21 @@ TEST_F(ImportLeaveTest, LeaveAllowanceOnlyWhereThePeriodWasPaid)
 }
 
 } // namespace
+
+namespace {
+
+// Journals are dated on the pay date: without one nothing is written (loans' write-offs too).
+TEST_F(ImportLeaveTest, NoPayDateRefusesTheDatedImports)
+{
+    qv::ctx().c2paydate.clear();
+    for (const QString& entry : {QStringLiteral("Leave Jnl"), QStringLiteral("CABS Loans")}) {
+        dialogs->clear();
+        const auto before = books();
+        const auto r = run(entry, "h1\nh2\n1,2,x,1,Jo,Moyo,x\n", opts());
+        EXPECT_FALSE(r.committed) << entry.toStdString();
+        EXPECT_TRUE(dialogs->last().startsWith("The pay date of the period is not set")) << entry.toStdString();
+        EXPECT_EQ(books(), before) << entry.toStdString();
+    }
+}
+
+} // namespace
