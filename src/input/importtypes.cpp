@@ -346,9 +346,9 @@ void checkDeduction(Job& job, const Employee& e, LineFields& f, Plan& p)
     }
     long double value = 0;
     if (!readAmount(f, p, value)) return;
-    if (value == 0) return p.skip(QStringLiteral("0 writes nothing"));
-    const QString comp = job.comp, number = e.number, cost = e.cost, ppt = e.ppt;
     const double amt = double(b10cents(value));
+    if (amt == 0) return p.skip(QStringLiteral("0 writes nothing"));
+    const QString comp = job.comp, number = e.number, cost = e.cost, ppt = e.ppt;
     if (code == 91 || code == 94) {
         return p.writes([=](Database& db) {
             if (code == 94)

@@ -112,6 +112,7 @@ TEST_F(ImportTimeSheetTest, RateTimesQuantityIsWrittenInCents)
         {"Allowance", 6, "3", "1:6:3:346.15"},        // back-pay rate
         {"Allowance", 3, "10.006", "1:3:0:10.01"},    // an amount as the file gives it
         {"Deduction", 7, "12.347", "1:7:12.35"},
+        {"Deduction", 7, "0.004", ""},                // less than a cent: nothing
     };
     for (const Case& c : cases) {
         exec("delete from QVEARN");
@@ -119,7 +120,8 @@ TEST_F(ImportTimeSheetTest, RateTimesQuantityIsWrittenInCents)
         commit();
         const auto r = run(c.entry, QByteArray("No,Value\n1,") + c.value + ",x\n", opts(c.code));
         ASSERT_TRUE(r.committed) << r.message.toStdString();
-        EXPECT_EQ(c.entry == "Allowance" ? earnings("    1") : deductions("    1"), QStringList({c.row})) << c.code;
+        const QStringList want = c.row.isEmpty() ? QStringList() : QStringList({c.row});
+        EXPECT_EQ(c.entry == "Allowance" ? earnings("    1") : deductions("    1"), want) << c.code << " " << c.value;
     }
 }
 
