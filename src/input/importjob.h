@@ -21,6 +21,7 @@ namespace qv::import {
 struct Employee {
     QString number;
     QString ppt;
+    QString cost;
     double rate = 0;
     double days = 0;
     QString minwage;
@@ -31,6 +32,7 @@ struct Plan {
     enum Verdict { Write, Skip, Refuse, Silent };   // Silent: a heading or an empty line
     Verdict verdict = Silent;
     int lineNo = 0;
+    QString ppt;        // the line's pay point, right-justified to 3 ("" when the line has none)
     QString employee;
     QString reason;
     std::function<void(Database&)> write;
@@ -56,6 +58,9 @@ struct Job {
     QHash<QString, int> created;
     // Work of the type before the lines (in the write pass, after the clearing).
     std::vector<std::function<void(Database&)>> before;
+    // What a type's checks look up, read once before the lines: the company's pay points, and
+    // keys on file as the lines will find them (loans: employee number and loan number).
+    QSet<QString> ppts, keys;
 };
 
 // The operations of one import type.
@@ -74,6 +79,9 @@ struct TypeOps {
     // neither written nor listed.
     std::function<void(Job&, LineFields&, Plan&)> line = nullptr;
     int header = -1;            // a header count the type always skips, whatever the box says
+    bool currentEmployees = false;   // the list is the period's current employees
+    // Reads the employee-number field after the pay point (default: the next field).
+    std::function<QString(LineFields&)> readNumber = {};
 };
 
 // The employee of a file's number: as read, then (but for "[") with leading zeros added one at a
@@ -83,11 +91,18 @@ const Employee* findEmployee(const Job& job, const QString& key);
 // (the plan left Silent), longer than 5 (refused), 99999 or not in the run's list (skipped).
 const Employee* lineEmployee(const Job& job, const QString& field, Plan& p);
 
+// Readers of a line's value fields shared by the types: false when the line is decided already
+// (skipped with "no value" when empty, refused when not a plain number).
+QString quotedText(const QString& t);
+bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero = false);
+
 // The ops of a letter; null when the type is not built.
 const TypeOps* typeOps(QChar letter);
 // The types with files of their own (importbanks.cpp, importmedaid.cpp, importtakeon.cpp).
 const TypeOps* bankTypeOps(QChar letter);      // "@", "V", "#"
 const TypeOps* medAidTypeOps(QChar letter);    // "M", "~", "F", "Z"
 const TypeOps* takeOnTypeOps(QChar letter);    // "[", "]"
+const TypeOps* loanOps(QChar letter);          // "G", "L", "N", "H" (importloans.cpp)
+const TypeOps* leaveOps(QChar letter);         // "K", "&", "%" (importleave.cpp)
 
 } // namespace qv::import

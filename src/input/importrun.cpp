@@ -4,6 +4,7 @@
 #include "common/filters.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
+#include "common/text.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/table.h"
@@ -28,7 +29,7 @@ const std::vector<ImportType>& importTypes()
         {"Allowance", 'A', 1, "", true},
         {"Bank No", '@', 1, "", true},
         {"US$ Medical Aid", '~', 2, "", true},
-        {"Client Time Sheet", 'R', 1, "", false},
+        {"Client Time Sheet", 'R', 1, "", true},
         {"Cost Centres", 'V', 1, " Import Cost Centres", true},
         {"Date of Birth", 'I', 1, " Import Dates of Birth", true},
         {"Days Worked", 'W', 1, "", true},   // the phrase names the company's time caption
@@ -37,10 +38,10 @@ const std::vector<ImportType>& importTypes()
         {"End Date", 'X', 1, " Import End Dates", true},
         {"Grade", '*', 1, " Import Grades", true},
         {"ID Number", 'U', 1, " Import ID Numbers", true},
-        {"Leave Taken", 'K', 1, " Import Leave Taken ", false},
-        {"Loans", 'L', 1, " Import Loans ", false},
-        {"Loan Deductions", 'G', 2, " Import Loan Deductions ", false},
-        {"Loan Transactions", 'N', 2, " Import Loan Transactions ", false},
+        {"Leave Taken", 'K', 1, " Import Leave Taken ", true},
+        {"Loans", 'L', 1, " Import Loans ", true},
+        {"Loan Deductions", 'G', 2, " Import Loan Deductions ", true},
+        {"Loan Transactions", 'N', 2, " Import Loan Transactions ", true},
         {"Medical Aid", 'M', 1, " Current Medical Aid Values ", true},
         {"NSSA Number", 'C', 1, " Import NSSA Numbers", true},
         {"Other Job", 'J', 1, " Set the Other Employment Flag ", true},
@@ -52,12 +53,12 @@ const std::vector<ImportType>& importTypes()
         {"S/Time", 'S', 1, " Import Short Time ", true},
         {"Uniforms", 'Z', 1, " Import Uniform Sizes and Quantities", true},
         {"US$ PAYE", '$', 1, " Override the US$ PAYE with Amounts ", true},
-        {"Leave Jnl", '&', 1, " Import Leave Journals", false},
-        {"Leave Allow", '%', 2, " Import Leave Allowances", false},
+        {"Leave Jnl", '&', 1, " Import Leave Journals", true},
+        {"Leave Allow", '%', 2, " Import Leave Allowances", true},
         {"T1PAYE", 'S', 1, " Import Short Time ", true},
         {"US$ Salary", '?', 2, " Import US$ Salaries", true},
         {"US$ Account", '\\', 1, "", true},
-        {"CABS Loans", 'H', 1, " Import CABS Loan Amendments ", false},
+        {"CABS Loans", 'H', 1, " Import CABS Loan Amendments ", true},
         {"Both Accounts", '#', 2, " Import Both Bank Accounts", true},
         {"HR System Employees", '[', 1, " Import HR System Employees", true},
         {"Period Transaction", ']', 1, " Import Period Transaction", true},
@@ -143,13 +144,15 @@ int deductionSlot(const std::vector<std::pair<int, int>>& rows, int code)
 
 namespace {
 
-void loadEmployees(Job& job, bool allEmployees)
+void loadEmployees(Job& job, const TypeOps& ops)
 {
     Context& c = ctx();
     const QString scope = c.staffscope, absent = c.absentmode;
     c.staffscope = QStringLiteral("Y");
     c.absentmode = QStringLiteral("Y");   // absent employees stay in the list
-    if (allEmployees) {
+    if (ops.currentEmployees) {
+        e28filtercurrentmaster();
+    } else if (ops.allEmployees) {
         e27filterallmaster();
     } else if (job.opt.specificPpt) {
         c.fromppt = c.toppt = job.opt.ppt;
@@ -167,7 +170,7 @@ void loadEmployees(Job& job, bool allEmployees)
     applyFilter(&t, QString());
     QVariantList binds{job.comp};
     binds << cond.binds;
-    QSqlQuery q = db.exec(QStringLiteral("select M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE from QVMASTER where M1COMP = ?")
+    QSqlQuery q = db.exec(QStringLiteral("select M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE, M1COST from QVMASTER where M1COMP = ?")
                               + (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")"))
                               + QStringLiteral(" order by M1NUMBER"),
                           binds);
@@ -178,6 +181,7 @@ void loadEmployees(Job& job, bool allEmployees)
         e.rate = q.value(2).toDouble();
         e.days = q.value(3).toDouble();
         e.minwage = q.value(4).toString().trimmed();
+        e.cost = q.value(5).toString().left(6);
         job.index.insert(e.number, int(job.list.size()));
         job.list.push_back(e);
     }
@@ -266,7 +270,7 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
     ImportResult result;
     std::vector<Plan> plans;
     try {
-        loadEmployees(job, ops->allEmployees);
+        loadEmployees(job, *ops);
         if (ops->oldNumbers && o.negative) {
             QSqlQuery q = db.exec(QStringLiteral("select N3OLDNO, N3NUMBER from QVNEWNO where N3COMP = ?"), {job.comp});
             while (q.next()) job.newNumbers.insert(q.value(0).toString().left(5), q.value(1).toString().left(5));
@@ -288,13 +292,14 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
                 plans.push_back(std::move(p));
                 continue;
             }
-            if (o.pptIncluded) {
+            if (job.opt.pptIncluded) {
                 const QString ppt = f.next();
                 if (ppt.isEmpty() || ppt.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
                     || ppt.compare(QLatin1String("Pay Point"), Qt::CaseInsensitive) == 0)
                     continue;
+                p.ppt = a22rightjustify(ppt, 3);
             }
-            const QString number = f.next();
+            const QString number = ops->readNumber ? ops->readNumber(f) : f.next();
             if (number.isEmpty()) continue;
             p.employee = number;
             const auto key = employeeKey(number);

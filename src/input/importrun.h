@@ -52,6 +52,7 @@ struct ImportOptions {
     bool specificPpt = false;   // "Specific Pay Point"
     QString ppt;                // that pay point
     QString garment = QStringLiteral("Overalls");   // "Garment Type " of a uniform import
+    QString trans = QStringLiteral("All");   // loan transactions cleared first: "All", "YTD" (this tax year's) or "None"
     bool fromButton = true;     // the button also rebuilds the ID index after "U"
     // Called after each line written in the write pass (its number in the file); the tests stop a
     // run there.

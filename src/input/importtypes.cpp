@@ -14,14 +14,9 @@
 
 namespace qv::import {
 
-namespace {
-
-using Rows = std::vector<std::pair<int, int>>;
-
 QString quotedText(const QString& t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
-// The value field as a plain amount; false when the line is decided already (skipped or refused).
-bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero = false)
+bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero)
 {
     const QString t = f.next();
     if (t.isEmpty()) {
@@ -40,6 +35,10 @@ bool readAmount(LineFields& f, Plan& p, long double& v, bool emptyIsZero = false
     v = *n;
     return true;
 }
+
+namespace {
+
+using Rows = std::vector<std::pair<int, int>>;
 
 bool readText(LineFields& f, Plan& p, QString& v)
 {
@@ -170,6 +169,7 @@ bool allowanceFigures(const AllowCode& a, double rate, long double value, long d
         amt = value;
         qty = 0;
     }
+    amt = b10cents(amt);   // a rate times a quantity is paid in cents
     return true;
 }
 
@@ -186,6 +186,28 @@ QString prepareAllowance(Job& job)
     loadSlots(db, QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW from QVEARN where E2COMP = ? order by E2NUMBER, E2SEQ"), job.comp, job.earn);
     if (job.opt.remove && !job.opt.all) dropCode(job.earn, job.opt.code);
     return QString();
+}
+
+// The earnings line of an employee's code in a slot the check pass has found free: the simulated
+// rows take it now, and the write deletes the code's old row before the insert. The row carries the
+// employee's cost centre and pay point and the current mark, as the pay screens write it.
+std::function<void(Database&)> placeEarning(Job& job, const Employee& e, Rows& rows, int slot, int code, long double qty, long double amt)
+{
+    const bool hadCode = std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.second == code; });
+    placeRow(rows, slot, code);
+    // The check pass has walked the lines as the write pass will leave them (the clearing and the
+    // file's earlier lines included), so the slot is written as planned; were it taken after all,
+    // the insert fails on the line's key and the whole run is undone.
+    const QString comp = job.comp, number = e.number, cost = e.cost, ppt = e.ppt;
+    const double q = double(qty), a = double(amt);
+    return [=](Database& db) {
+        if (hadCode) db.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW = ?"), {comp, number, code});
+        QSqlQuery& ins = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT, E2COST, E2PPT, E2CURR) "
+                                                    "values (?, ?, ?, ?, ?, ?, ?, ?, 'Y')"));
+        const QVariantList binds{comp, number, slot, code, q, a, cost, ppt};
+        for (int i = 0; i < binds.size(); ++i) ins.bindValue(i, binds[i]);
+        if (!ins.exec()) throw DbError(QStringLiteral("Employee ") + number.trimmed() + QStringLiteral(": earnings line not written: ") + ins.lastError().text());
+    };
 }
 
 void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
@@ -214,20 +236,7 @@ void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
     Rows& rows = job.earn[e.number];
     const int slot = earningsSlot(rows, code, limit);
     if (slot == 0) return p.refuse(QStringLiteral("no free earnings line for allowance ") + QString::number(code));
-    const bool hadCode = std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.second == code; });
-    placeRow(rows, slot, code);
-    // The check pass has walked the lines as the write pass will leave them (the clearing and the
-    // file's earlier lines included), so the slot is written as planned; were it taken after all,
-    // the insert fails on the line's key and the whole run is undone.
-    const QString comp = job.comp, number = e.number;
-    const double q = double(qty), a = double(amt);
-    p.writes([=](Database& db) {
-        if (hadCode) db.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW = ?"), {comp, number, code});
-        QSqlQuery& ins = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, ?, ?, ?, ?, ?)"));
-        const QVariantList binds{comp, number, slot, code, q, a};
-        for (int i = 0; i < binds.size(); ++i) ins.bindValue(i, binds[i]);
-        if (!ins.exec()) throw DbError(QStringLiteral("Employee ") + number.trimmed() + QStringLiteral(": earnings line not written: ") + ins.lastError().text());
-    });
+    p.writes(placeEarning(job, e, rows, slot, code, qty, amt));
 }
 
 void clearAllowance(Job& job, Database& db)
@@ -235,6 +244,61 @@ void clearAllowance(Job& job, Database& db)
     const QList<int> codes = job.opt.all ? job.fileCodes.values() : QList<int>{job.opt.code};
     for (int code : codes)
         db.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2ALLOW = ?"), {job.comp, code});
+}
+
+// ---- client time sheet ("R") ----
+// employee number, name, a field not used, net time, days, first quantity (short time when
+// negative, else overtime at 1.5 as code 1), second quantity (overtime at 2 as code 2), one more.
+// Everyone on the list is marked absent first; an employee the sheet writes is present again.
+
+QString prepareAbsent(Job& job);
+
+QString prepareTimeSheet(Job& job)
+{
+    job.opt.pptIncluded = false;   // the sheet has no pay-point column
+    job.earnLimit = ctx().p7flag52 == QLatin1String("Y") ? 20 : 10;
+    loadSlots(dm().ibquorin, QStringLiteral("select E2NUMBER, E2SEQ, E2ALLOW from QVEARN where E2COMP = ? order by E2NUMBER, E2SEQ"), job.comp,
+              job.earn);
+    return prepareAbsent(job);
+}
+
+void checkTimeSheet(Job& job, const Employee& e, LineFields& f, Plan& p)
+{
+    const QString name = f.next();
+    if (name.isEmpty()) return p.skip(QStringLiteral("no name"));
+    f.next();
+    long double v[4] = {};
+    for (long double& x : v)
+        if (!readAmount(f, p, x, true)) return;
+    const long double net = v[0], days = v[1], first = v[2], second = v[3];
+    if (net <= 0) return p.skip(QStringLiteral("no time worked"));
+    std::vector<std::function<void(Database&)>> lines;
+    const std::pair<int, double> overtime[2] = {{1, 1.5}, {2, 2.0}};
+    const long double qtys[2] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        const auto [code, rate] = overtime[i];
+        AllowCode a{QStringLiteral("O"), rate};
+        long double qty = 0, amt = 0;
+        if (!allowanceFigures(a, e.rate, qtys[i], qty, amt) || amt <= 0) continue;
+        Rows& rows = job.earn[e.number];
+        const int slot = earningsSlot(rows, code, job.earnLimit);
+        if (slot == 0) return p.refuse(QStringLiteral("no free earnings line for allowance ") + QString::number(code));
+        lines.push_back(placeEarning(job, e, rows, slot, code, qty, amt));
+    }
+    const QString comp = job.comp, number = e.number, ppt = e.ppt;
+    QString sets = QStringLiteral("M1DAYS = ?, M1NETTIME = ?, M1ABSENT = 'N'");
+    QVariantList binds{double(days), double(net)};
+    if (first < 0) {
+        sets += QStringLiteral(", M1STIME = ?");
+        binds << double(-first);
+    }
+    const auto master = masterWrite(comp, number, sets, binds);
+    const double d = double(days);
+    p.writes([=](Database& db) {
+        master(db);
+        db.exec(QStringLiteral("update QVPMASTER set P5DAYS = ?, P5ABSENT = 'N' where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"), {d, comp, ppt, number});
+        for (const auto& w : lines) w(db);
+    });
 }
 
 // ---- deductions ("D") ----
@@ -282,9 +346,9 @@ void checkDeduction(Job& job, const Employee& e, LineFields& f, Plan& p)
     }
     long double value = 0;
     if (!readAmount(f, p, value)) return;
-    if (value == 0) return p.skip(QStringLiteral("0 writes nothing"));
-    const QString comp = job.comp, number = e.number;
-    const double amt = double(value);
+    const double amt = double(b10cents(value));
+    if (amt == 0) return p.skip(QStringLiteral("0 writes nothing"));
+    const QString comp = job.comp, number = e.number, cost = e.cost, ppt = e.ppt;
     if (code == 91 || code == 94) {
         return p.writes([=](Database& db) {
             if (code == 94)
@@ -302,7 +366,8 @@ void checkDeduction(Job& job, const Employee& e, LineFields& f, Plan& p)
         const int at = deductionSlot(now, code);
         if (at == 0) throw DbError(QStringLiteral("no free deduction line for employee ") + number.trimmed());
         db.exec(QStringLiteral("delete from QVLESS where L1COMP = ? and L1NUMBER = ? and L1SEQ = ? and L1DEDN = ?"), {comp, number, at, code});
-        db.exec(QStringLiteral("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values (?, ?, ?, ?, ?)"), {comp, number, at, code, amt});
+        db.exec(QStringLiteral("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT, L1COST, L1PPT, L1CURR) values (?, ?, ?, ?, ?, ?, ?, 'Y')"),
+                {comp, number, at, code, amt, cost, ppt});
     });
 }
 
@@ -463,6 +528,15 @@ const TypeOps* typeOps(QChar letter)
     static const TypeOps masterOld{nullptr, checkMaster, nullptr, true};
     static const TypeOps absent{prepareAbsent, checkMaster, nullptr, true};
     static const TypeOps accounts{nullptr, checkMaster, clearAccounts};
+    static const TypeOps timeSheet = [] {
+        TypeOps t{prepareTimeSheet, checkTimeSheet, nullptr};
+        t.readNumber = [](LineFields& f) {
+            QString n = f.next();   // the sheet writes one zero more in front
+            if (n.startsWith(QLatin1Char('0'))) n.remove(0, 1);
+            return n;
+        };
+        return t;
+    }();
     switch (letter.unicode()) {
     case 'A': return &allowance;
     case 'D': return &deduction;
@@ -473,6 +547,9 @@ const TypeOps* typeOps(QChar letter)
     case '@': case 'V': case '#': return bankTypeOps(letter);
     case 'M': case '~': case 'F': case 'Z': return medAidTypeOps(letter);
     case '[': case ']': return takeOnTypeOps(letter);
+    case 'R': return &timeSheet;
+    case 'G': case 'L': case 'N': case 'H': return loanOps(letter);
+    case 'K': case '&': case '%': return leaveOps(letter);
     default: return nullptr;
     }
 }

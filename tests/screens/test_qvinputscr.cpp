@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -159,3 +160,32 @@ TEST_F(InputScreen, LockHeldByAnotherStationRefusesTheRun)
 }
 
 } // namespace
+
+TEST_F(InputScreen, LoanTransactionsTakeTheClearingChosen)
+{
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT) values ('ABC', '    1', '    100', 500)");
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR) values ('ABC', '    1', '    100', '2020/01/31', 'R', 50, 2020)");
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR) select 'ABC', '    1', '    100', '2024/01/31', "
+        "'R', 50, C2TAXYEAR from QVCOMPANY where C2COMP = 'ABC'");
+    auto s = open();
+    QTest::mouseClick(child<QPushButton>(s.get(), "btnoptions"), Qt::LeftButton);
+    child<QComboBox>(s.get(), "cmbad")->setCurrentText("Loan Transactions");
+    auto* trans = child<QComboBox>(s.get(), "cmbtrans");
+    EXPECT_TRUE(trans->isVisible());
+    EXPECT_FALSE(child<QComboBox>(s.get(), "cmbremove")->isVisible());
+    EXPECT_EQ(s->findChild<QLabel*>("lblremove")->text(), "Remove Existing Trans: All / YTD / None");
+    EXPECT_EQ(trans->currentText(), "All");
+    trans->setCurrentText("YTD");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("Ppt,x,No\nh\n1,x,1,Moyo,100,05/03/2025,250,J,3,2025,Journal,REF,Comment,x\n");
+    f.close();
+    clickFile(s.get());
+    dialogs->answer(qv::Answer::Yes);
+    QTest::mouseClick(child<QPushButton>(s.get(), "btnread"), Qt::LeftButton);
+    QStringList dates;
+    QSqlQuery q = qv::dm().ibquorin.exec("select L5DATE from QVLNTRAN where L5COMP = 'ABC' order by L5DATE");
+    while (q.next()) dates << q.value(0).toString().trimmed();
+    EXPECT_EQ(dates, QStringList({"2020/01/31", "2025/03/05"}));   // this tax year's cleared, earlier kept
+}

@@ -100,6 +100,9 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     cmbuniform->addItems({QStringLiteral("Shoes"), QStringLiteral("Overalls"), QStringLiteral("Hat"), QStringLiteral("Shirt"),
                           QStringLiteral("Gumboots"), QStringLiteral("Gloves"), QStringLiteral("Coat")});
     lbluniform = label("lbluniform", QStringLiteral("Garment Type "));
+    cmbtrans = new QComboBox(this);
+    cmbtrans->setObjectName(QStringLiteral("cmbtrans"));
+    cmbtrans->addItems({QStringLiteral("All"), QStringLiteral("YTD"), QStringLiteral("None")});
     lblall = label("lblall", QStringLiteral("All Allowances"));
     lblremove = label("lblremove", QStringLiteral("Remove Existing Amounts for other staff"));
     lblppt = label("lblppt", QStringLiteral("Pay Point included in Input Records"));
@@ -141,6 +144,7 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     add(new QLabel(QString(), this), btnoptions);
     add(new QLabel(QStringLiteral("Number of Header Records"), this), edtlines);
     add(lblall, cmball);
+    form->addWidget(cmbtrans, row, 1);   // in the place of cmbremove, for loan transactions
     add(lblremove, cmbremove);
     add(lblppt, cmbppt);
     add(lblnegative, cmbnegative);
@@ -298,8 +302,12 @@ void Tqvinput::typeChanged()
     lblall->setVisible(ad);
     cmball->setVisible(ad);
     const bool remove = ad || l == 'O' || l == '\\' || l == 'Y' || l == 'M';
-    lblremove->setVisible(remove);
+    lblremove->setText(l == 'N' ? QStringLiteral("Remove Existing Trans: All / YTD / None")
+                                : QStringLiteral("Remove Existing Amounts for other staff"));
+    lblremove->setVisible(remove || l == 'N');
     cmbremove->setVisible(remove);
+    cmbtrans->setVisible(l == 'N');
+    cmbtrans->setCurrentIndex(0);
     if (l == 'M' || l == '\\') cmbppt->setCurrentText(kNo);
     lbluniform->setVisible(l == 'Z');
     cmbuniform->setVisible(l == 'Z');
@@ -414,6 +422,7 @@ import::ImportOptions Tqvinput::options() const
     o.specificPpt = cmbspecific->currentText() == kYes;
     o.ppt = edtfromppt->text();
     o.garment = cmbuniform->currentText();
+    o.trans = cmbtrans->currentText();
     o.fromButton = true;   // F9 makes the button's checks and rebuild too
     return o;
 }

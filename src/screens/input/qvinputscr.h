@@ -48,6 +48,7 @@ private:
     QComboBox *cmbad, *cmball, *cmbremove, *cmbppt, *cmbnegative, *cmbspecific, *cmbuniform;
     QLabel *lblall, *lblremove, *lblppt, *lblnegative, *lblgrid, *lbluniform;
     QTableWidget *dbgallow, *dbgdedn;
+    QComboBox* cmbtrans = nullptr;   // loan transactions cleared first: "All", "YTD", "None"
     QTreeWidget* ListView1;
     QProgressBar* gaugePaygen;
     QPushButton *btnoptions, *btnread, *btnexit;

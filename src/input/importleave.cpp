@@ -1,0 +1,142 @@
+// The leave types of the standard import:
+//   "K" normal leave taken this period, from a list of days with from and to dates, valued at the
+//       employee's leave rate (minus days x rate, in cents);
+//   "&" a leave journal of days dated on the current pay date;
+//   "%" the leave allowance of a past pay period of the transaction history.
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
+#include "input/importjob.h"
+#include "payroll/leaverates.h"
+#include "payroll/overtime.h"
+
+#include <QDate>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace qv::import {
+
+namespace {
+
+QString yearFirst(const QString& ddmmyyyy) { return ddmmyyyy.mid(6, 4) + QLatin1Char('/') + ddmmyyyy.mid(3, 2) + QLatin1Char('/') + ddmmyyyy.left(2); }
+
+// The current pay date as "dd/mm/yyyy" ("" when it is not set).
+QString payDate()
+{
+    const QDate d = shortTextToDate(ctx().c2paydate);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+inline const QString kNoPayDate = QStringLiteral("The pay date of the period is not set: the leave cannot be dated.");
+
+// ---- "K" ----
+// pay point, employee number, days taken, from date, to date, reference, comment, name, one more.
+
+QString prepareLeaveTaken(Job& job)
+{
+    if (ctx().c2hpday <= 0) return kHoursPerDay;   // the leave rate needs the hours of a day
+    job.opt.pptIncluded = true;                    // the file always begins with the pay point
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select P1PPT from QVPPT where P1COMP = ?"), {job.comp});
+    while (q.next()) job.ppts.insert(q.value(0).toString().left(3));
+    return QString();
+}
+
+// The employee's leave rate as the leave capture screen works it out.
+long double leaveRate(const QString& number)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    e51locatemaster();
+    d200prate();
+    d220lrate();
+    return c.m1lrate;
+}
+
+void checkLeaveTaken(Job& job, const Employee& e, LineFields& f, Plan& p)
+{
+    if (!job.ppts.contains(p.ppt)) return p.skip(QStringLiteral("pay point ") + p.ppt.trimmed() + QStringLiteral(" not on file"));
+    long double days = 0;
+    if (!readAmount(f, p, days, true)) return;
+    const QString fromText = f.next(), toText = f.next();
+    const QString refer = f.next().left(7), comment = f.next().left(40);
+    if (fromText.isEmpty()) return p.skip(QStringLiteral("no from date"));
+    const auto from = importDate(fromText);
+    if (!from) return p.refuse(quotedText(fromText) + QStringLiteral(" is not a date"));
+    const auto to = toText.isEmpty() ? std::optional<QString>(QString()) : importDate(toText);
+    if (!to) return p.refuse(quotedText(toText) + QStringLiteral(" is not a date"));
+    if (days == 0) return p.skip(QStringLiteral("0 days"));
+    const Context& c = ctx();
+    const double value = double(-b10cents(days * leaveRate(e.number)));
+    const QVariantList binds{job.comp,  e.number, c.c2taxyear, c.c2period, yearFirst(*from), *from,   *to,
+                             *from,     c.c2taxyear, double(-days), value, comment,    refer};
+    p.writes([=](Database& db) {
+        db.exec(QStringLiteral("update or insert into QVLTRAN (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM, L3DATEFROM, "
+                               "L3TO, L3PAYDATE, L3SEM, L3ACTYEAR, L3QTY, L3VALUE, L3TDESC, L3LDESC, L3COMMENT, L3REFER) "
+                               "values (?, ?, ?, ?, 'LE', 'T', ?, ?, ?, ?, '1', ?, ?, ?, 'Leave Taken', 'Normal Leave', ?, ?) "
+                               "matching (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM)"),
+                binds);
+    });
+}
+
+// ---- "&" ----
+// [pay point], employee number, days, one more.
+
+QString prepareJournal(Job&) { return payDate().isEmpty() ? kNoPayDate : QString(); }
+
+void checkJournal(Job& job, const Employee& e, LineFields& f, Plan& p)
+{
+    long double days = 0;
+    if (!readAmount(f, p, days)) return;
+    const Context& c = ctx();
+    const QString date = payDate();
+    const QVariantList binds{job.comp, e.number, c.viewyear, c.c2period, yearFirst(date), date, date, date, date.right(4).toInt(),
+                             double(b09fourdec(days))};
+    p.writes([=](Database& db) {
+        db.exec(QStringLiteral("update or insert into QVLTRAN (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM, L3DATEFROM, "
+                               "L3TO, L3PAYDATE, L3SEM, L3ACTYEAR, L3QTY, L3TDESC, L3LDESC, L3COMMENT) "
+                               "values (?, ?, ?, ?, 'LE', 'J', ?, ?, ?, ?, '1', ?, ?, 'Journal', 'Normal Leave', 'Excel Input') "
+                               "matching (L3COMP, L3NUMBER, L3TAXYEAR, L3PERIOD, L3LVETYPE, L3TTYPE, L3FROM)"),
+                binds);
+    });
+}
+
+// ---- "%" ----
+// [pay point], employee number, allowance amount, one more. Written into the chosen period (the
+// last of the period range) of the tax year viewed, when the employee was paid in it.
+
+void checkLeaveAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
+{
+    long double amt = 0;
+    if (!readAmount(f, p, amt)) return;
+    const Context& c = ctx();
+    const QVariantList key{job.comp, e.number, c.viewyear, c.toperiod};
+    const bool paid = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVTRAN where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? and T1PERIOD = ?"),
+                                           key)
+                          .toInt()
+                      > 0;
+    if (!paid) return p.skip(QStringLiteral("no pay in period ") + QString::number(c.toperiod));
+    const QVariantList binds = QVariantList{double(b10cents(amt))} + key;
+    p.writes([=](Database& db) {
+        db.exec(QStringLiteral("update QVTRAN set T1LVEALLOW = ? where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? and T1PERIOD = ?"), binds);
+    });
+}
+
+} // namespace
+
+const TypeOps* leaveOps(QChar letter)
+{
+    static const TypeOps taken{prepareLeaveTaken, checkLeaveTaken, nullptr};
+    static const TypeOps journal{prepareJournal, checkJournal, nullptr};
+    static const TypeOps allowance{nullptr, checkLeaveAllowance, nullptr};
+    switch (letter.unicode()) {
+    case 'K': return &taken;
+    case '&': return &journal;
+    case '%': return &allowance;
+    default: return nullptr;
+    }
+}
+
+} // namespace qv::import
