@@ -5,6 +5,7 @@
 #include "codes/paypoints.h"
 #include "codes/pptreporttotals.h"
 #include "common/amounts.h"
+#include "common/calendar.h"
 #include "common/context.h"
 #include "common/currency.h"
 #include "common/filters.h"
@@ -22,6 +23,7 @@
 #include "employees/reportworkrows.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "reports/commonqueries.h"
 #include "reports/summaries.h"
 
 #include <QHash>
@@ -395,6 +397,7 @@ void clearaccumulators()
 {
     CommonRun& run = commonrun();
     run.rowamt.fill(0);
+    run.keepamt.fill(0);
     clearAmounts();
     ctx().foundflag = N;
 }
@@ -416,6 +419,15 @@ void pensionRule(int r)
 {
     Context& c = ctx();
     const QString mode = periodMode();
+    CommonRun& run = commonrun();
+    if (run.rtgsconvert == Y) {
+        // The 2024 history in ZWG: the converted amounts of the period read.
+        A(Amt::salary) = run.keepamt[3];
+        A(Amt::pensione) = run.keepamt[1];
+        A(Amt::pensionc) = run.keepamt[2];
+        A(Amt::pension2e) = run.keepamt[4];
+        A(Amt::pension2c) = run.keepamt[5];
+    }
     long double fullsalary = c.p7flag41 == Y ? A(Amt::netsal) : A(Amt::salary);
     if (twoCurrencyMode(mode)) {
         long double usd = c.p7flag41 == Y ? A(Amt::nstsal) : A(Amt::nstsal) + A(Amt::nststamt);
@@ -686,6 +698,7 @@ namespace {
 struct SparseRead {
     int period = 0;
     std::vector<std::pair<Amt, double>> amounts;
+    std::array<double, 6> keep{};   // t1amt1 .. t1amt5 when the run reads the converted amounts
 };
 // The pay-master rows the walk of the run wrote ("ppt|number").
 QSet<QString>& writtenRows()
@@ -762,9 +775,13 @@ void loadReads(bool mtd)
         if (kept.isEmpty())
             order.clear();
     }
+    // The converted work amounts of the history (n592rdtranamts), read with the rest.
+    const bool keep = !mtd && commonrun().rtgsconvert == Y;
+    const QString keepcols = keep ? QStringLiteral(", t1amt1, t1amt2, t1amt3, t1amt4, t1amt5") : QString();
+    const int keepfirst = 2 + int(cols.count(QLatin1Char(',')) + 1);
     QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
-                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols
+                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
                                                + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
                                                                 "t1period <= ? order by t1number, t1period"),
                                            {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
@@ -776,6 +793,9 @@ void loadReads(bool mtd)
             if (v != 0)
                 rd.amounts.emplace_back(order[i], v);
         }
+        if (keep)
+            for (int k = 1; k <= 5; ++k)
+                rd.keep[size_t(k)] = q.value(keepfirst + k - 1).toDouble();
         reads.byEmployee[numberKey(q.value(0).toString())].push_back(std::move(rd));
     }
     reads.loaded = true;
@@ -825,6 +845,8 @@ void periodreader()
         A(Amt::salary) = c.m1salary;
         A(Amt::net) = c.m1net;
         A(Amt::nettime) = c.m1nettime;
+        for (int k = 1; k <= 5; ++k)
+            commonrun().keepamt[size_t(k)] = rd.keep[size_t(k)];
         c.viewperiod = rd.period;
         periodaccum();
     }
@@ -986,7 +1008,7 @@ void clearOtherMarks()
     Context& c = ctx();
     QSet<QString>& written = writtenRows();
     if (written.isEmpty()) {
-        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid <> 'N'"), {c.c2comp});
+        n490resetfmedaid();
         return;
     }
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and p5fmedaid <> 'N'"),
@@ -1011,7 +1033,16 @@ void selectionRules()
     const int r = c.reportno;
     const QString& s = c.callmode;
     const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
-    if (P && oneOf(r, {4, 10, 64}) && commonrun().usdused != N) {
+    if (r == 2 && P) {
+        // The pay points that still have staff are printed.
+        c.staffscope = QStringLiteral("P");
+        commonrun().pptused = n601pptsused();
+        e07okppt999();
+        c.filtertext.clear();
+        e39emplprange();
+        c.filtertext.clear();
+        z31tranpfilter();
+    } else if (P && oneOf(r, {4, 10, 64}) && commonrun().usdused != N) {
         c.staffscope = Y;
         c.kindletter = QStringLiteral("D");
         c.dedncode = 90;
@@ -1116,16 +1147,71 @@ bool currentCodeCheck()
     return false;
 }
 
-// The company's own values that a run changes for itself.
+// The company's own values that a run changes for itself: the currency mode and grey-market rate,
+// and the calendar values of the period the run reads.
 struct ContextKept {
-    QString p7flag122 = ctx().p7flag122;
-    double q1greyrate = ctx().q1greyrate;
+    Context& c = ctx();
+    QString p7flag122 = c.p7flag122;
+    double q1greyrate = c.q1greyrate;
+    QString c3finalfds = c.c3finalfds, c3zfinalfds = c.c3zfinalfds, c3lastpayrun = c.c3lastpayrun, c3currency = c.c3currency,
+            c3sem = c.c3sem, codatepayday = c.codatepayday;
+    double c3crossrate = c.c3crossrate, convrate = c.convrate;
+    int backperiod = c.backperiod, viewperiod = c.viewperiod;
     ~ContextKept()
     {
-        ctx().p7flag122 = p7flag122;
-        ctx().q1greyrate = q1greyrate;
+        c.p7flag122 = p7flag122;
+        c.q1greyrate = q1greyrate;
+        c.c3finalfds = c3finalfds;
+        c.c3zfinalfds = c3zfinalfds;
+        c.c3lastpayrun = c3lastpayrun;
+        c.c3currency = c3currency;
+        c.c3sem = c3sem;
+        c.codatepayday = codatepayday;
+        c.c3crossrate = c3crossrate;
+        c.convrate = convrate;
+        c.backperiod = backperiod;
+        c.viewperiod = viewperiod;
     }
 };
+
+// The 2024 history of a report over past periods: the work amounts of the range cleared and filled
+// with what the report prints, in ZWG where a period was paid in ZWL.
+void convert2024(int r, const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    if (c.callmode != QLatin1String("P") || c.viewyear != 2024)
+        return;
+    if (!(oneOf(r, {4, 10, 25, 92, 93, 96}) || (r == 2 && (commonrun().usdused == Y || c.periodmode != QLatin1String("A")))))
+        return;
+    progress().setCaption(QStringLiteral("Resetting t1amts"));
+    n542cleart1amts();
+    const char* kind = r == 2 ? "Summary" : r == 25 ? "Funeral" : r == 92 ? "NEC" : r == 93 ? "Medical Aid" : r == 96 ? "Short Time" : "Pension";
+    progress().setCaption(QStringLiteral("Converting ") + QLatin1String(kind));
+    convertSwitches().fundconvert = r == 93 && !yes(boxes.boxes.cmbusd) ? N : Y;
+    const int viewperiod = c.viewperiod;
+    n545convertrtgs();
+    c.viewperiod = viewperiod;
+    progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
+}
+
+// The switch of the reports that read the converted 2024 history: past periods of 2024 for
+// reports 2, 4, 10, 25, 93 and 96 while the old local currency was in use that year.
+QString rtgsConvertSwitch(int r)
+{
+    Context& c = ctx();
+    if (c.callmode != QLatin1String("P") || c.viewyear != 2024 || !oneOf(r, {2, 4, 10, 25, 93, 96}) || c.zigused != Y)
+        return N;
+    const QString anyrows = c.anyrows, anycotots = c.anycotots;
+    a169anyrtgs();
+    bool inuse = c.anyrows == Y;
+    if (!inuse) {
+        a171anycotots();
+        inuse = c.anycotots == N && c.p7flag122 != QLatin1String("A");
+    }
+    c.anyrows = anyrows;
+    c.anycotots = anycotots;
+    return yn(inuse);
+}
 
 } // namespace
 
@@ -1150,6 +1236,15 @@ bool preparerun(const CommonRunBoxes& boxes)
         a312storenstusage();
         a303currentusd();
         run.usdused = c.rangeusage;
+        convert2024(r, boxes);
+        if (r == 2 && c.callmode == QLatin1String("P")) {
+            // The year's staff per pay point, posted to the pay points.
+            e01filterppt();
+            e00readppts();
+            n531countytdstaff();
+            e310postpptcount();
+        }
+        run.rtgsconvert = rtgsConvertSwitch(r);
         if (r == 29) {
             if (!yes(boxes.boxes.cmbusd))
                 c.q1greyrate = 1;
@@ -1174,6 +1269,8 @@ bool preparerun(const CommonRunBoxes& boxes)
             request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;
             c.p7flag83 = paymentMethodLetter(request().pmethodcaption);
         }
+        if (c.q1flag87 == Y && request().pptorder == Y && (r == 2 || r == 17) && c.callmode == QLatin1String("C"))
+            n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
         // The print marks of the company's pay masters are cleared: those the walk writes get
@@ -1219,6 +1316,18 @@ const std::vector<DispatchRow>& dispatchRows()
 bool b25select()
 {
     Context& c = ctx();
+    // The period values the layout reads are the run's own: the company's come back after it.
+    ContextKept kept;
+    if (c.reportno == 22) {
+        // The remittance advice of a past period reads that period's currency mode and calendar.
+        if (c.callmode == QLatin1String("C")) {
+            c.viewperiod = c.c2period;
+        } else {
+            c.viewperiod = c.fromperiod;
+            c.p7flag122 = periodMode();
+            j70readcodates();
+        }
+    }
     bool out = false;
     for (const DispatchRow& d : dispatchRows()) {
         if (d.reportno != c.reportno)
