@@ -534,3 +534,52 @@ TEST(CommonRunList, OptionRules)
     f.twocurrencies = false;
     EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$")}));
 }
+
+// The remittance advice over an earlier period reads that period's currency mode and calendar row
+// while it is dispatched; the company's mode, cross rate and viewed period come back after it.
+TEST_F(CommonRunTest, PeriodValuesOfTheDispatchComeBack)
+{
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3crossrate, c3currency) values "
+                        "('ABC', 2025, 1, '2025-04-25', 3, 'E')"));
+    Context& c = ctx();
+    c.reportno = 22;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 1;
+    c.viewperiod = 3;
+    c.periodcurrency[1] = QStringLiteral("N");
+    EXPECT_FALSE(b25select());
+    EXPECT_EQ(c.p7flag122, QStringLiteral("E"));
+    EXPECT_EQ(c.c3crossrate, 25);
+    EXPECT_EQ(c.viewperiod, 3);
+}
+
+// A pension report over 2024 periods paid in ZWL reads the history's amounts converted to ZWG: the
+// run clears and fills the work amounts of the range and the accumulation takes them.
+TEST_F(CommonRunTest, PensionOver2024ReadsTheConvertedHistory)
+{
+    constexpr double D = 2498.7242;
+    exec(QStringLiteral("update qvtran set t1year = 2023 where t1year = 2024"));
+    exec(QStringLiteral("update qvtran set t1year = 2024 where t1year = 2025"));
+    exec(QStringLiteral("update qvtran set t1pensione = ?, t1pensionc = ?, t1salary = ? where t1comp = 'ABC' and t1number = ? and t1period = 1"),
+         {8 * D, 16 * D, 1000 * D, E1});
+    exec(QStringLiteral("update qvtran set t1pensione = ?, t1pensionc = ?, t1salary = ?, t1amt1 = 77 where t1comp = 'ABC' and t1number = ? and "
+                        "t1period = 2"),
+         {4 * D, 2 * D, 1000 * D, E1});
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        for (int period : {1, 2})
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'Y')"),
+                 {comp, period});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = c.workyear = c.actyear = 2024;
+    c.zigused = QStringLiteral("Y");
+    c.p7flag122 = QStringLiteral("N");
+    c.periodmode = QStringLiteral("N");
+    ASSERT_TRUE(run(4, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(commonrun().rtgsconvert, QStringLiteral("Y"));
+    // Employee 1: pensions 8 + 4 and 16 + 2, his pensionable salary 1000 a period, all in ZWG.
+    EXPECT_EQ(stored(E1), (Row{0, c100(30), c100(12), c100(18), 0, 0, c100(2000), QStringLiteral("Y")}));
+    // The other company's history keeps its figures and work amounts.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'XYZ' and (t1amt1 is not null or t1amt3 is not null)")).toInt(), 0);
+}
