@@ -583,3 +583,113 @@ TEST_F(CommonRunTest, PensionOver2024ReadsTheConvertedHistory)
     // The other company's history keeps its figures and work amounts.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'XYZ' and (t1amt1 is not null or t1amt3 is not null)")).toInt(), 0);
 }
+
+// The period accumulation's edge cases, one table: each case sets the amounts of one read (and
+// the few context values it names), accumulates once or twice, and gives the report row, the
+// selection and the reason worked by hand.
+TEST_F(CommonRunTest, PeriodAccumulationEdgeCases)
+{
+    struct Amount {
+        Amt amt;
+        double value;
+    };
+    struct Case {
+        const char* what;
+        int reportno;
+        std::vector<Amount> amounts;
+        std::function<void()> setup;
+        int reads;                                 // the same read accumulated this many times
+        std::vector<std::pair<int, double>> row;   // rowamt index and value
+        bool selected;
+        const char* reason = "";
+    };
+    Context& c = ctx();
+    const Case cases[] = {
+        {"PAYE without the all box leaves out an employee with no PAYE", 1, {{Amt::gross, 500}}, [] { commonrun().allflag = QStringLiteral("N"); }, 1,
+         {{1, 0}}, false},
+        {"PAYE with US$ PAYE only", 1, {{Amt::gross, 500}, {Amt::nstpaye, 5}}, [] { commonrun().allflag = QStringLiteral("N"); }, 1,
+         {{1, 500}, {4, 5}}, true},
+        {"NEC of a council 'agr' takes the net salary", 9, {{Amt::salary, 100}, {Amt::netsal, 90}, {Amt::nece, 1}},
+         [] { ctx().c2nec = QStringLiteral("agr"); }, 2, {{1, 180}, {3, 2}}, true},
+        {"NEC of another council takes the salary", 9, {{Amt::salary, 100}, {Amt::netsal, 90}, {Amt::necc, 1}}, {}, 1, {{1, 100}, {4, 1}}, true},
+        {"NEC paid in US$ with the all box: at the cross rate", 9, {{Amt::salary, 100}, {Amt::nece, 2}, {Amt::necc, 3}},
+         [] {
+             ctx().p7flag122 = QStringLiteral("A");
+             commonrun().allflag = QStringLiteral("Y");
+         },
+         1, {{1, 2500}, {3, 50}, {4, 75}}, true},
+        {"second pension alone selects for report 10", 10, {{Amt::salary, 100}, {Amt::pension2e, 3}}, {}, 1, {{3, 3}, {10, 100}}, true},
+        {"second pension alone does not select for report 4", 4, {{Amt::salary, 100}, {Amt::pension2e, 3}}, {}, 1, {{3, 0}, {10, 0}}, false},
+        {"medical aid in both currencies adds nothing", 17, {{Amt::medaide, 5}, {Amt::medaidtot, 5}},
+         [] { request().currencychoice = QStringLiteral("B"); }, 1, {{1, 0}}, false},
+        {"medical aid in US$", 17, {{Amt::nstmedaide, 5}, {Amt::umedaiddep, 2}, {Amt::nstmedaidc, 4}},
+         [] { request().currencychoice = QStringLiteral("Y"); }, 1, {{1, 5}, {3, 2}, {4, 4}, {5, 7}, {6, 4}}, true},
+        {"costs over a range show the last period read only", 29, {{Amt::gross, 300}, {Amt::nstgr, 20}}, [] { ctx().q1greyrate = 3; }, 2,
+         {{3, 120}, {7, 1.2}, {8, 0.6}, {6, 121.8}}, true},
+        {"basic salary of 0 is not listed", 7, {{Amt::netsal, 10}}, {}, 1, {{1, 0}}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.reportno = k.reportno;
+        c.callmode = QStringLiteral("P");
+        c.viewperiod = 1;
+        c.periodcurrency[1] = QStringLiteral("N");
+        c.p7flag122 = QStringLiteral("N");
+        c.p7flag41 = QStringLiteral("N");
+        c.c2nec = QStringLiteral("NEA");
+        c.c3crossrate = 25;
+        c.q1greyrate = 30;
+        c.p7sector.clear();
+        commonrun() = CommonRun{};
+        commonrun().allflag = QStringLiteral("N");
+        request().currencychoice = QStringLiteral("N");
+        if (k.setup)
+            k.setup();
+        c.willprint = QStringLiteral("R");
+        clearaccumulators();
+        for (int i = 0; i < k.reads; ++i) {
+            commonrun().amt.fill(0);
+            for (const Amount& a : k.amounts)
+                commonrun().amt[size_t(a.amt)] = a.value;
+            periodaccum();
+        }
+        for (const auto& [index, value] : k.row)
+            EXPECT_EQ(std::llround(double(commonrun().rowamt[size_t(index)]) * 100), std::llround(value * 100)) << "rowamt" << index;
+        EXPECT_EQ(c.willprint == QLatin1String("Y"), k.selected);
+    }
+}
+
+// Report 48's reasons at the edges: a net just under the minimum bank amount, exactly at it, no
+// account number, and cash staff only with "Include Cash Staff".
+TEST_F(CommonRunTest, NonTransferableReasonsAtTheEdges)
+{
+    struct Case {
+        const char* pmethod;
+        double net;
+        const char* acnt;
+        const char* includeCash;
+        const char* reason;   // empty: not listed
+    };
+    const Case cases[] = {{"T", 49.99, "1", "No", "Net < Minimum"}, {"T", 50, "1", "No", ""}, {"T", 50, "", "No", "No Account Number"},
+                          {"T", 0, "", "No", ""},                   {"C", 10, "", "No", ""}, {"C", 10, "", "Yes", "Cash"},
+                          {"Q", 10, "", "Yes", "Cash"}};
+    Context& c = ctx();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3' %4").arg(QLatin1String(k.pmethod)).arg(k.net).arg(QLatin1String(k.acnt), QLatin1String(k.includeCash)).toStdString());
+        c.reportno = 48;
+        c.p7flag83 = QStringLiteral("A");
+        c.p7minbank = 50;
+        c.netpaykind = QStringLiteral("T");
+        c.m1pmethod = QLatin1String(k.pmethod);
+        c.m1net = k.net;
+        c.m1acnt = QLatin1String(k.acnt);
+        c.m1whyleft.clear();
+        commonrun() = CommonRun{};
+        commonrun().boxes.boxes.cmbusd = QLatin1String(k.includeCash);
+        c.willprint = QStringLiteral("R");
+        clearaccumulators();
+        periodaccum();
+        EXPECT_EQ(c.willprint == QLatin1String("Y"), *k.reason != 0);
+        EXPECT_EQ(c.m1whyleft, QLatin1String(k.reason));
+    }
+}
