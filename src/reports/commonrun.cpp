@@ -1242,7 +1242,11 @@ bool preparerun(const CommonRunBoxes& boxes)
             e01filterppt();
             e00readppts();
             n531countytdstaff();
+            // Every pay point of the company takes its count, the company-total row the whole.
+            c.filtertext = withCompany(QString(), QStringLiteral("p1"));
+            e13pptstring();
             e310postpptcount();
+            e01filterppt();
         }
         run.rtgsconvert = rtgsConvertSwitch(r);
         if (r == 29) {

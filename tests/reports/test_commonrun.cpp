@@ -693,3 +693,46 @@ TEST_F(CommonRunTest, NonTransferableReasonsAtTheEdges)
         EXPECT_EQ(c.m1whyleft, QLatin1String(k.reason));
     }
 }
+
+// Report 2 over past periods counts the year's staff per pay point into the pay points and prints
+// the pay points that still have staff; in the current period with pay generated and the cost
+// order chosen it marks the cost centres of the current pay masters. The other company's pay
+// points and cost centres stay as they were.
+TEST_F(CommonRunTest, PayrollSummaryMarksPayPointsAndCostCentres)
+{
+    exec(QStringLiteral("update qvtran set t1ppt = '001' where t1number in (?, ?)"), {E1, E2});
+    exec(QStringLiteral("update qvtran set t1ppt = '002' where t1number = ?"), {E3});
+    exec(QStringLiteral("update qvppt set p1print = 'Q', p7ytdemp = 9"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        for (const char* cost : {"C1", "C2"})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1print) values (?, ?, 'Q')"), {comp, QLatin1String(cost)});
+    exec(QStringLiteral("update qvpmaster set p5cost = 'C2' where p5number = ?"), {E1});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(2, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    auto ppt = [&](const char* comp, const char* code, const char* col) {
+        return scalar(QStringLiteral("select ") + QLatin1String(col) + QStringLiteral(" from qvppt where p1comp = ? and p1ppt = ?"),
+                      {QLatin1String(comp), QLatin1String(code)})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(ppt("ABC", "001", "p7ytdemp"), QStringLiteral("2"));
+    EXPECT_EQ(ppt("ABC", "002", "p7ytdemp"), QStringLiteral("1"));
+    EXPECT_EQ(ppt("ABC", "999", "p7ytdemp"), QStringLiteral("3"));
+    EXPECT_EQ(ppt("ABC", "001", "p1print"), QStringLiteral("Y"));
+    EXPECT_EQ(ppt("ABC", "002", "p1print"), QStringLiteral("Y"));
+    EXPECT_EQ(ppt("XYZ", "001", "p7ytdemp"), QStringLiteral("9"));
+    EXPECT_EQ(ppt("XYZ", "001", "p1print"), QStringLiteral("Q"));
+
+    ctx().q1flag87 = QStringLiteral("Y");
+    CommonRunBoxes b;
+    b.boxes.cmbpptorder = QStringLiteral("Yes");
+    ASSERT_TRUE(run(2, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+    auto cost = [&](const char* comp, const char* code) {
+        return scalar(QStringLiteral("select c1print from qvcost where c1comp = ? and c1cost = ?"), {QLatin1String(comp), QLatin1String(code)})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(cost("ABC", "C1"), QStringLiteral("N"));
+    EXPECT_EQ(cost("ABC", "C2"), QStringLiteral("Y"));
+    EXPECT_EQ(cost("XYZ", "C2"), QStringLiteral("Q"));
+}
