@@ -2,6 +2,7 @@
 #include "reports/commonrun.h"
 
 #include "codes/defaultrecords.h"
+#include "codes/medicalaid.h"
 #include "codes/paypoints.h"
 #include "codes/pptreporttotals.h"
 #include "common/amounts.h"
@@ -1280,8 +1281,26 @@ bool preparerun(const CommonRunBoxes& boxes)
         // The print marks of the company's pay masters are cleared: those the walk writes get
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).
-        if (accumulates(r))
-            b11accummaster();
+        // The work tables of the report: emptied on this company's rows only.
+        if (oneOf(r, {32, 33, 40})) {
+            f110clmedaidprint();
+            f111clmschemeprint();
+        }
+        if (r == 51)
+            dm().ibquorin.exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {c.c2comp});
+        if (r == 57)
+            dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
+        if (r == 63 && run.aidsflag2 == Y)
+            dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        if (accumulates(r)) {
+            if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
+                // The membership list of the medical-aid reports instead of the walk.
+                if (!rebuildmedaidmaster(r, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
+                    throw FailureShown{QStringLiteral("The medical aid list could not be written")};
+            } else {
+                b11accummaster();
+            }
+        }
         clearOtherMarks();
         e01filterppt();
         c.p7flag1 = QStringLiteral("P");

@@ -81,6 +81,7 @@ struct CommonRun {
     QString rtgsconvert = QStringLiteral("N");
     std::array<long double, 6> keepamt{};   // keepamt1 .. keepamt5 (entry 0 unused)
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
+    std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
 };
 CommonRun& commonrun();
 

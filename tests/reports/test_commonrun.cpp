@@ -736,3 +736,60 @@ TEST_F(CommonRunTest, PayrollSummaryMarksPayPointsAndCostCentres)
     EXPECT_EQ(cost("ABC", "C2"), QStringLiteral("Y"));
     EXPECT_EQ(cost("XYZ", "C2"), QStringLiteral("Q"));
 }
+
+// The work tables a report starts from empty are emptied on this company's rows only, inside the
+// run; the cost-centre table of report 63 only with its cost-centre order chosen.
+TEST_F(CommonRunTest, WorkTablesEmptiedForThisCompanyOnly)
+{
+    struct Case {
+        int reportno;
+        const char* aids;      // "Print Aids Levy" box (report 63's cost-centre order)
+        const char* table;
+        const char* comp;      // company column
+        bool emptied;
+    };
+    const Case cases[] = {{51, "No", "qvtemp", "t4comp", true},
+                          {57, "No", "qvalpha", "a9comp", true},
+                          {63, "Yes", "qvcmaster", "e3comp", true},
+                          {63, "No", "qvcmaster", "e3comp", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("report %1 %2").arg(k.reportno).arg(QLatin1String(k.aids)).toStdString());
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {comp});
+            exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {comp});
+            exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {comp});
+            exec(QStringLiteral("insert into qvtemp (t4comp, t4number, t4seq) values (?, ?, 1)"), {comp, E1});
+            exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq) values (?, 'AB', 1)"), {comp});
+            exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, 'C1', ?)"), {comp, E1});
+        }
+        dm().ibquorin.commit();
+        CommonRunBoxes b;
+        b.boxes.cmbaids = QLatin1String(k.aids);
+        ASSERT_TRUE(run(k.reportno, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+        auto rows = [&](const char* comp) {
+            return scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.comp)),
+                          {QLatin1String(comp)})
+                .toInt();
+        };
+        EXPECT_EQ(rows("ABC"), k.emptied ? 0 : 1);
+        EXPECT_EQ(rows("XYZ"), 1);
+    }
+}
+
+// Reports 32 and 43 in the current period list the medical-aid members instead of walking the
+// employees: the run's list holds the company's societies and schemes.
+TEST_F(CommonRunTest, MedicalAidReportsBuildTheirLists)
+{
+    exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'CIM', 'Cimas')"));
+    exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme) values ('ABC', 'CIM', 'A')"));
+    exec(QStringLiteral("insert into qvmedmaster (m7comp, m7medaid, m7mscheme, m7number) values ('ABC', 'OLD', 'A', ?)"), {E3});
+    exec(QStringLiteral("insert into qvmedmaster (m7comp, m7medaid, m7mscheme, m7number) values ('XYZ', 'OLD', 'A', ?)"), {E3});
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6damt) values ('ABC', '001', 2025, 3, 9, 93, 1)"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(32, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(commonrun().medaidschemes.size(), 1u);
+    EXPECT_EQ(commonrun().medaidschemes[0].pair.remove(QLatin1Char(' ')), QStringLiteral("CIMA"));
+    // The earlier list of this company is gone, the other company's stays.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'ABC' and m7medaid = 'OLD'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'XYZ'")).toInt(), 1);
+}
