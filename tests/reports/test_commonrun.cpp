@@ -793,3 +793,65 @@ TEST_F(CommonRunTest, MedicalAidReportsBuildTheirLists)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'ABC' and m7medaid = 'OLD'")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'XYZ'")).toInt(), 1);
 }
+
+// Every filter text the run can build, for every report number and the switches that change the
+// texts, parses on its table and, narrowed to a company, never reaches the other company's rows.
+TEST_F(CommonRunTest, EveryFilterTextParses)
+{
+    struct Switches {
+        const char* all;
+        const char* nec;
+        const char* fds;
+        const char* finalfds;
+        int from, to;
+        const char* menuoption;
+        int viewyear;
+        bool mixed;
+        const char* pmethod;
+        const char* flag99;
+    };
+    const Switches variants[] = {
+        {"N", "No", "", "N", 1, 2, "Y", 2025, false, "A", "N"},
+        {"Y", "Yes", "Just Positive", "Y", 2, 2, "N", 2024, true, "T", "Y"},
+        {"Y", "Yes", "Just Negative", "Y", 1, 2, "Y", 2024, false, "C", "Y"},
+        {"N", "No", "Just Non-Zero", "Y", 2, 2, "N", 2025, true, "T", "N"},
+    };
+    Context& c = ctx();
+    Table& pm = dm().qvpmastertbl.ensureOpen();
+    Table& tr = dm().qvtrantbl.ensureOpen();
+    int texts = 0;
+    for (const Switches& v : variants) {
+        for (int r = 1; r <= 160; ++r) {
+            SCOPED_TRACE(QStringLiteral("report %1 all %2 nec %3 fds '%4'").arg(r).arg(QLatin1String(v.all), QLatin1String(v.nec), QLatin1String(v.fds)).toStdString());
+            c.reportno = r;
+            c.c3finalfds = QLatin1String(v.finalfds);
+            c.fromperiod = v.from;
+            c.toperiod = v.to;
+            c.viewyear = v.viewyear;
+            c.mixedcurrency = v.mixed;
+            c.p7flag83 = QLatin1String(v.pmethod);
+            c.p7flag99 = QLatin1String(v.flag99);
+            c.filtertext.clear();
+            request().menuoption = QLatin1String(v.menuoption);
+            CommonRun& run = commonrun();
+            run.allflag = QLatin1String(v.all);
+            run.boxes.boxes.cmbnec = QLatin1String(v.nec);
+            run.boxes.boxes.cmbfdsfilter = QLatin1String(v.fds);
+            run.chosennec = QStringLiteral("NE'A");
+            run.chosenmedaid = QStringLiteral("CIM");
+            const QString p = pmasterFilterText(r);
+            const QString t = tranFilterText(r, QString());
+            texts += int(!p.isEmpty()) + int(!t.isEmpty());
+            EXPECT_EQ(p.count(QLatin1Char('(')), p.count(QLatin1Char(')'))) << p.toStdString();
+            EXPECT_EQ(t.count(QLatin1Char('(')), t.count(QLatin1Char(')'))) << t.toStdString();
+            ASSERT_NO_THROW(pm.applyFilter(withCompany(p, QStringLiteral("p5")))) << p.toStdString();
+            for (pm.first(); !pm.eof(); pm.next())
+                ASSERT_EQ(pm.field("p5comp").asString(), QStringLiteral("ABC")) << p.toStdString();
+            ASSERT_NO_THROW(tr.applyFilter(withCompany(t, QStringLiteral("t1")))) << t.toStdString();
+            for (tr.first(); !tr.eof(); tr.next())
+                ASSERT_EQ(tr.field("t1comp").asString(), QStringLiteral("ABC")) << t.toStdString();
+        }
+    }
+    // The texts were built (not every report fell through to an empty text).
+    EXPECT_GT(texts, 100);
+}
