@@ -8,6 +8,7 @@
 #include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
+#include "common/cototals.h"
 #include "common/currency.h"
 #include "common/filters.h"
 #include "common/paymethods.h"
@@ -1031,55 +1032,127 @@ void clearOtherMarks()
 void selectionRules()
 {
     Context& c = ctx();
+    CommonRun& run = commonrun();
     const int r = c.reportno;
     const QString& s = c.callmode;
     const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
-    if (r == 2 && P) {
+    const QString& mode = c.p7flag122;
+    if (c.q1flag87 == Y && request().pptorder == Y && C && (r == 2 || r == 17)) {
+        // In cost-centre order: the pay points with control totals, the pay masters of the ranges.
+        c.kindletter = QStringLiteral("C");
+        e115checkcontrolppts();
+        c.filtertext = pmasterFilterText(r);
+        run.currentfilter = c.filtertext;
+        c.p7flag1 = N;
+        c.pptrangeon = Y;
+        c.emprangeon = Y;
+        e43filterpmaster();
+    } else if ((r == 156 && mode != Y) || (r == 157 && mode != N && C)) {
+        rangeFilter();
+    } else if (r == 1 && C && ((mode == N && run.allflag == Y) || (mode == QLatin1String("A") && c.q1flag1 == N))) {
+        rangeFilter();
+    } else if (r == 2 && P) {
         // The pay points that still have staff are printed.
         c.staffscope = QStringLiteral("P");
-        commonrun().pptused = n601pptsused();
+        run.pptused = n601pptsused();
         e07okppt999();
         c.filtertext.clear();
         e39emplprange();
         c.filtertext.clear();
         z31tranpfilter();
-    } else if (P && oneOf(r, {4, 10, 64}) && commonrun().usdused != N) {
+    } else if ((r == 5 || r == 6) && C) {
+        c.kindletter = r == 5 ? QStringLiteral("A") : QStringLiteral("B");
+        e115checkcontrolppts();
+        e41filterallpmasterp();
+    } else if (P && oneOf(r, {25, 93, 96})) {
+        c.staffscope = Y;
+        c.p7flag1 = QStringLiteral("P");
+        c.kindletter = r == 96 ? QStringLiteral("D") : QStringLiteral("B");
+        c.dedncode = r == 25 ? 86 : r == 93 ? 93 : 96;
+        if (r == 96) {
+            run.usdcode = 116;
+            run.secondcode = 96;
+        }
+        e115checkcontrolppts();
+        e23filterytdpmaster();
+        applyTranFilter();
+        z31tranpfilter();
+    } else if (P && oneOf(r, {4, 10, 64}) && run.usdused != N) {
         c.staffscope = Y;
         c.kindletter = QStringLiteral("D");
         c.dedncode = 90;
-        commonrun().usdcode = 84;
-        commonrun().secondcode = 88;
+        run.usdcode = 84;
+        run.secondcode = 88;
+        e115checkcontrolppts();
         c.filtertext.clear();
         e39emplprange();
         applyTranFilter();
     } else if ((r == 25 && C) || r == 11 || r == 12) {
+        e41filterallpmasterp();
+    } else if (oneOf(r, {23, 154, 158})) {
+        e15payptcheck();
+        e41filterallpmasterp();
+    } else if (r == 41 && P) {
+        e07okppt();
+        c.p7flag1 = N;
+        c.filtertext = QStringLiteral("(p5fmedaid = ") + quoted(Y) + QLatin1Char(')');
+        c.pptrangeon = Y;
+        c.emprangeon = Y;
+        e43filterpmaster();
+    } else if (r == 42 && P) {
+        e21endpmaster();
+    } else if (r == 44 && P) {
+        e07okppt();
+        c.staffscope = run.allflag == Y ? QStringLiteral("C") : run.allperiodsflag == Y ? QStringLiteral("A") : Y;
         e41filterallpmasterp();
     } else if (P && oneOf(r, {4, 10, 51, 64})) {
         e07okppt();
         c.staffscope = Y;
         e41filterallpmasterp();
         c.filtertext.clear();
-    } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (c.p7flag122 == QLatin1String("A") || c.p7flag122 == N))
+        z31tranpfilter();
+    } else if (r == 57) {
+        e07okppt();
+    } else if ((r == 53 || r == 60) && c.printmode != QLatin1String("S")) {
+        e07okppt();
+        e41filterallpmasterp();
+    } else if (r == 69 && C) {
+        e05pptrange();
+        c.p7flag1 = QStringLiteral("P");
+        e22filtercurrentpmaster();
+    } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (mode == QLatin1String("A") || mode == N))
                      || (r == 48 && c.netpaykind == N))) {
         rangeFilter();
     } else if (C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) {
         e07okppt();
         e41filterallpmasterp();
+    } else if (r == 34) {
+        if (C) {
+            e41filterallpmasterp();
+        } else {
+            c.filtertext.clear();
+            e39emplprange();
+        }
     } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27})) {
+        if (c.viewyear == c.c2taxyear)
+            e15payptcheck();
         c.filtertext.clear();
         if (r == 1 || r == 22) {
             e41filterallpmasterp();
         } else {
-            if (yes(commonrun().boxes.boxes.cmbnec) && oneOf(r, {9, 13, 16}))
-                c.filtertext = QStringLiteral(" p5empnec = ") + quoted(commonrun().chosennec);
+            if (yes(run.boxes.boxes.cmbnec) && oneOf(r, {9, 13, 16}))
+                c.filtertext = QStringLiteral(" p5empnec = ") + quoted(run.chosennec);
             e39emplprange();
         }
         applyTranFilter();
+        z31tranpfilter();
     } else if (P && oneOf(r, {5, 6, 14, 20, 21, 25, 67})) {
         e07okppt();
         e41filterallpmasterp();
         c.filtertext.clear();
         applyTranFilter();
+        if (r != 67)
+            z31tranpfilter();
     }
 }
 
