@@ -1231,6 +1231,7 @@ struct ContextKept {
             c3sem = c.c3sem, codatepayday = c.codatepayday;
     double c3crossrate = c.c3crossrate, convrate = c.convrate;
     int backperiod = c.backperiod, viewperiod = c.viewperiod;
+    bool periodToo = false;   // the viewed period too (the dispatch's own)
     ~ContextKept()
     {
         c.p7flag122 = p7flag122;
@@ -1244,7 +1245,8 @@ struct ContextKept {
         c.c3crossrate = c3crossrate;
         c.convrate = convrate;
         c.backperiod = backperiod;
-        c.viewperiod = viewperiod;
+        if (periodToo)
+            c.viewperiod = viewperiod;
     }
 };
 
@@ -1414,6 +1416,7 @@ bool b25select()
     Context& c = ctx();
     // The period values the layout reads are the run's own: the company's come back after it.
     ContextKept kept;
+    kept.periodToo = true;
     if (c.reportno == 22) {
         // The remittance advice of a past period reads that period's currency mode and calendar.
         if (c.callmode == QLatin1String("C")) {
