@@ -2,10 +2,13 @@
 #include "reports/commonrun.h"
 
 #include "codes/defaultrecords.h"
+#include "codes/medicalaid.h"
 #include "codes/paypoints.h"
 #include "codes/pptreporttotals.h"
 #include "common/amounts.h"
+#include "common/calendar.h"
 #include "common/context.h"
+#include "common/cototals.h"
 #include "common/currency.h"
 #include "common/filters.h"
 #include "common/paymethods.h"
@@ -22,6 +25,7 @@
 #include "employees/reportworkrows.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "reports/commonqueries.h"
 #include "reports/summaries.h"
 
 #include <QHash>
@@ -395,6 +399,7 @@ void clearaccumulators()
 {
     CommonRun& run = commonrun();
     run.rowamt.fill(0);
+    run.keepamt.fill(0);
     clearAmounts();
     ctx().foundflag = N;
 }
@@ -416,6 +421,15 @@ void pensionRule(int r)
 {
     Context& c = ctx();
     const QString mode = periodMode();
+    CommonRun& run = commonrun();
+    if (run.rtgsconvert == Y) {
+        // The 2024 history in ZWG: the converted amounts of the period read.
+        A(Amt::salary) = run.keepamt[3];
+        A(Amt::pensione) = run.keepamt[1];
+        A(Amt::pensionc) = run.keepamt[2];
+        A(Amt::pension2e) = run.keepamt[4];
+        A(Amt::pension2c) = run.keepamt[5];
+    }
     long double fullsalary = c.p7flag41 == Y ? A(Amt::netsal) : A(Amt::salary);
     if (twoCurrencyMode(mode)) {
         long double usd = c.p7flag41 == Y ? A(Amt::nstsal) : A(Amt::nstsal) + A(Amt::nststamt);
@@ -686,6 +700,7 @@ namespace {
 struct SparseRead {
     int period = 0;
     std::vector<std::pair<Amt, double>> amounts;
+    std::array<double, 6> keep{};   // t1amt1 .. t1amt5 when the run reads the converted amounts
 };
 // The pay-master rows the walk of the run wrote ("ppt|number").
 QSet<QString>& writtenRows()
@@ -762,9 +777,13 @@ void loadReads(bool mtd)
         if (kept.isEmpty())
             order.clear();
     }
+    // The converted work amounts of the history (n592rdtranamts), read with the rest.
+    const bool keep = !mtd && commonrun().rtgsconvert == Y;
+    const QString keepcols = keep ? QStringLiteral(", t1amt1, t1amt2, t1amt3, t1amt4, t1amt5") : QString();
+    const int keepfirst = 2 + int(cols.count(QLatin1Char(',')) + 1);
     QSqlQuery q = mtd ? dm().ibquorin.exec(QStringLiteral("select m3number, 0, ") + cols + QStringLiteral(" from qvmtd where m3comp = ?"),
                                            {c.c2comp})
-                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols
+                      : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
                                                + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
                                                                 "t1period <= ? order by t1number, t1period"),
                                            {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
@@ -776,6 +795,9 @@ void loadReads(bool mtd)
             if (v != 0)
                 rd.amounts.emplace_back(order[i], v);
         }
+        if (keep)
+            for (int k = 1; k <= 5; ++k)
+                rd.keep[size_t(k)] = q.value(keepfirst + k - 1).toDouble();
         reads.byEmployee[numberKey(q.value(0).toString())].push_back(std::move(rd));
     }
     reads.loaded = true;
@@ -825,6 +847,8 @@ void periodreader()
         A(Amt::salary) = c.m1salary;
         A(Amt::net) = c.m1net;
         A(Amt::nettime) = c.m1nettime;
+        for (int k = 1; k <= 5; ++k)
+            commonrun().keepamt[size_t(k)] = rd.keep[size_t(k)];
         c.viewperiod = rd.period;
         periodaccum();
     }
@@ -986,7 +1010,7 @@ void clearOtherMarks()
     Context& c = ctx();
     QSet<QString>& written = writtenRows();
     if (written.isEmpty()) {
-        dm().ibquorin.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ? and p5fmedaid <> 'N'"), {c.c2comp});
+        n490resetfmedaid();
         return;
     }
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5ppt, p5number from qvpmaster where p5comp = ? and p5fmedaid <> 'N'"),
@@ -1008,46 +1032,127 @@ void clearOtherMarks()
 void selectionRules()
 {
     Context& c = ctx();
+    CommonRun& run = commonrun();
     const int r = c.reportno;
     const QString& s = c.callmode;
     const bool C = s == QLatin1String("C"), P = s == QLatin1String("P");
-    if (P && oneOf(r, {4, 10, 64}) && commonrun().usdused != N) {
+    const QString& mode = c.p7flag122;
+    if (c.q1flag87 == Y && request().pptorder == Y && C && (r == 2 || r == 17)) {
+        // In cost-centre order: the pay points with control totals, the pay masters of the ranges.
+        c.kindletter = QStringLiteral("C");
+        e115checkcontrolppts();
+        c.filtertext = pmasterFilterText(r);
+        run.currentfilter = c.filtertext;
+        c.p7flag1 = N;
+        c.pptrangeon = Y;
+        c.emprangeon = Y;
+        e43filterpmaster();
+    } else if ((r == 156 && mode != Y) || (r == 157 && mode != N && C)) {
+        rangeFilter();
+    } else if (r == 1 && C && ((mode == N && run.allflag == Y) || (mode == QLatin1String("A") && c.q1flag1 == N))) {
+        rangeFilter();
+    } else if (r == 2 && P) {
+        // The pay points that still have staff are printed.
+        c.staffscope = QStringLiteral("P");
+        run.pptused = n601pptsused();
+        e07okppt999();
+        c.filtertext.clear();
+        e39emplprange();
+        c.filtertext.clear();
+        z31tranpfilter();
+    } else if ((r == 5 || r == 6) && C) {
+        c.kindletter = r == 5 ? QStringLiteral("A") : QStringLiteral("B");
+        e115checkcontrolppts();
+        e41filterallpmasterp();
+    } else if (P && oneOf(r, {25, 93, 96})) {
+        c.staffscope = Y;
+        c.p7flag1 = QStringLiteral("P");
+        c.kindletter = r == 96 ? QStringLiteral("D") : QStringLiteral("B");
+        c.dedncode = r == 25 ? 86 : r == 93 ? 93 : 96;
+        if (r == 96) {
+            run.usdcode = 116;
+            run.secondcode = 96;
+        }
+        e115checkcontrolppts();
+        e23filterytdpmaster();
+        applyTranFilter();
+        z31tranpfilter();
+    } else if (P && oneOf(r, {4, 10, 64}) && run.usdused != N) {
         c.staffscope = Y;
         c.kindletter = QStringLiteral("D");
         c.dedncode = 90;
-        commonrun().usdcode = 84;
-        commonrun().secondcode = 88;
+        run.usdcode = 84;
+        run.secondcode = 88;
+        e115checkcontrolppts();
         c.filtertext.clear();
         e39emplprange();
         applyTranFilter();
     } else if ((r == 25 && C) || r == 11 || r == 12) {
+        e41filterallpmasterp();
+    } else if (oneOf(r, {23, 154, 158})) {
+        e15payptcheck();
+        e41filterallpmasterp();
+    } else if (r == 41 && P) {
+        e07okppt();
+        c.p7flag1 = N;
+        c.filtertext = QStringLiteral("(p5fmedaid = ") + quoted(Y) + QLatin1Char(')');
+        c.pptrangeon = Y;
+        c.emprangeon = Y;
+        e43filterpmaster();
+    } else if (r == 42 && P) {
+        e21endpmaster();
+    } else if (r == 44 && P) {
+        e07okppt();
+        c.staffscope = run.allflag == Y ? QStringLiteral("C") : run.allperiodsflag == Y ? QStringLiteral("A") : Y;
         e41filterallpmasterp();
     } else if (P && oneOf(r, {4, 10, 51, 64})) {
         e07okppt();
         c.staffscope = Y;
         e41filterallpmasterp();
         c.filtertext.clear();
-    } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (c.p7flag122 == QLatin1String("A") || c.p7flag122 == N))
+        z31tranpfilter();
+    } else if (r == 57) {
+        e07okppt();
+    } else if ((r == 53 || r == 60) && c.printmode != QLatin1String("S")) {
+        e07okppt();
+        e41filterallpmasterp();
+    } else if (r == 69 && C) {
+        e05pptrange();
+        c.p7flag1 = QStringLiteral("P");
+        e22filtercurrentpmaster();
+    } else if (C && (oneOf(r, {2, 4, 10, 13, 16, 17, 18, 22, 26, 29, 39, 64, 65}) || (r == 9 && (mode == QLatin1String("A") || mode == N))
                      || (r == 48 && c.netpaykind == N))) {
         rangeFilter();
     } else if (C && oneOf(r, {1, 5, 6, 9, 14, 17, 18, 19, 28, 31, 37, 44, 46, 47, 48, 53, 54, 63, 67})) {
         e07okppt();
         e41filterallpmasterp();
+    } else if (r == 34) {
+        if (C) {
+            e41filterallpmasterp();
+        } else {
+            c.filtertext.clear();
+            e39emplprange();
+        }
     } else if (P && oneOf(r, {1, 3, 7, 9, 10, 13, 16, 22, 26, 27})) {
+        if (c.viewyear == c.c2taxyear)
+            e15payptcheck();
         c.filtertext.clear();
         if (r == 1 || r == 22) {
             e41filterallpmasterp();
         } else {
-            if (yes(commonrun().boxes.boxes.cmbnec) && oneOf(r, {9, 13, 16}))
-                c.filtertext = QStringLiteral(" p5empnec = ") + quoted(commonrun().chosennec);
+            if (yes(run.boxes.boxes.cmbnec) && oneOf(r, {9, 13, 16}))
+                c.filtertext = QStringLiteral(" p5empnec = ") + quoted(run.chosennec);
             e39emplprange();
         }
         applyTranFilter();
+        z31tranpfilter();
     } else if (P && oneOf(r, {5, 6, 14, 20, 21, 25, 67})) {
         e07okppt();
         e41filterallpmasterp();
         c.filtertext.clear();
         applyTranFilter();
+        if (r != 67)
+            z31tranpfilter();
     }
 }
 
@@ -1116,16 +1221,73 @@ bool currentCodeCheck()
     return false;
 }
 
-// The company's own values that a run changes for itself.
+// The company's own values that a run changes for itself: the currency mode and grey-market rate,
+// and the calendar values of the period the run reads.
 struct ContextKept {
-    QString p7flag122 = ctx().p7flag122;
-    double q1greyrate = ctx().q1greyrate;
+    Context& c = ctx();
+    QString p7flag122 = c.p7flag122;
+    double q1greyrate = c.q1greyrate;
+    QString c3finalfds = c.c3finalfds, c3zfinalfds = c.c3zfinalfds, c3lastpayrun = c.c3lastpayrun, c3currency = c.c3currency,
+            c3sem = c.c3sem, codatepayday = c.codatepayday;
+    double c3crossrate = c.c3crossrate, convrate = c.convrate;
+    int backperiod = c.backperiod, viewperiod = c.viewperiod;
+    bool periodToo = false;   // the viewed period too (the dispatch's own)
     ~ContextKept()
     {
-        ctx().p7flag122 = p7flag122;
-        ctx().q1greyrate = q1greyrate;
+        c.p7flag122 = p7flag122;
+        c.q1greyrate = q1greyrate;
+        c.c3finalfds = c3finalfds;
+        c.c3zfinalfds = c3zfinalfds;
+        c.c3lastpayrun = c3lastpayrun;
+        c.c3currency = c3currency;
+        c.c3sem = c3sem;
+        c.codatepayday = codatepayday;
+        c.c3crossrate = c3crossrate;
+        c.convrate = convrate;
+        c.backperiod = backperiod;
+        if (periodToo)
+            c.viewperiod = viewperiod;
     }
 };
+
+// The 2024 history of a report over past periods: the work amounts of the range cleared and filled
+// with what the report prints, in ZWG where a period was paid in ZWL.
+void convert2024(int r, const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    if (c.callmode != QLatin1String("P") || c.viewyear != 2024)
+        return;
+    if (!(oneOf(r, {4, 10, 25, 92, 93, 96}) || (r == 2 && (commonrun().usdused == Y || c.periodmode != QLatin1String("A")))))
+        return;
+    progress().setCaption(QStringLiteral("Resetting t1amts"));
+    n542cleart1amts();
+    const char* kind = r == 2 ? "Summary" : r == 25 ? "Funeral" : r == 92 ? "NEC" : r == 93 ? "Medical Aid" : r == 96 ? "Short Time" : "Pension";
+    progress().setCaption(QStringLiteral("Converting ") + QLatin1String(kind));
+    convertSwitches().fundconvert = r == 93 && !yes(boxes.boxes.cmbusd) ? N : Y;
+    const int viewperiod = c.viewperiod;
+    n545convertrtgs();
+    c.viewperiod = viewperiod;
+    progress().setCaption(QStringLiteral("Conversion of t1amts complete"));
+}
+
+// The switch of the reports that read the converted 2024 history: past periods of 2024 for
+// reports 2, 4, 10, 25, 93 and 96 while the old local currency was in use that year.
+QString rtgsConvertSwitch(int r)
+{
+    Context& c = ctx();
+    if (c.callmode != QLatin1String("P") || c.viewyear != 2024 || !oneOf(r, {2, 4, 10, 25, 93, 96}) || c.zigused != Y)
+        return N;
+    const QString anyrows = c.anyrows, anycotots = c.anycotots;
+    a169anyrtgs();
+    bool inuse = c.anyrows == Y;
+    if (!inuse) {
+        a171anycotots();
+        inuse = c.anycotots == N && c.p7flag122 != QLatin1String("A");
+    }
+    c.anyrows = anyrows;
+    c.anycotots = anycotots;
+    return yn(inuse);
+}
 
 } // namespace
 
@@ -1150,6 +1312,19 @@ bool preparerun(const CommonRunBoxes& boxes)
         a312storenstusage();
         a303currentusd();
         run.usdused = c.rangeusage;
+        convert2024(r, boxes);
+        if (r == 2 && c.callmode == QLatin1String("P")) {
+            // The year's staff per pay point, posted to the pay points.
+            e01filterppt();
+            e00readppts();
+            n531countytdstaff();
+            // Every pay point of the company takes its count, the company-total row the whole.
+            c.filtertext = withCompany(QString(), QStringLiteral("p1"));
+            e13pptstring();
+            e310postpptcount();
+            e01filterppt();
+        }
+        run.rtgsconvert = rtgsConvertSwitch(r);
         if (r == 29) {
             if (!yes(boxes.boxes.cmbusd))
                 c.q1greyrate = 1;
@@ -1174,13 +1349,33 @@ bool preparerun(const CommonRunBoxes& boxes)
             request().pmethodcaption = boxes.cmbpmethod.isEmpty() ? QStringLiteral("All") : boxes.cmbpmethod;
             c.p7flag83 = paymentMethodLetter(request().pmethodcaption);
         }
+        if (c.q1flag87 == Y && request().pptorder == Y && (r == 2 || r == 17) && c.callmode == QLatin1String("C"))
+            n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
         // The print marks of the company's pay masters are cleared: those the walk writes get
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).
-        if (accumulates(r))
-            b11accummaster();
+        // The work tables of the report: emptied on this company's rows only.
+        if (oneOf(r, {32, 33, 40})) {
+            f110clmedaidprint();
+            f111clmschemeprint();
+        }
+        if (r == 51)
+            dm().ibquorin.exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {c.c2comp});
+        if (r == 57)
+            dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
+        if (r == 63 && run.aidsflag2 == Y)
+            dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        if (accumulates(r)) {
+            if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
+                // The membership list of the medical-aid reports instead of the walk.
+                if (!rebuildmedaidmaster(r, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
+                    throw FailureShown{QStringLiteral("The medical aid list could not be written")};
+            } else {
+                b11accummaster();
+            }
+        }
         clearOtherMarks();
         e01filterppt();
         c.p7flag1 = QStringLiteral("P");
@@ -1219,6 +1414,19 @@ const std::vector<DispatchRow>& dispatchRows()
 bool b25select()
 {
     Context& c = ctx();
+    // The period values the layout reads are the run's own: the company's come back after it.
+    ContextKept kept;
+    kept.periodToo = true;
+    if (c.reportno == 22) {
+        // The remittance advice of a past period reads that period's currency mode and calendar.
+        if (c.callmode == QLatin1String("C")) {
+            c.viewperiod = c.c2period;
+        } else {
+            c.viewperiod = c.fromperiod;
+            c.p7flag122 = periodMode();
+            j70readcodates();
+        }
+    }
     bool out = false;
     for (const DispatchRow& d : dispatchRows()) {
         if (d.reportno != c.reportno)

@@ -76,6 +76,12 @@ struct CommonRun {
     CommonRunBoxes boxes;
     QString message;             // the message that stopped the run, if any
     std::vector<ListedMonth> months;   // the twelve-month list (report 53)
+    // The 2024 history amounts: "Y" when a pension report reads the converted work amounts of the
+    // history (t1amt1 .. t1amt5) into keepamt1 .. keepamt5 instead of the stored ones.
+    QString rtgsconvert = QStringLiteral("N");
+    std::array<long double, 6> keepamt{};   // keepamt1 .. keepamt5 (entry 0 unused)
+    bool pptused = false;                   // report 2 over past periods: a pay point still has staff
+    std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
 };
 CommonRun& commonrun();
 

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include "reports/reportrequest.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -415,6 +417,32 @@ TEST_F(CommonReportsScreen, PeriodRangeBoxes)
         EXPECT_FALSE(s.edttoperiod->isVisibleTo(&s));
     }
     rangeDialogs() = savedDialogs;
+}
+
+} // namespace
+
+namespace {
+
+// A ZIMRA report opens from the first month to the latest month of the year with this company's
+// imported figures (another company's later month does not count).
+TEST_F(CommonReportsScreen, ZimraReportOpensOnTheLatestImportedMonth)
+{
+    if (HasFatalFailure())
+        return;
+    Context& c = ctx();
+    exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month) values (?, '00001', ?, 1)"), {c.c2comp, c.viewyear});
+    exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month) values ('ZZZ', '00001', ?, 2)"), {c.viewyear});
+    c.callmode = QStringLiteral("P");
+    c.reportno = 154;
+    c.fromperiod = 3;
+    c.toperiod = 3;
+    c.yearupdates = 1;
+    request().menuoption = QStringLiteral("Y");
+    Tqveperreport s;
+    EXPECT_EQ(request().menuoption, QStringLiteral("P"));
+    EXPECT_EQ(s.edtfromperiod->text(), QStringLiteral("1"));
+    EXPECT_EQ(c.fromperiod, 1);
+    EXPECT_EQ(c.toperiod, 1);
 }
 
 } // namespace

@@ -534,3 +534,324 @@ TEST(CommonRunList, OptionRules)
     f.twocurrencies = false;
     EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$")}));
 }
+
+// The remittance advice over an earlier period reads that period's currency mode and calendar row
+// while it is dispatched; the company's mode, cross rate and viewed period come back after it.
+TEST_F(CommonRunTest, PeriodValuesOfTheDispatchComeBack)
+{
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3crossrate, c3currency) values "
+                        "('ABC', 2025, 1, '2025-04-25', 3, 'E')"));
+    Context& c = ctx();
+    c.reportno = 22;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 1;
+    c.viewperiod = 3;
+    c.periodcurrency[1] = QStringLiteral("N");
+    EXPECT_FALSE(b25select());
+    EXPECT_EQ(c.p7flag122, QStringLiteral("E"));
+    EXPECT_EQ(c.c3crossrate, 25);
+    EXPECT_EQ(c.viewperiod, 3);
+}
+
+// A pension report over 2024 periods paid in ZWL reads the history's amounts converted to ZWG: the
+// run clears and fills the work amounts of the range and the accumulation takes them.
+TEST_F(CommonRunTest, PensionOver2024ReadsTheConvertedHistory)
+{
+    constexpr double D = 2498.7242;
+    exec(QStringLiteral("update qvtran set t1year = 2023 where t1year = 2024"));
+    exec(QStringLiteral("update qvtran set t1year = 2024 where t1year = 2025"));
+    exec(QStringLiteral("update qvtran set t1pensione = ?, t1pensionc = ?, t1salary = ? where t1comp = 'ABC' and t1number = ? and t1period = 1"),
+         {8 * D, 16 * D, 1000 * D, E1});
+    exec(QStringLiteral("update qvtran set t1pensione = ?, t1pensionc = ?, t1salary = ?, t1amt1 = 77 where t1comp = 'ABC' and t1number = ? and "
+                        "t1period = 2"),
+         {4 * D, 2 * D, 1000 * D, E1});
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        for (int period : {1, 2})
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', 2024, ?, 'N', 'Y')"),
+                 {comp, period});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = c.workyear = c.actyear = 2024;
+    c.zigused = QStringLiteral("Y");
+    c.p7flag122 = QStringLiteral("N");
+    c.periodmode = QStringLiteral("N");
+    ASSERT_TRUE(run(4, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(commonrun().rtgsconvert, QStringLiteral("Y"));
+    // Employee 1: pensions 8 + 4 and 16 + 2, his pensionable salary 1000 a period, all in ZWG.
+    EXPECT_EQ(stored(E1), (Row{0, c100(30), c100(12), c100(18), 0, 0, c100(2000), QStringLiteral("Y")}));
+    // The other company's history keeps its figures and work amounts.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvtran where t1comp = 'XYZ' and (t1amt1 is not null or t1amt3 is not null)")).toInt(), 0);
+}
+
+// The period accumulation's edge cases, one table: each case sets the amounts of one read (and
+// the few context values it names), accumulates once or twice, and gives the report row, the
+// selection and the reason worked by hand.
+TEST_F(CommonRunTest, PeriodAccumulationEdgeCases)
+{
+    struct Amount {
+        Amt amt;
+        double value;
+    };
+    struct Case {
+        const char* what;
+        int reportno;
+        std::vector<Amount> amounts;
+        std::function<void()> setup;
+        int reads;                                 // the same read accumulated this many times
+        std::vector<std::pair<int, double>> row;   // rowamt index and value
+        bool selected;
+        const char* reason = "";
+    };
+    Context& c = ctx();
+    const Case cases[] = {
+        {"PAYE without the all box leaves out an employee with no PAYE", 1, {{Amt::gross, 500}}, [] { commonrun().allflag = QStringLiteral("N"); }, 1,
+         {{1, 0}}, false},
+        {"PAYE with US$ PAYE only", 1, {{Amt::gross, 500}, {Amt::nstpaye, 5}}, [] { commonrun().allflag = QStringLiteral("N"); }, 1,
+         {{1, 500}, {4, 5}}, true},
+        {"NEC of a council 'agr' takes the net salary", 9, {{Amt::salary, 100}, {Amt::netsal, 90}, {Amt::nece, 1}},
+         [] { ctx().c2nec = QStringLiteral("agr"); }, 2, {{1, 180}, {3, 2}}, true},
+        {"NEC of another council takes the salary", 9, {{Amt::salary, 100}, {Amt::netsal, 90}, {Amt::necc, 1}}, {}, 1, {{1, 100}, {4, 1}}, true},
+        {"NEC paid in US$ with the all box: at the cross rate", 9, {{Amt::salary, 100}, {Amt::nece, 2}, {Amt::necc, 3}},
+         [] {
+             ctx().p7flag122 = QStringLiteral("A");
+             commonrun().allflag = QStringLiteral("Y");
+         },
+         1, {{1, 2500}, {3, 50}, {4, 75}}, true},
+        {"second pension alone selects for report 10", 10, {{Amt::salary, 100}, {Amt::pension2e, 3}}, {}, 1, {{3, 3}, {10, 100}}, true},
+        {"second pension alone does not select for report 4", 4, {{Amt::salary, 100}, {Amt::pension2e, 3}}, {}, 1, {{3, 0}, {10, 0}}, false},
+        {"medical aid in both currencies adds nothing", 17, {{Amt::medaide, 5}, {Amt::medaidtot, 5}},
+         [] { request().currencychoice = QStringLiteral("B"); }, 1, {{1, 0}}, false},
+        {"medical aid in US$", 17, {{Amt::nstmedaide, 5}, {Amt::umedaiddep, 2}, {Amt::nstmedaidc, 4}},
+         [] { request().currencychoice = QStringLiteral("Y"); }, 1, {{1, 5}, {3, 2}, {4, 4}, {5, 7}, {6, 4}}, true},
+        {"costs over a range show the last period read only", 29, {{Amt::gross, 300}, {Amt::nstgr, 20}}, [] { ctx().q1greyrate = 3; }, 2,
+         {{3, 120}, {7, 1.2}, {8, 0.6}, {6, 121.8}}, true},
+        {"basic salary of 0 is not listed", 7, {{Amt::netsal, 10}}, {}, 1, {{1, 0}}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        c.reportno = k.reportno;
+        c.callmode = QStringLiteral("P");
+        c.viewperiod = 1;
+        c.periodcurrency[1] = QStringLiteral("N");
+        c.p7flag122 = QStringLiteral("N");
+        c.p7flag41 = QStringLiteral("N");
+        c.c2nec = QStringLiteral("NEA");
+        c.c3crossrate = 25;
+        c.q1greyrate = 30;
+        c.p7sector.clear();
+        commonrun() = CommonRun{};
+        commonrun().allflag = QStringLiteral("N");
+        request().currencychoice = QStringLiteral("N");
+        if (k.setup)
+            k.setup();
+        c.willprint = QStringLiteral("R");
+        clearaccumulators();
+        for (int i = 0; i < k.reads; ++i) {
+            commonrun().amt.fill(0);
+            for (const Amount& a : k.amounts)
+                commonrun().amt[size_t(a.amt)] = a.value;
+            periodaccum();
+        }
+        for (const auto& [index, value] : k.row)
+            EXPECT_EQ(std::llround(double(commonrun().rowamt[size_t(index)]) * 100), std::llround(value * 100)) << "rowamt" << index;
+        EXPECT_EQ(c.willprint == QLatin1String("Y"), k.selected);
+    }
+}
+
+// Report 48's reasons at the edges: a net just under the minimum bank amount, exactly at it, no
+// account number, and cash staff only with "Include Cash Staff".
+TEST_F(CommonRunTest, NonTransferableReasonsAtTheEdges)
+{
+    struct Case {
+        const char* pmethod;
+        double net;
+        const char* acnt;
+        const char* includeCash;
+        const char* reason;   // empty: not listed
+    };
+    const Case cases[] = {{"T", 49.99, "1", "No", "Net < Minimum"}, {"T", 50, "1", "No", ""}, {"T", 50, "", "No", "No Account Number"},
+                          {"T", 0, "", "No", ""},                   {"C", 10, "", "No", ""}, {"C", 10, "", "Yes", "Cash"},
+                          {"Q", 10, "", "Yes", "Cash"}};
+    Context& c = ctx();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 '%3' %4").arg(QLatin1String(k.pmethod)).arg(k.net).arg(QLatin1String(k.acnt), QLatin1String(k.includeCash)).toStdString());
+        c.reportno = 48;
+        c.p7flag83 = QStringLiteral("A");
+        c.p7minbank = 50;
+        c.netpaykind = QStringLiteral("T");
+        c.m1pmethod = QLatin1String(k.pmethod);
+        c.m1net = k.net;
+        c.m1acnt = QLatin1String(k.acnt);
+        c.m1whyleft.clear();
+        commonrun() = CommonRun{};
+        commonrun().boxes.boxes.cmbusd = QLatin1String(k.includeCash);
+        c.willprint = QStringLiteral("R");
+        clearaccumulators();
+        periodaccum();
+        EXPECT_EQ(c.willprint == QLatin1String("Y"), *k.reason != 0);
+        EXPECT_EQ(c.m1whyleft, QLatin1String(k.reason));
+    }
+}
+
+// Report 2 over past periods counts the year's staff per pay point into the pay points and prints
+// the pay points that still have staff; in the current period with pay generated and the cost
+// order chosen it marks the cost centres of the current pay masters. The other company's pay
+// points and cost centres stay as they were.
+TEST_F(CommonRunTest, PayrollSummaryMarksPayPointsAndCostCentres)
+{
+    exec(QStringLiteral("update qvtran set t1ppt = '001' where t1number in (?, ?)"), {E1, E2});
+    exec(QStringLiteral("update qvtran set t1ppt = '002' where t1number = ?"), {E3});
+    exec(QStringLiteral("update qvppt set p1print = 'Q', p7ytdemp = 9"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        for (const char* cost : {"C1", "C2"})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1print) values (?, ?, 'Q')"), {comp, QLatin1String(cost)});
+    exec(QStringLiteral("update qvpmaster set p5cost = 'C2' where p5number = ?"), {E1});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(2, QStringLiteral("P"))) << dialogs->texts().join('|').toStdString();
+    auto ppt = [&](const char* comp, const char* code, const char* col) {
+        return scalar(QStringLiteral("select ") + QLatin1String(col) + QStringLiteral(" from qvppt where p1comp = ? and p1ppt = ?"),
+                      {QLatin1String(comp), QLatin1String(code)})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(ppt("ABC", "001", "p7ytdemp"), QStringLiteral("2"));
+    EXPECT_EQ(ppt("ABC", "002", "p7ytdemp"), QStringLiteral("1"));
+    EXPECT_EQ(ppt("ABC", "999", "p7ytdemp"), QStringLiteral("3"));
+    EXPECT_EQ(ppt("ABC", "001", "p1print"), QStringLiteral("Y"));
+    EXPECT_EQ(ppt("ABC", "002", "p1print"), QStringLiteral("Y"));
+    EXPECT_EQ(ppt("XYZ", "001", "p7ytdemp"), QStringLiteral("9"));
+    EXPECT_EQ(ppt("XYZ", "001", "p1print"), QStringLiteral("Q"));
+
+    ctx().q1flag87 = QStringLiteral("Y");
+    CommonRunBoxes b;
+    b.boxes.cmbpptorder = QStringLiteral("Yes");
+    ASSERT_TRUE(run(2, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+    auto cost = [&](const char* comp, const char* code) {
+        return scalar(QStringLiteral("select c1print from qvcost where c1comp = ? and c1cost = ?"), {QLatin1String(comp), QLatin1String(code)})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(cost("ABC", "C1"), QStringLiteral("N"));
+    EXPECT_EQ(cost("ABC", "C2"), QStringLiteral("Y"));
+    EXPECT_EQ(cost("XYZ", "C2"), QStringLiteral("Q"));
+}
+
+// The work tables a report starts from empty are emptied on this company's rows only, inside the
+// run; the cost-centre table of report 63 only with its cost-centre order chosen.
+TEST_F(CommonRunTest, WorkTablesEmptiedForThisCompanyOnly)
+{
+    struct Case {
+        int reportno;
+        const char* aids;      // "Print Aids Levy" box (report 63's cost-centre order)
+        const char* table;
+        const char* comp;      // company column
+        bool emptied;
+    };
+    const Case cases[] = {{51, "No", "qvtemp", "t4comp", true},
+                          {57, "No", "qvalpha", "a9comp", true},
+                          {63, "Yes", "qvcmaster", "e3comp", true},
+                          {63, "No", "qvcmaster", "e3comp", false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("report %1 %2").arg(k.reportno).arg(QLatin1String(k.aids)).toStdString());
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            exec(QStringLiteral("delete from qvtemp where t4comp = ?"), {comp});
+            exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {comp});
+            exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {comp});
+            exec(QStringLiteral("insert into qvtemp (t4comp, t4number, t4seq) values (?, ?, 1)"), {comp, E1});
+            exec(QStringLiteral("insert into qvalpha (a9comp, a9alpha, a9seq) values (?, 'AB', 1)"), {comp});
+            exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, 'C1', ?)"), {comp, E1});
+        }
+        dm().ibquorin.commit();
+        CommonRunBoxes b;
+        b.boxes.cmbaids = QLatin1String(k.aids);
+        ASSERT_TRUE(run(k.reportno, QStringLiteral("C"), b)) << dialogs->texts().join('|').toStdString();
+        auto rows = [&](const char* comp) {
+            return scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(QLatin1String(k.table), QLatin1String(k.comp)),
+                          {QLatin1String(comp)})
+                .toInt();
+        };
+        EXPECT_EQ(rows("ABC"), k.emptied ? 0 : 1);
+        EXPECT_EQ(rows("XYZ"), 1);
+    }
+}
+
+// Reports 32 and 43 in the current period list the medical-aid members instead of walking the
+// employees: the run's list holds the company's societies and schemes.
+TEST_F(CommonRunTest, MedicalAidReportsBuildTheirLists)
+{
+    exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', 'CIM', 'Cimas')"));
+    exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme) values ('ABC', 'CIM', 'A')"));
+    exec(QStringLiteral("insert into qvmedmaster (m7comp, m7medaid, m7mscheme, m7number) values ('ABC', 'OLD', 'A', ?)"), {E3});
+    exec(QStringLiteral("insert into qvmedmaster (m7comp, m7medaid, m7mscheme, m7number) values ('XYZ', 'OLD', 'A', ?)"), {E3});
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode, c6damt) values ('ABC', '001', 2025, 3, 9, 93, 1)"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(32, QStringLiteral("C"))) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(commonrun().medaidschemes.size(), 1u);
+    EXPECT_EQ(commonrun().medaidschemes[0].pair.remove(QLatin1Char(' ')), QStringLiteral("CIMA"));
+    // The earlier list of this company is gone, the other company's stays.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'ABC' and m7medaid = 'OLD'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmedmaster where m7comp = 'XYZ'")).toInt(), 1);
+}
+
+// Every filter text the run can build, for every report number and the switches that change the
+// texts, parses on its table and, narrowed to a company, never reaches the other company's rows.
+TEST_F(CommonRunTest, EveryFilterTextParses)
+{
+    struct Switches {
+        const char* all;
+        const char* nec;
+        const char* fds;
+        const char* finalfds;
+        int from, to;
+        const char* menuoption;
+        int viewyear;
+        bool mixed;
+        const char* pmethod;
+        const char* flag99;
+    };
+    const Switches variants[] = {
+        {"N", "No", "", "N", 1, 2, "Y", 2025, false, "A", "N"},
+        {"Y", "Yes", "Just Positive", "Y", 2, 2, "N", 2024, true, "T", "Y"},
+        {"Y", "Yes", "Just Negative", "Y", 1, 2, "Y", 2024, false, "C", "Y"},
+        {"N", "No", "Just Non-Zero", "Y", 2, 2, "N", 2025, true, "T", "N"},
+    };
+    Context& c = ctx();
+    Table& pm = dm().qvpmastertbl.ensureOpen();
+    Table& tr = dm().qvtrantbl.ensureOpen();
+    int texts = 0;
+    for (const Switches& v : variants) {
+        for (int r = 1; r <= 160; ++r) {
+            SCOPED_TRACE(QStringLiteral("report %1 all %2 nec %3 fds '%4'").arg(r).arg(QLatin1String(v.all), QLatin1String(v.nec), QLatin1String(v.fds)).toStdString());
+            c.reportno = r;
+            c.c3finalfds = QLatin1String(v.finalfds);
+            c.fromperiod = v.from;
+            c.toperiod = v.to;
+            c.viewyear = v.viewyear;
+            c.mixedcurrency = v.mixed;
+            c.p7flag83 = QLatin1String(v.pmethod);
+            c.p7flag99 = QLatin1String(v.flag99);
+            c.filtertext.clear();
+            request().menuoption = QLatin1String(v.menuoption);
+            CommonRun& run = commonrun();
+            run.allflag = QLatin1String(v.all);
+            run.boxes.boxes.cmbnec = QLatin1String(v.nec);
+            run.boxes.boxes.cmbfdsfilter = QLatin1String(v.fds);
+            run.chosennec = QStringLiteral("NE'A");
+            run.chosenmedaid = QStringLiteral("CIM");
+            const QString p = pmasterFilterText(r);
+            const QString t = tranFilterText(r, QString());
+            texts += int(!p.isEmpty()) + int(!t.isEmpty());
+            EXPECT_EQ(p.count(QLatin1Char('(')), p.count(QLatin1Char(')'))) << p.toStdString();
+            EXPECT_EQ(t.count(QLatin1Char('(')), t.count(QLatin1Char(')'))) << t.toStdString();
+            ASSERT_NO_THROW(pm.applyFilter(withCompany(p, QStringLiteral("p5")))) << p.toStdString();
+            for (pm.first(); !pm.eof(); pm.next())
+                ASSERT_EQ(pm.field("p5comp").asString(), QStringLiteral("ABC")) << p.toStdString();
+            ASSERT_NO_THROW(tr.applyFilter(withCompany(t, QStringLiteral("t1")))) << t.toStdString();
+            for (tr.first(); !tr.eof(); tr.next())
+                ASSERT_EQ(tr.field("t1comp").asString(), QStringLiteral("ABC")) << t.toStdString();
+        }
+    }
+    // The texts were built (not every report fell through to an empty text).
+    EXPECT_GT(texts, 100);
+}

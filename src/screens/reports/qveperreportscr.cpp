@@ -15,6 +15,7 @@
 #include "payroll/zimrafigures.h"
 #include "platform/dialogs.h"
 #include "reports/commonoptions.h"
+#include "reports/commonqueries.h"
 #include "reports/reporttitles.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlwiring.h"
@@ -277,7 +278,12 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
         h45currentnames();
     else
         h35periodnames();
-    if (c.callmode != QLatin1String("P")) {
+    if (c.reportno == 154 || c.reportno == 158) {
+        // The ZIMRA reports run from the first month to the latest with imported figures.
+        request().menuoption = QStringLiteral("P");
+        c.fromperiod = 1;
+        c.toperiod = n484anyzimra().month;
+    } else if (c.callmode != QLatin1String("P")) {
         c.fromperiod = c.c2period;
         c.toperiod = c.c2period;
     }
