@@ -54,6 +54,8 @@ struct Job {
     int earnLimit = 10;
     // Work of the type before the lines (in the write pass, after the clearing).
     std::vector<std::function<void(Database&)>> before;
+    // Work of the type after the lines (in the write pass, before the pay-generated flag).
+    std::vector<std::function<void(Database&)>> after;
 };
 
 // The operations of one import type.
@@ -66,7 +68,22 @@ struct TypeOps {
     std::function<void(Job&, Database&)> clear;
     bool oldNumbers = false;    // the old-number translation applies (with the option "Yes")
     bool allEmployees = false;  // the list is every employee but 99999 (not the tax year's)
+    // The fields in front of the employee number, when the type's layout is not the pay point (if
+    // included) and then the number: returns the number ("" passes the line over; a verdict set on
+    // the plan is kept).
+    std::function<QString(Job&, LineFields&, Plan&)> leading = nullptr;
+    // A number not on the list: the type decides (default: skipped, "employee not found").
+    std::function<void(Job&, const QString& key, LineFields&, Plan&)> unknown = nullptr;
+    // After a check pass without refusals, before anything is written: questions to the operator;
+    // may change the plans (their writes and skips) and add work before or after the lines. False
+    // stops the run with nothing written.
+    std::function<bool(Job&, std::vector<Plan>&)> confirm = nullptr;
+    bool majorRun = false;      // the write pass holds the company's major-run lock
 };
+
+// The run with the operations of a type that the list does not carry (a screen of its own); the
+// letter of `o.entry` decides the pay-generated flag.
+ImportResult runImport(const TypeOps& ops, const ImportOptions& o, const QString& path, Progress* progress = nullptr);
 
 // The ops of a letter; null when the type is not built.
 const TypeOps* typeOps(QChar letter);

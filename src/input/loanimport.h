@@ -5,10 +5,11 @@
 // reference, period, tax year, description, comment), or only deleted ("Just Delete"); then every
 // loan's balance is worked out again.
 //
-// The whole file is read and checked before anything is written. It is refused, naming each line,
-// for an amount that is not a plain number, a type other than "J", "E", "R", "I", a key date that
-// is not a date, a loan the employee (on file) does not have, and a transaction whose key already
-// exists outside the tax year and period range being replaced. Lines without a pay point, its
+// The file runs through the import frame (importrun.h): read whole and checked before anything is
+// written. It is refused, naming each line, for an amount that is not a plain number, a type other
+// than "J", "E", "R", "I", a key date that is not a date, a loan the employee (on file) does not
+// have, and a transaction whose key already exists outside the tax year and period range being
+// replaced. Lines without a pay point, its
 // description, an employee number or a surname are skipped and listed. Employees not on file are
 // asked about before anything is written and created in the same transaction (they have no loans
 // yet, so their lines are listed as skipped). The delete, the writes, the balances and the
@@ -43,9 +44,5 @@ QString loanImportQuestion(const LoanImportOptions& o);
 
 // The run. True when committed; a refusal or failure has been shown and nothing is kept.
 bool importloantransactions(const LoanImportOptions& o, LoanImportResult* result = nullptr, Progress* progress = nullptr);
-
-// Fields of one line as the import reader cuts them: separated by `sep`, trimmed, double quotes
-// removed; a field is read only when a separator follows it.
-QStringList loanImportFields(const QString& line, QChar sep);
 
 } // namespace qv

@@ -114,13 +114,13 @@ TEST_F(LoanImport, HostileFilesAreRefusedByLineWithNothingChanged)
         const char* body;
         const char* refusal;
     } cases[] = {
-        {"1,Head,1,Moyo,1,2024/03/25,1O0,R,,3,,R,,\r\n", "Line 3: the amount \"1O0\" is not a number"},
-        {"1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n1,Head,1,Moyo,1,2024/03/26,,J,,3,,J,,\r\n", "Line 4: the amount \"\" is not a number"},
-        {"1,Head,1,Moyo,1,2024/03/25,100,X,,3,,R,,\r\n", "Line 3: the type \"X\" is not J, E, R or I"},
-        {"1,Head,1,Moyo,1,25/03/2024,100,R,,3,,R,,\r\n", "Line 3: the date \"25/03/2024\" is not a date (yyyy/mm/dd)"},
-        {"1,Head,1,Moyo,9,2024/03/25,100,R,,3,,R,,\r\n", "Line 3: employee 00001 has no loan 9"},
+        {"1,Head,1,Moyo,1,2024/03/25,1O0,R,,3,,R,,\r\n", "Line 3, employee 00001: the amount \"1O0\" is not a number"},
+        {"1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n1,Head,1,Moyo,1,2024/03/26,,J,,3,,J,,\r\n", "Line 4, employee 00001: the amount \"\" is not a number"},
+        {"1,Head,1,Moyo,1,2024/03/25,100,X,,3,,R,,\r\n", "Line 3, employee 00001: the type \"X\" is not J, E, R or I"},
+        {"1,Head,1,Moyo,1,25/03/2024,100,R,,3,,R,,\r\n", "Line 3, employee 00001: the date \"25/03/2024\" is not a date (yyyy/mm/dd)"},
+        {"1,Head,1,Moyo,9,2024/03/25,100,R,,3,,R,,\r\n", "Line 3, employee 00001: has no loan 9"},
         {"1,Head,1,Moyo,1,2024/01/25,100,R,,3,,R,,\r\n",
-         "Line 3: loan 1 of employee 00001 already has this R transaction of 2024/01/25 in tax year 2023 period 12, outside the periods "
+         "Line 3, employee 00001: loan 1 already has this R transaction of 2024/01/25 in tax year 2023 period 12, outside the periods "
          "being replaced"},
     };
     const QStringList before = everything();
@@ -148,7 +148,7 @@ TEST_F(LoanImport, UnknownEmployeesAreAskedAboutBeforeAnythingIsWritten)
                                        &r));
     EXPECT_EQ(dialogs->texts().first(),
               QStringLiteral("Employee     7 named Sibanda ppt 1 not on file - Would you like to Create a Basic Employee Record? "));
-    EXPECT_EQ(r.skipped, QStringList{QStringLiteral("Line 3: employee 7 is not on file")});
+    EXPECT_EQ(r.skipped, QStringList{QStringLiteral("Line 3, employee 7: not on file")});
     EXPECT_EQ(r.written, 1);
 }
 
@@ -162,7 +162,7 @@ TEST_F(LoanImport, AFailurePartWayKeepsNothing)
     const QStringList before = everything();
     EXPECT_FALSE(importloantransactions(options(file("1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n"
                                                      "1,Head,2,Banda,1,2024/03/25,50,R,,3,,R,,\r\n"))));
-    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The Loan Transactions were not imported; nothing has been changed.")));
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The import failed and nothing has been changed")));
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(payFlag(), QStringLiteral("Y"));
 }
