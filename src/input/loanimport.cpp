@@ -1,6 +1,8 @@
 #include "input/loanimport.h"
 
+#include "common/calendar.h"
 #include "common/context.h"
+#include "common/amounts.h"
 #include "common/runtransaction.h"
 #include "common/text.h"
 #include "db/dberror.h"
@@ -14,6 +16,7 @@
 #include "platform/progress.h"
 
 #include <QDate>
+#include <cmath>
 #include <QSqlQuery>
 #include <map>
 #include <set>
@@ -257,6 +260,161 @@ bool importloantransactions(const LoanImportOptions& o, LoanImportResult* result
     r.written = ir.written;
     r.deleted = ir.committed ? run.deleted : 0;
     return ir.committed;
+}
+
+namespace {
+
+QString payDayOf(int year, int period)
+{
+    return db().scalar(QStringLiteral("select c3payday from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                       {ctx().c2comp, year, period})
+        .toString()
+        .trimmed();
+}
+
+qint64 centsOf(long double amount) { return qint64(std::llround(double(b10cents(amount)) * 100)); }
+
+struct AdjustLoan {
+    QString loanno;
+    double bal = 0, repay = 0;
+    long double prev = 0;   // the repayment of the period before, in cents
+    bool has = false;       // a repayment in the chosen period
+    long double amt = 0;    // its amount
+};
+
+// One employee's deduction D of the period spread again; true when it was.
+bool adjustemployee(const QString& number, long double d, int period, const QString& key, const QString& prevKey,
+                    const QString& payday, int sem)
+{
+    const Context& c = ctx();
+    std::vector<AdjustLoan> loans;
+    QSqlQuery q = db().exec(QStringLiteral("select l6loanno, l6bal, l6repay from qvloan where l6comp = ? and l6number = ? order by l6loanno"),
+                            {c.c2comp, number});
+    while (q.next()) {
+        AdjustLoan l;
+        l.loanno = q.value(0).toString();
+        l.bal = q.value(1).toDouble();
+        l.repay = q.value(2).toDouble();
+        loans.push_back(l);
+    }
+    int live = 0;
+    qint64 sum = 0;
+    for (AdjustLoan& l : loans) {
+        const QVariantList k{c.c2comp, number, l.loanno};
+        QSqlQuery r = db().exec(QStringLiteral("select l5amt from qvlntran where l5comp = ? and l5number = ? and l5loanno = ? and l5date = ? "
+                                               "and l5type = 'R'"),
+                                k + QVariantList{key});
+        if (r.next()) {
+            l.has = true;
+            l.amt = b10cents(r.value(0).toDouble());
+        }
+        if (l.has || l.bal != 0) ++live;
+        if (!prevKey.isEmpty()) {
+            QSqlQuery pr = db().exec(QStringLiteral("select l5amt from qvlntran where l5comp = ? and l5number = ? and l5loanno = ? and "
+                                                    "l5date = ? and l5type = 'R'"),
+                                     k + QVariantList{prevKey});
+            if (pr.next()) l.prev = b10cents(pr.value(0).toDouble());
+        }
+        db().exec(QStringLiteral("update qvloan set l6oldamt = ? where l6comp = ? and l6number = ? and l6loanno = ?"),
+                  QVariantList{double(l.prev)} + k);
+        sum += centsOf(l.prev);
+    }
+    // Compared in whole cents: 10.10 and 20.20 make 30.30.
+    if (live == 0 || sum != centsOf(d)) return false;
+    long double rest = d;
+    for (const AdjustLoan& l : loans) {
+        if (rest <= 0) break;
+        const QVariantList k{c.c2comp, number, l.loanno, key};
+        bool deleted = false;
+        if (l.has) {
+            if (l.prev < l.amt) {
+                db().exec(QStringLiteral("delete from qvlntran where l5comp = ? and l5number = ? and l5loanno = ? and l5date = ? and "
+                                         "l5type = 'R'"),
+                          k);
+                deleted = true;
+            } else {
+                rest -= l.amt;
+                continue;
+            }
+        }
+        if (!deleted && l.bal == 0) continue;
+        long double amt;
+        if (l.prev != 0)
+            amt = std::min(rest, l.prev);
+        else if (live > 1)
+            amt = l.repay;
+        else
+            amt = rest;
+        amt = b10cents(amt);
+        db().exec(QStringLiteral("insert into qvlntran (l5comp, l5number, l5loanno, l5date, l5type, l5trandate, l5period, l5taxyear, "
+                                 "l5actyear, l5amt, l5tdesc, l5comment, l5sem) values (?, ?, ?, ?, 'R', ?, ?, ?, ?, ?, 'Repayment', "
+                                 "'Pay Update', ?)"),
+                  k + QVariantList{payday, period, c.c2taxyear, c.c2taxyear, double(amt), QString::number(sem)});
+        rest -= amt;
+    }
+    return true;
+}
+
+} // namespace
+
+QString loanAdjustQuestion() { return QStringLiteral("You are about to Correct Loan Deductions"); }
+
+bool adjustdeductions(int period, LoanAdjustResult* result, Progress* progress)
+{
+    LoanAdjustResult local;
+    LoanAdjustResult& r = result ? *result : local;
+    r = {};
+    Context& c = ctx();
+    const int year = c.c2taxyear;
+    const QString payday = payDayOf(year, period);
+    const QDate pay = QDate::fromString(payday, QStringLiteral("dd/MM/yyyy"));
+    if (!pay.isValid()) {
+        dialogs().message(QStringLiteral("Period %1 of %2 has no pay date: the loan deductions cannot be corrected.").arg(period).arg(year));
+        return false;
+    }
+    const QString key = pay.toString(QStringLiteral("yyyy/MM/dd"));
+    QString prevKey;
+    if (period > 1) {
+        const QDate before = QDate::fromString(payDayOf(year, period - 1), QStringLiteral("dd/MM/yyyy"));
+        if (before.isValid()) prevKey = before.toString(QStringLiteral("yyyy/MM/dd"));
+    }
+    QSqlQuery sq = db().exec(QStringLiteral("select c3finalfds, c3sem from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                             {c.c2comp, year, period});
+    int sem = 1;
+    if (sq.next()) sem = periodSemesterOf(year, pay.month(), pay.day(), sq.value(0).toString().trimmed(), sq.value(1).toInt());
+    try {
+        RunTransaction run;
+        if (!run.takeMajorRunLock()) return false;
+        // The period's loan deductions of the employees on file.
+        QSqlQuery q = db().exec(QStringLiteral("select y.y2number, y.y2amt from qvytddedn y where y.y2comp = ? and y.y2year = ? and "
+                                               "y.y2period = ? and y.y2seq = 18 and exists (select 1 from qvmaster m where m.m1comp = "
+                                               "y.y2comp and m.m1number = y.y2number) order by y.y2number"),
+                                {c.c2comp, year, period});
+        std::vector<std::pair<QString, double>> rows;
+        while (q.next()) rows.emplace_back(q.value(0).toString(), q.value(1).toDouble());
+        if (progress) progress->start(qint64(rows.size()), QStringLiteral("Correcting Loan Dedns for Period %1").arg(period));
+        for (const auto& [number, amount] : rows) {
+            if (progress) progress->breathe();
+            const long double d = b10cents(amount);
+            if (d <= 0) continue;
+            if (adjustemployee(number, d, period, key, prevKey, payday, sem)) {
+                ++r.adjusted;
+                if (loadLoanEmployee(number)) b202allloans();
+            } else {
+                ++r.left;
+            }
+        }
+        db().exec(QStringLiteral("update qvparam set p7flag87 = 'N' where p7comp = ?"), {c.c2comp});
+        run.commit();
+    } catch (const DbError& err) {
+        if (progress) progress->finish();
+        dialogs().message(QStringLiteral("The Loan Deductions were not corrected; nothing has been changed. ") + failureCause(err));
+        return false;
+    }
+    if (progress) progress->finish();
+    c.p7flag87 = QStringLiteral("N");
+    c.salgenread = c.p7flag87;
+    return true;
 }
 
 } // namespace qv

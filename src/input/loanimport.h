@@ -45,4 +45,18 @@ QString loanImportQuestion(const LoanImportOptions& o);
 // The run. True when committed; a refusal or failure has been shown and nothing is kept.
 bool importloantransactions(const LoanImportOptions& o, LoanImportResult* result = nullptr, Progress* progress = nullptr);
 
+// "Adjust Loan Deductions": for one period of the company's tax year, each employee's loan
+// deduction of that period (year-to-date deduction row 18) spread again over the employee's loans
+// as repayments, when the loans' repayments of the period before add up to it (compared to the
+// cent). Each loan's previous repayment is kept in L6OLDAMT. A period without a pay date in the
+// calendar is refused (its repayments would have no key date). The changed employees' balances are
+// worked out again and the pay is marked not generated (P7FLAG87 "N"): one qv::RunTransaction
+// under the major-run lock. True when committed.
+struct LoanAdjustResult {
+    int adjusted = 0;   // employees whose deduction was spread again
+    int left = 0;       // employees with a deduction whose previous repayments do not add up to it
+};
+QString loanAdjustQuestion();
+bool adjustdeductions(int period, LoanAdjustResult* result = nullptr, Progress* progress = nullptr);
+
 } // namespace qv
