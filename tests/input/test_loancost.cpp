@@ -93,6 +93,40 @@ TEST_F(LoanCost, LoanMarksAreSetOnThisCompanysEmployeesWithRecentLoansOnly)
     EXPECT_EQ(marked(QStringLiteral("XYZ")), QStringList{});
 }
 
+// Both currencies: the employees walked are those marked for a loan of the last two years (a 2021
+// loan is not), US$ and ZWG loans in their own columns, the spreadsheet grouped by pay point.
+TEST_F(LoanCost, BothCurrenciesWalkTheMarkedEmployeesAndSplitTheColumns)
+{
+    exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 502"));
+    addCost(QStringLiteral("ADMIN"), QStringLiteral("Administration"));
+    for (const char* n : {"00001", "00002", "00003"}) addStaff(QString::fromLatin1(n));
+    addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100);
+    addLoan(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("502"), 500, 7);
+    addLoan(QStringLiteral("00003"), QStringLiteral("      1"), QStringLiteral("501"), 300, 30);
+    exec(QStringLiteral("update qvloan set l6taxyear = 2021 where l6comp = 'ABC' and l6number = '00003'"));
+    commit();
+    ctx().singlecurrency = QStringLiteral("N");
+    ctx().periodmode = QStringLiteral("B");
+    ctx().viewyear = 2024;
+    LoanCostOptions o;
+    LoanCostReport r;
+    ASSERT_TRUE(runloancost(o, QStringLiteral("E"), r));
+    EXPECT_EQ(r.loans, 2);
+    const QString csv = QString::fromLatin1(rep::csvBytes(r.doc));
+    EXPECT_TRUE(csv.contains(QLatin1String("\"ZWG Current Dedn\""))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QLatin1String("\"US$ Current Dedn\"")));
+    EXPECT_TRUE(csv.contains(QLatin1String("\"Pay Point Totals\"")));
+    EXPECT_FALSE(csv.contains(QLatin1String("Moyo00003")));
+    // Company totals: 100.00 in ZWG and 7.00 in US$, each in its own column.
+    QString totals;
+    for (const QString& line : csv.split(QStringLiteral("\r\n")))
+        if (line.startsWith(QLatin1String("\"Company Totals\""))) totals = line;
+    EXPECT_TRUE(totals.contains(QLatin1String("\"100.00\""))) << totals.toStdString();
+    EXPECT_TRUE(totals.contains(QLatin1String("\"7.00\""))) << totals.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select l6usd from qvloan where l6comp = 'ABC' and l6number = '00002'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(marked(QStringLiteral("ABC")), (QStringList{QStringLiteral("00001"), QStringLiteral("00002")}));
+}
+
 // The selection rule of the four options, at its edges.
 TEST(LoanCostSelection, EachOptionPrintsTheLoansItNames)
 {
