@@ -8,6 +8,7 @@
 #include "screens/input/qvleasyloanscr.h"
 #include "screens/input/qvlntranscr.h"
 #include "screens/input/qvloanintscr.h"
+#include "screens/input/qvqgloancostscr.h"
 
 namespace qv {
 
@@ -19,6 +20,7 @@ void installLoanScreens()
     screens().registerScreen(QStringLiteral("Tqvelntran"), [](QWidget* parent) -> QDialog* { return new Tqvelntran(parent); });
     screens().registerScreen(QStringLiteral("Tqvfixlntran"), [](QWidget* parent) -> QDialog* { return new Tqvfixlntran(parent); });
     screens().registerScreen(QStringLiteral("Tqvinlntran"), [](QWidget* parent) -> QDialog* { return new Tqvinlntran(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqgloancost"), [](QWidget* parent) -> QDialog* { return new Tqvqgloancost(parent); });
     screens().registerScreen(QStringLiteral("Tqvdeloldloans"), [](QWidget* parent) -> QDialog* { return new Tqvdeloldloans(parent); });
 }
 
