@@ -10,6 +10,7 @@
 #include "screens/input/qvloanintscr.h"
 
 #include "common/context.h"
+#include "common/sharedvars.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "screens/common/rangehandlers.h"
@@ -298,6 +299,48 @@ TEST_F(LoanScreens, JournalFileScreenWritesTheYearsJournalOnF9AndF5)
                                 ",0.00,100.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,," + k.balance + "\r");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("ABCLoanJnl.csv")});
     }
+}
+
+// The journal file's range and folder come from the report engine's dialogs: a click on an
+// employee box opens the range dialog, a click on the folder the folder dialog.
+TEST_F(LoanScreens, JournalFileScreenTakesItsRangeAndFolderFromTheDialogs)
+{
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+    for (const char* n : {"   10", "   11"})
+        sql(QStringLiteral("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', ?, '      1', "
+                           "500, 50, '501', '01/01/2024')"),
+            {QString::fromLatin1(n)});
+    QTemporaryDir dir;
+    const auto saved = qv::rangeDialogs();
+    QString kind;
+    qv::rangeDialogs().showpprange = [&] {
+        kind = ctx().kindletter;
+        ctx().fromppt = ctx().toppt = QStringLiteral("  1");
+        qv::vars().firstemp = qv::vars().lastemp = QStringLiteral("   11");
+        return true;
+    };
+    qv::rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = dir.path();
+        return true;
+    };
+    auto s = openByName("Tqvelntran");
+    ASSERT_NE(s, nullptr);
+    s->show();
+    QApplication::processEvents();
+    QTest::mouseClick(edit(s.get(), "edtfrommanno"), Qt::LeftButton);
+    EXPECT_EQ(kind, QStringLiteral("A"));
+    EXPECT_EQ(edit(s.get(), "edtfrommanno")->text(), QStringLiteral("   11"));
+    EXPECT_EQ(edit(s.get(), "edttomanno")->text(), QStringLiteral("   11"));
+    QTest::mouseClick(edit(s.get(), "edtfolder"), Qt::LeftButton);
+    EXPECT_EQ(edit(s.get(), "edtfolder")->text(), dir.path());
+    QTest::keyClick(w<QPushButton>(s.get(), "btnexcel"), Qt::Key_F9);
+    qv::rangeDialogs() = saved;
+    EXPECT_FALSE(s->isVisible()) << dialogs->texts().join('\n').toStdString();
+    QFile f(dir.filePath(QStringLiteral("ABCLoanJnl.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray body = f.readAll();
+    EXPECT_TRUE(body.contains("11,Tendai Banda")) << body.toStdString();
+    EXPECT_FALSE(body.contains("Tendai Moyo")) << body.toStdString();
 }
 
 TEST_F(LoanScreens, CorrectionScreenRebuildsTheYearsRepaymentsAndCloses)
