@@ -249,6 +249,12 @@ bool importloantransactions(const LoanImportOptions& o, LoanImportResult* result
         return true;
     }
 
+    // "Current" dates every line with the last period's pay date: without one the repayments would
+    // share an empty key date.
+    if (isCurrent(o) && !QDate::fromString(o.paydate, QStringLiteral("dd/MM/yyyy")).isValid()) {
+        dialogs().message(QStringLiteral("Period %1 has no pay date: the repayments cannot be dated.").arg(o.toperiod));
+        return false;
+    }
     import::ImportOptions io;
     io.entry = QStringLiteral("Loan Transactions");
     io.headerLines = 2;

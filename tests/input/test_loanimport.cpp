@@ -134,6 +134,12 @@ TEST_F(LoanImport, HostileFilesAreRefusedByLineWithNothingChanged)
         EXPECT_EQ(everything(), before) << k.body;
         EXPECT_EQ(payFlag(), QStringLiteral("Y"));
     }
+    // "Current" without the last period's pay date: the repayments would have no key date.
+    LoanImportOptions current = options(file("1,Head,1,Moyo,1,ignored,60,\r\n"), LoanImportMode::Current);
+    current.paydate.clear();
+    EXPECT_FALSE(importloantransactions(current));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Period 3 has no pay date: the repayments cannot be dated."));
+    EXPECT_EQ(everything(), before);
     // A file that is not there: nothing deleted.
     EXPECT_FALSE(importloantransactions(options(dir.filePath(QStringLiteral("missing.csv")))));
     EXPECT_TRUE(dialogs->last().endsWith(QStringLiteral("missing.csv does not exist.")));

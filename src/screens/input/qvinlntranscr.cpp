@@ -380,8 +380,7 @@ bool Tqvinlntran::btnreadClick()
     }
     o.toperiod = c.toperiod;
     o.fromperiod = o.mode == LoanImportMode::Current ? c.toperiod : c.fromperiod;
-    QString payday = payDayOf(o.taxyear, o.toperiod);
-    o.paydate = payday;
+    o.paydate = payDayOf(o.taxyear, o.toperiod);
     if (!o.justDelete) {
         if (edtfilename->text().trimmed().isEmpty() || path_.isEmpty()) {
             dialogs().message(QStringLiteral("Please highlight a valid file"));
@@ -392,10 +391,6 @@ bool Tqvinlntran::btnreadClick()
             return false;
         }
         o.path = path_;
-        if (o.mode == LoanImportMode::Current && payday.isEmpty()) {
-            dialogs().message(QStringLiteral("Period %1 has no pay date: the repayments cannot be dated.").arg(o.toperiod));
-            return false;
-        }
     }
     if (!dialogs().okCancel(loanImportQuestion(o))) return false;
     return runWithGauge([o] { return importloantransactions(o, nullptr, &progress()); });
