@@ -83,7 +83,7 @@ struct TypeOps {
 
 // The run with the operations of a type that the list does not carry (a screen of its own); the
 // letter of `o.entry` decides the pay-generated flag.
-ImportResult runImport(const TypeOps& ops, const ImportOptions& o, const QString& path, Progress* progress = nullptr);
+ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QString& path, Progress* progress = nullptr);
 
 // The ops of a letter; null when the type is not built.
 const TypeOps* typeOps(QChar letter);

@@ -224,14 +224,14 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
     return runImport(*ops, o, path, progress);
 }
 
-ImportResult runImport(const TypeOps& typeOps, const ImportOptions& o, const QString& path, Progress* progress)
+ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QString& path, Progress* progress)
 {
     Context& c = ctx();
     Job job;
     job.opt = o;
     job.letter = mapType(o.entry).letter;
     job.comp = c.c2comp;
-    const TypeOps* ops = &typeOps;
+    const TypeOps* ops = &type;
 
     // Another station's major run (a pay update, a period start) holds the company.
     a18checkpower();

@@ -1,8 +1,8 @@
 #include "input/loanimport.h"
 
+#include "common/amounts.h"
 #include "common/calendar.h"
 #include "common/context.h"
-#include "common/amounts.h"
 #include "common/runtransaction.h"
 #include "common/text.h"
 #include "db/dberror.h"
@@ -16,8 +16,8 @@
 #include "platform/progress.h"
 
 #include <QDate>
-#include <cmath>
 #include <QSqlQuery>
+#include <cmath>
 #include <map>
 #include <set>
 #include <vector>
