@@ -28,4 +28,17 @@ void n495resetcurrent()
         db.exec(QStringLiteral("update qvpmaster set p5current = 'N' where p5comp = ?"), {comp});
 }
 
+void n498setloanflag()
+{
+    const Context& c = ctx();
+    Database& db = dm().ibquorin;
+    const int from = c.viewyear - 2;
+    const int count = db.scalar(QStringLiteral("select count(l6number) from qvloan where l6comp = ? and l6taxyear >= ?"), {c.c2comp, from}).toInt();
+    sqlvars().sqlcount = count;
+    if (count > 0)
+        db.exec(QStringLiteral("update qvmaster set m1flag1 = 'Y' where m1comp = ? and exists (select 1 from qvloan where qvloan.l6comp = "
+                               "qvmaster.m1comp and qvloan.l6number = qvmaster.m1number and qvloan.l6taxyear >= ?)"),
+                {c.c2comp, from});
+}
+
 } // namespace qv

@@ -10,5 +10,9 @@ namespace qv {
 void n442clearcurr();
 // p5current := 'N' on the company's QVPMASTER rows, when any row has a current flag.
 void n495resetcurrent();
+// m1flag1 := 'Y' on the company's employees that have a loan of the viewed year or the two before
+// (l6taxyear >= viewyear - 2), when the company has any such loan. Only sets marks: an employee
+// marked before keeps his mark.
+void n498setloanflag();
 
 } // namespace qv

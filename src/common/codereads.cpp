@@ -15,7 +15,15 @@ const QString N = QStringLiteral("N");
 
 bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
 
-// The US$ flag of a code as the current currency modes let it stand.
+bool carriesRate(const QString& type) { return is(type, "D") || is(type, "O") || is(type, "T") || is(type, "N"); }
+
+bool ordinaryAllowance(int code)
+{
+    return (code >= 1 && code <= 103) || (code >= 121 && code <= 180) || (code >= 221 && code <= 421);
+}
+
+} // namespace
+
 QString usdFlagOf(const QString& stored)
 {
     const Context& c = ctx();
@@ -25,15 +33,6 @@ QString usdFlagOf(const QString& stored)
         return N;
     return stored;
 }
-
-bool carriesRate(const QString& type) { return is(type, "D") || is(type, "O") || is(type, "T") || is(type, "N"); }
-
-bool ordinaryAllowance(int code)
-{
-    return (code >= 1 && code <= 103) || (code >= 121 && code <= 180) || (code >= 221 && code <= 421);
-}
-
-} // namespace
 
 void e88readallow()
 {

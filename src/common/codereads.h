@@ -42,6 +42,10 @@ void f62read1dedn();
 // codeflag; the allowance rule; "R" reads as "N"), d1backdedn, d1usdbackdedn, d1percent; then
 // f64loanchoice.
 void f63ldednfields();
+// The US$ flag of a code's stored flag as the current currency modes let it stand: "Y" for every
+// code when the period and the company pay only in US$, "N" when both pay only in ZWG or the
+// flag is empty.
+QString usdFlagOf(const QString& stored);
 // dednchoice := the code of the current deduction as text, padded with blanks to 10 characters.
 void f64loanchoice();
 // Loads the allowance codes 1-103, 121-180 and 221-421 of the company into allowdesc,

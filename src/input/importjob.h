@@ -61,6 +61,8 @@ struct Job {
     // What a type's checks look up, read once before the lines: the company's pay points, and
     // keys on file as the lines will find them (loans: employee number and loan number).
     QSet<QString> ppts, keys;
+    // Work of the type after the lines (in the write pass, before the pay-generated flag).
+    std::vector<std::function<void(Database&)>> after;
 };
 
 // The operations of one import type.
@@ -82,7 +84,22 @@ struct TypeOps {
     bool currentEmployees = false;   // the list is the period's current employees
     // Reads the employee-number field after the pay point (default: the next field).
     std::function<QString(LineFields&)> readNumber = {};
+    // The fields in front of the employee number, when the type's layout is not the pay point (if
+    // included) and then the number: returns the number ("" passes the line over; a verdict set on
+    // the plan is kept).
+    std::function<QString(Job&, LineFields&, Plan&)> leading = nullptr;
+    // A number not on the list: the type decides (default: skipped, "employee not found").
+    std::function<void(Job&, const QString& key, LineFields&, Plan&)> unknown = nullptr;
+    // After a check pass without refusals, before anything is written: questions to the operator;
+    // may change the plans (their writes and skips) and add work before or after the lines. False
+    // stops the run with nothing written.
+    std::function<bool(Job&, std::vector<Plan>&)> confirm = nullptr;
+    bool majorRun = false;      // the write pass holds the company's major-run lock
 };
+
+// The run with the operations of a type that the list does not carry (a screen of its own); the
+// letter of `o.entry` decides the pay-generated flag.
+ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QString& path, Progress* progress = nullptr);
 
 // The employee of a file's number: as read, then (but for "[") with leading zeros added one at a
 // time; null when not in the run's list.

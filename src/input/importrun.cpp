@@ -244,13 +244,19 @@ const Employee* lineEmployee(const Job& job, const QString& field, Plan& p)
 
 ImportResult runImport(const ImportOptions& o, const QString& path, Progress* progress)
 {
+    const TypeOps* ops = typeOps(mapType(o.entry).letter);
+    if (!ops) return refuseRun(kNotBuilt);
+    return runImport(*ops, o, path, progress);
+}
+
+ImportResult runImport(const TypeOps& type, const ImportOptions& o, const QString& path, Progress* progress)
+{
     Context& c = ctx();
     Job job;
     job.opt = o;
     job.letter = mapType(o.entry).letter;
     job.comp = c.c2comp;
-    const TypeOps* ops = typeOps(job.letter);
-    if (!ops) return refuseRun(kNotBuilt);
+    const TypeOps* ops = &type;
 
     // Another station's major run (a pay update, a period start) holds the company.
     a18checkpower();
@@ -292,14 +298,23 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
                 plans.push_back(std::move(p));
                 continue;
             }
-            if (job.opt.pptIncluded) {
-                const QString ppt = f.next();
-                if (ppt.isEmpty() || ppt.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
-                    || ppt.compare(QLatin1String("Pay Point"), Qt::CaseInsensitive) == 0)
+            QString number;
+            if (ops->leading) {
+                number = ops->leading(job, f, p);
+                if (p.verdict != Plan::Silent) {
+                    plans.push_back(std::move(p));
                     continue;
-                p.ppt = a22rightjustify(ppt, 3);
+                }
+            } else {
+                if (job.opt.pptIncluded) {
+                    const QString ppt = f.next();
+                    if (ppt.isEmpty() || ppt.compare(QLatin1String("Ppt"), Qt::CaseInsensitive) == 0
+                        || ppt.compare(QLatin1String("Pay Point"), Qt::CaseInsensitive) == 0)
+                        continue;
+                    p.ppt = a22rightjustify(ppt, 3);
+                }
+                number = ops->readNumber ? ops->readNumber(f) : f.next();
             }
-            const QString number = ops->readNumber ? ops->readNumber(f) : f.next();
             if (number.isEmpty()) continue;
             p.employee = number;
             const auto key = employeeKey(number);
@@ -310,7 +325,9 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
                 if (ops->oldNumbers && o.negative && job.newNumbers.contains(k)) k = job.newNumbers.value(k);
                 p.employee = k;
                 const Employee* e = k == QLatin1String("99999") ? nullptr : findEmployee(job, k);
-                if (!e) {
+                if (!e && ops->unknown) {
+                    ops->unknown(job, k, f, p);
+                } else if (!e) {
                     p.skip(QStringLiteral("employee not found"));
                 } else {
                     p.employee = e->number;
@@ -325,22 +342,30 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
         return refuseRun(QStringLiteral("The file could not be checked: ") + e.message());
     }
 
-    for (const Plan& p : plans) {
+    for (const Plan& p : plans)
         if (p.verdict == Plan::Refuse) result.refused << lineText(p);
-        if (p.verdict == Plan::Skip) result.skipped << lineText(p);
-    }
     if (!result.refused.isEmpty()) {
         if (progress) progress->finish();
-        result.skipped.clear();
         result.message = QStringLiteral("The file was not imported: %1 line(s) refused. Nothing has been changed.\n").arg(result.refused.size())
                          + result.refused.join(QLatin1Char('\n'));
         dialogs().message(result.message);
         return result;
     }
+    if (ops->confirm && !ops->confirm(job, plans)) {
+        if (progress) progress->finish();
+        return result;
+    }
+    for (const Plan& p : plans)
+        if (p.verdict == Plan::Skip) result.skipped << lineText(p);
 
     // ---- write pass ----
     try {
         RunTransaction run;
+        if (ops->majorRun && !run.takeMajorRunLock()) {
+            if (progress) progress->finish();
+            result.skipped.clear();
+            return result;
+        }
         if (progress) progress->setCaption(QStringLiteral("Writing amounts away to employee records"));
         if (o.remove && ops->clear) ops->clear(job, db);
         for (auto& w : job.before) w(db);
@@ -351,6 +376,7 @@ ImportResult runImport(const ImportOptions& o, const QString& path, Progress* pr
             ++result.written;
             if (o.afterWrite) o.afterWrite(p.lineNo);
         }
+        for (auto& w : job.after) w(db);
         if (!keepsPayGenerated(job.letter))
             db.exec(QStringLiteral("update QVPARAM set P7FLAG87 = 'N' where P7COMP = ?"), {job.comp});
         run.commit();

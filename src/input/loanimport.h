@@ -5,10 +5,11 @@
 // reference, period, tax year, description, comment), or only deleted ("Just Delete"); then every
 // loan's balance is worked out again.
 //
-// The whole file is read and checked before anything is written. It is refused, naming each line,
-// for an amount that is not a plain number, a type other than "J", "E", "R", "I", a key date that
-// is not a date, a loan the employee (on file) does not have, and a transaction whose key already
-// exists outside the tax year and period range being replaced. Lines without a pay point, its
+// The file runs through the import frame (importrun.h): read whole and checked before anything is
+// written. It is refused, naming each line, for an amount that is not a plain number, a type other
+// than "J", "E", "R", "I", a key date that is not a date, a loan the employee (on file) does not
+// have, and a transaction whose key already exists outside the tax year and period range being
+// replaced. Lines without a pay point, its
 // description, an employee number or a surname are skipped and listed. Employees not on file are
 // asked about before anything is written and created in the same transaction (they have no loans
 // yet, so their lines are listed as skipped). The delete, the writes, the balances and the
@@ -44,8 +45,18 @@ QString loanImportQuestion(const LoanImportOptions& o);
 // The run. True when committed; a refusal or failure has been shown and nothing is kept.
 bool importloantransactions(const LoanImportOptions& o, LoanImportResult* result = nullptr, Progress* progress = nullptr);
 
-// Fields of one line as the import reader cuts them: separated by `sep`, trimmed, double quotes
-// removed; a field is read only when a separator follows it.
-QStringList loanImportFields(const QString& line, QChar sep);
+// "Adjust Loan Deductions": for one period of the company's tax year, each employee's loan
+// deduction of that period (year-to-date deduction row 18) spread again over the employee's loans
+// as repayments, when the loans' repayments of the period before add up to it (compared to the
+// cent). Each loan's previous repayment is kept in L6OLDAMT. A period without a pay date in the
+// calendar is refused (its repayments would have no key date). The changed employees' balances are
+// worked out again and the pay is marked not generated (P7FLAG87 "N"): one qv::RunTransaction
+// under the major-run lock. True when committed.
+struct LoanAdjustResult {
+    int adjusted = 0;   // employees whose deduction was spread again
+    int left = 0;       // employees with a deduction whose previous repayments do not add up to it
+};
+QString loanAdjustQuestion();
+bool adjustdeductions(int period, LoanAdjustResult* result = nullptr, Progress* progress = nullptr);
 
 } // namespace qv

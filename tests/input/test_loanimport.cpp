@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,13 +115,13 @@ TEST_F(LoanImport, HostileFilesAreRefusedByLineWithNothingChanged)
         const char* body;
         const char* refusal;
     } cases[] = {
-        {"1,Head,1,Moyo,1,2024/03/25,1O0,R,,3,,R,,\r\n", "Line 3: the amount \"1O0\" is not a number"},
-        {"1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n1,Head,1,Moyo,1,2024/03/26,,J,,3,,J,,\r\n", "Line 4: the amount \"\" is not a number"},
-        {"1,Head,1,Moyo,1,2024/03/25,100,X,,3,,R,,\r\n", "Line 3: the type \"X\" is not J, E, R or I"},
-        {"1,Head,1,Moyo,1,25/03/2024,100,R,,3,,R,,\r\n", "Line 3: the date \"25/03/2024\" is not a date (yyyy/mm/dd)"},
-        {"1,Head,1,Moyo,9,2024/03/25,100,R,,3,,R,,\r\n", "Line 3: employee 00001 has no loan 9"},
+        {"1,Head,1,Moyo,1,2024/03/25,1O0,R,,3,,R,,\r\n", "Line 3, employee 00001: the amount \"1O0\" is not a number"},
+        {"1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n1,Head,1,Moyo,1,2024/03/26,,J,,3,,J,,\r\n", "Line 4, employee 00001: the amount \"\" is not a number"},
+        {"1,Head,1,Moyo,1,2024/03/25,100,X,,3,,R,,\r\n", "Line 3, employee 00001: the type \"X\" is not J, E, R or I"},
+        {"1,Head,1,Moyo,1,25/03/2024,100,R,,3,,R,,\r\n", "Line 3, employee 00001: the date \"25/03/2024\" is not a date (yyyy/mm/dd)"},
+        {"1,Head,1,Moyo,9,2024/03/25,100,R,,3,,R,,\r\n", "Line 3, employee 00001: has no loan 9"},
         {"1,Head,1,Moyo,1,2024/01/25,100,R,,3,,R,,\r\n",
-         "Line 3: loan 1 of employee 00001 already has this R transaction of 2024/01/25 in tax year 2023 period 12, outside the periods "
+         "Line 3, employee 00001: loan 1 already has this R transaction of 2024/01/25 in tax year 2023 period 12, outside the periods "
          "being replaced"},
     };
     const QStringList before = everything();
@@ -133,6 +134,12 @@ TEST_F(LoanImport, HostileFilesAreRefusedByLineWithNothingChanged)
         EXPECT_EQ(everything(), before) << k.body;
         EXPECT_EQ(payFlag(), QStringLiteral("Y"));
     }
+    // "Current" without the last period's pay date: the repayments would have no key date.
+    LoanImportOptions current = options(file("1,Head,1,Moyo,1,ignored,60,\r\n"), LoanImportMode::Current);
+    current.paydate.clear();
+    EXPECT_FALSE(importloantransactions(current));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Period 3 has no pay date: the repayments cannot be dated."));
+    EXPECT_EQ(everything(), before);
     // A file that is not there: nothing deleted.
     EXPECT_FALSE(importloantransactions(options(dir.filePath(QStringLiteral("missing.csv")))));
     EXPECT_TRUE(dialogs->last().endsWith(QStringLiteral("missing.csv does not exist.")));
@@ -148,7 +155,7 @@ TEST_F(LoanImport, UnknownEmployeesAreAskedAboutBeforeAnythingIsWritten)
                                        &r));
     EXPECT_EQ(dialogs->texts().first(),
               QStringLiteral("Employee     7 named Sibanda ppt 1 not on file - Would you like to Create a Basic Employee Record? "));
-    EXPECT_EQ(r.skipped, QStringList{QStringLiteral("Line 3: employee 7 is not on file")});
+    EXPECT_EQ(r.skipped, QStringList{QStringLiteral("Line 3, employee 7: not on file")});
     EXPECT_EQ(r.written, 1);
 }
 
@@ -162,7 +169,77 @@ TEST_F(LoanImport, AFailurePartWayKeepsNothing)
     const QStringList before = everything();
     EXPECT_FALSE(importloantransactions(options(file("1,Head,1,Moyo,1,2024/03/25,100,R,,3,,R,,\r\n"
                                                      "1,Head,2,Banda,1,2024/03/25,50,R,,3,,R,,\r\n"))));
-    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The Loan Transactions were not imported; nothing has been changed.")));
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The import failed and nothing has been changed")));
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(payFlag(), QStringLiteral("Y"));
+}
+
+// The adjustment spreads the period's loan deduction again over the loans when the loans'
+// repayments of the period before add up to it to the cent (10.10 + 20.20 against 30.30, which
+// doubles do not give), and leaves an employee whose sums differ by a cent alone.
+TEST_F(LoanImport, AdjustmentSpreadsTheDeductionWhenThePreviousRepaymentsAddUpToTheCent)
+{
+    for (const char* comp : {"ABC", "XYZ"})
+        for (int p : {2, 3})
+            insertRow(QStringLiteral("QVCODATES"), {{"C3COMP", QString::fromLatin1(comp)}, {"C3YEAR", 2024}, {"C3PERIOD", p},
+                                                    {"C3PAYDAY", QStringLiteral("25/0%1/2024").arg(p)}, {"C3SEM", QStringLiteral("1")}});
+    const struct {
+        const char* number;
+        double deduction;
+        const char* after;   // the employee's repayments of period 3, loan|amount
+    } cases[] = {
+        {"00003", 30.30, "1|10.10,2|20.20"},   // equal: loan 1's 15.00 replaced, loan 2 written
+        {"00004", 30.31, "1|15.00"},           // a cent apart: left alone
+    };
+    for (const auto& k : cases) {
+        const QString n = QString::fromLatin1(k.number);
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            addStaff(n, comp);
+            addLoan(n, QStringLiteral("      1"), QStringLiteral("501"), 1000, 100, comp);
+            addLoan(n, QStringLiteral("      2"), QStringLiteral("502"), 500, 50, comp);
+            addTran(n, QStringLiteral("      1"), QStringLiteral("2024/02/25"), QStringLiteral("R"), 10.10, comp, 2);
+            addTran(n, QStringLiteral("      2"), QStringLiteral("2024/02/25"), QStringLiteral("R"), 20.20, comp, 2);
+            addTran(n, QStringLiteral("      1"), QStringLiteral("2024/03/25"), QStringLiteral("R"), 15, comp, 3);
+            insertRow(QStringLiteral("QVYTDDEDN"), {{"Y2COMP", comp}, {"Y2NUMBER", n}, {"Y2YEAR", 2024}, {"Y2PERIOD", 3}, {"Y2SEQ", 18},
+                                                    {"Y2DEDN", 98}, {"Y2AMT", k.deduction}});
+        }
+    }
+    commit();
+    const QStringList other = loanRows(QStringLiteral("XYZ")) + tranRows(QStringLiteral("XYZ"));
+    LoanAdjustResult r;
+    ASSERT_TRUE(adjustdeductions(3, &r)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(r.adjusted, 1);
+    EXPECT_EQ(r.left, 1);
+    for (const auto& k : cases) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l5loanno, l5amt, l5trandate, l5tdesc, l5comment from qvlntran where "
+                                                        "l5comp = 'ABC' and l5number = ? and l5period = 3 and l5type = 'R' order by "
+                                                        "l5loanno"),
+                                         {QString::fromLatin1(k.number)});
+        QStringList got;
+        while (q.next()) {
+            got << QStringLiteral("%1|%2").arg(q.value(0).toString().trimmed()).arg(q.value(1).toDouble(), 0, 'f', 2);
+            if (QString::fromLatin1(k.number) == QLatin1String("00003")) {
+                EXPECT_EQ(q.value(2).toString().trimmed() + q.value(3).toString().trimmed() + q.value(4).toString().trimmed(),
+                          QStringLiteral("25/03/2024RepaymentPay Update"));
+            }
+        }
+        EXPECT_EQ(got.join(QLatin1Char(',')), QString::fromLatin1(k.after)) << k.number;
+    }
+    // The previous repayments kept on the loans; the pay marked not generated; the other company untouched.
+    QSqlQuery old = dm().ibquorin.exec(QStringLiteral("select l6oldamt from qvloan where l6comp = 'ABC' and l6number = '00003' order by l6loanno"));
+    QStringList olds;
+    while (old.next()) olds << QString::number(old.value(0).toDouble(), 'f', 2);
+    EXPECT_EQ(olds, (QStringList{QStringLiteral("10.10"), QStringLiteral("20.20")}));
+    EXPECT_EQ(payFlag(), QStringLiteral("N"));
+    EXPECT_EQ(payFlag(QStringLiteral("XYZ")), QStringLiteral("Y"));
+    EXPECT_EQ(loanRows(QStringLiteral("XYZ")) + tranRows(QStringLiteral("XYZ")), other);
+}
+
+TEST_F(LoanImport, AdjustmentRefusesAPeriodWithoutAPayDate)
+{
+    const QStringList before = everything();
+    EXPECT_FALSE(adjustdeductions(3));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Period 3 of 2024 has no pay date: the loan deductions cannot be corrected."));
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(payFlag(), QStringLiteral("Y"));
 }

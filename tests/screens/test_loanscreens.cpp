@@ -4,13 +4,16 @@
 // the correction of the year's repayments and the deletion of old loans.
 #include "screens/input/loanscreens.h"
 #include "screens/input/qvelntranscr.h"
+#include "screens/input/qvinlntranscr.h"
 #include "screens/input/qvleasyloanscr.h"
 #include "screens/input/qvlntranscr.h"
 #include "screens/input/qvloanintscr.h"
 
 #include "common/context.h"
+#include "common/sharedvars.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QApplication>
@@ -18,7 +21,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -296,6 +301,48 @@ TEST_F(LoanScreens, JournalFileScreenWritesTheYearsJournalOnF9AndF5)
     }
 }
 
+// The journal file's range and folder come from the report engine's dialogs: a click on an
+// employee box opens the range dialog, a click on the folder the folder dialog.
+TEST_F(LoanScreens, JournalFileScreenTakesItsRangeAndFolderFromTheDialogs)
+{
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')");
+    for (const char* n : {"   10", "   11"})
+        sql(QStringLiteral("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', ?, '      1', "
+                           "500, 50, '501', '01/01/2024')"),
+            {QString::fromLatin1(n)});
+    QTemporaryDir dir;
+    const auto saved = qv::rangeDialogs();
+    QString kind;
+    qv::rangeDialogs().showpprange = [&] {
+        kind = ctx().kindletter;
+        ctx().fromppt = ctx().toppt = QStringLiteral("  1");
+        qv::vars().firstemp = qv::vars().lastemp = QStringLiteral("   11");
+        return true;
+    };
+    qv::rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = dir.path();
+        return true;
+    };
+    auto s = openByName("Tqvelntran");
+    ASSERT_NE(s, nullptr);
+    s->show();
+    QApplication::processEvents();
+    QTest::mouseClick(edit(s.get(), "edtfrommanno"), Qt::LeftButton);
+    EXPECT_EQ(kind, QStringLiteral("A"));
+    EXPECT_EQ(edit(s.get(), "edtfrommanno")->text(), QStringLiteral("   11"));
+    EXPECT_EQ(edit(s.get(), "edttomanno")->text(), QStringLiteral("   11"));
+    QTest::mouseClick(edit(s.get(), "edtfolder"), Qt::LeftButton);
+    EXPECT_EQ(edit(s.get(), "edtfolder")->text(), dir.path());
+    QTest::keyClick(w<QPushButton>(s.get(), "btnexcel"), Qt::Key_F9);
+    qv::rangeDialogs() = saved;
+    EXPECT_FALSE(s->isVisible()) << dialogs->texts().join('\n').toStdString();
+    QFile f(dir.filePath(QStringLiteral("ABCLoanJnl.csv")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray body = f.readAll();
+    EXPECT_TRUE(body.contains("11,Tendai Banda")) << body.toStdString();
+    EXPECT_FALSE(body.contains("Tendai Moyo")) << body.toStdString();
+}
+
 TEST_F(LoanScreens, CorrectionScreenRebuildsTheYearsRepaymentsAndCloses)
 {
     sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 30, 10, "
@@ -370,6 +417,110 @@ TEST_F(LoanScreens, OldLoansScreenDeletesLoansBeforeFebruary2009)
     }
 }
 
+// "Loan Transactions by Period": the folder from the folder dialog, the file picked in the list, a
+// hostile file refused with the screen usable, then F9 imports and the screen closes.
+TEST_F(LoanScreens, ImportScreenPicksAFileRefusesABadOneAndImportsOnF9)
+{
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 1000, "
+        "100, 1000, '501', '01/01/2025')");
+    for (int p : {1, 2}) {
+        const QString day = QStringLiteral("%1/0%2/2025").arg(p == 1 ? 31 : 28).arg(p);
+        sql(QStringLiteral("update or insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ALL', 2025, ?, ?) "
+                           "matching (C8COMP, C8COST, C8TAXYEAR, C8PERIOD)"),
+            {p, day});
+        sql(QStringLiteral("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, ?, ?) "
+                           "matching (C3COMP, C3YEAR, C3PERIOD)"),
+            {p, day});
+    }
+    QTemporaryDir dir;
+    const QByteArray head = "Loan Transactions\r\nPay Point,Desc,Number,Surname,Loan,Date,Amount,Type,Refer,Period,Year,Desc,Comment,\r\n";
+    auto write = [&](const char* name, const QByteArray& body) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head + body);
+    };
+    write("bad.csv", "1,Head,10,Moyo,1,2025/02/28,1O0,R,,2,,Repayment,,\r\n");
+    write("good.csv", "1,Head,10,Moyo,1,2025/02/28,150,R,,2,,Repayment,,\r\n");
+    const auto saved = qv::rangeDialogs();
+    qv::rangeDialogs().showexfolder = [&] {
+        ctx().csvfolder = dir.path();
+        return true;
+    };
+    ctx().reportno = 1;
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    auto s = openByName("Tqvinlntran");
+    ASSERT_NE(s, nullptr);
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Import Loan Transactions"));
+    EXPECT_EQ(w<QPushButton>(s.get(), "btnread")->text(), QStringLiteral("&Import Excel File (F9)"));
+    EXPECT_EQ(edit(s.get(), "edtfromperiod")->text(), QStringLiteral("1"));
+    EXPECT_EQ(edit(s.get(), "edttoperiod")->text(), QStringLiteral("2"));
+    EXPECT_EQ(edit(s.get(), "edttodate")->text(), QStringLiteral("28/02/2025"));
+    // "Just Delete" changes the caption; back to "Import".
+    auto* task = w<QComboBox>(s.get(), "cmbtask");
+    task->setCurrentText(QStringLiteral("Just Delete"));
+    emit task->textActivated(task->currentText());
+    EXPECT_EQ(w<QPushButton>(s.get(), "btnread")->text(), QStringLiteral("&Delete  Transactions(F9)"));
+    task->setCurrentText(QStringLiteral("Import"));
+    emit task->textActivated(task->currentText());
+    QTest::mouseClick(edit(s.get(), "edtfolder"), Qt::LeftButton);
+    EXPECT_EQ(edit(s.get(), "edtfolder")->text(), dir.path());
+    auto* list = w<QListWidget>(s.get(), "flbcurrent");
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(0);   // bad.csv: a letter O in the amount
+    EXPECT_EQ(edit(s.get(), "edtfilename")->text(), QStringLiteral("bad"));
+    EXPECT_FALSE(edit(s.get(), "edtmodified")->isHidden());
+    QTest::keyClick(w<QPushButton>(s.get(), "btnread"), Qt::Key_F9);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("Line 3, employee 10: the amount \"1O0\" is not a number")))
+        << dialogs->last().toStdString();
+    EXPECT_TRUE(trans().isEmpty());
+    EXPECT_FALSE(w<QPushButton>(s.get(), "btnread")->isHidden());
+    list->setCurrentRow(1);
+    QTest::keyClick(w<QPushButton>(s.get(), "btnread"), Qt::Key_F9);
+    EXPECT_FALSE(s->isVisible()) << dialogs->texts().join('\n').toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to Import Loan Transactions from ") + dir.filePath(QStringLiteral("good.csv"))));
+    EXPECT_EQ(trans(), QStringList{QStringLiteral("10|1|2025/02/28|R|150")});
+    EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+    qv::rangeDialogs() = saved;
+}
+
+// "Adjust Loan Deductions": one period, no file; the button asks and spreads the deduction.
+TEST_F(LoanScreens, AdjustmentScreenCorrectsTheLastPeriodsDeductions)
+{
+    sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 1000, "
+        "100, 900, '501', '01/01/2025')");
+    for (int p : {1, 2}) {
+        const QString day = QStringLiteral("%1/0%2/2025").arg(p == 1 ? 31 : 28).arg(p);
+        sql(QStringLiteral("update or insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ALL', 2025, ?, ?) "
+                           "matching (C8COMP, C8COST, C8TAXYEAR, C8PERIOD)"),
+            {p, day});
+        sql(QStringLiteral("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, ?, ?) "
+                           "matching (C3COMP, C3YEAR, C3PERIOD)"),
+            {p, day});
+    }
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD) values ('ABC', '   10', "
+        "'      1', '2025/01/31', 'R', 80, 2025, 1)");
+    sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values ('ABC', '   10', 2025, 2, 18, 98, 80)");
+    ctx().reportno = 2;
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    auto s = openByName("Tqvinlntran");
+    ASSERT_NE(s, nullptr);
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w<QPushButton>(s.get(), "btnread")->text(), QStringLiteral("Correct Loan Dedns"));
+    EXPECT_TRUE(w<QWidget>(s.get(), "flbcurrent")->isHidden());
+    EXPECT_TRUE(w<QWidget>(s.get(), "cmbtask")->isHidden());
+    EXPECT_EQ(w<QLabel>(s.get(), "lblfrom")->text(), QStringLiteral("Specific Pay Period"));
+    EXPECT_EQ(edit(s.get(), "edtfromperiod")->text(), QStringLiteral("2"));
+    click(s.get(), "btnread");
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to Correct Loan Deductions"))) << dialogs->texts().join('\n').toStdString();
+    EXPECT_FALSE(s->isVisible()) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(trans(), (QStringList{QStringLiteral("10|1|2025/01/31|R|80"), QStringLiteral("10|1|2025/02/28|R|80")}));
+    EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+}
+
 TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
 {
     const QSize fit(1280, 720);
@@ -378,6 +529,7 @@ TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
     screens.push_back(std::make_unique<qv::Tqvlntran>());
     screens.push_back(std::make_unique<qv::Tqvloanint>());
     screens.push_back(std::make_unique<qv::Tqvelntran>());
+    screens.push_back(std::make_unique<qv::Tqvinlntran>());
     for (auto& s : screens) {
         SCOPED_TRACE(s->objectName().toStdString());
         s->show();
@@ -387,7 +539,7 @@ TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
         EXPECT_LE(least.height(), fit.height());
         s->resize(s->size().boundedTo(fit));
         QApplication::processEvents();
-        for (const char* name : {"btnupdate", "btnexcel", "btnexit"}) {
+        for (const char* name : {"btnupdate", "btnexcel", "btnread", "btnexit"}) {
             auto* b = s->findChild<QPushButton*>(QString::fromLatin1(name));
             if (!b || !b->isVisibleTo(s.get())) continue;
             EXPECT_TRUE(s->rect().contains(QRect(b->mapTo(s.get(), QPoint(0, 0)), b->size()))) << name;

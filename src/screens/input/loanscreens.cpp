@@ -4,9 +4,11 @@
 #include "screens/input/qvdeloldloansscr.h"
 #include "screens/input/qvelntranscr.h"
 #include "screens/input/qvfixlntranscr.h"
+#include "screens/input/qvinlntranscr.h"
 #include "screens/input/qvleasyloanscr.h"
 #include "screens/input/qvlntranscr.h"
 #include "screens/input/qvloanintscr.h"
+#include "screens/input/qvqgloancostscr.h"
 
 namespace qv {
 
@@ -17,6 +19,8 @@ void installLoanScreens()
     screens().registerScreen(QStringLiteral("Tqvloanint"), [](QWidget* parent) -> QDialog* { return new Tqvloanint(parent); });
     screens().registerScreen(QStringLiteral("Tqvelntran"), [](QWidget* parent) -> QDialog* { return new Tqvelntran(parent); });
     screens().registerScreen(QStringLiteral("Tqvfixlntran"), [](QWidget* parent) -> QDialog* { return new Tqvfixlntran(parent); });
+    screens().registerScreen(QStringLiteral("Tqvinlntran"), [](QWidget* parent) -> QDialog* { return new Tqvinlntran(parent); });
+    screens().registerScreen(QStringLiteral("Tqvqgloancost"), [](QWidget* parent) -> QDialog* { return new Tqvqgloancost(parent); });
     screens().registerScreen(QStringLiteral("Tqvdeloldloans"), [](QWidget* parent) -> QDialog* { return new Tqvdeloldloans(parent); });
 }
 

@@ -10,11 +10,15 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/progress.h"
+#include "common/sharedvars.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,6 +179,7 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {edtfrommanno, edttomanno})
         connect(e, &QLineEdit::editingFinished, this, [e] { e->setText(storedKey("qvmaster", "m1comp", "m1number", e->text())); });
     connect(edtfolder, &QLineEdit::editingFinished, this, [this] { buildFileName(); });
+    for (QLineEdit* e : {edtfromppt, edttoppt, edtfrommanno, edttomanno, edtfolder}) e->installEventFilter(this);
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { exportcsv(); });
     keys->on(ScreenKey::Preview, [this] { exportcsv(); });
@@ -187,6 +192,63 @@ void Tqvelntran::showEvent(QShowEvent* e)
         started_ = true;
         FormActivate();
     }
+}
+
+bool Tqvelntran::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (watched == edtfolder) {
+            pickFolder();
+            return true;
+        }
+        for (QLineEdit* box : {edtfromppt, edttoppt, edtfrommanno, edttomanno})
+            if (watched == box) {
+                pickRange(box);
+                return true;
+            }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// The report engine's pay-point and employee range dialog, started at the range shown.
+void Tqvelntran::pickRange(QLineEdit* box)
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showpprange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.fromppt = edtfromppt->text();
+    c.toppt = edttoppt->text();
+    vars().firstemp = edtfrommanno->text();
+    vars().lastemp = edttomanno->text();
+    c.kindletter = box == edtfromppt   ? QStringLiteral("N")
+                   : box == edttoppt   ? QStringLiteral("Y")
+                   : box == edtfrommanno ? QStringLiteral("A")
+                                         : QStringLiteral("B");
+    if (!rangeDialogs().showpprange()) return;
+    edtfromppt->setText(rightTrimmed(c.fromppt));
+    edttoppt->setText(rightTrimmed(c.toppt));
+    showEmployeeRange();
+    if (edtfrommanno->isVisibleTo(this) && (box == edtfrommanno || box == edttomanno)) {
+        edtfrommanno->setText(rightTrimmed(vars().firstemp));
+        edttomanno->setText(rightTrimmed(vars().lastemp));
+    }
+}
+
+// The report engine's folder dialog; the file name follows the folder's extension.
+void Tqvelntran::pickFolder()
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.outfileext = c.p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    if (!rangeDialogs().showexfolder()) return;
+    folderPicked_ = true;
+    edtfolder->setText(c.csvfolder);
+    buildFileName();
 }
 
 void Tqvelntran::FormActivate()
@@ -260,7 +322,7 @@ void Tqvelntran::buildFileName()
     const Context& c = ctx();
     // The content is comma-separated either way; the extension follows the company's choice once the
     // folder has been changed.
-    const bool changed = started_ && edtfolder->text() != c.csvfolder;
+    const bool changed = started_ && (folderPicked_ || edtfolder->text() != c.csvfolder);
     const QString ext = changed && c.p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
     edtfilename->setText(c.c2comp.trimmed() + QStringLiteral("LoanJnl.") + ext);
 }

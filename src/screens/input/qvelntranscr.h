@@ -22,6 +22,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A click on a range box opens the pay-point and employee range dialog, on the folder the folder
+    // dialog.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormActivate();
@@ -29,6 +32,8 @@ private:
     void takeCode(int row);
     void showEmployeeRange();
     void buildFileName();
+    void pickRange(QLineEdit* box);
+    void pickFolder();
 
     QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpaydate, *edtcompany, *edtcompanyname, *edtytd;
     QLineEdit *edtscryear, *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno;
@@ -38,6 +43,7 @@ private:
     QTableWidget* dbgdedn;
     QPushButton *btnexcel, *btnexit;
     bool started_ = false;
+    bool folderPicked_ = false;
     int code_ = 0;
 };
 
