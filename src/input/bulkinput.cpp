@@ -1,15 +1,22 @@
 // Bulk input: the amount of an entry and its save.
 #include "input/bulkinput.h"
 
+#include "codes/allowcodes.h"
+#include "codes/dedncodes.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 #include "input/adgen.h"
 #include "payroll/leavedue.h"
+#include "payroll/leaverates.h"
+#include "payroll/overtime.h"
 #include "payroll/payrun.h"
+#include "payroll/sectorminimums.h"
+#include "payroll/slots.h"
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
@@ -23,22 +30,16 @@ bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
 
 bool hours(const QString& unit) { return is(unit, "H"); }
 
-// The free line of the code: its own line when it has one, else the lowest free line 1..10 (0: none).
-int lineFor(const char* table, const char* p, const QString& comp, const QString& number, int code, int* own)
+// Makes the employee the context's current one (his master row loaded, the line stamp of his
+// status); false when he has no master row.
+bool loadEmployee(const QString& number)
 {
-    const QString seqCol = QString::fromLatin1(p) + QStringLiteral("SEQ");
-    const QString codeCol = QString::fromLatin1(p) + (QLatin1String(p) == QLatin1String("E2") ? QStringLiteral("ALLOW")
-                                                                                              : QStringLiteral("DEDN"));
-    QSqlQuery q = db().exec(QStringLiteral("select %1, %2 from %3 where %4COMP = ? and %4NUMBER = ? order by %1")
-                                .arg(seqCol, codeCol, QLatin1String(table), QLatin1String(p)),
-                            {comp, number});
-    QList<int> seqs;
-    *own = 0;
-    while (q.next()) {
-        seqs << q.value(0).toInt();
-        if (q.value(1).toInt() == code && *own == 0) *own = q.value(0).toInt();
-    }
-    return *own ? *own : freeSequence(seqs);
+    Context& c = ctx();
+    c.m1number = number;
+    e51locatemaster();
+    if (!is(c.foundflag, "Y")) return false;
+    payrun().empstatus = is(c.m1absent, "Y") ? QStringLiteral("A") : (is(c.m1current, "Y") ? QStringLiteral("Y") : QStringLiteral("N"));
+    return true;
 }
 
 } // namespace
@@ -65,14 +66,60 @@ BulkAmount bulkAmount(const BulkAmountInput& in)
             out.amount = in.leaveRate * in.qty;
         else if (is(in.allowType, "O")) {
             bool unconverted = false;
-            out.amount = overtimeValue(in.qty, in.overtimeBase, in.allowRate, in.timeUnit, in.overtimeUnit, in.hoursPerDay,
-                                       &unconverted);
+            if (in.gradeBase) {
+                out.amount = overtimeValue(in.qty, in.gradeMinRate, in.allowRate, in.timeUnit, in.overtimeUnit, in.hoursPerDay,
+                                           &unconverted);
+            } else {
+                // the rate routines have already brought the rate to the unit of overtime
+                out.amount = in.qty * in.overtimeBase * in.allowRate;
+                unconverted = hours(in.timeUnit) != hours(in.overtimeUnit) && !(in.hoursPerDay > 0);
+            }
             out.needsHoursPerDay = unconverted;
         } else if (in.allowRate != 0)
             out.amount = in.allowRate * in.qty;
         else
             out.amount = in.typedAmount;
         break;
+    }
+    return out;
+}
+
+void bulkPrepare()
+{
+    f48storeallows();
+    f61storededn();
+}
+
+BulkEmployee bulkEmployee(const QString& number)
+{
+    Context& c = ctx();
+    BulkEmployee out;
+    try {
+        // The routines stamp the rows they read; showing an employee keeps none of it.
+        RunTransaction look;
+        if (!loadEmployee(number)) return out;
+        out.found = true;
+        out.name = c.m1name.trimmed();
+        out.first = c.m1first.trimmed();
+        out.grade = c.m1grade.trimmed();
+        out.stime = c.m1stime;
+        out.stamt = c.m1stamt;
+        out.days = c.m1days;
+        b117setupcill();
+        f237storeallow();
+        d80minwage();
+        out.gradeMinRate = c.grademinrate;
+        d190daysandrate();
+        d193performqamt();
+        d195performrate();
+        out.overtimeBase = c.hperate;
+        out.salary = c.m1salary;
+        out.rate = c.m1rate;
+        out.leaveRate = c.m1lrate;
+        look.rollback();
+    } catch (const DbError& err) {
+        dialogs().message(err.message());
+        out.found = false;
     }
     return out;
 }
@@ -99,40 +146,54 @@ bool bulkSave(const BulkEntry& e)
         RunTransaction run;
         switch (e.type) {
         case BulkType::Allowance: {
-            int own = 0;
-            const int seq = lineFor("QVEARN", "E2", comp, e.number, e.code, &own);
+            if (!loadEmployee(e.number)) {
+                dialogs().message(kInvalidEmployeeNumber);
+                return false;
+            }
+            PayEmployee& pe = payemp();
+            b117setupcill();
+            f237storeallow();
+            c.allowcode = e.code;
+            f239findallow();
             const double qty = e.usesQuantity ? double(b10cents(e.qty)) : 0.0;
             const double amount = double(b10cents(e.amount));
-            if (qty == 0 && amount == 0) {
-                db().exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW = ?"), {comp, e.number, e.code});
-            } else if (seq == 0) {
+            const int slot = pe.foundslot ? pe.foundslot : pe.freeslot;
+            if (pe.foundslot == 0 && qty == 0 && amount == 0) break;   // nothing held, nothing to hold
+            if (slot == 0 || slot > 10) {
                 dialogs().message(QStringLiteral("This Update cannot be done as the Employee already has 10 Allowances"));
                 return false;
-            } else if (own) {
-                db().exec(QStringLiteral("update QVEARN set E2QTY = ?, E2AMT = ? where E2COMP = ? and E2NUMBER = ? and E2SEQ = ?"),
-                          {qty, amount, comp, e.number, own});
-            } else {
-                db().exec(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values (?, ?, ?, ?, ?, ?)"),
-                          {comp, e.number, seq, e.code, qty, amount});
             }
+            PayEmployee::EarnSlot& s = pe.earnslots[size_t(slot)];
+            s.code = e.code;
+            s.quantity = qty;
+            s.amount = amount;
+            f261postearnings();
             break;
         }
         case BulkType::Deduction: {
-            int own = 0;
-            const int seq = lineFor("QVLESS", "L1", comp, e.number, e.code, &own);
+            if (e.code == 20 && is(c.p7flag102, "Y")) {
+                dialogs().message(kBulkStoresCodeText);
+                return false;
+            }
+            if (!loadEmployee(e.number)) {
+                dialogs().message(kInvalidEmployeeNumber);
+                return false;
+            }
+            PayEmployee& pe = payemp();
+            f350storeless();
+            c.dedncode = e.code;
+            f353finddedn();
             const double amount = double(b10cents(e.amount));
-            if (amount == 0) {
-                db().exec(QStringLiteral("delete from QVLESS where L1COMP = ? and L1NUMBER = ? and L1DEDN = ?"), {comp, e.number, e.code});
-            } else if (seq == 0) {
+            const int slot = pe.foundslot ? pe.foundslot : pe.freeslot;
+            if (pe.foundslot == 0 && amount == 0) break;
+            if (slot == 0 || slot > 10) {
                 dialogs().message(QStringLiteral("This Update cannot be done at the Employee already has 10 Deductions"));
                 return false;
-            } else if (own) {
-                db().exec(QStringLiteral("update QVLESS set L1AMT = ? where L1COMP = ? and L1NUMBER = ? and L1SEQ = ?"),
-                          {amount, comp, e.number, own});
-            } else {
-                db().exec(QStringLiteral("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values (?, ?, ?, ?, ?)"),
-                          {comp, e.number, seq, e.code, amount});
             }
+            PayEmployee::DednSlot& s = pe.dednslots[size_t(slot)];
+            s.code = e.code;
+            s.amount = amount;
+            if (!f357postless()) return false;
             break;
         }
         case BulkType::ShortTime:

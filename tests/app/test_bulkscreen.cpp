@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -15,10 +16,10 @@ protected:
     {
         CodeScreenTest::SetUp();
         qv::installAdgenScreens();
-        qv::Context& c = qv::ctx();
-        c.c2sw = QStringLiteral("W");
-        c.c2timehd = c.c2stimehd = QStringLiteral("D");
-        c.p7flag89 = QStringLiteral("N");
+        // the screen reads the company afresh when it opens
+        sql(QStringLiteral("update qvcompany set c2sw = 'W', c2timehd = 'D', c2stimehd = 'D', c2otimehd = 'H', c2hpday = 8, "
+                           "c2paydate = '28/03/2025' where c2comp = 'ABC'"));
+        sql(QStringLiteral("update qvparam set p7flag89 = 'N' where p7comp = 'ABC'"));
         for (const char* comp : {"ABC", "XYZ"})
             for (const char* number : {"00001", "00002"})
                 sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1grade, m1name, m1salary, m1rate, m1days, "
@@ -59,6 +60,40 @@ TEST_F(BulkScreen, ShortTimeForEachEmployeeThenTheScreenCloses)
               1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'XYZ' and m1stime <> 0")), 0);
     EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+}
+
+} // namespace
+
+namespace {
+
+// Overtime keyed in hours for a company whose normal time is in days: valued at the employee's
+// pay rate as the rate routines work it out (performance pay counts), not at his stored rate.
+TEST_F(BulkScreen, OvertimeAtTheWorkedOutRate)
+{
+    sql(QStringLiteral("update qvcompany set c2useperform = 'Y' where c2comp = 'ABC'"));
+    allow(1, "Overtime", "O", "N");
+    sql(QStringLiteral("update qvallow set a1bigrate = 1.5 where a1comp = 'ABC' and a1allow = 1"));
+    sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', '00002', 1, 90, 0, 200)"));
+    openItem("BulkInput1", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Allowance"));
+        auto* list = w<QTableWidget>(d, "dbgallow");
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0)->text() == QStringLiteral("1")) emit list->cellClicked(r, 0);
+        ASSERT_EQ(e(d, "edtallowcode")->text(), QStringLiteral("1"));
+        w<QPushButton>(d, "btnnext")->click();
+        ASSERT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+        e(d, "edtqty")->setText(QStringLiteral("4"));
+        emit e(d, "edtqty")->editingFinished();
+        EXPECT_EQ(e(d, "edtamt")->text(), QStringLiteral("45.00")) << "4 hours x (1000 + 200) / 20 days / 8 hours x 1.5";
+        codetest::press(e(d, "edtqty"), Qt::Key_F9);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = '00002' and e2allow = 1 "
+                                   "and e2qty = 4 and e2amt = 45")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = '00002' and e2allow = 90 "
+                                   "and e2amt = 200")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2number = '00001' or e2comp = 'XYZ'")), 0);
 }
 
 } // namespace

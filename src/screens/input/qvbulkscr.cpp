@@ -1,6 +1,7 @@
 #include "screens/input/qvbulkscr.h"
 
 #include "common/context.h"
+#include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/adgen.h"
@@ -44,6 +45,12 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvbulk"));
     setWindowTitle(QStringLiteral("Bulk Input"));
+    a003startup();
+    try {
+        bulkPrepare();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
     const Context& c = ctx();
     const bool wages = c.c2sw != QLatin1String("S");
     auto* top = new QVBoxLayout(this);
@@ -201,12 +208,13 @@ void Tqvbulk::takeCode(bool allowance, int code)
     if (allowance) {
         allowcode_ = code;
         edtallowcode->setText(QString::number(code));
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select A1TYPE, A1BIGRATE, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select A1TYPE, A1BIGRATE, A1DESC, A1MAYFLAG from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
                                          {ctx().c2comp, code});
         if (q.next()) {
             allowType_ = q.value(0).toString().trimmed();
             allowRate_ = q.value(1).toDouble();
             edtdesc->setText(q.value(2).toString().trimmed());
+            gradeBase_ = q.value(3).toString().trimmed() == QLatin1String("Y");
         }
     } else {
         dedncode_ = code;
@@ -254,16 +262,16 @@ void Tqvbulk::showEmployee()
     if (at_ < 0 || at_ >= staff_.size()) return;
     const Context& c = ctx();
     const QString number = staff_.at(at_);
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select M1NAME, M1FIRST, M1GRADE, M1RATE, M1LRATE, M1STIME, M1STAMT, M1DAYS, "
-                                                    "M1SALARY from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
-                                     {c.c2comp, number});
-    if (!q.next()) return;
+    const BulkEmployee emp = bulkEmployee(number);
+    if (!emp.found) return;
     edtempno->setText(number);
-    edtname->setText(q.value(0).toString().trimmed());
-    edtfirst->setText(q.value(1).toString().trimmed());
-    edtgrade->setText(q.value(2).toString().trimmed());
-    rate_ = q.value(3).toDouble();
-    leaveRate_ = q.value(4).toDouble();
+    edtname->setText(emp.name);
+    edtfirst->setText(emp.first);
+    edtgrade->setText(emp.grade);
+    rate_ = emp.rate;
+    leaveRate_ = emp.leaveRate;
+    overtimeBase_ = emp.overtimeBase;
+    gradeMinRate_ = emp.gradeMinRate;
     edtsalrate->setText(QString::number(rate_));
     edtqty->clear();
     edtamt->clear();
@@ -284,10 +292,10 @@ void Tqvbulk::showEmployee()
         break;
     }
     case BulkType::ShortTime:
-        edtqty->setText(two(q.value(5).toDouble()));
-        edtamt->setText(two(c.c2sw == QLatin1String("S") ? q.value(8).toDouble() : q.value(6).toDouble()));
+        edtqty->setText(two(emp.stime));
+        edtamt->setText(two(c.c2sw == QLatin1String("S") ? emp.salary : emp.stamt));
         break;
-    case BulkType::DaysWorked: edtqty->setText(two(q.value(7).toDouble())); break;
+    case BulkType::DaysWorked: edtqty->setText(two(emp.days)); break;
     case BulkType::LeaveJournal: break;
     }
     if (type() != BulkType::Deduction && !edtqty->text().isEmpty()) workOut();
@@ -304,7 +312,9 @@ void Tqvbulk::workOut()
     in.typedAmount = number(edtamt->text());
     in.rate = rate_;
     in.leaveRate = leaveRate_;
-    in.overtimeBase = rate_;
+    in.overtimeBase = overtimeBase_;
+    in.gradeMinRate = gradeMinRate_;
+    in.gradeBase = gradeBase_;
     in.timeUnit = c.c2timehd;
     in.shortTimeUnit = c.c2stimehd;
     in.overtimeUnit = c.c2otimehd;

@@ -45,7 +45,8 @@ private:
     int allowcode_ = 0, dedncode_ = 0;
     QString allowType_;
     double allowRate_ = 0;
-    double rate_ = 0, leaveRate_ = 0;
+    double rate_ = 0, leaveRate_ = 0, overtimeBase_ = 0, gradeMinRate_ = 0;
+    bool gradeBase_ = false;      // the allowance's overtime is on the grade's minimum-wage rate
     bool needsHoursPerDay_ = false;
 };
 
