@@ -31,8 +31,12 @@ protected:
 
 TEST_F(BulkScreen, ShortTimeForEachEmployeeThenTheScreenCloses)
 {
+  for (const char* item : {"bulk", "BulkInput1"}) {
+    SCOPED_TRACE(item);
+    sql(QStringLiteral("update qvmaster set m1stime = 0, m1stamt = 0"));
+    sql(QStringLiteral("update qvparam set p7flag87 = 'Y'"));
     bool closed = false;
-    openItem("bulk", "qvbulk", [&](QDialog* d) {
+    openItem(item, "qvbulk", [&](QDialog* d) {
         EXPECT_EQ(c(d, "cmballded")->currentText(), QStringLiteral("Days Worked")) << "a wages company";
         c(d, "cmballded")->setCurrentText(QStringLiteral("Short Time"));
         EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00001"));
@@ -60,6 +64,8 @@ TEST_F(BulkScreen, ShortTimeForEachEmployeeThenTheScreenCloses)
               1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'XYZ' and m1stime <> 0")), 0);
     EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'XYZ'")), QStringLiteral("Y"));
+  }
 }
 
 } // namespace
@@ -94,6 +100,93 @@ TEST_F(BulkScreen, OvertimeAtTheWorkedOutRate)
                                    "and e2amt = 200")),
               1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2number = '00001' or e2comp = 'XYZ'")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The employee chosen by the sort order, the name look-up, the grid and a typed number; the
+// present line shown in the deduction grid; what was typed and not saved offered for saving
+// before the screen moves to another employee; a code the list does not hold refused.
+TEST_F(BulkScreen, ChoosingEmployeesAndTheSaveQuestion)
+{
+    sql(QStringLiteral("update qvmaster set m1name = 'Banda', m1first = 'Chipo' where m1number = '00002'"));
+    sql(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn = 30"));
+    dedn(30, "Union", "A", "N", "N");
+    sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '00001', 1, 30, 12)"));
+    auto typed = [](QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+        emit edit->editingFinished();
+    };
+    for (const char* item : {"bulk", "BulkInput1"}) {
+        SCOPED_TRACE(item);
+        sql(QStringLiteral("update qvless set l1amt = 12 where l1number = '00001'"));
+        sql(QStringLiteral("delete from qvless where l1number = '00002'"));
+        dialogs->clear();
+        bool closed = false;
+        openItem(item, "qvbulk", [&](QDialog* d) {
+            auto* people = w<QTableWidget>(d, "dbgidmaster");
+            EXPECT_TRUE(people->isVisibleTo(d)) << "the grid with the ID number unless the settings ask otherwise";
+            EXPECT_FALSE(w<QTableWidget>(d, "dbgmaster")->isVisibleTo(d));
+            c(d, "cmballded")->setCurrentText(QStringLiteral("Deduction"));
+            typed(e(d, "edtdedn"), QStringLiteral("77"));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid code "));
+            EXPECT_NE(e(d, "edtdedn")->text(), QStringLiteral("77"));
+            typed(e(d, "edtdedn"), QStringLiteral("30"));
+            EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Union"));
+            c(d, "cmbsort")->setCurrentText(QStringLiteral("Surname"));
+            EXPECT_EQ(people->item(0, 1)->text(), QStringLiteral("00002")) << "Banda before Moyo";
+            emit c(d, "dblpname")->activated(1);
+            EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00001"));
+            auto* lines = w<QTableWidget>(d, "dbgless");
+            ASSERT_EQ(lines->rowCount(), 1);
+            EXPECT_EQ(lines->item(0, 2)->text(), QStringLiteral("12.00"));
+            EXPECT_EQ(e(d, "edtamt")->text(), QStringLiteral("12.00"));
+            typed(e(d, "edtamt"), QStringLiteral("20"));
+            emit people->cellClicked(0, 1);   // Banda, without saving first
+            EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+            EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+            typed(e(d, "edtempno"), QStringLiteral("7"));
+            EXPECT_EQ(e(d, "edtname")->text(), QString()) << "no such employee: the fields are emptied";
+            typed(e(d, "edtempno"), QStringLiteral("2"));
+            EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Banda"));
+            EXPECT_EQ(lines->rowCount(), 0);
+            typed(e(d, "edtamt"), QStringLiteral("15"));
+            codetest::press(e(d, "edtamt"), Qt::Key_F9);
+            EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00001")) << "the next in surname order";
+            codetest::press(e(d, "edtamt"), Qt::Key_F3);
+            closed = !d->isVisible();
+        });
+        EXPECT_TRUE(closed) << "past the last employee the screen closes";
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = '00001' and l1dedn = 30 "
+                                       "and l1amt = 20")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = '00002' and l1dedn = 30 "
+                                       "and l1amt = 15")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvless where l1comp = 'XYZ'")), 0);
+    }
+}
+
+// An employee who holds ten allowance codes and not the one chosen is told so and passed over.
+TEST_F(BulkScreen, TenAllowancesPassedOver)
+{
+    sql(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow = 41"));
+    allow(41, "Bonus", "T", "N");
+    sql(QStringLiteral("update qvallow set a1bigrate = 0 where a1comp = 'ABC' and a1allow = 41"));
+    for (int seq = 1; seq <= 10; ++seq)
+        sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '00001', ?, ?, 5)"),
+            {seq, 50 + seq});
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Allowance"));
+        auto* list = w<QTableWidget>(d, "dbgallow");
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0)->text() == QStringLiteral("41")) emit list->cellClicked(r, 0);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("There are already 10 Allowances  for this Employee")));
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+    });
 }
 
 } // namespace
