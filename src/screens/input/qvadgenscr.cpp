@@ -1,14 +1,20 @@
 #include "screens/input/qvadgenscr.h"
 
 #include "common/context.h"
+#include "common/startup.h"
+#include "common/textfield.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "screens/common/controlrules.h"
+#include "screens/common/controlwiring.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -61,6 +67,47 @@ QTableWidget* grid(QWidget* parent, const char* name, const QString& codeHeading
     return g;
 }
 
+// The code, grade, description and rounding boxes take only what a number is written with: digits,
+// "+", ",", "-" and "."; any other key is refused ("Non Numeric Field"). Enter moves on, Esc closes.
+class NumericKeys : public QObject {
+public:
+    explicit NumericKeys(QDialog* screen) : QObject(screen), screen_(screen) {}
+    bool eventFilter(QObject* watched, QEvent* ev) override
+    {
+        if (ev->type() != QEvent::KeyPress) return QObject::eventFilter(watched, ev);
+        auto* k = static_cast<QKeyEvent*>(ev);
+        switch (k->key()) {
+        case Qt::Key_Escape: screen_->reject(); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto* w = qobject_cast<QWidget*>(watched)) w->nextInFocusChain()->setFocus();
+            return true;
+        case Qt::Key_Backspace: return false;
+        default: break;
+        }
+        const QString t = k->text();
+        if (t.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+        const QChar ch = t.at(0);
+        if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
+            return false;
+        QApplication::beep();
+        dialogs().message(QStringLiteral("Non Numeric Field"));
+        return true;
+    }
+
+private:
+    QDialog* screen_;
+};
+
+// A box whose double-click steps through `cycle` (after the last, the first), then runs `after`.
+void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after = nullptr)
+{
+    ComboHandlers h;
+    h.dblclick = [cycle](TextField& f) { f.setText(nextInCycle(cycle, f.text())); };
+    h.after = std::move(after);
+    wireCombo(box, std::move(h));
+}
+
 // A number typed in an amount box ("1,234.50"); 0 when it does not read.
 double amountOf(const QString& text)
 {
@@ -75,6 +122,7 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvadgen"));
     setWindowTitle(QStringLiteral("Allowance and Deduction Generation"));
+    a003startup();   // the company as stored: captions and lists follow it
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QHBoxLayout;
@@ -228,6 +276,30 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     });
     connect(edttograde, &QLineEdit::selectionChanged, this, [this] { toGradeNext_ = true; dbggrade->show(); });
 
+    // double-clicks step through each box's entries
+    stepOnDoubleClick(cmbad, {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, [this] { cmbadExit(); });
+    for (QComboBox* b : {cmballppts, cmballgrades, cmballmethods}) stepOnDoubleClick(b, {Yes, No});
+    stepOnDoubleClick(cmbminwage, {No, Yes});
+    stepOnDoubleClick(cmbusd, {QStringLiteral("ZWG"), QStringLiteral("US$")});
+    stepOnDoubleClick(cmbspmethod, paymentMethodItems(true));
+    const QStringList newMethods{QStringLiteral("Cash"),    QStringLiteral("Cheque"), QStringLiteral("Transfer"),
+                                 QStringLiteral("EcoCash"), QStringLiteral("TxtaCash"), QStringLiteral("MyCash"),
+                                 QStringLiteral("ZB Bank")};
+    stepOnDoubleClick(cmbpmethod, newMethods);
+    connect(cmbpmethod->lineEdit(), &QLineEdit::editingFinished, this, [this, newMethods] {
+        if (!newMethods.contains(cmbpmethod->currentText())) cmbpmethod->setCurrentText(QStringLiteral("Cash"));
+    });
+    for (QComboBox* b : {cmbminwage, cmbusd})
+        connect(b->lineEdit(), &QLineEdit::editingFinished, this, [b] {
+            if (b->findText(b->currentText()) < 0) b->setCurrentIndex(0);
+        });
+    stepOnDoubleClick(cmbround, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
+                                 QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")});
+    auto* numeric = new NumericKeys(this);
+    for (QLineEdit* e : {cmbround->lineEdit(), edtcode, edtdesc, edtdedn, edtddesc, edtfcode, edtfdesc, edtppt, edtpdesc, edtgrade,
+                         edtgdesc, edttograde, edtgdesc2})
+        e->installEventFilter(numeric);
+
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { generate(); });
 
@@ -244,16 +316,7 @@ void Tqvadgen::FormActivate()
     edtcompanyname->setText(c.c2name);
     rdb_.value(31)->setVisible(c.p7flag4 == QLatin1String("Y"));
     dtppaydate->setDate(QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy")));
-    fillList(dbgallow, QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW > 0 and A1ALLOW < 181 "
-                                      "order by A1ALLOW"),
-             {c.c2comp});
-    fillList(dbgdedn, QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? and D1DEDN > 0 and D1DEDN < 100 "
-                                     "order by D1DEDN"),
-             {c.c2comp});
-    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"), {c.c2comp});
-    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"), {c.c2comp});
-    fillList(dbgnec, QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"), {});
-    fillList(dbgbank, QStringLiteral("select B3BANK, B3NAME from QVBNK where B3COMP = ? order by B3BANK"), {c.c2comp});
+    fillLists();
     // defaults: the first codes, pay point and grade
     if (dbgallow->rowCount() > 0) {
         takeRow(dbgallow, 0);
@@ -272,6 +335,21 @@ void Tqvadgen::FormActivate()
     council_ = c.c2nec;
     rdb_.value(1)->setChecked(true);
     chooseOption(1);
+}
+
+void Tqvadgen::fillLists()
+{
+    const Context& c = ctx();
+    fillList(dbgallow, QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW > 0 and A1ALLOW < 181 "
+                                      "order by A1ALLOW"),
+             {c.c2comp});
+    fillList(dbgdedn, QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? and D1DEDN > 0 and D1DEDN < 100 "
+                                     "order by D1DEDN"),
+             {c.c2comp});
+    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"), {c.c2comp});
+    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"), {c.c2comp});
+    fillList(dbgnec, QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"), {});
+    fillList(dbgbank, QStringLiteral("select B3BANK, B3NAME from QVBNK where B3COMP = ? order by B3BANK"), {c.c2comp});
 }
 
 void Tqvadgen::fillList(QTableWidget* g, const QString& sql, const QVariantList& binds)
@@ -540,6 +618,8 @@ void Tqvadgen::generate()
     edtname->clear();
     btngen->show();
     if (!out.ran) return;
+    // With several users at work, the lists are read again so that what others changed shows.
+    if (ctx().p7flag89 == QLatin1String("Y")) fillLists();
     if (out.tooMany > 0) dialogs().message(adgenTooManyText(out.tooMany));
     if (!out.longAccounts.isEmpty())
         dialogs().message(QStringLiteral("These account numbers are longer than a cell number and were not moved: ")
