@@ -90,36 +90,43 @@ void bulkPrepare()
     f61storededn();
 }
 
-BulkEmployee bulkEmployee(const QString& number)
+BulkEmployee bulkEmployeeInRun(const QString& number)
 {
     Context& c = ctx();
+    BulkEmployee out;
+    if (!loadEmployee(number)) return out;
+    out.found = true;
+    out.name = c.m1name.trimmed();
+    out.first = c.m1first.trimmed();
+    out.grade = c.m1grade.trimmed();
+    out.stime = c.m1stime;
+    out.stamt = c.m1stamt;
+    out.days = c.m1days;
+    b117setupcill();
+    f237storeallow();
+    d80minwage();
+    out.gradeMinRate = c.grademinrate;
+    d190daysandrate();
+    d193performqamt();
+    d195performrate();
+    out.overtimeBase = c.hperate;
+    out.salary = c.m1salary;
+    out.rate = c.m1rate;
+    out.leaveRate = c.m1lrate;
+    return out;
+}
+
+BulkEmployee bulkEmployee(const QString& number)
+{
     BulkEmployee out;
     try {
         // The routines stamp the rows they read; showing an employee keeps none of it.
         RunTransaction look;
-        if (!loadEmployee(number)) return out;
-        out.found = true;
-        out.name = c.m1name.trimmed();
-        out.first = c.m1first.trimmed();
-        out.grade = c.m1grade.trimmed();
-        out.stime = c.m1stime;
-        out.stamt = c.m1stamt;
-        out.days = c.m1days;
-        b117setupcill();
-        f237storeallow();
-        d80minwage();
-        out.gradeMinRate = c.grademinrate;
-        d190daysandrate();
-        d193performqamt();
-        d195performrate();
-        out.overtimeBase = c.hperate;
-        out.salary = c.m1salary;
-        out.rate = c.m1rate;
-        out.leaveRate = c.m1lrate;
+        out = bulkEmployeeInRun(number);
         look.rollback();
     } catch (const DbError& err) {
         dialogs().message(err.message());
-        out.found = false;
+        out = BulkEmployee{};
     }
     return out;
 }

@@ -53,6 +53,10 @@ struct BulkEmployee {
     double overtimeBase = 0, gradeMinRate = 0;
 };
 BulkEmployee bulkEmployee(const QString& number);
+// The same worked out inside the caller's transaction (a run's): the employee becomes the context's
+// current one and the lines read are stamped with his pay point, cost centre and status as the pay
+// run stamps them.
+BulkEmployee bulkEmployeeInRun(const QString& number);
 
 // A quantity above the most allowed for short time, leave journals and days worked.
 bool bulkQuantityRefused(BulkType type, double qty);
