@@ -119,6 +119,8 @@ BulkEmployee bulkEmployeeInRun(const QString& number)
 BulkEmployee bulkEmployee(const QString& number)
 {
     BulkEmployee out;
+    // Inside a run the caller's transaction holds what the routines stamp; it is not undone here.
+    if (RunTransaction::active()) return bulkEmployeeInRun(number);
     try {
         // The routines stamp the rows they read; showing an employee keeps none of it.
         RunTransaction look;

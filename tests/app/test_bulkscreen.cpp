@@ -189,4 +189,32 @@ TEST_F(BulkScreen, TenAllowancesPassedOver)
     });
 }
 
+// Amounts take only what a number is written with and code boxes only digits: a stray letter in
+// an amount would otherwise read as 0 and remove the line when saved.
+TEST_F(BulkScreen, NumberBoxesRefuseOtherKeys)
+{
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Deduction"));
+        struct Key {
+            const char* box;
+            int key;
+            const char* text;
+            bool refused;
+        } keys[] = {{"edtamt", Qt::Key_O, "O", true},     {"edtamt", Qt::Key_1, "1", false},
+                    {"edtamt", Qt::Key_Period, ".", false}, {"edtamt", Qt::Key_Comma, ",", false},
+                    {"edtdedn", Qt::Key_Period, ".", true}, {"edtdedn", Qt::Key_A, "a", true},
+                    {"edtdedn", Qt::Key_3, "3", false}};
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(k.box) + " " + k.text);
+            QLineEdit* box = e(d, k.box);
+            dialogs->clear();
+            box->setText(QStringLiteral("1"));
+            box->setCursorPosition(1);
+            codetest::press(box, k.key, QString::fromLatin1(k.text));
+            EXPECT_EQ(dialogs->saw(QStringLiteral("Non Numeric Field")), k.refused);
+            EXPECT_EQ(box->text(), k.refused ? QStringLiteral("1") : QStringLiteral("1") + QString::fromLatin1(k.text));
+        }
+    });
+}
+
 } // namespace

@@ -11,10 +11,9 @@
 #include "screens/common/controlwiring.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/numerickeys.h"
 
-#include <QApplication>
 #include <QButtonGroup>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
@@ -66,38 +65,6 @@ QTableWidget* grid(QWidget* parent, const char* name, const QString& codeHeading
     g->hide();
     return g;
 }
-
-// The code, grade, description and rounding boxes take only what a number is written with: digits,
-// "+", ",", "-" and "."; any other key is refused ("Non Numeric Field"). Enter moves on, Esc closes.
-class NumericKeys : public QObject {
-public:
-    explicit NumericKeys(QDialog* screen) : QObject(screen), screen_(screen) {}
-    bool eventFilter(QObject* watched, QEvent* ev) override
-    {
-        if (ev->type() != QEvent::KeyPress) return QObject::eventFilter(watched, ev);
-        auto* k = static_cast<QKeyEvent*>(ev);
-        switch (k->key()) {
-        case Qt::Key_Escape: screen_->reject(); return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (auto* w = qobject_cast<QWidget*>(watched)) w->nextInFocusChain()->setFocus();
-            return true;
-        case Qt::Key_Backspace: return false;
-        default: break;
-        }
-        const QString t = k->text();
-        if (t.isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-        const QChar ch = t.at(0);
-        if (ch.isDigit() || ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.'))
-            return false;
-        QApplication::beep();
-        dialogs().message(QStringLiteral("Non Numeric Field"));
-        return true;
-    }
-
-private:
-    QDialog* screen_;
-};
 
 // A box whose double-click steps through `cycle` (after the last, the first), then runs `after`.
 void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after = nullptr)
@@ -295,6 +262,7 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
         });
     stepOnDoubleClick(cmbround, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
                                  QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")});
+    // the code, grade, description and rounding boxes take only what a number is written with
     auto* numeric = new NumericKeys(this);
     for (QLineEdit* e : {cmbround->lineEdit(), edtcode, edtdesc, edtdedn, edtddesc, edtfcode, edtfdesc, edtppt, edtpdesc, edtgrade,
                          edtgdesc, edttograde, edtgdesc2})

@@ -7,6 +7,7 @@
 #include "input/adgen.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/numerickeys.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -219,6 +220,12 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     connect(btnnext, &QPushButton::clicked, this, [this] { step(1); });
     connect(btnprior, &QPushButton::clicked, this, [this] { step(-1); });
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    // amounts and quantities take only what a number is written with, code boxes only digits
+    auto* numeric = new NumericKeys(this);
+    for (QLineEdit* x : {edtqty, edtamt, edtrate, edtsalrate}) x->installEventFilter(numeric);
+    auto* codeKeys = new NumericKeys(this, true);
+    for (QLineEdit* x : {edtallowcode, edtdedn}) x->installEventFilter(codeKeys);
+
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { save(); });
     keys->on(ScreenKey::Next, [this] { step(1); });
