@@ -217,4 +217,44 @@ TEST_F(BulkScreen, NumberBoxesRefuseOtherKeys)
     });
 }
 
+// The capture type, the automatic call-up and the order step on a double-click; the navigator
+// goes to the first and last employee and stops at either end.
+TEST_F(BulkScreen, DoubleClicksAndTheNavigator)
+{
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1grade, m1name, m1first, m1salary, m1rate, m1days, "
+                       "m1absent, m1minwage, m1status, m1endyr, m1enddm, m1stime) "
+                       "values ('ABC', '00003', '  1', 'G1', 'Ncube', 'Ann', 1000, 50, 20, 'N', 'N', 'N', 0, 0, 0)"));
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        struct Step {
+            const char* box;
+            const char* from;
+            const char* to;
+        } steps[] = {{"cmballded", "Allowance", "Deduction"},  {"cmballded", "Deduction", "Leave Journal"},
+                     {"cmballded", "Leave Journal", "Short Time"}, {"cmballded", "Short Time", "Days Worked"},
+                     {"cmballded", "Days Worked", "Allowance"},  {"cmbauto", "Yes", "No"},
+                     {"cmbauto", "No", "Yes"},                  {"cmbsort", "Number", "Surname"},
+                     {"cmbsort", "First Name", "Number"}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(s.box) + " " + s.from);
+            QComboBox* box = c(d, s.box);
+            box->setCurrentText(QString::fromLatin1(s.from));
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(box, &dbl);   // a box of fixed entries, no line edit
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(s.to));
+        }
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Days Worked"));
+        struct Nav {
+            const char* button;
+            const char* shown;
+        } moves[] = {{"DBNav1Last", "00003"}, {"DBNav1Next", "00003"}, {"DBNav1Prior", "00002"},
+                     {"DBNav1First", "00001"}, {"DBNav1Prior", "00001"}};
+        for (const Nav& m : moves) {
+            w<QPushButton>(d, m.button)->click();
+            EXPECT_EQ(e(d, "edtempno")->text(), QString::fromLatin1(m.shown)) << m.button;
+        }
+        EXPECT_TRUE(d->isVisible()) << "the navigator stops at either end";
+    });
+}
+
 } // namespace

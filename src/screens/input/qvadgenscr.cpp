@@ -2,16 +2,13 @@
 
 #include "common/context.h"
 #include "common/startup.h"
-#include "common/textfield.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
-#include "screens/common/controlrules.h"
-#include "screens/common/controlwiring.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
-#include "screens/input/numerickeys.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -64,15 +61,6 @@ QTableWidget* grid(QWidget* parent, const char* name, const QString& codeHeading
     g->horizontalHeader()->setStretchLastSection(true);
     g->hide();
     return g;
-}
-
-// A box whose double-click steps through `cycle` (after the last, the first), then runs `after`.
-void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after = nullptr)
-{
-    ComboHandlers h;
-    h.dblclick = [cycle](TextField& f) { f.setText(nextInCycle(cycle, f.text())); };
-    h.after = std::move(after);
-    wireCombo(box, std::move(h));
 }
 
 // A number typed in an amount box ("1,234.50"); 0 when it does not read.

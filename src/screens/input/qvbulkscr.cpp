@@ -7,7 +7,7 @@
 #include "input/adgen.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenkeys.h"
-#include "screens/input/numerickeys.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -108,7 +108,31 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     cmbsort = new QComboBox(this);
     cmbsort->setObjectName(QStringLiteral("cmbsort"));
     cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
-    add(label("lblsort", QStringLiteral("Sort Option")), cmbsort, dblpname);
+    // the navigator: first, prior, next and last employee of the order (it stops at either end)
+    auto* DBNav1 = new QWidget(this);
+    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    auto* nav = new QHBoxLayout(DBNav1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* name;
+        const char* text;
+        int where;   // 0 first, 1 prior, 2 next, 3 last
+    } navButtons[] = {{"DBNav1First", "|<", 0}, {"DBNav1Prior", "<", 1}, {"DBNav1Next", ">", 2}, {"DBNav1Last", ">|", 3}};
+    for (const auto& n : navButtons) {
+        auto* b = new QPushButton(QString::fromLatin1(n.text), DBNav1);
+        b->setObjectName(QString::fromLatin1(n.name));
+        b->setAutoDefault(false);
+        nav->addWidget(b);
+        const int where = n.where;
+        connect(b, &QPushButton::clicked, this, [this, where] {
+            askSave();
+            if (staff_.isEmpty()) return;
+            const int last = int(staff_.size()) - 1;
+            const int to = where == 0 ? 0 : where == 3 ? last : std::clamp(at_ + (where == 1 ? -1 : 1), 0, last);
+            go(to);
+        });
+    }
+    add(label("lblsort", QStringLiteral("Sort Option")), cmbsort, dblpname, DBNav1);
     lbldays = label("lbldays", QStringLiteral("Quantity"));
     edtqty = lineEdit(this, "edtqty");
     add(lbldays, edtqty);
@@ -220,6 +244,14 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     connect(btnnext, &QPushButton::clicked, this, [this] { step(1); });
     connect(btnprior, &QPushButton::clicked, this, [this] { step(-1); });
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    // double-clicks step the capture type, the automatic call-up and the order
+    QStringList captures{QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("Leave Journal"),
+                         QStringLiteral("Short Time")};
+    if (wages) captures << QStringLiteral("Days Worked");
+    stepOnDoubleClick(cmballded, captures);
+    stepOnDoubleClick(cmbauto, {QStringLiteral("Yes"), QStringLiteral("No")});
+    stepOnDoubleClick(cmbsort, {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+
     // amounts and quantities take only what a number is written with, code boxes only digits
     auto* numeric = new NumericKeys(this);
     for (QLineEdit* x : {edtqty, edtamt, edtrate, edtsalrate}) x->installEventFilter(numeric);

@@ -1,6 +1,9 @@
-#include "screens/input/numerickeys.h"
+#include "screens/input/inputcontrols.h"
 
+#include "common/textfield.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlrules.h"
+#include "screens/common/controlwiring.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,6 +38,14 @@ bool NumericKeys::eventFilter(QObject* watched, QEvent* ev)
     QApplication::beep();
     dialogs().message(QString::fromLatin1(kNonNumericFieldText));
     return true;
+}
+
+void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after)
+{
+    ComboHandlers h;
+    h.dblclick = [cycle](TextField& f) { f.setText(nextInCycle(cycle, f.text())); };
+    h.after = std::move(after);
+    wireCombo(box, std::move(h));
 }
 
 } // namespace qv
