@@ -133,6 +133,19 @@ BulkEmployee bulkEmployee(const QString& number)
     return out;
 }
 
+double bulkLeaveDays(const QString& number)
+{
+    Context& c = ctx();
+    PayRun& r = payrun();
+    c.m1number = number;
+    c.rowperiod = c.viewperiod;
+    c.lvetype = QStringLiteral("LE");
+    r.lvettype = QStringLiteral("B");
+    r.lvefrom = leaveKeyDate(c.c2paydate);
+    b96readltran();
+    return is(c.foundflag, "Y") ? r.lveqty : 0.0;
+}
+
 bool bulkQuantityRefused(BulkType type, double qty)
 {
     return (type == BulkType::ShortTime || type == BulkType::LeaveJournal || type == BulkType::DaysWorked) && qty > kBulkMaxDays;
@@ -214,11 +227,11 @@ bool bulkSave(const BulkEntry& e)
             break;
         case BulkType::LeaveJournal: {
             PayRun& r = payrun();
-            const QString keepNumber = c.m1number;
-            const double keepRate = c.m1lrate;
-            c.m1number = e.number;
-            c.m1lrate = db().scalar(QStringLiteral("select M1LRATE from QVMASTER where M1COMP = ? and M1NUMBER = ?"), {comp, e.number})
-                            .toDouble();
+            // the journal is valued at the leave rate the rate routines work out
+            if (!bulkEmployeeInRun(e.number).found) {
+                dialogs().message(kInvalidEmployeeNumber);
+                return false;
+            }
             r.rowlvetype = QStringLiteral("LE");
             r.lvettype = QStringLiteral("B");
             r.lvetaxyear = c.viewyear;
@@ -227,8 +240,6 @@ bool bulkSave(const BulkEntry& e)
             r.lvecomment = QStringLiteral("Leave Bfwd");
             r.lverefer = QStringLiteral("Bfwd");
             b112writeltran();
-            c.m1number = keepNumber;
-            c.m1lrate = keepRate;
             break;
         }
         }

@@ -58,6 +58,10 @@ BulkEmployee bulkEmployee(const QString& number);
 // run stamps them.
 BulkEmployee bulkEmployeeInRun(const QString& number);
 
+// The days of the employee's leave journal of the period (normal leave brought forward); 0 when
+// he has none.
+double bulkLeaveDays(const QString& number);
+
 // A quantity above the most allowed for short time, leave journals and days worked.
 bool bulkQuantityRefused(BulkType type, double qty);
 

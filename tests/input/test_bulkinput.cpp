@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 using namespace qv;
 
 namespace {
@@ -193,6 +195,21 @@ TEST_F(Bulk, RatesOfTheEmployeeFromTheRateRoutines)
     EXPECT_DOUBLE_EQ(bulkEmployee("00001").overtimeBase, 12.5);
     EXPECT_DOUBLE_EQ(e.gradeMinRate, 3);
     EXPECT_FALSE(bulkEmployee("00009").found);
+}
+
+TEST_F(Bulk, LeaveJournalAtTheWorkedOutLeaveRateAndShownAgain)
+{
+    EXPECT_DOUBLE_EQ(bulkLeaveDays("00001"), 0);
+    const double rate = bulkEmployee("00001").leaveRate;
+    ASSERT_GT(rate, 0);
+    ASSERT_NE(rate, 12) << "the stored leave rate lags the salary";
+    ASSERT_TRUE(bulkSave({"00001", BulkType::LeaveJournal, 0, 4.5, 0, false, false}));
+    EXPECT_DOUBLE_EQ(scalar("select L3VALUE from QVLTRAN where L3COMP = 'ABC' and L3TTYPE = 'B'").toDouble(),
+                     std::round(4.5 * rate * 100) / 100);
+    EXPECT_DOUBLE_EQ(bulkLeaveDays("00001"), 4.5);
+    ASSERT_TRUE(bulkSave({"00001", BulkType::LeaveJournal, 0, 2, 0, false, false}));
+    EXPECT_EQ(scalar("select count(*) from QVLTRAN where L3COMP = 'ABC'").toInt(), 1) << "the period's journal replaced";
+    EXPECT_DOUBLE_EQ(bulkLeaveDays("00001"), 2);
 }
 
 TEST_F(Bulk, RefusalsWriteNothing)

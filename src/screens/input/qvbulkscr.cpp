@@ -469,7 +469,13 @@ void Tqvbulk::showEmployee()
         edtamt->setText(two(c.c2sw == QLatin1String("S") ? emp.salary : emp.stamt));
         break;
     case BulkType::DaysWorked: edtqty->setText(two(emp.days)); break;
-    case BulkType::LeaveJournal: break;
+    case BulkType::LeaveJournal:
+        try {
+            edtqty->setText(two(bulkLeaveDays(number)));
+        } catch (const DbError& e) {
+            dialogs().message(e.message());
+        }
+        break;
     }
     if (type() != BulkType::Deduction && !edtqty->text().isEmpty()) workOut();
     changed_ = false;
