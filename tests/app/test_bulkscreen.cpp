@@ -257,4 +257,23 @@ TEST_F(BulkScreen, DoubleClicksAndTheNavigator)
     });
 }
 
+// Changing the capture type with something typed: the question saves it as what it was typed for.
+TEST_F(BulkScreen, ChangingTheCaptureTypeSavesWhatWasTypedAsTyped)
+{
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Short Time"));
+        QLineEdit* qty = e(d, "edtqty");
+        qty->setText(QStringLiteral("3"));
+        emit qty->textEdited(qty->text());
+        emit qty->editingFinished();
+        dialogs->clear();
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Days Worked"));
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        EXPECT_EQ(qty->text(), QStringLiteral("20.00")) << "the days of the employee shown";
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1stime = 3 "
+                                   "and m1stamt = 150 and m1days = 20")),
+              1);
+}
+
 } // namespace

@@ -91,6 +91,7 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
                          QStringLiteral("Leave Journal")});
     if (wages) cmballded->addItem(QStringLiteral("Days Worked"));
     cmballded->setCurrentText(wages ? QStringLiteral("Days Worked") : QStringLiteral("Allowance"));
+    shown_ = typeOf(cmballded->currentText());
     add(label("lblallded", QStringLiteral("Select Capture type")), cmballded);
     edtallowcode = lineEdit(this, "edtallowcode");
     edtdedn = lineEdit(this, "edtdedn");
@@ -205,8 +206,9 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     if (dbgdedn->rowCount() > 0) takeCode(false, dbgdedn->item(0, 0)->text().toInt());
     loadStaff();
 
-    connect(cmballded, &QComboBox::currentTextChanged, this, [this] {
-        askSave();
+    connect(cmballded, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        askSave();   // what was typed belongs to the capture type shown until now
+        shown_ = typeOf(t);
         arrange();
         showEmployee();
     });
@@ -333,9 +335,10 @@ void Tqvbulk::go(int at)
     showEmployee();
 }
 
-BulkType Tqvbulk::type() const
+BulkType Tqvbulk::type() const { return shown_; }
+
+BulkType Tqvbulk::typeOf(const QString& t)
 {
-    const QString t = cmballded->currentText();
     if (t == QLatin1String("Deduction")) return BulkType::Deduction;
     if (t == QLatin1String("Short Time")) return BulkType::ShortTime;
     if (t == QLatin1String("Leave Journal")) return BulkType::LeaveJournal;

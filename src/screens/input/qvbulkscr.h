@@ -30,7 +30,8 @@ protected:
     void done(int r) override;     // the save question before the screen closes
 
 private:
-    BulkType type() const;
+    BulkType type() const;         // the capture type on screen
+    static BulkType typeOf(const QString& text);
     void arrange();
     void showEmployee();
     void edtqtyExit();
@@ -61,6 +62,7 @@ private:
 
     QList<Person> staff_;          // the current staff not absent, in the order of the sort box
     int at_ = -1;
+    BulkType shown_ = BulkType::Allowance;
     bool changed_ = false;         // something typed and not saved
     bool closing_ = false;
     bool filling_ = false;
