@@ -42,6 +42,34 @@ bool loadEmployee(const QString& number)
     return true;
 }
 
+// The slots carry no currency split of their lines (the pay run works it out again); the lines not
+// changed here keep the split stored with them when the slots are written back.
+void keepCurrencySplit(const QString& comp, const QString& number, int changedSlot)
+{
+    struct Row {
+        int code;
+        double usd, zwg;
+        bool taken;
+    };
+    QList<Row> rows;
+    QSqlQuery q = db().exec(QStringLiteral("select E2ALLOW, E2NTSAMT, E2RTGSAMT from QVEARN where E2COMP = ? and E2NUMBER = ? "
+                                           "order by E2SEQ"),
+                            {comp, number});
+    while (q.next()) rows << Row{q.value(0).toInt(), q.value(1).toDouble(), q.value(2).toDouble(), false};
+    auto& held = payemp().earnslots;
+    for (int i = 1; i <= 20; ++i) {
+        PayEmployee::EarnSlot& s = held[size_t(i)];
+        if (s.code == 0 || i == changedSlot) continue;
+        for (Row& r : rows)
+            if (!r.taken && r.code == s.code) {
+                r.taken = true;
+                s.usdtwin = r.usd;
+                s.zwgtwin = r.zwg;
+                break;
+            }
+    }
+}
+
 } // namespace
 
 BulkAmount bulkAmount(const BulkAmountInput& in)
@@ -185,10 +213,12 @@ bool bulkSave(const BulkEntry& e)
                 dialogs().message(QStringLiteral("This Update cannot be done as the Employee already has 10 Allowances"));
                 return false;
             }
+            keepCurrencySplit(comp, e.number, slot);
             PayEmployee::EarnSlot& s = pe.earnslots[size_t(slot)];
             s.code = e.code;
             s.quantity = qty;
             s.amount = amount;
+            s.usdtwin = s.zwgtwin = 0;   // worked out again by the pay run
             f261postearnings();
             break;
         }

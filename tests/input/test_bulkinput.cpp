@@ -170,6 +170,21 @@ TEST_F(Bulk, LinesAreWrittenBackFromTheSlotsStampedForTheEmployee)
     EXPECT_EQ(lines.join(", "), "1:31 12 1 Y, 2:30 20 1 Y") << "the deduction lines as the pay run writes them back";
 }
 
+TEST_F(Bulk, OtherLinesKeepTheirCurrencySplit)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    exec("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2NTSAMT, E2RTGSAMT) values ('ABC', '00001', 1, 40, 100, 2, 60)");
+    exec("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2NTSAMT, E2RTGSAMT) values ('ABC', '00001', 2, 41, 50, 1, 30)");
+    dm().ibquorin.commit();
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 41, 0, 80, false, false}));
+    QSqlQuery q = dm().ibquorin.exec("select E2ALLOW, E2AMT, E2NTSAMT, E2RTGSAMT from QVEARN where E2COMP = 'ABC' order by E2SEQ");
+    QStringList lines;
+    while (q.next())
+        lines << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toInt()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
+                     .arg(q.value(3).toDouble());
+    EXPECT_EQ(lines.join(", "), "40 100 2 60, 41 80 0 0") << "the changed line's split is worked out again by the pay run";
+}
+
 TEST_F(Bulk, StoresCodeRefusedWhenStoresAreCapturedSeparately)
 {
     ctx().p7flag102 = QStringLiteral("Y");
