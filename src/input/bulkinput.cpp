@@ -20,6 +20,7 @@
 #include "platform/dialogs.h"
 
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace qv {
 
@@ -65,6 +66,44 @@ void keepCurrencySplit(const QString& comp, const QString& number, int changedSl
                 r.taken = true;
                 s.usdtwin = r.usd;
                 s.zwgtwin = r.zwg;
+                break;
+            }
+    }
+}
+
+// The deduction lines are written back whole from the slots, which hold code and amount only: the
+// other columns of the lines not changed here (currency split, moved mark, end year) are read
+// before and set again after.
+struct DednExtras {
+    int code;
+    QVariant rtgs, nts, moved, endyr;
+    bool taken;
+};
+
+QList<DednExtras> readDednExtras(const QString& comp, const QString& number)
+{
+    QList<DednExtras> out;
+    QSqlQuery q = db().exec(QStringLiteral("select L1DEDN, L1RTGSAMT, L1NTSAMT, L1MOVED, L1ENDYR from QVLESS where L1COMP = ? and "
+                                           "L1NUMBER = ? order by L1SEQ"),
+                            {comp, number});
+    while (q.next()) out << DednExtras{q.value(0).toInt(), q.value(1), q.value(2), q.value(3), q.value(4), false};
+    return out;
+}
+
+void restoreDednExtras(QList<DednExtras> extras, const QString& comp, const QString& number, int changedCode)
+{
+    QSqlQuery q = db().exec(QStringLiteral("select L1SEQ, L1DEDN from QVLESS where L1COMP = ? and L1NUMBER = ? order by L1SEQ"),
+                            {comp, number});
+    QList<std::pair<int, int>> lines;
+    while (q.next()) lines << std::pair{q.value(0).toInt(), q.value(1).toInt()};
+    for (const auto& [seq, code] : lines) {
+        if (code == changedCode) continue;
+        for (DednExtras& x : extras)
+            if (!x.taken && x.code == code) {
+                x.taken = true;
+                db().exec(QStringLiteral("update QVLESS set L1RTGSAMT = ?, L1NTSAMT = ?, L1MOVED = ?, L1ENDYR = ? where L1COMP = ? "
+                                         "and L1NUMBER = ? and L1SEQ = ?"),
+                          {x.rtgs, x.nts, x.moved, x.endyr, comp, number, seq});
                 break;
             }
     }
@@ -232,6 +271,7 @@ bool bulkSave(const BulkEntry& e)
                 return false;
             }
             PayEmployee& pe = payemp();
+            const QList<DednExtras> extras = readDednExtras(comp, e.number);
             f350storeless();
             c.dedncode = e.code;
             f353finddedn();
@@ -246,6 +286,7 @@ bool bulkSave(const BulkEntry& e)
             s.code = e.code;
             s.amount = amount;
             if (!f357postless()) return false;
+            restoreDednExtras(extras, comp, e.number, e.code);
             break;
         }
         case BulkType::ShortTime:

@@ -185,6 +185,21 @@ TEST_F(Bulk, OtherLinesKeepTheirCurrencySplit)
     EXPECT_EQ(lines.join(", "), "40 100 2 60, 41 80 0 0") << "the changed line's split is worked out again by the pay run";
 }
 
+TEST_F(Bulk, OtherDeductionLinesKeepTheirOtherColumns)
+{
+    exec("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT, L1RTGSAMT, L1NTSAMT, L1MOVED, L1ENDYR) "
+         "values ('ABC', '00001', 1, 31, 12, 300, 2, 'Y', 2023)");
+    dm().ibquorin.commit();
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Deduction, 30, 0, 20, false, false}));
+    QSqlQuery q = dm().ibquorin.exec("select L1AMT, L1RTGSAMT, L1NTSAMT, L1MOVED, L1ENDYR from QVLESS where L1COMP = 'ABC' "
+                                     "and L1DEDN = 31");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toDouble()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
+                  .arg(q.value(3).toString().trimmed()).arg(q.value(4).toInt()),
+              "12 300 2 Y 2023")
+        << "the line not changed keeps what the pay run and the history stored with it";
+}
+
 TEST_F(Bulk, StoresCodeRefusedWhenStoresAreCapturedSeparately)
 {
     ctx().p7flag102 = QStringLiteral("Y");
