@@ -7,6 +7,7 @@
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
+#include "input/bulkinput.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -81,18 +82,39 @@ double sumOf(const char* sql, const QString& comp, const QString& number, int co
     return db().scalar(QString::fromLatin1(sql), {comp, number, code}).toDouble();
 }
 
-// Salary plus the employee's overtime lines (allowances of type "O"), each valued as quantity x
-// rate x the allowance's rate in the company's units.
+// Salary plus the employee's overtime lines (allowances of type "O"), each valued as Bulk Input
+// values overtime: at the employee's overtime rate as the rate routines work it out (the grade's
+// minimum-wage rate for an allowance paid on it) times the allowance's rate.
 double basicPlusOvertime(const AdgenWork& w, const AdgenEmployee& e)
 {
     const Context& c = ctx();
-    QSqlQuery q = db().exec(QStringLiteral("select E.E2QTY, A.A1BIGRATE from QVEARN E join QVALLOW A on A.A1COMP = E.E2COMP "
-                                           "and A.A1ALLOW = E.E2ALLOW where E.E2COMP = ? and E.E2NUMBER = ? and A.A1TYPE = ? "
-                                           "order by E.E2SEQ"),
+    QSqlQuery q = db().exec(QStringLiteral("select E.E2QTY, A.A1BIGRATE, A.A1MAYFLAG from QVEARN E join QVALLOW A on "
+                                           "A.A1COMP = E.E2COMP and A.A1ALLOW = E.E2ALLOW where E.E2COMP = ? and E.E2NUMBER = ? "
+                                           "and A.A1TYPE = ? and E.E2QTY <> 0 order by E.E2SEQ"),
                             {w.comp, e.number, QStringLiteral("O")});
+    struct Line {
+        double qty, rate;
+        bool gradeBase;
+    };
+    QList<Line> lines;
+    while (q.next()) lines << Line{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toString().trimmed() == QLatin1String("Y")};
     double total = e.salary;
-    while (q.next())
-        total += overtimeValue(q.value(0).toDouble(), e.rate, q.value(1).toDouble(), c.c2timehd, c.c2otimehd, c.c2hpday);
+    if (lines.isEmpty()) return total;
+    const BulkEmployee rates = bulkEmployeeInRun(e.number);
+    for (const Line& l : lines) {
+        BulkAmountInput in;
+        in.type = BulkType::Allowance;
+        in.allowType = QStringLiteral("O");
+        in.allowRate = l.rate;
+        in.qty = l.qty;
+        in.overtimeBase = rates.overtimeBase;
+        in.gradeMinRate = rates.gradeMinRate;
+        in.gradeBase = l.gradeBase;
+        in.timeUnit = c.c2timehd;
+        in.overtimeUnit = c.c2otimehd;
+        in.hoursPerDay = c.c2hpday;
+        total += bulkAmount(in).amount;
+    }
     return total;
 }
 
@@ -660,6 +682,7 @@ AdgenOutcome runAdgen(const AdgenRequest& r, Progress* progress)
         RunTransaction run;
         if (!run.takeMajorRunLock()) return out;
         AdgenWork w(r);
+        if (r.option == 4) bulkPrepare();   // the code tables the rate routines read
         if (o->input == AdgenInput::Code && r.allowance) {
             QSqlQuery q = db().exec(QStringLiteral("select A1TYPE, A1BIGRATE from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
                                     {w.comp, r.code});

@@ -12,6 +12,8 @@ enum class BulkType { Allowance, Deduction, ShortTime, LeaveJournal, DaysWorked 
 constexpr double kBulkMaxDays = 300;
 inline const QString kBulkMaxDaysText = QStringLiteral("Maximum Days allowed is 300");
 inline const QString kBulkHoursPerDayText = QStringLiteral("Please Correct Company Hours Per Day");
+inline const QString kBulkStoresCodeText =
+    QStringLiteral("Code 20 cannot be used as you are using the Separate Stores Capture Options");
 
 // What the amount of an entry is worked out from.
 struct BulkAmountInput {
@@ -21,7 +23,10 @@ struct BulkAmountInput {
     double qty = 0, typedAmount = 0;
     double rate = 0;            // m1rate
     double leaveRate = 0;       // m1lrate
-    double overtimeBase = 0;    // the base rate of overtime (minimum-wage rate or the employee's)
+    double overtimeBase = 0;    // the employee's overtime rate per unit of overtime, as the rate routines
+                                // give it (left per unit of normal time when the hours per day are not above 0)
+    double gradeMinRate = 0;    // the minimum-wage rate of his grade, per unit of normal time
+    bool gradeBase = false;     // the allowance's a1mayflag "Y": overtime on the grade's minimum-wage rate
     QString timeUnit, shortTimeUnit, overtimeUnit;   // c2timehd, c2stimehd, c2otimehd ("H" hours, "D" days)
     double hoursPerDay = 0;     // c2hpday
 };
@@ -35,6 +40,27 @@ struct BulkAmount {
 // worked at the rate (cents), leave pay at the leave rate, overtime at the base rate times the
 // allowance's rate, other rated allowances at their rate, a plain allowance as typed.
 BulkAmount bulkAmount(const BulkAmountInput& in);
+
+// The company's code tables that the slot and rate routines read; after the start-up load.
+void bulkPrepare();
+
+// One employee as the screen shows him, worked out by the rate routines: his earnings slots, the
+// minimum wage of his grade, his days and rates. Nothing is written.
+struct BulkEmployee {
+    bool found = false;
+    QString name, first, grade;
+    double salary = 0, rate = 0, leaveRate = 0, days = 0, stime = 0, stamt = 0;
+    double overtimeBase = 0, gradeMinRate = 0;
+};
+BulkEmployee bulkEmployee(const QString& number);
+// The same worked out inside the caller's transaction (a run's): the employee becomes the context's
+// current one and the lines read are stamped with his pay point, cost centre and status as the pay
+// run stamps them.
+BulkEmployee bulkEmployeeInRun(const QString& number);
+
+// The days of the employee's leave journal of the period (normal leave brought forward); 0 when
+// he has none.
+double bulkLeaveDays(const QString& number);
 
 // A quantity above the most allowed for short time, leave journals and days worked.
 bool bulkQuantityRefused(BulkType type, double qty);
@@ -51,7 +77,8 @@ struct BulkEntry {
 
 // Saves one entry; false when refused or failed (the operator has been told; nothing written).
 // Refused while a major run holds the lock (multi-user mode), when a conversion needs the
-// company's hours per day, and when the employee's ten lines are full.
+// company's hours per day, and when the employee's ten lines are full. Allowances and deductions
+// go through the employee's earnings and deduction slots (loaded, changed, written back).
 bool bulkSave(const BulkEntry& e);
 
 } // namespace qv

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 
@@ -15,10 +16,10 @@ protected:
     {
         CodeScreenTest::SetUp();
         qv::installAdgenScreens();
-        qv::Context& c = qv::ctx();
-        c.c2sw = QStringLiteral("W");
-        c.c2timehd = c.c2stimehd = QStringLiteral("D");
-        c.p7flag89 = QStringLiteral("N");
+        // the screen reads the company afresh when it opens
+        sql(QStringLiteral("update qvcompany set c2sw = 'W', c2timehd = 'D', c2stimehd = 'D', c2otimehd = 'H', c2hpday = 8, "
+                           "c2paydate = '28/03/2025' where c2comp = 'ABC'"));
+        sql(QStringLiteral("update qvparam set p7flag89 = 'N' where p7comp = 'ABC'"));
         for (const char* comp : {"ABC", "XYZ"})
             for (const char* number : {"00001", "00002"})
                 sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1grade, m1name, m1salary, m1rate, m1days, "
@@ -30,8 +31,12 @@ protected:
 
 TEST_F(BulkScreen, ShortTimeForEachEmployeeThenTheScreenCloses)
 {
+  for (const char* item : {"bulk", "BulkInput1"}) {
+    SCOPED_TRACE(item);
+    sql(QStringLiteral("update qvmaster set m1stime = 0, m1stamt = 0"));
+    sql(QStringLiteral("update qvparam set p7flag87 = 'Y'"));
     bool closed = false;
-    openItem("bulk", "qvbulk", [&](QDialog* d) {
+    openItem(item, "qvbulk", [&](QDialog* d) {
         EXPECT_EQ(c(d, "cmballded")->currentText(), QStringLiteral("Days Worked")) << "a wages company";
         c(d, "cmballded")->setCurrentText(QStringLiteral("Short Time"));
         EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00001"));
@@ -59,6 +64,216 @@ TEST_F(BulkScreen, ShortTimeForEachEmployeeThenTheScreenCloses)
               1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'XYZ' and m1stime <> 0")), 0);
     EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'XYZ'")), QStringLiteral("Y"));
+  }
+}
+
+} // namespace
+
+namespace {
+
+// Overtime keyed in hours for a company whose normal time is in days: valued at the employee's
+// pay rate as the rate routines work it out (performance pay counts), not at his stored rate.
+TEST_F(BulkScreen, OvertimeAtTheWorkedOutRate)
+{
+    sql(QStringLiteral("update qvcompany set c2useperform = 'Y' where c2comp = 'ABC'"));
+    allow(1, "Overtime", "O", "N");
+    sql(QStringLiteral("update qvallow set a1bigrate = 1.5 where a1comp = 'ABC' and a1allow = 1"));
+    sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', '00002', 1, 90, 0, 200)"));
+    openItem("BulkInput1", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Allowance"));
+        auto* list = w<QTableWidget>(d, "dbgallow");
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0)->text() == QStringLiteral("1")) emit list->cellClicked(r, 0);
+        ASSERT_EQ(e(d, "edtallowcode")->text(), QStringLiteral("1"));
+        w<QPushButton>(d, "btnnext")->click();
+        ASSERT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+        e(d, "edtqty")->setText(QStringLiteral("4"));
+        emit e(d, "edtqty")->editingFinished();
+        EXPECT_EQ(e(d, "edtamt")->text(), QStringLiteral("45.00")) << "4 hours x (1000 + 200) / 20 days / 8 hours x 1.5";
+        codetest::press(e(d, "edtqty"), Qt::Key_F9);
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = '00002' and e2allow = 1 "
+                                   "and e2qty = 4 and e2amt = 45")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2comp = 'ABC' and e2number = '00002' and e2allow = 90 "
+                                   "and e2amt = 200")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvearn where e2number = '00001' or e2comp = 'XYZ'")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The employee chosen by the sort order, the name look-up, the grid and a typed number; the
+// present line shown in the deduction grid; what was typed and not saved offered for saving
+// before the screen moves to another employee; a code the list does not hold refused.
+TEST_F(BulkScreen, ChoosingEmployeesAndTheSaveQuestion)
+{
+    sql(QStringLiteral("update qvmaster set m1name = 'Banda', m1first = 'Chipo' where m1number = '00002'"));
+    sql(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn = 30"));
+    dedn(30, "Union", "A", "N", "N");
+    sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '00001', 1, 30, 12)"));
+    auto typed = [](QLineEdit* edit, const QString& text) {
+        edit->setText(text);
+        emit edit->textEdited(text);
+        emit edit->editingFinished();
+    };
+    for (const char* item : {"bulk", "BulkInput1"}) {
+        SCOPED_TRACE(item);
+        sql(QStringLiteral("update qvless set l1amt = 12 where l1number = '00001'"));
+        sql(QStringLiteral("delete from qvless where l1number = '00002'"));
+        dialogs->clear();
+        bool closed = false;
+        openItem(item, "qvbulk", [&](QDialog* d) {
+            auto* people = w<QTableWidget>(d, "dbgidmaster");
+            EXPECT_TRUE(people->isVisibleTo(d)) << "the grid with the ID number unless the settings ask otherwise";
+            EXPECT_FALSE(w<QTableWidget>(d, "dbgmaster")->isVisibleTo(d));
+            c(d, "cmballded")->setCurrentText(QStringLiteral("Deduction"));
+            typed(e(d, "edtdedn"), QStringLiteral("77"));
+            EXPECT_EQ(dialogs->last(), QStringLiteral("Invalid code "));
+            EXPECT_NE(e(d, "edtdedn")->text(), QStringLiteral("77"));
+            typed(e(d, "edtdedn"), QStringLiteral("30"));
+            EXPECT_EQ(e(d, "edtdesc")->text(), QStringLiteral("Union"));
+            c(d, "cmbsort")->setCurrentText(QStringLiteral("Surname"));
+            EXPECT_EQ(people->item(0, 1)->text(), QStringLiteral("00002")) << "Banda before Moyo";
+            emit c(d, "dblpname")->activated(1);
+            EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00001"));
+            auto* lines = w<QTableWidget>(d, "dbgless");
+            ASSERT_EQ(lines->rowCount(), 1);
+            EXPECT_EQ(lines->item(0, 2)->text(), QStringLiteral("12.00"));
+            EXPECT_EQ(e(d, "edtamt")->text(), QStringLiteral("12.00"));
+            typed(e(d, "edtamt"), QStringLiteral("20"));
+            emit people->cellClicked(0, 1);   // Banda, without saving first
+            EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+            EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+            typed(e(d, "edtempno"), QStringLiteral("7"));
+            EXPECT_EQ(e(d, "edtname")->text(), QString()) << "no such employee: the fields are emptied";
+            typed(e(d, "edtempno"), QStringLiteral("2"));
+            EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Banda"));
+            EXPECT_EQ(lines->rowCount(), 0);
+            typed(e(d, "edtamt"), QStringLiteral("15"));
+            codetest::press(e(d, "edtamt"), Qt::Key_F9);
+            EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00001")) << "the next in surname order";
+            codetest::press(e(d, "edtamt"), Qt::Key_F3);
+            closed = !d->isVisible();
+        });
+        EXPECT_TRUE(closed) << "past the last employee the screen closes";
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = '00001' and l1dedn = 30 "
+                                       "and l1amt = 20")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvless where l1comp = 'ABC' and l1number = '00002' and l1dedn = 30 "
+                                       "and l1amt = 15")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvless where l1comp = 'XYZ'")), 0);
+    }
+}
+
+// An employee who holds ten allowance codes and not the one chosen is told so and passed over.
+TEST_F(BulkScreen, TenAllowancesPassedOver)
+{
+    sql(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow = 41"));
+    allow(41, "Bonus", "T", "N");
+    sql(QStringLiteral("update qvallow set a1bigrate = 0 where a1comp = 'ABC' and a1allow = 41"));
+    for (int seq = 1; seq <= 10; ++seq)
+        sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '00001', ?, ?, 5)"),
+            {seq, 50 + seq});
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Allowance"));
+        auto* list = w<QTableWidget>(d, "dbgallow");
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0)->text() == QStringLiteral("41")) emit list->cellClicked(r, 0);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("There are already 10 Allowances  for this Employee")));
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+    });
+}
+
+// Amounts take only what a number is written with and code boxes only digits: a stray letter in
+// an amount would otherwise read as 0 and remove the line when saved.
+TEST_F(BulkScreen, NumberBoxesRefuseOtherKeys)
+{
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Deduction"));
+        struct Key {
+            const char* box;
+            int key;
+            const char* text;
+            bool refused;
+        } keys[] = {{"edtamt", Qt::Key_O, "O", true},     {"edtamt", Qt::Key_1, "1", false},
+                    {"edtamt", Qt::Key_Period, ".", false}, {"edtamt", Qt::Key_Comma, ",", false},
+                    {"edtdedn", Qt::Key_Period, ".", true}, {"edtdedn", Qt::Key_A, "a", true},
+                    {"edtdedn", Qt::Key_3, "3", false}};
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(k.box) + " " + k.text);
+            QLineEdit* box = e(d, k.box);
+            dialogs->clear();
+            box->setText(QStringLiteral("1"));
+            box->setCursorPosition(1);
+            codetest::press(box, k.key, QString::fromLatin1(k.text));
+            EXPECT_EQ(dialogs->saw(QStringLiteral("Non Numeric Field")), k.refused);
+            EXPECT_EQ(box->text(), k.refused ? QStringLiteral("1") : QStringLiteral("1") + QString::fromLatin1(k.text));
+        }
+    });
+}
+
+// The capture type, the automatic call-up and the order step on a double-click; the navigator
+// goes to the first and last employee and stops at either end.
+TEST_F(BulkScreen, DoubleClicksAndTheNavigator)
+{
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1grade, m1name, m1first, m1salary, m1rate, m1days, "
+                       "m1absent, m1minwage, m1status, m1endyr, m1enddm, m1stime) "
+                       "values ('ABC', '00003', '  1', 'G1', 'Ncube', 'Ann', 1000, 50, 20, 'N', 'N', 'N', 0, 0, 0)"));
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        struct Step {
+            const char* box;
+            const char* from;
+            const char* to;
+        } steps[] = {{"cmballded", "Allowance", "Deduction"},  {"cmballded", "Deduction", "Leave Journal"},
+                     {"cmballded", "Leave Journal", "Short Time"}, {"cmballded", "Short Time", "Days Worked"},
+                     {"cmballded", "Days Worked", "Allowance"},  {"cmbauto", "Yes", "No"},
+                     {"cmbauto", "No", "Yes"},                  {"cmbsort", "Number", "Surname"},
+                     {"cmbsort", "First Name", "Number"}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(s.box) + " " + s.from);
+            QComboBox* box = c(d, s.box);
+            box->setCurrentText(QString::fromLatin1(s.from));
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(box, &dbl);   // a box of fixed entries, no line edit
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(s.to));
+        }
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Days Worked"));
+        struct Nav {
+            const char* button;
+            const char* shown;
+        } moves[] = {{"DBNav1Last", "00003"}, {"DBNav1Next", "00003"}, {"DBNav1Prior", "00002"},
+                     {"DBNav1First", "00001"}, {"DBNav1Prior", "00001"}};
+        for (const Nav& m : moves) {
+            w<QPushButton>(d, m.button)->click();
+            EXPECT_EQ(e(d, "edtempno")->text(), QString::fromLatin1(m.shown)) << m.button;
+        }
+        EXPECT_TRUE(d->isVisible()) << "the navigator stops at either end";
+    });
+}
+
+// Changing the capture type with something typed: the question saves it as what it was typed for.
+TEST_F(BulkScreen, ChangingTheCaptureTypeSavesWhatWasTypedAsTyped)
+{
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Short Time"));
+        QLineEdit* qty = e(d, "edtqty");
+        qty->setText(QStringLiteral("3"));
+        emit qty->textEdited(qty->text());
+        emit qty->editingFinished();
+        dialogs->clear();
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Days Worked"));
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        EXPECT_EQ(qty->text(), QStringLiteral("20.00")) << "the days of the employee shown";
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1stime = 3 "
+                                   "and m1stamt = 150 and m1days = 20")),
+              1);
 }
 
 } // namespace

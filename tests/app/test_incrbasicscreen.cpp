@@ -5,6 +5,8 @@
 #include "platform/passwordhash.h"
 #include "screens/input/adgenscreens.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using qv::Answer;
@@ -53,7 +55,8 @@ TEST_F(IncrScreen, TenPercentAfterTheQuestion)
 
 TEST_F(IncrScreen, SupervisorPasswordFirst)
 {
-    qv::ctx().c2superpass = qv::hashPassword(QStringLiteral("boss1"));
+    // the screen reads the company as stored when it opens
+    sql(QStringLiteral("update qvcompany set c2superpass = ? where c2comp = 'ABC'"), {qv::hashPassword(QStringLiteral("boss1"))});
     open([&](QDialog* d) {
         ASSERT_TRUE(e(d, "edtsuperpass")->isVisibleTo(d));
         dialogs->answer(Answer::Ok);
@@ -72,13 +75,55 @@ TEST_F(IncrScreen, SupervisorPasswordFirst)
 
 TEST_F(IncrScreen, WithoutThePasswordF9ClosesAndChangesNothing)
 {
-    qv::ctx().c2superpass = qv::hashPassword(QStringLiteral("boss1"));
+    // the screen reads the company as stored when it opens
+    sql(QStringLiteral("update qvcompany set c2superpass = ? where c2comp = 'ABC'"), {qv::hashPassword(QStringLiteral("boss1"))});
     open([&](QDialog* d) {
         type(e(d, "edtamt"), QStringLiteral("10"));
         codetest::press(e(d, "edtamt"), Qt::Key_F9);
         EXPECT_FALSE(d->isVisible());
     });
     EXPECT_EQ(raised("ABC"), 0);
+}
+
+// A password stored since the company was last read is still asked for.
+TEST_F(IncrScreen, PasswordAsStoredWhenTheScreenOpens)
+{
+    qv::ctx().c2superpass.clear();
+    sql(QStringLiteral("update qvcompany set c2superpass = ? where c2comp = 'ABC'"), {qv::hashPassword(QStringLiteral("boss1"))});
+    open([&](QDialog* d) { EXPECT_TRUE(e(d, "edtsuperpass")->isVisibleTo(d)); });
+}
+
+// The amount takes only number keys: a stray letter would read as 0, and a fixed amount of 0
+// would clear every salary. Double-clicks step the boxes.
+TEST_F(IncrScreen, AmountKeysAndDoubleClicks)
+{
+    open([&](QDialog* d) {
+        QLineEdit* amt = e(d, "edtamt");
+        amt->setText(QStringLiteral("1"));
+        amt->setCursorPosition(1);
+        dialogs->clear();
+        codetest::press(amt, Qt::Key_O, QStringLiteral("O"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Non Numeric Field"));
+        EXPECT_EQ(amt->text(), QStringLiteral("1"));
+        codetest::press(amt, Qt::Key_0, QStringLiteral("0"));
+        EXPECT_EQ(amt->text(), QStringLiteral("10"));
+        struct Step {
+            const char* box;
+            const char* from;
+            const char* to;
+        } steps[] = {{"cmbchoice", "Percentage", "Fixed Amount"}, {"cmbchoice", "Fixed Amount", "Amount"},
+                     {"cmbincrease", "Increase", "Decrease"},     {"cmbratesal", "Rate", "Salary"},
+                     {"cmbround", "No", "Yes"},                   {"cmbcurrency", "Both", "ZIG"},
+                     {"cmbcurrency", "ZIG", "US$"},               {"cmballppts", "Yes", "No"}};
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(s.box) + " " + s.from);
+            QComboBox* box = c(d, s.box);
+            box->setCurrentText(QString::fromLatin1(s.from));
+            doubleClick(box);
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(s.to));
+        }
+        EXPECT_EQ(w<QLabel>(d, "lblamt")->text(), QStringLiteral("Decrease Amount"));
+    });
 }
 
 } // namespace

@@ -362,9 +362,10 @@ TEST_F(AdgenLines, OptionsOneToSevenWriteTheirLines)
          "1:40 q0 a10, 2:1 q4 a0, 3:42 q22 a0, 4:41 q0 a9"},
         {"3 percent of salary, up to 10", req(3, [](AdgenRequest& r) { r.code = 41; r.amount = 10; r.roundStep = 10; }), "QVEARN",
          "1:40 q0 a10, 2:1 q4 a0, 3:41 q0 a130"},
-        // salary 1234.20 + overtime 4 x 10 x 1.5 = 1294.20; 10% = 129.42, up to 130
+        // salary 1234.20 + overtime 4 x 56.10 (the salary over 22 days, as the rate routines work it
+        // out; the stored rate of 10 lags) x 1.5 = 1570.80; 10% = 157.08, up to 158
         {"4 percent of basic and overtime", req(4, [](AdgenRequest& r) { r.code = 41; r.amount = 10; r.roundStep = 1; }), "QVEARN",
-         "1:40 q0 a10, 2:1 q4 a0, 3:41 q0 a130"},
+         "1:40 q0 a10, 2:1 q4 a0, 3:41 q0 a158"},
         {"5 percent of an allowance", req(5, [](AdgenRequest& r) { r.code = 41; r.baseCode = 40; r.amount = 50; }), "QVEARN",
          "1:40 q0 a10, 2:1 q4 a0, 3:41 q0 a5"},
         {"6 percent of a deduction", req(6, [](AdgenRequest& r) { r.allowance = false; r.code = 31; r.baseCode = 30; r.amount = 10; r.roundStep = 0; }),

@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 using namespace qv;
 
 namespace {
@@ -32,9 +34,14 @@ TEST(BulkRules, AmountByKindAndUnits)
         {"days worked in cents", BulkType::DaysWorked, "", 0, 2.333, 0, "D", "D", 8, 23.33, false},
         {"leave pay", BulkType::Allowance, "L", 0, 3, 0, "D", "D", 8, 36, false},
         {"cash in lieu", BulkType::Allowance, "C", 0, 1, 0, "D", "D", 8, 12, false},
-        {"overtime hours, normal days", BulkType::Allowance, "O", 1.5, 8, 0, "D", "H", 8, 1.5 * 8 * 7 / 8, false},
-        {"overtime days, normal hours", BulkType::Allowance, "O", 2, 1, 0, "H", "D", 8, 2 * 7 * 8, false},
+        // the employee's overtime rate (7) comes in the unit of overtime; the grade's minimum (3) per
+        // unit of normal time
+        {"overtime hours, normal days", BulkType::Allowance, "O", 1.5, 8, 0, "D", "H", 8, 1.5 * 8 * 7, false},
+        {"overtime days, normal hours", BulkType::Allowance, "O", 2, 1, 0, "H", "D", 8, 2 * 7, false},
         {"overtime, no hours per day", BulkType::Allowance, "O", 1.5, 8, 0, "D", "H", 0, 1.5 * 8 * 7, true},
+        {"overtime in the normal unit", BulkType::Allowance, "O", 1.5, 8, 0, "H", "H", 0, 1.5 * 8 * 7, false},
+        {"overtime on the grade's minimum", BulkType::Allowance, "OG", 1.5, 8, 0, "D", "H", 8, 1.5 * 8 * 3 / 8, false},
+        {"grade's minimum, days of 8 hours", BulkType::Allowance, "OG", 2, 1, 0, "H", "D", 8, 2 * 3 * 8, false},
         {"rated allowance", BulkType::Allowance, "T", 2.5, 4, 99, "D", "D", 8, 10, false},
         {"plain allowance as typed", BulkType::Allowance, "T", 0, 4, 99, "D", "D", 8, 99, false},
         {"deduction as typed", BulkType::Deduction, "", 0, 0, 45.5, "D", "D", 8, 45.5, false},
@@ -42,7 +49,10 @@ TEST(BulkRules, AmountByKindAndUnits)
     for (const Case& c : cases) {
         BulkAmountInput in;
         in.type = c.type;
-        in.allowType = QString::fromLatin1(c.allowType);
+        // "OG": overtime whose allowance is paid on the grade's minimum-wage rate
+        in.gradeBase = QLatin1String(c.allowType) == QLatin1String("OG");
+        in.allowType = in.gradeBase ? QStringLiteral("O") : QString::fromLatin1(c.allowType);
+        in.gradeMinRate = 3;
         in.allowRate = c.allowRate;
         in.qty = c.qty;
         in.typedAmount = c.typed;
@@ -81,6 +91,7 @@ protected:
         addEmployee("ABC", "00001", {{"M1LRATE", 12.0}});
         addEmployee("XYZ", "00001");
         dm().ibquorin.commit();
+        bulkPrepare();
     }
     QString flag87() { return scalar("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'").toString().trimmed(); }
     QString earn()
@@ -140,6 +151,95 @@ TEST_F(Bulk, ChangedInPlaceZeroRemovesAndTenLinesFull)
     EXPECT_EQ(dialogs->last(), "This Update cannot be done as the Employee already has 10 Allowances");
     EXPECT_EQ(earn(), before);
     EXPECT_TRUE(bulkSave({"00001", BulkType::Allowance, 51, 0, 10, false, false})) << "a code held is changed in place";
+}
+
+TEST_F(Bulk, LinesAreWrittenBackFromTheSlotsStampedForTheEmployee)
+{
+    exec("update QVMASTER set M1CURRENT = 'Y' where M1COMP = 'ABC'");
+    exec("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', '00001', 4, 31, 12)");
+    dm().ibquorin.commit();
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 41, 0, 75, false, false}));
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Deduction, 30, 0, 20, false, false}));
+    EXPECT_EQ(scalar("select trim(E2PPT) || '/' || trim(E2COST) || '/' || trim(E2CURR) from QVEARN where E2COMP = 'ABC' and E2ALLOW = 41").toString(),
+              "1/ADMIN/Y");
+    QSqlQuery q = dm().ibquorin.exec("select L1SEQ, L1DEDN, L1AMT, trim(L1PPT), trim(L1CURR) from QVLESS where L1COMP = 'ABC' order by L1SEQ");
+    QStringList lines;
+    while (q.next())
+        lines << QStringLiteral("%1:%2 %3 %4 %5").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toDouble())
+                     .arg(q.value(3).toString(), q.value(4).toString());
+    EXPECT_EQ(lines.join(", "), "1:31 12 1 Y, 2:30 20 1 Y") << "the deduction lines as the pay run writes them back";
+}
+
+TEST_F(Bulk, OtherLinesKeepTheirCurrencySplit)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    exec("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2NTSAMT, E2RTGSAMT) values ('ABC', '00001', 1, 40, 100, 2, 60)");
+    exec("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2AMT, E2NTSAMT, E2RTGSAMT) values ('ABC', '00001', 2, 41, 50, 1, 30)");
+    dm().ibquorin.commit();
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 41, 0, 80, false, false}));
+    QSqlQuery q = dm().ibquorin.exec("select E2ALLOW, E2AMT, E2NTSAMT, E2RTGSAMT from QVEARN where E2COMP = 'ABC' order by E2SEQ");
+    QStringList lines;
+    while (q.next())
+        lines << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toInt()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
+                     .arg(q.value(3).toDouble());
+    EXPECT_EQ(lines.join(", "), "40 100 2 60, 41 80 0 0") << "the changed line's split is worked out again by the pay run";
+}
+
+TEST_F(Bulk, OtherDeductionLinesKeepTheirOtherColumns)
+{
+    exec("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT, L1RTGSAMT, L1NTSAMT, L1MOVED, L1ENDYR) "
+         "values ('ABC', '00001', 1, 31, 12, 300, 2, 'Y', 2023)");
+    dm().ibquorin.commit();
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Deduction, 30, 0, 20, false, false}));
+    QSqlQuery q = dm().ibquorin.exec("select L1AMT, L1RTGSAMT, L1NTSAMT, L1MOVED, L1ENDYR from QVLESS where L1COMP = 'ABC' "
+                                     "and L1DEDN = 31");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toDouble()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
+                  .arg(q.value(3).toString().trimmed()).arg(q.value(4).toInt()),
+              "12 300 2 Y 2023")
+        << "the line not changed keeps what the pay run and the history stored with it";
+}
+
+TEST_F(Bulk, StoresCodeRefusedWhenStoresAreCapturedSeparately)
+{
+    ctx().p7flag102 = QStringLiteral("Y");
+    EXPECT_FALSE(bulkSave({"00001", BulkType::Deduction, 20, 0, 20, false, false}));
+    EXPECT_EQ(dialogs->last(), kBulkStoresCodeText);
+    EXPECT_EQ(scalar("select count(*) from QVLESS").toInt(), 0);
+    EXPECT_EQ(flag87(), "Y");
+}
+
+TEST_F(Bulk, RatesOfTheEmployeeFromTheRateRoutines)
+{
+    // a salaried employee whose stored rate lags his salary; his grade's minimum rate is 3
+    exec("update QVMASTER set M1RATE = 50 where M1COMP = 'ABC'");
+    addGrade("ABC", "  WGR1", 3);
+    dm().ibquorin.commit();
+    const BulkEmployee e = bulkEmployee("00001");
+    ASSERT_TRUE(e.found);
+    EXPECT_DOUBLE_EQ(e.overtimeBase, 100) << "2200 over 22 days, not the stored rate";
+    // overtime in hours of a company whose normal time is in days: the rate of an hour
+    ctx().c2timehd = QStringLiteral("D");
+    ctx().c2otimehd = QStringLiteral("H");
+    ctx().c2hpday = 8;
+    EXPECT_DOUBLE_EQ(bulkEmployee("00001").overtimeBase, 12.5);
+    EXPECT_DOUBLE_EQ(e.gradeMinRate, 3);
+    EXPECT_FALSE(bulkEmployee("00009").found);
+}
+
+TEST_F(Bulk, LeaveJournalAtTheWorkedOutLeaveRateAndShownAgain)
+{
+    EXPECT_DOUBLE_EQ(bulkLeaveDays("00001"), 0);
+    const double rate = bulkEmployee("00001").leaveRate;
+    ASSERT_GT(rate, 0);
+    ASSERT_NE(rate, 12) << "the stored leave rate lags the salary";
+    ASSERT_TRUE(bulkSave({"00001", BulkType::LeaveJournal, 0, 4.5, 0, false, false}));
+    EXPECT_DOUBLE_EQ(scalar("select L3VALUE from QVLTRAN where L3COMP = 'ABC' and L3TTYPE = 'B'").toDouble(),
+                     std::round(4.5 * rate * 100) / 100);
+    EXPECT_DOUBLE_EQ(bulkLeaveDays("00001"), 4.5);
+    ASSERT_TRUE(bulkSave({"00001", BulkType::LeaveJournal, 0, 2, 0, false, false}));
+    EXPECT_EQ(scalar("select count(*) from QVLTRAN where L3COMP = 'ABC'").toInt(), 1) << "the period's journal replaced";
+    EXPECT_DOUBLE_EQ(bulkLeaveDays("00001"), 2);
 }
 
 TEST_F(Bulk, RefusalsWriteNothing)

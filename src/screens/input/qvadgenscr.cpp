@@ -1,12 +1,14 @@
 #include "screens/input/qvadgenscr.h"
 
 #include "common/context.h"
+#include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -75,6 +77,7 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvadgen"));
     setWindowTitle(QStringLiteral("Allowance and Deduction Generation"));
+    a003startup();   // the company as stored: captions and lists follow it
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QHBoxLayout;
@@ -228,6 +231,31 @@ Tqvadgen::Tqvadgen(QWidget* parent) : QDialog(parent)
     });
     connect(edttograde, &QLineEdit::selectionChanged, this, [this] { toGradeNext_ = true; dbggrade->show(); });
 
+    // double-clicks step through each box's entries
+    stepOnDoubleClick(cmbad, {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, [this] { cmbadExit(); });
+    for (QComboBox* b : {cmballppts, cmballgrades, cmballmethods}) stepOnDoubleClick(b, {Yes, No});
+    stepOnDoubleClick(cmbminwage, {No, Yes});
+    stepOnDoubleClick(cmbusd, {QStringLiteral("ZWG"), QStringLiteral("US$")});
+    stepOnDoubleClick(cmbspmethod, paymentMethodItems(true));
+    const QStringList newMethods{QStringLiteral("Cash"),    QStringLiteral("Cheque"), QStringLiteral("Transfer"),
+                                 QStringLiteral("EcoCash"), QStringLiteral("TxtaCash"), QStringLiteral("MyCash"),
+                                 QStringLiteral("ZB Bank")};
+    stepOnDoubleClick(cmbpmethod, newMethods);
+    connect(cmbpmethod->lineEdit(), &QLineEdit::editingFinished, this, [this, newMethods] {
+        if (!newMethods.contains(cmbpmethod->currentText())) cmbpmethod->setCurrentText(QStringLiteral("Cash"));
+    });
+    for (QComboBox* b : {cmbminwage, cmbusd})
+        connect(b->lineEdit(), &QLineEdit::editingFinished, this, [b] {
+            if (b->findText(b->currentText()) < 0) b->setCurrentIndex(0);
+        });
+    stepOnDoubleClick(cmbround, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
+                                 QStringLiteral("1000"), QStringLiteral("10000"), QStringLiteral("100000")});
+    // the code, grade, description and rounding boxes take only what a number is written with
+    auto* numeric = new NumericKeys(this);
+    for (QLineEdit* e : {cmbround->lineEdit(), edtcode, edtdesc, edtdedn, edtddesc, edtfcode, edtfdesc, edtppt, edtpdesc, edtgrade,
+                         edtgdesc, edttograde, edtgdesc2})
+        e->installEventFilter(numeric);
+
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { generate(); });
 
@@ -244,16 +272,7 @@ void Tqvadgen::FormActivate()
     edtcompanyname->setText(c.c2name);
     rdb_.value(31)->setVisible(c.p7flag4 == QLatin1String("Y"));
     dtppaydate->setDate(QDate::fromString(c.c2paydate, QStringLiteral("dd/MM/yyyy")));
-    fillList(dbgallow, QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW > 0 and A1ALLOW < 181 "
-                                      "order by A1ALLOW"),
-             {c.c2comp});
-    fillList(dbgdedn, QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? and D1DEDN > 0 and D1DEDN < 100 "
-                                     "order by D1DEDN"),
-             {c.c2comp});
-    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"), {c.c2comp});
-    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"), {c.c2comp});
-    fillList(dbgnec, QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"), {});
-    fillList(dbgbank, QStringLiteral("select B3BANK, B3NAME from QVBNK where B3COMP = ? order by B3BANK"), {c.c2comp});
+    fillLists();
     // defaults: the first codes, pay point and grade
     if (dbgallow->rowCount() > 0) {
         takeRow(dbgallow, 0);
@@ -272,6 +291,21 @@ void Tqvadgen::FormActivate()
     council_ = c.c2nec;
     rdb_.value(1)->setChecked(true);
     chooseOption(1);
+}
+
+void Tqvadgen::fillLists()
+{
+    const Context& c = ctx();
+    fillList(dbgallow, QStringLiteral("select A1ALLOW, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW > 0 and A1ALLOW < 181 "
+                                      "order by A1ALLOW"),
+             {c.c2comp});
+    fillList(dbgdedn, QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? and D1DEDN > 0 and D1DEDN < 100 "
+                                     "order by D1DEDN"),
+             {c.c2comp});
+    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"), {c.c2comp});
+    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"), {c.c2comp});
+    fillList(dbgnec, QStringLiteral("select N2NEC, N2NAME from QVNEC order by N2NEC"), {});
+    fillList(dbgbank, QStringLiteral("select B3BANK, B3NAME from QVBNK where B3COMP = ? order by B3BANK"), {c.c2comp});
 }
 
 void Tqvadgen::fillList(QTableWidget* g, const QString& sql, const QVariantList& binds)
@@ -540,6 +574,8 @@ void Tqvadgen::generate()
     edtname->clear();
     btngen->show();
     if (!out.ran) return;
+    // With several users at work, the lists are read again so that what others changed shows.
+    if (ctx().p7flag89 == QLatin1String("Y")) fillLists();
     if (out.tooMany > 0) dialogs().message(adgenTooManyText(out.tooMany));
     if (!out.longAccounts.isEmpty())
         dialogs().message(QStringLiteral("These account numbers are longer than a cell number and were not moved: ")

@@ -31,6 +31,7 @@ public:
 
 private:
     void FormActivate();
+    void fillLists();                          // the code, pay-point, grade, council and bank lists
     void arrange();                            // shows what the option needs
     void cmbadExit();
     void fillList(QTableWidget* grid, const QString& sql, const QVariantList& binds);

@@ -1,11 +1,13 @@
 #include "screens/input/qvbulkscr.h"
 
 #include "common/context.h"
+#include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/adgen.h"
 #include "platform/dialogs.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,7 +18,11 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QHash>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <tuple>
 
 namespace qv {
 
@@ -44,6 +50,12 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvbulk"));
     setWindowTitle(QStringLiteral("Bulk Input"));
+    a003startup();
+    try {
+        bulkPrepare();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
     const Context& c = ctx();
     const bool wages = c.c2sw != QLatin1String("S");
     auto* top = new QVBoxLayout(this);
@@ -79,17 +91,49 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
                          QStringLiteral("Leave Journal")});
     if (wages) cmballded->addItem(QStringLiteral("Days Worked"));
     cmballded->setCurrentText(wages ? QStringLiteral("Days Worked") : QStringLiteral("Allowance"));
+    shown_ = typeOf(cmballded->currentText());
     add(label("lblallded", QStringLiteral("Select Capture type")), cmballded);
     edtallowcode = lineEdit(this, "edtallowcode");
     edtdedn = lineEdit(this, "edtdedn");
     edtdesc = lineEdit(this, "edtdesc", true);
     add(label("lblcode", QStringLiteral("Code")), edtallowcode, edtdedn, edtdesc);
-    edtempno = lineEdit(this, "edtempno", true);
+    edtempno = lineEdit(this, "edtempno");
     edtname = lineEdit(this, "edtname", true);
     edtfirst = lineEdit(this, "edtfirst", true);
     edtgrade = lineEdit(this, "edtgrade", true);
     add(label("lblempno", QStringLiteral("Employee Number")), edtempno, edtname, edtfirst);
     add(label("lblgrade", QStringLiteral("Grade")), edtgrade);
+    dblpname = new QComboBox(this);
+    dblpname->setObjectName(QStringLiteral("dblpname"));
+    dblpname->setToolTip(QStringLiteral("Click on Drop Down Arrow to see list of Employees"));
+    cmbsort = new QComboBox(this);
+    cmbsort->setObjectName(QStringLiteral("cmbsort"));
+    cmbsort->addItems({QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    // the navigator: first, prior, next and last employee of the order (it stops at either end)
+    auto* DBNav1 = new QWidget(this);
+    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    auto* nav = new QHBoxLayout(DBNav1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        const char* name;
+        const char* text;
+        int where;   // 0 first, 1 prior, 2 next, 3 last
+    } navButtons[] = {{"DBNav1First", "|<", 0}, {"DBNav1Prior", "<", 1}, {"DBNav1Next", ">", 2}, {"DBNav1Last", ">|", 3}};
+    for (const auto& n : navButtons) {
+        auto* b = new QPushButton(QString::fromLatin1(n.text), DBNav1);
+        b->setObjectName(QString::fromLatin1(n.name));
+        b->setAutoDefault(false);
+        nav->addWidget(b);
+        const int where = n.where;
+        connect(b, &QPushButton::clicked, this, [this, where] {
+            askSave();
+            if (staff_.isEmpty()) return;
+            const int last = int(staff_.size()) - 1;
+            const int to = where == 0 ? 0 : where == 3 ? last : std::clamp(at_ + (where == 1 ? -1 : 1), 0, last);
+            go(to);
+        });
+    }
+    add(label("lblsort", QStringLiteral("Sort Option")), cmbsort, dblpname, DBNav1);
     lbldays = label("lbldays", QStringLiteral("Quantity"));
     edtqty = lineEdit(this, "edtqty");
     add(lbldays, edtqty);
@@ -106,19 +150,39 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     cmbauto->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
     add(label("lblauto", QStringLiteral("Automatic Call Up")), cmbauto);
     top->addLayout(form);
-    auto makeGrid = [this](const char* name) {
-        auto* g = new QTableWidget(0, 2, this);
+    auto makeGrid = [this](const char* name, const QStringList& heads) {
+        auto* g = new QTableWidget(0, int(heads.size()), this);
         g->setObjectName(QString::fromLatin1(name));
-        g->setHorizontalHeaderLabels({QStringLiteral("Cd"), QStringLiteral("Description")});
+        g->setHorizontalHeaderLabels(heads);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->horizontalHeader()->setStretchLastSection(true);
         return g;
     };
-    dbgallow = makeGrid("dbgallow");
-    dbgdedn = makeGrid("dbgdedn");
-    top->addWidget(dbgallow);
-    top->addWidget(dbgdedn);
+    const QString cd = QStringLiteral("Cd"), desc = QStringLiteral("Description");
+    dbgallow = makeGrid("dbgallow", {cd, desc});
+    dbgdedn = makeGrid("dbgdedn", {cd, desc});
+    dbgearn = makeGrid("dbgearn", {QStringLiteral("Seq"), cd, desc, QStringLiteral("Quantity"), QStringLiteral("Amount")});
+    dbgless = makeGrid("dbgless", {cd, desc, QStringLiteral("Amount")});
+    const QStringList people{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                             QStringLiteral("Surname")};
+    dbgmaster = makeGrid("dbgmaster", people);
+    dbgidmaster = makeGrid("dbgidmaster", QStringList(people) << QStringLiteral("ID Number"));
+    const QString gridHint = QStringLiteral("Scroll up or down till you see the employee you want to work on then click the "
+                                            "Employee Number on the grid");
+    dbgmaster->setToolTip(gridHint);
+    dbgidmaster->setToolTip(gridHint);
+    auto* lists = new QGridLayout;
+    lists->addWidget(dbgallow, 0, 0);
+    lists->addWidget(dbgdedn, 0, 0);
+    lists->addWidget(dbgearn, 0, 1);
+    lists->addWidget(dbgless, 0, 1);
+    lists->addWidget(dbgmaster, 1, 0, 1, 2);
+    lists->addWidget(dbgidmaster, 1, 0, 1, 2);
+    top->addLayout(lists);
+    const bool idGrid = c.q1flag21 != QLatin1String("Y");
+    dbgidmaster->setVisible(idGrid);
+    dbgmaster->setVisible(!idGrid);
     auto* buttons = new QHBoxLayout;
     btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
     btnupdate->setObjectName(QStringLiteral("btnupdate"));
@@ -140,20 +204,41 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
                                      "order by D1DEDN"));
     if (dbgallow->rowCount() > 0) takeCode(true, dbgallow->item(0, 0)->text().toInt());
     if (dbgdedn->rowCount() > 0) takeCode(false, dbgdedn->item(0, 0)->text().toInt());
-    // the current staff who are not absent, in number order
-    AdgenRequest current;
-    current.option = 13;
-    try {
-        for (const AdgenEmployee& e : adgenSelect(current)) staff_ << e.number;
-    } catch (const DbError& e) {
-        dialogs().message(e.message());
-    }
+    loadStaff();
 
-    connect(cmballded, &QComboBox::currentTextChanged, this, [this] { arrange(); showEmployee(); });
-    connect(cmbauto, &QComboBox::currentTextChanged, this, [this] { showEmployee(); });
-    connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) { takeCode(true, dbgallow->item(r, 0)->text().toInt()); showEmployee(); });
-    connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int r, int) { takeCode(false, dbgdedn->item(r, 0)->text().toInt()); showEmployee(); });
+    connect(cmballded, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        askSave();   // what was typed belongs to the capture type shown until now
+        shown_ = typeOf(t);
+        arrange();
+        showEmployee();
+    });
+    connect(cmbauto, &QComboBox::currentTextChanged, this, [this] {
+        if (cmbauto->currentText() == QLatin1String("Yes")) showEmployee();
+        edtempno->setFocus();
+    });
+    connect(dbgallow, &QTableWidget::cellClicked, this, [this](int r, int) {
+        askSave();
+        takeCode(true, dbgallow->item(r, 0)->text().toInt());
+        showEmployee();
+    });
+    connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int r, int) {
+        askSave();
+        takeCode(false, dbgdedn->item(r, 0)->text().toInt());
+        showEmployee();
+    });
+    for (QTableWidget* g : {dbgmaster, dbgidmaster})
+        connect(g, &QTableWidget::cellClicked, this, [this](int r, int) {
+            askSave();
+            go(r);
+        });
+    connect(dblpname, &QComboBox::activated, this, [this](int r) { go(r); });
+    connect(cmbsort, &QComboBox::currentTextChanged, this, [this] { order(); });
+    connect(edtempno, &QLineEdit::editingFinished, this, [this] { edtempnoExit(); });
+    connect(edtallowcode, &QLineEdit::editingFinished, this, [this] { codeExit(true); });
+    connect(edtdedn, &QLineEdit::editingFinished, this, [this] { codeExit(false); });
     connect(edtqty, &QLineEdit::editingFinished, this, [this] { edtqtyExit(); });
+    connect(edtqty, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    connect(edtamt, &QLineEdit::textEdited, this, [this] { changed_ = true; });
     connect(edtamt, &QLineEdit::editingFinished, this, [this] {
         if (!edtamt->text().trimmed().isEmpty()) edtamt->setText(two(number(edtamt->text())));
     });
@@ -161,19 +246,99 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     connect(btnnext, &QPushButton::clicked, this, [this] { step(1); });
     connect(btnprior, &QPushButton::clicked, this, [this] { step(-1); });
     connect(btnexit, &QPushButton::clicked, this, &QDialog::reject);
+    // double-clicks step the capture type, the automatic call-up and the order
+    QStringList captures{QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("Leave Journal"),
+                         QStringLiteral("Short Time")};
+    if (wages) captures << QStringLiteral("Days Worked");
+    stepOnDoubleClick(cmballded, captures);
+    stepOnDoubleClick(cmbauto, {QStringLiteral("Yes"), QStringLiteral("No")});
+    stepOnDoubleClick(cmbsort, {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+
+    // amounts and quantities take only what a number is written with, code boxes only digits
+    auto* numeric = new NumericKeys(this);
+    for (QLineEdit* x : {edtqty, edtamt, edtrate, edtsalrate}) x->installEventFilter(numeric);
+    auto* codeKeys = new NumericKeys(this, true);
+    for (QLineEdit* x : {edtallowcode, edtdedn}) x->installEventFilter(codeKeys);
+
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { save(); });
     keys->on(ScreenKey::Next, [this] { step(1); });
     keys->on(ScreenKey::Prior, [this] { step(-1); });
 
     arrange();
-    at_ = staff_.isEmpty() ? -1 : 0;
+    order();
+    go(staff_.isEmpty() ? -1 : 0);
+}
+
+void Tqvbulk::loadStaff()
+{
+    AdgenRequest current;
+    current.option = 13;   // current staff who are not absent
+    try {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select M1NUMBER, M1FIRST, M1NAME, M1IDNO from QVMASTER where M1COMP = ?"),
+                                         {ctx().c2comp});
+        QHash<QString, Person> names;
+        while (q.next())
+            names.insert(q.value(0).toString().trimmed(), Person{q.value(0).toString(), QString(), q.value(1).toString().trimmed(),
+                                                       q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
+        for (const AdgenEmployee& e : adgenSelect(current)) {
+            Person p = names.value(e.number.trimmed());
+            p.number = e.number;
+            p.ppt = e.ppt.trimmed();
+            staff_ << p;
+        }
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+}
+
+void Tqvbulk::order()
+{
+    const QString keep = at_ >= 0 && at_ < staff_.size() ? staff_.at(at_).number : QString();
+    const QString by = cmbsort->currentText();
+    std::stable_sort(staff_.begin(), staff_.end(), [&by](const Person& a, const Person& b) {
+        if (by == QLatin1String("Surname"))
+            return std::tie(a.surname, a.first, a.number) < std::tie(b.surname, b.first, b.number);
+        if (by == QLatin1String("First Name"))
+            return std::tie(a.first, a.surname, a.number) < std::tie(b.first, b.surname, b.number);
+        return a.number < b.number;
+    });
+    filling_ = true;
+    dblpname->clear();
+    for (QTableWidget* g : {dbgmaster, dbgidmaster}) g->setRowCount(0);
+    for (const Person& p : staff_) {
+        dblpname->addItem(p.surname + QLatin1Char(' ') + p.first);
+        for (QTableWidget* g : {dbgmaster, dbgidmaster}) {
+            const int r = g->rowCount();
+            g->insertRow(r);
+            g->setItem(r, 0, new QTableWidgetItem(p.ppt));
+            g->setItem(r, 1, new QTableWidgetItem(p.number));
+            g->setItem(r, 2, new QTableWidgetItem(p.first));
+            g->setItem(r, 3, new QTableWidgetItem(p.surname));
+            if (g == dbgidmaster) g->setItem(r, 4, new QTableWidgetItem(p.idno));
+        }
+    }
+    filling_ = false;
+    at_ = -1;
+    for (int i = 0; i < staff_.size(); ++i)
+        if (staff_.at(i).number == keep) at_ = i;
+    if (at_ >= 0) {
+        dblpname->setCurrentIndex(at_);
+        for (QTableWidget* g : {dbgmaster, dbgidmaster}) g->selectRow(at_);
+    }
+}
+
+void Tqvbulk::go(int at)
+{
+    if (at < 0 || at >= staff_.size()) return;
+    at_ = at;
     showEmployee();
 }
 
-BulkType Tqvbulk::type() const
+BulkType Tqvbulk::type() const { return shown_; }
+
+BulkType Tqvbulk::typeOf(const QString& t)
 {
-    const QString t = cmballded->currentText();
     if (t == QLatin1String("Deduction")) return BulkType::Deduction;
     if (t == QLatin1String("Short Time")) return BulkType::ShortTime;
     if (t == QLatin1String("Leave Journal")) return BulkType::LeaveJournal;
@@ -201,16 +366,21 @@ void Tqvbulk::takeCode(bool allowance, int code)
     if (allowance) {
         allowcode_ = code;
         edtallowcode->setText(QString::number(code));
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select A1TYPE, A1BIGRATE, A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select A1TYPE, A1BIGRATE, A1DESC, A1MAYFLAG from QVALLOW where A1COMP = ? and A1ALLOW = ?"),
                                          {ctx().c2comp, code});
         if (q.next()) {
             allowType_ = q.value(0).toString().trimmed();
             allowRate_ = q.value(1).toDouble();
             edtdesc->setText(q.value(2).toString().trimmed());
+            gradeBase_ = q.value(3).toString().trimmed() == QLatin1String("Y");
         }
     } else {
         dedncode_ = code;
         edtdedn->setText(QString::number(code));
+        for (int r = 0; r < dbgdedn->rowCount(); ++r)
+            if (dbgdedn->item(r, 0)->text().toInt() == code) edtdesc->setText(dbgdedn->item(r, 1)->text());
+        if (code == 20 && ctx().p7flag102 == QLatin1String("Y") && type() == BulkType::Deduction)
+            dialogs().message(kBulkStoresCodeText);
     }
     arrange();
 }
@@ -219,10 +389,13 @@ void Tqvbulk::arrange()
 {
     const BulkType t = type();
     const bool a = t == BulkType::Allowance, d = t == BulkType::Deduction;
+    const bool storesCode = dedncode_ == 20 && ctx().p7flag102 == QLatin1String("Y");
     edtallowcode->setVisible(a);
     dbgallow->setVisible(a);
     edtdedn->setVisible(d);
     dbgdedn->setVisible(d);
+    dbgearn->setVisible(a);
+    dbgless->setVisible(d);
     edtdesc->setVisible(a || d);
     const bool plain = a && allowRate_ == 0 && allowType_ != QLatin1String("O") && allowType_ != QLatin1String("C")
                        && allowType_ != QLatin1String("L");
@@ -240,7 +413,7 @@ void Tqvbulk::arrange()
         lbldays->setText(QStringLiteral("Quantity"));
     lblamt->setVisible(t != BulkType::LeaveJournal);
     edtamt->setVisible(t != BulkType::LeaveJournal);
-    edtamt->setReadOnly(!(plain || d));
+    edtamt->setReadOnly(!(plain || (d && !storesCode)));
     lblamt->setText(t == BulkType::DaysWorked ? QStringLiteral("Basic Wage") : QStringLiteral("Amount"));
     const bool rated = a && !plain && allowType_ != QLatin1String("L") && allowType_ != QLatin1String("C");
     lblrate->setVisible(rated);
@@ -253,44 +426,93 @@ void Tqvbulk::showEmployee()
 {
     if (at_ < 0 || at_ >= staff_.size()) return;
     const Context& c = ctx();
-    const QString number = staff_.at(at_);
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select M1NAME, M1FIRST, M1GRADE, M1RATE, M1LRATE, M1STIME, M1STAMT, M1DAYS, "
-                                                    "M1SALARY from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
-                                     {c.c2comp, number});
-    if (!q.next()) return;
+    const QString number = staff_.at(at_).number;
+    dblpname->setCurrentIndex(at_);
+    for (QTableWidget* g : {dbgmaster, dbgidmaster}) g->selectRow(at_);
+    const BulkEmployee emp = bulkEmployee(number);
+    if (!emp.found) return;
     edtempno->setText(number);
-    edtname->setText(q.value(0).toString().trimmed());
-    edtfirst->setText(q.value(1).toString().trimmed());
-    edtgrade->setText(q.value(2).toString().trimmed());
-    rate_ = q.value(3).toDouble();
-    leaveRate_ = q.value(4).toDouble();
+    edtname->setText(emp.name);
+    edtfirst->setText(emp.first);
+    edtgrade->setText(emp.grade);
+    rate_ = emp.rate;
+    leaveRate_ = emp.leaveRate;
+    overtimeBase_ = emp.overtimeBase;
+    gradeMinRate_ = emp.gradeMinRate;
     edtsalrate->setText(QString::number(rate_));
     edtqty->clear();
     edtamt->clear();
     switch (type()) {
-    case BulkType::Allowance: {
-        QSqlQuery l = dm().ibquorin.exec(QStringLiteral("select E2QTY, E2AMT from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW = ?"),
-                                         {c.c2comp, number, allowcode_});
-        if (l.next()) {
-            edtqty->setText(two(l.value(0).toDouble()));
-            edtamt->setText(two(l.value(1).toDouble()));
+    case BulkType::Allowance:
+    case BulkType::Deduction: {
+        const bool a = type() == BulkType::Allowance;
+        showLines(number);
+        QTableWidget* lines = a ? dbgearn : dbgless;
+        const int codeColumn = a ? 1 : 0, code = a ? allowcode_ : dedncode_;
+        int held = -1;
+        for (int r = 0; r < lines->rowCount(); ++r)
+            if (lines->item(r, codeColumn)->text().toInt() == code) held = r;
+        if (held < 0 && lines->rowCount() >= 10) {
+            dialogs().message(a ? QStringLiteral("There are already 10 Allowances  for this Employee")
+                                : QStringLiteral("There are already 10 Sundry Deductions  for this Employee"));
+            changed_ = false;
+            step(1);
+            return;
+        }
+        if (held >= 0 && a) {
+            edtqty->setText(lines->item(held, 3)->text());
+            edtamt->setText(lines->item(held, 4)->text());
+        } else if (held >= 0) {
+            edtamt->setText(lines->item(held, 2)->text());
         }
         break;
     }
-    case BulkType::Deduction: {
-        QSqlQuery l = dm().ibquorin.exec(QStringLiteral("select L1AMT from QVLESS where L1COMP = ? and L1NUMBER = ? and L1DEDN = ?"),
-                                         {c.c2comp, number, dedncode_});
-        if (l.next()) edtamt->setText(two(l.value(0).toDouble()));
-        break;
-    }
     case BulkType::ShortTime:
-        edtqty->setText(two(q.value(5).toDouble()));
-        edtamt->setText(two(c.c2sw == QLatin1String("S") ? q.value(8).toDouble() : q.value(6).toDouble()));
+        edtqty->setText(two(emp.stime));
+        edtamt->setText(two(c.c2sw == QLatin1String("S") ? emp.salary : emp.stamt));
         break;
-    case BulkType::DaysWorked: edtqty->setText(two(q.value(7).toDouble())); break;
-    case BulkType::LeaveJournal: break;
+    case BulkType::DaysWorked: edtqty->setText(two(emp.days)); break;
+    case BulkType::LeaveJournal:
+        try {
+            edtqty->setText(two(bulkLeaveDays(number)));
+        } catch (const DbError& e) {
+            dialogs().message(e.message());
+        }
+        break;
     }
     if (type() != BulkType::Deduction && !edtqty->text().isEmpty()) workOut();
+    changed_ = false;
+}
+
+void Tqvbulk::showLines(const QString& number)
+{
+    const bool a = type() == BulkType::Allowance;
+    QTableWidget* g = a ? dbgearn : dbgless;
+    g->setRowCount(0);
+    try {
+        QSqlQuery q = dm().ibquorin.exec(
+            a ? QStringLiteral("select E2SEQ, E2ALLOW, coalesce(A1DESC, ''), E2QTY, E2AMT from QVEARN left join QVALLOW on "
+                               "A1COMP = E2COMP and A1ALLOW = E2ALLOW where E2COMP = ? and E2NUMBER = ? and E2ALLOW > 0 and "
+                               "(E2AMT <> 0 or E2QTY <> 0) order by E2SEQ")
+              : QStringLiteral("select L1DEDN, coalesce(D1DESC, ''), L1AMT from QVLESS left join QVDEDN on D1COMP = L1COMP and "
+                               "D1DEDN = L1DEDN where L1COMP = ? and L1NUMBER = ? and L1DEDN > 0 and L1DEDN < 500 and "
+                               "L1AMT <> 0 order by L1SEQ"),
+            {ctx().c2comp, number});
+        while (q.next()) {
+            const int r = g->rowCount();
+            g->insertRow(r);
+            const int cols = g->columnCount();
+            for (int i = 0; i < cols; ++i) {
+                const bool money = i >= cols - (a ? 2 : 1);
+                const QString text = money ? two(q.value(i).toDouble())
+                                   : i == (a ? 2 : 1) ? q.value(i).toString().trimmed()
+                                                      : QString::number(q.value(i).toInt());
+                g->setItem(r, i, new QTableWidgetItem(text));
+            }
+        }
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
 }
 
 void Tqvbulk::workOut()
@@ -304,7 +526,9 @@ void Tqvbulk::workOut()
     in.typedAmount = number(edtamt->text());
     in.rate = rate_;
     in.leaveRate = leaveRate_;
-    in.overtimeBase = rate_;
+    in.overtimeBase = overtimeBase_;
+    in.gradeMinRate = gradeMinRate_;
+    in.gradeBase = gradeBase_;
     in.timeUnit = c.c2timehd;
     in.shortTimeUnit = c.c2stimehd;
     in.overtimeUnit = c.c2otimehd;
@@ -328,36 +552,109 @@ void Tqvbulk::edtqtyExit()
     workOut();
 }
 
-void Tqvbulk::save()
+bool Tqvbulk::post()
 {
-    if (at_ < 0 || at_ >= staff_.size()) return;
+    if (at_ < 0 || at_ >= staff_.size()) return false;
     const BulkType t = type();
     if ((t == BulkType::Allowance && allowcode_ == 0) || (t == BulkType::Deduction && dedncode_ == 0)) {
         (t == BulkType::Allowance ? dbgallow : dbgdedn)->setFocus();
-        return;
+        return false;
     }
     if (edtqty->isVisible() && bulkQuantityRefused(t, number(edtqty->text()))) {
         edtqtyExit();
-        return;
+        return false;
     }
     if (edtqty->isVisible()) workOut();
     BulkEntry e;
-    e.number = staff_.at(at_);
+    e.number = staff_.at(at_).number;
     e.type = t;
     e.code = t == BulkType::Allowance ? allowcode_ : dedncode_;
     e.qty = number(edtqty->text());
     e.amount = number(edtamt->text());
     e.usesQuantity = t == BulkType::Allowance && edtqty->isVisible();
     e.needsHoursPerDay = needsHoursPerDay_;
-    if (!bulkSave(e)) return;
+    if (!bulkSave(e)) return false;
+    changed_ = false;
+    return true;
+}
+
+void Tqvbulk::save()
+{
+    if (!post()) return;
     if (cmbauto->currentText() == QLatin1String("Yes"))
         step(1);
     else
         showEmployee();
 }
 
+bool Tqvbulk::askSave()
+{
+    if (!changed_ || at_ < 0 || at_ >= staff_.size()) return true;
+    changed_ = false;
+    if (!dialogs().confirm(QStringLiteral("Do you want to save the changes you made? "))) return true;
+    return post();
+}
+
+void Tqvbulk::done(int r)
+{
+    if (!closing_) {
+        closing_ = true;
+        askSave();
+    }
+    QDialog::done(r);
+}
+
+void Tqvbulk::edtempnoExit()
+{
+    const QString typed = edtempno->text().trimmed();
+    if (at_ >= 0 && at_ < staff_.size() && typed == staff_.at(at_).number.trimmed()) return;
+    auto bare = [](QString n) {
+        n = n.trimmed();
+        while (n.size() > 1 && n.startsWith(QLatin1Char('0'))) n.remove(0, 1);
+        return n;
+    };
+    for (int i = 0; !typed.isEmpty() && i < staff_.size(); ++i)
+        if (bare(staff_.at(i).number) == bare(typed)) {
+            askSave();
+            go(i);
+            return;
+        }
+    // not one of the current staff: the employee fields are emptied and the focus stays
+    for (QLineEdit* x : {edtempno, edtname, edtfirst, edtgrade, edtqty, edtamt}) x->clear();
+    at_ = -1;
+    changed_ = false;
+    edtempno->setFocus();
+}
+
+void Tqvbulk::codeExit(bool allowance)
+{
+    QLineEdit* box = allowance ? edtallowcode : edtdedn;
+    QTableWidget* list = allowance ? dbgallow : dbgdedn;
+    const int held = allowance ? allowcode_ : dedncode_;
+    const QString typed = box->text().trimmed();
+    if (typed.isEmpty()) {
+        if (!allowance) box->setFocus();
+        else box->setText(QString::number(held));
+        return;
+    }
+    const int code = typed.toInt();
+    if (code == held) return;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 0)->text().toInt() == code) {
+            askSave();
+            takeCode(allowance, code);
+            showEmployee();
+            return;
+        }
+    dialogs().message(allowance ? QStringLiteral("Invalid Allowance Code ") : QStringLiteral("Invalid code "));
+    box->setText(QString::number(held));
+}
+
+
+
 void Tqvbulk::step(int by)
 {
+    askSave();
     const int next = at_ + by;
     if (next < 0 || next >= staff_.size()) {
         accept();

@@ -1,11 +1,14 @@
 #include "screens/input/qvincrbasicscr.h"
 
 #include "common/context.h"
+#include "common/paystate.h"
+#include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/screenkeys.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,6 +52,9 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("qvincrbasic"));
     setWindowTitle(QStringLiteral("Increase Basic Salary"));
+    // the company as stored (its supervisor password and kind of pay) and the pay-generated flags
+    a04rdcompany();
+    a69rdsalgen();
     const Context& c = ctx();
     auto* top = new QVBoxLayout(this);
     auto* form = new QGridLayout;
@@ -170,6 +176,16 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
             w->setVisible(one);
         dbgppt->hide();
     });
+    // double-clicks step each box; the amount, pay-point and grade boxes take only number keys
+    stepOnDoubleClick(cmbchoice, {QStringLiteral("Amount"), QStringLiteral("Percentage"), QStringLiteral("Fixed Amount")});
+    stepOnDoubleClick(cmbincrease, {QStringLiteral("Increase"), QStringLiteral("Decrease")});
+    stepOnDoubleClick(cmbratesal, {QStringLiteral("Salary"), QStringLiteral("Rate")});
+    stepOnDoubleClick(cmbround, {No, Yes});
+    stepOnDoubleClick(cmbcurrency, {QStringLiteral("ZIG"), QStringLiteral("US$"), QStringLiteral("Both")});
+    for (QComboBox* b : {cmballppts, cmballgrades}) stepOnDoubleClick(b, {Yes, No});
+    auto* numeric = new NumericKeys(this);
+    for (QLineEdit* x : {edtamt, edtppt, edtgrade}) x->installEventFilter(numeric);
+
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { calculate(false); });
     progress_ = new Progress(this);

@@ -1,0 +1,51 @@
+#include "screens/input/inputcontrols.h"
+
+#include "common/textfield.h"
+#include "platform/dialogs.h"
+#include "screens/common/controlrules.h"
+#include "screens/common/controlwiring.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace qv {
+
+NumericKeys::NumericKeys(QDialog* screen, bool digitsOnly) : QObject(screen), screen_(screen), digitsOnly_(digitsOnly) {}
+
+bool NumericKeys::eventFilter(QObject* watched, QEvent* ev)
+{
+    if (ev->type() != QEvent::KeyPress) return QObject::eventFilter(watched, ev);
+    auto* k = static_cast<QKeyEvent*>(ev);
+    switch (k->key()) {
+    case Qt::Key_Escape: screen_->reject(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* w = qobject_cast<QWidget*>(watched)) w->nextInFocusChain()->setFocus();
+        return true;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return false;
+    default: break;
+    }
+    const QString t = k->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    const QChar ch = t.at(0);
+    const bool sign = ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.');
+    if (ch.isDigit() || (!digitsOnly_ && sign)) return false;
+    QApplication::beep();
+    dialogs().message(QString::fromLatin1(kNonNumericFieldText));
+    return true;
+}
+
+void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after)
+{
+    ComboHandlers h;
+    h.dblclick = [cycle](TextField& f) { f.setText(nextInCycle(cycle, f.text())); };
+    h.after = std::move(after);
+    wireCombo(box, std::move(h));
+}
+
+} // namespace qv

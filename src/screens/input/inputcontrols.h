@@ -1,0 +1,34 @@
+#pragma once
+// Controls shared by the input screens.
+//
+// The key filter of the number boxes of the input screens: digits, "+", ",", "-" and "." pass (only
+// digits for a code box), backspace and the editing keys too; any other key that types something
+// beeps, shows "Non Numeric Field" and is dropped. Enter moves to the next control, Esc closes the
+// screen. Install one on each box (installEventFilter).
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QDialog;
+
+namespace qv {
+
+inline constexpr const char* kNonNumericFieldText = "Non Numeric Field";
+
+class NumericKeys : public QObject {
+public:
+    explicit NumericKeys(QDialog* screen, bool digitsOnly = false);
+    bool eventFilter(QObject* watched, QEvent* ev) override;
+
+private:
+    QDialog* screen_;
+    bool digitsOnly_;
+};
+
+// A box whose double-click steps through `cycle` (after the last entry, and from a text not in it,
+// the first), then runs `after`.
+void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after = nullptr);
+
+} // namespace qv
