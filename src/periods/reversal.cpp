@@ -233,7 +233,8 @@ void reverseCompany(const Run& r)
     db().exec(QStringLiteral("delete from qvcontrol where c6comp = ? and c6period = ? and c6taxyear = ?") + semPart("c6sem"), binds);
     db().exec(QStringLiteral("delete from qvcotots where c7comp = ? and c7period = ? and c7taxyear = ?") + semPart("c7sem"), binds);
     db().exec(QStringLiteral("delete from qvcntr where c8comp = ? and c8period = ? and c8taxyear = ?") + semPart("c8sem")
-                  + QStringLiteral(" and c8cost in (select c1cost from qvcost where c1comp = qvcntr.c8comp)"),
+                  // The update writes the rows under the cost centre's code without its blanks.
+                  + QStringLiteral(" and trim(c8cost) in (select trim(c1cost) from qvcost where c1comp = qvcntr.c8comp)"),
               binds);
     db().exec(QStringLiteral("update qvcompany set c2bfgross = ?, c2bfnet = ? where c2comp = ?"),
               {double(r.bfgross), double(r.bfnet), comp()});

@@ -79,7 +79,8 @@ public:
         insert("QVCONTROL", {{"C6COMP", comp}, {"C6PPT", "  1"}, {"C6SEQ", 1}, {"C6TAXYEAR", 2024}, {"C6PERIOD", 3}});
         insert("QVYTDCOMP", {{"Y4COMP", comp}, {"Y4YEAR", 2024}, {"Y4GROSS", 10000.0}, {"Y4NET", 7000.0}, {"Y4PAYE", 900.0},
                              {"Y4SAVEBACK", 12.0}});
-        for (const char* c : {"ADMIN", "SALES"}) insert("QVCOST", {{"C1COMP", comp}, {"C1COST", c}});
+        // Cost-centre codes as the code screens store them, a short one right-justified.
+        for (const char* c : {"ADMIN", "SALES", "     7"}) insert("QVCOST", {{"C1COMP", comp}, {"C1COST", c}});
     }
 
     void employee(const QString& number, const QString& cost, double gross)
@@ -129,7 +130,7 @@ public:
         insert("QVDEDN", {{"D1COMP", "ABC"}, {"D1DEDN", 5}, {"D1CLEAR", "N"}, {"D1NSTFLAG", "N"}});
 
         employee("00001", "ADMIN", 2400);
-        employee("00002", "SALES", 1300);
+        employee("00002", "     7", 1300);
         // 00001: a split line, a line whose US$ half is 0 (quantity 3), a US$ line, a gratuity.
         earn("00001", 1, 1, 1000, 2, 800, 8);
         earn("00001", 2, 2, 500, 3, 500, 0);
