@@ -27,7 +27,7 @@ void installAppScreens()
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
-    installHistoryScreens();  // the reversal of an updated period
+    installHistoryScreens();  // the reversal of an updated period and the year-end guide
     installBackupScreens();   // the backup and restore screens
     installPaymentScreens();  // the transfer layouts and the cash analysis
     installAdgenScreens();    // allowance and deduction generation

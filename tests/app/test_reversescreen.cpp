@@ -1,13 +1,15 @@
 // "Reverse Transaction" and "Remove Leave for a Specific Period" from their menu items, on a company
 // made by the take-on run and taken through pay generation and the pay update with the program's
 // own steps: the screen offers the updated periods of the year, asks, reverses and closes; the
-// history and year totals are as before the update; the leave item removes only leave.
+// history and year totals are as before the update; the leave item removes only leave. And "Year
+// End Procedure", the guide that shows one panel at a time.
 #include "app/qvmenuscr.h"
 #include "common/context.h"
 #include "periods/payupdate.h"
 #include "periods/reversal.h"
 #include "screens/common/screenregistry.h"
 #include "screens/periods/historyscreens.h"
+#include "screens/periods/qvnewyearendscr.h"
 #include "support/payruncompany.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMetaType>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -208,6 +211,70 @@ TEST_F(ReverseScreen, TheLeaveItemRemovesOnlyTheLeaveOfThePeriod)
     for (const auto& [table, r] : before) EXPECT_EQ(r, after.at(table)) << table.toStdString();
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1period = 1")), 2);
     EXPECT_EQ(num(QStringLiteral("select sum(coalesce(t1lveallow, 0)) from qvtran where t1comp = 'ABC' and t1period = 1")), 0);
+}
+
+// The guide from its menu item: the checks panel alone at first; each button shows its own panel
+// alone, the recapture panel built for the company.
+class YearEndGuideMenu : public qvtest::PayRunCompany<> {
+protected:
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        ASSERT_FALSE(HasFatalFailure());
+        ctx().accesslevel = QStringLiteral("Y");
+        qv::installHistoryScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->close();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        PayRunCompany::TearDown();
+    }
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+};
+
+TEST_F(YearEndGuideMenu, OnePanelAtATime)
+{
+    bool seen = false;
+    drive = [&](QDialog* d) {
+        seen = true;
+        auto* guide = qobject_cast<qv::Tqvnewyearend*>(d);
+        ASSERT_NE(guide, nullptr);
+        const auto visible = [guide] {
+            QStringList names;
+            for (QPlainTextEdit* m : guide->findChildren<QPlainTextEdit*>())
+                if (m->isVisible()) names << m->objectName();
+            return names;
+        };
+        EXPECT_EQ(visible(), QStringList{"Memo1"});
+        EXPECT_TRUE(guide->Memo1->toPlainText().startsWith("Year End Checks"));
+        EXPECT_EQ(guide->edtcompany->text().trimmed(), "ABC");
+        guide->findChild<QPushButton*>("btnredo")->click();
+        EXPECT_EQ(visible(), QStringList{"Memo5"});
+        EXPECT_TRUE(guide->Memo5->toPlainText().startsWith("Recapture Missing Pay Period\n1. Find Missing Period"));
+        EXPECT_TRUE(guide->Memo5->toPlainText().contains("/ABC/" + QString::number(ctx().c2taxyear) + "/missing month/Update/"));
+        const std::vector<std::pair<const char*, const char*>> buttons = {
+            {"btnoverview", "Memo2"}, {"btnfinalfds", "Memo3"}, {"btnyearend", "Memo4"}, {"btndefinition", "Memo6"},
+            {"btncurrency", "Memo7"}, {"btnother", "Memo8"},      {"btnchecks", "Memo1"}};
+        for (const auto& [button, panel] : buttons) {
+            guide->findChild<QPushButton*>(button)->click();
+            EXPECT_EQ(visible(), QStringList{panel}) << button;
+        }
+    };
+    menu->click(QStringLiteral("Year End|Year End Procedure"));
+    drive = nullptr;
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 namespace qv {
-// The screens that change what the history holds: the reversal of an updated period.
+// The screens of the history and the year end: the reversal of an updated period and the
+// year-end guide.
 void installHistoryScreens();
 }
