@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaType>
 #include <QMouseEvent>
@@ -211,6 +212,28 @@ TEST_F(ReverseScreen, TheLeaveItemRemovesOnlyTheLeaveOfThePeriod)
     for (const auto& [table, r] : before) EXPECT_EQ(r, after.at(table)) << table.toStdString();
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1period = 1")), 2);
     EXPECT_EQ(num(QStringLiteral("select sum(coalesce(t1lveallow, 0)) from qvtran where t1comp = 'ABC' and t1period = 1")), 0);
+}
+
+// F9 runs at once, without the question; the screen stays with both buttons hidden until Esc.
+TEST_F(ReverseScreen, F9RunsWithoutTheQuestionAndTheScreenStays)
+{
+    const auto before = snapshot();
+    update();
+    if (HasFatalFailure()) return;
+    dialogs->clear();
+    open(QStringLiteral("Sundry Options|Useful options|Reverse Transaction"), [&](QDialog* d) {
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(child<QComboBox>(d, "cmbperiod"), &f9);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(child<QPushButton>(d, "btnupdate")->isVisible());
+        EXPECT_FALSE(child<QPushButton>(d, "btnexit")->isVisible());
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(d, &esc);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    const auto after = snapshot();
+    for (const auto& [table, r] : before) EXPECT_EQ(r, after.at(table)) << table.toStdString();
 }
 
 // The guide from its menu item: the checks panel alone at first; each button shows its own panel
