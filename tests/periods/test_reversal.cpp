@@ -268,6 +268,11 @@ TEST_P(ReversalRoundTrip, UpdateThenReverseLeavesEverythingAsBefore)
     if (c.kind == Kind::Normal) {
         ASSERT_GT(num("select count(*) from qvservice where s2period = 3"), 0);
     }
+    if (c.kind == Kind::Bonus) {
+        // The bonus run's negative rounding: one line, in the year's total once.
+        EXPECT_EQ(num("select count(*) from qvytdallow where y1period = 3 and y1allow = 101"), 1);
+        EXPECT_DOUBLE_EQ(num("select y7amt from qvytdearn where y7number = '00001' and y7allow = 101"), -0.35);
+    }
     dialogs->clear();
     ASSERT_EQ(reverse(), ReversalOutcome::Finished) << dialogs->texts().join('|').toStdString();
     expectSame(before, snapshot());
