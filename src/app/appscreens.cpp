@@ -8,6 +8,7 @@
 #include "screens/payments/paymentscreens.h"
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
+#include "screens/periods/historyscreens.h"
 #include "screens/backup/backupscreens.h"
 #include "screens/input/adgenscreens.h"
 #include "screens/input/leavescreens.h"
@@ -26,6 +27,7 @@ void installAppScreens()
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
+    installHistoryScreens();  // the reversal of an updated period and the year-end guide
     installBackupScreens();   // the backup and restore screens
     installPaymentScreens();  // the transfer layouts and the cash analysis
     installAdgenScreens();    // allowance and deduction generation

@@ -3416,6 +3416,7 @@ const Column kQVTRAN[] = {
     {"T1USBACKPAY", "DOUBLE PRECISION", false, 0, ""},
     {"T1ZWGNSSAI", "DOUBLE PRECISION", false, 0, ""},
     {"T1USDNSSAI", "DOUBLE PRECISION", false, 0, ""},
+    {"T1SAVEBACK", "DOUBLE PRECISION", false, 0, ""},
 };
 const Column kQVCOTOTS[] = {
     {"C7COMP", "CHAR(3)", true, 1, ""},

@@ -1,4 +1,4 @@
-// Steps of the upgrade chain from version 331 to the current version (836, then our own 837 to 839).
+// Steps of the upgrade chain from version 331 to the current version (836, then our own 837 to 840).
 //
 // Every step stores its own version first, then runs its statements one at a time (each through
 // RunStatement with the version stored at that moment) and calls its routines where they stand.
@@ -1798,7 +1798,11 @@ extern const Action kStepsFrom331[] = {
     // 839: the category switch holds the most absent days an incentive allows, up to 25.
     {839, Store, "", 839},
     {839, Sql, "ALTER TABLE QVPARAM ALTER COLUMN P7FLAG119 TYPE VARCHAR(2)", 0},
-    {839, Call, "FinishUpgrade", 0},
+    // 840: the history row keeps the savings paid back of its period, which the pay update adds
+    // to the company's year totals, so that a reversal of the period can take it out again.
+    {840, Store, "", 840},
+    {840, Sql, "ALTER TABLE QVTRAN ADD T1SAVEBACK DOUBLE PRECISION", 0},
+    {840, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

@@ -200,6 +200,9 @@ void posttran()
         v.money(QStringLiteral("t1union"), fig("m3union")).money(QStringLiteral("t1usdunion"), fig("m3usdunion"));
         v.money(QStringLiteral("t1zunionb"), fig("m3zunionb")).money(QStringLiteral("t1uunionb"), fig("m3uunionb"));
         v.money(QStringLiteral("t1savings"), fig("m2savings")).money(QStringLiteral("t1ben"), fig("m3ben"));
+        // Kept so that a reversal of the period takes out of the company's year totals what
+        // this update adds to them.
+        v.money(QStringLiteral("t1saveback"), fig("m2saveback"));
         v.money(QStringLiteral("t1loanamt"), fig("m2loanamt")).money(QStringLiteral("t1nettime"), u.nettime);
         v.money(QStringLiteral("t1backpaysal"), fig("m3backpaysal"));
     } else {
@@ -315,15 +318,21 @@ void postsplit()
     PayUpdate& u = U();
     UpdateEntry& e = u.e;
     const long double rtgs = e.rtgs, nst = e.nst;
+    // A half of amount 0 writes no line and adds nothing to the totals (not even the quantity):
+    // every total of the period is the sum of its lines.
     e.seq = ++u.earnseq;
     e.amt = rtgs;
-    if (e.amt != 0) postytdallow();
-    addearnslot();
+    if (e.amt != 0) {
+        postytdallow();
+        addearnslot();
+    }
     e.seq = ++u.earnseq;
     e.amt = nst;
     e.code = e.code + u.usdoffset;
-    if (e.amt != 0) postytdallow();
-    addearnslot();
+    if (e.amt != 0) {
+        postytdallow();
+        addearnslot();
+    }
 }
 
 void postservice()
@@ -473,8 +482,10 @@ void postearnings()
                 e.amt = l.nst;
                 e.code = l.code + u.usdoffset;
                 e.seq = ++u.earnseq;
-                if (e.amt != 0) postytdallow();
-                addearnslot();
+                if (e.amt != 0) {
+                    postytdallow();
+                    addearnslot();
+                }
                 u.bonusamt = e.amt;
             }
         }

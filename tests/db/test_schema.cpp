@@ -43,6 +43,12 @@ QString ownType(const ListedColumn& l)
     return l.type;
 }
 
+// Our own columns after the established schema: the history row's savings paid back (step 840).
+bool ownColumn(const char* table, const char* column)
+{
+    return QLatin1String(table) == QLatin1String("QVTRAN") && QLatin1String(column) == QLatin1String("T1SAVEBACK");
+}
+
 std::vector<ListedColumn> readColumnList()
 {
     QFile f(dataFile("company-schema.tsv"));
@@ -147,6 +153,7 @@ TEST(SchemaData, HoldsEveryTableAndColumnOfTheList)
     for (const qv::schema::TableDef& t : qv::schema::tables()) {
         tablesListed.insert(QString::fromLatin1(t.name));
         for (const qv::schema::Column& c : t.cols()) {
+            if (ownColumn(t.name, c.name)) continue;
             ASSERT_LT(i, listed.size());
             const ListedColumn& l = listed[i++];
             SCOPED_TRACE((l.table + QLatin1Char('.') + l.column).toStdString());
@@ -250,6 +257,11 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
         }
         if (!l.keyName.isEmpty()) listedKeyNames[l.table] = l.keyName;
     }
+    // Our own column, last of its table.
+    ASSERT_TRUE(cols[QStringLiteral("QVTRAN")].contains(QStringLiteral("T1SAVEBACK")));
+    EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1SAVEBACK")].type, QStringLiteral("DOUBLE PRECISION"));
+    EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1SAVEBACK")].position, columnsPerTable[QStringLiteral("QVTRAN")]);
+    columnsPerTable[QStringLiteral("QVTRAN")]++;
     EXPECT_EQ(cols.size(), 115);
     EXPECT_EQ(columnsPerTable.size(), 115);
     for (auto it = cols.constBegin(); it != cols.constEnd(); ++it)

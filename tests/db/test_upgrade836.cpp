@@ -255,6 +255,27 @@ TEST_F(Upgrade836, Step839WidensTheCategorySwitch)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT P7FLAG119 FROM QVPARAM")).toString().trimmed(), QStringLiteral("25"));
 }
 
+// Our step 840 gives the history row the savings paid back of its period, kept by the pay update
+// for its reversal; the rows already there keep what they hold.
+TEST_F(Upgrade836, Step840AddsTheSavingsPaidBackToTheHistoryRow)
+{
+    qvtest::TempDatabase old(QStringLiteral("v839tran"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1SAVEBACK"));
+    db.commit();
+    old.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) VALUES ('ABC', '00001', 2024, 3, 12.5)"));
+    db.commit();
+    qv::storeSchemaVersion(db, 839);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT T1GROSS FROM QVTRAN")).toDouble(), 12.5);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT T1SAVEBACK FROM QVTRAN")).isNull());
+}
+
 // The table of steps itself: every version from 331 to 836 is there in order, stores itself
 // first, and calls only routines the chain knows; the last action ends the chain.
 TEST(UpgradeSteps331, EveryStepIsThereInOrderAndCallsKnownRoutines)
