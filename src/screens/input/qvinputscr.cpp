@@ -36,6 +36,13 @@ namespace {
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
+// One of the company's automatic allowances, which the pay run works out itself.
+bool automaticAllowance(int code)
+{
+    const Context& c = ctx();
+    return c.p7flag4 == QLatin1String("Y") && (code == c.p7acode1 || code == c.p7acode2 || code == c.p7acode3 || code == c.p7acode4);
+}
+
 bool deductionGridCode(int code)
 {
     return (code >= 1 && code <= 95 && code != 87 && code != 89) || code == 114 || code == 125 || (code >= 141 && code <= 180);
@@ -350,8 +357,7 @@ void Tqvinput::chooseAllowance(int row)
     dbgallow->selectRow(row);
     code_ = dbgallow->item(row, 0)->text().toInt();
     desc_ = dbgallow->item(row, 1)->text();
-    const Context& c = ctx();
-    if (c.p7flag4 == QLatin1String("Y") && (code_ == c.p7acode1 || code_ == c.p7acode2 || code_ == c.p7acode3 || code_ == c.p7acode4)) {
+    if (automaticAllowance(code_)) {
         dialogs().message(import::kAutomaticAllowance);
         dbgallow->setFocus();
     }
@@ -478,6 +484,12 @@ import::ImportOptions Tqvinput::options() const
 bool Tqvinput::runImport()
 {
     if (!btnread->isVisibleTo(this)) return false;   // a run is under way
+    // An automatic allowance is worked out by the pay run: it is not imported (the button and F9 alike).
+    if (import::mapType(cmbad->currentText()).letter == QLatin1Char('A') && cmball->currentText() != kYes && automaticAllowance(code_)) {
+        dialogs().message(import::kAutomaticAllowance);
+        dbgallow->setFocus();
+        return false;
+    }
     if (path_.isEmpty()) {
         dialogs().error(QStringLiteral("Please highlight a valid file"));
         return false;
@@ -498,6 +510,7 @@ bool Tqvinput::runImport()
     }
     btnread->hide();
     btnexit->hide();
+    result_ = {};
     try {
         result_ = import::runImport(o, path_, &progress());
     } catch (const DbError& e) {
@@ -505,8 +518,15 @@ bool Tqvinput::runImport()
     } catch (const std::exception& e) {
         dialogs().message(QString::fromLocal8Bit(e.what()));
     }
+    if (!result_.committed) {
+        // Refused or failed: nothing was written; the screen stays for another choice.
+        btnread->show();
+        btnexit->show();
+        cmbad->setFocus();
+        return false;
+    }
     accept();
-    return result_.committed;
+    return true;
 }
 
 } // namespace qv
