@@ -460,7 +460,12 @@ void checkMaster(Job& job, const Employee& e, LineFields& f, Plan& p)
     case 'U': {
         if (!readText(f, p, t)) return;
         const QString col = l == 'C' ? QStringLiteral("M1NSSANO") : l == 'Q' ? QStringLiteral("M1PENSIONNO") : QStringLiteral("M1IDNO");
-        return p.writes(masterWrite(comp, n, col + QStringLiteral(" = ?"), {t.left(l == 'U' ? 15 : 12)}));
+        // A number longer than its field would be stored cut: another person's number.
+        const int width = l == 'U' ? 15 : 12;
+        if (t.size() > width)
+            return p.refuse((l == 'C' ? QStringLiteral("NSSA number ") : l == 'Q' ? QStringLiteral("pension number ") : QStringLiteral("ID number "))
+                            + quotedText(t) + QStringLiteral(" is longer than ") + QString::number(width) + QStringLiteral(" characters"));
+        return p.writes(masterWrite(comp, n, col + QStringLiteral(" = ?"), {t}));
     }
     case '*': {
         if (!readText(f, p, t)) return;
