@@ -285,6 +285,56 @@ TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
     EXPECT_EQ(dialogs->last(), QStringLiteral("1 line(s) imported. These lines were not imported:\nLine 2, employee 10: employee not found"));
 }
 
+// The question before a run, character for character, for kinds with a phrase of their own, the
+// company's time caption and the chosen deduction, from both menu items; "No" reads nothing and
+// leaves the screen open.
+TEST_F(ImportMenus, TheQuestionOfEachKindFromBothItems)
+{
+    dedn(7, "Union Dues", "A", "N", "N");
+    sql(QStringLiteral("update qvcompany set c2timehd = 'H' where c2comp = 'ABC'"));
+    const QString file = QFileInfo(folder.filePath(QStringLiteral("ABC bonus.csv"))).absoluteFilePath();
+    const std::pair<const char*, const char*> kinds[] = {
+        {"Allowance", " Import Allowance code  - 3 Bonus"},
+        {"Deduction", " Import Deduction code  - 7 Union Dues"},
+        {"Days Worked", " Import Hours Worked"},
+        {"Salary", " Update Basic Salary"},
+        {"Leave Allow", " Import Leave Allowances"},
+        {"Leave Taken", " Import Leave Taken "},
+        {"HR System Employees", " Import HR System Employees"},
+        {"Loan Transactions", " Import Loan Transactions "},
+        {"Personal Dates", " Import Personal Dates"},
+        {"ZWG PAYE", " Override the ZWG PAYE with Amounts "},
+    };
+    for (const char* item : {"ReadExcelAllowance1", "ImportNetPay1"}) {
+        SCOPED_TRACE(item);
+        openFromMenu(item, "qvinput", [&](QDialog* d) {
+            QTest::mouseClick(w<QPushButton>(d, "btnoptions"), Qt::LeftButton);
+            auto* list = w<QTreeWidget>(d, "ListView1");
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+            for (const auto& [entry, phrase] : kinds) {
+                SCOPED_TRACE(entry);
+                c(d, "cmbad")->setCurrentText(QString::fromLatin1(entry));
+                ASSERT_EQ(c(d, "cmbad")->currentText(), QString::fromLatin1(entry));
+                if (QByteArray(entry) == "Deduction") {
+                    auto* grid = w<QTableWidget>(d, "dbgdedn");
+                    for (int r = 0; r < grid->rowCount(); ++r)
+                        if (grid->item(r, 0)->text().toInt() == 7)
+                            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 0)).center());
+                }
+                dialogs->clear();
+                dialogs->answer(qv::Answer::No);
+                QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
+                const QStringList confirms = dialogs->texts(qv::ScriptedDialogs::Kind::Confirm);
+                ASSERT_EQ(confirms.size(), 1);
+                EXPECT_EQ(confirms[0], QStringLiteral("You are about to ") + QString::fromLatin1(phrase) + QStringLiteral(" from ") + file);
+                EXPECT_TRUE(d->isVisible());
+            }
+        });
+    }
+    EXPECT_EQ(earnings(), QString());
+}
+
 // "Leave Allow" shows the period the allowances go to (the last of the range, with its pay date in
 // long form); a click opens the period dialog and the period chosen there is the one written.
 TEST_F(ImportMenus, LeaveAllowanceTakesThePeriodChosenOnTheScreen)
