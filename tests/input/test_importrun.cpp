@@ -297,6 +297,25 @@ TEST_F(ImportRunTest, MasterFields)
     EXPECT_EQ(snapshot("XYZ"), other);
 }
 
+// A run that changes pay input asks for the pay to be generated again; numbers, dates of birth and
+// ID numbers do not change pay. The other company's flag is never touched.
+TEST_F(ImportRunTest, PayGeneratedFlagByKind)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"NSSA Number", "Y"}, {"Date of Birth", "Y"}, {"ID Number", "Y"}, {"S/Time", "N"}, {"Grade", "N"}, {"Absent", "N"}};
+    for (const auto& [entry, flag] : kinds) {
+        exec("update QVPARAM set P7FLAG87 = 'Y'");
+        commit();
+        qv::ctx().p7flag87 = "Y";
+        const QByteArray value = QByteArray(entry) == "Date of Birth" ? "1/2/1985" : QByteArray(entry) == "Absent" ? "N" : "A12";
+        const QByteArray number = QByteArray(entry) == "S/Time" ? "2" : value;
+        ASSERT_TRUE(run(entry, "h\n1," + number + ",x\n", opts()).committed) << entry;
+        EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), flag) << entry;
+        EXPECT_EQ(qv::ctx().p7flag87, flag) << entry;
+        EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'XYZ'"), "Y") << entry;
+    }
+}
+
 TEST_F(ImportRunTest, OldEmployeeNumbersWhenAsked)
 {
     exec("insert into QVNEWNO (N3COMP, N3OLDNO, N3NUMBER) values ('ABC', '  900', '    2')");
