@@ -250,13 +250,16 @@ TEST_F(ImportMenus, BothItemsImportAnAllowanceFile)
     }
 }
 
-// The status boxes show the company's place in the year; "Specific Pay Point" imports the lines of
-// one pay point only, chosen through the pay-point range dialog.
+// The status boxes show the company's place in the year. "Specific Pay Point", chosen through the
+// pay-point range dialog, limits the runs with lists of their own (bank numbers here) to that pay
+// point; an allowance file still reads against the tax year's employees.
 TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
 {
     sql(QStringLiteral("update qvcompany set c2taxyear = 2025, c2period = 3 where c2comp = 'ABC'"));
     sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Farm')"));
     sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mine')"));
+    sql(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 10, 'Bank')"));
+    sql(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name) values ('ABC', 10, 5, 'Branch')"));
     sql(QStringLiteral("update qvmaster set m1ppt = '  2' where m1comp = 'ABC' and m1number = '00011'"));
     qv::RangeDialogs saved = qv::rangeDialogs();
     qv::rangeDialogs().showpprange = [] {
@@ -265,11 +268,7 @@ TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
         ctx().toppt = QStringLiteral("zzz");
         return true;
     };
-    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
-        EXPECT_EQ(e(d, "edttaxyear")->text(), QStringLiteral("2025"));
-        EXPECT_EQ(e(d, "edtupdates")->text(), QStringLiteral("2"));
-        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
-        EXPECT_EQ(e(d, "edtpdaysleft")->text(), QString::number(ctx().c2pdaysleft));   // as the start-up worked it out
+    auto onePayPoint = [&](QDialog* d) {
         EXPECT_EQ(c(d, "cmbspecific")->currentText(), QStringLiteral("No"));
         EXPECT_FALSE(e(d, "edtfromppt")->isVisible());
         c(d, "cmbspecific")->setCurrentText(QStringLiteral("Yes"));
@@ -278,10 +277,33 @@ TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
         QTest::mouseClick(e(d, "edtfromppt"), Qt::LeftButton);
         EXPECT_EQ(e(d, "edtfromppt")->text(), QStringLiteral("  2"));
         EXPECT_EQ(e(d, "edtfrompptdesc")->text(), QStringLiteral("Mine"));
+    };
+    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edttaxyear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(e(d, "edtupdates")->text(), QStringLiteral("2"));
+        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
+        EXPECT_EQ(e(d, "edtpdaysleft")->text(), QString::number(ctx().c2pdaysleft));   // as the start-up worked it out
+        onePayPoint(d);
         importBonus(d);
     });
+    EXPECT_EQ(earnings(), QStringLiteral("ABC|00010|3|80.25;ABC|00011|3|40"));
+
+    QFile f(folder.filePath(QStringLiteral("ABC bonus.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Ppt,No,Bank,Branch\n1,10,10,5,x\n2,11,10,5,x\n");
+    f.close();
+    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
+        onePayPoint(d);
+        QTest::mouseClick(w<QPushButton>(d, "btnoptions"), Qt::LeftButton);
+        c(d, "cmbad")->setCurrentText(QStringLiteral("Bank No"));
+        auto* list = w<QTreeWidget>(d, "ListView1");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        dialogs->answer(qv::Answer::Yes);
+        QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
+    });
     qv::rangeDialogs() = saved;
-    EXPECT_EQ(earnings(), QStringLiteral("ABC|00011|3|40"));   // 00010 is of pay point 1
+    EXPECT_EQ(rows(QStringLiteral("select m1number, m1bank, m1branch from qvmaster where m1comp = 'ABC' order by m1number")),
+              QStringLiteral("00010|0|0;00011|10|5"));   // 00010 is of pay point 1
     EXPECT_EQ(dialogs->last(), QStringLiteral("1 line(s) imported. These lines were not imported:\nLine 2, employee 10: employee not found"));
 }
 
