@@ -53,6 +53,7 @@ struct Job {
     QHash<QString, std::vector<std::pair<int, int>>> earn, less;
     // The company's allowance codes (type letter, rate multiplier) and the earnings-line limit.
     std::map<int, std::pair<QString, double>> allowCodes;
+    QSet<int> usdCodes;                    // allowance codes paid in US$ (A1NSTFLAG other than "N")
     int earnLimit = 10;
     // Employees a take-on file creates, with the line that creates each.
     QHash<QString, int> created;

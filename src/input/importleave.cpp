@@ -104,20 +104,22 @@ void checkJournal(Job& job, const Employee& e, LineFields& f, Plan& p)
 }
 
 // ---- "%" ----
-// [pay point], employee number, allowance amount, one more. Written into the chosen period (the
-// last of the period range) of the tax year viewed, when the employee was paid in it.
+// [pay point], employee number, allowance amount, one more. Written into the period the operator
+// chose (by default the last of the period range, of the tax year viewed), when the employee was
+// paid in it.
 
 void checkLeaveAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
 {
     long double amt = 0;
     if (!readAmount(f, p, amt)) return;
     const Context& c = ctx();
-    const QVariantList key{job.comp, e.number, c.viewyear, c.toperiod};
+    const int period = job.opt.period > 0 ? job.opt.period : c.toperiod;
+    const QVariantList key{job.comp, e.number, job.opt.year > 0 ? job.opt.year : c.viewyear, period};
     const bool paid = dm().ibquorin.scalar(QStringLiteral("select count(*) from QVTRAN where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? and T1PERIOD = ?"),
                                            key)
                           .toInt()
                       > 0;
-    if (!paid) return p.skip(QStringLiteral("no pay in period ") + QString::number(c.toperiod));
+    if (!paid) return p.skip(QStringLiteral("no pay in period ") + QString::number(period));
     const QVariantList binds = QVariantList{double(b10cents(amt))} + key;
     p.writes([=](Database& db) {
         db.exec(QStringLiteral("update QVTRAN set T1LVEALLOW = ? where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? and T1PERIOD = ?"), binds);

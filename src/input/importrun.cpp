@@ -154,7 +154,9 @@ void loadEmployees(Job& job, const TypeOps& ops)
         e28filtercurrentmaster();
     } else if (ops.allEmployees) {
         e27filterallmaster();
-    } else if (job.opt.specificPpt) {
+    } else if (job.opt.specificPpt && QStringLiteral("V@KLNG").contains(job.letter)) {
+        // One pay point: the cost-centre, bank-number, leave-taken and loan runs keep the list of
+        // the chosen pay point; every other kind reads against the tax year's employees.
         c.fromppt = c.toppt = job.opt.ppt;
         e31filtermasterppts();
     } else {

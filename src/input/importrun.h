@@ -53,6 +53,10 @@ struct ImportOptions {
     QString ppt;                // that pay point
     QString garment = QStringLiteral("Overalls");   // "Garment Type " of a uniform import
     QString trans = QStringLiteral("All");   // loan transactions cleared first: "All", "YTD" (this tax year's) or "None"
+    // The pay period (and its tax year) a leave-allowance import ("%") writes into; 0 takes the
+    // context's: the last period of the chosen range, of the tax year viewed.
+    int period = 0;
+    int year = 0;
     bool fromButton = true;     // the button also rebuilds the ID index after "U"
     // Called after each line written in the write pass (its number in the file); the tests stop a
     // run there.

@@ -4,7 +4,11 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 #include "input/importjob.h"
+#include "payroll/leaverates.h"
+#include "payroll/overtime.h"
+#include "payroll/payrun.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -177,8 +181,13 @@ QString prepareAllowance(Job& job)
 {
     Database& db = dm().ibquorin;
     job.earnLimit = ctx().p7flag52 == QLatin1String("Y") ? 20 : 10;
-    QSqlQuery q = db.exec(QStringLiteral("select A1ALLOW, A1TYPE, A1BIGRATE from QVALLOW where A1COMP = ?"), {job.comp});
-    while (q.next()) job.allowCodes[q.value(0).toInt()] = {q.value(1).toString().trimmed(), q.value(2).toDouble()};
+    QSqlQuery q = db.exec(QStringLiteral("select A1ALLOW, A1TYPE, A1BIGRATE, A1NSTFLAG from QVALLOW where A1COMP = ?"), {job.comp});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        job.allowCodes[code] = {q.value(1).toString().trimmed(), q.value(2).toDouble()};
+        const QString currency = q.value(3).toString().trimmed();
+        if (!currency.isEmpty() && currency != QLatin1String("N")) job.usdCodes.insert(code);
+    }
     if (!job.opt.all) {
         const QString why = allowanceRefusal(job, job.opt.code);
         if (!why.isEmpty()) return why;
@@ -191,7 +200,8 @@ QString prepareAllowance(Job& job)
 // The earnings line of an employee's code in a slot the check pass has found free: the simulated
 // rows take it now, and the write deletes the code's old row before the insert. The row carries the
 // employee's cost centre and pay point and the current mark, as the pay screens write it.
-std::function<void(Database&)> placeEarning(Job& job, const Employee& e, Rows& rows, int slot, int code, long double qty, long double amt)
+std::function<void(Database&)> placeEarning(Job& job, const Employee& e, Rows& rows, int slot, int code, long double qty, long double amt,
+                                            long double local = 0, long double usd = 0)
 {
     const bool hadCode = std::any_of(rows.begin(), rows.end(), [&](const auto& r) { return r.second == code; });
     placeRow(rows, slot, code);
@@ -199,15 +209,41 @@ std::function<void(Database&)> placeEarning(Job& job, const Employee& e, Rows& r
     // file's earlier lines included), so the slot is written as planned; were it taken after all,
     // the insert fails on the line's key and the whole run is undone.
     const QString comp = job.comp, number = e.number, cost = e.cost, ppt = e.ppt;
-    const double q = double(qty), a = double(amt);
+    const double q = double(qty), a = double(amt), l = double(local), u = double(usd);
     return [=](Database& db) {
         if (hadCode) db.exec(QStringLiteral("delete from QVEARN where E2COMP = ? and E2NUMBER = ? and E2ALLOW = ?"), {comp, number, code});
-        QSqlQuery& ins = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT, E2COST, E2PPT, E2CURR) "
-                                                    "values (?, ?, ?, ?, ?, ?, ?, ?, 'Y')"));
-        const QVariantList binds{comp, number, slot, code, q, a, cost, ppt};
+        QSqlQuery& ins = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT, E2RTGSAMT, E2NTSAMT, "
+                                                    "E2COST, E2PPT, E2CURR) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Y')"));
+        const QVariantList binds{comp, number, slot, code, q, a, l, u, cost, ppt};
         for (int i = 0; i < binds.size(); ++i) ins.bindValue(i, binds[i]);
         if (!ins.exec()) throw DbError(QStringLiteral("Employee ") + number.trimmed() + QStringLiteral(": earnings line not written: ") + ins.lastError().text());
     };
+}
+
+// The employee's US$ leave rate per day as the leave rule gives it; 0 when the company, for this
+// employee's pay point, has no leave codes in US$.
+long double usdLeaveRate(const QString& number)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    e51locatemaster();   // also the currency switches of the employee's pay point
+    if (!c.usdcodes) return 0;
+    d200prate();
+    d220lrate();
+    return payemp().usdleaverate;
+}
+
+// The two currency columns of a line of a US$ code, as the pay screen writes a keyed line: the
+// local column holds the amount, the US$ column the line's US$ part, which only a leave line
+// ("C", "L") of a company with US$ leave codes has: the days at the US$ leave rate. Pay generation
+// reads both for leave lines (the US$ leave pay, and whether the local part is paid for US$).
+void currencyColumns(const Job& job, int code, const QString& type, const Employee& e, long double qty, long double amt,
+                     long double& local, long double& usd)
+{
+    local = usd = 0;
+    if (!job.usdCodes.contains(code)) return;
+    local = amt;
+    if (type == QLatin1String("C") || type == QLatin1String("L")) usd = b10cents(qty * usdLeaveRate(e.number));
 }
 
 void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
@@ -236,7 +272,9 @@ void checkAllowance(Job& job, const Employee& e, LineFields& f, Plan& p)
     Rows& rows = job.earn[e.number];
     const int slot = earningsSlot(rows, code, limit);
     if (slot == 0) return p.refuse(QStringLiteral("no free earnings line for allowance ") + QString::number(code));
-    p.writes(placeEarning(job, e, rows, slot, code, qty, amt));
+    long double local = 0, usd = 0;
+    currencyColumns(job, code, allowCode(job, code).type, e, qty, amt, local, usd);
+    p.writes(placeEarning(job, e, rows, slot, code, qty, amt, local, usd));
 }
 
 void clearAllowance(Job& job, Database& db)
@@ -422,7 +460,12 @@ void checkMaster(Job& job, const Employee& e, LineFields& f, Plan& p)
     case 'U': {
         if (!readText(f, p, t)) return;
         const QString col = l == 'C' ? QStringLiteral("M1NSSANO") : l == 'Q' ? QStringLiteral("M1PENSIONNO") : QStringLiteral("M1IDNO");
-        return p.writes(masterWrite(comp, n, col + QStringLiteral(" = ?"), {t.left(l == 'U' ? 15 : 12)}));
+        // A number longer than its field would be stored cut: another person's number.
+        const int width = l == 'U' ? 15 : 12;
+        if (t.size() > width)
+            return p.refuse((l == 'C' ? QStringLiteral("NSSA number ") : l == 'Q' ? QStringLiteral("pension number ") : QStringLiteral("ID number "))
+                            + quotedText(t) + QStringLiteral(" is longer than ") + QString::number(width) + QStringLiteral(" characters"));
+        return p.writes(masterWrite(comp, n, col + QStringLiteral(" = ?"), {t}));
     }
     case '*': {
         if (!readText(f, p, t)) return;

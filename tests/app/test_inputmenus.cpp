@@ -3,6 +3,7 @@
 // through the dialog, an expense saved, a gratuity payment looked up, an allowance file imported
 // from both import items.
 #include "codescreenfixture.h"
+#include "common/calendar.h"
 #include "screens/employees/employeescreens.h"
 #include "screens/input/importscreens.h"
 #include "screens/input/leaveaddscr.h"
@@ -13,6 +14,7 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -248,13 +250,16 @@ TEST_F(ImportMenus, BothItemsImportAnAllowanceFile)
     }
 }
 
-// The status boxes show the company's place in the year; "Specific Pay Point" imports the lines of
-// one pay point only, chosen through the pay-point range dialog.
+// The status boxes show the company's place in the year. "Specific Pay Point", chosen through the
+// pay-point range dialog, limits the runs with lists of their own (bank numbers here) to that pay
+// point; an allowance file still reads against the tax year's employees.
 TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
 {
     sql(QStringLiteral("update qvcompany set c2taxyear = 2025, c2period = 3 where c2comp = 'ABC'"));
     sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Farm')"));
     sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mine')"));
+    sql(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 10, 'Bank')"));
+    sql(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name) values ('ABC', 10, 5, 'Branch')"));
     sql(QStringLiteral("update qvmaster set m1ppt = '  2' where m1comp = 'ABC' and m1number = '00011'"));
     qv::RangeDialogs saved = qv::rangeDialogs();
     qv::rangeDialogs().showpprange = [] {
@@ -263,11 +268,7 @@ TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
         ctx().toppt = QStringLiteral("zzz");
         return true;
     };
-    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
-        EXPECT_EQ(e(d, "edttaxyear")->text(), QStringLiteral("2025"));
-        EXPECT_EQ(e(d, "edtupdates")->text(), QStringLiteral("2"));
-        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
-        EXPECT_EQ(e(d, "edtpdaysleft")->text(), QString::number(ctx().c2pdaysleft));   // as the start-up worked it out
+    auto onePayPoint = [&](QDialog* d) {
         EXPECT_EQ(c(d, "cmbspecific")->currentText(), QStringLiteral("No"));
         EXPECT_FALSE(e(d, "edtfromppt")->isVisible());
         c(d, "cmbspecific")->setCurrentText(QStringLiteral("Yes"));
@@ -276,11 +277,140 @@ TEST_F(ImportMenus, StatusBoxesAndOnePayPoint)
         QTest::mouseClick(e(d, "edtfromppt"), Qt::LeftButton);
         EXPECT_EQ(e(d, "edtfromppt")->text(), QStringLiteral("  2"));
         EXPECT_EQ(e(d, "edtfrompptdesc")->text(), QStringLiteral("Mine"));
+    };
+    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edttaxyear")->text(), QStringLiteral("2025"));
+        EXPECT_EQ(e(d, "edtupdates")->text(), QStringLiteral("2"));
+        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
+        EXPECT_EQ(e(d, "edtpdaysleft")->text(), QString::number(ctx().c2pdaysleft));   // as the start-up worked it out
+        onePayPoint(d);
         importBonus(d);
     });
+    EXPECT_EQ(earnings(), QStringLiteral("ABC|00010|3|80.25;ABC|00011|3|40"));
+
+    QFile f(folder.filePath(QStringLiteral("ABC bonus.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Ppt,No,Bank,Branch\n1,10,10,5,x\n2,11,10,5,x\n");
+    f.close();
+    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
+        onePayPoint(d);
+        QTest::mouseClick(w<QPushButton>(d, "btnoptions"), Qt::LeftButton);
+        c(d, "cmbad")->setCurrentText(QStringLiteral("Bank No"));
+        auto* list = w<QTreeWidget>(d, "ListView1");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        dialogs->answer(qv::Answer::Yes);
+        QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
+    });
     qv::rangeDialogs() = saved;
-    EXPECT_EQ(earnings(), QStringLiteral("ABC|00011|3|40"));   // 00010 is of pay point 1
+    EXPECT_EQ(rows(QStringLiteral("select m1number, m1bank, m1branch from qvmaster where m1comp = 'ABC' order by m1number")),
+              QStringLiteral("00010|0|0;00011|10|5"));   // 00010 is of pay point 1
     EXPECT_EQ(dialogs->last(), QStringLiteral("1 line(s) imported. These lines were not imported:\nLine 2, employee 10: employee not found"));
+}
+
+// The question before a run, character for character, for kinds with a phrase of their own, the
+// company's time caption and the chosen deduction, from both menu items; "No" reads nothing and
+// leaves the screen open.
+TEST_F(ImportMenus, TheQuestionOfEachKindFromBothItems)
+{
+    dedn(7, "Union Dues", "A", "N", "N");
+    sql(QStringLiteral("update qvcompany set c2timehd = 'H' where c2comp = 'ABC'"));
+    const QString file = QFileInfo(folder.filePath(QStringLiteral("ABC bonus.csv"))).absoluteFilePath();
+    const std::pair<const char*, const char*> kinds[] = {
+        {"Allowance", " Import Allowance code  - 3 Bonus"},
+        {"Deduction", " Import Deduction code  - 7 Union Dues"},
+        {"Days Worked", " Import Hours Worked"},
+        {"Salary", " Update Basic Salary"},
+        {"Leave Allow", " Import Leave Allowances"},
+        {"Leave Taken", " Import Leave Taken "},
+        {"HR System Employees", " Import HR System Employees"},
+        {"Loan Transactions", " Import Loan Transactions "},
+        {"Personal Dates", " Import Personal Dates"},
+        {"ZWG PAYE", " Override the ZWG PAYE with Amounts "},
+    };
+    for (const char* item : {"ReadExcelAllowance1", "ImportNetPay1"}) {
+        SCOPED_TRACE(item);
+        openFromMenu(item, "qvinput", [&](QDialog* d) {
+            QTest::mouseClick(w<QPushButton>(d, "btnoptions"), Qt::LeftButton);
+            auto* list = w<QTreeWidget>(d, "ListView1");
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+            for (const auto& [entry, phrase] : kinds) {
+                SCOPED_TRACE(entry);
+                c(d, "cmbad")->setCurrentText(QString::fromLatin1(entry));
+                ASSERT_EQ(c(d, "cmbad")->currentText(), QString::fromLatin1(entry));
+                if (QByteArray(entry) == "Deduction") {
+                    auto* grid = w<QTableWidget>(d, "dbgdedn");
+                    for (int r = 0; r < grid->rowCount(); ++r)
+                        if (grid->item(r, 0)->text().toInt() == 7)
+                            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(r, 0)).center());
+                }
+                dialogs->clear();
+                dialogs->answer(qv::Answer::No);
+                QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
+                const QStringList confirms = dialogs->texts(qv::ScriptedDialogs::Kind::Confirm);
+                ASSERT_EQ(confirms.size(), 1);
+                EXPECT_EQ(confirms[0], QStringLiteral("You are about to ") + QString::fromLatin1(phrase) + QStringLiteral(" from ") + file);
+                EXPECT_TRUE(d->isVisible());
+            }
+        });
+    }
+    EXPECT_EQ(earnings(), QString());
+}
+
+// "Leave Allow" shows the period the allowances go to (the last of the range, with its pay date in
+// long form); a click opens the period dialog and the period chosen there is the one written.
+TEST_F(ImportMenus, LeaveAllowanceTakesThePeriodChosenOnTheScreen)
+{
+    QFile f(folder.filePath(QStringLiteral("ABC bonus.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("Leave allowances\nNo,Amount\n10,250.5,Moyo\n");
+    f.close();
+    sql(QStringLiteral("update qvcompany set c2taxyear = 2025 where c2comp = 'ABC'"));
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 1, '31/01/2025')"));
+    sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2025, 2, '28/02/2025')"));
+    // The pay calendar the menu reads when the company is opened.
+    ctx().c2taxyear = ctx().viewyear = 2025;
+    qv::a139checkdate();
+    qv::RangeDialogs saved = qv::rangeDialogs();
+    int asked = 0;
+    qv::rangeDialogs().showperiodrange = [&asked] {
+        ++asked;
+        ctx().fromperiod = ctx().toperiod = 1;
+        return true;
+    };
+    openFromMenu("ReadExcelAllowance1", "qvinput", [&](QDialog* d) {
+        const int year = ctx().viewyear;
+        EXPECT_EQ(year, 2025);
+        for (int period : {1, 2})
+            sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1lveallow) values ('ABC', '00010', ?, ?, 0)"),
+                {year, period});
+        ctx().toperiod = 2;
+        EXPECT_FALSE(e(d, "edttoperiod")->isVisible());
+        QTest::mouseClick(w<QPushButton>(d, "btnoptions"), Qt::LeftButton);
+        c(d, "cmbad")->setCurrentText(QStringLiteral("Leave Allow"));
+        ASSERT_TRUE(e(d, "edttoperiod")->isVisible());
+        EXPECT_TRUE(w<QLabel>(d, "lbltoperiod")->isVisible());
+        EXPECT_EQ(w<QLabel>(d, "lbltoperiod")->text(), QStringLiteral("Pay Period"));
+        EXPECT_EQ(e(d, "edttoperiod")->text(), QStringLiteral("2"));
+        EXPECT_EQ(e(d, "edttodate")->text(), QStringLiteral("28 February 2025"));
+        QTest::mouseClick(e(d, "edttodate"), Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(e(d, "edttoperiod")->text(), QStringLiteral("1"));
+        EXPECT_EQ(e(d, "edttodate")->text(), QStringLiteral("31 January 2025"));
+        ctx().toperiod = 2;   // whatever else moves the context's range, the box holds the choice
+        c(d, "cmbppt")->setCurrentText(QStringLiteral("No"));
+        auto* list = w<QTreeWidget>(d, "ListView1");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        dialogs->answer(qv::Answer::Yes);
+        QTest::mouseClick(w<QPushButton>(d, "btnread"), Qt::LeftButton);
+        const QStringList confirms = dialogs->texts(qv::ScriptedDialogs::Kind::Confirm);
+        ASSERT_EQ(confirms.size(), 1);
+        EXPECT_EQ(confirms[0], QStringLiteral("You are about to  Import Leave Allowances from ") +
+                                   QFileInfo(folder.filePath(QStringLiteral("ABC bonus.csv"))).absoluteFilePath());
+    });
+    qv::rangeDialogs() = saved;
+    EXPECT_EQ(rows(QStringLiteral("select t1period, t1lveallow from qvtran where t1comp = 'ABC' order by t1period")),
+              QStringLiteral("1|250.5;2|0"));
 }
 
 // The uniform import takes the garment chosen on the screen.

@@ -120,6 +120,35 @@ TEST_F(ImportLeaveTest, LeaveAllowanceOnlyWhereThePeriodWasPaid)
     EXPECT_EQ(books("XYZ"), other);
 }
 
+// The period (and tax year) the operator chose on the screen is the one written, whatever the
+// context's range says; a year or period the employee was not paid in writes nothing.
+TEST_F(ImportLeaveTest, LeaveAllowanceGoesToThePeriodChosen)
+{
+    for (int period : {1, 2})
+        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values ('ABC', '    1', 2024, ?, 5)", {period});
+    exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1LVEALLOW) values ('ABC', '    1', 2023, 1, 5)");
+    commit();
+    qv::ctx().viewyear = 2024;
+    qv::ctx().toperiod = 2;
+    struct Case {
+        int year, period;
+        const char* after;
+    };
+    for (const Case& k : {Case{0, 1, "2023|1|5;2024|1|70;2024|2|5"}, Case{2023, 1, "2023|1|70;2024|1|5;2024|2|5"},
+                          Case{0, 0, "2023|1|5;2024|1|5;2024|2|70"}, Case{2024, 3, "2023|1|5;2024|1|5;2024|2|5"}}) {
+        SCOPED_TRACE(QStringLiteral("year %1 period %2").arg(k.year).arg(k.period).toStdString());
+        exec("update QVTRAN set T1LVEALLOW = 5");
+        commit();
+        ImportOptions o = opts();
+        o.year = k.year;
+        o.period = k.period;
+        const auto r = run("Leave Allow", "h1\nh2\n1,70,x\n", o);
+        ASSERT_TRUE(r.committed) << r.message.toStdString();
+        EXPECT_EQ(list("select T1YEAR, T1PERIOD, T1LVEALLOW from QVTRAN where T1COMP = 'ABC' order by T1YEAR, T1PERIOD").join(';'),
+                  QString::fromLatin1(k.after));
+    }
+}
+
 } // namespace
 
 namespace {

@@ -2,6 +2,8 @@
 // transaction, the messages) and the allowance, deduction and master-field types, always beside a
 // second company with the same numbers and codes that must stay untouched.
 #include "importtest.h"
+#include "payroll/payrun.h"
+#include "payroll/slots.h"
 #include "support/childrun.h"
 
 #include <csignal>
@@ -118,6 +120,56 @@ TEST_F(ImportRunTest, AllowanceFiguresByType)
         run("Allowance", QByteArray("No,Value\n1,") + c.value + ",x\n", opts(c.code));
         EXPECT_EQ(earnings("    1"), c.rows) << c.code << " " << c.value;
     }
+}
+
+// A line of a US$ code carries the two currency columns the pay screen writes for the same line
+// keyed: the local column the amount, the US$ column a leave line's days at the US$ leave rate.
+// Pay generation reads them: a cash-in-lieu line whose local part is set is paid for US$, and the
+// US$ part of a leave-pay line is the employee's US$ leave pay.
+TEST_F(ImportRunTest, UsdLinesCarryTheCurrencyColumnsPayGenerationReads)
+{
+    allow("ABC", 9, "L", 1);
+    exec("update QVALLOW set A1NSTFLAG = 'Y' where A1COMP = 'ABC' and A1ALLOW in (3, 7, 9)");
+    exec("update QVALLOW set A1NSTFLAG = 'N' where A1COMP = 'ABC' and A1ALLOW = 5");
+    exec("update QVMASTER set M1NSTSAL = 220, M1DAYS = 22 where M1COMP = 'ABC' and M1NUMBER = '    1'");
+    commit();
+    // A company paying in both currencies, with leave codes in US$: US$ 220 a month over 22 days is
+    // a US$ leave rate of 10 a day.
+    qv::Context& c = qv::ctx();
+    c.p7flag122 = "E";
+    c.bothmode = c.usdcodes = true;
+    c.zwgonly = false;
+    c.q1flag34 = c.q1flag25 = "Y";
+    c.c2leavewa = "A";
+    c.c2lvepp = c.c2normaltime = 22;
+    for (int code : {7, 3, 5, 9}) ASSERT_TRUE(run("Allowance", "No,Value\n1,2,x\n", opts(code)).committed) << code;
+    auto lines = [] {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec("select E2ALLOW, E2QTY, E2AMT, E2RTGSAMT, E2NTSAMT from QVEARN where E2COMP = 'ABC' order by E2ALLOW");
+        while (q.next())
+            out << QStringLiteral("%1|%2|%3|%4|%5").arg(q.value(0).toInt()).arg(q.value(1).toDouble()).arg(q.value(2).toDouble())
+                       .arg(q.value(3).toDouble()).arg(q.value(4).toDouble());
+        return out;
+    };
+    EXPECT_EQ(lines(), QStringList({"3|0|2|2|0", "5|2|80|0|0", "7|2|80|80|20", "9|2|80|80|20"}));
+
+    // Pay generation's reading of the lines (the local-currency code left out: it alone would
+    // have the pay made for US$).
+    exec("delete from QVEARN where E2ALLOW = 5");
+    commit();
+    c.c2comp = "ABC";
+    c.m1number = "    1";
+    c.bothmode = true;
+    c.zwgonly = false;
+    c.q1flag34 = "Y";
+    for (int code : {3, 7, 9}) {
+        c.allowtypes[size_t(code)] = code == 7 ? "C" : code == 9 ? "L" : "";
+        c.allowusd[size_t(code)] = "Y";
+        c.allownecflag[size_t(code)] = "N";
+    }
+    qv::f237storeallow();
+    EXPECT_EQ(qv::payemp().zwgforusd, "Y");
+    EXPECT_DOUBLE_EQ(qv::payemp().usdleavepaytotal, 20);
 }
 
 TEST_F(ImportRunTest, CillWithoutHoursPerDayIsRefusedBeforeAnything)
@@ -243,6 +295,25 @@ TEST_F(ImportRunTest, MasterFields)
     EXPECT_EQ(num("M1IDNO", "    1").trimmed(), "63-123456A78");
 
     EXPECT_EQ(snapshot("XYZ"), other);
+}
+
+// A run that changes pay input asks for the pay to be generated again; numbers, dates of birth and
+// ID numbers do not change pay. The other company's flag is never touched.
+TEST_F(ImportRunTest, PayGeneratedFlagByKind)
+{
+    const std::pair<const char*, const char*> kinds[] = {
+        {"NSSA Number", "Y"}, {"Date of Birth", "Y"}, {"ID Number", "Y"}, {"S/Time", "N"}, {"Grade", "N"}, {"Absent", "N"}};
+    for (const auto& [entry, flag] : kinds) {
+        exec("update QVPARAM set P7FLAG87 = 'Y'");
+        commit();
+        qv::ctx().p7flag87 = "Y";
+        const QByteArray value = QByteArray(entry) == "Date of Birth" ? "1/2/1985" : QByteArray(entry) == "Absent" ? "N" : "A12";
+        const QByteArray number = QByteArray(entry) == "S/Time" ? "2" : value;
+        ASSERT_TRUE(run(entry, "h\n1," + number + ",x\n", opts()).committed) << entry;
+        EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), flag) << entry;
+        EXPECT_EQ(qv::ctx().p7flag87, flag) << entry;
+        EXPECT_EQ(text("select P7FLAG87 from QVPARAM where P7COMP = 'XYZ'"), "Y") << entry;
+    }
 }
 
 TEST_F(ImportRunTest, OldEmployeeNumbersWhenAsked)

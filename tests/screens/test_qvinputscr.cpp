@@ -159,6 +159,90 @@ TEST_F(InputScreen, LockHeldByAnotherStationRefusesTheRun)
     EXPECT_TRUE(earnings().isEmpty());
 }
 
+// A run refused (an automatic allowance chosen, another station's major run holding the company, a
+// bad line in the file) writes nothing, whether the button or F9 asked for it, and leaves the
+// screen usable: once the cause is gone the same screen imports the file.
+TEST_F(InputScreen, RefusedRunsLeaveTheScreenUsable)
+{
+    sql("update QVPARAM set P7ACODE1 = 12");
+    struct Case {
+        const char* name;
+        const char* setup;    // made before the run
+        const char* mend;     // made after the refusal
+        QString message;
+        bool asked;           // the confirmation came before the refusal
+        QByteArray file = "No,Hours,Name\n1,8,Moyo\n2,4,Moyo\n";
+    };
+    const Case cases[] = {
+        {"automatic allowance", "update QVPARAM set P7FLAG4 = 'Y'", "update QVPARAM set P7FLAG4 = 'N'", qv::import::kAutomaticAllowance, false},
+        {"lock held", "update QVCOMPANY set C2POWERON = 'Y'", "update QVCOMPANY set C2POWERON = 'N'", qv::import::kMajorRunHeld, true},
+        {"bad line", "update QVPARAM set P7FLAG4 = 'N'", "update QVPARAM set P7FLAG4 = 'N'",
+         "The file was not imported: 1 line(s) refused. Nothing has been changed.\nLine 3, employee 2: \"4h\" is not a plain number within 999,999,999.99", true,
+         "No,Hours,Name\n1,8,Moyo\n2,4h,Moyo\n"},
+    };
+    for (const Case& k : cases)
+        for (const bool f9 : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (f9 ? " F9" : " button"));
+            sql("delete from QVEARN");
+            sql(k.setup);
+            ctx().accesslevel = "N";
+            auto s = open();
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(k.file);
+            f.close();
+            clickCode(s.get(), 12);
+            child<QComboBox>(s.get(), "cmbppt")->setCurrentText("No");
+            clickFile(s.get());
+            dialogs->clear();
+            dialogs->setDefaultAnswer(qv::Answer::Yes);
+            auto read = [&] {
+                if (f9)
+                    QTest::keyClick(child<QComboBox>(s.get(), "cmbad"), Qt::Key_F9);
+                else
+                    QTest::mouseClick(child<QPushButton>(s.get(), "btnread"), Qt::LeftButton);
+            };
+            read();
+            EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).size(), k.asked ? 1 : 0);
+            EXPECT_EQ(dialogs->last(), k.message);
+            EXPECT_TRUE(earnings().isEmpty());
+            EXPECT_TRUE(s->isVisible());
+            EXPECT_TRUE(child<QPushButton>(s.get(), "btnread")->isVisible());
+            EXPECT_TRUE(child<QPushButton>(s.get(), "btnexit")->isVisible());
+            // The cause mended, the same screen reads the file.
+            sql(k.mend);
+            ctx().p7flag4 = "N";
+            ctx().accesslevel = "Y";
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write("No,Hours,Name\n1,8,Moyo\n2,4,Moyo\n");
+            f.close();
+            read();
+            EXPECT_EQ(earnings(), QStringList({"1:12:8:12", "2:12:4:6"}));
+            EXPECT_EQ(s->result(), QDialog::Accepted);
+        }
+}
+
+// F9 makes the button's rebuild of the ID-number index after an ID-number import.
+TEST_F(InputScreen, F9RebuildsTheIdIndexAfterIdNumbers)
+{
+    auto s = open();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("No,ID\n1,63-123456A78,x\n");
+    f.close();
+    QTest::mouseClick(child<QPushButton>(s.get(), "btnoptions"), Qt::LeftButton);
+    child<QComboBox>(s.get(), "cmbad")->setCurrentText("ID Number");
+    child<QComboBox>(s.get(), "cmbppt")->setCurrentText("No");
+    clickFile(s.get());
+    dialogs->setDefaultAnswer(qv::Answer::Yes);
+    QTest::keyClick(child<QComboBox>(s.get(), "cmbad"), Qt::Key_F9);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+    QStringList ids;
+    QSqlQuery q = qv::dm().ibquorin.exec("select I2IDNO, I2NUMBER from QVIDNUMBER where I2COMP = 'ABC'");
+    while (q.next()) ids << q.value(0).toString().trimmed() + "|" + q.value(1).toString().left(5);
+    EXPECT_EQ(ids, QStringList({"63123456A78|    1"}));
+}
+
 } // namespace
 
 TEST_F(InputScreen, LoanTransactionsTakeTheClearingChosen)

@@ -11,6 +11,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +35,13 @@ namespace {
 
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
+
+// One of the company's automatic allowances, which the pay run works out itself.
+bool automaticAllowance(int code)
+{
+    const Context& c = ctx();
+    return c.p7flag4 == QLatin1String("Y") && (code == c.p7acode1 || code == c.p7acode2 || code == c.p7acode3 || code == c.p7acode4);
+}
 
 bool deductionGridCode(int code)
 {
@@ -87,7 +95,9 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     edtpdaysleft = edit("edtpdaysleft", true);
     edtfromppt = edit("edtfromppt", true);
     edtfrompptdesc = edit("edtfrompptdesc", true);
-    for (QLineEdit* e : {edtfromppt, edtfrompptdesc}) e->installEventFilter(this);
+    edttoperiod = edit("edttoperiod", true);
+    edttodate = edit("edttodate", true);
+    for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoperiod, edttodate}) e->installEventFilter(this);
     cmbad = new QComboBox(this);
     cmbad->setObjectName(QStringLiteral("cmbad"));
     cmball = yesNo("cmball");
@@ -108,6 +118,7 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     lblppt = label("lblppt", QStringLiteral("Pay Point included in Input Records"));
     lblnegative = label("lblnegative", QStringLiteral("Import Negative Amounts"));
     lblgrid = label("lblgrid", QString());
+    lbltoperiod = label("lbltoperiod", QStringLiteral("Pay Period"));
     dbgallow = grid("dbgallow");
     dbgallow->setHorizontalHeaderLabels({QStringLiteral("Allowance Code"), QStringLiteral("Description")});
     dbgdedn = grid("dbgdedn");
@@ -154,6 +165,11 @@ Tqvinput::Tqvinput(QWidget* parent) : QDialog(parent)
     ppt->addWidget(edtfromppt);
     ppt->addWidget(edtfrompptdesc, 1);
     form->addLayout(ppt, row++, 1);
+    auto* period = new QHBoxLayout;
+    period->addWidget(edttoperiod);
+    period->addWidget(edttodate, 1);
+    form->addWidget(lbltoperiod, row, 0);
+    form->addLayout(period, row++, 1);
     add(new QLabel(QStringLiteral("Excel Folder"), this), edtfolder);
     add(new QLabel(QStringLiteral("Excel File Name"), this), edtfilename);
     add(new QLabel(QStringLiteral("Last Modified"), this), edtmodified);
@@ -329,6 +345,8 @@ void Tqvinput::typeChanged()
     dbgdedn->setVisible(l == 'D');
     lblgrid->setText(l == 'D' ? QStringLiteral("Click on Specific Deduction") : QStringLiteral("Click on Specific Allowance"));
     lblgrid->setVisible(l == 'A' || l == 'D' || l == 'Y');
+    for (QWidget* w : std::initializer_list<QWidget*>{lbltoperiod, edttoperiod, edttodate}) w->setVisible(l == '%');
+    if (l == '%') showPeriod();
     if (l == 'A' && dbgallow->rowCount() > 0) chooseAllowance(0);
     if (l == 'D' && dbgdedn->rowCount() > 0) chooseDeduction(0);
 }
@@ -339,8 +357,7 @@ void Tqvinput::chooseAllowance(int row)
     dbgallow->selectRow(row);
     code_ = dbgallow->item(row, 0)->text().toInt();
     desc_ = dbgallow->item(row, 1)->text();
-    const Context& c = ctx();
-    if (c.p7flag4 == QLatin1String("Y") && (code_ == c.p7acode1 || code_ == c.p7acode2 || code_ == c.p7acode3 || code_ == c.p7acode4)) {
+    if (automaticAllowance(code_)) {
         dialogs().message(import::kAutomaticAllowance);
         dbgallow->setFocus();
     }
@@ -380,10 +397,43 @@ void Tqvinput::choosePayPoint()
     c.toppttext = c.fromppttext;
 }
 
+// The context's chosen period (the last of the range) and the long form of its pay date; the
+// import writes into that period of the tax year viewed.
+void Tqvinput::showPeriod()
+{
+    const Context& c = ctx();
+    LineEditField from(nullptr), to(edttoperiod), fromDate(nullptr), toDate(edttodate);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit2.text = &to;
+    d.showedit3.text = &fromDate;
+    d.showedit4.text = &toDate;
+    n160newrange(d);
+    period_ = c.toperiod;
+    periodYear_ = c.viewyear;
+}
+
+void Tqvinput::choosePeriod()
+{
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    try {
+        if (rangeDialogs().showperiodrange()) showPeriod();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+}
+
 bool Tqvinput::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress && (watched == edtfromppt || watched == edtfrompptdesc)) {
         choosePayPoint();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress && (watched == edttoperiod || watched == edttodate)) {
+        choosePeriod();
         return true;
     }
     return QDialog::eventFilter(watched, e);
@@ -423,6 +473,10 @@ import::ImportOptions Tqvinput::options() const
     o.ppt = edtfromppt->text();
     o.garment = cmbuniform->currentText();
     o.trans = cmbtrans->currentText();
+    if (import::mapType(o.entry).letter == QLatin1Char('%')) {
+        o.period = period_;
+        o.year = periodYear_;
+    }
     o.fromButton = true;   // F9 makes the button's checks and rebuild too
     return o;
 }
@@ -430,6 +484,12 @@ import::ImportOptions Tqvinput::options() const
 bool Tqvinput::runImport()
 {
     if (!btnread->isVisibleTo(this)) return false;   // a run is under way
+    // An automatic allowance is worked out by the pay run: it is not imported (the button and F9 alike).
+    if (import::mapType(cmbad->currentText()).letter == QLatin1Char('A') && cmball->currentText() != kYes && automaticAllowance(code_)) {
+        dialogs().message(import::kAutomaticAllowance);
+        dbgallow->setFocus();
+        return false;
+    }
     if (path_.isEmpty()) {
         dialogs().error(QStringLiteral("Please highlight a valid file"));
         return false;
@@ -450,6 +510,7 @@ bool Tqvinput::runImport()
     }
     btnread->hide();
     btnexit->hide();
+    result_ = {};
     try {
         result_ = import::runImport(o, path_, &progress());
     } catch (const DbError& e) {
@@ -457,8 +518,15 @@ bool Tqvinput::runImport()
     } catch (const std::exception& e) {
         dialogs().message(QString::fromLocal8Bit(e.what()));
     }
+    if (!result_.committed) {
+        // Refused or failed: nothing was written; the screen stays for another choice.
+        btnread->show();
+        btnexit->show();
+        cmbad->setFocus();
+        return false;
+    }
     accept();
-    return result_.committed;
+    return true;
 }
 
 } // namespace qv

@@ -31,6 +31,7 @@ public:
     const import::ImportResult& lastResult() const { return result_; }
 
     void choosePayPoint();                  // a click in the pay-point boxes: the range dialog, one pay point
+    void choosePeriod();                    // a click in the period boxes of "Leave Allow": the period dialog
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -42,12 +43,15 @@ private:
     void chooseAllowance(int row);
     void chooseDeduction(int row);
     void showPayPoint();
+    void showPeriod();
 
     QLineEdit *edtcompany, *edtcompanyname, *edtlines, *edtfolder, *edtfilename, *edtmodified;
     QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtfromppt, *edtfrompptdesc;
     QComboBox *cmbad, *cmball, *cmbremove, *cmbppt, *cmbnegative, *cmbspecific, *cmbuniform;
     QLabel *lblall, *lblremove, *lblppt, *lblnegative, *lblgrid, *lbluniform;
     QTableWidget *dbgallow, *dbgdedn;
+    QLineEdit *edttoperiod, *edttodate;
+    QLabel* lbltoperiod;
     QComboBox* cmbtrans = nullptr;   // loan transactions cleared first: "All", "YTD", "None"
     QTreeWidget* ListView1;
     QProgressBar* gaugePaygen;
@@ -56,6 +60,7 @@ private:
     bool activated_ = false;
     bool allOptions_ = false;
     int code_ = 0;
+    int period_ = 0, periodYear_ = 0;   // the period a leave-allowance import writes into
     QString desc_;
     QString path_;
     import::ImportResult result_;
