@@ -414,7 +414,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"Ye&ar End|YTD TaRMS Export", "YTDTaRMSExport1", 0, "reportno=10;bysemester=N;periodrange=Y;callmode=P", Opener::YtdReports, "", 0},
     {"Ye&ar End|Complete YTD Totals", "CompleteYTDTotals1", 890, "reportno=2;bysemester=Y;periodrange=Y;callmode=P", Opener::YtdReports, "", F::HideMenu},
     {"Ye&ar End|&Zimra ITF 16 ", "fdsdisc", 891, "", Opener::Special, "Tqvfdsdisc", F::ChangesData},
-    {"Ye&ar End|Excel FDS Disc", "ExcelFDSDisc1", 892, "S:No Employees in Database ", Opener::Screen, "Tqvfdsdisc", F::ChangesData},
+    {"Ye&ar End|Excel FDS Disc", "ExcelFDSDisc1", 892, "S:No Employees in Database ;FDSREADY", Opener::Screen, "Tqvfdsdisc", F::ChangesData},
     {"Ye&ar End|Print &P6s", "p6", 893, "S:No Employees in Database ", Opener::Screen, "Tqvqpp6", 0},
     {"Ye&ar End|Comparison Reports|Allowance Comparison Report", "yearend_comparisonreports_allowancecomparisonreport", 855, "", Opener::Nothing, "", 0},
     {"Ye&ar End|Comparison Reports|YTD Allowances Comparison Report", "yearend_comparisonreports_ytdallowancescomparisonreport", 856, "", Opener::Nothing, "", 0},

@@ -407,7 +407,8 @@ void Itf16Run::pass(int passNo)
     Itf16Pass p;
     p.pass = passNo;
     p.yearCode = p6YearCode(o_.year, o_.semester, passNo, o_.zwgColumn);
-    p.fileName = itf16FileName(o_.companyCode, o_.pptReturn, o_.companyName, o_.year, o_.twoSemesters, o_.semester,
+    p.fileName = itf16FileName(o_.companyCode, o_.pptReturn,
+                               o_.fileNamePart.isEmpty() ? o_.companyName : o_.fileNamePart, o_.year, o_.twoSemesters, o_.semester,
                                o_.periodMode, passNo);
     p.path = QDir(o_.folder).filePath(p.fileName + QStringLiteral(".fds"));
     QByteArray file;
@@ -555,6 +556,17 @@ void Itf16Run::pass(int passNo)
                                      : QStringLiteral("ZWG");
         auto c = [](long double v) { return double(b10cents(v)); };
         try {
+            // Two passes of a year whose passes share a year code meet the row of the first: it is
+            // rewritten and keeps its certificate number.
+            int p6no = te.p6Number;
+            const QVariant kept = db_.scalar(QStringLiteral("select p8p6no from qvp6 where p8comp = ? and p8ppt = ? and "
+                                                            "p8number = ? and p8year = ?"),
+                                             {o_.comp, e.ppt, e.number, p.yearCode});
+            if (!kept.isNull()) {
+                p6no = kept.toInt();
+                db_.exec(QStringLiteral("delete from qvp6 where p8comp = ? and p8ppt = ? and p8number = ? and p8year = ?"),
+                         {o_.comp, e.ppt, e.number, p.yearCode});
+            }
             db_.exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8salary, p8bonus, p8fees, "
                                     "p8gratuity, p8lump, p8sever, p8car, p8housing, p8education, p8benefit, p8nontax, "
                                     "p8pension, p8nssa, p8subs, p8medaid, p8medexp, p8annuity, p8overage, p8blind, "
@@ -566,7 +578,7 @@ void Itf16Run::pass(int passNo)
                       c(a.lump), c(a.severance), c(a.car), c(a.housing), c(a.education), c(a.benefit), c(a.nontax),
                       c(a.pension), c(a.nssa), c(subs), c(a.medaid), c(a.medexp), c(a.overage), c(a.blind),
                       c(a.disabled), c(a.paye), te.surname, te.firstNames, a1.left(30), a2.left(30), a3.left(20),
-                      te.start, te.end, te.p6Number, e.job.left(30), e.spouse.left(30), maritalWord(e.mstat),
+                      te.start, te.end, p6no, e.job.left(30), e.spouse.left(30), maritalWord(e.mstat),
                       o_.semester == 0 ? QStringLiteral("A") : QString::number(o_.semester), currency, e.z, e.u});
         } catch (const DbError& err) {
             fail(QStringLiteral("P6tbl Posting Error ") + e.number + QLatin1Char(' ') + err.message());

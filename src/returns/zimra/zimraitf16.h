@@ -85,6 +85,7 @@ namespace qv::zimra {
 // transaction; the text files (one per currency pass) are written only after it commits.
 struct Itf16Options {
     QString comp, companyCode, companyName;  // companyCode: the code in the file name
+    QString fileNamePart;        // the name in the file name (a pay point's description); empty: companyName
     int year = 0;
     int semester = 0;            // 0 "All", 1 or 2
     bool twoSemesters = false;   // the tax year has two semesters

@@ -12,6 +12,7 @@
 #include "returns/zimra/zimratins.h"
 #include "returns/zimra/zimraytdtotals.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/qvfdsdiscscr.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -339,6 +340,7 @@ void installReturnScreens()
 {
     screens().registerScreen(QStringLiteral("Tqveytdreport"),
                              [](QWidget* parent) -> QDialog* { return new Tqveytdreport(parent); });
+    installFdsDiscScreen();
 }
 
 } // namespace qv
