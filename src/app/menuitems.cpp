@@ -411,7 +411,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"Ye&ar End|Year to Date Reports|Useful Reports|Short Time", "ShortTime4", 0, "reportno=96;periodrange=Y;callmode=P", Opener::CommonReports, "", 0},
     {"Ye&ar End|Year to Date Reports|Useful Reports|US$ Pension Report", "USPensionReport1", 0, "reportno=64;callmode=P;reportswitch=Y;periodrange=Y", Opener::CommonReports, "", 0},
     {"Ye&ar End|Year to Date Reports|Useful Reports|YTD Transactions", "YTDTransactions1", 888, "", Opener::Screen, "Tqvqhtran", 0},
-    {"Ye&ar End|YTD TaRMS Export", "YTDTaRMSExport1", 0, "reportno=10;bysemester=N;periodrange=Y;callmode=P", Opener::YtdReports, "", 0},
+    {"Ye&ar End|YTD TaRMS Export", "YTDTaRMSExport1", 0, "ytdexportflag=N;reportno=10;bysemester=N;periodrange=Y;callmode=P", Opener::YtdReports, "", 0},
     {"Ye&ar End|Complete YTD Totals", "CompleteYTDTotals1", 890, "reportno=2;bysemester=Y;periodrange=Y;callmode=P", Opener::YtdReports, "", F::HideMenu},
     {"Ye&ar End|&Zimra ITF 16 ", "fdsdisc", 891, "", Opener::Special, "Tqvfdsdisc", F::ChangesData},
     {"Ye&ar End|Excel FDS Disc", "ExcelFDSDisc1", 892, "S:No Employees in Database ;FDSREADY", Opener::Screen, "Tqvfdsdisc", F::ChangesData},

@@ -474,6 +474,15 @@ TEST_F(MenuTest, BothItf16ItemsWaitForTheCompleteYtdTotals)
     EXPECT_EQ(opened[1].screen, QStringLiteral("Tqvfdsdisc"));
 }
 
+TEST_F(MenuTest, YtdTarmsExportAsksForTheNewLayout)
+{
+    ctx().ytdexportflag = QStringLiteral("Y");   // left by the Original TaRMS Export
+    menu->click(QStringLiteral("Year End|YTD TaRMS Export"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].reportno, 10);
+    EXPECT_EQ(ctx().ytdexportflag, QStringLiteral("N"));
+}
+
 TEST_F(MenuTest, UsersNeedsTheAdministratorAccount)
 {
     registerScreen(QStringLiteral("Tqvuser"));

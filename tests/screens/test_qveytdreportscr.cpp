@@ -6,6 +6,8 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "platform/spreadsheet.h"
+#include "reports/commonrun.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -156,10 +158,60 @@ TEST_F(YtdReportsScreen, PrintedFormsAndOtherReportsAreNotOffered)
     EXPECT_EQ(dialogs->texts(), QStringList({"Report 2 is not in this version", "Report 2 is not in this version"}));
     EXPECT_EQ(totalsRows(), 0);
     s.reset();
-    ctx().reportno = 10;
+    ctx().reportno = 11;
     auto t = open();
     child<QPushButton>(t.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts().last(), "Report 10 is not in this version");
+    EXPECT_EQ(dialogs->texts().last(), "Report 11 is not in this version");
+}
+
+} // namespace
+
+namespace {
+
+class TarmsScreen : public YtdReportsScreen {
+protected:
+    void SetUp() override
+    {
+        YtdReportsScreen::SetUp();
+        ctx().reportno = 10;
+        ctx().periodrange = "Y";
+        ctx().ytdexportflag = "N";
+        sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL) values ('ABC', '00001', 2025, 1, 1200)");
+        sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL) values ('ABC', '00001', 2025, 2, 34.5)");
+        sql("update QVMASTER set M1IDNO = '63-123456A78' where M1NUMBER = '00001'");
+    }
+};
+
+TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
+{
+    auto s = open();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbempno")->currentText(), "Yes");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC TaRMS 2025 Per 1-2 with IDs FDS EmpNo");
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Tarms Export Complete!"}));
+    EXPECT_FALSE(QFile::exists(csvPath("ABC TaRMS 2025 Per 1-2 with IDs FDS EmpNo")));
+    qv::Workbook book;
+    ASSERT_TRUE(qv::readXlsx(s->lastFile(), book));
+    const qv::Worksheet& sheet = book.sheets.at(0);
+    EXPECT_EQ(qv::cellText(sheet.cell(1, 5)), "Employee No");   // the check version keeps its own headings
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 1)), "2000111111");
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 2)), "63-123456A78");
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 3)), "Tendai Moyo");
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 4)), "USD");
+    EXPECT_DOUBLE_EQ(sheet.cell(2, 7).toDouble(), 1234.5);   // periods 1 and 2, US$ only
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+TEST_F(TarmsScreen, OriginalLayoutIsNotOffered)
+{
+    ctx().ytdexportflag = "Y";
+    auto s = open();
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::notInThisVersionText(10)});
+    EXPECT_TRUE(s->isVisible());
 }
 
 } // namespace

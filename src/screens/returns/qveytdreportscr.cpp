@@ -9,6 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "platform/folders.h"
+#include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimratins.h"
 #include "returns/zimra/zimraytdtotals.h"
 #include "screens/common/screenregistry.h"
@@ -113,13 +115,20 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     edttoperiod = readOnly(this, "edttoperiod");
     cmbshorttime = yesNo(this, "cmbshorttime", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
     cmbnewpage = yesNo(this, "cmbnewpage", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    cmbempno = yesNo(this, "cmbempno", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbempno->setToolTip(QStringLiteral("This is set to Yes for when you want o cross check figures before sending to TaRMS"));
+    cmbtemplate = yesNo(this, "cmbtemplate", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    cmbnonfds = yesNo(this, "cmbnonfds", {QStringLiteral("FDS"), QStringLiteral("Non-FDS")}, QStringLiteral("FDS"));
     const std::pair<const char*, QWidget*> options[] = {{"Year ", edtscryear},
                                                         {"Semester", cmbsem},
                                                         {"Print a Range of Periods", cmbrange},
                                                         {"Pay Period from", edtfromperiod},
                                                         {"Pay Period to", edttoperiod},
                                                         {"Print Short Time", cmbshorttime},
-                                                        {"Change Page for Pay Point", cmbnewpage}};
+                                                        {"Change Page for Pay Point", cmbnewpage},
+                                                        {"Produce Test/Check Version of Report", cmbempno},
+                                                        {"Template with ID No", cmbtemplate},
+                                                        {"FDS or Non-FDS (started after 31st Jan)", cmbnonfds}};
     int row = 0;
     for (const auto& [caption, w] : options) {
         opts->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
@@ -150,6 +159,8 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     connect(cmbsem, &QComboBox::activated, this, &Tqveytdreport::cmbsemChange);
     connect(cmbrange, &QComboBox::activated, this, &Tqveytdreport::cmbrangeChange);
     connect(cmbshorttime, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
+    for (QComboBox* c : {cmbempno, cmbtemplate, cmbnonfds})
+        connect(c, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
 }
 
 void Tqveytdreport::showEvent(QShowEvent* e)
@@ -191,8 +202,39 @@ void Tqveytdreport::FormActivate()
     edtrepname->setText(n ? QString::fromLatin1(n->name) : QString());
     if (c.reportno == 2)
         setWindowTitle(QStringLiteral("Complete YTD Totals Report"));
+    const bool tarms = c.reportno == 10;
+    if (tarms) {
+        setWindowTitle(QStringLiteral("ZIMRA TaRMS Export"));
+        const bool whole = c.periodrange == QLatin1String("Y");
+        cmbrange->setCurrentText(whole ? QStringLiteral("Yes") : QStringLiteral("No"));
+        cmbempno->setCurrentText(whole ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
+    for (QComboBox* box : {cmbempno, cmbtemplate, cmbnonfds})
+        box->setVisible(tarms);
     b58companyfolder();
     setscope();
+}
+
+// The TaRMS return's periods: the year so far when its entry point asks for the whole year; the
+// period just generated of a monthly company; else the last updated period, with the one before
+// for fortnightly pay and the three before for weekly pay.
+void Tqveytdreport::tarmsrange()
+{
+    Context& c = ctx();
+    const int updates = c.yearupdates;
+    if (c.periodrange == QLatin1String("Y")) {
+        fromperiod_ = 1;
+        toperiod_ = updates;
+    } else if (c.p7flag87 == QLatin1String("Y") && c.c2paid == QLatin1String("M")) {
+        fromperiod_ = toperiod_ = c.c2period;
+    } else {
+        toperiod_ = updates;
+        fromperiod_ = c.c2paid == QLatin1String("M") ? updates : c.c2paid == QLatin1String("F") ? updates - 1 : updates - 3;
+    }
+    fromperiod_ = std::max(fromperiod_, 1);
+    toperiod_ = std::max(toperiod_, fromperiod_);
+    if (cmbrange->currentText() == QLatin1String("No"))
+        toperiod_ = fromperiod_;
 }
 
 void Tqveytdreport::setscope()
@@ -201,6 +243,14 @@ void Tqveytdreport::setscope()
     if (c.viewyear == 0)
         c.viewyear = c.c2taxyear;
     edtscryear->setText(QString::number(c.viewyear));
+    if (c.reportno == 10) {
+        tarmsrange();
+        edtfromperiod->setText(QString::number(fromperiod_));
+        edttoperiod->setText(QString::number(toperiod_));
+        edttoperiod->setVisible(cmbrange->currentText() == QLatin1String("Yes"));
+        makefilename();
+        return;
+    }
     const int updates = c.yearupdates;
     const QString sem = cmbsem->currentText();
     if (cmbrange->currentText() == QLatin1String("No")) {
@@ -232,6 +282,15 @@ void Tqveytdreport::setscope()
 void Tqveytdreport::makefilename()
 {
     Context& c = ctx();
+    if (c.reportno == 10) {
+        const QString name = zimra::tarmsFileName(c.c2comp, QString(), QString(), true, c.viewyear, fromperiod_, toperiod_,
+                                                  c.mixedcurrency, cmbtemplate->currentText() == QLatin1String("Yes"),
+                                                  cmbnonfds->currentText() != QLatin1String("Non-FDS"),
+                                                  cmbempno->currentText() == QLatin1String("Yes"));
+        edtfilename->setText(name.chopped(4));
+        edtfolder->setText(c.csvfolder);
+        return;
+    }
     const ReportName* n = nameOf(c.reportno);
     QString name = c.c2comp.trimmed() + QLatin1Char(' ') + (n ? QString::fromLatin1(n->shortName) : QString());
     name += QLatin1Char(' ') + QString::number(c.viewyear) + QStringLiteral(" Per ") + QString::number(fromperiod_);
@@ -281,7 +340,8 @@ void Tqveytdreport::btnexcelClick()
 {
     if (running_)
         return;
-    if (ctx().reportno != 2) {
+    const bool tarms = ctx().reportno == 10 && ctx().ytdexportflag != QLatin1String("Y");
+    if (ctx().reportno != 2 && !tarms) {
         dialogs().message(notInThisVersionText(ctx().reportno));
         return;
     }
@@ -299,8 +359,40 @@ void Tqveytdreport::btnexcelClick()
         reject();
         return;
     }
-    if (runexcel())
+    if (tarms ? runtarms() : runexcel())
         accept();
+}
+
+bool Tqveytdreport::runtarms()
+{
+    Context& c = ctx();
+    running_ = true;
+    zimra::TarmsOptions o;
+    o.comp = c.c2comp;
+    o.year = c.viewyear;
+    o.fromPeriod = fromperiod_;
+    o.toPeriod = toperiod_;
+    o.currentPeriod = c.c2period;
+    o.paysMonthly = c.c2paid == QLatin1String("M");
+    o.payGenerated = c.p7flag87 == QLatin1String("Y");
+    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+    o.viewMode = c.periodmode;
+    o.withIds = cmbtemplate->currentText() == QLatin1String("Yes");
+    o.checkVersion = cmbempno->currentText() == QLatin1String("Yes");
+    o.fds = cmbnonfds->currentText() != QLatin1String("Non-FDS");
+    QDir().mkpath(c.csvfolder);
+    o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
+    o.templatePath = QDir(progFolder()).filePath(o.withIds ? QStringLiteral("paye_template_3.xlsx")
+                                                           : QStringLiteral("paye_template_2.xlsx"));
+    const zimra::TarmsResult r = zimra::runTarms(dm().ibquorin, o, &progress());
+    running_ = false;
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    lastfile_ = r.workbook;
+    dialogs().message(QStringLiteral("Tarms Export Complete!"));
+    return true;
 }
 
 bool Tqveytdreport::runexcel()

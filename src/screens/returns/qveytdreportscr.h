@@ -3,7 +3,9 @@
 // number set. Report 2, "Complete YTD Totals", runs here as its spreadsheet: after the question and
 // the duplicate TIN check, the totals run (returns/zimra/zimraytdtotals.h) fills the work tables
 // in one transaction and writes the per-employee file; a failure is reported once and keeps
-// nothing. The printed form and the other report numbers say that they are not in this version.
+// nothing. Report 10, the TaRMS return, writes its workbook (returns/zimra/zimratarms.h) over the
+// periods its entry point asks for. The printed form and the other report numbers say that they
+// are not in this version.
 #include <QDialog>
 
 class QComboBox;
@@ -37,10 +39,13 @@ private:
     void setscope();
     void makefilename();
     bool runexcel();
+    bool runtarms();
+    void tarmsrange();
 
     QLineEdit *edtcompany, *edtcompanyname, *edtpaydate, *edttaxyear, *edtupdates, *edtpdaysleft, *edtperiod;
     QLineEdit *edtrepno, *edtrepname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfilename, *edtfolder;
     QComboBox *cmbsem, *cmbrange, *cmbshorttime, *cmbnewpage;
+    QComboBox *cmbempno, *cmbtemplate, *cmbnonfds;   // the TaRMS return's options
     QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
     bool activated_ = false;
     bool running_ = false;
