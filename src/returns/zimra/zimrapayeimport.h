@@ -1,0 +1,38 @@
+#pragma once
+// The import of ZIMRA's PAYE amounts (report 15 of the YTD Reports screen): a CSV file with a
+// heading line, then per employee his pay point, number, and one or two PAYE amounts (the ZWG
+// amount when the choice is "ZWG" or "Both", the US$ amount when it is "US$"; with "Both" the US$
+// amount follows), written into his PAYE adjustments (QVMONEY m2zwgadjust, m2usdadjust).
+//
+// Fields are read as CSV (a quoted "1,200.00" is 1200.00). The whole file is checked first: a bad
+// amount (anything but a plain number; empty or a lone "-" is 0) refuses the import, listed by
+// line, and nothing is written. Then, in one transaction, this company's adjustments are cleared
+// when "Remove Existing Amounts" is "Yes" and the file's employees written; employees that are not
+// on file are listed after the run, their lines left out.
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+class Database;
+}
+
+namespace qv::zimra {
+
+struct PayeImportOptions {
+    QString comp;
+    QString path;
+    QString choice = QStringLiteral("ZWG");   // "ZWG", "US$" or "Both"
+    bool removeExisting = true;               // "Remove Existing Amounts for all staff"
+};
+
+struct PayeImportResult {
+    bool ok = false;
+    QString failure;          // the file could not be read or the write failed
+    QStringList refused;      // "Line n: ..." - any of them refuses the whole import
+    QStringList unknown;      // "Line n: employee xxxxx is not on file"
+    int written = 0;
+};
+
+PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& options);
+
+} // namespace qv::zimra
