@@ -3,6 +3,7 @@
 // once with nothing kept, and the printed forms not offered.
 #include "screens/returns/qveytdreportscr.h"
 
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -212,6 +214,42 @@ TEST_F(TarmsScreen, OriginalLayoutIsNotOffered)
     child<QPushButton>(s.get(), "btnexcel")->click();
     EXPECT_EQ(dialogs->texts(), QStringList{qv::notInThisVersionText(10)});
     EXPECT_TRUE(s->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YtdReportsScreen, PayeAmountsImportFromTheChosenFile)
+{
+    ctx().reportno = 15;
+    sql("insert into QVMONEY (M2COMP, M2NUMBER, M2ZWGADJUST, M2USDADJUST) values ('ABC', '00001', 5, 6)");
+    qv::b58companyfolder();
+    QDir().mkpath(ctx().csvfolder);
+    const QString path = QDir(ctx().csvfolder).filePath("zimra paye.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Ppt,Number,ZWG,US$,Name,\r\n001,00001,\"1,200.00\",7.5,Moyo,\r\n001,00077,1,1,Ghost,\r\n");
+    f.close();
+    auto s = open();
+    EXPECT_EQ(s->windowTitle(), "Importing Zimra PAYE Amounts");
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbadjustamts")->currentText(), "US$");   // a US$ company
+    child<QComboBox>(s.get(), "cmbadjustamts")->setCurrentText("Both");
+    auto* list = child<QListWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    s->ListView1Click();
+    dialogs->answer(qv::Answer::No);
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(value("select m2zwgadjust from qvmoney where m2number = '00001'").toDouble(), 5.0);
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(dialogs->texts(),
+              QStringList({"You are about to Import Zimra PAYE Amounts from " + path,
+                           "You are about to Import Zimra PAYE Amounts from " + path,
+                           "1 Zimra PAYE Amounts imported\n\nNot on file:\nLine 3: employee 00077 is not on file"}));
+    EXPECT_EQ(value("select m2zwgadjust from qvmoney where m2number = '00001'").toDouble(), 1200.0);
+    EXPECT_EQ(value("select m2usdadjust from qvmoney where m2number = '00001'").toDouble(), 7.5);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
 }
 
 } // namespace

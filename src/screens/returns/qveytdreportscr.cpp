@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 #include "reports/commonrun.h"
 #include "platform/folders.h"
+#include "returns/zimra/zimrapayeimport.h"
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimratins.h"
 #include "returns/zimra/zimraytdtotals.h"
@@ -21,7 +22,9 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -119,6 +122,9 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     cmbempno->setToolTip(QStringLiteral("This is set to Yes for when you want o cross check figures before sending to TaRMS"));
     cmbtemplate = yesNo(this, "cmbtemplate", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
     cmbnonfds = yesNo(this, "cmbnonfds", {QStringLiteral("FDS"), QStringLiteral("Non-FDS")}, QStringLiteral("FDS"));
+    cmbadjustamts = yesNo(this, "cmbadjustamts", {QStringLiteral("ZWG"), QStringLiteral("US$"), QStringLiteral("Both")},
+                          QStringLiteral("Both"));
+    cmbremove = yesNo(this, "cmbremove", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
     const std::pair<const char*, QWidget*> options[] = {{"Year ", edtscryear},
                                                         {"Semester", cmbsem},
                                                         {"Print a Range of Periods", cmbrange},
@@ -128,7 +134,9 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
                                                         {"Change Page for Pay Point", cmbnewpage},
                                                         {"Produce Test/Check Version of Report", cmbempno},
                                                         {"Template with ID No", cmbtemplate},
-                                                        {"FDS or Non-FDS (started after 31st Jan)", cmbnonfds}};
+                                                        {"FDS or Non-FDS (started after 31st Jan)", cmbnonfds},
+                                                        {"ZWG / US$ / Both Amounts", cmbadjustamts},
+                                                        {"Remove Existing Amounts for all staff", cmbremove}};
     int row = 0;
     for (const auto& [caption, w] : options) {
         opts->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
@@ -142,13 +150,17 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     opts->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), row, 0);
     opts->addWidget(edtfolder, row++, 1);
     top->addLayout(opts);
+    ListView1 = new QListWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    top->addWidget(ListView1);
 
     auto* buttons = new QHBoxLayout;
     btnpreview = button(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
     btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"), QStringLiteral("Create a PDF File of this Report (F10)"));
     btnexcel = button(this, "btnexcel", QStringLiteral("Excel "), QStringLiteral("Create an Excel CSV File (F8)"));
     btnexit = button(this, "btnexit", QStringLiteral("Exit Program"), QStringLiteral("Exit Screen (Esc)"));
-    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
+    btnread = button(this, "btnread", QStringLiteral("Read &Excel File (F9)"), QString());
+    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnread, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);
 
@@ -156,6 +168,8 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     connect(btnpdf, &QPushButton::clicked, this, &Tqveytdreport::btnpdfClick);
     connect(btnexcel, &QPushButton::clicked, this, &Tqveytdreport::btnexcelClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqveytdreport::btnexitClick);
+    connect(btnread, &QPushButton::clicked, this, &Tqveytdreport::btnreadClick);
+    connect(ListView1, &QListWidget::itemClicked, this, &Tqveytdreport::ListView1Click);
     connect(cmbsem, &QComboBox::activated, this, &Tqveytdreport::cmbsemChange);
     connect(cmbrange, &QComboBox::activated, this, &Tqveytdreport::cmbrangeChange);
     connect(cmbshorttime, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
@@ -178,6 +192,10 @@ void Tqveytdreport::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F5: btnpreview->click(); return;
     case Qt::Key_F10: btnpdf->click(); return;
     case Qt::Key_F8: btnexcel->click(); return;
+    case Qt::Key_F9:
+        if (btnread->isVisible())
+            btnread->click();
+        return;
     case Qt::Key_Escape: btnexit->click(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: focusNextChild(); return;
@@ -211,8 +229,76 @@ void Tqveytdreport::FormActivate()
     }
     for (QComboBox* box : {cmbempno, cmbtemplate, cmbnonfds})
         box->setVisible(tarms);
+    const bool payeImport = c.reportno == 15;
+    if (payeImport) {
+        setWindowTitle(QStringLiteral("Importing Zimra PAYE Amounts"));
+        cmbadjustamts->setCurrentText(c.p7flag122 == QLatin1String("A")   ? QStringLiteral("US$")
+                                      : c.p7flag122 == QLatin1String("N") ? QStringLiteral("ZWG")
+                                                                          : QStringLiteral("Both"));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cmbadjustamts), static_cast<QWidget*>(cmbremove),
+                       static_cast<QWidget*>(ListView1), static_cast<QWidget*>(btnread)})
+        w->setVisible(payeImport);
     b58companyfolder();
     setscope();
+    if (payeImport)
+        FillListViewWithFiles();
+}
+
+// The CSV files of the company's folder, newest first; a click chooses the file to read.
+void Tqveytdreport::FillListViewWithFiles()
+{
+    ListView1->clear();
+    const QFileInfoList files =
+        QDir(ctx().csvfolder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& f : files) {
+        auto* item = new QListWidgetItem(f.fileName() + QStringLiteral("  ")
+                                             + f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                                         ListView1);
+        item->setData(Qt::UserRole, f.absoluteFilePath());
+    }
+}
+
+void Tqveytdreport::ListView1Click()
+{
+    QListWidgetItem* item = ListView1->currentItem();
+    if (!item)
+        return;
+    importpath_ = item->data(Qt::UserRole).toString();
+    edtfilename->setText(importpath_);
+}
+
+void Tqveytdreport::btnreadClick()
+{
+    if (running_ || ctx().reportno != 15)
+        return;
+    if (importpath_.isEmpty() || !QFileInfo::exists(importpath_)) {
+        dialogs().message(QStringLiteral("Please choose the file to import"));
+        return;
+    }
+    if (!dialogs().confirm(QStringLiteral("You are about to Import Zimra PAYE Amounts from ") + importpath_))
+        return;
+    zimra::PayeImportOptions o;
+    o.comp = ctx().c2comp;
+    o.path = importpath_;
+    o.choice = cmbadjustamts->currentText();
+    o.removeExisting = cmbremove->currentText() != QLatin1String("No");
+    running_ = true;
+    const zimra::PayeImportResult r = zimra::importZimraPaye(dm().ibquorin, o);
+    running_ = false;
+    if (!r.refused.isEmpty()) {
+        dialogs().error(QStringLiteral("Nothing was imported:\n") + r.refused.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return;
+    }
+    QString done = QString::number(r.written) + QStringLiteral(" Zimra PAYE Amounts imported");
+    if (!r.unknown.isEmpty())
+        done += QStringLiteral("\n\nNot on file:\n") + r.unknown.join(QLatin1Char('\n'));
+    dialogs().message(done);
+    accept();
 }
 
 // The TaRMS return's periods: the year so far when its entry point asks for the whole year; the
