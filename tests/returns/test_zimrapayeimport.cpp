@@ -4,6 +4,7 @@
 #include "returns/zimra/zimrapayeimport.h"
 
 #include "input/importfile.h"
+#include "platform/spreadsheet.h"
 #include "support/company.h"
 #include "support/fixtures.h"
 
@@ -127,6 +128,112 @@ TEST(ZimraPayeImport, EmployeeWithoutMonetaryDetailsStopsTheRun)
     EXPECT_TRUE(r.failure.contains("00003")) << r.failure.toStdString();
     EXPECT_EQ(f.adjust("ABC", "00001"), std::make_pair(5.0, 6.0));
     EXPECT_EQ(f.adjust("ABC", "00002"), std::make_pair(5.0, 6.0));
+}
+
+} // namespace
+
+namespace {
+
+struct TaxFixture : Fixture {
+    TaxFixture()
+    {
+        exec("update qvmaster set m1tinno = '2000111111' where m1number = '00001'");   // both companies
+        exec("update qvmaster set m1tinno = '2000222222' where m1comp = 'ABC' and m1number = '00002'");
+        row("ABC", "00001", 7, 99);   // an earlier import of July
+        row("XYZ", "00001", 7, 77);
+    }
+    void row(const char* comp, const char* number, int month, double usd)
+    {
+        exec("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimusd) values (?, ?, 2025, ?, ?)",
+             {comp, number, month, usd});
+    }
+    PayeImportResult tax(const QString& path) { return importZimraTax(db(), {"ABC", path}); }
+    QVariantList taxRow(const char* comp, const char* number, int month)
+    {
+        QSqlQuery q = db().exec("select z2zimusd, z2zimuaids, z2zimrausd, z2zimzwg, z2zimzaids, z2zimrazwg from qvzimratax "
+                                "where z2comp = ? and z2number = ? and z2year = 2025 and z2month = ?",
+                                {comp, number, month});
+        QVariantList v;
+        if (q.next())
+            for (int i = 0; i < 6; ++i)
+                v << (q.value(i).isNull() ? QVariant() : QVariant(q.value(i).toDouble()));
+        return v;
+    }
+    int taxRows() { return db().scalar("select count(*) from qvzimratax").toInt(); }
+};
+
+const QByteArray kTaxHeader = "TIN,Name,Year,Month,PAYE USD,PAYE ZWG,AIDS USD,AIDS ZWG\r\n";
+
+TEST(ZimraTaxImport, RowsByTinOfThisCompanyReplaceTheirMonth)
+{
+    TaxFixture f;
+    const PayeImportResult r = f.tax(f.file(kTaxHeader + "2000111111,Moyo,2025,july,10.5,20,1.5,2\r\n"
+                                                         "2000222222,Banda,2025,MARCH,5,,0.5\r\n"
+                                                         "2000999999,Ghost,2025,May,1,1,1,1\r\n"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString() << r.refused.join('|').toStdString();
+    EXPECT_EQ(r.written, 2);
+    EXPECT_EQ(r.unknown, QStringList{"Line 4: TIN 2000999999 is not on file"});
+    EXPECT_EQ(f.taxRow("ABC", "00001", 7), (QVariantList{10.5, 1.5, 12.0, 20.0, 2.0, 22.0}));
+    EXPECT_EQ(f.taxRow("ABC", "00002", 3), (QVariantList{5.0, 0.5, 5.5, QVariant(), QVariant(), QVariant()}));
+    EXPECT_EQ(f.taxRow("XYZ", "00001", 7), (QVariantList{77.0, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}));
+    EXPECT_EQ(f.taxRows(), 3);
+}
+
+TEST(ZimraTaxImport, ZimrasWorkbookReadAsIs)
+{
+    TaxFixture f;
+    qv::Workbook book;
+    book.sheets.emplace_back();
+    qv::Worksheet& s = book.sheets[0];
+    const QVariantList head{"TIN", "Name", "Year", "Month", "PAYE USD", "PAYE ZWG", "AIDS USD", "AIDS ZWG"};
+    const QVariantList line{"2000111111", QString::fromUtf8("O\u2019Neil"), 2025.0, "JULY", 1200.0, 0.0, 36.0, 0.0};
+    for (int c = 0; c < 8; ++c) {
+        s.setCell(1, c + 1, head[c]);
+        s.setCell(2, c + 1, line[c]);
+    }
+    const QString path = QDir(f.root.path()).filePath("zimra paye.xlsx");
+    ASSERT_TRUE(qv::writeXlsx(path, book));
+    const PayeImportResult r = f.tax(path);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString() << r.refused.join('|').toStdString();
+    EXPECT_EQ(f.taxRow("ABC", "00001", 7), (QVariantList{1200.0, 36.0, 1236.0, 0.0, 0.0, 0.0}));
+}
+
+TEST(ZimraTaxImport, HostileFilesAreRefusedWhole)
+{
+    struct Case {
+        const char* what;
+        const char* line;
+        const char* refused;
+    } cases[] = {
+        {"an abbreviated month", "2000111111,M,2025,Jul,1,1,1,1", "Line 3: \"Jul\" is no month"},
+        {"no year", "2000111111,M,20x5,July,1,1,1,1", "Line 3: \"20x5\" is no year"},
+        {"a short row", "2000111111,M,2025,July,1,1", "Line 3: fewer than seven columns"},
+        {"a TIN too long", "2000111111111,M,2025,July,1,1,1,1", "Line 3: TIN \"2000111111111\" is longer than 12 characters"},
+        {"letters in an amount", "2000111111,M,2025,July,1,1,1O,1", "Line 3: \"1O\" in column 7 is no amount"},
+        {"a quoted TIN", "\"2000111111\",M,2025,July,1,\"1,5\",1,1", "Line 3: \"1,5\" in column 6 is no amount"},
+    };
+    for (const Case& c : cases) {
+        TaxFixture f;
+        const PayeImportResult r =
+            f.tax(f.file(kTaxHeader + "2000222222,B,2025,March,5,5,1,1\r\n" + QByteArray(c.line) + "\r\n"));
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(c.refused)}) << c.what;
+        EXPECT_EQ(f.taxRows(), 2) << c.what;   // the good line before it is not written either
+        EXPECT_EQ(f.taxRow("ABC", "00001", 7).value(0), QVariant(99.0)) << c.what;
+    }
+    // One TIN held by two of this company's employees.
+    TaxFixture f;
+    f.exec("update qvmaster set m1tinno = '2000111111' where m1comp = 'ABC' and m1number = '00002'");
+    const PayeImportResult r = f.tax(f.file(kTaxHeader + "2000111111,M,2025,July,1,1,1,1\r\n"));
+    EXPECT_EQ(r.refused, QStringList{"Line 2: TIN 2000111111 belongs to employees 00001 and 00002"});
+    EXPECT_EQ(f.taxRows(), 2);
+}
+
+TEST(ZimraTaxImport, MonthNames)
+{
+    EXPECT_EQ(monthFromName(" july "), 7);
+    EXPECT_EQ(monthFromName("DECEMBER"), 12);
+    EXPECT_EQ(monthFromName("Jul"), 0);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The import of ZIMRA's PAYE amounts (report 15 of the YTD Reports screen): a CSV file with a
+// The imports of ZIMRA's figures. The import of ZIMRA's PAYE amounts (report 15 of the YTD Reports screen): a CSV file with a
 // heading line, then per employee his pay point, number, and one or two PAYE amounts (the ZWG
 // amount when the choice is "ZWG" or "Both", the US$ amount when it is "US$"; with "Both" the US$
 // amount follows), written into his PAYE adjustments (QVMONEY m2zwgadjust, m2usdadjust).
@@ -34,5 +34,23 @@ struct PayeImportResult {
 };
 
 PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& options);
+
+// The import of ZIMRA's calculated PAYE (report 16): ZIMRA's workbook (or its CSV form) with a
+// heading row, then per row the TIN, (any), year, month name, PAYE US$, PAYE ZWG, AIDS levy US$
+// and AIDS levy ZWG (the ZWG columns only in a row of eight or more columns), into QVZIMRATAX,
+// one row per employee, year and month, replacing an earlier one. The employee is found by his
+// TIN among this company's employees. The whole file is checked first and any of these refuses
+// the import, listed by line: a row of fewer than seven columns, a TIN over 12 characters or held
+// by two employees, a year that is no year, a month that is no month name, a bad amount (empty or
+// a lone "-" is 0). TINs not on file are listed after, their rows left out. All rows are written
+// in one transaction on the given connection.
+struct ZimraTaxImportOptions {
+    QString comp;
+    QString path;   // ".xlsx" read as a workbook, anything else as CSV text
+};
+PayeImportResult importZimraTax(Database& db, const ZimraTaxImportOptions& options);
+
+// 1 to 12 for an English month name in any letter case; 0 for anything else.
+int monthFromName(const QString& name);
 
 } // namespace qv::zimra
