@@ -253,3 +253,36 @@ TEST_F(YtdReportsScreen, PayeAmountsImportFromTheChosenFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(YtdReportsScreen, CalculatedPayeImportFromZimrasWorkbook)
+{
+    ctx().reportno = 16;
+    qv::b58companyfolder();
+    QDir().mkpath(ctx().csvfolder);
+    qv::Workbook book;
+    book.sheets.emplace_back();
+    const QVariantList head{"TIN", "Name", "Year", "Month", "PAYE USD", "PAYE ZWG", "AIDS USD", "AIDS ZWG"};
+    const QVariantList line{"2000111111", "Moyo", 2025.0, "February", 100.0, 0.0, 3.0, 0.0};
+    for (int c = 0; c < 8; ++c) {
+        book.sheets[0].setCell(1, c + 1, head[c]);
+        book.sheets[0].setCell(2, c + 1, line[c]);
+    }
+    const QString path = QDir(ctx().csvfolder).filePath("tarms paye.xlsx");
+    ASSERT_TRUE(qv::writeXlsx(path, book));
+    auto s = open();
+    auto* list = child<QListWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    s->ListView1Click();
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"You are about to Import Import Zimra PAYE Amounts from Employee Earnings File from " + path,
+                                             "ZIMRA CSV import complete."}));
+    EXPECT_EQ(value("select z2zimrausd from qvzimratax where z2comp = 'ABC' and z2number = '00001' and z2year = 2025 "
+                    "and z2month = 2").toDouble(),
+              103.0);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+} // namespace

@@ -229,16 +229,19 @@ void Tqveytdreport::FormActivate()
     }
     for (QComboBox* box : {cmbempno, cmbtemplate, cmbnonfds})
         box->setVisible(tarms);
-    const bool payeImport = c.reportno == 15;
-    if (payeImport) {
+    const bool payeImport = c.reportno == 15 || c.reportno == 16;
+    if (c.reportno == 16)
+        setWindowTitle(QStringLiteral("Import Zimras Calculated PAYE"));
+    if (c.reportno == 15) {
         setWindowTitle(QStringLiteral("Importing Zimra PAYE Amounts"));
         cmbadjustamts->setCurrentText(c.p7flag122 == QLatin1String("A")   ? QStringLiteral("US$")
                                       : c.p7flag122 == QLatin1String("N") ? QStringLiteral("ZWG")
                                                                           : QStringLiteral("Both"));
     }
-    for (QWidget* w : {static_cast<QWidget*>(cmbadjustamts), static_cast<QWidget*>(cmbremove),
-                       static_cast<QWidget*>(ListView1), static_cast<QWidget*>(btnread)})
+    for (QWidget* w : {static_cast<QWidget*>(ListView1), static_cast<QWidget*>(btnread)})
         w->setVisible(payeImport);
+    cmbadjustamts->setVisible(c.reportno == 15);
+    cmbremove->setVisible(c.reportno == 15);
     b58companyfolder();
     setscope();
     if (payeImport)
@@ -250,7 +253,8 @@ void Tqveytdreport::FillListViewWithFiles()
 {
     ListView1->clear();
     const QFileInfoList files =
-        QDir(ctx().csvfolder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Time);
+        QDir(ctx().csvfolder).entryInfoList({ctx().reportno == 16 ? QStringLiteral("*.xlsx") : QStringLiteral("*.csv")},
+                                            QDir::Files, QDir::Time);
     for (const QFileInfo& f : files) {
         auto* item = new QListWidgetItem(f.fileName() + QStringLiteral("  ")
                                              + f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
@@ -270,21 +274,29 @@ void Tqveytdreport::ListView1Click()
 
 void Tqveytdreport::btnreadClick()
 {
-    if (running_ || ctx().reportno != 15)
+    const int reportno = ctx().reportno;
+    if (running_ || (reportno != 15 && reportno != 16))
         return;
     if (importpath_.isEmpty() || !QFileInfo::exists(importpath_)) {
         dialogs().message(QStringLiteral("Please choose the file to import"));
         return;
     }
-    if (!dialogs().confirm(QStringLiteral("You are about to Import Zimra PAYE Amounts from ") + importpath_))
+    const QString kind = reportno == 15 ? QStringLiteral("Zimra PAYE Amounts")
+                                        : QStringLiteral("Import Zimra PAYE Amounts from Employee Earnings File");
+    if (!dialogs().confirm(QStringLiteral("You are about to Import ") + kind + QStringLiteral(" from ") + importpath_))
         return;
-    zimra::PayeImportOptions o;
-    o.comp = ctx().c2comp;
-    o.path = importpath_;
-    o.choice = cmbadjustamts->currentText();
-    o.removeExisting = cmbremove->currentText() != QLatin1String("No");
     running_ = true;
-    const zimra::PayeImportResult r = zimra::importZimraPaye(dm().ibquorin, o);
+    zimra::PayeImportResult r;
+    if (reportno == 15) {
+        zimra::PayeImportOptions o;
+        o.comp = ctx().c2comp;
+        o.path = importpath_;
+        o.choice = cmbadjustamts->currentText();
+        o.removeExisting = cmbremove->currentText() != QLatin1String("No");
+        r = zimra::importZimraPaye(dm().ibquorin, o);
+    } else {
+        r = zimra::importZimraTax(dm().ibquorin, {ctx().c2comp, importpath_});
+    }
     running_ = false;
     if (!r.refused.isEmpty()) {
         dialogs().error(QStringLiteral("Nothing was imported:\n") + r.refused.join(QLatin1Char('\n')));
@@ -294,7 +306,8 @@ void Tqveytdreport::btnreadClick()
         dialogs().error(r.failure);
         return;
     }
-    QString done = QString::number(r.written) + QStringLiteral(" Zimra PAYE Amounts imported");
+    QString done = reportno == 15 ? QString::number(r.written) + QStringLiteral(" Zimra PAYE Amounts imported")
+                                  : QStringLiteral("ZIMRA CSV import complete.");
     if (!r.unknown.isEmpty())
         done += QStringLiteral("\n\nNot on file:\n") + r.unknown.join(QLatin1Char('\n'));
     dialogs().message(done);
