@@ -16,6 +16,7 @@
 #include "returns/zimra/zimraytdtotals.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/qvfdsdiscscr.h"
+#include "screens/returns/qvqpp6scr.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -532,6 +533,7 @@ void installReturnScreens()
     screens().registerScreen(QStringLiteral("Tqveytdreport"),
                              [](QWidget* parent) -> QDialog* { return new Tqveytdreport(parent); });
     installFdsDiscScreen();
+    installP6Screen();
 }
 
 } // namespace qv
