@@ -113,6 +113,23 @@ TEST_F(FdsDiscScreen, WritesTheReturnAndItsP6RowsForThisCompanyOnly)
     EXPECT_EQ(lines[2].toStdString() + "\n", trailer.toStdString());
     EXPECT_TRUE(lines[3].isEmpty());
 
+    // The FDS spreadsheet beside it: the title rows, his row, the totals; no optional column
+    // without a figure ("Benefit" follows "Gratuity").
+    QFile sheet(QDir(ctx().csvfolder).filePath("ITF16 ABC 2025 Abc Traders Just ZWG.csv"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = sheet.readAll().split('\n');
+    ASSERT_EQ(rows.size(), 13);
+    EXPECT_EQ(rows[1], "\"Comp Name\",\"Abc Traders\"\r");
+    EXPECT_EQ(rows[6], "\"Physical Address\",\"1 Main Road\"\r");
+    EXPECT_EQ(rows[9], "\"Number\",\"StartDate\",\"Surname\",\"FirstName\",\"Id No\",\"DOB\",\"Enddate\","
+                       "\"Salary / Wages\",\"Bonus\",\"Gratuity\",\"Benefit\",\"PAYE\",\"Annuity\",\"P6 No\",\"Medexp\",\"Ppt\","
+                       "\"Just ZWL Periods\",\"Z$ & US$ Periods\"\r");
+    EXPECT_EQ(rows[10], "\"00001\",\"15/01/2025\",\"Moyo\",\"Tendai\",\"63-123456A78\",\"05/03/1980\",\"31/12/2025\","
+                        "\"1234.56\",\"0.00\",\"0.00\",\"0.00\",\"100.25\",\"0.00\",\"1\",\"0.00\",\"001\",\"2\",\"0\"\r");
+    EXPECT_EQ(rows[11], "\"Totals\",\"-----\",\"-----\",\"-----\",\"-----\",\"-----\",\"-----\",\"1234.56\",\"0.00\","
+                        "\"0.00\",\"0.00\",\"100.25\",\"0.00\",\"\",\"0.00\"\r");
+    EXPECT_TRUE(QFile::exists(QDir(ctx().csvfolder).filePath("ITF16 ABC 2025 Abc Traders Just ZWG.xlsx")));
+
     EXPECT_EQ(p6Rows(), 1);
     EXPECT_EQ(p6Rows("XYZ"), 1);
     EXPECT_EQ(value("select p8year from qvp6 where p8comp = 'ABC'").toInt(), 2025);  // never 1901

@@ -599,6 +599,15 @@ void Tqvfdsdisc::createitf16()
     o.toPeriod = edttoperiod->text().toInt();
     o.folder = edtfolder->text();
     QDir().mkpath(o.folder);
+    o.spreadsheetExt = c.p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    o.version = c.versioncaption;
+    o.runTime = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    o.contact = edtcontact->text().trimmed();
+    o.cell = edtcell->text().trimmed();
+    o.email = Edtemail->text().trimmed();
+    o.physical1 = edtpaddr1->text().trimmed();
+    o.physical2 = edtpaddr2->text().trimmed();
+    o.physical3 = edtpaddr3->text().trimmed();
 
     running_ = true;
     btncreate->hide();
