@@ -237,3 +237,63 @@ TEST(ZimraTaxImport, MonthNames)
 }
 
 } // namespace
+
+namespace {
+
+struct TinFixture : Fixture {
+    TinFixture()
+    {
+        exec("update qvmaster set m1tinno = '2000222222' where m1comp = 'ABC' and m1number = '00002'");
+        exec("update qvmaster set m1tinno = '2000111111' where m1comp = 'XYZ'");
+        for (const char* n : {"00001", "00002"})
+            exec("insert into qvpersonal (p6comp, p6number, p6zimraname) values ('ABC', ?, 'OLD NAME')", {n});
+    }
+    PayeImportResult tins(const QByteArray& body, bool names = true) { return importTins(db(), {"ABC", file(kHeader + body), names}); }
+    QString tin(const char* number) { return db().scalar("select m1tinno from qvmaster where m1comp = 'ABC' and m1number = ?", {number}).toString(); }
+    QString name(const char* number)
+    {
+        return db().scalar("select p6zimraname from qvpersonal where p6comp = 'ABC' and p6number = ?", {number}).toString();
+    }
+};
+
+TEST(ZimraTinImport, TheLaterLineOfAnEmployeeStands)
+{
+    TinFixture f;
+    const PayeImportResult r = f.tins("001,00001,2000111111,MOYO TENDAI,Moyo,\r\n001,00001,2000333333,MOYO T,Moyo,\r\n"
+                                      "001,,2000999999,X,Y,\r\n001,00077,2000444444,G,G,\r\n");
+    ASSERT_TRUE(r.ok) << r.failure.toStdString() << r.refused.join('|').toStdString();
+    EXPECT_EQ(f.tin("00001"), "2000333333");   // the other company's 2000111111 is no clash either way
+    EXPECT_EQ(f.name("00001"), "MOYO T");
+    EXPECT_EQ(r.unknown, QStringList{"Line 5: employee 00077 is not on file"});
+    // Without names the ZIMRA names stay; two employees may swap TINs in one file.
+    ASSERT_TRUE(f.tins("001,00001,2000222222,NEW,x,\r\n001,00002,2000555555,NEW,x,\r\n", false).ok);
+    EXPECT_EQ(f.tin("00001"), "2000222222");
+    EXPECT_EQ(f.tin("00002"), "2000555555");
+    EXPECT_EQ(f.name("00002"), "OLD NAME");
+}
+
+TEST(ZimraTinImport, HostileFilesAreRefusedWhole)
+{
+    struct Case {
+        const char* what;
+        const char* body;
+        const char* refused;
+    } cases[] = {
+        {"a TIN too long", "001,00001,200011111122222,N,x,\r\n", "Line 3: TIN \"200011111122222\" is longer than 12 characters"},
+        {"a TIN of another employee", "001,00001,2000222222,N,x,\r\n",
+         "Line 3: TIN 2000222222 would belong to employees 00001 and 00002"},
+        {"a name too long", "001,00001,2000666666,ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK,x,\r\n",
+         "Line 3: the Zimra name \"ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJK\" is longer than 40 characters"},
+    };
+    for (const Case& c : cases) {
+        TinFixture f;
+        const PayeImportResult r = f.tins(QByteArray("001,12,2000777777,B,x,\r\n") + c.body);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.refused, QStringList{QString::fromLatin1(c.refused)}) << c.what;
+        EXPECT_EQ(f.tin("   12"), "") << c.what;   // the good line before it is not written either
+        EXPECT_EQ(f.tin("00002"), "2000222222") << c.what;
+        EXPECT_EQ(f.tin("00001"), "") << c.what;
+    }
+}
+
+} // namespace

@@ -286,3 +286,31 @@ TEST_F(YtdReportsScreen, CalculatedPayeImportFromZimrasWorkbook)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(YtdReportsScreen, TinNumbersImportFromTheChosenFile)
+{
+    ctx().reportno = 13;
+    sql("insert into QVPERSONAL (P6COMP, P6NUMBER) values ('ABC', '00001')");
+    qv::b58companyfolder();
+    QDir().mkpath(ctx().csvfolder);
+    const QString path = QDir(ctx().csvfolder).filePath("tins.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Ppt,Number,Tin,Zimra Name,Surname,\r\n001,00001,2000999999,MOYO TENDAI,Moyo,\r\n");
+    f.close();
+    auto s = open();
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbempno")->currentText(), "Yes");
+    auto* list = child<QListWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    s->ListView1Click();
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"You are about to Import Tin Number spreadsheet from " + path,
+                                             "1 Tin Numbers imported"}));
+    EXPECT_EQ(value("select m1tinno from qvmaster where m1number = '00001'").toString(), "2000999999");
+    EXPECT_EQ(value("select p6zimraname from qvpersonal where p6number = '00001'").toString(), "MOYO TENDAI");
+}
+
+} // namespace

@@ -125,6 +125,95 @@ PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& o)
     return r;
 }
 
+PayeImportResult importTins(Database& db, const TinImportOptions& o)
+{
+    PayeImportResult r;
+    const import::FileText file = import::readImportFile(o.path);
+    if (!file.refusal.isEmpty()) {
+        r.failure = file.refusal;
+        return r;
+    }
+    struct Line {
+        int lineNo = 0;
+        QString number, tin, name;
+    };
+    std::vector<Line> lines;
+    try {
+        std::map<QString, QString> tinOf;   // this company's employees and their TINs
+        QSqlQuery q = db.exec(QStringLiteral("select m1number, m1tinno from qvmaster where m1comp = ?"), {o.comp});
+        while (q.next()) {
+            QString n = q.value(0).toString();
+            while (n.endsWith(QLatin1Char(' ')))
+                n.chop(1);
+            tinOf[n] = q.value(1).toString().trimmed();
+        }
+        const std::vector<QStringList> rows = parseCsv(file.lines.join(QLatin1Char('\n')));
+        std::map<QString, int> lineOf;   // employee -> the line that gives him his TIN
+        for (size_t i = 1; i < rows.size(); ++i) {
+            const QStringList& f = rows[i];
+            const int lineNo = int(i) + 1;
+            const QString tag = QStringLiteral("Line ") + QString::number(lineNo) + QStringLiteral(": ");
+            const QString numberText = f.value(1).trimmed(), tin = f.value(2).trimmed();
+            if (numberText.isEmpty() || tin.isEmpty())
+                continue;
+            const std::optional<QString> number = import::employeeKey(numberText);
+            if (!number) {
+                r.refused << tag + QStringLiteral("employee number \"") + numberText + QStringLiteral("\" is too long");
+                continue;
+            }
+            if (tin.size() > 12) {
+                r.refused << tag + QStringLiteral("TIN \"") + tin + QStringLiteral("\" is longer than 12 characters");
+                continue;
+            }
+            const QString name = o.withNames ? f.value(3).trimmed() : QString();
+            if (name.size() > 40) {
+                r.refused << tag + QStringLiteral("the Zimra name \"") + name + QStringLiteral("\" is longer than 40 characters");
+                continue;
+            }
+            if (!tinOf.count(*number)) {
+                r.unknown << tag + QStringLiteral("employee ") + number->trimmed() + QStringLiteral(" is not on file");
+                continue;
+            }
+            tinOf[*number] = tin;
+            lineOf[*number] = lineNo;
+            lines.push_back({lineNo, *number, tin, name});
+        }
+        // No TIN may end up with two employees.
+        std::map<QString, QStringList> holders;
+        for (const auto& [number, tin] : tinOf)
+            if (!tin.isEmpty())
+                holders[tin] << number;
+        for (const Line& l : lines) {
+            const QStringList& h = holders[l.tin];
+            if (h.size() > 1 && lineOf[l.number] == l.lineNo)
+                r.refused << QStringLiteral("Line ") + QString::number(l.lineNo) + QStringLiteral(": TIN ") + l.tin
+                                 + QStringLiteral(" would belong to employees ") + h.join(QStringLiteral(" and "));
+        }
+        if (!r.refused.isEmpty())
+            return r;
+        RunTransaction tx(db);
+        for (const Line& l : lines) {
+            db.exec(QStringLiteral("update qvmaster set m1tinno = ? where m1comp = ? and m1number = ?"), {l.tin, o.comp, l.number});
+            if (!l.name.isEmpty()) {
+                QSqlQuery u = db.exec(QStringLiteral("update qvpersonal set p6zimraname = ? where p6comp = ? and p6number = ?"),
+                                      {l.name, o.comp, l.number});
+                if (u.numRowsAffected() < 1)
+                    throw DbError(QStringLiteral("Employee ") + l.number.trimmed() + QStringLiteral(" has no personal details record"));
+            }
+            ++r.written;
+        }
+        tx.commit();
+    } catch (const std::exception& e) {
+        r.failure = failureCause(e);
+        if (const auto* d = dynamic_cast<const DbError*>(&e))
+            r.failure = d->message();
+        r.written = 0;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
 int monthFromName(const QString& name)
 {
     static const char* const months[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",

@@ -50,6 +50,18 @@ struct ZimraTaxImportOptions {
 };
 PayeImportResult importZimraTax(Database& db, const ZimraTaxImportOptions& options);
 
+// The import of TIN numbers (report 13): a CSV file with a heading line, then per employee his
+// pay point, number, TIN and (with `withNames`) the name ZIMRA knows him by, into QVMASTER m1tinno
+// and QVPERSONAL p6zimraname. The whole file is checked first and any of these refuses it, listed
+// by line: a TIN over 12 characters (never cut), a ZIMRA name over 40, a TIN that would then be
+// held by two of this company's employees. Employees not on file are listed after.
+struct TinImportOptions {
+    QString comp;
+    QString path;
+    bool withNames = true;   // "Import Zimra Name"
+};
+PayeImportResult importTins(Database& db, const TinImportOptions& options);
+
 // 1 to 12 for an English month name in any letter case; 0 for anything else.
 int monthFromName(const QString& name);
 

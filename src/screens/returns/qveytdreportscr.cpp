@@ -230,9 +230,14 @@ void Tqveytdreport::FormActivate()
     }
     for (QComboBox* box : {cmbempno, cmbtemplate, cmbnonfds})
         box->setVisible(tarms);
-    const bool payeImport = c.reportno == 15 || c.reportno == 16;
+    const bool payeImport = c.reportno == 13 || c.reportno == 15 || c.reportno == 16;
     if (c.reportno == 16)
         setWindowTitle(QStringLiteral("Import Zimras Calculated PAYE"));
+    if (c.reportno == 13) {
+        setWindowTitle(QStringLiteral("Import Tin Numbers"));
+        cmbempno->setCurrentText(QStringLiteral("Yes"));
+        cmbempno->setVisible(true);
+    }
     if (c.reportno == 15) {
         setWindowTitle(QStringLiteral("Importing Zimra PAYE Amounts"));
         cmbadjustamts->setCurrentText(c.p7flag122 == QLatin1String("A")   ? QStringLiteral("US$")
@@ -276,14 +281,15 @@ void Tqveytdreport::ListView1Click()
 void Tqveytdreport::btnreadClick()
 {
     const int reportno = ctx().reportno;
-    if (running_ || (reportno != 15 && reportno != 16))
+    if (running_ || (reportno != 13 && reportno != 15 && reportno != 16))
         return;
     if (importpath_.isEmpty() || !QFileInfo::exists(importpath_)) {
         dialogs().message(QStringLiteral("Please choose the file to import"));
         return;
     }
-    const QString kind = reportno == 15 ? QStringLiteral("Zimra PAYE Amounts")
-                                        : QStringLiteral("Import Zimra PAYE Amounts from Employee Earnings File");
+    const QString kind = reportno == 13   ? QStringLiteral("Tin Number spreadsheet")
+                         : reportno == 15 ? QStringLiteral("Zimra PAYE Amounts")
+                                          : QStringLiteral("Import Zimra PAYE Amounts from Employee Earnings File");
     if (!dialogs().confirm(QStringLiteral("You are about to Import ") + kind + QStringLiteral(" from ") + importpath_))
         return;
     running_ = true;
@@ -295,6 +301,8 @@ void Tqveytdreport::btnreadClick()
         o.choice = cmbadjustamts->currentText();
         o.removeExisting = cmbremove->currentText() != QLatin1String("No");
         r = zimra::importZimraPaye(dm().ibquorin, o);
+    } else if (reportno == 13) {
+        r = zimra::importTins(dm().ibquorin, {ctx().c2comp, importpath_, cmbempno->currentText() == QLatin1String("Yes")});
     } else {
         r = zimra::importZimraTax(dm().ibquorin, {ctx().c2comp, importpath_});
     }
@@ -307,8 +315,9 @@ void Tqveytdreport::btnreadClick()
         dialogs().error(r.failure);
         return;
     }
-    QString done = reportno == 15 ? QString::number(r.written) + QStringLiteral(" Zimra PAYE Amounts imported")
-                                  : QStringLiteral("ZIMRA CSV import complete.");
+    QString done = reportno == 15   ? QString::number(r.written) + QStringLiteral(" Zimra PAYE Amounts imported")
+                   : reportno == 13 ? QString::number(r.written) + QStringLiteral(" Tin Numbers imported")
+                                    : QStringLiteral("ZIMRA CSV import complete.");
     if (!r.unknown.isEmpty())
         done += QStringLiteral("\n\nNot on file:\n") + r.unknown.join(QLatin1Char('\n'));
     dialogs().message(done);
