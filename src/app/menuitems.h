@@ -44,6 +44,7 @@ struct MenuItemDef {
     //   A            stops with "No Archived Employees" when the archive is empty
     //   L            stops when no user-defined report layouts exist
     //   FDS          refused during a final FDS pay run
+    //   FDSREADY     refused until the Complete YTD Totals have run (q1flag52 not "N")
     //   MANDEV       refused when neither levy switch is on
     //   ASK:<text>   asks Yes/No; No stops
     //   STAFFQUIET   looks for employees without testing the result (the screen reads anyflag)

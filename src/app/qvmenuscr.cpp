@@ -1246,6 +1246,12 @@ bool Tqvmenu::runSteps(const MenuItemDef& def, QStringList& afterCreate)
                 dialogs().message(QStringLiteral("This report is not available for a Final FDS Pay Run"));
                 return false;
             }
+        } else if (s == QLatin1String("FDSREADY")) {
+            a33rdquest();
+            if (c.q1flag52 == QLatin1String("N")) {
+                dialogs().message(QStringLiteral("Please run the Complete YTD Totals Report"));
+                return false;
+            }
         } else if (s == QLatin1String("MANDEV")) {
             if (!yes(c.p7flag37) && !yes(c.p7flag57)) {
                 dialogs().message(QStringLiteral("Mandev and Stds Flags set to No so Nothing to Report!"));

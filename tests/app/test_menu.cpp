@@ -92,6 +92,12 @@ protected:
         ctx().p7flag87 = QString::fromLatin1(f87);
         ctx().p7flag88 = QString::fromLatin1(f88);
     }
+    // The settings row with the YTD totals' ready mark.
+    void a33rdquestRow(const char* q1flag52)
+    {
+        sql(QStringLiteral("delete from qvquest where q1comp = 'ABC'"));
+        sql(QStringLiteral("insert into qvquest (q1comp, q1seq, q1flag52) values ('ABC', '0', ?)"), {QString::fromLatin1(q1flag52)});
+    }
     void employee(const char* number)
     {
         sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', ?, '  1')"), {QString::fromLatin1(number)});
@@ -446,6 +452,35 @@ TEST_F(MenuTest, ItemRefusalsOfTheirOwn)
     menu->click(QStringLiteral("Reports|Reports by Period|Govt Stats|Manpower and Stds"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].reportno, 51);
+}
+
+TEST_F(MenuTest, BothItf16ItemsWaitForTheCompleteYtdTotals)
+{
+    registerScreen(QStringLiteral("Tqvfdsdisc"));
+    employee("00001");
+    a33rdquestRow("N");
+    for (const char* item : {"Year End|Zimra ITF 16", "Year End|Excel FDS Disc"}) {
+        dialogs->clear();
+        menu->click(QString::fromLatin1(item));
+        EXPECT_TRUE(opened.empty()) << item;
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Please run the Complete YTD Totals Report")}) << item;
+    }
+    a33rdquestRow("A");
+    dialogs->answer(qv::Answer::No);   // no backup first
+    menu->click(QStringLiteral("Year End|Zimra ITF 16"));
+    menu->click(QStringLiteral("Year End|Excel FDS Disc"));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].screen, QStringLiteral("Tqvfdsdisc"));
+    EXPECT_EQ(opened[1].screen, QStringLiteral("Tqvfdsdisc"));
+}
+
+TEST_F(MenuTest, YtdTarmsExportAsksForTheNewLayout)
+{
+    ctx().ytdexportflag = QStringLiteral("Y");   // left by the Original TaRMS Export
+    menu->click(QStringLiteral("Year End|YTD TaRMS Export"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].reportno, 10);
+    EXPECT_EQ(ctx().ytdexportflag, QStringLiteral("N"));
 }
 
 TEST_F(MenuTest, UsersNeedsTheAdministratorAccount)

@@ -3,15 +3,19 @@
 // once with nothing kept, and the printed forms not offered.
 #include "screens/returns/qveytdreportscr.h"
 
+#include "common/connect.h"
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "platform/spreadsheet.h"
+#include "reports/commonrun.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -156,10 +160,157 @@ TEST_F(YtdReportsScreen, PrintedFormsAndOtherReportsAreNotOffered)
     EXPECT_EQ(dialogs->texts(), QStringList({"Report 2 is not in this version", "Report 2 is not in this version"}));
     EXPECT_EQ(totalsRows(), 0);
     s.reset();
-    ctx().reportno = 10;
+    ctx().reportno = 11;
     auto t = open();
     child<QPushButton>(t.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts().last(), "Report 10 is not in this version");
+    EXPECT_EQ(dialogs->texts().last(), "Report 11 is not in this version");
+}
+
+} // namespace
+
+namespace {
+
+class TarmsScreen : public YtdReportsScreen {
+protected:
+    void SetUp() override
+    {
+        YtdReportsScreen::SetUp();
+        ctx().reportno = 10;
+        ctx().periodrange = "Y";
+        ctx().ytdexportflag = "N";
+        sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL) values ('ABC', '00001', 2025, 1, 1200)");
+        sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL) values ('ABC', '00001', 2025, 2, 34.5)");
+        sql("update QVMASTER set M1IDNO = '63-123456A78' where M1NUMBER = '00001'");
+    }
+};
+
+TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
+{
+    auto s = open();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbempno")->currentText(), "Yes");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC TaRMS 2025 Per 1-2 with IDs FDS EmpNo");
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Tarms Export Complete!"}));
+    EXPECT_FALSE(QFile::exists(csvPath("ABC TaRMS 2025 Per 1-2 with IDs FDS EmpNo")));
+    qv::Workbook book;
+    ASSERT_TRUE(qv::readXlsx(s->lastFile(), book));
+    const qv::Worksheet& sheet = book.sheets.at(0);
+    EXPECT_EQ(qv::cellText(sheet.cell(1, 5)), "Employee No");   // the check version keeps its own headings
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 1)), "2000111111");
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 2)), "63-123456A78");
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 3)), "Tendai Moyo");
+    EXPECT_EQ(qv::cellText(sheet.cell(2, 4)), "USD");
+    EXPECT_DOUBLE_EQ(sheet.cell(2, 7).toDouble(), 1234.5);   // periods 1 and 2, US$ only
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+TEST_F(TarmsScreen, OriginalLayoutIsNotOffered)
+{
+    ctx().ytdexportflag = "Y";
+    auto s = open();
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList{qv::notInThisVersionText(10)});
+    EXPECT_TRUE(s->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YtdReportsScreen, PayeAmountsImportFromTheChosenFile)
+{
+    ctx().reportno = 15;
+    sql("insert into QVMONEY (M2COMP, M2NUMBER, M2ZWGADJUST, M2USDADJUST) values ('ABC', '00001', 5, 6)");
+    qv::b58companyfolder();
+    QDir().mkpath(ctx().csvfolder);
+    const QString path = QDir(ctx().csvfolder).filePath("zimra paye.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Ppt,Number,ZWG,US$,Name,\r\n001,00001,\"1,200.00\",7.5,Moyo,\r\n001,00077,1,1,Ghost,\r\n");
+    f.close();
+    auto s = open();
+    EXPECT_EQ(s->windowTitle(), "Importing Zimra PAYE Amounts");
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbadjustamts")->currentText(), "US$");   // a US$ company
+    child<QComboBox>(s.get(), "cmbadjustamts")->setCurrentText("Both");
+    auto* list = child<QListWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    s->ListView1Click();
+    dialogs->answer(qv::Answer::No);
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(value("select m2zwgadjust from qvmoney where m2number = '00001'").toDouble(), 5.0);
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(dialogs->texts(),
+              QStringList({"You are about to Import Zimra PAYE Amounts from " + path,
+                           "You are about to Import Zimra PAYE Amounts from " + path,
+                           "1 Zimra PAYE Amounts imported\n\nNot on file:\nLine 3: employee 00077 is not on file"}));
+    EXPECT_EQ(value("select m2zwgadjust from qvmoney where m2number = '00001'").toDouble(), 1200.0);
+    EXPECT_EQ(value("select m2usdadjust from qvmoney where m2number = '00001'").toDouble(), 7.5);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YtdReportsScreen, CalculatedPayeImportFromZimrasWorkbook)
+{
+    ctx().reportno = 16;
+    qv::b58companyfolder();
+    QDir().mkpath(ctx().csvfolder);
+    qv::Workbook book;
+    book.sheets.emplace_back();
+    const QVariantList head{"TIN", "Name", "Year", "Month", "PAYE USD", "PAYE ZWG", "AIDS USD", "AIDS ZWG"};
+    const QVariantList line{"2000111111", "Moyo", 2025.0, "February", 100.0, 0.0, 3.0, 0.0};
+    for (int c = 0; c < 8; ++c) {
+        book.sheets[0].setCell(1, c + 1, head[c]);
+        book.sheets[0].setCell(2, c + 1, line[c]);
+    }
+    const QString path = QDir(ctx().csvfolder).filePath("tarms paye.xlsx");
+    ASSERT_TRUE(qv::writeXlsx(path, book));
+    auto s = open();
+    auto* list = child<QListWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    s->ListView1Click();
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"You are about to Import Import Zimra PAYE Amounts from Employee Earnings File from " + path,
+                                             "ZIMRA CSV import complete."}));
+    EXPECT_EQ(value("select z2zimrausd from qvzimratax where z2comp = 'ABC' and z2number = '00001' and z2year = 2025 "
+                    "and z2month = 2").toDouble(),
+              103.0);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YtdReportsScreen, TinNumbersImportFromTheChosenFile)
+{
+    ctx().reportno = 13;
+    sql("insert into QVPERSONAL (P6COMP, P6NUMBER) values ('ABC', '00001')");
+    qv::b58companyfolder();
+    QDir().mkpath(ctx().csvfolder);
+    const QString path = QDir(ctx().csvfolder).filePath("tins.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Ppt,Number,Tin,Zimra Name,Surname,\r\n001,00001,2000999999,MOYO TENDAI,Moyo,\r\n");
+    f.close();
+    auto s = open();
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbempno")->currentText(), "Yes");
+    auto* list = child<QListWidget>(s.get(), "ListView1");
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    s->ListView1Click();
+    child<QPushButton>(s.get(), "btnread")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"You are about to Import Tin Number spreadsheet from " + path,
+                                             "1 Tin Numbers imported"}));
+    EXPECT_EQ(value("select m1tinno from qvmaster where m1number = '00001'").toString(), "2000999999");
+    EXPECT_EQ(value("select p6zimraname from qvpersonal where p6number = '00001'").toString(), "MOYO TENDAI");
 }
 
 } // namespace

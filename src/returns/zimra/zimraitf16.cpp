@@ -4,7 +4,9 @@
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
+#include "common/formatting.h"
 #include "platform/progress.h"
+#include "platform/spreadsheet.h"
 #include "reports/reportoutput.h"
 
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <array>
 #include <map>
 
 namespace qv::zimra {
@@ -407,7 +410,8 @@ void Itf16Run::pass(int passNo)
     Itf16Pass p;
     p.pass = passNo;
     p.yearCode = p6YearCode(o_.year, o_.semester, passNo, o_.zwgColumn);
-    p.fileName = itf16FileName(o_.companyCode, o_.pptReturn, o_.companyName, o_.year, o_.twoSemesters, o_.semester,
+    p.fileName = itf16FileName(o_.companyCode, o_.pptReturn,
+                               o_.fileNamePart.isEmpty() ? o_.companyName : o_.fileNamePart, o_.year, o_.twoSemesters, o_.semester,
                                o_.periodMode, passNo);
     p.path = QDir(o_.folder).filePath(p.fileName + QStringLiteral(".fds"));
     QByteArray file;
@@ -555,6 +559,17 @@ void Itf16Run::pass(int passNo)
                                      : QStringLiteral("ZWG");
         auto c = [](long double v) { return double(b10cents(v)); };
         try {
+            // Two passes of a year whose passes share a year code meet the row of the first: it is
+            // rewritten and keeps its certificate number.
+            int p6no = te.p6Number;
+            const QVariant kept = db_.scalar(QStringLiteral("select p8p6no from qvp6 where p8comp = ? and p8ppt = ? and "
+                                                            "p8number = ? and p8year = ?"),
+                                             {o_.comp, e.ppt, e.number, p.yearCode});
+            if (!kept.isNull()) {
+                p6no = kept.toInt();
+                db_.exec(QStringLiteral("delete from qvp6 where p8comp = ? and p8ppt = ? and p8number = ? and p8year = ?"),
+                         {o_.comp, e.ppt, e.number, p.yearCode});
+            }
             db_.exec(QStringLiteral("insert into qvp6 (p8comp, p8ppt, p8number, p8year, p8salary, p8bonus, p8fees, "
                                     "p8gratuity, p8lump, p8sever, p8car, p8housing, p8education, p8benefit, p8nontax, "
                                     "p8pension, p8nssa, p8subs, p8medaid, p8medexp, p8annuity, p8overage, p8blind, "
@@ -566,7 +581,7 @@ void Itf16Run::pass(int passNo)
                       c(a.lump), c(a.severance), c(a.car), c(a.housing), c(a.education), c(a.benefit), c(a.nontax),
                       c(a.pension), c(a.nssa), c(subs), c(a.medaid), c(a.medexp), c(a.overage), c(a.blind),
                       c(a.disabled), c(a.paye), te.surname, te.firstNames, a1.left(30), a2.left(30), a3.left(20),
-                      te.start, te.end, te.p6Number, e.job.left(30), e.spouse.left(30), maritalWord(e.mstat),
+                      te.start, te.end, p6no, e.job.left(30), e.spouse.left(30), maritalWord(e.mstat),
                       o_.semester == 0 ? QStringLiteral("A") : QString::number(o_.semester), currency, e.z, e.u});
         } catch (const DbError& err) {
             fail(QStringLiteral("P6tbl Posting Error ") + e.number + QLatin1Char(' ') + err.message());
@@ -634,11 +649,147 @@ Itf16Result Itf16Run::run()
             return result_;
         }
     }
+    // The spreadsheet of each pass with records, from the rows just committed.
+    for (const Itf16Pass& p : result_.passes) {
+        if (p.records == 0)
+            continue;
+        const QByteArray sheet = fdsSpreadsheet(db_, o_, p.yearCode);
+        const QString path = QDir(o_.folder).filePath(p.fileName + QLatin1Char('.') + o_.spreadsheetExt);
+        QSaveFile f(path);
+        QString error;
+        if (!f.open(QIODevice::WriteOnly) || f.write(sheet) != sheet.size() || !f.commit()) {
+            result_.failure = QStringLiteral("Could not write ") + path;
+            return result_;
+        }
+        if (!csvToXlsx(path, changeFileExt(path, QStringLiteral(".xlsx")), &error)) {
+            result_.failure = QStringLiteral("Error converting to xlsx: ") + error;
+            return result_;
+        }
+    }
     result_.ok = true;
     return result_;
 }
 
 } // namespace
+
+QByteArray fdsSpreadsheet(Database& db, const Itf16Options& o, int yearCode)
+{
+    auto cell = [](const QString& v) {
+        QString t = v;
+        t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return rep::toCp1252(QLatin1Char('"') + t + QLatin1Char('"'));
+    };
+    QByteArray out;
+    auto row = [&](const QStringList& cells) {
+        QList<QByteArray> b;
+        for (const QString& c : cells)
+            b << cell(c);
+        out += b.join(',') + "\r\n";
+    };
+    auto amount = [](double v) { return formatFloat(b10cents(v), QStringLiteral("##0.00")); };
+    row({QStringLiteral("ITF 16"), QString::number(o.year), QStringLiteral("Toskane"), o.version, QStringLiteral("Run on"),
+         o.runDate.toString(QStringLiteral("dd/MM/yyyy")), o.runTime});
+    row({QStringLiteral("Comp Name"), o.companyName});
+    row({QStringLiteral("TIN Number"), o.tinOnScreen});
+    row({QStringLiteral("Contact Person"), o.contact});
+    row({QStringLiteral("Cell No"), o.cell});
+    row({QStringLiteral("Email"), o.email});
+    row({QStringLiteral("Physical Address"), o.physical1});
+    row({QString(), o.physical2});
+    row({QString(), o.physical3});
+
+    // Columns: heading, the QVP6 amount (or the sum of several), optional.
+    struct Column {
+        const char* heading;
+        std::vector<int> fields;   // indexes into the amounts read below
+        bool optional;
+    };
+    enum { Salary, Lump, Fees, Bonus, Gratuity, House, Car, Education, Benefit, Sever, NonTax, Pension, Nssa, Subs, Medaid,
+           Blind, Disabled, Overage, Medexp, Paye, Annuity, Count };
+    static const char* const names[Count] = {"p8salary", "p8lump",   "p8fees",    "p8bonus",   "p8gratuity", "p8housing",
+                                              "p8car",    "p8education", "p8benefit", "p8sever", "p8nontax", "p8pension",
+                                              "p8nssa",   "p8subs",    "p8medaid",  "p8blind",   "p8disabled", "p8overage",
+                                              "p8medexp", "p8paye",    "p8annuity"};
+    const std::vector<Column> columns = {
+        {"Salary / Wages", {Salary, Lump, Fees}, false}, {"Bonus", {Bonus}, false},       {"Gratuity", {Gratuity}, false},
+        {"House", {House}, true},                        {"Vehicle", {Car}, true},        {"Education", {Education}, true},
+        {"Benefit", {Benefit}, false},                   {"Severance", {Sever}, true},    {"NonTax", {NonTax}, true},
+        {"Pension", {Pension}, true},                    {"NSSA", {Nssa}, true},          {"Trade", {Subs}, true},
+        {"Medaid", {Medaid}, true},                      {"Blind", {Blind}, true},        {"Disabled", {Disabled}, true},
+        {"Overage", {Overage}, true},                    {"Medexp", {Medexp}, true},      {"PAYE", {Paye}, false},
+        {"Annuity", {Annuity}, false}};
+    QString sql = QStringLiteral("select p.p8number, p.p8start, m.m1name, m.m1first, m.m1field1, d.d3birth, p.p8enddate, "
+                                 "p.p8p6no, m.m1ppt, p.p8period, p.p8usdperiods");
+    for (const char* n : names)
+        sql += QStringLiteral(", p.") + QString::fromLatin1(n);
+    sql += QStringLiteral(" from qvp6 p left join qvmaster m on m.m1comp = p.p8comp and m.m1number = p.p8number "
+                          "left join qvdates d on d.d3comp = p.p8comp and d.d3number = p.p8number "
+                          "where p.p8comp = ? and p.p8year = ? order by p.p8ppt, p.p8number");
+    struct Line {
+        QStringList texts;
+        std::array<double, Count> a{};
+        QString p6no, ppt, zperiods, uperiods;
+    };
+    std::vector<Line> lines;
+    std::array<double, Count> totals{};
+    QSqlQuery q = db.exec(sql, {o.comp, yearCode});
+    auto text = [&](int i) {
+        QString t = q.value(i).toString();
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        return t;
+    };
+    while (q.next()) {
+        Line l;
+        for (int i = 0; i < 7; ++i)
+            l.texts << text(i);
+        l.p6no = text(7);
+        l.ppt = text(8);
+        l.zperiods = text(9);
+        l.uperiods = text(10);
+        for (int i = 0; i < Count; ++i) {
+            l.a[size_t(i)] = q.value(11 + i).toDouble();
+            totals[size_t(i)] += l.a[size_t(i)];
+        }
+        lines.push_back(l);
+    }
+    std::vector<const Column*> shown;
+    for (const Column& c : columns) {
+        double t = 0;
+        for (int f : c.fields)
+            t += totals[size_t(f)];
+        if (!c.optional || b10cents(t) != 0)
+            shown.push_back(&c);
+    }
+    auto value = [](const std::array<double, Count>& a, const Column& c) {
+        double t = 0;
+        for (int f : c.fields)
+            t += a[size_t(f)];
+        return t;
+    };
+    QStringList head{QStringLiteral("Number"), QStringLiteral("StartDate"), QStringLiteral("Surname"), QStringLiteral("FirstName"),
+                     QStringLiteral("Id No"), QStringLiteral("DOB"), QStringLiteral("Enddate")};
+    for (const Column* c : shown)
+        head << QString::fromLatin1(c->heading);
+    head << QStringLiteral("P6 No") << QStringLiteral("Medexp") << QStringLiteral("Ppt") << QStringLiteral("Just ZWL Periods")
+         << QStringLiteral("Z$ & US$ Periods");
+    row(head);
+    for (const Line& l : lines) {
+        QStringList cells = l.texts;
+        for (const Column* c : shown)
+            cells << amount(value(l.a, *c));
+        cells << l.p6no << amount(l.a[Medexp]) << l.ppt << l.zperiods << l.uperiods;
+        row(cells);
+    }
+    QStringList total{QStringLiteral("Totals")};
+    for (int i = 0; i < 6; ++i)
+        total << QStringLiteral("-----");
+    for (const Column* c : shown)
+        total << amount(value(totals, *c));
+    total << QString() << amount(totals[Medexp]);
+    row(total);
+    return out;
+}
 
 Itf16Result runItf16(Database& db, const Itf16Options& options, Progress* progress)
 {

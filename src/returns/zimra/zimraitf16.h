@@ -85,6 +85,7 @@ namespace qv::zimra {
 // transaction; the text files (one per currency pass) are written only after it commits.
 struct Itf16Options {
     QString comp, companyCode, companyName;  // companyCode: the code in the file name
+    QString fileNamePart;        // the name in the file name (a pay point's description); empty: companyName
     int year = 0;
     int semester = 0;            // 0 "All", 1 or 2
     bool twoSemesters = false;   // the tax year has two semesters
@@ -101,6 +102,10 @@ struct Itf16Options {
     bool partYear = false;       // "Part Year Only": medical expenses of fromPeriod..toPeriod
     int fromPeriod = 1, toPeriod = 12;
     QString folder;              // where the .fds files go
+    // The spreadsheet of each pass that wrote a TAX record (beside its .fds file, then as .xlsx).
+    QString spreadsheetExt = QStringLiteral("csv");   // "xls" with p7flag109 "Y"
+    QString version, runTime;    // the title row's version caption and time
+    QString contact, cell, email, physical1, physical2, physical3;
 };
 
 struct Itf16Pass {
@@ -127,5 +132,11 @@ struct Itf16Result {
 };
 
 Itf16Result runItf16(Database& db, const Itf16Options& options, Progress* progress = nullptr);
+
+// The FDS spreadsheet of one pass: the title rows, a row per QVP6 row of the year code, a totals
+// row; every cell in double quotes (inner quotes doubled), code page 1252, CR LF. The optional
+// amount columns (house, vehicle, education, severance, non-taxable, pension, NSSA, trade, medical
+// aid, the credits and medical expenses) are written only when their total is not 0.
+QByteArray fdsSpreadsheet(Database& db, const Itf16Options& options, int yearCode);
 
 } // namespace qv::zimra

@@ -21,6 +21,7 @@ const WebPage kWebPages[] = {
     {"nssaforms", "https://www.nssa.org.zw/downloads/"},
     {"zimranonfds", "https://www.zimra.co.zw/"},
     {"zimranotices", "https://www.zimra.co.zw/public-notices"},
+    {"zimraitf16", "https://www.zimra.co.zw/downloads"},
     {"agriccontracts", "https://www.quorin.co.zw/agriculture"},
     {"cimas", "https://www.cimas.co.zw/packages/all"},
 };

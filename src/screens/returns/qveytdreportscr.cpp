@@ -9,16 +9,23 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "platform/folders.h"
+#include "returns/zimra/zimrapayeimport.h"
+#include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimratins.h"
 #include "returns/zimra/zimraytdtotals.h"
 #include "screens/common/screenregistry.h"
+#include "screens/returns/qvfdsdiscscr.h"
+#include "screens/returns/qvqpp6scr.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -112,13 +119,25 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     edttoperiod = readOnly(this, "edttoperiod");
     cmbshorttime = yesNo(this, "cmbshorttime", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
     cmbnewpage = yesNo(this, "cmbnewpage", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    cmbempno = yesNo(this, "cmbempno", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbempno->setToolTip(QStringLiteral("This is set to Yes for when you want o cross check figures before sending to TaRMS"));
+    cmbtemplate = yesNo(this, "cmbtemplate", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    cmbnonfds = yesNo(this, "cmbnonfds", {QStringLiteral("FDS"), QStringLiteral("Non-FDS")}, QStringLiteral("FDS"));
+    cmbadjustamts = yesNo(this, "cmbadjustamts", {QStringLiteral("ZWG"), QStringLiteral("US$"), QStringLiteral("Both")},
+                          QStringLiteral("Both"));
+    cmbremove = yesNo(this, "cmbremove", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("Yes"));
     const std::pair<const char*, QWidget*> options[] = {{"Year ", edtscryear},
                                                         {"Semester", cmbsem},
                                                         {"Print a Range of Periods", cmbrange},
                                                         {"Pay Period from", edtfromperiod},
                                                         {"Pay Period to", edttoperiod},
                                                         {"Print Short Time", cmbshorttime},
-                                                        {"Change Page for Pay Point", cmbnewpage}};
+                                                        {"Change Page for Pay Point", cmbnewpage},
+                                                        {"Produce Test/Check Version of Report", cmbempno},
+                                                        {"Template with ID No", cmbtemplate},
+                                                        {"FDS or Non-FDS (started after 31st Jan)", cmbnonfds},
+                                                        {"ZWG / US$ / Both Amounts", cmbadjustamts},
+                                                        {"Remove Existing Amounts for all staff", cmbremove}};
     int row = 0;
     for (const auto& [caption, w] : options) {
         opts->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
@@ -132,13 +151,17 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     opts->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), row, 0);
     opts->addWidget(edtfolder, row++, 1);
     top->addLayout(opts);
+    ListView1 = new QListWidget(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    top->addWidget(ListView1);
 
     auto* buttons = new QHBoxLayout;
     btnpreview = button(this, "btnpreview", QStringLiteral("Preview"), QStringLiteral("Preview Report (F5)"));
     btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"), QStringLiteral("Create a PDF File of this Report (F10)"));
     btnexcel = button(this, "btnexcel", QStringLiteral("Excel "), QStringLiteral("Create an Excel CSV File (F8)"));
     btnexit = button(this, "btnexit", QStringLiteral("Exit Program"), QStringLiteral("Exit Screen (Esc)"));
-    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
+    btnread = button(this, "btnread", QStringLiteral("Read &Excel File (F9)"), QString());
+    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnread, btnexit})
         buttons->addWidget(b);
     top->addLayout(buttons);
 
@@ -146,9 +169,13 @@ Tqveytdreport::Tqveytdreport(QWidget* parent) : QDialog(parent)
     connect(btnpdf, &QPushButton::clicked, this, &Tqveytdreport::btnpdfClick);
     connect(btnexcel, &QPushButton::clicked, this, &Tqveytdreport::btnexcelClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqveytdreport::btnexitClick);
+    connect(btnread, &QPushButton::clicked, this, &Tqveytdreport::btnreadClick);
+    connect(ListView1, &QListWidget::itemClicked, this, &Tqveytdreport::ListView1Click);
     connect(cmbsem, &QComboBox::activated, this, &Tqveytdreport::cmbsemChange);
     connect(cmbrange, &QComboBox::activated, this, &Tqveytdreport::cmbrangeChange);
     connect(cmbshorttime, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
+    for (QComboBox* c : {cmbempno, cmbtemplate, cmbnonfds})
+        connect(c, &QComboBox::activated, this, &Tqveytdreport::cmbshorttimeChange);
 }
 
 void Tqveytdreport::showEvent(QShowEvent* e)
@@ -166,6 +193,10 @@ void Tqveytdreport::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F5: btnpreview->click(); return;
     case Qt::Key_F10: btnpdf->click(); return;
     case Qt::Key_F8: btnexcel->click(); return;
+    case Qt::Key_F9:
+        if (btnread->isVisible())
+            btnread->click();
+        return;
     case Qt::Key_Escape: btnexit->click(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: focusNextChild(); return;
@@ -190,8 +221,129 @@ void Tqveytdreport::FormActivate()
     edtrepname->setText(n ? QString::fromLatin1(n->name) : QString());
     if (c.reportno == 2)
         setWindowTitle(QStringLiteral("Complete YTD Totals Report"));
+    const bool tarms = c.reportno == 10;
+    if (tarms) {
+        setWindowTitle(QStringLiteral("ZIMRA TaRMS Export"));
+        const bool whole = c.periodrange == QLatin1String("Y");
+        cmbrange->setCurrentText(whole ? QStringLiteral("Yes") : QStringLiteral("No"));
+        cmbempno->setCurrentText(whole ? QStringLiteral("Yes") : QStringLiteral("No"));
+    }
+    for (QComboBox* box : {cmbempno, cmbtemplate, cmbnonfds})
+        box->setVisible(tarms);
+    const bool payeImport = c.reportno == 13 || c.reportno == 15 || c.reportno == 16;
+    if (c.reportno == 16)
+        setWindowTitle(QStringLiteral("Import Zimras Calculated PAYE"));
+    if (c.reportno == 13) {
+        setWindowTitle(QStringLiteral("Import Tin Numbers"));
+        cmbempno->setCurrentText(QStringLiteral("Yes"));
+        cmbempno->setVisible(true);
+    }
+    if (c.reportno == 15) {
+        setWindowTitle(QStringLiteral("Importing Zimra PAYE Amounts"));
+        cmbadjustamts->setCurrentText(c.p7flag122 == QLatin1String("A")   ? QStringLiteral("US$")
+                                      : c.p7flag122 == QLatin1String("N") ? QStringLiteral("ZWG")
+                                                                          : QStringLiteral("Both"));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(ListView1), static_cast<QWidget*>(btnread)})
+        w->setVisible(payeImport);
+    cmbadjustamts->setVisible(c.reportno == 15);
+    cmbremove->setVisible(c.reportno == 15);
     b58companyfolder();
     setscope();
+    if (payeImport)
+        FillListViewWithFiles();
+}
+
+// The CSV files of the company's folder, newest first; a click chooses the file to read.
+void Tqveytdreport::FillListViewWithFiles()
+{
+    ListView1->clear();
+    const QFileInfoList files =
+        QDir(ctx().csvfolder).entryInfoList({ctx().reportno == 16 ? QStringLiteral("*.xlsx") : QStringLiteral("*.csv")},
+                                            QDir::Files, QDir::Time);
+    for (const QFileInfo& f : files) {
+        auto* item = new QListWidgetItem(f.fileName() + QStringLiteral("  ")
+                                             + f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")),
+                                         ListView1);
+        item->setData(Qt::UserRole, f.absoluteFilePath());
+    }
+}
+
+void Tqveytdreport::ListView1Click()
+{
+    QListWidgetItem* item = ListView1->currentItem();
+    if (!item)
+        return;
+    importpath_ = item->data(Qt::UserRole).toString();
+    edtfilename->setText(importpath_);
+}
+
+void Tqveytdreport::btnreadClick()
+{
+    const int reportno = ctx().reportno;
+    if (running_ || (reportno != 13 && reportno != 15 && reportno != 16))
+        return;
+    if (importpath_.isEmpty() || !QFileInfo::exists(importpath_)) {
+        dialogs().message(QStringLiteral("Please choose the file to import"));
+        return;
+    }
+    const QString kind = reportno == 13   ? QStringLiteral("Tin Number spreadsheet")
+                         : reportno == 15 ? QStringLiteral("Zimra PAYE Amounts")
+                                          : QStringLiteral("Import Zimra PAYE Amounts from Employee Earnings File");
+    if (!dialogs().confirm(QStringLiteral("You are about to Import ") + kind + QStringLiteral(" from ") + importpath_))
+        return;
+    running_ = true;
+    zimra::PayeImportResult r;
+    if (reportno == 15) {
+        zimra::PayeImportOptions o;
+        o.comp = ctx().c2comp;
+        o.path = importpath_;
+        o.choice = cmbadjustamts->currentText();
+        o.removeExisting = cmbremove->currentText() != QLatin1String("No");
+        r = zimra::importZimraPaye(dm().ibquorin, o);
+    } else if (reportno == 13) {
+        r = zimra::importTins(dm().ibquorin, {ctx().c2comp, importpath_, cmbempno->currentText() == QLatin1String("Yes")});
+    } else {
+        r = zimra::importZimraTax(dm().ibquorin, {ctx().c2comp, importpath_});
+    }
+    running_ = false;
+    if (!r.refused.isEmpty()) {
+        dialogs().error(QStringLiteral("Nothing was imported:\n") + r.refused.join(QLatin1Char('\n')));
+        return;
+    }
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return;
+    }
+    QString done = reportno == 15   ? QString::number(r.written) + QStringLiteral(" Zimra PAYE Amounts imported")
+                   : reportno == 13 ? QString::number(r.written) + QStringLiteral(" Tin Numbers imported")
+                                    : QStringLiteral("ZIMRA CSV import complete.");
+    if (!r.unknown.isEmpty())
+        done += QStringLiteral("\n\nNot on file:\n") + r.unknown.join(QLatin1Char('\n'));
+    dialogs().message(done);
+    accept();
+}
+
+// The TaRMS return's periods: the year so far when its entry point asks for the whole year; the
+// period just generated of a monthly company; else the last updated period, with the one before
+// for fortnightly pay and the three before for weekly pay.
+void Tqveytdreport::tarmsrange()
+{
+    Context& c = ctx();
+    const int updates = c.yearupdates;
+    if (c.periodrange == QLatin1String("Y")) {
+        fromperiod_ = 1;
+        toperiod_ = updates;
+    } else if (c.p7flag87 == QLatin1String("Y") && c.c2paid == QLatin1String("M")) {
+        fromperiod_ = toperiod_ = c.c2period;
+    } else {
+        toperiod_ = updates;
+        fromperiod_ = c.c2paid == QLatin1String("M") ? updates : c.c2paid == QLatin1String("F") ? updates - 1 : updates - 3;
+    }
+    fromperiod_ = std::max(fromperiod_, 1);
+    toperiod_ = std::max(toperiod_, fromperiod_);
+    if (cmbrange->currentText() == QLatin1String("No"))
+        toperiod_ = fromperiod_;
 }
 
 void Tqveytdreport::setscope()
@@ -200,6 +352,14 @@ void Tqveytdreport::setscope()
     if (c.viewyear == 0)
         c.viewyear = c.c2taxyear;
     edtscryear->setText(QString::number(c.viewyear));
+    if (c.reportno == 10) {
+        tarmsrange();
+        edtfromperiod->setText(QString::number(fromperiod_));
+        edttoperiod->setText(QString::number(toperiod_));
+        edttoperiod->setVisible(cmbrange->currentText() == QLatin1String("Yes"));
+        makefilename();
+        return;
+    }
     const int updates = c.yearupdates;
     const QString sem = cmbsem->currentText();
     if (cmbrange->currentText() == QLatin1String("No")) {
@@ -231,6 +391,15 @@ void Tqveytdreport::setscope()
 void Tqveytdreport::makefilename()
 {
     Context& c = ctx();
+    if (c.reportno == 10) {
+        const QString name = zimra::tarmsFileName(c.c2comp, QString(), QString(), true, c.viewyear, fromperiod_, toperiod_,
+                                                  c.mixedcurrency, cmbtemplate->currentText() == QLatin1String("Yes"),
+                                                  cmbnonfds->currentText() != QLatin1String("Non-FDS"),
+                                                  cmbempno->currentText() == QLatin1String("Yes"));
+        edtfilename->setText(name.chopped(4));
+        edtfolder->setText(c.csvfolder);
+        return;
+    }
     const ReportName* n = nameOf(c.reportno);
     QString name = c.c2comp.trimmed() + QLatin1Char(' ') + (n ? QString::fromLatin1(n->shortName) : QString());
     name += QLatin1Char(' ') + QString::number(c.viewyear) + QStringLiteral(" Per ") + QString::number(fromperiod_);
@@ -280,7 +449,8 @@ void Tqveytdreport::btnexcelClick()
 {
     if (running_)
         return;
-    if (ctx().reportno != 2) {
+    const bool tarms = ctx().reportno == 10 && ctx().ytdexportflag != QLatin1String("Y");
+    if (ctx().reportno != 2 && !tarms) {
         dialogs().message(notInThisVersionText(ctx().reportno));
         return;
     }
@@ -298,8 +468,40 @@ void Tqveytdreport::btnexcelClick()
         reject();
         return;
     }
-    if (runexcel())
+    if (tarms ? runtarms() : runexcel())
         accept();
+}
+
+bool Tqveytdreport::runtarms()
+{
+    Context& c = ctx();
+    running_ = true;
+    zimra::TarmsOptions o;
+    o.comp = c.c2comp;
+    o.year = c.viewyear;
+    o.fromPeriod = fromperiod_;
+    o.toPeriod = toperiod_;
+    o.currentPeriod = c.c2period;
+    o.paysMonthly = c.c2paid == QLatin1String("M");
+    o.payGenerated = c.p7flag87 == QLatin1String("Y");
+    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+    o.viewMode = c.periodmode;
+    o.withIds = cmbtemplate->currentText() == QLatin1String("Yes");
+    o.checkVersion = cmbempno->currentText() == QLatin1String("Yes");
+    o.fds = cmbnonfds->currentText() != QLatin1String("Non-FDS");
+    QDir().mkpath(c.csvfolder);
+    o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
+    o.templatePath = QDir(progFolder()).filePath(o.withIds ? QStringLiteral("paye_template_3.xlsx")
+                                                           : QStringLiteral("paye_template_2.xlsx"));
+    const zimra::TarmsResult r = zimra::runTarms(dm().ibquorin, o, &progress());
+    running_ = false;
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    lastfile_ = r.workbook;
+    dialogs().message(QStringLiteral("Tarms Export Complete!"));
+    return true;
 }
 
 bool Tqveytdreport::runexcel()
@@ -339,6 +541,8 @@ void installReturnScreens()
 {
     screens().registerScreen(QStringLiteral("Tqveytdreport"),
                              [](QWidget* parent) -> QDialog* { return new Tqveytdreport(parent); });
+    installFdsDiscScreen();
+    installP6Screen();
 }
 
 } // namespace qv

@@ -3,11 +3,15 @@
 // number set. Report 2, "Complete YTD Totals", runs here as its spreadsheet: after the question and
 // the duplicate TIN check, the totals run (returns/zimra/zimraytdtotals.h) fills the work tables
 // in one transaction and writes the per-employee file; a failure is reported once and keeps
-// nothing. The printed form and the other report numbers say that they are not in this version.
+// nothing. Report 10, the TaRMS return, writes its workbook (returns/zimra/zimratarms.h) over the
+// periods its entry point asks for; report 15 reads ZIMRA's PAYE amounts from a file of the CSV
+// folder into the PAYE adjustments (returns/zimra/zimrapayeimport.h). The printed form and the other report numbers say that they
+// are not in this version.
 #include <QDialog>
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace qv {
@@ -25,6 +29,8 @@ public:
     void cmbsemChange();
     void cmbrangeChange();
     void cmbshorttimeChange();
+    void btnreadClick();        // report 15: the chosen file into the PAYE adjustments
+    void ListView1Click();
 
     // The output file of the last spreadsheet run (for the caller and the tests).
     QString lastFile() const { return lastfile_; }
@@ -37,10 +43,18 @@ private:
     void setscope();
     void makefilename();
     bool runexcel();
+    bool runtarms();
+    void tarmsrange();
+    void FillListViewWithFiles();
 
     QLineEdit *edtcompany, *edtcompanyname, *edtpaydate, *edttaxyear, *edtupdates, *edtpdaysleft, *edtperiod;
     QLineEdit *edtrepno, *edtrepname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfilename, *edtfolder;
     QComboBox *cmbsem, *cmbrange, *cmbshorttime, *cmbnewpage;
+    QComboBox *cmbempno, *cmbtemplate, *cmbnonfds;   // the TaRMS return's options
+    QComboBox *cmbadjustamts, *cmbremove;            // the PAYE import's options
+    QListWidget* ListView1;                          // the files of the CSV folder, newest first
+    QPushButton* btnread;
+    QString importpath_;
     QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
     bool activated_ = false;
     bool running_ = false;

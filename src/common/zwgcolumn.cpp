@@ -1,0 +1,11 @@
+#include "common/zwgcolumn.h"
+
+namespace qv {
+
+QString& zwgcolumn()
+{
+    static QString value;
+    return value;
+}
+
+} // namespace qv

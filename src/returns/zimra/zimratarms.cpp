@@ -1,0 +1,550 @@
+#include "returns/zimra/zimratarms.h"
+
+#include "common/amounts.h"
+#include "common/formatting.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "employees/employeenames.h"
+#include "platform/progress.h"
+#include "platform/spreadsheet.h"
+#include "reports/reportoutput.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QVariant>
+#include <array>
+#include <map>
+
+namespace qv::zimra {
+
+namespace {
+
+constexpr int kCategories = 24;
+constexpr int kPeriods = 201;
+const QString kCompany = QStringLiteral("999");
+
+// The headings of the 24 categories, as ZIMRA's template words them.
+const char* const kHeadings[kCategories] = {
+    "Current Salary, wages, fees, Commissions etc (regular earnings)",
+    "Other Exemptions on Current Salary, wages, fees, Commissions etc (regular earnings)",
+    "Current Overtime",
+    "Current Bonus",
+    "Current Irregular Commission",
+    "Current Other Irregular earnings",
+    "Current Severance pay, gratuity or similar benefit,  on  retrenchment (with exemption)",
+    "Current Gratuity without exemption",
+    "Current Housing Benefit",
+    "Current Vehicle Benefit",
+    "Current Education Benefit",
+    "Current  Other Benefits",
+    "Current Non-taxable earnings",
+    "Current Pension Contributions",
+    "Current NSSA Contributions",
+    "Current Retirement Annuity Fund  Contributions",
+    "Current NEC/Subscriptions",
+    "Current Other Deductions",
+    "Current Medical Aid Contributions",
+    "Current Medical Expenses",
+    "Current Blind persons credit",
+    "Current Disabled persons credit",
+    "Current Elderly person credit",
+    "Cumulative Bonus (from last tax period",
+};
+
+// Category numbers (1-based as the return numbers them).
+enum Category {
+    Regular = 1, Overtime = 3, Bonus = 4, Commission = 5, OtherIrregular = 6, Severance = 7, Gratuity = 8,
+    Housing = 9, Vehicle = 10, Education = 11, OtherBenefits = 12, NonTaxable = 13, Pension = 14, Nssa = 15,
+    NecSubs = 17, MedicalAid = 19, MedicalExpenses = 20, Blind = 21, Disabled = 22, Elderly = 23, CumulativeBonus = 24
+};
+
+struct Pair {
+    long double usd = 0, zwg = 0;
+};
+using Amounts = std::array<Pair, kCategories + 1>;  // index 1..24
+
+struct PeriodInfo {
+    QString mode = QStringLiteral("U");  // "A", "Z" or "U"
+    QString letter;                      // the period's usage letter
+    QString usdlrate;
+    double rate = 1.0;
+};
+
+struct AllowCode {
+    QString type, benType, reg;
+};
+
+bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+
+QString modeOf(const QString& letter)
+{
+    if (is(letter, "A"))
+        return QStringLiteral("A");
+    if (is(letter, "N"))
+        return QStringLiteral("Z");
+    return QStringLiteral("U");
+}
+
+// Adds an amount by the mode rule: "A" the whole to US$, "Z" the whole to ZWG, "U" each part to
+// its own column.
+void addByMode(Pair& p, const QString& mode, long double whole, long double usdPart, long double zwgPart)
+{
+    if (is(mode, "A"))
+        p.usd += whole;
+    else if (is(mode, "Z"))
+        p.zwg += whole;
+    else {
+        p.usd += usdPart;
+        p.zwg += zwgPart;
+    }
+}
+
+QByteArray cell(const QString& text)
+{
+    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))) {
+        QString q = text;
+        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return rep::toCp1252(QLatin1Char('"') + q + QLatin1Char('"'));
+    }
+    return rep::toCp1252(text);
+}
+
+QString amountText(long double v) { return formatFloat(b10cents(v), QStringLiteral("##0.00")); }
+
+QDate dmy(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
+class TarmsRun {
+public:
+    TarmsRun(Database& db, const TarmsOptions& o, Progress* p) : db_(db), o_(o), progress_(p) {}
+    QByteArray text(TarmsResult& result);
+
+private:
+    void readPeriods();
+    void readCodes();
+    const PeriodInfo& period(int p) const
+    {
+        static const PeriodInfo none;
+        return p >= 0 && p < kPeriods ? periods_[size_t(p)] : none;
+    }
+    void classify(Amounts& a, int code, const QString& mode, long double whole, long double usd, long double zwg,
+                  bool currentEarnings);
+    [[noreturn]] void fail(const QString& why) { throw DbError(why); }
+
+    Database& db_;
+    const TarmsOptions& o_;
+    Progress* progress_;
+    std::array<PeriodInfo, kPeriods> periods_{};
+    std::map<int, AllowCode> allow_;
+};
+
+void TarmsRun::readPeriods()
+{
+    for (auto& p : periods_) {
+        p.letter = o_.companyMode;
+        p.mode = modeOf(o_.companyMode);
+    }
+    QSqlQuery q = db_.exec(QStringLiteral("select c7period, c7usenostra, c7usdlrate from qvcotots where c7comp = ? and "
+                                          "c7ppt = ? and c7taxyear = ?"),
+                           {o_.comp, kCompany, o_.year});
+    while (q.next()) {
+        const int p = q.value(0).toInt();
+        if (p < 0 || p >= kPeriods)
+            continue;
+        const QString letter = q.value(1).toString().trimmed();
+        if (!letter.isEmpty()) {
+            periods_[size_t(p)].letter = letter;
+            periods_[size_t(p)].mode = modeOf(letter);
+        }
+        periods_[size_t(p)].usdlrate = q.value(2).toString().trimmed();
+    }
+    QSqlQuery r = db_.exec(QStringLiteral("select c3period, c3crossrate, c3currency from qvcodates where c3comp = ? and "
+                                          "c3year = ?"),
+                           {o_.comp, o_.year});
+    while (r.next()) {
+        const int p = r.value(0).toInt();
+        if (p < 0 || p >= kPeriods)
+            continue;
+        const double rate = r.value(1).toDouble();
+        periods_[size_t(p)].rate = (r.value(2).toString().trimmed().isEmpty() || rate <= 0) ? 1.0 : rate;
+    }
+}
+
+void TarmsRun::readCodes()
+{
+    QSqlQuery a = db_.exec(QStringLiteral("select a1allow, a1type, a1bentype, a1reg from qvallow where a1comp = ?"), {o_.comp});
+    while (a.next()) {
+        AllowCode c{a.value(1).toString().trimmed(), a.value(2).toString().trimmed(), a.value(3).toString().trimmed()};
+        if (c.benType.isEmpty())
+            c.benType = QStringLiteral("S");
+        allow_[a.value(0).toInt()] = c;
+    }
+}
+
+void TarmsRun::classify(Amounts& a, int code, const QString& mode, long double whole, long double usd, long double zwg,
+                        bool currentEarnings)
+{
+    const AllowCode c = allow_.count(code) ? allow_.at(code) : AllowCode{QString(), QStringLiteral("S"), QString()};
+    int category = OtherIrregular;
+    if (is(c.type, "X")) {
+        category = Bonus;
+        // The year's bonus rows are counted in category 24 from the year-to-date table; the
+        // current period's earnings are not there yet.
+        if (currentEarnings)
+            addByMode(a[CumulativeBonus], mode, whole, usd, zwg);
+    } else if (is(c.type, "S")) {
+        category = Severance;
+    } else if (is(c.type, "G") || is(c.type, "Q")) {
+        category = Gratuity;
+    } else if (is(c.type, "N")) {
+        category = NonTaxable;
+    } else if (is(c.type, "B")) {
+        category = is(c.benType, "H") ? Housing : is(c.benType, "V") ? Vehicle : is(c.benType, "E") ? Education : OtherBenefits;
+    } else if ((is(c.type, "O") || is(c.type, "F")) && is(c.reg, "N")) {
+        category = Overtime;
+    } else if (is(c.type, "M")) {
+        category = Commission;
+    } else if (is(c.reg, "Y")) {
+        category = Regular;
+    }
+    addByMode(a[size_t(category)], mode, whole, usd, zwg);
+}
+
+QByteArray TarmsRun::text(TarmsResult& result)
+{
+    readPeriods();
+    readCodes();
+    const bool currentPath = o_.paysMonthly && o_.fromPeriod == o_.currentPeriod;
+    const bool rangeIsCurrent = currentPath && o_.toPeriod == o_.currentPeriod;
+    const QDate fdsStart(2025, 2, 1);
+
+    QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1tinno, m.m1idno, m.m1first, m.m1name, m.m1blind, "
+                                 "m.m1disabled, d.d3birth, d.d3start from qvmaster m left join qvdates d on "
+                                 "d.d3comp = m.m1comp and d.d3number = m.m1number where m.m1comp = ?");
+    QVariantList binds{o_.comp};
+    if (currentPath)
+        sql += QStringLiteral(" and exists (select 1 from qvmtd t where t.m3comp = m.m1comp and t.m3number = m.m1number)");
+    if (!o_.fromPpt.isEmpty()) {
+        sql += QStringLiteral(" and m.m1ppt >= ?");
+        binds << o_.fromPpt;
+    }
+    if (!o_.toPpt.isEmpty()) {
+        sql += QStringLiteral(" and m.m1ppt <= ?");
+        binds << o_.toPpt;
+    }
+    sql += QStringLiteral(" order by m.m1number");
+    struct Emp {
+        QString number, ppt, tin, id, first, name, blind, disabled, birth, start;
+    };
+    std::vector<Emp> emps;
+    {
+        QSqlQuery q = db_.exec(sql, binds);
+        auto t = [&](int i) { return q.value(i).toString().trimmed(); };
+        while (q.next())
+            emps.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)});
+    }
+
+    QByteArray out = tarmsHeadingLine(o_.withIds, o_.checkVersion);
+    const QString currency = is(o_.companyMode, "A") ? QStringLiteral("USD")
+                             : is(o_.companyMode, "N") ? QStringLiteral("ZWG")
+                                                       : QStringLiteral(" ");
+    for (const Emp& e : emps) {
+        if (progress_)
+            progress_->breathe();
+        const QDate started = dmy(e.start);
+        const bool startedLate = started.isValid() && started >= fdsStart;
+        if (o_.fds == startedLate)
+            continue;
+
+        Amounts a{};
+        // Medical expenses, each by the mode of its own period.
+        {
+            QSqlQuery m = db_.exec(QStringLiteral("select m5period, m5amt, m5curr from qvmedexp where m5comp = ? and "
+                                                  "m5number = ? and m5year = ? and m5period >= ? and m5period <= ?"),
+                                   {o_.comp, e.number, o_.year, o_.fromPeriod, o_.toPeriod});
+            while (m.next()) {
+                const PeriodInfo& p = period(m.value(0).toInt());
+                long double amount = m.value(1).toDouble();
+                QString curr = m.value(2).toString().trimmed();
+                if (curr.isEmpty())
+                    curr = QStringLiteral("R");
+                if (is(curr, "N") && is(p.mode, "Z"))
+                    amount = b04nstamt(amount, p.rate);
+                const long double converted = (is(curr, "R") && !is(p.mode, "Z")) ? b05frate(amount, p.rate) : amount;
+                Pair& x = a[MedicalExpenses];
+                if (is(p.mode, "A") && is(o_.viewMode, "A"))
+                    x.usd += converted;
+                else if (is(p.mode, "Z"))
+                    x.zwg += amount;
+                else if (is(curr, "R"))
+                    x.zwg += amount;  // a ZWG record keeps its own amount in the ZWG column
+                else
+                    x.usd += amount;
+            }
+        }
+
+        // Period figures.
+        bool anyPeriod = false;
+        int lastPeriod = o_.currentPeriod;
+        auto periodAmounts = [&](const QString& mode, const QSqlQuery& q, bool current, long double pension2Extra,
+                                 long double otherNec) {
+            auto v = [&](const char* name) { return (long double)q.value(QString::fromLatin1(name)).toDouble(); };
+            const QString prefix = current ? QStringLiteral("m3") : QStringLiteral("t1");
+            auto f = [&](const char* name) { return (long double)q.value(prefix + QString::fromLatin1(name)).toDouble(); };
+            const long double usdSalary = current ? v("m3nstsal") : v("t1nstsalary");
+            addByMode(a[Regular], mode, f("netsal") - f("shortdamt"), usdSalary - f("shortudamt"), f("netsal") - f("shortdamt"));
+            const long double pensionLocal = f("pensione") + (current ? pension2Extra : f("pension2e"));
+            addByMode(a[Pension], mode, is(mode, "A") ? pensionLocal + f("penue") : pensionLocal, f("penue"), pensionLocal);
+            addByMode(a[Nssa], mode, f("nssae"), f("usdnssae"), f("nssae"));
+            Pair& nec = a[NecSubs];
+            if (is(mode, "A"))
+                nec.usd += f("nece") + otherNec + f("uunionb") + f("union") + f("usdunion");
+            else if (is(mode, "Z"))
+                nec.zwg += f("nece") + otherNec + f("zunionb") + f("union");
+            else {
+                nec.usd += f("usdnece") + otherNec + f("uunionb") + f("usdunion");
+                nec.zwg += f("nece") + f("zunionb") + f("union");
+            }
+            addByMode(a[MedicalAid], mode, is(mode, "A") ? f("medaide") + f("nstmedaide") : f("medaide"), f("nstmedaide"),
+                      f("medaide"));
+            if (rangeIsCurrent)
+                addByMode(a[NonTaxable], mode, f("roundall"), f("uroundall"), f("roundall"));
+        };
+        if (currentPath) {
+            QSqlQuery q = db_.exec(QStringLiteral("select * from qvmtd where m3comp = ? and m3number = ?"), {o_.comp, e.number});
+            if (q.next()) {
+                const long double gratuity =
+                    db_.scalar(QStringLiteral("select m2gratuity from qvmoney where m2comp = ? and m2number = ?"),
+                               {o_.comp, e.number})
+                        .toDouble();
+                periodAmounts(period(o_.currentPeriod).mode, q, true, gratuity, q.value(QStringLiteral("m3othernec")).toDouble());
+            }
+            anyPeriod = true;
+        } else {
+            QSqlQuery q = db_.exec(QStringLiteral("select * from qvtran where t1comp = ? and t1number = ? and t1year = ? and "
+                                                  "t1period >= ? and t1period <= ? order by t1period"),
+                                   {o_.comp, e.number, o_.year, o_.fromPeriod, o_.toPeriod});
+            while (q.next()) {
+                lastPeriod = q.value(QStringLiteral("t1period")).toInt();
+                periodAmounts(period(lastPeriod).mode, q, false, 0, 0);
+                anyPeriod = true;
+            }
+        }
+        if (!anyPeriod)
+            continue;
+
+        // Tax credits by the mode of his last period, once.
+        {
+            const PeriodInfo& p = period(lastPeriod);
+            const QDate birth = dmy(e.birth);
+            const bool elderly = birth.isValid() && o_.year - birth.year() > 55;
+            const bool blind = is(e.blind, "Y"), disabled = is(e.disabled, "Y");
+            const long double credit = 75;
+            for (const auto& [applies, category] : {std::pair{elderly, Elderly}, std::pair{blind, Blind},
+                                                    std::pair{disabled, Disabled}}) {
+                if (!applies)
+                    continue;
+                if (is(p.mode, "Z"))
+                    a[size_t(category)].zwg = b04nstamt(credit, p.rate);
+                else
+                    a[size_t(category)].usd = credit;
+            }
+        }
+
+        // Allowances, each by the mode of its own period.
+        if (currentPath && o_.payGenerated) {
+            const QString mode = period(o_.currentPeriod).mode;
+            QSqlQuery q = db_.exec(QStringLiteral("select e2allow, e2amt, e2ntsamt, e2rtgsamt from qvearn where e2comp = ? and "
+                                                  "e2number = ?"),
+                                   {o_.comp, e.number});
+            while (q.next()) {
+                const int code = q.value(0).toInt();
+                const long double whole = q.value(1).toDouble(), usd = q.value(2).toDouble(), zwg = q.value(3).toDouble();
+                if (code == 20)
+                    addByMode(a[Regular], mode, whole, usd, zwg);
+                else
+                    classify(a, code, mode, whole, usd, zwg, true);
+            }
+        } else {
+            QSqlQuery q = db_.exec(QStringLiteral("select y1period, y1allow, y1amt, y1money from qvytdallow where y1comp = ? and "
+                                                  "y1number = ? and y1year = ? and y1period >= ? and y1period <= ?"),
+                                   {o_.comp, e.number, o_.year, o_.fromPeriod, o_.toPeriod});
+            while (q.next()) {
+                const int code = q.value(1).toInt();
+                if (code <= 0 || code == 100)
+                    continue;
+                const PeriodInfo& p = period(q.value(0).toInt());
+                const long double amount = q.value(2).toDouble();
+                const QString money = q.value(3).toString().trimmed();
+                const QString type = allow_.count(code) ? allow_.at(code).type : QString();
+                bool usd = true;
+                if (code > 220)
+                    usd = true;
+                else if (is(type, "C") || is(type, "L"))
+                    usd = is(p.usdlrate, "U");
+                else if (is(p.letter, "A") || is(money, "Y"))
+                    usd = true;
+                else if (is(p.letter, "N") || is(money, "N"))
+                    usd = false;
+                else if (is(money, "B"))
+                    usd = false;
+                const long double usdPart = usd ? amount : 0, zwgPart = usd ? 0 : amount;
+                if (code == 20 || code == 240)
+                    addByMode(a[Regular], p.mode, amount, usdPart, zwgPart);
+                else
+                    classify(a, code, p.mode, amount, usdPart, zwgPart, false);
+            }
+        }
+
+        // The year's bonus rows, each once.
+        {
+            QSqlQuery q = db_.exec(QStringLiteral("select y1period, y1allow, y1amt, y1money from qvytdallow where y1comp = ? and "
+                                                  "y1number = ? and y1year = ? and y1allow > 0"),
+                                   {o_.comp, e.number, o_.year});
+            while (q.next()) {
+                const int code = q.value(1).toInt();
+                if (!allow_.count(code) || !is(allow_.at(code).type, "X"))
+                    continue;
+                const long double amount = q.value(2).toDouble();
+                if (is(q.value(3).toString().trimmed(), "Y") || is(period(q.value(0).toInt()).letter, "A"))
+                    a[CumulativeBonus].usd += amount;
+                else
+                    a[CumulativeBonus].zwg += amount;
+            }
+        }
+
+        // His line.
+        QString first = e.first;
+        first.remove(QLatin1Char('.'));
+        QString full = first.isEmpty() ? e.name : first + QLatin1Char(' ') + e.name;
+        full.replace(QLatin1Char(','), QLatin1Char(' '));
+        QString name;
+        a79capname(full, name, 30);
+        QList<QByteArray> cells{cell(e.tin)};
+        if (o_.withIds)
+            cells << cell(e.id);
+        cells << cell(name) << cell(currency);
+        if (o_.checkVersion)
+            cells << cell(e.number) << cell(e.ppt);
+        for (int c = 1; c <= kCategories; ++c)
+            cells << amountText(a[size_t(c)].usd).toLatin1() << amountText(a[size_t(c)].zwg).toLatin1();
+        for (const QString& t : {e.tin, e.id, name})
+            if (rep::toCp1252(t).contains('?') && !t.contains(QLatin1Char('?')))
+                fail(QStringLiteral("Employee ") + e.number + QStringLiteral(": \"") + t
+                     + QStringLiteral("\" holds a character that the file cannot carry"));
+        out += cells.join(',') + "\r\n";
+        ++result.lines;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray tarmsHeadingLine(bool withIds, bool checkVersion)
+{
+    QList<QByteArray> cells{"TIN"};
+    if (withIds)
+        cells << "ID/Passport Number";
+    cells << "Employee Name" << "Currency";
+    if (checkVersion)
+        cells << "Employee No" << "Ppt No";
+    for (const char* h : kHeadings)
+        cells << cell(QString::fromLatin1(h)) << QByteArray();
+    return cells.join(',') + "\r\n";
+}
+
+QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const QString& toPpt, bool wholePptRange,
+                      int year, int fromPeriod, int toPeriod, bool twoCurrencies, bool withIds, bool fds,
+                      bool checkVersion)
+{
+    QString name = companyCode.trimmed() + QStringLiteral(" TaRMS");
+    if (!wholePptRange) {
+        QString from = fromPpt, to = toPpt;
+        from.remove(QLatin1Char(' '));
+        to.remove(QLatin1Char(' '));
+        name += from == to ? QStringLiteral(" Ppt ") + from : QStringLiteral(" Ppts ") + from + QStringLiteral(" to ") + to;
+    }
+    name += QLatin1Char(' ') + QString::number(year) + QStringLiteral(" Per ") + QString::number(fromPeriod);
+    if (toPeriod != fromPeriod)
+        name += QLatin1Char('-') + QString::number(toPeriod);
+    if (twoCurrencies)
+        name += QStringLiteral(" Z$ & US$");
+    name += withIds ? QStringLiteral(" with IDs") : QStringLiteral(" No IDs");
+    name += fds ? QStringLiteral(" FDS") : QStringLiteral(" Non-FDS");
+    if (checkVersion)
+        name += QStringLiteral(" EmpNo");
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        name.remove(c);
+    return name + QStringLiteral(".csv");
+}
+
+TarmsResult tarmsText(Database& db, const TarmsOptions& options, QByteArray& text, Progress* progress)
+{
+    TarmsResult r;
+    try {
+        text = TarmsRun(db, options, progress).text(r);
+        r.ok = true;
+    } catch (const std::exception& e) {
+        r.failure = failureCause(e);
+        if (const auto* d = dynamic_cast<const DbError*>(&e))
+            r.failure = d->message();
+        text.clear();
+    }
+    return r;
+}
+
+TarmsResult runTarms(Database& db, const TarmsOptions& options, Progress* progress)
+{
+    // The template is read first: an unreadable one stops the run before anything is written.
+    Workbook templ;
+    if (!options.checkVersion) {
+        QString error;
+        if (!readXlsx(options.templatePath, templ, &error) || templ.sheets.empty()) {
+            TarmsResult r;
+            r.failure = QStringLiteral("The template ") + options.templatePath + QStringLiteral(" could not be read: ")
+                        + (error.isEmpty() ? QStringLiteral("it has no sheet") : error);
+            return r;
+        }
+    }
+    QByteArray text;
+    TarmsResult r = tarmsText(db, options, text, progress);
+    if (!r.ok)
+        return r;
+    r.ok = false;
+    const QString xlsx = changeFileExt(options.csvPath, QStringLiteral(".xlsx"));
+    QSaveFile f(options.csvPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+        r.failure = QStringLiteral("Could not write ") + options.csvPath;
+        return r;
+    }
+    QString error;
+    Workbook book;
+    if (!csvToXlsx(options.csvPath, xlsx, &error) || !readXlsx(xlsx, book, &error) || book.sheets.empty()) {
+        QFile::remove(options.csvPath);
+        QFile::remove(xlsx);
+        r.failure = QStringLiteral("Error converting to xlsx: ") + error;
+        return r;
+    }
+    if (!options.checkVersion) {
+        const Worksheet& t = templ.sheets.front();
+        Worksheet& s = book.sheets.front();
+        for (int c = 1; c <= t.columnCount(); ++c)
+            s.setCell(1, c, t.cell(1, c));
+        if (!writeXlsx(xlsx, book, &error)) {
+            QFile::remove(options.csvPath);
+            QFile::remove(xlsx);
+            r.failure = QStringLiteral("Error copying columns: ") + error;
+            return r;
+        }
+    }
+    // The text goes only once its workbook is in place.
+    QFile::remove(options.csvPath);
+    r.workbook = xlsx;
+    r.ok = true;
+    return r;
+}
+
+} // namespace qv::zimra

@@ -1,0 +1,63 @@
+#pragma once
+// The TaRMS PAYE return (report 10 of the YTD Reports screen): one line per employee with his TIN,
+// name, a currency text and 24 ZIMRA categories, each a pair of amounts (US$, then ZWG), over the
+// chosen periods of the tax year. Every amount is taken by the currency mode of its own period
+// ("A" US$ only, "N" read as "Z" ZWG only, any other "U" both, split by its stored US$ and ZWG
+// parts): the period figures of QVTRAN (or, for the current month of a monthly company, QVMTD
+// and QVEARN), the year-to-date allowances, the medical expenses, and the tax credits by the mode
+// of his last period. Category 24 holds the year's bonus rows, each once.
+//
+// The run reads this company's rows only, through bound statements; the text is written in
+// code page 1252 with CR LF line ends, then made into a workbook whose heading row comes from
+// ZIMRA's template (unless the check version is asked for); the text is deleted only once the
+// workbook exists. A failure keeps no file.
+#include <QByteArray>
+#include <QString>
+
+namespace qv {
+class Database;
+class Progress;
+}
+
+namespace qv::zimra {
+
+struct TarmsOptions {
+    QString comp;
+    int year = 0;
+    int fromPeriod = 1, toPeriod = 1;
+    int currentPeriod = 0;       // the period being paid (not yet updated)
+    bool paysMonthly = true;     // c2paid "M"
+    bool payGenerated = false;   // p7flag87 "Y": the current period's earnings exist
+    QString companyMode;         // P7FLAG122
+    QString viewMode;            // the viewed period's mode (periodmode)
+    bool withIds = false;        // "Template with ID No"
+    bool checkVersion = false;   // "Produce Test/Check Version of Report": number and pay point, own headings
+    bool fds = true;             // "FDS": staff who started before 01/02/2025; false "Non-FDS"
+    QString fromPpt, toPpt;      // pay-point range (empty: all)
+    QString csvPath;             // the text file; the workbook goes beside it as ".xlsx"
+    QString templatePath;        // ZIMRA's template workbook (its first row is the heading row)
+};
+
+struct TarmsResult {
+    bool ok = false;
+    QString failure;
+    int lines = 0;               // employee lines written
+    QString workbook;            // the .xlsx made
+};
+
+// The run: the text, then its workbook. Nothing is written to the database.
+TarmsResult runTarms(Database& db, const TarmsOptions& options, Progress* progress = nullptr);
+
+// The text alone (the lines before the workbook is made), for the caller that wants it as is.
+TarmsResult tarmsText(Database& db, const TarmsOptions& options, QByteArray& text, Progress* progress = nullptr);
+
+// The heading line, with its CR LF.
+QByteArray tarmsHeadingLine(bool withIds, bool checkVersion);
+
+// The file name without folder: "<code> TaRMS[ Ppts a to b| Ppt a] <year> Per f[-t][ Z$ & US$]
+// with IDs|No IDs FDS|Non-FDS[ EmpNo].csv".
+QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const QString& toPpt, bool wholePptRange,
+                      int year, int fromPeriod, int toPeriod, bool twoCurrencies, bool withIds, bool fds,
+                      bool checkVersion);
+
+} // namespace qv::zimra

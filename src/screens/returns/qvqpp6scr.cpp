@@ -1,0 +1,283 @@
+#include "screens/returns/qvqpp6scr.h"
+
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/currency.h"
+#include "common/questrec.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "reports/reportoutput.h"
+#include "returns/zimra/zimrap6.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QString trimmedText(const QVariant& v)
+{
+    QString t = v.toString();
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+Database& db() { return dm().ibquorin; }
+
+} // namespace
+
+Tqvqpp6::Tqvqpp6(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvqpp6"));
+    setWindowTitle(QStringLiteral("Year End P6 Tax Return"));
+    auto* top = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    edtcompany = box(this, "edtcompany");
+    edtcompanyname = box(this, "edtcompanyname");
+    edtscryear = box(this, "edtscryear");
+    cmbsem = new QComboBox(this);
+    cmbsem->setObjectName(QStringLiteral("cmbsem"));
+    cmbsem->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    cmbnstflag = new QComboBox(this);
+    cmbnstflag->setObjectName(QStringLiteral("cmbnstflag"));
+    cmbnstflag->addItems({QStringLiteral("Just ZWL"), QStringLiteral("Both Currencies")});
+    cmbnstflag->setToolTip(QStringLiteral("Print Just ZWL Periods or Both"));
+    edtfromppt = box(this, "edtfromppt");
+    edttoppt = box(this, "edttoppt");
+    edtfrommanno = box(this, "edtfrommanno", false);
+    edttomanno = box(this, "edttomanno", false);
+    edtfilename = box(this, "edtfilename", false);
+    edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
+    edtpfolder = box(this, "edtpfolder");
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Company", edtcompany},          {"", edtcompanyname},          {"Tax Year", edtscryear},
+        {"Semester", cmbsem},             {"Just ZWL/ Both Currency Periods", cmbnstflag},
+        {"From Pay Point", edtfromppt},   {"To Pay Point", edttoppt},    {"From Employee", edtfrommanno},
+        {"To Employee", edttomanno},      {"Excel  / PDF File Name", edtfilename}, {"PDF Folder", edtpfolder}};
+    int r = 0;
+    for (const auto& [caption, w] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 0);
+        grid->addWidget(w, r++, 1);
+    }
+    top->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    btnpreview = new QPushButton(QStringLiteral("Pre&view (F5)"), this);
+    btnpreview->setObjectName(QStringLiteral("btnpreview"));
+    btnpdf = new QPushButton(QStringLiteral("PD&F (F10)"), this);
+    btnpdf->setObjectName(QStringLiteral("btnpdf"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btnpreview, btnpdf, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqpp6::btnpreviewClick);
+    connect(btnpdf, &QPushButton::clicked, this, &Tqvqpp6::btnpdfClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvqpp6::btnexitClick);
+    connect(cmbsem, &QComboBox::activated, this, &Tqvqpp6::cmbsemChange);
+    connect(cmbnstflag, &QComboBox::activated, this, &Tqvqpp6::cmbsemChange);
+}
+
+void Tqvqpp6::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!created_) {
+        created_ = true;
+        FormCreate();
+    }
+}
+
+void Tqvqpp6::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_F10: btnpdf->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void Tqvqpp6::FormCreate()
+{
+    Context& c = ctx();
+    try {
+        a003startup();
+        edtcompany->setText(c.c2comp);
+        edtcompanyname->setText(c.c2name);
+        QSqlQuery p = db().exec(QStringLiteral("select p7ppt, p7toppt, p7flag70, p7taxyear, p7flag84 from qvparam where p7comp = ?"),
+                                {c.c2comp});
+        if (p.next()) {
+            edtfromppt->setText(trimmedText(p.value(0)));
+            edttoppt->setText(trimmedText(p.value(1)));
+            single_ = trimmedText(p.value(2)) == QLatin1String("Y");
+            year_ = p.value(3).toInt();
+            companyAsEmployer_ = trimmedText(p.value(4)) == QLatin1String("Y");
+        }
+        // The return's own year: the last ITF16 run's, else the company's.
+        if (year_ <= 0)
+            year_ = c.c2taxyear;
+        c.viewyear = year_;
+        edtscryear->setText(QString::number(year_));
+        a33rdquest();
+        q1flag52_ = c.q1flag52.trimmed();
+        a312storenstusage();
+        const bool twosem = year_ >= 2022 && year_ <= 2024;
+        cmbsem->setCurrentText(q1flag52_ == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1"));
+        cmbnstflag->setCurrentText((q1flag52_ == QLatin1String("1") || q1flag52_ == QLatin1String("2") || !c.mixedcurrency)
+                                       ? QStringLiteral("Just ZWL")
+                                       : QStringLiteral("Both Currencies"));
+        cmbsem->setVisible(twosem && q1flag52_ != QLatin1String("A"));
+        cmbnstflag->setVisible(c.mixedcurrency);
+        edttoppt->setVisible(!single_);
+        edtfrommanno->setVisible(single_);
+        edttomanno->setVisible(single_);
+        b58companyfolder();
+        edtpfolder->setText(c.pdffolder);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    makefilename();
+}
+
+int Tqvqpp6::yearcode() const
+{
+    return zimra::p6PrintYearCode(year_, cmbsem->currentText().toInt(), cmbnstflag->currentText() == QLatin1String("Both Currencies"),
+                                  !ctx().mixedcurrency);
+}
+
+void Tqvqpp6::makefilename()
+{
+    QString name = ctx().c2comp.trimmed() + QStringLiteral(" P6s ") + QString::number(year_);
+    if (cmbsem->isVisibleTo(this))
+        name += QStringLiteral(" Sem ") + cmbsem->currentText();
+    if (ctx().mixedcurrency) {
+        if (year_ == 2021 || (year_ >= 2022 && year_ <= 2024))
+            name += cmbnstflag->currentText() == QLatin1String("Just ZWL") ? QStringLiteral(" ZWL") : QStringLiteral(" Both Currencies");
+        else
+            name += (yearcode() == 2020 || yearcode() == 1920) ? QStringLiteral(" ZWL") : QStringLiteral(" US$");
+    }
+    edtfilename->setText(name);
+}
+
+void Tqvqpp6::cmbsemChange() { makefilename(); }
+
+bool Tqvqpp6::print(bool pdf)
+{
+    Context& c = ctx();
+    zimra::P6Options o;
+    o.comp = c.c2comp;
+    o.year = year_;
+    o.yearCode = yearcode();
+    o.companyAsEmployer = companyAsEmployer_;
+    const QString from = edtfromppt->text().trimmed(), to = single_ ? from : edttoppt->text().trimmed();
+    o.fromPpt = from;
+    o.toPpt = to;
+    if (single_) {
+        o.fromEmployee = edtfrommanno->text().trimmed().isEmpty() ? QString() : edtfrommanno->text().trimmed().rightJustified(5, QLatin1Char(' '));
+        o.toEmployee = edttomanno->text().trimmed().isEmpty() ? QString() : edttomanno->text().trimmed().rightJustified(5, QLatin1Char(' '));
+    }
+    const bool sem1 = cmbsem->currentText() == QLatin1String("1") && q1flag52_ != QLatin1String("A");
+    o.yearEndCaption = (sem1 && year_ == 2024)                                           ? QStringLiteral("5th April")
+                       : (sem1 && (year_ == 2019 || year_ == 2022 || year_ == 2023)) ? QStringLiteral("31st July")
+                                                                                       : QStringLiteral("31st December");
+    if (cmbsem->isVisibleTo(this))
+        o.semesterCaption = QStringLiteral("Semester ") + cmbsem->currentText();
+    o.runDate = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    o.runTime = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    o.reportRef = QStringLiteral("Quorin P6");
+    try {
+        // The employer's address: the pay point's physical address for a one-pay-point return
+        // (the company's physical address when the pay point has none), else the postal address.
+        QString a1, a2, a3;
+        if (single_) {
+            QSqlQuery q = db().exec(QStringLiteral("select p1addr1, p1addr2, p1addr3 from qvppt where p1comp = ? and p1ppt = ?"),
+                                    {c.c2comp, from});
+            if (q.next()) {
+                a1 = trimmedText(q.value(0));
+                a2 = trimmedText(q.value(1));
+                a3 = trimmedText(q.value(2));
+            }
+            if (a1.isEmpty()) {
+                QSqlQuery p = db().exec(QStringLiteral("select p7paddr1, p7paddr2, p7paddr3 from qvparam where p7comp = ?"),
+                                        {c.c2comp});
+                if (p.next()) {
+                    a1 = trimmedText(p.value(0));
+                    a2 = trimmedText(p.value(1));
+                    a3 = trimmedText(p.value(2));
+                }
+            }
+        } else {
+            a1 = c.c2addr1;
+            a2 = c.c2addr2;
+            a3 = c.c2addr3;
+        }
+        o.address1 = a1;
+        o.address2 = a2;
+        o.address3 = a3;
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    const zimra::P6Result r = zimra::buildP6Certificates(db(), o);
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    if (!pdf)
+        return rep::previewDocument(r.document, 100);
+    QDir().mkpath(edtpfolder->text());
+    const QString path = QDir(edtpfolder->text()).filePath(edtfilename->text() + QStringLiteral(".pdf"));
+    QString error;
+    if (!rep::writePdf(r.document, path, &error)) {
+        dialogs().error(error);
+        return false;
+    }
+    lastfile_ = path;
+    return true;
+}
+
+void Tqvqpp6::btnpreviewClick()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Preview this report?")))
+        print(false);
+}
+
+void Tqvqpp6::btnpdfClick()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?")))
+        print(true);
+}
+
+void Tqvqpp6::btnexitClick() { reject(); }
+
+void installP6Screen()
+{
+    screens().registerScreen(QStringLiteral("Tqvqpp6"), [](QWidget* parent) -> QDialog* { return new Tqvqpp6(parent); });
+}
+
+} // namespace qv
