@@ -9,6 +9,7 @@
 #include "support/company.h"
 #include "support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -374,6 +375,20 @@ TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
     EXPECT_TRUE(r.failure.contains("rate")) << r.failure.toStdString();
     EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.csv")));
     EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.xlsx")));
+}
+
+TEST(NssaP4Run, FailedConversionKeepsTheTextAndSaysSo)
+{
+    Fixture f;
+    f.books("A01");
+    ASSERT_TRUE(QDir(f.root.path()).mkdir("A01 NSSA P4.xlsx"));  // the workbook cannot be written there
+    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.startsWith("Error converting to xlsx: ")) << r.failure.toStdString();
+    QFile text(f.root.file("A01 NSSA P4.csv"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), r.text);
+    EXPECT_EQ(r.lines, 2);
 }
 
 TEST(NssaP4Run, CharacterOutsideTheCodePageStopsTheRun)
