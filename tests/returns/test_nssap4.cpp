@@ -364,6 +364,38 @@ TEST(NssaP4Run, WholeYearAndCurrentPeriod)
                             "01/01/2020,31/12/9999,1000.00,80.00,900.00,1000.00\r\n");
 }
 
+TEST(NssaP4Run, PeriodsOf2024PaidInZwlGoIntoZwgAtTheZigRate)
+{
+    Fixture f;
+    // Period 4 of 2024 still in ZWL, period 5 in ZiG; a ZWG report at a ZiG rate of 10.
+    f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values "
+           "('A01', '999', 2024, 4, 'N', 'N')");
+    f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values "
+           "('A01', '999', 2024, 5, 'N', 'Y')");
+    f.exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3payday) values ('A01', 2024, 5, 13.5, "
+           "'28/05/2024')");
+    f.employee("A01", "00001", "Moyo", "Rudo");
+    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, "
+           "t1netsal) values ('A01', '00001', 2024, 4, '28/04/2024', 450, 450, 10000, 10000, 10000)");
+    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, "
+           "t1netsal) values ('A01', '00001', 2024, 5, '28/05/2024', 90, 90, 2000, 2000, 2000)");
+    P4Options o = f.options("A01", "Z");
+    o.year = 2024;
+    o.fromPeriod = 4;
+    o.zigRate = 10;
+    const P4Result r = runP4(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    // NSSA 45 + 45 (period 4 in ZiG) + 90 + 90; insurable of period 5; WCIF 1000 + 2000.
+    EXPECT_TRUE(r.text.endsWith(",Moyo,Rudo,01/01/2020,31/12/9999,2000.00,270.00,3000.00,2000.00\r\n"))
+        << r.text.toStdString();
+    // The year-end sum takes April in ZiG too.
+    o.fromPeriod = 0;
+    o.wholeYear = true;
+    const P4Result y = runP4(f.db(), o);
+    ASSERT_TRUE(y.ok) << y.failure.toStdString();
+    EXPECT_TRUE(y.text.endsWith(",3000.00,270.00,3000.00,3000.00\r\n")) << y.text.toStdString();
+}
+
 TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
 {
     Fixture f;

@@ -1,6 +1,8 @@
 #include "returns/nssa/nssap4.h"
 
 #include "common/amounts.h"
+#include "common/release.h"
+#include "common/startup.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
@@ -326,6 +328,8 @@ private:
     struct Period {
         QString mode, payday;
         long double rate = 0;
+        bool preZig = false;  // 2024: the period was still paid in ZWL
+        bool totals = false;  // the period has its company-total row
     };
     void readPeriods();
     Period period(int p) const
@@ -347,11 +351,20 @@ private:
 
 void P4Run::readPeriods()
 {
-    QSqlQuery q = db_.exec(QStringLiteral("select c7period, c7usenostra from qvcotots where c7comp = ? and c7ppt = '999' "
-                                          "and c7taxyear = ?"),
+    QSqlQuery q = db_.exec(QStringLiteral("select c7period, c7usenostra, c7zigused from qvcotots where c7comp = ? "
+                                          "and c7ppt = '999' and c7taxyear = ?"),
                            {o_.comp, o_.year});
-    while (q.next())
-        periods_[q.value(0).toInt()].mode = q.value(1).toString().trimmed();
+    while (q.next()) {
+        Period& p = periods_[q.value(0).toInt()];
+        p.mode = q.value(1).toString().trimmed();
+        p.totals = true;
+        const QString zig = q.value(2).toString().trimmed();
+        p.preZig = o_.year == 2024 && (zig.isEmpty() || zig == QLatin1String("N"));
+    }
+    // The first three periods of 2024 were paid in ZWL everywhere.
+    if (o_.year == 2024)
+        for (int p = 1; p <= 3; ++p)
+            periods_[p].preZig = periods_[p].preZig || isPreZigCompany(o_.comp) || !periods_[p].totals;
     QSqlQuery r = db_.exec(QStringLiteral("select c3period, c3crossrate, c3payday from qvcodates where c3comp = ? and c3year = ?"),
                            {o_.comp, o_.year});
     while (r.next()) {
@@ -392,9 +405,18 @@ std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal,
         {o_.comp, number, o_.year, o_.fromPeriod, o_.toPeriod});
     while (q.next()) {
         const Period p = period(q.value(18).toInt());
-        rows.push_back(P4Row{p.mode, monthOf(q.value(19).toString()), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3),
-                             d(q, 4), d(q, 5), d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12),
-                             d(q, 13), d(q, 14), d(q, 15), d(q, 16), d(q, 17)});
+        P4Row row{p.mode, monthOf(q.value(19).toString()), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4),
+                  d(q, 5), d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14),
+                  d(q, 15), d(q, 16), d(q, 17)};
+        // A 2024 period still paid in ZWL goes into a ZWG report at the ZiG conversion rate: its
+        // contributions, pay and short time, and its insurable earnings with them, so the line
+        // never sets ZWL earnings beside ZiG contributions.
+        if (p.preZig && !is(p.mode, "A") && is(o_.currency, "Z")) {
+            const long double zig = o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate;
+            for (long double* v : {&row.nssae, &row.nssac, &row.nssai, &row.salary, &row.netsal, &row.shortd})
+                *v = b10cents(*v / zig);
+        }
+        rows.push_back(row);
     }
     return rows;
 }

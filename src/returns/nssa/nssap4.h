@@ -129,6 +129,7 @@ struct P4Options {
     QString companyNssaNumber;    // c2nssano
     bool payPointNssa = false;    // p7flag84 "Y": a pay point's NSSA number, when it has one
     bool idDash = false;
+    long double zigRate = 0;      // c3zigrate: ZWL to ZiG for the 2024 periods paid in ZWL (0: the fixed rate)
     QString currentPayDate;       // c2paydate ("dd/mm/yyyy"): the period of a current run
     QString csvPath;              // the text file; the workbook goes beside it as ".xlsx"
 };
