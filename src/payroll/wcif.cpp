@@ -134,38 +134,58 @@ void d369accumstime()
     }
 }
 
+WcifBase wcifBaseOf(const WcifPeriod& p)
+{
+    WcifBase out;
+    const QString& mode = p.mode;
+    const long double rate = p.rate;
+    out.compare = p.compare;
+    if (!singleCurrency(mode))
+        out.compare = b05frate(p.allow, rate) + p.usdAllow;
+    out.local = p.netsal - p.zwgstdedns;
+    if (is(mode, "C") || is(mode, "E")) {
+        out.usd = p.usdsal - p.usdstdedns;
+        out.usdEquivalent = b05frate(p.netsal - p.zwgstdedns, rate) + out.usd;
+        if (out.compare > out.usdEquivalent) {
+            out.regular = true;
+            out.usd += p.usdAllow;
+            out.local += p.allow;
+        }
+        return out;
+    }
+    // The period's short-time lines as read above: in a period of two currencies the local lines
+    // are counted in US$, as the pay run's deduction load counts them.
+    const long double stdedns = (singleCurrency(mode) ? p.zwgstdedns : b05frate(p.zwgstdedns, rate)) + p.usdstdedns;
+    out.local = p.netsal - stdedns;
+    if (p.allow > out.local) {
+        out.regular = true;
+        out.local += p.allow;
+    }
+    out.compare = out.local;
+    return out;
+}
+
 void d367calcwcifamt()
 {
     z81wcifversion();
     const Context& c = ctx();
     PayEmployee& e = payemp();
-    const long double rate = c.c3crossrate;
-    e.wcifallowflag = QStringLiteral("N");
-    e.wcifsalusd = 0;
-    const QString mode = at(c.periodcurrency, c.viewperiod);
-    if (!singleCurrency(mode))
-        e.wcifcompare = b05frate(e.wcifallow, rate) + e.wcifusdallow;
-    e.wcifusdbase = 0;
-    e.wcifbase = (long double)c.netsal - e.zwgstdedns;
-    if (is(mode, "C") || is(mode, "E")) {
-        e.wcifusdbase = (long double)c.m1nstsal - e.usdstdedns;
-        e.wcifsalusd = b05frate((long double)c.netsal - e.zwgstdedns, rate) + e.wcifusdbase;
-        if (e.wcifcompare > e.wcifsalusd) {
-            e.wcifallowflag = QStringLiteral("Y");
-            e.wcifusdbase += e.wcifusdallow;
-            e.wcifbase += e.wcifallow;
-        }
-        return;
-    }
-    // The period's short-time lines as read above: in a period of two currencies the local lines
-    // are counted in US$, as the pay run's deduction load counts them.
-    const long double stdedns = (singleCurrency(mode) ? e.zwgstdedns : b05frate(e.zwgstdedns, rate)) + e.usdstdedns;
-    e.wcifbase = (long double)c.netsal - stdedns;
-    if (e.wcifallow > e.wcifbase) {
-        e.wcifallowflag = QStringLiteral("Y");
-        e.wcifbase += e.wcifallow;
-    }
-    e.wcifcompare = e.wcifbase;
+    WcifPeriod p;
+    p.mode = at(c.periodcurrency, c.viewperiod);
+    p.rate = c.c3crossrate;
+    p.netsal = (long double)c.netsal;
+    p.usdsal = (long double)c.m1nstsal;
+    p.zwgstdedns = e.zwgstdedns;
+    p.usdstdedns = e.usdstdedns;
+    p.allow = e.wcifallow;
+    p.usdAllow = e.wcifusdallow;
+    p.compare = e.wcifcompare;
+    const WcifBase b = wcifBaseOf(p);
+    e.wcifallowflag = b.regular ? QStringLiteral("Y") : QStringLiteral("N");
+    e.wcifsalusd = b.usdEquivalent;
+    e.wcifcompare = b.compare;
+    e.wcifbase = b.local;
+    e.wcifusdbase = b.usd;
 }
 
 void d311calcwcif()

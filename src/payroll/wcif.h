@@ -23,8 +23,21 @@ void d363accumallows();
 // The viewed period's short-time deductions of the current employee (QVYTDDEDN, codes 96 and 116
 // left out) into zwgstdedns (local lines) and usdstdedns (the others).
 void d369accumstime();
+// The WCIF-able earnings of one employee and period: the local net salary less the short-time
+// deductions, and in a period of both currencies the US$ salary less its short-time deductions,
+// each with the regular allowances added when they outweigh the salary (`regular`). `compare`
+// enters as the caller's running figure and leaves as the one the rule compared.
+struct WcifPeriod {
+    QString mode;  // the period's currency mode: "A", "N", "E", "C"
+    long double rate = 1, netsal = 0, usdsal = 0, zwgstdedns = 0, usdstdedns = 0, allow = 0, usdAllow = 0, compare = 0;
+};
+struct WcifBase {
+    long double local = 0, usd = 0, usdEquivalent = 0, compare = 0;
+    bool regular = false;
+};
+WcifBase wcifBaseOf(const WcifPeriod& period);
 // wcifbase, wcifusdbase and wcifallowflag from netsal, m1nstsal, the short-time deductions and
-// the allowances.
+// the allowances (wcifBaseOf on the employee in hand).
 void d367calcwcifamt();
 // Every entry of the pay-point table: its WCIF (d311calcwcif) into totwcif, and its counts and
 // totals with the WCIF written to its QVPPT row (one run: all rows or none).

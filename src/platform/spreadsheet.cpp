@@ -142,6 +142,21 @@ std::vector<QStringList> parseCsv(const QString& text)
     return rows;
 }
 
+namespace {
+// Text that is not UTF-8 is the system's ANSI code page, Windows-1252: Latin-1 but for the
+// printable characters at 0x80..0x9F (the five bytes it leaves unassigned stay as Latin-1 reads them).
+QString fromWindows1252(const QByteArray& bytes)
+{
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString out = QString::fromLatin1(bytes);
+    for (QChar& c : out)
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F) c = QChar(high[c.unicode() - 0x80]);
+    return out;
+}
+} // namespace
+
 bool readCsvFile(const QString& path, std::vector<QStringList>& rows, QString* error)
 {
     rows.clear();
@@ -167,7 +182,7 @@ bool readCsvFile(const QString& path, std::vector<QStringList>& rows, QString* e
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    if (utf8.hasError()) text = fromWindows1252(bytes);
     bytes = QByteArray();
     if (!splitCsv(text, kMaxReadCells, rows)) {
         setError(error, QStringLiteral("The file %1 holds more than %2 fields; larger files are not read.").arg(path).arg(kMaxReadCells));

@@ -60,7 +60,7 @@ struct Workbook {
 // Splits CSV text into rows of fields: commas, fields in double quotes with inner quotes doubled,
 // quoted fields may hold commas and line breaks; CRLF, LF or CR end a row.
 std::vector<QStringList> parseCsv(const QString& text);
-// Reads a CSV file (UTF-8 with or without a byte-order mark; Latin-1 when it is not UTF-8).
+// Reads a CSV file (UTF-8 with or without a byte-order mark; Windows-1252 when it is not UTF-8).
 // Refuses a file of more than kMaxCsvBytes or kMaxReadCells fields.
 bool readCsvFile(const QString& path, std::vector<QStringList>& rows, QString* error = nullptr);
 // The typed cell for a CSV field: a plain decimal number (no leading zeros, at most 15

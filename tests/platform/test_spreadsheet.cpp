@@ -464,6 +464,12 @@ TEST(Spreadsheet, CsvFileInLatin1IsRead)
     std::vector<QStringList> rows;
     ASSERT_TRUE(qv::readCsvFile(csv, rows));
     EXPECT_EQ(rows[0][0], QStringLiteral("René"));
+    // Text that is not UTF-8 is Windows-1252: its printable characters at 0x80..0x9F are read as such.
+    writeText(csv, QByteArray("O\x92Neil,\x80 5,\x81\n"));
+    ASSERT_TRUE(qv::readCsvFile(csv, rows));
+    EXPECT_EQ(rows[0][0], QString::fromUtf8("O\u2019Neil"));
+    EXPECT_EQ(rows[0][1], QString::fromUtf8("\u20ac 5"));
+    EXPECT_EQ(rows[0][2], QString(QChar(0x81)));
     const QString bom = dir.filePath(QStringLiteral("bom.csv"));
     writeText(bom, QByteArray("\xEF\xBB\xBFNo,Name\n"));
     ASSERT_TRUE(qv::readCsvFile(bom, rows));

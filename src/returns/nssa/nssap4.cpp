@@ -1,0 +1,570 @@
+#include "returns/nssa/nssap4.h"
+
+#include "common/amounts.h"
+#include "common/release.h"
+#include "common/startup.h"
+#include "common/runtransaction.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "employees/idindexes.h"
+#include "payroll/wcif.h"
+#include "platform/progress.h"
+#include "platform/spreadsheet.h"
+#include "reports/reportoutput.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace qv::nssa {
+
+namespace {
+
+bool is(const QString& s, const char* letter) { return s == QLatin1String(letter); }
+bool mixed(const QString& mode) { return is(mode, "E") || is(mode, "C"); }
+
+QString fixed(long double amount, int decimals)
+{
+    const long double scale = decimals == 2 ? 100.0L : 10000.0L;
+    const long long units = std::llround(amount * scale);
+    if (units == 0)
+        return decimals == 2 ? QStringLiteral("0.00") : QStringLiteral("0.0000");
+    const long long whole = std::llabs(units) / (long long)scale, part = std::llabs(units) % (long long)scale;
+    return (units < 0 ? QStringLiteral("-") : QString()) + QString::number(whole) + QLatin1Char('.')
+           + QString::number(part).rightJustified(decimals, QLatin1Char('0'));
+}
+
+bool fitsCp1252(const QString& text)
+{
+    for (const QChar c : text)
+        if (c != QLatin1Char('?') && rep::toCp1252(QString(c)) == "?")
+            return false;
+    return true;
+}
+
+// Builds a line field by field; the first field that cannot be written is kept as the error.
+class LineBuilder {
+public:
+    explicit LineBuilder(QString who) : who_(std::move(who)) {}
+    void field(const QString& name, const QString& value, int width = 0)
+    {
+        if (!fitsCp1252(value) && error_.isEmpty())
+            error_ = who_ + QStringLiteral(": ") + name + QStringLiteral(" \"") + value
+                     + QStringLiteral("\" holds a character that the file cannot carry");
+        const QString v = width > 0 ? value.rightJustified(width, QLatin1Char(' ')) : value;
+        fields_ << csvField(v);
+    }
+    P4Line finish() const
+    {
+        P4Line l;
+        l.error = error_;
+        if (l.ok())
+            l.bytes = rep::toCp1252(fields_.join(QLatin1Char(','))) + "\r\n";
+        return l;
+    }
+
+private:
+    QString who_, error_;
+    QStringList fields_;
+};
+
+// "dd/mm/yyyy" as the four-character period text "yymm"; empty for a malformed date.
+QString periodText(const QString& date)
+{
+    const QStringList parts = date.trimmed().split(QLatin1Char('/'));
+    if (parts.size() != 3 || parts[2].size() != 4)
+        return QString();
+    return parts[2].mid(2, 2) + parts[1].rightJustified(2, QLatin1Char('0'));
+}
+
+int monthOf(const QString& date)
+{
+    const QStringList parts = date.trimmed().split(QLatin1Char('/'));
+    return parts.size() == 3 ? parts[1].toInt() : 0;
+}
+
+QString oneName(const QString& part)
+{
+    QString out;
+    for (const QChar c : part)
+        if (c.unicode() >= 0x20 && !QStringLiteral("\\/:*?\"<>|").contains(c))
+            out += c;
+    return out;
+}
+
+void needRate(long double rate, const char* why)
+{
+    if (rate <= 0)
+        throw std::runtime_error(std::string("The exchange rate of the report is 0, so ") + why
+                                 + " cannot be converted. Enter the period's rate first.");
+}
+
+} // namespace
+
+QString p4Amount(long double amount) { return fixed(amount, 2); }
+QString p4Rate(long double rate) { return fixed(rate, 4); }
+
+P4Line p4HeaderLine(bool bothCurrencies, long double rate, bool exportMtd)
+{
+    LineBuilder b(QStringLiteral("Heading"));
+    for (const char* t : {"SSRNumber", "WorksNumber", "SSNNumber", "NationalIDNumber", "Period", "BirthDate", "Surname",
+                          "Firstname", "StartDate", "EndDate"})
+        b.field(QStringLiteral("Heading"), QString::fromLatin1(t));
+    if (bothCurrencies) {
+        for (const char* t : {"Empl NSSA", "Comp NSSA", "Empl US$ NSSA", "Comp US$ NSSA", "Insurable", "ZWG APWCS", "US$ APWCS"})
+            b.field(QStringLiteral("Heading"), QString::fromLatin1(t));
+        b.field(QStringLiteral("Rate"), p4Rate(rate));
+        b.field(QStringLiteral("Heading"), exportMtd ? QStringLiteral("MTD Salary") : QString());
+        b.field(QStringLiteral("Heading"), exportMtd ? QStringLiteral("MTD Allowances") : QString());
+        b.field(QStringLiteral("Heading"), exportMtd ? QStringLiteral("Insurable") : QString());
+    } else {
+        for (const char* t : {"POBSInsurableEarnings", "POBSContributions", "BasicAPWCS", "ActualInsurableEarnings"})
+            b.field(QStringLiteral("Heading"), QString::fromLatin1(t));
+        b.field(QStringLiteral("Rate"), p4Rate(rate));
+    }
+    return b.finish();
+}
+
+P4Line p4DetailLine(const P4Employee& e, bool bothCurrencies)
+{
+    LineBuilder b(QStringLiteral("Employee ") + e.number.trimmed());
+    b.field(QStringLiteral("SSR number"), e.ssrNumber, 15);
+    b.field(QStringLiteral("Employee number"), e.number, 5);
+    b.field(QStringLiteral("NSSA number"), e.nssaNumber, 12);
+    b.field(QStringLiteral("ID number"), e.idNumber, 12);
+    b.field(QStringLiteral("Period"), e.period, 4);
+    b.field(QStringLiteral("Date of birth"), e.birth, 10);
+    b.field(QStringLiteral("Surname"), e.surname);
+    b.field(QStringLiteral("First names"), e.firstNames);
+    b.field(QStringLiteral("Start date"), e.start, 10);
+    b.field(QStringLiteral("End date"), e.end.trimmed().isEmpty() ? QStringLiteral("31/12/9999") : e.end, 10);
+    if (bothCurrencies) {
+        b.field(QStringLiteral("Employee NSSA"), p4Amount(e.employeeNssa));
+        b.field(QStringLiteral("Employer NSSA"), p4Amount(e.employerNssa));
+        b.field(QStringLiteral("Employee US$ NSSA"), p4Amount(e.employeeUsdNssa));
+        b.field(QStringLiteral("Employer US$ NSSA"), p4Amount(e.employerUsdNssa));
+        b.field(QStringLiteral("Insurable"), p4Amount(e.insurable));
+        b.field(QStringLiteral("ZWG APWCS"), p4Amount(e.localWcif));
+        b.field(QStringLiteral("US$ APWCS"), p4Amount(e.usdWcif));
+        b.field(QStringLiteral("MTD salary"), e.withMtd ? p4Amount(e.mtdSalary) : QString());
+        b.field(QStringLiteral("MTD allowances"), e.withMtd ? p4Amount(e.mtdAllowances) : QString());
+        b.field(QStringLiteral("MTD insurable"), e.withMtd ? p4Amount(e.mtdInsurable) : QString());
+    } else {
+        b.field(QStringLiteral("Insurable"), p4Amount(e.insurable));
+        b.field(QStringLiteral("Total NSSA"), p4Amount(e.totalNssa));
+        b.field(QStringLiteral("WCIF salary"), p4Amount(e.wcifSalary));
+        b.field(QStringLiteral("Insurable"), p4Amount(e.insurable));
+    }
+    return b.finish();
+}
+
+QString p4FileName(const P4NameParts& p)
+{
+    QString title = p.title;
+    if (p.current) {
+        title = p.companyCode.trimmed() + QStringLiteral(" Current ") + p.title;
+        if (p.basic)
+            title += QStringLiteral(" Basic ");
+    }
+    if (!p.councilCode.trimmed().isEmpty())
+        title += QLatin1Char(' ') + oneName(p.councilCode.trimmed());
+    if (p.extras)
+        title += QStringLiteral(" Extras");
+    QString name = title + p.dateStamp;
+    if (!p.current) {
+        name += QLatin1Char(' ') + QString::number(p.year) + QStringLiteral(" Per ") + QString::number(p.fromPeriod);
+        if (p.toPeriod != p.fromPeriod)
+            name += QLatin1Char('-') + QString::number(p.toPeriod);
+    }
+    QString nssa = p.nssaNumber;
+    nssa.remove(QLatin1Char(' '));
+    name += QStringLiteral(" SSR ") + oneName(nssa.trimmed());
+    name += is(p.currency, "Z") ? QStringLiteral(" - ZWG ") : is(p.currency, "B") ? QStringLiteral(" - Both ") : QStringLiteral(" - US$ ");
+    return name + QLatin1Char('.') + p.extension;
+}
+
+void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
+{
+    P4Row row = in;
+    const QString& mode = row.mode;
+    const bool zwg = is(r.currency, "Z"), usd = is(r.currency, "U"), both = is(r.currency, "B");
+    const long double rate = r.rate;
+    if (mixed(mode))
+        needRate(rate, "a period paid in both currencies");
+    if (is(mode, "A") && zwg)
+        needRate(rate, "a period paid in US$ in a ZWG report");
+    a.lastMode = mode;
+
+    // Leave pay of mixed periods of 2025 before period 11 is not counted.
+    if (row.usdLeave != 0 && r.year == 2025 && r.currentPeriod < 11 && mixed(mode)) {
+        row.usdLeave = 0;
+        row.zwlLeave = 0;
+    }
+    const long double localPay = row.salary + row.backpay + row.zwlLeave;
+    const long double usdPay = row.usdSalary + row.usdStamt + row.usdLeave + row.usBackpay;
+    const long double divisor = rate > 0 ? usdPay + localPay / rate : 0;
+    const long double usdShare = divisor != 0 ? usdPay / divisor : 0;
+
+    // WCIF amounts of the row.
+    WcifPeriod w;
+    w.mode = mode;
+    w.rate = rate > 0 ? rate : 1;
+    w.netsal = row.netsal;
+    w.usdsal = row.usdSalary;
+    w.zwgstdedns = row.shortd;
+    w.usdstdedns = row.shortud;
+    w.allow = row.regZwl;
+    w.usdAllow = row.regUsd;
+    const WcifBase base = wcifBaseOf(w);
+    long double local = base.local, usdAmt = base.usd;
+    if (!(both && is(mode, "A")))
+        local += row.backpay + row.zwlLeave;
+    if (is(mode, "A"))
+        usdAmt += row.backpay + row.zwlLeave;
+    else if (mixed(mode))
+        usdAmt += row.usdLeave + row.usBackpay;
+    a.runningLocalWcif += local;
+    a.runningUsdWcif += usdAmt;
+    if (a.runningLocalWcif != 0 || a.runningUsdWcif != 0) {
+        a.include = true;
+        a.localWcif += local;
+        a.usdWcif += usdAmt;
+    }
+
+    if (row.nssae == 0 && row.nssac == 0 && row.usdNssae == 0 && row.usdNssac == 0 && row.nssai == 0)
+        return;
+    a.paysNssa = true;
+    a.include = true;
+    long double insurable = row.nssai;
+    if (usd && mixed(mode))
+        insurable = b10cents(insurable * usdShare / rate);
+    else if (zwg && mixed(mode))
+        insurable = b10cents((1 - usdShare) * insurable);
+    const long double combined = r.employeePercent + r.employerPercent;
+    if (r.monthly && usd && mixed(mode)) {
+        const long double total = b10cents(combined * insurable / 100);
+        row.usdNssac = total - row.usdNssae;
+    }
+    if (is(mode, "A") && zwg)
+        insurable = b10cents(insurable * rate);
+    if (both) {
+        if (is(mode, "A")) {
+            a.employeeUsdNssa += row.nssae;
+            a.employerUsdNssa += row.nssac;
+        } else {
+            a.employeeNssa += row.nssae;
+            a.employerNssa += row.nssac;
+            a.employeeUsdNssa += row.usdNssae;
+            a.employerUsdNssa += row.usdNssac;
+        }
+    } else {
+        a.singleUsdEmployee += row.usdNssae;
+        a.singleUsdEmployer += row.usdNssac;
+    }
+    const long double rowTotal = b10cents(insurable * combined / 100);
+    auto add = [&](long double e, long double c) {
+        a.employeeNssa += e;
+        a.employerNssa += c;
+        a.totalNssa += e + c;
+    };
+    if (both) {
+        if (r.monthly && r.reportNo == 2)
+            a.totalNssa += rowTotal;
+    } else if (zwg && is(mode, "A")) {
+        add(b10cents(row.nssae * rate), b10cents(row.nssac * rate));
+    } else if (zwg) {
+        add(row.nssae, row.nssac);
+    } else if (is(mode, "A")) {
+        add(row.nssae, row.nssac);
+    } else {
+        add(row.usdNssae, row.usdNssac);
+    }
+    if (row.month >= 1 && row.month <= 12) {
+        a.monthLocalNssa[size_t(row.month)] += row.nssae + row.nssac;
+        a.monthUsdNssa[size_t(row.month)] += row.usdNssae + row.usdNssac;
+        a.monthRate[size_t(row.month)] = row.periodRate;
+        a.monthInsurable[size_t(row.month)] = insurable;
+    }
+    a.insurable = insurable;
+}
+
+void p4WholeYearInsurable(P4Accum& a, const P4Rules& r)
+{
+    const long double combined = r.employeePercent + r.employerPercent;
+    long double sum = 0;
+    for (int m = 1; m <= 12; ++m) {
+        if (r.year < 2024) {
+            const long double contributions = a.monthUsdNssa[size_t(m)] * a.monthRate[size_t(m)] + a.monthLocalNssa[size_t(m)];
+            if (contributions == 0)
+                continue;
+            if (combined == 0)
+                throw std::runtime_error("The NSSA percentages of the year add up to 0, so the insurable earnings "
+                                         "cannot be rebuilt from the contributions.");
+            sum += b10cents(contributions / (combined / 100));
+        } else {
+            sum += a.monthInsurable[size_t(m)];
+        }
+    }
+    a.insurable = sum;
+}
+
+long double p4WcifSalary(const P4Accum& a, const P4Rules& r)
+{
+    return (is(r.currency, "Z") || is(a.lastMode, "A")) ? a.localWcif : a.usdWcif;
+}
+
+namespace {
+
+class P4Run {
+public:
+    P4Run(Database& db, const P4Options& o, Progress* p) : db_(db), o_(o), progress_(p) {}
+    P4Result run();
+
+private:
+    struct Period {
+        QString mode, payday;
+        long double rate = 0;
+        bool preZig = false;  // 2024: the period was still paid in ZWL
+        bool totals = false;  // the period has its company-total row
+    };
+    void readPeriods();
+    Period period(int p) const
+    {
+        auto it = periods_.find(p);
+        Period out = it == periods_.end() ? Period{} : it->second;
+        if (out.mode.isEmpty())
+            out.mode = o_.companyMode;
+        return out;
+    }
+    std::vector<P4Row> rowsOf(const QString& number, long double& startLocal, long double& startUsd);
+
+    Database& db_;
+    const P4Options& o_;
+    Progress* progress_;
+    std::map<int, Period> periods_;
+    P4Result result_;
+};
+
+void P4Run::readPeriods()
+{
+    QSqlQuery q = db_.exec(QStringLiteral("select c7period, c7usenostra, c7zigused from qvcotots where c7comp = ? "
+                                          "and c7ppt = '999' and c7taxyear = ?"),
+                           {o_.comp, o_.year});
+    while (q.next()) {
+        Period& p = periods_[q.value(0).toInt()];
+        p.mode = q.value(1).toString().trimmed();
+        p.totals = true;
+        const QString zig = q.value(2).toString().trimmed();
+        p.preZig = o_.year == 2024 && (zig.isEmpty() || zig == QLatin1String("N"));
+    }
+    // The first three periods of 2024 were paid in ZWL everywhere.
+    if (o_.year == 2024)
+        for (int p = 1; p <= 3; ++p)
+            periods_[p].preZig = periods_[p].preZig || isPreZigCompany(o_.comp) || !periods_[p].totals;
+    QSqlQuery r = db_.exec(QStringLiteral("select c3period, c3crossrate, c3payday from qvcodates where c3comp = ? and c3year = ?"),
+                           {o_.comp, o_.year});
+    while (r.next()) {
+        Period& p = periods_[r.value(0).toInt()];
+        p.rate = r.value(1).isNull() ? 0 : (long double)r.value(1).toDouble();
+        p.payday = r.value(2).toString().trimmed();
+    }
+}
+
+std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal, long double& startUsd)
+{
+    std::vector<P4Row> rows;
+    auto d = [](const QSqlQuery& q, int i) { return (long double)q.value(i).toDouble(); };
+    if (o_.current) {
+        QSqlQuery q = db_.exec(
+            QStringLiteral("select m3nssae, m3nssac, m3nssai, m3usdnssae, m3usdnssac, m3salary, m3netsal, m3nstsal, "
+                           "m3nststamt, m3shortdamt, m3shortudamt, m3backpaysal, m3usbackpay, m3usdlvepay, m3zwllvepay, "
+                           "m3regzwlallow, m3regusdallow, m3regbothallow, m3wcifamt, m3usdwcifamt from qvmtd "
+                           "where m3comp = ? and m3number = ?"),
+            {o_.comp, number});
+        if (q.next()) {
+            const Period p = period(o_.currentPeriod);
+            P4Row r{p.mode, monthOf(o_.currentPayDate), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4), d(q, 5),
+                    d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14), d(q, 15),
+                    d(q, 16), d(q, 17)};
+            startLocal = d(q, 18);
+            startUsd = d(q, 19);
+            rows.push_back(r);
+        }
+        return rows;
+    }
+    QSqlQuery q = db_.exec(
+        QStringLiteral("select t1nssae, t1nssac, t1nssai, t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary, "
+                       "t1nststamt, t1shortdamt, t1shortudamt, t1backpaysal, t1usbackpay, t1usdlvepay, t1zwllvepay, "
+                       "t1regzwlallow, t1regusdallow, t1regbothallow, t1period, t1paydate from qvtran "
+                       "where t1comp = ? and t1number = ? and t1year = ? and t1period >= ? and t1period <= ? "
+                       "order by t1period"),
+        {o_.comp, number, o_.year, o_.fromPeriod, o_.toPeriod});
+    while (q.next()) {
+        const Period p = period(q.value(18).toInt());
+        P4Row row{p.mode, monthOf(q.value(19).toString()), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4),
+                  d(q, 5), d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14),
+                  d(q, 15), d(q, 16), d(q, 17)};
+        // A 2024 period still paid in ZWL goes into a ZWG report at the ZiG conversion rate: its
+        // contributions, pay and short time, and its insurable earnings with them, so the line
+        // never sets ZWL earnings beside ZiG contributions.
+        if (p.preZig && !is(p.mode, "A") && is(o_.currency, "Z")) {
+            const long double zig = o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate;
+            for (long double* v : {&row.nssae, &row.nssac, &row.nssai, &row.salary, &row.netsal, &row.shortd})
+                *v = b10cents(*v / zig);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+P4Result P4Run::run()
+{
+    const bool both = is(o_.currency, "B");
+    QByteArray text;
+    try {
+        RunTransaction tx(db_);
+        readPeriods();
+        const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
+        P4Rules rules;
+        rules.currency = o_.currency;
+        rules.rate = last.rate;
+        rules.employeePercent = o_.employeePercent;
+        rules.employerPercent = o_.employerPercent;
+        rules.monthly = o_.monthly;
+        rules.reportNo = o_.reportNo;
+        rules.year = o_.year;
+        rules.currentPeriod = o_.currentPeriod;
+        result_.rate = last.rate;
+        const QString periodTxt = periodText(o_.current ? o_.currentPayDate : last.payday);
+
+        const P4Line header = p4HeaderLine(both, rules.rate, false);
+        if (!header.ok())
+            throw std::runtime_error(header.error.toStdString());
+        text = header.bytes;
+
+        std::map<QString, QString> pptNssa;
+        QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt, p1nssano from qvppt where p1comp = ?"), {o_.comp});
+        while (pq.next())
+            pptNssa[pq.value(0).toString().trimmed()] = pq.value(1).toString().trimmed();
+
+        QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1nssano, m.m1idno, m.m1nec, "
+                                     "p.p6etype, d.d3birth, d.d3start, d.d3end from qvmaster m "
+                                     "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
+                                     "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+                                     "where m.m1comp = ?");
+        QVariantList binds{o_.comp};
+        auto range = [&](const char* cond, const QString& v) {
+            if (!v.isEmpty()) {
+                sql += QString::fromLatin1(cond);
+                binds << v;
+            }
+        };
+        range(" and m.m1ppt >= ?", o_.fromPpt);
+        range(" and m.m1ppt <= ?", o_.toPpt);
+        range(" and m.m1number >= ?", o_.fromEmployee);
+        range(" and m.m1number <= ?", o_.toEmployee);
+        sql += QStringLiteral(" order by m.m1name, m.m1first, m.m1number");
+        std::vector<P4Employee> employees;
+        struct Who {
+            QString ppt, nec, etype;
+        };
+        std::vector<Who> who;
+        QSqlQuery eq = db_.exec(sql, binds);
+        while (eq.next()) {
+            P4Employee e;
+            e.number = eq.value(0).toString().trimmed();
+            e.surname = eq.value(2).toString().trimmed();
+            e.firstNames = eq.value(3).toString().trimmed();
+            e.nssaNumber = eq.value(4).toString().trimmed();
+            e.idNumber = eq.value(5).toString().trimmed().isEmpty() ? QString() : printedId(eq.value(5).toString(), o_.idDash);
+            e.birth = eq.value(8).toString().trimmed();
+            e.start = eq.value(9).toString().trimmed();
+            e.end = eq.value(10).toString().trimmed();
+            employees.push_back(e);
+            who.push_back({eq.value(1).toString().trimmed(), eq.value(6).toString().trimmed(), eq.value(7).toString().trimmed()});
+        }
+        for (size_t i = 0; i < employees.size(); ++i) {
+            P4Employee& e = employees[i];
+            if (progress_)
+                progress_->breathe();
+            if (is(who[i].etype, "N"))
+                continue;
+            if (!o_.chosenCouncil.isEmpty() && who[i].nec != o_.chosenCouncil)
+                continue;
+            P4Accum a;
+            long double startLocal = 0, startUsd = 0;
+            const std::vector<P4Row> rows = rowsOf(e.number, startLocal, startUsd);
+            a.runningLocalWcif = startLocal;
+            a.runningUsdWcif = startUsd;
+            for (const P4Row& row : rows) {
+                try {
+                    p4AccumulateRow(a, row, rules);
+                } catch (const std::runtime_error& err) {
+                    throw std::runtime_error(QStringLiteral("Employee %1: %2").arg(e.number, QString::fromStdString(err.what())).toStdString());
+                }
+            }
+            if (!o_.current && o_.wholeYear)
+                p4WholeYearInsurable(a, rules);
+            if (!a.include)
+                continue;
+            const auto ppt = pptNssa.find(who[i].ppt);
+            e.ssrNumber = (o_.payPointNssa && ppt != pptNssa.end() && !ppt->second.isEmpty()) ? ppt->second : o_.companyNssaNumber;
+            e.period = periodTxt;
+            e.insurable = a.insurable;
+            e.totalNssa = a.totalNssa;
+            e.wcifSalary = p4WcifSalary(a, rules);
+            e.employeeNssa = a.employeeNssa;
+            e.employerNssa = a.employerNssa;
+            e.employeeUsdNssa = a.employeeUsdNssa;
+            e.employerUsdNssa = a.employerUsdNssa;
+            e.localWcif = a.localWcif;
+            e.usdWcif = a.usdWcif;
+            const P4Line line = p4DetailLine(e, both);
+            if (!line.ok())
+                throw std::runtime_error(line.error.toStdString());
+            text += line.bytes;
+            ++result_.lines;
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        result_.failure = e.message();
+        return result_;
+    } catch (const std::exception& e) {
+        result_.failure = QString::fromStdString(e.what());
+        return result_;
+    }
+
+    // The files, after the commit: the text, the workbook beside it, then the text goes.
+    result_.text = text;
+    const QString xlsx = changeFileExt(o_.csvPath, QStringLiteral(".xlsx"));
+    QFile::remove(o_.csvPath);
+    QSaveFile f(o_.csvPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+        result_.failure = QStringLiteral("The file ") + o_.csvPath + QStringLiteral(" could not be written: ") + f.errorString();
+        return result_;
+    }
+    QFile::remove(xlsx);
+    QString error;
+    if (!csvToXlsx(o_.csvPath, xlsx, &error) || !QFile::exists(xlsx)) {
+        result_.failure = QStringLiteral("Error converting to xlsx: ") + error + QStringLiteral(" (the text file ")
+                          + o_.csvPath + QStringLiteral(" is kept)");
+        return result_;
+    }
+    QFile::remove(o_.csvPath);
+    result_.xlsxPath = xlsx;
+    result_.ok = true;
+    return result_;
+}
+
+} // namespace
+
+P4Result runP4(Database& db, const P4Options& options, Progress* progress)
+{
+    return P4Run(db, options, progress).run();
+}
+
+} // namespace qv::nssa

@@ -1,0 +1,438 @@
+// The NSSA P4 file: its lines byte for byte against texts built by hand, the quoting of a name with
+// a comma, the refusal of a character the code page lacks, the file name, the per-row conversions
+// and guards, and whole runs (current, range 3-5, US$, both currencies, the year-end sum) beside a
+// second company with the same numbers, read back from the workbook; a failed run leaves no file.
+#include "returns/nssa/nssap4.h"
+
+#include "platform/spreadsheet.h"
+
+#include "support/company.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace qv::nssa;
+
+TEST(NssaP4, Amounts)
+{
+    EXPECT_EQ(p4Amount(1234.5L), "1234.50");
+    EXPECT_EQ(p4Amount(0), "0.00");
+    EXPECT_EQ(p4Amount(-5), "-5.00");
+    EXPECT_EQ(p4Amount(-0.001L), "0.00");
+    EXPECT_EQ(p4Amount(1234567.891L), "1234567.89");
+    EXPECT_EQ(p4Rate(25.5L), "25.5000");
+    EXPECT_EQ(p4Rate(1), "1.0000");
+}
+
+TEST(NssaP4, HeaderLines)
+{
+    EXPECT_EQ(p4HeaderLine(false, 25.5L, false).bytes,
+              "SSRNumber,WorksNumber,SSNNumber,NationalIDNumber,Period,BirthDate,Surname,Firstname,StartDate,EndDate,"
+              "POBSInsurableEarnings,POBSContributions,BasicAPWCS,ActualInsurableEarnings,25.5000\r\n");
+    EXPECT_EQ(p4HeaderLine(true, 25.5L, false).bytes,
+              "SSRNumber,WorksNumber,SSNNumber,NationalIDNumber,Period,BirthDate,Surname,Firstname,StartDate,EndDate,"
+              "Empl NSSA,Comp NSSA,Empl US$ NSSA,Comp US$ NSSA,Insurable,ZWG APWCS,US$ APWCS,25.5000,,,\r\n");
+    EXPECT_EQ(p4HeaderLine(true, 1, true).bytes,
+              "SSRNumber,WorksNumber,SSNNumber,NationalIDNumber,Period,BirthDate,Surname,Firstname,StartDate,EndDate,"
+              "Empl NSSA,Comp NSSA,Empl US$ NSSA,Comp US$ NSSA,Insurable,ZWG APWCS,US$ APWCS,1.0000,MTD Salary,"
+              "MTD Allowances,Insurable\r\n");
+}
+
+P4Employee smith()
+{
+    P4Employee e;
+    e.ssrNumber = "12 345 678";
+    e.number = "001";
+    e.nssaNumber = "N123";
+    e.idNumber = "63123456A78";
+    e.period = "2505";
+    e.birth = "05/03/1980";
+    e.surname = "Smith, Jr";
+    e.firstNames = QString::fromUtf8("Zo\u00e9");
+    e.start = "01/01/2020";
+    e.insurable = 1234.5L;
+    e.totalNssa = -5;
+    e.wcifSalary = 0;
+    e.employeeNssa = 1;
+    e.employerNssa = 2;
+    e.employeeUsdNssa = 3;
+    e.employerUsdNssa = 4;
+    e.localWcif = 5;
+    e.usdWcif = 6.5L;
+    return e;
+}
+
+TEST(NssaP4, DetailLines)
+{
+    const QByteArray common = "     12 345 678,  001,        N123, 63123456A78,2505,05/03/1980,\"Smith, Jr\",Zo\xe9,"
+                              "01/01/2020,31/12/9999,";
+    EXPECT_EQ(p4DetailLine(smith(), false).bytes, common + "1234.50,-5.00,0.00,1234.50\r\n");
+    EXPECT_EQ(p4DetailLine(smith(), true).bytes, common + "1.00,2.00,3.00,4.00,1234.50,5.00,6.50,,,\r\n");
+    P4Employee mtd = smith();
+    mtd.withMtd = true;
+    mtd.mtdSalary = 100;
+    mtd.mtdAllowances = 20.25L;
+    mtd.mtdInsurable = 120.25L;
+    mtd.end = "30/06/2025";
+    mtd.surname = QString::fromUtf8("O\u2019Neil \"Jack\"");
+    EXPECT_EQ(p4DetailLine(mtd, true).bytes,
+              "     12 345 678,  001,        N123, 63123456A78,2505,05/03/1980,\"O\x92Neil \"\"Jack\"\"\",Zo\xe9,"
+              "01/01/2020,30/06/2025,1.00,2.00,3.00,4.00,1234.50,5.00,6.50,100.00,20.25,120.25\r\n");
+    // Longer values are written whole.
+    P4Employee wide = smith();
+    wide.number = "1234567";
+    wide.surname = "Moyo";
+    EXPECT_TRUE(p4DetailLine(wide, false).bytes.contains(",1234567,"));
+}
+
+TEST(NssaP4, CharacterOutsideTheCodePageStopsTheLine)
+{
+    struct Case {
+        void (*change)(P4Employee&);
+        const char* field;
+    } cases[] = {
+        {[](P4Employee& e) { e.surname = QString::fromUtf8("Ko\u0142o"); }, "Surname"},
+        {[](P4Employee& e) { e.firstNames = QString::fromUtf8("\u0160\u0101ra"); }, "First names"},
+        {[](P4Employee& e) { e.nssaNumber = QString::fromUtf8("N\u2460"); }, "NSSA number"},
+    };
+    for (const auto& c : cases) {
+        P4Employee e = smith();
+        c.change(e);
+        const P4Line l = p4DetailLine(e, false);
+        EXPECT_FALSE(l.ok()) << c.field;
+        EXPECT_TRUE(l.bytes.isEmpty());
+        EXPECT_TRUE(l.error.contains("Employee 001")) << l.error.toStdString();
+        EXPECT_TRUE(l.error.contains(c.field)) << l.error.toStdString();
+    }
+}
+
+TEST(NssaP4, FileNames)
+{
+    P4NameParts p;
+    p.companyCode = "ABC";
+    p.dateStamp = " 151225";
+    p.nssaNumber = " 12 345/678 ";
+    p.currency = "Z";
+    EXPECT_EQ(p4FileName(p), "ABC Current NSSA P4 151225 SSR 12345678 - ZWG .csv");
+    p.current = false;
+    p.year = 2025;
+    p.fromPeriod = 3;
+    p.toPeriod = 5;
+    p.currency = "U";
+    p.councilCode = "E:\\1";
+    p.extras = true;
+    EXPECT_EQ(p4FileName(p), "NSSA P4 E1 Extras 151225 2025 Per 3-5 SSR 12345678 - US$ .csv");
+    p.toPeriod = 3;
+    p.councilCode.clear();
+    p.extras = false;
+    p.currency = "B";
+    p.title = "WCIF Breakdown";
+    p.extension = "xls";
+    EXPECT_EQ(p4FileName(p), "WCIF Breakdown 151225 2025 Per 3 SSR 12345678 - Both .xls");
+    p.current = true;
+    p.basic = true;
+    p.title = "NSSA";
+    EXPECT_EQ(p4FileName(p), "ABC Current NSSA Basic  151225 SSR 12345678 - Both .xls");
+}
+
+TEST(NssaP4, RowConversions)
+{
+    // One row of each mode, reported in each currency, at rate 25, percentages 4.5 + 4.5.
+    P4Row n{"N", 5, 25, 45, 45, 1000, 0, 0, 1000, 1000};
+    P4Row a{"A", 5, 25, 4.5L, 4.5L, 100, 0, 0, 100, 100};
+    P4Row e{"E", 5, 25, 40, 40, 6000, 5, 5, 1000, 900, 200};
+    struct Case {
+        const P4Row* row;
+        const char* currency;
+        long double insurable, employee, employer, total, usdEmployee, usdEmployer;
+    } cases[] = {
+        {&n, "Z", 1000, 45, 45, 90, 0, 0},         {&n, "U", 1000, 0, 0, 0, 0, 0},
+        {&n, "B", 1000, 45, 45, 90, 0, 0},         {&a, "Z", 2500, 112.5L, 112.5L, 225, 0, 0},
+        {&a, "U", 100, 4.5L, 4.5L, 9, 0, 0},       {&a, "B", 100, 0, 0, 9, 4.5L, 4.5L},
+        {&e, "Z", 1000, 40, 40, 80, 0, 0},         {&e, "U", 200, 5, 13, 18, 0, 0},
+        {&e, "B", 6000, 40, 40, 540, 5, 5},
+    };
+    for (const auto& c : cases) {
+        P4Rules r;
+        r.currency = c.currency;
+        r.rate = 25;
+        r.employeePercent = 4.5L;
+        r.employerPercent = 4.5L;
+        r.year = 2025;
+        P4Accum acc;
+        p4AccumulateRow(acc, *c.row, r);
+        const std::string what = c.row->mode.toStdString() + "/" + c.currency;
+        EXPECT_EQ(p4Amount(acc.insurable), p4Amount(c.insurable)) << what;
+        EXPECT_EQ(p4Amount(acc.employeeNssa), p4Amount(c.employee)) << what;
+        EXPECT_EQ(p4Amount(acc.employerNssa), p4Amount(c.employer)) << what;
+        EXPECT_EQ(p4Amount(acc.totalNssa), p4Amount(c.total)) << what;
+        EXPECT_EQ(p4Amount(acc.employeeUsdNssa), p4Amount(c.usdEmployee)) << what;
+        EXPECT_EQ(p4Amount(acc.employerUsdNssa), p4Amount(c.usdEmployer)) << what;
+        EXPECT_TRUE(acc.include) << what;
+    }
+}
+
+TEST(NssaP4, RowGuards)
+{
+    P4Rules r;
+    r.employeePercent = 4.5L;
+    r.employerPercent = 4.5L;
+    r.year = 2025;
+    // A reversal in a mixed period without pay: the US$ share is 0, not a division by 0.
+    P4Accum acc;
+    r.rate = 25;
+    p4AccumulateRow(acc, P4Row{"E", 5, 25, -2.5L, -2.5L}, r);
+    EXPECT_EQ(p4Amount(acc.insurable), "0.00");
+    EXPECT_EQ(p4Amount(acc.totalNssa), "-5.00");
+    // A rate of 0 where a row must be converted stops the run.
+    r.rate = 0;
+    for (const char* mode : {"E", "C"}) {
+        P4Accum z;
+        EXPECT_THROW(p4AccumulateRow(z, P4Row{mode, 5, 0, 40, 40, 6000, 5, 5, 1000, 900, 200}, r), std::runtime_error);
+    }
+    P4Accum usOnly;
+    EXPECT_THROW(p4AccumulateRow(usOnly, P4Row{"A", 5, 0, 4.5L, 4.5L, 100}, r), std::runtime_error);
+    r.currency = "U";
+    EXPECT_NO_THROW(p4AccumulateRow(usOnly, P4Row{"A", 5, 0, 4.5L, 4.5L, 100}, r));
+    // The rebuild of a year before 2024 needs a combined percentage.
+    P4Rules old;
+    old.year = 2023;
+    P4Accum y;
+    y.monthLocalNssa[3] = 90;
+    EXPECT_THROW(p4WholeYearInsurable(y, old), std::runtime_error);
+    old.employeePercent = 4.5L;
+    old.employerPercent = 4.5L;
+    y.monthUsdNssa[4] = 9;
+    y.monthRate[4] = 10;
+    p4WholeYearInsurable(y, old);
+    EXPECT_EQ(p4Amount(y.insurable), "2000.00");
+}
+
+struct Fixture {
+    qvtest::TempRoot root;
+    qvtest::TempCompany company;
+    qv::Database& db() { return company.db(); }
+    void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
+
+    void period(const QString& comp, int p, const QString& letter, double rate, const QString& payday)
+    {
+        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', 2025, ?, ?)",
+             {comp, p, letter});
+        exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3payday) values (?, 2025, ?, ?, ?)",
+             {comp, p, rate, payday});
+    }
+    void employee(const QString& comp, const QString& number, const QString& surname, const QString& first,
+                  const QString& etype = "P")
+    {
+        exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1nssano, m1idno, m1nec) "
+             "values (?, ?, '001', ?, ?, 'N123', '63-123456A78', 'E01')",
+             {comp, number, surname, first});
+        exec("insert into qvpersonal (p6comp, p6number, p6etype) values (?, ?, ?)", {comp, number, etype});
+        exec("insert into qvdates (d3comp, d3number, d3birth, d3start, d3end) values (?, ?, '05/03/1980', "
+             "'01/01/2020', '')",
+             {comp, number});
+    }
+    // nssae, nssac, nssai, usdnssae, usdnssac, salary, netsal, usdsalary
+    void tran(const QString& comp, const QString& number, int p, const QString& payday, QVariantList f)
+    {
+        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, "
+             "t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary) values (?, ?, 2025, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             QVariantList{comp, number, p, payday} + f);
+    }
+    void books(const QString& comp)
+    {
+        exec("insert into qvppt (p1comp, p1ppt, p1desc, p1nssano) values (?, '001', 'Head Office', 'PP 9')", {comp});
+        period(comp, 3, "N", 1, "28/03/2025");
+        period(comp, 4, "E", 20, "28/04/2025");
+        period(comp, 5, "E", 25, "28/05/2025");
+        employee(comp, "00001", "Smith, Jr", "John");
+        tran(comp, "00001", 3, "28/03/2025", {45, 45, 1000, 0, 0, 1000, 1000, 0});
+        tran(comp, "00001", 4, "28/04/2025", {20, 20, 3000, 3, 3, 500, 500, 100});
+        tran(comp, "00001", 5, "28/05/2025", {40, 40, 6000, 5, 5, 1000, 900, 200});
+        employee(comp, "007", QString::fromUtf8("O\u2019Neil"), "Mary");
+        tran(comp, "007", 5, "28/05/2025", {-2.5, -2.5, 0, 0, 0, 0, 0, 0});
+        employee(comp, "00009", "Banda", "Joe", "N");  // employment type "N": never reported
+        tran(comp, "00009", 5, "28/05/2025", {40, 40, 6000, 5, 5, 1000, 900, 200});
+        employee(comp, "00010", "Ncube", "Sipho");     // no pay in the range
+        tran(comp, "00010", 2, "28/02/2025", {40, 40, 6000, 0, 0, 1000, 900, 0});
+    }
+    P4Options options(const QString& comp, const QString& currency)
+    {
+        P4Options o;
+        o.comp = comp;
+        o.companyMode = "E";
+        o.year = 2025;
+        o.current = false;
+        o.currentPeriod = 6;
+        o.fromPeriod = 3;
+        o.toPeriod = 5;
+        o.currency = currency;
+        o.employeePercent = 4.5L;
+        o.employerPercent = 4.5L;
+        o.companyNssaNumber = "12 345 678";
+        o.csvPath = root.file(comp + " NSSA P4.csv");
+        return o;
+    }
+};
+
+const QByteArray kSmith = "     12 345 678,00001,        N123, 63123456A78,2505,05/03/1980,\"Smith, Jr\",John,01/01/2020,"
+                          "31/12/9999,";
+const QByteArray kONeil = "     12 345 678,  007,        N123, 63123456A78,2505,05/03/1980,O\x92Neil,Mary,01/01/2020,"
+                          "31/12/9999,";
+
+TEST(NssaP4Run, RangeOfAMonthlyPayrollInEachCurrency)
+{
+    Fixture f;
+    f.books("A01");
+    f.books("B01");
+    f.employee("B01", "00002", "Zulu", "Extra");  // the other company's own employee
+    f.tran("B01", "00002", 5, "28/05/2025", {40, 40, 6000, 5, 5, 1000, 900, 200});
+    const QByteArray heading = p4HeaderLine(false, 25, false).bytes;
+    struct Case {
+        const char* currency;
+        QByteArray text;
+    } cases[] = {
+        {"Z", heading + kONeil + "0.00,-5.00,0.00,0.00\r\n" + kSmith + "1000.00,210.00,2400.00,1000.00\r\n"},
+        {"U", heading + kONeil + "0.00,0.00,0.00,0.00\r\n" + kSmith + "200.00,27.00,300.00,200.00\r\n"},
+        {"B", p4HeaderLine(true, 25, false).bytes + kONeil + "-2.50,-2.50,0.00,0.00,0.00,0.00,0.00,,,\r\n" + kSmith
+                  + "105.00,105.00,8.00,8.00,6000.00,2400.00,300.00,,,\r\n"},
+    };
+    for (const auto& c : cases) {
+        const P4Result r = runP4(f.db(), f.options("A01", c.currency));
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(r.text, c.text) << c.currency;
+        EXPECT_EQ(r.lines, 2);
+        EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.csv")));
+        // The second company, with the same numbers, gets the same lines and its own employee.
+        const P4Result b = runP4(f.db(), f.options("B01", c.currency));
+        ASSERT_TRUE(b.ok) << b.failure.toStdString();
+        EXPECT_EQ(b.lines, 3);
+        EXPECT_TRUE(b.text.startsWith(c.text)) << c.currency;
+    }
+
+    // The workbook, cell by cell: the name with a comma is one cell, the apostrophe intact.
+    qv::Workbook book;
+    QString error;
+    ASSERT_TRUE(qv::readXlsx(f.root.file("A01 NSSA P4.xlsx"), book, &error)) << error.toStdString();
+    const qv::Worksheet& s = book.sheets.front();
+    EXPECT_EQ(s.rowCount(), 3);
+    EXPECT_EQ(s.cell(1, 18).toDouble(), 25.0);
+    EXPECT_EQ(s.cell(2, 7).toString(), QString::fromUtf8("O\u2019Neil"));
+    EXPECT_EQ(s.cell(2, 11).toDouble(), -2.5);
+    EXPECT_EQ(s.cell(3, 7).toString(), "Smith, Jr");
+    EXPECT_EQ(s.cell(3, 8).toString(), "John");
+    EXPECT_EQ(s.cell(3, 17).toDouble(), 300.0);
+    EXPECT_EQ(s.columnCount(), 18);
+}
+
+TEST(NssaP4Run, WholeYearAndCurrentPeriod)
+{
+    Fixture f;
+    f.books("A01");
+    P4Options o = f.options("A01", "Z");
+    o.fromPeriod = 0;
+    o.wholeYear = true;
+    P4Result r = runP4(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    // The year's insurable earnings: 1000 (March) + 500 (April) + 1000 (May); Ncube's February 6000.
+    EXPECT_TRUE(r.text.contains(kSmith + "2500.00,210.00,2400.00,2500.00\r\n")) << r.text.toStdString();
+    EXPECT_TRUE(r.text.contains(",Ncube,Sipho,01/01/2020,31/12/9999,6000.00,80.00,900.00,6000.00\r\n"))
+        << r.text.toStdString();
+
+    // The current period from the month-to-date row, at the current period's rate; the WCIF amounts
+    // carried in the month count towards the include flag.
+    f.period("A01", 6, "E", 25, "27/06/2025");
+    f.exec("insert into qvmtd (m3comp, m3number, m3nssae, m3nssac, m3nssai, m3usdnssae, m3usdnssac, m3salary, m3netsal, "
+           "m3nstsal) values ('A01', '00001', 40, 40, 6000, 5, 5, 1000, 900, 200)");
+    f.exec("insert into qvmtd (m3comp, m3number, m3wcifamt) values ('A01', '007', 50)");
+    P4Options c = f.options("A01", "Z");
+    c.current = true;
+    c.currentPayDate = "27/06/2025";
+    c.payPointNssa = true;
+    r = runP4(f.db(), c);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(r.text, p4HeaderLine(false, 25, false).bytes
+                          + "           PP 9,  007,        N123, 63123456A78,2506,05/03/1980,O\x92Neil,Mary,"
+                            "01/01/2020,31/12/9999,0.00,0.00,0.00,0.00\r\n"
+                          + "           PP 9,00001,        N123, 63123456A78,2506,05/03/1980,\"Smith, Jr\",John,"
+                            "01/01/2020,31/12/9999,1000.00,80.00,900.00,1000.00\r\n");
+}
+
+TEST(NssaP4Run, PeriodsOf2024PaidInZwlGoIntoZwgAtTheZigRate)
+{
+    Fixture f;
+    // Period 4 of 2024 still in ZWL, period 5 in ZiG; a ZWG report at a ZiG rate of 10.
+    f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values "
+           "('A01', '999', 2024, 4, 'N', 'N')");
+    f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values "
+           "('A01', '999', 2024, 5, 'N', 'Y')");
+    f.exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3payday) values ('A01', 2024, 5, 13.5, "
+           "'28/05/2024')");
+    f.employee("A01", "00001", "Moyo", "Rudo");
+    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, "
+           "t1netsal) values ('A01', '00001', 2024, 4, '28/04/2024', 450, 450, 10000, 10000, 10000)");
+    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1nssae, t1nssac, t1nssai, t1salary, "
+           "t1netsal) values ('A01', '00001', 2024, 5, '28/05/2024', 90, 90, 2000, 2000, 2000)");
+    P4Options o = f.options("A01", "Z");
+    o.year = 2024;
+    o.fromPeriod = 4;
+    o.zigRate = 10;
+    const P4Result r = runP4(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    // NSSA 45 + 45 (period 4 in ZiG) + 90 + 90; insurable of period 5; WCIF 1000 + 2000.
+    EXPECT_TRUE(r.text.endsWith(",Moyo,Rudo,01/01/2020,31/12/9999,2000.00,270.00,3000.00,2000.00\r\n"))
+        << r.text.toStdString();
+    // The year-end sum takes April in ZiG too.
+    o.fromPeriod = 0;
+    o.wholeYear = true;
+    const P4Result y = runP4(f.db(), o);
+    ASSERT_TRUE(y.ok) << y.failure.toStdString();
+    EXPECT_TRUE(y.text.endsWith(",3000.00,270.00,3000.00,3000.00\r\n")) << y.text.toStdString();
+}
+
+TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 5");
+    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains("Employee 007")) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains("rate")) << r.failure.toStdString();
+    EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.csv")));
+    EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.xlsx")));
+}
+
+TEST(NssaP4Run, FailedConversionKeepsTheTextAndSaysSo)
+{
+    Fixture f;
+    f.books("A01");
+    ASSERT_TRUE(QDir(f.root.path()).mkdir("A01 NSSA P4.xlsx"));  // the workbook cannot be written there
+    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.startsWith("Error converting to xlsx: ")) << r.failure.toStdString();
+    QFile text(f.root.file("A01 NSSA P4.csv"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), r.text);
+    EXPECT_EQ(r.lines, 2);
+}
+
+TEST(NssaP4Run, CharacterOutsideTheCodePageStopsTheRun)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("update qvmaster set m1first = ? where m1comp = 'A01' and m1number = '007'", {QString::fromUtf8("\u0141ucja")});
+    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains("Employee 007")) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains("First names")) << r.failure.toStdString();
+    EXPECT_FALSE(QFile::exists(f.root.file("A01 NSSA P4.xlsx")));
+}
+
+} // namespace
