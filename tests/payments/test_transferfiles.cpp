@@ -5,6 +5,7 @@
 #include "codes/coderows.h"
 
 #include "payments/cobank.h"
+#include "payments/transferdisc.h"
 #include "payments/transferfiles.h"
 
 #include "db/filter.h"
@@ -374,6 +375,175 @@ TEST_F(TransferFiles, ControlCharactersAndCommasBecomeBlanks)
     r.toppt = "  1";
     ASSERT_TRUE(qv::writepayfile(r).written);
     EXPECT_EQ(fileBytes(), lines({"Acme  Ltd,Payroll,Pay Date 25/01/2025", "12345678901,    1,Tendai Moyo,1234.50"}));
+}
+
+// ---- the bank transfer disc ------------------------------------------------------------------
+
+class TransferDisc : public TransferFiles {
+protected:
+    void SetUp() override
+    {
+        TransferFiles::SetUp();
+        qv::Context& c = qv::ctx();
+        c.c2taxyear = 2025;
+        c.c2period = 1;
+        c.p7flag26 = "S";
+        c.p7flag114 = "N";
+        exec("update qvcobank set b4sortcode = '18101', b4senderid = 'SND001', b4recid = 'CBZ 01', b4fileid = 41,"
+             " b4bsortcode = '24000', b4bsendid = 'SND002', b4brecid = 'CAB01' where b4comp = 'ABC'");
+        exec("update qvbnk set b3bnumber = 'S' where b3comp = 'ABC' and b3bank = 1");
+        exec("update qvbnk set b3bnumber = 'N' where b3comp = 'ABC' and b3bank = 2");
+        exec("update qvmaster set m1atype = '2' where m1comp = 'ABC' and m1number = '    1'");
+        insertRow("QVCOTOTS", {{"C7COMP", "ABC"}, {"C7PPT", "999"}, {"C7TAXYEAR", 2025}, {"C7PERIOD", 1}, {"C7TRFAMT", 7.0}});
+    }
+
+    qv::DiscRun disc()
+    {
+        qv::DiscRun r;
+        r.fromppt = "  1";
+        r.toppt = "999";
+        r.transferdate = QDate(2025, 1, 24);
+        r.path = dir.filePath("pay.tfr");
+        return r;
+    }
+
+    static QByteArray sp(int n) { return QByteArray(n, ' '); }
+
+    QStringList prints()
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec("select b7number, b7acnt, coalesce(b7print, '-') from qvbtransfer where b7comp = 'ABC'"
+                                             " order by b7number, b7bank");
+        while (q.next()) out << q.value(0).toString().trimmed() + ":" + q.value(2).toString().trimmed();
+        return out;
+    }
+
+    double trfamt()
+    {
+        QSqlQuery q = qv::dm().ibquorin.exec("select c7trfamt from qvcotots where c7comp = 'ABC' and c7ppt = '999'");
+        return q.next() ? q.value(0).toDouble() : -1;
+    }
+};
+
+TEST_F(TransferDisc, RecordsByteForByteWithTheirLengths)
+{
+    const qv::DiscResult r = qv::writeTransferDisc(disc());
+    ASSERT_TRUE(r.written) << r.message.toStdString();
+    const QByteArray header = "UHL20250124   SND001CBZ01    000042Salary Deposits004" + sp(21) + "Acme, Ltd" + sp(22) +
+                              "CBZ Head" + sp(24) + "Quorin";
+    const QByteArray tail = "ZWG   20250124 0002" + sp(27) + sp(22) + "Salaries" + sp(22) + "Salaries000000";
+    const QByteArray pay1 = "PAY001810100000000012345678901" "02" "ZWG" + sp(24) + "51  18101" "00000000001111222233" "01" "ZWG" +
+                            sp(24) + "   63-111111A07" + sp(19) + "Tendai Moyo" "000000000000000000123450" + tail;
+    const QByteArray pay2 = "PAY002400000000000123456789012" "01" "ZWG" + sp(24) + "51  24000" "00000000001111222233" "01" "ZWG" +
+                            sp(24) + sp(15) + sp(22) + "Zo\xeb Dube" "000000000000000000050000" + tail;
+    const QByteArray trailer = "UTLZWG000000000000000000000000000000000000000000173450000000000002000000000000000000";
+    EXPECT_EQ(header.size(), 143);
+    EXPECT_EQ(pay1.size(), 298);
+    EXPECT_EQ(pay2.size(), 298);
+    EXPECT_EQ(trailer.size(), 84);
+    QFile f(dir.filePath("pay.tfr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), header + "\r\n" + pay1 + "\r\n" + pay2 + "\r\n" + trailer + "\r\n");
+    EXPECT_EQ(r.records, 2);
+    EXPECT_EQ(r.message, qv::kDiscComplete);
+    // Every row read is marked; the payee row is chosen but not written; the US$ row not read.
+    EXPECT_EQ(prints(), QStringList({"1:Y", "2:Y", "3:-", "99999:Y"}));
+    EXPECT_DOUBLE_EQ(trfamt(), 1734.50);
+}
+
+TEST_F(TransferDisc, SecondBankPaysTheRowsOfItsFlagInUsd)
+{
+    qv::DiscRun r = disc();
+    r.transferbox = "Second Bank";
+    r.currencybox = "US$";
+    r.stanbic = true;
+    const qv::DiscResult res = qv::writeTransferDisc(r);
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    QFile f(dir.filePath("pay.tfr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> ls = f.readAll().split('\n');
+    ASSERT_EQ(ls.size(), 4);   // header, one payment, trailer, and the empty rest
+    EXPECT_TRUE(ls[0].startsWith("UHL20250124   SND002CAB01    000042")) << ls[0].toStdString();
+    EXPECT_TRUE(ls[1].startsWith("PAY0018101" + QByteArray(17, '0') + "777" "01USD" + sp(24) + "51  24000" + QByteArray(10, '0') +
+                                 "9999888877" "01USD" + sp(24) + "Salary" + sp(9)))
+        << ls[1].toStdString();
+    EXPECT_TRUE(ls[2].startsWith("UTLUSD" + QByteArray(24, '0') + QByteArray(19, '0') + "30000" "000000000001")) << ls[2].toStdString();
+}
+
+TEST_F(TransferDisc, RefusalsLeaveNoFileAndTheTablesAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        const char* change;   // statement that sets the case up ("" none)
+        const char* undo;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"US$ from a ZWG set", "", "", "does not pay in USD"},
+        {"no sender ID", "update qvcobank set b4senderid = ''", "update qvcobank set b4senderid = 'SND001'",
+         "Enter Company Bank Sender ID (See Branch Table)"},
+        {"no account", "update qvbtransfer set b7acnt = '' where b7number = '    2'",
+         "update qvbtransfer set b7acnt = '123456789012' where b7number = '    2'", "No account number for: 2 Zo\u00eb Dube"},
+        {"no sort code", "update qvbranch set b1sortcode = '' where b1bank = 2", "update qvbranch set b1sortcode = '24000' where b1bank = 2",
+         "No sort code for the bank and branch of: 2 Zo\u00eb Dube"},
+        {"file number of 7 digits", "update qvcobank set b4fileid = 999999", "update qvcobank set b4fileid = 41",
+         "The transfer file number 1000000 is longer than 6 digits"},
+        {"folder missing", "", "", "There was a problem with creating this Bank disc"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (*k.change) exec(k.change);
+        qv::DiscRun r = disc();
+        if (QString(k.what) == "US$ from a ZWG set") r.currencybox = "US$";
+        if (QString(k.what) == "folder missing") r.path = dir.filePath("none/pay.tfr");
+        const qv::DiscResult res = qv::writeTransferDisc(r);
+        EXPECT_FALSE(res.written);
+        EXPECT_TRUE(res.message.contains(QString::fromUtf8(k.message))) << res.message.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath("pay.tfr")));
+        EXPECT_EQ(prints(), QStringList({"1:-", "2:-", "3:-", "99999:-"}));
+        EXPECT_DOUBLE_EQ(trfamt(), 7.0);
+        if (*k.undo) exec(k.undo);
+    }
+    // The same company set as it was writes the disc.
+    EXPECT_TRUE(qv::writeTransferDisc(disc()).written);
+}
+
+TEST_F(TransferDisc, PayPointAccountsPayFromThePayPointsBank)
+{
+    qv::ctx().p7flag60 = "Y";
+    insertRow("QVPPT", {{"P1COMP", "ABC"}, {"P1PPT", "  1"}, {"P1DESC", "Head Office"}, {"P1BANK", 2}, {"P1BRANCH", 1},
+                        {"P1BANKACNT", "PPT123"}});
+    exec("update qvbranch set b1sendid = 'SND0000001' where b1comp = 'ABC' and b1bank = 2");
+    qv::DiscRun r = disc();
+    qv::DiscResult res = qv::writeTransferDisc(r);
+    EXPECT_FALSE(res.written);
+    EXPECT_EQ(res.message, "The sender ID of Pay Point 1 is longer than 9 characters");
+    EXPECT_FALSE(QFile::exists(dir.filePath("pay.tfr")));
+    exec("update qvbranch set b1sendid = 'PP1' where b1comp = 'ABC' and b1bank = 2");
+    r.toppt = "  1";
+    res = qv::writeTransferDisc(r);
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    QFile f(dir.filePath("pay.tfr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> ls = f.readAll().split('\n');
+    ASSERT_EQ(ls.size(), 4);
+    EXPECT_TRUE(ls[0].startsWith("UHL20250124      PP1CAB01    000042")) << ls[0].toStdString();
+    EXPECT_EQ(ls[0].mid(83), sp(26) + "CABS" + sp(24) + "Quorin\r");
+    // The originator sort code stays the row's; the paying account is the pay point's as stored.
+    EXPECT_EQ(ls[1].mid(61, 27), "  18101" + sp(14) + "PPT123");
+}
+
+TEST_F(TransferDisc, RowsOfZeroOrBelowAreLeftOutNamedAndUnmarked)
+{
+    exec("update qvbtransfer set b7net = 0 where b7number = '    1'");
+    exec("update qvbtransfer set b7net = -5 where b7number = '    2'");
+    row("    6", 1, "666", 20.05, "B", "N", "Ann", "Ruvimbo", "", "  1", "18101", "0018101");
+    const qv::DiscResult r = qv::writeTransferDisc(disc());
+    ASSERT_TRUE(r.written) << r.message.toStdString();
+    EXPECT_EQ(r.leftout, QStringList({"1 Tendai Moyo 0.00", "2 Zo\u00eb Dube -5.00"}));
+    EXPECT_EQ(r.records, 1);
+    EXPECT_EQ(prints(), QStringList({"1:N", "2:N", "3:-", "6:Y", "99999:Y"}));
+    EXPECT_DOUBLE_EQ(trfamt(), 20.05);
 }
 
 } // namespace
