@@ -54,6 +54,21 @@ QString record(const int (&widths)[N], const QStringList& values)
     return out;
 }
 
+// Lines of the comma-separated files: a comma or control character in a value becomes a blank.
+QString csvField(QString s)
+{
+    for (QChar& ch : s)
+        if (ch == QLatin1Char(',') || ch.unicode() < 0x20 || ch.unicode() == 0x7f) ch = QLatin1Char(' ');
+    return s;
+}
+
+QString money(long long cents)
+{
+    const long long a = cents < 0 ? -cents : cents;
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + QLatin1Char('.') +
+           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
 struct Payer {
     QString sortcode, acnt, senderid, recid, bankname;
 };
@@ -72,6 +87,21 @@ int discPayingSet(const QString& transferbox)
     for (int i = 0; i < 5; ++i)
         if (transferbox == QLatin1String(names[i])) return i + 1;
     return 0;
+}
+
+QString transferLinesHeader(int mode)
+{
+    switch (mode) {
+    case 9:
+        return QStringLiteral("Number,Name,First Name,Net Salary,Acnt No,ID No,Bank,Name,Branch,Name,Branch Code");
+    case 10:
+        return QStringLiteral("Pay Date,Company,Bank Name,Company Acnt,Comp Sort Code,Employee Sort Code,Acnt, Surname, First Name,"
+                              "Net Amount,Currency,Refer");
+    case 11:
+        return QStringLiteral("Pay Date,Bank Name,Sort Code,Acnt, Name, First Name,Net Amount,Currency,Company Name,Company Acnt,Refer");
+    default:
+        return {};
+    }
 }
 
 namespace {
@@ -133,11 +163,18 @@ DiscResult writeDisc(const DiscRun& run)
             if (b.next()) payer.bankname = b.value(0).toString().trimmed();
         }
     }
+    QString cobankFirstName = cobank().bankname;
     const QString setname = pptaccounts ? QStringLiteral(" Pay Point ") + run.fromppt.trimmed()
                                         : QStringLiteral(" Company Bank ") + QString::number(setno);
-    if (payer.sortcode.isEmpty()) return refuse(QStringLiteral("Enter Company Bank Sort Code"));
-    if (payer.acnt.trimmed().isEmpty()) return refuse(QStringLiteral("Enter Company Bank Account Number for") + setname);
-    if (payer.senderid.isEmpty()) return refuse(QStringLiteral("Enter Company Bank Sender ID (See Branch Table)"));
+    const bool isdisc = run.mode == 5;
+    if (!isdisc && run.mode != 9 && run.mode != 10 && run.mode != 11)
+        return refuse(QStringLiteral("There is no transfer output %1").arg(run.mode));
+    if (isdisc && payer.sortcode.isEmpty()) return refuse(QStringLiteral("Enter Company Bank Sort Code"));
+    if ((isdisc || run.mode == 10 || run.mode == 11) && payer.acnt.trimmed().isEmpty())
+        return refuse(QStringLiteral("Enter Company Bank Account Number for") + setname);
+    if (isdisc && payer.senderid.isEmpty()) return refuse(QStringLiteral("Enter Company Bank Sender ID (See Branch Table)"));
+    // The CSV4 file pays in ZWG only.
+    if (run.mode == 10 && is(usd, "Y")) return refuse(QStringLiteral("This file pays in ZWG only: a US$ run cannot be written"));
 
     // One currency: the company's mode decides where it has one, else the paying set's flag.
     if ((is(c.p7flag122, "A") && !is(usd, "Y")) || (is(c.p7flag122, "N") && is(usd, "Y")) ||
@@ -148,11 +185,11 @@ DiscResult writeDisc(const DiscRun& run)
     const QString payacnt = zeroPadded(noBlanks(payer.acnt), 20);
     const QString recid = noBlanks(payer.recid);
     const int fileno = cobank().fileid > 0 ? cobank().fileid + 1 : 1;
-    if (payacnt.size() > 20) return refuse(QStringLiteral("The paying account of%1 is longer than 20 characters").arg(setname));
-    if (payer.sortcode.size() > 7) return refuse(QStringLiteral("The sort code of%1 is longer than 7 characters").arg(setname));
-    if (payer.senderid.size() > 9) return refuse(QStringLiteral("The sender ID of%1 is longer than 9 characters").arg(setname));
-    if (recid.size() > 9) return refuse(QStringLiteral("The receiver ID of%1 is longer than 9 characters").arg(setname));
-    if (fileno > 999999) return refuse(QStringLiteral("The transfer file number %1 is longer than 6 digits").arg(fileno));
+    if (isdisc && payacnt.size() > 20) return refuse(QStringLiteral("The paying account of%1 is longer than 20 characters").arg(setname));
+    if (isdisc && payer.sortcode.size() > 7) return refuse(QStringLiteral("The sort code of%1 is longer than 7 characters").arg(setname));
+    if (isdisc && payer.senderid.size() > 9) return refuse(QStringLiteral("The sender ID of%1 is longer than 9 characters").arg(setname));
+    if (isdisc && recid.size() > 9) return refuse(QStringLiteral("The receiver ID of%1 is longer than 9 characters").arg(setname));
+    if (isdisc && fileno > 999999) return refuse(QStringLiteral("The transfer file number %1 is longer than 6 digits").arg(fileno));
 
     // The rows of the run.
     TransferRun filter;
@@ -170,7 +207,7 @@ DiscResult writeDisc(const DiscRun& run)
     if (!text.contains(QLatin1String("(b7nst = "))) text += QStringLiteral(" and (b7nst = %1)").arg(quoted(usd));
     const SqlCondition cond = parseFilterOn(db.meta(QStringLiteral("QVBTRANSFER")), text);
     QSqlQuery q = db.exec(QStringLiteral("select b7number, b7empno, b7bank, b7branch, b7acnt, b7net, b7field1, b7fullname, b7sortcode,"
-                                         " b7longsortcode, b7ppt from qvbtransfer where ") +
+                                         " b7longsortcode, b7ppt, b7field2, b7field3 from qvbtransfer where ") +
                               cond.sql + QStringLiteral(" order by ") + a186sortbtransfer(filter),
                           cond.binds);
     QHash<int, QString> flags;
@@ -223,12 +260,40 @@ DiscResult writeDisc(const DiscRun& run)
         marks.push_back({number, q.value(4).toString(), bank, branch, usd, chosen ? QStringLiteral("Y") : QStringLiteral("N")});
         if (!chosen || payee) continue;
 
+        if (acnt.isEmpty()) noaccount << who;
+        if (!isdisc) {
+            const QString surname = q.value(12).toString().trimmed(), first = q.value(11).toString().trimmed();
+            const QString quotedacnt = acnt.size() == 16 ? QLatin1Char('\'') + acnt : acnt;
+            QStringList f;
+            if (run.mode == 9) {
+                QString bankname, branchname;
+                QSqlQuery b = bankRow(bank);
+                if (b.next()) bankname = b.value(0).toString().trimmed();
+                QSqlQuery br = db.exec(QStringLiteral("select b1name from qvbranch where b1comp = ? and b1bank = ? and b1branch = ?"),
+                                       {c.c2comp, bank, branch});
+                if (br.next()) branchname = br.value(0).toString().trimmed();
+                f << empno << surname << first << money(cents) << acnt
+                  << q.value(6).toString().trimmed().leftJustified(12, QLatin1Char(' ')) << QString::number(bank) << bankname
+                  << QString::number(branch) << branchname << noBlanks(q.value(9).toString());
+            } else {
+                const QString rowsort = payer.sortcode.size() == 7 ? noBlanks(q.value(9).toString()) : noBlanks(q.value(8).toString());
+                if (run.mode == 10)
+                    f << c.c2paydate.trimmed() << c.c2name << cobankFirstName << payer.acnt.trimmed() << rowsort << rowsort
+                      << quotedacnt << surname << first << money(cents) << QStringLiteral("ZWG") << run.reference;
+                else
+                    f << c.c2paydate.trimmed() << payer.bankname << noBlanks(q.value(9).toString()) << quotedacnt << surname
+                      << first << money(cents) << QStringLiteral("002") << c.c2name << payer.acnt.trimmed() << run.reference;
+            }
+            for (QString& v : f) v = csvField(v);
+            records << f.join(QLatin1Char(','));
+            totalcents += cents;
+            continue;
+        }
         QString destsort;
         {
             QSqlQuery br = branchRow(bank, branch);
             destsort = zeroPadded(br.next() ? noBlanks(br.value(0).toString()) : QString(), 7);
         }
-        if (acnt.isEmpty()) noaccount << who;
         if (destsort == QLatin1String("0000000")) nosort << who;
         if (acnt.size() > 20) toolong << who + QStringLiteral(": account");
         if (destsort.size() > 7) toolong << who + QStringLiteral(": sort code");
@@ -263,15 +328,21 @@ DiscResult writeDisc(const DiscRun& run)
                       QStringLiteral(". The disc was not written."));
     if (records.size() > 999999) return refuse(QStringLiteral("Too many payments for one disc"));
 
+    QByteArray bytes;
+    if (isdisc) {
     const QString header = record(kHeaderWidths, {QStringLiteral("UHL"), date, payer.senderid, recid.leftJustified(9, QLatin1Char(' ')),
                                                   digits(fileno, 6), QStringLiteral("Salary Deposits"), QStringLiteral("004"),
                                                   plain(c.c2name).left(30), plain(payer.bankname).left(30), QStringLiteral("Quorin")});
     const QString trailer = record(kTrailerWidths, {QStringLiteral("UTL"), currency, QString(24, QLatin1Char('0')),
                                                     digits(totalcents, 24), QStringLiteral("000000"), digits(records.size(), 6),
                                                     QStringLiteral("000000"), QString(12, QLatin1Char('0'))});
-    QByteArray bytes = rep::toCp1252(header) + "\r\n";
+    bytes = rep::toCp1252(header) + "\r\n";
     for (const QString& r : records) bytes += rep::toCp1252(r) + "\r\n";
     bytes += rep::toCp1252(trailer) + "\r\n";
+    } else {
+        bytes = rep::toCp1252(transferLinesHeader(run.mode)) + "\r\n";
+        for (const QString& r : records) bytes += rep::toCp1252(r) + "\r\n";
+    }
 
     QSaveFile file(run.path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -282,7 +353,8 @@ DiscResult writeDisc(const DiscRun& run)
             db.exec(QStringLiteral("update qvbtransfer set b7print = ? where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ?"
                                    " and b7acnt = ? and b7nst = ?"),
                     {m.print, c.c2comp, m.number, m.bank, m.branch, m.acnt, m.nst});
-        db.exec(QStringLiteral("update qvcotots set c7trfamt = ? where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+        if (isdisc)
+            db.exec(QStringLiteral("update qvcotots set c7trfamt = ? where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                 {double(totalcents) / 100.0, c.c2comp, c.c2taxyear, c.c2period});
         tx.commit();
     }
@@ -290,7 +362,7 @@ DiscResult writeDisc(const DiscRun& run)
     result.written = true;
     result.records = int(records.size());
     result.totalcents = totalcents;
-    result.message = kDiscComplete;
+    result.message = isdisc ? kDiscComplete : QString();
     return result;
 }
 

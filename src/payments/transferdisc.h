@@ -15,6 +15,9 @@
 namespace qv {
 
 struct DiscRun {
+    // 5 the disc; 9 "Transfers in Excel", 10 the CSV4 file, 11 the ZB Bank file (comma-separated
+    // lines over the same chosen rows).
+    int mode = 5;
     QString pmethod = QStringLiteral("B");    // payment-method letter of the run
     QString fromppt, toppt;
     bool costrange = false;
@@ -25,6 +28,7 @@ struct DiscRun {
     bool stanbic = false;
     bool pptorder = false;
     QDate transferdate;
+    QString reference;        // modes 10 and 11
     QString path;
 };
 
@@ -36,8 +40,11 @@ struct DiscResult {
     long long totalcents = 0;
 };
 
-// The disc of the current period from QVBTRANSFER.
+// The disc (or the line file of modes 9 to 11) of the current period from QVBTRANSFER.
 DiscResult writeTransferDisc(const DiscRun& run);
+
+// The header line of a line-file mode (9, 10, 11), as the file carries it.
+QString transferLinesHeader(int mode);
 
 // The paying account set of the transfer box: 1 for "All" and "First Bank", 2 to 5 for "Second
 // Bank" to "Fifth Bank"; 0 for any other text.

@@ -546,4 +546,40 @@ TEST_F(TransferDisc, RowsOfZeroOrBelowAreLeftOutNamedAndUnmarked)
     EXPECT_DOUBLE_EQ(trfamt(), 20.05);
 }
 
+TEST_F(TransferDisc, LineFilesOfTheBankTransfersScreen)
+{
+    exec("update qvbtransfer set b7acnt = '1234567890123456' where b7comp = 'ABC' and b7number = '    1'");
+    qv::DiscRun r = disc();
+    r.reference = "January Salary";
+    r.path = dir.filePath("out.csv");
+    r.mode = 9;
+    ASSERT_TRUE(qv::writeTransferDisc(r).written);
+    EXPECT_EQ(fileBytes(), lines({"Number,Name,First Name,Net Salary,Acnt No,ID No,Bank,Name,Branch,Name,Branch Code",
+                                  "1,Moyo,Tendai,1234.50,1234567890123456,63-111111A07,1,CBZ Bank,1,,0018101",
+                                  "2,Dube,Zo\xeb,500.00,123456789012,            ,2,CABS,1,,0024000"})) << fileBytes().toStdString();
+    r.mode = 10;
+    ASSERT_TRUE(qv::writeTransferDisc(r).written);
+    EXPECT_EQ(fileBytes(), lines({"Pay Date,Company,Bank Name,Company Acnt,Comp Sort Code,Employee Sort Code,Acnt, Surname, First Name,"
+                                  "Net Amount,Currency,Refer",
+                                  "25/01/2025,Acme  Ltd,CBZ Head,1111222233,18101,18101,'1234567890123456,Moyo,Tendai,1234.50,ZWG,"
+                                  "January Salary",
+                                  "25/01/2025,Acme  Ltd,CBZ Head,1111222233,24000,24000,123456789012,Dube,Zo\xeb,500.00,ZWG,"
+                                  "January Salary"})) << fileBytes().toStdString();
+    r.mode = 11;
+    ASSERT_TRUE(qv::writeTransferDisc(r).written);
+    EXPECT_EQ(fileBytes(), lines({"Pay Date,Bank Name,Sort Code,Acnt, Name, First Name,Net Amount,Currency,Company Name,Company Acnt,Refer",
+                                  "25/01/2025,CBZ Head,0018101,'1234567890123456,Moyo,Tendai,1234.50,002,Acme  Ltd,1111222233,"
+                                  "January Salary",
+                                  "25/01/2025,CBZ Head,0024000,123456789012,Dube,Zo\xeb,500.00,002,Acme  Ltd,1111222233,January Salary"}));
+    // The CSV4 file is ZWG only: a US$ run leaves the file as it was.
+    const QByteArray before = fileBytes();
+    r.mode = 10;
+    r.transferbox = "Second Bank";
+    r.currencybox = "US$";
+    const qv::DiscResult res = qv::writeTransferDisc(r);
+    EXPECT_FALSE(res.written);
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_DOUBLE_EQ(trfamt(), 7.0);   // only the disc stores the transfer total
+}
+
 } // namespace
