@@ -330,15 +330,15 @@ DiscResult writeDisc(const DiscRun& run)
 
     QByteArray bytes;
     if (isdisc) {
-    const QString header = record(kHeaderWidths, {QStringLiteral("UHL"), date, payer.senderid, recid.leftJustified(9, QLatin1Char(' ')),
-                                                  digits(fileno, 6), QStringLiteral("Salary Deposits"), QStringLiteral("004"),
-                                                  plain(c.c2name).left(30), plain(payer.bankname).left(30), QStringLiteral("Quorin")});
-    const QString trailer = record(kTrailerWidths, {QStringLiteral("UTL"), currency, QString(24, QLatin1Char('0')),
-                                                    digits(totalcents, 24), QStringLiteral("000000"), digits(records.size(), 6),
-                                                    QStringLiteral("000000"), QString(12, QLatin1Char('0'))});
-    bytes = rep::toCp1252(header) + "\r\n";
-    for (const QString& r : records) bytes += rep::toCp1252(r) + "\r\n";
-    bytes += rep::toCp1252(trailer) + "\r\n";
+        const QString header = record(kHeaderWidths, {QStringLiteral("UHL"), date, payer.senderid, recid.leftJustified(9, QLatin1Char(' ')),
+                                                      digits(fileno, 6), QStringLiteral("Salary Deposits"), QStringLiteral("004"),
+                                                      plain(c.c2name).left(30), plain(payer.bankname).left(30), QStringLiteral("Quorin")});
+        const QString trailer = record(kTrailerWidths, {QStringLiteral("UTL"), currency, QString(24, QLatin1Char('0')),
+                                                        digits(totalcents, 24), QStringLiteral("000000"), digits(records.size(), 6),
+                                                        QStringLiteral("000000"), QString(12, QLatin1Char('0'))});
+        bytes = rep::toCp1252(header) + "\r\n";
+        for (const QString& r : records) bytes += rep::toCp1252(r) + "\r\n";
+        bytes += rep::toCp1252(trailer) + "\r\n";
     } else {
         bytes = rep::toCp1252(transferLinesHeader(run.mode)) + "\r\n";
         for (const QString& r : records) bytes += rep::toCp1252(r) + "\r\n";

@@ -155,6 +155,29 @@ TEST_F(TransferFiles, FilterParsesForEveryOptionMixAndReadsThisCompanyOnly)
     EXPECT_EQ(mixes, 192);
 }
 
+TEST_F(TransferFiles, EmptyingAndPayPointAccountsKeepToThisCompany)
+{
+    // The pay point's own account and sort code only under P7FLAG60 "Y".
+    insertRow("QVPPT", {{"P1COMP", "ABC"}, {"P1PPT", "  2"}, {"P1BANK", 7}, {"P1BRANCH", 3}, {"P1BANKACNT", "PP-ACNT"}});
+    insertRow("QVPPT", {{"P1COMP", "XYZ"}, {"P1PPT", "  3"}, {"P1BANK", 2}, {"P1BRANCH", 1}, {"P1BANKACNT", "OTHER"}});
+    insertRow("QVBRANCH", {{"B1COMP", "ABC"}, {"B1BANK", 7}, {"B1BRANCH", 3}, {"B1SORTCODE", "12 3456"}});
+    QString acnt = "SET", sort = "00000";
+    qv::ctx().p7flag60 = "N";
+    qv::f276payingbank("  2", acnt, sort);
+    EXPECT_EQ(acnt + "/" + sort, "SET/00000");
+    qv::ctx().p7flag60 = "Y";
+    qv::f276payingbank("  3", acnt, sort);   // another company's pay point
+    EXPECT_EQ(acnt + "/" + sort, "SET/00000");
+    qv::f276payingbank("  2", acnt, sort);
+    EXPECT_EQ(acnt + "/" + sort, "PP-ACNT/23456");
+
+    qv::f289clearbtfr();
+    QSqlQuery q = qv::dm().ibquorin.exec("select b7comp, count(*) from qvbtransfer group by b7comp");
+    QStringList left;
+    while (q.next()) left << q.value(0).toString().trimmed() + ":" + q.value(1).toString();
+    EXPECT_EQ(left, QStringList({"XYZ:1"}));
+}
+
 TEST_F(TransferFiles, CbzFileByteForByteWithTrailerOfLinesWritten)
 {
     const qv::TransferFileResult r = qv::writepayfile(run("B"));
