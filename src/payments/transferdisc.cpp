@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "payments/cobank.h"
 #include "payments/transferfiles.h"
+#include "payments/transferposting.h"
 #include "reports/reportoutput.h"
 
 #include <QHash>
@@ -191,6 +192,8 @@ DiscResult writeDisc(const DiscRun& run)
     if (isdisc && recid.size() > 9) return refuse(QStringLiteral("The receiver ID of%1 is longer than 9 characters").arg(setname));
     if (isdisc && fileno > 999999) return refuse(QStringLiteral("The transfer file number %1 is longer than 6 digits").arg(fileno));
 
+    const bool earlier = run.year > 0;
+    if (earlier && !isdisc) return refuse(QStringLiteral("An earlier period is written to the transfer disc only"));
     // The rows of the run.
     TransferRun filter;
     filter.pmethod = run.pmethod;
@@ -206,7 +209,9 @@ DiscResult writeDisc(const DiscRun& run)
     QString text = a185filterbtransfer(filter);
     if (!text.contains(QLatin1String("(b7nst = "))) text += QStringLiteral(" and (b7nst = %1)").arg(quoted(usd));
     const SqlCondition cond = parseFilterOn(db.meta(QStringLiteral("QVBTRANSFER")), text);
-    QSqlQuery q = db.exec(QStringLiteral("select b7number, b7empno, b7bank, b7branch, b7acnt, b7net, b7field1, b7fullname, b7sortcode,"
+    QSqlQuery q;   // an earlier period reads the master file below instead
+    if (!earlier)
+        q = db.exec(QStringLiteral("select b7number, b7empno, b7bank, b7branch, b7acnt, b7net, b7field1, b7fullname, b7sortcode,"
                                          " b7longsortcode, b7ppt, b7field2, b7field3 from qvbtransfer where ") +
                               cond.sql + QStringLiteral(" order by ") + a186sortbtransfer(filter),
                           cond.binds);
@@ -234,6 +239,35 @@ DiscResult writeDisc(const DiscRun& run)
     };
     std::vector<Mark> marks;
     long long totalcents = 0;
+    // One payment record of the disc; the checks name the employee.
+    const auto emitDisc = [&](const QString& who, int bank, int branch, const QString& acnt, const QString& atype, const QString& origin,
+                              const QString& ppt, const QString& ref, const QString& name, long long cents) {
+        if (acnt.isEmpty()) noaccount << who;
+        QString destsort;
+        {
+            QSqlQuery br = branchRow(bank, branch);
+            destsort = zeroPadded(br.next() ? noBlanks(br.value(0).toString()) : QString(), 7);
+        }
+        if (destsort == QLatin1String("0000000")) nosort << who;
+        if (acnt.size() > 20) toolong << who + QStringLiteral(": account");
+        if (destsort.size() > 7) toolong << who + QStringLiteral(": sort code");
+        if (origin.size() > 7) toolong << who + QStringLiteral(": originator sort code");
+        QString payingacnt = payacnt;
+        if (pptaccounts) {
+            QString sortcode;
+            f276payingbank(ppt, payingacnt, sortcode);
+            if (payingacnt.size() > 20) toolong << who + QStringLiteral(": pay point account");
+        }
+        const QString reference = (run.stanbic ? QStringLiteral("Salary") + QString(9, QLatin1Char(' ')) : plain(ref)).left(15);
+        const QString payeename = plain(name).trimmed().left(30);
+        records << record(kPayWidths, {QStringLiteral("PAY"), destsort, zeroPadded(acnt, 20), is(atype, "2") ? QStringLiteral("02") : QStringLiteral("01"),
+                                       currency, QString(), txcode, origin, payingacnt, QStringLiteral("01"), currency, QString(),
+                                       reference, payeename, digits(cents, 24), currency, QString(), date, QStringLiteral("0"),
+                                       QStringLiteral("002") + QString(27, QLatin1Char(' ')),
+                                       QString(22, QLatin1Char(' ')) + QStringLiteral("Salaries"),
+                                       QString(22, QLatin1Char(' ')) + QStringLiteral("Salaries"), QStringLiteral("000000")});
+        totalcents += cents;
+    };
     while (q.next()) {
         const QString number = q.value(0).toString();
         const QString empno = q.value(1).toString().trimmed();
@@ -260,8 +294,8 @@ DiscResult writeDisc(const DiscRun& run)
         marks.push_back({number, q.value(4).toString(), bank, branch, usd, chosen ? QStringLiteral("Y") : QStringLiteral("N")});
         if (!chosen || payee) continue;
 
-        if (acnt.isEmpty()) noaccount << who;
         if (!isdisc) {
+            if (acnt.isEmpty()) noaccount << who;
             const QString surname = q.value(12).toString().trimmed(), first = q.value(11).toString().trimmed();
             const QString quotedacnt = acnt.size() == 16 ? QLatin1Char('\'') + acnt : acnt;
             QStringList f;
@@ -289,33 +323,73 @@ DiscResult writeDisc(const DiscRun& run)
             totalcents += cents;
             continue;
         }
-        QString destsort;
-        {
-            QSqlQuery br = branchRow(bank, branch);
-            destsort = zeroPadded(br.next() ? noBlanks(br.value(0).toString()) : QString(), 7);
-        }
-        if (destsort == QLatin1String("0000000")) nosort << who;
-        if (acnt.size() > 20) toolong << who + QStringLiteral(": account");
-        if (destsort.size() > 7) toolong << who + QStringLiteral(": sort code");
         const QString origin = run.stanbic ? payer.sortcode
                                : payer.sortcode.size() == 7 ? noBlanks(q.value(9).toString())
                                                             : noBlanks(q.value(8).toString());
-        if (origin.size() > 7) toolong << who + QStringLiteral(": originator sort code");
-        QString payingacnt = payacnt;
-        if (pptaccounts) {
-            QString sortcode;
-            f276payingbank(q.value(10).toString(), payingacnt, sortcode);
-            if (payingacnt.size() > 20) toolong << who + QStringLiteral(": pay point account");
+        emitDisc(who, bank, branch, acnt, atype, origin, q.value(10).toString(), q.value(6).toString(), q.value(7).toString(), cents);
+    }
+    QStringList tocash;
+    if (earlier) {
+        const bool payees = is(c.p7flag99, "Y");
+        const bool before = run.year < c.c2taxyear || (run.year == c.c2taxyear && run.period < c.c2period);
+        QVariantList binds{c.c2comp, run.costrange ? run.fromcost : run.fromppt, run.costrange ? run.tocost : run.toppt};
+        QSqlQuery m = db.exec(QStringLiteral("select m1number, m1name, m1bank, m1branch, m1acnt, m1atype, m1payeeid, m1status, m1pmethod,"
+                                             " m1absent, m1net, m1bankamt, m1pdnow, m1masterman, m1ppt from qvmaster where m1comp = ?") +
+                                  (run.costrange ? QStringLiteral(" and m1cost >= ? and m1cost <= ?") : QStringLiteral(" and m1ppt >= ? and m1ppt <= ?")) +
+                                  (run.pptorder ? QStringLiteral(" order by m1ppt, m1number") : QStringLiteral(" order by m1number")),
+                              binds);
+        const auto money = [](const QVariant& v) { return std::llround(v.toDouble() * 100.0); };
+        while (m.next()) {
+            const QString number = m.value(0).toString();
+            const QString surname = m.value(1).toString().trimmed();
+            const QString who = number.trimmed() + QLatin1Char(' ') + surname;
+            const int bank = m.value(2).toInt(), branch = m.value(3).toInt();
+            QString status = m.value(7).toString().trimmed();
+            if (!is(status, "E") && !is(status, "Y")) status = QStringLiteral("N");
+            const QString pmethod = m.value(8).toString().trimmed();
+            const QString masterman = m.value(13).toString().trimmed();
+            long long net = money(m.value(10)), bankamt = payees ? money(m.value(11)) : 0;
+            const long long pdnow = money(m.value(12));
+            if (before) {
+                // Only what the period's pay history holds is paid.
+                QSqlQuery t = db.exec(QStringLiteral("select t1net, t1bankamt from qvtran where t1comp = ? and t1number = ? and t1year = ?"
+                                                     " and t1period = ?"),
+                                      {c.c2comp, number, run.year, run.period});
+                if (!t.next()) continue;
+                net = money(t.value(0));
+                if (payees) bankamt = money(t.value(1));
+            }
+            const bool methodok = is(run.pmethod, "A") || pmethod == run.pmethod;
+            QString acnt = m.value(4).toString();
+            if (is(c.p7flag114, "Y")) {
+                if (pdnow <= 0 || !methodok) continue;
+            } else {
+                if (!((payees ? bankamt : net) > 0 && methodok)) continue;
+                if (payees && noBlanks(acnt).isEmpty() && masterman.isEmpty()) {
+                    tocash << number;
+                    continue;
+                }
+            }
+            if (!noBlanks(cobank().preacnt.left(8)).isEmpty()) acnt = f283preacnt(acnt);
+            acnt = noBlanks(acnt);
+            const bool absent = !is(m.value(9).toString().trimmed(), "N");
+            if (absent && bankamt <= 0 && !before) continue;
+            if (!is(run.early, "A") && status != run.early) continue;
+            const QString flag = bankFlag(bank);
+            if (!(is(run.transferbox, "All") || is(flag, "Y") || flag == QLatin1String(setflags[setno]))) continue;
+            const long long cents = is(c.p7flag114, "Y") ? pdnow : payees ? bankamt : net;
+            if (c.p7minbank > 0 && cents < std::llround(c.p7minbank * 100.0)) continue;
+            if (cents <= 0) continue;
+            QString origin = payer.sortcode;
+            if (!run.stanbic) {
+                QSqlQuery br = branchRow(bank, branch);
+                QString longcode, shortcode;
+                transferSortCodes(br.next() ? br.value(0).toString() : QString(), 7, longcode, shortcode);
+                origin = payer.sortcode.size() == 7 ? longcode : shortcode;
+            }
+            emitDisc(who, bank, branch, acnt, m.value(5).toString().trimmed(), origin, m.value(14).toString(), m.value(6).toString(),
+                     surname, cents);
         }
-        const QString reference = (run.stanbic ? QStringLiteral("Salary") + QString(9, QLatin1Char(' ')) : plain(q.value(6).toString())).left(15);
-        const QString payeename = plain(q.value(7).toString()).left(30);
-        records << record(kPayWidths, {QStringLiteral("PAY"), destsort, zeroPadded(acnt, 20), is(atype, "2") ? QStringLiteral("02") : QStringLiteral("01"),
-                                       currency, QString(), txcode, origin, payingacnt, QStringLiteral("01"), currency, QString(),
-                                       reference, payeename, digits(cents, 24), currency, QString(), date, QStringLiteral("0"),
-                                       QStringLiteral("002") + QString(27, QLatin1Char(' ')),
-                                       QString(22, QLatin1Char(' ')) + QStringLiteral("Salaries"),
-                                       QString(22, QLatin1Char(' ')) + QStringLiteral("Salaries"), QStringLiteral("000000")});
-        totalcents += cents;
     }
     if (!noaccount.isEmpty())
         return refuse(QStringLiteral("No account number for: ") + noaccount.join(QStringLiteral("; ")) +
@@ -353,7 +427,10 @@ DiscResult writeDisc(const DiscRun& run)
             db.exec(QStringLiteral("update qvbtransfer set b7print = ? where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ?"
                                    " and b7acnt = ? and b7nst = ?"),
                     {m.print, c.c2comp, m.number, m.bank, m.branch, m.acnt, m.nst});
-        if (isdisc)
+        // Payees without account are paid in cash from now on.
+        for (const QString& number : tocash)
+            db.exec(QStringLiteral("update qvmaster set m1pmethod = 'C' where m1comp = ? and m1number = ?"), {c.c2comp, number});
+        if (isdisc && !earlier)
             db.exec(QStringLiteral("update qvcotots set c7trfamt = ? where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                 {double(totalcents) / 100.0, c.c2comp, c.c2taxyear, c.c2period});
         tx.commit();

@@ -29,6 +29,9 @@ struct DiscRun {
     bool pptorder = false;
     QDate transferdate;
     QString reference;        // modes 10 and 11
+    // An earlier period (the disc only): the employees' pay history of that tax year and period
+    // from QVMASTER and QVTRAN; 0 for the current period from QVBTRANSFER.
+    int year = 0, period = 0;
     QString path;
 };
 
@@ -40,7 +43,10 @@ struct DiscResult {
     long long totalcents = 0;
 };
 
-// The disc (or the line file of modes 9 to 11) of the current period from QVBTRANSFER.
+// The disc (or the line file of modes 9 to 11) of the current period from QVBTRANSFER, or the disc
+// of an earlier period. An earlier period pays only what its pay history holds (an employee
+// without a history row for it is paid nothing) and stores no transfer total; the chosen period
+// when it is the current one pays the master's net.
 DiscResult writeTransferDisc(const DiscRun& run);
 
 // The header line of a line-file mode (9, 10, 11), as the file carries it.

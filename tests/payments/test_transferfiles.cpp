@@ -605,4 +605,40 @@ TEST_F(TransferDisc, LineFilesOfTheBankTransfersScreen)
     EXPECT_DOUBLE_EQ(trfamt(), 7.0);   // only the disc stores the transfer total
 }
 
+TEST_F(TransferDisc, EarlierPeriodPaysOnlyWhatItsHistoryHolds)
+{
+    exec("update qvmaster set m1bank = 1, m1branch = 1, m1acnt = '11122', m1pmethod = 'B', m1absent = 'N', m1net = 999,"
+         " m1bankamt = 888, m1status = 'N', m1ppt = '  1' where m1comp = 'ABC' and m1number = '    1'");
+    exec("update qvmaster set m1bank = 2, m1branch = 1, m1acnt = '22233', m1pmethod = 'B', m1absent = 'N', m1net = 500,"
+         " m1bankamt = 400, m1status = 'N', m1ppt = '  2' where m1comp = 'ABC' and m1number = '    2'");
+    // Employee 1 was paid 700.25 in period 12 of 2024; employee 2 has no history for it.
+    insertRow("QVTRAN", {{"T1COMP", "ABC"}, {"T1NUMBER", "    1"}, {"T1YEAR", 2024}, {"T1PERIOD", 12}, {"T1NET", 700.25},
+                         {"T1BANKAMT", 650.0}});
+    qv::DiscRun r = disc();
+    r.year = 2024;
+    r.period = 12;
+    qv::DiscResult res = qv::writeTransferDisc(r);
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    QFile f(dir.filePath("pay.tfr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pay = "PAY0018101" + QByteArray(12, '0') + "26311122" "02" "ZWG" + sp(24) + "51  18101" "00000000001111222233"
+                           "01" "ZWG" + sp(24) + sp(15) + sp(26) + "Moyo" "000000000000000000070025";
+    const QList<QByteArray> ls = f.readAll().split('\n');
+    ASSERT_EQ(ls.size(), 4);
+    EXPECT_TRUE(ls[1].startsWith(pay)) << ls[1].toStdString();
+    EXPECT_EQ(ls[1].size(), 299);   // with its carriage return
+    EXPECT_TRUE(ls[2].startsWith("UTLZWG" + QByteArray(24, '0') + QByteArray(19, '0') + "70025" "000000000001")) << ls[2].toStdString();
+    // No transfer total for the current period, no marks on the current rows.
+    EXPECT_DOUBLE_EQ(trfamt(), 7.0);
+    EXPECT_EQ(prints(), QStringList({"1:-", "2:-", "3:-", "99999:-"}));
+
+    // The current period chosen as "earlier": the master's net.
+    r.year = 2025;
+    r.period = 1;
+    res = qv::writeTransferDisc(r);
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    EXPECT_EQ(res.records, 2);
+    EXPECT_EQ(res.totalcents, 99900 + 50000);
+}
+
 } // namespace
