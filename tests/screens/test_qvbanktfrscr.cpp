@@ -38,6 +38,9 @@ protected:
             " 250.75, 'B', 'N', '63-1A', 'Ann', 'Moyo', 'Ann Moyo', '  1', 'N', '    1', '06101', '0006101')");
         ctx().c2comp = "ABC";
         ctx().accesslevel = "Y";
+        // The company's period as the menu loads it when the company opens.
+        ctx().c2taxyear = 2025;
+        ctx().c2period = 3;
     }
 
     std::unique_ptr<qv::Tqvbanktfr> open()
@@ -106,6 +109,30 @@ TEST_F(BankTransfersScreen, ZbBankButtonWritesItsFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(f.readAll(), "Pay Date,Bank Name,Sort Code,Acnt, Name, First Name,Net Amount,Currency,Company Name,Company Acnt,Refer\r\n"
                            "31/03/2025,CBZ Head,0006101,98765,Moyo,Ann,250.75,002,Abc Traders,4455,March Salary\r\n");
+}
+
+TEST_F(BankTransfersScreen, EarlierPeriodDiscFromThePeriodBoxes)
+{
+    sql("update QVMASTER set M1BANK = 1, M1BRANCH = 1, M1ACNT = '555', M1PMETHOD = 'B', M1ABSENT = 'N', M1NET = 10, M1PPT = '  1'"
+        " where M1COMP = 'ABC'");
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1BANK, M1BRANCH, M1ACNT, M1PMETHOD, M1ABSENT, M1NET, M1PPT) values"
+        " ('ABC', '    7', 'Sibanda', 1, 1, '555', 'B', 'N', 10, '  1')");
+    sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NET) values ('ABC', '    7', 2025, 2, 80.5)");
+    auto s = open();
+    child<QComboBox>(s.get(), "cmbcurrent")->setCurrentText("No");
+    child<QLineEdit>(s.get(), "edttoperiod")->setText("2");
+    QApplication::processEvents();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtdiscname")->text(), "ABCbank0 ZWG 310325p.tfr");
+    const qv::DiscRun r = s->options(5);
+    EXPECT_EQ(r.year * 100 + r.period, 202502);
+    ctx().c2period = 3;   // the company's current period (the start-up of the fixture leaves another)
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnver3")->click();
+    QFile f(out.filePath("ABCbank0 ZWG 310325p.tfr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].contains("Sibanda000000000000000000008050")) << lines[1].toStdString();
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -100,6 +101,9 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     edtdiscname = edit("edtdiscname", true);
     edtfolder = edit("edtfolder", true);
     edttotal = edit("edttotal", true);
+    edtscryear = edit("edtscryear", false);
+    edttoperiod = edit("edttoperiod", false);
+    for (QLineEdit* e : {edtscryear, edttoperiod}) e->setValidator(new QIntValidator(0, 9999, e));
     cmbtransfer = combo("cmbtransfer", kTransferItems, QStringLiteral("All"));
     cmbcurrent = combo("cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
     cmbpmethod = new QComboBox(this);
@@ -141,6 +145,7 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     };
     add(QStringLiteral("Bank Transfer Flag"), cmbtransfer);
     add(QStringLiteral("Current Period"), cmbcurrent);
+    add(QStringLiteral("Tax Year and Period"), edtscryear, edttoperiod);
     add(QStringLiteral("Pay Method"), cmbpmethod);
     add(QStringLiteral("All/Early Paid Staff"), cmbearly);
     add(QStringLiteral("Pay Point Range"), cmboneppt);
@@ -225,6 +230,8 @@ void Tqvbanktfr::activate()
     cmbnostra->setVisible(is(c.p7flag122, "E") || is(c.p7flag122, "C"));
     cmbstanbic->setCurrentText(QStringLiteral("No"));
     cmbpptorder->setCurrentText(QStringLiteral("No"));
+    edtscryear->setText(QString::number(c.c2taxyear));
+    edttoperiod->setText(QString::number(c.c2period));
     edtfromppt->setText(c.fromppt.isEmpty() ? QStringLiteral("  1") : c.fromppt);
     edttoppt->setText(c.toppt.isEmpty() ? QStringLiteral("999") : c.toppt);
     const QDate pay = QDate::fromString(c.c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -315,6 +322,10 @@ DiscRun Tqvbanktfr::options(int mode) const
     r.reference = (pay.isValid() ? QLocale(QLocale::English).monthName(pay.month()) : QString()) +
                   (is(c.c2sw, "S") ? QStringLiteral(" Salary") : QStringLiteral(" Wage"));
     r.path = mode == 5 ? discPath() : spreadsheetPath();
+    if (cmbcurrent->currentText() == QLatin1String("No")) {
+        r.year = edtscryear->text().toInt();
+        r.period = edttoperiod->text().toInt();
+    }
     return r;
 }
 
@@ -322,8 +333,8 @@ bool Tqvbanktfr::runMode(int mode)
 {
     mode_ = mode;
     buildNames();
-    if (cmbcurrent->currentText() == QLatin1String("No")) {
-        dialogs().message(QStringLiteral("Transfers of an earlier period are not in this version"));
+    if (cmbcurrent->currentText() == QLatin1String("No") && mode != 5) {
+        dialogs().message(QStringLiteral("An earlier period is written to the transfer disc only"));
         return false;
     }
     const QString question = mode == 5    ? QStringLiteral("Are you sure you want to create the Bank Transfer Disc ?")

@@ -49,7 +49,7 @@ private:
     void toggleOptions();
 
     QLineEdit *edtcompany, *edtcompanyname, *edtpaydate, *edtfromppt, *edttoppt, *edtfromcost, *edttocost, *edtfilename,
-        *edtdiscname, *edtfolder, *edttotal;
+        *edtdiscname, *edtfolder, *edttotal, *edtscryear, *edttoperiod;
     QComboBox *cmbtransfer, *cmbcurrent, *cmbpmethod, *cmbearly, *cmboneppt, *cmbonecost, *cmbnostra, *cmbstanbic, *cmbpptorder;
     QDateEdit* dtpshortdate;
     QLabel* lblminnet;
