@@ -191,6 +191,38 @@ TEST_F(TransferFiles, CbzFileByteForByteWithTrailerOfLinesWritten)
     EXPECT_EQ(r.totalcents, 173450);
 }
 
+TEST_F(TransferFiles, FirstDetailLineOfEachRemainingService)
+{
+    exec("update qvbtransfer set b7field1 = '63-222222B07' where b7comp = 'ABC' and b7field1 = ''");
+    struct Case {
+        const char *letter, *mode;
+        int headers;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"E", "E", 2, "COBZZWHA,12345678901,1234.50,25/01/2025,SI,12,January Salary,101,Tendai,Moyo,    1,  1"},
+        {"G", "E", 1, "Moyo,12345678901,1234.50,CBZ Bank,0018101,Net Salary"},
+        {"I", "E", 1, "1111222233,12345678901,Moyo,ZWG,1234.50,COBZZWHA,ZW,January Salary,pay@acme.co.zw,ZWG,06,101"},
+        {"J", "A", 0, "Moyo,12345678901,18101,1234.50,Salary Jan,USD,4 Fife Ave"},
+        {"Q", "N", 1, "Tendai Moyo,CBZ Bank,0018101,12345678901,1234.50,ZWG,1111222233,Acme  Ltd"},
+        {"V", "N", 0, "25/01/2025,CBZ Bank,12345678901,Moyo,Tendai,1234.50,ZWG,Salary,Pay,1111222233,Acme  Ltd"},
+        {"W", "A", 0, "25/01/2025,CBZ Bank,12345678901,Tendai Moyo,1234.50,USD,Salary,Pay,1111222233,Acme  Ltd"},
+        {"X", "N", 1, "25/01/2025,18101,12345678901,Tendai Moyo,1234.50,ZWG,January Salary,Acme  Ltd,CBZ Bank"},
+        {"Z", "N", 1, "Tendai Moyo,63-111111A07,18101,12345678901,1234.50,January Salary"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.letter);
+        qv::ctx().p7flag122 = k.mode;
+        const qv::TransferFileResult r = qv::writepayfile(run(k.letter));
+        ASSERT_TRUE(r.written) << r.message.toStdString();
+        const QList<QByteArray> ls = fileBytes().split('\n');
+        ASSERT_GT(ls.size(), k.headers);
+        EXPECT_EQ(ls[k.headers], QByteArray(k.line) + "\r");
+    }
+    // ZB Bank carries the reference as its sixth title.
+    EXPECT_TRUE(fileBytes().startsWith("Beneficiary,National ID,Bank Code,Account No,Net Pay,January Salary\r\n"));
+}
+
 TEST_F(TransferFiles, CabsHeaderTotalsTheLinesAndLongAccountsGetAnApostrophe)
 {
     exec("update qvquest set q1washacnt = 'WASH1' where q1comp = 'ABC'");
