@@ -125,6 +125,7 @@ DiscResult writeDisc(const DiscRun& run)
     if (setno == 0) return refuse(QStringLiteral("Choose the paying bank for the transfer"));
     f17readcobank();
     const bool found = is(c.foundflag, "Y");
+    if (!found) cobank() = CompanyBank{};   // nothing another company left behind
     const CompanyBank::PayingSet set = found ? cobank().sets[size_t(setno)] : CompanyBank::PayingSet{};
     Payer payer;
     const auto bankRow = [&](int bank) {

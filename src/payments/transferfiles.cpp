@@ -429,6 +429,11 @@ TransferFileResult writeTransferFile(TransferRun run)
     cobank().tfrletter = run.letter;
     f17readcobank();
     const bool cobankFound = is(c.foundflag, "Y");
+    // Without a bank row of its own the company pays from nothing another company left behind.
+    if (!cobankFound) {
+        cobank() = CompanyBank{};
+        cobank().tfrletter = run.letter;
+    }
     const CompanyBank::PayingSet set = cobankFound ? cobank().sets[size_t(setno)] : CompanyBank::PayingSet{};
 
     RunValues v;

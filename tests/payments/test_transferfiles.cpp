@@ -404,7 +404,6 @@ TEST_F(TransferFiles, RefusalsAndFailuresLeaveTheOldFileAndTables)
 
     // No company bank row: a layout that carries the paying account refuses.
     exec("delete from qvcobank where b4comp = 'ABC'");
-    qv::cobank() = qv::CompanyBank{};
     res = qv::writepayfile(run("B"));
     EXPECT_FALSE(res.written);
     EXPECT_TRUE(res.message.startsWith("Enter Company Bank Account Number for")) << res.message.toStdString();

@@ -189,7 +189,12 @@ void Tqvbanktfr::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!activated_) {
         activated_ = true;
-        activate();
+        try {
+            activate();
+        } catch (const std::exception& e) {
+            dialogs().error(QString::fromUtf8(e.what()));
+            reject();
+        }
     }
 }
 
@@ -277,9 +282,13 @@ void Tqvbanktfr::buildNames()
     p.oneppt = cmboneppt->currentText() == QLatin1String("Yes");
     p.ppt = edtfromppt->text();
     if (p.oneppt) {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"),
-                                         {c.c2comp, edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' '))});
-        if (q.next()) p.pptshort = q.value(0).toString().trimmed();
+        try {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"),
+                                             {c.c2comp, edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' '))});
+            if (q.next()) p.pptshort = q.value(0).toString().trimmed();
+        } catch (const std::exception& e) {
+            dialogs().error(QString::fromUtf8(e.what()));
+        }
     }
     p.pptorder = cmbpptorder->currentText() == QLatin1String("Yes");
     p.mode = mode_;
@@ -330,6 +339,16 @@ DiscRun Tqvbanktfr::options(int mode) const
 }
 
 bool Tqvbanktfr::runMode(int mode)
+{
+    try {
+        return runOutput(mode);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool Tqvbanktfr::runOutput(int mode)
 {
     mode_ = mode;
     buildNames();

@@ -45,6 +45,7 @@ protected:
 
 private:
     void activate();
+    bool runOutput(int mode);
     void buildNames();
     void toggleOptions();
 
