@@ -333,10 +333,18 @@ DiscResult writeDisc(const DiscRun& run)
     if (earlier) {
         const bool payees = is(c.p7flag99, "Y");
         const bool before = run.year < c.c2taxyear || (run.year == c.c2taxyear && run.period < c.c2period);
-        QVariantList binds{c.c2comp, run.costrange ? run.fromcost : run.fromppt, run.costrange ? run.tocost : run.toppt};
+        QVariantList binds{c.c2comp};
+        QString range;
+        if (run.costrange) {
+            range = QStringLiteral(" and m1cost >= ? and m1cost <= ?");
+            binds << run.fromcost << run.tocost;
+        } else if (!run.fromppt.isEmpty() || !run.toppt.isEmpty()) {
+            range = QStringLiteral(" and m1ppt >= ? and m1ppt <= ?");
+            binds << run.fromppt << run.toppt;
+        }
         QSqlQuery m = db.exec(QStringLiteral("select m1number, m1name, m1bank, m1branch, m1acnt, m1atype, m1payeeid, m1status, m1pmethod,"
                                              " m1absent, m1net, m1bankamt, m1pdnow, m1masterman, m1ppt from qvmaster where m1comp = ?") +
-                                  (run.costrange ? QStringLiteral(" and m1cost >= ? and m1cost <= ?") : QStringLiteral(" and m1ppt >= ? and m1ppt <= ?")) +
+                                  range +
                                   (run.pptorder ? QStringLiteral(" order by m1ppt, m1number") : QStringLiteral(" order by m1number")),
                               binds);
         const auto money = [](const QVariant& v) { return std::llround(v.toDouble() * 100.0); };

@@ -341,7 +341,7 @@ QString a185filterbtransfer(const TransferRun& run)
     parts << QStringLiteral("(b7comp = %1)").arg(quoted(c.c2comp));
     if (run.costrange)
         parts << QStringLiteral("(b7cost >= %1) and (b7cost <= %2)").arg(quoted(run.fromcost), quoted(run.tocost));
-    else
+    else if (!run.fromppt.isEmpty() || !run.toppt.isEmpty())
         parts << QStringLiteral("(b7ppt >= %1) and (b7ppt <= %2)").arg(quoted(run.fromppt), quoted(run.toppt));
     if (!is(c.p7flag83, "A")) parts << QStringLiteral("(b7pmethod = %1)").arg(quoted(run.pmethod));
     if (c.p7minbank > 0) parts << QStringLiteral("(b7net >= %1)").arg(QString::number(c.p7minbank, 'f', 2));

@@ -18,7 +18,7 @@ namespace qv {
 struct TransferRun {
     QString letter;                 // service letter ("B" CBZ ... "Z" ZB Bank)
     QString pmethod;                // payment type of the menu item, compared with B7PMETHOD
-    QString fromppt, toppt;         // pay-point range
+    QString fromppt, toppt;         // pay-point range; both empty: every pay point
     bool costrange = false;         // a cost-centre range replaces the pay-point range
     QString fromcost, tocost;
     QString early = QStringLiteral("A");   // early-payment choice "A", "E", "Y", "N"

@@ -153,6 +153,19 @@ TEST_F(TransferFiles, FilterParsesForEveryOptionMixAndReadsThisCompanyOnly)
                             ++mixes;
                         }
     EXPECT_EQ(mixes, 192);
+
+    // No pay-point range: every pay point, a lettered one too (the range "  0" to "999" would miss it).
+    exec("update qvbtransfer set b7ppt = 'HQ' where b7comp = 'ABC' and b7number = '    2'");
+    c.p7flag83 = "A";
+    c.p7minbank = 0;
+    c.p7flag122 = "N";
+    qv::TransferRun all = run("B");
+    all.fromppt.clear();
+    all.toppt.clear();
+    const qv::SqlCondition cond = qv::parseFilterOn(meta, qv::a185filterbtransfer(all));
+    QSqlQuery q = qv::dm().ibquorin.exec("select count(*) from qvbtransfer where " + cond.sql, cond.binds);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 4);
 }
 
 TEST_F(TransferFiles, EmptyingAndPayPointAccountsKeepToThisCompany)

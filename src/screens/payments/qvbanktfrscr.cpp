@@ -314,9 +314,10 @@ DiscRun Tqvbanktfr::options(int mode) const
     r.mode = mode;
     r.pmethod = paymentMethodLetter(cmbpmethod->currentText());
     const bool oneppt = cmboneppt->currentText() == QLatin1String("Yes");
-    r.fromppt = oneppt ? edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' ')) : QStringLiteral("  0");
+    // No pay-point range: every pay point, whatever its code.
+    r.fromppt = oneppt ? edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' ')) : QString();
     r.toppt = oneppt ? (is(c.p7flag60, "Y") ? r.fromppt : edttoppt->text().trimmed().rightJustified(3, QLatin1Char(' ')))
-                     : QStringLiteral("999");
+                     : QString();
     r.costrange = cmbonecost->currentText() == QLatin1String("Yes");
     r.fromcost = edtfromcost->text();
     r.tocost = edttocost->text();
