@@ -8,6 +8,7 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/common/screenregistry.h"
+#include "payments/transferdisc.h"
 #include "screens/payments/paymentscreens.h"
 #include "screens/payments/qvetransferscr.h"
 #include "screens/payments/qvqcoinescr.h"
@@ -422,6 +423,37 @@ protected:
 };
 
 } // namespace
+
+TEST_F(PaymentScreens, BankTransferDiscFromItsMenuItem)
+{
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first) values ('ABC', '00001', 'Moyo', 'Ann')"));
+    sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7bank, c7trfamt) values ('ABC', '999', 2025, 3, 1, 0)"));
+    sql(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 1, 'CBZ Bank')"));
+    sql(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 1, 1, '6101')"));
+    sql(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1, b4sortcode, b4senderid, b4recid)"
+                       " values ('ABC', 'CBZ Head', 1, 1, '4455', 'N', '06101', 'SND1', 'R1')"));
+    sql(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                       " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', '00001', 1, 1, '98765', 120.5, 'B', 'N',"
+                       " 'Ann Moyo', '  1', 'N', '00001', '06101', '0006101')"));
+    ctx().viewyear = 2025;
+    ctx().viewperiod = 3;
+    QTemporaryDir out;
+    open("&Pay Run|Bank Transfers|Bank Transfer Disc", "qvbanktfr", [&](QDialog* d) {
+        ctx().csvfolder = out.path();
+        ctx().c2period = 3;
+        dialogs->answer(Answer::Ok);
+        press(d, Qt::Key_F2);
+    });
+    const QStringList written = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(written.first().endsWith(".tfr")) << written.first().toStdString();
+    QFile f(QDir(out.path()).filePath(written.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith("UTLZWG" + QByteArray(24, '0') + QByteArray(19, '0') + "12050000000000001")) << lines[2].toStdString();
+    EXPECT_TRUE(dialogs->saw(qv::kDiscComplete)) << dialogs->texts().join('|').toStdString();
+}
 
 TEST(CashAnalysisRules, WhoIsAnalysedAndInWhichCurrency)
 {

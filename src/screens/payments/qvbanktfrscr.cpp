@@ -1,0 +1,377 @@
+#include "screens/payments/qvbanktfrscr.h"
+
+#include "common/context.h"
+#include "common/paymethods.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "payments/cobank.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "reports/commonrun.h"
+#include "reports/reportheads.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QStringList kTransferItems{QStringLiteral("All"), QStringLiteral("First Bank"), QStringLiteral("Second Bank"),
+                                 QStringLiteral("Third Bank"), QStringLiteral("Fourth Bank"), QStringLiteral("Fifth Bank")};
+const QStringList kEarlyItems{QStringLiteral("Print All"), QStringLiteral("Already Paid Early"), QStringLiteral("Print Early Paid Only"),
+                              QStringLiteral("Staff Not Paid Yet")};
+const char* const kEarlyLetters[] = {"A", "Y", "E", "N"};
+
+bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
+
+} // namespace
+
+QString bankTransferBaseName(const BankTransferNameParts& p)
+{
+    QString base = p.oneppt ? p.comp + QLatin1Char(' ') + p.ppt.trimmed() + QLatin1Char(' ') + p.pptshort.trimmed() + QStringLiteral(" bank1")
+                            : p.comp + QStringLiteral("bank") + QString::number(p.set);
+    if (p.pptorder) base += QStringLiteral(" Ppt");
+    if (p.mode == 10) base += QStringLiteral(" CSV4 ");
+    base += p.usd ? QStringLiteral(" USD") : QStringLiteral(" ZWG");
+    if (p.paydate.isValid()) base += QLatin1Char(' ') + p.paydate.toString(QStringLiteral("ddMMyy"));
+    if (p.earlier) base += QLatin1Char('p');
+    return base;
+}
+
+Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvbanktfr"));
+    setWindowTitle(QStringLiteral("Bank Transfers"));
+    auto edit = [this](const char* name, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        if (readOnly) e->setFocusPolicy(Qt::NoFocus);
+        return e;
+    };
+    auto combo = [this](const char* name, const QStringList& items, const QString& fallback) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->addItems(items);
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = n19backcolour;
+        // A typed text outside the list falls back to the default; a double click steps on.
+        h.change = [items, fallback](TextField& box) {
+            if (!items.contains(box.text())) box.setText(fallback);
+        };
+        h.dblclick = [items](TextField& box) {
+            const int i = items.indexOf(box.text());
+            box.setText(items[(i + 1) % items.size()]);
+        };
+        h.after = [this] { buildNames(); };
+        wireCombo(c, h);
+        return c;
+    };
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    const QStringList yesno{QStringLiteral("Yes"), QStringLiteral("No")};
+    edtcompany = edit("edtcompany", true);
+    edtcompanyname = edit("edtcompanyname", true);
+    edtpaydate = edit("edtpaydate", true);
+    edtfromppt = edit("edtfromppt", false);
+    edttoppt = edit("edttoppt", false);
+    edtfromcost = edit("edtfromcost", false);
+    edttocost = edit("edttocost", false);
+    edtfilename = edit("edtfilename", true);
+    edtdiscname = edit("edtdiscname", true);
+    edtfolder = edit("edtfolder", true);
+    edttotal = edit("edttotal", true);
+    edtscryear = edit("edtscryear", false);
+    edttoperiod = edit("edttoperiod", false);
+    for (QLineEdit* e : {edtscryear, edttoperiod}) e->setValidator(new QIntValidator(0, 9999, e));
+    cmbtransfer = combo("cmbtransfer", kTransferItems, QStringLiteral("All"));
+    cmbcurrent = combo("cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    cmbpmethod = new QComboBox(this);
+    cmbpmethod->setObjectName(QStringLiteral("cmbpmethod"));
+    cmbearly = combo("cmbearly", kEarlyItems, QStringLiteral("Staff Not Paid Yet"));
+    cmboneppt = combo("cmboneppt", yesno, QStringLiteral("No"));
+    cmbonecost = combo("cmbonecost", yesno, QStringLiteral("No"));
+    cmbnostra = combo("cmbnostra", {QStringLiteral("ZWG"), QStringLiteral("US$")}, QStringLiteral("ZWG"));
+    cmbstanbic = combo("cmbstanbic", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    cmbpptorder = combo("cmbpptorder", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("No"));
+    dtpshortdate = new QDateEdit(this);
+    dtpshortdate->setObjectName(QStringLiteral("dtpshortdate"));
+    dtpshortdate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lblminnet = new QLabel(this);
+    lblminnet->setObjectName(QStringLiteral("lblminnet"));
+    btnver3 = button("btnver3", QStringLiteral("&Create Transfer Disc (F2)"));
+    btnexcel = button("btnexcel", QStringLiteral("Transfers in Excel "));
+    btncsv4 = button("btncsv4", QStringLiteral("Ridezoza Zavivoz CSV4 Excel"));
+    btnzbbank = button("btnzbbank", QStringLiteral("ZB Bank "));
+    btnoptions = button("btnoptions", QStringLiteral("Show All Options (F1)"));
+    imgexit = button("imgexit", QStringLiteral("Exit"));
+
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(edtcompany);
+    top->addWidget(edtcompanyname, 1);
+    top->addWidget(edtpaydate);
+    outer->addLayout(top);
+    outer->addWidget(lblminnet);
+    options_ = new QWidget(this);
+    options_->setObjectName(QStringLiteral("pnloptions"));
+    auto* form = new QGridLayout(options_);
+    int row = 0;
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        form->addWidget(new QLabel(caption, options_), row, 0);
+        form->addWidget(w, row, 1);
+        if (w2) form->addWidget(w2, row, 2);
+        ++row;
+    };
+    add(QStringLiteral("Bank Transfer Flag"), cmbtransfer);
+    add(QStringLiteral("Current Period"), cmbcurrent);
+    add(QStringLiteral("Tax Year and Period"), edtscryear, edttoperiod);
+    add(QStringLiteral("Pay Method"), cmbpmethod);
+    add(QStringLiteral("All/Early Paid Staff"), cmbearly);
+    add(QStringLiteral("Pay Point Range"), cmboneppt);
+    add(QStringLiteral("From Pay Point"), edtfromppt, edttoppt);
+    add(QStringLiteral("Cost Centre Range"), cmbonecost);
+    add(QStringLiteral("From Cost Centre"), edtfromcost, edttocost);
+    add(QStringLiteral("US$ / ZWG"), cmbnostra);
+    add(QStringLiteral("Stanbic"), cmbstanbic);
+    add(QStringLiteral("Pay Point Order"), cmbpptorder);
+    add(QStringLiteral("Transfer Date"), dtpshortdate);
+    outer->addWidget(options_);
+    auto* names = new QGridLayout;
+    names->addWidget(new QLabel(QStringLiteral("Excel File Name"), this), 0, 0);
+    names->addWidget(edtfilename, 0, 1);
+    names->addWidget(new QLabel(QStringLiteral("Disc File Name"), this), 1, 0);
+    names->addWidget(edtdiscname, 1, 1);
+    names->addWidget(new QLabel(QStringLiteral("Folder"), this), 2, 0);
+    names->addWidget(edtfolder, 2, 1);
+    names->addWidget(new QLabel(QStringLiteral("Total"), this), 3, 0);
+    names->addWidget(edttotal, 3, 1);
+    outer->addLayout(names);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnver3, btnexcel, btncsv4, btnzbbank, btnoptions}) buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(imgexit);
+    outer->addLayout(buttons);
+
+    for (QLineEdit* e : {edtfromppt, edttoppt, edtfromcost, edttocost})
+        connect(e, &QLineEdit::editingFinished, this, [this] { buildNames(); });
+    connect(cmbpmethod, &QComboBox::currentTextChanged, this, [this] { buildNames(); });
+    connect(btnver3, &QPushButton::clicked, this, [this] { runMode(5); });
+    connect(btnexcel, &QPushButton::clicked, this, [this] { runMode(9); });
+    connect(btncsv4, &QPushButton::clicked, this, [this] { runMode(10); });
+    connect(btnzbbank, &QPushButton::clicked, this, [this] { runMode(11); });
+    connect(btnoptions, &QPushButton::clicked, this, [this] { toggleOptions(); });
+    connect(imgexit, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void Tqvbanktfr::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        try {
+            activate();
+        } catch (const std::exception& e) {
+            dialogs().error(QString::fromUtf8(e.what()));
+            reject();
+        }
+    }
+}
+
+void Tqvbanktfr::activate()
+{
+    Context& c = ctx();
+    if (!a003startup()) {
+        reject();
+        return;
+    }
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edtpaydate->setText(c.c2paydate);
+    n89savepmethods();
+    QStringList methods{QStringLiteral("All")};
+    QString defaultMethod = QStringLiteral("Bank Transfer");
+    QString deflt = c.p7flag83;
+    if (is(deflt, "C") || is(deflt, "Q")) deflt = QStringLiteral("B");
+    for (int i = 1; i <= c.pmethodcount && i < int(c.pmethodlist.size()); ++i) {
+        const auto& m = c.pmethodlist[size_t(i)];
+        const QString caption = m.name == QLatin1String("Transfer") ? QStringLiteral("Bank Transfer") : m.name;
+        methods << caption;
+        if (m.code == deflt) defaultMethod = caption;
+    }
+    if (is(deflt, "A")) defaultMethod = QStringLiteral("All");
+    if (!methods.contains(QStringLiteral("Bank Transfer"))) methods << QStringLiteral("Bank Transfer");
+    cmbpmethod->blockSignals(true);
+    cmbpmethod->addItems(methods);
+    cmbpmethod->setCurrentText(defaultMethod);
+    cmbpmethod->blockSignals(false);
+    cmbtransfer->setCurrentText(QStringLiteral("All"));
+    cmbtransfer->setVisible(!is(c.p7flag60, "Y"));
+    cmbcurrent->setCurrentText(QStringLiteral("Yes"));
+    cmbearly->setCurrentText(QStringLiteral("Staff Not Paid Yet"));
+    cmboneppt->setCurrentText(is(c.p7flag60, "Y") ? QStringLiteral("Yes") : QStringLiteral("No"));
+    cmbonecost->setCurrentText(QStringLiteral("No"));
+    cmbnostra->setCurrentText(is(c.p7flag122, "A") ? QStringLiteral("US$") : QStringLiteral("ZWG"));
+    cmbnostra->setVisible(is(c.p7flag122, "E") || is(c.p7flag122, "C"));
+    cmbstanbic->setCurrentText(QStringLiteral("No"));
+    cmbpptorder->setCurrentText(QStringLiteral("No"));
+    edtscryear->setText(QString::number(c.c2taxyear));
+    edttoperiod->setText(QString::number(c.c2period));
+    edtfromppt->setText(c.fromppt.isEmpty() ? QStringLiteral("  1") : c.fromppt);
+    edttoppt->setText(c.toppt.isEmpty() ? QStringLiteral("999") : c.toppt);
+    const QDate pay = QDate::fromString(c.c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    dtpshortdate->setDate(pay.isValid() ? pay : QDate::currentDate());
+    btnver3->setVisible(is(c.c2country, "Zim"));
+    lblminnet->setVisible(c.p7minbank > 0);
+    lblminnet->setText(QStringLiteral("Transfers only done for those with a Minimum Net of $") + QString::number(c.p7minbank, 'f', 2));
+    options_->hide();
+    edtfolder->setText(c.csvfolder);
+    f17readcobank();
+    buildNames();
+}
+
+void Tqvbanktfr::toggleOptions()
+{
+    options_->setVisible(!options_->isVisible());
+    btnoptions->setText(options_->isVisible() ? QStringLiteral("Hide all Options (F1)") : QStringLiteral("Show All Options (F1)"));
+}
+
+void Tqvbanktfr::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F1:
+        toggleOptions();
+        return;
+    case Qt::Key_F2:
+        if (is(ctx().c2country, "Zim")) runMode(5);
+        return;
+    case Qt::Key_Escape:
+        reject();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void Tqvbanktfr::buildNames()
+{
+    Context& c = ctx();
+    BankTransferNameParts p;
+    p.comp = c.c2comp;
+    p.set = is(cmbtransfer->currentText(), "All") ? 0 : discPayingSet(cmbtransfer->currentText());
+    p.oneppt = cmboneppt->currentText() == QLatin1String("Yes");
+    p.ppt = edtfromppt->text();
+    if (p.oneppt) {
+        try {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"),
+                                             {c.c2comp, edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' '))});
+            if (q.next()) p.pptshort = q.value(0).toString().trimmed();
+        } catch (const std::exception& e) {
+            dialogs().error(QString::fromUtf8(e.what()));
+        }
+    }
+    p.pptorder = cmbpptorder->currentText() == QLatin1String("Yes");
+    p.mode = mode_;
+    p.usd = cmbnostra->currentText() == QLatin1String("US$");
+    p.paydate = QDate::fromString(c.c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    p.earlier = cmbcurrent->currentText() == QLatin1String("No");
+    base_ = bankTransferBaseName(p);
+    const bool stanbic = cmbstanbic->currentText() == QLatin1String("Yes");
+    const QString ext = c.outfileext.isEmpty() ? QStringLiteral("csv") : c.outfileext;
+    edtfilename->setText(base_ + (stanbic ? QStringLiteral("Stanbic.") : QStringLiteral(".")) + ext);
+    edtdiscname->setText(base_ + (stanbic ? QStringLiteral("Stanbic.") : QStringLiteral(".")) + QStringLiteral("tfr"));
+    c.callmode = p.earlier ? QStringLiteral("P") : QStringLiteral("C");
+}
+
+QString Tqvbanktfr::spreadsheetPath() const { return joinPath(folderUnderRoot(ctx().csvfolder), edtfilename->text()); }
+
+QString Tqvbanktfr::discPath() const { return joinPath(folderUnderRoot(ctx().csvfolder), edtdiscname->text()); }
+
+DiscRun Tqvbanktfr::options(int mode) const
+{
+    const Context& c = ctx();
+    DiscRun r;
+    r.mode = mode;
+    r.pmethod = paymentMethodLetter(cmbpmethod->currentText());
+    const bool oneppt = cmboneppt->currentText() == QLatin1String("Yes");
+    // No pay-point range: every pay point, whatever its code.
+    r.fromppt = oneppt ? edtfromppt->text().trimmed().rightJustified(3, QLatin1Char(' ')) : QString();
+    r.toppt = oneppt ? (is(c.p7flag60, "Y") ? r.fromppt : edttoppt->text().trimmed().rightJustified(3, QLatin1Char(' ')))
+                     : QString();
+    r.costrange = cmbonecost->currentText() == QLatin1String("Yes");
+    r.fromcost = edtfromcost->text();
+    r.tocost = edttocost->text();
+    const int early = kEarlyItems.indexOf(cmbearly->currentText());
+    r.early = QString::fromLatin1(kEarlyLetters[early < 0 ? 3 : early]);
+    r.transferbox = cmbtransfer->currentText();
+    r.currencybox = cmbnostra->currentText();
+    r.stanbic = cmbstanbic->currentText() == QLatin1String("Yes");
+    r.pptorder = cmbpptorder->currentText() == QLatin1String("Yes");
+    r.transferdate = dtpshortdate->date();
+    const QDate pay = QDate::fromString(c.c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    r.reference = (pay.isValid() ? QLocale(QLocale::English).monthName(pay.month()) : QString()) +
+                  (is(c.c2sw, "S") ? QStringLiteral(" Salary") : QStringLiteral(" Wage"));
+    r.path = mode == 5 ? discPath() : spreadsheetPath();
+    if (cmbcurrent->currentText() == QLatin1String("No")) {
+        r.year = edtscryear->text().toInt();
+        r.period = edttoperiod->text().toInt();
+    }
+    return r;
+}
+
+bool Tqvbanktfr::runMode(int mode)
+{
+    try {
+        return runOutput(mode);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool Tqvbanktfr::runOutput(int mode)
+{
+    mode_ = mode;
+    buildNames();
+    if (cmbcurrent->currentText() == QLatin1String("No") && mode != 5) {
+        dialogs().message(QStringLiteral("An earlier period is written to the transfer disc only"));
+        return false;
+    }
+    const QString question = mode == 5    ? QStringLiteral("Are you sure you want to create the Bank Transfer Disc ?")
+                             : mode == 10 ? QStringLiteral("Are you sure you want to create the  Ridezoza Zavivoz CSV4 Excel File ?")
+                             : mode == 11 ? QStringLiteral("Are you sure you want to create the  Excel File for ZB Bank?")
+                                          : QStringLiteral("Are you sure you want to create the Excel File ?");
+    if (!dialogs().okCancel(question)) return false;
+    const DiscResult r = writeTransferDisc(options(mode));
+    edttotal->setText(QLocale(QLocale::English).toString(double(r.totalcents) / 100.0, 'f', 2));
+    QString text = r.message;
+    if (!r.leftout.isEmpty())
+        text += QStringLiteral("\nLeft out, paid nothing: ") + r.leftout.join(QStringLiteral("; "));
+    if (r.written && mode != 5) text = QStringLiteral("The file ") + spreadsheetPath() + QStringLiteral(" has been created") + text;
+    dialogs().message(text);
+    // The disc run ends the screen, done or not.
+    if (mode == 5) accept();
+    return r.written;
+}
+
+} // namespace qv
