@@ -24,15 +24,28 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
-double timeIt(const std::function<void()>& f)
+// The processor time of the process (the embedded server runs in it), in ms.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall time of f in ms; its processor time added to *cpu when given.
+double timeIt(const std::function<void()>& f, double* cpu = nullptr)
 {
     QElapsedTimer t;
+    const double before = cpuMs();
     t.start();
     f();
+    if (cpu)
+        *cpu = cpuMs() - before;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
@@ -176,7 +189,8 @@ int main(int argc, char** argv)
     c.fromperiod = 1;
     c.toperiod = periods;
     bool ok = false;
-    const double run = timeIt([&] { ok = qv::preparerun({}); });
+    double runCpu = 0, directCpu = 0;
+    const double run = timeIt([&] { ok = qv::preparerun({}); }, &runCpu);
     const int selected = qv::commonrun().printcount;
     const double again = timeIt([&] { ok = ok && qv::preparerun({}); });
     const double writes = timeIt([&] {
@@ -191,11 +205,12 @@ int main(int argc, char** argv)
                               {c.c2comp, 2025, 1, periods});
         while (q.next())
             sum += q.value(1).toDouble() + q.value(2).toDouble();
-    });
+    }, &directCpu);
     db.commit();
     const double stored = db.scalar(QStringLiteral("select sum(p6total1 + p6total2) from qvpmaster where p5comp = 'ABC'")).toDouble();
     std::printf("employees %d, periods %d, selected %d, run %s\n", employees, periods, selected, ok ? "ok" : "FAILED");
     std::printf("run %.0f ms, one SQL sum %.0f ms, totals %.2f / %.2f\n", run, direct, stored, sum);
+    std::printf("processor time: run %.0f ms, one SQL sum %.0f ms, ratio %.2f\n", runCpu, directCpu, runCpu / directCpu);
     std::printf("ratio %.2f\n", run / direct);
     return ok && std::abs(stored - sum) < 0.01 ? 0 : 1;
 }

@@ -785,7 +785,7 @@ void loadReads(bool mtd)
                                            {c.c2comp})
                       : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
                                                + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
-                                                                "t1period <= ? order by t1number, t1period"),
+                                                                "t1period <= ?"),
                                            {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
     while (q.next()) {
         SparseRead rd;
@@ -800,6 +800,11 @@ void loadReads(bool mtd)
                 rd.keep[size_t(k)] = q.value(keepfirst + k - 1).toDouble();
         reads.byEmployee[numberKey(q.value(0).toString())].push_back(std::move(rd));
     }
+    // Each employee's periods in order: sorted here, per employee, rather than by the server over
+    // the whole range (one row per period and employee, so the order is the period's).
+    if (!mtd)
+        for (std::vector<SparseRead>& periods : reads.byEmployee)
+            std::sort(periods.begin(), periods.end(), [](const SparseRead& a, const SparseRead& b) { return a.period < b.period; });
     reads.loaded = true;
 }
 
