@@ -402,6 +402,9 @@ void clearaccumulators()
     run.keepamt.fill(0);
     clearAmounts();
     ctx().foundflag = N;
+    // The print mark of his row starts as "N" for every employee, as the row writer leaves it,
+    // never as whatever the session held before the first one.
+    ctx().repprint = N;
 }
 
 namespace {
@@ -971,6 +974,27 @@ bool b11accummaster()
     struct ReadsDone {
         ~ReadsDone() { runReads() = RunReads{}; }
     } readsDone;
+    // The walk goes in the order of the employees' key, which the server reads by its index, not
+    // in the cursor's own order (by identity number), for which it sorts every whole master record
+    // first; the order of the walk changes no row it writes. The cursor's order is given back
+    // after the walk, the cursor closed so that nothing is read again for it.
+    struct OrderBack {
+        Table& m = dm().qvmastertbl;
+        QString order = m.indexFieldNames();
+        ~OrderBack()
+        {
+            try {
+                if (m.isActive() && m.state() == TableState::Browse)
+                    m.close();
+                m.setIndexFieldNames(order);
+            } catch (const DbError&) {
+                // An open edit of the cursor is left to the run's rollback; its order stays.
+            }
+        }
+    } orderBack;
+    if (orderBack.m.isActive() && orderBack.m.state() == TableState::Browse)
+        orderBack.m.close();
+    orderBack.m.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
     if (c.callmode == QLatin1String("C"))
