@@ -3,6 +3,11 @@
 // written, in one transaction) against one SQL sum of the same history fields per employee.
 // Prints the times and, last, "ratio <x>" (target: the run within 3x).
 //   bench_commonrun [employees]
+//   bench_commonrun [employees] --dump <folder>
+// With --dump the history holds council, second-pension and union amounts too, and reports 2, 4,
+// 9, 10 and 14 are run in scopes "C" and "P"; what each run leaves in the pay masters, the pay
+// points and the history (work columns included) is written to <folder>/report<n><scope>.txt, so
+// that two builds of the run can be compared byte for byte. Nothing is timed then.
 #include "common/context.h"
 #include "common/session.h"
 #include "db/database.h"
@@ -13,23 +18,81 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
 
-double timeIt(const std::function<void()>& f)
+// The processor time of the process (the embedded server runs in it), in ms.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall time of f in ms; its processor time added to *cpu when given.
+double timeIt(const std::function<void()>& f, double* cpu = nullptr)
 {
     QElapsedTimer t;
+    const double before = cpuMs();
     t.start();
     f();
+    if (cpu)
+        *cpu = cpuMs() - before;
     return double(t.nsecsElapsed()) / 1e6;
 }
 
 QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char(' ')); }
+
+// Every row of `table` in `order`, one line each, values separated by "|".
+void dumpTable(QFile& out, qv::Database& db, const QString& table, const QString& order)
+{
+    QSqlQuery q = db.exec(QStringLiteral("select * from ") + table + QStringLiteral(" order by ") + order);
+    out.write(QStringLiteral("== %1\n").arg(table).toUtf8());
+    while (q.next()) {
+        QStringList values;
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+        out.write(values.join(QLatin1Char('|')).toUtf8() + '\n');
+    }
+}
+
+// Reports 2, 4, 9, 10 and 14 in scopes "C" and "P", each one's work rows written to a file.
+int dumpRuns(qv::Database& db, const QString& folder, int periods)
+{
+    qv::Context& c = qv::ctx();
+    for (const int report : {2, 4, 9, 10, 14}) {
+        for (const char* scope : {"C", "P"}) {
+            c.reportno = report;
+            c.callmode = QLatin1String(scope);
+            c.fromperiod = 1;
+            c.toperiod = periods;
+            const bool ok = qv::preparerun({});
+            QFile out(QStringLiteral("%1/report%2%3.txt").arg(folder).arg(report).arg(QLatin1String(scope)));
+            out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            out.write(QStringLiteral("ok %1 printcount %2 pdfcount %3 message %4\n")
+                          .arg(ok ? 1 : 0)
+                          .arg(qv::commonrun().printcount)
+                          .arg(qv::commonrun().pdfcount)
+                          .arg(qv::commonrun().message)
+                          .toUtf8());
+            dumpTable(out, db, QStringLiteral("qvpmaster"), QStringLiteral("p5comp, p5ppt, p5number"));
+            dumpTable(out, db, QStringLiteral("qvppt"), QStringLiteral("p1comp, p1ppt"));
+            dumpTable(out, db, QStringLiteral("qvtran"), QStringLiteral("t1comp, t1number, t1year, t1period"));
+            db.commit();
+            std::printf("report %d scope %s: %s, selected %d\n", report, scope, ok ? "ok" : "stopped", qv::commonrun().printcount);
+        }
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -37,6 +100,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
+    const QString dumpFolder = argc > 3 && QLatin1String(argv[2]) == QLatin1String("--dump") ? QString::fromLocal8Bit(argv[3]) : QString();
+    const bool dump = !dumpFolder.isEmpty();
     const int periods = 12;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bench.iru"));
@@ -63,8 +128,13 @@ int main(int argc, char** argv)
     {
         QSqlQuery& m = db.prepared(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1CURRENT, M1ABSENT, "
                                                   "M1ENDYR, M1ENDDM, M1SALARY, M1GRADE, M1COST) values ('ABC', ?, ?, 'A', '001', 'Y', 'N', 0, 0, ?, '     1', '000001')"));
-        QSqlQuery& p = db.prepared(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FPENSION) "
-                                                  "values ('ABC', '001', ?, 'A', 'Y')"));
+        QSqlQuery& p = db.prepared(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FPENSION, P5FPEN2, P5FNEC, "
+                                                  "P5FUNION, P5HERENOW, P5CURRENT, P5GROSS) values ('ABC', '001', ?, 'A', 'Y', ?, ?, ?, 'Y', 'Y', ?)"));
+        QSqlQuery& x = db.prepared(QStringLiteral("update QVTRAN set T1PENSION2E = ?, T1PENSION2C = ?, T1NECE = ?, T1NECC = ?, T1UNION = ?, "
+                                                  "T1GROSS = ?, T1PAYE = ?, T1NSTSALARY = ? where T1COMP = 'ABC' and T1NUMBER = ? and T1PERIOD = ?"));
+        QSqlQuery& d = db.prepared(QStringLiteral("insert into QVMTD (M3COMP, M3NUMBER, M3SALARY, M3NETSAL, M3GROSS, M3NET, M3PENSIONE, "
+                                                  "M3PENSIONC, M3PENSION2E, M3PENSION2C, M3NECE, M3NECC, M3UNION, M3PAYE) "
+                                                  "values ('ABC', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         QSqlQuery& t = db.prepared(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1PENSIONE, T1PENSIONC) "
                                                   "values ('ABC', ?, 2025, ?, ?, ?, ?)"));
         for (int i = 1; i <= employees; ++i) {
@@ -73,7 +143,18 @@ int main(int argc, char** argv)
             m.bindValue(2, 1000.0 + i % 500);
             m.exec();
             p.bindValue(0, number(i));
+            p.bindValue(1, QLatin1String(dump && i % 3 == 0 ? "Y" : "N"));
+            p.bindValue(2, QLatin1String(dump && i % 4 != 0 ? "Y" : "N"));
+            p.bindValue(3, QLatin1String(dump && i % 5 == 0 ? "Y" : "N"));
+            p.bindValue(4, dump ? 1500.0 + i : 0.0);
             p.exec();
+            if (dump) {
+                const QVariantList v{number(i), 1000.0 + i, 900.0 + i % 300, 1200.0 + i, 800.0 + i, i % 7 ? 11.5 : 0.0, i % 7 ? 22.25 : 0.0,
+                                     i % 3 ? 0.0 : 5.0, i % 3 ? 0.0 : 6.0, i % 4 ? 1.5 : 0.0, i % 4 ? 1.75 : 0.0, i % 5 ? 0.0 : 3.0, 100.0 + i};
+                for (int k = 0; k < int(v.size()); ++k)
+                    d.bindValue(k, v[k]);
+                d.exec();
+            }
             for (int period = 1; period <= periods; ++period) {
                 t.bindValue(0, number(i));
                 t.bindValue(1, period);
@@ -81,20 +162,35 @@ int main(int argc, char** argv)
                 t.bindValue(3, i % 7 == 0 ? 0.0 : 10.0 + period);
                 t.bindValue(4, i % 7 == 0 ? 0.0 : 20.0 + period);
                 t.exec();
+                if (dump) {
+                    const QVariantList v{i % 3 ? 0.0 : 5.0 + period, i % 3 ? 0.0 : 6.0 + period, i % 4 ? 1.5 : 0.0, i % 4 ? 1.75 + period : 0.0,
+                                         i % 5 || period == 4 ? 0.0 : 3.0 + period, 1200.0 + i + period, 100.0 + i % 50, i % 11 ? 0.0 : 50.0 + period,
+                                         number(i), period};
+                    for (int k = 0; k < int(v.size()); ++k)
+                        x.bindValue(k, v[k]);
+                    x.exec();
+                }
             }
         }
         for (int period = 1; period <= periods + 1; ++period)
             db.exec(QStringLiteral("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2025, ?, 'N')"),
                     {period});
     }
+    if (dump)
+        for (const int code : {88, 90, 92, 94})
+            db.exec(QStringLiteral("insert into QVCONTROL (C6COMP, C6TAXYEAR, C6PERIOD, C6PPT, C6SEQ, C6DCODE) values ('ABC', 2025, ?, '001', ?, ?)"),
+                    {periods + 1, code, code});
     db.commit();
+    if (dump)
+        return dumpRuns(db, dumpFolder, periods);
 
     c.reportno = 4;
     c.callmode = QStringLiteral("P");
     c.fromperiod = 1;
     c.toperiod = periods;
     bool ok = false;
-    const double run = timeIt([&] { ok = qv::preparerun({}); });
+    double runCpu = 0, directCpu = 0;
+    const double run = timeIt([&] { ok = qv::preparerun({}); }, &runCpu);
     const int selected = qv::commonrun().printcount;
     const double again = timeIt([&] { ok = ok && qv::preparerun({}); });
     const double writes = timeIt([&] {
@@ -109,11 +205,12 @@ int main(int argc, char** argv)
                               {c.c2comp, 2025, 1, periods});
         while (q.next())
             sum += q.value(1).toDouble() + q.value(2).toDouble();
-    });
+    }, &directCpu);
     db.commit();
     const double stored = db.scalar(QStringLiteral("select sum(p6total1 + p6total2) from qvpmaster where p5comp = 'ABC'")).toDouble();
     std::printf("employees %d, periods %d, selected %d, run %s\n", employees, periods, selected, ok ? "ok" : "FAILED");
     std::printf("run %.0f ms, one SQL sum %.0f ms, totals %.2f / %.2f\n", run, direct, stored, sum);
+    std::printf("processor time: run %.0f ms, one SQL sum %.0f ms, ratio %.2f\n", runCpu, directCpu, runCpu / directCpu);
     std::printf("ratio %.2f\n", run / direct);
     return ok && std::abs(stored - sum) < 0.01 ? 0 : 1;
 }

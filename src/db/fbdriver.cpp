@@ -819,12 +819,12 @@ bool FbResult::fetchRow(QVariantList& row)
 bool FbResult::fetchNext()
 {
     if (!isForwardOnly() || !cache_.empty()) return fetch(at() < 0 ? 0 : at() + 1);
-    QVariantList row;
-    if (!fetchRow(row)) {
+    // Read into the current row, whose storage then serves every row of the cursor (a failed
+    // fetch leaves it as it was).
+    if (!fetchRow(current_)) {
         setAt(QSql::AfterLastRow);
         return false;
     }
-    current_ = std::move(row);
     setAt(at() < 0 ? 0 : at() + 1);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "common/sqlhelpers.h"
+#include "db/columnvalue.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "platform/dialogs.h"
@@ -13,6 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <utility>
+#include <vector>
 
 namespace qv {
 
@@ -40,16 +45,106 @@ std::array<double*, 13> repcols()
             &c.repcol7, &c.repcol8, &c.repcol9, &c.repcol10, &c.repcol11, &c.repcol12};
 }
 
-void setAmt(Table& t, int column, long double value)
+// The columns one pay-master row write assigns, in the order assigned (a column assigned again
+// keeps its place and takes the later value).
+class RowValues {
+public:
+    void set(const char* column, const QVariant& v)
+    {
+        for (auto& [name, value] : values_)
+            if (qstrcmp(name, column) == 0) {
+                value = v;
+                return;
+            }
+        values_.emplace_back(column, v);
+    }
+    const std::vector<std::pair<const char*, QVariant>>& values() const { return values_; }
+
+private:
+    std::vector<std::pair<const char*, QVariant>> values_;
+};
+
+const char* const kAmtColumns[kAmountColumns + 1] = {nullptr,   "p5amt1",  "p5amt2",  "p5amt3",  "p5amt4",  "p5amt5",  "p5amt6",
+                                                     "p5amt7",  "p5amt8",  "p5amt9",  "p5amt10", "p5amt11", "p5amt12", "p5amt13",
+                                                     "p5amt14", "p5amt15", "p5amt16", "p5amt17", "p5amt18", "p5amt19", "p5amt20"};
+const char* const kTextColumns[] = {nullptr, "p5field1", "p5field2", "p5field3", "p5field4", "p5field5", "p5field6"};
+
+void setAmt(RowValues& t, int column, long double value)
 {
     if (column < 1 || column > kAmountColumns)
         return;
-    t.field(QStringLiteral("p5amt") + QString::number(column)).setFloat(double(value));
+    t.set(kAmtColumns[column], double(value));
 }
 
-void setText(Table& t, int column, const QString& value)
+void setText(RowValues& t, int column, const QString& value)
 {
-    t.field(QStringLiteral("p5field") + QString::number(column)).setString(value);
+    t.set(kTextColumns[column], value);
+}
+
+// Writes the row of (company, pay point, number) by its key with one reused statement per set of
+// columns: an UPDATE, and an INSERT (with the name) when no row has the key. Values are cut to
+// their columns as the table cursor cuts them; on an insert the null ones are left out.
+void writeRow(const RowValues& row, const QString& comp, const QString& ppt, const QString& number, const QString& name,
+              const QString& first)
+{
+    Database& db = dm().ibquorin;
+    const TableMeta& meta = db.meta(QStringLiteral("QVPMASTER"));
+    auto column = [&](const char* name) -> const ColumnMeta& {
+        const int i = meta.find(QLatin1String(name));
+        if (i < 0)
+            throw DbError(QStringLiteral("QVPMASTER has no column ") + QLatin1String(name));
+        return meta.columns[size_t(i)];
+    };
+    auto fitted = [&](const char* name, const QVariant& v) { return valueForColumn(column(name), v, QLatin1String(name)); };
+    const QVariantList key{fitted("p5comp", comp), fitted("p5ppt", ppt), fitted("p5number", number)};
+    auto run = [&](QSqlQuery& q, const QVariantList& binds) {
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        if (!q.exec())
+            throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+    };
+
+    QString set;
+    QVariantList binds;
+    for (const auto& [name, value] : row.values()) {
+        set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(name) + QStringLiteral(" = ?");
+        binds << fitted(name, value);
+    }
+    if (!set.isEmpty()) {
+        QSqlQuery& update = db.prepared(QStringLiteral("update qvpmaster set ") + set + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"));
+        run(update, binds + key);
+        const int updated = update.numRowsAffected();
+        update.finish();
+        if (updated > 0)
+            return;
+    } else if (db.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5ppt = ? and p5number = ?"), key).toInt() > 0) {
+        return;
+    }
+    QString cols = QStringLiteral("p5comp, p5ppt, p5number"), marks = QStringLiteral("?, ?, ?");
+    QVariantList values = key;
+    auto add = [&](const char* name, const QVariant& v) {
+        const QVariant value = fitted(name, v);
+        if (!value.isValid() || value.isNull())
+            return;
+        cols += QStringLiteral(", ") + QLatin1String(name);
+        marks += QStringLiteral(", ?");
+        values << value;
+    };
+    add("p5name", name);
+    add("p5firstname", first);
+    for (const auto& [name, value] : row.values())
+        add(name, value);
+    QSqlQuery& insert = db.prepared(QStringLiteral("insert into qvpmaster (") + cols + QStringLiteral(") values (") + marks + QLatin1Char(')'));
+    run(insert, values);
+    insert.finish();
+}
+
+// The row written: the cursor over the table, when open, reads it afresh when next used.
+void rowWritten()
+{
+    Table& cursor = dm().qvpmastertbl;
+    if (cursor.isActive() && cursor.state() == TableState::Browse)
+        cursor.close();
 }
 
 void cut(QString& field, int width)
@@ -79,7 +174,7 @@ void roundWorkValues(int r)
 }
 
 // Step 6: the columns of the report, applied over the common ones (a column set later wins).
-void reportColumns(Table& t)
+void reportColumns(RowValues& t)
 {
     Context& c = ctx();
     SharedVars& v = vars();
@@ -182,8 +277,8 @@ void reportColumns(Table& t)
             setAmt(t, 10, v.repamt5);
     }
     if (past && r == 53) {
-        t.field("p6btotal1").setFloat(c.repcol1);
-        t.field("p6btotal2").setFloat(c.repcol2);
+        t.set("p6btotal1", c.repcol1);
+        t.set("p6btotal2", c.repcol2);
         const auto cols = repcols();
         for (int i = 1; i <= 10; ++i)
             setAmt(t, i, *cols[size_t(i + 2)]);
@@ -218,25 +313,17 @@ bool e02fmedaid()
     cut(c.reptext1, 20);
     cut(c.reptext2, 20);
 
-    Table& t = dm().qvpmastertbl.ensureOpen();
+    // Written by its key with reused statements, never through a cursor over the whole table (which
+    // would read every pay-master row of every company to find one).
+    RowValues t;
     bool ok = false;
     try {
-        if (t.locate(QStringLiteral("p5comp;p5ppt;p5number"), {c.c2comp, c.c7ppt, c.m1number})) {
-            t.edit();
-        } else {
-            t.insert();
-            t.field("p5comp").setString(c.c2comp);
-            t.field("p5ppt").setString(c.c7ppt);
-            t.field("p5number").setString(c.m1number);
-            t.field("p5name").setString(c.m1name);
-            t.field("p5firstname").setString(c.m1first);
-        }
-        t.field("p5fmedaid").setString(c.willprint);
-        t.field("p6btotal1").setFloat(c.repbtotal1);
-        t.field("p6btotal2").setFloat(c.repbtotal2);
-        t.field("p6print").setString(c.repprint);
-        t.field("p6total1").setFloat(double(v.repamt1));
-        t.field("p6total2").setFloat(double(v.repamt2));
+        t.set("p5fmedaid", c.willprint);
+        t.set("p6btotal1", c.repbtotal1);
+        t.set("p6btotal2", c.repbtotal2);
+        t.set("p6print", c.repprint);
+        t.set("p6total1", double(v.repamt1));
+        t.set("p6total2", double(v.repamt2));
         setAmt(t, 1, v.repamt3);
         setAmt(t, 2, v.repamt4);
         setAmt(t, 3, v.repamt5);
@@ -248,11 +335,10 @@ bool e02fmedaid()
         setAmt(t, 9, v.repamt9);
         setAmt(t, 10, v.repamt10);
         reportColumns(t);
-        t.post();
+        writeRow(t, c.c2comp, c.c7ppt, c.m1number, c.m1name, c.m1first);
+        rowWritten();
         ok = true;
     } catch (const DbError&) {
-        if (t.state() == TableState::Edit || t.state() == TableState::Insert)
-            t.cancel();
     }
     c.repbtotal1 = 0;
     c.repbtotal2 = 0;

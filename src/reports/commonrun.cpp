@@ -402,6 +402,9 @@ void clearaccumulators()
     run.keepamt.fill(0);
     clearAmounts();
     ctx().foundflag = N;
+    // The print mark of his row starts as "N" for every employee, as the row writer leaves it,
+    // never as whatever the session held before the first one.
+    ctx().repprint = N;
 }
 
 namespace {
@@ -699,7 +702,7 @@ namespace {
 // neither table, so what is kept stays what the tables hold.
 struct SparseRead {
     int period = 0;
-    std::vector<std::pair<Amt, double>> amounts;
+    int first = 0, count = 0;       // its amounts in RunReads::amounts
     std::array<double, 6> keep{};   // t1amt1 .. t1amt5 when the run reads the converted amounts
 };
 // The pay-master rows the walk of the run wrote ("ppt|number").
@@ -712,6 +715,7 @@ QSet<QString>& writtenRows()
 struct RunReads {
     bool loaded = false;
     QHash<QString, std::vector<SparseRead>> byEmployee;
+    std::vector<std::pair<Amt, double>> amounts;   // the amounts of every read, one after another
 };
 RunReads& runReads()
 {
@@ -785,21 +789,36 @@ void loadReads(bool mtd)
                                            {c.c2comp})
                       : dm().ibquorin.exec(QStringLiteral("select t1number, t1period, ") + cols + keepcols
                                                + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
-                                                                "t1period <= ? order by t1number, t1period"),
+                                                                "t1period <= ?"),
                                            {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    // The rows of one employee mostly come one after another: his list is looked up once for them.
+    QString lastNumber;
+    std::vector<SparseRead>* last = nullptr;
     while (q.next()) {
         SparseRead rd;
         rd.period = q.value(1).toInt();
+        rd.first = int(reads.amounts.size());
         for (size_t i = 0; i < order.size(); ++i) {
             const double v = q.value(int(i) + 2).toDouble();
             if (v != 0)
-                rd.amounts.emplace_back(order[i], v);
+                reads.amounts.emplace_back(order[i], v);
         }
         if (keep)
             for (int k = 1; k <= 5; ++k)
                 rd.keep[size_t(k)] = q.value(keepfirst + k - 1).toDouble();
-        reads.byEmployee[numberKey(q.value(0).toString())].push_back(std::move(rd));
+        rd.count = int(reads.amounts.size()) - rd.first;
+        const QString number = q.value(0).toString();
+        if (!last || number != lastNumber) {
+            last = &reads.byEmployee[numberKey(number)];
+            lastNumber = number;
+        }
+        last->push_back(rd);
     }
+    // Each employee's periods in order: sorted here, per employee, rather than by the server over
+    // the whole range (one row per period and employee, so the order is the period's).
+    if (!mtd)
+        for (std::vector<SparseRead>& periods : reads.byEmployee)
+            std::sort(periods.begin(), periods.end(), [](const SparseRead& a, const SparseRead& b) { return a.period < b.period; });
     reads.loaded = true;
 }
 
@@ -814,8 +833,9 @@ const std::vector<SparseRead>& readsOf(const QString& number)
 void takeRead(const SparseRead& rd)
 {
     clearAmounts();
-    for (const auto& [a, v] : rd.amounts)
-        A(a) = v;
+    const std::vector<std::pair<Amt, double>>& amounts = runReads().amounts;
+    for (int i = rd.first; i < rd.first + rd.count; ++i)
+        A(amounts[size_t(i)].first) = amounts[size_t(i)].second;
 }
 
 void currentreader()
@@ -966,6 +986,27 @@ bool b11accummaster()
     struct ReadsDone {
         ~ReadsDone() { runReads() = RunReads{}; }
     } readsDone;
+    // The walk goes in the order of the employees' key, which the server reads by its index, not
+    // in the cursor's own order (by identity number), for which it sorts every whole master record
+    // first; the order of the walk changes no row it writes. The cursor's order is given back
+    // after the walk, the cursor closed so that nothing is read again for it.
+    struct OrderBack {
+        Table& m = dm().qvmastertbl;
+        QString order = m.indexFieldNames();
+        ~OrderBack()
+        {
+            try {
+                if (m.isActive() && m.state() == TableState::Browse)
+                    m.close();
+                m.setIndexFieldNames(order);
+            } catch (const DbError&) {
+                // An open edit of the cursor is left to the run's rollback; its order stays.
+            }
+        }
+    } orderBack;
+    if (orderBack.m.isActive() && orderBack.m.state() == TableState::Browse)
+        orderBack.m.close();
+    orderBack.m.setIndexFieldNames(QStringLiteral("M1COMP;M1NUMBER"));
     // Master filter: current employees of the ranges for scope "C", the year's otherwise.
     dm().qvpmastertbl.setFiltered(false);
     if (c.callmode == QLatin1String("C"))

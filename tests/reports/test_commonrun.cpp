@@ -213,6 +213,29 @@ TEST_F(CommonRunTest, AccumulatedRowsAreTheSumsWorkedByHand)
     }
 }
 
+// Every row the walk writes carries the print mark "N", the first employee's too: never a mark the
+// session held before the run. An employee without a pay-master row gets one, with his names.
+TEST_F(CommonRunTest, RowsWrittenStartFromTheirOwnMarks)
+{
+    exec(QStringLiteral("delete from qvpmaster where p5comp = 'ABC' and p5number = ?"), {E3});
+    dm().ibquorin.commit();
+    for (const char* scope : {"P", "C"}) {
+        SCOPED_TRACE(scope);
+        ctx().repprint = QStringLiteral("Y");
+        ASSERT_TRUE(run(7, QLatin1String(scope))) << dialogs->texts().join('|').toStdString();
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p5number, p6print from qvpmaster where p5comp = 'ABC' order by p5number"));
+        QStringList marks;
+        while (q.next())
+            marks << q.value(0).toString().trimmed() + QLatin1Char('=') + q.value(1).toString().trimmed();
+        EXPECT_EQ(marks.join(QLatin1Char(' ')), QStringLiteral("1=N 2=N 3=N"));
+        QSqlQuery n = dm().ibquorin.exec(QStringLiteral("select p5name, p5firstname, p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = ?"),
+                                         {E3});
+        ASSERT_TRUE(n.next());
+        EXPECT_EQ(n.value(0).toString().trimmed() + QLatin1Char('|') + n.value(1).toString().trimmed() + QLatin1Char('|') + n.value(2).toString().trimmed(),
+                  QStringLiteral("Moyo|Tendai|Y"));
+    }
+}
+
 // A print mark that an earlier run left on a pay-master row the walk does not reach (another pay
 // point's row of an employee) is cleared; the other company's marks stay.
 TEST_F(CommonRunTest, MarksOutsideTheWalkAreCleared)
