@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+using qv::Answer;
+
 namespace {
 
 class BulkScreen : public CodeScreenTest {
@@ -274,6 +276,49 @@ TEST_F(BulkScreen, ChangingTheCaptureTypeSavesWhatWasTypedAsTyped)
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1stime = 3 "
                                    "and m1stamt = 150 and m1days = 20")),
               1);
+}
+
+// A "No" to the save question holds the automatic call-up: the next saves stay with the employee
+// shown until a "Yes" to the question lets it go on.
+TEST_F(BulkScreen, NoToTheSaveQuestionHoldsTheCallUpTillAYes)
+{
+    auto days = [this](const char* number) {
+        return text(QStringLiteral("select cast(m1days as integer) from qvmaster where m1comp = 'ABC' and m1number = ?"),
+                    {QString::fromLatin1(number)});
+    };
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        ASSERT_EQ(c(d, "cmballded")->currentText(), QStringLiteral("Days Worked"));
+        QLineEdit* qty = e(d, "edtqty");
+        auto typed = [qty](const char* t) {
+            qty->setText(QString::fromLatin1(t));
+            emit qty->textEdited(qty->text());
+            emit qty->editingFinished();
+        };
+        struct Move {
+            const char* typed;
+            const char* how;      // F9, or the button pressed with the question answered
+            Answer answer;
+            const char* shownAfter;
+        } moves[] = {{"5", "btnnext", Answer::No, "00002"},   // not saved
+                     {"6", "F9", Answer::Yes, "00002"},       // saved, the call-up held
+                     {"7", "F9", Answer::Yes, "00002"},       // still held
+                     {"8", "DBNav1Prior", Answer::Yes, "00001"},
+                     {"9", "F9", Answer::Yes, "00002"}};      // a Yes let the call-up go on
+        for (const Move& m : moves) {
+            SCOPED_TRACE(std::string(m.typed) + " " + m.how);
+            typed(m.typed);
+            if (std::string(m.how) == "F9") {
+                codetest::press(qty, Qt::Key_F9);
+            } else {
+                dialogs->answer(m.answer);
+                w<QPushButton>(d, m.how)->click();
+            }
+            EXPECT_EQ(e(d, "edtempno")->text(), QString::fromLatin1(m.shownAfter));
+            EXPECT_TRUE(d->isVisible());
+        }
+    });
+    EXPECT_EQ(days("00001"), QStringLiteral("9"));
+    EXPECT_EQ(days("00002"), QStringLiteral("8"));
 }
 
 } // namespace

@@ -581,17 +581,22 @@ bool Tqvbulk::post()
 void Tqvbulk::save()
 {
     if (!post()) return;
-    if (cmbauto->currentText() == QLatin1String("Yes"))
+    // After a "No" to the save question the operator is checking what he typed: the screen stays
+    // with the employee until a "Yes" to the question lets the call-up go on.
+    if (cmbauto->currentText() == QLatin1String("Yes") && !declined_) {
         step(1);
-    else
-        showEmployee();
+        return;
+    }
+    showEmployee();
+    edtempno->setFocus();
 }
 
 bool Tqvbulk::askSave()
 {
     if (!changed_ || at_ < 0 || at_ >= staff_.size()) return true;
     changed_ = false;
-    if (!dialogs().confirm(QStringLiteral("Do you want to save the changes you made? "))) return true;
+    declined_ = !dialogs().confirm(QStringLiteral("Do you want to save the changes you made? "));
+    if (declined_) return true;
     return post();
 }
 

@@ -64,6 +64,7 @@ private:
     int at_ = -1;
     BulkType shown_ = BulkType::Allowance;
     bool changed_ = false;         // something typed and not saved
+    bool declined_ = false;        // the save question last answered No: no automatic call-up till a Yes
     bool closing_ = false;
     bool filling_ = false;
     int allowcode_ = 0, dedncode_ = 0;
