@@ -322,3 +322,115 @@ TEST_F(BulkScreen, NoToTheSaveQuestionHoldsTheCallUpTillAYes)
 }
 
 } // namespace
+
+namespace {
+
+void click(QWidget* box)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+}
+
+// A click on the amount or the quantity empties it for the new figure; left (or saved) without
+// anything typed it gets its figure back, so that a stray click does not save 0 and remove the line.
+TEST_F(BulkScreen, AClickEmptiesTheBoxButAClickAloneChangesNoFigure)
+{
+    sql(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn = 30"));
+    dedn(30, "Union", "A", "N", "N");
+    sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '00001', 1, 30, 12)"));
+    sql(QStringLiteral("update qvmaster set m1stime = 3, m1stamt = 150 where m1comp = 'ABC' and m1number = '00001'"));
+    auto union30 = [this] {
+        return text(QStringLiteral("select cast(l1amt as integer) from qvless where l1comp = 'ABC' and l1number = '00001' "
+                                   "and l1dedn = 30"));
+    };
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmbauto")->setCurrentText(QStringLiteral("No"));
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Deduction"));
+        QLineEdit* amt = e(d, "edtamt");
+        e(d, "edtdedn")->setText(QStringLiteral("30"));
+        emit e(d, "edtdedn")->editingFinished();
+        ASSERT_EQ(amt->text(), QStringLiteral("12.00"));
+        click(amt);
+        EXPECT_EQ(amt->text(), QString()) << "emptied for the new figure";
+        emit amt->editingFinished();
+        EXPECT_EQ(amt->text(), QStringLiteral("12.00")) << "left without typing";
+        click(amt);
+        codetest::press(amt, Qt::Key_F9);
+        EXPECT_EQ(union30(), QStringLiteral("12")) << "saved straight after a click";
+        click(amt);
+        amt->setText(QStringLiteral("20"));
+        emit amt->textEdited(amt->text());
+        emit amt->editingFinished();
+        EXPECT_EQ(amt->text(), QStringLiteral("20.00"));
+        codetest::press(amt, Qt::Key_F9);
+        EXPECT_EQ(union30(), QStringLiteral("20"));
+
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Short Time"));
+        QLineEdit* qty = e(d, "edtqty");
+        ASSERT_EQ(qty->text(), QStringLiteral("3.00"));
+        click(qty);
+        EXPECT_EQ(qty->text(), QString());
+        codetest::press(qty, Qt::Key_F9);
+        EXPECT_EQ(qty->text(), QStringLiteral("3.00"));
+        click(amt);
+        EXPECT_EQ(amt->text(), QStringLiteral("150.00")) << "a worked-out amount is not emptied";
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1stime = 3 "
+                                   "and m1stamt = 150")),
+              1);
+}
+
+// The boxes keyed into take the edit colour while they have the focus and the background colour
+// after, as on every other screen.
+TEST_F(BulkScreen, FocusColour)
+{
+    const qv::Context& cx = qv::ctx();
+    ASSERT_NE(cx.editcolour, cx.backcolour);
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Allowance"));
+        for (const char* name : {"edtempno", "edtallowcode", "edtdedn", "edtqty", "edtamt"}) {
+            SCOPED_TRACE(name);
+            QLineEdit* box = e(d, name);
+            EXPECT_EQ(box->palette().color(QPalette::Base), cx.backcolour);
+            QFocusEvent in(QEvent::FocusIn);
+            QApplication::sendEvent(box, &in);
+            EXPECT_EQ(box->palette().color(QPalette::Base), cx.editcolour);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->palette().color(QPalette::Base), cx.backcolour);
+        }
+    });
+}
+
+// "Rate of Pay" only where the amount is worked out from it.
+TEST_F(BulkScreen, RateOfPayOnlyWhereItIsUsed)
+{
+    sql(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (1, 2, 41)"));
+    allow(1, "Overtime", "O", "N");
+    allow(2, "Leave Pay", "L", "N");
+    allow(41, "Bonus", "T", "N");
+    sql(QStringLiteral("update qvallow set a1bigrate = 0 where a1comp = 'ABC' and a1allow = 41"));
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        struct Case {
+            const char* capture;
+            int code;   // allowance chosen, 0 none
+            bool shown;
+        } cases[] = {{"Allowance", 41, false}, {"Allowance", 1, true}, {"Allowance", 2, true},
+                     {"Deduction", 0, false},  {"Leave Journal", 0, false}, {"Short Time", 0, true},
+                     {"Days Worked", 0, true}, {"Allowance", 41, false}};
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.capture) + " " + std::to_string(k.code));
+            c(d, "cmballded")->setCurrentText(QString::fromLatin1(k.capture));
+            if (k.code != 0) {
+                auto* list = w<QTableWidget>(d, "dbgallow");
+                for (int r = 0; r < list->rowCount(); ++r)
+                    if (list->item(r, 0)->text().toInt() == k.code) emit list->cellClicked(r, 0);
+                ASSERT_EQ(e(d, "edtallowcode")->text().toInt(), k.code);
+            }
+            EXPECT_EQ(e(d, "edtsalrate")->isVisibleTo(d), k.shown);
+            EXPECT_EQ(w<QLabel>(d, "lblsalrate")->isVisibleTo(d), k.shown);
+        }
+    });
+}
+
+} // namespace
