@@ -433,4 +433,31 @@ TEST_F(BulkScreen, RateOfPayOnlyWhereItIsUsed)
     });
 }
 
+// A click on the employee number offers what was typed for saving and empties the employee
+// fields for the number of another; with no employee on screen F9 saves nothing.
+TEST_F(BulkScreen, AClickOnTheNumberEmptiesTheEmployee)
+{
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmbauto")->setCurrentText(QStringLiteral("No"));
+        QLineEdit* qty = e(d, "edtqty");
+        qty->setText(QStringLiteral("5"));
+        emit qty->textEdited(qty->text());
+        emit qty->editingFinished();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        click(e(d, "edtempno"));
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        for (const char* name : {"edtempno", "edtname", "edtqty"}) EXPECT_EQ(e(d, name)->text(), QString()) << name;
+        qty->setText(QStringLiteral("9"));
+        emit qty->textEdited(qty->text());
+        codetest::press(qty, Qt::Key_F9);
+        e(d, "edtempno")->setText(QStringLiteral("2"));
+        emit e(d, "edtempno")->editingFinished();
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+        EXPECT_EQ(qty->text(), QStringLiteral("20.00"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1days = 5")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1days = 9")), 0);
+}
+
 } // namespace

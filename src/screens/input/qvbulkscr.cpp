@@ -270,13 +270,13 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     for (QLineEdit* x : {edtallowcode, edtdedn}) x->installEventFilter(codeKeys);
 
     // the boxes keyed into take the edit colour while they have the focus; a click on the quantity
-    // or the amount empties it for the new figure
+    // or the amount empties it for the new figure, one on the employee number the employee fields
     for (QLineEdit* x : {edtempno, edtallowcode, edtdedn, edtqty, edtamt}) {
         LineEditField f(x);
         n18edtback(f);
         wireEdit(x, {n08enteredit, n18edtback, nullptr, nullptr});
     }
-    for (QLineEdit* x : {edtqty, edtamt}) x->installEventFilter(this);
+    for (QLineEdit* x : {edtqty, edtamt, edtempno}) x->installEventFilter(this);
 
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { save(); });
@@ -448,6 +448,12 @@ void Tqvbulk::arrange()
 
 bool Tqvbulk::eventFilter(QObject* watched, QEvent* ev)
 {
+    if (ev->type() == QEvent::MouseButtonPress && watched == edtempno) {
+        // a click on the employee number is the choice of another employee
+        askSave();
+        clearEmployee();
+        return QDialog::eventFilter(watched, ev);
+    }
     if (ev->type() == QEvent::MouseButtonPress && (watched == edtqty || watched == edtamt)) {
         auto* box = static_cast<QLineEdit*>(watched);
         if (!box->isReadOnly() && !(emptied_ == box && box->text().isEmpty())) {
@@ -675,10 +681,16 @@ void Tqvbulk::edtempnoExit()
             return;
         }
     // not one of the current staff: the employee fields are emptied and the focus stays
-    for (QLineEdit* x : {edtempno, edtname, edtfirst, edtgrade, edtqty, edtamt}) x->clear();
-    at_ = -1;
-    changed_ = false;
+    clearEmployee();
     edtempno->setFocus();
+}
+
+void Tqvbulk::clearEmployee()
+{
+    for (QLineEdit* x : {edtempno, edtname, edtfirst, edtgrade, edtqty, edtamt}) x->clear();
+    at_ = -1;   // no employee on screen: nothing can be saved until one is chosen
+    emptied_ = nullptr;
+    changed_ = false;
 }
 
 void Tqvbulk::codeExit(bool allowance)

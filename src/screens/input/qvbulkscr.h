@@ -28,7 +28,7 @@ public:
 
 protected:
     void done(int r) override;     // the save question before the screen closes
-    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click empties the quantity or amount
+    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click empties the number, quantity or amount
 
 private:
     BulkType type() const;         // the capture type on screen
@@ -51,6 +51,7 @@ private:
     void edtempnoExit();
     void codeExit(bool allowance);
     void putBackIfOnlyClicked();
+    void clearEmployee();          // no employee on screen
 
     QComboBox *cmballded = nullptr, *cmbauto = nullptr, *dblpname = nullptr, *cmbsort = nullptr;
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr, *edtyear = nullptr, *edtperiod = nullptr, *edtpaydate = nullptr,
