@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+using qv::Answer;
+
 namespace {
 
 class BulkScreen : public CodeScreenTest {
@@ -274,6 +276,188 @@ TEST_F(BulkScreen, ChangingTheCaptureTypeSavesWhatWasTypedAsTyped)
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1stime = 3 "
                                    "and m1stamt = 150 and m1days = 20")),
               1);
+}
+
+// A "No" to the save question holds the automatic call-up: the next saves stay with the employee
+// shown until a "Yes" to the question lets it go on.
+TEST_F(BulkScreen, NoToTheSaveQuestionHoldsTheCallUpTillAYes)
+{
+    auto days = [this](const char* number) {
+        return text(QStringLiteral("select cast(m1days as integer) from qvmaster where m1comp = 'ABC' and m1number = ?"),
+                    {QString::fromLatin1(number)});
+    };
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        ASSERT_EQ(c(d, "cmballded")->currentText(), QStringLiteral("Days Worked"));
+        QLineEdit* qty = e(d, "edtqty");
+        auto typed = [qty](const char* t) {
+            qty->setText(QString::fromLatin1(t));
+            emit qty->textEdited(qty->text());
+            emit qty->editingFinished();
+        };
+        struct Move {
+            const char* typed;
+            const char* how;      // F9, or the button pressed with the question answered
+            Answer answer;
+            const char* shownAfter;
+        } moves[] = {{"5", "btnnext", Answer::No, "00002"},   // not saved
+                     {"6", "F9", Answer::Yes, "00002"},       // saved, the call-up held
+                     {"7", "F9", Answer::Yes, "00002"},       // still held
+                     {"8", "DBNav1Prior", Answer::Yes, "00001"},
+                     {"9", "F9", Answer::Yes, "00002"}};      // a Yes let the call-up go on
+        for (const Move& m : moves) {
+            SCOPED_TRACE(std::string(m.typed) + " " + m.how);
+            typed(m.typed);
+            if (std::string(m.how) == "F9") {
+                codetest::press(qty, Qt::Key_F9);
+            } else {
+                dialogs->answer(m.answer);
+                w<QPushButton>(d, m.how)->click();
+            }
+            EXPECT_EQ(e(d, "edtempno")->text(), QString::fromLatin1(m.shownAfter));
+            EXPECT_TRUE(d->isVisible());
+        }
+    });
+    EXPECT_EQ(days("00001"), QStringLiteral("9"));
+    EXPECT_EQ(days("00002"), QStringLiteral("8"));
+}
+
+} // namespace
+
+namespace {
+
+void click(QWidget* box)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+}
+
+// A click on the amount or the quantity empties it for the new figure; left (or saved) without
+// anything typed it gets its figure back, so that a stray click does not save 0 and remove the line.
+TEST_F(BulkScreen, AClickEmptiesTheBoxButAClickAloneChangesNoFigure)
+{
+    sql(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn = 30"));
+    dedn(30, "Union", "A", "N", "N");
+    sql(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '00001', 1, 30, 12)"));
+    sql(QStringLiteral("update qvmaster set m1stime = 3, m1stamt = 150 where m1comp = 'ABC' and m1number = '00001'"));
+    auto union30 = [this] {
+        return text(QStringLiteral("select cast(l1amt as integer) from qvless where l1comp = 'ABC' and l1number = '00001' "
+                                   "and l1dedn = 30"));
+    };
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmbauto")->setCurrentText(QStringLiteral("No"));
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Deduction"));
+        QLineEdit* amt = e(d, "edtamt");
+        e(d, "edtdedn")->setText(QStringLiteral("30"));
+        emit e(d, "edtdedn")->editingFinished();
+        ASSERT_EQ(amt->text(), QStringLiteral("12.00"));
+        click(amt);
+        EXPECT_EQ(amt->text(), QString()) << "emptied for the new figure";
+        emit amt->editingFinished();
+        EXPECT_EQ(amt->text(), QStringLiteral("12.00")) << "left without typing";
+        click(amt);
+        codetest::press(amt, Qt::Key_F9);
+        EXPECT_EQ(union30(), QStringLiteral("12")) << "saved straight after a click";
+        click(amt);
+        amt->setText(QStringLiteral("20"));
+        emit amt->textEdited(amt->text());
+        emit amt->editingFinished();
+        EXPECT_EQ(amt->text(), QStringLiteral("20.00"));
+        codetest::press(amt, Qt::Key_F9);
+        EXPECT_EQ(union30(), QStringLiteral("20"));
+
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Short Time"));
+        QLineEdit* qty = e(d, "edtqty");
+        ASSERT_EQ(qty->text(), QStringLiteral("3.00"));
+        click(qty);
+        EXPECT_EQ(qty->text(), QString());
+        codetest::press(qty, Qt::Key_F9);
+        EXPECT_EQ(qty->text(), QStringLiteral("3.00"));
+        click(amt);
+        EXPECT_EQ(amt->text(), QStringLiteral("150.00")) << "a worked-out amount is not emptied";
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1stime = 3 "
+                                   "and m1stamt = 150")),
+              1);
+}
+
+// The boxes keyed into take the edit colour while they have the focus and the background colour
+// after, as on every other screen.
+TEST_F(BulkScreen, FocusColour)
+{
+    const qv::Context& cx = qv::ctx();
+    ASSERT_NE(cx.editcolour, cx.backcolour);
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmballded")->setCurrentText(QStringLiteral("Allowance"));
+        for (const char* name : {"edtempno", "edtallowcode", "edtdedn", "edtqty", "edtamt"}) {
+            SCOPED_TRACE(name);
+            QLineEdit* box = e(d, name);
+            EXPECT_EQ(box->palette().color(QPalette::Base), cx.backcolour);
+            QFocusEvent in(QEvent::FocusIn);
+            QApplication::sendEvent(box, &in);
+            EXPECT_EQ(box->palette().color(QPalette::Base), cx.editcolour);
+            QFocusEvent out(QEvent::FocusOut);
+            QApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->palette().color(QPalette::Base), cx.backcolour);
+        }
+    });
+}
+
+// "Rate of Pay" only where the amount is worked out from it.
+TEST_F(BulkScreen, RateOfPayOnlyWhereItIsUsed)
+{
+    sql(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (1, 2, 41)"));
+    allow(1, "Overtime", "O", "N");
+    allow(2, "Leave Pay", "L", "N");
+    allow(41, "Bonus", "T", "N");
+    sql(QStringLiteral("update qvallow set a1bigrate = 0 where a1comp = 'ABC' and a1allow = 41"));
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        struct Case {
+            const char* capture;
+            int code;   // allowance chosen, 0 none
+            bool shown;
+        } cases[] = {{"Allowance", 41, false}, {"Allowance", 1, true}, {"Allowance", 2, true},
+                     {"Deduction", 0, false},  {"Leave Journal", 0, false}, {"Short Time", 0, true},
+                     {"Days Worked", 0, true}, {"Allowance", 41, false}};
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.capture) + " " + std::to_string(k.code));
+            c(d, "cmballded")->setCurrentText(QString::fromLatin1(k.capture));
+            if (k.code != 0) {
+                auto* list = w<QTableWidget>(d, "dbgallow");
+                for (int r = 0; r < list->rowCount(); ++r)
+                    if (list->item(r, 0)->text().toInt() == k.code) emit list->cellClicked(r, 0);
+                ASSERT_EQ(e(d, "edtallowcode")->text().toInt(), k.code);
+            }
+            EXPECT_EQ(e(d, "edtsalrate")->isVisibleTo(d), k.shown);
+            EXPECT_EQ(w<QLabel>(d, "lblsalrate")->isVisibleTo(d), k.shown);
+        }
+    });
+}
+
+// A click on the employee number offers what was typed for saving and empties the employee
+// fields for the number of another; with no employee on screen F9 saves nothing.
+TEST_F(BulkScreen, AClickOnTheNumberEmptiesTheEmployee)
+{
+    openItem("bulk", "qvbulk", [&](QDialog* d) {
+        c(d, "cmbauto")->setCurrentText(QStringLiteral("No"));
+        QLineEdit* qty = e(d, "edtqty");
+        qty->setText(QStringLiteral("5"));
+        emit qty->textEdited(qty->text());
+        emit qty->editingFinished();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        click(e(d, "edtempno"));
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        for (const char* name : {"edtempno", "edtname", "edtqty"}) EXPECT_EQ(e(d, name)->text(), QString()) << name;
+        qty->setText(QStringLiteral("9"));
+        emit qty->textEdited(qty->text());
+        codetest::press(qty, Qt::Key_F9);
+        e(d, "edtempno")->setText(QStringLiteral("2"));
+        emit e(d, "edtempno")->editingFinished();
+        EXPECT_EQ(e(d, "edtempno")->text(), QStringLiteral("00002"));
+        EXPECT_EQ(qty->text(), QStringLiteral("20.00"));
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00001' and m1days = 5")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1days = 9")), 0);
 }
 
 } // namespace

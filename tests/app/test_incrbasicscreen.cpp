@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 using qv::Answer;
 
@@ -124,6 +125,31 @@ TEST_F(IncrScreen, AmountKeysAndDoubleClicks)
         }
         EXPECT_EQ(w<QLabel>(d, "lblamt")->text(), QStringLiteral("Decrease Amount"));
     });
+}
+
+// A run for one pay point keeps the screen open for the next group; with several users at work the
+// lists are read again, so that a pay point another user added meanwhile can be chosen next.
+TEST_F(IncrScreen, ListsReadAgainAfterARunForOnePayPoint)
+{
+    qv::ctx().p7flag89 = QStringLiteral("Y");
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head Office')"));
+    open([&](QDialog* d) {
+        auto* ppts = w<QTableWidget>(d, "dbgppt");
+        ASSERT_EQ(ppts->rowCount(), 1);
+        c(d, "cmballppts")->setCurrentText(QStringLiteral("No"));
+        emit ppts->cellClicked(0, 0);
+        EXPECT_EQ(e(d, "edtppt")->text(), QStringLiteral("  1"));
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Branch')"));
+        type(e(d, "edtamt"), QStringLiteral("10"));
+        dialogs->answer(Answer::Yes);
+        w<QPushButton>(d, "btngen")->click();
+        EXPECT_TRUE(d->isVisible()) << "one pay point: the screen stays for the next group";
+        ASSERT_EQ(ppts->rowCount(), 2);
+        EXPECT_EQ(ppts->item(1, 1)->text(), QStringLiteral("Branch"));
+        EXPECT_EQ(e(d, "edtppt")->text(), QStringLiteral("  1")) << "the pay point chosen stays chosen";
+    });
+    EXPECT_EQ(raised("ABC"), 2);
+    EXPECT_EQ(raised("XYZ"), 0);
 }
 
 } // namespace

@@ -306,14 +306,23 @@ TEST_F(Adgen, ResetSalaryWritesTheAmountAndItsRate)
 
 TEST_F(Adgen, TaxOverrideFreezesThePayeOfBothCurrencies)
 {
-    // ZWG-only company: no US$ PAYE in the period; both-currency company: the period's US$ PAYE.
-    for (double usd : {0.0, 40.0}) {
+    // ZWG-only company (mode "N"): no US$ PAYE in the period; both-currency company (mode "E"):
+    // the period's US$ PAYE.
+    const QString mode = ctx().p7flag122;
+    const struct {
+        const char* mode;
+        double usd;
+    } cases[] = {{"N", 0.0}, {"E", 40.0}};
+    for (const auto& [m, usd] : cases) {
+        SCOPED_TRACE(m);
+        ctx().p7flag122 = QString::fromLatin1(m);
         exec("update QVMTD set M3NSTPAYE = ?", {usd});
         ASSERT_TRUE(runAdgen(req(19, [](AdgenRequest& r) { r.amount = 1; })).ran);
         EXPECT_DOUBLE_EQ(scalar("select M2TAXAMT from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '00001'").toDouble(), 100);
         EXPECT_DOUBLE_EQ(scalar("select M2NSTTAXAMT from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '00001'").toDouble(), usd);
         EXPECT_EQ(scalar("select M1TAXIND from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '00001'").toString().trimmed(), "D");
     }
+    ctx().p7flag122 = mode;
     ASSERT_TRUE(runAdgen(req(19, [](AdgenRequest& r) { r.amount = 1; r.yes = false; })).ran);
     EXPECT_EQ(scalar("select M1TAXIND from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '00001'").toString().trimmed(), "A");
     EXPECT_DOUBLE_EQ(scalar("select M2TAXAMT + M2NSTTAXAMT from QVMONEY where M2COMP = 'ABC' and M2NUMBER = '00001'").toDouble(), 0);

@@ -255,4 +255,18 @@ TEST_F(Bulk, RefusalsWriteNothing)
     EXPECT_EQ(flag87(), "Y");
 }
 
+// The screen has no entry for the number of leave periods: saving leave pay or a leave journal
+// leaves the employee's leave-periods row of the period as it is.
+TEST_F(Bulk, LeavePeriodsRowLeftAlone)
+{
+    insertRow("QVALLOW", {{"A1COMP", "ABC"}, {"A1ALLOW", 43}, {"A1DESC", "Leave Pay"}, {"A1TYPE", "L"}, {"A1BIGRATE", 0.0}});
+    insertRow("QVLTRAN", {{"L3COMP", "ABC"}, {"L3NUMBER", "00001"}, {"L3TAXYEAR", 2024}, {"L3PERIOD", 3}, {"L3LVETYPE", "LE"},
+                          {"L3TTYPE", "P"}, {"L3FROM", "01/03/2024"}, {"L3QTY", 2.0}});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(bulkSave({"00001", BulkType::Allowance, 43, 3, 36, true, false}));
+    ASSERT_TRUE(bulkSave({"00001", BulkType::LeaveJournal, 0, 4.5, 0, false, false}));
+    EXPECT_EQ(scalar("select count(*) from QVEARN where E2COMP = 'ABC' and E2ALLOW = 43 and E2QTY = 3 and E2AMT = 36").toInt(), 1);
+    EXPECT_EQ(scalar("select count(*) from QVLTRAN where L3COMP = 'ABC' and L3TTYPE = 'P' and L3PERIOD = 3 and L3QTY = 2").toInt(), 1);
+}
+
 } // namespace

@@ -6,10 +6,14 @@
 #include "db/qvdtmscr.h"
 #include "input/adgen.h"
 #include "platform/dialogs.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -144,7 +148,8 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     edtrate = lineEdit(this, "edtrate", true);
     add(lblrate, edtrate);
     edtsalrate = lineEdit(this, "edtsalrate", true);
-    add(label("lblsalrate", QStringLiteral("Rate of Pay")), edtsalrate);
+    lblsalrate = label("lblsalrate", QStringLiteral("Rate of Pay"));
+    add(lblsalrate, edtsalrate);
     cmbauto = new QComboBox(this);
     cmbauto->setObjectName(QStringLiteral("cmbauto"));
     cmbauto->addItems({QStringLiteral("Yes"), QStringLiteral("No")});
@@ -237,9 +242,13 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     connect(edtallowcode, &QLineEdit::editingFinished, this, [this] { codeExit(true); });
     connect(edtdedn, &QLineEdit::editingFinished, this, [this] { codeExit(false); });
     connect(edtqty, &QLineEdit::editingFinished, this, [this] { edtqtyExit(); });
-    connect(edtqty, &QLineEdit::textEdited, this, [this] { changed_ = true; });
-    connect(edtamt, &QLineEdit::textEdited, this, [this] { changed_ = true; });
+    for (QLineEdit* x : {edtqty, edtamt})
+        connect(x, &QLineEdit::textEdited, this, [this, x] {
+            changed_ = true;
+            if (emptied_ == x) emptied_ = nullptr;   // typed into: what was there is gone for good
+        });
     connect(edtamt, &QLineEdit::editingFinished, this, [this] {
+        putBackIfOnlyClicked();
         if (!edtamt->text().trimmed().isEmpty()) edtamt->setText(two(number(edtamt->text())));
     });
     connect(btnupdate, &QPushButton::clicked, this, &Tqvbulk::save);
@@ -259,6 +268,15 @@ Tqvbulk::Tqvbulk(QWidget* parent) : QDialog(parent)
     for (QLineEdit* x : {edtqty, edtamt, edtrate, edtsalrate}) x->installEventFilter(numeric);
     auto* codeKeys = new NumericKeys(this, true);
     for (QLineEdit* x : {edtallowcode, edtdedn}) x->installEventFilter(codeKeys);
+
+    // the boxes keyed into take the edit colour while they have the focus; a click on the quantity
+    // or the amount empties it for the new figure, one on the employee number the employee fields
+    for (QLineEdit* x : {edtempno, edtallowcode, edtdedn, edtqty, edtamt}) {
+        LineEditField f(x);
+        n18edtback(f);
+        wireEdit(x, {n08enteredit, n18edtback, nullptr, nullptr});
+    }
+    for (QLineEdit* x : {edtqty, edtamt, edtempno}) x->installEventFilter(this);
 
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { save(); });
@@ -420,11 +438,47 @@ void Tqvbulk::arrange()
     edtrate->setVisible(rated);
     lblrate->setText(allowType_ == QLatin1String("O") ? QStringLiteral("Overtime Rate") : QStringLiteral("Unit Rate"));
     edtrate->setText(QString::number(allowRate_));
+    // the rate of pay where the amount is worked out from it: short time, days worked, and the
+    // allowances paid at the employee's own rate (overtime, leave and cash in lieu)
+    const bool ownRate = allowType_ == QLatin1String("O") || allowType_ == QLatin1String("C") || allowType_ == QLatin1String("L");
+    const bool salrate = t == BulkType::ShortTime || t == BulkType::DaysWorked || (a && ownRate);
+    lblsalrate->setVisible(salrate);
+    edtsalrate->setVisible(salrate);
+}
+
+bool Tqvbulk::eventFilter(QObject* watched, QEvent* ev)
+{
+    if (ev->type() == QEvent::MouseButtonPress && watched == edtempno) {
+        // a click on the employee number is the choice of another employee
+        askSave();
+        clearEmployee();
+        return QDialog::eventFilter(watched, ev);
+    }
+    if (ev->type() == QEvent::MouseButtonPress && (watched == edtqty || watched == edtamt)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        if (!box->isReadOnly() && !(emptied_ == box && box->text().isEmpty())) {
+            putBackIfOnlyClicked();
+            emptied_ = box;
+            emptiedText_ = box->text();
+            keepEntryText(box);   // the text on entry, for the comparison on leaving
+            box->clear();
+        }
+    }
+    return QDialog::eventFilter(watched, ev);
+}
+
+void Tqvbulk::putBackIfOnlyClicked()
+{
+    // A click alone changes no figure: a box emptied by one and left without anything typed gets
+    // its text back, so that the save does not read it as 0 (and remove the line).
+    if (emptied_ && emptied_->text().isEmpty()) emptied_->setText(emptiedText_);
+    emptied_ = nullptr;
 }
 
 void Tqvbulk::showEmployee()
 {
     if (at_ < 0 || at_ >= staff_.size()) return;
+    emptied_ = nullptr;
     const Context& c = ctx();
     const QString number = staff_.at(at_).number;
     dblpname->setCurrentIndex(at_);
@@ -541,6 +595,7 @@ void Tqvbulk::workOut()
 
 void Tqvbulk::edtqtyExit()
 {
+    putBackIfOnlyClicked();
     const double q = number(edtqty->text());
     if (bulkQuantityRefused(type(), q)) {
         dialogs().message(kBulkMaxDaysText);
@@ -555,6 +610,7 @@ void Tqvbulk::edtqtyExit()
 bool Tqvbulk::post()
 {
     if (at_ < 0 || at_ >= staff_.size()) return false;
+    putBackIfOnlyClicked();
     const BulkType t = type();
     if ((t == BulkType::Allowance && allowcode_ == 0) || (t == BulkType::Deduction && dedncode_ == 0)) {
         (t == BulkType::Allowance ? dbgallow : dbgdedn)->setFocus();
@@ -581,17 +637,22 @@ bool Tqvbulk::post()
 void Tqvbulk::save()
 {
     if (!post()) return;
-    if (cmbauto->currentText() == QLatin1String("Yes"))
+    // After a "No" to the save question the operator is checking what he typed: the screen stays
+    // with the employee until a "Yes" to the question lets the call-up go on.
+    if (cmbauto->currentText() == QLatin1String("Yes") && !declined_) {
         step(1);
-    else
-        showEmployee();
+        return;
+    }
+    showEmployee();
+    edtempno->setFocus();
 }
 
 bool Tqvbulk::askSave()
 {
     if (!changed_ || at_ < 0 || at_ >= staff_.size()) return true;
     changed_ = false;
-    if (!dialogs().confirm(QStringLiteral("Do you want to save the changes you made? "))) return true;
+    declined_ = !dialogs().confirm(QStringLiteral("Do you want to save the changes you made? "));
+    if (declined_) return true;
     return post();
 }
 
@@ -620,10 +681,16 @@ void Tqvbulk::edtempnoExit()
             return;
         }
     // not one of the current staff: the employee fields are emptied and the focus stays
-    for (QLineEdit* x : {edtempno, edtname, edtfirst, edtgrade, edtqty, edtamt}) x->clear();
-    at_ = -1;
-    changed_ = false;
+    clearEmployee();
     edtempno->setFocus();
+}
+
+void Tqvbulk::clearEmployee()
+{
+    for (QLineEdit* x : {edtempno, edtname, edtfirst, edtgrade, edtqty, edtamt}) x->clear();
+    at_ = -1;   // no employee on screen: nothing can be saved until one is chosen
+    emptied_ = nullptr;
+    changed_ = false;
 }
 
 void Tqvbulk::codeExit(bool allowance)

@@ -28,6 +28,7 @@ public:
 
 protected:
     void done(int r) override;     // the save question before the screen closes
+    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click empties the number, quantity or amount
 
 private:
     BulkType type() const;         // the capture type on screen
@@ -49,13 +50,15 @@ private:
     bool askSave();                // false when a save was wanted and refused
     void edtempnoExit();
     void codeExit(bool allowance);
+    void putBackIfOnlyClicked();
+    void clearEmployee();          // no employee on screen
 
     QComboBox *cmballded = nullptr, *cmbauto = nullptr, *dblpname = nullptr, *cmbsort = nullptr;
     QLineEdit *edtcompany = nullptr, *edtcompanyname = nullptr, *edtyear = nullptr, *edtperiod = nullptr, *edtpaydate = nullptr,
               *edtempno = nullptr, *edtname = nullptr, *edtfirst = nullptr, *edtgrade = nullptr, *edtallowcode = nullptr,
               *edtdedn = nullptr, *edtdesc = nullptr, *edtqty = nullptr, *edtamt = nullptr, *edtrate = nullptr,
               *edtsalrate = nullptr;
-    QLabel *lbldays = nullptr, *lblamt = nullptr, *lblrate = nullptr;
+    QLabel *lbldays = nullptr, *lblamt = nullptr, *lblrate = nullptr, *lblsalrate = nullptr;
     QTableWidget *dbgallow = nullptr, *dbgdedn = nullptr, *dbgmaster = nullptr, *dbgidmaster = nullptr, *dbgearn = nullptr,
                  *dbgless = nullptr;
     QPushButton *btnupdate = nullptr, *btnnext = nullptr, *btnprior = nullptr, *btnexit = nullptr;
@@ -64,6 +67,9 @@ private:
     int at_ = -1;
     BulkType shown_ = BulkType::Allowance;
     bool changed_ = false;         // something typed and not saved
+    QLineEdit* emptied_ = nullptr;  // the box a click emptied, until something is typed in it
+    QString emptiedText_;          // ... and what it held
+    bool declined_ = false;        // the save question last answered No: no automatic call-up till a Yes
     bool closing_ = false;
     bool filling_ = false;
     int allowcode_ = 0, dedncode_ = 0;

@@ -134,8 +134,7 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     }
     top->addLayout(buttons);
 
-    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"));
-    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"));
+    fillLists();
     for (auto [g, code, desc] : {std::tuple{dbgppt, edtppt, edtpdesc}, std::tuple{dbggrade, edtgrade, edtgdesc}}) {
         if (g->rowCount() > 0) {
             code->setText(g->item(0, 0)->data(Qt::UserRole).toString());
@@ -193,8 +192,15 @@ Tqvincrbasic::Tqvincrbasic(QWidget* parent) : QDialog(parent)
     setLabels();
 }
 
+void Tqvincrbasic::fillLists()
+{
+    fillList(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? order by P1PPT"));
+    fillList(dbggrade, QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"));
+}
+
 void Tqvincrbasic::fillList(QTableWidget* g, const QString& sql)
 {
+    g->setRowCount(0);
     try {
         QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp});
         while (q.next()) {
@@ -309,10 +315,14 @@ void Tqvincrbasic::calculate(bool ask)
     edtnumber->clear();
     edtname->clear();
     if (!out.ran) return;
-    if (r.allPpts && r.allGrades)
+    if (r.allPpts && r.allGrades) {
         accept();
-    else
-        cmbchoice->setFocus();
+        return;
+    }
+    // The screen stays for the next group: with several users at work the lists are read again so
+    // that what others changed meanwhile shows.
+    if (ctx().p7flag89 == QLatin1String("Y")) fillLists();
+    cmbchoice->setFocus();
 }
 
 } // namespace qv

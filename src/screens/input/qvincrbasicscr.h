@@ -25,6 +25,7 @@ private:
     void setLabels();
     void edtamtExit();
     void edtsuperpassExit();
+    void fillLists();   // the pay-point and grade lists, read afresh
     void fillList(QTableWidget* grid, const QString& sql);
     IncrRequest request() const;
 
