@@ -469,8 +469,6 @@ void postemployee()
     u.slot99.code = 99;
     u.step = QStringLiteral("qvmoney");
     readperiodfigures();
-    u.s.c2bfgross += u.gross;
-    u.s.c2bfnet += fig("m3net");
     monthendzero();
     if (normal && !fds) {
         postloans();
@@ -483,6 +481,10 @@ void postemployee()
         postdeductions();
         u.step = QStringLiteral("qvtran");
         posttran();
+        // The company's running gross and net grow by the period's figures of the employees
+        // posted, the same figures as their history rows carry.
+        u.s.c2bfgross += fig("m3gross");
+        u.s.c2bfnet += fig("m3net");
         u.step = QStringLiteral("qvytdcomp");
         postytdcomp();
         u.step = QStringLiteral("qvytdcost");

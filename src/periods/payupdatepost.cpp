@@ -319,15 +319,19 @@ void postsplit()
     UpdateEntry& e = u.e;
     const long double rtgs = e.rtgs, nst = e.nst;
     // A half of amount 0 writes no line and adds nothing to the totals (not even the quantity):
-    // every total of the period is the sum of its lines.
+    // every total of the period is the sum of its lines. Each half carries only its own share in
+    // the local and US$ columns, so the year's totals hold the line once.
     e.seq = ++u.earnseq;
     e.amt = rtgs;
+    e.nst = 0;
     if (e.amt != 0) {
         postytdallow();
         addearnslot();
     }
     e.seq = ++u.earnseq;
     e.amt = nst;
+    e.rtgs = 0;
+    e.nst = nst;
     e.code = e.code + u.usdoffset;
     if (e.amt != 0) {
         postytdallow();
@@ -473,20 +477,28 @@ void postearnings()
             }
         }
         if (!normalRun() && !finalFds() && (e.code == u.bonuscode || (s.q12ndbonus > 0 && e.code == s.q12ndbonus))) {
-            if (m == QLatin1String("C")) e.amt = e.rtgs;
+            // In mode "C" the bonus line is split as any other: the local half, then the US$ half
+            // under the offset code, each with its own share in the local and US$ columns.
+            if (m == QLatin1String("C")) {
+                e.amt = e.rtgs;
+                e.nst = 0;
+            }
             e.seq = ++u.earnseq;
             postytdallow();
             addearnslot();
             u.bonusamt = e.amt;
             if (m == QLatin1String("C")) {
-                e.amt = l.nst;
+                e.amt = e.nst = l.nst;
+                e.rtgs = 0;
                 e.code = l.code + u.usdoffset;
                 e.seq = ++u.earnseq;
+                // A US$ half of 0 is not posted and leaves the bonus amount (and so the posting of
+                // the rounding) to the local half.
                 if (e.amt != 0) {
                     postytdallow();
                     addearnslot();
+                    u.bonusamt = e.amt;
                 }
-                u.bonusamt = e.amt;
             }
         }
         if (l.code == 81 || is(type, "G")) {

@@ -19,7 +19,9 @@
 
 #include <csignal>
 #include <map>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -501,18 +503,62 @@ TEST_F(PayUpdateEdge, BothCurrencyDeductionSplitsAtTheCrossRate)
     EXPECT_DOUBLE_EQ(num("select y7amt from qvytdcdedn where y7dedn = 227"), 40);
 }
 
-TEST_F(PayUpdateEdge, BothCurrencyEarningsSplitUnderTheOffset)
+TEST_F(PayUpdateEdge, BothCurrencyEarningsSplitUnderTheOffsetCountTheLineOnce)
 {
-    oneEmployee({}, {{"M3GROSS", 100.0}});
-    set("QVPARAM", "p7flag122 = 'C'", "p7comp = 'ABC'", {});
-    allowCode(1);
-    earn("00001", 1, 1, 105, 0, 100, 5);
-    run();
-    EXPECT_DOUBLE_EQ(num("select y1amt from qvytdallow where y1allow = 1"), 100);
-    EXPECT_DOUBLE_EQ(num("select y1amt from qvytdallow where y1allow = 221"), 5);
-    EXPECT_DOUBLE_EQ(num("select y1nstamt from qvytdallow where y1allow = 221"), 5);
-    EXPECT_DOUBLE_EQ(num("select y1rtgsamt from qvytdallow where y1allow = 221"), 100);
-    EXPECT_DOUBLE_EQ(num("select y7amt from qvytdearn where y7allow = 221"), 5);
+    // A line of 100 local and 5 US$ in currency mode "C", in a normal run (code 1) and as the bonus
+    // line of a separate bonus run (code 4): two lines, each with its own share, and year totals
+    // (the employee's and the company's, local and US$) that hold the line once.
+    for (const bool bonus : {false, true}) {
+        SCOPED_TRACE(bonus ? "bonus run" : "normal run");
+        TearDown();
+        SetUp();
+        oneEmployee({}, {{"M3GROSS", 105.0}});
+        set("QVPARAM", "p7flag122 = 'C'", "p7comp = 'ABC'", {});
+        const int code = bonus ? 4 : 1;
+        if (bonus) {
+            set("QVCOMPANY", "c2f6 = 'Y'", "c2comp = 'ABC'", {});
+            insert("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "00001"}, {"P5SEPBONUS", "Y"}});
+        }
+        allowCode(code);
+        earn("00001", 1, code, 105, 0, 100, 5);
+        run();
+        const QString line = "select %1 from qvytdallow where y1allow = ?";
+        for (const auto& [c, amt, rtgs, nst] :
+             std::vector<std::tuple<int, double, double, double>>{{code, 100, 100, 0}, {code + 220, 5, 0, 5}}) {
+            EXPECT_DOUBLE_EQ(num(line.arg("y1amt"), {c}), amt) << c;
+            EXPECT_DOUBLE_EQ(num(line.arg("y1rtgsamt"), {c}), rtgs) << c;
+            EXPECT_DOUBLE_EQ(num(line.arg("y1nstamt"), {c}), nst) << c;
+        }
+        const QVariantList codes{code, code + 220};
+        EXPECT_DOUBLE_EQ(num("select sum(y7amt) from qvytdearn where y7allow in (?, ?)", codes), 105);
+        EXPECT_DOUBLE_EQ(num("select sum(y7rtgsamt) from qvytdearn where y7allow in (?, ?)", codes), 100);
+        EXPECT_DOUBLE_EQ(num("select sum(y7nstamt) from qvytdearn where y7allow in (?, ?)", codes), 5);
+        EXPECT_DOUBLE_EQ(num("select sum(y6rtgsamt) from qvytdcallow where y6allow in (?, ?)", codes), 100);
+        EXPECT_DOUBLE_EQ(num("select sum(y6nstamt) from qvytdcallow where y6allow in (?, ?)", codes), 5);
+    }
+}
+
+TEST_F(PayUpdateEdge, BonusRunRoundingPostedWhateverTheUsdHalf)
+{
+    // A bonus run in currency mode "C" posts the period's rounding (and the rounding brought
+    // forward) when the bonus line has a US$ half and when it has none.
+    for (const double usd : {6.0, 0.0}) {
+        SCOPED_TRACE(usd);
+        TearDown();
+        SetUp();
+        oneEmployee({}, {{"M3GROSS", 700.0 + usd}, {"M3ROUNDALL", -0.35}, {"M3ROUNDBF", 0.3}});
+        set("QVPARAM", "p7flag122 = 'C', p7flag125 = 'Y'", "p7comp = 'ABC'", {});
+        set("QVCOMPANY", "c2f6 = 'Y'", "c2comp = 'ABC'", {});
+        insert("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "00001"}, {"P5SEPBONUS", "Y"}});
+        allowCode(4);
+        earn("00001", 1, 4, 700 + usd, 0, 700, usd);
+        run();
+        EXPECT_DOUBLE_EQ(num("select y1amt from qvytdallow where y1allow = 4"), 700);
+        EXPECT_EQ(num("select count(*) from qvytdallow where y1allow = 224"), usd != 0 ? 1 : 0);
+        EXPECT_DOUBLE_EQ(num("select sum(y1amt) from qvytdallow where y1allow = 101"), -0.35);
+        EXPECT_DOUBLE_EQ(num("select y7amt from qvytdearn where y7allow = 101"), -0.35);
+        EXPECT_DOUBLE_EQ(num("select sum(y2amt) from qvytddedn where y2dedn = 99"), 0.3);
+    }
 }
 
 TEST_F(PayUpdateEdge, StoresLineAndUnionBalanceBothStay)
@@ -580,7 +626,8 @@ TEST_F(PayUpdateEdge, SeparateBonusRunPostsOnlyFlaggedEmployeesAndClearsTheBonus
     allowCode(1);
     allowCode(4);
     for (const char* n : {"00001", "00002"}) {
-        employee(n, "ADMIN");
+        // The master's gross differs from the period's figures.
+        employee(n, "ADMIN", {{"M1GROSS", 777.0}});
         mtd(n, {{"M3GROSS", 500.0}, {"M3NET", 450.0}, {"M3NETSAL", 300.0}});
         earn(n, 1, 1, 100);
         earn(n, 2, 4, 500);
@@ -600,6 +647,9 @@ TEST_F(PayUpdateEdge, SeparateBonusRunPostsOnlyFlaggedEmployeesAndClearsTheBonus
     EXPECT_EQ(num("select count(*) from qvearn where e2number = '00001' and e2allow = 4"), 0);
     EXPECT_EQ(num("select count(*) from qvearn where e2allow = 1"), 2);
     EXPECT_EQ(txt("select c2f6 from qvcompany where c2comp = 'ABC'"), "N");
+    // The running gross and net grow by the period's figures of the one employee posted.
+    EXPECT_DOUBLE_EQ(num("select c2bfgross from qvcompany where c2comp = 'ABC'"), 1500);
+    EXPECT_DOUBLE_EQ(num("select c2bfnet from qvcompany where c2comp = 'ABC'"), 1250);
 }
 
 TEST_F(PayUpdateEdge, LoanRepaymentsOfANormalPeriod)

@@ -129,8 +129,9 @@ public:
         insert("QVDEDN", {{"D1COMP", "ABC"}, {"D1DEDN", 3}, {"D1CLEAR", "N"}, {"D1NSTFLAG", "Y"}});
         insert("QVDEDN", {{"D1COMP", "ABC"}, {"D1DEDN", 5}, {"D1CLEAR", "N"}, {"D1NSTFLAG", "N"}});
 
-        employee("00001", "ADMIN", 2400);
-        employee("00002", "     7", 1300);
+        // The masters' gross is not the period's: the update works from the period's figures.
+        employee("00001", "ADMIN", 2450);
+        employee("00002", "     7", 1350);
         // 00001: a split line, a line whose US$ half is 0 (quantity 3), a US$ line, a gratuity.
         earn("00001", 1, 1, 1000, 2, 800, 8);
         earn("00001", 2, 2, 500, 3, 500, 0);
@@ -142,8 +143,10 @@ public:
                           {"M2MEDAIDE", 11.0}, {"M2MEDAIDDEP", 3.0}};
         if (kind == Kind::Bonus) {
             // The bonus run: the bonus line, and a negative rounding.
-            earn("00001", 5, 4, 700, 0, 700, 6);
+            earn("00001", 5, 4, 700 + bonusUsd, 0, 700, bonusUsd);
             insert("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "00001"}, {"P5SEPBONUS", "Y"}});
+            // 00002 has figures of the period but is not flagged for the bonus: the run skips it.
+            insert("QVPMASTER", {{"P5COMP", "ABC"}, {"P5PPT", "  1"}, {"P5NUMBER", "00002"}, {"P5SEPBONUS", "N"}});
         }
         QVariantMap f = figures(mode, 2400, 300);
         if (kind == Kind::Bonus) f["M3ROUNDALL"] = -0.35;
@@ -156,10 +159,8 @@ public:
                                                                                   {"2024/02/25", "R", 2, "Pay Update"}})
             insert("QVLNTRAN", {{"L5COMP", "ABC"}, {"L5NUMBER", "00001"}, {"L5LOANNO", "L1"}, {"L5DATE", date}, {"L5TYPE", type},
                                 {"L5PERIOD", period}, {"L5TAXYEAR", 2024}, {"L5AMT", 30.0}, {"L5COMMENT", comment}});
-        if (kind != Kind::Bonus) {
-            earn("00002", 1, 1, 400, 0, 400, 0);
-            insertMtd("00002", figures(mode, 1300, 100), {{"M2AIDS", 4.5}});
-        }
+        if (kind != Kind::Bonus) earn("00002", 1, 1, 400, 0, 400, 0);
+        insertMtd("00002", figures(mode, 1300, 100), {{"M2AIDS", 4.5}});
 
         // The take-on and period 2 of 00001, already in the totals.
         insert("QVTRAN", {{"T1COMP", "ABC"}, {"T1NUMBER", "00001"}, {"T1YEAR", 2024}, {"T1PERIOD", 0}, {"T1GROSS", 5000.0}});
@@ -175,6 +176,8 @@ public:
         insert("QVSERVICE", {{"S2COMP", "ABC"}, {"S2NUMBER", "00001"}, {"S2YEAR", 2024}, {"S2PERIOD", 2}, {"S2AMT", 300.0}});
         commit();
     }
+    double bonusUsd = 6;   // the US$ half of the bonus line
+
     void insertMtd(const QString& number, const QVariantMap& mtdcols, const QVariantMap& money)
     {
         QVariantMap m{{"M3COMP", "ABC"}, {"M3NUMBER", number}};
@@ -252,6 +255,7 @@ public:
 struct RoundTripCase {
     const char* mode;
     Kind kind;
+    double bonusUsd = 6;
 };
 
 class ReversalRoundTrip : public ReversalTest, public ::testing::WithParamInterface<RoundTripCase> {};
@@ -259,6 +263,7 @@ class ReversalRoundTrip : public ReversalTest, public ::testing::WithParamInterf
 TEST_P(ReversalRoundTrip, UpdateThenReverseLeavesEverythingAsBefore)
 {
     const RoundTripCase c = GetParam();
+    bonusUsd = c.bonusUsd;
     scenario(c.mode, c.kind);
     const auto before = snapshot();
     update();
@@ -272,6 +277,14 @@ TEST_P(ReversalRoundTrip, UpdateThenReverseLeavesEverythingAsBefore)
         // The bonus run's negative rounding: one line, in the year's total once.
         EXPECT_EQ(num("select count(*) from qvytdallow where y1period = 3 and y1allow = 101"), 1);
         EXPECT_DOUBLE_EQ(num("select y7amt from qvytdearn where y7number = '00001' and y7allow = 101"), -0.35);
+        // Only the flagged employee's figures reach the running gross and net.
+        EXPECT_DOUBLE_EQ(num("select c2bfgross from qvcompany where c2comp = 'ABC'"), 1000.25 + 2400);
+    } else if (std::string(c.mode) == "C" && c.kind == Kind::Normal) {
+        // The split line of 800 local and 8 US$ is in the year's totals once.
+        const QString y7 = "select sum(coalesce(%1, 0)) from qvytdearn where y7number = '00001' and y7allow in (1, 221)";
+        EXPECT_DOUBLE_EQ(num(y7.arg("y7rtgsamt")), 800);
+        EXPECT_DOUBLE_EQ(num(y7.arg("y7nstamt")), 8);
+        EXPECT_DOUBLE_EQ(num("select c2bfgross from qvcompany where c2comp = 'ABC'"), 1000.25 + 2400 + 1300);
     }
     dialogs->clear();
     ASSERT_EQ(reverse(), ReversalOutcome::Finished) << dialogs->texts().join('|').toStdString();
@@ -287,10 +300,11 @@ INSTANTIATE_TEST_SUITE_P(ModesAndRuns, ReversalRoundTrip,
                          ::testing::Values(RoundTripCase{"N", Kind::Normal}, RoundTripCase{"A", Kind::Normal},
                                            RoundTripCase{"E", Kind::Normal}, RoundTripCase{"C", Kind::Normal},
                                            RoundTripCase{"N", Kind::Bonus}, RoundTripCase{"C", Kind::Bonus},
+                                           RoundTripCase{"C", Kind::Bonus, 0},
                                            RoundTripCase{"E", Kind::FinalFds}, RoundTripCase{"N", Kind::FinalFds}),
                          [](const ::testing::TestParamInfo<RoundTripCase>& i) {
                              const char* kind = i.param.kind == Kind::Normal ? "Normal" : i.param.kind == Kind::Bonus ? "Bonus" : "FinalFds";
-                             return std::string(kind) + "Mode" + i.param.mode;
+                             return std::string(kind) + "Mode" + i.param.mode + (i.param.bonusUsd == 0 ? "LocalOnlyBonus" : "");
                          });
 
 TEST_F(ReversalTest, OneEmployeeLeavesTheOtherAndTheCompanyTotals)
