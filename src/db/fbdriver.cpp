@@ -229,7 +229,7 @@ private:
     bool rowsCounted_ = true;          // rowsAffected_ holds the count (else asked of the engine when wanted)
     std::shared_ptr<const StatementShape> shape_;
     Sqlda out_, in_;
-    std::vector<std::vector<char>> outBuf_;
+    std::vector<char> outBuf_;         // every column's room, each at an 8-byte boundary
     std::vector<short> outInd_;
     struct Declared {
         short type, len, scale, subtype;
@@ -435,14 +435,21 @@ void FbResult::applyShape()
     if (out_.da == nullptr || out_.da->sqln < nOut) out_.resize(nOut);
     out_.da->sqld = short(nOut);
     std::copy(s.out.begin(), s.out.end(), out_.da->sqlvar);
-    outBuf_.resize(size_t(nOut));
     outInd_.assign(size_t(nOut), 0);
-    for (int i = 0; i < nOut; ++i) {
-        XSQLVAR& v = out_.da->sqlvar[i];
+    // One block for the columns rather than one allocation each (a wide row has hundreds).
+    const auto room = [](const XSQLVAR& v) {
         size_t len = size_t(v.sqllen);
         if ((v.sqltype & ~1) == SQL_VARYING) len += sizeof(short);
-        outBuf_[size_t(i)].assign(len + 1, 0);
-        v.sqldata = outBuf_[size_t(i)].data();
+        return (len + 1 + 7) & ~size_t(7);
+    };
+    size_t total = 0;
+    for (int i = 0; i < nOut; ++i) total += room(out_.da->sqlvar[i]);
+    outBuf_.assign(total, 0);
+    size_t at = 0;
+    for (int i = 0; i < nOut; ++i) {
+        XSQLVAR& v = out_.da->sqlvar[i];
+        v.sqldata = outBuf_.data() + at;
+        at += room(v);
         v.sqlind = &outInd_[size_t(i)];
         v.sqltype |= 1;   // every column may be null
     }

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <iterator>
+#include <utility>
 
 namespace qv {
 
@@ -26,6 +28,7 @@ struct Held {
 struct Store {
     QHash<const Database*, QHash<QString, Held>> reads;   // by connection, then by the single text
     int wholeHeld = 0;
+    std::vector<std::pair<QString, QString>> writesOf;   // the KeyedWritesOf alive: table, key
 };
 
 Store& store()
@@ -150,9 +153,38 @@ int keyedReadsHeld() { return store().wholeHeld; }
 void keyedReadsTableWritten(const QString& table)
 {
     if (store().wholeHeld == 0) return;
+    // The innermost scope's key, when the caller said whose rows of this table it writes.
+    const QString* key = nullptr;
+    for (auto it = store().writesOf.rbegin(); it != store().writesOf.rend() && !table.isEmpty(); ++it)
+        if (it->first == table) {
+            key = &it->second;
+            break;
+        }
     for (auto& reads : store().reads)
-        for (Held& h : reads)
-            if (h.whole && (table.isEmpty() || h.table == table)) forget(h, true);
+        for (Held& h : reads) {
+            if (!h.whole || (!table.isEmpty() && h.table != table)) continue;
+            if (key) {
+                h.groups.remove(*key);
+                h.handed.insert(*key);
+            } else {
+                forget(h, true);
+            }
+        }
+}
+
+KeyedWritesOf::KeyedWritesOf(const QString& table, const QVariant& key) : table_(table.toUpper()), key_(keyText(key))
+{
+    store().writesOf.emplace_back(table_, key_);
+}
+
+KeyedWritesOf::~KeyedWritesOf()
+{
+    auto& w = store().writesOf;
+    for (auto it = w.rbegin(); it != w.rend(); ++it)
+        if (it->first == table_ && it->second == key_) {
+            w.erase(std::next(it).base());
+            break;
+        }
 }
 
 void dropKeyedReads(const Database* db)

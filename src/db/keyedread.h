@@ -52,6 +52,22 @@ private:
 // `?` of `s.where` in order. Throws DbError as Database::exec does.
 KeyRows keyedRows(Database& db, const KeyedSelect& s, const QVariant& company, const QVariant& key, const QVariantList& binds = {});
 
+// While one lives, the writes to `table` (any case) are the caller's writes of the rows of `key`
+// alone: whole reads of the table keep the other keys' rows and forget this key's (a later request
+// of it reads singly). Any other write drops them as before. For a run that rewrites each
+// employee's own rows of a table it also reads for the whole company.
+class KeyedWritesOf {
+public:
+    KeyedWritesOf(const QString& table, const QVariant& key);
+    ~KeyedWritesOf();
+    KeyedWritesOf(const KeyedWritesOf&) = delete;
+    KeyedWritesOf& operator=(const KeyedWritesOf&) = delete;
+
+private:
+    QString table_;
+    QString key_;
+};
+
 // For Database: whether any whole read is held, a write to `table` ("" = any table) by any
 // connection, and the end of what one connection holds (`db`'s transaction or read-ahead ended).
 int keyedReadsHeld();

@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/database.h"
+#include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "payroll/payebands.h"
@@ -38,16 +39,19 @@ struct EarlierRows {
 EarlierRows earlierRows()
 {
     const Context& c = ctx();
+    // Added up here in the order the rows are stored, as the engine's sum adds them (a run reads
+    // the rows of the whole company at once; its own writes of QVPAYE are the employee's rows
+    // alone, see KeyedWritesOf).
+    static const KeyedSelect earlier{"p2regpaye, p2iregpaye, p2nssa", "qvpaye", "p2comp", "p2number", "p2taxyear = ? and p2period < ?", ""};
+    KeyRows q = keyedRows(dm().ibquorin, earlier, c.c2comp, c.m1number, {c.c2taxyear, c.c2period});
+    double sums[3] = {};
+    while (q.next())
+        for (int k = 0; k < 3; ++k)
+            sums[k] += q.value(k).toDouble();
     EarlierRows out;
-    QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select sum(p2regpaye), sum(p2iregpaye), sum(p2nssa) from qvpaye where p2comp = ? and "
-                       "p2number = ? and p2taxyear = ? and p2period < ?"),
-        {c.c2comp, c.m1number, c.c2taxyear, c.c2period});
-    if (q.next()) {
-        out.regpaye = q.value(0).toDouble();
-        out.iregpaye = q.value(1).toDouble();
-        out.nssa = q.value(2).toDouble();
-    }
+    out.regpaye = sums[0];
+    out.iregpaye = sums[1];
+    out.nssa = sums[2];
     return out;
 }
 
@@ -58,6 +62,7 @@ void deletepayerow()
     const Context& c = ctx();
     if (payeRowKnownAbsent(c.c2comp, c.m1number, c.c2taxyear, c.c2period))
         return;
+    const KeyedWritesOf own(QStringLiteral("QVPAYE"), c.m1number);
     dm().ibquorin.exec(QStringLiteral("delete from qvpaye where p2comp = ? and p2number = ? and p2taxyear = ? and p2period = ?"),
                        {c.c2comp, c.m1number, c.c2taxyear, c.c2period});
     notePayeRowRemoved(c.c2comp, c.m1number, c.c2taxyear, c.c2period);
@@ -302,6 +307,7 @@ bool writepayerow()
         num("p2otherperiods", e.otherperiods);
         num("p2periodsworked", e.ytdperiods);
         notePayeRowWritten();
+        const KeyedWritesOf own(QStringLiteral("QVPAYE"), c.m1number);
         t.post();
     } catch (const std::exception&) {
         noteRunFailure(c.m1number, kPayePostError + c.m1number);

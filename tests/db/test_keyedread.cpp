@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +212,62 @@ TEST_F(KeyedReadTest, AWriteAfterTheReadIsSeenByTheRestOfTheWalk)
             EXPECT_EQ(wholeReads(), 1);
         else
             EXPECT_EQ(wholeReads(), c.readsSingly ? 1 : 2);
+        tdb->db().setReadAhead(false);
+        tdb->db().rollback();
+    }
+}
+
+// A walk that rewrites each number's own rows after reading them (as a run rewrites an employee's
+// row of the period) keeps its one read of the company: the other numbers still get exactly what
+// their SELECT gives, and the number written is read afresh when asked again.
+TEST_F(KeyedReadTest, WritesOfOneNumbersRowsKeepTheReadForTheOthers)
+{
+    struct Case {
+        const char* name;
+        std::function<void(KeyedReadTest&, const QString&)> write;
+    };
+    const Case cases[] = {
+        {"its rows deleted and one inserted",
+         [](KeyedReadTest& t, const QString& num) {
+             t.tdb->db().exec("delete from qvtr where t1comp = 'ABC' and t1number = ?", {num});
+             t.tdb->db().exec("insert into qvtr (t1comp, t1number, t1seq, t1year, t1amount) values ('ABC', ?, 1, 2024, 77)", {num});
+         }},
+        {"its rows updated", [](KeyedReadTest& t, const QString& num) {
+             t.tdb->db().exec("update qvtr set t1amount = t1amount + 5 where t1comp = 'ABC' and t1number = ?", {num});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tdb->db().setReadAhead(true);
+        run.clear();
+        for (int i = 0; i < 11; ++i) {
+            EXPECT_EQ(keyed(kOrdered, "ABC", number(i), {2024, 3}), truth(kOrdered, number(i), {2024, 3})) << i;
+            const qv::KeyedWritesOf own(QStringLiteral("qvtr"), number(i));
+            c.write(*this, number(i));
+        }
+        EXPECT_EQ(wholeReads(), 1);
+        // A number written before it was asked for is not answered from the read made before.
+        const QString late = number(11);
+        {
+            const qv::KeyedWritesOf own(QStringLiteral("QVTR"), late);
+            c.write(*this, late);
+        }
+        EXPECT_EQ(keyed(kOrdered, "ABC", late, {2024, 3}), truth(kOrdered, late, {2024, 3}));
+        // Asked again after its write, a number is read afresh and sees it.
+        EXPECT_EQ(keyed(kOrdered, "ABC", number(2), {2024, 3}), truth(kOrdered, number(2), {2024, 3}));
+        EXPECT_EQ(wholeReads(), 1);
+        // A write outside the scope, or inside a scope of another table, drops the read.
+        for (const bool otherScope : {false, true}) {
+            tdb->db().setReadAhead(false);
+            tdb->db().setReadAhead(true);
+            EXPECT_EQ(keyed(kOrdered, "ABC", number(0), {2024, 3}), truth(kOrdered, number(0), {2024, 3}));
+            {
+                std::optional<qv::KeyedWritesOf> other;
+                if (otherScope) other.emplace(QStringLiteral("QVOTHER"), number(0));
+                tdb->db().exec("update qvtr set t1amount = t1amount + 1 where t1comp = 'ABC' and t1number = ?", {number(3)});
+            }
+            EXPECT_EQ(keyed(kOrdered, "ABC", number(3), {2024, 3}), truth(kOrdered, number(3), {2024, 3})) << otherScope;
+        }
         tdb->db().setReadAhead(false);
         tdb->db().rollback();
     }
