@@ -42,12 +42,14 @@ const QString kNotOnFile = QStringLiteral("Not on file");
 struct Line {
     QString cost, costdesc, ppt, number, surname, loanno, desc, date, start, acnt, usd;
     double amt = 0, pdsofar = 0, repay = 0, bal = 0;
+    int firstofemp = 0;   // 1 on an employee's first loan within his group: the group's employee count sums it
 };
 
 const QStringList kFields{QStringLiteral("cost"),   QStringLiteral("costdesc"), QStringLiteral("ppt"),    QStringLiteral("number"),
                           QStringLiteral("surname"), QStringLiteral("loanno"),  QStringLiteral("desc"),   QStringLiteral("date"),
                           QStringLiteral("start"),  QStringLiteral("acnt"),     QStringLiteral("amt"),    QStringLiteral("pdsofar"),
-                          QStringLiteral("repay"),  QStringLiteral("bal"),      QStringLiteral("usd")};
+                          QStringLiteral("repay"),  QStringLiteral("bal"),      QStringLiteral("usd"),
+                          QStringLiteral("firstofemp")};
 
 // The amount of `field` when the loan is in the currency `usd` ("Y" US$, "N" ZWG), else 0.
 rep::RowValue inCurrency(const QString& field, bool usd)
@@ -163,6 +165,12 @@ rep::LayoutPtr loanCostLayout(bool both, bool sheet, bool newPage)
         gf.add(Element::label(QStringLiteral("qrlgroupcount"), 110, 2, QStringLiteral("Loans Printed"), 60));
         gf.add(Element::count(QStringLiteral("qrcgroup"), 172, 2, 30));
         addSums(gf, QStringLiteral("qrg"));
+        if (both && !sheet) {
+            // The two-currency print counts the cost centre's employees too, on a line of its own.
+            gf.height = 34;
+            gf.add(Element::label(QStringLiteral("qrlgroupemps"), 110, 18, QStringLiteral("Employees Printed"), 80));
+            gf.add(Element::sum(QStringLiteral("qrcgroupemps"), 192, 18, QStringLiteral("firstofemp"), QStringLiteral("#,##0"), 30));
+        }
     }
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 48);
     s.add(Element::label(QStringLiteral("qrlcotot"), 0, 2, QStringLiteral("Company Totals"), 100)).bold();
@@ -370,10 +378,15 @@ bool runloancost(const LoanCostOptions& o, const QString& outputMode, LoanCostRe
         if (a.number != b.number) return a.number < b.number;
         return a.loanno < b.loanno;
     });
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        const bool newGroup = i == 0 || (byPpt ? lines[i - 1].ppt != l.ppt : lines[i - 1].cost != l.cost);
+        lines[i].firstofemp = newGroup || lines[i - 1].number != l.number ? 1 : 0;
+    }
     rep::MemoryRows rows(kFields);
     for (const Line& l : lines)
         rows.append({l.cost, l.costdesc, l.ppt, l.number, l.surname, l.loanno, l.desc, l.date, l.start, l.acnt, l.amt, l.pdsofar, l.repay,
-                     l.bal, l.usd});
+                     l.bal, l.usd, l.firstofemp});
 
     rep::LayoutPtr lay = loanCostLayout(both, sheet, o.newPage);
     auto set = [&](const char* n, const QString& text) {

@@ -74,6 +74,9 @@ TEST_F(LoanMenus, CostCentreReportWritesItsPdfOnF10)
     QString path;
     openItem("costloans", "qvqgloancost", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Current Loan Deductions by Cost Centre"));
+        // A status box takes digits only.
+        QTest::keyClick(w<QLineEdit>(d, "edttaxyear"), Qt::Key_A);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Non Numeric Field")));
         QTest::mouseClick(w<QLineEdit>(d, "edtpfolder"), Qt::LeftButton);
         EXPECT_EQ(w<QLineEdit>(d, "edtpfolder")->text(), dir.path());
         QTest::keyClick(w<QLineEdit>(d, "edtfilename"), Qt::Key_F10);

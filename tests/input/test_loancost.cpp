@@ -127,6 +127,28 @@ TEST_F(LoanCost, BothCurrenciesWalkTheMarkedEmployeesAndSplitTheColumns)
     EXPECT_EQ(marked(QStringLiteral("ABC")), (QStringList{QStringLiteral("00001"), QStringLiteral("00002")}));
 }
 
+// The two-currency print counts each cost centre's employees in its footer: an employee with two
+// loans counts once.
+TEST_F(LoanCost, BothCurrenciesPrintCountsEachCostCentresEmployees)
+{
+    exec(QStringLiteral("update qvdedn set d1nstflag = 'Y' where d1comp = 'ABC' and d1dedn = 502"));
+    addCost(QStringLiteral("ADMIN"), QStringLiteral("Administration"));
+    for (const char* n : {"00001", "00002"}) addStaff(QString::fromLatin1(n));
+    addLoan(QStringLiteral("00001"), QStringLiteral("      1"), QStringLiteral("501"), 1000, 100);
+    addLoan(QStringLiteral("00001"), QStringLiteral("      2"), QStringLiteral("502"), 300, 25.5);
+    addLoan(QStringLiteral("00002"), QStringLiteral("      1"), QStringLiteral("501"), 400, 40);
+    commit();
+    ctx().singlecurrency = QStringLiteral("N");
+    ctx().periodmode = QStringLiteral("B");
+    ctx().viewyear = 2024;
+    LoanCostOptions o;
+    LoanCostReport r;
+    const QStringList lines = pdfLines(o, &r);
+    EXPECT_EQ(r.loans, 3);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed 2"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed 2 Loans Printed 3"))) << lines.join('\n').toStdString();
+}
+
 // The selection rule of the four options, at its edges.
 TEST(LoanCostSelection, EachOptionPrintsTheLoansItNames)
 {

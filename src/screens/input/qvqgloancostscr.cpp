@@ -11,6 +11,7 @@
 #include "platform/progress.h"
 #include "reports/reportoutput.h"
 #include "screens/common/rangehandlers.h"
+#include "screens/input/inputcontrols.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -54,7 +55,12 @@ Tqvqgloancost::Tqvqgloancost(QWidget* parent) : QDialog(parent)
     edttaxyear = makeEdit(this, "edttaxyear", true);
     edtperiod = makeEdit(this, "edtperiod", true);
     edtpaydate = makeEdit(this, "edtpaydate", true);
-    for (QLineEdit* e : {edtcompany, edtcompanyname, edttaxyear, edtperiod, edtpaydate}) status->addWidget(e);
+    // The status boxes take digits and backspace only, as the other screens' do.
+    auto* statusKeys = new NumericKeys(this, true);
+    for (QLineEdit* e : {edtcompany, edtcompanyname, edttaxyear, edtperiod, edtpaydate}) {
+        status->addWidget(e);
+        e->installEventFilter(statusKeys);
+    }
     top->addLayout(status);
 
     auto* form = new QFormLayout;
