@@ -2,12 +2,11 @@
 // the main menu, offscreen, each doing one thing a clerk does there: a leave transaction added
 // through the dialog, an expense saved, a gratuity payment looked up, an allowance file imported
 // from both import items.
-#include "codescreenfixture.h"
+#include "inputmenufixture.h"
 #include "common/calendar.h"
 #include "screens/employees/employeescreens.h"
 #include "screens/input/importscreens.h"
 #include "screens/input/leaveaddscr.h"
-#include "screens/input/leavescreens.h"
 #include "screens/input/leavecapscr.h"
 #include "screens/input/mexpscr.h"
 #include "screens/common/rangehandlers.h"
@@ -26,53 +25,16 @@ using qv::ctx;
 
 namespace {
 
-class InputMenus : public CodeScreenTest {
+class InputMenus : public InputMenuTest {
 protected:
     void SetUp() override
     {
-        CodeScreenTest::SetUp();
-        sql(QStringLiteral("update qvcompany set c2paydate = '31/03/2025', c2paid = 'M', c2poweron = 'N' where c2comp = 'ABC'"));
-        sql(QStringLiteral("update qvparam set p7flag89 = 'N', p7flag71 = 'N', p7flag122 = 'N', p7flag4 = 'N' where p7comp = 'ABC'"));
-        for (const char* n : {"00010", "00011"})
-            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1exemp, "
-                               "m1rate, m1endyr, m1enddm) values ('ABC', ?, '  1', ?, 'Tendai', 'Y', 'N', 'N', 40, 0, 0)"),
-                {QString::fromLatin1(n), QStringLiteral("Moyo") + QString::fromLatin1(n)});
-        qv::Context& c = ctx();
-        c.c2country = QStringLiteral("Zim");
-        c.c2period = 3;
-        c.c2paid = QStringLiteral("M");
-        c.c2paydate = QStringLiteral("31/03/2025");
-        // period 3 is current: periods 1 and 2 are updated
-        c.yearupdates = 2;
+        InputMenuTest::SetUp();
+        sql(QStringLiteral("update qvparam set p7flag71 = 'N' where p7comp = 'ABC'"));
         sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, 1, '31/01/2025')"));
         sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, 2, '28/02/2025')"));
-        c.m1number = QStringLiteral("00010");
-        qv::installLeaveScreens();
         qv::installImportScreens();
-        // Every screen the menu (or a screen) opens is recorded by name and driven by `drive`;
-        // screens opened from inside a screen go through the same runner.
-        qv::screens().setModalRunner([this](QDialog* d) {
-            opened << d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            if (d->isVisible()) d->reject();
-            return d->result();
-        });
     }
-
-    // Clicks the menu item `item` and expects it to open `screen` first.
-    void openFromMenu(const char* item, const char* screen, std::function<void(QDialog*)> body)
-    {
-        opened.clear();
-        drive = std::move(body);
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
-        ASSERT_FALSE(opened.isEmpty()) << item << " opened nothing; said " << dialogs->last().toStdString();
-        EXPECT_EQ(opened.first(), QString::fromLatin1(screen)) << item;
-    }
-
-    QStringList opened;
 };
 
 // A clerk of a Zimbabwean company paying gratuities reaches every one of these items.

@@ -11,18 +11,15 @@
 #include "screens/periods/historyscreens.h"
 #include "screens/periods/qvnewyearendscr.h"
 #include "support/payruncompany.h"
+#include "support/tablerows.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMetaType>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <functional>
 
 using qv::ctx;
@@ -30,7 +27,34 @@ using qv::dm;
 
 namespace {
 
-class ReverseScreen : public qvtest::PayRunCompany<> {
+// The history screens behind the main menu (installMenu, once the company is made): a screen the
+// menu opens is shown, driven by `drive` and closed.
+class HistoryMenuTest : public qvtest::PayRunCompany<> {
+protected:
+    void installMenu()
+    {
+        qv::installHistoryScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            d->show();
+            QApplication::processEvents();
+            if (drive) drive(d);
+            if (d->isVisible()) d->close();
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        PayRunCompany::TearDown();
+    }
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+};
+
+class ReverseScreen : public HistoryMenuTest {
 protected:
     void SetUp() override
     {
@@ -49,22 +73,7 @@ protected:
         ctx().accesslevel = QStringLiteral("Y");
         ASSERT_EQ(startRun(), qv::PayGenOutcome::Finished) << dialogs->texts().join('|').toStdString();
         dm().ibquorin.commit();
-        qv::installHistoryScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            if (d->isVisible()) d->close();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
-    }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        PayRunCompany::TearDown();
+        installMenu();
     }
 
     void update()
@@ -94,29 +103,8 @@ protected:
     }
 
     // Every row of the table as text, money to the cent, a null amount as 0.
-    static QStringList rows(const QString& table)
-    {
-        QStringList out;
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from ") + table);
-        while (q.next()) {
-            const QSqlRecord rec = q.record();
-            QStringList cells;
-            bool anything = false;
-            for (int i = 0; i < rec.count(); ++i) {
-                if (rec.field(i).metaType().id() == QMetaType::Double) {
-                    const long long c = std::llround(q.value(i).toDouble() * 100);
-                    anything = anything || c != 0;
-                    cells << QString::number(c);
-                } else {
-                    cells << q.value(i).toString().trimmed();
-                }
-            }
-            // A year total that holds nothing is no total.
-            if (anything || !table.startsWith(QLatin1String("QVYTD"))) out << cells.join('|');
-        }
-        out.sort();
-        return out;
-    }
+    // A year total that holds nothing is no total.
+    static QStringList rows(const QString& table) { return qvtest::tableRows(table, table.startsWith(QLatin1String("QVYTD"))); }
     static std::map<QString, QStringList> snapshot()
     {
         dm().ibquorin.commit();
@@ -126,9 +114,6 @@ protected:
             s[QString::fromLatin1(t)] = rows(QString::fromLatin1(t));
         return s;
     }
-
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
 };
 
 TEST_F(ReverseScreen, TheMenuItemReversesTheLastUpdatedPeriodAfterTheQuestion)
@@ -238,7 +223,7 @@ TEST_F(ReverseScreen, F9RunsWithoutTheQuestionAndTheScreenStays)
 
 // The guide from its menu item: the checks panel alone at first; each button shows its own panel
 // alone, the recapture panel built for the company.
-class YearEndGuideMenu : public qvtest::PayRunCompany<> {
+class YearEndGuideMenu : public HistoryMenuTest {
 protected:
     void SetUp() override
     {
@@ -246,25 +231,8 @@ protected:
         takeOnCompany();
         ASSERT_FALSE(HasFatalFailure());
         ctx().accesslevel = QStringLiteral("Y");
-        qv::installHistoryScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            if (d->isVisible()) d->close();
-            return 0;
-        });
-        menu = std::make_unique<qv::Tqvmenu>();
+        installMenu();
     }
-    void TearDown() override
-    {
-        menu.reset();
-        for (const QString& n : qv::screens().names()) qv::screens().unregisterScreen(n);
-        qv::screens().setModalRunner({});
-        PayRunCompany::TearDown();
-    }
-    std::unique_ptr<qv::Tqvmenu> menu;
-    std::function<void(QDialog*)> drive;
 };
 
 TEST_F(YearEndGuideMenu, OnePanelAtATime)

@@ -3,12 +3,11 @@
 // "Archived" print for a year only kept there, the medical-aid working amounts, the file name of a
 // chosen semester, and the spreadsheet key in the modes that have none. PDFs are read back with
 // pdftotext.
-#include "codescreenfixture.h"
+#include "inputmenufixture.h"
 #include "../reports/pdftext.h"
 #include "common/sharedvars.h"
 #include "reports/reportheads.h"
 #include "screens/employees/employeescreens.h"
-#include "screens/input/leavescreens.h"
 #include "screens/input/ytdtranscr.h"
 
 #include <QDir>
@@ -24,46 +23,14 @@ using qv::ctx;
 
 namespace {
 
-class TranEnquiry : public CodeScreenTest {
+class TranEnquiry : public InputMenuTest {
 protected:
     void SetUp() override
     {
-        CodeScreenTest::SetUp();
-        sql(QStringLiteral("update qvcompany set c2paydate = '31/03/2025', c2paid = 'M', c2poweron = 'N' where c2comp = 'ABC'"));
-        sql(QStringLiteral("update qvparam set p7flag89 = 'N', p7flag122 = 'N', p7flag4 = 'N' where p7comp = 'ABC'"));
-        for (const char* n : {"00010", "00011"})
-            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1exemp, "
-                               "m1rate, m1endyr, m1enddm) values ('ABC', ?, '  1', ?, 'Tendai', 'Y', 'N', 'N', 40, 0, 0)"),
-                {QString::fromLatin1(n), QStringLiteral("Moyo") + QString::fromLatin1(n)});
-        qv::Context& c = ctx();
-        c.c2country = QStringLiteral("Zim");
-        c.c2period = 3;
-        c.c2paid = QStringLiteral("M");
-        c.c2paydate = QStringLiteral("31/03/2025");
-        c.yearupdates = 2;
+        InputMenuTest::SetUp();
         for (int p : {1, 2})
             sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', 'ALL', 2025, ?, ?)"),
                 {p, QStringLiteral("28/0%1/2025").arg(p)});
-        c.m1number = QStringLiteral("00010");
-        qv::installLeaveScreens();
-        qv::screens().setModalRunner([this](QDialog* d) {
-            opened << d->objectName();
-            d->show();
-            QApplication::processEvents();
-            if (drive) drive(d);
-            if (d->isVisible()) d->reject();
-            return d->result();
-        });
-    }
-
-    void openFromMenu(const char* item, const char* screen, std::function<void(QDialog*)> body)
-    {
-        opened.clear();
-        drive = std::move(body);
-        menu->click(QString::fromLatin1(item));
-        drive = nullptr;
-        ASSERT_FALSE(opened.isEmpty()) << item << " opened nothing; said " << dialogs->last().toStdString();
-        EXPECT_EQ(opened.first(), QString::fromLatin1(screen)) << item;
     }
 
     void tran(const char* number, int year, int period, double salary, double net, double medaide = 0, double dep = 0)
@@ -82,7 +49,6 @@ protected:
         return qvtest::pdfPageLines(pdf, 1);
     }
 
-    QStringList opened;
     qvtest::TempRoot root;   // the company's output folders lie under it
 };
 

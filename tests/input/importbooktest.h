@@ -41,6 +41,25 @@ protected:
         return s;
     }
 
+    // One bad line of a file and what its refusal names.
+    struct BadLine {
+        const char* name;
+        QString entry;
+        QByteArray line;
+        const char* reason;
+    };
+    // Imports `bytes` (the file holding `c.line`) and expects the whole file refused with the one
+    // refusal naming `c.reason`, and no book changed.
+    void expectRefusedWhole(const BadLine& c, const QByteArray& bytes, const qv::import::ImportOptions& o)
+    {
+        const auto before = books();
+        const auto r = run(c.entry, bytes, o);
+        EXPECT_FALSE(r.committed) << c.name;
+        ASSERT_EQ(r.refused.size(), 1) << c.name;
+        EXPECT_TRUE(r.refused[0].contains(c.reason)) << c.name << ": " << r.refused[0].toStdString();
+        EXPECT_EQ(books(), before) << c.name;
+    }
+
     void loan(const QString& n, const QString& loanno, double amt, double repay, const QString& acnt = "501", const QString& comp = "ABC")
     {
         exec("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT, L6TAXYEAR, L6PERIOD) values (?, ?, ?, ?, ?, ?, ?, 2024, 1)",

@@ -66,28 +66,17 @@ TEST_F(ImportLeaveTest, LeaveTakenWithoutHoursPerDayIsRefusedBeforeAnything)
 
 TEST_F(ImportLeaveTest, BadLeaveLinesRefuseTheFile)
 {
-    struct Case {
-        const char* name;
-        QString entry;
-        QByteArray line;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const BadLine cases[] = {
         {"taken: days not a number", "Leave Taken", "1,1,3d,02/05/2025,,R,,Moyo,x\n", "is not a plain number"},
         {"taken: no real from date", "Leave Taken", "1,1,3,30/02/2025,,R,,Moyo,x\n", "is not a date"},
         {"taken: no real to date", "Leave Taken", "1,1,3,02/05/2025,2025-05-40,R,,Moyo,x\n", "is not a date"},
         {"journal: a formula", "Leave Jnl", "1,=B2,x\n", "is not a plain number"},
         {"allowance: thousands comma in quotes", "Leave Allow", "1,\"1,500.00\",x\n", "quote"},
     };
-    for (const Case& c : cases) {
-        const auto before = books();
+    for (const BadLine& c : cases) {
         ImportOptions o = opts(0, c.entry == "Leave Taken");
         o.headerLines = 2;
-        const auto r = run(c.entry, "h1\nh2\n" + c.line, o);
-        EXPECT_FALSE(r.committed) << c.name;
-        ASSERT_EQ(r.refused.size(), 1) << c.name;
-        EXPECT_TRUE(r.refused[0].contains(c.reason)) << c.name << ": " << r.refused[0].toStdString();
-        EXPECT_EQ(books(), before) << c.name;
+        ASSERT_NO_FATAL_FAILURE(expectRefusedWhole(c, "h1\nh2\n" + c.line, o));
     }
 }
 

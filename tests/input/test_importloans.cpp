@@ -44,13 +44,7 @@ TEST_F(ImportLoansTest, LoanLinesThatCannotBeWrittenRefuseTheFile)
     loan("    1", "1234567", 100, 10);
     loan("    1", "    100", 100, 10);
     commit();
-    struct Case {
-        const char* name;
-        QString entry;
-        QByteArray line;
-        const char* reason;
-    };
-    const Case cases[] = {
+    const BadLine cases[] = {
         {"A form longer than 7", "Loan Deductions", "1,1,Moyo,1234567,,501,R,5,5,5,3,,2024,M,x\n", "Invalid Loan Number 1234567"},
         {"loan number longer than 7", "Loan Deductions", "1,1,Moyo,12345678,,501,R,5,5,5,3,,2024,M,x\n", "longer than 7"},
         {"no real date", "Loan Deductions", "1,1,Moyo,200,31/02/2024,501,R,5,5,5,3,,2024,M,x\n", "is not a date"},
@@ -64,14 +58,10 @@ TEST_F(ImportLoansTest, LoanLinesThatCannotBeWrittenRefuseTheFile)
         {"transaction date", "Loan Transactions", "1,x,1,Moyo,100,5/3,5,J,3,2024,J,R,C,x\n", "is not a date"},
         {"CABS amount", "CABS Loans", "1,1e3,x,100,John,Moyo,x\n", "is not a plain number"},
     };
-    for (const Case& c : cases) {
-        const auto before = books();
+    for (const BadLine& c : cases) {
         const QByteArray good = c.entry == "CABS Loans" ? "2,10,x,1,Jo,Dube,x\n" : "";
-        const auto r = run(c.entry, (c.entry == "CABS Loans" ? QByteArray("No,Amount\n") : kTwoHeads) + good + c.line, opts());
-        EXPECT_FALSE(r.committed) << c.name;
-        ASSERT_EQ(r.refused.size(), 1) << c.name;
-        EXPECT_TRUE(r.refused[0].contains(c.reason)) << c.name << ": " << r.refused[0].toStdString();
-        EXPECT_EQ(books(), before) << c.name;
+        ASSERT_NO_FATAL_FAILURE(
+            expectRefusedWhole(c, (c.entry == "CABS Loans" ? QByteArray("No,Amount\n") : kTwoHeads) + good + c.line, opts()));
     }
 }
 

@@ -11,12 +11,9 @@
 #include "periods/reversal.h"
 #include "support/childrun.h"
 #include "support/fixtures.h"
+#include "support/tablerows.h"
 
 #include <QFile>
-#include <QMetaType>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantMap>
 #include <gtest/gtest.h>
@@ -190,30 +187,7 @@ public:
 
     // Every row of the table as text, money to the cent, a null amount as 0; the per-code totals
     // without rows that hold nothing.
-    QStringList rows(const QString& table)
-    {
-        QStringList out;
-        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select * from ") + table);
-        const bool codeTotals = kCodeTotals.contains(table);
-        while (q.next()) {
-            const QSqlRecord rec = q.record();
-            QStringList cells;
-            bool anything = false;
-            for (int i = 0; i < rec.count(); ++i) {
-                if (rec.field(i).metaType().id() == QMetaType::Double) {
-                    const long long c = std::llround(q.value(i).toDouble() * 100);
-                    anything = anything || c != 0;
-                    cells << QString::number(c);
-                } else {
-                    cells << q.value(i).toString().trimmed();
-                }
-            }
-            if (codeTotals && !anything) continue;
-            out << cells.join('|');
-        }
-        out.sort();
-        return out;
-    }
+    QStringList rows(const QString& table) { return qvtest::tableRows(table, kCodeTotals.contains(table)); }
     std::map<QString, QStringList> snapshot(const QStringList& tables = kRoundTrip)
     {
         commit();

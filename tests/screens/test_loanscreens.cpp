@@ -54,6 +54,19 @@ protected:
         ctx().calledfrom = "N";
         ctx().m1number = "   10";
     }
+    // Periods 1 and 2 of 2025 paid on 31/01 and 28/02: their control and company pay-date rows.
+    void payDatesOfFirstTwoPeriods()
+    {
+        for (int p : {1, 2}) {
+            const QString day = QStringLiteral("%1/0%2/2025").arg(p == 1 ? 31 : 28).arg(p);
+            sql(QStringLiteral("update or insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) "
+                               "values ('ABC', 'ALL', 2025, ?, ?) matching (C8COMP, C8COST, C8TAXYEAR, C8PERIOD)"),
+                {p, day});
+            sql(QStringLiteral("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, ?, ?) "
+                               "matching (C3COMP, C3YEAR, C3PERIOD)"),
+                {p, day});
+        }
+    }
     void addEmployee(const char* number, const char* name)
     {
         sql(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1EXEMP, M1CURRENT, M1ABSENT, M1ENDYR, "
@@ -423,15 +436,7 @@ TEST_F(LoanScreens, ImportScreenPicksAFileRefusesABadOneAndImportsOnF9)
 {
     sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 1000, "
         "100, 1000, '501', '01/01/2025')");
-    for (int p : {1, 2}) {
-        const QString day = QStringLiteral("%1/0%2/2025").arg(p == 1 ? 31 : 28).arg(p);
-        sql(QStringLiteral("update or insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ALL', 2025, ?, ?) "
-                           "matching (C8COMP, C8COST, C8TAXYEAR, C8PERIOD)"),
-            {p, day});
-        sql(QStringLiteral("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, ?, ?) "
-                           "matching (C3COMP, C3YEAR, C3PERIOD)"),
-            {p, day});
-    }
+    payDatesOfFirstTwoPeriods();
     QTemporaryDir dir;
     const QByteArray head = "Loan Transactions\r\nPay Point,Desc,Number,Surname,Loan,Date,Amount,Type,Refer,Period,Year,Desc,Comment,\r\n";
     auto write = [&](const char* name, const QByteArray& body) {
@@ -491,15 +496,7 @@ TEST_F(LoanScreens, AdjustmentScreenCorrectsTheLastPeriodsDeductions)
 {
     sql("insert into QVLOAN (L6COMP, L6NUMBER, L6LOANNO, L6AMT, L6REPAY, L6BAL, L6ACNT, L6DATE) values ('ABC', '   10', '      1', 1000, "
         "100, 900, '501', '01/01/2025')");
-    for (int p : {1, 2}) {
-        const QString day = QStringLiteral("%1/0%2/2025").arg(p == 1 ? 31 : 28).arg(p);
-        sql(QStringLiteral("update or insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ALL', 2025, ?, ?) "
-                           "matching (C8COMP, C8COST, C8TAXYEAR, C8PERIOD)"),
-            {p, day});
-        sql(QStringLiteral("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY) values ('ABC', 2025, ?, ?) "
-                           "matching (C3COMP, C3YEAR, C3PERIOD)"),
-            {p, day});
-    }
+    payDatesOfFirstTwoPeriods();
     sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD) values ('ABC', '   10', "
         "'      1', '2025/01/31', 'R', 80, 2025, 1)");
     sql("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) values ('ABC', '   10', 2025, 2, 18, 98, 80)");
