@@ -3,47 +3,31 @@
 // lock, against writing the same rows with prepared bound statements in one transaction.
 // Prints the times and, last, "ratio <x>" (target: the runs within 3x).
 //   bench_adgen [employees]
+#include "benchfixture.h"
 #include "common/context.h"
-#include "common/session.h"
-#include "db/database.h"
-#include "db/qvdtmscr.h"
-#include "db/schema.h"
 #include "input/adgen.h"
 #include "input/incrbasic.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-double timeIt(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char('0')); }
+using benchfixture::number;
+using benchfixture::timeIt;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.iru"));
-    qv::createCompanyDatabase(file);
-    qv::ScopedSession session;
-    qv::Database& db = qv::dm().ibquorin;
-    db.setDatabaseName(file);
-    db.open();
+    const int employees = benchfixture::employeesArg(argc, argv);
+    benchfixture::ScratchCompany scratch;
+    qv::Database& db = scratch.db();
     qv::Context& c = qv::ctx();
     c.c2comp = QStringLiteral("ABC");
     c.c2taxyear = c.viewyear = 2025;

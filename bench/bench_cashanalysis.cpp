@@ -5,33 +5,22 @@
 // has written every employee's pay-master row; the first run marks them all. Timed twice: rows written for the first time (inserted), then rewritten
 // (updated). Prints the times and, last, "ratio <x>" (target: the analysis within 3x).
 //   bench_cashanalysis [employees]
+#include "benchfixture.h"
 #include "common/context.h"
 #include "common/notebreakdown.h"
-#include "common/session.h"
-#include "db/database.h"
-#include "db/qvdtmscr.h"
-#include "db/schema.h"
 #include "payments/cashanalysis.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 
 namespace {
 
-double timeIt(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char('0')); }
+using benchfixture::number;
+using benchfixture::timeIt;
 double netOf(int i) { return 50.0 + (i * 37 % 90000) / 100.0; }
 
 } // namespace
@@ -39,14 +28,9 @@ double netOf(int i) { return 50.0 + (i * 37 % 90000) / 100.0; }
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.iru"));
-    qv::createCompanyDatabase(file);
-    qv::ScopedSession session;
-    qv::Database& db = qv::dm().ibquorin;
-    db.setDatabaseName(file);
-    db.open();
+    const int employees = benchfixture::employeesArg(argc, argv);
+    benchfixture::ScratchCompany scratch;
+    qv::Database& db = scratch.db();
     qv::Context& c = qv::ctx();
     c.c2comp = QStringLiteral("ABC");
     c.c2taxyear = 2025;

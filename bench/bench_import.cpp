@@ -4,11 +4,8 @@
 // transaction. Prints both times, the file size, the peak memory and, last, "ratio <x>" (target:
 // the import within 3x).
 //   bench_import [employees]
+#include "benchfixture.h"
 #include "common/context.h"
-#include "common/session.h"
-#include "db/database.h"
-#include "db/qvdtmscr.h"
-#include "db/schema.h"
 #include "input/importrun.h"
 #include "platform/dialogs.h"
 
@@ -16,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -25,15 +21,8 @@
 
 namespace {
 
-double timeIt(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char('0')); }
+using benchfixture::number;
+using benchfixture::timeIt;
 const int kCodes[5] = {3, 4, 6, 8, 9};
 double amountOf(int i, int k) { return 10.0 + (i * 37 + k * 101) % 90000 / 100.0; }
 
@@ -42,14 +31,9 @@ double amountOf(int i, int k) { return 10.0 + (i * 37 + k * 101) % 90000 / 100.0
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.iru"));
-    qv::createCompanyDatabase(file);
-    qv::ScopedSession session;
-    qv::Database& db = qv::dm().ibquorin;
-    db.setDatabaseName(file);
-    db.open();
+    const int employees = benchfixture::employeesArg(argc, argv);
+    benchfixture::ScratchCompany scratch;
+    qv::Database& db = scratch.db();
     qv::Context& c = qv::ctx();
     c.c2comp = QStringLiteral("ABC");
     c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
@@ -71,7 +55,7 @@ int main(int argc, char** argv)
             csv += QStringLiteral("%1,%2,%3,Employee\n").arg(number(i)).arg(kCodes[k]).arg(amountOf(i, k), 0, 'f', 2).toLatin1();
     }
     db.commit();
-    const QString path = dir.filePath(QStringLiteral("bench.csv"));
+    const QString path = scratch.filePath(QStringLiteral("bench.csv"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(csv);

@@ -4,11 +4,8 @@
 // prepared statements in one transaction. Prints the times and, last, "ratio <x>" (target: the runs
 // within 3x).
 //   bench_loans [employees]
+#include "benchfixture.h"
 #include "common/context.h"
-#include "common/session.h"
-#include "db/database.h"
-#include "db/qvdtmscr.h"
-#include "db/schema.h"
 #include "input/loancostreport.h"
 #include "input/loanimport.h"
 #include "input/loaninterest.h"
@@ -17,7 +14,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,29 +21,17 @@
 
 namespace {
 
-double timeIt(const std::function<void()>& f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char('0')); }
+using benchfixture::number;
+using benchfixture::timeIt;
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bench.iru"));
-    qv::createCompanyDatabase(file);
-    qv::ScopedSession session;
-    qv::Database& db = qv::dm().ibquorin;
-    db.setDatabaseName(file);
-    db.open();
+    const int employees = benchfixture::employeesArg(argc, argv);
+    benchfixture::ScratchCompany scratch;
+    qv::Database& db = scratch.db();
     qv::Context& c = qv::ctx();
     c.c2comp = QStringLiteral("ABC");
     c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
@@ -86,7 +70,7 @@ int main(int argc, char** argv)
         csv += QStringLiteral("1,Head,%1,Employee,1,2025/02/28,50,R,,2,,Repayment,,\n").arg(number(i)).toLatin1();
     }
     db.commit();
-    const QString path = dir.filePath(QStringLiteral("loans.csv"));
+    const QString path = scratch.filePath(QStringLiteral("loans.csv"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(csv);

@@ -272,7 +272,7 @@ PayUpdateOutcome startPayUpdate()
             run.ownPeriod();
             // The walk's reads of each employee's rows come from reads of the whole company.
             db().setReadAhead(true);
-            try {
+            failure = failureOfRun(run, [&] {
                 loadsettings();
                 if (is(u.s.p7flag87, "N"))
                     refusal = kRunPayGeneration;
@@ -287,20 +287,9 @@ PayUpdateOutcome startPayUpdate()
                     run.rollback();
                     outcome = PayUpdateOutcome::Refused;
                 }
-            } catch (const UpdateFailure& f) {
-                failure = f.text();
-            } catch (const DbError& e) {
-                failure = e.message();
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-            }
-            if (!failure.isEmpty()) {
-                try {
-                    run.rollback();
-                } catch (const DbError&) {
-                }
+            });
+            if (!failure.isEmpty())
                 outcome = PayUpdateOutcome::Failed;
-            }
         }
     }
     progress().finish();

@@ -1,7 +1,9 @@
 #include "periods/payupdaterows.h"
 
+#include "common/runtransaction.h"
 #include "common/session.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 
 #include <QSqlQuery>
@@ -112,6 +114,27 @@ void addToRow(const QString& table, const Values& keys, const Values& adds, cons
     all.cols << adds.cols << sets.cols;
     all.vals << adds.vals << sets.vals;
     insertRow(table, all);
+}
+
+QString failureOfRun(RunTransaction& run, const std::function<void()>& body)
+{
+    QString failure;
+    try {
+        body();
+    } catch (const UpdateFailure& f) {
+        failure = f.text();
+    } catch (const DbError& e) {
+        failure = e.message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    if (!failure.isEmpty()) {
+        try {
+            run.rollback();
+        } catch (const DbError&) {
+        }
+    }
+    return failure;
 }
 
 } // namespace qv::updaterows

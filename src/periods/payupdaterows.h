@@ -5,7 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
+
+namespace qv {
+class RunTransaction;
+}
 
 namespace qv::updaterows {
 
@@ -18,6 +23,11 @@ public:
 private:
     QString text_;
 };
+
+// Runs `body` inside the run's transaction `run`. A failure inside it (a post's UpdateFailure, a
+// database error or any other exception) rolls the run back and comes back as its text; the text
+// is empty when `body` ended without one. A failing rollback is passed over: the run is lost anyway.
+QString failureOfRun(RunTransaction& run, const std::function<void()>& body);
 
 using Row = QHash<QString, QVariant>;
 

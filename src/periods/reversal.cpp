@@ -332,22 +332,10 @@ ReversalOutcome startReversal(const ReversalChoice& in)
         if (!run.takeMajorRunLock()) {
             held = true;
         } else {
-            try {
+            failure = failureOfRun(run, [&] {
                 runReversal(r, choice);
                 run.commit();
-            } catch (const UpdateFailure& f) {
-                failure = f.text();
-            } catch (const DbError& e) {
-                failure = e.message();
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
-            }
-            if (!failure.isEmpty()) {
-                try {
-                    run.rollback();
-                } catch (const DbError&) {
-                }
-            }
+            });
         }
     }
     progress().finish();

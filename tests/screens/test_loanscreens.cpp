@@ -518,6 +518,32 @@ TEST_F(LoanScreens, AdjustmentScreenCorrectsTheLastPeriodsDeductions)
     EXPECT_EQ(value(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
 }
 
+// The interest run and the loan cost report show the company's code, name, tax year, period and
+// pay date in read-only fields along the top (no pay update logged yet: period 1).
+TEST_F(LoanScreens, InterestAndLoanCostScreensShowTheCompanysStatus)
+{
+    sql("update QVCOMPANY set C2NAME = 'ABC Traders Ltd', C2TAXYEAR = 2025, C2PAYDATE = '31/07/2025' "
+        "where C2COMP = 'ABC'");
+    for (const char* name : {"Tqvloanint", "Tqvqgloancost"}) {
+        SCOPED_TRACE(name);
+        auto s = openByName(name);
+        ASSERT_NE(s, nullptr);
+        s->show();
+        QApplication::processEvents();
+        const std::pair<const char*, const char*> shown[] = {{"edtcompany", "ABC"},
+                                                             {"edtcompanyname", "ABC Traders Ltd"},
+                                                             {"edttaxyear", "2025"},
+                                                             {"edtperiod", "1"},
+                                                             {"edtpaydate", "31/07/2025"}};
+        for (const auto& [field, text] : shown) {
+            QLineEdit* e = edit(s.get(), field);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->text().trimmed(), QString::fromLatin1(text)) << field;
+            EXPECT_TRUE(e->isReadOnly()) << field;
+        }
+    }
+}
+
 TEST_F(LoanScreens, EachScreenFitsTheDisplayWithSaveAndExitInView)
 {
     const QSize fit(1280, 720);

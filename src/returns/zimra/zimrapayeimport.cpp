@@ -34,6 +34,16 @@ std::optional<long double> amountOf(const QString& field)
     return import::plainNumber(t);
 }
 
+// An import whose checks or write failed: the cause (a database error's whole text) and nothing
+// written; the refusals and unknown employees found so far stay.
+PayeImportResult failedWrite(PayeImportResult r, const std::exception& e)
+{
+    const auto* d = dynamic_cast<const DbError*>(&e);
+    r.failure = d ? d->message() : failureCause(e);
+    r.written = 0;
+    return r;
+}
+
 } // namespace
 
 PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& o)
@@ -115,11 +125,7 @@ PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& o)
         }
         tx.commit();
     } catch (const std::exception& e) {
-        r.failure = failureCause(e);
-        if (const auto* d = dynamic_cast<const DbError*>(&e))
-            r.failure = d->message();
-        r.written = 0;
-        return r;
+        return failedWrite(r, e);
     }
     r.ok = true;
     return r;
@@ -204,11 +210,7 @@ PayeImportResult importTins(Database& db, const TinImportOptions& o)
         }
         tx.commit();
     } catch (const std::exception& e) {
-        r.failure = failureCause(e);
-        if (const auto* d = dynamic_cast<const DbError*>(&e))
-            r.failure = d->message();
-        r.written = 0;
-        return r;
+        return failedWrite(r, e);
     }
     r.ok = true;
     return r;
@@ -350,11 +352,7 @@ PayeImportResult importZimraTax(Database& db, const ZimraTaxImportOptions& o)
         }
         tx.commit();
     } catch (const std::exception& e) {
-        r.failure = failureCause(e);
-        if (const auto* d = dynamic_cast<const DbError*>(&e))
-            r.failure = d->message();
-        r.written = 0;
-        return r;
+        return failedWrite(r, e);
     }
     r.ok = true;
     return r;

@@ -42,14 +42,7 @@ Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvloanint"));
     setWindowTitle(QStringLiteral("Calculate Interest on Loans"));
     auto* top = new QVBoxLayout(this);
-    auto* status = new QHBoxLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
-    for (QLineEdit* e : {edtcompany, edtcompanyname, edttaxyear, edtperiod, edtpaydate}) status->addWidget(e);
-    top->addLayout(status);
+    status_.build(this, top);
     auto* form = new QFormLayout;
     edtamt = makeEdit(this, "edtamt", false);
     form->addRow(QStringLiteral("Interest Percentage"), edtamt);
@@ -123,11 +116,7 @@ void Tqvloanint::FormActivate()
 {
     const Context& c = ctx();
     a003startup();
-    edtcompany->setText(c.c2comp);
-    edtcompanyname->setText(c.c2name);
-    edttaxyear->setText(QString::number(c.c2taxyear));
-    edtperiod->setText(QString::number(c.c2period));
-    edtpaydate->setText(c.c2paydate);
+    status_.show();
     cmbspecific->setCurrentText(QStringLiteral("No"));
     cmbcurrent->setCurrentText(QStringLiteral("Yes"));
     const std::vector<LoanCode> codes = loanCodes();

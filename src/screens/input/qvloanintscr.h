@@ -2,6 +2,8 @@
 // "Calculate Interest on Loans" (Tqvloanint): the interest percentage for this run (the company's
 // to start with), all loan codes or one chosen code, and the run (input/loaninterest.h). The
 // button asks first; F9 runs at once. After a run the screen closes.
+#include "screens/input/companystatus.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -28,7 +30,7 @@ private:
     void showCodeChoice();
     void takeCode(int row);
 
-    QLineEdit *edttaxyear, *edtperiod, *edtpaydate, *edtcompany, *edtcompanyname;
+    CompanyStatus status_;
     QLineEdit *edtamt, *edtloancode, *edtloandesc, *edtnumber, *edtname, *edtcount, *edtempcount;
     QComboBox *cmbspecific, *cmbcurrent;
     QTableWidget* dbgdedn;

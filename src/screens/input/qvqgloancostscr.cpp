@@ -49,19 +49,11 @@ Tqvqgloancost::Tqvqgloancost(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("qvqgloancost"));
     setWindowTitle(loanCostTitle());
     auto* top = new QVBoxLayout(this);
-    auto* status = new QHBoxLayout;
-    edtcompany = makeEdit(this, "edtcompany", true);
-    edtcompanyname = makeEdit(this, "edtcompanyname", true);
-    edttaxyear = makeEdit(this, "edttaxyear", true);
-    edtperiod = makeEdit(this, "edtperiod", true);
-    edtpaydate = makeEdit(this, "edtpaydate", true);
+    status_.build(this, top);
     // The status boxes take digits and backspace only, as the other screens' do.
     auto* statusKeys = new NumericKeys(this, true);
-    for (QLineEdit* e : {edtcompany, edtcompanyname, edttaxyear, edtperiod, edtpaydate}) {
-        status->addWidget(e);
+    for (QLineEdit* e : {status_.edtcompany, status_.edtcompanyname, status_.edttaxyear, status_.edtperiod, status_.edtpaydate})
         e->installEventFilter(statusKeys);
-    }
-    top->addLayout(status);
 
     auto* form = new QFormLayout;
     cmbprint = makeCombo(this, "cmbprint", loanCostOptionTexts());
@@ -191,11 +183,7 @@ void Tqvqgloancost::FormActivate()
 {
     a003startup();
     Context& c = ctx();
-    edtcompany->setText(c.c2comp);
-    edtcompanyname->setText(c.c2name);
-    edttaxyear->setText(QString::number(c.c2taxyear));
-    edtperiod->setText(QString::number(c.c2period));
-    edtpaydate->setText(c.c2paydate);
+    status_.show();
     setWindowTitle(loanCostTitle());
     const std::vector<LoanCode> codes = loanCodes();
     dbgdedn->setRowCount(0);

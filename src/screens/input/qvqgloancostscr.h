@@ -2,6 +2,8 @@
 // "Current Loan Deductions by Cost Centre" (Tqvqgloancost): the options of the report
 // (input/loancostreport.h), the loan-code choice, the output names, and the preview (F5), the
 // spreadsheet file (F8) and the PDF file (F10), each asked first.
+#include "screens/input/companystatus.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -35,7 +37,7 @@ private:
     void buildfilename();
     LoanCostOptions options() const;
 
-    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtperiod, *edtpaydate;
+    CompanyStatus status_;
     QComboBox *cmbprint, *cmbspecific, *cmbabsent, *cmbcurrent, *cmbclear, *cmbnewpage;
     QLabel *lblabsent, *lblcurrent, *lblclear, *lblminbal, *lblcode;
     QLineEdit *edtminbal, *edtloancode, *edtloandesc, *edtfilename, *edtfolder, *edtpfolder;

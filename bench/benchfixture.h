@@ -1,0 +1,61 @@
+#pragma once
+// What the single-run benchmarks over a bare company database share: the employee count from the
+// command line, a scratch database opened in a session of its own, the employee numbers and a
+// stopwatch. Each benchmark inserts its own rows.
+#include "common/session.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "db/schema.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+
+namespace benchfixture {
+
+// The milliseconds `f` takes.
+inline double timeIt(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Employee `i`'s number: five digits, zero-filled.
+inline QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char('0')); }
+
+// The employee count: the first argument, at least 1; 10,000 without one.
+inline int employeesArg(int argc, char** argv)
+{
+    return argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
+}
+
+// An empty company database in a scratch folder, opened as the company connection of a session
+// begun for the benchmark. The session ends before the folder goes.
+class ScratchCompany {
+public:
+    ScratchCompany()
+        : file_(madeFile(dir_))
+    {
+        db().setDatabaseName(file_);
+        db().open();
+    }
+    qv::Database& db() { return qv::dm().ibquorin; }
+    // A path for another file of the benchmark in the scratch folder.
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    static QString madeFile(const QTemporaryDir& dir)
+    {
+        const QString file = dir.filePath(QStringLiteral("bench.iru"));
+        qv::createCompanyDatabase(file);
+        return file;
+    }
+    QTemporaryDir dir_;
+    QString file_;
+    qv::ScopedSession session_;
+};
+
+} // namespace benchfixture
