@@ -1,5 +1,6 @@
 // The leave capture screen.
 #include "screens/input/leavecapscr.h"
+#include "screens/input/employeelist.h"
 #include "screens/common/namedwidgets.h"
 
 #include "common/captions.h"
@@ -46,13 +47,6 @@ namespace qv {
 
 namespace {
 
-// A key read back without the blanks the server pads it with (its leading blanks are part of it).
-QString padless(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 const QString kYes = QStringLiteral("Yes"), kNo = QStringLiteral("No");
 const QString kDueMask = QStringLiteral("##,###,###,##0.0##");
@@ -302,25 +296,13 @@ bool Tqvlvecap::allYears() const { return cmball->currentText() == kYes; }
 void Tqvlvecap::fillEmployees()
 {
     const Context& c = ctx();
-    QString order = QStringLiteral("m1number");
-    if (cmbsort->currentText() == QLatin1String("Surname"))
-        order = QStringLiteral("m1name, m1number");
-    else if (cmbsort->currentText() == QLatin1String("First Name"))
-        order = QStringLiteral("m1first, m1number");
+    const QString order = employeeOrder(cmbsort->currentText());
     QString sql = QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and m1number <> '99999'");
     if (cmbcurrent->currentText() == kYes)
         sql += QStringLiteral(" and m1current = 'Y'");
     QSqlQuery q = dm().ibquorin.exec(sql + QStringLiteral(" order by ") + order, {c.c2comp});
     loading_ = true;
-    dbgmaster->setRowCount(0);
-    dblpname->clear();
-    employees_.clear();
-    while (q.next()) {
-        const QString number = padless(q.value(1).toString());
-        appendGridRow(dbgmaster, {q.value(0).toString().trimmed(), number, q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
-        dblpname->addItem(q.value(3).toString().trimmed(), number);
-        employees_ << number;
-    }
+    fillEmployeeList(q, dbgmaster, dblpname, employees_);
     loading_ = false;
 }
 

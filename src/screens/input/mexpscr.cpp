@@ -1,5 +1,6 @@
 // The medical expenses take-on screen.
 #include "screens/input/mexpscr.h"
+#include "screens/input/employeelist.h"
 #include "screens/common/namedwidgets.h"
 
 #include "common/context.h"
@@ -31,13 +32,6 @@ namespace qv {
 
 namespace {
 
-// A key read back without the blanks the server pads it with (its leading blanks are part of it).
-QString padless(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
@@ -278,25 +272,13 @@ void Tqvmexp::FormActivate()
 
 void Tqvmexp::fillEmployees()
 {
-    QString order = QStringLiteral("m1number");
-    if (cmbsort->currentText() == QLatin1String("Surname"))
-        order = QStringLiteral("m1name, m1number");
-    else if (cmbsort->currentText() == QLatin1String("First Name"))
-        order = QStringLiteral("m1first, m1number");
+    const QString order = employeeOrder(cmbsort->currentText());
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and "
                                                     "m1number <> '99999' and m1current = 'Y' order by ")
                                          + order,
                                      {ctx().c2comp});
     loading_ = true;
-    dbgmaster->setRowCount(0);
-    dblpname->clear();
-    employees_.clear();
-    while (q.next()) {
-        const QString number = padless(q.value(1).toString());
-        appendGridRow(dbgmaster, {q.value(0).toString().trimmed(), number, q.value(2).toString().trimmed(), q.value(3).toString().trimmed()});
-        dblpname->addItem(q.value(3).toString().trimmed(), number);
-        employees_ << number;
-    }
+    fillEmployeeList(q, dbgmaster, dblpname, employees_);
     loading_ = false;
 }
 

@@ -1,5 +1,6 @@
 // The year-to-date transaction enquiry.
 #include "screens/input/ytdtranscr.h"
+#include "screens/input/employeelist.h"
 #include "screens/common/namedwidgets.h"
 
 #include "common/calendar.h"
@@ -48,13 +49,6 @@ namespace qv {
 
 namespace {
 
-// A key read back without the blanks the server pads it with (its leading blanks are part of it).
-QString padless(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 QString yesNo(bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
 
@@ -379,28 +373,13 @@ void Tqvtran::setupyear()
 void Tqvtran::fillEmployees()
 {
     const Context& c = ctx();
-    QString order = QStringLiteral("m1number");
-    if (cmbsort->currentText() == QLatin1String("Surname"))
-        order = QStringLiteral("m1name, m1number");
-    else if (cmbsort->currentText() == QLatin1String("First Name"))
-        order = QStringLiteral("m1first, m1number");
+    const QString order = employeeOrder(cmbsort->currentText());
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name, m1idno from qvmaster where m1comp = ? and "
                                                     "m1number <> '99999' order by ") +
                                          order,
                                      {c.c2comp});
     loading_ = true;
-    dbgmaster->setRowCount(0);
-    dbgidmaster->setRowCount(0);
-    dblpname->clear();
-    employees_.clear();
-    while (q.next()) {
-        const QString number = padless(q.value(1).toString());
-        const QStringList cells{q.value(0).toString().trimmed(), number, q.value(2).toString().trimmed(), q.value(3).toString().trimmed()};
-        appendGridRow(dbgmaster, cells);
-        appendGridRow(dbgidmaster, cells + QStringList{q.value(4).toString().trimmed()});
-        dblpname->addItem(q.value(3).toString().trimmed(), number);
-        employees_ << number;
-    }
+    fillEmployeeList(q, dbgmaster, dblpname, employees_, dbgidmaster);
     loading_ = false;
 }
 

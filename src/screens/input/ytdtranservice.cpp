@@ -1,5 +1,6 @@
 // The gratuity transactions enquiry.
 #include "screens/input/ytdtranservice.h"
+#include "screens/input/employeelist.h"
 #include "screens/common/namedwidgets.h"
 
 #include "common/context.h"
@@ -27,13 +28,6 @@ namespace qv {
 
 namespace {
 
-// A key read back without the blanks the server pads it with (its leading blanks are part of it).
-QString padless(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 
 

@@ -1,0 +1,24 @@
+#pragma once
+// The employee list of the leave, medical-expense and YTD transaction screens: the grid of pay
+// point, number, first name and surname (and ID number on the second grid), the surname look-up and
+// the numbers in list order, filled from one read of QVMASTER.
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QSqlQuery;
+class QTableWidget;
+
+namespace qv {
+
+// A key read back without the blanks the server pads it with (its leading blanks are part of it).
+QString padless(QString s);
+
+// The order of the list for the sort box's text: "Number", "Surname" or "First Name".
+QString employeeOrder(const QString& sortText);
+
+// Fills the grid (and the ID grid, when given) from a query of m1ppt, m1number, m1first, m1name
+// (and m1idno), the look-up with each surname and number, and `numbers` with the numbers in order.
+void fillEmployeeList(QSqlQuery& q, QTableWidget* grid, QComboBox* lookup, QStringList& numbers, QTableWidget* idGrid = nullptr);
+
+} // namespace qv
