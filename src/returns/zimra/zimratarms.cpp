@@ -1,4 +1,5 @@
 #include "returns/zimra/zimratarms.h"
+#include "returns/zimra/zimraperiods.h"
 
 #include "common/amounts.h"
 #include "common/formatting.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kCategories = 24;
 constexpr int kPeriods = 201;
-const QString kCompany = QStringLiteral("999");
 
 // The headings of the 24 categories, as ZIMRA's template words them.
 const char* const kHeadings[kCategories] = {
@@ -143,33 +143,13 @@ private:
 
 void TarmsRun::readPeriods()
 {
-    for (auto& p : periods_) {
-        p.letter = o_.companyMode;
-        p.mode = modeOf(o_.companyMode);
-    }
-    QSqlQuery q = db_.exec(QStringLiteral("select c7period, c7usenostra, c7usdlrate from qvcotots where c7comp = ? and "
-                                          "c7ppt = ? and c7taxyear = ?"),
-                           {o_.comp, kCompany, o_.year});
-    while (q.next()) {
-        const int p = q.value(0).toInt();
-        if (p < 0 || p >= kPeriods)
-            continue;
-        const QString letter = q.value(1).toString().trimmed();
-        if (!letter.isEmpty()) {
-            periods_[size_t(p)].letter = letter;
-            periods_[size_t(p)].mode = modeOf(letter);
-        }
-        periods_[size_t(p)].usdlrate = q.value(2).toString().trimmed();
-    }
-    QSqlQuery r = db_.exec(QStringLiteral("select c3period, c3crossrate, c3currency from qvcodates where c3comp = ? and "
-                                          "c3year = ?"),
-                           {o_.comp, o_.year});
-    while (r.next()) {
-        const int p = r.value(0).toInt();
-        if (p < 0 || p >= kPeriods)
-            continue;
-        const double rate = r.value(1).toDouble();
-        periods_[size_t(p)].rate = (r.value(2).toString().trimmed().isEmpty() || rate <= 0) ? 1.0 : rate;
+    const std::vector<YearPeriod> year = readYearPeriods(db_, o_.comp, o_.year, o_.companyMode, kPeriods);
+    for (int p = 0; p < kPeriods; ++p) {
+        PeriodInfo& info = periods_[size_t(p)];
+        info.letter = year[size_t(p)].letter;
+        info.mode = modeOf(info.letter);
+        info.usdlrate = year[size_t(p)].usdlrate;
+        info.rate = year[size_t(p)].rate;
     }
 }
 

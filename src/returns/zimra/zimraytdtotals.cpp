@@ -1,4 +1,5 @@
 #include "returns/zimra/zimraytdtotals.h"
+#include "returns/zimra/zimraperiods.h"
 
 #include "common/amounts.h"
 #include "common/currency.h"
@@ -280,30 +281,9 @@ QByteArray ytdTotalsHeadings(bool singleCurrency, const QString& viewMode)
 
 void YtdTotalsRun::readPeriods()
 {
-    for (auto& p : periods_)
-        p = PeriodInfo{o_.companyMode, QString(), 1.0};
-    QSqlQuery q = db_.exec(QStringLiteral("select c7period, c7usenostra, c7usdlrate from qvcotots where c7comp = ? "
-                                          "and c7ppt = ? and c7taxyear = ?"),
-                           {o_.comp, kCompany, o_.year});
-    while (q.next()) {
-        const int p = q.value(0).toInt();
-        if (p < 0 || p >= kPeriods)
-            continue;
-        const QString letter = q.value(1).toString().trimmed();
-        if (!letter.isEmpty())
-            periods_[size_t(p)].letter = letter;
-        periods_[size_t(p)].usdlrate = q.value(2).toString().trimmed();
-    }
-    QSqlQuery r = db_.exec(QStringLiteral("select c3period, c3crossrate, c3currency from qvcodates where c3comp = ? "
-                                          "and c3year = ?"),
-                           {o_.comp, o_.year});
-    while (r.next()) {
-        const int p = r.value(0).toInt();
-        if (p < 0 || p >= kPeriods)
-            continue;
-        const double rate = r.value(1).toDouble();
-        periods_[size_t(p)].rate = (r.value(2).toString().trimmed().isEmpty() || rate <= 0) ? 1.0 : rate;
-    }
+    const std::vector<YearPeriod> year = readYearPeriods(db_, o_.comp, o_.year, o_.companyMode, kPeriods);
+    for (int p = 0; p < kPeriods; ++p)
+        periods_[size_t(p)] = PeriodInfo{year[size_t(p)].letter, year[size_t(p)].usdlrate, year[size_t(p)].rate};
     QString mode;
     for (int p = std::max(o_.fromPeriod, 0); p <= o_.toPeriod && p < kPeriods; ++p)
         mode = nextPeriodMode(mode, periods_[size_t(p)].letter);
