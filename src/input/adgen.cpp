@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "common/runtransaction.h"
+#include "db/filteredselect.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -644,15 +645,10 @@ QList<AdgenEmployee> adgenSelect(const AdgenRequest& r)
     c.pptrangeon = keepRange;
     c.filtertext = keepText;
 
-    const TableMeta& meta = db().meta(QStringLiteral("QVMASTER"));
-    const SqlCondition cond = parseFilterOn(meta, filter);
-    QVariantList binds{c.c2comp};
-    binds << cond.binds;
-    QSqlQuery q = db().exec(QStringLiteral("select M1NUMBER, M1PPT, M1GRADE, M1PMETHOD, M1ACNT, M1PAYMEDAID, M1TAXIND, "
-                                           "M1SALARY, M1RATE, M1DAYS, M1STAMT, M1PAYE from QVMASTER where M1COMP = ?")
-                                + (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")"))
-                                + QStringLiteral(" order by M1NUMBER"),
-                            binds);
+    QSqlQuery q = selectFiltered(db(), QStringLiteral("QVMASTER"),
+                                 QStringLiteral("M1NUMBER, M1PPT, M1GRADE, M1PMETHOD, M1ACNT, M1PAYMEDAID, M1TAXIND, M1SALARY, "
+                                                "M1RATE, M1DAYS, M1STAMT, M1PAYE"),
+                                 QStringLiteral("M1COMP = ?"), {c.c2comp}, filter, QStringLiteral("M1NUMBER"));
     QList<AdgenEmployee> staff;
     while (q.next()) {
         AdgenEmployee e;

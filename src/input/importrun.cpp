@@ -5,6 +5,7 @@
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "common/text.h"
+#include "db/filteredselect.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/table.h"
@@ -167,15 +168,10 @@ void loadEmployees(Job& job, const TypeOps& ops)
     // The list by the master file's own filter, read in one statement of the columns the checks need.
     Table& t = dm().qvmastertbl;
     Database& db = dm().ibquorin;
-    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
-    const SqlCondition cond = parseFilterOn(meta, t.filtered() ? t.filter() : QString());
+    const QString filter = t.filtered() ? t.filter() : QString();
     applyFilter(&t, QString());
-    QVariantList binds{job.comp};
-    binds << cond.binds;
-    QSqlQuery q = db.exec(QStringLiteral("select M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE, M1COST from QVMASTER where M1COMP = ?")
-                              + (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")"))
-                              + QStringLiteral(" order by M1NUMBER"),
-                          binds);
+    QSqlQuery q = selectFiltered(db, QStringLiteral("QVMASTER"), QStringLiteral("M1NUMBER, M1PPT, M1RATE, M1DAYS, M1MINWAGE, M1COST"),
+                                 QStringLiteral("M1COMP = ?"), {job.comp}, filter, QStringLiteral("M1NUMBER"));
     while (q.next()) {
         Employee e;
         e.number = q.value(0).toString().left(5);

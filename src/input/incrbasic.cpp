@@ -4,6 +4,7 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
+#include "db/filteredselect.h"
 #include "db/dberror.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -50,15 +51,9 @@ QList<Staff> selectStaff(const IncrRequest& r)
     c.staffscope = keepScope;
     c.filtertext = keepText;
 
-    const TableMeta& meta = db().meta(QStringLiteral("QVMASTER"));
-    const SqlCondition cond = parseFilterOn(meta, filter);
-    QVariantList binds{c.c2comp};
-    binds << cond.binds;
-    QSqlQuery q = db().exec(QStringLiteral("select M1NUMBER, M1PPT, M1STATUS, M1DAYS, M1SALARY, M1RATE, M1NSTSAL, M1NSTRATE "
-                                           "from QVMASTER where M1COMP = ?")
-                                + (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")"))
-                                + QStringLiteral(" order by M1NUMBER"),
-                            binds);
+    QSqlQuery q = selectFiltered(db(), QStringLiteral("QVMASTER"),
+                                 QStringLiteral("M1NUMBER, M1PPT, M1STATUS, M1DAYS, M1SALARY, M1RATE, M1NSTSAL, M1NSTRATE"),
+                                 QStringLiteral("M1COMP = ?"), {c.c2comp}, filter, QStringLiteral("M1NUMBER"));
     QList<Staff> staff;
     while (q.next()) {
         Staff s;

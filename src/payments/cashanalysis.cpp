@@ -8,6 +8,7 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "db/filteredselect.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/filter.h"
@@ -218,15 +219,10 @@ CashAnalysis analyseCash(const CashAnalysisOptions& o)
     // of the columns the analysis needs.
     e28filtercurrentmaster();
     Table& master = dm().qvmastertbl;
-    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
-    const SqlCondition cond = parseFilterOn(meta, master.filtered() ? master.filter() : QString());
-    QVariantList binds{c.c2comp};
-    binds << cond.binds;
-    QSqlQuery staff = db.exec(QStringLiteral("select M1NUMBER, M1NAME, M1FIRST, M1PPT, M1STATUS, M1PMETHOD, M1NSTPMETHOD from "
-                                             "QVMASTER where M1COMP = ?") +
-                                  (cond.sql.isEmpty() ? QString() : QStringLiteral(" and (") + cond.sql + QStringLiteral(")")) +
-                                  QStringLiteral(" order by M1NUMBER"),
-                              binds);
+    QSqlQuery staff = selectFiltered(db, QStringLiteral("QVMASTER"),
+                                     QStringLiteral("M1NUMBER, M1NAME, M1FIRST, M1PPT, M1STATUS, M1PMETHOD, M1NSTPMETHOD"),
+                                     QStringLiteral("M1COMP = ?"), {c.c2comp}, master.filtered() ? master.filter() : QString(),
+                                     QStringLiteral("M1NUMBER"));
     const auto text = [&staff](int i) { return staff.value(i).toString().trimmed(); };
     const QString update = QStringLiteral("update QVCOIN set C4Z50K = ?, C4Z20K = ?, C4Z10K = ?, C4Z5K = ?, C4Z1K = ?, "
                                           "C4Z5C = ?, C4Z1C = ?, C4ZAMT1 = ?, C4ZAMT2 = ?, C4ZAMT3 = ?, C4ZAMT4 = ?, "
