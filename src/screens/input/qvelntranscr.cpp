@@ -130,12 +130,7 @@ Tqvelntran::Tqvelntran(QWidget* parent) : QDialog(parent)
     add(QStringLiteral("Excel Folder"), edtfolder);
     top->addLayout(form);
 
-    dbgdedn = new QTableWidget(this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
-    dbgdedn->setColumnCount(2);
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgdedn->verticalHeader()->hide();
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")});
     top->addWidget(dbgdedn);
 
     auto* prog = new QFormLayout;

@@ -55,12 +55,7 @@ Tqvloanint::Tqvloanint(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Loan Code"), edtloancode);
     form->addRow(QStringLiteral("Description"), edtloandesc);
     top->addLayout(form);
-    dbgdedn = new QTableWidget(this);
-    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
-    dbgdedn->setColumnCount(2);
-    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
-    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgdedn->verticalHeader()->hide();
+    dbgdedn = makeGrid(this, "dbgdedn", {QStringLiteral("Code"), QStringLiteral("Description")});
     top->addWidget(dbgdedn);
     auto* prog = new QFormLayout;
     edtnumber = makeEdit(this, "edtnumber", true);
