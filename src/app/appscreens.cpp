@@ -14,6 +14,7 @@
 #include "screens/input/leavescreens.h"
 #include "screens/input/loanscreens.h"
 #include "screens/input/importscreens.h"
+#include "screens/input/storesscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "db/qvdtmscr.h"
 
@@ -34,6 +35,7 @@ void installAppScreens()
     installLeaveScreens();    // leave, medical expenses and gratuity transactions
     installLoanScreens();     // loan capture, journals and the interest run
     installImportScreens();   // the standard import
+    installStoresScreens();   // stores, uniform names, subscriptions and arrears
     installReturnScreens();   // the ZIMRA returns
 }
 

@@ -1,0 +1,168 @@
+// The stores screens opened from their items of the main menu, offscreen, doing what a clerk does
+// there: items named and priced, an item's delete refused while it is held, usage entered and
+// valued, F9 and F3, the save question, enquiry access, and a stores file imported.
+#include "inputmenufixture.h"
+#include "input/storesimport.h"
+#include "input/storesusage.h"
+#include "screens/input/storesscr.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using qv::ctx;
+
+namespace {
+
+class StoresMenus : public InputMenuTest {
+protected:
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        sql(QStringLiteral("update qvparam set p7flag102 = 'Y', p7flag87 = 'Y' where p7comp in ('ABC', 'XYZ')"));
+        ctx().p7flag102 = QStringLiteral("Y");
+        ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1current) values ('XYZ', '00010', 'Other', 'Y')"));
+        sql(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1) values ('XYZ', '00010', 9)"));
+        sql(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4sell) values ('XYZ', '    1', 'Theirs', 99)"));
+        qv::installStoresScreens();
+        menu->FormActivate();
+    }
+    QString flag87() { return text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")); }
+    QString other()
+    {
+        return rows(QStringLiteral("select s3number, s3qty1 from qvstore where s3comp = 'XYZ'")) + QLatin1Char('/')
+               + rows(QStringLiteral("select s4item, s4desc, s4sell from qvstcode where s4comp = 'XYZ'"));
+    }
+    void priceItems()
+    {
+        for (int code = 1; code <= 50; ++code)
+            sql(QStringLiteral("insert into qvstcode (s4comp, s4item, s4desc, s4sell) values ('ABC', ?, ?, ?)"),
+                {qv::storesItemKey(code), code == 30 ? QStringLiteral("Sundry Items") : code == 2 ? QString() : QStringLiteral("Item %1").arg(code),
+                 code == 1 ? 3.333 : double(code)});
+    }
+};
+
+TEST_F(StoresMenus, TheItemsAreReachable)
+{
+    for (const char* item : {"Items1", "Usage1", "ImportStores1"}) EXPECT_TRUE(menu->reachable(QString::fromLatin1(item))) << item;
+}
+
+TEST_F(StoresMenus, ItemPricesAreSavedAndAHeldItemIsNotDeleted)
+{
+    const QString theirs = other();
+    sql(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty13) values ('ABC', '00010', 1)"));
+    int gridRows = -1;
+    bool sundryLocked = false;
+    openFromMenu("Items1", "qvitem", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvitem*>(d);
+        gridRows = w<QTableWidget>(d, "dbgitem")->rowCount();
+        // Item 12: named and priced, saved with F9.
+        for (int i = 1; i < 12; ++i) qvtest::press(e(d, "edtdesc"), Qt::Key_F3);
+        EXPECT_EQ(s->shownCode(), 12);
+        type(e(d, "edtdesc"), QStringLiteral("Overalls"));
+        type(e(d, "edtsell"), QStringLiteral("3.333"));
+        emit e(d, "edtdesc")->textEdited(QStringLiteral("Overalls"));
+        qvtest::press(e(d, "edtsell"), Qt::Key_F9);
+        // F6: refused while employee 00010 holds item 13, a later one.
+        dialogs->clear();
+        qvtest::press(e(d, "edtdesc"), Qt::Key_F6);
+        EXPECT_EQ(dialogs->last(), qv::storesItemHeldText(12, QStringLiteral("00010")));
+        // Item 30's texts cannot be typed over.
+        s->dbgitemCellClick(29);
+        sundryLocked = e(d, "edtdesc")->isReadOnly() && e(d, "edtabbrev")->isReadOnly();
+    });
+    EXPECT_EQ(gridRows, 30) << "the first opening makes items 1 to 30";
+    EXPECT_TRUE(sundryLocked);
+    EXPECT_EQ(rows(QStringLiteral("select s4desc, s4sell from qvstcode where s4comp = 'ABC' and s4item = '   12'")), QStringLiteral("Overalls|3.33"));
+    EXPECT_EQ(flag87(), QStringLiteral("N")) << "a new price revalues the stores the pay deducts";
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvstcode where s4comp = 'ABC'")), 30);
+    // The second opening adds 31 to 50.
+    openFromMenu("Items1", "qvitem", [&](QDialog* d) { gridRows = w<QTableWidget>(d, "dbgitem")->rowCount(); });
+    EXPECT_EQ(gridRows, 50);
+    EXPECT_EQ(other(), theirs);
+}
+
+TEST_F(StoresMenus, UsageIsValuedSavedWithF9AndAskedAboutBeforeMoving)
+{
+    priceItems();
+    const QString theirs = other();
+    QString amount1, total, after;
+    bool hidden2 = false;
+    openFromMenu("Usage1", "qvstore", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvstore*>(d);
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010"));
+        hidden2 = e(d, "edtq2")->isHidden();
+        type(e(d, "edtq1"), QStringLiteral("2.5"));
+        type(e(d, "edtamt30"), QStringLiteral("10"));
+        amount1 = e(d, "edtamt1")->text();
+        total = e(d, "edttotal")->text();
+        // F9 inside a box saves what it shows, then the next employee comes up.
+        qvtest::focusIn(e(d, "edtq3"));
+        e(d, "edtq3")->setText(QStringLiteral("1"));
+        e(d, "edtq3")->setFocus();
+        qvtest::press(e(d, "edtq3"), Qt::Key_F9);
+        after = s->shownEmployee();
+        // A change, then F4: the question, answered Yes, saves 00011's row.
+        type(e(d, "edtq4"), QStringLiteral("2"));
+        dialogs->clear();
+        qvtest::press(e(d, "edtq4"), Qt::Key_F4);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010"));
+    });
+    EXPECT_TRUE(hidden2) << "an item without description has no row";
+    EXPECT_EQ(amount1, QStringLiteral("8.33"));
+    EXPECT_EQ(total, QStringLiteral("18.33"));
+    EXPECT_EQ(after, QStringLiteral("00011"));
+    EXPECT_EQ(rows(QStringLiteral("select s3number, s3qty1, s3qty3, s3qty4, s3qty30 from qvstore where s3comp = 'ABC' order by s3number")),
+              QStringLiteral("00010|2.5|1|0|10;00011|0|0|2|0"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    EXPECT_EQ(other(), theirs);
+}
+
+// Enquiry access: the usage save is refused (the menu keeps the screen closed to such an operator;
+// the screen refuses the save itself too).
+TEST_F(StoresMenus, EnquiryAccessSavesNothing)
+{
+    priceItems();
+    openFromMenu("Usage1", "qvstore", [&](QDialog* d) {
+        ctx().accesslevel = QStringLiteral("E");
+        type(e(d, "edtq1"), QStringLiteral("2"));
+        w<QPushButton>(d, "btnupdate2")->click();
+        EXPECT_EQ(dialogs->last(), qv::kStoresEnquiryOnly);
+        dialogs->clear();
+        qvtest::press(e(d, "edtq1"), Qt::Key_F9);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << "F9 does nothing under enquiry access";
+    });
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore where s3comp = 'ABC'")), 0);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+}
+
+TEST_F(StoresMenus, ImportStoresReadsTheChosenFileAndCloses)
+{
+    priceItems();
+    sql(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty5) values ('ABC', '00011', 4)"));
+    const QString theirs = other();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ABCStores.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("No,Name,x,1,31,\nheading,\n10,Moyo,x,2,3,\n");
+    f.close();
+    bool closed = false;
+    QString asked;
+    openFromMenu("ImportStores1", "qvinputstores", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        closed = !d->isVisible();
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to Input Stores Details  from ") + path);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(rows(QStringLiteral("select s3number, s3qty1, s3qty31, s3qty5 from qvstore where s3comp = 'ABC'")), QStringLiteral("00010|2|3|0"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    EXPECT_EQ(other(), theirs);
+}
+
+} // namespace
