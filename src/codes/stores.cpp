@@ -138,6 +138,9 @@ void f154storefields()
         c.m1number = t.field("s3number").asString();
     for (int i = 1; i <= kStoresPositions; ++i)
         c.storeqty[size_t(i)] = t.field(qtyField(i)).asFloat();
+    // Column 30 holds the sundry amount in money, not a quantity to be priced.
+    c.storeamt[kSundryPosition] = c.storeqty[kSundryPosition];
+    c.storeqty[kSundryPosition] = 0;
 }
 
 void f153poststores()
@@ -152,14 +155,14 @@ void f153poststores()
         t.edit();
     }
     for (int i = 1; i <= kStoresPositions; ++i)
-        t.field(qtyField(i)).setFloat(c.storeqty[size_t(i)]);
+        t.field(qtyField(i)).setFloat(i == kSundryPosition ? c.storeamt[size_t(i)] : c.storeqty[size_t(i)]);
     t.post();
 }
 
 void f160storesamt()
 {
     Context& c = ctx();
-    if (c.storepos < 1 || c.storepos > kStoresPositions)
+    if (c.storepos < 1 || c.storepos > kStoresPositions || c.storepos == kSundryPosition)
         return;
     const auto p = size_t(c.storepos);
     c.storeamt[p] = double(b10cents((long double)c.storeqty[p] * c.storeitemsell[p]));

@@ -7,6 +7,9 @@ namespace qv {
 
 // The number of items the quantity columns can hold.
 inline constexpr int kStoresPositions = 50;
+// Column S3QTY30 holds the sundry amount: money typed per employee, never priced. It is read into
+// storeamt[30] (storeqty[30] stays 0) and written back from there.
+inline constexpr int kSundryPosition = 30;
 
 // firstitemflag "Y" with firstitemcode and firstitemdesc of the company's first item (qvstcodetbl
 // with its filter off), else "N" and both empty.
@@ -22,14 +25,16 @@ void f152read50items();
 void f155locateitem();
 // s4item, s4desc, s4abbrev, s4cost, s4sell from the current qvstcodetbl row.
 void f156itemfields();
-// Empties storeqty and storeamt, then reads S3QTY1..S3QTY50 of the current stores row:
+// Empties storeqty and storeamt, then reads S3QTY1..S3QTY50 of the current stores row (the sundry
+// amount of column 30 into storeamt[30]):
 // qvcstoretbl when storesallmode is "Y" (m1number := its employee), else qvstoretbl (the row of
 // the current employee). No row reads as no quantities.
 void f154storefields();
-// Writes storeqty 1..50 into the current employee's qvstoretbl row (inserted for the employee when
+// Writes storeqty 1..50 (the sundry column from storeamt[30]) into the current employee's qvstoretbl row (inserted for the employee when
 // it has none) and posts.
 void f153poststores();
-// storeamt[storepos] := storeqty[storepos] x the position's selling price, in cents (b10cents).
+// storeamt[storepos] := storeqty[storepos] x the position's selling price, in cents (b10cents);
+// the sundry position keeps its amount.
 void f160storesamt();
 // f154storefields, then values every position and totals them in storesvalue; in the
 // all-employees mode the total is written to S3VALUE of the current qvcstoretbl row.

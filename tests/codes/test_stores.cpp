@@ -152,6 +152,26 @@ TEST_F(StoresTest, QuantitiesAreWrittenReadAndValuedToTheCent)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select S3QTY1 from QVSTORE where S3NUMBER = '    7'")).toDouble(), 1);
 }
 
+// Column 30 is the sundry amount, money typed per employee: valued as it stands, whatever price
+// the sundry item carries, and written back as it was read.
+TEST_F(StoresTest, TheSundryAmountIsValuedAsItStands)
+{
+    for (int code = 1; code <= 30; ++code)
+        addItem(QStringLiteral("ABC"), code, code == 30 ? QStringLiteral("Sundry Items") : QStringLiteral("Item"), code == 30 ? 2.0 : 1.0);
+    addEmployee(QStringLiteral("ABC"), QStringLiteral("    7"));
+    exec(QStringLiteral("insert into QVSTORE (S3COMP, S3NUMBER, S3QTY1, S3QTY30) values ('ABC', '    7', 3, 10.5)"));
+    makeCurrent(QStringLiteral("    7"));
+    qv::Context& c = qv::ctx();
+    qv::f152read50items();
+    qv::f157valuestores();
+    EXPECT_DOUBLE_EQ(c.storeamt[30], 10.5);
+    EXPECT_DOUBLE_EQ(c.storesvalue, 13.5);
+    c.storeqty[1] = 4;
+    qv::f153poststores();
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select S3QTY30 from QVSTORE where S3NUMBER = '    7'")).toDouble(), 10.5);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select S3QTY1 from QVSTORE where S3NUMBER = '    7'")).toDouble(), 4);
+}
+
 TEST_F(StoresTest, AllEmployeesModeWritesTheValue)
 {
     addItem(QStringLiteral("ABC"), 1, QStringLiteral("Mealie Meal"), 1.335);
