@@ -165,4 +165,37 @@ TEST_F(StoresMenus, ImportStoresReadsTheChosenFileAndCloses)
     EXPECT_EQ(other(), theirs);
 }
 
+// F9 runs the import at once, without the question; a refused file changes nothing and the screen
+// closes after the run all the same.
+TEST_F(StoresMenus, F9ImportsWithoutTheQuestionAndARefusedFileChangesNothing)
+{
+    priceItems();
+    sql(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty5) values ('ABC', '00011', 4)"));
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.csv")), bad = dir.filePath(QStringLiteral("bad.csv"));
+    for (const auto& [path, bytes] : {std::pair{good, QByteArray("a,b,c,2,\n,\n11,Moyo,x,6,\n")}, std::pair{bad, QByteArray("a,b,c,30,\n,\n")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    bool closed = false;
+    openFromMenu("ImportStores1", "qvinputstores", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(bad);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        closed = !d->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("The file was not imported"))) << dialogs->last().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select s3number, s3qty5 from qvstore where s3comp = 'ABC'")), QStringLiteral("00011|4"));
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    dialogs->clear();
+    openFromMenu("ImportStores1", "qvinputstores", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(good);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select s3number, s3qty2, s3qty5 from qvstore where s3comp = 'ABC'")), QStringLiteral("00011|6|0"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
 } // namespace
