@@ -107,7 +107,7 @@ int prepareStoresItems()
                 insertItem(code, QString(), QString());
                 ++created;
             }
-        db().exec(QStringLiteral("update QVSTCODE set S4DESC = ?, S4ABBREV = ? where S4COMP = ? and S4ITEM = ?"),
+        db().exec(QStringLiteral("update or insert into QVSTCODE (S4DESC, S4ABBREV, S4COMP, S4ITEM) values (?, ?, ?, ?) matching (S4COMP, S4ITEM)"),
                   {kSundryDesc, kSundryAbbrev, c.c2comp, storesItemKey(kSundrySlot)});
     });
     return done ? created : 0;

@@ -91,6 +91,16 @@ TEST_F(StoresUsageTest, FirstOpeningsCreateTheItemsInTwoSteps)
     EXPECT_DOUBLE_EQ(items[11].sell, 12.5);
     EXPECT_EQ(items[49].code, 50);
     EXPECT_EQ(qv::prepareStoresItems(), 0);
+    // A company of the old 30 items whose sundry item was deleted: 31 to 50 added, the sundry item
+    // written again.
+    exec("delete from QVSTCODE where S4COMP = 'ABC' and (S4ITEM = '   30' or S4ITEM > '   30')");
+    exec("update QVSTCODE set S4DESC = 'Ours' where S4COMP = 'ABC' and S4ITEM = '    1'");
+    commit();
+    EXPECT_EQ(qv::prepareStoresItems(), 20);
+    items = qv::storesItems();
+    ASSERT_EQ(items.size(), 50u);
+    EXPECT_EQ(items[0].desc, "Ours");
+    EXPECT_EQ(items[29].desc, "Sundry Items");
     // Every item deleted: the next opening starts again with 30.
     exec("delete from QVSTCODE where S4COMP = 'ABC'");
     commit();
