@@ -1,6 +1,6 @@
 // The stores, uniform-name, subscription and arrears screens, registered by name for the menu.
 #include "screens/input/storesscr.h"
-#include "screens/input/takeonscr.h"
+#include "screens/input/subsarrearsscr.h"
 
 #include "screens/common/screenregistry.h"
 

@@ -1,5 +1,5 @@
 // The uniform names, subscriptions and arrears take-on screens.
-#include "screens/input/takeonscr.h"
+#include "screens/input/subsarrearsscr.h"
 
 #include "common/context.h"
 #include "common/formatting.h"

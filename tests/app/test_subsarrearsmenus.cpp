@@ -4,7 +4,7 @@
 #include "inputmenufixture.h"
 #include "input/arrears.h"
 #include "screens/input/storesscr.h"
-#include "screens/input/takeonscr.h"
+#include "screens/input/subsarrearsscr.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
