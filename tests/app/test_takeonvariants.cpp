@@ -1,0 +1,362 @@
+// The three smaller take-on screens (Basic Masterfile, Farm Master, Employee Names), each opened from
+// its main-menu item and driven offscreen by widget name on a real company database that also holds
+// the totals employee 99999 and another company's employee of the same number.
+#include "app/qvmenuscr.h"
+#include "employees/takeonfixture.h"
+#include "screens/common/screenregistry.h"
+#include "screens/employees/employeescreens.h"
+#include "screens/employees/qvmtmasterscr.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+
+using qv::ctx;
+
+namespace {
+
+class TakeOnVariants : public takeontest::TakeOnTest {
+protected:
+    void SetUp() override
+    {
+        TakeOnTest::SetUp();
+        saved = qv::menuHooks();
+        qv::menuHooks().readParameters = [] {};
+        qv::menuHooks().readCalendar = [] {};
+        qv::menuHooks().currencyCaption = [] {};
+        // The totals employee of the company.
+        sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1ABSENT, M1CURRENT, M1EXEMP, M1ENDYR, M1ENDDM) "
+            "values ('ABC', '99999', '  1', 'Totals', '', 'N', 'Y', 'N', 0, 0)");
+        sql("insert into QVBNK (B3COMP, B3BANK, B3NAME) values ('ABC', 3, 'Cbz Bank')");
+        sql("insert into QVBNK (B3COMP, B3BANK, B3NAME) values ('ABC', 5, 'No Branches Bank')");
+        sql("insert into QVBRANCH (B1COMP, B1BANK, B1BRANCH, B1NAME, B1SORTCODE) values ('ABC', 3, 4, 'Avondale', '03104')");
+        sql("insert into QVCAT (C11COMP, C11GRADE, C11CAT, C11DESC) values ('ABC', '  WGR1', 'A', 'Category A')");
+        sql("insert into QVCAT (C11COMP, C11GRADE, C11CAT, C11DESC) values ('ABC', 'OTHER', 'B', 'Category B')");
+        loadCompany();
+        qv::installEmployeeScreens();
+        qv::screens().setModalRunner([this](QDialog* d) {
+            if (screen)
+                return 0;
+            screenName = d->objectName();
+            d->show();
+            QApplication::processEvents();
+            screen = d;
+            if (drive)
+                drive(d);
+            ctx().changed = QStringLiteral("N");
+            if (d->isVisible())
+                d->reject();
+            screen = nullptr;
+            return 0;
+        });
+        menu = std::make_unique<qv::Tqvmenu>();
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        for (const QString& n : qv::screens().names())
+            qv::screens().unregisterScreen(n);
+        qv::screens().setModalRunner({});
+        qv::menuHooks() = saved;
+        TakeOnTest::TearDown();
+    }
+    void open(const char* item, const char* expected, std::function<void(QDialog*)> body)
+    {
+        drive = std::move(body);
+        screenName.clear();
+        menu->click(QString::fromLatin1(item));
+        drive = nullptr;
+        if (*expected)
+            EXPECT_EQ(screenName, QString::fromLatin1(expected)) << item;
+        else
+            EXPECT_FALSE(screenName.isEmpty()) << item;
+    }
+    template <typename T = QLineEdit>
+    T* w(QDialog* d, const char* name)
+    {
+        T* x = d->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(x, nullptr) << name;
+        return x;
+    }
+    void focusIn(QWidget* x)
+    {
+        x->setFocus();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(x, &in);
+    }
+    void type(QDialog* d, const char* name, const QString& text)
+    {
+        QLineEdit* e = w(d, name);
+        focusIn(e);
+        e->setText(text);
+        emit e->textEdited(text);
+        emit e->editingFinished();
+    }
+    void choose(QDialog* d, const char* name, const QString& text)
+    {
+        QComboBox* box = w<QComboBox>(d, name);
+        focusIn(box);
+        box->setCurrentText(text);
+        emit box->lineEdit()->editingFinished();
+    }
+    void clickOn(QWidget* x)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(x, &press);
+    }
+    void key(QWidget* x, int k)
+    {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(x, &press);
+    }
+    // Clicks the row of a grid whose first column reads `code`.
+    void gridClick(QDialog* d, const char* grid, const QString& code)
+    {
+        auto* g = w<QTableWidget>(d, grid);
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (g->item(r, 0) && g->item(r, 0)->text() == code) {
+                emit g->cellClicked(r, 0);
+                return;
+            }
+        ADD_FAILURE() << grid << " has no row " << code.toStdString();
+    }
+    // The operator takes on a new number with his names.
+    void takeOn(QDialog* d, const QString& number, const QString& first, const QString& surname)
+    {
+        w<QPushButton>(d, "btntakeon")->click();
+        type(d, "edtnumber", number);
+        type(d, "Edtfirst", first);
+        type(d, "edtname", surname);
+    }
+    // A stored employee of ABC with every field a screen might write set to a value of its own.
+    void storedEmployee(const QString& number)
+    {
+        qv::TakeOnEntry e = newEntry(number);
+        e.surname = "Stored";
+        e.idno.clear();
+        e.pmethod = "Cash";
+        ASSERT_TRUE(qv::saveTakeOn(e));
+        qv::dm().closeAll();
+        sql("update QVMASTER set M1MIDNAME = 'Mid', M1TITLE = 'Dr', M1DAUTO1 = 'Y', M1NICKNAME = 'Nick', M1INITS = 'QZ', "
+            "M1ACNO = 'X1', M1CAT = 'A' where M1COMP = 'ABC' and M1NUMBER = ?", {number});
+        loadCompany();
+    }
+    QString col(const char* c, const QString& number) { return column("QVMASTER", "M1", c, number); }
+
+    qv::MenuHooks saved;
+    std::unique_ptr<qv::Tqvmenu> menu;
+    std::function<void(QDialog*)> drive;
+    QString screenName;
+    QDialog* screen = nullptr;
+};
+
+// Each screen from its menu item: its caption and controls, a new employee taken on, saved and shown
+// again on a new opening; its master row against what the screen writes and what it leaves alone.
+TEST_F(TakeOnVariants, EachScreenTakesOnSavesAndReloads)
+{
+    sql("update QVPARAM set P7FLAG74 = 'Y', P7FLAG119 = '2' where P7COMP = 'ABC'");
+    struct Case {
+        const char* item;
+        const char* object;
+        const char* caption;
+        QStringList present, absent;
+        QStringList links;   // the links shown with an employee
+    };
+    const Case cases[] = {
+        {"BasicMasterfile1", "qvmhmaster", "Basic Masterfile and Links",
+         {"edtnickname", "cmbcurrent", "btnblank"},
+         {"cmbtitle", "edtmidname", "cmbpmethod", "edtacnt", "edtcat", "cmbterm", "cmbdedn1"},
+         {"btnpersonal", "btnfinancial", "btnmedical", "btnmonetary", "btnloan", "btnleave"}},
+        {"FarmMaster1", "qvmfmaster", "Farmers Takeon starting with First Name",
+         {"cmbpmethod", "cmbcurrent"},
+         {"edtnickname", "btnblank", "btnpersonal", "btnfinancial", "cmblights", "edtcat", "imgpdf", "cmbterm"},
+         {}},
+        {"StaffNames1", "qvmgmaster", "Employee Names",
+         {"edtnickname", "edtcat", "btnblank", "cmbcurrent"},
+         {"btnpersonal", "cmbpmethod", "edtacnt", "cmbtitle", "cmbterm"},
+         {"btnfinancial"}},
+    };
+    int n = 20;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.item);
+        const QString number = QStringLiteral("   ") + QString::number(++n);
+        open(k.item, k.object, [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), QString::fromLatin1(k.caption));
+            takeOn(d, QString::number(n), QStringLiteral("Rudo"), QStringLiteral("Marufu"));
+            for (const QString& p : k.present)
+                EXPECT_TRUE(d->findChild<QWidget*>(p)->isVisible()) << p.toStdString();
+            for (const QString& a : k.absent)
+                EXPECT_FALSE(d->findChild<QWidget*>(a)->isVisible()) << a.toStdString();
+            if (w(d, "edtnickname")->isVisible())
+                type(d, "edtnickname", QStringLiteral("Rue"));
+            if (w(d, "edtcat")->isVisible())
+                type(d, "edtcat", QStringLiteral("A"));
+            if (w<QComboBox>(d, "cmbpmethod")->isVisible())
+                choose(d, "cmbpmethod", QStringLiteral("Cash"));
+            w<QPushButton>(d, "btnupdate")->click();
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        });
+        EXPECT_EQ(col("M1NAME", number), "Marufu");
+        EXPECT_EQ(col("M1FIRST", number), "Rudo");
+        EXPECT_EQ(col("M1INITS", number), "R");
+        EXPECT_EQ(col("M1NICKNAME", number), QString::fromLatin1(k.object) == "qvmfmaster" ? "" : "Rue");
+        EXPECT_EQ(col("M1CAT", number), QString::fromLatin1(k.object) == "qvmgmaster" ? "A" : "");
+        EXPECT_EQ(col("M1PMETHOD", number), QString::fromLatin1(k.object) == "qvmfmaster" ? "C" : "B");
+        EXPECT_EQ(col("M1STARTYR", number), "2025");
+        EXPECT_EQ(rows("QVPERSONAL", "P6", number), 0);
+        EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "N");
+        open(k.item, k.object, [&](QDialog* d) {
+            static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber(number);
+            EXPECT_EQ(w(d, "edtname")->text(), "Marufu");
+            EXPECT_EQ(w(d, "Edtfirst")->text(), "Rudo");
+            for (const char* link : {"btnpersonal", "btnfinancial", "btnmedical", "btnmonetary", "btnloan", "btnleave"})
+                EXPECT_EQ(d->findChild<QWidget*>(link)->isVisible(), k.links.contains(QLatin1String(link))) << link;
+        });
+    }
+}
+
+// An existing employee saved on each screen: the fields the screen has no control for keep what was
+// stored (the title, middle name and deductions of the complete screen; Basic keeps his initials).
+TEST_F(TakeOnVariants, SavingAnEmployeeLeavesTheFieldsTheScreenLacks)
+{
+    storedEmployee("   30");
+    const struct {
+        const char* item;
+        const char* inits;
+    } cases[] = {{"BasicMasterfile1", "QZ"}, {"FarmMaster1", "R"}, {"StaffNames1", "R"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.item);
+        open(k.item, "", [&](QDialog* d) {
+            static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   30");
+            type(d, "edtjob", QStringLiteral("Foreman"));
+            if (w(d, "edtacnt")->isVisible())
+                type(d, "edtacnt", QStringLiteral("0772000111"));
+            w<QPushButton>(d, "btnupdate")->click();
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        });
+        EXPECT_EQ(col("M1JOB", "   30"), "Foreman");
+        EXPECT_EQ(col("M1MIDNAME", "   30"), "Mid");
+        EXPECT_EQ(col("M1TITLE", "   30"), "Dr");
+        EXPECT_EQ(col("M1DAUTO1", "   30"), "Y");
+        EXPECT_EQ(col("M1INITS", "   30"), k.inits);
+        EXPECT_EQ(column("QVPERSONAL", "P6", "P6ADDR1", "   30"), "12 Samora Machel");
+    }
+    EXPECT_EQ(col("M1ACNO", "   30"), "");   // Farm Master empties it
+}
+
+// Farm Master: the account fields follow the method; a bank without branches is refused and the bank
+// on entry stays; a bank with a branch is saved with the typed account; cash saves without one.
+TEST_F(TakeOnVariants, FarmMasterBanksAndAccounts)
+{
+    open("FarmMaster1", "qvmfmaster", [&](QDialog* d) {
+        takeOn(d, "40", QStringLiteral("Tino"), QStringLiteral("Gumbo"));
+        choose(d, "cmbpmethod", QStringLiteral("Bank Transfer"));
+        EXPECT_TRUE(w(d, "edtbank")->isVisible());
+        EXPECT_EQ(d->findChild<QLabel*>("lblacnt")->text(), "Bank Account Number");
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Please enter an Account Number"});
+        EXPECT_EQ(rows("QVMASTER", "M1", "   40"), 0);
+
+        clickOn(w(d, "edtbank"));
+        dialogs->clear();
+        gridClick(d, "dbgbank", "5");
+        EXPECT_EQ(dialogs->texts(), QStringList{"Branches not yet set up for this Bank"});
+        EXPECT_EQ(w(d, "edtbank")->text(), "0");
+        gridClick(d, "dbgbank", "3");
+        EXPECT_EQ(w(d, "edtbank")->text(), "3");
+        EXPECT_EQ(w(d, "edtbranch")->text(), "4");
+        EXPECT_EQ(d->findChild<QLabel*>("lblsortcode")->text(), "Sortcode 03104");
+        type(d, "edtacnt", QStringLiteral("6200999"));
+        dialogs->clear();
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+
+        choose(d, "cmbpmethod", QStringLiteral("Cash"));
+        EXPECT_FALSE(w(d, "edtacnt")->isVisible());
+        EXPECT_FALSE(w(d, "edtbank")->isVisible());
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_EQ(col("M1PMETHOD", "   40"), "C");
+    EXPECT_EQ(col("M1BANK", "   40"), "0");
+    EXPECT_EQ(col("M1ACNT", "   40"), "");
+}
+
+// Employee Names: a category the grade does not have is refused and the code on entry comes back.
+TEST_F(TakeOnVariants, EmployeeNamesRefusesACategoryMissingForTheGrade)
+{
+    sql("update QVPARAM set P7FLAG119 = '2' where P7COMP = 'ABC'");
+    storedEmployee("   31");
+    open("StaffNames1", "qvmgmaster", [&](QDialog* d) {
+        static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   31");
+        EXPECT_EQ(w(d, "edtcat")->text(), "A");
+        EXPECT_EQ(w(d, "edtcatname")->text(), "Category A");
+        type(d, "edtcat", QStringLiteral("B"));
+        EXPECT_EQ(dialogs->texts(), QStringList{"Category B does not exist for grade   WGR1"});
+        EXPECT_EQ(w(d, "edtcat")->text(), "A");
+    });
+}
+
+// After a save the list still leaves the totals employee 99999 out: Next walks the company's
+// employees to the end and closes the screen, never showing 99999.
+TEST_F(TakeOnVariants, AfterASaveNextNeverReachesTheTotalsRow)
+{
+    storedEmployee("   32");
+    for (const char* item : {"BasicMasterfile1", "FarmMaster1", "StaffNames1"}) {
+        SCOPED_TRACE(item);
+        QStringList seen;
+        open(item, "", [&](QDialog* d) {
+            auto* s = static_cast<qv::Tqvmtmaster*>(d);
+            s->showEmployeeNumber("   32");
+            type(d, "edtjob", QStringLiteral("Driver"));
+            w<QPushButton>(d, "btnupdate")->click();
+            for (int i = 0; i < 4 && d->isVisible(); ++i) {
+                seen << s->shownNumber();
+                key(w<QPushButton>(d, "btnupdate"), Qt::Key_F3);
+            }
+        });
+        EXPECT_FALSE(seen.contains("99999")) << seen.join(',').toStdString();
+        EXPECT_EQ(col("M1NAME", "99999"), "Totals");
+        EXPECT_EQ(col("M1JOB", "99999"), "");
+    }
+}
+
+// "Current Staff only" "No" lists the company's leavers too.
+TEST_F(TakeOnVariants, CurrentStaffOnlyNoListsLeavers)
+{
+    storedEmployee("   33");
+    storedEmployee("   34");
+    sql("update QVMASTER set M1ENDYR = 2024, M1ENDDM = 100 where M1COMP = 'ABC' and M1NUMBER = '   34'");
+    sql("update QVDATES set D3END = '09/04/2024' where D3COMP = 'ABC' and D3NUMBER = '   34'");
+    open("BasicMasterfile1", "qvmhmaster", [&](QDialog* d) {
+        auto* grid = w<QTableWidget>(d, "dbgmaster");
+        auto listed = [&] {
+            QStringList out;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                out << grid->item(r, 1)->text();
+            return out;
+        };
+        EXPECT_EQ(listed(), QStringList{"   33"});
+        choose(d, "cmbcurrent", QStringLiteral("No"));
+        EXPECT_EQ(listed(), (QStringList{"   33", "   34"}));
+        static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   34");
+        EXPECT_TRUE(w(d, "edtenddate")->isVisible());
+        EXPECT_EQ(w(d, "edtenddate")->text(), "09/04/2024");
+        type(d, "edtjob", QStringLiteral("Former"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    // The end date is kept by the save: still a leaver.
+    EXPECT_EQ(col("M1JOB", "   34"), "Former");
+    EXPECT_EQ(col("M1ENDYR", "   34"), "2024");
+    EXPECT_EQ(column("QVDATES", "D3", "D3END", "   34"), "09/04/2024");
+}
+
+} // namespace
