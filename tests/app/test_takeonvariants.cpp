@@ -5,6 +5,7 @@
 #include "employees/takeonfixture.h"
 #include "screens/common/screenregistry.h"
 #include "screens/employees/employeescreens.h"
+#include "screens/employees/qvmdmasterscr.h"
 #include "screens/employees/qvmtmasterscr.h"
 
 #include <QApplication>
@@ -357,6 +358,145 @@ TEST_F(TakeOnVariants, CurrentStaffOnlyNoListsLeavers)
     EXPECT_EQ(col("M1JOB", "   34"), "Former");
     EXPECT_EQ(col("M1ENDYR", "   34"), "2024");
     EXPECT_EQ(column("QVDATES", "D3", "D3END", "   34"), "09/04/2024");
+}
+
+// ---- taking a deleted employee on again ------------------------------------------------------
+
+class Recapture : public TakeOnVariants {
+protected:
+    void SetUp() override
+    {
+        TakeOnVariants::SetUp();
+        // Employee 50 was paid in pay point 1, then in pay point 2, and deleted; his pay-point index
+        // row in pay point 2 survived. The other company's employee 50 has a later history row.
+        history("ABC", "   50", 2025, 1, "  1");
+        history("ABC", "   50", 2025, 2, "  2");
+        history("XYZ", "   50", 2026, 1, "  1");
+        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5COST) values "
+            "('ABC', '  2', '   50', 'Mhlanga', 'Sipho', 'ADMIN')");
+        sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5COST) values "
+            "('XYZ', '  1', '   50', 'Wrong', 'Company', 'FARM')");
+        history("ABC", "   60", 2025, 1, "  1");   // no pay-point index row left
+    }
+    void history(const char* comp, const char* number, int year, int period, const char* ppt)
+    {
+        sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PPT) values (?, ?, ?, ?, ?)",
+            {QString::fromLatin1(comp), QString::fromLatin1(number), year, period, QString::fromLatin1(ppt)});
+    }
+    void recapture(std::function<void(QDialog*)> body) { open("RecaptureDeletedEmployee1", "qvmdmaster", std::move(body)); }
+};
+
+// The engine's look-up: this company's last history row gives the pay point, its pay-point index
+// row the names; a number on file, one without history and an empty one are refused.
+TEST_F(Recapture, LookUpReadsThisCompanysRowsOnly)
+{
+    qv::DeletedEmployee found;
+    EXPECT_EQ(qv::findDeletedEmployee("50", found), "");
+    EXPECT_EQ(found.number, "   50");
+    EXPECT_EQ(found.ppt, "  2");
+    EXPECT_EQ(found.surname, "Mhlanga");
+    EXPECT_EQ(found.first, "Sipho");
+    EXPECT_EQ(found.year, 2025);
+    storedEmployee("   51");
+    EXPECT_EQ(qv::findDeletedEmployee("51", found), qv::kRetakeExists);
+    EXPECT_EQ(qv::findDeletedEmployee("52", found), qv::kRetakeNoDetails);
+    EXPECT_EQ(qv::findDeletedEmployee("  ", found), qv::kRetakeNoNumber);
+}
+
+// From the menu: the deleted employee comes back in pay point 2 with his pay-point index row's
+// names, as a new current employee, with the pay-generated flag down; the other company's rows stay.
+TEST_F(Recapture, DeletedEmployeeComesBackInHisLastPayPoint)
+{
+    recapture([&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvmdmaster*>(d);
+        EXPECT_EQ(d->windowTitle(), "Takeon an accidentally Deleted Employee");
+        EXPECT_FALSE(w<QPushButton>(d, "btnupdate")->isVisible());
+        // Save before a deleted number was found is refused.
+        key(w<QPushButton>(d, "btntakeon"), Qt::Key_F9);
+        s->btnupdateClick();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Please enter the Employee to be reactivated"});
+        EXPECT_EQ(rows("QVMASTER", "M1", "   50"), 0);
+        dialogs->clear();
+        w<QPushButton>(d, "btntakeon")->click();
+        EXPECT_TRUE(w(d, "edtnumber")->isVisible());
+        type(d, "edtnumber", "50");
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(w(d, "edtppt")->text(), "  2");
+        EXPECT_EQ(w(d, "edtname")->text(), "Mhlanga");
+        EXPECT_EQ(w(d, "Edtfirst")->text(), "Sipho");
+        EXPECT_TRUE(w<QPushButton>(d, "btnupdate")->isVisible());
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(s->shownNumber(), "   50");
+        EXPECT_EQ(w(d, "edtempno")->text(), "   50");
+    });
+    EXPECT_EQ(col("M1PPT", "   50"), "2");
+    EXPECT_EQ(col("M1NAME", "   50"), "Mhlanga");
+    EXPECT_EQ(col("M1FIRST", "   50"), "Sipho");
+    EXPECT_EQ(col("M1INITS", "   50"), "S");
+    EXPECT_EQ(col("M1CURRENT", "   50"), "Y");
+    EXPECT_EQ(col("M1GRADE", "   50"), "WGR1");
+    EXPECT_EQ(value("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '   50'").toInt(), 1);
+    EXPECT_EQ(column("QVPMASTER", "P5", "P5CURRENT", "   50"), "Y");
+    EXPECT_EQ(rows("QVDATES", "D3", "   50"), 1);
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "N");
+    EXPECT_EQ(column("QVPMASTER", "P5", "P5NAME", "   50", "XYZ"), "Wrong");
+    EXPECT_EQ(rows("QVMASTER", "M1", "   50", "XYZ"), 0);
+}
+
+// A number on file and one without history are refused and the edit emptied; a number whose
+// pay-point index row is gone is created with the names typed, and its index row written.
+TEST_F(Recapture, RefusalsAndANumberWithoutItsIndexRow)
+{
+    storedEmployee("   51");
+    recapture([&](QDialog* d) {
+        w<QPushButton>(d, "btntakeon")->click();
+        type(d, "edtnumber", "51");
+        EXPECT_EQ(dialogs->texts(), QStringList{"Employee Number Already Exists"});
+        EXPECT_EQ(w(d, "edtnumber")->text(), "");
+        dialogs->clear();
+        type(d, "edtnumber", "52");
+        EXPECT_EQ(dialogs->texts(), QStringList{"No Details Found for this Number"});
+        EXPECT_EQ(w(d, "edtnumber")->text(), "");
+        dialogs->clear();
+        type(d, "edtnumber", "60");
+        EXPECT_EQ(w(d, "edtname")->text(), "");
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Please enter a Name"});
+        EXPECT_EQ(rows("QVMASTER", "M1", "   60"), 0);
+        dialogs->clear();
+        type(d, "edtname", "Dube");
+        type(d, "Edtfirst", "Nomsa");
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(rows("QVMASTER", "M1", "   52"), 0);
+    EXPECT_EQ(col("M1NAME", "   60"), "Dube");
+    EXPECT_EQ(col("M1PPT", "   60"), "1");
+    EXPECT_EQ(column("QVPMASTER", "P5", "P5NAME", "   60"), "Dube");
+    EXPECT_EQ(column("QVPMASTER", "P5", "P5FIRSTNAME", "   60"), "Nomsa");
+}
+
+// A creation that fails on its last write keeps nothing and says so once.
+TEST_F(Recapture, FailedCreationKeepsNothing)
+{
+    // The dates row of the number is taken already with the key the run would write.
+    sql("create exception qv_test_fail 'dates refused'");
+    sql("create trigger qv_test_fail_dates for QVDATES before insert as begin "
+        "if (new.D3NUMBER = '   50') then exception qv_test_fail; end");
+    qv::RetakeOnEntry e;
+    e.number = "   50";
+    e.surname = "Mhlanga";
+    e.first = "Sipho";
+    e.ppt = "  2";
+    e.cost = "ADMIN";
+    e.grade = "  WGR1";
+    EXPECT_FALSE(qv::recreateDeletedEmployee(e));
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    EXPECT_EQ(rows("QVMASTER", "M1", "   50"), 0);
+    EXPECT_EQ(rows("QVDATES", "D3", "   50"), 0);
+    EXPECT_EQ(column("QVPMASTER", "P5", "P5CURRENT", "   50"), "");
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "Y");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "screens/employees/qvemployerscr.h"
 #include "screens/employees/qvfinancialscr.h"
+#include "screens/employees/qvmdmasterscr.h"
 #include "screens/employees/qvmedicalscr.h"
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvpersonalscr.h"
@@ -27,6 +28,7 @@ void installEmployeeScreens()
     installPersonalDetailsScreen();
     installEmployerScreens();
     installMtMasterScreen();
+    installRetakeOnScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();
     installUniformScreen();
