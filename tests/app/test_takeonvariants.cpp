@@ -7,6 +7,12 @@
 #include "screens/employees/employeescreens.h"
 #include "screens/employees/qvmdmasterscr.h"
 #include "screens/employees/qvmtmasterscr.h"
+#include "screens/employees/qvwarningscr.h"
+#include "reports/pdftext.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "employees/warnings.h"
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QComboBox>
@@ -497,6 +503,219 @@ TEST_F(Recapture, FailedCreationKeepsNothing)
     EXPECT_EQ(rows("QVDATES", "D3", "   50"), 0);
     EXPECT_EQ(column("QVPMASTER", "P5", "P5CURRENT", "   50"), "");
     EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "Y");
+}
+
+// ---- disciplinary warnings ---------------------------------------------------------------------
+
+// Writes every previewed document as a PDF and keeps the files' page texts.
+class PdfCapture : public qv::rep::ReportViewer {
+public:
+    PdfCapture(QString folder, std::vector<QStringList>* pages) : folder_(std::move(folder)), pages_(pages) {}
+    void preview(const qv::rep::Document& doc, int) override
+    {
+        const QString file = folder_ + QStringLiteral("/doc%1.pdf").arg(pages_->size());
+        qv::rep::writePdf(doc, file);
+        pages_->push_back(qvtest::pdfPageLines(file, 1));
+        count_ = qvtest::pdfPageCount(file);
+    }
+    int count_ = 0;
+
+private:
+    QString folder_;
+    std::vector<QStringList>* pages_;
+};
+
+class Warnings : public TakeOnVariants {
+protected:
+    void SetUp() override
+    {
+        TakeOnVariants::SetUp();
+        qv::TakeOnEntry e = newEntry("   70");
+        e.idno = "63-123456X42";
+        e.job = "Driver";
+        ASSERT_TRUE(qv::saveTakeOn(e));
+        qv::dm().closeAll();
+        warning(3, "Late");
+        warning(7, "Absent");
+        loadCompany();
+        auto viewer = std::make_unique<PdfCapture>(tmp.path(), &pages);
+        capture = viewer.get();
+        qv::rep::setReportViewer(std::move(viewer));
+    }
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        TakeOnVariants::TearDown();
+    }
+    void warning(int period, const char* nature)
+    {
+        sql("insert into QVWARNING (W1COMP, W1NUMBER, W1YEAR, W1PERIOD, W1DATE, W1NATURE, W1COMMENT1, W1AUTHOR, W1CELL) "
+            "values ('ABC', '   70', 2025, ?, '05/03/2025', ?, 'Came in late', 'Manager', '1234567890')",
+            {period, QString::fromLatin1(nature)});
+    }
+    void warnings(std::function<void(qv::Tqvwarning*)> body)
+    {
+        open("reports_otheroptions_formalletters_warningletters", "qvwarning", [&](QDialog* d) {
+            auto* s = static_cast<qv::Tqvwarning*>(d);
+            s->showEmployeeNumber("   70");
+            body(s);
+        });
+    }
+    // A new warning of the current period typed in.
+    void addWarning(QDialog* d, const QString& description)
+    {
+        w<QPushButton>(d, "btnadd")->click();
+        type(d, "edtnature", QStringLiteral("Theft"));
+        type(d, "edtauthor", QStringLiteral("Supervisor"));
+        type(d, "Memo3", description);
+    }
+    QStringList keys()
+    {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select W1PERIOD, W1NATURE from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   70' order by W1PERIOD"));
+        while (q.next())
+            out << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString().trimmed();
+        return out;
+    }
+    // The current period follows the pay updates of the tax year: p - 1 of them logged.
+    void setPeriod(int p)
+    {
+        sql("delete from QVCNTR where C8COMP = 'ABC'");
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2025, ?, '28/02/2025')",
+            {p - 1});
+    }
+
+    QTemporaryDir tmp;
+    std::vector<QStringList> pages;
+    PdfCapture* capture = nullptr;
+};
+
+// Warnings in periods 3 and 7 open on 7; a warning added in period 9 is inserted, one added in
+// period 7 asks before it overwrites (Cancel keeps the stored one, OK overwrites).
+TEST_F(Warnings, OpensOnTheLastAndAddsOrAsksToOverwrite)
+{
+    setPeriod(9);
+    warnings([&](qv::Tqvwarning* s) {
+        EXPECT_EQ(s->warningPeriod(), 7);
+        EXPECT_EQ(w(s, "edtnature")->text(), "Absent");
+        EXPECT_EQ(w(s, "edtcell1")->text(), "1234");
+        EXPECT_EQ(w(s, "edtcell2")->text(), "567");
+        EXPECT_EQ(w(s, "edtcell3")->text(), "890");
+        addWarning(s, QStringLiteral("Took a bag of fertiliser"));
+        EXPECT_EQ(s->warningPeriod(), 9);
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(keys(), (QStringList{"3 Late", "7 Absent", "9 Theft"}));
+    EXPECT_EQ(stored("select W1COMMENT1 from QVWARNING where W1COMP = 'ABC' and W1PERIOD = 9"), "Took a bag of fertiliser");
+
+    setPeriod(7);
+    for (qv::Answer a : {qv::Answer::Cancel, qv::Answer::Ok}) {
+        dialogs->clear();
+        dialogs->answer(a);
+        dialogs->answer(qv::Answer::Cancel);   // the save question on closing, when the warning stayed unsaved
+        warnings([&](qv::Tqvwarning* s) {
+            addWarning(s, QStringLiteral("Took a bag of seed"));
+            w<QPushButton>(s, "btnupdate")->click();
+        });
+        QStringList asked{"Do you want to overwrite the Existing Warning?"};
+        if (a == qv::Answer::Cancel)
+            asked << "Do you want to save the changes you made? ";
+        EXPECT_EQ(dialogs->texts(), asked);
+        EXPECT_EQ(keys(), (QStringList{"3 Late", a == qv::Answer::Ok ? "7 Theft" : "7 Absent", "9 Theft"}));
+    }
+}
+
+// Every character of a text counts: a 260-character description of words is offered for
+// condensing, declining stops the save, accepting keeps its first 250; one of 250 passes.
+TEST_F(Warnings, LongDescriptionIsOfferedAndADeclineStopsTheSave)
+{
+    setPeriod(9);
+    QString words;
+    while (words.size() < 260)
+        words += QStringLiteral("word ");
+    words = words.left(259) + QLatin1Char('x');   // 260 characters, 208 of them letters
+    const QString offer = "This Comment is 260 Characters. It cannot exceed 250 Characters Should we automatically condense it?";
+    dialogs->answer(qv::Answer::No);       // leaving the box
+    dialogs->answer(qv::Answer::No);       // the save
+    dialogs->answer(qv::Answer::Cancel);   // the save question on closing
+    warnings([&](qv::Tqvwarning* s) {
+        addWarning(s, words);
+        EXPECT_EQ(dialogs->texts(), QStringList{offer});
+        dialogs->clear();
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{offer});
+        EXPECT_EQ(keys(), (QStringList{"3 Late", "7 Absent"}));
+    });
+    EXPECT_EQ(keys(), (QStringList{"3 Late", "7 Absent"}));
+
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    warnings([&](qv::Tqvwarning* s) {
+        addWarning(s, words);
+        w<QPushButton>(s, "btnupdate")->click();
+    });
+    QString stored5;
+    for (const char* c : {"W1COMMENT1", "W1COMMENT2", "W1COMMENT3", "W1COMMENT4", "W1COMMENT5"})
+        stored5 += value(QStringLiteral("select %1 from QVWARNING where W1COMP = 'ABC' and W1PERIOD = 9").arg(QLatin1String(c))).toString();
+    EXPECT_EQ(stored5, words.left(250));
+    EXPECT_EQ(qv::warningTextCount(QString(250, QLatin1Char('a'))), 250);
+    EXPECT_EQ(qv::warningTextCount(QStringLiteral("a    b")), 6);
+}
+
+// F6 deletes the warning shown after "Deleting Warning" with its year and period; it is refused
+// on a blank warning (after "&Add a Warning") and under enquiry access.
+TEST_F(Warnings, DeleteTakesTheWarningShownOnly)
+{
+    warnings([&](qv::Tqvwarning* s) {
+        w<QPushButton>(s, "btnadd")->click();
+        key(w(s, "edtnature"), Qt::Key_F6);
+        EXPECT_EQ(dialogs->texts(), QStringList{"Cannot Delete Warning "});
+        EXPECT_EQ(keys(), (QStringList{"3 Late", "7 Absent"}));
+        s->showEmployeeNumber("   70");   // back on the period-7 warning
+        dialogs->clear();
+        key(w(s, "edtnature"), Qt::Key_F6);
+        EXPECT_EQ(dialogs->texts(), QStringList{"Deleting Warning 2025 7"});
+        EXPECT_EQ(keys(), QStringList{"3 Late"});
+    });
+    dialogs->clear();
+    ctx().accesslevel = "E";
+    open("reports_otheroptions_formalletters_warningletters", "qvwarning", [&](QDialog* d) {
+        ctx().accesslevel = "E";
+        static_cast<qv::Tqvwarning*>(d)->showEmployeeNumber("   70");
+        key(w(d, "edtnature"), Qt::Key_F6);
+        EXPECT_EQ(dialogs->texts(), QStringList{"Password only allows Operator to Enquire"});
+    });
+    EXPECT_EQ(keys(), QStringList{"3 Late"});
+}
+
+// The form of the warning shown, read back from its PDF: items 1 to 13 with the employee's and the
+// warning's particulars and the cell number in its three parts; the blank form for 99999 has the
+// captions without them.
+TEST_F(Warnings, TheFormAndTheBlankForm)
+{
+    sql("update QVCOMPANY set C2ADDR1 = '1 Main Road', C2ADDR2 = 'Harare' where C2COMP = 'ABC'");
+    warnings([&](qv::Tqvwarning* s) {
+        w<QPushButton>(s, "btnpreview")->click();
+        w<QPushButton>(s, "btnblank")->click();
+        EXPECT_EQ(s->shownNumber(), "   70");
+    });
+    ASSERT_EQ(pages.size(), 2u);
+    const QString form = pages[0].join('\n');
+    for (const char* t : {"Code of Conduct - Warning Form", "1. Name of Employer Abc Traders", "2. Company Address 1 Main Road",
+                          "3. Employee Number 70", "4. Surname of Employee Chiwenga", "5. Other Names Rutendo",
+                          "6. National Registration Number (ID No) 63-123456X42", "7. Grade WGR1", "8. Occupation Driver",
+                          "9. Cell Phone 1234 - 567 - 890", "10. Warning Date 05/03/2025", "11. Authorised by Manager",
+                          "12. Description Came in late", "13. Action Taken", "Capactiy Signed as Employer",
+                          "Official Use Only: Date Processed", "End of Report"})
+        EXPECT_TRUE(form.contains(QLatin1String(t))) << t << "\n" << form.toStdString();
+    EXPECT_EQ(capture->count_, 1);
+    const QString blank = pages[1].join('\n');
+    EXPECT_TRUE(blank.contains("3. Employee Number")) << blank.toStdString();
+    EXPECT_TRUE(blank.contains("1. Name of Employer Abc Traders"));
+    for (const char* t : {"Chiwenga", "Rutendo", "63-123456X42", "1234", "Came in late", "Manager"})
+        EXPECT_FALSE(blank.contains(QLatin1String(t))) << t;
 }
 
 } // namespace

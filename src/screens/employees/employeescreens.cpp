@@ -13,6 +13,7 @@
 #include "screens/employees/qvpnumbersscr.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/qvwagescr.h"
+#include "screens/employees/qvwarningscr.h"
 
 namespace qv {
 
@@ -29,6 +30,7 @@ void installEmployeeScreens()
     installEmployerScreens();
     installMtMasterScreen();
     installRetakeOnScreen();
+    installWarningScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();
     installUniformScreen();
