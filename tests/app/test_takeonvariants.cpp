@@ -8,6 +8,11 @@
 #include "screens/employees/qvmdmasterscr.h"
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvwarningscr.h"
+#include "screens/employees/qvcontractscr.h"
+#include "reports/reportheads.h"
+#include "common/sharedvars.h"
+#include <QFileInfo>
+#include <QDir>
 #include "reports/pdftext.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
@@ -716,6 +721,163 @@ TEST_F(Warnings, TheFormAndTheBlankForm)
     EXPECT_TRUE(blank.contains("1. Name of Employer Abc Traders"));
     for (const char* t : {"Chiwenga", "Rutendo", "63-123456X42", "1234", "Came in late", "Manager"})
         EXPECT_FALSE(blank.contains(QLatin1String(t))) << t;
+}
+
+// ---- contract letters ----------------------------------------------------------------------------
+
+class Contracts : public Warnings {
+protected:
+    void SetUp() override
+    {
+        Warnings::SetUp();
+        sql("update QVPARAM set P7FLAG84 = 'N', P7FARMNAME = 'Green Acres', P7DISTRICT = 'Mazowe' where P7COMP = 'ABC'");
+        sql("update QVPERSONAL set P6MUSHA = 'Chivhu', P6EXEMPLOYER = 'Delta', P6KIN = 'Tafadzwa' where P6COMP = 'ABC' and P6NUMBER = '   70'");
+        loadCompany();
+    }
+    void contract(const char* item, std::function<void(qv::Tqvcontract*)> body)
+    {
+        open(item, "qvcontract", [&](QDialog* d) {
+            auto* s = static_cast<qv::Tqvcontract*>(d);
+            s->showEmployeeNumber("   70");
+            body(s);
+        });
+    }
+    QString letter(size_t i) { return i < pages.size() ? pages[i].join('\n') : QString(); }
+    void pick(QDialog* d, const char* name, const QDate& date)
+    {
+        auto* p = w<QDateEdit>(d, name);
+        p->setDate(date);
+    }
+};
+
+// Each mode's letter from its menu item, read back from the PDF; the farm contract's casual choice
+// gives its title, the leave line and the conditions clause 7; the blank letter leaves the
+// employee out; the company's heading switch stays as stored.
+TEST_F(Contracts, EachModesLetter)
+{
+    const struct {
+        const char* item;
+        const char* caption;
+        const char* casual;   // the farm contract's choice
+        QStringList expected, absent;
+    } cases[] = {
+        {"reports_otheroptions_formalletters_cateringindustry", "Catering Industry Contract", nullptr,
+         {"Contract of Employment in Terms of the Agreement for the Catering Industry", "1. Name of Employer",
+          "3. Surname of Employee", "Chiwenga", "8. Sex: Male / Female", "Female", "6. Married: Yes / No Yes",
+          "NOTE: ALL SECTIONS MUST BE COMPLETED"},
+         {}},
+        {"reports_otheroptions_formalletters_farmcontract", "Farm Labourers Contract", "Casual",
+         {"Casual Employee Contract of Employment", "Green Acres", "Mazowe", "Chivhu",
+          "Leave days will not be accumulated and will be paid out monthly", "7. The Employer and the Employee shall be further bound"},
+         {"6. The Employer and the Employee shall be further bound"}},
+        {"reports_otheroptions_formalletters_farmcontract", "Farm Labourers Contract", "Permanent",
+         {"Fixed Time Contract of Employment", "6. The Employer and the Employee shall be further bound"},
+         {"Leave days will not be accumulated", "Casual Employee"}},
+        {"reports_otheroptions_formalletters_permanentfarmworker", "Permanent Farm Contract", nullptr,
+         {"Contract of Permanent Employment", "Hours per Month", "per Hour", "NSSA Number"},
+         {}},
+        {"ClientContract1", "Client Contract Letter", nullptr,
+         {"Fixed Time Contract of Employment", "I Hereby Agree to", "Last Employer Delta",
+          "4. That I will be employed on a contract basis for the period mentioned above and the Employment shall be terminated on the",
+          "13. That no further notification of non-renewal of the contract be given", "Abc Traders"},
+         {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.item) + (k.casual ? k.casual : ""));
+        pages.clear();
+        contract(k.item, [&](qv::Tqvcontract* s) {
+            EXPECT_EQ(s->windowTitle(), QString::fromLatin1(k.caption));
+            if (k.casual)
+                w<QComboBox>(s, "cmbcasual")->setCurrentText(QString::fromLatin1(k.casual));
+            key(w<QPushButton>(s, "btnupdate"), Qt::Key_F5);
+            EXPECT_EQ(s->shownNumber(), "   70");
+            w<QPushButton>(s, "btnblank")->click();
+            EXPECT_EQ(s->shownNumber(), "   70");
+        });
+        ASSERT_EQ(pages.size(), 2u);
+        const QString text = letter(0);
+        for (const QString& t : k.expected)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        for (const QString& t : k.absent)
+            EXPECT_FALSE(text.contains(t)) << t.toStdString();
+        EXPECT_FALSE(letter(1).contains("Chiwenga")) << letter(1).toStdString();
+        EXPECT_TRUE(letter(1).contains("(To be completed in BLOCK LETTERS)"));
+        EXPECT_EQ(ctx().p7flag84, "N");
+        EXPECT_EQ(stored("select P7FLAG84 from QVPARAM where P7COMP = 'ABC'"), "N");
+    }
+}
+
+// A save with the new-contract pickers as they opened leaves the end date alone; dates set on the
+// screen become the contract's start and the employee's end, with the leaver data and the flag.
+TEST_F(Contracts, NewContractDatesOnlyWhenSet)
+{
+    sql("update QVPARAM set P7FLAG87 = 'Y' where P7COMP = 'ABC'");
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        type(s, "edtjob", QStringLiteral("Tractor Driver"));
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(col("M1JOB", "   70"), "Tractor Driver");
+    EXPECT_EQ(column("QVDATES", "D3", "D3END", "   70"), "");
+    EXPECT_EQ(col("M1ENDYR", "   70"), "0");
+    EXPECT_EQ(column("QVDATES", "D3", "D3BIRTH", "   70"), "15/06/1990");
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "Y");
+
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        pick(s, "dtpnewstart", QDate(2025, 4, 1));
+        pick(s, "dtpnewterm", QDate(2026, 3, 31));
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", "   70"), "01/04/2025");
+    EXPECT_EQ(column("QVDATES", "D3", "D3END", "   70"), "31/03/2026");
+    EXPECT_EQ(col("M1ENDYR", "   70"), "2026");
+    EXPECT_EQ(col("M1ENDDM", "   70"), "90");
+    EXPECT_EQ(column("QVPMASTER", "P5", "P5ENDYR", "   70"), "2026");
+    EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), "N");
+}
+
+// A birth date never entered is not stored; the surname "A/B" makes one file in the PDF folder.
+TEST_F(Contracts, NoBirthDateAndASurnameWithASlash)
+{
+    sql("update QVDATES set D3BIRTH = '' where D3COMP = 'ABC' and D3NUMBER = '   70'");
+    sql("update QVMASTER set M1NAME = 'A/B' where M1COMP = 'ABC' and M1NUMBER = '   70'");
+    QString pdf;
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        type(s, "edtkin", QStringLiteral("Rudo"));
+        w<QPushButton>(s, "btnupdate")->click();
+        s->showEmployeeNumber("   70");
+        EXPECT_TRUE(w(s, "edtfilename")->text().startsWith("Contract    70 A/B")) << w(s, "edtfilename")->text().toStdString();
+        key(w<QPushButton>(s, "btnupdate"), Qt::Key_F10);
+        pdf = qv::repvars().pdffile;
+    });
+    EXPECT_EQ(column("QVPERSONAL", "P6", "P6KIN", "   70"), "Rudo");
+    EXPECT_EQ(column("QVDATES", "D3", "D3BIRTH", "   70"), "");
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
+    EXPECT_EQ(QFileInfo(pdf).absolutePath(), QFileInfo(qv::folderUnderRoot(ctx().pdffolder)).absoluteFilePath());
+    EXPECT_FALSE(QFileInfo(pdf).fileName().contains('/'));
+    EXPECT_TRUE(qvtest::pdfPageLines(pdf, 1).join(' ').contains("A/B"));
+}
+
+// A click in the number edit clears the details: a save then asks for a number and the employee
+// shown before keeps his surname, ID and job; an emptied surname is refused.
+TEST_F(Contracts, ClickInTheNumberEditThenSaveLeavesTheEmployee)
+{
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        clickOn(w(s, "edtempno"));
+        EXPECT_EQ(w(s, "edtname")->text(), "");
+        key(w(s, "edtjob"), Qt::Key_F9);
+        EXPECT_EQ(dialogs->texts(), QStringList{"Please enter an Employee Number"});
+        s->showEmployeeNumber("   70");
+        dialogs->clear();
+        type(s, "edtname", QString());
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Please enter a Name"});
+    });
+    EXPECT_EQ(col("M1NAME", "   70"), "Chiwenga");
+    EXPECT_EQ(col("M1IDNO", "   70"), "63-123456X42");
+    EXPECT_EQ(col("M1JOB", "   70"), "Driver");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screens/employees/employeescreens.h"
 
+#include "screens/employees/qvcontractscr.h"
 #include "screens/employees/qvemployerscr.h"
 #include "screens/employees/qvfinancialscr.h"
 #include "screens/employees/qvmdmasterscr.h"
@@ -31,6 +32,7 @@ void installEmployeeScreens()
     installMtMasterScreen();
     installRetakeOnScreen();
     installWarningScreen();
+    installContractScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();
     installUniformScreen();
