@@ -143,6 +143,10 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
     edit("edtmusha", QStringLiteral("Musha (Village)"), 20);
     edit("edtkin", QStringLiteral("Next of Kin"), 30);
     edit("edtcell", QStringLiteral("Cell Phone"), 12);
+    // The contract's dates and the files in a second column.
+    auto* form2 = new QFormLayout;
+    body->addLayout(form2, 1);
+    form = form2;
     picker("dtpterm", QStringLiteral("End of Contract"))->setEnabled(false);
     lblterm = labels_.value(QStringLiteral("dtpterm"));
     lblterm->setObjectName(QStringLiteral("lblterm"));
