@@ -529,24 +529,27 @@ Tqvqfixedcontract::Tqvqfixedcontract() : LayoutForm(QStringLiteral("Tqvqfixedcon
 
 ContractForms& contractforms() { return currentSession().kept<ContractForms>(); }
 
-bool printContractLetter(int mode, const QString& number, const QString& casual)
+namespace {
+
+// The row a letter prints: the employee's, or for the blank letter (99999) the employer's only.
+// False when there is none.
+bool letterRow(const QString& number, QStringList& fields, QVariantList& values)
 {
-    Context& c = ctx();
+    const Context& c = ctx();
     const bool blank = number.trimmed() == kBlank;
     // The row the letter prints: the employee's, or for the blank letter the employer's only.
     const QString employeeSql = QStringLiteral(
         "select co.C2NAME, co.C2ADDR1, co.C2ADDR2, co.C2ADDR3, pa.P7FARMNAME, pa.P7DISTRICT, m.M1NAME, m.M1FIRST, "
         "m.M1IDNO, m.M1NUMBER, m.M1JOB, m.M1GRADE, m.M1RATE, m.M1DAYS, m.M1SALARY, m.M1NSSANO, m.M1NECNO, m.M1SEX, "
         "d.D3BIRTH, d.D3START, d.D3CONTRACT, d.D3END, p.P6CELL, p.P6BIRTHPLACE, p.P6MUSHA, p.P6KIN, p.P6ADDR1, "
-        "p.P6ADDR2, p.P6ADDR3, p.P6EXEMPLOYER, p.P6EXJOBFROM, p.P6EXJOBTO, p.P6MSTAT, p.P6COMMENT "
+        "p.P6ADDR2, p.P6ADDR3, p.P6EXEMPLOYER, p.P6EXJOBFROM, p.P6EXJOBTO, p.P6MSTAT, p.P6COMMENT, p.P6SPOUSE, "
+        "p.P6KIDS, p.P6PHONE "
         "from QVMASTER m join QVCOMPANY co on co.C2COMP = m.M1COMP "
         "left join QVPARAM pa on pa.P7COMP = m.M1COMP "
         "left join QVDATES d on d.D3COMP = m.M1COMP and d.D3NUMBER = m.M1NUMBER "
         "left join QVPERSONAL p on p.P6COMP = m.M1COMP and p.P6NUMBER = m.M1NUMBER "
         "where m.M1COMP = ? and m.M1NUMBER = ?");
     QSqlQuery q = dm().ibquorin.exec(employeeSql, {c.c2comp, number});
-    QStringList fields;
-    QVariantList values;
     if (q.next()) {
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) {
@@ -568,6 +571,19 @@ bool printContractLetter(int mode, const QString& number, const QString& casual)
     } else {
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool printContractLetter(int mode, const QString& number, const QString& casual)
+{
+    Context& c = ctx();
+    const bool blank = number.trimmed() == kBlank;
+    QStringList fields;
+    QVariantList values;
+    if (!letterRow(number, fields, values))
+        return false;
 
     ContractForms& forms = contractforms();
     LayoutForm* form = nullptr;
@@ -630,6 +646,161 @@ bool printContractLetter(int mode, const QString& number, const QString& casual)
     const bool out = n120pfore();
     forms.qvqfcontract.reset();
     forms.qvqfixedcontract.reset();
+    return out;
+}
+
+// ---- the textile-industry contract ----
+
+Tqvqfcontextile::Tqvqfcontextile() : LayoutForm(QStringLiteral("Tqvqfcontextile"))
+{
+    QuickRep2 = letterLayout(QStringLiteral("QuickRep2"),
+                             QStringLiteral("Contract of Employment in Terms of the Agreement for the Textile Industry"));
+    QuickRep2->title = QStringLiteral("Catering Industry Contract Letter");
+    const double w = usable(*QuickRep2);
+    Band& b = QuickRep2->addBand(QStringLiteral("qrbdetail"), BandKind::Detail, 0);
+    Writer t(b, employeeCells, w);
+    t.label(0, QStringLiteral("Employee Number"), 80);
+    t.field(80, "m1number", 60);
+    t.nl(16);
+    const double cap = 160, vw = w - cap - 10;
+    t.item(0, QStringLiteral("1. Name of Employer"), cap, "c2name", vw, false);
+    t.nl();
+    t.field(cap, "c2addr2", vw, false);
+    t.nl();
+    t.field(cap, "c2addr3", vw, false);
+    t.nl();
+    t.item(0, QStringLiteral("3. Surname of Employee"), cap, "m1name", vw);
+    t.nl();
+    t.item(0, QStringLiteral("4. Other Names"), cap, "m1first", vw, false);
+    t.nl();
+    t.item(0, QStringLiteral("5. Date of Birth"), cap, "d3birth", 100, false);
+    t.nl();
+    t.item(0, QStringLiteral("6. National Identity No (ID No)"), cap, "m1idno", 150, false);
+    t.nl();
+    t.label(0, QStringLiteral("7.  Married: Yes / No"), cap);
+    t.computed(cap, yesMarried(), 60);
+    t.label(cap + 80, QStringLiteral("8. Sex: Male / Female"), 110);
+    t.computed(cap + 190, sexText(), 60, false);
+    t.nl();
+    t.item(0, QStringLiteral("9. Wife's Name'"), cap, "p6spouse", vw, false);
+    t.nl();
+    t.item(0, QStringLiteral("10. No of Children"), cap, "p6kids", 60, false);
+    t.nl();
+    t.item(0, QStringLiteral("11. Next of Kin' Name'"), cap, "p6kin", vw, false);
+    t.nl();
+    t.item(0, QStringLiteral("12. Residential Address"), cap, "p6addr1", vw, false);
+    t.nl();
+    t.field(cap, "p6addr2", vw, false);
+    t.nl();
+    t.field(cap, "p6addr3", vw, false);
+    t.nl();
+    t.item(0, QStringLiteral("13. Telephone"), cap, "p6phone", 120, false);
+    t.nl();
+    t.label(0, QStringLiteral("Occupation"), 60);
+    t.field(60, "m1job", 150, false);
+    t.label(220, QStringLiteral("Grade"), 40);
+    t.field(260, "m1grade", 60);
+    t.nl();
+    t.label(0, QStringLiteral("Rate of Pay $"), 70);
+    t.computed(70, amount("m1salary", QStringLiteral("##,###.##")), 80);
+    t.label(160, QStringLiteral("Day / Week / Month"), 120);
+    t.nl();
+    t.label(0, QStringLiteral("Date Employment Commenced"), 130);
+    t.field(130, "d3start", 80, false);
+    t.label(220, QStringLiteral("To"), 20);
+    t.field(240, "d3end", 80);
+    t.nl();
+    t.label(0, QStringLiteral("Previous Work Experience"), 130);
+    t.nl();
+    t.label(20, QStringLiteral("Name of Last Employer"), 110);
+    t.dots(130, 150);
+    t.label(290, QStringLiteral("From"), 30);
+    t.dots(320, 60);
+    t.label(390, QStringLiteral("To"), 20);
+    t.dots(410, 60);
+    t.nl(16);
+    t.label(0, QStringLiteral("Terms of Contract")).bold();
+    t.nl();
+    t.label(0, QStringLiteral("I hereby agree"));
+    t.nl();
+    t.label(0, QStringLiteral("1. To take up a contract of employment with "), 190);
+    t.field(190, "c2name", 150, false);
+    t.label(345, QStringLiteral("of"), 15);
+    t.field(360, "c2addr1", 100, false);
+    t.label(465, QStringLiteral("from"), 25);
+    t.field(490, "d3start", w - 490);
+    t.nl();
+    const char* const clauses[] = {
+        "2. That I will be employed on a contract Basis for the Period mentioned above",
+        "    and the Employment shall be terminated on the expiry of the contract",
+        "3. That upon expiry of the contract I shall not report for duty unless requested to do so; the renewal of the",
+        "    contract will be subject to suitable standards of performance and acceptable general conduct",
+        "4. That if I use bad language, refuse to carry out a lawful order or conduct myself badly, Management may suspend me",
+        "    in terms of S.I. 102 of 2002",
+        "    or I will resign of my own accord",
+        "5. To hours of work as per day or alternating twelve hour shift schedules in use",
+        "6. To work overtime at the current rates during the period of my contract if required to do so",
+        "7. To adhere to company policy: nothing is to be taken out of the factory without permission",
+        "8. To refund the company any pay for hours which I have not worked",
+        "9. To the terms and conditions of this contract",
+        "10. That I will be graded and paid only in terms of the Textile Industry's S.I. 19 of 2002",
+        "11. That no further notification of the termination of the contract be given",
+    };
+    for (const char* line : clauses) {
+        t.label(0, QString::fromLatin1(line));
+        t.nl(12);
+    }
+    t.nl(8);
+    t.label(0, QStringLiteral("Signed at:"), 50);
+    t.dots(50, 150);
+    t.label(210, QStringLiteral("On"), 20);
+    t.dots(230, 100);
+    t.nl(20);
+    for (const char* who : {"Employer", "Employee"}) {
+        t.label(0, QStringLiteral("Signature"), 60);
+        t.dots(60, 150);
+        t.label(220, QString::fromLatin1(who), 100);
+        t.nl(18);
+    }
+    t.label(0, QStringLiteral("Capactiy Signed as Employer"), 140);
+    t.dots(140, 150);
+    t.nl(18);
+    t.label(0, QStringLiteral("Official Use Only: Date Processed"), 170);
+    t.dots(170, 100);
+    t.nl();
+    b.height = t.y + 4;
+    Band& end = QuickRep2->addBand(QStringLiteral("qrbsummary"), BandKind::Summary, 14);
+    end.add(Element::label(QStringLiteral("qrlend"), 0, 0,
+                           QString(20, QLatin1Char('*')) + QStringLiteral(" End of Report ") + QString(20, QLatin1Char('*')), w))
+        .centre()
+        .size(7);
+}
+
+bool printTextileLetter(const QString& number)
+{
+    Context& c = ctx();
+    const bool blank = number.trimmed() == kBlank;
+    QStringList fields;
+    QVariantList values;
+    if (!letterRow(number, fields, values))
+        return false;
+    ContractForms& forms = contractforms();
+    forms.qvqfcontextile = std::make_unique<Tqvqfcontextile>();
+    Tqvqfcontextile& form = *forms.qvqfcontextile;
+    const LayoutPtr& layout = form.QuickRep2;
+    if (Element* e = layout->findElement(QStringLiteral("qrlversion")))
+        e->caption = c.versioncaption;
+    for (const QString& cell : std::as_const(form.employeeCells))
+        layout->show(cell, !blank);
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    rows->append(values);
+    layout->rows = rows.get();
+    repvars().headingmode = QStringLiteral("X");
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("P");
+    form.selectPrinted(layout, QString());
+    const bool out = n120pfore();
+    forms.qvqfcontextile.reset();
     return out;
 }
 

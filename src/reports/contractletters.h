@@ -25,9 +25,17 @@ public:
     QStringList employeeCells2, employeeCells3, employeeCells4;
 };
 
+// The textile-industry contract (its form's caption reads "Catering Industry Contract Letter").
+class Tqvqfcontextile : public LayoutForm {
+public:
+    Tqvqfcontextile();
+    QStringList employeeCells;   // number, salary, grade, surname, married, end date, clause 1's start
+};
+
 struct ContractForms {
     std::unique_ptr<Tqvqfcontract> qvqfcontract;
     std::unique_ptr<Tqvqfixedcontract> qvqfixedcontract;
+    std::unique_ptr<Tqvqfcontextile> qvqfcontextile;
 };
 ContractForms& contractforms();
 
@@ -36,6 +44,9 @@ ContractForms& contractforms();
 // "X"; the company's stored heading switch p7flag84 is left as it is. False when the employee is
 // not on file or the output failed.
 bool printContractLetter(int mode, const QString& number, const QString& casual);
+
+// The textile-industry contract of employee `number` ("99999" blank), previewed (printmode "P").
+bool printTextileLetter(const QString& number);
 
 // The undertakings of the formal contract letter, in order.
 const QStringList& formalUndertakings();

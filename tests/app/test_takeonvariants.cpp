@@ -9,6 +9,7 @@
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvwarningscr.h"
 #include "screens/employees/qvcontractscr.h"
+#include "screens/employees/qvcontextilescr.h"
 #include "reports/reportheads.h"
 #include "common/sharedvars.h"
 #include <QFileInfo>
@@ -878,6 +879,51 @@ TEST_F(Contracts, ClickInTheNumberEditThenSaveLeavesTheEmployee)
     EXPECT_EQ(col("M1NAME", "   70"), "Chiwenga");
     EXPECT_EQ(col("M1IDNO", "   70"), "63-123456X42");
     EXPECT_EQ(col("M1JOB", "   70"), "Driver");
+}
+
+// ---- the textile-industry contract -----------------------------------------------------------
+
+// The letter of the employee chosen, read back from its PDF; the same employee and pay point are
+// shown after the preview; the blank letter leaves his particulars out and keeps the fixed texts.
+TEST_F(Contracts, TextileLetterAndItsBlank)
+{
+    // A second pay-point row of the same number: the screen comes back to the one it showed.
+    sql("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME) values ('ABC', '  2', '   70', 'Chiwenga')");
+    sql("update QVMASTER set M1SALARY = 1234.5, M1GRADE = 'A1' where M1COMP = 'ABC' and M1NUMBER = '   70'");
+    sql("update QVDATES set D3END = '31/12/2025' where D3COMP = 'ABC' and D3NUMBER = '   70'");
+    open("reports_otheroptions_formalletters_textileindustry", "qvcontextile", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvcontextile*>(d);
+        EXPECT_EQ(d->windowTitle(), "Contract Letter for Textile Industry");
+        auto* grid = w<QTableWidget>(d, "dbgpmaster");
+        int second = -1;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1)->text() == "70" && grid->item(r, 0)->text() == "2")
+                second = r;
+        ASSERT_GE(second, 0);
+        emit grid->cellClicked(second, 1);
+        EXPECT_EQ(w(d, "edtfirst")->text(), "Rutendo");
+        key(w<QPushButton>(d, "btnpreview"), Qt::Key_F5);
+        EXPECT_EQ(s->shownNumber(), "   70");
+        EXPECT_EQ(s->shownPpt(), "  2");
+        key(w<QPushButton>(d, "btnpreview"), Qt::Key_F8);   // F8 is no key of this screen
+        EXPECT_EQ(pages.size(), 1u);
+        w<QPushButton>(d, "btnblank")->click();
+        EXPECT_EQ(s->shownNumber(), "   70");
+        EXPECT_EQ(s->shownPpt(), "  2");
+    });
+    ASSERT_EQ(pages.size(), 2u);
+    const QString text = letter(0);
+    for (const char* t : {"Contract of Employment in Terms of the Agreement for the Textile Industry", "Employee Number 70",
+                          "3. Surname of Employee Chiwenga", "4. Other Names Rutendo", "7. Married: Yes / No Yes",
+                          "Female", "Rate of Pay $ 1,234.5", "Grade A1", "31/12/2025", "I hereby agree",
+                          "1. To take up a contract of employment with Abc Traders", "S.I. 102 of 2002", "S.I. 19 of 2002",
+                          "Capactiy Signed as Employer", "End of Report"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+    const QString blank = letter(1);
+    EXPECT_TRUE(blank.contains("1. To take up a contract of employment with Abc Traders")) << blank.toStdString();
+    EXPECT_TRUE(blank.contains("11. That no further notification"));
+    for (const char* t : {"Chiwenga", "1,234.5", "A1", "31/12/2025", "Married: Yes / No Yes"})
+        EXPECT_FALSE(blank.contains(QLatin1String(t))) << t;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "screens/employees/employeescreens.h"
 
+#include "screens/employees/qvcontextilescr.h"
 #include "screens/employees/qvcontractscr.h"
 #include "screens/employees/qvemployerscr.h"
 #include "screens/employees/qvfinancialscr.h"
@@ -33,6 +34,7 @@ void installEmployeeScreens()
     installRetakeOnScreen();
     installWarningScreen();
     installContractScreen();
+    installTextileContractScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();
     installUniformScreen();
