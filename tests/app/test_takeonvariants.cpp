@@ -926,4 +926,92 @@ TEST_F(Contracts, TextileLetterAndItsBlank)
         EXPECT_FALSE(blank.contains(QLatin1String(t))) << t;
 }
 
+// ---- further behaviour ----------------------------------------------------------------------------
+
+// Basic Masterfile's US$ base rate: shown in a base-currency period; a negative one is refused
+// with "Invalid Value" and reads 0; a good one shows and saves its Z$ equivalent.
+TEST_F(TakeOnVariants, BasicMasterfileBaseRate)
+{
+    sql("update QVCOMPANY set C2USEBASE = 'Y' where C2COMP = 'ABC'");
+    sql("update QVQUEST set Q1GREYRATE = 25 where Q1COMP = 'ABC'");
+    storedEmployee("   35");
+    open("BasicMasterfile1", "qvmhmaster", [&](QDialog* d) {
+        static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   35");
+        ASSERT_TRUE(w(d, "edtbaserate")->isVisible());
+        type(d, "edtbaserate", QStringLiteral("-5"));
+        EXPECT_EQ(dialogs->texts(), QStringList{"Invalid Value"});
+        EXPECT_EQ(w(d, "edtbaserate")->text(), "0");
+        dialogs->clear();
+        type(d, "edtbaserate", QStringLiteral("40"));
+        EXPECT_TRUE(w(d, "edtbasezim")->isVisible());
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(col("M1BASERATE", "   35"), "40");
+    EXPECT_DOUBLE_EQ(value("select M1BASEINZIM from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   35'").toDouble(),
+                     40.0 * ctx().q1greyrate);
+    EXPECT_GT(ctx().q1greyrate, 0);
+}
+
+// Farm Master: a cost centre typed that is not on file puts the one on entry back.
+TEST_F(TakeOnVariants, FarmMasterRefusesAnUnknownCostCentre)
+{
+    storedEmployee("   36");
+    open("FarmMaster1", "qvmfmaster", [&](QDialog* d) {
+        static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   36");
+        type(d, "edtcost", QStringLiteral("NOSUCH"));
+        EXPECT_EQ(w(d, "edtcost")->text(), "ADMIN");
+        type(d, "edtacnt", QStringLiteral("1"));
+        choose(d, "cmbpmethod", QStringLiteral("Cash"));
+        w<QPushButton>(d, "btnupdate")->click();
+    });
+    EXPECT_EQ(col("M1COST", "   36"), "ADMIN");
+}
+
+// The employee taken on again has pay history: Delete refuses to remove him and every row stays.
+TEST_F(Recapture, DeleteRefusesAnEmployeeWithHistory)
+{
+    recapture([&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvmdmaster*>(d);
+        w<QPushButton>(d, "btntakeon")->click();
+        type(d, "edtnumber", "50");
+        w<QPushButton>(d, "btnupdate")->click();
+        ASSERT_EQ(s->shownNumber(), "   50");
+        dialogs->clear();
+        w<QPushButton>(d, "btndelete")->click();
+        EXPECT_EQ(dialogs->texts().size(), 1);
+        EXPECT_EQ(s->shownNumber(), "   50");
+    });
+    EXPECT_EQ(rows("QVMASTER", "M1", "   50"), 1);
+    EXPECT_EQ(rows("QVDATES", "D3", "   50"), 1);
+}
+
+// Mode 4 keeps the village edit as the last employer with the last job's dates and leaves the
+// home village alone; the farm contract the reverse. A first name cleared keeps the stored one.
+TEST_F(Contracts, LastEmployerOrVillageByMode)
+{
+    contract("ClientContract1", [&](qv::Tqvcontract* s) {
+        EXPECT_EQ(w(s, "edtmusha")->text(), "Delta");
+        type(s, "edtmusha", QStringLiteral("Cone Textiles"));
+        pick(s, "dtpexjobfrom", QDate(2020, 1, 6));
+        pick(s, "dtpexjobto", QDate(2024, 12, 20));
+        type(s, "edtfirst", QString());
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(column("QVPERSONAL", "P6", "P6EXEMPLOYER", "   70"), "Cone Textiles");
+    EXPECT_EQ(column("QVPERSONAL", "P6", "P6EXJOBFROM", "   70"), "06/01/2020");
+    EXPECT_EQ(column("QVPERSONAL", "P6", "P6EXJOBTO", "   70"), "20/12/2024");
+    EXPECT_EQ(column("QVPERSONAL", "P6", "P6MUSHA", "   70"), "Chivhu");
+    EXPECT_EQ(col("M1FIRST", "   70"), "Rutendo");
+
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        EXPECT_EQ(w(s, "edtmusha")->text(), "Chivhu");
+        type(s, "edtmusha", QStringLiteral("Gutu"));
+        w<QPushButton>(s, "btnupdate")->click();
+    });
+    EXPECT_EQ(column("QVPERSONAL", "P6", "P6MUSHA", "   70"), "Gutu");
+    EXPECT_EQ(column("QVPERSONAL", "P6", "P6EXEMPLOYER", "   70"), "Cone Textiles");
+}
+
 } // namespace

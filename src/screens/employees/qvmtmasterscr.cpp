@@ -1136,13 +1136,17 @@ void Tqvmtmaster::showEmployee()
     showEndDate(heldEnd_);
     masterman_ = c.m1masterman;
     e("edtacnt")->setText(c.m1acnt);
-    showBank(c.m1bank, c.m1branch);
-    showAccountFields();
+    if (variant_ == TakeOnVariant::Farm) {
+        showBank(c.m1bank, c.m1branch);
+        showAccountFields();
+    }
     e("edtcat")->setText(c.m1cat);
-    {
-        c.m1grade = e("edtgrade")->text();
+    e("edtcatname")->clear();
+    if (variant_ == TakeOnVariant::Names && c.p7flag119 != N) {
+        const QString cat = c.m1cat;
         f290locatecat();
         e("edtcatname")->setText(c.foundflag == Y ? c.c11desc : QString());
+        c.m1cat = cat;
     }
     e("edtbaserate")->setText(formatFloat(c.m1baserate, QStringLiteral("##,###,###,##0")));
     e("edtbasezim")->setText(formatFloat(c.m1baseinzim, QStringLiteral("##,###,###,##0")));
@@ -2231,6 +2235,12 @@ void Tqvmtmaster::closedown()
         d.qvallowtbl.close();
     if (c.p7flag39 != QLatin1String("I"))
         d.qvidnumbertbl.close();
+    if (variant_ == TakeOnVariant::Farm) {
+        d.qvbnktbl.close();
+        d.qvbranchtbl.close();
+    }
+    if (variant_ == TakeOnVariant::Names)
+        d.qvcattbl.close();
     n198resetsort();
 }
 
