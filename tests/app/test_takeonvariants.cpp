@@ -270,6 +270,7 @@ TEST_F(TakeOnVariants, SavingAnEmployeeLeavesTheFieldsTheScreenLacks)
 // on entry stays; a bank with a branch is saved with the typed account; cash saves without one.
 TEST_F(TakeOnVariants, FarmMasterBanksAndAccounts)
 {
+    sql("update QVPARAM set P7FLAG100 = 'Y' where P7COMP = 'ABC'");
     open("FarmMaster1", "qvmfmaster", [&](QDialog* d) {
         takeOn(d, "40", QStringLiteral("Tino"), QStringLiteral("Gumbo"));
         choose(d, "cmbpmethod", QStringLiteral("Bank Transfer"));
@@ -293,6 +294,13 @@ TEST_F(TakeOnVariants, FarmMasterBanksAndAccounts)
         w<QPushButton>(d, "btnupdate")->click();
         EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
 
+        choose(d, "cmbpmethod", QStringLiteral("TxtaCash"));
+        EXPECT_EQ(d->findChild<QLabel*>("lblacnt")->text(), "Account Number");
+        EXPECT_TRUE(w(d, "edtbank")->isVisible());
+        choose(d, "cmbpmethod", QStringLiteral("EcoCash"));
+        EXPECT_EQ(d->findChild<QLabel*>("lblacnt")->text(), "Cell Phone Number");
+        EXPECT_TRUE(w(d, "edtacnt")->isVisible());
+        EXPECT_FALSE(w(d, "edtbank")->isVisible());
         choose(d, "cmbpmethod", QStringLiteral("Cash"));
         EXPECT_FALSE(w(d, "edtacnt")->isVisible());
         EXPECT_FALSE(w(d, "edtbank")->isVisible());

@@ -397,6 +397,8 @@ TEST_F(TakeOn, FarmAccountRules)
         {"Bank Transfer", "N", "    7", "", true, "", "3", "4", ""},
         {"Bank Transfer", "N", "99999", "", false, "Please enter an Account Number", "", "", ""},
         {"Bank Transfer", "N", "", "6200123", true, "", "3", "4", "6200123"},
+        {"TxtaCash", "Y", "", "", false, "Please enter an Account Number", "", "", ""},
+        {"TxtaCash", "Y", "", "T55", true, "", "3", "4", "T55"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.method) + " " + k.p7flag100 + " " + k.masterman + " " + k.acnt);
