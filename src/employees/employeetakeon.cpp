@@ -2,6 +2,7 @@
 #include "employees/employeetakeon.h"
 #include "employees/employeesave.h"
 
+#include "common/amounts.h"
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/paystate.h"
@@ -19,6 +20,7 @@
 #include "employees/idindexes.h"
 #include "employees/paymaster.h"
 #include "payroll/basicpay.h"
+#include "payroll/payrules_basic.h"
 #include "platform/dialogs.h"
 
 #include <stdexcept>
@@ -42,9 +44,11 @@ QString yn(const QString& boxText) { return boxText == Yes ? Y : N; }
 
 TakeOnCheck refuse(const QString& message, const QString& focus) { return {false, message, focus}; }
 
+} // namespace
+
 // The payment-method letter of a method's name ("Bank Transfer" read as "Transfer"; a name not in
 // the list is a transfer).
-QString methodCode(const QString& name)
+QString takeOnMethodCode(const QString& name)
 {
     Context& c = ctx();
     if (c.pmethodcount == 0)
@@ -55,6 +59,8 @@ QString methodCode(const QString& name)
             return c.pmethodlist[size_t(i)].code;
     return QStringLiteral("B");
 }
+
+namespace {
 
 Table& master()
 {
@@ -127,6 +133,7 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
 {
     Context& c = ctx();
     SharedVars& v = vars();
+    const TakeOnWrites& w = takeOnWrites(e.variant);
     c.m1number = e.number;
 
     // 1. Absence.
@@ -147,13 +154,16 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     c.m1name = cut(e.surname, 35);
     c.m1job = cut(e.job, 30);
     c.m1first = cut(e.first, 30);
-    c.m1midname = cut(e.midname, 20);
-    c.m1nickname = cut(e.nickname, 20);
+    // A field the screen does not write keeps what the employee has (nothing for a new one).
+    if (w.midname || e.isNew)
+        c.m1midname = w.midname ? cut(e.midname, 20) : QString();
+    if (w.nickname || e.isNew)
+        c.m1nickname = w.nickname ? cut(e.nickname, 20) : QString();
     c.m1ppt = e.ppt;
     c.c7ppt = e.ppt;
     c.m1grade = e.grade;
     c.m1cost = e.cost;
-    c.m1inits = takeOnInitials(e.inits, e.first);
+    c.m1inits = variantInitials(e);
     c.m1sex = e.sex == QLatin1String("Female") ? QStringLiteral("F") : QStringLiteral("M");
     c.m1title = e.title;
     c.m1minwage = yn(e.minwage);
@@ -191,11 +201,14 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
         // a PIN number (the one in memory belongs to the employee shown before).
         c.m1exemp = N;
         c.m1pinno.clear();
+        const QString midname = c.m1midname, nickname = c.m1nickname;
         f25createmaster();
         // f25createmaster read the new row back: the screen's fields stay what was typed.
         c.m1name = cut(e.surname, 35);
         c.m1first = cut(e.first, 30);
-        c.m1midname = cut(e.midname, 20);
+        c.m1midname = midname;
+        c.m1nickname = nickname;
+        c.m1inits = variantInitials(e);
         c.m1cost = e.cost;
         c.m1ppt = e.ppt;
         c.m1grade = e.grade;
@@ -215,7 +228,8 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     }
 
     // 10. The personal row.
-    writePersonal(e, kids);
+    if (w.personal)
+        writePersonal(e, kids);
 
     // 11. The ID-number index.
     if (e.idno != e.shownIdno && c.p7flag39 != QLatin1String("I")) {
@@ -227,12 +241,42 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     c.m1idno = e.idno;
 
     // 12. The automatic deductions and the TIN.
-    c.m1dauto1 = yn(e.dedns[0]);
-    c.m1dauto2 = yn(e.dedns[1]);
-    c.m1dauto3 = yn(e.dedns[2]);
-    c.m1dauto4 = yn(e.dedns[3]);
+    if (w.dedns) {
+        c.m1dauto1 = yn(e.dedns[0]);
+        c.m1dauto2 = yn(e.dedns[1]);
+        c.m1dauto3 = yn(e.dedns[2]);
+        c.m1dauto4 = yn(e.dedns[3]);
+    }
     c.m1tinno = cut(e.tinno, 12);
-    c.m1pmethod = methodCode(e.pmethod);
+    if (w.pmethod)
+        c.m1pmethod = takeOnMethodCode(e.pmethod);
+    if (w.bank) {
+        // Cash and cheque carry no account; mobile money under p7flag100 only the cell phone number.
+        const QString method = c.m1pmethod;
+        if (method == QLatin1String("C") || method == QLatin1String("Q")) {
+            c.m1bank = 0;
+            c.m1branch = 0;
+            c.m1acnt.clear();
+        } else if (farmCellAccount(method, c.p7flag100)) {
+            c.m1bank = 0;
+            c.m1branch = 0;
+            c.m1acnt = e.acnt.trimmed();
+        } else {
+            c.m1bank = e.bank;
+            c.m1branch = e.branch;
+            c.m1acnt = e.acnt.trimmed();
+        }
+        c.m1acno.clear();
+        c.m1acnoxtra.clear();
+    }
+    if (w.baserate) {
+        double base = 0;
+        takeOnAmount(e.baserate, base);
+        c.m1baserate = base;
+        c.m1baseinzim = base > 0 ? double(b10cents((long double)base * c.q1greyrate)) : 0.0;
+    }
+    if (w.category && c.p7flag119 != N)
+        c.m1cat = e.cat.trimmed();
     c.m1editmode = N;
     a182fullname();
     c.empfullname = c.fullnametext;
@@ -243,8 +287,10 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     m.field("m1editmode").setString(N);
     m.field("m1name").setString(c.m1name);
     m.field("m1first").setString(c.m1first);
-    m.field("m1midname").setString(c.m1midname);
-    m.field("m1nickname").setString(c.m1nickname);
+    if (w.midname)
+        m.field("m1midname").setString(c.m1midname);
+    if (w.nickname)
+        m.field("m1nickname").setString(c.m1nickname);
     m.field("m1inits").setString(c.m1inits);
     m.field("m1fullname").setString(c.fullnametext);
     m.field("m1cost").setString(c.m1cost);
@@ -263,15 +309,51 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     m.field("m1housing").setString(c.m1housing);
     m.field("m1auto1").setString(c.m1auto1);
     m.field("m1auto2").setString(c.m1auto2);
-    m.field("m1dauto1").setString(c.m1dauto1);
-    m.field("m1dauto2").setString(c.m1dauto2);
-    m.field("m1dauto3").setString(c.m1dauto3);
-    m.field("m1dauto4").setString(c.m1dauto4);
+    if (w.dedns) {
+        m.field("m1dauto1").setString(c.m1dauto1);
+        m.field("m1dauto2").setString(c.m1dauto2);
+        m.field("m1dauto3").setString(c.m1dauto3);
+        m.field("m1dauto4").setString(c.m1dauto4);
+    }
     m.field("m1sex").setString(c.m1sex);
     m.field("m1lrate").setFloat(c.m1lrate);
-    m.field("m1pmethod").setString(c.m1pmethod);
-    m.field("m1title").setString(c.m1title);
+    if (w.pmethod)
+        m.field("m1pmethod").setString(c.m1pmethod);
+    if (w.title)
+        m.field("m1title").setString(c.m1title);
     m.field("m1tinno").setString(c.m1tinno);
+    if (w.bank) {
+        m.field("m1bank").setInteger(c.m1bank);
+        m.field("m1branch").setInteger(c.m1branch);
+        m.field("m1acnt").setString(c.m1acnt);
+        m.field("m1acno").setString(c.m1acno);
+        m.field("m1acnoxtra").setString(c.m1acnoxtra);
+    }
+    if (w.baserate) {
+        m.field("m1baserate").setFloat(c.m1baserate);
+        m.field("m1baseinzim").setFloat(c.m1baseinzim);
+    }
+    if (w.category && c.p7flag119 != N)
+        m.field("m1cat").setString(c.m1cat);
+    if (w.yearsDirect) {
+        // The end and start years and days of the dates as read (the end date) and typed.
+        c.d3start = e.start;
+        c.d3end = e.endKnown ? e.end : QString();
+        d90convertdate();
+        m.field("m1endyr").setInteger(c.endyr);
+        m.field("m1enddm").setInteger(c.enddm);
+        m.field("m1startyr").setInteger(c.startyr);
+        m.field("m1startdm").setInteger(c.startdm);
+        if (!w.leaverData) {
+            // Without the leaver data the current flag still follows the end date kept.
+            c.m1exemp = N;
+            if (!c.d3end.trimmed().isEmpty())
+                z45checkexemp();
+            c.m1current = c.m1exemp == N && c.m1absent == N ? Y : N;
+            m.field("m1exemp").setString(c.m1exemp);
+            m.field("m1current").setString(c.m1current);
+        }
+    }
     m.post();
 
     // 14. Names, leaving state and long ID into the pay-point index.
@@ -296,7 +378,8 @@ void writeTakeOn(const TakeOnEntry& e, double salary, double rate, double days, 
     d20age(c.d3start, worked);
     c.empservice = worked;
     master();   // d87storedate writes the row the master table stands on
-    d87storedate();
+    if (w.leaverData)
+        d87storedate();
     d04updatedates();
 
     // 17. Pay has to be generated again: the flag goes with the rows.
@@ -344,6 +427,67 @@ QString takeOnInitials(const QString& typed, const QString& first)
     return first.isEmpty() ? QString() : first.left(1);
 }
 
+QString variantInitials(const TakeOnEntry& e)
+{
+    switch (e.variant) {
+    case TakeOnVariant::Complete:
+        return takeOnInitials(e.inits, e.first);
+    case TakeOnVariant::Basic:
+        if (!e.isNew)
+            return e.inits;
+        [[fallthrough]];
+    case TakeOnVariant::Farm:
+    case TakeOnVariant::Names:
+        break;
+    }
+    return e.first.isEmpty() ? QString() : e.first.left(1);
+}
+
+const TakeOnWrites& takeOnWrites(TakeOnVariant variant)
+{
+    static const TakeOnWrites complete = [] {
+        TakeOnWrites w;
+        w.midname = w.title = w.dedns = w.personal = w.pmethod = w.nickname = true;
+        w.leaverData = true;
+        return w;
+    }();
+    static const TakeOnWrites basic = [] {
+        TakeOnWrites w;
+        w.nickname = w.baserate = w.yearsDirect = true;
+        return w;
+    }();
+    static const TakeOnWrites farm = [] {
+        TakeOnWrites w;
+        w.pmethod = w.bank = w.yearsDirect = w.leaverData = true;
+        return w;
+    }();
+    static const TakeOnWrites names = [] {
+        TakeOnWrites w;
+        w.nickname = w.category = w.yearsDirect = w.leaverData = true;
+        return w;
+    }();
+    switch (variant) {
+    case TakeOnVariant::Basic: return basic;
+    case TakeOnVariant::Farm: return farm;
+    case TakeOnVariant::Names: return names;
+    case TakeOnVariant::Complete: break;
+    }
+    return complete;
+}
+
+bool farmCellAccount(const QString& method, const QString& p7flag100)
+{
+    return (method == QLatin1String("E") || method == QLatin1String("Z")) && p7flag100 == QLatin1String("Y");
+}
+
+bool farmNeedsAccount(const QString& method, const QString& masterman)
+{
+    if (method == QLatin1String("C") || method == QLatin1String("Q"))
+        return false;
+    const QString through = masterman.trimmed();
+    return through.isEmpty() || through == QLatin1String("99999");
+}
+
 TakeOnCheck checkTakeOn(const TakeOnEntry& e)
 {
     const Context& c = ctx();
@@ -358,6 +502,12 @@ TakeOnCheck checkTakeOn(const TakeOnEntry& e)
         return refuse(QStringLiteral("Employee Number 99999 is invalid"), numberEdit);
     if (e.surname.trimmed().isEmpty())
         return refuse(kTakeOnNoName, QStringLiteral("edtname"));
+    if (takeOnWrites(e.variant).bank && e.acnt.trimmed().isEmpty()) {
+        const QString method = takeOnMethodCode(e.pmethod);
+        if (farmNeedsAccount(method, e.masterman))
+            return refuse(farmCellAccount(method, c.p7flag100) ? kTakeOnNoCell : kTakeOnNoAccount,
+                          QStringLiteral("edtacnt"));
+    }
     if (e.grade.trimmed().isEmpty())
         return refuse(QString(), QStringLiteral("edtgrade"));
     if (e.ppt.trimmed().isEmpty())

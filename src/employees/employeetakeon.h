@@ -12,7 +12,23 @@
 
 namespace qv {
 
+// The take-on screens: the complete one and its three smaller variants ("Basic Masterfile and
+// Links", the farmers' take-on starting with the first name, "Employee Names").
+enum class TakeOnVariant { Complete, Basic, Farm, Names };
+
+// What a screen's save writes beyond the fields every take-on screen writes (names, allocation,
+// ID, TIN, job, pay, absence, sex, the first two automatic allowances and the housing and
+// transport ones, leave rate, initials, edit mode).
+struct TakeOnWrites {
+    bool midname = false, title = false, dedns = false, personal = false, pmethod = false;
+    bool nickname = false, baserate = false, bank = false, category = false;
+    bool yearsDirect = false;   // end and start years and days written straight into the master row
+    bool leaverData = false;    // the leaver data (d87storedate) written after the dates row
+};
+const TakeOnWrites& takeOnWrites(TakeOnVariant variant);
+
 struct TakeOnEntry {
+    TakeOnVariant variant = TakeOnVariant::Complete;
     QString number;            // the employee's number, right-justified to five places
     bool isNew = false;        // a number just taken on, not yet on file
     QString shownPpt;          // the pay point when the employee was shown (empty for a new one)
@@ -33,6 +49,13 @@ struct TakeOnEntry {
     QString birth, start;                   // "dd/mm/yyyy"; empty when the employee has none
     bool endKnown = false;
     QString end;                            // the last working day when endKnown
+
+    // The variants' own fields.
+    QString baserate;                       // Basic Masterfile: the US$ base rate as typed
+    int bank = 0, branch = 0;               // Farm Master: the bank and branch chosen
+    QString acnt;                           // Farm Master: the account (or cell phone) number typed
+    QString masterman;                      // Farm Master: the employee this one is paid through
+    QString cat;                            // Employee Names: the grade category
 };
 
 // What a refused save says and the control (object name) that gets the focus. The three empty
@@ -44,8 +67,8 @@ struct TakeOnCheck {
 };
 
 // The checks of a save, in their order: enquiry access, a refused ID, no number (or the totals
-// number 99999), no surname, an empty grade, pay point or cost centre, then every amount and the
-// number of kids (so that nothing the conversions refuse reaches a write).
+// number 99999), no surname, on Farm Master the account, an empty grade, pay point or cost centre,
+// then every amount and the number of kids (so that nothing the conversions refuse reaches a write).
 TakeOnCheck checkTakeOn(const TakeOnEntry& entry);
 
 // Checks the entry (a refusal is said and nothing is written), then writes the employee in one
@@ -63,6 +86,13 @@ inline const QString kTakeOnNoName = QStringLiteral("Please enter a Name");
 inline const QString kTakeOnIdDuplicated = QStringLiteral("ID Number duplicated - please re-enter");
 inline const QString kTakeOnInvalidAmount = QStringLiteral("Invalid Amount");
 inline const QString kTakeOnNonNumeric = QStringLiteral("Non Numeric Field");
+inline const QString kTakeOnNoCell = QStringLiteral("Please enter an Cell phone Number");
+inline const QString kTakeOnNoAccount = QStringLiteral("Please enter an Account Number");
+
+// Farm Master: whether the method (a payment-method letter) needs an account, and whether that
+// account is a cell phone number (mobile money under p7flag100 "Y").
+bool farmNeedsAccount(const QString& method, const QString& masterman);
+bool farmCellAccount(const QString& method, const QString& p7flag100);
 
 // Pure helpers of the take-on fields.
 // An amount as typed: commas and blanks dropped, empty 0; false for anything that is not a plain
@@ -72,5 +102,11 @@ bool takeOnAmount(const QString& text, double& value);
 bool takeOnKids(const QString& text, int& value);
 // The initials stored: the initials typed (cut to 3), else the first letter of the first name.
 QString takeOnInitials(const QString& typed, const QString& first);
+// The initials a variant stores: the complete screen's typed ones; Farm Master and Employee Names
+// the first letter of the first name; Basic Masterfile keeps an employee's held initials and gives
+// a new one the first letter of the first name.
+QString variantInitials(const TakeOnEntry& entry);
+// The payment-method letter of a method's name as the method box shows it.
+QString takeOnMethodCode(const QString& name);
 
 } // namespace qv

@@ -280,4 +280,156 @@ TEST(TakeOnFields, AmountsKidsAndInitials)
     EXPECT_EQ(qv::takeOnInitials("", ""), "");
 }
 
+
+
+// Each screen's save of an existing employee whose every field the screen would change: the master
+// columns each screen writes change, the others keep what was stored.
+TEST_F(TakeOn, EachVariantWritesItsOwnFieldsOnly)
+{
+    struct Case {
+        qv::TakeOnVariant variant;
+        const char* name;
+        // Changed by the save: middle name, title, nickname, deduction 1, pay method, base rate,
+        // bank, account, category, personal address, and the account number field emptied.
+        bool midname, title, nickname, dedn, pmethod, baserate, bank, acnt, cat, personal, acno;
+    };
+    const Case cases[] = {
+        {qv::TakeOnVariant::Complete, "complete", true, true, true, true, true, false, false, false, false, true, false},
+        {qv::TakeOnVariant::Basic, "basic", false, false, true, false, false, true, false, false, false, false, false},
+        {qv::TakeOnVariant::Farm, "farm", false, false, false, false, true, false, true, true, false, false, true},
+        {qv::TakeOnVariant::Names, "names", false, false, true, false, false, false, false, false, true, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        loadCompany();
+        const QString n = "   12";
+        qv::TakeOnEntry e = newEntry(n);
+        ASSERT_TRUE(qv::saveTakeOn(e));
+        sql("update QVMASTER set M1MIDNAME = 'Old', M1TITLE = 'Dr', M1NICKNAME = 'Oldnick', M1DAUTO1 = 'N', "
+            "M1PMETHOD = 'C', M1BASERATE = 5, M1BANK = 7, M1BRANCH = 7, M1ACNT = 'OLDACNT', M1ACNO = 'X1', "
+            "M1CAT = 'A', M1INITS = 'ZZ' where M1COMP = 'ABC' and M1NUMBER = ?", {n});
+        sql("update QVPARAM set P7FLAG119 = '2' where P7COMP = 'ABC'");
+        sql("update QVCOMPANY set C2USEBASE = 'Y' where C2COMP = 'ABC'");
+        loadCompany();
+        e.variant = k.variant;
+        e.isNew = false;
+        e.shownPpt = "  1";
+        e.shownIdno = e.idno;
+        e.midname = "Newmid";
+        e.title = "Miss";
+        e.nickname = "Newnick";
+        e.dedns = {"Yes", "No", "No", "No"};
+        e.pmethod = "Bank Transfer";
+        e.baserate = "250";
+        e.bank = 3;
+        e.branch = 4;
+        e.acnt = "NEWACNT";
+        e.cat = "B";
+        e.addr1 = "New Street";
+        e.inits = "ZZ";
+        ASSERT_TRUE(qv::saveTakeOn(e)) << dialogs->texts().join('|').toStdString();
+        auto col = [&](const char* c) { return column("QVMASTER", "M1", c, n); };
+        EXPECT_EQ(col("M1MIDNAME") == "Newmid", k.midname);
+        EXPECT_EQ(col("M1TITLE") == "Miss", k.title);
+        EXPECT_EQ(col("M1NICKNAME") == "Newnick", k.nickname);
+        EXPECT_EQ(col("M1DAUTO1") == "Y", k.dedn);
+        EXPECT_EQ(col("M1PMETHOD") == "B", k.pmethod);
+        EXPECT_EQ(col("M1BASERATE") == "250", k.baserate);
+        EXPECT_EQ(col("M1BANK") == "3" && col("M1BRANCH") == "4", k.bank);
+        EXPECT_EQ(col("M1ACNT") == "NEWACNT", k.acnt);
+        EXPECT_EQ(col("M1ACNO").isEmpty(), k.acno);
+        EXPECT_EQ(col("M1CAT") == "B", k.cat);
+        EXPECT_EQ(column("QVPERSONAL", "P6", "P6ADDR1", n) == "New Street", k.personal);
+        // Every screen writes the names, and the variants their end and start years themselves.
+        EXPECT_EQ(col("M1NAME"), "Chiwenga");
+        EXPECT_EQ(col("M1STARTYR"), "2025");
+        // Basic Masterfile keeps the employee's initials; the others take the first name's letter
+        // (the complete screen's typed ones).
+        EXPECT_EQ(col("M1INITS"), k.variant == qv::TakeOnVariant::Farm || k.variant == qv::TakeOnVariant::Names ? "R" : "ZZ");
+        qv::dm().closeAll();
+        sql("delete from QVMASTER where M1COMP = 'ABC'");
+        sql("delete from QVPMASTER where P5COMP = 'ABC'");
+        sql("delete from QVDATES where D3COMP = 'ABC'");
+        sql("delete from QVPERSONAL where P6COMP = 'ABC'");
+        sql("delete from QVMONEY where M2COMP = 'ABC'");
+        sql("delete from QVIDNUMBER where I2COMP = 'ABC'");
+    }
+}
+
+// A new Basic Masterfile employee's initials come from his first name, not from the employee shown
+// before; the Z$ equivalent of the base rate is worked out at the grey-market rate.
+TEST_F(TakeOn, BasicNewEmployeeInitialsAndZimEquivalent)
+{
+    sql("update QVCOMPANY set C2USEBASE = 'Y' where C2COMP = 'ABC'");
+    loadCompany();
+    ctx().q1greyrate = 26.5;
+    ctx().m1inits = "QX";   // held from another employee
+    qv::TakeOnEntry e = newEntry("   12");
+    e.variant = qv::TakeOnVariant::Basic;
+    e.inits = "QX";
+    e.baserate = "100.02";
+    ASSERT_TRUE(qv::saveTakeOn(e));
+    EXPECT_EQ(column("QVMASTER", "M1", "M1INITS", "   12"), "R");
+    EXPECT_DOUBLE_EQ(value("select M1BASEINZIM from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   12'").toDouble(), 2650.53);
+    EXPECT_EQ(rows("QVPERSONAL", "P6", "   12"), 0);
+}
+
+// Farm Master's account rules: which methods need an account, and what a method stores.
+TEST_F(TakeOn, FarmAccountRules)
+{
+    struct Case {
+        const char* method;   // the name in the method box
+        const char* p7flag100;
+        const char* masterman;
+        const char* acnt;
+        bool saved;
+        const char* message;
+        const char* bank;     // stored bank, branch and account
+        const char* branch;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Cash", "N", "", "", true, "", "0", "0", ""},
+        {"Cheque", "N", "", "123", true, "", "0", "0", ""},
+        {"EcoCash", "Y", "", "", false, "Please enter an Cell phone Number", "", "", ""},
+        {"EcoCash", "Y", "", "0772123456", true, "", "0", "0", "0772123456"},
+        {"Bank Transfer", "Y", "", "", false, "Please enter an Account Number", "", "", ""},
+        {"Bank Transfer", "N", "    7", "", true, "", "3", "4", ""},
+        {"Bank Transfer", "N", "99999", "", false, "Please enter an Account Number", "", "", ""},
+        {"Bank Transfer", "N", "", "6200123", true, "", "3", "4", "6200123"},
+        {"TxtaCash", "Y", "", "", false, "Please enter an Account Number", "", "", ""},
+        {"TxtaCash", "Y", "", "T55", true, "", "3", "4", "T55"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.method) + " " + k.p7flag100 + " " + k.masterman + " " + k.acnt);
+        sql(QStringLiteral("update QVPARAM set P7FLAG100 = ? where P7COMP = 'ABC'"), {QString::fromLatin1(k.p7flag100)});
+        loadCompany();
+        ctx().pmethodcount = 0;
+        qv::TakeOnEntry e = newEntry("   12");
+        e.variant = qv::TakeOnVariant::Farm;
+        e.pmethod = k.method;
+        e.masterman = k.masterman;
+        e.acnt = k.acnt;
+        e.bank = 3;
+        e.branch = 4;
+        dialogs->clear();
+        EXPECT_EQ(qv::saveTakeOn(e), k.saved);
+        EXPECT_EQ(dialogs->texts().join('|'), QString::fromLatin1(k.message));
+        if (k.saved) {
+            EXPECT_EQ(column("QVMASTER", "M1", "M1BANK", "   12"), k.bank);
+            EXPECT_EQ(column("QVMASTER", "M1", "M1BRANCH", "   12"), k.branch);
+            EXPECT_EQ(column("QVMASTER", "M1", "M1ACNT", "   12"), k.stored);
+        } else {
+            EXPECT_EQ(rows("QVMASTER", "M1", "   12"), 0);
+        }
+        qv::dm().closeAll();
+        sql("delete from QVMASTER where M1COMP = 'ABC'");
+        sql("delete from QVPMASTER where P5COMP = 'ABC'");
+        sql("delete from QVDATES where D3COMP = 'ABC'");
+        sql("delete from QVPERSONAL where P6COMP = 'ABC'");
+        sql("delete from QVMONEY where M2COMP = 'ABC'");
+        sql("delete from QVIDNUMBER where I2COMP = 'ABC'");
+    }
+}
+
 } // namespace

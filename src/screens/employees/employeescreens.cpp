@@ -1,7 +1,10 @@
 #include "screens/employees/employeescreens.h"
 
+#include "screens/employees/qvcontextilescr.h"
+#include "screens/employees/qvcontractscr.h"
 #include "screens/employees/qvemployerscr.h"
 #include "screens/employees/qvfinancialscr.h"
+#include "screens/employees/qvmdmasterscr.h"
 #include "screens/employees/qvmedicalscr.h"
 #include "screens/employees/qvmtmasterscr.h"
 #include "screens/employees/qvpersonalscr.h"
@@ -12,6 +15,7 @@
 #include "screens/employees/qvpnumbersscr.h"
 #include "screens/employees/takeonpreview.h"
 #include "screens/employees/qvwagescr.h"
+#include "screens/employees/qvwarningscr.h"
 
 namespace qv {
 
@@ -27,6 +31,10 @@ void installEmployeeScreens()
     installPersonalDetailsScreen();
     installEmployerScreens();
     installMtMasterScreen();
+    installRetakeOnScreen();
+    installWarningScreen();
+    installContractScreen();
+    installTextileContractScreen();
     installTakeOnSheets();   // the master-file take-on sheets' previews
     installWageScreen();
     installUniformScreen();

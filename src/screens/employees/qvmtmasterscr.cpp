@@ -3,8 +3,10 @@
 
 #include "codes/costcentres.h"
 #include "codes/defaultrecords.h"
+#include "codes/gradecategories.h"
 #include "codes/grades.h"
 #include "codes/paypoints.h"
+#include "common/amounts.h"
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/paymethods.h"
@@ -17,9 +19,11 @@
 #include "employees/currentemployee.h"
 #include "employees/editmode.h"
 #include "employees/employeedates.h"
+#include "employees/employeefilters.h"
 #include "employees/employeenumbers.h"
 #include "employees/employeeremoval.h"
 #include "employees/employeetakeon.h"
+#include "employees/financialdetails.h"
 #include "employees/paymaster.h"
 #include "payroll/basicpay.h"
 #include "payroll/payrules_basic.h"
@@ -56,6 +60,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qv {
 
@@ -121,16 +126,70 @@ const QStringList& titleTexts()
     return t;
 }
 
+// Which screens have a control: Complete Staff Details, Basic Masterfile, Farm Master, Employee Names.
+// A control not listed is on every screen; one a screen lacks is still built, hidden, and never read
+// by its save.
+enum : unsigned { kC = 1, kB = 2, kF = 4, kG = 8 };
+struct Presence {
+    const char* name;
+    unsigned on;
+};
+const Presence kPresence[] = {
+    {"cmbtitle", kC},     {"edtmidname", kC},   {"edtinits", kC},      {"edtnickname", kC | kB | kG},
+    {"grppersonal", kC},  {"cmbpmethod", kC | kF},
+    {"edtbank", kF},      {"edtbname", kF},     {"edtbranch", kF},     {"edtbrname", kF},
+    {"lblsortcode", kF},  {"edtacnt", kF},      {"dbgbank", kF},       {"dbgbranch", kF},
+    {"edtcat", kG},       {"edtcatname", kG},   {"dbgcat", kG},
+    {"edtbaserate", kB},  {"edtbasezim", kB},   {"dblmidno", kB},
+    {"grpautos", kC | kB | kG},
+    {"cmbdedn1", kC},     {"cmbdedn2", kC},     {"cmbdedn3", kC},      {"cmbdedn4", kC},
+    {"edtsuperpass", kC | kB | kG},
+    {"cmbterm", kC},      {"dtpenddate", kC},
+    {"edtenddate", kB | kF | kG},               {"cmbcurrent", kB | kF | kG},
+    {"cmbauto", kC | kB},
+    {"btnpersonal", kC | kB}, {"btnfinancial", kC | kB | kG}, {"btnmedical", kC | kB},
+    {"btnmonetary", kC | kB}, {"btnloan", kC | kB},           {"btnleave", kC | kB},
+    {"imgpdf", kC | kB},  {"btnblank", kB | kG},
+};
+
+unsigned variantBit(TakeOnVariant v)
+{
+    switch (v) {
+    case TakeOnVariant::Basic: return kB;
+    case TakeOnVariant::Farm: return kF;
+    case TakeOnVariant::Names: return kG;
+    case TakeOnVariant::Complete: break;
+    }
+    return kC;
+}
+
+struct VariantNames {
+    const char* object;
+    const char* caption;
+};
+VariantNames variantNames(TakeOnVariant v)
+{
+    switch (v) {
+    case TakeOnVariant::Basic: return {"qvmhmaster", "Basic Masterfile and Links"};
+    case TakeOnVariant::Farm: return {"qvmfmaster", "Farmers Takeon starting with First Name"};
+    case TakeOnVariant::Names: return {"qvmgmaster", "Employee Names"};
+    case TakeOnVariant::Complete: break;
+    }
+    return {"qvmtmaster", "Detailed Employee Takeon"};
+}
+
 } // namespace
 
 // ---- construction ----------------------------------------------------------------------------
 
-Tqvmtmaster::Tqvmtmaster(QWidget* parent) : QDialog(parent)
+Tqvmtmaster::Tqvmtmaster(QWidget* parent, TakeOnVariant variant) : QDialog(parent), variant_(variant)
 {
-    setObjectName(QStringLiteral("qvmtmaster"));
-    setWindowTitle(QStringLiteral("Detailed Employee Takeon"));
+    const VariantNames names = variantNames(variant);
+    setObjectName(QLatin1String(names.object));
+    setWindowTitle(QLatin1String(names.caption));
     buildScreen();
     wireHandlers();
+    hideAbsent();
 
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Leave, [this] { btnexitClick(); });
@@ -138,8 +197,33 @@ Tqvmtmaster::Tqvmtmaster(QWidget* parent) : QDialog(parent)
         if (ctx().accesslevel != QLatin1String("E") && (!shownNumber_.isEmpty() || newEmployee_))
             btnupdateClick();
     });
-    keys->on(ScreenKey::Preview, [this] { printSheet(QStringLiteral("P")); });
-    keys->on(ScreenKey::Pdf, [this] { printSheet(QStringLiteral("F")); });
+    if (variant_ == TakeOnVariant::Complete || variant_ == TakeOnVariant::Basic) {
+        keys->on(ScreenKey::Preview, [this] { printSheet(QStringLiteral("P")); });
+        keys->on(ScreenKey::Pdf, [this] { printSheet(QStringLiteral("F")); });
+    }
+}
+
+bool Tqvmtmaster::has(const QString& name) const
+{
+    for (const Presence& p : kPresence)
+        if (name == QLatin1String(p.name))
+            return (p.on & variantBit(variant_)) != 0;
+    return true;
+}
+
+// Every control this screen lacks hidden, with its label.
+void Tqvmtmaster::hideAbsent()
+{
+    const unsigned bit = variantBit(variant_);
+    for (const Presence& p : kPresence) {
+        if (p.on & bit)
+            continue;
+        const QString name = QLatin1String(p.name);
+        if (auto* w = findChild<QWidget*>(name))
+            w->hide();
+        if (QLabel* l = labels_.value(name))
+            l->hide();
+    }
 }
 
 Tqvmtmaster::~Tqvmtmaster()
@@ -260,6 +344,17 @@ void Tqvmtmaster::buildScreen()
                 showEmployeeNumber(it->text());
         });
     }
+    dbgbank = addGrid(QStringLiteral("dbgbank"), {QStringLiteral("Bank"), QStringLiteral("Name")});
+    dbgbranch = addGrid(QStringLiteral("dbgbranch"), {QStringLiteral("Bank"), QStringLiteral("Branch"), QStringLiteral("Name")});
+    dbgcat = addGrid(QStringLiteral("dbgcat"), {QStringLiteral("Category"), QStringLiteral("Description")});
+    dbgcat->setToolTip(QStringLiteral("Click on Required Department"));
+    for (QTableWidget* g : {dbgbank, dbgbranch, dbgcat}) {
+        g->hide();
+        listSide->addWidget(g, 1);
+    }
+    connect(dbgbank, &QTableWidget::cellClicked, this, [this](int row, int) { bankClicked(row); });
+    connect(dbgbranch, &QTableWidget::cellClicked, this, [this](int row, int) { branchClicked(row); });
+    connect(dbgcat, &QTableWidget::cellClicked, this, [this](int row, int) { catClicked(row); });
     dbgppt = addGrid(QStringLiteral("dbgppt"), {QStringLiteral("Pay Point"), QStringLiteral("Description")});
     dbgcost = addGrid(QStringLiteral("dbgcost"), {QStringLiteral("Cost"), QStringLiteral("Description")});
     dbggrade = addGrid(QStringLiteral("dbggrade"), {QStringLiteral("Grade"), QStringLiteral("Description")});
@@ -338,6 +433,16 @@ void Tqvmtmaster::buildScreen()
     addEdit(ident, QStringLiteral("edttinno"), QStringLiteral("TIN Number"))->setToolTip(QStringLiteral("TaRMS TIN No"));
     e("edttinno")->setMaxLength(12);
     addCombo(ident, QStringLiteral("cmbsex"), QStringLiteral("Sex"), {QStringLiteral("Male"), QStringLiteral("Female")});
+    dblmidno = new QComboBox(ident);
+    dblmidno->setObjectName(QStringLiteral("dblmidno"));
+    auto* lblmidno = new QLabel(QStringLiteral("ID Table"), ident);
+    lblmidno->setObjectName(QStringLiteral("lblmidno"));
+    labels_.insert(QStringLiteral("dblmidno"), lblmidno);
+    static_cast<QFormLayout*>(ident->layout())->addRow(lblmidno, dblmidno);
+    connect(dblmidno, &QComboBox::activated, this, [this](int i) {
+        if (!loading_ && i >= 0)
+            showEmployeeNumber(dblmidno->itemData(i).toString());
+    });
 
     // Allocation and pay.
     auto* colB = new QVBoxLayout;
@@ -349,7 +454,9 @@ void Tqvmtmaster::buildScreen()
     addEdit(alloc, QStringLiteral("edtcdesc"), QString());
     addEdit(alloc, QStringLiteral("edtgrade"), QStringLiteral("Grade"));
     addEdit(alloc, QStringLiteral("edtgdesc"), QString());
-    for (const char* n : {"edtpdesc", "edtcdesc", "edtgdesc"})
+    addEdit(alloc, QStringLiteral("edtcat"), QStringLiteral("Category"));
+    addEdit(alloc, QStringLiteral("edtcatname"), QString());
+    for (const char* n : {"edtpdesc", "edtcdesc", "edtgdesc", "edtcatname"})
         e(n)->setReadOnly(true);
 
     QGroupBox* pay = group(colB, QStringLiteral("Pay"));
@@ -362,8 +469,22 @@ void Tqvmtmaster::buildScreen()
     labels_.value(QStringLiteral("edtsuperpass"))->setObjectName(QStringLiteral("lblsuperpass"));
     addCombo(pay, QStringLiteral("cmbabsent"), QStringLiteral("Absent"), {No, Yes});
     addCombo(pay, QStringLiteral("cmbpmethod"), QStringLiteral("Pay Method"), {});
+    addEdit(pay, QStringLiteral("edtbank"), QStringLiteral("Bank"));
+    addEdit(pay, QStringLiteral("edtbname"), QString());
+    addEdit(pay, QStringLiteral("edtbranch"), QStringLiteral("Branch"));
+    addEdit(pay, QStringLiteral("edtbrname"), QString());
+    for (const char* n : {"edtbank", "edtbname", "edtbranch", "edtbrname"})
+        e(n)->setReadOnly(true);
+    lblsortcode = new QLabel(pay);
+    lblsortcode->setObjectName(QStringLiteral("lblsortcode"));
+    static_cast<QFormLayout*>(pay->layout())->addRow(lblsortcode);
+    addEdit(pay, QStringLiteral("edtacnt"), QStringLiteral("Account Number"));
+    addEdit(pay, QStringLiteral("edtbaserate"), QStringLiteral("US$ Base Rate"))
+        ->setToolTip(QStringLiteral("Used to Indicate Zim$ equivalent"));
+    addEdit(pay, QStringLiteral("edtbasezim"), QStringLiteral("Z$ Equivalent"), true);
 
     QGroupBox* autos = group(colB, QStringLiteral("Automatic Items"));
+    autos->setObjectName(QStringLiteral("grpautos"));
     addCombo(autos, QStringLiteral("cmblights"), QStringLiteral("Lights Allowance"), {No, Yes});
     addCombo(autos, QStringLiteral("cmbfuel"), QStringLiteral("Fuel Allowance"), {No, Yes});
     addCombo(autos, QStringLiteral("cmballow3"), QStringLiteral("Allowance 3"), {No, Yes});
@@ -377,6 +498,7 @@ void Tqvmtmaster::buildScreen()
     auto* colC = new QVBoxLayout;
     body->addLayout(colC, 1);
     QGroupBox* pers = group(colC, QStringLiteral("Personal"));
+    pers->setObjectName(QStringLiteral("grppersonal"));
     addEdit(pers, QStringLiteral("Edtaddr1"), QStringLiteral("Address 1"));
     addEdit(pers, QStringLiteral("Edtaddr2"), QStringLiteral("Address 2"));
     addEdit(pers, QStringLiteral("Edtaddr3"), QStringLiteral("Address 3"));
@@ -401,6 +523,8 @@ void Tqvmtmaster::buildScreen()
     addCombo(dates, QStringLiteral("cmbterm"), QStringLiteral("End Date Known"), {No, Yes});
     addPicker(dates, QStringLiteral("dtpenddate"), QStringLiteral("Last Work Day"));
     labels_.value(QStringLiteral("dtpenddate"))->setObjectName(QStringLiteral("lblterm"));
+    addEdit(dates, QStringLiteral("edtenddate"), QStringLiteral("Last Worked"), true);
+    addCombo(dates, QStringLiteral("cmbcurrent"), QStringLiteral("Current Staff only"), {Yes, No});
     addCombo(dates, QStringLiteral("cmbauto"), QStringLiteral("Automatic Call Up"), {Yes, No});
     lblanytrans = new QLabel(QStringLiteral("There are no Transactions for this Employee"), this);
     lblanytrans->setObjectName(QStringLiteral("lblanytrans"));
@@ -419,7 +543,11 @@ void Tqvmtmaster::buildScreen()
     addButton(actions, QStringLiteral("btndelete"), QStringLiteral("Press F6 to Delete Record"));
     addButton(actions, QStringLiteral("btnpreview"), QStringLiteral("Pre&view (F5)"));
     addButton(actions, QStringLiteral("btnedit"), kEnableEditing)->setStyleSheet(QStringLiteral("color: red"));
-    addButton(actions, QStringLiteral("btnexit"), QStringLiteral("E&xit Screen (Esc)"));
+    addButton(actions, QStringLiteral("btnblank"), QStringLiteral("Print Blank Form (F8)"));
+    addButton(actions, QStringLiteral("btnexit"),
+              variant_ == TakeOnVariant::Complete ? QStringLiteral("E&xit Screen (Esc)")
+              : variant_ == TakeOnVariant::Farm   ? QStringLiteral("E&xit Program")
+                                                  : QStringLiteral("E&xit Program (Esc)"));
     auto image = [&](QToolButton*& img, const char* name, const QString& hint) {
         img = new QToolButton(actions);
         img->setObjectName(QLatin1String(name));
@@ -457,6 +585,7 @@ void Tqvmtmaster::wireHandlers()
     connect(btn("btnnext"), &QPushButton::clicked, this, [this] { btnnextClick(); });
     connect(btn("btnprior"), &QPushButton::clicked, this, [this] { btnpriorClick(); });
     connect(btn("btnedit"), &QPushButton::clicked, this, [this] { btneditClick(); });
+    connect(btn("btnblank"), &QPushButton::clicked, this, [this] { btnblankClick(); });
     connect(btn("btnpreview"), &QPushButton::clicked, this, [this] { printSheet(QStringLiteral("P")); });
     connect(imgpreview, &QToolButton::clicked, this, [this] { printSheet(QStringLiteral("P")); });
     connect(editpencil, &QToolButton::clicked, this, [this] { printSheet(QStringLiteral("P")); });
@@ -536,6 +665,12 @@ bool Tqvmtmaster::eventFilter(QObject* watched, QEvent* ev)
             showLookup(QStringLiteral("cost"));
         } else if (w == e("edtgrade") || w == e("edtgdesc")) {
             showLookup(QStringLiteral("grade"));
+        } else if ((w == e("edtbank") || w == e("edtbname")) && has(QStringLiteral("edtbank"))) {
+            showLookup(QStringLiteral("bank"));
+        } else if ((w == e("edtbranch") || w == e("edtbrname")) && has(QStringLiteral("edtbranch"))) {
+            showLookup(QStringLiteral("branch"));
+        } else if ((w == e("edtcat") || w == e("edtcatname")) && has(QStringLiteral("edtcat"))) {
+            showCategoryGrid();
         }
         break;
     case QEvent::KeyPress:
@@ -664,6 +799,23 @@ void Tqvmtmaster::FormActivate()
     const bool nick = c.p7flag74 == Y;
     e("edtnickname")->setVisible(nick);
     labels_.value(QStringLiteral("edtnickname"))->setVisible(nick);
+    if (variant_ != TakeOnVariant::Complete) {
+        // The smaller screens list current staff at first; Farm Master has no supervisor password.
+        cmb("cmbcurrent")->setCurrentText(Yes);
+        if (variant_ == TakeOnVariant::Farm)
+            superUnlocked_ = true;
+        if (variant_ != TakeOnVariant::Basic)
+            labels_.value(QStringLiteral("edtsalary"))
+                ->setText(c.c2sw == QLatin1String("W") ? QStringLiteral("Basic Wage") : QStringLiteral("Basic Salary"));
+        const bool cats = c.p7flag119 != N;
+        e("edtcat")->setVisible(cats);
+        e("edtcatname")->setVisible(cats);
+        labels_.value(QStringLiteral("edtcat"))->setVisible(cats);
+        if (variant_ == TakeOnVariant::Farm) {
+            d.qvbnktbl.ensureOpen();
+            d.qvbranchtbl.ensureOpen();
+        }
+    }
 
     e("edtnumber")->hide();
     labels_.value(QStringLiteral("edtnumber"))->hide();
@@ -681,6 +833,7 @@ void Tqvmtmaster::FormActivate()
     const bool idGrid = c.q1flag21 == Y;
     dbgidmaster->setVisible(idGrid);
     dbgmaster->setVisible(!idGrid);
+    hideAbsent();
     active_ = true;
     loading_ = false;
 
@@ -707,6 +860,8 @@ void Tqvmtmaster::fillLists()
     dbgmaster->setRowCount(0);
     dbgidmaster->setRowCount(0);
     dblpname->clear();
+    dblmidno->clear();
+    QList<std::pair<QString, QString>> byId;
     for (m.first(); !m.eof(); m.next()) {
         const QString number = m.field("m1number").asString();
         if (m.field("m1comp").asString() != c.c2comp || number.trimmed() == QLatin1String("99999"))
@@ -720,7 +875,11 @@ void Tqvmtmaster::fillLists()
                 g->setItem(row, i, new QTableWidgetItem(cols.at(i)));
         }
         dblpname->addItem(cols.at(3), number);
+        byId.append({cols.at(4), number});
     }
+    std::sort(byId.begin(), byId.end());
+    for (const auto& [idno, number] : std::as_const(byId))
+        dblmidno->addItem(idno, number);
     if (!shownNumber_.isEmpty())
         m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, shownNumber_}, Locate::CaseInsensitive);
     loading_ = was;
@@ -784,10 +943,28 @@ void Tqvmtmaster::clearToDefaults()
     passwordPending_ = false;
     e("edtsuperpass")->hide();
     labels_.value(QStringLiteral("edtsuperpass"))->hide();
+    // The variants' own fields.
+    bank_ = 0;
+    branch_ = 0;
+    masterman_.clear();
+    e("edtacnt")->clear();
+    e("edtcat")->clear();
+    e("edtcatname")->clear();
+    e("edtbaserate")->clear();
+    e("edtbasezim")->clear();
+    showBank(0, 0);
+    showEndDate(QString());
+    if (variant_ == TakeOnVariant::Names) {
+        e("edtsalary")->setText(QStringLiteral("0"));
+        e("edtrate")->setText(QStringLiteral("0"));
+    }
+    showAccountFields();
+    showBaseRate();
     for (QLineEdit* ed : std::as_const(edits_))
         keepEntryText(ed);
     for (QComboBox* box : std::as_const(combos_))
         keepEntryText(box);
+    hideAbsent();
     loading_ = was;
 }
 
@@ -954,12 +1131,34 @@ void Tqvmtmaster::showEmployee()
     e("edtkin")->setText(txt("p6kin"));
     e("edtcomment")->setText(txt("p6comment"));
 
+    // The variants' own fields.
+    heldEnd_ = c.d3end.trimmed().isEmpty() ? QString() : c.d3end;
+    showEndDate(heldEnd_);
+    masterman_ = c.m1masterman;
+    e("edtacnt")->setText(c.m1acnt);
+    if (variant_ == TakeOnVariant::Farm) {
+        showBank(c.m1bank, c.m1branch);
+        showAccountFields();
+    }
+    e("edtcat")->setText(c.m1cat);
+    e("edtcatname")->clear();
+    if (variant_ == TakeOnVariant::Names && c.p7flag119 != N) {
+        const QString cat = c.m1cat;
+        f290locatecat();
+        e("edtcatname")->setText(c.foundflag == Y ? c.c11desc : QString());
+        c.m1cat = cat;
+    }
+    e("edtbaserate")->setText(formatFloat(c.m1baserate, QStringLiteral("##,###,###,##0")));
+    e("edtbasezim")->setText(formatFloat(c.m1baseinzim, QStringLiteral("##,###,###,##0")));
+    showBaseRate();
+
     setTypedAmountEdits();
     m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, c.m1number}, Locate::CaseInsensitive);
     for (QLineEdit* ed : std::as_const(edits_))
         keepEntryText(ed);
     for (QComboBox* box : std::as_const(combos_))
         keepEntryText(box);
+    hideAbsent();
     loading_ = false;
     setButtons();
     c.changed = N;
@@ -998,6 +1197,7 @@ void Tqvmtmaster::setButtons()
         btn("btnupdate")->hide();
         imgupdate->hide();
     }
+    hideAbsent();
 }
 
 // ---- choosing an employee --------------------------------------------------------------------
@@ -1243,6 +1443,29 @@ void Tqvmtmaster::leaveControl(QObject* w)
             idnoExit();
             return;
         }
+        if (name == QLatin1String("edtcat")) {
+            catExit();
+            return;
+        }
+        if (name == QLatin1String("edtbaserate")) {
+            baserateExit();
+            return;
+        }
+        if (name == QLatin1String("edtacnt")) {
+            n21edtbackchg(f);
+            markChanged(true);
+            keepEntryText(ed, ed->text());
+            return;
+        }
+        if (name == QLatin1String("edtcost") && variant_ == TakeOnVariant::Farm) {
+            // A typed cost centre must be on file: an unknown one puts the one on entry back.
+            LineEditField desc(e("edtcdesc"));
+            n250exitcost(f, desc);
+            if (ed->text() != before)
+                markChanged(true);
+            keepEntryText(ed, ed->text());
+            return;
+        }
         if (name == QLatin1String("edtsalary") || name == QLatin1String("edtrate") || name == QLatin1String("edtdays")) {
             amountExit(ed);
             return;
@@ -1286,6 +1509,13 @@ void Tqvmtmaster::leaveControl(QObject* w)
     } else if (name == QLatin1String("cmbpmethod")) {
         n86chgpmethod(f);
         markChanged(true);
+        showAccountFields();
+    } else if (name == QLatin1String("cmbcurrent")) {
+        resetUnlisted(f, fixedListEntries(FixedList::YesNo), Yes);
+        keepEntryText(box, box->currentText());
+        if (box->currentText() != before)
+            currentChanged();
+        return;
     } else if (name == QLatin1String("cmbminwage")) {
         n02chgno(f);
         minwageChanged();
@@ -1326,6 +1556,12 @@ void Tqvmtmaster::doubleClick(QComboBox* box)
     } else if (name == QLatin1String("cmbpmethod")) {
         n87dblpmethod(f);
         markChanged(true);
+        showAccountFields();
+    } else if (name == QLatin1String("cmbcurrent")) {
+        stepInList(f, fixedListEntries(FixedList::YesNo));
+        keepEntryText(box);
+        currentChanged();
+        return;
     } else if (name == QLatin1String("cmbterm")) {
         termChanged(true, true);
     } else if (name == QLatin1String("cmbauto")) {
@@ -1371,6 +1607,25 @@ void Tqvmtmaster::showLookup(const QString& which)
     hideLookups();
     for (QTableWidget* g : {dbgmaster, dbgidmaster})
         g->setMaximumHeight(89);
+    if (which == QLatin1String("bank")) {
+        fillLookup(dbgbank, QStringLiteral("select B3BANK, B3NAME from QVBNK where B3COMP = ? order by B3BANK"));
+        dbgbank->show();
+        return;
+    }
+    if (which == QLatin1String("branch")) {
+        dbgbranch->setRowCount(0);
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select B1BANK, B1BRANCH, B1NAME from QVBRANCH where B1COMP = ? and B1BANK = ? order by B1BRANCH"),
+            {ctx().c2comp, bank_});
+        while (q.next()) {
+            const int row = dbgbranch->rowCount();
+            dbgbranch->insertRow(row);
+            for (int col = 0; col < 3; ++col)
+                dbgbranch->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
+        }
+        dbgbranch->show();
+        return;
+    }
     if (which == QLatin1String("ppt")) {
         fillLookup(dbgppt, QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? and P1PPT <> '999' order by P1PPT"));
         dbgppt->show();
@@ -1385,7 +1640,7 @@ void Tqvmtmaster::showLookup(const QString& which)
 
 void Tqvmtmaster::hideLookups()
 {
-    for (QTableWidget* g : {dbgppt, dbgcost, dbggrade})
+    for (QTableWidget* g : {dbgppt, dbgcost, dbggrade, dbgbank, dbgbranch, dbgcat})
         g->hide();
     for (QTableWidget* g : {dbgmaster, dbgidmaster})
         g->setMaximumHeight(643);
@@ -1568,7 +1823,11 @@ void Tqvmtmaster::minwageChanged()
     acceptedRate_ = e("edtrate")->text();
     keepEntryText(e("edtsalary"), acceptedSalary_);
     keepEntryText(e("edtrate"), acceptedRate_);
-    cmb("cmbsex")->setFocus();
+    showBaseRate();
+    if (variant_ == TakeOnVariant::Farm || variant_ == TakeOnVariant::Names)
+        e("edtdays")->setFocus();
+    else
+        cmb("cmbsex")->setFocus();
 }
 
 void Tqvmtmaster::pickerChanged(QDateEdit* picker)
@@ -1582,6 +1841,12 @@ void Tqvmtmaster::pickerChanged(QDateEdit* picker)
     if (text == before)
         return;
     const QString name = picker->objectName();
+    if (variant_ == TakeOnVariant::Farm || variant_ == TakeOnVariant::Names) {
+        // Age and years worked are worked out by the save.
+        keepEntryText(picker, text);
+        markChanged(true);
+        return;
+    }
     try {
         if (name == QLatin1String("dtpbirth")) {
             int age = 0;
@@ -1776,6 +2041,18 @@ TakeOnEntry Tqvmtmaster::entry() const
     t.start = held_.value(dtp("dtpstart"));
     t.endKnown = cmb("cmbterm")->currentText() == Yes;
     t.end = held_.value(dtp("dtpenddate"));
+    t.variant = variant_;
+    if (variant_ != TakeOnVariant::Complete) {
+        // These screens keep the end date as read.
+        t.endKnown = !heldEnd_.isEmpty();
+        t.end = heldEnd_;
+    }
+    t.baserate = e("edtbaserate")->text();
+    t.bank = bank_;
+    t.branch = branch_;
+    t.acnt = e("edtacnt")->text();
+    t.masterman = masterman_;
+    t.cat = e("edtcat")->text();
     return t;
 }
 
@@ -1958,6 +2235,12 @@ void Tqvmtmaster::closedown()
         d.qvallowtbl.close();
     if (c.p7flag39 != QLatin1String("I"))
         d.qvidnumbertbl.close();
+    if (variant_ == TakeOnVariant::Farm) {
+        d.qvbnktbl.close();
+        d.qvbranchtbl.close();
+    }
+    if (variant_ == TakeOnVariant::Names)
+        d.qvcattbl.close();
     n198resetsort();
 }
 
@@ -1984,6 +2267,254 @@ void installMtMasterScreen()
     screens().registerScreen(QStringLiteral("Tqvmtmaster"), [](QWidget* parent) -> QDialog* {
         return new Tqvmtmaster(parent);
     });
+    screens().registerScreen(QStringLiteral("Tqvmhmaster"), [](QWidget* parent) -> QDialog* {
+        return new Tqvmtmaster(parent, TakeOnVariant::Basic);
+    });
+    screens().registerScreen(QStringLiteral("Tqvmfmaster"), [](QWidget* parent) -> QDialog* {
+        return new Tqvmtmaster(parent, TakeOnVariant::Farm);
+    });
+    screens().registerScreen(QStringLiteral("Tqvmgmaster"), [](QWidget* parent) -> QDialog* {
+        return new Tqvmtmaster(parent, TakeOnVariant::Names);
+    });
+}
+
+// ---- the variants' own controls ----------------------------------------------------------------
+
+void Tqvmtmaster::showEndDate(const QString& end)
+{
+    const bool shown = !end.trimmed().isEmpty() && has(QStringLiteral("edtenddate"));
+    e("edtenddate")->setText(end);
+    e("edtenddate")->setVisible(shown);
+    labels_.value(QStringLiteral("edtenddate"))->setVisible(shown);
+}
+
+// Farm Master: which account fields the payment method shows.
+void Tqvmtmaster::showAccountFields()
+{
+    if (!has(QStringLiteral("edtacnt")))
+        return;
+    const Context& c = ctx();
+    const QString method = takeOnMethodCode(cmb("cmbpmethod")->currentText());
+    const bool account = farmNeedsAccount(method, masterman_);
+    const bool cell = account && farmCellAccount(method, c.p7flag100);
+    const bool bank = account && !cell;
+    e("edtacnt")->setVisible(account);
+    labels_.value(QStringLiteral("edtacnt"))->setVisible(account);
+    labels_.value(QStringLiteral("edtacnt"))
+        ->setText(cell ? QStringLiteral("Cell Phone Number")
+                  : method == QLatin1String("T") || method == QLatin1String("M") ? QStringLiteral("Account Number")
+                                                                                   : QStringLiteral("Bank Account Number"));
+    for (const char* n : {"edtbank", "edtbname", "edtbranch", "edtbrname"}) {
+        e(n)->setVisible(bank);
+        if (QLabel* l = labels_.value(QLatin1String(n)))
+            l->setVisible(bank);
+    }
+    lblsortcode->setVisible(bank);
+}
+
+void Tqvmtmaster::showBank(int bank, int branch)
+{
+    bank_ = bank;
+    branch_ = branch;
+    const QString comp = ctx().c2comp;
+    QString bankName, branchName, sort;
+    bool branchFound = false;
+    QSqlQuery b = dm().ibquorin.exec(QStringLiteral("select B3NAME from QVBNK where B3COMP = ? and B3BANK = ?"), {comp, bank});
+    if (b.next())
+        bankName = b.value(0).toString().trimmed();
+    QSqlQuery r = dm().ibquorin.exec(
+        QStringLiteral("select B1NAME, B1SORTCODE from QVBRANCH where B1COMP = ? and B1BANK = ? and B1BRANCH = ?"),
+        {comp, bank, branch});
+    if (r.next()) {
+        branchFound = true;
+        branchName = r.value(0).toString().trimmed();
+        sort = r.value(1).toString().trimmed();
+    }
+    e("edtbank")->setText(QString::number(bank));
+    e("edtbname")->setText(bankName);
+    e("edtbranch")->setText(QString::number(branch));
+    e("edtbrname")->setText(branchName);
+    lblsortcode->setText(branchFound && !sort.isEmpty() ? QStringLiteral("Sortcode ") + sort
+                                                        : QStringLiteral("Sortcode not set up yet"));
+}
+
+// A bank chosen takes its first branch; a bank without branches is refused and the bank on entry stays.
+void Tqvmtmaster::bankClicked(int row)
+{
+    QTableWidgetItem* code = dbgbank->item(row, 0);
+    if (!code)
+        return;
+    const int bank = code->text().toInt();
+    QSqlQuery first = dm().ibquorin.exec(
+        QStringLiteral("select B1BRANCH from QVBRANCH where B1COMP = ? and B1BANK = ? order by B1BRANCH"), {ctx().c2comp, bank});
+    if (!first.next()) {
+        dialogs().message(kNoBranches);
+        showBank(bank_, branch_);
+        dbgbank->setFocus();
+        return;
+    }
+    showBank(bank, first.value(0).toInt());
+    markChanged(true);
+    dbgbank->hide();
+}
+
+void Tqvmtmaster::branchClicked(int row)
+{
+    QTableWidgetItem* code = dbgbranch->item(row, 1);
+    if (!code)
+        return;
+    const int branch = code->text().toInt();
+    if (branch != branch_)
+        markChanged(true);
+    showBank(bank_, branch);
+    dbgbranch->hide();
+}
+
+// Employee Names: a click on the category empties the code and shows the grade's categories.
+void Tqvmtmaster::showCategoryGrid()
+{
+    hideLookups();
+    keepEntryText(e("edtcat"), e("edtcat")->text());
+    const bool was = loading_;
+    loading_ = true;
+    e("edtcat")->clear();
+    loading_ = was;
+    dbgcat->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select C11CAT, C11DESC from QVCAT where C11COMP = ? and C11GRADE = ? order by C11CAT"),
+        {ctx().c2comp, e("edtgrade")->text()});
+    while (q.next()) {
+        const int row = dbgcat->rowCount();
+        dbgcat->insertRow(row);
+        dbgcat->setItem(row, 0, new QTableWidgetItem(q.value(0).toString().trimmed()));
+        dbgcat->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    dbgcat->show();
+}
+
+void Tqvmtmaster::catClicked(int row)
+{
+    QTableWidgetItem* code = dbgcat->item(row, 0);
+    if (!code)
+        return;
+    const QString before = entryTextOf(e("edtcat"));
+    e("edtcat")->setText(code->text());
+    e("edtcatname")->setText(dbgcat->item(row, 1) ? dbgcat->item(row, 1)->text() : QString());
+    keepEntryText(e("edtcat"), code->text());
+    if (code->text() != before)
+        markChanged(true);
+    dbgcat->hide();
+}
+
+// A category typed must exist for the employee's grade; an empty one or an unknown one puts the code
+// on entry back and keeps the focus.
+void Tqvmtmaster::catExit()
+{
+    Context& c = ctx();
+    QLineEdit* ed = e("edtcat");
+    const QString before = entryTextOf(ed);
+    const QString code = ed->text().trimmed();
+    if (code.isEmpty()) {
+        ed->setText(before);
+        ed->setFocus();
+        return;
+    }
+    c.m1grade = e("edtgrade")->text();
+    c.m1cat = code;
+    f290locatecat();
+    if (c.foundflag != Y) {
+        dialogs().message(QStringLiteral("Category ") + code + QStringLiteral(" does not exist for grade ") + c.m1grade);
+        ed->setText(before);
+        ed->setFocus();
+        return;
+    }
+    e("edtcatname")->setText(c.c11desc);
+    keepEntryText(ed, ed->text());
+    markChanged(true);
+}
+
+// Basic Masterfile: the US$ base rate, shown when the period pays in the base currency and the
+// employee is not on the minimum wage.
+void Tqvmtmaster::showBaseRate()
+{
+    if (!has(QStringLiteral("edtbaserate")))
+        return;
+    const Context& c = ctx();
+    const bool shown = c.c2usebase == Y && cmb("cmbminwage")->currentText() != Yes;
+    e("edtbaserate")->setVisible(shown);
+    labels_.value(QStringLiteral("edtbaserate"))->setVisible(shown);
+    double base = 0;
+    takeOnAmount(e("edtbaserate")->text(), base);
+    const bool zim = shown && base > 0;
+    e("edtbasezim")->setVisible(zim);
+    labels_.value(QStringLiteral("edtbasezim"))->setVisible(zim);
+}
+
+void Tqvmtmaster::baserateExit()
+{
+    Context& c = ctx();
+    QLineEdit* ed = e("edtbaserate");
+    QString shown, valid;
+    long double read = 0;
+    c01formatamt(ed->text(), shown, read, valid, 2);
+    if (valid != Y) {
+        ed->setText(entryTextOf(ed));
+        ed->setFocus();
+        return;
+    }
+    if (read < 0) {
+        dialogs().message(QStringLiteral("Invalid Value"));
+        ed->setText(QStringLiteral("0"));
+        keepEntryText(ed, ed->text());
+        ed->setFocus();
+        return;
+    }
+    ed->setText(shown);
+    keepEntryText(ed, shown);
+    markChanged(true);
+    const double zim = read > 0 ? double(b10cents(read * (long double)c.q1greyrate)) : 0.0;
+    e("edtbasezim")->setText(formatFloat(zim, QStringLiteral("##,###,###,##0")));
+    showBaseRate();
+}
+
+// "Current Staff only": "Yes" lists current staff, "No" every employee; the employee is shown again.
+void Tqvmtmaster::currentChanged()
+{
+    Context& c = ctx();
+    if (cmb("cmbcurrent")->currentText() == Yes)
+        e28filtercurrentmaster();
+    else
+        e27filterallmaster();
+    fillLists();
+    Table& m = dm().qvmastertbl.ensureOpen();
+    if (!shownNumber_.isEmpty() && m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, shownNumber_}, Locate::CaseInsensitive)) {
+        c.m1number = shownNumber_;
+    } else if (!m.isEmpty()) {
+        m.first();
+        c.m1number = m.field("m1number").asString();
+    } else {
+        return;
+    }
+    e51locatemaster();
+    if (c.foundflag == Y)
+        showEmployee();
+}
+
+// The blank take-on form: Basic Masterfile asks the save question first and comes back as after a
+// link; Employee Names hides itself while the form shows.
+void Tqvmtmaster::btnblankClick()
+{
+    if (!has(QStringLiteral("btnblank")))
+        return;
+    if (variant_ == TakeOnVariant::Basic) {
+        if (!asktosave())
+            return;
+        j64previewblank();
+        reactivate();
+        return;
+    }
+    j64previewblank();
+    reactivate();
 }
 
 } // namespace qv

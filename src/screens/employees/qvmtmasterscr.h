@@ -7,6 +7,8 @@
 //
 // The save and the removal are the engine's (employees/employeetakeon.h): every field is checked
 // before anything is written, and the rows of one save or removal are kept together or not at all.
+#include "employees/employeetakeon.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -22,12 +24,13 @@ class QWidget;
 
 namespace qv {
 
-struct TakeOnEntry;
-
+// The same screen serves the three smaller take-on screens: Basic Masterfile ("Tqvmhmaster"), Farm
+// Master ("Tqvmfmaster") and Employee Names ("Tqvmgmaster"). Which controls a screen has is a table
+// (kPresence in the source); which fields its save writes is the engine's (takeOnWrites).
 class Tqvmtmaster : public QDialog {
     Q_OBJECT
 public:
-    explicit Tqvmtmaster(QWidget* parent = nullptr);
+    explicit Tqvmtmaster(QWidget* parent = nullptr, TakeOnVariant variant = TakeOnVariant::Complete);
     ~Tqvmtmaster() override;
 
     void FormActivate();
@@ -42,6 +45,11 @@ public:
     void openLink(const QString& which);         // "personal", "financial", ... by button name
     // Leaves the employee shown for the one with this number (grid, look-up).
     void showEmployeeNumber(const QString& number);
+
+    void btnblankClick();      // "Print Blank Form (F8)" (Basic Masterfile, Employee Names)
+    TakeOnVariant variant() const { return variant_; }
+    // Whether this screen has the control (object name) at all.
+    bool has(const QString& name) const;
 
     // State for the tests.
     QString shownNumber() const { return shownNumber_; }
@@ -98,6 +106,20 @@ private:
     void termChanged(bool toggle, bool clicked);
     void idnoExit();
 
+    // the variants' own controls
+    void hideAbsent();
+    void showAccountFields();
+    void showBank(int bank, int branch);
+    void bankClicked(int row);
+    void branchClicked(int row);
+    void showCategoryGrid();
+    void catClicked(int row);
+    void catExit();
+    void baserateExit();
+    void showBaseRate();
+    void currentChanged();
+    void showEndDate(const QString& end);
+
     // saving, removing, leaving
     TakeOnEntry entry() const;
     bool asktosave();           // true when the screen may go on
@@ -119,12 +141,19 @@ private:
 
     QTableWidget *dbgmaster = nullptr, *dbgidmaster = nullptr;
     QTableWidget *dbgppt = nullptr, *dbgcost = nullptr, *dbggrade = nullptr;
+    QTableWidget *dbgbank = nullptr, *dbgbranch = nullptr, *dbgcat = nullptr;
+    QComboBox* dblmidno = nullptr;
+    QLabel* lblsortcode = nullptr;
     QComboBox* dblpname = nullptr;
     QWidget* DBNav1 = nullptr;
     QToolButton *imgupdate = nullptr, *imgdelete = nullptr, *imgexit = nullptr, *imgpreview = nullptr,
                 *imgpdf = nullptr, *editpencil = nullptr;
     QLabel* lblanytrans = nullptr;
 
+    TakeOnVariant variant_ = TakeOnVariant::Complete;
+    int bank_ = 0, branch_ = 0;     // Farm Master: the bank and branch shown
+    QString masterman_;             // ... the employee this one is paid through
+    QString heldEnd_;               // the variants: the end date as read (kept by the save)
     QString shownNumber_;           // the employee on screen ("" while none)
     QString shownPpt_, shownIdno_;  // pay point and ID as shown
     bool idAccepted_ = true;

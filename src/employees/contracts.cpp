@@ -1,0 +1,178 @@
+// The details of a contract letter.
+#include "employees/contracts.h"
+
+#include "common/context.h"
+#include "common/passwords.h"
+#include "common/paystate.h"
+#include "common/sharedvars.h"
+#include "common/runlock.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
+#include "employees/employeedates.h"
+#include "employees/employeenames.h"
+#include "employees/employeesave.h"
+#include "employees/employeetakeon.h"
+#include "employees/idindexes.h"
+#include "employees/paymaster.h"
+#include "platform/dialogs.h"
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+
+QString cut(const QString& text, int n) { return text.left(n); }
+
+void writeContract(const ContractEntry& e)
+{
+    Context& c = ctx();
+    Tqvdtm& d = dm();
+    c.m1number = e.number;
+    e49justrdmaster();
+    if (c.foundflag != Y)
+        throw DbError(kInvalidEmployeeNumber + QStringLiteral(" ") + e.number);
+    const QString oldName = c.m1name, oldFirst = c.m1first, oldIdno = c.m1idno;
+    bool payData = false;
+
+    // The master row.
+    QString surname;
+    a79smallname(e.surname, surname, 35);
+    QString job;
+    a79smallname(e.job, job, 30);
+    c.m1name = surname;
+    c.m1first = e.first;
+    c.m1inits = e.inits;
+    c.m1grade = e.grade;
+    c.m1job = job;
+    if (e.idno != e.shownIdno && c.p7flag39 != QLatin1String("I")) {
+        c.oldidno = e.shownIdno;
+        c.longidno = e.idno;
+        if (!d38updateidno())
+            throw EmployeeSaveStopped();
+    }
+    c.m1idno = e.idno;
+    Table& m = d.qvmastertbl.ensureOpen();
+    if (!m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, e.number}, Locate::CaseInsensitive))
+        throw DbError(kInvalidEmployeeNumber + QStringLiteral(" ") + e.number);
+    m.edit();
+    m.field("m1name").setString(c.m1name);
+    m.field("m1first").setString(c.m1first);
+    m.field("m1inits").setString(c.m1inits);
+    m.field("m1grade").setString(c.m1grade);
+    m.field("m1idno").setString(c.m1idno.left(15));
+    m.field("m1job").setString(c.m1job);
+    m.post();
+    if (c.m1name != oldName || c.m1first != oldFirst) {
+        vars().displayname = c.m1name.left(25);
+        c.pmfirst = c.m1first.left(20);
+        c.pmcost = c.m1cost;
+        b83newsurname();
+        payData = true;
+    }
+    if (c.m1idno != oldIdno)
+        payData = true;
+
+    // The personal row.
+    Table& p = d.qvpersonaltbl.ensureOpen();
+    if (p.locate(QStringLiteral("p6comp;p6number"), {c.c2comp, e.number}, Locate::CaseInsensitive)) {
+        p.edit();
+    } else {
+        p.append();
+        p.field("p6comp").setString(c.c2comp);
+        p.field("p6number").setString(e.number);
+    }
+    p.field("p6cell").setString(cut(e.cell, 12));
+    p.field("p6kin").setString(cut(e.kin, 30));
+    p.field("p6birthplace").setString(cut(e.birthplace, 20));
+    if (e.mode == 4) {
+        p.field("p6exemployer").setString(cut(e.village, 20));
+        p.field("p6exjobfrom").setString(e.exjobfrom);
+        p.field("p6exjobto").setString(e.exjobto);
+    } else {
+        p.field("p6musha").setString(cut(e.village, 20));
+    }
+    p.post();
+
+    // The dates row: a birth date only when one was entered, the new contract only when its dates
+    // were set here.
+    d05readdates();
+    if (!e.birth.isEmpty())
+        c.d3birth = e.birth;
+    int age = 0;
+    if (!c.d3birth.trimmed().isEmpty())
+        d20age(c.d3birth, age);
+    c.empage = age;
+    const bool newContract = e.useNewDates && e.newDatesSet;
+    if (newContract) {
+        c.d3contract = e.newStart;
+        c.d3end = e.newEnd;
+    }
+    Table& t = d.qvdatestbl.ensureOpen();
+    if (t.locate(QStringLiteral("d3comp;d3number"), {c.c2comp, e.number}, Locate::CaseInsensitive)) {
+        t.edit();
+    } else {
+        t.append();
+        t.field("d3comp").setString(c.c2comp);
+        t.field("d3number").setString(e.number);
+    }
+    t.field("d3birth").setString(c.d3birth);
+    t.field("d3age").setInteger(c.empage);
+    if (newContract) {
+        t.field("d3contract").setString(c.d3contract);
+        t.field("d3end").setString(c.d3end);
+    }
+    t.post();
+    if (newContract) {
+        // The end of the contract is the employee's end date: the master and pay-point rows take
+        // it with the leaver data, and pay must be generated again.
+        m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, e.number}, Locate::CaseInsensitive);
+        d87storedate();
+        payData = true;
+    }
+    if (payData) {
+        c.p7flag87 = N;
+        a70salgen();
+    }
+}
+
+} // namespace
+
+QString checkContract(const ContractEntry& e)
+{
+    if (ctx().accesslevel == QLatin1String("E"))
+        return kEnquireOnly;
+    if (!e.idAccepted)
+        return kTakeOnIdDuplicated;
+    if (e.number.trimmed().isEmpty())
+        return kTakeOnNoNumber;
+    if (e.surname.trimmed().isEmpty())
+        return kTakeOnNoName;
+    return QString();
+}
+
+bool saveContract(const ContractEntry& entry)
+{
+    const QString refusal = checkContract(entry);
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return false;
+    }
+    if (majorRunLocked())
+        return false;
+    const QString failure = runEmployeeSave([&] { writeContract(entry); });
+    if (!failure.isEmpty()) {
+        if (failure != kEmployeeSaveStopped)
+            dialogs().message(QStringLiteral("Employee Number ") + entry.number.trimmed()
+                              + QStringLiteral(" could not be saved: ") + failure);
+        ctx().m1number = entry.number;
+        return false;
+    }
+    ctx().m1number = entry.number;
+    a80readmaster();
+    return true;
+}
+
+} // namespace qv

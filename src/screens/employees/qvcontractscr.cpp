@@ -1,0 +1,609 @@
+// "Contract Letter".
+#include "screens/employees/qvcontractscr.h"
+
+#include "codes/defaultrecords.h"
+#include "common/captions.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/passwords.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "common/text.h"
+#include "db/qvdtmscr.h"
+#include "employees/contracts.h"
+#include "employees/currentemployee.h"
+#include "employees/employeedates.h"
+#include "employees/employeefilters.h"
+#include "employees/employeenumbers.h"
+#include "employees/employeetakeon.h"
+#include "platform/dialogs.h"
+#include "reports/contractletters.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kSaveQuestion = QStringLiteral("Do you want to save the changes you made? ");
+const QString kPreviewQuestion = QStringLiteral("Are you sure you want to Preview this report?");
+const QString kPdfQuestion = QStringLiteral("Are you sure you want to Create this PDF?");
+const QDate kNoDate(1900, 1, 1);
+
+QString captionOf(int mode)
+{
+    switch (mode) {
+    case 2: return QStringLiteral("Farm Labourers Contract");
+    case 3: return QStringLiteral("Permanent Farm Contract");
+    case 4: return QStringLiteral("Client Contract Letter");
+    default: return QStringLiteral("Catering Industry Contract");
+    }
+}
+
+QString rtrim(QString t)
+{
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+} // namespace
+
+Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvcontract"));
+    setWindowTitle(QStringLiteral("Contract Letter"));
+    auto* outer = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    outer->addLayout(body, 1);
+    auto grid = [this](const char* name, const QStringList& heads) {
+        auto* g = new QTableWidget(0, int(heads.size()), this);
+        g->setObjectName(QLatin1String(name));
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
+        g->verticalHeader()->hide();
+        g->setHorizontalHeaderLabels(heads);
+        return g;
+    };
+    auto* listSide = new QVBoxLayout;
+    body->addLayout(listSide, 1);
+    dbgmaster = grid("dbgmaster", {QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("First Name"),
+                                   QStringLiteral("Surname")});
+    dbggrade = grid("dbggrade", {QStringLiteral("Grade"), QStringLiteral("Description")});
+    dbggrade->hide();
+    listSide->addWidget(dbgmaster, 1);
+    listSide->addWidget(dbggrade, 1);
+
+    auto* form = new QFormLayout;
+    body->addLayout(form, 1);
+    auto edit = [&](const char* name, const QString& caption, int max, bool readOnly = false) {
+        auto* ed = new QLineEdit(this);
+        ed->setObjectName(QLatin1String(name));
+        if (max > 0)
+            ed->setMaxLength(max);
+        if (readOnly) {
+            ed->setReadOnly(true);
+            ed->setFocusPolicy(Qt::NoFocus);
+        }
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(name).mid(3));
+        form->addRow(l, ed);
+        edits_.insert(QLatin1String(name), ed);
+        labels_.insert(QLatin1String(name), l);
+        ed->installEventFilter(this);
+        return ed;
+    };
+    auto picker = [&](const char* name, const QString& caption) {
+        auto* p = new QDateEdit(this);
+        p->setObjectName(QLatin1String(name));
+        p->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        p->setCalendarPopup(true);
+        p->setMinimumDate(kNoDate);
+        p->setSpecialValueText(QStringLiteral(" "));
+        auto* l = new QLabel(caption, this);
+        form->addRow(l, p);
+        pickers_.insert(QLatin1String(name), p);
+        labels_.insert(QLatin1String(name), l);
+        return p;
+    };
+    edit("edtcompany", QStringLiteral("Company"), 0, true);
+    edit("edtcompanyname", QString(), 0, true);
+    edit("edttaxyear", QStringLiteral("Tax Year"), 0, true);
+    edit("edtupdates", QStringLiteral("Updates This Year"), 0, true);
+    edit("edtperiod", QStringLiteral("Pay Period"), 0, true);
+    edit("edtpdaysleft", QStringLiteral("Pay Days Left"), 0, true);
+    edit("edtempno", QStringLiteral("Employee Number"), 5);
+    dblpname = new QComboBox(this);
+    dblpname->setObjectName(QStringLiteral("dblpname"));
+    form->addRow(QStringLiteral("Name"), dblpname);
+    edit("edtname", QStringLiteral("Surname"), 35);
+    edit("edtfirst", QStringLiteral("First Name"), 20);
+    edit("edtidno", QStringLiteral("Id No"), 15);
+    edit("edtjob", QStringLiteral("Job Title"), 30);
+    edit("edtgrade", QStringLiteral("Grade"), 6);
+    picker("dtpbirth", QStringLiteral("Date of Birth"));
+    edit("Edtage", QStringLiteral("Age on Pay Date"), 0, true);
+    edit("edtbirthplace", QStringLiteral("Place of Birth"), 20);
+    edit("edtmusha", QStringLiteral("Musha (Village)"), 20);
+    edit("edtkin", QStringLiteral("Next of Kin"), 30);
+    edit("edtcell", QStringLiteral("Cell Phone"), 12);
+    // The contract's dates and the files in a second column.
+    auto* form2 = new QFormLayout;
+    body->addLayout(form2, 1);
+    form = form2;
+    picker("dtpterm", QStringLiteral("End of Contract"))->setEnabled(false);
+    lblterm = labels_.value(QStringLiteral("dtpterm"));
+    lblterm->setObjectName(QStringLiteral("lblterm"));
+    picker("dtpnewstart", QStringLiteral("Start of Contract Date"));
+    picker("dtpnewterm", QStringLiteral("End of Contract"));
+    cmbnewdates = new QComboBox(this);
+    cmbnewdates->setObjectName(QStringLiteral("cmbnewdates"));
+    cmbnewdates->addItems({QStringLiteral("No"), QStringLiteral("Yes")});
+    form->addRow(QStringLiteral("Use New Contract Dates"), cmbnewdates);
+    picker("dtpexjobfrom", QStringLiteral("Last Job From Date"));
+    picker("dtpexjobto", QStringLiteral("Last Job Ended"));
+    cmbcasual = new QComboBox(this);
+    cmbcasual->setObjectName(QStringLiteral("cmbcasual"));
+    cmbcasual->addItems({QStringLiteral("Permanent"), QStringLiteral("Casual")});
+    lblcasual = new QLabel(QStringLiteral("Permanent or Casual Employee"), this);
+    form->addRow(lblcasual, cmbcasual);
+    edit("edtfilename", QStringLiteral("Excel  / PDF File Name"), 0, true);
+    edit("edtpfolder", QStringLiteral("PDF Folder"), 0, true);
+
+    auto* actions = new QHBoxLayout;
+    outer->addLayout(actions);
+    btnupdate = new QPushButton(QStringLiteral("Save (F9)"), this);
+    btnupdate->setObjectName(QStringLiteral("btnupdate"));
+    btnblank = new QPushButton(QStringLiteral("Print Blank Contract (F8)"), this);
+    btnblank->setObjectName(QStringLiteral("btnblank"));
+    for (QPushButton* b : {btnupdate, btnblank}) {
+        b->setAutoDefault(false);
+        actions->addWidget(b);
+    }
+    auto image = [&](QToolButton*& b, const char* name, const QString& hint) {
+        b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        actions->addWidget(b);
+    };
+    image(imgpreview, "imgpreview", QStringLiteral("Preview Report (F5)"));
+    image(imgpdf, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    image(imgexit, "imgexit", QStringLiteral("Exit Screen (Esc)"));
+
+    connect(btnupdate, &QPushButton::clicked, this, [this] { btnupdateClick(); });
+    connect(btnblank, &QPushButton::clicked, this, [this] { btnblankClick(); });
+    connect(imgpreview, &QToolButton::clicked, this, [this] { print(QStringLiteral("P")); });
+    connect(imgpdf, &QToolButton::clicked, this, [this] { print(QStringLiteral("F")); });
+    connect(imgexit, &QToolButton::clicked, this, [this] { close(); });
+    connect(dbgmaster, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (QTableWidgetItem* it = dbgmaster->item(row, 1))
+            if (asktosave())
+                showEmployeeNumber(it->data(Qt::UserRole).toString());
+    });
+    connect(dblpname, &QComboBox::activated, this, [this](int i) {
+        if (!loading_ && i >= 0)
+            showEmployeeNumber(dblpname->itemData(i).toString());
+    });
+    connect(dbggrade, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (QTableWidgetItem* it = dbggrade->item(row, 0)) {
+            if (it->text() != e("edtgrade")->text())
+                changed_ = true;
+            e("edtgrade")->setText(it->text());
+        }
+        dbggrade->hide();
+    });
+    connect(e("edtempno"), &QLineEdit::editingFinished, this, [this] {
+        if (!active_ || loading_)
+            return;
+        QLineEdit* ed = e("edtempno");
+        const QString typed = ed->text().trimmed();
+        if (typed.isEmpty()) {
+            ed->setText(shownNumber_);
+            return;
+        }
+        const QString number = a24rspacejustify(typed, 5);
+        if (number == shownNumber_)
+            return;
+        Context& c = ctx();
+        c.prevnumber = shownNumber_;
+        c.m1number = number;
+        a77findman();
+        if (c.foundflag == QLatin1String("Y") && c.m1number == number)
+            showEmployeeNumber(number);
+        else
+            ed->setText(shownNumber_);
+    });
+    for (const char* n : {"edtname", "edtjob", "edtgrade", "edtbirthplace", "edtmusha", "edtkin", "edtcell"})
+        connect(e(n), &QLineEdit::textEdited, this, [this] {
+            if (!loading_)
+                changed_ = true;
+        });
+    connect(e("edtfirst"), &QLineEdit::editingFinished, this, [this] {
+        // A changed first name that is not empty becomes the first name and its initial.
+        const QString t = e("edtfirst")->text().trimmed();
+        if (!loading_ && !t.isEmpty() && t != first_) {
+            first_ = t;
+            inits_ = t.left(1);
+            changed_ = true;
+        }
+    });
+    connect(e("edtidno"), &QLineEdit::editingFinished, this, [this] {
+        if (!loading_ && active_)
+            idExit();
+    });
+    connect(dtp("dtpbirth"), &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (loading_)
+            return;
+        birthEntered_ = d != kNoDate;
+        changed_ = true;
+        int age = 0;
+        if (birthEntered_)
+            d20age(d.toString(QStringLiteral("dd/MM/yyyy")), age);
+        e("Edtage")->setText(birthEntered_ ? QString::number(age) : QString());
+    });
+    for (const char* n : {"dtpnewstart", "dtpnewterm"})
+        connect(dtp(n), &QDateEdit::dateChanged, this, [this] {
+            if (loading_)
+                return;
+            newDatesSet_ = true;
+            newStart_ = pickerText(dtp("dtpnewstart"));
+            newEnd_ = pickerText(dtp("dtpnewterm"));
+            changed_ = true;
+        });
+    for (const char* n : {"dtpexjobfrom", "dtpexjobto"})
+        connect(dtp(n), &QDateEdit::dateChanged, this, [this] {
+            if (!loading_)
+                changed_ = true;
+        });
+    connect(cmbnewdates, &QComboBox::currentTextChanged, this, [this] {
+        if (!loading_)
+            changed_ = true;
+    });
+    e("edtgrade")->installEventFilter(this);
+
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { btnupdateClick(); });
+    keys->on(ScreenKey::Preview, [this] { print(QStringLiteral("P")); });
+    keys->on(ScreenKey::Pdf, [this] { print(QStringLiteral("F")); });
+    keys->on(ScreenKey::Spreadsheet, [this] { btnblankClick(); });   // F8
+    keys->on(ScreenKey::Next, [this] { step(true); });
+    keys->on(ScreenKey::Prior, [this] { step(false); });
+}
+
+bool Tqvcontract::eventFilter(QObject* watched, QEvent* ev)
+{
+    if (!active_)
+        return QDialog::eventFilter(watched, ev);
+    if (ev->type() == QEvent::MouseButtonPress && watched == e("edtempno")) {
+        // A click in the number edit empties it and the details: no employee is shown until one
+        // is found again.
+        loading_ = true;
+        e("edtempno")->clear();
+        clearDetails();
+        shownNumber_.clear();
+        loading_ = false;
+    } else if (ev->type() == QEvent::FocusIn && watched == e("edtgrade")) {
+        dbggrade->setRowCount(0);
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select G1GRADE, G1DESC from QVGRADE where G1COMP = ? order by G1GRADE"), {ctx().c2comp});
+        while (q.next()) {
+            const int row = dbggrade->rowCount();
+            dbggrade->insertRow(row);
+            dbggrade->setItem(row, 0, new QTableWidgetItem(rtrim(q.value(0).toString())));
+            dbggrade->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+        }
+        dbggrade->show();
+    }
+    return QDialog::eventFilter(watched, ev);
+}
+
+void Tqvcontract::showEvent(QShowEvent* ev)
+{
+    QDialog::showEvent(ev);
+    if (!active_)
+        FormActivate();
+}
+
+void Tqvcontract::FormActivate()
+{
+    Context& c = ctx();
+    loading_ = true;
+    mode_ = c.reportno >= 1 && c.reportno <= 4 ? c.reportno : 1;
+    a003startup();
+    f100firstrecs();
+    b58companyfolder();
+    setWindowTitle(captionOf(mode_));
+    e("edtcompany")->setText(c.c2comp);
+    e("edtcompanyname")->setText(c.c2name);
+    e("edttaxyear")->setText(QString::number(c.c2taxyear));
+    e("edtupdates")->setText(c.updatescaption);
+    e("edtperiod")->setText(QString::number(c.c2period));
+    e("edtpdaysleft")->setText(QString::number(c.c2pdaysleft));
+    e("edtpfolder")->setText(c.pdffolder);
+    labels_.value(QStringLiteral("edtmusha"))->setText(mode_ == 4 ? QStringLiteral("Last Employer") : QStringLiteral("Musha (Village)"));
+    for (const char* n : {"dtpexjobfrom", "dtpexjobto"}) {
+        dtp(n)->setVisible(mode_ == 4);
+        labels_.value(QLatin1String(n))->setVisible(mode_ == 4);
+    }
+    cmbcasual->setVisible(mode_ == 2);
+    lblcasual->setVisible(mode_ == 2);
+    cmbcasual->setCurrentText(QStringLiteral("Casual"));
+    cmbnewdates->setCurrentText(QStringLiteral("Yes"));
+    newStart_ = c.c2paydate;
+    newEnd_ = c.c2paydate;
+    newDatesSet_ = false;
+    c.staffscope = QStringLiteral("Y");
+    e29filterytdmaster();
+    fillList();
+    loading_ = false;
+    active_ = true;
+    Table& m = dm().qvmastertbl.ensureOpen();
+    if (!m.isEmpty() && dbgmaster->rowCount() > 0)
+        showEmployeeNumber(dbgmaster->item(0, 1)->data(Qt::UserRole).toString());
+}
+
+void Tqvcontract::fillList()
+{
+    const Context& c = ctx();
+    Table& m = dm().qvmastertbl.ensureOpen();
+    dbgmaster->setRowCount(0);
+    dblpname->clear();
+    for (m.first(); !m.eof(); m.next()) {
+        const QString number = m.field("m1number").asString();
+        if (m.field("m1comp").asString() != c.c2comp || number.trimmed() == QLatin1String("99999"))
+            continue;
+        const int row = dbgmaster->rowCount();
+        dbgmaster->insertRow(row);
+        const QStringList cols{m.field("m1ppt").asString(), number, m.field("m1first").asString(), m.field("m1name").asString()};
+        for (int i = 0; i < 4; ++i)
+            dbgmaster->setItem(row, i, new QTableWidgetItem(cols.at(i).trimmed()));
+        dbgmaster->item(row, 1)->setData(Qt::UserRole, number);
+        dblpname->addItem(cols.at(3).trimmed(), number);
+    }
+}
+
+void Tqvcontract::setPicker(QDateEdit* p, const QString& date)
+{
+    const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    p->setDate(d.isValid() ? d : kNoDate);
+}
+
+QString Tqvcontract::pickerText(QDateEdit* p) const
+{
+    return p->date() == kNoDate ? QString() : p->date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void Tqvcontract::fileName(const QString& number, const QString& surname)
+{
+    Context& c = ctx();
+    c.outfiletitle = QStringLiteral("Contract ") + number + QLatin1Char(' ') + surname;
+    h44filedate();
+    vars().outfilename = c.outfiletitle + vars().filedate + QStringLiteral(".pdf");
+    e("edtfilename")->setText(vars().outfilename);
+}
+
+void Tqvcontract::showEmployeeNumber(const QString& number)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    e51locatemaster();
+    if (c.foundflag != QLatin1String("Y"))
+        return;
+    e52masterfields();
+    shownNumber_ = c.m1number;
+    showEmployee();
+}
+
+void Tqvcontract::showEmployee()
+{
+    Context& c = ctx();
+    loading_ = true;
+    e("edtempno")->setText(shownNumber_);
+    dblpname->setCurrentIndex(dblpname->findData(shownNumber_));
+    e("edtname")->setText(c.m1name);
+    e("edtfirst")->setText(c.m1first);
+    const bool hasFirst = !c.m1first.trimmed().isEmpty();
+    e("edtfirst")->setVisible(hasFirst);
+    labels_.value(QStringLiteral("edtfirst"))->setVisible(hasFirst);
+    first_ = c.m1first;
+    inits_ = c.m1inits;
+    e("edtidno")->setText(c.m1idno);
+    shownIdno_ = c.m1idno;
+    idAccepted_ = true;
+    e("edtjob")->setText(c.m1job);
+    e("edtgrade")->setText(c.m1grade);
+    d05readdates();
+    birthEntered_ = !c.d3birth.trimmed().isEmpty();
+    setPicker(dtp("dtpbirth"), c.d3birth);
+    int age = 0;
+    if (birthEntered_)
+        d20age(c.d3birth, age);
+    e("Edtage")->setText(birthEntered_ ? QString::number(age) : QString());
+    const bool ended = !c.d3end.trimmed().isEmpty();
+    setPicker(dtp("dtpterm"), c.d3end);
+    dtp("dtpterm")->setVisible(ended);
+    lblterm->setText(ended ? QStringLiteral("End of Contract") : QStringLiteral("End of Contract Unknown"));
+    setPicker(dtp("dtpnewstart"), newStart_);
+    setPicker(dtp("dtpnewterm"), newEnd_);
+    QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select P6CELL, P6KIN, P6BIRTHPLACE, P6EXEMPLOYER, P6MUSHA, P6EXJOBFROM, "
+                                                    "P6EXJOBTO from QVPERSONAL where P6COMP = ? and P6NUMBER = ?"),
+                                     {c.c2comp, shownNumber_});
+    const bool found = p.next();
+    auto txt = [&](int i) { return found ? rtrim(p.value(i).toString()) : QString(); };
+    e("edtcell")->setText(txt(0));
+    e("edtkin")->setText(txt(1));
+    e("edtbirthplace")->setText(txt(2));
+    e("edtmusha")->setText(mode_ == 4 ? txt(3) : txt(4));
+    if (mode_ == 4) {
+        setPicker(dtp("dtpexjobfrom"), txt(5));
+        setPicker(dtp("dtpexjobto"), txt(6));
+    }
+    fileName(shownNumber_, c.m1name);
+    loading_ = false;
+    changed_ = false;
+}
+
+void Tqvcontract::clearDetails()
+{
+    for (const char* n : {"edtname", "edtfirst", "edtjob", "edtidno", "Edtage", "edtmusha", "edtbirthplace", "edtcell", "edtkin"})
+        e(n)->clear();
+    dtp("dtpbirth")->setDate(QDate::currentDate());
+    birthEntered_ = false;
+    setPicker(dtp("dtpnewstart"), newStart_);
+    setPicker(dtp("dtpnewterm"), newEnd_);
+    changed_ = false;
+}
+
+void Tqvcontract::idExit()
+{
+    Context& c = ctx();
+    QLineEdit* ed = e("edtidno");
+    if (ed->text() == shownIdno_) {
+        idAccepted_ = true;
+        return;
+    }
+    c.entrytext = shownIdno_;
+    c.oldidno = shownIdno_;
+    c.idvalid = QStringLiteral("Y");
+    LineEditField f(ed);
+    n53enteridno(f);
+    idAccepted_ = c.idvalid != QLatin1String("N");
+    if (idAccepted_)
+        changed_ = true;
+}
+
+bool Tqvcontract::save()
+{
+    ContractEntry entry;
+    entry.mode = mode_;
+    entry.number = shownNumber_;
+    entry.surname = e("edtname")->text();
+    entry.first = first_;
+    entry.inits = inits_;
+    entry.grade = e("edtgrade")->text();
+    entry.idno = e("edtidno")->text();
+    entry.shownIdno = shownIdno_;
+    entry.idAccepted = idAccepted_;
+    entry.job = e("edtjob")->text();
+    entry.cell = e("edtcell")->text();
+    entry.kin = e("edtkin")->text();
+    entry.birthplace = e("edtbirthplace")->text();
+    entry.village = e("edtmusha")->text();
+    entry.exjobfrom = pickerText(dtp("dtpexjobfrom"));
+    entry.exjobto = pickerText(dtp("dtpexjobto"));
+    entry.birth = birthEntered_ ? pickerText(dtp("dtpbirth")) : QString();
+    entry.useNewDates = cmbnewdates->currentText() == QLatin1String("Yes");
+    entry.newDatesSet = newDatesSet_;
+    entry.newStart = newStart_;
+    entry.newEnd = newEnd_;
+    const QString refusal = checkContract(entry);
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        if (refusal == kTakeOnIdDuplicated)
+            e("edtidno")->setFocus();
+        else if (refusal == kTakeOnNoName)
+            e("edtname")->setFocus();
+        else
+            e("edtempno")->setFocus();
+        return false;
+    }
+    if (!saveContract(entry))
+        return false;
+    changed_ = false;
+    return true;
+}
+
+void Tqvcontract::btnupdateClick()
+{
+    if (!save())
+        return;
+    step(true);
+}
+
+bool Tqvcontract::asktosave()
+{
+    if (!changed_)
+        return true;
+    changed_ = false;
+    if (dialogs().okCancel(kSaveQuestion))
+        save();
+    return true;
+}
+
+void Tqvcontract::step(bool next)
+{
+    if (!asktosave())
+        return;
+    const int rows = dbgmaster->rowCount();
+    int row = -1;
+    for (int r = 0; r < rows; ++r)
+        if (dbgmaster->item(r, 1)->data(Qt::UserRole).toString() == shownNumber_)
+            row = r;
+    const int to = next ? row + 1 : row - 1;
+    if (row < 0 || to < 0 || to >= rows) {
+        close();   // past either end the screen closes
+        return;
+    }
+    showEmployeeNumber(dbgmaster->item(to, 1)->data(Qt::UserRole).toString());
+}
+
+void Tqvcontract::print(const QString& printmode)
+{
+    Context& c = ctx();
+    if (shownNumber_.isEmpty())
+        return;
+    if (!dialogs().confirm(printmode == QLatin1String("F") ? kPdfQuestion : kPreviewQuestion))
+        return;
+    const QString number = shownNumber_;
+    c.printmode = printmode;
+    fileName(number, e("edtname")->text());
+    printContractLetter(mode_, number, cmbcasual->currentText() == QLatin1String("Casual") ? QStringLiteral("Y") : QStringLiteral("N"));
+    // The list takes every employee afterwards; the employee shown is read again.
+    e27filterallmaster();
+    showEmployeeNumber(number);
+}
+
+void Tqvcontract::btnblankClick()
+{
+    Context& c = ctx();
+    const QString number = shownNumber_;
+    c.printmode = QStringLiteral("P");
+    fileName(QStringLiteral("Blank"), QString());
+    printContractLetter(mode_, QStringLiteral("99999"),
+                        cmbcasual->currentText() == QLatin1String("Casual") ? QStringLiteral("Y") : QStringLiteral("N"));
+    e27filterallmaster();
+    if (!number.isEmpty())
+        showEmployeeNumber(number);
+}
+
+void Tqvcontract::done(int r)
+{
+    if (!closed_) {
+        asktosave();
+        closed_ = true;
+    }
+    QDialog::done(r);
+}
+
+void installContractScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvcontract"), [](QWidget* parent) -> QDialog* { return new Tqvcontract(parent); });
+}
+
+} // namespace qv
