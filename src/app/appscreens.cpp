@@ -9,6 +9,7 @@
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
 #include "screens/periods/historyscreens.h"
+#include "screens/periods/qvbfwdscr.h"
 #include "screens/backup/backupscreens.h"
 #include "screens/input/adgenscreens.h"
 #include "screens/input/leavescreens.h"
@@ -28,6 +29,7 @@ void installAppScreens()
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
     installHistoryScreens();  // the reversal of an updated period and the year-end guide
+    installTakeOnScreens();   // the year-to-date take-on screens
     installBackupScreens();   // the backup and restore screens
     installPaymentScreens();  // the transfer layouts and the cash analysis
     installAdgenScreens();    // allowance and deduction generation

@@ -3417,6 +3417,7 @@ const Column kQVTRAN[] = {
     {"T1ZWGNSSAI", "DOUBLE PRECISION", false, 0, ""},
     {"T1USDNSSAI", "DOUBLE PRECISION", false, 0, ""},
     {"T1SAVEBACK", "DOUBLE PRECISION", false, 0, ""},
+    {"T1TAKEON", "VARCHAR(1)", false, 0, ""},
 };
 const Column kQVCOTOTS[] = {
     {"C7COMP", "CHAR(3)", true, 1, ""},

@@ -43,10 +43,12 @@ QString ownType(const ListedColumn& l)
     return l.type;
 }
 
-// Our own columns after the established schema: the history row's savings paid back (step 840).
+// Our own columns after the established schema: the history row's savings paid back (step 840)
+// and its take-on mark (step 841).
 bool ownColumn(const char* table, const char* column)
 {
-    return QLatin1String(table) == QLatin1String("QVTRAN") && QLatin1String(column) == QLatin1String("T1SAVEBACK");
+    return QLatin1String(table) == QLatin1String("QVTRAN")
+           && (QLatin1String(column) == QLatin1String("T1SAVEBACK") || QLatin1String(column) == QLatin1String("T1TAKEON"));
 }
 
 std::vector<ListedColumn> readColumnList()
@@ -261,6 +263,10 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
     ASSERT_TRUE(cols[QStringLiteral("QVTRAN")].contains(QStringLiteral("T1SAVEBACK")));
     EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1SAVEBACK")].type, QStringLiteral("DOUBLE PRECISION"));
     EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1SAVEBACK")].position, columnsPerTable[QStringLiteral("QVTRAN")]);
+    columnsPerTable[QStringLiteral("QVTRAN")]++;
+    ASSERT_TRUE(cols[QStringLiteral("QVTRAN")].contains(QStringLiteral("T1TAKEON")));
+    EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1TAKEON")].type, QStringLiteral("VARCHAR(1)"));
+    EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1TAKEON")].position, columnsPerTable[QStringLiteral("QVTRAN")]);
     columnsPerTable[QStringLiteral("QVTRAN")]++;
     EXPECT_EQ(cols.size(), 115);
     EXPECT_EQ(columnsPerTable.size(), 115);
