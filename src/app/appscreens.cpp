@@ -15,6 +15,7 @@
 #include "screens/input/leavescreens.h"
 #include "screens/input/loanscreens.h"
 #include "screens/input/importscreens.h"
+#include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "db/qvdtmscr.h"
 
@@ -36,6 +37,7 @@ void installAppScreens()
     installLeaveScreens();    // leave, medical expenses and gratuity transactions
     installLoanScreens();     // loan capture, journals and the interest run
     installImportScreens();   // the standard import
+    installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
 }
 

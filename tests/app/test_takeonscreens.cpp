@@ -2,14 +2,23 @@
 // "Takeon YTD Totals" (two currencies) saves what is typed as period 0 and moves on, refuses a
 // letter in an amount box, deletes after the question; the hidden "Zeroise Transferred Staff"
 // shows the negatives of the updated periods and saving them leaves the year at 0; the
-// single-currency entry shows the AIDS levy inside the PAYE and asks before leaving changes.
+// single-currency entry shows the AIDS levy inside the PAYE and asks before leaving changes;
+// "Import Brought Forward Amounts" imports the clicked file after the question and closes, and
+// stays usable after refusing a hostile file.
 #include "app/qvmenuscr.h"
 #include "common/context.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/qvinbfwdscr.h"
 #include "screens/periods/qvbfwdscr.h"
+#include "common/connect.h"
+#include "input/ytdimport.h"
 #include "support/payruncompany.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +42,7 @@ protected:
         ASSERT_TRUE(qv::a003startup());
         year = ctx().c2taxyear;
         qv::installTakeOnScreens();
+        qv::installYtdImportScreen();
         qv::screens().setModalRunner([this](QDialog* d) {
             d->show();
             QApplication::processEvents();
@@ -172,6 +182,43 @@ TEST_F(TakeOnScreens, SingleCurrencyEntryShowsTheLevyInsideThePayeAndAsksBeforeL
     EXPECT_EQ(cents(tran("t1aids", "00002")), 670);
     EXPECT_EQ(cents(tran("t1net", "00002")), 77000);
     EXPECT_EQ(scalar(QStringLiteral("select t1takeon from qvtran where t1number = '00002' and t1period = 0")).toString(), QStringLiteral("S"));
+}
+
+TEST_F(TakeOnScreens, TheImportItemImportsTheClickedFileAndStaysUsableAfterARefusal)
+{
+    qv::b58companyfolder();
+    const QString folder = ctx().csvfolder;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto write = [&](const char* name, const QString& text) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    };
+    const QString p = ppt.trimmed();
+    write("a bad.csv", "h\nh\n" + p + ",00001,Moyo,T,1e5,0,0,0,0,0,0,0,0,0,\n");
+    write("b good.csv", "h\nh\n" + p + ",00001,Moyo,T,1000,200,1200,150,30,20,1000,45,10,1200,\n");
+    dialogs->setDefaultAnswer(qv::Answer::Ok);
+    open(QStringLiteral("Excel Files + Disc I/O|Other Import Files|Import Brought Forward Amounts"), [&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("Tqvinbfwd"));
+        EXPECT_EQ(child(d, "edtlines")->text(), QStringLiteral("2"));
+        auto* screen = static_cast<qv::Tqvinbfwd*>(d);
+        auto* read = child<QPushButton>(d, "btnread");
+        read->click();   // no file clicked yet
+        EXPECT_TRUE(dialogs->saw(qv::kDoubleClickFile));
+        auto* files = child<QListWidget>(d, "flbcurrent");
+        ASSERT_EQ(files->count(), 2);
+        screen->flbcurrentClick(0);
+        read->click();
+        EXPECT_TRUE(dialogs->saw(qv::ytdImportQuestion(screen->inputPath())));
+        EXPECT_TRUE(d->isVisible());   // refused: the screen stays, its button back
+        EXPECT_TRUE(read->isVisible());
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1period = 0")), 0);
+        screen->flbcurrentClick(1);
+        read->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(cents(tran("t1gross", "00001")), 120000);
+    EXPECT_EQ(scalar(QStringLiteral("select t1takeon from qvtran where t1number = '00001' and t1period = 0")).toString(), QStringLiteral("I"));
 }
 
 } // namespace
