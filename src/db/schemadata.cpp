@@ -1765,6 +1765,8 @@ const Column kQVSERVICE[] = {
     {"S2AMT", "DOUBLE PRECISION", false, 0, "Amt"},
     {"S2YRS", "INTEGER", false, 0, "Yrs"},
     {"S2LONGAWARD", "VARCHAR(1)", false, 0, "Award"},
+    {"S2PREVGRATUITY", "CHAR(10)", false, 0, ""},
+    {"S2PREVLONGSERVICE", "VARCHAR(1)", false, 0, ""},
 };
 const Column kQVPMASTER[] = {
     {"P5COMP", "CHAR(3)", true, 1, "Comp"},

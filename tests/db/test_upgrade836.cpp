@@ -263,6 +263,8 @@ TEST_F(Upgrade836, Step840AddsTheSavingsPaidBackToTheHistoryRow)
     Database& db = old.db();
     qv::createCompanySchema(db);
     old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1TAKEON"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVGRATUITY"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVLONGSERVICE"));
     old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1SAVEBACK"));
     db.commit();
     old.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) VALUES ('ABC', '00001', 2024, 3, 12.5)"));
@@ -277,14 +279,17 @@ TEST_F(Upgrade836, Step840AddsTheSavingsPaidBackToTheHistoryRow)
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT T1SAVEBACK FROM QVTRAN")).isNull());
 }
 
-// Our step 841 gives the history row the mark of the take-on that wrote a period 0; the rows
-// already there keep what they hold and have no mark.
-TEST_F(Upgrade836, Step841AddsTheTakeOnMarkToTheHistoryRow)
+// Our step 841 gives the history row the mark of the take-on that wrote a period 0 and the service
+// row the employee's kept gratuity date and long-service mark; the rows already there keep what
+// they hold and have no mark.
+TEST_F(Upgrade836, Step841AddsTheTakeOnMarkAndTheKeptServiceValues)
 {
     qvtest::TempDatabase old(QStringLiteral("v840tran"));
     Database& db = old.db();
     qv::createCompanySchema(db);
     old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1TAKEON"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVGRATUITY"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVLONGSERVICE"));
     db.commit();
     old.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) VALUES ('ABC', '00001', 2024, 0, 12.5)"));
     db.commit();
