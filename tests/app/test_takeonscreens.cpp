@@ -7,6 +7,7 @@
 // stays usable after refusing a hostile file.
 #include "app/qvmenuscr.h"
 #include "common/context.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/periods/qvbfwdscr.h"
@@ -180,6 +181,25 @@ TEST_F(TakeOnScreens, SingleCurrencyEntryShowsTheLevyInsideThePayeAndAsksBeforeL
     EXPECT_TRUE(dialogs->saw(qv::kSaveChanges));
     dm().ibquorin.commit();
     EXPECT_EQ(cents(tran("t1aids", "00002")), 670);
+    // Another tax year chosen in the year box: the take-on and its totals go under that year.
+    qv::rangeDialogs().showperiodrange = [this] {
+        ctx().viewyear = year - 1;
+        return true;
+    };
+    qv::Tqvbfwd other;
+    other.show();
+    QApplication::processEvents();
+    other.edtscryearClick();
+    qv::rangeDialogs().showperiodrange = nullptr;
+    EXPECT_EQ(child(&other, "edtscryear")->text(), QString::number(year - 1));
+    type(&other, "edtempno", QStringLiteral("00002"));
+    EXPECT_EQ(child(&other, "edtsalary")->text(), QStringLiteral("0.00"));   // nothing taken on for that year yet
+    type(&other, "edtsalary", QStringLiteral("400"));
+    key(child(&other, "edtempno"), Qt::Key_F9);
+    dm().ibquorin.commit();
+    EXPECT_EQ(cents(num(QStringLiteral("select t1salary from qvtran where t1number = '00002' and t1period = 0 and t1year = ?"), {year - 1})), 40000);
+    EXPECT_EQ(cents(num(QStringLiteral("select y4salary from qvytdcomp where y4comp = 'ABC' and y4year = ?"), {year - 1})), 40000);
+    EXPECT_EQ(cents(tran("t1salary", "00002")), 100000);   // this year's is as it was
     EXPECT_EQ(cents(tran("t1net", "00002")), 77000);
     EXPECT_EQ(scalar(QStringLiteral("select t1takeon from qvtran where t1number = '00002' and t1period = 0")).toString(), QStringLiteral("S"));
 }

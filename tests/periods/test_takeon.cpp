@@ -6,10 +6,13 @@
 #include "common/companytest.h"
 #include "common/context.h"
 #include "db/qvdtmscr.h"
+#include "input/ytdimport.h"
 #include "periods/takeon.h"
 #include "support/fixtures.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
@@ -278,6 +281,30 @@ TEST_F(TakeOnTest, EveryStepKeepsTheTotalsEqualToTheUpdatedPeriodsAndPeriodZero)
         expectInvariant(i == 0 ? "two currencies" : "two currencies again");
     }
     EXPECT_EQ(cents("select y3salary from qvytdmoney where y3number = '00001'"), 2000 * 100);
+
+    // The import over both employees' take-ons, then the same import again.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("abc inytd.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("h\nh\n"
+               "  1,00001,Moyo,T,900,100,1000,150,30,20,800,45,10,1000,\n"
+               "  2,00002,Moyo,T,600,0,600,60,20,0,520,20,0,600,\n");
+    file.close();
+    exec("insert into qvppt (p1comp, p1ppt) values ('ABC', '  1')");
+    exec("insert into qvppt (p1comp, p1ppt) values ('ABC', '  2')");
+    qv::dm().ibquorin.commit();
+    for (const char* step : {"import", "same import"}) {
+        qv::YtdImportOptions o;
+        o.path = path;
+        qv::YtdImportResult r;
+        ASSERT_TRUE(qv::importytdtotals(o, &r)) << r.message.toStdString();
+        EXPECT_EQ(r.written, 2);
+        expectInvariant(step);
+    }
+    EXPECT_EQ(cents("select y7amt from qvytdearn where y7number = '00001' and y7allow = 0"), (2000 + 900) * 100);
+    EXPECT_EQ(cents("select c7salary from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7period = 0"), 1500 * 100);
+    EXPECT_EQ(cents("select coalesce(sum(c7salary), 0) from qvcotots where c7comp = 'ABC' and c7ppt <> '999' and c7period = 0"), 0);
     // Another company's totals are not touched.
     EXPECT_EQ(cents("select y6amt from qvytdcallow where y6comp = 'XYZ'"), 7700);
     EXPECT_EQ(cents("select c7salary from qvcotots where c7comp = 'XYZ'"), 7700);

@@ -8,7 +8,9 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -149,6 +151,7 @@ void TakeOnScreen::buildForm()
     connect(edtempno, &QLineEdit::editingFinished, this, &TakeOnScreen::edtempnoExit);
     connect(dbgpmaster, &QTableWidget::cellClicked, this, [this](int row, int) { dbgpmasterCellClick(row); });
     edtempno->installEventFilter(this);
+    edtscryear->installEventFilter(this);
     keys_ = new ScreenKeys(this);
     keys_->on(ScreenKey::Save, [this] { saveAndClose(); });
     keys_->on(ScreenKey::Delete, [this] { confirmdelete(); });
@@ -214,6 +217,8 @@ bool TakeOnScreen::eventFilter(QObject* watched, QEvent* e)
         if (!asksavechanges()) return false;
         edtempno->clear();
         clearBoxes();
+    } else if (watched == edtscryear && e->type() == QEvent::MouseButtonPress) {
+        edtscryearClick();
     } else if (watched == edtempno && e->type() == QEvent::MouseButtonPress) {
         edtempno->clear();
         clearBoxes();
@@ -296,6 +301,18 @@ void TakeOnScreen::checkandshowemployee(const QString& number)
     recalc();
     loading_ = false;
     changed_ = false;
+}
+
+void TakeOnScreen::edtscryearClick()
+{
+    // Another tax year from the range dialog; the shown employee's take-on of that year.
+    if (!edtscryear->isVisible() || !asksavechanges()) return;
+    LineEditField year(edtscryear);
+    n25chgyear(year);
+    if (ctx().viewyear <= 0 || ctx().viewyear == year_) return;
+    year_ = ctx().viewyear;
+    edtscryear->setText(QString::number(year_));
+    if (!shown_.isEmpty()) checkandshowemployee(shown_);
 }
 
 void TakeOnScreen::edtempnoExit()

@@ -37,6 +37,7 @@ public:
     void confirmdelete();     // F6 and the delete picture
     void exitScreen();        // Esc and the exit picture
     void edtempnoExit();
+    void edtscryearClick();   // another tax year (the single-currency screen's year box)
     void dbgpmasterCellClick(int row);
     QString shownEmployee() const { return shown_; }
     bool activated() const { return activated_; }
