@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/text.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/importjob.h"
 #include "periods/takeon.h"
@@ -238,7 +239,15 @@ bool importytdtotals(const YtdImportOptions& o, YtdImportResult* result, Progres
     io.pptIncluded = o.pptIncluded;
     io.remove = false;
     io.afterWrite = o.afterWrite;
-    const import::ImportResult ir = import::runImport(ops, io, o.path, progress);
+    import::ImportResult ir;
+    try {
+        ir = import::runImport(ops, io, o.path, progress);
+    } catch (const std::exception& e) {
+        // What the run reads before the file (the pay points, codes and salaries) failed.
+        r.message = QStringLiteral("The file was not imported: ") + failureCause(e);
+        dialogs().message(r.message);
+        return false;
+    }
     r.committed = ir.committed;
     r.written = ir.written;
     r.refused = ir.refused;

@@ -6,6 +6,7 @@
 #include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 
 #include <QSqlQuery>
@@ -283,7 +284,19 @@ void replaceTakeOn(const TakeOn& t, Postings& p)
 namespace {
 
 // One take-on run: the lock, the body, the pay-generated flag, the commit.
+QString takeOnRunOnce(const std::function<void(Postings&)>& body);
+
 QString takeOnRun(const std::function<void(Postings&)>& body)
+{
+    try {
+        return takeOnRunOnce(body);
+    } catch (const std::exception& e) {
+        // Beginning the run, or asking about a lock left behind, failed: nothing was written.
+        return failureCause(e);
+    }
+}
+
+QString takeOnRunOnce(const std::function<void(Postings&)>& body)
 {
     QString failure;
     bool held = false;

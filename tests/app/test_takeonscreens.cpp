@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <functional>
 
 using qv::ctx;
@@ -133,7 +134,11 @@ TEST_F(TakeOnScreens, TheTwoCurrencyItemSavesMovesOnRefusesLettersAndDeletes)
     // Shown again it holds what was saved; F6 and OK delete it and its totals.
     dialogs->clear();
     open(QStringLiteral("Employees|Seldom Used|Takeon YTD Totals"), [&](QDialog* d) {
-        type(d, "edtempno", QStringLiteral("00001"));
+        // The navigator's Last and First.
+        child<QToolButton>(d, "navLast")->click();
+        EXPECT_EQ(child(d, "edtempno")->text(), QStringLiteral("00002"));
+        child<QToolButton>(d, "navFirst")->click();
+        EXPECT_EQ(child(d, "edtempno")->text(), QStringLiteral("00001"));
         EXPECT_EQ(child(d, "edtnstsal")->text(), QStringLiteral("100"));
         key(child(d, "edtempno"), Qt::Key_F6);
     });

@@ -5,6 +5,7 @@
 #include "common/startup.h"
 #include "input/ytdimport.h"
 #include "platform/dialogs.h"
+#include "platform/progress.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,6 +102,13 @@ Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
     imgexit = new QToolButton(this);
     imgexit->setObjectName(QStringLiteral("imgexit"));
     imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    gaugeimport = new QProgressBar(this);
+    gaugeimport->setObjectName(QStringLiteral("gaugeimport"));
+    gaugeimport->hide();
+    add(QStringLiteral(""), gaugeimport);
+    connect(&progress(), &Progress::changed, this, [this] {
+        if (gaugeimport->isVisible()) gaugeimport->setValue(progress().percent());
+    });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnread);
     buttons->addStretch();
@@ -219,7 +228,10 @@ void Tqvinbfwd::btnreadClick()
     o.fixedLayout = cmbtran->currentText() != kNo;
     o.path = path_;
     btnread->hide();
-    const bool done = importytdtotals(o);
+    gaugeimport->setValue(0);
+    gaugeimport->show();
+    const bool done = importytdtotals(o, nullptr, &progress());
+    gaugeimport->hide();
     btnread->show();
     if (done) close();
 }

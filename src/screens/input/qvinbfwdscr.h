@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -43,6 +44,7 @@ public:
     QComboBox *cmbppt, *cmbtran;
     QListWidget* flbcurrent;
     QLabel* lblmodified;
+    QProgressBar* gaugeimport;   // shown during a run
     QPushButton *btnread, *btnexit;
     QToolButton* imgexit;
 };

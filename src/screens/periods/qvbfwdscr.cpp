@@ -6,6 +6,7 @@
 #include "common/startup.h"
 #include "common/text.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "screens/common/lineeditfield.h"
@@ -49,6 +50,19 @@ bool amountKey(const QKeyEvent* k)
     for (QChar c : t)
         if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.')) return false;
     return true;
+}
+
+// Runs a handler's work: a failure to read or write is shown, never left to leave the handler.
+template <class F>
+bool guarded(F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        dialogs().message(QStringLiteral("The take-on could not be read or written: ") + failureCause(e));
+        return false;
+    }
 }
 
 QString padless(QString s)
@@ -256,8 +270,10 @@ void TakeOnScreen::FormActivate()
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     edtscryear->setText(QString::number(year_));
-    takeon::ensureTakeOnCodes();
-    fillEmployees();
+    guarded([this] {
+        takeon::ensureTakeOnCodes();
+        fillEmployees();
+    });
     opening();
     changed_ = false;
     if (c.c2showfirst.trimmed() == QLatin1String("Y") && !numbers_.isEmpty()) checkandshowemployee(numbers_.first());
@@ -278,6 +294,16 @@ void TakeOnScreen::fillEmployees()
 }
 
 void TakeOnScreen::checkandshowemployee(const QString& number)
+{
+    const bool shown = guarded([&] { showemployee(number); });
+    loading_ = false;
+    if (!shown) {
+        shown_.clear();
+        clearBoxes();
+    }
+}
+
+void TakeOnScreen::showemployee(const QString& number)
 {
     QSqlQuery q = db().exec(QStringLiteral("select m1name, m1first, m1nickname from qvmaster where m1comp = ? and m1number = ?"),
                             {ctx().c2comp, number});
@@ -350,7 +376,9 @@ bool TakeOnScreen::savetakeon()
 {
     changed_ = false;
     recalc();
-    const QString failure = takeon::saveTakeOn(takeOn());
+    takeon::TakeOn t;
+    if (!guarded([&] { t = takeOn(); })) return false;
+    const QString failure = takeon::saveTakeOn(t);
     if (!failure.isEmpty()) {
         dialogs().message(failure);
         return false;
@@ -392,6 +420,12 @@ void TakeOnScreen::stepemployee(int direction)
         return;
     }
     checkandshowemployee(numbers_[row]);
+}
+
+void TakeOnScreen::showEnd(bool last)
+{
+    asksavechanges();
+    if (!numbers_.isEmpty()) checkandshowemployee(last ? numbers_.last() : numbers_.first());
 }
 
 void TakeOnScreen::btnnextClick() { stepemployee(1); }
@@ -589,6 +623,26 @@ void Tqvbfboth::buildBoxes(QGridLayout* g)
     lblrate->setObjectName(QStringLiteral("lblrate"));
     lblrate->hide();
     g->addWidget(lblrate, row, 0);
+    // The navigator over the employees; its Prior and Next click the (hidden) step buttons.
+    DBNav1 = new QWidget(this);
+    DBNav1->setObjectName(QStringLiteral("DBNav1"));
+    auto* nav = new QHBoxLayout(DBNav1);
+    nav->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [name, caption] : {std::pair<const char*, const char*>{"navFirst", "First"}, {"navPrior", "Prior"},
+                                        {"navNext", "Next"}, {"navLast", "Last"}}) {
+        auto* b = new QToolButton(DBNav1);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QLatin1String(caption));
+        nav->addWidget(b);
+        const QString which = QLatin1String(caption);
+        connect(b, &QToolButton::clicked, this, [this, which] {
+            if (which == QLatin1String("First")) showEnd(false);
+            else if (which == QLatin1String("Last")) showEnd(true);
+            else if (which == QLatin1String("Prior")) btnpriorClick();
+            else btnnextClick();
+        });
+    }
+    g->addWidget(DBNav1, row + 1, 0, 1, 3);
 }
 
 QString Tqvbfboth::format(long double v) const
@@ -608,8 +662,11 @@ long double Tqvbfboth::rate() const
 
 void Tqvbfboth::opening()
 {
-    // The screen always works on the viewed tax year; its year box is not shown.
+    // The screen always works on the viewed tax year; its year box is not shown. It steps with
+    // its navigator and F3/F4.
     edtscryear->hide();
+    btnnext->hide();
+    btnprior->hide();
     lblrate->setText(QStringLiteral("Interbank Rate ") + QLocale(QLocale::English).toString(double(rate()), 'f', 4));
     if (ctx().c2showfirst.trimmed() == QLatin1String("N")) {
         edtempno->clear();

@@ -61,6 +61,7 @@ protected:
     void clearBoxes();
     bool savetakeon();
     void buildForm();   // called by each screen's constructor, which has its boxes
+    void showEnd(bool last);   // the first or the last employee of the list, after the save question
 
     int year_ = 0;
     QString shown_;
@@ -77,6 +78,7 @@ private:
     void FormActivate();
     void fillEmployees();
     void checkandshowemployee(const QString& number);
+    void showemployee(const QString& number);
     void stepemployee(int direction);
     bool asksavechanges();
     void amountLeft(QLineEdit* e);
@@ -123,6 +125,7 @@ private:
     takeon::BothFigures figures() const;
     long double rate() const;
     QLabel* lblrate = nullptr;
+    QWidget* DBNav1 = nullptr;   // First, Prior, Next, Last
 };
 
 void installTakeOnScreens();
