@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,14 @@ TEST_F(TakeOnScreens, TheTwoCurrencyItemSavesMovesOnRefusesLettersAndDeletes)
         EXPECT_FALSE(child(d, "edtscryear")->isVisible());
         type(d, "edtempno", QStringLiteral("1"));
         EXPECT_EQ(child(d, "edtname")->text(), QStringLiteral("Moyo"));
+        // A click into the number box leaves no employee current: Update asks for a number and
+        // saves nothing over the one shown before.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(child(d, "edtempno"), &press);
+        child<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->saw(qv::kBfwdNoEmployee));
+        EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1period = 0")), 0);
+        type(d, "edtempno", QStringLiteral("1"));
         // A letter in an amount box is refused with the message.
         key(child(d, "edtsalary"), Qt::Key_X, QStringLiteral("x"));
         EXPECT_TRUE(dialogs->saw(qv::kBfwdNonNumeric));

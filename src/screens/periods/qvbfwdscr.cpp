@@ -227,15 +227,21 @@ bool TakeOnScreen::eventFilter(QObject* watched, QEvent* e)
             dialogs().message(kBfwdNonNumeric);
             return true;
         }
-    } else if (watched == edtempno && e->type() == QEvent::FocusIn) {
-        if (!asksavechanges()) return false;
+    } else if (watched == edtempno && (e->type() == QEvent::FocusIn || e->type() == QEvent::MouseButtonPress)) {
+        // A new number is to be typed: the shown employee's changes are asked about first, and
+        // until a number is found no employee is current (Update does not save empty boxes
+        // over the last one shown).
+        if (e->type() == QEvent::FocusIn) asksavechanges();
         edtempno->clear();
+        shown_.clear();
+        edtname->clear();
+        edtfirst->clear();
+        loading_ = true;
         clearBoxes();
+        loading_ = false;
+        changed_ = false;
     } else if (watched == edtscryear && e->type() == QEvent::MouseButtonPress) {
         edtscryearClick();
-    } else if (watched == edtempno && e->type() == QEvent::MouseButtonPress) {
-        edtempno->clear();
-        clearBoxes();
     }
     return QDialog::eventFilter(watched, e);
 }
