@@ -9,12 +9,14 @@
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
 #include "screens/periods/historyscreens.h"
+#include "screens/periods/qvbfwdscr.h"
 #include "screens/backup/backupscreens.h"
 #include "screens/input/adgenscreens.h"
 #include "screens/input/leavescreens.h"
 #include "screens/input/loanscreens.h"
 #include "screens/input/importscreens.h"
 #include "screens/input/storesscr.h"
+#include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "db/qvdtmscr.h"
 
@@ -29,6 +31,7 @@ void installAppScreens()
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
     installHistoryScreens();  // the reversal of an updated period and the year-end guide
+    installTakeOnScreens();   // the year-to-date take-on screens
     installBackupScreens();   // the backup and restore screens
     installPaymentScreens();  // the transfer layouts and the cash analysis
     installAdgenScreens();    // allowance and deduction generation
@@ -36,6 +39,7 @@ void installAppScreens()
     installLoanScreens();     // loan capture, journals and the interest run
     installImportScreens();   // the standard import
     installStoresScreens();   // stores, uniform names, subscriptions and arrears
+    installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
 }
 

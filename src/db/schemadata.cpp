@@ -1765,6 +1765,8 @@ const Column kQVSERVICE[] = {
     {"S2AMT", "DOUBLE PRECISION", false, 0, "Amt"},
     {"S2YRS", "INTEGER", false, 0, "Yrs"},
     {"S2LONGAWARD", "VARCHAR(1)", false, 0, "Award"},
+    {"S2PREVGRATUITY", "CHAR(10)", false, 0, ""},
+    {"S2PREVLONGSERVICE", "VARCHAR(1)", false, 0, ""},
 };
 const Column kQVPMASTER[] = {
     {"P5COMP", "CHAR(3)", true, 1, "Comp"},
@@ -3417,6 +3419,7 @@ const Column kQVTRAN[] = {
     {"T1ZWGNSSAI", "DOUBLE PRECISION", false, 0, ""},
     {"T1USDNSSAI", "DOUBLE PRECISION", false, 0, ""},
     {"T1SAVEBACK", "DOUBLE PRECISION", false, 0, ""},
+    {"T1TAKEON", "VARCHAR(1)", false, 0, ""},
 };
 const Column kQVCOTOTS[] = {
     {"C7COMP", "CHAR(3)", true, 1, ""},

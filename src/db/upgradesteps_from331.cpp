@@ -1,4 +1,4 @@
-// Steps of the upgrade chain from version 331 to the current version (836, then our own 837 to 840).
+// Steps of the upgrade chain from version 331 to the current version (836, then our own 837 to 841).
 //
 // Every step stores its own version first, then runs its statements one at a time (each through
 // RunStatement with the version stored at that moment) and calls its routines where they stand.
@@ -1802,7 +1802,16 @@ extern const Action kStepsFrom331[] = {
     // to the company's year totals, so that a reversal of the period can take it out again.
     {840, Store, "", 840},
     {840, Sql, "ALTER TABLE QVTRAN ADD T1SAVEBACK DOUBLE PRECISION", 0},
-    {840, Call, "FinishUpgrade", 0},
+    // 841: a take-on history row (period 0) says which take-on wrote it ("S" the single-currency
+    // screen, "B" the two-currency screen, "I" the import), as each adds to different totals and a
+    // new take-on of the employee takes out what the old one added; the service row of a pay
+    // update keeps the employee's last-gratuity date and long-service mark as they were before the
+    // update set them, so that a reversal of the period gives them back.
+    {841, Store, "", 841},
+    {841, Sql, "ALTER TABLE QVTRAN ADD T1TAKEON VARCHAR(1)", 0},
+    {841, Sql, "ALTER TABLE QVSERVICE ADD S2PREVGRATUITY CHAR(10)", 0},
+    {841, Sql, "ALTER TABLE QVSERVICE ADD S2PREVLONGSERVICE VARCHAR(1)", 0},
+    {841, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

@@ -352,13 +352,27 @@ void postservice()
         if (years < 0) years = 0;
     }
     const long double rate = is(s.c2sw, "S") ? fig("m3salary") : u.rate;
-    db().exec(QStringLiteral("delete from qvservice where s2comp = ? and s2number = ? and s2year = ? and s2period = ?"),
-              {comp(), u.number, u.year, u.period});
+    // The row keeps the employee's last-gratuity date and long-service mark as they were before
+    // this period set them (an earlier line of the period kept them already), for the reversal.
+    const QVariantList key{comp(), u.number, u.year, u.period};
+    Row kept = readRow(QStringLiteral("select s2prevgratuity, s2prevlongservice from qvservice where s2comp = ? and s2number = ? and "
+                                      "s2year = ? and s2period = ? and s2prevgratuity is not null"),
+                       key);
+    if (kept.isEmpty()) {
+        const Row p = readRow(QStringLiteral("select coalesce(p6lastgratuity, '') s2prevgratuity, coalesce(p6longservice, '') "
+                                             "s2prevlongservice from qvpersonal where p6comp = ? and p6number = ?"),
+                              {comp(), u.number});
+        kept = p;
+    }
+    db().exec(QStringLiteral("delete from qvservice where s2comp = ? and s2number = ? and s2year = ? and s2period = ?"), key);
     Values v;
     v.set(QStringLiteral("s2comp"), comp()).set(QStringLiteral("s2number"), u.number).set(QStringLiteral("s2year"), s.c2taxyear);
     v.set(QStringLiteral("s2period"), u.period).set(QStringLiteral("s2date"), s.c2paydate).set(QStringLiteral("s2grade"), u.grade);
     v.money(QStringLiteral("s2rate"), rate).money(QStringLiteral("s2amt"), u.e.amt).set(QStringLiteral("s2yrs"), years);
     v.set(QStringLiteral("s2longaward"), s.p7flag46);
+    if (!kept.isEmpty())
+        v.set(QStringLiteral("s2prevgratuity"), kept.value(QStringLiteral("s2prevgratuity")))
+            .set(QStringLiteral("s2prevlongservice"), kept.value(QStringLiteral("s2prevlongservice")));
     insertRow(QStringLiteral("qvservice"), v);
     db().exec(QStringLiteral("update qvpersonal set p6lastgratuity = ? where p6comp = ? and p6number = ?"),
               {s.c2paydate, comp(), u.number});

@@ -219,6 +219,16 @@ void reverseEmployee(Run& r, const QString& number)
     db().exec(QStringLiteral("delete from qvlntran where l5comp = ? and l5number = ? and l5taxyear = ? and l5period = ? and "
                              "l5type = 'R' and l5comment = 'Pay Update'"),
               binds);
+    // The employee's last-gratuity date and long-service mark as the period's service row kept
+    // them from before the update (a row written before it kept them has none: left as they are).
+    const Row kept = readRow(QStringLiteral("select s2prevgratuity, s2prevlongservice from qvservice where s2comp = ? and s2number = ? "
+                                            "and s2year = ? and s2period = ? and s2prevgratuity is not null"),
+                             binds);
+    if (!kept.isEmpty()) {
+        auto orNull = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); };
+        db().exec(QStringLiteral("update qvpersonal set p6lastgratuity = ?, p6longservice = ? where p6comp = ? and p6number = ?"),
+                  {orNull(text(kept, "s2prevgratuity")), orNull(text(kept, "s2prevlongservice")), comp(), number});
+    }
     db().exec(QStringLiteral("delete from qvservice where s2comp = ? and s2number = ? and s2year = ? and s2period = ?"), binds);
 }
 

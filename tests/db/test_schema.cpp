@@ -43,10 +43,14 @@ QString ownType(const ListedColumn& l)
     return l.type;
 }
 
-// Our own columns after the established schema: the history row's savings paid back (step 840).
+// Our own columns after the established schema: the history row's savings paid back (step 840)
+// and its take-on mark, the service row's kept last-gratuity date and long-service mark (step 841).
 bool ownColumn(const char* table, const char* column)
 {
-    return QLatin1String(table) == QLatin1String("QVTRAN") && QLatin1String(column) == QLatin1String("T1SAVEBACK");
+    const QLatin1String t(table), c(column);
+    if (t == QLatin1String("QVTRAN")) return c == QLatin1String("T1SAVEBACK") || c == QLatin1String("T1TAKEON");
+    if (t == QLatin1String("QVSERVICE")) return c == QLatin1String("S2PREVGRATUITY") || c == QLatin1String("S2PREVLONGSERVICE");
+    return false;
 }
 
 std::vector<ListedColumn> readColumnList()
@@ -262,6 +266,17 @@ TEST(CompanyDatabase, NewDatabaseHasEveryTableColumnAndKeyOfTheList)
     EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1SAVEBACK")].type, QStringLiteral("DOUBLE PRECISION"));
     EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1SAVEBACK")].position, columnsPerTable[QStringLiteral("QVTRAN")]);
     columnsPerTable[QStringLiteral("QVTRAN")]++;
+    ASSERT_TRUE(cols[QStringLiteral("QVTRAN")].contains(QStringLiteral("T1TAKEON")));
+    EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1TAKEON")].type, QStringLiteral("VARCHAR(1)"));
+    EXPECT_EQ(cols[QStringLiteral("QVTRAN")][QStringLiteral("T1TAKEON")].position, columnsPerTable[QStringLiteral("QVTRAN")]);
+    columnsPerTable[QStringLiteral("QVTRAN")]++;
+    for (const auto& [name, type] : {std::pair<const char*, const char*>{"S2PREVGRATUITY", "CHAR(10)"}, {"S2PREVLONGSERVICE", "VARCHAR(1)"}}) {
+        const QString col = QString::fromLatin1(name);
+        ASSERT_TRUE(cols[QStringLiteral("QVSERVICE")].contains(col)) << name;
+        EXPECT_EQ(cols[QStringLiteral("QVSERVICE")][col].type, QString::fromLatin1(type));
+        EXPECT_EQ(cols[QStringLiteral("QVSERVICE")][col].position, columnsPerTable[QStringLiteral("QVSERVICE")]);
+        columnsPerTable[QStringLiteral("QVSERVICE")]++;
+    }
     EXPECT_EQ(cols.size(), 115);
     EXPECT_EQ(columnsPerTable.size(), 115);
     for (auto it = cols.constBegin(); it != cols.constEnd(); ++it)

@@ -262,6 +262,9 @@ TEST_F(Upgrade836, Step840AddsTheSavingsPaidBackToTheHistoryRow)
     qvtest::TempDatabase old(QStringLiteral("v839tran"));
     Database& db = old.db();
     qv::createCompanySchema(db);
+    old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1TAKEON"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVGRATUITY"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVLONGSERVICE"));
     old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1SAVEBACK"));
     db.commit();
     old.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) VALUES ('ABC', '00001', 2024, 3, 12.5)"));
@@ -274,6 +277,30 @@ TEST_F(Upgrade836, Step840AddsTheSavingsPaidBackToTheHistoryRow)
     EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
     EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT T1GROSS FROM QVTRAN")).toDouble(), 12.5);
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT T1SAVEBACK FROM QVTRAN")).isNull());
+}
+
+// Our step 841 gives the history row the mark of the take-on that wrote a period 0 and the service
+// row the employee's kept gratuity date and long-service mark; the rows already there keep what
+// they hold and have no mark.
+TEST_F(Upgrade836, Step841AddsTheTakeOnMarkAndTheKeptServiceValues)
+{
+    qvtest::TempDatabase old(QStringLiteral("v840tran"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    old.exec(QStringLiteral("ALTER TABLE QVTRAN DROP T1TAKEON"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVGRATUITY"));
+    old.exec(QStringLiteral("ALTER TABLE QVSERVICE DROP S2PREVLONGSERVICE"));
+    db.commit();
+    old.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1GROSS) VALUES ('ABC', '00001', 2024, 0, 12.5)"));
+    db.commit();
+    qv::storeSchemaVersion(db, 840);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+
+    const QStringList diff = differences(snapshot(db), newDatabase());
+    EXPECT_TRUE(diff.isEmpty()) << diff.join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT T1GROSS FROM QVTRAN")).toDouble(), 12.5);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT T1TAKEON FROM QVTRAN")).isNull());
 }
 
 // The table of steps itself: every version from 331 to 836 is there in order, stores itself

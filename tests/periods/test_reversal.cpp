@@ -30,7 +30,7 @@ using qv::reversal::startReversal;
 
 // The tables a reversal must bring back; the per-code year totals drop rows that hold nothing.
 const QStringList kRoundTrip = {"QVTRAN", "QVYTDALLOW", "QVYTDDEDN", "QVYTDEARN", "QVYTDLESS", "QVYTDCALLOW", "QVYTDCDEDN",
-                                "QVYTDCOMP", "QVYTDMONEY", "QVCNTR", "QVSERVICE", "QVLNTRAN", "QVLOAN"};
+                                "QVYTDCOMP", "QVYTDMONEY", "QVCNTR", "QVSERVICE", "QVLNTRAN", "QVLOAN", "QVPERSONAL"};
 const QStringList kCodeTotals = {"QVYTDEARN", "QVYTDLESS", "QVYTDCALLOW", "QVYTDCDEDN"};
 
 enum class Kind { Normal, Bonus, FinalFds };
@@ -69,7 +69,9 @@ public:
                              {"C2UPDATES", 2}, {"C2F6", kind == Kind::Bonus ? "Y" : "N"}, {"C2BFGROSS", 1000.25},
                              {"C2BFNET", 800.5}, {"C2POWERON", "N"}, {"C2SW", "S"}, {"C2COUNTRY", "Zim"}});
         insert("QVPARAM", {{"P7COMP", comp}, {"P7FLAG87", "Y"}, {"P7FLAG88", "N"}, {"P7FLAG122", mode}, {"P7FLAG48", "N"},
-                           {"P7FLAG114", "N"}, {"P7FLAG102", "N"}, {"P7FLAG44", "N"}, {"P7FLAG125", "Y"}, {"P7NSTAMT", 10.0}});
+                           {"P7FLAG114", "N"}, {"P7FLAG102", "N"}, {"P7FLAG44", "N"}, {"P7FLAG125", "Y"}, {"P7NSTAMT", 10.0},
+                           // The long-service award after ten years, which the update marks on the employee.
+                           {"P7FLAG46", "A"}, {"P7LONGAWARD", 1}});
         insert("QVQUEST", {{"Q1COMP", comp}, {"Q1SEQ", "0"}});
         addPeriod(comp, 2024, 3, "25/03/2024", "31/03/2024", 25.0, kind == Kind::FinalFds ? "Y" : "N", "1");
         addTotals(2024, 3, mode, "999", comp);
@@ -86,7 +88,9 @@ public:
                             {"M1ABSENT", "N"}, {"M1CURRENT", "Y"}, {"M1ENDYR", 0}, {"M1COST", cost}, {"M1PPT", "  1"},
                             {"M1STATUS", "N"}, {"M1TAXIND", "A"}, {"M1GROSS", gross}});
         insert("QVDATES", {{"D3COMP", "ABC"}, {"D3NUMBER", number}, {"D3BIRTH", "01/02/1985"}, {"D3START", "01/01/2010"}});
-        insert("QVPERSONAL", {{"P6COMP", "ABC"}, {"P6NUMBER", number}});
+        // 00001 was last paid a gratuity in 2023; the update moves the date to its pay date.
+        insert("QVPERSONAL", {{"P6COMP", "ABC"}, {"P6NUMBER", number}, {"P6LASTGRATUITY", number == "00001" ? QVariant("25/02/2023") : QVariant()},
+                              {"P6LONGSERVICE", "N"}});
     }
     void earn(const QString& number, int seq, int code, double amt, double qty, double rtgs, double nts)
     {
@@ -246,6 +250,8 @@ TEST_P(ReversalRoundTrip, UpdateThenReverseLeavesEverythingAsBefore)
     ASSERT_GT(num("select count(*) from qvtran where t1comp = 'ABC' and t1period = 3"), 0);
     if (c.kind == Kind::Normal) {
         ASSERT_GT(num("select count(*) from qvservice where s2period = 3"), 0);
+        // The gratuity line set the employee's last-gratuity date and long-service mark.
+        ASSERT_EQ(txt("select p6lastgratuity || p6longservice from qvpersonal where p6number = '00001'"), "25/03/2024A");
     }
     if (c.kind == Kind::Bonus) {
         // The bonus run's negative rounding: one line, in the year's total once.

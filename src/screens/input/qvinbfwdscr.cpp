@@ -1,0 +1,244 @@
+#include "screens/input/qvinbfwdscr.h"
+
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/startup.h"
+#include "input/ytdimport.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+} // namespace
+
+Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvinbfwd"));
+    setWindowTitle(QStringLiteral("Import YTD Totals"));
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto edit = [this](const char* name, bool ro = true) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(ro);
+        return e;
+    };
+    auto add = [&](const QString& caption, QWidget* w, QWidget* w2 = nullptr) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(w, row, 1);
+        if (w2) grid->addWidget(w2, row, 2);
+        ++row;
+    };
+    auto yesNo = [this](const char* name) {
+        auto* b = new QComboBox(this);
+        b->setObjectName(QLatin1String(name));
+        b->setEditable(true);
+        b->addItems({kYes, kNo});
+        // Any other text becomes "Yes"; a double click turns it over.
+        connect(b, &QComboBox::currentTextChanged, this, [b](const QString& t) {
+            if (t != kYes && t != kNo) b->setCurrentText(kYes);
+        });
+        b->lineEdit()->installEventFilter(this);
+        return b;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    add(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    edttaxyear = edit("edttaxyear");
+    add(QStringLiteral("Tax Year"), edttaxyear);
+    edtupdates = edit("edtupdates");
+    add(QStringLiteral("Updates This Year"), edtupdates);
+    edtperiod = edit("edtperiod");
+    add(QStringLiteral("Pay Period"), edtperiod);
+    edtpdaysleft = edit("edtpdaysleft");
+    add(QStringLiteral("Pay Days Left"), edtpdaysleft);
+    edtlines = edit("edtlines", false);
+    edtlines->installEventFilter(this);
+    add(QStringLiteral("Number of Header Records"), edtlines);
+    cmbppt = yesNo("cmbppt");
+    add(QStringLiteral("Pay Point included in Input Records"), cmbppt);
+    cmbtran = yesNo("cmbtran");
+    add(QStringLiteral("Import Transactions"), cmbtran);
+    edtfolder = edit("edtfolder");
+    edtfolder->installEventFilter(this);
+    add(QStringLiteral("Excel Folder"), edtfolder);
+    edtfilename = edit("edtfilename");
+    add(QStringLiteral("Excel File Name"), edtfilename);
+    flbcurrent = new QListWidget(this);
+    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    add(QStringLiteral("Files in Folder"), flbcurrent);
+    lblmodified = new QLabel(this);
+    lblmodified->setObjectName(QStringLiteral("lblmodified"));
+    lblmodified->hide();
+    add(QStringLiteral(""), lblmodified);
+
+    btnread = new QPushButton(QStringLiteral("Read &Excel File (F9)"), this);
+    btnread->setObjectName(QStringLiteral("btnread"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Screen (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    btnexit->hide();
+    imgexit = new QToolButton(this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    gaugeimport = new QProgressBar(this);
+    gaugeimport->setObjectName(QStringLiteral("gaugeimport"));
+    gaugeimport->hide();
+    add(QStringLiteral(""), gaugeimport);
+    connect(&progress(), &Progress::changed, this, [this] {
+        if (gaugeimport->isVisible()) gaugeimport->setValue(progress().percent());
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnread);
+    buttons->addStretch();
+    buttons->addWidget(btnexit);
+    buttons->addWidget(imgexit);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addLayout(buttons);
+
+    connect(btnread, &QPushButton::clicked, this, &Tqvinbfwd::btnreadClick);
+    connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
+    connect(imgexit, &QToolButton::clicked, this, &QDialog::close);
+    connect(flbcurrent, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { flbcurrentClick(flbcurrent->row(i)); });
+    connect(edtlines, &QLineEdit::editingFinished, this, [this] {
+        if (edtlines->text().trimmed().isEmpty()) edtlines->setText(QStringLiteral("2"));
+    });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { btnreadClick(); });
+}
+
+bool Tqvinbfwd::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtlines) edtlines->setText(QStringLiteral("2"));
+        if (watched == edtfolder) edtfolderClick();
+    } else if (e->type() == QEvent::MouseButtonDblClick) {
+        for (QComboBox* b : {cmbppt, cmbtran})
+            if (watched == b->lineEdit()) b->setCurrentText(b->currentText() == kYes ? kNo : kYes);
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvinbfwd::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvinbfwd::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    edtlines->setText(QStringLiteral("2"));
+    cmbppt->setCurrentText(kYes);
+    cmbtran->setCurrentText(kYes);
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edttaxyear->setText(QString::number(c.c2taxyear));
+    edtupdates->setText(QString::number(c.yearupdates));
+    edtperiod->setText(QString::number(c.c2period));
+    edtpdaysleft->setText(QString::number(c.c2pdaysleft));
+    b58companyfolder();
+    folder_ = c.csvfolder;
+    showdefaultfile();
+}
+
+void Tqvinbfwd::showdefaultfile()
+{
+    const QString title = ctx().c2comp + QStringLiteral(" inytd");
+    edtfilename->setText(title);
+    path_ = QDir(folder_).filePath(title);
+    chosen_ = false;
+    edtfolder->setText(folder_);
+    fillFiles();
+}
+
+void Tqvinbfwd::fillFiles()
+{
+    flbcurrent->clear();
+    flbcurrent->addItems(QDir(folder_).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name));
+}
+
+void Tqvinbfwd::flbcurrentClick(int row)
+{
+    if (row < 0 || row >= flbcurrent->count()) return;
+    path_ = QDir(folder_).filePath(flbcurrent->item(row)->text());
+    edtfilename->setText(path_);
+    chosen_ = true;
+    const QFileInfo f(path_);
+    lblmodified->setVisible(f.exists());
+    if (f.exists()) lblmodified->setText(QStringLiteral("Last Modified ") + f.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+}
+
+void Tqvinbfwd::edtfolderClick()
+{
+    const QString chosen = dialogs().folderName(QStringLiteral("Excel Folder"), folder_);
+    if (chosen.isEmpty()) return;
+    folder_ = chosen;
+    showdefaultfile();
+}
+
+void Tqvinbfwd::btnreadClick()
+{
+    if (!chosen_) {
+        dialogs().message(kDoubleClickFile);
+        flbcurrent->setFocus();
+        return;
+    }
+    if (path_.trimmed().isEmpty()) {
+        dialogs().message(kHighlightValidFile);
+        return;
+    }
+    if (!QFileInfo::exists(path_)) {
+        dialogs().message(kFileDoesNotExist);
+        return;
+    }
+    if (!dialogs().okCancel(ytdImportQuestion(path_))) {
+        btnread->setFocus();
+        return;
+    }
+    YtdImportOptions o;
+    o.headerText = edtlines->text();
+    o.pptIncluded = cmbppt->currentText() != kNo;
+    o.fixedLayout = cmbtran->currentText() != kNo;
+    o.path = path_;
+    btnread->hide();
+    gaugeimport->setValue(0);
+    gaugeimport->show();
+    const bool done = importytdtotals(o, nullptr, &progress());
+    gaugeimport->hide();
+    btnread->show();
+    if (done) close();
+}
+
+void installYtdImportScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvinbfwd"), [](QWidget* parent) -> QDialog* { return new Tqvinbfwd(parent); });
+}
+
+} // namespace qv
