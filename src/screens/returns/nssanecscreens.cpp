@@ -1,0 +1,12 @@
+#include "screens/returns/nssanecscreens.h"
+
+#include "screens/returns/qvqgnssascr.h"
+
+namespace qv {
+
+void installNssaNecScreens()
+{
+    installNssaPeriodScreen();
+}
+
+} // namespace qv
