@@ -1,5 +1,6 @@
 #include "screens/returns/nssanecscreens.h"
 
+#include "screens/returns/qvqep4cscr.h"
 #include "screens/returns/qvqgnssascr.h"
 
 namespace qv {
@@ -7,6 +8,7 @@ namespace qv {
 void installNssaNecScreens()
 {
     installNssaPeriodScreen();
+    installP4cScreen();
 }
 
 } // namespace qv
