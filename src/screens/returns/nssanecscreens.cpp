@@ -1,5 +1,6 @@
 #include "screens/returns/nssanecscreens.h"
 
+#include "screens/returns/qvnssap9scr.h"
 #include "screens/returns/qvqep4cscr.h"
 #include "screens/returns/qvqgnssascr.h"
 
@@ -9,6 +10,7 @@ void installNssaNecScreens()
 {
     installNssaPeriodScreen();
     installP4cScreen();
+    installP9Screens();
 }
 
 } // namespace qv
