@@ -1,6 +1,7 @@
 #include "screens/returns/nssanecscreens.h"
 
 #include "screens/returns/qvnssap9scr.h"
+#include "screens/returns/qvqgengnecscr.h"
 #include "screens/returns/qvqep4cscr.h"
 #include "screens/returns/qvqgnssascr.h"
 
@@ -11,6 +12,7 @@ void installNssaNecScreens()
     installNssaPeriodScreen();
     installP4cScreen();
     installP9Screens();
+    installNecGradeScreens();
 }
 
 } // namespace qv
