@@ -116,6 +116,7 @@ TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
     EXPECT_EQ(r.lines[2].number, "00003");
     EXPECT_TRUE(r.lines[2].paysNssa);
     EXPECT_EQ(r.councils, (std::vector<QString>{"E01"}));
+    EXPECT_TRUE(r.missingCouncils.isEmpty());
 
     // QVYTDTOTALS holds this run's rows of A01 only; B01's earlier row stays.
     QSqlQuery q = f.db().exec("select y10number, y10a1amt, y10a1qty, y10a2amt, y10a2qty, y10d1amt, y10d2amt from qvytdtotals "
@@ -176,6 +177,13 @@ TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'A01'").toInt(), 2);
+    // A council without a record is named, not passed over in silence.
+    f.employee("A01", "00005", "001", "ZZ9");
+    f.tran("A01", "00005", 3, 100, 0, 100, 1, 1);
+    r = runNssaByPeriod(f.db(), f.options("A01"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.missingCouncils, QStringList{"ZZ9"});
+    EXPECT_EQ(r.councils, (std::vector<QString>{"E01", "ZZ9"}));
 }
 
 TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)

@@ -85,7 +85,7 @@ GradeRunResult runCurrentGrades(Database& db, const CurrentGradeOptions& o, Prog
                             (o.mining ? QStringLiteral(" or t.m3usdnece <> 0 or t.m3usdnecc <> 0)") : QStringLiteral(")"));
         // Current employees of the period, absentees left out.
         QSqlQuery q = db.exec(QStringLiteral("select m.m1number, m.m1grade, m.m1nec, m.m1sex, t.m3netsal, t.m3nece, t.m3necc, t.m3union, "
-                                             "t.m3usdnece, t.m3usdnecc from qvmaster m left join qvmtd t on t.m3comp = m.m1comp "
+                                             "t.m3usdnece, t.m3usdnecc, t.m3number from qvmaster m left join qvmtd t on t.m3comp = m.m1comp "
                                              "and t.m3number = m.m1number and ")
                                   + nec
                                   + QStringLiteral(" where m.m1comp = ? and m.m1number <> '99999' and coalesce(m.m1absent, 'N') <> 'Y' "
@@ -103,7 +103,7 @@ GradeRunResult runCurrentGrades(Database& db, const CurrentGradeOptions& o, Prog
             auto d = [&](int i) { return (long double)q.value(i).toDouble(); };
             const long double nece = d(5), necc = d(6), uni = d(7), usde = d(8), usdc = d(9);
             const bool counts = nece > 0 || necc > 0 || uni > 0 || (o.mining && (usde > 0 || usdc > 0));
-            if (!q.value(4).isNull() && counts) {
+            if (!q.value(10).isNull() && counts) {  // the employee has a month row with dues
                 ++g.count;
                 if (q.value(3).toString().trimmed() == QLatin1String("M"))
                     ++g.male;

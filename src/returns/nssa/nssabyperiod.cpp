@@ -71,7 +71,11 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             percent[key(nq.value(0).toString())] = (long double)nq.value(1).toDouble();
         auto percentOf = [&](const QString& council) {
             auto it = percent.find(key(council));
-            return it == percent.end() ? 0.0L : it->second;
+            if (it != percent.end())
+                return it->second;
+            if (!r.missingCouncils.contains(council.trimmed()))
+                r.missingCouncils << council.trimmed();
+            return 0.0L;
         };
 
         // This company's work rows of the last run go (the other companies' stay), and its
@@ -232,6 +236,8 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             long double salary = 0;
             if (auto it = slotTotals.find(code); it != slotTotals.end())
                 for (size_t s = 1; s <= r.councils.size(); ++s) {
+                    if (it->second[s] == 0)
+                        continue;
                     pp.wcif += b10cents(it->second[s] * percentOf(r.councils[s - 1]) / 100);
                     salary += it->second[s];
                 }

@@ -17,6 +17,7 @@
 #include "reports/reportlayout.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,7 @@ struct ByPeriodResult {
     std::vector<ByPeriodLine> lines;       // in pay-point and employee order
     std::vector<ByPeriodPayPoint> payPoints;
     std::vector<QString> councils;         // the councils met, the company's first
+    QStringList missingCouncils;           // councils of WCIF employees without a QVNEC record (WCIF 0)
     long double companyWcif = 0;
     int payingNssa = 0;
     long double singleRate = 0;            // the rate of a one-period range in mode "A" or "B", else 0

@@ -213,6 +213,9 @@ bool Tqvqgnssa::run(const QString& printmode)
         return false;
     }
     c.q1flag52 = QStringLiteral("N");  // the run replaced the year-to-date totals of the company
+    if (!r.missingCouncils.isEmpty())
+        dialogs().message(QStringLiteral("No WCIF percentage for NEC ") + r.missingCouncils.join(QStringLiteral(", "))
+                          + QStringLiteral(": the WCIF of its employees is shown as 0"));
     nssa::ByPeriodCaptions cap;
     cap.company = c.compheading.trimmed().isEmpty() ? c.c2comp + QLatin1Char(' ') + c.c2name.trimmed() : c.compheading;
     cap.version = c.versioncaption;
