@@ -190,3 +190,22 @@ TEST(NecGradesRun, ClothingOverARange)
 }
 
 } // namespace
+
+namespace {
+
+TEST(NecGradesRun, WriteRefusedMidRunKeepsTheLastRunsRows)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("insert into qvneceng (n2comp, n2grade, n2count) values ('A01', 'KEEP', 1)");
+    f.exec("create exception qv_test_refused 'refused'");
+    f.db().commit();
+    f.exec("create trigger qv_test_refuse for qvneceng before insert as begin if (new.n2grade = 'B2') then exception qv_test_refused; end");
+    f.db().commit();
+    const GradeRunResult r = runCurrentGrades(f.db(), f.options("A01"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains("refused")) << r.failure.toStdString();
+    EXPECT_EQ(Fixture::describe(readNecEngRows(f.db(), "A01")), QStringList{"KEEP:1/0/0/0/0/0/0/0"});
+}
+
+} // namespace

@@ -195,6 +195,15 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
     } cases[] = {
         {"rate 0", [](Fixture& f) { f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 4"); },
          "Employee 00001, period 4"},
+        {"write refused at the second employee",
+         [](Fixture& f) {
+             f.exec("create exception qv_test_refused 'refused'");
+             f.db().commit();
+             f.exec("create trigger qv_test_refuse for qvytdtotals before insert as begin "
+                    "if (new.y10number = '00002') then exception qv_test_refused; end");
+             f.db().commit();
+         },
+         "refused"},
         {"sixth council",
          [](Fixture& f) {
              for (const char* c : {"C2", "C3", "C4", "C5", "C6"}) {
@@ -215,6 +224,7 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
         EXPECT_EQ(f.one("select count(*) from qvytdtotals where y10comp = 'A01'").toInt(), 1) << c.what;
         EXPECT_EQ(f.one("select q1flag52 from qvquest where q1comp = 'A01'").toString().trimmed(), "A") << c.what;
         EXPECT_EQ(f.one("select count(*) from qvtran where t1comp = 'A01' and t1insure is not null").toInt(), 0) << c.what;
+        EXPECT_EQ(f.one("select count(*) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'").toInt(), 0) << c.what;
         EXPECT_DOUBLE_EQ(f.one("select sum(p1total1) from qvppt where p1comp = 'A01'").toDouble(), 198) << c.what;
     }
 }
