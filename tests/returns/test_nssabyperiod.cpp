@@ -229,4 +229,31 @@ TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)
     }
 }
 
+TEST(NssaByPeriodRun, RateCaptionOfOne2019Period)
+{
+    Fixture f;
+    for (int p = 1; p <= 2; ++p) {
+        f.exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('A01', '999', 2019, ?, ?)",
+               {p, p == 1 ? "A" : "N"});
+        f.exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('A01', 2019, ?, 2.5)", {p});
+    }
+    struct Case {
+        int from, to;
+        double rate;
+    } cases[] = {{1, 1, 2.5}, {1, 2, 0}, {2, 2, 0}};
+    for (const auto& c : cases) {
+        ByPeriodOptions o = f.options("A01");
+        o.year = 2019;
+        o.fromPeriod = c.from;
+        o.toPeriod = c.to;
+        const ByPeriodResult r = runNssaByPeriod(f.db(), o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_DOUBLE_EQ(double(r.singleRate), c.rate) << c.from << "-" << c.to;
+        Tqvqgnssaform form;
+        form.build(r, ByPeriodCaptions{});
+        const QString text = qv::rep::pageLines(qv::rep::render(*form.QuickRep1), 0).join('\n');
+        EXPECT_EQ(text.contains("US$ Rate Used = 2.5"), c.rate > 0) << text.toStdString();
+    }
+}
+
 } // namespace

@@ -64,4 +64,20 @@ TEST_F(P4cScreen, PeriodChoiceAndPdf)
     EXPECT_DOUBLE_EQ(value("select M1AMOUNT1 from QVMASTER where M1NUMBER = '00001'").toDouble(), 20);
 }
 
+TEST_F(P4cScreen, UpdatedCurrentPeriodCannotBeChosen)
+{
+    sql("update QVPARAM set P7FLAG88 = 'Y'");
+    auto s = std::make_unique<qv::Tqvqep4c>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->lastPeriod(), 2);
+    auto* period = s->findChild<QLineEdit*>("cmbperiod");
+    EXPECT_EQ(period->text(), "2");
+    period->setText("3");
+    s->cmbperiodExit();
+    EXPECT_TRUE(dialogs->saw("Invalid Pay Period"));
+    EXPECT_EQ(period->text(), "2");
+    EXPECT_EQ(s->findChild<QLabel*>("lblmonth")->text(), "February");
+}
+
 } // namespace
