@@ -164,6 +164,14 @@ TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
     EXPECT_TRUE(text.contains("Company Totals 4,100.00 3,050.00 175.00 175.00 350.00")) << text.toStdString();
     EXPECT_TRUE(text.contains("Total for Workmen's Comp 61.50")) << text.toStdString();
     EXPECT_TRUE(text.contains("Employees Paying NSSA 3")) << text.toStdString();
+    // "Print Totals Only": no employee lines, the same totals.
+    Tqvqgnssaform totals;
+    cap.totalsOnly = true;
+    totals.build(r, cap);
+    const QString totalsText = qv::rep::pageLines(qv::rep::render(*totals.QuickRep1), 0).join('\n');
+    EXPECT_TRUE(totalsText.contains("Only Totals Printed")) << totalsText.toStdString();
+    EXPECT_FALSE(totalsText.contains("Name00001")) << totalsText.toStdString();
+    EXPECT_TRUE(totalsText.contains("Company Totals 175.00 175.00 350.00")) << totalsText.toStdString();
 
     // The second company with the same numbers gives the same figures plus its own council.
     const ByPeriodResult b = runNssaByPeriod(f.db(), f.options("B01"));
