@@ -18,6 +18,7 @@
 #include "screens/input/storesscr.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
+#include "screens/returns/nssanecscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -41,6 +42,7 @@ void installAppScreens()
     installStoresScreens();   // stores, uniform names, subscriptions and arrears
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
+    installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns
 }
 
 } // namespace qv

@@ -300,6 +300,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"&NSSA Returns|&NSSA P4C Additions/Terminations", "nssareturns_nssap4cadditionsterminations", 557, "G", Opener::Screen, "Tqvqep4c", 0},
     {"&NSSA Returns|&Individual NSSA P9", "nssareturns_individualnssap9", 558, "STAFFQUIET", Opener::Screen, "Tqvnssap9", 0},
     {"&NSSA Returns|&YTD Returns|&YTD NSSA P4", "nssareturns_ytdreturns_ytdnssap4", 561, "callmode=P;periodrange=N;reportno=91", Opener::Screen, "Tqvqknssa", 0},
+    {"&NSSA Returns|&YTD Returns|YTD NSSA &Deductions", "nssareturns_ytdreturns_ytdnssadeductions", 0, "reportno=91;callmode=P;periodrange=N", Opener::Screen, "Tqvqgnssa", 0},
     {"&NSSA Returns|&YTD Returns|YTD &Remittance Advice", "nssareturns_ytdreturns_ytdremittanceadvice", 564, "reportno=23;periodrange=N;callmode=P", Opener::CommonReports, "", 0},
     {"&NSSA Returns|&YTD Returns|&Monthly P9s for Terminated Staff", "nssareturns_ytdreturns_monthlyp9sforterminatedstaff", 562, "reportno=41;periodrange=Y;callmode=P", Opener::CommonReports, "", 0},
     {"&NSSA Returns|&YTD Returns|Summarised Earnin&gs", "nssareturns_ytdreturns_summarisedearnings", 0, "N:598;callmode=P;S:No Employees in Database ;reportno=67", Opener::CommonReports, "", 0},

@@ -566,3 +566,18 @@ TEST_F(MenuTest, SingleStationReopensTheConnectionAfterEachItemSoItsWorkIsCommit
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTest, YtdNssaDeductionsOpensTheNssaReportByPeriod)
+{
+    registerScreen(QStringLiteral("Tqvqgnssa"));
+    menu->click(QStringLiteral("NSSA Returns|YTD Returns|YTD NSSA Deductions"));
+    ASSERT_EQ(opened.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(opened[0].screen, QStringLiteral("Tqvqgnssa"));
+    EXPECT_EQ(opened[0].reportno, 91);
+    EXPECT_EQ(opened[0].callmode, QStringLiteral("P"));
+    EXPECT_EQ(opened[0].periodrange, QStringLiteral("N"));
+}
+
+} // namespace

@@ -1,0 +1,394 @@
+#include "screens/returns/qvnssap9scr.h"
+
+#include "common/captions.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "returns/nssa/nssap9.h"
+#include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenparts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace qv {
+
+using retscr::box;
+using retscr::button;
+
+namespace {
+
+Database& db() { return dm().ibquorin; }
+
+nssa::P9Captions captions()
+{
+    const Context& c = ctx();
+    nssa::P9Captions cap;
+    cap.company = c.compheading.trimmed().isEmpty() ? c.c2comp + QLatin1Char(' ') + c.c2name.trimmed() : c.compheading;
+    cap.companyName = c.c2name.trimmed();
+    cap.companyNssa = c.c2nssano.trimmed();
+    cap.address1 = c.c2addr1;
+    cap.address2 = c.c2addr2;
+    cap.address3 = c.c2addr3;
+    cap.version = c.versioncaption;
+    return cap;
+}
+
+QString fileName()
+{
+    h44filedate();
+    return ctx().c2comp.trimmed() + QStringLiteral(" NSSA P9") + vars().filedate;
+}
+
+QString employeeNumber(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    return t.isEmpty() ? t : t.rightJustified(5, QLatin1Char(' '));
+}
+
+void addRows(QDialog* d, QGridLayout* grid, const std::vector<std::pair<const char*, QWidget*>>& rows)
+{
+    int r = 0;
+    for (const auto& [caption, w] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), d), r, 0);
+        grid->addWidget(w, r++, 1);
+    }
+}
+
+} // namespace
+
+// ---- current employee ----
+
+Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvnssap9"));
+    setWindowTitle(QStringLiteral("NSSA P9 Termination Report"));
+    auto* top = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    edtcompany = box(this, "edtcompany");
+    edtcompanyname = box(this, "edtcompanyname");
+    edtempno = box(this, "edtempno", false);
+    edtfirst = box(this, "edtfirst");
+    edt65 = box(this, "edt65");
+    edtpaydate = box(this, "edtpaydate");
+    edtbirth = box(this, "edtbirth");
+    edtage = box(this, "edtage");
+    edtend = box(this, "edtend");
+    cmbcurrent = retscr::combo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
+    cmbsort = retscr::combo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")},
+                            QStringLiteral("Number"));
+    addRows(this, grid, {{"Company", edtcompany}, {"", edtcompanyname}, {"Employee Number", edtempno}, {"First Name", edtfirst},
+                         {"65th Birthday", edt65}, {"Paydate", edtpaydate}, {"Date of Birth", edtbirth}, {"Age", edtage},
+                         {"Termination Date", edtend}, {"Current Year's Staff only", cmbcurrent}, {"Sort Option", cmbsort}});
+    top->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    btnnext = button(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
+    btnprior = button(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
+    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnnext, btnprior, btnpreview, btnpdf, btnexit})
+        buttons->addWidget(b);
+    top->addLayout(buttons);
+    connect(btnnext, &QPushButton::clicked, this, &Tqvnssap9::btnnextClick);
+    connect(btnprior, &QPushButton::clicked, this, &Tqvnssap9::btnpriorClick);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvnssap9::btnpreviewClick);
+    connect(btnpdf, &QPushButton::clicked, this, &Tqvnssap9::btnpdfClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvnssap9::btnexitClick);
+    connect(cmbcurrent, &QComboBox::currentTextChanged, this, &Tqvnssap9::listChange);
+    connect(cmbsort, &QComboBox::currentTextChanged, this, &Tqvnssap9::listChange);
+    connect(edtempno, &QLineEdit::editingFinished, this, [this] { showEmployee(employeeNumber(edtempno->text())); });
+}
+
+void Tqvnssap9::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!created_) {
+        created_ = true;
+        FormCreate();
+    }
+}
+
+void Tqvnssap9::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F3: btnnext->click(); return;
+    case Qt::Key_F4: btnprior->click(); return;
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_F10: btnpdf->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void Tqvnssap9::FormCreate()
+{
+    Context& c = ctx();
+    try {
+        a003startup();
+        b58companyfolder();
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edtpaydate->setText(c.c2paydate);
+    listChange();
+}
+
+void Tqvnssap9::listChange()
+{
+    const Context& c = ctx();
+    list_.clear();
+    QString sql = QStringLiteral("select m1number from qvmaster where m1comp = ? and m1number <> '99999'");
+    QVariantList binds{c.c2comp};
+    if (cmbcurrent->currentText() == QLatin1String("Yes")) {
+        sql += QStringLiteral(" and (coalesce(m1endyr, 0) = 0 or m1endyr >= ?)");
+        binds << c.c2taxyear;
+    }
+    const QString sort = cmbsort->currentText();
+    sql += sort == QLatin1String("Surname")      ? QStringLiteral(" order by m1name, m1first, m1number")
+           : sort == QLatin1String("First Name") ? QStringLiteral(" order by m1first, m1name, m1number")
+                                                  : QStringLiteral(" order by m1number");
+    try {
+        QSqlQuery q = db().exec(sql, binds);
+        while (q.next())
+            list_ << q.value(0).toString();
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    if (!list_.isEmpty())
+        showEmployee(list_.contains(shown_) ? shown_ : list_.first());
+}
+
+void Tqvnssap9::showEmployee(const QString& number)
+{
+    nssa::P9Particulars p;
+    try {
+        if (!nssa::readP9Current(db(), ctx().c2comp, number, p)) {
+            dialogs().message(QStringLiteral("Employee Number ") + number.trimmed() + QStringLiteral(" not found"));
+            return;
+        }
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    shown_ = number;
+    edtempno->setText(number.trimmed());
+    edtfirst->setText(p.first);
+    edtbirth->setText(p.birth);
+    edtage->setText(QString::number(p.age));
+    edt65->setText(nssa::p9SixtyFifth(p.birth, ctx().c2paydate));
+    edtend->setText(p.end);
+    edtend->setVisible(!p.end.isEmpty());
+}
+
+void Tqvnssap9::btnnextClick()
+{
+    const qsizetype i = list_.indexOf(shown_);
+    if (i < 0 || i + 1 >= list_.size()) {
+        reject();
+        return;
+    }
+    showEmployee(list_[i + 1]);
+}
+
+void Tqvnssap9::btnpriorClick()
+{
+    const qsizetype i = list_.indexOf(shown_);
+    if (i <= 0) {
+        reject();
+        return;
+    }
+    showEmployee(list_[i - 1]);
+}
+
+bool Tqvnssap9::print(const QString& printmode)
+{
+    Context& c = ctx();
+    nssa::P9Particulars p;
+    try {
+        if (shown_.isEmpty() || !nssa::readP9Current(db(), c.c2comp, shown_, p))
+            return false;
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (p.age < 18)
+        dialogs().message(QStringLiteral("Please check Date of Birth - age is only ") + QString::number(p.age));
+    nssa::P9CurrentOptions o;
+    o.comp = c.c2comp;
+    o.number = shown_;
+    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+    o.year = c.c2taxyear;
+    o.fromPeriod = 1;
+    o.toPeriod = std::max(c.c2period, 1);
+    const nssa::P9Result r = nssa::runP9Current(db(), o);
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    if (r.rows.empty()) {
+        dialogs().message(QStringLiteral("Employee ") + shown_.trimmed()
+                          + (r.inRange ? QStringLiteral(" has no NSSA contributions in the 12 months before the last pay: "
+                                                        "no P9 was printed")
+                                       : QStringLiteral(" did not leave in this tax year's pay periods: no P9 was printed")));
+        return false;
+    }
+    nssa::Tqvqnssap9 form;
+    form.build(p, r, captions(), false);
+    if (!retscr::sendLayout(printmode, *form.QuickRep1, nullptr, fileName(), &lastfile_))
+        return false;
+    ++printed_;
+    return true;
+}
+
+void Tqvnssap9::btnpreviewClick() { print(QStringLiteral("P")); }
+
+void Tqvnssap9::btnpdfClick()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?")))
+        print(QStringLiteral("F"));
+}
+
+void Tqvnssap9::btnexitClick() { reject(); }
+
+// ---- former employee ----
+
+Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvnssaxp9"));
+    setWindowTitle(QStringLiteral("NSSA P9 Termination Report"));
+    auto* top = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    edtcompany = box(this, "edtcompany");
+    edtcompanyname = box(this, "edtcompanyname");
+    edtempno = box(this, "edtempno", false);
+    edtfirst = box(this, "edtfirst");
+    edt65 = box(this, "edt65");
+    edtbirth = box(this, "edtbirth");
+    edtage = box(this, "edtage");
+    edtend = box(this, "edtend");
+    edtsex = box(this, "edtsex");
+    edtmstat = box(this, "edtmstat");
+    addRows(this, grid, {{"Company", edtcompany}, {"", edtcompanyname}, {"Employee Number", edtempno}, {"First Name", edtfirst},
+                         {"65th Birthday", edt65}, {"Date of Birth", edtbirth}, {"Age", edtage}, {"Termination Date", edtend},
+                         {"Sex", edtsex}, {"Marital Status", edtmstat}});
+    top->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view"));
+    btnpdf = button(this, "btnpdf", QStringLiteral("PDF"));
+    btnexit = button(this, "btnexit", QStringLiteral("exit"));
+    for (QPushButton* b : {btnpreview, btnpdf, btnexit})
+        buttons->addWidget(b);
+    top->addLayout(buttons);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvnssaxp9::btnpreviewClick);
+    connect(btnpdf, &QPushButton::clicked, this, &Tqvnssaxp9::btnpdfClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvnssaxp9::btnexitClick);
+    connect(edtempno, &QLineEdit::editingFinished, this, [this] { showEmployee(employeeNumber(edtempno->text())); });
+}
+
+void Tqvnssaxp9::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!created_) {
+        created_ = true;
+        FormCreate();
+    }
+}
+
+void Tqvnssaxp9::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void Tqvnssaxp9::FormCreate()
+{
+    Context& c = ctx();
+    try {
+        a003startup();
+        b58companyfolder();
+        edtcompany->setText(c.c2comp);
+        edtcompanyname->setText(c.c2name);
+        if (c.c2showfirst != QLatin1String("N")) {
+            const QVariant first = db().scalar(QStringLiteral("select min(x2number) from qvxmaster where x2comp = ?"), {c.c2comp});
+            if (!first.isNull())
+                showEmployee(first.toString());
+        }
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+}
+
+bool Tqvnssaxp9::showEmployee(const QString& number)
+{
+    nssa::P9Particulars p;
+    try {
+        if (!nssa::readP9Former(db(), ctx().c2comp, number, p)) {
+            dialogs().message(QStringLiteral("Employee Number ") + number.trimmed() + QStringLiteral(" is not in the Archive File"));
+            return false;
+        }
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    shown_ = number;
+    edtempno->setText(number.trimmed());
+    edtfirst->setText(p.first);
+    edtbirth->setText(p.birth);
+    edtage->setText(QString::number(p.age));
+    edt65->setText(nssa::p9SixtyFifth(p.birth, QString()));
+    edtend->setText(p.end);
+    edtsex->setText(nssa::p9SexWord(p.sex));
+    edtmstat->setText(nssa::p9MaritalWord(p.marital));
+    return true;
+}
+
+bool Tqvnssaxp9::print(const QString& printmode)
+{
+    nssa::P9Particulars p;
+    try {
+        if (shown_.isEmpty() || !nssa::readP9Former(db(), ctx().c2comp, shown_, p))
+            return false;
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    const nssa::P9Result r = nssa::readP9FormerRows(db(), ctx().c2comp, shown_);
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    nssa::Tqvqnssap9 form;
+    form.build(p, r, captions(), true);
+    return retscr::sendLayout(printmode, *form.QuickRep2, nullptr, fileName(), &lastfile_);
+}
+
+void Tqvnssaxp9::btnpreviewClick() { print(QStringLiteral("P")); }
+void Tqvnssaxp9::btnpdfClick() { print(QStringLiteral("F")); }
+void Tqvnssaxp9::btnexitClick() { reject(); }
+
+void installP9Screens()
+{
+    screens().registerScreen(QStringLiteral("Tqvnssap9"), [](QWidget* parent) -> QDialog* { return new Tqvnssap9(parent); });
+    screens().registerScreen(QStringLiteral("Tqvnssaxp9"), [](QWidget* parent) -> QDialog* { return new Tqvnssaxp9(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,269 @@
+#include "screens/returns/qvqgnssascr.h"
+
+#include "common/captions.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "returns/nssa/nssabyperiod.h"
+#include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenparts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace qv {
+
+using retscr::box;
+using retscr::button;
+using retscr::combo;
+
+Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvqgnssa"));
+    setWindowTitle(QStringLiteral("NSSA Report  by Period"));
+    auto* top = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    edtcompany = box(this, "edtcompany");
+    edtcompanyname = box(this, "edtcompanyname");
+    edtscryear = box(this, "edtscryear", false);
+    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    edtfromperiod = box(this, "edtfromperiod", false);
+    edttoperiod = box(this, "edttoperiod", false);
+    edtfromppt = box(this, "edtfromppt", false);
+    edttoppt = box(this, "edttoppt", false);
+    edtfrommanno = box(this, "edtfrommanno", false);
+    edttomanno = box(this, "edttomanno", false);
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod})
+        e->setValidator(new QIntValidator(0, 9999, e));
+    const QStringList yn{QStringLiteral("Yes"), QStringLiteral("No")};
+    cmbsal = combo(this, "cmbsal", yn, QStringLiteral("Yes"));
+    cmbtotals = combo(this, "cmbtotals", yn, QStringLiteral("No"));
+    cmbnewpage = combo(this, "cmbnewpage", yn, QStringLiteral("No"));
+    cmbneconly = combo(this, "cmbneconly", yn, QStringLiteral("No"));
+    edtnec = box(this, "edtnec", false);
+    edtnecdesc = box(this, "edtnecdesc");
+    edtwcif = box(this, "edtwcif");
+    edtfilename = box(this, "edtfilename");
+    edtfolder = box(this, "edtfolder");
+    edtpfolder = box(this, "edtpfolder");
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Company", edtcompany},          {"", edtcompanyname},
+        {"Year to View", edtscryear},     {"Pay Period From", edtfromperiod},
+        {"Pay Period To", edttoperiod},   {"From Pay Point", edtfromppt},
+        {"To Pay Point", edttoppt},       {"From Employee", edtfrommanno},
+        {"To Employee", edttomanno},      {"Print Salaries", cmbsal},
+        {"Print Totals Only", cmbtotals}, {"Change Page for New Pay Point", cmbnewpage},
+        {"Specific NEC only", cmbneconly}, {"NEC Code", edtnec},
+        {"", edtnecdesc},                 {"WCIF %age", edtwcif},
+        {"Excel File Name", edtfilename}, {"Excel Folder", edtfolder},
+        {"PDF Folder", edtpfolder}};
+    int r = 0;
+    for (const auto& [caption, w] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 0);
+        grid->addWidget(w, r++, 1);
+    }
+    top->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = button(this, "btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexcel = button(this, "btnexcel", QStringLiteral("Create Excel File"));
+    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
+        buttons->addWidget(b);
+    top->addLayout(buttons);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqgnssa::btnpreviewClick);
+    connect(btnpdf, &QPushButton::clicked, this, &Tqvqgnssa::btnpdfClick);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvqgnssa::btnexcelClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvqgnssa::btnexitClick);
+    connect(cmbneconly, &QComboBox::currentTextChanged, this, &Tqvqgnssa::cmbneconlyChange);
+    connect(cmbtotals, &QComboBox::currentTextChanged, this,
+            [this](const QString& t) { cmbsal->setVisible(t != QLatin1String("Yes")); });
+    connect(edtnec, &QLineEdit::editingFinished, this, [this] { showcouncil(edtnec->text().trimmed()); });
+}
+
+void Tqvqgnssa::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!created_) {
+        created_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvqgnssa::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5: btnpreview->click(); return;
+    case Qt::Key_F10: btnpdf->click(); return;
+    case Qt::Key_F8: btnexcel->click(); return;
+    case Qt::Key_Escape: btnexit->click(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void Tqvqgnssa::FormActivate()
+{
+    Context& c = ctx();
+    c.callmode = QStringLiteral("P");
+    try {
+        a003startup();
+        edtcompany->setText(c.c2comp);
+        edtcompanyname->setText(c.c2name);
+        const int year = c.viewyear > 0 ? c.viewyear : c.c2taxyear;
+        edtscryear->setText(QString::number(year));
+        const int updates = retscr::updatesOfYear(c.c2comp, year);
+        edtfromperiod->setText(QStringLiteral("1"));
+        edttoperiod->setText(QString::number(updates));
+        if (c.p7flag84 == QLatin1String("Y")) {
+            cmbnewpage->setCurrentText(QStringLiteral("Yes"));
+            cmbnewpage->setVisible(false);
+        }
+        const int councils = dm().ibquorin
+                                 .scalar(QStringLiteral("select count(distinct m1nec) from qvmaster where m1comp = ? "
+                                                        "and trim(coalesce(m1nec, '')) <> ''"),
+                                         {c.c2comp})
+                                 .toInt();
+        cmbneconly->setVisible(councils >= 2);
+        showcouncil(c.c2nec.trimmed());
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    b58companyfolder();
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+    cmbneconlyChange();
+    makefilename();
+}
+
+void Tqvqgnssa::showcouncil(const QString& code)
+{
+    edtnec->setText(code);
+    edtnecdesc->clear();
+    wcifPercent_ = 0;
+    try {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select n2name, n2wcif from qvnec where upper(n2nec) = upper(?)"), {code});
+        if (q.next()) {
+            edtnecdesc->setText(q.value(0).toString().trimmed());
+            wcifPercent_ = (long double)q.value(1).toDouble();
+        }
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    edtwcif->setText(QString::number(double(wcifPercent_), 'f', 2));
+}
+
+void Tqvqgnssa::cmbneconlyChange()
+{
+    const bool one = cmbneconly->currentText() == QLatin1String("Yes");
+    for (QWidget* w : {static_cast<QWidget*>(edtnec), static_cast<QWidget*>(edtnecdesc), static_cast<QWidget*>(edtwcif)})
+        w->setEnabled(one);
+    if (!one)
+        showcouncil(ctx().c2nec.trimmed());
+}
+
+void Tqvqgnssa::makefilename()
+{
+    h44filedate();
+    edtfilename->setText(ctx().c2comp.trimmed() + QStringLiteral(" YTD NSSA") + vars().filedate);
+}
+
+bool Tqvqgnssa::run(const QString& printmode)
+{
+    Context& c = ctx();
+    const int year = edtscryear->text().toInt();
+    if (retscr::updatesOfYear(c.c2comp, year) == 0) {
+        dialogs().message(QStringLiteral("No Pay Updates Run this Year "));
+        reject();
+        return false;
+    }
+    nssa::ByPeriodOptions o;
+    o.comp = c.c2comp;
+    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+    o.year = year;
+    o.fromPeriod = edtfromperiod->text().toInt();
+    o.toPeriod = edttoperiod->text().toInt();
+    o.fromPpt = edtfromppt->text().trimmed();
+    o.toPpt = edttoppt->text().trimmed();
+    auto emp = [](const QLineEdit* e) {
+        const QString t = e->text().trimmed();
+        return t.isEmpty() ? t : t.rightJustified(5, QLatin1Char(' '));
+    };
+    o.fromEmployee = emp(edtfrommanno);
+    o.toEmployee = emp(edttomanno);
+    const bool one = cmbneconly->currentText() == QLatin1String("Yes");
+    o.chosenCouncil = one ? edtnec->text().trimmed() : QString();
+    o.companyCouncil = c.c2nec.trimmed();
+    const nssa::ByPeriodResult r = nssa::runNssaByPeriod(dm().ibquorin, o, &progress());
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    c.q1flag52 = QStringLiteral("N");  // the run replaced the year-to-date totals of the company
+    if (!r.missingCouncils.isEmpty())
+        dialogs().message(QStringLiteral("No WCIF percentage for NEC ") + r.missingCouncils.join(QStringLiteral(", "))
+                          + QStringLiteral(": the WCIF of its employees is shown as 0"));
+    nssa::ByPeriodCaptions cap;
+    cap.company = c.compheading.trimmed().isEmpty() ? c.c2comp + QLatin1Char(' ') + c.c2name.trimmed() : c.compheading;
+    cap.version = c.versioncaption;
+    cap.range = QStringLiteral("Pay Periods ") + QString::number(o.fromPeriod) + QStringLiteral(" to ") + QString::number(o.toPeriod);
+    cap.year = QStringLiteral("Tax Year ") + QString::number(year);
+    cap.updates = QStringLiteral("Pay Updates ") + QString::number(retscr::updatesOfYear(c.c2comp, year));
+    cap.companyNssa = c.c2nssano.trimmed();
+    cap.payPointNssa = c.p7flag84 == QLatin1String("Y");
+    cap.totalsOnly = cmbtotals->currentText() == QLatin1String("Yes");
+    cap.salaries = cmbsal->currentText() == QLatin1String("Yes");
+    if (one) {
+        cap.councilCode = edtnec->text().trimmed();
+        cap.councilName = edtnecdesc->text();
+    }
+    cap.councilPercent = wcifPercent_;
+    if (!c.amtmask.trimmed().isEmpty())
+        cap.amountMask = c.amtmask;
+    nssa::Tqvqgnssaform form;
+    form.build(r, cap);
+    if (rep::Band* g = form.QuickRep1->findBand(QStringLiteral("dtbppt")))
+        g->forceNewPage = cmbnewpage->currentText() == QLatin1String("Yes");
+    makefilename();
+    return retscr::sendLayout(printmode, *form.QuickRep1, form.QuickRep2.get(), edtfilename->text(), &lastfile_);
+}
+
+void Tqvqgnssa::btnpreviewClick()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to preview this report?")))
+        run(QStringLiteral("P"));
+}
+
+void Tqvqgnssa::btnpdfClick()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?")))
+        run(QStringLiteral("F"));
+}
+
+void Tqvqgnssa::btnexcelClick()
+{
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to create this Excel File?")))
+        run(QStringLiteral("E"));
+}
+
+void Tqvqgnssa::btnexitClick() { reject(); }
+
+void installNssaPeriodScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvqgnssa"), [](QWidget* parent) -> QDialog* { return new Tqvqgnssa(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,48 @@
+#pragma once
+// "NSSA Report  by Period" (Tqvqgnssa): the NSSA contributions, insurable earnings and WCIF salary
+// of a range of pay periods of a tax year per employee (returns/nssa/nssabyperiod.h), printed by
+// pay point with pay-point and company totals, or written as a spreadsheet file. The run commits
+// before anything is shown or written.
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace qv {
+
+class Tqvqgnssa : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvqgnssa(QWidget* parent = nullptr);
+
+    void FormActivate();
+    void btnpreviewClick();
+    void btnpdfClick();
+    void btnexcelClick();
+    void btnexitClick();
+    void cmbneconlyChange();
+
+    QString lastFile() const { return lastfile_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void showcouncil(const QString& code);
+    void makefilename();
+    bool run(const QString& printmode);
+
+    QLineEdit *edtcompany, *edtcompanyname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt;
+    QLineEdit *edtfrommanno, *edttomanno, *edtnec, *edtnecdesc, *edtwcif, *edtfilename, *edtfolder, *edtpfolder;
+    QComboBox *cmbsal, *cmbtotals, *cmbnewpage, *cmbneconly;
+    QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
+    bool created_ = false;
+    long double wcifPercent_ = 0;
+    QString lastfile_;
+};
+
+void installNssaPeriodScreen();
+
+} // namespace qv
