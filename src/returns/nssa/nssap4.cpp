@@ -227,6 +227,17 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
         usdAmt += row.backpay + row.zwlLeave;
     else if (mixed(mode))
         usdAmt += row.usdLeave + row.usBackpay;
+    // A period paid in US$ only goes into a ZWG report at the rate: its WCIF earnings as its
+    // contributions and insurable earnings.
+    if (zwg && is(mode, "A"))
+        local = b10cents(local * rate);
+    a.localNetBase += row.netsal - row.shortd + row.backpay + row.zwlLeave;
+    a.usdNetBase += row.usdSalary - row.shortud + row.usdLeave + row.usBackpay;
+    a.regZwl += row.regZwl;
+    a.regUsd += row.regUsd;
+    a.regBoth += row.regBoth;
+    a.usdEquivalent += base.usdEquivalent;
+    a.regular = a.regular || base.regular;
     a.runningLocalWcif += local;
     a.runningUsdWcif += usdAmt;
     if (a.runningLocalWcif != 0 || a.runningUsdWcif != 0) {
@@ -323,8 +334,10 @@ class P4Run {
 public:
     P4Run(Database& db, const P4Options& o, Progress* p) : db_(db), o_(o), progress_(p) {}
     P4Result run();
+    NssaWalk walk();
 
 private:
+    P4Rules rulesOf(long double rate) const;
     struct Period {
         QString mode, payday;
         long double rate = 0;
@@ -421,109 +434,139 @@ std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal,
     return rows;
 }
 
+NssaWalk P4Run::walk()
+{
+    NssaWalk out;
+    readPeriods();
+    const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
+    const P4Rules rules = rulesOf(last.rate);
+    out.rate = last.rate;
+    out.payDay = o_.current ? o_.currentPayDate : last.payday;
+    out.periodText = periodText(out.payDay);
+    out.usdOnly = true;
+    for (int p = o_.current ? o_.currentPeriod : o_.fromPeriod; p <= (o_.current ? o_.currentPeriod : o_.toPeriod); ++p)
+        if (p > 0 && !is(period(p).mode, "A"))
+            out.usdOnly = false;
+
+    std::map<QString, QString> pptNssa;
+    QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt, p1nssano from qvppt where p1comp = ?"), {o_.comp});
+    while (pq.next())
+        pptNssa[pq.value(0).toString().trimmed()] = pq.value(1).toString().trimmed();
+
+    QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1nssano, m.m1idno, m.m1nec, "
+                                 "p.p6etype, d.d3birth, d.d3start, d.d3end from qvmaster m "
+                                 "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
+                                 "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+                                 "where m.m1comp = ?");
+    QVariantList binds{o_.comp};
+    auto range = [&](const char* cond, const QString& v) {
+        if (!v.isEmpty()) {
+            sql += QString::fromLatin1(cond);
+            binds << v;
+        }
+    };
+    range(" and m.m1ppt >= ?", o_.fromPpt);
+    range(" and m.m1ppt <= ?", o_.toPpt);
+    range(" and m.m1number >= ?", o_.fromEmployee);
+    range(" and m.m1number <= ?", o_.toEmployee);
+    sql += QStringLiteral(" order by m.m1name, m.m1first, m.m1number");
+    QSqlQuery eq = db_.exec(sql, binds);
+    std::vector<QString> etypes;
+    while (eq.next()) {
+        NssaEmployee w;
+        P4Employee& e = w.line;
+        e.number = eq.value(0).toString().trimmed();
+        e.surname = eq.value(2).toString().trimmed();
+        e.firstNames = eq.value(3).toString().trimmed();
+        e.nssaNumber = eq.value(4).toString().trimmed();
+        e.idNumber = eq.value(5).toString().trimmed().isEmpty() ? QString() : printedId(eq.value(5).toString(), o_.idDash);
+        e.birth = eq.value(8).toString().trimmed();
+        e.start = eq.value(9).toString().trimmed();
+        e.end = eq.value(10).toString().trimmed();
+        w.ppt = eq.value(1).toString().trimmed();
+        w.council = eq.value(6).toString().trimmed();
+        etypes.push_back(eq.value(7).toString().trimmed());
+        out.employees.push_back(std::move(w));
+    }
+    if (progress_)
+        progress_->start(qint64(out.employees.size()), QStringLiteral("NSSA"));
+    for (size_t i = 0; i < out.employees.size(); ++i) {
+        NssaEmployee& w = out.employees[i];
+        P4Employee& e = w.line;
+        if (progress_)
+            progress_->breathe();
+        const auto ppt = pptNssa.find(w.ppt);
+        e.ssrNumber = (o_.payPointNssa && ppt != pptNssa.end() && !ppt->second.isEmpty()) ? ppt->second : o_.companyNssaNumber;
+        e.period = out.periodText;
+        if (is(etypes[i], "N"))
+            continue;
+        if (!o_.chosenCouncil.isEmpty() && w.council != o_.chosenCouncil)
+            continue;
+        w.computed = true;
+        P4Accum& a = w.acc;
+        long double startLocal = 0, startUsd = 0;
+        const std::vector<P4Row> rows = rowsOf(e.number, startLocal, startUsd);
+        a.runningLocalWcif = startLocal;
+        a.runningUsdWcif = startUsd;
+        for (const P4Row& row : rows) {
+            try {
+                p4AccumulateRow(a, row, rules);
+            } catch (const std::runtime_error& err) {
+                throw std::runtime_error(QStringLiteral("Employee %1: %2").arg(e.number, QString::fromStdString(err.what())).toStdString());
+            }
+        }
+        if (!o_.current && o_.wholeYear) {
+            try {
+                p4WholeYearInsurable(a, rules);
+            } catch (const std::runtime_error& err) {
+                throw std::runtime_error(QStringLiteral("Employee %1: %2").arg(e.number, QString::fromStdString(err.what())).toStdString());
+            }
+        }
+        e.insurable = a.insurable;
+        e.totalNssa = a.totalNssa;
+        e.wcifSalary = p4WcifSalary(a, rules);
+        e.employeeNssa = a.employeeNssa;
+        e.employerNssa = a.employerNssa;
+        e.employeeUsdNssa = a.employeeUsdNssa;
+        e.employerUsdNssa = a.employerUsdNssa;
+        e.localWcif = a.localWcif;
+        e.usdWcif = a.usdWcif;
+    }
+    if (progress_)
+        progress_->finish();
+    return out;
+}
+
+P4Rules P4Run::rulesOf(long double rate) const
+{
+    P4Rules rules;
+    rules.currency = o_.currency;
+    rules.rate = rate;
+    rules.employeePercent = o_.employeePercent;
+    rules.employerPercent = o_.employerPercent;
+    rules.monthly = o_.monthly;
+    rules.reportNo = o_.reportNo;
+    rules.year = o_.year;
+    rules.currentPeriod = o_.currentPeriod;
+    return rules;
+}
+
 P4Result P4Run::run()
 {
     const bool both = is(o_.currency, "B");
     QByteArray text;
     try {
         RunTransaction tx(db_);
-        readPeriods();
-        const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
-        P4Rules rules;
-        rules.currency = o_.currency;
-        rules.rate = last.rate;
-        rules.employeePercent = o_.employeePercent;
-        rules.employerPercent = o_.employerPercent;
-        rules.monthly = o_.monthly;
-        rules.reportNo = o_.reportNo;
-        rules.year = o_.year;
-        rules.currentPeriod = o_.currentPeriod;
-        result_.rate = last.rate;
-        const QString periodTxt = periodText(o_.current ? o_.currentPayDate : last.payday);
-
-        const P4Line header = p4HeaderLine(both, rules.rate, false);
+        const NssaWalk w = walk();
+        result_.rate = w.rate;
+        const P4Line header = p4HeaderLine(both, w.rate, false);
         if (!header.ok())
             throw std::runtime_error(header.error.toStdString());
         text = header.bytes;
-
-        std::map<QString, QString> pptNssa;
-        QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt, p1nssano from qvppt where p1comp = ?"), {o_.comp});
-        while (pq.next())
-            pptNssa[pq.value(0).toString().trimmed()] = pq.value(1).toString().trimmed();
-
-        QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1nssano, m.m1idno, m.m1nec, "
-                                     "p.p6etype, d.d3birth, d.d3start, d.d3end from qvmaster m "
-                                     "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
-                                     "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
-                                     "where m.m1comp = ?");
-        QVariantList binds{o_.comp};
-        auto range = [&](const char* cond, const QString& v) {
-            if (!v.isEmpty()) {
-                sql += QString::fromLatin1(cond);
-                binds << v;
-            }
-        };
-        range(" and m.m1ppt >= ?", o_.fromPpt);
-        range(" and m.m1ppt <= ?", o_.toPpt);
-        range(" and m.m1number >= ?", o_.fromEmployee);
-        range(" and m.m1number <= ?", o_.toEmployee);
-        sql += QStringLiteral(" order by m.m1name, m.m1first, m.m1number");
-        std::vector<P4Employee> employees;
-        struct Who {
-            QString ppt, nec, etype;
-        };
-        std::vector<Who> who;
-        QSqlQuery eq = db_.exec(sql, binds);
-        while (eq.next()) {
-            P4Employee e;
-            e.number = eq.value(0).toString().trimmed();
-            e.surname = eq.value(2).toString().trimmed();
-            e.firstNames = eq.value(3).toString().trimmed();
-            e.nssaNumber = eq.value(4).toString().trimmed();
-            e.idNumber = eq.value(5).toString().trimmed().isEmpty() ? QString() : printedId(eq.value(5).toString(), o_.idDash);
-            e.birth = eq.value(8).toString().trimmed();
-            e.start = eq.value(9).toString().trimmed();
-            e.end = eq.value(10).toString().trimmed();
-            employees.push_back(e);
-            who.push_back({eq.value(1).toString().trimmed(), eq.value(6).toString().trimmed(), eq.value(7).toString().trimmed()});
-        }
-        for (size_t i = 0; i < employees.size(); ++i) {
-            P4Employee& e = employees[i];
-            if (progress_)
-                progress_->breathe();
-            if (is(who[i].etype, "N"))
+        for (const NssaEmployee& e : w.employees) {
+            if (!e.computed || !e.acc.include)
                 continue;
-            if (!o_.chosenCouncil.isEmpty() && who[i].nec != o_.chosenCouncil)
-                continue;
-            P4Accum a;
-            long double startLocal = 0, startUsd = 0;
-            const std::vector<P4Row> rows = rowsOf(e.number, startLocal, startUsd);
-            a.runningLocalWcif = startLocal;
-            a.runningUsdWcif = startUsd;
-            for (const P4Row& row : rows) {
-                try {
-                    p4AccumulateRow(a, row, rules);
-                } catch (const std::runtime_error& err) {
-                    throw std::runtime_error(QStringLiteral("Employee %1: %2").arg(e.number, QString::fromStdString(err.what())).toStdString());
-                }
-            }
-            if (!o_.current && o_.wholeYear)
-                p4WholeYearInsurable(a, rules);
-            if (!a.include)
-                continue;
-            const auto ppt = pptNssa.find(who[i].ppt);
-            e.ssrNumber = (o_.payPointNssa && ppt != pptNssa.end() && !ppt->second.isEmpty()) ? ppt->second : o_.companyNssaNumber;
-            e.period = periodTxt;
-            e.insurable = a.insurable;
-            e.totalNssa = a.totalNssa;
-            e.wcifSalary = p4WcifSalary(a, rules);
-            e.employeeNssa = a.employeeNssa;
-            e.employerNssa = a.employerNssa;
-            e.employeeUsdNssa = a.employeeUsdNssa;
-            e.employerUsdNssa = a.employerUsdNssa;
-            e.localWcif = a.localWcif;
-            e.usdWcif = a.usdWcif;
-            const P4Line line = p4DetailLine(e, both);
+            const P4Line line = p4DetailLine(e.line, both);
             if (!line.ok())
                 throw std::runtime_error(line.error.toStdString());
             text += line.bytes;
@@ -565,6 +608,11 @@ P4Result P4Run::run()
 P4Result runP4(Database& db, const P4Options& options, Progress* progress)
 {
     return P4Run(db, options, progress).run();
+}
+
+NssaWalk walkNssa(Database& db, const P4Options& options, Progress* progress)
+{
+    return P4Run(db, options, progress).walk();
 }
 
 } // namespace qv::nssa

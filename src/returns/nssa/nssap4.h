@@ -97,6 +97,10 @@ struct P4Accum {
     long double employeeNssa = 0, employerNssa = 0, employeeUsdNssa = 0, employerUsdNssa = 0;
     long double singleUsdEmployee = 0, singleUsdEmployer = 0, totalNssa = 0, insurable = 0;
     long double localWcif = 0, usdWcif = 0;      // WCIF salaries
+    // The WCIF breakdown: net bases, regular allowances, the US$ salary equivalent, and whether the
+    // regular allowances were taken into the WCIF amount of any row.
+    long double localNetBase = 0, usdNetBase = 0, regZwl = 0, regUsd = 0, regBoth = 0, usdEquivalent = 0;
+    bool regular = false;
     long double runningLocalWcif = 0, runningUsdWcif = 0;  // the employee's WCIF amounts so far
     bool include = false, paysNssa = false;
     QString lastMode;
@@ -144,5 +148,25 @@ struct P4Result {
 };
 
 P4Result runP4(Database& db, const P4Options& options, Progress* progress = nullptr);
+
+// One employee of the ranges as a return run walks him: the P4 line's fields (the SSR number and
+// the period filled), his pay point and council, and his accumulated figures.
+struct NssaEmployee {
+    P4Employee line;
+    QString ppt, council;
+    bool computed = false;  // employment type not "N" and, with a chosen council, of that council
+    P4Accum acc;
+};
+struct NssaWalk {
+    long double rate = 0;   // the run's one rate
+    QString periodText;     // "yymm" of the current pay date or of the range's last pay day
+    QString payDay;         // that date ("dd/mm/yyyy")
+    bool usdOnly = false;   // every period of the run was paid in US$ only (mode "A")
+    std::vector<NssaEmployee> employees;  // surname and first names order
+};
+// Reads this company's periods, employees and their stored NSSA and pay rows and accumulates each
+// employee; inside the caller's transaction. Throws std::runtime_error naming the employee and the
+// fault (a rate of 0 to convert by, a rebuild with no percentage), DbError on a database failure.
+NssaWalk walkNssa(Database& db, const P4Options& options, Progress* progress = nullptr);
 
 } // namespace qv::nssa
