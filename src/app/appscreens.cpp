@@ -15,6 +15,7 @@
 #include "screens/input/loanscreens.h"
 #include "screens/input/importscreens.h"
 #include "screens/returns/qveytdreportscr.h"
+#include "screens/returns/qvqknssascr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -35,6 +36,7 @@ void installAppScreens()
     installLoanScreens();     // loan capture, journals and the interest run
     installImportScreens();   // the standard import
     installReturnScreens();   // the ZIMRA returns
+    installNssaScreens();     // the NSSA returns
 }
 
 } // namespace qv
