@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -212,6 +213,41 @@ TEST(NssaP4, RowGuards)
     y.monthRate[4] = 10;
     p4WholeYearInsurable(y, old);
     EXPECT_EQ(p4Amount(y.insurable), "2000.00");
+}
+
+// The single-currency WCIF field over a range that mixes periods: every row counts in the report's
+// currency (rate 25): a US$-only period's net pay and back pay in a US$ report, at the rate in a ZWG
+// one; a mixed period's own part; a ZWG-only period nothing in US$.
+TEST(NssaP4, WcifSalaryOfAMixedRangeIsInTheReportsCurrency)
+{
+    // mode, month, rate, nssae, nssac, nssai, usdnssae, usdnssac, salary, netsal, usdsalary, usdstamt,
+    // shortd, shortud, backpay
+    const P4Row a{"A", 4, 25, 4.5L, 4.5L, 100, 0, 0, 100, 100, 0, 0, 0, 0, 10};
+    const P4Row e{"E", 5, 25, 40, 40, 6000, 5, 5, 1000, 900, 200};
+    const P4Row n{"N", 3, 25, 45, 45, 1000, 0, 0, 1000, 1000};
+    struct Case {
+        std::vector<const P4Row*> rows;
+        const char* currency;
+        long double wcif;
+    } cases[] = {
+        {{&a, &e}, "U", 110 + 200},  {{&e, &a}, "U", 200 + 110},  {{&n, &a}, "U", 110},
+        {{&a, &e}, "Z", 2750 + 900}, {{&e, &a}, "Z", 900 + 2750}, {{&n, &e}, "Z", 1000 + 900},
+    };
+    for (const auto& c : cases) {
+        P4Rules r;
+        r.currency = c.currency;
+        r.rate = 25;
+        r.employeePercent = 4.5L;
+        r.employerPercent = 4.5L;
+        r.year = 2025;
+        P4Accum acc;
+        std::string what = c.currency;
+        for (const P4Row* row : c.rows) {
+            p4AccumulateRow(acc, *row, r);
+            what += " " + row->mode.toStdString();
+        }
+        EXPECT_EQ(p4Amount(p4WcifSalary(acc, r)), p4Amount(c.wcif)) << what;
+    }
 }
 
 struct Fixture {

@@ -244,6 +244,15 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
         a.include = true;
         a.localWcif += local;
         a.usdWcif += usdAmt;
+        // The single-currency WCIF salary, row by row in the report's currency: ZWG takes the local
+        // amount (a US$-only period's at the rate), US$ a US$-only period's amount and a mixed
+        // period's US$ part; a period paid in ZWG only has none in US$.
+        if (zwg)
+            a.reportWcif += local;
+        else if (usd && is(mode, "A"))
+            a.reportWcif += local;
+        else if (usd && mixed(mode))
+            a.reportWcif += usdAmt;
     }
 
     if (row.nssae == 0 && row.nssac == 0 && row.usdNssae == 0 && row.usdNssac == 0 && row.nssai == 0)
@@ -323,9 +332,9 @@ void p4WholeYearInsurable(P4Accum& a, const P4Rules& r)
     a.insurable = sum;
 }
 
-long double p4WcifSalary(const P4Accum& a, const P4Rules& r)
+long double p4WcifSalary(const P4Accum& a, const P4Rules&)
 {
-    return (is(r.currency, "Z") || is(a.lastMode, "A")) ? a.localWcif : a.usdWcif;
+    return a.reportWcif;
 }
 
 namespace {

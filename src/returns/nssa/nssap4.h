@@ -97,6 +97,7 @@ struct P4Accum {
     long double employeeNssa = 0, employerNssa = 0, employeeUsdNssa = 0, employerUsdNssa = 0;
     long double singleUsdEmployee = 0, singleUsdEmployer = 0, totalNssa = 0, insurable = 0;
     long double localWcif = 0, usdWcif = 0;      // WCIF salaries
+    long double reportWcif = 0;                  // the WCIF salary in a single-currency report's currency
     // The WCIF breakdown: net bases, regular allowances, the US$ salary equivalent, and whether the
     // regular allowances were taken into the WCIF amount of any row.
     long double localNetBase = 0, usdNetBase = 0, regZwl = 0, regUsd = 0, regBoth = 0, usdEquivalent = 0;
@@ -113,7 +114,8 @@ void p4AccumulateRow(P4Accum& a, const P4Row& row, const P4Rules& rules);
 // months (rebuilt from each month's contributions before 2024; throws when the combined
 // percentage is 0 there).
 void p4WholeYearInsurable(P4Accum& a, const P4Rules& rules);
-// The standard layout's WCIF field: local when the currency is ZWG or the last row was US$ only.
+// The standard layout's WCIF field: each row's WCIF salary in the report's currency (a range that
+// mixes periods of different currencies never sets one currency's amounts in the other's column).
 long double p4WcifSalary(const P4Accum& a, const P4Rules& rules);
 
 struct P4Options {
