@@ -432,6 +432,35 @@ TEST(NssaP4Run, PeriodsOf2024PaidInZwlGoIntoZwgAtTheZigRate)
     EXPECT_TRUE(y.text.endsWith(",3000.00,270.00,3000.00,3000.00\r\n")) << y.text.toStdString();
 }
 
+// A range run takes each period's regular allowances and short time from the year-to-date tables
+// (this company's), not the figures of the period's history row: period 3's net pay 1,000 less
+// short time 100, with its regular allowance of 1,500 above it, gives 2,400 WCIF earnings; an
+// allowance that is not regular does not count.
+TEST(NssaP4Run, RangeTakesEachPeriodsAllowancesAndShortTimeFromTheYearToDate)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("update qvtran set t1regzwlallow = 9999, t1shortdamt = 5555 where t1comp = 'A01'");
+    for (const char* comp : {"A01", "B01"}) {
+        f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values (?, 10, 'T', 'Y', 'N')", {comp});
+        f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values (?, 11, 'T', 'N', 'N')", {comp});
+        f.exec("insert into qvdedn (d1comp, d1dedn, d1type, d1nstflag) values (?, 20, 'S', 'N')", {comp});
+    }
+    auto ytd = [&](const char* comp, int code, double amt) {
+        f.exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '00001', 2025, 3, ?, ?, ?)",
+               {comp, code, code, amt});
+    };
+    ytd("A01", 10, 1500);
+    ytd("A01", 11, 800);
+    ytd("B01", 10, 7777);
+    f.exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('A01', '00001', 2025, 3, 1, 20, 100)");
+    P4Options o = f.options("A01", "Z");
+    o.toPeriod = 3;
+    const P4Result r = runP4(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_TRUE(r.text.contains(",\"Smith, Jr\",John,01/01/2020,31/12/9999,1000.00,90.00,2400.00,1000.00\r\n")) << r.text.toStdString();
+}
+
 TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
 {
     Fixture f;

@@ -368,6 +368,11 @@ private:
     const P4Options& o_;
     Progress* progress_;
     std::map<int, Period> periods_;
+    struct YtdSums {
+        long double regZwl = 0, regUsd = 0, shortd = 0, shortud = 0;
+    };
+    void readYtd();
+    std::map<QString, std::map<int, YtdSums>> ytd_;   // employee -> period -> sums (range runs)
     P4Result result_;
 };
 
@@ -393,6 +398,95 @@ void P4Run::readPeriods()
         Period& p = periods_[r.value(0).toInt()];
         p.rate = r.value(1).isNull() ? 0 : (long double)r.value(1).toDouble();
         p.payday = r.value(2).toString().trimmed();
+    }
+}
+
+// The regular allowances of the NSSA-able types (local, US$) and the short-time deductions
+// (local, US$) of each employee and period of the range, by the codes' types and currency flags
+// as the code tables keep them: an allowance counts when its type is one the insurable earnings
+// take (D, L, M, T, U; Z as T; 95 and 99 taxable are not, 105 and 107 taxable are benefits) and it
+// is regular (a type S never, a type B always; an allowance above 220 as its code less 220); in a
+// period of one currency, or for a local code, it is local; a code in both currencies gives its
+// local part; a US$ code its amount in US$. Short time is type S less codes 96 and 116, local by
+// the code's currency flag.
+void P4Run::readYtd()
+{
+    struct Allow {
+        QString type, reg, usd;
+    };
+    std::map<int, Allow> allows;
+    QSqlQuery aq = db_.exec(QStringLiteral("select a1allow, a1type, a1reg, a1nstflag from qvallow where a1comp = ?"), {o_.comp});
+    while (aq.next()) {
+        const int code = aq.value(0).toInt();
+        Allow a{aq.value(1).toString().trimmed(), aq.value(2).toString().trimmed(), aq.value(3).toString().trimmed()};
+        if (a.type.isEmpty() || is(a.type, "Z"))
+            a.type = QStringLiteral("T");
+        if ((code == 95 || code == 99) && is(a.type, "T"))
+            a.type = QStringLiteral("N");
+        else if ((code == 105 || code == 107) && is(a.type, "T"))
+            a.type = QStringLiteral("B");
+        if (is(a.type, "S"))
+            a.reg = QStringLiteral("N");
+        else if (is(a.type, "B"))
+            a.reg = QStringLiteral("Y");
+        if (a.usd.isEmpty())
+            a.usd = QStringLiteral("N");
+        if (code == 95 || code == 100 || code == 102 || (is(a.usd, "B") && is(o_.companyMode, "A")))
+            a.usd = QStringLiteral("Y");
+        if (code == 104 || code == 105)
+            a.usd = QStringLiteral("N");
+        allows[code] = a;
+    }
+    for (auto& [code, a] : allows)
+        if (code > 220 && allows.count(code - 220) && !allows[code - 220].reg.isEmpty())
+            a.reg = allows[code - 220].reg;
+    std::map<int, QString> shortTime;   // code -> US$ flag, short-time codes only
+    QSqlQuery dq = db_.exec(QStringLiteral("select d1dedn, d1type, d1nstflag from qvdedn where d1comp = ?"), {o_.comp});
+    while (dq.next()) {
+        const int code = dq.value(0).toInt();
+        const QString type = dq.value(1).toString().trimmed();
+        QString usd = dq.value(2).toString().trimmed();
+        if (usd.isEmpty() || is(usd, "R") || is(type, "U") || code == 3 || code == 100)
+            usd = QStringLiteral("N");
+        if (code > 190)
+            usd = QStringLiteral("Y");
+        if (is(type, "S") && code != 96 && code != 116)
+            shortTime[code] = usd;
+    }
+    const int year = o_.year == 2009 ? 3009 : o_.year;
+    QSqlQuery yq = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1rtgsamt, y1money from qvytdallow "
+                                           "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ?"),
+                            {o_.comp, year, o_.fromPeriod, o_.toPeriod});
+    while (yq.next()) {
+        const int code = yq.value(2).toInt();
+        const auto a = allows.find(code);
+        if (code <= 0 || code == 95 || code == 99 || code == 100 || a == allows.end())
+            continue;
+        const QString& t = a->second.type;
+        if (!(is(t, "D") || is(t, "L") || is(t, "M") || is(t, "T") || is(t, "U")) || !is(a->second.reg, "Y"))
+            continue;
+        const int per = yq.value(1).toInt();
+        const Period p = period(per);
+        long double amount = yq.value(3).toDouble();
+        if (p.preZig && !is(yq.value(5).toString().trimmed(), "A"))
+            amount = b10cents(amount / (o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate));
+        YtdSums& y = ytd_[yq.value(0).toString().trimmed()][per];
+        if (is(p.mode, "A") || is(p.mode, "N") || is(a->second.usd, "N"))
+            y.regZwl += amount;
+        else if (is(a->second.usd, "B"))
+            y.regZwl += yq.value(4).toDouble();
+        else
+            y.regUsd += amount;
+    }
+    QSqlQuery sq = db_.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt from qvytddedn "
+                                           "where y2comp = ? and y2year = ? and y2period >= ? and y2period <= ?"),
+                            {o_.comp, year, o_.fromPeriod, o_.toPeriod});
+    while (sq.next()) {
+        const auto st = shortTime.find(sq.value(2).toInt());
+        if (st == shortTime.end())
+            continue;
+        YtdSums& y = ytd_[sq.value(0).toString().trimmed()][sq.value(1).toInt()];
+        (is(st->second, "N") ? y.shortd : y.shortud) += sq.value(3).toDouble();
     }
 }
 
@@ -438,6 +532,17 @@ std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal,
             for (long double* v : {&row.nssae, &row.nssac, &row.nssai, &row.salary, &row.netsal, &row.shortd})
                 *v = b10cents(*v / zig);
         }
+        // The period's own regular allowances and short time, from the year-to-date tables.
+        const auto emp = ytd_.find(number);
+        const auto sums = emp != ytd_.end() ? emp->second.find(q.value(18).toInt()) : std::map<int, YtdSums>::const_iterator{};
+        const YtdSums none;
+        const YtdSums& y = (emp != ytd_.end() && sums != emp->second.end()) ? sums->second : none;
+        row.regZwl = y.regZwl;
+        row.regUsd = y.regUsd;
+        if (mixed(p.mode))
+            row.regBoth = b10cents(p.rate > 0 ? y.regZwl / p.rate : 0) + y.regUsd;
+        row.shortd = y.shortd;
+        row.shortud = y.shortud;
         rows.push_back(row);
     }
     return rows;
@@ -447,6 +552,8 @@ NssaWalk P4Run::walk()
 {
     NssaWalk out;
     readPeriods();
+    if (!o_.current)
+        readYtd();
     const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
     const P4Rules rules = rulesOf(last.rate);
     out.rate = last.rate;
