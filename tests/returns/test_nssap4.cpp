@@ -461,6 +461,50 @@ TEST(NssaP4Run, RangeTakesEachPeriodsAllowancesAndShortTimeFromTheYearToDate)
     EXPECT_TRUE(r.text.contains(",\"Smith, Jr\",John,01/01/2020,31/12/9999,1000.00,90.00,2400.00,1000.00\r\n")) << r.text.toStdString();
 }
 
+// "Export MTD Figures" of a weekly payroll: the two-currency layout's last three columns carry the
+// salary and regular allowances of the weeks paid in the month of the return (not February's
+// week), and the insurable amount: salary plus allowances when the allowances are not below the
+// salary, else the salary; an employee without insurable earnings has the columns empty of figures.
+TEST(NssaP4Run, MonthToDateColumnsOfAWeeklyPayroll)
+{
+    Fixture f;
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '001', 'Head Office')");
+    f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values ('A01', 10, 'T', 'Y', 'N')");
+    const char* days[] = {"28/02/2025", "07/03/2025", "14/03/2025", "21/03/2025"};
+    for (int p = 8; p <= 11; ++p)
+        f.period("A01", p, "N", 1, days[p - 8]);
+    f.employee("A01", "00001", "Smith", "John");
+    f.employee("A01", "007", "Moyo", "Mary");
+    f.employee("A01", "00003", "Dube", "Ann");
+    auto ytd = [&](const char* number, int period, int code, double amt) {
+        f.exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('A01', ?, 2025, ?, ?, ?, ?)",
+               {number, period, code, code, amt});
+    };
+    for (int p = 8; p <= 11; ++p) {
+        f.tran("A01", "00001", p, days[p - 8], {4.5, 4.5, 100, 0, 0, 100, 100, 0});
+        ytd("00001", p, 0, 100);
+    }
+    ytd("00001", 10, 10, 50);
+    f.tran("A01", "007", 11, days[3], {4.5, 4.5, 250, 0, 0, 100, 100, 0});
+    ytd("007", 11, 0, 100);
+    ytd("007", 11, 10, 150);
+    f.tran("A01", "00003", 11, days[3], {0, 0, 0, 0, 0, 40, 40, 0});   // WCIF only: no insurable earnings
+    ytd("00003", 11, 0, 40);
+    P4Options o = f.options("A01", "B");
+    o.monthly = false;
+    o.exportMtd = true;
+    o.fromPeriod = 9;
+    o.toPeriod = 11;
+    const P4Result r = runP4(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QList<QByteArray> lines = r.text.split('\n');
+    ASSERT_EQ(lines.size(), 5) << r.text.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(",1.0000,MTD Salary,MTD Allowances,Insurable\r"));
+    EXPECT_TRUE(lines[1].contains(",Dube,Ann,") && lines[1].endsWith(",0.00,0.00,0.00\r")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(",Moyo,Mary,") && lines[2].endsWith(",100.00,150.00,250.00\r")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(",Smith,John,") && lines[3].endsWith(",300.00,50.00,300.00\r")) << lines[3].toStdString();
+}
+
 TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
 {
     Fixture f;

@@ -16,6 +16,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -373,6 +374,22 @@ private:
     };
     void readYtd();
     std::map<QString, std::map<int, YtdSums>> ytd_;   // employee -> period -> sums (range runs)
+    struct Allow {
+        QString type, reg, usd;
+        bool counts() const  // an NSSA-able type, regular
+        {
+            return (type == QLatin1String("D") || type == QLatin1String("L") || type == QLatin1String("M") || type == QLatin1String("T")
+                    || type == QLatin1String("U"))
+                   && reg == QLatin1String("Y");
+        }
+    };
+    void readAllowCodes();
+    std::map<int, Allow> allows_;
+    struct MtdSums {
+        long double salary = 0, usdSalary = 0, allowances = 0;
+    };
+    void readMtd(const QString& payDay, int lastPeriod, long double rate);
+    std::map<QString, MtdSums> mtd_;   // employee -> the month's weeks
     P4Result result_;
 };
 
@@ -409,12 +426,9 @@ void P4Run::readPeriods()
 // period of one currency, or for a local code, it is local; a code in both currencies gives its
 // local part; a US$ code its amount in US$. Short time is type S less codes 96 and 116, local by
 // the code's currency flag.
-void P4Run::readYtd()
+void P4Run::readAllowCodes()
 {
-    struct Allow {
-        QString type, reg, usd;
-    };
-    std::map<int, Allow> allows;
+    std::map<int, Allow>& allows = allows_;
     QSqlQuery aq = db_.exec(QStringLiteral("select a1allow, a1type, a1reg, a1nstflag from qvallow where a1comp = ?"), {o_.comp});
     while (aq.next()) {
         const int code = aq.value(0).toInt();
@@ -440,6 +454,11 @@ void P4Run::readYtd()
     for (auto& [code, a] : allows)
         if (code > 220 && allows.count(code - 220) && !allows[code - 220].reg.isEmpty())
             a.reg = allows[code - 220].reg;
+}
+
+void P4Run::readYtd()
+{
+    const std::map<int, Allow>& allows = allows_;
     std::map<int, QString> shortTime;   // code -> US$ flag, short-time codes only
     QSqlQuery dq = db_.exec(QStringLiteral("select d1dedn, d1type, d1nstflag from qvdedn where d1comp = ?"), {o_.comp});
     while (dq.next()) {
@@ -462,8 +481,7 @@ void P4Run::readYtd()
         const auto a = allows.find(code);
         if (code <= 0 || code == 95 || code == 99 || code == 100 || a == allows.end())
             continue;
-        const QString& t = a->second.type;
-        if (!(is(t, "D") || is(t, "L") || is(t, "M") || is(t, "T") || is(t, "U")) || !is(a->second.reg, "Y"))
+        if (!a->second.counts())
             continue;
         const int per = yq.value(1).toInt();
         const Period p = period(per);
@@ -487,6 +505,60 @@ void P4Run::readYtd()
             continue;
         YtdSums& y = ytd_[sq.value(0).toString().trimmed()][sq.value(1).toInt()];
         (is(st->second, "N") ? y.shortd : y.shortud) += sq.value(3).toDouble();
+    }
+}
+
+// The month-to-date columns of a payroll paid more often than monthly: the salary and the regular
+// NSSA-able allowances of the weeks whose pay day falls in the month of the return's pay day, up to
+// its last period, from this company's year-to-date allowances; a US$-only week's salary, the US$
+// salary lines (95, 100) and a US$ allowance of a week of both currencies at the return's rate.
+void P4Run::readMtd(const QString& payDay, int lastPeriod, long double rate)
+{
+    const QStringList parts = payDay.trimmed().split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return;
+    std::vector<int> weeks;
+    for (const auto& [p, per] : periods_) {
+        const QStringList d = per.payday.split(QLatin1Char('/'));
+        if (p >= 1 && p <= lastPeriod && d.size() == 3 && d[1].toInt() == parts[1].toInt() && d[2] == parts[2])
+            weeks.push_back(p);
+    }
+    if (weeks.empty())
+        return;
+    const int year = o_.year == 2009 ? 3009 : o_.year;
+    QSqlQuery q = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1money from qvytdallow "
+                                          "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ?"),
+                           {o_.comp, year, weeks.front(), weeks.back()});
+    auto times = [rate](long double x) { return b10cents(x * rate); };
+    while (q.next()) {
+        const int per = q.value(1).toInt();
+        if (std::find(weeks.begin(), weeks.end(), per) == weeks.end())
+            continue;
+        const Period p = period(per);
+        const int code = q.value(2).toInt();
+        const QString money = q.value(4).toString().trimmed();
+        long double amount = q.value(3).toDouble();
+        if (p.preZig && !is(money, "A"))
+            amount = b10cents(amount / (o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate));
+        MtdSums& m = mtd_[q.value(0).toString().trimmed()];
+        if (code == 0) {
+            if (is(p.mode, "A")) {
+                amount = times(amount);
+                m.usdSalary += amount;
+            }
+            m.salary += amount;
+            continue;
+        }
+        if (code == 95 || code == 100) {
+            m.salary += times(amount);
+            m.usdSalary += times(amount);
+            continue;
+        }
+        const auto a = allows_.find(code);
+        if (a == allows_.end() || !a->second.counts())
+            continue;
+        const bool convert = is(p.mode, "A") || (is(money, "Y") && mixed(p.mode));
+        m.allowances += convert ? times(amount) : amount;
     }
 }
 
@@ -552,6 +624,7 @@ NssaWalk P4Run::walk()
 {
     NssaWalk out;
     readPeriods();
+    readAllowCodes();
     if (!o_.current)
         readYtd();
     const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
@@ -559,6 +632,8 @@ NssaWalk P4Run::walk()
     out.rate = last.rate;
     out.payDay = o_.current ? o_.currentPayDate : last.payday;
     out.periodText = periodText(out.payDay);
+    if (o_.exportMtd && !o_.monthly)
+        readMtd(out.payDay, o_.current ? o_.currentPeriod : o_.toPeriod, last.rate);
     out.usdOnly = true;
     for (int p = o_.current ? o_.currentPeriod : o_.fromPeriod; p <= (o_.current ? o_.currentPeriod : o_.toPeriod); ++p)
         if (p > 0 && !is(period(p).mode, "A"))
@@ -647,6 +722,17 @@ NssaWalk P4Run::walk()
         e.employerUsdNssa = a.employerUsdNssa;
         e.localWcif = a.localWcif;
         e.usdWcif = a.usdWcif;
+        if (o_.exportMtd && !o_.monthly) {
+            // The month-to-date columns, for an employee with insurable earnings.
+            e.withMtd = true;
+            const auto m = mtd_.find(e.number);
+            if (a.insurable > 0 && m != mtd_.end()) {
+                e.mtdSalary = m->second.salary;
+                e.mtdAllowances = m->second.allowances;
+                e.mtdInsurable = m->second.allowances >= m->second.salary ? m->second.salary + m->second.allowances
+                                                                          : m->second.salary - m->second.usdSalary;
+            }
+        }
     }
     if (progress_)
         progress_->finish();
@@ -675,7 +761,7 @@ P4Result P4Run::run()
         RunTransaction tx(db_);
         const NssaWalk w = walk();
         result_.rate = w.rate;
-        const P4Line header = p4HeaderLine(both, w.rate, false);
+        const P4Line header = p4HeaderLine(both, w.rate, o_.exportMtd && !o_.monthly);
         if (!header.ok())
             throw std::runtime_error(header.error.toStdString());
         text = header.bytes;

@@ -137,6 +137,7 @@ struct P4Options {
     bool idDash = false;
     long double zigRate = 0;      // c3zigrate: ZWL to ZiG for the 2024 periods paid in ZWL (0: the fixed rate)
     QString currentPayDate;       // c2paydate ("dd/mm/yyyy"): the period of a current run
+    bool exportMtd = false;       // "Export MTD Figures" (payrolls paid more often than monthly, two-currency layout)
     QString csvPath;              // the text file; the workbook goes beside it as ".xlsx"
 };
 

@@ -403,6 +403,7 @@ nssa::P4Options Tqvqknssa::walkOptions() const
     o.payPointNssa = is(c.p7flag84, "Y");
     o.idDash = c.iddash == 1;
     o.zigRate = c.c3zigrate;
+    o.exportMtd = cmbexport->isVisibleTo(this) && yes(cmbexport);
     o.csvPath = excelPath();
     return o;
 }
