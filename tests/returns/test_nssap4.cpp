@@ -505,6 +505,24 @@ TEST(NssaP4Run, MonthToDateColumnsOfAWeeklyPayroll)
     EXPECT_TRUE(lines[3].contains(",Smith,John,") && lines[3].endsWith(",300.00,50.00,300.00\r")) << lines[3].toStdString();
 }
 
+// History rows stored out of period order are taken in period order: the insurable earnings are
+// the last period's.
+TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
+{
+    Fixture f;
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '001', 'Head Office')");
+    f.period("A01", 3, "N", 1, "28/03/2025");
+    f.period("A01", 4, "N", 1, "28/04/2025");
+    f.period("A01", 5, "N", 1, "28/05/2025");
+    f.employee("A01", "00001", "Moyo", "Rudo");
+    f.tran("A01", "00001", 5, "28/05/2025", {9, 9, 200, 0, 0, 200, 200, 0});
+    f.tran("A01", "00001", 3, "28/03/2025", {9, 9, 300, 0, 0, 300, 300, 0});
+    f.tran("A01", "00001", 4, "28/04/2025", {9, 9, 400, 0, 0, 400, 400, 0});
+    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_TRUE(r.text.endsWith(",Moyo,Rudo,01/01/2020,31/12/9999,200.00,54.00,900.00,200.00\r\n")) << r.text.toStdString();
+}
+
 TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)
 {
     Fixture f;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace qv::nssa {
 
@@ -41,9 +42,13 @@ QString fixed(long double amount, int decimals)
 
 bool fitsCp1252(const QString& text)
 {
-    for (const QChar c : text)
-        if (c != QLatin1Char('?') && rep::toCp1252(QString(c)) == "?")
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))   // ASCII and the Latin-1 letters: the same in 1252
+            continue;
+        if (rep::toCp1252(QString(c)) == "?")
             return false;
+    }
     return true;
 }
 
@@ -82,10 +87,16 @@ QString periodText(const QString& date)
     return parts[2].mid(2, 2) + parts[1].rightJustified(2, QLatin1Char('0'));
 }
 
+// The month of a "dd/mm/yyyy" date; 0 when it is not one.
 int monthOf(const QString& date)
 {
-    const QStringList parts = date.trimmed().split(QLatin1Char('/'));
-    return parts.size() == 3 ? parts[1].toInt() : 0;
+    const QString d = date.trimmed();
+    if (d.size() != 10 || d[2] != QLatin1Char('/') || d[5] != QLatin1Char('/'))
+        return 0;
+    const QChar a = d[3], b = d[4];
+    if (!a.isDigit() || !b.isDigit())
+        return 0;
+    return (a.unicode() - '0') * 10 + (b.unicode() - '0');
 }
 
 QString oneName(const QString& part)
@@ -363,7 +374,13 @@ private:
             out.mode = o_.companyMode;
         return out;
     }
-    std::vector<P4Row> rowsOf(const QString& number, long double& startLocal, long double& startUsd);
+    struct EmployeeRows {
+        std::vector<P4Row> rows;
+        std::vector<int> periods;
+        long double startLocal = 0, startUsd = 0;  // the month's WCIF amounts carried (current run)
+    };
+    void readRows();
+    std::unordered_map<QString, EmployeeRows> rows_;
 
     Database& db_;
     const P4Options& o_;
@@ -562,37 +579,41 @@ void P4Run::readMtd(const QString& payDay, int lastPeriod, long double rate)
     }
 }
 
-std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal, long double& startUsd)
+// Every stored row of the run, read once for the company: QVMTD for a current run, the QVTRAN rows
+// of the range in period order per employee for a range run.
+void P4Run::readRows()
 {
-    std::vector<P4Row> rows;
     auto d = [](const QSqlQuery& q, int i) { return (long double)q.value(i).toDouble(); };
     if (o_.current) {
         QSqlQuery q = db_.exec(
             QStringLiteral("select m3nssae, m3nssac, m3nssai, m3usdnssae, m3usdnssac, m3salary, m3netsal, m3nstsal, "
                            "m3nststamt, m3shortdamt, m3shortudamt, m3backpaysal, m3usbackpay, m3usdlvepay, m3zwllvepay, "
-                           "m3regzwlallow, m3regusdallow, m3regbothallow, m3wcifamt, m3usdwcifamt from qvmtd "
-                           "where m3comp = ? and m3number = ?"),
-            {o_.comp, number});
-        if (q.next()) {
-            const Period p = period(o_.currentPeriod);
-            P4Row r{p.mode, monthOf(o_.currentPayDate), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4), d(q, 5),
-                    d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14), d(q, 15),
-                    d(q, 16), d(q, 17)};
-            startLocal = d(q, 18);
-            startUsd = d(q, 19);
-            rows.push_back(r);
+                           "m3regzwlallow, m3regusdallow, m3regbothallow, m3wcifamt, m3usdwcifamt, m3number from qvmtd "
+                           "where m3comp = ?"),
+            {o_.comp});
+        const Period p = period(o_.currentPeriod);
+        while (q.next()) {
+            EmployeeRows& e = rows_[q.value(20).toString().trimmed()];
+            e.rows.push_back(P4Row{p.mode, monthOf(o_.currentPayDate), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4), d(q, 5),
+                                   d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14), d(q, 15),
+                                   d(q, 16), d(q, 17)});
+            e.startLocal = d(q, 18);
+            e.startUsd = d(q, 19);
         }
-        return rows;
+        return;
     }
     QSqlQuery q = db_.exec(
         QStringLiteral("select t1nssae, t1nssac, t1nssai, t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary, "
                        "t1nststamt, t1shortdamt, t1shortudamt, t1backpaysal, t1usbackpay, t1usdlvepay, t1zwllvepay, "
-                       "t1regzwlallow, t1regusdallow, t1regbothallow, t1period, t1paydate from qvtran "
-                       "where t1comp = ? and t1number = ? and t1year = ? and t1period >= ? and t1period <= ? "
-                       "order by t1period"),
-        {o_.comp, number, o_.year, o_.fromPeriod, o_.toPeriod});
+                       "t1regzwlallow, t1regusdallow, t1regbothallow, t1period, t1paydate, t1number from qvtran "
+                       "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?"),
+        {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    rows_.reserve(4096);
+    const YtdSums none;
     while (q.next()) {
-        const Period p = period(q.value(18).toInt());
+        const QString number = q.value(20).toString().trimmed();
+        const int per = q.value(18).toInt();
+        const Period p = period(per);
         P4Row row{p.mode, monthOf(q.value(19).toString()), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4),
                   d(q, 5), d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14),
                   d(q, 15), d(q, 16), d(q, 17)};
@@ -606,18 +627,41 @@ std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal,
         }
         // The period's own regular allowances and short time, from the year-to-date tables.
         const auto emp = ytd_.find(number);
-        const auto sums = emp != ytd_.end() ? emp->second.find(q.value(18).toInt()) : std::map<int, YtdSums>::const_iterator{};
-        const YtdSums none;
-        const YtdSums& y = (emp != ytd_.end() && sums != emp->second.end()) ? sums->second : none;
-        row.regZwl = y.regZwl;
-        row.regUsd = y.regUsd;
+        const YtdSums* y = &none;
+        if (emp != ytd_.end()) {
+            const auto sums = emp->second.find(per);
+            if (sums != emp->second.end())
+                y = &sums->second;
+        }
+        row.regZwl = y->regZwl;
+        row.regUsd = y->regUsd;
         if (mixed(p.mode))
-            row.regBoth = b10cents(p.rate > 0 ? y.regZwl / p.rate : 0) + y.regUsd;
-        row.shortd = y.shortd;
-        row.shortud = y.shortud;
-        rows.push_back(row);
+            row.regBoth = b10cents(p.rate > 0 ? y->regZwl / p.rate : 0) + y->regUsd;
+        row.shortd = y->shortd;
+        row.shortud = y->shortud;
+        EmployeeRows& e = rows_[number];
+        if (e.rows.empty()) {
+            const size_t span = size_t(std::max(1, o_.toPeriod - o_.fromPeriod + 1));
+            e.rows.reserve(span);
+            e.periods.reserve(span);
+        }
+        e.periods.push_back(per);
+        e.rows.push_back(std::move(row));
     }
-    return rows;
+    // Each employee's rows in period order.
+    for (auto& [number, e] : rows_) {
+        if (std::is_sorted(e.periods.begin(), e.periods.end()))
+            continue;
+        std::vector<size_t> order(e.rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return e.periods[a] < e.periods[b]; });
+        std::vector<P4Row> sorted;
+        sorted.reserve(order.size());
+        for (size_t i : order)
+            sorted.push_back(e.rows[i]);
+        e.rows = std::move(sorted);
+    }
 }
 
 NssaWalk P4Run::walk()
@@ -627,6 +671,7 @@ NssaWalk P4Run::walk()
     readAllowCodes();
     if (!o_.current)
         readYtd();
+    readRows();
     const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
     const P4Rules rules = rulesOf(last.rate);
     out.rate = last.rate;
@@ -644,11 +689,20 @@ NssaWalk P4Run::walk()
     while (pq.next())
         pptNssa[pq.value(0).toString().trimmed()] = pq.value(1).toString().trimmed();
 
-    QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1nssano, m.m1idno, m.m1nec, "
-                                 "p.p6etype, d.d3birth, d.d3start, d.d3end from qvmaster m "
-                                 "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
-                                 "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
-                                 "where m.m1comp = ?");
+    // The employees of the ranges; their employment type and dates read once for the company.
+    std::unordered_map<QString, QString> etypeOf;
+    QSqlQuery tq = db_.exec(QStringLiteral("select p6number, p6etype from qvpersonal where p6comp = ?"), {o_.comp});
+    while (tq.next())
+        etypeOf[tq.value(0).toString().trimmed()] = tq.value(1).toString().trimmed();
+    struct Dates {
+        QString birth, start, end;
+    };
+    std::unordered_map<QString, Dates> datesOf;
+    QSqlQuery dq = db_.exec(QStringLiteral("select d3number, d3birth, d3start, d3end from qvdates where d3comp = ?"), {o_.comp});
+    while (dq.next())
+        datesOf[dq.value(0).toString().trimmed()] = {dq.value(1).toString().trimmed(), dq.value(2).toString().trimmed(),
+                                                     dq.value(3).toString().trimmed()};
+    QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first, m1nssano, m1idno, m1nec from qvmaster where m1comp = ?");
     QVariantList binds{o_.comp};
     auto range = [&](const char* cond, const QString& v) {
         if (!v.isEmpty()) {
@@ -656,11 +710,10 @@ NssaWalk P4Run::walk()
             binds << v;
         }
     };
-    range(" and m.m1ppt >= ?", o_.fromPpt);
-    range(" and m.m1ppt <= ?", o_.toPpt);
-    range(" and m.m1number >= ?", o_.fromEmployee);
-    range(" and m.m1number <= ?", o_.toEmployee);
-    sql += QStringLiteral(" order by m.m1name, m.m1first, m.m1number");
+    range(" and m1ppt >= ?", o_.fromPpt);
+    range(" and m1ppt <= ?", o_.toPpt);
+    range(" and m1number >= ?", o_.fromEmployee);
+    range(" and m1number <= ?", o_.toEmployee);
     QSqlQuery eq = db_.exec(sql, binds);
     std::vector<QString> etypes;
     while (eq.next()) {
@@ -671,13 +724,27 @@ NssaWalk P4Run::walk()
         e.firstNames = eq.value(3).toString().trimmed();
         e.nssaNumber = eq.value(4).toString().trimmed();
         e.idNumber = eq.value(5).toString().trimmed().isEmpty() ? QString() : printedId(eq.value(5).toString(), o_.idDash);
-        e.birth = eq.value(8).toString().trimmed();
-        e.start = eq.value(9).toString().trimmed();
-        e.end = eq.value(10).toString().trimmed();
+        const auto dates = datesOf.find(e.number);
+        if (dates != datesOf.end()) {
+            e.birth = dates->second.birth;
+            e.start = dates->second.start;
+            e.end = dates->second.end;
+        }
         w.ppt = eq.value(1).toString().trimmed();
         w.council = eq.value(6).toString().trimmed();
-        etypes.push_back(eq.value(7).toString().trimmed());
         out.employees.push_back(std::move(w));
+    }
+    // Surname, first names, number: the order of the return.
+    std::sort(out.employees.begin(), out.employees.end(), [](const NssaEmployee& a, const NssaEmployee& b) {
+        if (a.line.surname != b.line.surname)
+            return a.line.surname < b.line.surname;
+        if (a.line.firstNames != b.line.firstNames)
+            return a.line.firstNames < b.line.firstNames;
+        return a.line.number < b.line.number;
+    });
+    for (const NssaEmployee& w : out.employees) {
+        const auto t = etypeOf.find(w.line.number);
+        etypes.push_back(t != etypeOf.end() ? t->second : QString());
     }
     if (progress_)
         progress_->start(qint64(out.employees.size()), QStringLiteral("NSSA"));
@@ -695,11 +762,12 @@ NssaWalk P4Run::walk()
             continue;
         w.computed = true;
         P4Accum& a = w.acc;
-        long double startLocal = 0, startUsd = 0;
-        const std::vector<P4Row> rows = rowsOf(e.number, startLocal, startUsd);
-        a.runningLocalWcif = startLocal;
-        a.runningUsdWcif = startUsd;
-        for (const P4Row& row : rows) {
+        const auto found = rows_.find(e.number);
+        static const EmployeeRows noRows;
+        const EmployeeRows& er = found != rows_.end() ? found->second : noRows;
+        a.runningLocalWcif = er.startLocal;
+        a.runningUsdWcif = er.startUsd;
+        for (const P4Row& row : er.rows) {
             try {
                 p4AccumulateRow(a, row, rules);
             } catch (const std::runtime_error& err) {
