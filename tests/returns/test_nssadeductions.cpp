@@ -261,6 +261,38 @@ TEST(NssaPrint, CouncilsLineAndTheSixthCouncil)
     EXPECT_EQ(marked, 8);
 }
 
+// The basic P4 form: its APWCS column captioned for the currency; the WCIF breakdown's print-work
+// row: net bases, the US$ salary equivalent at the period's rate (20) and the extra WCIF over the
+// net bases.
+TEST(NssaPrint, BasicFormAndWcifBreakdown)
+{
+    Fixture f;
+    f.books("A01");
+    NssaPrintOptions o = f.options("A01", "U");
+    o.basic = true;
+    NssaPrintResult r = runNssaPrint(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QString text = f.pdfLines(r).join('\n');
+    EXPECT_TRUE(text.contains("APWCS US$")) << text.toStdString();
+    EXPECT_TRUE(text.contains("YTD NSSA P4"));
+
+    o = f.options("A01", "B", 422);
+    o.walk.fromPeriod = 4;
+    o.walk.toPeriod = 4;
+    r = runNssaPrint(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    QSqlQuery q = f.db().exec("select p5amt1, p5amt3, p5amt4, p6total1, p6total2, p6btotal1, p6btotal2, p6print from qvpmaster "
+                              "where p5comp = 'A01' and p5number = '00001'");
+    ASSERT_TRUE(q.next());
+    const double expected[] = {500, 125, 100, 0, 0, 100, 500};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(q.value(i).toDouble(), expected[i]) << i;
+    EXPECT_EQ(q.value(7).toString().trimmed(), "N");
+    const QString breakdown = f.pdfLines(r).join('\n');
+    EXPECT_TRUE(breakdown.contains("YTD WCIF Breakdown")) << breakdown.toStdString();
+    EXPECT_TRUE(breakdown.contains("An * Next to Salary indicates WCIF Includes Regular Earnings"));
+}
+
 TEST(NssaPrint, NoEmployeeCountedSaysSoForTheCouncil)
 {
     Fixture f;

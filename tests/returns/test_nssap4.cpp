@@ -506,7 +506,7 @@ TEST(NssaP4Run, MonthToDateColumnsOfAWeeklyPayroll)
 }
 
 // History rows stored out of period order are taken in period order: the insurable earnings are
-// the last period's.
+// the last period's. An absent employee is reported.
 TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
 {
     Fixture f;
@@ -518,6 +518,7 @@ TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
     f.tran("A01", "00001", 5, "28/05/2025", {9, 9, 200, 0, 0, 200, 200, 0});
     f.tran("A01", "00001", 3, "28/03/2025", {9, 9, 300, 0, 0, 300, 300, 0});
     f.tran("A01", "00001", 4, "28/04/2025", {9, 9, 400, 0, 0, 400, 400, 0});
+    f.exec("update qvmaster set m1absent = 'Y' where m1comp = 'A01'");
     const P4Result r = runP4(f.db(), f.options("A01", "Z"));
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_TRUE(r.text.endsWith(",Moyo,Rudo,01/01/2020,31/12/9999,200.00,54.00,900.00,200.00\r\n")) << r.text.toStdString();

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -168,6 +169,51 @@ TEST_F(NssaScreen, MonthEndP4TakesTheCurrencyBoxDefault)
         EXPECT_EQ(book.sheets.front().cell(2, 12).toDouble(), c.contributions);
     }
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+}
+
+// A company paid in ZWG only sees no currency box and reports in ZWG; a weekly payroll's YTD P4
+// starts with a range, and offers the month-to-date figures, which name the file.
+TEST_F(NssaScreen, CurrencyBoxAndWeeklyOptions)
+{
+    sql("update QVPARAM set P7FLAG122 = 'N'");
+    auto s = open();
+    EXPECT_FALSE(child<QComboBox>(s.get(), "cmbzimd")->isVisible());
+    EXPECT_EQ(s->currencyLetter(), "Z");
+    EXPECT_TRUE(child<QComboBox>(s.get(), "cmbbasic")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(s.get(), "cmbexport")->isVisible());
+
+    sql("update QVCOMPANY set C2PAID = 'W' where C2COMP = 'ABC'");
+    ctx().reportno = 91;
+    ctx().callmode = "P";
+    auto w = open();
+    EXPECT_EQ(child<QComboBox>(w.get(), "cmbrange")->currentText(), "Yes");
+    auto* mtd = child<QComboBox>(w.get(), "cmbexport");
+    ASSERT_TRUE(mtd->isVisible());
+    mtd->setCurrentText("Yes");
+    emit mtd->lineEdit()->editingFinished();
+    EXPECT_TRUE(child<QLineEdit>(w.get(), "edtfilename")->text().startsWith("NSSA P4 Extras ")) << child<QLineEdit>(w.get(), "edtfilename")->text().toStdString();
+}
+
+// With two councils the specific choice is offered; choosing the other council on its grid names it
+// in the file and a run for it with nobody in it says so.
+TEST_F(NssaScreen, SpecificCouncil)
+{
+    sql("insert into QVNEC (N2NEC, N2NAME, N2WCIF) values ('C02', 'Commercial', 2)");
+    auto s = open();
+    auto* only = child<QComboBox>(s.get(), "cmbneconly");
+    ASSERT_TRUE(only->isVisible());
+    only->setCurrentText("Yes");
+    emit only->lineEdit()->editingFinished();
+    auto* grid = child<QTableWidget>(s.get(), "dbgnec");
+    ASSERT_TRUE(grid->isVisible());
+    emit grid->cellClicked(0, 0);   // C02 sorts first
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtnec")->text(), "C02");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtwcif")->text(), "2");
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().startsWith("ABC Current NSSA P4 C02 "));
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnpdf")->click();
+    EXPECT_EQ(dialogs->texts().value(1), "No NSSA Deductions for C02 Commercial");
+    EXPECT_FALSE(QFile::exists(s->pdfPath()));
 }
 
 TEST_F(NssaScreen, YtdWcifBreakdownAndYearEndRanges)
