@@ -241,6 +241,13 @@ TEST(NssaPrint, CouncilsLineAndTheSixthCouncil)
     EXPECT_EQ(nssaCouncilsLine({"E01"}, "", ""), "All NECs Printed");
     EXPECT_EQ(nssaCouncilsLine({"E01", "C02", "X3"}, "", ""), "There are 3 NECs E01 & C02 & X3");
 
+    // A council that is not on file stops the run, naming it.
+    f.exec("update qvmaster set m1nec = 'ZZ' where m1comp = 'A01' and m1number = '00001'");
+    r = runNssaPrint(f.db(), f.options("A01", "Z", 1));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains("industry council ZZ")) << r.failure.toStdString();
+    f.exec("update qvmaster set m1nec = 'C02' where m1comp = 'A01' and m1number = '00001'");
+
     // Five further councils with WCIF: the sixth stops the run and nothing is kept.
     f.exec("update qvppt set p1total1 = 12.34 where p1comp = 'A01'");
     for (int i = 1; i <= 5; ++i) {

@@ -4,7 +4,6 @@
 #include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
-#include "payroll/wcif.h"
 #include "platform/progress.h"
 
 #include <QDate>
@@ -285,7 +284,12 @@ NssaPrintResult runNssaPrint(Database& db, const NssaPrintOptions& o, Progress* 
         auto percentOf = [&](const QString& code) -> long double {
             const auto it = councils.find(code);
             if (it == councils.end())
-                throw std::runtime_error(wcifNoCouncilText(code).toStdString());
+                throw std::runtime_error(
+                    (code.isEmpty() ? QStringLiteral("An employee with WCIF earnings has no industry council, nor has the company: "
+                                                     "the WCIF percentage is not known. Enter the council first.")
+                                    : QStringLiteral("No WCIF rate for industry council ") + code
+                                          + QStringLiteral(": it is not in the council table. Enter it before running the return."))
+                        .toStdString());
             return it->second.percent;
         };
         for (const NssaEmployee& e : walk.employees) {
