@@ -268,6 +268,27 @@ TEST(NssaPrint, CouncilsLineAndTheSixthCouncil)
     EXPECT_EQ(marked, 8);
 }
 
+// The two-currency deductions: the print-work rows carry the file's contributions, insurable
+// earnings and both WCIF salaries, column for column.
+TEST(NssaPrint, BothCurrenciesRowsAreTheFilesColumns)
+{
+    Fixture f;
+    f.books("A01");
+    const NssaPrintResult r = runNssaPrint(f.db(), f.options("A01", "B"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const P4Result p4 = runP4(f.db(), f.options("A01", "B").walk);
+    ASSERT_TRUE(p4.ok) << p4.failure.toStdString();
+    const char* columns[] = {"p5amt1", "p5amt2", "p5amt3", "p5amt4", "p5amt10", "p6btotal2", "p6btotal1"};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(cents(f.number(QStringLiteral("select sum(%1) from qvpmaster where p5comp = 'A01' and p5fmedaid = 'Y'")
+                                     .arg(QLatin1String(columns[i])))),
+                  fileSum(p4.text, 11 + i))
+            << columns[i];
+    const QString text = f.pdfLines(r).join('\n');
+    EXPECT_TRUE(text.contains("YTD NSSA Deductions")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Both Currencies Amounts - Interbank Rate = 25"));
+}
+
 // The basic P4 form: its APWCS column captioned for the currency; the WCIF breakdown's print-work
 // row: net bases, the US$ salary equivalent at the period's rate (20) and the extra WCIF over the
 // net bases.

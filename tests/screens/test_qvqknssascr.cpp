@@ -7,6 +7,7 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "platform/spreadsheet.h"
+#include "screens/common/rangehandlers.h"
 
 #include "../reports/pdftext.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -214,6 +216,35 @@ TEST_F(NssaScreen, SpecificCouncil)
     child<QPushButton>(s.get(), "btnpdf")->click();
     EXPECT_EQ(dialogs->texts().value(1), "No NSSA Deductions for C02 Commercial");
     EXPECT_FALSE(QFile::exists(s->pdfPath()));
+}
+
+// The period boxes open the Pay Period Range dialog and take its choice; the pay-point boxes the
+// Pay Point / Employee Range dialog.
+TEST_F(NssaScreen, RangeDialogsFillTheBoxes)
+{
+    const qv::RangeDialogs saved = qv::rangeDialogs();
+    qv::rangeDialogs().showperiodrange = [] {
+        ctx().fromperiod = 1;
+        ctx().toperiod = 2;
+        return true;
+    };
+    qv::rangeDialogs().showpprange = [] {
+        ctx().fromppt = "001";
+        ctx().toppt = "001";
+        return true;
+    };
+    ctx().reportno = 91;
+    ctx().callmode = "P";
+    auto s = open();
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtfromperiod"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "1");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "2");
+    EXPECT_EQ(child<QComboBox>(s.get(), "cmbrange")->currentText(), "Yes");
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilename")->text().contains(" 2025 Per 1-2 SSR 12345 ")) << child<QLineEdit>(s.get(), "edtfilename")->text().toStdString();
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtfromppt"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromppt")->text(), "001");
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfrommanno")->isVisible());
+    qv::rangeDialogs() = saved;
 }
 
 TEST_F(NssaScreen, YtdWcifBreakdownAndYearEndRanges)

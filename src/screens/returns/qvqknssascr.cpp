@@ -16,9 +16,11 @@
 #include "reports/reportoutput.h"
 #include "returns/nssa/nssadeductions.h"
 #include "returns/nssa/nssap4.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -191,6 +193,72 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno})
         connect(e, &QLineEdit::editingFinished, this, [this] { periodsChanged(); });
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { takeCouncil(r); });
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtfolder, edtpfolder})
+        e->installEventFilter(this);
+}
+
+bool Tqvqknssa::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease)
+        for (QLineEdit* box : {edtscryear, edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtfolder, edtpfolder})
+            if (watched == box) {
+                chooseRange(box);
+                return true;
+            }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvqknssa::chooseRange(QLineEdit* box)
+{
+    Context& c = ctx();
+    RangeDialogs& d = rangeDialogs();
+    if (box == edtscryear || box == edtfromperiod || box == edttoperiod) {
+        if (!is(c.callmode, "P"))
+            return;
+        if (!d.showperiodrange) {
+            dialogs().message(kScreenNotBuilt);
+            return;
+        }
+        c.viewyear = edtscryear->text().toInt();
+        c.fromperiod = edtfromperiod->text().toInt();
+        c.toperiod = edttoperiod->text().toInt();
+        if (!d.showperiodrange())
+            return;
+        edtscryear->setText(QString::number(c.viewyear));
+        edtfromperiod->setText(QString::number(c.fromperiod));
+        edttoperiod->setText(QString::number(c.toperiod));
+        if (c.toperiod != c.fromperiod)
+            cmbrange->setCurrentText(QStringLiteral("Yes"));
+        optionsChanged();
+        return;
+    }
+    if (box == edtfolder || box == edtpfolder) {
+        if (!d.showexfolder) {
+            dialogs().message(kScreenNotBuilt);
+            return;
+        }
+        c.outfileext = box == edtpfolder ? QStringLiteral("pdf") : QStringLiteral("csv");
+        d.showexfolder();
+        buildfilename();
+        return;
+    }
+    // The pay points, and inside one pay point the employees.
+    if (!d.showpprange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.kindletter = box == edtfromppt ? QStringLiteral("N") : box == edttoppt ? QStringLiteral("Y") : box == edtfrommanno ? QStringLiteral("A") : QStringLiteral("B");
+    c.fromppt = edtfromppt->text().trimmed();
+    c.toppt = edttoppt->text().trimmed();
+    if (!d.showpprange())
+        return;
+    edtfromppt->setText(c.fromppt.trimmed());
+    edttoppt->setText(c.toppt.trimmed());
+    if (box == edtfrommanno || box == edttomanno) {
+        edtfrommanno->setText(vars().firstemp.trimmed());
+        edttomanno->setText(vars().lastemp.trimmed());
+    }
+    optionsChanged();
 }
 
 void Tqvqknssa::showEvent(QShowEvent* e)

@@ -41,12 +41,14 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormActivate();
     void optionsChanged();
     void periodsChanged();
     void takeCouncil(int row);
+    void chooseRange(QLineEdit* box);   // the period, pay-point and folder boxes' dialogs
     void buildfilename();
     bool run(const QString& printmode);
     nssa::P4Options walkOptions() const;
