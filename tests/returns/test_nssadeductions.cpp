@@ -198,6 +198,45 @@ TEST(NssaPrint, PrintedTotalsAreTheFileSumsAndTheStoredFiguresConverted)
     EXPECT_EQ(f.number("select p1total1 from qvppt where p1comp = 'B01'"), 555);
 }
 
+// The current period from the month-to-date rows, beside the other company's: printed totals =
+// the file's sums = the stored shares (ZWG: the local shares; US$: the US$ shares with the
+// employer's rebuilt at 9% of the US$ share of the insurable earnings).
+TEST(NssaPrint, CurrentPeriodTotalsAreTheFileSumsAndTheMonthToDateShares)
+{
+    Fixture f;
+    f.books("A01");
+    f.books("B01");
+    for (const char* comp : {"A01", "B01"}) {
+        f.period(comp, 6, "E", 25, "27/06/2025");
+        f.exec("insert into qvmtd (m3comp, m3number, m3nssae, m3nssac, m3nssai, m3usdnssae, m3usdnssac, m3salary, m3netsal, m3nstsal) "
+               "values (?, '00001', 40, 40, 6000, 5, 5, 1000, 900, 200)", {comp});
+        f.exec("insert into qvmtd (m3comp, m3number, m3nssae, m3nssac, m3nssai, m3salary, m3netsal) values (?, '00002', 10, 10, 500, 500, 500)",
+               {comp});
+    }
+    f.exec("update qvmtd set m3nssae = 999 where m3comp = 'B01'");
+    const struct {
+        const char* currency;
+        qint64 nssa;
+    } cases[] = {{"Z", 8000 + 2000}, {"U", 1800 + 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.currency);
+        NssaPrintOptions o = f.options("A01", c.currency);
+        o.walk.current = true;
+        o.walk.currentPeriod = 6;
+        o.walk.currentPayDate = "27/06/2025";
+        const NssaPrintResult r = runNssaPrint(f.db(), o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        const QStringList lines = f.pdfLines(r);
+        const P4Result p4 = runP4(f.db(), o.walk);
+        ASSERT_TRUE(p4.ok) << p4.failure.toStdString();
+        EXPECT_EQ(printed(lines, "NSSA Payable", 1), fileSum(p4.text, 12)) << lines.join('\n').toStdString();
+        EXPECT_EQ(printed(lines, "Insurable NSSA", 1), fileSum(p4.text, 11));
+        EXPECT_EQ(printed(lines, "Total for WCIF", 1), fileSum(p4.text, 13));
+        EXPECT_EQ(fileSum(p4.text, 12), c.nssa);
+        EXPECT_EQ(r.printed, 2);
+    }
+}
+
 // A row of a US$-only period with back pay: the back pay is in the WCIF salary once (the local
 // column in a single-currency report, the US$ column in "Both"), and a ZWG report takes the
 // period's WCIF earnings at the rate (20, the period's own in a run of that period alone), as it
