@@ -277,6 +277,13 @@ TEST(NssaPrint, CouncilsLineAndTheSixthCouncil)
     // Each council's WCIF at its own percentage: Smith's 2,400.00 at 2%, Ncube's 110.00 (US$ only)
     // at the rate of 25 and 1.5%.
     EXPECT_EQ(cents(r.wcifPayable), 4800 + 4125);
+    // In both currencies each council's US$ WCIF once at its percentage: Smith's 100 + 200 at 2%
+    // (never his running amount again for each period), Ncube's US$-only back pay of 10 at 1.5%.
+    r = runNssaPrint(f.db(), f.options("A01", "B", 1));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(cents(r.usdWcifSalary), 31000);
+    EXPECT_EQ(cents(r.usdWcifPayable), 600 + 15);
+    EXPECT_EQ(cents(f.number("select p1btotal2 from qvppt where p1comp = 'A01'")), 615);
     EXPECT_EQ(nssaCouncilsLine({"E01"}, "", ""), "All NECs Printed");
     EXPECT_EQ(nssaCouncilsLine({"E01", "C02", "X3"}, "", ""), "There are 3 NECs E01 & C02 & X3");
 
