@@ -8,6 +8,7 @@
 #include "common/runkind.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "payroll/nssa.h"
 #include "payroll/payrun.h"
@@ -69,6 +70,17 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 bool yes(const QComboBox* b) { return b->currentText() == QLatin1String("Yes"); }
 
 const QStringList kYesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+
+// A handler's work: a failure is told to the operator and goes no further.
+template <class F>
+void guarded(F&& work)
+{
+    try {
+        work();
+    } catch (const std::exception& e) {
+        dialogs().error(QStringLiteral("The NSSA return could not be run: ") + failureCause(e));
+    }
+}
 
 } // namespace
 
@@ -182,9 +194,9 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
         buttons->addWidget(b);
     top->addLayout(buttons);
 
-    connect(btnpreview, &QPushButton::clicked, this, [this] { a35preview(QStringLiteral("P")); });
-    connect(btnpdf, &QPushButton::clicked, this, [this] { a35preview(QStringLiteral("F")); });
-    connect(btnexcel, &QPushButton::clicked, this, [this] { a35preview(QStringLiteral("E")); });
+    connect(btnpreview, &QPushButton::clicked, this, [this] { guarded([this] { a35preview(QStringLiteral("P")); }); });
+    connect(btnpdf, &QPushButton::clicked, this, [this] { guarded([this] { a35preview(QStringLiteral("F")); }); });
+    connect(btnexcel, &QPushButton::clicked, this, [this] { guarded([this] { a35preview(QStringLiteral("E")); }); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
     for (QComboBox* b : {cmbrange, cmbneconly, cmbzimd, cmbbasic, cmbtotals, cmbexport, cmbnewpage}) {
         connect(b, &QComboBox::textActivated, this, [this] { optionsChanged(); });
@@ -202,7 +214,7 @@ bool Tqvqknssa::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonRelease)
         for (QLineEdit* box : {edtscryear, edtfromperiod, edttoperiod, edtfromppt, edttoppt, edtfrommanno, edttomanno, edtfolder, edtpfolder})
             if (watched == box) {
-                chooseRange(box);
+                guarded([&] { chooseRange(box); });
                 return true;
             }
     return QDialog::eventFilter(watched, e);
@@ -266,7 +278,7 @@ void Tqvqknssa::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!activated_) {
         activated_ = true;
-        FormActivate();
+        guarded([this] { FormActivate(); });
     }
 }
 
@@ -504,6 +516,12 @@ bool Tqvqknssa::run(const QString& printmode)
     Context& c = ctx();
     buildfilename();
     const nssa::P4Options w = walkOptions();
+    if (!is(printmode, "E")) {
+        // The page-change choice is the company's switch; the question may turn it down.
+        c.fromppt = w.fromPpt;
+        c.toppt = w.toPpt;
+        b86postchgppt(cmbnewpage->currentText());
+    }
     Progress& p = progress();
     gauge->show();
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
@@ -534,10 +552,6 @@ bool Tqvqknssa::run(const QString& printmode)
         edttcount->setText(QString::number(r.lines));
         return true;
     }
-    // The page-change choice is the company's switch; the question may turn it down.
-    c.fromppt = w.fromPpt;
-    c.toppt = w.toPpt;
-    b86postchgppt(cmbnewpage->currentText());
     nssa::NssaPrintOptions o;
     o.walk = w;
     o.reportNo = c.reportno;
