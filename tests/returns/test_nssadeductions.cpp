@@ -367,6 +367,24 @@ TEST(NssaPrint, BasicFormAndWcifBreakdown)
     EXPECT_TRUE(breakdown.contains("An * Next to Salary indicates WCIF Includes Regular Earnings"));
 }
 
+// A pay point and an employee number kept with leading blanks find their print-work row and
+// their pay point's row as stored: the row is marked, not made a second time.
+TEST(NssaPrint, KeysWithLeadingBlanksFindTheirRows)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '  2', 'Branch')");
+    f.exec("update qvmaster set m1ppt = '  2', m1number = '   11' where m1comp = 'A01' and m1number = '00001'");
+    f.exec("update qvtran set t1number = '   11' where t1comp = 'A01' and t1number = '00001'");
+    f.exec("update qvpmaster set p5ppt = '  2', p5number = '   11' where p5comp = 'A01' and p5number = '00001'");
+    const NssaPrintResult r = runNssaPrint(f.db(), f.options("A01", "Z"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(f.number("select count(*) from qvpmaster where p5comp = 'A01' and p5number like '%11'"), 1);
+    EXPECT_EQ(f.number("select count(*) from qvpmaster where p5comp = 'A01' and p5number = '   11' and p5ppt = '  2' and p5fmedaid = 'Y'"), 1);
+    EXPECT_EQ(f.number("select p1count2 from qvppt where p1comp = 'A01' and p1ppt = '  2'"), 1);
+    EXPECT_EQ(cents(f.number("select p5amt9 from qvpmaster where p5comp = 'A01' and p5number = '   11'")), 21000);
+}
+
 TEST(NssaPrint, NoEmployeeCountedSaysSoForTheCouncil)
 {
     Fixture f;

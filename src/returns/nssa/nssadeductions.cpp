@@ -275,7 +275,7 @@ NssaPrintResult runNssaPrint(Database& db, const NssaPrintOptions& o, Progress* 
                                                           (long double)nq.value(2).toDouble()};
         QSqlQuery pq = db.exec(QStringLiteral("select p1ppt, p1desc, p1nssano from qvppt where p1comp = ?"), {w.comp});
         while (pq.next()) {
-            PayPoint& p = ppts[pq.value(0).toString().trimmed()];
+            PayPoint& p = ppts[nssaKey(pq.value(0))];
             p.desc = pq.value(1).toString().trimmed();
             p.nssa = pq.value(2).toString().trimmed();
         }

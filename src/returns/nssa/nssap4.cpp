@@ -505,7 +505,7 @@ void P4Run::readYtd()
         long double amount = yq.value(3).toDouble();
         if (p.preZig && !is(yq.value(5).toString().trimmed(), "A"))
             amount = b10cents(amount / (o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate));
-        YtdSums& y = ytd_[yq.value(0).toString().trimmed()][per];
+        YtdSums& y = ytd_[nssaKey(yq.value(0))][per];
         if (is(p.mode, "A") || is(p.mode, "N") || is(a->second.usd, "N"))
             y.regZwl += amount;
         else if (is(a->second.usd, "B"))
@@ -520,7 +520,7 @@ void P4Run::readYtd()
         const auto st = shortTime.find(sq.value(2).toInt());
         if (st == shortTime.end())
             continue;
-        YtdSums& y = ytd_[sq.value(0).toString().trimmed()][sq.value(1).toInt()];
+        YtdSums& y = ytd_[nssaKey(sq.value(0))][sq.value(1).toInt()];
         (is(st->second, "N") ? y.shortd : y.shortud) += sq.value(3).toDouble();
     }
 }
@@ -557,7 +557,7 @@ void P4Run::readMtd(const QString& payDay, int lastPeriod, long double rate)
         long double amount = q.value(3).toDouble();
         if (p.preZig && !is(money, "A"))
             amount = b10cents(amount / (o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate));
-        MtdSums& m = mtd_[q.value(0).toString().trimmed()];
+        MtdSums& m = mtd_[nssaKey(q.value(0))];
         if (code == 0) {
             if (is(p.mode, "A")) {
                 amount = times(amount);
@@ -593,7 +593,7 @@ void P4Run::readRows()
             {o_.comp});
         const Period p = period(o_.currentPeriod);
         while (q.next()) {
-            EmployeeRows& e = rows_[q.value(20).toString().trimmed()];
+            EmployeeRows& e = rows_[nssaKey(q.value(20))];
             e.rows.push_back(P4Row{p.mode, monthOf(o_.currentPayDate), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4), d(q, 5),
                                    d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14), d(q, 15),
                                    d(q, 16), d(q, 17)});
@@ -611,7 +611,7 @@ void P4Run::readRows()
     rows_.reserve(4096);
     const YtdSums none;
     while (q.next()) {
-        const QString number = q.value(20).toString().trimmed();
+        const QString number = nssaKey(q.value(20));
         const int per = q.value(18).toInt();
         const Period p = period(per);
         P4Row row{p.mode, monthOf(q.value(19).toString()), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4),
@@ -687,20 +687,20 @@ NssaWalk P4Run::walk()
     std::map<QString, QString> pptNssa;
     QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt, p1nssano from qvppt where p1comp = ?"), {o_.comp});
     while (pq.next())
-        pptNssa[pq.value(0).toString().trimmed()] = pq.value(1).toString().trimmed();
+        pptNssa[nssaKey(pq.value(0))] = pq.value(1).toString().trimmed();
 
     // The employees of the ranges; their employment type and dates read once for the company.
     std::unordered_map<QString, QString> etypeOf;
     QSqlQuery tq = db_.exec(QStringLiteral("select p6number, p6etype from qvpersonal where p6comp = ?"), {o_.comp});
     while (tq.next())
-        etypeOf[tq.value(0).toString().trimmed()] = tq.value(1).toString().trimmed();
+        etypeOf[nssaKey(tq.value(0))] = tq.value(1).toString().trimmed();
     struct Dates {
         QString birth, start, end;
     };
     std::unordered_map<QString, Dates> datesOf;
     QSqlQuery dq = db_.exec(QStringLiteral("select d3number, d3birth, d3start, d3end from qvdates where d3comp = ?"), {o_.comp});
     while (dq.next())
-        datesOf[dq.value(0).toString().trimmed()] = {dq.value(1).toString().trimmed(), dq.value(2).toString().trimmed(),
+        datesOf[nssaKey(dq.value(0))] = {dq.value(1).toString().trimmed(), dq.value(2).toString().trimmed(),
                                                      dq.value(3).toString().trimmed()};
     QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first, m1nssano, m1idno, m1nec from qvmaster where m1comp = ?");
     QVariantList binds{o_.comp};
@@ -719,7 +719,7 @@ NssaWalk P4Run::walk()
     while (eq.next()) {
         NssaEmployee w;
         P4Employee& e = w.line;
-        e.number = eq.value(0).toString().trimmed();
+        e.number = nssaKey(eq.value(0));
         e.surname = eq.value(2).toString().trimmed();
         e.firstNames = eq.value(3).toString().trimmed();
         e.nssaNumber = eq.value(4).toString().trimmed();
@@ -730,7 +730,7 @@ NssaWalk P4Run::walk()
             e.start = dates->second.start;
             e.end = dates->second.end;
         }
-        w.ppt = eq.value(1).toString().trimmed();
+        w.ppt = nssaKey(eq.value(1));
         w.council = eq.value(6).toString().trimmed();
         out.employees.push_back(std::move(w));
     }
@@ -874,6 +874,16 @@ P4Result P4Run::run()
 }
 
 } // namespace
+
+QString nssaKey(const QVariant& value)
+{
+    QString s = value.toString();
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    s.truncate(n);
+    return s;
+}
 
 P4Result runP4(Database& db, const P4Options& options, Progress* progress)
 {

@@ -17,6 +17,7 @@
 // text is deleted. A failure anywhere leaves no file of the run.
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -167,6 +168,10 @@ struct NssaWalk {
     bool usdOnly = false;   // every period of the run was paid in US$ only (mode "A")
     std::vector<NssaEmployee> employees;  // surname and first names order
 };
+// A key column as stored (employee number, pay point): the blanks the server pads a CHAR column
+// with removed, leading blanks kept, so the value finds its rows again.
+QString nssaKey(const QVariant& value);
+
 // Reads this company's periods, employees and their stored NSSA and pay rows and accumulates each
 // employee; inside the caller's transaction. Throws std::runtime_error naming the employee and the
 // fault (a rate of 0 to convert by, a rebuild with no percentage), DbError on a database failure.
