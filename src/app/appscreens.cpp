@@ -19,6 +19,7 @@
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
+#include "screens/returns/qvqknssascr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -43,6 +44,7 @@ void installAppScreens()
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns
+    installNssaScreens();     // the NSSA returns
 }
 
 } // namespace qv

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -214,6 +215,41 @@ TEST(NssaP4, RowGuards)
     EXPECT_EQ(p4Amount(y.insurable), "2000.00");
 }
 
+// The single-currency WCIF field over a range that mixes periods: every row counts in the report's
+// currency (rate 25): a US$-only period's net pay and back pay in a US$ report, at the rate in a ZWG
+// one; a mixed period's own part; a ZWG-only period nothing in US$.
+TEST(NssaP4, WcifSalaryOfAMixedRangeIsInTheReportsCurrency)
+{
+    // mode, month, rate, nssae, nssac, nssai, usdnssae, usdnssac, salary, netsal, usdsalary, usdstamt,
+    // shortd, shortud, backpay
+    const P4Row a{"A", 4, 25, 4.5L, 4.5L, 100, 0, 0, 100, 100, 0, 0, 0, 0, 10};
+    const P4Row e{"E", 5, 25, 40, 40, 6000, 5, 5, 1000, 900, 200};
+    const P4Row n{"N", 3, 25, 45, 45, 1000, 0, 0, 1000, 1000};
+    struct Case {
+        std::vector<const P4Row*> rows;
+        const char* currency;
+        long double wcif;
+    } cases[] = {
+        {{&a, &e}, "U", 110 + 200},  {{&e, &a}, "U", 200 + 110},  {{&n, &a}, "U", 110},
+        {{&a, &e}, "Z", 2750 + 900}, {{&e, &a}, "Z", 900 + 2750}, {{&n, &e}, "Z", 1000 + 900},
+    };
+    for (const auto& c : cases) {
+        P4Rules r;
+        r.currency = c.currency;
+        r.rate = 25;
+        r.employeePercent = 4.5L;
+        r.employerPercent = 4.5L;
+        r.year = 2025;
+        P4Accum acc;
+        std::string what = c.currency;
+        for (const P4Row* row : c.rows) {
+            p4AccumulateRow(acc, *row, r);
+            what += " " + row->mode.toStdString();
+        }
+        EXPECT_EQ(p4Amount(p4WcifSalary(acc, r)), p4Amount(c.wcif)) << what;
+    }
+}
+
 struct Fixture {
     qvtest::TempRoot root;
     qvtest::TempCompany company;
@@ -394,6 +430,98 @@ TEST(NssaP4Run, PeriodsOf2024PaidInZwlGoIntoZwgAtTheZigRate)
     const P4Result y = runP4(f.db(), o);
     ASSERT_TRUE(y.ok) << y.failure.toStdString();
     EXPECT_TRUE(y.text.endsWith(",3000.00,270.00,3000.00,3000.00\r\n")) << y.text.toStdString();
+}
+
+// A range run takes each period's regular allowances and short time from the year-to-date tables
+// (this company's), not the figures of the period's history row: period 3's net pay 1,000 less
+// short time 100, with its regular allowance of 1,500 above it, gives 2,400 WCIF earnings; an
+// allowance that is not regular does not count.
+TEST(NssaP4Run, RangeTakesEachPeriodsAllowancesAndShortTimeFromTheYearToDate)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("update qvtran set t1regzwlallow = 9999, t1shortdamt = 5555 where t1comp = 'A01'");
+    for (const char* comp : {"A01", "B01"}) {
+        f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values (?, 10, 'T', 'Y', 'N')", {comp});
+        f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values (?, 11, 'T', 'N', 'N')", {comp});
+        f.exec("insert into qvdedn (d1comp, d1dedn, d1type, d1nstflag) values (?, 20, 'S', 'N')", {comp});
+    }
+    auto ytd = [&](const char* comp, int code, double amt) {
+        f.exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '00001', 2025, 3, ?, ?, ?)",
+               {comp, code, code, amt});
+    };
+    ytd("A01", 10, 1500);
+    ytd("A01", 11, 800);
+    ytd("B01", 10, 7777);
+    f.exec("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('A01', '00001', 2025, 3, 1, 20, 100)");
+    P4Options o = f.options("A01", "Z");
+    o.toPeriod = 3;
+    const P4Result r = runP4(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_TRUE(r.text.contains(",\"Smith, Jr\",John,01/01/2020,31/12/9999,1000.00,90.00,2400.00,1000.00\r\n")) << r.text.toStdString();
+}
+
+// "Export MTD Figures" of a weekly payroll: the two-currency layout's last three columns carry the
+// salary and regular allowances of the weeks paid in the month of the return (not February's
+// week), and the insurable amount: salary plus allowances when the allowances are not below the
+// salary, else the salary; an employee without insurable earnings has the columns empty of figures.
+TEST(NssaP4Run, MonthToDateColumnsOfAWeeklyPayroll)
+{
+    Fixture f;
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '001', 'Head Office')");
+    f.exec("insert into qvallow (a1comp, a1allow, a1type, a1reg, a1nstflag) values ('A01', 10, 'T', 'Y', 'N')");
+    const char* days[] = {"28/02/2025", "07/03/2025", "14/03/2025", "21/03/2025"};
+    for (int p = 8; p <= 11; ++p)
+        f.period("A01", p, "N", 1, days[p - 8]);
+    f.employee("A01", "00001", "Smith", "John");
+    f.employee("A01", "007", "Moyo", "Mary");
+    f.employee("A01", "00003", "Dube", "Ann");
+    auto ytd = [&](const char* number, int period, int code, double amt) {
+        f.exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values ('A01', ?, 2025, ?, ?, ?, ?)",
+               {number, period, code, code, amt});
+    };
+    for (int p = 8; p <= 11; ++p) {
+        f.tran("A01", "00001", p, days[p - 8], {4.5, 4.5, 100, 0, 0, 100, 100, 0});
+        ytd("00001", p, 0, 100);
+    }
+    ytd("00001", 10, 10, 50);
+    f.tran("A01", "007", 11, days[3], {4.5, 4.5, 250, 0, 0, 100, 100, 0});
+    ytd("007", 11, 0, 100);
+    ytd("007", 11, 10, 150);
+    f.tran("A01", "00003", 11, days[3], {0, 0, 0, 0, 0, 40, 40, 0});   // WCIF only: no insurable earnings
+    ytd("00003", 11, 0, 40);
+    P4Options o = f.options("A01", "B");
+    o.monthly = false;
+    o.exportMtd = true;
+    o.fromPeriod = 9;
+    o.toPeriod = 11;
+    const P4Result r = runP4(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QList<QByteArray> lines = r.text.split('\n');
+    ASSERT_EQ(lines.size(), 5) << r.text.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(",1.0000,MTD Salary,MTD Allowances,Insurable\r"));
+    EXPECT_TRUE(lines[1].contains(",Dube,Ann,") && lines[1].endsWith(",0.00,0.00,0.00\r")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(",Moyo,Mary,") && lines[2].endsWith(",100.00,150.00,250.00\r")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(",Smith,John,") && lines[3].endsWith(",300.00,50.00,300.00\r")) << lines[3].toStdString();
+}
+
+// History rows stored out of period order are taken in period order: the insurable earnings are
+// the last period's. An absent employee is reported.
+TEST(NssaP4Run, HistoryRowsAreTakenInPeriodOrder)
+{
+    Fixture f;
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc) values ('A01', '001', 'Head Office')");
+    f.period("A01", 3, "N", 1, "28/03/2025");
+    f.period("A01", 4, "N", 1, "28/04/2025");
+    f.period("A01", 5, "N", 1, "28/05/2025");
+    f.employee("A01", "00001", "Moyo", "Rudo");
+    f.tran("A01", "00001", 5, "28/05/2025", {9, 9, 200, 0, 0, 200, 200, 0});
+    f.tran("A01", "00001", 3, "28/03/2025", {9, 9, 300, 0, 0, 300, 300, 0});
+    f.tran("A01", "00001", 4, "28/04/2025", {9, 9, 400, 0, 0, 400, 400, 0});
+    f.exec("update qvmaster set m1absent = 'Y' where m1comp = 'A01'");
+    const P4Result r = runP4(f.db(), f.options("A01", "Z"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_TRUE(r.text.endsWith(",Moyo,Rudo,01/01/2020,31/12/9999,200.00,54.00,900.00,200.00\r\n")) << r.text.toStdString();
 }
 
 TEST(NssaP4Run, RateOfZeroStopsTheRunAndWritesNothing)

@@ -16,9 +16,11 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace qv::nssa {
 
@@ -40,9 +42,13 @@ QString fixed(long double amount, int decimals)
 
 bool fitsCp1252(const QString& text)
 {
-    for (const QChar c : text)
-        if (c != QLatin1Char('?') && rep::toCp1252(QString(c)) == "?")
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))   // ASCII and the Latin-1 letters: the same in 1252
+            continue;
+        if (rep::toCp1252(QString(c)) == "?")
             return false;
+    }
     return true;
 }
 
@@ -81,10 +87,16 @@ QString periodText(const QString& date)
     return parts[2].mid(2, 2) + parts[1].rightJustified(2, QLatin1Char('0'));
 }
 
+// The month of a "dd/mm/yyyy" date; 0 when it is not one.
 int monthOf(const QString& date)
 {
-    const QStringList parts = date.trimmed().split(QLatin1Char('/'));
-    return parts.size() == 3 ? parts[1].toInt() : 0;
+    const QString d = date.trimmed();
+    if (d.size() != 10 || d[2] != QLatin1Char('/') || d[5] != QLatin1Char('/'))
+        return 0;
+    const QChar a = d[3], b = d[4];
+    if (!a.isDigit() || !b.isDigit())
+        return 0;
+    return (a.unicode() - '0') * 10 + (b.unicode() - '0');
 }
 
 QString oneName(const QString& part)
@@ -227,12 +239,32 @@ void p4AccumulateRow(P4Accum& a, const P4Row& in, const P4Rules& r)
         usdAmt += row.backpay + row.zwlLeave;
     else if (mixed(mode))
         usdAmt += row.usdLeave + row.usBackpay;
+    // A period paid in US$ only goes into a ZWG report at the rate: its WCIF earnings as its
+    // contributions and insurable earnings.
+    if (zwg && is(mode, "A"))
+        local = b10cents(local * rate);
+    a.localNetBase += row.netsal - row.shortd + row.backpay + row.zwlLeave;
+    a.usdNetBase += row.usdSalary - row.shortud + row.usdLeave + row.usBackpay;
+    a.regZwl += row.regZwl;
+    a.regUsd += row.regUsd;
+    a.regBoth += row.regBoth;
+    a.usdEquivalent += base.usdEquivalent;
+    a.regular = a.regular || base.regular;
     a.runningLocalWcif += local;
     a.runningUsdWcif += usdAmt;
     if (a.runningLocalWcif != 0 || a.runningUsdWcif != 0) {
         a.include = true;
         a.localWcif += local;
         a.usdWcif += usdAmt;
+        // The single-currency WCIF salary, row by row in the report's currency: ZWG takes the local
+        // amount (a US$-only period's at the rate), US$ a US$-only period's amount and a mixed
+        // period's US$ part; a period paid in ZWG only has none in US$.
+        if (zwg)
+            a.reportWcif += local;
+        else if (usd && is(mode, "A"))
+            a.reportWcif += local;
+        else if (usd && mixed(mode))
+            a.reportWcif += usdAmt;
     }
 
     if (row.nssae == 0 && row.nssac == 0 && row.usdNssae == 0 && row.usdNssac == 0 && row.nssai == 0)
@@ -312,9 +344,9 @@ void p4WholeYearInsurable(P4Accum& a, const P4Rules& r)
     a.insurable = sum;
 }
 
-long double p4WcifSalary(const P4Accum& a, const P4Rules& r)
+long double p4WcifSalary(const P4Accum& a, const P4Rules&)
 {
-    return (is(r.currency, "Z") || is(a.lastMode, "A")) ? a.localWcif : a.usdWcif;
+    return a.reportWcif;
 }
 
 namespace {
@@ -323,8 +355,10 @@ class P4Run {
 public:
     P4Run(Database& db, const P4Options& o, Progress* p) : db_(db), o_(o), progress_(p) {}
     P4Result run();
+    NssaWalk walk();
 
 private:
+    P4Rules rulesOf(long double rate) const;
     struct Period {
         QString mode, payday;
         long double rate = 0;
@@ -340,12 +374,39 @@ private:
             out.mode = o_.companyMode;
         return out;
     }
-    std::vector<P4Row> rowsOf(const QString& number, long double& startLocal, long double& startUsd);
+    struct EmployeeRows {
+        std::vector<P4Row> rows;
+        std::vector<int> periods;
+        long double startLocal = 0, startUsd = 0;  // the month's WCIF amounts carried (current run)
+    };
+    void readRows();
+    std::unordered_map<QString, EmployeeRows> rows_;
 
     Database& db_;
     const P4Options& o_;
     Progress* progress_;
     std::map<int, Period> periods_;
+    struct YtdSums {
+        long double regZwl = 0, regUsd = 0, shortd = 0, shortud = 0;
+    };
+    void readYtd();
+    std::map<QString, std::map<int, YtdSums>> ytd_;   // employee -> period -> sums (range runs)
+    struct Allow {
+        QString type, reg, usd;
+        bool counts() const  // an NSSA-able type, regular
+        {
+            return (type == QLatin1String("D") || type == QLatin1String("L") || type == QLatin1String("M") || type == QLatin1String("T")
+                    || type == QLatin1String("U"))
+                   && reg == QLatin1String("Y");
+        }
+    };
+    void readAllowCodes();
+    std::map<int, Allow> allows_;
+    struct MtdSums {
+        long double salary = 0, usdSalary = 0, allowances = 0;
+    };
+    void readMtd(const QString& payDay, int lastPeriod, long double rate);
+    std::map<QString, MtdSums> mtd_;   // employee -> the month's weeks
     P4Result result_;
 };
 
@@ -374,37 +435,185 @@ void P4Run::readPeriods()
     }
 }
 
-std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal, long double& startUsd)
+// The regular allowances of the NSSA-able types (local, US$) and the short-time deductions
+// (local, US$) of each employee and period of the range, by the codes' types and currency flags
+// as the code tables keep them: an allowance counts when its type is one the insurable earnings
+// take (D, L, M, T, U; Z as T; 95 and 99 taxable are not, 105 and 107 taxable are benefits) and it
+// is regular (a type S never, a type B always; an allowance above 220 as its code less 220); in a
+// period of one currency, or for a local code, it is local; a code in both currencies gives its
+// local part; a US$ code its amount in US$. Short time is type S less codes 96 and 116, local by
+// the code's currency flag.
+void P4Run::readAllowCodes()
 {
-    std::vector<P4Row> rows;
+    std::map<int, Allow>& allows = allows_;
+    QSqlQuery aq = db_.exec(QStringLiteral("select a1allow, a1type, a1reg, a1nstflag from qvallow where a1comp = ?"), {o_.comp});
+    while (aq.next()) {
+        const int code = aq.value(0).toInt();
+        Allow a{aq.value(1).toString().trimmed(), aq.value(2).toString().trimmed(), aq.value(3).toString().trimmed()};
+        if (a.type.isEmpty() || is(a.type, "Z"))
+            a.type = QStringLiteral("T");
+        if ((code == 95 || code == 99) && is(a.type, "T"))
+            a.type = QStringLiteral("N");
+        else if ((code == 105 || code == 107) && is(a.type, "T"))
+            a.type = QStringLiteral("B");
+        if (is(a.type, "S"))
+            a.reg = QStringLiteral("N");
+        else if (is(a.type, "B"))
+            a.reg = QStringLiteral("Y");
+        if (a.usd.isEmpty())
+            a.usd = QStringLiteral("N");
+        if (code == 95 || code == 100 || code == 102 || (is(a.usd, "B") && is(o_.companyMode, "A")))
+            a.usd = QStringLiteral("Y");
+        if (code == 104 || code == 105)
+            a.usd = QStringLiteral("N");
+        allows[code] = a;
+    }
+    for (auto& [code, a] : allows)
+        if (code > 220 && allows.count(code - 220) && !allows[code - 220].reg.isEmpty())
+            a.reg = allows[code - 220].reg;
+}
+
+void P4Run::readYtd()
+{
+    const std::map<int, Allow>& allows = allows_;
+    std::map<int, QString> shortTime;   // code -> US$ flag, short-time codes only
+    QSqlQuery dq = db_.exec(QStringLiteral("select d1dedn, d1type, d1nstflag from qvdedn where d1comp = ?"), {o_.comp});
+    while (dq.next()) {
+        const int code = dq.value(0).toInt();
+        const QString type = dq.value(1).toString().trimmed();
+        QString usd = dq.value(2).toString().trimmed();
+        if (usd.isEmpty() || is(usd, "R") || is(type, "U") || code == 3 || code == 100)
+            usd = QStringLiteral("N");
+        if (code > 190)
+            usd = QStringLiteral("Y");
+        if (is(type, "S") && code != 96 && code != 116)
+            shortTime[code] = usd;
+    }
+    const int year = o_.year == 2009 ? 3009 : o_.year;
+    QSqlQuery yq = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1rtgsamt, y1money from qvytdallow "
+                                           "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ?"),
+                            {o_.comp, year, o_.fromPeriod, o_.toPeriod});
+    while (yq.next()) {
+        const int code = yq.value(2).toInt();
+        const auto a = allows.find(code);
+        if (code <= 0 || code == 95 || code == 99 || code == 100 || a == allows.end())
+            continue;
+        if (!a->second.counts())
+            continue;
+        const int per = yq.value(1).toInt();
+        const Period p = period(per);
+        long double amount = yq.value(3).toDouble();
+        if (p.preZig && !is(yq.value(5).toString().trimmed(), "A"))
+            amount = b10cents(amount / (o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate));
+        YtdSums& y = ytd_[nssaKey(yq.value(0))][per];
+        if (is(p.mode, "A") || is(p.mode, "N") || is(a->second.usd, "N"))
+            y.regZwl += amount;
+        else if (is(a->second.usd, "B"))
+            y.regZwl += yq.value(4).toDouble();
+        else
+            y.regUsd += amount;
+    }
+    QSqlQuery sq = db_.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt from qvytddedn "
+                                           "where y2comp = ? and y2year = ? and y2period >= ? and y2period <= ?"),
+                            {o_.comp, year, o_.fromPeriod, o_.toPeriod});
+    while (sq.next()) {
+        const auto st = shortTime.find(sq.value(2).toInt());
+        if (st == shortTime.end())
+            continue;
+        YtdSums& y = ytd_[nssaKey(sq.value(0))][sq.value(1).toInt()];
+        (is(st->second, "N") ? y.shortd : y.shortud) += sq.value(3).toDouble();
+    }
+}
+
+// The month-to-date columns of a payroll paid more often than monthly: the salary and the regular
+// NSSA-able allowances of the weeks whose pay day falls in the month of the return's pay day, up to
+// its last period, from this company's year-to-date allowances; a US$-only week's salary, the US$
+// salary lines (95, 100) and a US$ allowance of a week of both currencies at the return's rate.
+void P4Run::readMtd(const QString& payDay, int lastPeriod, long double rate)
+{
+    const QStringList parts = payDay.trimmed().split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return;
+    std::vector<int> weeks;
+    for (const auto& [p, per] : periods_) {
+        const QStringList d = per.payday.split(QLatin1Char('/'));
+        if (p >= 1 && p <= lastPeriod && d.size() == 3 && d[1].toInt() == parts[1].toInt() && d[2] == parts[2])
+            weeks.push_back(p);
+    }
+    if (weeks.empty())
+        return;
+    const int year = o_.year == 2009 ? 3009 : o_.year;
+    QSqlQuery q = db_.exec(QStringLiteral("select y1number, y1period, y1allow, y1amt, y1money from qvytdallow "
+                                          "where y1comp = ? and y1year = ? and y1period >= ? and y1period <= ?"),
+                           {o_.comp, year, weeks.front(), weeks.back()});
+    auto times = [rate](long double x) { return b10cents(x * rate); };
+    while (q.next()) {
+        const int per = q.value(1).toInt();
+        if (std::find(weeks.begin(), weeks.end(), per) == weeks.end())
+            continue;
+        const Period p = period(per);
+        const int code = q.value(2).toInt();
+        const QString money = q.value(4).toString().trimmed();
+        long double amount = q.value(3).toDouble();
+        if (p.preZig && !is(money, "A"))
+            amount = b10cents(amount / (o_.zigRate > 0 ? o_.zigRate : (long double)kDefaultZigRate));
+        MtdSums& m = mtd_[nssaKey(q.value(0))];
+        if (code == 0) {
+            if (is(p.mode, "A")) {
+                amount = times(amount);
+                m.usdSalary += amount;
+            }
+            m.salary += amount;
+            continue;
+        }
+        if (code == 95 || code == 100) {
+            m.salary += times(amount);
+            m.usdSalary += times(amount);
+            continue;
+        }
+        const auto a = allows_.find(code);
+        if (a == allows_.end() || !a->second.counts())
+            continue;
+        const bool convert = is(p.mode, "A") || (is(money, "Y") && mixed(p.mode));
+        m.allowances += convert ? times(amount) : amount;
+    }
+}
+
+// Every stored row of the run, read once for the company: QVMTD for a current run, the QVTRAN rows
+// of the range in period order per employee for a range run.
+void P4Run::readRows()
+{
     auto d = [](const QSqlQuery& q, int i) { return (long double)q.value(i).toDouble(); };
     if (o_.current) {
         QSqlQuery q = db_.exec(
             QStringLiteral("select m3nssae, m3nssac, m3nssai, m3usdnssae, m3usdnssac, m3salary, m3netsal, m3nstsal, "
                            "m3nststamt, m3shortdamt, m3shortudamt, m3backpaysal, m3usbackpay, m3usdlvepay, m3zwllvepay, "
-                           "m3regzwlallow, m3regusdallow, m3regbothallow, m3wcifamt, m3usdwcifamt from qvmtd "
-                           "where m3comp = ? and m3number = ?"),
-            {o_.comp, number});
-        if (q.next()) {
-            const Period p = period(o_.currentPeriod);
-            P4Row r{p.mode, monthOf(o_.currentPayDate), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4), d(q, 5),
-                    d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14), d(q, 15),
-                    d(q, 16), d(q, 17)};
-            startLocal = d(q, 18);
-            startUsd = d(q, 19);
-            rows.push_back(r);
+                           "m3regzwlallow, m3regusdallow, m3regbothallow, m3wcifamt, m3usdwcifamt, m3number from qvmtd "
+                           "where m3comp = ?"),
+            {o_.comp});
+        const Period p = period(o_.currentPeriod);
+        while (q.next()) {
+            EmployeeRows& e = rows_[nssaKey(q.value(20))];
+            e.rows.push_back(P4Row{p.mode, monthOf(o_.currentPayDate), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4), d(q, 5),
+                                   d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14), d(q, 15),
+                                   d(q, 16), d(q, 17)});
+            e.startLocal = d(q, 18);
+            e.startUsd = d(q, 19);
         }
-        return rows;
+        return;
     }
     QSqlQuery q = db_.exec(
         QStringLiteral("select t1nssae, t1nssac, t1nssai, t1usdnssae, t1usdnssac, t1salary, t1netsal, t1nstsalary, "
                        "t1nststamt, t1shortdamt, t1shortudamt, t1backpaysal, t1usbackpay, t1usdlvepay, t1zwllvepay, "
-                       "t1regzwlallow, t1regusdallow, t1regbothallow, t1period, t1paydate from qvtran "
-                       "where t1comp = ? and t1number = ? and t1year = ? and t1period >= ? and t1period <= ? "
-                       "order by t1period"),
-        {o_.comp, number, o_.year, o_.fromPeriod, o_.toPeriod});
+                       "t1regzwlallow, t1regusdallow, t1regbothallow, t1period, t1paydate, t1number from qvtran "
+                       "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ?"),
+        {o_.comp, o_.year, o_.fromPeriod, o_.toPeriod});
+    rows_.reserve(4096);
+    const YtdSums none;
     while (q.next()) {
-        const Period p = period(q.value(18).toInt());
+        const QString number = nssaKey(q.value(20));
+        const int per = q.value(18).toInt();
+        const Period p = period(per);
         P4Row row{p.mode, monthOf(q.value(19).toString()), p.rate, d(q, 0), d(q, 1), d(q, 2), d(q, 3), d(q, 4),
                   d(q, 5), d(q, 6), d(q, 7), d(q, 8), d(q, 9), d(q, 10), d(q, 11), d(q, 12), d(q, 13), d(q, 14),
                   d(q, 15), d(q, 16), d(q, 17)};
@@ -416,9 +625,200 @@ std::vector<P4Row> P4Run::rowsOf(const QString& number, long double& startLocal,
             for (long double* v : {&row.nssae, &row.nssac, &row.nssai, &row.salary, &row.netsal, &row.shortd})
                 *v = b10cents(*v / zig);
         }
-        rows.push_back(row);
+        // The period's own regular allowances and short time, from the year-to-date tables.
+        const auto emp = ytd_.find(number);
+        const YtdSums* y = &none;
+        if (emp != ytd_.end()) {
+            const auto sums = emp->second.find(per);
+            if (sums != emp->second.end())
+                y = &sums->second;
+        }
+        row.regZwl = y->regZwl;
+        row.regUsd = y->regUsd;
+        if (mixed(p.mode))
+            row.regBoth = b10cents(p.rate > 0 ? y->regZwl / p.rate : 0) + y->regUsd;
+        row.shortd = y->shortd;
+        row.shortud = y->shortud;
+        EmployeeRows& e = rows_[number];
+        if (e.rows.empty()) {
+            const size_t span = size_t(std::max(1, o_.toPeriod - o_.fromPeriod + 1));
+            e.rows.reserve(span);
+            e.periods.reserve(span);
+        }
+        e.periods.push_back(per);
+        e.rows.push_back(std::move(row));
     }
-    return rows;
+    // Each employee's rows in period order.
+    for (auto& [number, e] : rows_) {
+        if (std::is_sorted(e.periods.begin(), e.periods.end()))
+            continue;
+        std::vector<size_t> order(e.rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return e.periods[a] < e.periods[b]; });
+        std::vector<P4Row> sorted;
+        sorted.reserve(order.size());
+        for (size_t i : order)
+            sorted.push_back(e.rows[i]);
+        e.rows = std::move(sorted);
+    }
+}
+
+NssaWalk P4Run::walk()
+{
+    NssaWalk out;
+    readPeriods();
+    readAllowCodes();
+    if (!o_.current)
+        readYtd();
+    readRows();
+    const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
+    const P4Rules rules = rulesOf(last.rate);
+    out.rate = last.rate;
+    out.payDay = o_.current ? o_.currentPayDate : last.payday;
+    out.periodText = periodText(out.payDay);
+    if (o_.exportMtd && !o_.monthly)
+        readMtd(out.payDay, o_.current ? o_.currentPeriod : o_.toPeriod, last.rate);
+    out.usdOnly = true;
+    for (int p = o_.current ? o_.currentPeriod : o_.fromPeriod; p <= (o_.current ? o_.currentPeriod : o_.toPeriod); ++p)
+        if (p > 0 && !is(period(p).mode, "A"))
+            out.usdOnly = false;
+
+    std::map<QString, QString> pptNssa;
+    QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt, p1nssano from qvppt where p1comp = ?"), {o_.comp});
+    while (pq.next())
+        pptNssa[nssaKey(pq.value(0))] = pq.value(1).toString().trimmed();
+
+    // The employees of the ranges; their employment type and dates read once for the company.
+    std::unordered_map<QString, QString> etypeOf;
+    QSqlQuery tq = db_.exec(QStringLiteral("select p6number, p6etype from qvpersonal where p6comp = ?"), {o_.comp});
+    while (tq.next())
+        etypeOf[nssaKey(tq.value(0))] = tq.value(1).toString().trimmed();
+    struct Dates {
+        QString birth, start, end;
+    };
+    std::unordered_map<QString, Dates> datesOf;
+    QSqlQuery dq = db_.exec(QStringLiteral("select d3number, d3birth, d3start, d3end from qvdates where d3comp = ?"), {o_.comp});
+    while (dq.next())
+        datesOf[nssaKey(dq.value(0))] = {dq.value(1).toString().trimmed(), dq.value(2).toString().trimmed(),
+                                                     dq.value(3).toString().trimmed()};
+    QString sql = QStringLiteral("select m1number, m1ppt, m1name, m1first, m1nssano, m1idno, m1nec from qvmaster where m1comp = ?");
+    QVariantList binds{o_.comp};
+    auto range = [&](const char* cond, const QString& v) {
+        if (!v.isEmpty()) {
+            sql += QString::fromLatin1(cond);
+            binds << v;
+        }
+    };
+    range(" and m1ppt >= ?", o_.fromPpt);
+    range(" and m1ppt <= ?", o_.toPpt);
+    range(" and m1number >= ?", o_.fromEmployee);
+    range(" and m1number <= ?", o_.toEmployee);
+    QSqlQuery eq = db_.exec(sql, binds);
+    std::vector<QString> etypes;
+    while (eq.next()) {
+        NssaEmployee w;
+        P4Employee& e = w.line;
+        e.number = nssaKey(eq.value(0));
+        e.surname = eq.value(2).toString().trimmed();
+        e.firstNames = eq.value(3).toString().trimmed();
+        e.nssaNumber = eq.value(4).toString().trimmed();
+        e.idNumber = eq.value(5).toString().trimmed().isEmpty() ? QString() : printedId(eq.value(5).toString(), o_.idDash);
+        const auto dates = datesOf.find(e.number);
+        if (dates != datesOf.end()) {
+            e.birth = dates->second.birth;
+            e.start = dates->second.start;
+            e.end = dates->second.end;
+        }
+        w.ppt = nssaKey(eq.value(1));
+        w.council = eq.value(6).toString().trimmed();
+        out.employees.push_back(std::move(w));
+    }
+    // Surname, first names, number: the order of the return.
+    std::sort(out.employees.begin(), out.employees.end(), [](const NssaEmployee& a, const NssaEmployee& b) {
+        if (a.line.surname != b.line.surname)
+            return a.line.surname < b.line.surname;
+        if (a.line.firstNames != b.line.firstNames)
+            return a.line.firstNames < b.line.firstNames;
+        return a.line.number < b.line.number;
+    });
+    for (const NssaEmployee& w : out.employees) {
+        const auto t = etypeOf.find(w.line.number);
+        etypes.push_back(t != etypeOf.end() ? t->second : QString());
+    }
+    if (progress_)
+        progress_->start(qint64(out.employees.size()), QStringLiteral("NSSA"));
+    for (size_t i = 0; i < out.employees.size(); ++i) {
+        NssaEmployee& w = out.employees[i];
+        P4Employee& e = w.line;
+        if (progress_)
+            progress_->breathe();
+        const auto ppt = pptNssa.find(w.ppt);
+        e.ssrNumber = (o_.payPointNssa && ppt != pptNssa.end() && !ppt->second.isEmpty()) ? ppt->second : o_.companyNssaNumber;
+        e.period = out.periodText;
+        if (is(etypes[i], "N"))
+            continue;
+        if (!o_.chosenCouncil.isEmpty() && w.council != o_.chosenCouncil)
+            continue;
+        w.computed = true;
+        P4Accum& a = w.acc;
+        const auto found = rows_.find(e.number);
+        static const EmployeeRows noRows;
+        const EmployeeRows& er = found != rows_.end() ? found->second : noRows;
+        a.runningLocalWcif = er.startLocal;
+        a.runningUsdWcif = er.startUsd;
+        for (const P4Row& row : er.rows) {
+            try {
+                p4AccumulateRow(a, row, rules);
+            } catch (const std::runtime_error& err) {
+                throw std::runtime_error(QStringLiteral("Employee %1: %2").arg(e.number, QString::fromStdString(err.what())).toStdString());
+            }
+        }
+        if (!o_.current && o_.wholeYear) {
+            try {
+                p4WholeYearInsurable(a, rules);
+            } catch (const std::runtime_error& err) {
+                throw std::runtime_error(QStringLiteral("Employee %1: %2").arg(e.number, QString::fromStdString(err.what())).toStdString());
+            }
+        }
+        e.insurable = a.insurable;
+        e.totalNssa = a.totalNssa;
+        e.wcifSalary = p4WcifSalary(a, rules);
+        e.employeeNssa = a.employeeNssa;
+        e.employerNssa = a.employerNssa;
+        e.employeeUsdNssa = a.employeeUsdNssa;
+        e.employerUsdNssa = a.employerUsdNssa;
+        e.localWcif = a.localWcif;
+        e.usdWcif = a.usdWcif;
+        if (o_.exportMtd && !o_.monthly) {
+            // The month-to-date columns, for an employee with insurable earnings.
+            e.withMtd = true;
+            const auto m = mtd_.find(e.number);
+            if (a.insurable > 0 && m != mtd_.end()) {
+                e.mtdSalary = m->second.salary;
+                e.mtdAllowances = m->second.allowances;
+                e.mtdInsurable = m->second.allowances >= m->second.salary ? m->second.salary + m->second.allowances
+                                                                          : m->second.salary - m->second.usdSalary;
+            }
+        }
+    }
+    if (progress_)
+        progress_->finish();
+    return out;
+}
+
+P4Rules P4Run::rulesOf(long double rate) const
+{
+    P4Rules rules;
+    rules.currency = o_.currency;
+    rules.rate = rate;
+    rules.employeePercent = o_.employeePercent;
+    rules.employerPercent = o_.employerPercent;
+    rules.monthly = o_.monthly;
+    rules.reportNo = o_.reportNo;
+    rules.year = o_.year;
+    rules.currentPeriod = o_.currentPeriod;
+    return rules;
 }
 
 P4Result P4Run::run()
@@ -427,103 +827,16 @@ P4Result P4Run::run()
     QByteArray text;
     try {
         RunTransaction tx(db_);
-        readPeriods();
-        const Period last = period(o_.current ? o_.currentPeriod : o_.toPeriod);
-        P4Rules rules;
-        rules.currency = o_.currency;
-        rules.rate = last.rate;
-        rules.employeePercent = o_.employeePercent;
-        rules.employerPercent = o_.employerPercent;
-        rules.monthly = o_.monthly;
-        rules.reportNo = o_.reportNo;
-        rules.year = o_.year;
-        rules.currentPeriod = o_.currentPeriod;
-        result_.rate = last.rate;
-        const QString periodTxt = periodText(o_.current ? o_.currentPayDate : last.payday);
-
-        const P4Line header = p4HeaderLine(both, rules.rate, false);
+        const NssaWalk w = walk();
+        result_.rate = w.rate;
+        const P4Line header = p4HeaderLine(both, w.rate, o_.exportMtd && !o_.monthly);
         if (!header.ok())
             throw std::runtime_error(header.error.toStdString());
         text = header.bytes;
-
-        std::map<QString, QString> pptNssa;
-        QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt, p1nssano from qvppt where p1comp = ?"), {o_.comp});
-        while (pq.next())
-            pptNssa[pq.value(0).toString().trimmed()] = pq.value(1).toString().trimmed();
-
-        QString sql = QStringLiteral("select m.m1number, m.m1ppt, m.m1name, m.m1first, m.m1nssano, m.m1idno, m.m1nec, "
-                                     "p.p6etype, d.d3birth, d.d3start, d.d3end from qvmaster m "
-                                     "left join qvpersonal p on p.p6comp = m.m1comp and p.p6number = m.m1number "
-                                     "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
-                                     "where m.m1comp = ?");
-        QVariantList binds{o_.comp};
-        auto range = [&](const char* cond, const QString& v) {
-            if (!v.isEmpty()) {
-                sql += QString::fromLatin1(cond);
-                binds << v;
-            }
-        };
-        range(" and m.m1ppt >= ?", o_.fromPpt);
-        range(" and m.m1ppt <= ?", o_.toPpt);
-        range(" and m.m1number >= ?", o_.fromEmployee);
-        range(" and m.m1number <= ?", o_.toEmployee);
-        sql += QStringLiteral(" order by m.m1name, m.m1first, m.m1number");
-        std::vector<P4Employee> employees;
-        struct Who {
-            QString ppt, nec, etype;
-        };
-        std::vector<Who> who;
-        QSqlQuery eq = db_.exec(sql, binds);
-        while (eq.next()) {
-            P4Employee e;
-            e.number = eq.value(0).toString().trimmed();
-            e.surname = eq.value(2).toString().trimmed();
-            e.firstNames = eq.value(3).toString().trimmed();
-            e.nssaNumber = eq.value(4).toString().trimmed();
-            e.idNumber = eq.value(5).toString().trimmed().isEmpty() ? QString() : printedId(eq.value(5).toString(), o_.idDash);
-            e.birth = eq.value(8).toString().trimmed();
-            e.start = eq.value(9).toString().trimmed();
-            e.end = eq.value(10).toString().trimmed();
-            employees.push_back(e);
-            who.push_back({eq.value(1).toString().trimmed(), eq.value(6).toString().trimmed(), eq.value(7).toString().trimmed()});
-        }
-        for (size_t i = 0; i < employees.size(); ++i) {
-            P4Employee& e = employees[i];
-            if (progress_)
-                progress_->breathe();
-            if (is(who[i].etype, "N"))
+        for (const NssaEmployee& e : w.employees) {
+            if (!e.computed || !e.acc.include)
                 continue;
-            if (!o_.chosenCouncil.isEmpty() && who[i].nec != o_.chosenCouncil)
-                continue;
-            P4Accum a;
-            long double startLocal = 0, startUsd = 0;
-            const std::vector<P4Row> rows = rowsOf(e.number, startLocal, startUsd);
-            a.runningLocalWcif = startLocal;
-            a.runningUsdWcif = startUsd;
-            for (const P4Row& row : rows) {
-                try {
-                    p4AccumulateRow(a, row, rules);
-                } catch (const std::runtime_error& err) {
-                    throw std::runtime_error(QStringLiteral("Employee %1: %2").arg(e.number, QString::fromStdString(err.what())).toStdString());
-                }
-            }
-            if (!o_.current && o_.wholeYear)
-                p4WholeYearInsurable(a, rules);
-            if (!a.include)
-                continue;
-            const auto ppt = pptNssa.find(who[i].ppt);
-            e.ssrNumber = (o_.payPointNssa && ppt != pptNssa.end() && !ppt->second.isEmpty()) ? ppt->second : o_.companyNssaNumber;
-            e.period = periodTxt;
-            e.insurable = a.insurable;
-            e.totalNssa = a.totalNssa;
-            e.wcifSalary = p4WcifSalary(a, rules);
-            e.employeeNssa = a.employeeNssa;
-            e.employerNssa = a.employerNssa;
-            e.employeeUsdNssa = a.employeeUsdNssa;
-            e.employerUsdNssa = a.employerUsdNssa;
-            e.localWcif = a.localWcif;
-            e.usdWcif = a.usdWcif;
-            const P4Line line = p4DetailLine(e, both);
+            const P4Line line = p4DetailLine(e.line, both);
             if (!line.ok())
                 throw std::runtime_error(line.error.toStdString());
             text += line.bytes;
@@ -562,9 +875,24 @@ P4Result P4Run::run()
 
 } // namespace
 
+QString nssaKey(const QVariant& value)
+{
+    QString s = value.toString();
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' '))
+        --n;
+    s.truncate(n);
+    return s;
+}
+
 P4Result runP4(Database& db, const P4Options& options, Progress* progress)
 {
     return P4Run(db, options, progress).run();
+}
+
+NssaWalk walkNssa(Database& db, const P4Options& options, Progress* progress)
+{
+    return P4Run(db, options, progress).walk();
 }
 
 } // namespace qv::nssa

@@ -17,6 +17,7 @@
 // text is deleted. A failure anywhere leaves no file of the run.
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -97,6 +98,11 @@ struct P4Accum {
     long double employeeNssa = 0, employerNssa = 0, employeeUsdNssa = 0, employerUsdNssa = 0;
     long double singleUsdEmployee = 0, singleUsdEmployer = 0, totalNssa = 0, insurable = 0;
     long double localWcif = 0, usdWcif = 0;      // WCIF salaries
+    long double reportWcif = 0;                  // the WCIF salary in a single-currency report's currency
+    // The WCIF breakdown: net bases, regular allowances, the US$ salary equivalent, and whether the
+    // regular allowances were taken into the WCIF amount of any row.
+    long double localNetBase = 0, usdNetBase = 0, regZwl = 0, regUsd = 0, regBoth = 0, usdEquivalent = 0;
+    bool regular = false;
     long double runningLocalWcif = 0, runningUsdWcif = 0;  // the employee's WCIF amounts so far
     bool include = false, paysNssa = false;
     QString lastMode;
@@ -109,7 +115,8 @@ void p4AccumulateRow(P4Accum& a, const P4Row& row, const P4Rules& rules);
 // months (rebuilt from each month's contributions before 2024; throws when the combined
 // percentage is 0 there).
 void p4WholeYearInsurable(P4Accum& a, const P4Rules& rules);
-// The standard layout's WCIF field: local when the currency is ZWG or the last row was US$ only.
+// The standard layout's WCIF field: each row's WCIF salary in the report's currency (a range that
+// mixes periods of different currencies never sets one currency's amounts in the other's column).
 long double p4WcifSalary(const P4Accum& a, const P4Rules& rules);
 
 struct P4Options {
@@ -131,6 +138,7 @@ struct P4Options {
     bool idDash = false;
     long double zigRate = 0;      // c3zigrate: ZWL to ZiG for the 2024 periods paid in ZWL (0: the fixed rate)
     QString currentPayDate;       // c2paydate ("dd/mm/yyyy"): the period of a current run
+    bool exportMtd = false;       // "Export MTD Figures" (payrolls paid more often than monthly, two-currency layout)
     QString csvPath;              // the text file; the workbook goes beside it as ".xlsx"
 };
 
@@ -144,5 +152,29 @@ struct P4Result {
 };
 
 P4Result runP4(Database& db, const P4Options& options, Progress* progress = nullptr);
+
+// One employee of the ranges as a return run walks him: the P4 line's fields (the SSR number and
+// the period filled), his pay point and council, and his accumulated figures.
+struct NssaEmployee {
+    P4Employee line;
+    QString ppt, council;
+    bool computed = false;  // employment type not "N" and, with a chosen council, of that council
+    P4Accum acc;
+};
+struct NssaWalk {
+    long double rate = 0;   // the run's one rate
+    QString periodText;     // "yymm" of the current pay date or of the range's last pay day
+    QString payDay;         // that date ("dd/mm/yyyy")
+    bool usdOnly = false;   // every period of the run was paid in US$ only (mode "A")
+    std::vector<NssaEmployee> employees;  // surname and first names order
+};
+// A key column as stored (employee number, pay point): the blanks the server pads a CHAR column
+// with removed, leading blanks kept, so the value finds its rows again.
+QString nssaKey(const QVariant& value);
+
+// Reads this company's periods, employees and their stored NSSA and pay rows and accumulates each
+// employee; inside the caller's transaction. Throws std::runtime_error naming the employee and the
+// fault (a rate of 0 to convert by, a rebuild with no percentage), DbError on a database failure.
+NssaWalk walkNssa(Database& db, const P4Options& options, Progress* progress = nullptr);
 
 } // namespace qv::nssa
