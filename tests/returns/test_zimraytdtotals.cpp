@@ -314,6 +314,80 @@ TEST(ZimraYtdTotals, MixedCurrencyBucketsLinesAndTotals)
     EXPECT_EQ(lines[2] + "\n", expected);
 }
 
+// Tax credits of the over-55, blind and disabled: one credit per reason, by year and range.
+TEST(ZimraYtdTotals, TaxCreditsByYearAndRange)
+{
+    struct Case {
+        const char* name;
+        int year, from, to, semester;
+        bool semesterFilter;
+        const char* birth;
+        const char* blind;
+        const char* line105;  // "-" when no line
+        const char* creditCells;  // the spreadsheet's age-credit cells
+    };
+    const Case cases[] = {
+        // 2024, period 1 to the last updated: p1 ZWG-only in semester 1 (37,500 at the fixed ZiG
+        // rate, 15.01), p2 and p3 with US$ (75 each); over 55 and blind, twice.
+        {"whole year", 2024, 1, 3, 0, false, "01/06/1960", "Y", "420:30.02/0.00/0.00/300.00|420:0.00/20.00/2.00/0.00",
+         "30.02,300"},
+        // Part of the year, all semesters: 75 at each period's rate (1 and 10).
+        {"part of the year", 2024, 2, 3, 0, false, "01/06/1960", "Y",
+         "420:1650.00/0.00/0.00/0.00|420:0.00/20.00/2.00/0.00", "1650,0"},
+        // Semester 1 alone (period 1): 37,500 for each reason.
+        {"semester 1", 2024, 1, 3, 1, true, "01/06/1960", "Y", "420:75000.00/0.00/0.00/0.00|420:0.00/20.00/2.00/0.00",
+         "75000,0"},
+        // 55 on 31 December and not blind: no credits, the medical expenses alone.
+        {"no reason", 2024, 1, 3, 0, false, "01/01/1969", "N", "-|420:0.00/20.00/2.00/0.00", "0,0"},
+        // 56 on 31 December (born on 31 December), not blind: one credit.
+        {"one reason", 2024, 2, 3, 0, false, "31/12/1968", "N", "420:825.00/0.00/0.00/0.00|420:0.00/20.00/2.00/0.00",
+         "825,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.mixedCurrency("A01");
+        f.exec("update qvcodates set c3sem = '1' where c3period = 1");
+        f.exec("update qvcodates set c3sem = '2' where c3period > 1");
+        f.exec("update qvmaster set m1blind = ?", {c.blind});
+        f.exec("insert into qvdates (d3comp, d3number, d3birth) values ('A01', '00001', ?)", {c.birth});
+        YtdTotalsOptions o = f.options("A01", c.from, c.to, "E");
+        o.year = c.year;
+        o.semester = c.semester;
+        o.semesterFilter = c.semesterFilter;
+        const YtdTotalsResult r = runYtdTotals(f.db(), o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(line(f.db(), "A01", "00001", 105), c.line105 == QString("-") ? QString("none") : QString(c.line105));
+        const QList<QByteArray> lines = f.file(o.csvPath).split('\n');
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_TRUE(lines[2].endsWith("," + QByteArray(c.creditCells) + ",,,,\r")) << lines[2].toStdString();
+    }
+
+    // The pay point and the company carry the credits too.
+    Fixture f;
+    f.mixedCurrency("A01");
+    f.exec("update qvcodates set c3sem = '1' where c3period = 1");
+    f.exec("update qvmaster set m1disabled = 'Y'");
+    ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 3, "E")).ok);
+    EXPECT_DOUBLE_EQ(f.db().scalar("select a3amt4 from qvallp where a3comp = 'A01' and a3ppt = '999' and a3allow = 420").toDouble(),
+                     150.0);
+    EXPECT_DOUBLE_EQ(f.db().scalar("select a3amt from qvallp where a3comp = 'A01' and a3ppt = '001' and a3allow = 420").toDouble(),
+                     15.01);
+
+    // Before 2024: the run's credits once, 37,500 and 75; a US$-only view keeps the US$ one.
+    Fixture g;
+    g.codes("A01");
+    g.period("A01", 2023, 1, "A", 1);
+    g.period("A01", 2023, 2, "A", 1);
+    g.employee("A01", "00001", "001", "Moyo", "Tendai");
+    g.allow("A01", "00001", 2023, 1, 1, 0, 500);
+    g.exec("update qvmaster set m1blind = 'Y', m1disabled = 'Y'");
+    YtdTotalsOptions o = g.options("A01", 1, 1, "A");
+    o.year = 2023;
+    ASSERT_TRUE(runYtdTotals(g.db(), o).ok);
+    EXPECT_EQ(line(g.db(), "A01", "00001", 105), "420:150.00/0.00/0.00/0.00|-");
+}
+
 TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
 {
     Fixture f;

@@ -1,7 +1,7 @@
 #pragma once
 // The Complete YTD Totals run (report 2 of the YTD Reports screen): for each employee of the
 // ranges every allowance and deduction code of the chosen periods of the tax year, split into the
-// four currency buckets, with his total lines, medical expenses and the pay-point and company
+// four currency buckets, with his total lines, medical expenses, tax credits and the pay-point and company
 // totals. It fills the work tables QVYTDTOTALS (one row per printed line of an employee), QVALLP
 // and QVDEDP (employee "99999" rows per pay point and for the company as pay point "999"), the
 // employees' period counts (m1zperiods, m1uperiods) and the pay-master run marks (p5fmedaid "Y",
