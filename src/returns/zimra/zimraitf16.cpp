@@ -95,17 +95,6 @@ QString yearFirst(const QString& date)
 
 } // namespace
 
-bool fitsCp1252(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('?'))
-            continue;
-        if (rep::toCp1252(QString(c)) == "?")
-            return false;
-    }
-    return true;
-}
-
 long long itf16Units(long double amount, int year)
 {
     const long double factor = year >= 2009 ? 100.0L : 1.0L;

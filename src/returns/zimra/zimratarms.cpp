@@ -1,4 +1,5 @@
 #include "returns/zimra/zimratarms.h"
+#include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
 #include "common/amounts.h"
@@ -103,15 +104,7 @@ void addByMode(Pair& p, const QString& mode, long double whole, long double usdP
     }
 }
 
-QByteArray cell(const QString& text)
-{
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))) {
-        QString q = text;
-        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        return rep::toCp1252(QLatin1Char('"') + q + QLatin1Char('"'));
-    }
-    return rep::toCp1252(text);
-}
+QByteArray cell(const QString& text) { return csvCell(text); }
 
 QString amountText(long double v) { return formatFloat(b10cents(v), QStringLiteral("##0.00")); }
 
@@ -478,52 +471,12 @@ TarmsResult tarmsText(Database& db, const TarmsOptions& options, QByteArray& tex
 
 TarmsResult runTarms(Database& db, const TarmsOptions& options, Progress* progress)
 {
-    // The template is read first: an unreadable one stops the run before anything is written.
-    Workbook templ;
-    if (!options.checkVersion) {
-        QString error;
-        if (!readXlsx(options.templatePath, templ, &error) || templ.sheets.empty()) {
-            TarmsResult r;
-            r.failure = QStringLiteral("The template ") + options.templatePath + QStringLiteral(" could not be read: ")
-                        + (error.isEmpty() ? QStringLiteral("it has no sheet") : error);
-            return r;
-        }
-    }
     QByteArray text;
     TarmsResult r = tarmsText(db, options, text, progress);
     if (!r.ok)
         return r;
-    r.ok = false;
-    const QString xlsx = changeFileExt(options.csvPath, QStringLiteral(".xlsx"));
-    QSaveFile f(options.csvPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        r.failure = QStringLiteral("Could not write ") + options.csvPath;
-        return r;
-    }
-    QString error;
-    Workbook book;
-    if (!csvToXlsx(options.csvPath, xlsx, &error) || !readXlsx(xlsx, book, &error) || book.sheets.empty()) {
-        QFile::remove(options.csvPath);
-        QFile::remove(xlsx);
-        r.failure = QStringLiteral("Error converting to xlsx: ") + error;
-        return r;
-    }
-    if (!options.checkVersion) {
-        const Worksheet& t = templ.sheets.front();
-        Worksheet& s = book.sheets.front();
-        for (int c = 1; c <= t.columnCount(); ++c)
-            s.setCell(1, c, t.cell(1, c));
-        if (!writeXlsx(xlsx, book, &error)) {
-            QFile::remove(options.csvPath);
-            QFile::remove(xlsx);
-            r.failure = QStringLiteral("Error copying columns: ") + error;
-            return r;
-        }
-    }
-    // The text goes only once its workbook is in place.
-    QFile::remove(options.csvPath);
-    r.workbook = xlsx;
-    r.ok = true;
+    r.failure = deliverWorkbook(text, options.csvPath, options.checkVersion ? QString() : options.templatePath, &r.workbook);
+    r.ok = r.failure.isEmpty();
     return r;
 }
 

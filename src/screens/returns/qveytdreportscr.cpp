@@ -10,6 +10,7 @@
 #include "platform/progress.h"
 #include "reports/commonrun.h"
 #include "platform/folders.h"
+#include "returns/zimra/zimradetails.h"
 #include "returns/zimra/zimrapayeimport.h"
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimratins.h"
@@ -230,7 +231,13 @@ void Tqveytdreport::FormActivate()
     }
     for (QComboBox* box : {cmbempno, cmbtemplate, cmbnonfds})
         box->setVisible(tarms);
-    const bool payeImport = c.reportno == 13 || c.reportno == 15 || c.reportno == 16;
+    if (c.reportno == 11 || c.reportno == 14) {
+        setWindowTitle(c.reportno == 11 ? QStringLiteral("TaRMS Employee Details Export") : QStringLiteral("Tin Number Template"));
+        cmbempno->setVisible(true);
+    }
+    if (c.reportno == 12)
+        setWindowTitle(QStringLiteral("Read Zimra Tin Numbers"));
+    const bool payeImport = c.reportno == 12 || c.reportno == 13 || c.reportno == 15 || c.reportno == 16;
     if (c.reportno == 16)
         setWindowTitle(QStringLiteral("Import Zimras Calculated PAYE"));
     if (c.reportno == 13) {
@@ -259,7 +266,9 @@ void Tqveytdreport::FillListViewWithFiles()
 {
     ListView1->clear();
     const QFileInfoList files =
-        QDir(ctx().csvfolder).entryInfoList({ctx().reportno == 16 ? QStringLiteral("*.xlsx") : QStringLiteral("*.csv")},
+        QDir(ctx().csvfolder).entryInfoList(ctx().reportno == 12   ? QStringList{QStringLiteral("*.xlsx"), QStringLiteral("*.csv")}
+                                            : ctx().reportno == 16 ? QStringList{QStringLiteral("*.xlsx")}
+                                                                   : QStringList{QStringLiteral("*.csv")},
                                             QDir::Files, QDir::Time);
     for (const QFileInfo& f : files) {
         auto* item = new QListWidgetItem(f.fileName() + QStringLiteral("  ")
@@ -275,23 +284,30 @@ void Tqveytdreport::ListView1Click()
     if (!item)
         return;
     importpath_ = item->data(Qt::UserRole).toString();
-    edtfilename->setText(importpath_);
+    if (ctx().reportno != 12)  // report 12 writes its own file under the name shown
+        edtfilename->setText(importpath_);
 }
 
 void Tqveytdreport::btnreadClick()
 {
     const int reportno = ctx().reportno;
-    if (running_ || (reportno != 13 && reportno != 15 && reportno != 16))
+    if (running_ || (reportno != 12 && reportno != 13 && reportno != 15 && reportno != 16))
         return;
     if (importpath_.isEmpty() || !QFileInfo::exists(importpath_)) {
         dialogs().message(QStringLiteral("Please choose the file to import"));
         return;
     }
-    const QString kind = reportno == 13   ? QStringLiteral("Tin Number spreadsheet")
+    const QString kind = reportno == 12   ? QStringLiteral("Zimra Tin Numbers")
+                         : reportno == 13 ? QStringLiteral("Tin Number spreadsheet")
                          : reportno == 15 ? QStringLiteral("Zimra PAYE Amounts")
                                           : QStringLiteral("Import Zimra PAYE Amounts from Employee Earnings File");
     if (!dialogs().confirm(QStringLiteral("You are about to Import ") + kind + QStringLiteral(" from ") + importpath_))
         return;
+    if (reportno == 12) {
+        if (runlists())
+            accept();
+        return;
+    }
     running_ = true;
     zimra::PayeImportResult r;
     if (reportno == 15) {
@@ -402,9 +418,17 @@ void Tqveytdreport::makefilename()
     }
     const ReportName* n = nameOf(c.reportno);
     QString name = c.c2comp.trimmed() + QLatin1Char(' ') + (n ? QString::fromLatin1(n->shortName) : QString());
-    name += QLatin1Char(' ') + QString::number(c.viewyear) + QStringLiteral(" Per ") + QString::number(fromperiod_);
-    if (toperiod_ != fromperiod_)
-        name += QLatin1Char('-') + QString::number(toperiod_);
+    if (c.reportno == 11 || c.reportno == 12 || c.reportno == 14) {
+        // the current pay date as ddmmyy
+        const QStringList d = c.c2paydate.trimmed().split(QLatin1Char('/'));
+        name += QStringLiteral(" -  ") + (d.size() == 3 ? d[0] + d[1] + d[2].right(2) : QString());
+        if (c.reportno == 11 && cmbempno->currentText() == QLatin1String("Yes"))
+            name += QStringLiteral(" EmpNo");
+    } else {
+        name += QLatin1Char(' ') + QString::number(c.viewyear) + QStringLiteral(" Per ") + QString::number(fromperiod_);
+        if (toperiod_ != fromperiod_)
+            name += QLatin1Char('-') + QString::number(toperiod_);
+    }
     const QString sem = cmbsem->currentText();
     if (c.reportno == 2 && cmbrange->currentText() == QLatin1String("Yes")
         && (sem == QLatin1String("1") || sem == QLatin1String("2")))
@@ -449,8 +473,10 @@ void Tqveytdreport::btnexcelClick()
 {
     if (running_)
         return;
-    const bool tarms = ctx().reportno == 10 && ctx().ytdexportflag != QLatin1String("Y");
-    if (ctx().reportno != 2 && !tarms) {
+    const int reportno = ctx().reportno;
+    const bool tarms = reportno == 10 && ctx().ytdexportflag != QLatin1String("Y");
+    const bool lists = reportno == 11 || reportno == 14;
+    if (reportno != 2 && !tarms && !lists) {
         dialogs().message(notInThisVersionText(ctx().reportno));
         return;
     }
@@ -468,8 +494,40 @@ void Tqveytdreport::btnexcelClick()
         reject();
         return;
     }
-    if (tarms ? runtarms() : runexcel())
+    if (lists ? runlists() : tarms ? runtarms() : runexcel())
         accept();
+}
+
+// Reports 11, 14 and 12: the employee lists for ZIMRA over the current employees.
+bool Tqveytdreport::runlists()
+{
+    Context& c = ctx();
+    const int reportno = c.reportno;
+    zimra::DetailsOptions o;
+    o.comp = c.c2comp;
+    o.checkVersion = cmbempno->currentText() == QLatin1String("Yes");
+    o.periodEndDay = c.c3endday.trimmed();
+    QDir().mkpath(c.csvfolder);
+    o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
+    o.templatePath = QDir(progFolder()).filePath(QStringLiteral("employeetemplate.xlsx"));
+    o.listPath = importpath_;
+    running_ = true;
+    const zimra::DetailsResult r = reportno == 11   ? zimra::runEmployeeDetails(dm().ibquorin, o, &progress())
+                                   : reportno == 14 ? zimra::runTinTemplate(dm().ibquorin, o, &progress())
+                                                    : zimra::runAltTinRead(dm().ibquorin, o, &progress());
+    running_ = false;
+    if (!r.refused.isEmpty()) {
+        dialogs().error(QStringLiteral("The list was not read:\n") + r.refused.join(QLatin1Char('\n')));
+        return false;
+    }
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    lastfile_ = r.file;
+    if (reportno == 11)
+        dialogs().message(QStringLiteral("Zimra Export Upload Complete!"));
+    return true;
 }
 
 bool Tqveytdreport::runtarms()

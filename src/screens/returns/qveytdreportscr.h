@@ -5,8 +5,9 @@
 // in one transaction and writes the per-employee file; a failure is reported once and keeps
 // nothing. Report 10, the TaRMS return, writes its workbook (returns/zimra/zimratarms.h) over the
 // periods its entry point asks for; report 15 reads ZIMRA's PAYE amounts from a file of the CSV
-// folder into the PAYE adjustments (returns/zimra/zimrapayeimport.h). The printed form and the other report numbers say that they
-// are not in this version.
+// folder into the PAYE adjustments (returns/zimra/zimrapayeimport.h); reports 11, 12 and 14 write the
+// employee lists for ZIMRA (returns/zimra/zimradetails.h). The printed form says that it is not in
+// this version.
 #include <QDialog>
 
 class QComboBox;
@@ -44,6 +45,7 @@ private:
     void makefilename();
     bool runexcel();
     bool runtarms();
+    bool runlists();
     void tarmsrange();
     void FillListViewWithFiles();
 
