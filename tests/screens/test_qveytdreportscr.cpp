@@ -260,13 +260,19 @@ TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
     EXPECT_EQ(s->result(), QDialog::Accepted);
 }
 
-TEST_F(TarmsScreen, OriginalLayoutIsNotOffered)
+TEST_F(TarmsScreen, OriginalLayoutStoresTheRecordsAndListsThem)
 {
     ctx().ytdexportflag = "Y";
     auto s = open();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC TaRMS 2025 Per 1-2 with IDNos FDS EmpNo");
+    dialogs->answer(qv::Answer::Yes);
     child<QPushButton>(s.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{qv::notInThisVersionText(10)});
-    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Zimra Export Upload Complete!"}));
+    EXPECT_EQ(s->lastFile(), csvPath("ABC TaRMS 2025 Per 1-2 with IDNos FDS EmpNo"));
+    EXPECT_TRUE(QFile::exists(s->lastFile()));
+    EXPECT_EQ(value("select p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = '00001'").toString().trimmed(), "Y");
+    EXPECT_DOUBLE_EQ(value("select p5amt1 from qvpmaster where p5comp = 'ABC' and p5number = '00001'").toDouble(), 1234.5);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
 }
 
 } // namespace

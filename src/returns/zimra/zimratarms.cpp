@@ -4,6 +4,7 @@
 
 #include "common/amounts.h"
 #include "common/formatting.h"
+#include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "employees/employeenames.h"
@@ -110,9 +111,18 @@ QString amountText(long double v) { return formatFloat(b10cents(v), QStringLiter
 
 QDate dmy(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
+// One employee of the Original TaRMS Export, as stored in his pay-master row.
+struct OriginalRecord {
+    QString number, ppt, tin, id, name;
+    Amounts a{};
+};
+
 class TarmsRun {
 public:
-    TarmsRun(Database& db, const TarmsOptions& o, Progress* p) : db_(db), o_(o), progress_(p) {}
+    TarmsRun(Database& db, const TarmsOptions& o, Progress* p, std::vector<OriginalRecord>* originals = nullptr)
+        : db_(db), o_(o), progress_(p), originals_(originals)
+    {
+    }
     QByteArray text(TarmsResult& result);
 
 private:
@@ -132,6 +142,7 @@ private:
     Progress* progress_;
     std::array<PeriodInfo, kPeriods> periods_{};
     std::map<int, AllowCode> allow_;
+    std::vector<OriginalRecord>* originals_;  // the Original TaRMS Export: records instead of lines
 };
 
 void TarmsRun::readPeriods()
@@ -396,6 +407,11 @@ QByteArray TarmsRun::text(TarmsResult& result)
         full.replace(QLatin1Char(','), QLatin1Char(' '));
         QString name;
         a79capname(full, name, 30);
+        if (originals_) {
+            originals_->push_back({e.number, e.ppt, e.tin, e.id, name, a});
+            ++result.lines;
+            continue;
+        }
         QList<QByteArray> cells{cell(e.tin)};
         if (o_.withIds)
             cells << cell(e.id);
@@ -431,7 +447,7 @@ QByteArray tarmsHeadingLine(bool withIds, bool checkVersion)
 
 QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const QString& toPpt, bool wholePptRange,
                       int year, int fromPeriod, int toPeriod, bool twoCurrencies, bool withIds, bool fds,
-                      bool checkVersion)
+                      bool checkVersion, bool original)
 {
     QString name = companyCode.trimmed() + QStringLiteral(" TaRMS");
     if (!wholePptRange) {
@@ -445,7 +461,10 @@ QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const 
         name += QLatin1Char('-') + QString::number(toPeriod);
     if (twoCurrencies)
         name += QStringLiteral(" Z$ & US$");
-    name += withIds ? QStringLiteral(" with IDs") : QStringLiteral(" No IDs");
+    if (original)
+        name += withIds ? QStringLiteral(" with IDNos") : QStringLiteral(" No IDNos");
+    else
+        name += withIds ? QStringLiteral(" with IDs") : QStringLiteral(" No IDs");
     name += fds ? QStringLiteral(" FDS") : QStringLiteral(" Non-FDS");
     if (checkVersion)
         name += QStringLiteral(" EmpNo");
@@ -466,6 +485,126 @@ TarmsResult tarmsText(Database& db, const TarmsOptions& options, QByteArray& tex
             r.failure = d->message();
         text.clear();
     }
+    return r;
+}
+
+namespace {
+
+// The Original TaRMS Export's record: the fields of the pay-master row and the category pair
+// (1-based category, false US$ / true ZWG) each holds, in the order of the layout's columns.
+struct OriginalField {
+    const char* field;
+    int category;
+    bool zwg;
+};
+const OriginalField kOriginalFields[] = {
+    {"p5amt1", 1, false},    {"p5amt2", 1, true},     {"p5amt3", 3, false},    {"p5amt4", 3, true},
+    {"p5amt5", 4, false},    {"p5amt6", 4, true},     {"p5amt7", 5, false},    {"p5amt8", 5, true},
+    {"p5amt9", 6, false},    {"p5amt10", 6, true},    {"p5amt11", 7, false},   {"p5amt12", 7, true},
+    {"p5amt13", 8, false},   {"p5amt14", 8, true},    {"p5amt15", 9, false},   {"p5amt16", 9, true},
+    {"p5amt17", 10, false},  {"p5amt18", 10, true},   {"p5amt19", 11, false},  {"p5amt20", 11, true},
+    {"p5amt21", 12, false},  {"p5amt22", 12, true},   {"p5amt23", 13, false},  {"p5amt24", 13, true},
+    {"p5amt25", 14, false},  {"p5amt26", 14, true},   {"p5amt27", 15, false},  {"p5amt28", 15, true},
+    {"p5amt29", 17, false},  {"p5amt30", 17, true},   {"p5amt31", 18, false},  {"p5amt32", 18, true},
+    {"p5amt33", 19, false},  {"p5amt34", 19, true},   {"p5amt35", 20, false},  {"p6btotal1", 20, true},
+    {"p6btotal2", 21, false}, {"p6total1", 21, true}, {"p6total2", 22, false}, {"p5amt36", 22, true},
+    {"p5amt37", 23, false},  {"p5amt38", 23, true},   {"p5amt39", 24, false},  {"p5amt40", 24, true},
+};
+
+long double originalValue(const OriginalRecord& r, const OriginalField& f)
+{
+    // The regular earnings' two parts are stored together in p5amt1 and p5amt2 alike.
+    if (f.category == 1)
+        return r.a[1].usd + r.a[1].zwg;
+    return f.zwg ? r.a[size_t(f.category)].zwg : r.a[size_t(f.category)].usd;
+}
+
+QByteArray quotedRow(const QStringList& cells)
+{
+    QByteArray out;
+    for (int i = 0; i < cells.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"' + rep::toCp1252(cells[i]) + '"';
+    }
+    return out + "\r\n";
+}
+
+} // namespace
+
+QByteArray originalTarmsHeadingLines(const QString& companyName)
+{
+    QStringList heads{QStringLiteral("Ppt"), QStringLiteral("Emp No"), QStringLiteral("Tin No"), QStringLiteral("ID No"),
+                      QStringLiteral("Name"), QStringLiteral("Appt")};
+    for (const OriginalField& f : kOriginalFields)
+        heads << QString::number(f.category) + (f.zwg ? QStringLiteral(" ZWG") : QStringLiteral(" US$"));
+    return quotedRow({QStringLiteral("Toskane"), QStringLiteral("Tarms export"), companyName}) + quotedRow(heads);
+}
+
+TarmsResult runOriginalTarms(Database& db, const TarmsOptions& options, Progress* progress)
+{
+    TarmsResult r;
+    std::vector<OriginalRecord> records;
+    QByteArray out;
+    try {
+        RunTransaction tx(db);
+        (void)TarmsRun(db, options, progress, &records).text(r);
+        // This company's run marks are cleared; each listed employee's row holds his record.
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ?"), {options.comp});
+        QString sets = QStringLiteral("p5fmedaid = 'Y', p5fullname = ?, p5tinno = ?, p5idno = ?");
+        for (const OriginalField& f : kOriginalFields)
+            sets += QStringLiteral(", ") + QString::fromLatin1(f.field) + QStringLiteral(" = ?");
+        const QString companyName =
+            db.scalar(QStringLiteral("select c2name from qvcompany where c2comp = ?"), {options.comp}).toString().trimmed();
+        out = originalTarmsHeadingLines(companyName);
+        for (const OriginalRecord& rec : records) {
+            QVariantList binds{rec.name.left(40), rec.tin, rec.id};
+            for (const OriginalField& f : kOriginalFields)
+                binds << double(b10cents(originalValue(rec, f)));
+            QVariantList where{options.comp, rec.number};
+            const int found = db.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5number = ?"),
+                                        where)
+                                  .toInt();
+            try {
+                if (found == 0)
+                    db.exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values (?, ?, ?)"),
+                            {options.comp, rec.ppt, rec.number});
+                db.exec(QStringLiteral("update qvpmaster set ") + sets + QStringLiteral(" where p5comp = ? and p5number = ?"),
+                        binds + where);
+            } catch (const DbError& e) {
+                throw DbError(QStringLiteral("TaRMS File Posting error Employee Number ") + rec.number + QLatin1Char(' ')
+                              + e.message());
+            }
+            const QString appt = db.scalar(QStringLiteral("select p5appt from qvpmaster where p5comp = ? and p5number = ?"),
+                                           where)
+                                     .toString()
+                                     .trimmed();
+            QStringList cells{rec.ppt, rec.number, rec.tin, rec.id, rec.name, appt};
+            for (const OriginalField& f : kOriginalFields)
+                cells << amountText(originalValue(rec, f));
+            for (const QString& t : {rec.tin, rec.id, rec.name})
+                if (!fitsCp1252(t))
+                    throw DbError(QStringLiteral("Employee ") + rec.number + QStringLiteral(": \"") + t
+                                  + QStringLiteral("\" holds a character that the file cannot carry"));
+            out += quotedRow(cells);
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        r.failure = e.message();
+        r.lines = 0;
+        return r;
+    } catch (const std::exception& e) {
+        r.failure = failureCause(e);
+        r.lines = 0;
+        return r;
+    }
+    QSaveFile f(options.csvPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
+        r.failure = QStringLiteral("Could not write ") + options.csvPath + QStringLiteral(": ") + f.errorString();
+        return r;
+    }
+    r.workbook = options.csvPath;
+    r.ok = true;
     return r;
 }
 

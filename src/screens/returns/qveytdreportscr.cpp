@@ -411,7 +411,8 @@ void Tqveytdreport::makefilename()
         const QString name = zimra::tarmsFileName(c.c2comp, QString(), QString(), true, c.viewyear, fromperiod_, toperiod_,
                                                   c.mixedcurrency, cmbtemplate->currentText() == QLatin1String("Yes"),
                                                   cmbnonfds->currentText() != QLatin1String("Non-FDS"),
-                                                  cmbempno->currentText() == QLatin1String("Yes"));
+                                                  cmbempno->currentText() == QLatin1String("Yes"),
+                                                  c.ytdexportflag == QLatin1String("Y"));
         edtfilename->setText(name.chopped(4));
         edtfolder->setText(c.csvfolder);
         return;
@@ -474,7 +475,7 @@ void Tqveytdreport::btnexcelClick()
     if (running_)
         return;
     const int reportno = ctx().reportno;
-    const bool tarms = reportno == 10 && ctx().ytdexportflag != QLatin1String("Y");
+    const bool tarms = reportno == 10;
     const bool lists = reportno == 11 || reportno == 14;
     if (reportno != 2 && !tarms && !lists) {
         dialogs().message(notInThisVersionText(ctx().reportno));
@@ -551,14 +552,17 @@ bool Tqveytdreport::runtarms()
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     o.templatePath = QDir(progFolder()).filePath(o.withIds ? QStringLiteral("paye_template_3.xlsx")
                                                            : QStringLiteral("paye_template_2.xlsx"));
-    const zimra::TarmsResult r = zimra::runTarms(dm().ibquorin, o, &progress());
+    // The Original TaRMS Export stores its records in the pay-master rows and lists them.
+    const bool original = c.ytdexportflag == QLatin1String("Y");
+    const zimra::TarmsResult r = original ? zimra::runOriginalTarms(dm().ibquorin, o, &progress())
+                                          : zimra::runTarms(dm().ibquorin, o, &progress());
     running_ = false;
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;
     }
     lastfile_ = r.workbook;
-    dialogs().message(QStringLiteral("Tarms Export Complete!"));
+    dialogs().message(original ? QStringLiteral("Zimra Export Upload Complete!") : QStringLiteral("Tarms Export Complete!"));
     return true;
 }
 
