@@ -24,10 +24,11 @@ struct Fixture {
     qv::Database& db() { return company.db(); }
 
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
-    void period(const QString& comp, int year, int p, const QString& letter, double rate)
+    // A period of the year; in 2024 one paid in ZiG unless `zig` says "N" (still ZWL).
+    void period(const QString& comp, int year, int p, const QString& letter, double rate, const char* zig = "Y")
     {
-        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', ?, ?, ?)",
-             {comp, year, p, letter});
+        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', ?, ?, ?, ?)",
+             {comp, year, p, letter, zig});
         exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3currency) values (?, ?, ?, ?, ?)",
              {comp, year, p, rate, rate == 1.0 ? QString() : QStringLiteral("E")});
     }
@@ -386,6 +387,32 @@ TEST(ZimraYtdTotals, TaxCreditsByYearAndRange)
     o.year = 2023;
     ASSERT_TRUE(runYtdTotals(g.db(), o).ok);
     EXPECT_EQ(line(g.db(), "A01", "00001", 105), "420:150.00/0.00/0.00/0.00|-");
+}
+
+// 2024: the lines of periods still paid in ZWL are restated in ZiG (cents of amount / 2498.7242)
+// before they are bucketed: every line of a ZWG-only period, the local lines of a period of both
+// currencies; US$ lines and the periods paid in ZiG keep their amounts.
+TEST(ZimraYtdTotals, ZwlPeriodsOf2024RestatedInZig)
+{
+    Fixture f;
+    f.codes("A01");
+    f.period("A01", 2024, 1, "N", 1, "N");    // ZWL, local only
+    f.period("A01", 2024, 2, "E", 10, "N");   // ZWL, both currencies
+    f.period("A01", 2024, 5, "N", 1, "Y");    // ZiG
+    f.control("A01", 2024, 2, 1, 0, "N", 100, "N");
+    f.control("A01", 2024, 2, 2, 250, "Y", 93, "Y");
+    f.employee("A01", "00001", "001", "Moyo", "Tendai");
+    f.allow("A01", "00001", 2024, 1, 1, 0, 2498724.20);   // 1,000.00 ZiG
+    f.dedn("A01", "00001", 2024, 1, 2, 100, 249872.42);   // 100.00
+    f.allow("A01", "00001", 2024, 2, 1, 0, 4997448.40);   // 2,000.00 ZiG, converted at 10: 200.00
+    f.allow("A01", "00001", 2024, 2, 2, 250, 60);         // US$ line: as it is
+    f.dedn("A01", "00001", 2024, 2, 3, 100, 499744.84);   // 200.00 ZiG, 20.00 converted
+    f.dedn("A01", "00001", 2024, 2, 4, 93, 40);           // a US$ line: as it is
+    f.allow("A01", "00001", 2024, 5, 1, 0, 700);          // ZiG period: as it is
+    const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 5, "E"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(line(f.db(), "A01", "00001", 1), "0:1700.00/2000.00/200.00/0.00|93:0.00/0.00/0.00/40.00");
+    EXPECT_EQ(line(f.db(), "A01", "00001", 2), "250:0.00/0.00/0.00/60.00|100:100.00/200.00/20.00/0.00");
 }
 
 TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)

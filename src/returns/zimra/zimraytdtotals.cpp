@@ -72,6 +72,7 @@ struct PeriodInfo {
     double rate = 1.0;  // c3crossrate
     int month = 0;      // c3month, the calendar month of the pay date
     int sem = 0;        // c3sem
+    bool preZig = false;  // 2024: still paid in ZWL
 };
 
 struct CodeInfo {
@@ -104,6 +105,15 @@ private:
     void readCodes();
     void readControlFlags();
     Buckets ytdCredits(const QString& number) const;
+    // A 2024 line of a period still paid in ZWL restated in ZiG (else the amount as it is).
+    long double inZig(int period, bool allowance, const QString& type, int code, const QString& flag,
+                      long double amount) const
+    {
+        const PeriodInfo& p = periods_[size_t(period)];
+        return restatedInZig(YearPeriod{p.letter, p.usdlrate, p.rate, p.preZig}, allowance, type, code, flag)
+                   ? zwlToZig(amount)
+                   : amount;
+    }
     void stepEmployee(const QString& number, const QString& ppt, const QString& surname, const QString& first);
     void addAllowance(const AllowRow& r, const QString& flag, Sides& emp, Sides& ppt);
     void addDeduction(int code, int period, long double amount, const QString& flag, bool usdPeriod, Sides& emp,
@@ -289,7 +299,8 @@ void YtdTotalsRun::readPeriods()
 {
     const std::vector<YearPeriod> year = readYearPeriods(db_, o_.comp, o_.year, o_.companyMode, kPeriods);
     for (int p = 0; p < kPeriods; ++p)
-        periods_[size_t(p)] = PeriodInfo{year[size_t(p)].letter, year[size_t(p)].usdlrate, year[size_t(p)].rate, 0, 0};
+        periods_[size_t(p)] =
+            PeriodInfo{year[size_t(p)].letter, year[size_t(p)].usdlrate, year[size_t(p)].rate, 0, 0, year[size_t(p)].preZig};
     QSqlQuery cal = db_.exec(QStringLiteral("select c3period, c3month, c3sem from qvcodates where c3comp = ? and c3year = ?"),
                              {o_.comp, o_.year});
     while (cal.next()) {
@@ -474,7 +485,7 @@ void YtdTotalsRun::addAllowance(const AllowRow& r, const QString& flag, Sides& e
     in.q1flag91 = o_.q1flag91;
     in.q1flag93 = o_.q1flag93;
     in.usdAllowFrom = usdAllowFrom_;
-    in.amount = r.amount;
+    in.amount = inZig(r.period, true, info.type, r.code, flag, r.amount);
     in.rate = periods_[size_t(r.period)].rate;
     const Buckets b = bucketsOf(in);
     const int code = is(info.type, "N") ? kNonTax : r.code;
@@ -512,7 +523,7 @@ void YtdTotalsRun::addDeduction(int code, int period, long double amount, const 
     in.employeePeriodUsd = usdPeriod;
     in.q1flag91 = o_.q1flag91;
     in.q1flag93 = o_.q1flag93;
-    in.amount = amount;
+    in.amount = inZig(period, false, QString(), code, flag, amount);
     in.rate = periods_[size_t(period)].rate;
     const Buckets b = bucketsOf(in);
     const QString type = dednCodes_.count(code) ? dednCodes_.at(code).type : QString();
