@@ -5,6 +5,7 @@
 
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimratins.h"
+#include "reports/ytdtotalslayout.h"
 
 #include "support/company.h"
 #include "support/fixtures.h"
@@ -413,6 +414,75 @@ TEST(ZimraYtdTotals, ZwlPeriodsOf2024RestatedInZig)
     ASSERT_TRUE(r.ok) << r.failure.toStdString();
     EXPECT_EQ(line(f.db(), "A01", "00001", 1), "0:1700.00/2000.00/200.00/0.00|93:0.00/0.00/0.00/40.00");
     EXPECT_EQ(line(f.db(), "A01", "00001", 2), "250:0.00/0.00/0.00/60.00|100:100.00/200.00/20.00/0.00");
+}
+
+// The YTD Totals layout over the run's work tables: the spreadsheet byte for byte (a side shown
+// only where its amount is not 0, the name with its comma kept in one cell, the company totals),
+// and the printed pages read back line by line.
+TEST(ZimraYtdTotals, LayoutOfTheWorkTables)
+{
+    Fixture f;
+    f.singleCurrency("A01");
+    f.singleCurrency("B02");
+    YtdTotalsOptions o = f.options("A01", 1, 2, "A");
+    o.spreadsheet = false;
+    ASSERT_TRUE(runYtdTotals(f.db(), o).ok);
+    ASSERT_TRUE(runYtdTotals(f.db(), f.options("B02", 1, 2, "A")).ok);
+    qv::rep::YtdTotalsLayoutOptions l;
+    l.comp = "A01";
+    l.companyName = "Abc, Traders";
+    l.viewYear = 2024;
+    l.periodMode = "A";
+    l.rangeCaption = "Periods 1 to 2";
+    l.semesterCaption = qv::rep::ytdSemesterCaption(2024, false, 0);
+    l.version = "V1";
+    l.runDate = "15/12/2026";
+    l.updates = "2";
+    EXPECT_EQ(qv::rep::ytdTotalsLayoutCsv(f.db(), l),
+              "Toskane,Year to Date Totals,\"Abc, Traders\",Employee Range,Periods 1 to 2,Screen Year 2024,V1,15/12/2026\r\n"
+              "Pay Point,Desc,Number,Name,Allowance,Descr,Amount,Deduction,Descr,Amount\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",0,Salary,1200.00,100,PAYE,100.25\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",5,Housing,1234.50,,,\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",409,Total Allows,1234.50,409,Tot Dedns,100.25\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",410,Gross Pay,2434.50,410,Net Pay,2334.25\r\n"
+              "Company Totals\r\n"
+              "999,,,,0,Salary,1200.00,,,\r\n"
+              "999,,,,5,Housing,1234.50,,,\r\n"
+              "999,,,,,,,100,PAYE,100.25\r\n"
+              "999,,,,409,Total Allows,1234.50,409,Tot Dedns,100.25\r\n"
+              "999,,,,410,Gross Pay,2434.50,410,Net Pay,2334.25\r\n"
+              "999,,,,411,Gross + Ben,2434.50,411,Net + Ben,2334.25\r\n");
+
+    // Printed, one currency: a page for the pay point, one for the company's totals.
+    const qv::rep::Document doc = qv::rep::buildYtdTotalsDocument(f.db(), l);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const QStringList page1 = qv::rep::pageLines(doc, 0);
+    const QStringList body = page1.mid(4);
+    EXPECT_EQ(body, QStringList({"Pay Point 001 Head Office", "Code Allowance US$ Code Deduction US$",
+                                 QString::fromUtf8("Employee 00001 Mary, Ann O\u2019Neil"),
+                                 "0 Salary 1,200.00 100 PAYE P 100.25", "5 Housing A 1,234.50",
+                                 "409 Total Allows 1,234.50 409 Tot Dedns 100.25",
+                                 "410 Gross Pay 2,434.50 410 Net Pay 2,334.25", "Pay Point Totals 001 Head Office",
+                                 "Code Allowance US$ Code Deduction US$", "0 Salary 1,200.00", "5 Housing 1,234.50",
+                                 "100 PAYE 100.25", "409 Total Allows 1,234.50 409 Tot Dedns 100.25",
+                                 "410 Gross Pay 2,434.50 410 Net Pay 2,334.25",
+                                 "411 Gross + Ben 2,434.50 411 Net + Ben 2,334.25", "Employees 1"}));
+    EXPECT_EQ(page1.at(2), "Periods 1 to 2   All Semesters");
+    EXPECT_EQ(qv::rep::pageLines(doc, 1).at(4), "Company Totals");
+
+    // Printed, two currencies: the employee's period counts and the four buckets; the staff
+    // counts of the pay point.
+    Fixture g;
+    g.mixedCurrency("A01");
+    ASSERT_TRUE(runYtdTotals(g.db(), g.options("A01", 1, 3, "E")).ok);
+    l.periodMode = "B";
+    const QStringList mixed = qv::rep::pageLines(qv::rep::buildYtdTotalsDocument(g.db(), l), 0);
+    EXPECT_TRUE(mixed.contains("Employee 00001 Tendai Moyo Ppt 001 ZWG Periods 1 US$ Periods 2")) << mixed.join('|').toStdString();
+    EXPECT_TRUE(mixed.contains("0 Salary 1,000.00 1,000.00 100.00 200.00 93 Med Aid 0.00 30.00 3.00 0.00"))
+        << mixed.join('|').toStdString();
+    EXPECT_TRUE(mixed.contains("Employees 1 Just ZWL 0 Paid Both Currencies 1")) << mixed.join('|').toStdString();
+    EXPECT_EQ(qv::rep::ytdSemesterCaption(2021, true, 2), "All Semesters");
+    EXPECT_EQ(qv::rep::ytdSemesterCaption(2024, true, 2), "Semester 2");
 }
 
 TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)

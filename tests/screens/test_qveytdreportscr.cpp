@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -152,13 +153,29 @@ TEST_F(YtdReportsScreen, FailedRunIsReportedOnceAndKeepsNothing)
     EXPECT_TRUE(s->isVisible());
 }
 
-TEST_F(YtdReportsScreen, PrintedFormsAndOtherReportsAreNotOffered)
+TEST_F(YtdReportsScreen, PdfOfTheTotalsSetsTheReadyMarkAndTaxYear)
 {
+    sql("update QVQUEST set Q1FLAG52 = 'N' where Q1COMP = 'ABC'");
+    sql("update QVPARAM set P7TAXYEAR = 2024 where P7COMP = 'ABC'");
     auto s = open();
-    child<QPushButton>(s.get(), "btnpreview")->click();
+    dialogs->answer(qv::Answer::No);
     child<QPushButton>(s.get(), "btnpdf")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList({"Report 2 is not in this version", "Report 2 is not in this version"}));
     EXPECT_EQ(totalsRows(), 0);
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnpdf")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this PDF?", "Are you sure you want to Create this PDF?"}));
+    EXPECT_EQ(s->lastFile(), QDir(ctx().pdffolder).filePath("ABC YTD Totals 2025 Per 1-2.pdf"));
+    QProcess p;
+    p.start("pdftotext", {"-layout", s->lastFile(), "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Employee 00001") && text.contains("Tendai Moyo")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2,434.50")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Company Totals")) << text.toStdString();
+    EXPECT_GT(totalsRows(), 0);
+    EXPECT_EQ(value("select q1flag52 from qvquest where q1comp = 'ABC'").toString().trimmed(), "A");
+    EXPECT_EQ(value("select p7taxyear from qvparam where p7comp = 'ABC'").toInt(), 2025);
+    EXPECT_TRUE(s->isVisible());  // the screen stays open after a printed run
 }
 
 TEST_F(YtdReportsScreen, EmployeeListsForZimra)

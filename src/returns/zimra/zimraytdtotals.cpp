@@ -951,6 +951,14 @@ YtdTotalsResult YtdTotalsRun::run()
                 progress_->breathe();
         }
         writePayPointTotals();
+        if (!o_.readyMark.isEmpty()) {
+            db_.exec(QStringLiteral("update qvquest set q1flag52 = ? where q1comp = ? and q1seq = '0'"), {o_.readyMark, o_.comp});
+            try {
+                db_.exec(QStringLiteral("update qvparam set p7taxyear = ? where p7comp = ?"), {o_.year, o_.comp});
+            } catch (const DbError& e) {
+                fail(QStringLiteral("qvparam Posting Error Year ") + QString::number(o_.year) + QLatin1Char(' ') + e.message());
+            }
+        }
         tx.commit();
     } catch (const DbError& e) {
         result_.failure = e.message();

@@ -9,6 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "reports/reportoutput.h"
+#include "reports/ytdtotalslayout.h"
 #include "platform/folders.h"
 #include "returns/zimra/zimradetails.h"
 #include "returns/zimra/zimrapayeimport.h"
@@ -20,6 +22,7 @@
 #include "screens/returns/qvqpp6scr.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -462,12 +465,80 @@ void Tqveytdreport::cmbshorttimeChange() { makefilename(); }
 
 void Tqveytdreport::btnpreviewClick()
 {
-    dialogs().message(notInThisVersionText(ctx().reportno));
+    if (running_)
+        return;
+    if (ctx().reportno != 2) {
+        dialogs().message(notInThisVersionText(ctx().reportno));
+        return;
+    }
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Create this Report?")))
+        runpreview(false);
 }
 
 void Tqveytdreport::btnpdfClick()
 {
-    dialogs().message(notInThisVersionText(ctx().reportno));
+    if (running_)
+        return;
+    if (ctx().reportno != 2) {
+        dialogs().message(notInThisVersionText(ctx().reportno));
+        return;
+    }
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?")))
+        runpreview(true);
+}
+
+// Report 2 printed: the totals run (with the final-FDS-ready mark and the tax year in its
+// transaction), then the YTD Totals layout previewed or written as a PDF file.
+bool Tqveytdreport::runpreview(bool pdf)
+{
+    Context& c = ctx();
+    zimra::YtdTotalsOptions o = ytdoptions();
+    o.spreadsheet = false;
+    // The ready mark: "A" for a US$-only view or the whole year so far, else the semester chosen
+    // ("N" when none is).
+    const QString sem = cmbsem->currentText();
+    const bool wholeYear = sem == QLatin1String("All") && fromperiod_ <= 1 && toperiod_ >= c.yearupdates;
+    o.readyMark = (c.periodmode == QLatin1String("A") || wholeYear) ? QStringLiteral("A")
+                  : o.semester == 0                                ? QStringLiteral("N")
+                                                                   : QString::number(o.semester);
+    running_ = true;
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o, &progress());
+    running_ = false;
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    c.q1flag52 = o.readyMark;
+    rep::YtdTotalsLayoutOptions l;
+    l.comp = c.c2comp;
+    l.companyName = c.c2name;
+    l.viewYear = c.viewyear;
+    l.periodMode = r.viewMode;
+    l.rangeCaption = QStringLiteral("Periods ") + QString::number(fromperiod_) + QStringLiteral(" to ")
+                     + QString::number(toperiod_);
+    l.semesterCaption = rep::ytdSemesterCaption(c.viewyear, o.semesterFilter, o.semester);
+    l.version = c.versioncaption;
+    l.runDate = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    l.updates = QString::number(c.yearupdates);
+    l.newPagePerPayPoint = cmbnewpage->currentText() == QLatin1String("Yes");
+    rep::Document doc;
+    try {
+        doc = rep::buildYtdTotalsDocument(dm().ibquorin, l);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (!pdf)
+        return rep::previewDocument(doc, 100);
+    QDir().mkpath(c.pdffolder);
+    const QString path = QDir(c.pdffolder).filePath(edtfilename->text() + QStringLiteral(".pdf"));
+    QString error;
+    if (!rep::writePdf(doc, path, &error)) {
+        dialogs().error(error);
+        return false;
+    }
+    lastfile_ = path;
+    return true;
 }
 
 void Tqveytdreport::btnexcelClick()
@@ -566,10 +637,9 @@ bool Tqveytdreport::runtarms()
     return true;
 }
 
-bool Tqveytdreport::runexcel()
+zimra::YtdTotalsOptions Tqveytdreport::ytdoptions() const
 {
     Context& c = ctx();
-    running_ = true;
     zimra::YtdTotalsOptions o;
     o.comp = c.c2comp;
     o.year = c.viewyear;
@@ -584,6 +654,14 @@ bool Tqveytdreport::runexcel()
     o.q1flag91 = c.q1flag91;
     o.q1flag93 = c.q1flag93;
     o.paysMonthly = c.c2paid == QLatin1String("M");
+    return o;
+}
+
+bool Tqveytdreport::runexcel()
+{
+    Context& c = ctx();
+    running_ = true;
+    zimra::YtdTotalsOptions o = ytdoptions();
     o.spreadsheet = true;
     QDir().mkpath(c.csvfolder);
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));

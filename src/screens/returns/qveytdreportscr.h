@@ -6,8 +6,9 @@
 // nothing. Report 10, the TaRMS return, writes its workbook (returns/zimra/zimratarms.h) over the
 // periods its entry point asks for; report 15 reads ZIMRA's PAYE amounts from a file of the CSV
 // folder into the PAYE adjustments (returns/zimra/zimrapayeimport.h); reports 11, 12 and 14 write the
-// employee lists for ZIMRA (returns/zimra/zimradetails.h). The printed form says that it is not in
-// this version.
+// employee lists for ZIMRA (returns/zimra/zimradetails.h). Report 2 printed (preview or PDF) runs
+// the totals with the final-FDS-ready mark and tax year in their transaction, then lays them out
+// (reports/ytdtotalslayout.h).
 #include <QDialog>
 
 class QComboBox;
@@ -16,6 +17,10 @@ class QListWidget;
 class QPushButton;
 
 namespace qv {
+
+namespace zimra {
+struct YtdTotalsOptions;
+}
 
 class Tqveytdreport : public QDialog {
     Q_OBJECT
@@ -46,6 +51,8 @@ private:
     bool runexcel();
     bool runtarms();
     bool runlists();
+    bool runpreview(bool pdf);
+    zimra::YtdTotalsOptions ytdoptions() const;
     void tarmsrange();
     void FillListViewWithFiles();
 
