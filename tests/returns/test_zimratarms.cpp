@@ -272,6 +272,57 @@ TEST(ZimraTarms, OriginalExportFailureKeepsNothing)
     EXPECT_FALSE(QFile::exists(o.csvPath));
 }
 
+// The month being paid (a monthly company whose range is the current period, 4, a period of both
+// currencies): the month-to-date row QVMTD (US$ and ZWG parts, the second pension term from
+// QVMONEY m2gratuity, other NEC, the rounding as non-taxable), the current earnings QVEARN once
+// pay is generated (code 20 as salary, the bonus into categories 4 and 24), else the year-to-date
+// allowances of the range; only employees with a month-to-date row. A company that does not pay
+// monthly reads the history instead, where period 4 has no rows.
+TEST(ZimraTarms, MonthBeingPaidFromTheMonthToDateAndCurrentEarnings)
+{
+    Fixture f;
+    f.period("ABC", 4, "E", 25);
+    f.exec("insert into qvmtd (m3comp, m3number, m3netsal, m3nstsal, m3pensione, m3penue, m3nssae, m3usdnssae, m3medaide, "
+           "m3nstmedaide, m3nece, m3usdnece, m3othernec, m3union, m3usdunion, m3roundall, m3uroundall) values "
+           "('ABC', '00001', 3000, 120, 30, 2, 10, 1, 20, 4, 5, 0.5, 0.25, 1, 0.2, 0.3, 0.01)");
+    f.exec("insert into qvmtd (m3comp, m3number, m3netsal) values ('XYZ', '00001', 55555)");
+    f.exec("insert into qvmoney (m2comp, m2number, m2gratuity) values ('ABC', '00001', 7)");
+    f.exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2rtgsamt) values "
+           "('ABC', '00001', 1, 20, 100, 4, 100)");
+    f.exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2rtgsamt) values "
+           "('ABC', '00001', 2, 5, 50, 2, 48)");
+    f.exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2rtgsamt) values "
+           "('ABC', '00001', 3, 30, 40, 0, 40)");
+    struct Case {
+        const char* what;
+        bool monthly, generated;
+        const char* line;  // Moyo's line after "TIN,name,currency,"; empty: no line
+    } cases[] = {
+        {"pay generated", true, true,
+         "124.00,3100.00,0.00,0.00,0.00,0.00,2.00,48.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,40.00,"
+         "0.00,0.00,0.00,0.00,0.01,0.30,2.00,37.00,1.00,10.00,0.00,0.00,0.95,6.00,0.00,0.00,4.00,20.00,0.00,0.00,"
+         "0.00,0.00,0.00,0.00,75.00,0.00,102.00,88.00\r"},
+        {"not generated", true, false,
+         "120.00,3000.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,"
+         "0.00,0.00,0.00,0.00,0.01,0.30,2.00,37.00,1.00,10.00,0.00,0.00,0.95,6.00,0.00,0.00,4.00,20.00,0.00,0.00,"
+         "0.00,0.00,0.00,0.00,75.00,0.00,100.00,40.00\r"},
+        {"not monthly", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        TarmsOptions o = f.options();
+        o.fromPeriod = o.toPeriod = o.currentPeriod = 4;
+        o.paysMonthly = c.monthly;
+        o.payGenerated = c.generated;
+        const QList<QByteArray> lines = f.text(o).split('\n');
+        if (QByteArray(c.line).isEmpty()) {
+            EXPECT_EQ(lines.size(), 2) << c.what;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 3) << c.what;
+        EXPECT_EQ(lines[1], "2000111111,Tendai  J Moyo, ," + QByteArray(c.line)) << c.what;
+    }
+}
+
 TEST(ZimraTarms, FileNames)
 {
     EXPECT_EQ(tarmsFileName("ABC", "001", "009", true, 2025, 1, 12, true, true, true, false),
