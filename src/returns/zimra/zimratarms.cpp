@@ -273,12 +273,31 @@ QByteArray TarmsRun::text(TarmsResult& result)
         // Period figures.
         bool anyPeriod = false;
         int lastPeriod = o_.currentPeriod;
+        // The period row's amounts by name: the statements below select exactly these columns
+        // (prefixed "t1" in the history, "m3" in the month to date), in this order, then the US$
+        // salary and the history's second pension term.
+        static const QStringList kAmountColumns{
+            QStringLiteral("netsal"),   QStringLiteral("shortdamt"), QStringLiteral("shortudamt"), QStringLiteral("pensione"),
+            QStringLiteral("penue"),    QStringLiteral("nssae"),     QStringLiteral("usdnssae"),   QStringLiteral("nece"),
+            QStringLiteral("usdnece"),  QStringLiteral("uunionb"),   QStringLiteral("zunionb"),    QStringLiteral("union"),
+            QStringLiteral("usdunion"), QStringLiteral("medaide"),   QStringLiteral("nstmedaide"), QStringLiteral("roundall"),
+            QStringLiteral("uroundall"), QStringLiteral("ussalary"), QStringLiteral("pension2e")};
+        auto columnList = [](const QString& prefix, const QString& usdSalary, bool pension2) {
+            QStringList cols;
+            for (const QString& c : kAmountColumns) {
+                if (c == QLatin1String("ussalary"))
+                    cols << usdSalary;
+                else if (c != QLatin1String("pension2e") || pension2)
+                    cols << prefix + c;
+            }
+            return cols.join(QStringLiteral(", "));
+        };
         auto periodAmounts = [&](const QString& mode, const QSqlQuery& q, bool current, long double pension2Extra,
                                  long double otherNec) {
-            auto v = [&](const char* name) { return (long double)q.value(QString::fromLatin1(name)).toDouble(); };
-            const QString prefix = current ? QStringLiteral("m3") : QStringLiteral("t1");
-            auto f = [&](const char* name) { return (long double)q.value(prefix + QString::fromLatin1(name)).toDouble(); };
-            const long double usdSalary = current ? v("m3nstsal") : v("t1nstsalary");
+            auto f = [&](const char* name) {
+                return (long double)q.value(int(kAmountColumns.indexOf(QLatin1String(name)))).toDouble();
+            };
+            const long double usdSalary = f("ussalary");
             addByMode(a[Regular], mode, f("netsal") - f("shortdamt"), usdSalary - f("shortudamt"), f("netsal") - f("shortdamt"));
             const long double pensionLocal = f("pensione") + (current ? pension2Extra : f("pension2e"));
             addByMode(a[Pension], mode, is(mode, "A") ? pensionLocal + f("penue") : pensionLocal, f("penue"), pensionLocal);
@@ -298,21 +317,25 @@ QByteArray TarmsRun::text(TarmsResult& result)
                 addByMode(a[NonTaxable], mode, f("roundall"), f("uroundall"), f("roundall"));
         };
         if (currentPath) {
-            QSqlQuery q = db_.exec(QStringLiteral("select * from qvmtd where m3comp = ? and m3number = ?"), {o_.comp, e.number});
+            QSqlQuery q = db_.exec(QStringLiteral("select ") + columnList(QStringLiteral("m3"), QStringLiteral("m3nstsal"), false)
+                                       + QStringLiteral(", m3othernec from qvmtd where m3comp = ? and m3number = ?"),
+                                   {o_.comp, e.number});
             if (q.next()) {
                 const long double gratuity =
                     db_.scalar(QStringLiteral("select m2gratuity from qvmoney where m2comp = ? and m2number = ?"),
                                {o_.comp, e.number})
                         .toDouble();
-                periodAmounts(period(o_.currentPeriod).mode, q, true, gratuity, q.value(QStringLiteral("m3othernec")).toDouble());
+                periodAmounts(period(o_.currentPeriod).mode, q, true, gratuity,
+                              q.value(int(kAmountColumns.size()) - 1).toDouble());
             }
             anyPeriod = true;
         } else {
-            QSqlQuery q = db_.exec(QStringLiteral("select * from qvtran where t1comp = ? and t1number = ? and t1year = ? and "
-                                                  "t1period >= ? and t1period <= ? order by t1period"),
+            QSqlQuery q = db_.exec(QStringLiteral("select ") + columnList(QStringLiteral("t1"), QStringLiteral("t1nstsalary"), true)
+                                       + QStringLiteral(", t1period from qvtran where t1comp = ? and t1number = ? and "
+                                                        "t1year = ? and t1period >= ? and t1period <= ? order by t1period"),
                                    {o_.comp, e.number, o_.year, o_.fromPeriod, o_.toPeriod});
             while (q.next()) {
-                lastPeriod = q.value(QStringLiteral("t1period")).toInt();
+                lastPeriod = q.value(int(kAmountColumns.size())).toInt();
                 periodAmounts(period(lastPeriod).mode, q, false, 0, 0);
                 anyPeriod = true;
             }
