@@ -323,6 +323,17 @@ TEST(ZimraTarms, MonthBeingPaidFromTheMonthToDateAndCurrentEarnings)
     }
 }
 
+// A number right-justified with blanks finds his history: his line is written.
+TEST(ZimraTarms, NumberWithLeadingBlanksFindsItsHistory)
+{
+    Fixture f;
+    f.employee("ABC", "   12", "Ncube", "Sam", "2000444444", "", "01/01/1990", "01/01/2020");
+    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal) values ('ABC', '   12', 2025, 2, 300)");
+    const QList<QByteArray> lines = f.text(f.options()).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("2000444444,Sam Ncube, ,0.00,300.00,")) << lines[1].toStdString();
+}
+
 TEST(ZimraTarms, FileNames)
 {
     EXPECT_EQ(tarmsFileName("ABC", "001", "009", true, 2025, 1, 12, true, true, true, false),

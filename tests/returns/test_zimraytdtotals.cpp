@@ -485,6 +485,27 @@ TEST(ZimraYtdTotals, LayoutOfTheWorkTables)
     EXPECT_EQ(qv::rep::ytdSemesterCaption(2024, true, 2), "Semester 2");
 }
 
+// A number right-justified with blanks ("   12") finds its rows: his lines, his counts and his
+// pay-master mark, in report 2 and then in the ITF16 return.
+TEST(ZimraYtdTotals, NumberWithLeadingBlanksFindsItsRows)
+{
+    Fixture f;
+    f.singleCurrency("A01");
+    f.employee("A01", "   12", "001", "Banda", "Chipo");
+    f.allow("A01", "   12", 2024, 1, 1, 0, 500);
+    f.dedn("A01", "   12", 2024, 1, 2, 100, 50);
+    const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 2, "A"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(r.employeesWithRows, 2);
+    EXPECT_EQ(line(f.db(), "A01", "   12", 1), "0:500.00/0.00/0.00/0.00|100:50.00/0.00/0.00/0.00");
+    EXPECT_EQ(f.db().scalar("select p5fmedaid from qvpmaster where p5comp = 'A01' and p5number = '   12'").toString().trimmed(),
+              "Y");
+    EXPECT_EQ(f.count("select m1uperiods from qvmaster where m1comp = 'A01' and m1number = '   12'"), 1);
+    const QList<QByteArray> lines = f.file(f.root.file("A01 YTD Totals.csv")).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[2].startsWith("   12,001,Banda,Chipo,500,")) << lines[2].toStdString();
+}
+
 TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
 {
     Fixture f;

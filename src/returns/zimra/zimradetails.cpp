@@ -1,5 +1,6 @@
 #include "returns/zimra/zimradetails.h"
 #include "returns/zimra/zimrafiles.h"
+#include "returns/zimra/zimraperiods.h"
 
 #include "db/database.h"
 #include "db/dberror.h"
@@ -45,7 +46,7 @@ std::vector<Employee> currentEmployees(Database& db, const DetailsOptions& o)
     QSqlQuery q = db.exec(sql, binds);
     auto t = [&](int i) { return q.value(i).toString().trimmed(); };
     while (q.next()) {
-        Employee e{t(0), t(1), t(2), t(3).left(20), t(4), t(6), t(7), t(8), t(9), t(10), t(11), t(12)};
+        Employee e{numberText(q.value(0)), t(1), t(2), t(3).left(20), t(4), t(6), t(7), t(8), t(9), t(10), t(11), t(12)};
         if (e.middle.isEmpty())
             e.middle = t(5);
         out.push_back(e);

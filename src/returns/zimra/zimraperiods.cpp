@@ -60,4 +60,21 @@ bool restatedInZig(const YearPeriod& period, bool allowance, const QString& type
            || (usdFlag != QLatin1String("Y") && (l == QLatin1String("E") || l == QLatin1String("C")));
 }
 
+QString numberText(const QVariant& v)
+{
+    QString t = v.toString();
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+std::map<QString, QString> payMasterPayPoints(Database& db, const QString& comp)
+{
+    std::map<QString, QString> out;
+    QSqlQuery q = db.exec(QStringLiteral("select p5number, p5ppt from qvpmaster where p5comp = ?"), {comp});
+    while (q.next())
+        out[numberText(q.value(0))] = q.value(1).toString();
+    return out;
+}
+
 } // namespace qv::zimra

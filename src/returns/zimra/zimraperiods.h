@@ -4,6 +4,8 @@
 // from the pay calendar (QVCODATES; 1 when the period has no currency or no rate above 0); in
 // tax year 2024 whether it was still paid in ZWL.
 #include <QString>
+#include <QVariant>
+#include <map>
 #include <vector>
 
 namespace qv {
@@ -31,5 +33,13 @@ long double zwlToZig(long double amount);
 // of both currencies; a leave-rate allowance (type "C") outside a US$-only period when its code
 // is below 221 and the leave rate was not paid in US$.
 bool restatedInZig(const YearPeriod& period, bool allowance, const QString& type, int code, const QString& usdFlag);
+
+// An employee number as the tables hold it: trailing blanks dropped, leading ones kept (a number
+// may be right-justified with blanks, "   12"), so that it finds his rows again.
+QString numberText(const QVariant& v);
+
+// The pay point of each of the company's pay-master rows (QVPMASTER), by employee number, so that
+// a run reaches a row by its whole key instead of searching the company's rows for each employee.
+std::map<QString, QString> payMasterPayPoints(Database& db, const QString& comp);
 
 } // namespace qv::zimra

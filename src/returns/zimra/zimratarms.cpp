@@ -228,7 +228,7 @@ QByteArray TarmsRun::text(TarmsResult& result)
         QSqlQuery q = db_.exec(sql, binds);
         auto t = [&](int i) { return q.value(i).toString().trimmed(); };
         while (q.next())
-            emps.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)});
+            emps.push_back({numberText(q.value(0)), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)});
     }
 
     QByteArray out = tarmsHeadingLine(o_.withIds, o_.checkVersion);
@@ -580,25 +580,29 @@ TarmsResult runOriginalTarms(Database& db, const TarmsOptions& options, Progress
         const QString companyName =
             db.scalar(QStringLiteral("select c2name from qvcompany where c2comp = ?"), {options.comp}).toString().trimmed();
         out = originalTarmsHeadingLines(companyName);
+        const std::map<QString, QString> pmasterPpt = payMasterPayPoints(db, options.comp);
         for (const OriginalRecord& rec : records) {
             QVariantList binds{rec.name.left(40), rec.tin, rec.id};
             for (const OriginalField& f : kOriginalFields)
                 binds << double(b10cents(originalValue(rec, f)));
-            QVariantList where{options.comp, rec.number};
-            const int found = db.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5number = ?"),
-                                        where)
-                                  .toInt();
+            // His pay-master row by its whole key (made when he has none).
+            QString ppt = rec.ppt;
+            const auto pm = pmasterPpt.find(rec.number);
+            if (pm != pmasterPpt.end())
+                ppt = pm->second;
+            const QVariantList where{options.comp, ppt, rec.number};
             try {
-                if (found == 0)
-                    db.exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values (?, ?, ?)"),
-                            {options.comp, rec.ppt, rec.number});
-                db.exec(QStringLiteral("update qvpmaster set ") + sets + QStringLiteral(" where p5comp = ? and p5number = ?"),
+                if (pm == pmasterPpt.end())
+                    db.exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values (?, ?, ?)"), where);
+                db.exec(QStringLiteral("update qvpmaster set ") + sets
+                            + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
                         binds + where);
             } catch (const DbError& e) {
                 throw DbError(QStringLiteral("TaRMS File Posting error Employee Number ") + rec.number + QLatin1Char(' ')
                               + e.message());
             }
-            const QString appt = db.scalar(QStringLiteral("select p5appt from qvpmaster where p5comp = ? and p5number = ?"),
+            const QString appt = db.scalar(QStringLiteral("select p5appt from qvpmaster where p5comp = ? and p5ppt = ? and "
+                                                          "p5number = ?"),
                                            where)
                                      .toString()
                                      .trimmed();

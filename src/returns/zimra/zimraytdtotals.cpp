@@ -140,6 +140,7 @@ private:
     bool single_ = false;
     int usdAllowFrom_ = 220;  // allowance codes above it are US$ codes
     int lastUpdated_ = 0;     // the year's last updated period
+    std::map<QString, QString> pmasterPpt_;  // the pay-master rows' pay points by employee
     QByteArray csv_;
 
     // The employee in hand.
@@ -759,8 +760,10 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
         if (okYear && endYear > 1900 && endYear <= o_.year)
             note = QStringLiteral(" End Date ") + end;
     }
-    db_.exec(QStringLiteral("update qvpmaster set p5field1 = ?, p5fmedaid = 'Y' where p5comp = ? and p5number = ?"),
-             {note, o_.comp, number});
+    if (auto pm = pmasterPpt_.find(number); pm != pmasterPpt_.end())
+        db_.exec(QStringLiteral("update qvpmaster set p5field1 = ?, p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and "
+                                "p5number = ?"),
+                 {note, o_.comp, pm->second, number});
     db_.exec(QStringLiteral("update qvmaster set m1zperiods = ?, m1uperiods = ? where m1comp = ? and m1number = ?"),
              {counts_.zwgOnly, counts_.mixed, o_.comp, number});
 
@@ -910,6 +913,7 @@ YtdTotalsResult YtdTotalsRun::run()
         db_.exec(QStringLiteral("delete from qvdedp where d4comp = ?"), {o_.comp});
         db_.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N', p6print = 'N' where p5comp = ?"), {o_.comp});
 
+        pmasterPpt_ = payMasterPayPoints(db_, o_.comp);
         QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {o_.comp});
         while (pq.next())
             pptList_.push_back(pq.value(0).toString().trimmed());
@@ -939,7 +943,7 @@ YtdTotalsResult YtdTotalsRun::run()
         std::vector<Emp> employees;
         QSqlQuery eq = db_.exec(sql, binds);
         while (eq.next())
-            employees.push_back({eq.value(0).toString().trimmed(), eq.value(1).toString().trimmed(),
+            employees.push_back({numberText(eq.value(0)), eq.value(1).toString().trimmed(),
                                  eq.value(2).toString().trimmed(), eq.value(3).toString().trimmed().left(20)});
         for (const Emp& e : employees) {
             if (std::find(pptList_.begin(), pptList_.end(), e.ppt) == pptList_.end())
