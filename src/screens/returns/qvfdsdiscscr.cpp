@@ -237,7 +237,7 @@ bool Tqvfdsdisc::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
             if (watched == edtfromperiod || watched == edttoperiod) {
-                pickperiods(static_cast<QLineEdit*>(watched));
+                pickperiods();
                 return true;
             }
             if (watched == edtfolder || watched == edtfilepathname) {
@@ -271,7 +271,7 @@ void Tqvfdsdisc::pickppt(QLineEdit* box)
 }
 
 // The period range dialog for the part-year medical expenses.
-void Tqvfdsdisc::pickperiods(QLineEdit* box)
+void Tqvfdsdisc::pickperiods()
 {
     Context& c = ctx();
     if (!rangeDialogs().showperiodrange) {
@@ -280,7 +280,7 @@ void Tqvfdsdisc::pickperiods(QLineEdit* box)
     }
     c.fromperiod = edtfromperiod->text().toInt();
     c.toperiod = edttoperiod->text().toInt();
-    c.kindletter = box == edtfromperiod ? QStringLiteral("F") : QStringLiteral("T");
+    c.kindletter = QStringLiteral("T");
     const int year = c.viewyear;
     if (!rangeDialogs().showperiodrange())
         return;

@@ -48,7 +48,7 @@ protected:
 
 private:
     void pickppt(QLineEdit* box);
-    void pickperiods(QLineEdit* box);
+    void pickperiods();
     void pickfolder();
     void chooseitf16ppt();
     void makeitf16name();
