@@ -597,6 +597,20 @@ TEST(ZimraYtdTotals, Itf16FromTheTotals)
     EXPECT_EQ(f.count("select count(*) from qvp6 where p8comp = 'A01'"), 1);
 }
 
+// The credits of line 105 reach the P6 row: an employee over 55 in a US$-only year of two
+// updated periods has 2 x 75 as his elderly person's credit.
+TEST(ZimraYtdTotals, CreditsReachTheItf16)
+{
+    Fixture f;
+    f.singleCurrency("A01");
+    f.exec("insert into qvdates (d3comp, d3number, d3birth) values ('A01', '00001', '01/06/1960')");
+    ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 2, "A")).ok);
+    EXPECT_EQ(line(f.db(), "A01", "00001", 105), "420:150.00/0.00/0.00/0.00|-");
+    const Itf16Result r = runItf16(f.db(), itf16Options(f, "A01"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_DOUBLE_EQ(f.db().scalar("select p8overage from qvp6 where p8comp = 'A01'").toDouble(), 150.0);
+}
+
 TEST(ZimraYtdTotals, Itf16StopsWholeOnAMissingPayPoint)
 {
     Fixture f;
