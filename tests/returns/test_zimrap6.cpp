@@ -96,4 +96,25 @@ TEST(ZimraP6, YearCodes)
     EXPECT_EQ(p6PrintYearCode(2025, 0, false, true), 2025);
 }
 
+// The pay points' marks: "Y" for a pay point with P6 rows, "N" without; a blank BP number takes
+// the company's client number, a set one stays; the other company's pay points are left alone.
+TEST(ZimraP6, PayPointMarks)
+{
+    Fixture f;
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc, p1bpno, p1print) values ('ABC', '003', 'Farm', ' 777 ', 'Y')");
+    f.exec("update qvppt set p1bpno = '   ' where p1comp = 'ABC' and p1ppt = '002'");
+    f.exec("insert into qvcompany (c2comp, c2name, c2zimraclientno) values ('XYZ', 'Xyz', '999999')");
+    f.exec("insert into qvppt (p1comp, p1ppt, p1desc, p1print) values ('XYZ', '002', 'Other', 'Y')");
+    markP6PayPoints(f.db(), "ABC");
+    auto mark = [&](const char* comp, const char* ppt) {
+        return f.db().scalar("select p1print || '|' || trim(coalesce(p1bpno, '')) from qvppt where p1comp = ? and p1ppt = ?",
+                             {comp, ppt})
+            .toString();
+    };
+    EXPECT_EQ(mark("ABC", "001"), "Y|200012");
+    EXPECT_EQ(mark("ABC", "002"), "Y|200012");
+    EXPECT_EQ(mark("ABC", "003"), "N|777");
+    EXPECT_EQ(mark("XYZ", "002"), "Y|");
+}
+
 } // namespace

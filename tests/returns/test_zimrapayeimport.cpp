@@ -119,6 +119,16 @@ TEST(ZimraPayeImport, HostileFilesAreRefusedWhole)
     }
 }
 
+// The reset clears both adjustments of this company's employees and no other company's.
+TEST(ZimraPayeImport, ResetAdjustmentsOfThisCompanyOnly)
+{
+    Fixture f;
+    qv::zimra::n686resetadjustments(f.db(), "ABC");
+    EXPECT_EQ(f.adjust("ABC", "00001"), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(f.adjust("ABC", "   12"), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(f.adjust("XYZ", "00001"), std::make_pair(7.0, 8.0));
+}
+
 TEST(ZimraPayeImport, EmployeeWithoutMonetaryDetailsStopsTheRun)
 {
     Fixture f;

@@ -211,6 +211,129 @@ TEST(ZimraTarms, UnreadableTemplateIsNamedAndNothingIsWritten)
     EXPECT_FALSE(QFile::exists(qv::changeFileExt(o.csvPath, ".xlsx")));
 }
 
+// The Original TaRMS Export: Moyo's pairs (see kMoyoAmounts) stored in his pay-master row by the
+// record's table (category 1's two parts together in p5amt1 and p5amt2), the other company's rows
+// left alone, and the list in the engine's spreadsheet form.
+TEST(ZimraTarms, OriginalExportStoresTheRecordsAndListsThem)
+{
+    Fixture f;
+    f.exec("insert into qvcompany (c2comp, c2name) values ('ABC', 'Abc Traders, Ltd')");
+    f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5appt, p5amt1, p5fmedaid) values "
+           "('ABC', '001', '00001', 'CLK', 999, 'N')");
+    f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid) values ('ABC', '001', '00003', 'Y')");
+    f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5amt1, p5fmedaid) values ('XYZ', '001', '00001', 7, 'Y')");
+    TarmsOptions o = f.options();
+    o.withIds = true;
+    const TarmsResult r = runOriginalTarms(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(r.lines, 1);
+
+    auto v = [&](const char* field, const char* comp = "ABC", const char* number = "00001") {
+        return f.db().scalar(QString("select %1 from qvpmaster where p5comp = ? and p5number = ?").arg(field), {comp, number});
+    };
+    const std::pair<const char*, double> stored[] = {
+        {"p5amt1", 5610}, {"p5amt2", 5610}, {"p5amt4", 60},   {"p5amt5", 100},  {"p5amt18", 250},
+        {"p5amt25", 68},  {"p5amt26", 52},  {"p5amt27", 22},  {"p5amt28", 23},  {"p5amt29", 8.75},
+        {"p5amt30", 8.25}, {"p5amt33", 34}, {"p5amt34", 31},  {"p5amt35", 7},   {"p6btotal1", 300},
+        {"p6btotal2", 0}, {"p5amt37", 75},  {"p5amt38", 0},   {"p5amt39", 100}, {"p5amt40", 40}};
+    for (const auto& [field, amount] : stored)
+        EXPECT_DOUBLE_EQ(v(field).toDouble(), amount) << field;
+    EXPECT_EQ(v("p5fmedaid").toString().trimmed(), "Y");
+    EXPECT_EQ(v("p5fullname").toString().trimmed(), "Tendai  J Moyo");
+    EXPECT_EQ(v("p5fmedaid", "ABC", "00003").toString().trimmed(), "N");  // no periods: unmarked
+    EXPECT_EQ(v("p5fmedaid", "XYZ").toString().trimmed(), "Y");
+    EXPECT_DOUBLE_EQ(v("p5amt1", "XYZ").toDouble(), 7.0);
+
+    QFile file(o.csvPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "\"Toskane\",\"Tarms export\",\"Abc Traders, Ltd\"\r");
+    EXPECT_TRUE(lines[1].startsWith("\"Ppt\",\"Emp No\",\"Tin No\",\"ID No\",\"Name\",\"Appt\",\"1 US$\",\"1 ZWG\",\"3 US$\""));
+    QByteArray amounts = "5610.00,5610.00,0.00,60.00,100.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,"
+                         "0.00,250.00,0.00,0.00,0.00,0.00,0.00,0.00,68.00,52.00,22.00,23.00,8.75,8.25,0.00,0.00,"
+                         "34.00,31.00,7.00,300.00,0.00,0.00,0.00,0.00,75.00,0.00,100.00,40.00";
+    amounts.replace(",", "\",\"");
+    EXPECT_EQ(lines[2], "\"001\",\"00001\",\"2000111111\",\"63-123456A78\",\"Tendai  J Moyo\",\"CLK\",\"" + amounts + "\"\r");
+}
+
+TEST(ZimraTarms, OriginalExportFailureKeepsNothing)
+{
+    Fixture f;
+    f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5amt1, p5fmedaid) values ('ABC', '001', '00001', 999, 'N')");
+    f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid) values ('ABC', '001', '00003', 'Y')");
+    f.exec("update qvmaster set m1first = ? where m1comp = 'ABC' and m1number = '00001'", {QString::fromUtf8("T\u0113ndai")});
+    const TarmsOptions o = f.options();
+    const TarmsResult r = runOriginalTarms(f.db(), o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains("00001")) << r.failure.toStdString();
+    EXPECT_DOUBLE_EQ(f.db().scalar("select p5amt1 from qvpmaster where p5comp = 'ABC' and p5number = '00001'").toDouble(), 999.0);
+    EXPECT_EQ(f.db().scalar("select p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = '00003'").toString().trimmed(), "Y");
+    EXPECT_FALSE(QFile::exists(o.csvPath));
+}
+
+// The month being paid (a monthly company whose range is the current period, 4, a period of both
+// currencies): the month-to-date row QVMTD (US$ and ZWG parts, the second pension term from
+// QVMONEY m2gratuity, other NEC, the rounding as non-taxable), the current earnings QVEARN once
+// pay is generated (code 20 as salary, the bonus into categories 4 and 24), else the year-to-date
+// allowances of the range; only employees with a month-to-date row. A company that does not pay
+// monthly reads the history instead, where period 4 has no rows.
+TEST(ZimraTarms, MonthBeingPaidFromTheMonthToDateAndCurrentEarnings)
+{
+    Fixture f;
+    f.period("ABC", 4, "E", 25);
+    f.exec("insert into qvmtd (m3comp, m3number, m3netsal, m3nstsal, m3pensione, m3penue, m3nssae, m3usdnssae, m3medaide, "
+           "m3nstmedaide, m3nece, m3usdnece, m3othernec, m3union, m3usdunion, m3roundall, m3uroundall) values "
+           "('ABC', '00001', 3000, 120, 30, 2, 10, 1, 20, 4, 5, 0.5, 0.25, 1, 0.2, 0.3, 0.01)");
+    f.exec("insert into qvmtd (m3comp, m3number, m3netsal) values ('XYZ', '00001', 55555)");
+    f.exec("insert into qvmoney (m2comp, m2number, m2gratuity) values ('ABC', '00001', 7)");
+    f.exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2rtgsamt) values "
+           "('ABC', '00001', 1, 20, 100, 4, 100)");
+    f.exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2rtgsamt) values "
+           "('ABC', '00001', 2, 5, 50, 2, 48)");
+    f.exec("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2ntsamt, e2rtgsamt) values "
+           "('ABC', '00001', 3, 30, 40, 0, 40)");
+    struct Case {
+        const char* what;
+        bool monthly, generated;
+        const char* line;  // Moyo's line after "TIN,name,currency,"; empty: no line
+    } cases[] = {
+        {"pay generated", true, true,
+         "124.00,3100.00,0.00,0.00,0.00,0.00,2.00,48.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,40.00,"
+         "0.00,0.00,0.00,0.00,0.01,0.30,2.00,37.00,1.00,10.00,0.00,0.00,0.95,6.00,0.00,0.00,4.00,20.00,0.00,0.00,"
+         "0.00,0.00,0.00,0.00,75.00,0.00,102.00,88.00\r"},
+        {"not generated", true, false,
+         "120.00,3000.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,"
+         "0.00,0.00,0.00,0.00,0.01,0.30,2.00,37.00,1.00,10.00,0.00,0.00,0.95,6.00,0.00,0.00,4.00,20.00,0.00,0.00,"
+         "0.00,0.00,0.00,0.00,75.00,0.00,100.00,40.00\r"},
+        {"not monthly", false, true, ""},
+    };
+    for (const Case& c : cases) {
+        TarmsOptions o = f.options();
+        o.fromPeriod = o.toPeriod = o.currentPeriod = 4;
+        o.paysMonthly = c.monthly;
+        o.payGenerated = c.generated;
+        const QList<QByteArray> lines = f.text(o).split('\n');
+        if (QByteArray(c.line).isEmpty()) {
+            EXPECT_EQ(lines.size(), 2) << c.what;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 3) << c.what;
+        EXPECT_EQ(lines[1], "2000111111,Tendai  J Moyo, ," + QByteArray(c.line)) << c.what;
+    }
+}
+
+// A number right-justified with blanks finds his history: his line is written.
+TEST(ZimraTarms, NumberWithLeadingBlanksFindsItsHistory)
+{
+    Fixture f;
+    f.employee("ABC", "   12", "Ncube", "Sam", "2000444444", "", "01/01/1990", "01/01/2020");
+    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal) values ('ABC', '   12', 2025, 2, 300)");
+    const QList<QByteArray> lines = f.text(f.options()).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].startsWith("2000444444,Sam Ncube, ,0.00,300.00,")) << lines[1].toStdString();
+}
+
 TEST(ZimraTarms, FileNames)
 {
     EXPECT_EQ(tarmsFileName("ABC", "001", "009", true, 2025, 1, 12, true, true, true, false),
@@ -219,6 +342,8 @@ TEST(ZimraTarms, FileNames)
               "ABC TaRMS Ppt 02 2025 Per 3 No IDs Non-FDS EmpNo.csv");
     EXPECT_EQ(tarmsFileName("ABC", "001", "005", false, 2025, 3, 4, false, false, true, false),
               "ABC TaRMS Ppts 001 to 005 2025 Per 3-4 No IDs FDS.csv");
+    EXPECT_EQ(tarmsFileName("ABC", "001", "009", true, 2025, 4, 4, false, true, true, false, true),
+              "ABC TaRMS 2025 Per 4 with IDNos FDS.csv");
 }
 
 } // namespace

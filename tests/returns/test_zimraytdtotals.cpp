@@ -5,6 +5,7 @@
 
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimratins.h"
+#include "reports/ytdtotalslayout.h"
 
 #include "support/company.h"
 #include "support/fixtures.h"
@@ -24,10 +25,11 @@ struct Fixture {
     qv::Database& db() { return company.db(); }
 
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
-    void period(const QString& comp, int year, int p, const QString& letter, double rate)
+    // A period of the year; in 2024 one paid in ZiG unless `zig` says "N" (still ZWL).
+    void period(const QString& comp, int year, int p, const QString& letter, double rate, const char* zig = "Y")
     {
-        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values (?, '999', ?, ?, ?)",
-             {comp, year, p, letter});
+        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7zigused) values (?, '999', ?, ?, ?, ?)",
+             {comp, year, p, letter, zig});
         exec("insert into qvcodates (c3comp, c3year, c3period, c3crossrate, c3currency) values (?, ?, ?, ?, ?)",
              {comp, year, p, rate, rate == 1.0 ? QString() : QStringLiteral("E")});
     }
@@ -314,6 +316,196 @@ TEST(ZimraYtdTotals, MixedCurrencyBucketsLinesAndTotals)
     EXPECT_EQ(lines[2] + "\n", expected);
 }
 
+// Tax credits of the over-55, blind and disabled: one credit per reason, by year and range.
+TEST(ZimraYtdTotals, TaxCreditsByYearAndRange)
+{
+    struct Case {
+        const char* name;
+        int year, from, to, semester;
+        bool semesterFilter;
+        const char* birth;
+        const char* blind;
+        const char* line105;  // "-" when no line
+        const char* creditCells;  // the spreadsheet's age-credit cells
+    };
+    const Case cases[] = {
+        // 2024, period 1 to the last updated: p1 ZWG-only in semester 1 (37,500 at the fixed ZiG
+        // rate, 15.01), p2 and p3 with US$ (75 each); over 55 and blind, twice.
+        {"whole year", 2024, 1, 3, 0, false, "01/06/1960", "Y", "420:30.02/0.00/0.00/300.00|420:0.00/20.00/2.00/0.00",
+         "30.02,300"},
+        // Part of the year, all semesters: 75 at each period's rate (1 and 10).
+        {"part of the year", 2024, 2, 3, 0, false, "01/06/1960", "Y",
+         "420:1650.00/0.00/0.00/0.00|420:0.00/20.00/2.00/0.00", "1650,0"},
+        // Semester 1 alone (period 1): 37,500 for each reason.
+        {"semester 1", 2024, 1, 3, 1, true, "01/06/1960", "Y", "420:75000.00/0.00/0.00/0.00|420:0.00/20.00/2.00/0.00",
+         "75000,0"},
+        // 55 on 31 December and not blind: no credits, the medical expenses alone.
+        {"no reason", 2024, 1, 3, 0, false, "01/01/1969", "N", "-|420:0.00/20.00/2.00/0.00", "0,0"},
+        // 56 on 31 December (born on 31 December), not blind: one credit.
+        {"one reason", 2024, 2, 3, 0, false, "31/12/1968", "N", "420:825.00/0.00/0.00/0.00|420:0.00/20.00/2.00/0.00",
+         "825,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.mixedCurrency("A01");
+        f.exec("update qvcodates set c3sem = '1' where c3period = 1");
+        f.exec("update qvcodates set c3sem = '2' where c3period > 1");
+        f.exec("update qvmaster set m1blind = ?", {c.blind});
+        f.exec("insert into qvdates (d3comp, d3number, d3birth) values ('A01', '00001', ?)", {c.birth});
+        YtdTotalsOptions o = f.options("A01", c.from, c.to, "E");
+        o.year = c.year;
+        o.semester = c.semester;
+        o.semesterFilter = c.semesterFilter;
+        const YtdTotalsResult r = runYtdTotals(f.db(), o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        EXPECT_EQ(line(f.db(), "A01", "00001", 105), c.line105 == QString("-") ? QString("none") : QString(c.line105));
+        const QList<QByteArray> lines = f.file(o.csvPath).split('\n');
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_TRUE(lines[2].endsWith("," + QByteArray(c.creditCells) + ",,,,\r")) << lines[2].toStdString();
+    }
+
+    // The pay point and the company carry the credits too.
+    Fixture f;
+    f.mixedCurrency("A01");
+    f.exec("update qvcodates set c3sem = '1' where c3period = 1");
+    f.exec("update qvmaster set m1disabled = 'Y'");
+    ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 3, "E")).ok);
+    EXPECT_DOUBLE_EQ(f.db().scalar("select a3amt4 from qvallp where a3comp = 'A01' and a3ppt = '999' and a3allow = 420").toDouble(),
+                     150.0);
+    EXPECT_DOUBLE_EQ(f.db().scalar("select a3amt from qvallp where a3comp = 'A01' and a3ppt = '001' and a3allow = 420").toDouble(),
+                     15.01);
+
+    // Before 2024: the run's credits once, 37,500 and 75; a US$-only view keeps the US$ one.
+    Fixture g;
+    g.codes("A01");
+    g.period("A01", 2023, 1, "A", 1);
+    g.period("A01", 2023, 2, "A", 1);
+    g.employee("A01", "00001", "001", "Moyo", "Tendai");
+    g.allow("A01", "00001", 2023, 1, 1, 0, 500);
+    g.exec("update qvmaster set m1blind = 'Y', m1disabled = 'Y'");
+    YtdTotalsOptions o = g.options("A01", 1, 1, "A");
+    o.year = 2023;
+    ASSERT_TRUE(runYtdTotals(g.db(), o).ok);
+    EXPECT_EQ(line(g.db(), "A01", "00001", 105), "420:150.00/0.00/0.00/0.00|-");
+}
+
+// 2024: the lines of periods still paid in ZWL are restated in ZiG (cents of amount / 2498.7242)
+// before they are bucketed: every line of a ZWG-only period, the local lines of a period of both
+// currencies; US$ lines and the periods paid in ZiG keep their amounts.
+TEST(ZimraYtdTotals, ZwlPeriodsOf2024RestatedInZig)
+{
+    Fixture f;
+    f.codes("A01");
+    f.period("A01", 2024, 1, "N", 1, "N");    // ZWL, local only
+    f.period("A01", 2024, 2, "E", 10, "N");   // ZWL, both currencies
+    f.period("A01", 2024, 5, "N", 1, "Y");    // ZiG
+    f.control("A01", 2024, 2, 1, 0, "N", 100, "N");
+    f.control("A01", 2024, 2, 2, 250, "Y", 93, "Y");
+    f.employee("A01", "00001", "001", "Moyo", "Tendai");
+    f.allow("A01", "00001", 2024, 1, 1, 0, 2498724.20);   // 1,000.00 ZiG
+    f.dedn("A01", "00001", 2024, 1, 2, 100, 249872.42);   // 100.00
+    f.allow("A01", "00001", 2024, 2, 1, 0, 4997448.40);   // 2,000.00 ZiG, converted at 10: 200.00
+    f.allow("A01", "00001", 2024, 2, 2, 250, 60);         // US$ line: as it is
+    f.dedn("A01", "00001", 2024, 2, 3, 100, 499744.84);   // 200.00 ZiG, 20.00 converted
+    f.dedn("A01", "00001", 2024, 2, 4, 93, 40);           // a US$ line: as it is
+    f.allow("A01", "00001", 2024, 5, 1, 0, 700);          // ZiG period: as it is
+    const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 5, "E"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(line(f.db(), "A01", "00001", 1), "0:1700.00/2000.00/200.00/0.00|93:0.00/0.00/0.00/40.00");
+    EXPECT_EQ(line(f.db(), "A01", "00001", 2), "250:0.00/0.00/0.00/60.00|100:100.00/200.00/20.00/0.00");
+}
+
+// The YTD Totals layout over the run's work tables: the spreadsheet byte for byte (a side shown
+// only where its amount is not 0, the name with its comma kept in one cell, the company totals),
+// and the printed pages read back line by line.
+TEST(ZimraYtdTotals, LayoutOfTheWorkTables)
+{
+    Fixture f;
+    f.singleCurrency("A01");
+    f.singleCurrency("B02");
+    YtdTotalsOptions o = f.options("A01", 1, 2, "A");
+    o.spreadsheet = false;
+    ASSERT_TRUE(runYtdTotals(f.db(), o).ok);
+    ASSERT_TRUE(runYtdTotals(f.db(), f.options("B02", 1, 2, "A")).ok);
+    qv::rep::YtdTotalsLayoutOptions l;
+    l.comp = "A01";
+    l.companyName = "Abc, Traders";
+    l.viewYear = 2024;
+    l.periodMode = "A";
+    l.rangeCaption = "Periods 1 to 2";
+    l.semesterCaption = qv::rep::ytdSemesterCaption(2024, false, 0);
+    l.version = "V1";
+    l.runDate = "15/12/2026";
+    l.updates = "2";
+    EXPECT_EQ(qv::rep::ytdTotalsLayoutCsv(f.db(), l),
+              "Toskane,Year to Date Totals,\"Abc, Traders\",Employee Range,Periods 1 to 2,Screen Year 2024,V1,15/12/2026\r\n"
+              "Pay Point,Desc,Number,Name,Allowance,Descr,Amount,Deduction,Descr,Amount\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",0,Salary,1200.00,100,PAYE,100.25\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",5,Housing,1234.50,,,\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",409,Total Allows,1234.50,409,Tot Dedns,100.25\r\n"
+              "001,Head Office,00001,\"Mary, Ann O\x92Neil\",410,Gross Pay,2434.50,410,Net Pay,2334.25\r\n"
+              "Company Totals\r\n"
+              "999,,,,0,Salary,1200.00,,,\r\n"
+              "999,,,,5,Housing,1234.50,,,\r\n"
+              "999,,,,,,,100,PAYE,100.25\r\n"
+              "999,,,,409,Total Allows,1234.50,409,Tot Dedns,100.25\r\n"
+              "999,,,,410,Gross Pay,2434.50,410,Net Pay,2334.25\r\n"
+              "999,,,,411,Gross + Ben,2434.50,411,Net + Ben,2334.25\r\n");
+
+    // Printed, one currency: a page for the pay point, one for the company's totals.
+    const qv::rep::Document doc = qv::rep::buildYtdTotalsDocument(f.db(), l);
+    ASSERT_EQ(doc.pages.size(), 2u);
+    const QStringList page1 = qv::rep::pageLines(doc, 0);
+    const QStringList body = page1.mid(4);
+    EXPECT_EQ(body, QStringList({"Pay Point 001 Head Office", "Code Allowance US$ Code Deduction US$",
+                                 QString::fromUtf8("Employee 00001 Mary, Ann O\u2019Neil"),
+                                 "0 Salary 1,200.00 100 PAYE P 100.25", "5 Housing A 1,234.50",
+                                 "409 Total Allows 1,234.50 409 Tot Dedns 100.25",
+                                 "410 Gross Pay 2,434.50 410 Net Pay 2,334.25", "Pay Point Totals 001 Head Office",
+                                 "Code Allowance US$ Code Deduction US$", "0 Salary 1,200.00", "5 Housing 1,234.50",
+                                 "100 PAYE 100.25", "409 Total Allows 1,234.50 409 Tot Dedns 100.25",
+                                 "410 Gross Pay 2,434.50 410 Net Pay 2,334.25",
+                                 "411 Gross + Ben 2,434.50 411 Net + Ben 2,334.25", "Employees 1"}));
+    EXPECT_EQ(page1.at(2), "Periods 1 to 2   All Semesters");
+    EXPECT_EQ(qv::rep::pageLines(doc, 1).at(4), "Company Totals");
+
+    // Printed, two currencies: the employee's period counts and the four buckets; the staff
+    // counts of the pay point.
+    Fixture g;
+    g.mixedCurrency("A01");
+    ASSERT_TRUE(runYtdTotals(g.db(), g.options("A01", 1, 3, "E")).ok);
+    l.periodMode = "B";
+    const QStringList mixed = qv::rep::pageLines(qv::rep::buildYtdTotalsDocument(g.db(), l), 0);
+    EXPECT_TRUE(mixed.contains("Employee 00001 Tendai Moyo Ppt 001 ZWG Periods 1 US$ Periods 2")) << mixed.join('|').toStdString();
+    EXPECT_TRUE(mixed.contains("0 Salary 1,000.00 1,000.00 100.00 200.00 93 Med Aid 0.00 30.00 3.00 0.00"))
+        << mixed.join('|').toStdString();
+    EXPECT_TRUE(mixed.contains("Employees 1 Just ZWL 0 Paid Both Currencies 1")) << mixed.join('|').toStdString();
+    EXPECT_EQ(qv::rep::ytdSemesterCaption(2021, true, 2), "All Semesters");
+    EXPECT_EQ(qv::rep::ytdSemesterCaption(2024, true, 2), "Semester 2");
+}
+
+// A number right-justified with blanks ("   12") finds its rows: his lines, his counts and his
+// pay-master mark, in report 2 and then in the ITF16 return.
+TEST(ZimraYtdTotals, NumberWithLeadingBlanksFindsItsRows)
+{
+    Fixture f;
+    f.singleCurrency("A01");
+    f.employee("A01", "   12", "001", "Banda", "Chipo");
+    f.allow("A01", "   12", 2024, 1, 1, 0, 500);
+    f.dedn("A01", "   12", 2024, 1, 2, 100, 50);
+    const YtdTotalsResult r = runYtdTotals(f.db(), f.options("A01", 1, 2, "A"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(r.employeesWithRows, 2);
+    EXPECT_EQ(line(f.db(), "A01", "   12", 1), "0:500.00/0.00/0.00/0.00|100:50.00/0.00/0.00/0.00");
+    EXPECT_EQ(f.db().scalar("select p5fmedaid from qvpmaster where p5comp = 'A01' and p5number = '   12'").toString().trimmed(),
+              "Y");
+    EXPECT_EQ(f.count("select m1uperiods from qvmaster where m1comp = 'A01' and m1number = '   12'"), 1);
+    const QList<QByteArray> lines = f.file(f.root.file("A01 YTD Totals.csv")).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_TRUE(lines[2].startsWith("   12,001,Banda,Chipo,500,")) << lines[2].toStdString();
+}
+
 TEST(ZimraYtdTotals, FailureKeepsNothingAndWritesNoFile)
 {
     Fixture f;
@@ -403,6 +595,20 @@ TEST(ZimraYtdTotals, Itf16FromTheTotals)
     // A second run replaces the rows of its year code, never adds to them.
     ASSERT_TRUE(runItf16(f.db(), itf16Options(f, "A01")).ok);
     EXPECT_EQ(f.count("select count(*) from qvp6 where p8comp = 'A01'"), 1);
+}
+
+// The credits of line 105 reach the P6 row: an employee over 55 in a US$-only year of two
+// updated periods has 2 x 75 as his elderly person's credit.
+TEST(ZimraYtdTotals, CreditsReachTheItf16)
+{
+    Fixture f;
+    f.singleCurrency("A01");
+    f.exec("insert into qvdates (d3comp, d3number, d3birth) values ('A01', '00001', '01/06/1960')");
+    ASSERT_TRUE(runYtdTotals(f.db(), f.options("A01", 1, 2, "A")).ok);
+    EXPECT_EQ(line(f.db(), "A01", "00001", 105), "420:150.00/0.00/0.00/0.00|-");
+    const Itf16Result r = runItf16(f.db(), itf16Options(f, "A01"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_DOUBLE_EQ(f.db().scalar("select p8overage from qvp6 where p8comp = 'A01'").toDouble(), 150.0);
 }
 
 TEST(ZimraYtdTotals, Itf16StopsWholeOnAMissingPayPoint)

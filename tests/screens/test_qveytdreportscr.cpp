@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -152,18 +153,87 @@ TEST_F(YtdReportsScreen, FailedRunIsReportedOnceAndKeepsNothing)
     EXPECT_TRUE(s->isVisible());
 }
 
-TEST_F(YtdReportsScreen, PrintedFormsAndOtherReportsAreNotOffered)
+TEST_F(YtdReportsScreen, PdfOfTheTotalsSetsTheReadyMarkAndTaxYear)
 {
+    sql("update QVQUEST set Q1FLAG52 = 'N' where Q1COMP = 'ABC'");
+    sql("update QVPARAM set P7TAXYEAR = 2024 where P7COMP = 'ABC'");
     auto s = open();
-    child<QPushButton>(s.get(), "btnpreview")->click();
+    dialogs->answer(qv::Answer::No);
     child<QPushButton>(s.get(), "btnpdf")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList({"Report 2 is not in this version", "Report 2 is not in this version"}));
     EXPECT_EQ(totalsRows(), 0);
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnpdf")->click();
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this PDF?", "Are you sure you want to Create this PDF?"}));
+    EXPECT_EQ(s->lastFile(), QDir(ctx().pdffolder).filePath("ABC YTD Totals 2025 Per 1-2.pdf"));
+    QProcess p;
+    p.start("pdftotext", {"-layout", s->lastFile(), "-"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(text.contains("Employee 00001") && text.contains("Tendai Moyo")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2,434.50")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Company Totals")) << text.toStdString();
+    EXPECT_GT(totalsRows(), 0);
+    EXPECT_EQ(value("select q1flag52 from qvquest where q1comp = 'ABC'").toString().trimmed(), "A");
+    EXPECT_EQ(value("select p7taxyear from qvparam where p7comp = 'ABC'").toInt(), 2025);
+    EXPECT_TRUE(s->isVisible());  // the screen stays open after a printed run
+}
+
+TEST_F(YtdReportsScreen, EmployeeListsForZimra)
+{
+    sql("update QVMASTER set M1CURRENT = 'Y'");
+    // Report 14: the TIN template under the pay date's name.
+    ctx().reportno = 14;
+    auto s = open();
+    EXPECT_EQ(s->windowTitle(), "Tin Number Template");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC Tin No Template -  310325");
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnexcel")->click();
+    QFile f(csvPath("ABC Tin No Template -  310325"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(f.readAll(), "Pay Point,Employee,Tin Number, Zimra Name,First Name,Last Name\r\n"
+                           "001,00001,2000111111,,Tendai,Moyo\r\n");
+    EXPECT_EQ(s->result(), QDialog::Accepted);
     s.reset();
+
+    // Report 11, check version: its own headings in a workbook; the text goes.
     ctx().reportno = 11;
     auto t = open();
+    child<QComboBox>(t.get(), "cmbempno")->setCurrentText("Yes");
+    t->cmbshorttimeChange();
+    EXPECT_EQ(child<QLineEdit>(t.get(), "edtfilename")->text(), "ABC Zimra Upload -  310325 EmpNo");
     child<QPushButton>(t.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts().last(), "Report 11 is not in this version");
+    EXPECT_EQ(dialogs->texts().last(), "Zimra Export Upload Complete!");
+    EXPECT_FALSE(QFile::exists(csvPath("ABC Zimra Upload -  310325 EmpNo")));
+    qv::Workbook book;
+    ASSERT_TRUE(qv::readXlsx(t->lastFile(), book));
+    EXPECT_EQ(qv::cellText(book.sheets.at(0).cell(1, 1)), "Pay Point");
+    EXPECT_EQ(qv::cellText(book.sheets.at(0).cell(2, 6)), "Moyo");
+    t.reset();
+
+    // Report 12: the chosen list beside the employees, nothing stored.
+    ctx().reportno = 12;
+    auto u = open();
+    {
+        QFile l(csvPath("zimra list"));
+        ASSERT_TRUE(l.open(QIODevice::WriteOnly));
+        l.write("3000111111,TENDAI MOYO\r\n");
+    }
+    u->FormActivate();
+    auto* files = child<QListWidget>(u.get(), "ListView1");
+    ASSERT_TRUE(files->isVisible());
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < files->count(); ++i)
+        if (files->item(i)->text().startsWith("zimra list.csv"))
+            item = files->item(i);
+    ASSERT_NE(item, nullptr);
+    files->setCurrentItem(item);
+    u->ListView1Click();
+    EXPECT_EQ(child<QLineEdit>(u.get(), "edtfilename")->text(), "ABC Zimra Tin Nos -  310325");
+    child<QPushButton>(u.get(), "btnread")->click();
+    QFile out(csvPath("ABC Zimra Tin Nos -  310325"));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(out.readAll().split('\n').at(1), "001,00001,3000111111,TENDAI MOYO,,Tendai,Moyo\r");
+    EXPECT_EQ(value("select m1tinno from qvmaster where m1number = '00001'").toString(), "2000111111");
 }
 
 } // namespace
@@ -207,13 +277,19 @@ TEST_F(TarmsScreen, YearExportWritesTheWorkbookAfterTheQuestion)
     EXPECT_EQ(s->result(), QDialog::Accepted);
 }
 
-TEST_F(TarmsScreen, OriginalLayoutIsNotOffered)
+TEST_F(TarmsScreen, OriginalLayoutStoresTheRecordsAndListsThem)
 {
     ctx().ytdexportflag = "Y";
     auto s = open();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfilename")->text(), "ABC TaRMS 2025 Per 1-2 with IDNos FDS EmpNo");
+    dialogs->answer(qv::Answer::Yes);
     child<QPushButton>(s.get(), "btnexcel")->click();
-    EXPECT_EQ(dialogs->texts(), QStringList{qv::notInThisVersionText(10)});
-    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(dialogs->texts(), QStringList({"Are you sure you want to Create this Excel File?", "Zimra Export Upload Complete!"}));
+    EXPECT_EQ(s->lastFile(), csvPath("ABC TaRMS 2025 Per 1-2 with IDNos FDS EmpNo"));
+    EXPECT_TRUE(QFile::exists(s->lastFile()));
+    EXPECT_EQ(value("select p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = '00001'").toString().trimmed(), "Y");
+    EXPECT_DOUBLE_EQ(value("select p5amt1 from qvpmaster where p5comp = 'ABC' and p5number = '00001'").toDouble(), 1234.5);
+    EXPECT_EQ(s->result(), QDialog::Accepted);
 }
 
 } // namespace

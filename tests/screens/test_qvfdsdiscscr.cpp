@@ -7,6 +7,7 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "common/zwgcolumn.h"
+#include "screens/common/rangehandlers.h"
 #include "db/qvdtmscr.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -228,6 +230,53 @@ TEST_F(FdsDiscScreen, UpdateKeepsTheDetailsWithTheEmailSplit)
 
     auto again = open();
     EXPECT_EQ(child<QLineEdit>(again.get(), "Edtemail")->text(), "payroll.department@abctraders.co.zw");
+}
+
+// A click on a pay-point box, a period box or the folder box opens the report engine's dialog;
+// the screen shows its choice (a partial range takes its first pay point's TIN; the return's year
+// stays the screen's; the files go to the folder chosen).
+TEST_F(FdsDiscScreen, RangePeriodAndFolderDialogs)
+{
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC, P1TINNUMBER) values ('ABC', '002', 'Mine', '2000777777')");
+    const qv::RangeDialogs saved = qv::rangeDialogs();
+    QStringList asked;
+    qv::rangeDialogs().showpprange = [&] {
+        asked << "ppt " + ctx().kindletter + " " + ctx().fromppt + "-" + ctx().toppt;
+        ctx().fromppt = "002";
+        ctx().toppt = "002";
+        return true;
+    };
+    qv::rangeDialogs().showperiodrange = [&] {
+        asked << "period " + ctx().kindletter;
+        ctx().viewyear = 2030;
+        ctx().fromperiod = 2;
+        ctx().toperiod = 3;
+        return true;
+    };
+    const QString folder = QDir(ctx().csvfolder).filePath("../returns");
+    qv::rangeDialogs().showexfolder = [&] {
+        asked << "folder " + ctx().outfileext;
+        ctx().csvfolder = folder;
+        return true;
+    };
+    auto s = open();
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edttoppt"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromppt")->text(), "002");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoppt")->text(), "002");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttinnumber")->text(), "2000777777");
+
+    child<QComboBox>(s.get(), "cmbpart")->setCurrentText("Yes");
+    s->cmbpartChange();
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edttoperiod"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "3");
+    EXPECT_EQ(ctx().viewyear, 2025);
+
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtfolder"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfolder")->text(), QDir::cleanPath(folder));
+    EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfilepathname")->text().startsWith(QDir::cleanPath(folder) + "/"));
+    EXPECT_EQ(asked, QStringList({"ppt Y 001-002", "period T", "folder csv"}));
+    qv::rangeDialogs() = saved;
 }
 
 } // namespace

@@ -61,4 +61,17 @@ TEST_F(P6Screen, PdfOfTheLastReturnsYear)
     EXPECT_TRUE(text.contains("1,234.56"));
 }
 
+TEST_F(P6Screen, OpeningMarksThePayPoints)
+{
+    sql("update QVCOMPANY set C2ZIMRACLIENTNO = '200012' where C2COMP = 'ABC'");
+    sql("insert into QVPPT (P1COMP, P1PPT, P1DESC, P1PRINT, P1BPNO) values ('ABC', '002', 'Mine', 'Y', '555')");
+    auto s = std::make_unique<qv::Tqvqpp6>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(value("select p1print || '|' || trim(p1bpno) from qvppt where p1comp = 'ABC' and p1ppt = '001'").toString(),
+              "Y|200012");
+    EXPECT_EQ(value("select p1print || '|' || trim(p1bpno) from qvppt where p1comp = 'ABC' and p1ppt = '002'").toString(),
+              "N|555");
+}
+
 } // namespace

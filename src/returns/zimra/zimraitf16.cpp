@@ -1,4 +1,5 @@
 #include "returns/zimra/zimraitf16.h"
+#include "returns/zimra/zimraperiods.h"
 
 #include "common/amounts.h"
 #include "common/runtransaction.h"
@@ -94,17 +95,6 @@ QString yearFirst(const QString& date)
 }
 
 } // namespace
-
-bool fitsCp1252(const QString& text)
-{
-    for (const QChar c : text) {
-        if (c == QLatin1Char('?'))
-            continue;
-        if (rep::toCp1252(QString(c)) == "?")
-            return false;
-    }
-    return true;
-}
 
 long long itf16Units(long double amount, int year)
 {
@@ -445,10 +435,11 @@ void Itf16Run::pass(int passNo)
         bool pptKnown = false;
     };
     std::vector<Emp> emps;
+    const std::map<QString, QString> pmasterPpt = payMasterPayPoints(db_, o_.comp);
     QSqlQuery q = db_.exec(sql, binds);
     auto t = [&](int i) { return q.value(i).toString().trimmed(); };
     while (q.next())
-        emps.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(10), t(11), t(12), t(13), t(14), t(15), t(16),
+        emps.push_back({numberText(q.value(0)), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(10), t(11), t(12), t(13), t(14), t(15), t(16),
                         t(17), q.value(8).toInt(), q.value(9).toInt(), q.value(18).toInt() > 0});
 
     for (const Emp& e : emps) {
@@ -528,8 +519,9 @@ void Itf16Run::pass(int passNo)
             if (gross > 0)
                 p.overallGross += gross;
         }
-        db_.exec(QStringLiteral("update qvpmaster set p5herenow = ? where p5comp = ? and p5number = ?"),
-                 {hereNow, o_.comp, e.number});
+        if (auto pm = pmasterPpt.find(e.number); pm != pmasterPpt.end())
+            db_.exec(QStringLiteral("update qvpmaster set p5herenow = ? where p5comp = ? and p5ppt = ? and p5number = ?"),
+                     {hereNow, o_.comp, pm->second, e.number});
         if (!hasData)
             continue;
 

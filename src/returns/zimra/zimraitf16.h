@@ -5,6 +5,8 @@
 // does not fit its field, or a character that code page 1252 lacks, is refused with the employee
 // and the field named (the file never holds a shifted line or a "?" standing for a letter).
 // Amounts are in cents (whole units before 2009), twelve digits, a negative amount as zeros.
+#include "returns/zimra/zimrafiles.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -66,9 +68,6 @@ int p6YearCode(int year, int semester, int pass, const QString& zwgColumn);
 // return), cut to 25 characters, blanks at its end and every "/" dropped.
 QString itf16FileName(const QString& companyCode, const QString& pptCode, const QString& name, int year,
                       bool twoSemesters, int semester, const QString& periodMode, int pass);
-
-// True when every character of the text has a code page 1252 byte.
-bool fitsCp1252(const QString& text);
 
 } // namespace qv::zimra
 

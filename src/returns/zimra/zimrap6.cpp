@@ -1,6 +1,7 @@
 #include "returns/zimra/zimrap6.h"
 
 #include "common/formatting.h"
+#include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
 
@@ -230,6 +231,18 @@ P6Result buildP6Certificates(Database& db, const P6Options& o)
     }
     r.ok = true;
     return r;
+}
+
+void markP6PayPoints(Database& db, const QString& comp)
+{
+    RunTransaction tx(db);
+    db.exec(QStringLiteral("update qvppt set p1print = case when exists (select 1 from qvp6 where p8comp = p1comp and "
+                           "p8ppt = p1ppt) then 'Y' else 'N' end where p1comp = ?"),
+            {comp});
+    db.exec(QStringLiteral("update qvppt set p1bpno = (select c2zimraclientno from qvcompany where c2comp = ?) "
+                           "where p1comp = ? and replace(coalesce(p1bpno, ''), ' ', '') = ''"),
+            {comp, comp});
+    tx.commit();
 }
 
 } // namespace qv::zimra

@@ -41,4 +41,9 @@ struct P6Result {
 
 P6Result buildP6Certificates(Database& db, const P6Options& options);
 
+// The pay points' P6 marks, in one transaction: QVPPT p1print "Y" for a pay point of this company
+// with any QVP6 row, else "N"; a p1bpno that is blank becomes the company's ZIMRA client number
+// (QVCOMPANY c2zimraclientno). A failure is thrown (DbError) and keeps nothing.
+void markP6PayPoints(Database& db, const QString& comp);
+
 } // namespace qv::zimra

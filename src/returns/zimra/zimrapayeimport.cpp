@@ -114,7 +114,7 @@ PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& o)
             return r;
         RunTransaction tx(db);
         if (o.removeExisting)
-            db.exec(QStringLiteral("update qvmoney set m2zwgadjust = 0, m2usdadjust = 0 where m2comp = ?"), {o.comp});
+            n686resetadjustments(db, o.comp);
         for (const Line& l : lines) {
             QSqlQuery u = db.exec(QStringLiteral("update qvmoney set m2zwgadjust = ?, m2usdadjust = ? where m2comp = ? and "
                                                  "m2number = ?"),
@@ -129,6 +129,12 @@ PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& o)
     }
     r.ok = true;
     return r;
+}
+
+void n686resetadjustments(Database& db, const QString& comp)
+{
+    db.exec(QStringLiteral("update qvmoney set m2zwgadjust = 0 where m2comp = ?"), {comp});
+    db.exec(QStringLiteral("update qvmoney set m2usdadjust = 0 where m2comp = ?"), {comp});
 }
 
 PayeImportResult importTins(Database& db, const TinImportOptions& o)

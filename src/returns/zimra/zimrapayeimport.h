@@ -35,6 +35,12 @@ struct PayeImportResult {
 
 PayeImportResult importZimraPaye(Database& db, const PayeImportOptions& options);
 
+// This company's PAYE adjustments cleared: QVMONEY m2zwgadjust, then m2usdadjust, to 0 (two
+// statements, no message; the other companies' rows untouched). The import above runs it inside
+// its transaction, once the whole file has been checked and only with "Remove Existing Amounts"
+// "Yes", so a refused file or a failed write leaves every adjustment as it was.
+void n686resetadjustments(Database& db, const QString& comp);
+
 // The import of ZIMRA's calculated PAYE (report 16): ZIMRA's workbook (or its CSV form) with a
 // heading row, then per row the TIN, (any), year, month name, PAYE US$, PAYE ZWG, AIDS levy US$
 // and AIDS levy ZWG (the ZWG columns only in a row of eight or more columns), into QVZIMRATAX,

@@ -1,5 +1,7 @@
 #include "returns/zimra/zimraperiods.h"
 
+#include "common/amounts.h"
+#include "common/release.h"
 #include "db/database.h"
 
 #include <QSqlQuery>
@@ -10,9 +12,10 @@ namespace qv::zimra {
 std::vector<YearPeriod> readYearPeriods(Database& db, const QString& comp, int year, const QString& companyMode, int count)
 {
     std::vector<YearPeriod> periods(size_t(std::max(count, 0)), YearPeriod{companyMode, QString(), 1.0});
-    QSqlQuery q = db.exec(QStringLiteral("select c7period, c7usenostra, c7usdlrate from qvcotots where c7comp = ? and "
-                                         "c7ppt = '999' and c7taxyear = ?"),
+    QSqlQuery q = db.exec(QStringLiteral("select c7period, c7usenostra, c7usdlrate, c7zigused from qvcotots where c7comp = ? "
+                                         "and c7ppt = '999' and c7taxyear = ?"),
                           {comp, year});
+    std::vector<bool> hasRow(periods.size(), false);
     while (q.next()) {
         const int p = q.value(0).toInt();
         if (p < 0 || p >= count)
@@ -21,6 +24,15 @@ std::vector<YearPeriod> readYearPeriods(Database& db, const QString& comp, int y
         if (!letter.isEmpty())
             periods[size_t(p)].letter = letter;
         periods[size_t(p)].usdlrate = q.value(2).toString().trimmed();
+        const QString zig = q.value(3).toString().trimmed();
+        periods[size_t(p)].preZig = year == 2024 && (zig.isEmpty() || zig == QLatin1String("N"));
+        hasRow[size_t(p)] = true;
+    }
+    if (year == 2024) {
+        const bool keptOnZwl = isPreZigCompany(comp);
+        for (int p = 1; p <= 3 && p < count; ++p)
+            if (!hasRow[size_t(p)] || keptOnZwl)
+                periods[size_t(p)].preZig = true;
     }
     QSqlQuery r = db.exec(QStringLiteral("select c3period, c3crossrate, c3currency from qvcodates where c3comp = ? and "
                                          "c3year = ?"),
@@ -33,6 +45,36 @@ std::vector<YearPeriod> readYearPeriods(Database& db, const QString& comp, int y
         periods[size_t(p)].rate = (r.value(2).toString().trimmed().isEmpty() || rate <= 0) ? 1.0 : rate;
     }
     return periods;
+}
+
+long double zwlToZig(long double amount) { return b10cents(amount / 2498.7242L); }
+
+bool restatedInZig(const YearPeriod& period, bool allowance, const QString& type, int code, const QString& usdFlag)
+{
+    if (!period.preZig)
+        return false;
+    const QString& l = period.letter;
+    if (allowance && type == QLatin1String("C") && l != QLatin1String("A"))
+        return code < 221 && period.usdlrate != QLatin1String("U");
+    return l == QLatin1String("N")
+           || (usdFlag != QLatin1String("Y") && (l == QLatin1String("E") || l == QLatin1String("C")));
+}
+
+QString numberText(const QVariant& v)
+{
+    QString t = v.toString();
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t;
+}
+
+std::map<QString, QString> payMasterPayPoints(Database& db, const QString& comp)
+{
+    std::map<QString, QString> out;
+    QSqlQuery q = db.exec(QStringLiteral("select p5number, p5ppt from qvpmaster where p5comp = ?"), {comp});
+    while (q.next())
+        out[numberText(q.value(0))] = q.value(1).toString();
+    return out;
 }
 
 } // namespace qv::zimra

@@ -1,8 +1,10 @@
 #include "returns/zimra/zimratarms.h"
+#include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
 #include "common/amounts.h"
 #include "common/formatting.h"
+#include "common/runtransaction.h"
 #include "db/database.h"
 #include "db/dberror.h"
 #include "employees/employeenames.h"
@@ -103,23 +105,24 @@ void addByMode(Pair& p, const QString& mode, long double whole, long double usdP
     }
 }
 
-QByteArray cell(const QString& text)
-{
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))) {
-        QString q = text;
-        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        return rep::toCp1252(QLatin1Char('"') + q + QLatin1Char('"'));
-    }
-    return rep::toCp1252(text);
-}
+QByteArray cell(const QString& text) { return csvCell(text); }
 
 QString amountText(long double v) { return formatFloat(b10cents(v), QStringLiteral("##0.00")); }
 
 QDate dmy(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy")); }
 
+// One employee of the Original TaRMS Export, as stored in his pay-master row.
+struct OriginalRecord {
+    QString number, ppt, tin, id, name;
+    Amounts a{};
+};
+
 class TarmsRun {
 public:
-    TarmsRun(Database& db, const TarmsOptions& o, Progress* p) : db_(db), o_(o), progress_(p) {}
+    TarmsRun(Database& db, const TarmsOptions& o, Progress* p, std::vector<OriginalRecord>* originals = nullptr)
+        : db_(db), o_(o), progress_(p), originals_(originals)
+    {
+    }
     QByteArray text(TarmsResult& result);
 
 private:
@@ -139,6 +142,7 @@ private:
     Progress* progress_;
     std::array<PeriodInfo, kPeriods> periods_{};
     std::map<int, AllowCode> allow_;
+    std::vector<OriginalRecord>* originals_;  // the Original TaRMS Export: records instead of lines
 };
 
 void TarmsRun::readPeriods()
@@ -224,7 +228,7 @@ QByteArray TarmsRun::text(TarmsResult& result)
         QSqlQuery q = db_.exec(sql, binds);
         auto t = [&](int i) { return q.value(i).toString().trimmed(); };
         while (q.next())
-            emps.push_back({t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)});
+            emps.push_back({numberText(q.value(0)), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)});
     }
 
     QByteArray out = tarmsHeadingLine(o_.withIds, o_.checkVersion);
@@ -269,12 +273,31 @@ QByteArray TarmsRun::text(TarmsResult& result)
         // Period figures.
         bool anyPeriod = false;
         int lastPeriod = o_.currentPeriod;
+        // The period row's amounts by name: the statements below select exactly these columns
+        // (prefixed "t1" in the history, "m3" in the month to date), in this order, then the US$
+        // salary and the history's second pension term.
+        static const QStringList kAmountColumns{
+            QStringLiteral("netsal"),   QStringLiteral("shortdamt"), QStringLiteral("shortudamt"), QStringLiteral("pensione"),
+            QStringLiteral("penue"),    QStringLiteral("nssae"),     QStringLiteral("usdnssae"),   QStringLiteral("nece"),
+            QStringLiteral("usdnece"),  QStringLiteral("uunionb"),   QStringLiteral("zunionb"),    QStringLiteral("union"),
+            QStringLiteral("usdunion"), QStringLiteral("medaide"),   QStringLiteral("nstmedaide"), QStringLiteral("roundall"),
+            QStringLiteral("uroundall"), QStringLiteral("ussalary"), QStringLiteral("pension2e")};
+        auto columnList = [](const QString& prefix, const QString& usdSalary, bool pension2) {
+            QStringList cols;
+            for (const QString& c : kAmountColumns) {
+                if (c == QLatin1String("ussalary"))
+                    cols << usdSalary;
+                else if (c != QLatin1String("pension2e") || pension2)
+                    cols << prefix + c;
+            }
+            return cols.join(QStringLiteral(", "));
+        };
         auto periodAmounts = [&](const QString& mode, const QSqlQuery& q, bool current, long double pension2Extra,
                                  long double otherNec) {
-            auto v = [&](const char* name) { return (long double)q.value(QString::fromLatin1(name)).toDouble(); };
-            const QString prefix = current ? QStringLiteral("m3") : QStringLiteral("t1");
-            auto f = [&](const char* name) { return (long double)q.value(prefix + QString::fromLatin1(name)).toDouble(); };
-            const long double usdSalary = current ? v("m3nstsal") : v("t1nstsalary");
+            auto f = [&](const char* name) {
+                return (long double)q.value(int(kAmountColumns.indexOf(QLatin1String(name)))).toDouble();
+            };
+            const long double usdSalary = f("ussalary");
             addByMode(a[Regular], mode, f("netsal") - f("shortdamt"), usdSalary - f("shortudamt"), f("netsal") - f("shortdamt"));
             const long double pensionLocal = f("pensione") + (current ? pension2Extra : f("pension2e"));
             addByMode(a[Pension], mode, is(mode, "A") ? pensionLocal + f("penue") : pensionLocal, f("penue"), pensionLocal);
@@ -294,21 +317,25 @@ QByteArray TarmsRun::text(TarmsResult& result)
                 addByMode(a[NonTaxable], mode, f("roundall"), f("uroundall"), f("roundall"));
         };
         if (currentPath) {
-            QSqlQuery q = db_.exec(QStringLiteral("select * from qvmtd where m3comp = ? and m3number = ?"), {o_.comp, e.number});
+            QSqlQuery q = db_.exec(QStringLiteral("select ") + columnList(QStringLiteral("m3"), QStringLiteral("m3nstsal"), false)
+                                       + QStringLiteral(", m3othernec from qvmtd where m3comp = ? and m3number = ?"),
+                                   {o_.comp, e.number});
             if (q.next()) {
                 const long double gratuity =
                     db_.scalar(QStringLiteral("select m2gratuity from qvmoney where m2comp = ? and m2number = ?"),
                                {o_.comp, e.number})
                         .toDouble();
-                periodAmounts(period(o_.currentPeriod).mode, q, true, gratuity, q.value(QStringLiteral("m3othernec")).toDouble());
+                periodAmounts(period(o_.currentPeriod).mode, q, true, gratuity,
+                              q.value(int(kAmountColumns.size()) - 1).toDouble());
             }
             anyPeriod = true;
         } else {
-            QSqlQuery q = db_.exec(QStringLiteral("select * from qvtran where t1comp = ? and t1number = ? and t1year = ? and "
-                                                  "t1period >= ? and t1period <= ? order by t1period"),
+            QSqlQuery q = db_.exec(QStringLiteral("select ") + columnList(QStringLiteral("t1"), QStringLiteral("t1nstsalary"), true)
+                                       + QStringLiteral(", t1period from qvtran where t1comp = ? and t1number = ? and "
+                                                        "t1year = ? and t1period >= ? and t1period <= ? order by t1period"),
                                    {o_.comp, e.number, o_.year, o_.fromPeriod, o_.toPeriod});
             while (q.next()) {
-                lastPeriod = q.value(QStringLiteral("t1period")).toInt();
+                lastPeriod = q.value(int(kAmountColumns.size())).toInt();
                 periodAmounts(period(lastPeriod).mode, q, false, 0, 0);
                 anyPeriod = true;
             }
@@ -403,6 +430,11 @@ QByteArray TarmsRun::text(TarmsResult& result)
         full.replace(QLatin1Char(','), QLatin1Char(' '));
         QString name;
         a79capname(full, name, 30);
+        if (originals_) {
+            originals_->push_back({e.number, e.ppt, e.tin, e.id, name, a});
+            ++result.lines;
+            continue;
+        }
         QList<QByteArray> cells{cell(e.tin)};
         if (o_.withIds)
             cells << cell(e.id);
@@ -438,7 +470,7 @@ QByteArray tarmsHeadingLine(bool withIds, bool checkVersion)
 
 QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const QString& toPpt, bool wholePptRange,
                       int year, int fromPeriod, int toPeriod, bool twoCurrencies, bool withIds, bool fds,
-                      bool checkVersion)
+                      bool checkVersion, bool original)
 {
     QString name = companyCode.trimmed() + QStringLiteral(" TaRMS");
     if (!wholePptRange) {
@@ -452,7 +484,10 @@ QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const 
         name += QLatin1Char('-') + QString::number(toPeriod);
     if (twoCurrencies)
         name += QStringLiteral(" Z$ & US$");
-    name += withIds ? QStringLiteral(" with IDs") : QStringLiteral(" No IDs");
+    if (original)
+        name += withIds ? QStringLiteral(" with IDNos") : QStringLiteral(" No IDNos");
+    else
+        name += withIds ? QStringLiteral(" with IDs") : QStringLiteral(" No IDs");
     name += fds ? QStringLiteral(" FDS") : QStringLiteral(" Non-FDS");
     if (checkVersion)
         name += QStringLiteral(" EmpNo");
@@ -476,54 +511,138 @@ TarmsResult tarmsText(Database& db, const TarmsOptions& options, QByteArray& tex
     return r;
 }
 
+namespace {
+
+// The Original TaRMS Export's record: the fields of the pay-master row and the category pair
+// (1-based category, false US$ / true ZWG) each holds, in the order of the layout's columns.
+struct OriginalField {
+    const char* field;
+    int category;
+    bool zwg;
+};
+const OriginalField kOriginalFields[] = {
+    {"p5amt1", 1, false},    {"p5amt2", 1, true},     {"p5amt3", 3, false},    {"p5amt4", 3, true},
+    {"p5amt5", 4, false},    {"p5amt6", 4, true},     {"p5amt7", 5, false},    {"p5amt8", 5, true},
+    {"p5amt9", 6, false},    {"p5amt10", 6, true},    {"p5amt11", 7, false},   {"p5amt12", 7, true},
+    {"p5amt13", 8, false},   {"p5amt14", 8, true},    {"p5amt15", 9, false},   {"p5amt16", 9, true},
+    {"p5amt17", 10, false},  {"p5amt18", 10, true},   {"p5amt19", 11, false},  {"p5amt20", 11, true},
+    {"p5amt21", 12, false},  {"p5amt22", 12, true},   {"p5amt23", 13, false},  {"p5amt24", 13, true},
+    {"p5amt25", 14, false},  {"p5amt26", 14, true},   {"p5amt27", 15, false},  {"p5amt28", 15, true},
+    {"p5amt29", 17, false},  {"p5amt30", 17, true},   {"p5amt31", 18, false},  {"p5amt32", 18, true},
+    {"p5amt33", 19, false},  {"p5amt34", 19, true},   {"p5amt35", 20, false},  {"p6btotal1", 20, true},
+    {"p6btotal2", 21, false}, {"p6total1", 21, true}, {"p6total2", 22, false}, {"p5amt36", 22, true},
+    {"p5amt37", 23, false},  {"p5amt38", 23, true},   {"p5amt39", 24, false},  {"p5amt40", 24, true},
+};
+
+long double originalValue(const OriginalRecord& r, const OriginalField& f)
+{
+    // The regular earnings' two parts are stored together in p5amt1 and p5amt2 alike.
+    if (f.category == 1)
+        return r.a[1].usd + r.a[1].zwg;
+    return f.zwg ? r.a[size_t(f.category)].zwg : r.a[size_t(f.category)].usd;
+}
+
+QByteArray quotedRow(const QStringList& cells)
+{
+    QByteArray out;
+    for (int i = 0; i < cells.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"' + rep::toCp1252(cells[i]) + '"';
+    }
+    return out + "\r\n";
+}
+
+} // namespace
+
+QByteArray originalTarmsHeadingLines(const QString& companyName)
+{
+    QStringList heads{QStringLiteral("Ppt"), QStringLiteral("Emp No"), QStringLiteral("Tin No"), QStringLiteral("ID No"),
+                      QStringLiteral("Name"), QStringLiteral("Appt")};
+    for (const OriginalField& f : kOriginalFields)
+        heads << QString::number(f.category) + (f.zwg ? QStringLiteral(" ZWG") : QStringLiteral(" US$"));
+    return quotedRow({QStringLiteral("Toskane"), QStringLiteral("Tarms export"), companyName}) + quotedRow(heads);
+}
+
+TarmsResult runOriginalTarms(Database& db, const TarmsOptions& options, Progress* progress)
+{
+    TarmsResult r;
+    std::vector<OriginalRecord> records;
+    QByteArray out;
+    try {
+        RunTransaction tx(db);
+        (void)TarmsRun(db, options, progress, &records).text(r);
+        // This company's run marks are cleared; each listed employee's row holds his record.
+        db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N' where p5comp = ?"), {options.comp});
+        QString sets = QStringLiteral("p5fmedaid = 'Y', p5fullname = ?, p5tinno = ?, p5idno = ?");
+        for (const OriginalField& f : kOriginalFields)
+            sets += QStringLiteral(", ") + QString::fromLatin1(f.field) + QStringLiteral(" = ?");
+        const QString companyName =
+            db.scalar(QStringLiteral("select c2name from qvcompany where c2comp = ?"), {options.comp}).toString().trimmed();
+        out = originalTarmsHeadingLines(companyName);
+        const std::map<QString, QString> pmasterPpt = payMasterPayPoints(db, options.comp);
+        for (const OriginalRecord& rec : records) {
+            QVariantList binds{rec.name.left(40), rec.tin, rec.id};
+            for (const OriginalField& f : kOriginalFields)
+                binds << double(b10cents(originalValue(rec, f)));
+            // His pay-master row by its whole key (made when he has none).
+            QString ppt = rec.ppt;
+            const auto pm = pmasterPpt.find(rec.number);
+            if (pm != pmasterPpt.end())
+                ppt = pm->second;
+            const QVariantList where{options.comp, ppt, rec.number};
+            try {
+                if (pm == pmasterPpt.end())
+                    db.exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values (?, ?, ?)"), where);
+                db.exec(QStringLiteral("update qvpmaster set ") + sets
+                            + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"),
+                        binds + where);
+            } catch (const DbError& e) {
+                throw DbError(QStringLiteral("TaRMS File Posting error Employee Number ") + rec.number + QLatin1Char(' ')
+                              + e.message());
+            }
+            const QString appt = db.scalar(QStringLiteral("select p5appt from qvpmaster where p5comp = ? and p5ppt = ? and "
+                                                          "p5number = ?"),
+                                           where)
+                                     .toString()
+                                     .trimmed();
+            QStringList cells{rec.ppt, rec.number, rec.tin, rec.id, rec.name, appt};
+            for (const OriginalField& f : kOriginalFields)
+                cells << amountText(originalValue(rec, f));
+            for (const QString& t : {rec.tin, rec.id, rec.name})
+                if (!fitsCp1252(t))
+                    throw DbError(QStringLiteral("Employee ") + rec.number + QStringLiteral(": \"") + t
+                                  + QStringLiteral("\" holds a character that the file cannot carry"));
+            out += quotedRow(cells);
+        }
+        tx.commit();
+    } catch (const DbError& e) {
+        r.failure = e.message();
+        r.lines = 0;
+        return r;
+    } catch (const std::exception& e) {
+        r.failure = failureCause(e);
+        r.lines = 0;
+        return r;
+    }
+    QSaveFile f(options.csvPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
+        r.failure = QStringLiteral("Could not write ") + options.csvPath + QStringLiteral(": ") + f.errorString();
+        return r;
+    }
+    r.workbook = options.csvPath;
+    r.ok = true;
+    return r;
+}
+
 TarmsResult runTarms(Database& db, const TarmsOptions& options, Progress* progress)
 {
-    // The template is read first: an unreadable one stops the run before anything is written.
-    Workbook templ;
-    if (!options.checkVersion) {
-        QString error;
-        if (!readXlsx(options.templatePath, templ, &error) || templ.sheets.empty()) {
-            TarmsResult r;
-            r.failure = QStringLiteral("The template ") + options.templatePath + QStringLiteral(" could not be read: ")
-                        + (error.isEmpty() ? QStringLiteral("it has no sheet") : error);
-            return r;
-        }
-    }
     QByteArray text;
     TarmsResult r = tarmsText(db, options, text, progress);
     if (!r.ok)
         return r;
-    r.ok = false;
-    const QString xlsx = changeFileExt(options.csvPath, QStringLiteral(".xlsx"));
-    QSaveFile f(options.csvPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        r.failure = QStringLiteral("Could not write ") + options.csvPath;
-        return r;
-    }
-    QString error;
-    Workbook book;
-    if (!csvToXlsx(options.csvPath, xlsx, &error) || !readXlsx(xlsx, book, &error) || book.sheets.empty()) {
-        QFile::remove(options.csvPath);
-        QFile::remove(xlsx);
-        r.failure = QStringLiteral("Error converting to xlsx: ") + error;
-        return r;
-    }
-    if (!options.checkVersion) {
-        const Worksheet& t = templ.sheets.front();
-        Worksheet& s = book.sheets.front();
-        for (int c = 1; c <= t.columnCount(); ++c)
-            s.setCell(1, c, t.cell(1, c));
-        if (!writeXlsx(xlsx, book, &error)) {
-            QFile::remove(options.csvPath);
-            QFile::remove(xlsx);
-            r.failure = QStringLiteral("Error copying columns: ") + error;
-            return r;
-        }
-    }
-    // The text goes only once its workbook is in place.
-    QFile::remove(options.csvPath);
-    r.workbook = xlsx;
-    r.ok = true;
+    r.failure = deliverWorkbook(text, options.csvPath, options.checkVersion ? QString() : options.templatePath, &r.workbook);
+    r.ok = r.failure.isEmpty();
     return r;
 }
 

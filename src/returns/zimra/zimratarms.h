@@ -51,13 +51,25 @@ TarmsResult runTarms(Database& db, const TarmsOptions& options, Progress* progre
 // The text alone (the lines before the workbook is made), for the caller that wants it as is.
 TarmsResult tarmsText(Database& db, const TarmsOptions& options, QByteArray& text, Progress* progress = nullptr);
 
+// The Original TaRMS Export: the same amounts per employee, stored in his pay-master row (QVPMASTER
+// p5amt1 .. p5amt40, p6btotal1/2, p6total1/2 by category, p5fullname, p5tinno, p5idno, the run
+// mark p5fmedaid "Y"; this company's other rows unmarked) in one transaction, then listed in the
+// report engine's spreadsheet form (every cell quoted, code page 1252, CR LF): the title line
+// "Toskane", "Tarms export" and the company's name, a heading line, and per employee pay point,
+// number, TIN, ID number, name, appointment and the 44 stored amounts in the layout's order.
+// The file (options.csvPath, returned as `workbook`) is written only after the commit; a failure
+// keeps nothing.
+TarmsResult runOriginalTarms(Database& db, const TarmsOptions& options, Progress* progress = nullptr);
+// Its title and heading lines.
+QByteArray originalTarmsHeadingLines(const QString& companyName);
+
 // The heading line, with its CR LF.
 QByteArray tarmsHeadingLine(bool withIds, bool checkVersion);
 
 // The file name without folder: "<code> TaRMS[ Ppts a to b| Ppt a] <year> Per f[-t][ Z$ & US$]
-// with IDs|No IDs FDS|Non-FDS[ EmpNo].csv".
+// with IDs|No IDs FDS|Non-FDS[ EmpNo].csv" (" with IDNos" / " No IDNos" for the Original export).
 QString tarmsFileName(const QString& companyCode, const QString& fromPpt, const QString& toPpt, bool wholePptRange,
                       int year, int fromPeriod, int toPeriod, bool twoCurrencies, bool withIds, bool fds,
-                      bool checkVersion);
+                      bool checkVersion, bool original = false);
 
 } // namespace qv::zimra

@@ -3,6 +3,8 @@
 
 #include "common/amounts.h"
 #include "common/currency.h"
+#include "common/dates.h"
+#include "common/startup.h"
 #include "common/formatting.h"
 #include "common/runtransaction.h"
 #include "db/database.h"
@@ -68,6 +70,9 @@ struct PeriodInfo {
     QString letter;     // c7usenostra (company mode when empty)
     QString usdlrate;   // c7usdlrate
     double rate = 1.0;  // c3crossrate
+    int month = 0;      // c3month, the calendar month of the pay date
+    int sem = 0;        // c3sem
+    bool preZig = false;  // 2024: still paid in ZWL
 };
 
 struct CodeInfo {
@@ -99,6 +104,16 @@ private:
     void readPeriods();
     void readCodes();
     void readControlFlags();
+    Buckets ytdCredits(const QString& number) const;
+    // A 2024 line of a period still paid in ZWL restated in ZiG (else the amount as it is).
+    long double inZig(int period, bool allowance, const QString& type, int code, const QString& flag,
+                      long double amount) const
+    {
+        const PeriodInfo& p = periods_[size_t(period)];
+        return restatedInZig(YearPeriod{p.letter, p.usdlrate, p.rate, p.preZig}, allowance, type, code, flag)
+                   ? zwlToZig(amount)
+                   : amount;
+    }
     void stepEmployee(const QString& number, const QString& ppt, const QString& surname, const QString& first);
     void addAllowance(const AllowRow& r, const QString& flag, Sides& emp, Sides& ppt);
     void addDeduction(int code, int period, long double amount, const QString& flag, bool usdPeriod, Sides& emp,
@@ -124,6 +139,8 @@ private:
     Sides company_;
     bool single_ = false;
     int usdAllowFrom_ = 220;  // allowance codes above it are US$ codes
+    int lastUpdated_ = 0;     // the year's last updated period
+    std::map<QString, QString> pmasterPpt_;  // the pay-master rows' pay points by employee
     QByteArray csv_;
 
     // The employee in hand.
@@ -283,7 +300,21 @@ void YtdTotalsRun::readPeriods()
 {
     const std::vector<YearPeriod> year = readYearPeriods(db_, o_.comp, o_.year, o_.companyMode, kPeriods);
     for (int p = 0; p < kPeriods; ++p)
-        periods_[size_t(p)] = PeriodInfo{year[size_t(p)].letter, year[size_t(p)].usdlrate, year[size_t(p)].rate};
+        periods_[size_t(p)] =
+            PeriodInfo{year[size_t(p)].letter, year[size_t(p)].usdlrate, year[size_t(p)].rate, 0, 0, year[size_t(p)].preZig};
+    QSqlQuery cal = db_.exec(QStringLiteral("select c3period, c3month, c3sem from qvcodates where c3comp = ? and c3year = ?"),
+                             {o_.comp, o_.year});
+    while (cal.next()) {
+        const int p = cal.value(0).toInt();
+        if (p < 0 || p >= kPeriods)
+            continue;
+        periods_[size_t(p)].month = cal.value(1).toInt();
+        periods_[size_t(p)].sem = cal.value(2).toString().trimmed().toInt();
+    }
+    lastUpdated_ = db_.scalar(QStringLiteral("select max(c7period) from qvcotots where c7comp = ? and c7ppt = ? and "
+                                             "c7taxyear = ?"),
+                              {o_.comp, kCompany, o_.year})
+                       .toInt();
     QString mode;
     for (int p = std::max(o_.fromPeriod, 0); p <= o_.toPeriod && p < kPeriods; ++p)
         mode = nextPeriodMode(mode, periods_[size_t(p)].letter);
@@ -333,6 +364,81 @@ void YtdTotalsRun::readControlFlags()
     }
 }
 
+// The tax credits of an employee over 55 at 31 December of the tax year, blind or disabled: one
+// credit for each of the three that applies. Local credits go to bucket 1 and US$ credits to
+// bucket 4; a single-currency view keeps its own currency's credits in bucket 1.
+//  - Before 2024: the run's credits once (37,500 local and 75 US$).
+//  - From 2024, over the whole year so far (period 1 to the last updated period) or for a company
+//    that does not pay monthly: the year's updated periods, one credit per calendar month (its
+//    first period) when the company does not pay monthly; a US$ or mixed period gives 75 US$, a
+//    ZWG-only period 75 at its rate, or in 2024's semester 1 37,500 at the fixed ZiG rate.
+//  - From 2024 over part of the year: each chosen period 37,500 when semester 1 alone is chosen,
+//    75 US$ when semester 2 is, else 75 at the period's rate.
+Buckets YtdTotalsRun::ytdCredits(const QString& number) const
+{
+    constexpr long double kLocalCredit = 37500, kUsdCredit = 75;
+    QSqlQuery q = db_.exec(QStringLiteral("select m.m1blind, m.m1disabled, d.d3birth from qvmaster m left join qvdates d "
+                                          "on d.d3comp = m.m1comp and d.d3number = m.m1number "
+                                          "where m.m1comp = ? and m.m1number = ?"),
+                           {o_.comp, number});
+    if (!q.next())
+        return {};
+    int reasons = 0;
+    if (q.value(0).toString().trimmed() == QLatin1String("Y"))
+        ++reasons;
+    if (q.value(1).toString().trimmed() == QLatin1String("Y"))
+        ++reasons;
+    const QDate birth = shortTextToDate(q.value(2).toString().trimmed());
+    if (birth.isValid() && wholeYears(birth.year(), birth.month(), birth.day(), o_.year, 12, 31) > 55)
+        ++reasons;
+    if (reasons == 0)
+        return {};
+
+    long double local = 0, usd = 0;
+    if (o_.year < 2024) {
+        local = kLocalCredit;
+        usd = kUsdCredit;
+    } else if ((!o_.semesterFilter && o_.fromPeriod <= 1 && o_.toPeriod >= lastUpdated_) || !o_.paysMonthly) {
+        std::vector<int> months;
+        for (int p = 1; p <= lastUpdated_ && p < kPeriods; ++p) {
+            const PeriodInfo& per = periods_[size_t(p)];
+            if (!o_.paysMonthly) {
+                if (std::find(months.begin(), months.end(), per.month) != months.end())
+                    continue;
+                months.push_back(per.month);
+            }
+            if (!is(per.letter, "N"))
+                usd += kUsdCredit;
+            else if (o_.year == 2024 && per.sem == 1)
+                local += b10cents(kLocalCredit / (long double)kDefaultZigRate);
+            else
+                local += b04nstamt(kUsdCredit, per.rate);
+        }
+    } else {
+        for (int p = 1; p < kPeriods; ++p) {
+            const PeriodInfo& per = periods_[size_t(p)];
+            if (o_.semesterFilter ? per.sem != o_.semester : (p < o_.fromPeriod || p > o_.toPeriod))
+                continue;
+            if (o_.semester == 1)
+                local += kLocalCredit;
+            else if (o_.semester == 2)
+                usd += kUsdCredit;
+            else
+                local += b04nstamt(kUsdCredit, per.rate);
+        }
+    }
+    Buckets b{};
+    if (is(result_.viewMode, "A"))
+        b[JustZwg] = usd * reasons;
+    else if (is(result_.viewMode, "N"))
+        b[JustZwg] = local * reasons;
+    else {
+        b[JustZwg] = local * reasons;
+        b[JustUsd] = usd * reasons;
+    }
+    return b;
+}
+
 QString YtdTotalsRun::allowDesc(int code) const
 {
     if (code == 0)
@@ -380,7 +486,7 @@ void YtdTotalsRun::addAllowance(const AllowRow& r, const QString& flag, Sides& e
     in.q1flag91 = o_.q1flag91;
     in.q1flag93 = o_.q1flag93;
     in.usdAllowFrom = usdAllowFrom_;
-    in.amount = r.amount;
+    in.amount = inZig(r.period, true, info.type, r.code, flag, r.amount);
     in.rate = periods_[size_t(r.period)].rate;
     const Buckets b = bucketsOf(in);
     const int code = is(info.type, "N") ? kNonTax : r.code;
@@ -418,7 +524,7 @@ void YtdTotalsRun::addDeduction(int code, int period, long double amount, const 
     in.employeePeriodUsd = usdPeriod;
     in.q1flag91 = o_.q1flag91;
     in.q1flag93 = o_.q1flag93;
-    in.amount = amount;
+    in.amount = inZig(period, false, QString(), code, flag, amount);
     in.rate = periods_[size_t(period)].rate;
     const Buckets b = bucketsOf(in);
     const QString type = dednCodes_.count(code) ? dednCodes_.at(code).type : QString();
@@ -654,8 +760,10 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
         if (okYear && endYear > 1900 && endYear <= o_.year)
             note = QStringLiteral(" End Date ") + end;
     }
-    db_.exec(QStringLiteral("update qvpmaster set p5field1 = ?, p5fmedaid = 'Y' where p5comp = ? and p5number = ?"),
-             {note, o_.comp, number});
+    if (auto pm = pmasterPpt_.find(number); pm != pmasterPpt_.end())
+        db_.exec(QStringLiteral("update qvpmaster set p5field1 = ?, p5fmedaid = 'Y' where p5comp = ? and p5ppt = ? and "
+                                "p5number = ?"),
+                 {note, o_.comp, pm->second, number});
     db_.exec(QStringLiteral("update qvmaster set m1zperiods = ?, m1uperiods = ? where m1comp = ? and m1number = ?"),
              {counts_.zwgOnly, counts_.mixed, o_.comp, number});
 
@@ -671,7 +779,9 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
     add(grossBen, emp.allow.amounts[kBenefits]);
     Buckets netBen = net;
     add(netBen, emp.allow.amounts[kBenefits]);
+    const Buckets credits = ytdCredits(number);
     for (Sides* s : {&pptSides, &company_}) {
+        add(s->allow.amounts[kCredits], credits);
         add(s->dedn.amounts[kGross], net);
         add(s->allow.amounts[kGrossBen], grossBen);
         add(s->dedn.amounts[kGrossBen], netBen);
@@ -684,7 +794,6 @@ void YtdTotalsRun::stepEmployee(const QString& number, const QString& ppt, const
         writeTotalsLine(number, ppt, 101, kBenefits, emp.allow.amounts[kBenefits], -1, Buckets{}, 0);
     if (anyBenefit || o_.spreadsheet)
         writeTotalsLine(number, ppt, 104, kGrossBen, grossBen, kGrossBen, netBen, 0);
-    const Buckets credits{};  // tax credits are not part of this run's figures
     if (nonZero(credits) || nonZero(medExp))
         writeTotalsLine(number, ppt, 105, kCredits, credits, kCredits, medExp, 0);
 
@@ -804,6 +913,7 @@ YtdTotalsResult YtdTotalsRun::run()
         db_.exec(QStringLiteral("delete from qvdedp where d4comp = ?"), {o_.comp});
         db_.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N', p6print = 'N' where p5comp = ?"), {o_.comp});
 
+        pmasterPpt_ = payMasterPayPoints(db_, o_.comp);
         QSqlQuery pq = db_.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {o_.comp});
         while (pq.next())
             pptList_.push_back(pq.value(0).toString().trimmed());
@@ -833,7 +943,7 @@ YtdTotalsResult YtdTotalsRun::run()
         std::vector<Emp> employees;
         QSqlQuery eq = db_.exec(sql, binds);
         while (eq.next())
-            employees.push_back({eq.value(0).toString().trimmed(), eq.value(1).toString().trimmed(),
+            employees.push_back({numberText(eq.value(0)), eq.value(1).toString().trimmed(),
                                  eq.value(2).toString().trimmed(), eq.value(3).toString().trimmed().left(20)});
         for (const Emp& e : employees) {
             if (std::find(pptList_.begin(), pptList_.end(), e.ppt) == pptList_.end())
@@ -845,6 +955,14 @@ YtdTotalsResult YtdTotalsRun::run()
                 progress_->breathe();
         }
         writePayPointTotals();
+        if (!o_.readyMark.isEmpty()) {
+            db_.exec(QStringLiteral("update qvquest set q1flag52 = ? where q1comp = ? and q1seq = '0'"), {o_.readyMark, o_.comp});
+            try {
+                db_.exec(QStringLiteral("update qvparam set p7taxyear = ? where p7comp = ?"), {o_.year, o_.comp});
+            } catch (const DbError& e) {
+                fail(QStringLiteral("qvparam Posting Error Year ") + QString::number(o_.year) + QLatin1Char(' ') + e.message());
+            }
+        }
         tx.commit();
     } catch (const DbError& e) {
         result_.failure = e.message();

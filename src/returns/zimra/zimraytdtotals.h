@@ -1,11 +1,12 @@
 #pragma once
 // The Complete YTD Totals run (report 2 of the YTD Reports screen): for each employee of the
 // ranges every allowance and deduction code of the chosen periods of the tax year, split into the
-// four currency buckets, with his total lines, medical expenses and the pay-point and company
+// four currency buckets, with his total lines, medical expenses, tax credits and the pay-point and company
 // totals. It fills the work tables QVYTDTOTALS (one row per printed line of an employee), QVALLP
 // and QVDEDP (employee "99999" rows per pay point and for the company as pay point "999"), the
 // employees' period counts (m1zperiods, m1uperiods) and the pay-master run marks (p5fmedaid "Y",
-// p5field1 the end-date note), all in one transaction; the spreadsheet text (one line per employee)
+// p5field1 the end-date note) and, for a printed run, the ready mark and tax year, all in one
+// transaction; the spreadsheet text (one line per employee)
 // is written only after that commit, in place of an older file of the same name.
 //
 // The run is a function of its options: it reads the company's period letters (QVCOTOTS
@@ -40,6 +41,9 @@ struct YtdTotalsOptions {
     bool paysMonthly = true;      // c2paid "M"
     bool spreadsheet = false;     // the "E" output: the per-employee text file
     QString csvPath;              // where that file goes (written after the commit)
+    // The printed run: the final-FDS-ready mark (QVQUEST q1flag52 of the settings row "0") set to
+    // it and QVPARAM p7taxyear to the year, in the run's transaction. Empty leaves both.
+    QString readyMark;
 };
 
 struct YtdTotalsResult {

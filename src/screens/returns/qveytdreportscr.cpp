@@ -9,7 +9,10 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "reports/reportoutput.h"
+#include "reports/ytdtotalslayout.h"
 #include "platform/folders.h"
+#include "returns/zimra/zimradetails.h"
 #include "returns/zimra/zimrapayeimport.h"
 #include "returns/zimra/zimratarms.h"
 #include "returns/zimra/zimratins.h"
@@ -19,6 +22,7 @@
 #include "screens/returns/qvqpp6scr.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -230,7 +234,13 @@ void Tqveytdreport::FormActivate()
     }
     for (QComboBox* box : {cmbempno, cmbtemplate, cmbnonfds})
         box->setVisible(tarms);
-    const bool payeImport = c.reportno == 13 || c.reportno == 15 || c.reportno == 16;
+    if (c.reportno == 11 || c.reportno == 14) {
+        setWindowTitle(c.reportno == 11 ? QStringLiteral("TaRMS Employee Details Export") : QStringLiteral("Tin Number Template"));
+        cmbempno->setVisible(true);
+    }
+    if (c.reportno == 12)
+        setWindowTitle(QStringLiteral("Read Zimra Tin Numbers"));
+    const bool payeImport = c.reportno == 12 || c.reportno == 13 || c.reportno == 15 || c.reportno == 16;
     if (c.reportno == 16)
         setWindowTitle(QStringLiteral("Import Zimras Calculated PAYE"));
     if (c.reportno == 13) {
@@ -259,7 +269,9 @@ void Tqveytdreport::FillListViewWithFiles()
 {
     ListView1->clear();
     const QFileInfoList files =
-        QDir(ctx().csvfolder).entryInfoList({ctx().reportno == 16 ? QStringLiteral("*.xlsx") : QStringLiteral("*.csv")},
+        QDir(ctx().csvfolder).entryInfoList(ctx().reportno == 12   ? QStringList{QStringLiteral("*.xlsx"), QStringLiteral("*.csv")}
+                                            : ctx().reportno == 16 ? QStringList{QStringLiteral("*.xlsx")}
+                                                                   : QStringList{QStringLiteral("*.csv")},
                                             QDir::Files, QDir::Time);
     for (const QFileInfo& f : files) {
         auto* item = new QListWidgetItem(f.fileName() + QStringLiteral("  ")
@@ -275,23 +287,30 @@ void Tqveytdreport::ListView1Click()
     if (!item)
         return;
     importpath_ = item->data(Qt::UserRole).toString();
-    edtfilename->setText(importpath_);
+    if (ctx().reportno != 12)  // report 12 writes its own file under the name shown
+        edtfilename->setText(importpath_);
 }
 
 void Tqveytdreport::btnreadClick()
 {
     const int reportno = ctx().reportno;
-    if (running_ || (reportno != 13 && reportno != 15 && reportno != 16))
+    if (running_ || (reportno != 12 && reportno != 13 && reportno != 15 && reportno != 16))
         return;
     if (importpath_.isEmpty() || !QFileInfo::exists(importpath_)) {
         dialogs().message(QStringLiteral("Please choose the file to import"));
         return;
     }
-    const QString kind = reportno == 13   ? QStringLiteral("Tin Number spreadsheet")
+    const QString kind = reportno == 12   ? QStringLiteral("Zimra Tin Numbers")
+                         : reportno == 13 ? QStringLiteral("Tin Number spreadsheet")
                          : reportno == 15 ? QStringLiteral("Zimra PAYE Amounts")
                                           : QStringLiteral("Import Zimra PAYE Amounts from Employee Earnings File");
     if (!dialogs().confirm(QStringLiteral("You are about to Import ") + kind + QStringLiteral(" from ") + importpath_))
         return;
+    if (reportno == 12) {
+        if (runlists())
+            accept();
+        return;
+    }
     running_ = true;
     zimra::PayeImportResult r;
     if (reportno == 15) {
@@ -395,16 +414,25 @@ void Tqveytdreport::makefilename()
         const QString name = zimra::tarmsFileName(c.c2comp, QString(), QString(), true, c.viewyear, fromperiod_, toperiod_,
                                                   c.mixedcurrency, cmbtemplate->currentText() == QLatin1String("Yes"),
                                                   cmbnonfds->currentText() != QLatin1String("Non-FDS"),
-                                                  cmbempno->currentText() == QLatin1String("Yes"));
+                                                  cmbempno->currentText() == QLatin1String("Yes"),
+                                                  c.ytdexportflag == QLatin1String("Y"));
         edtfilename->setText(name.chopped(4));
         edtfolder->setText(c.csvfolder);
         return;
     }
     const ReportName* n = nameOf(c.reportno);
     QString name = c.c2comp.trimmed() + QLatin1Char(' ') + (n ? QString::fromLatin1(n->shortName) : QString());
-    name += QLatin1Char(' ') + QString::number(c.viewyear) + QStringLiteral(" Per ") + QString::number(fromperiod_);
-    if (toperiod_ != fromperiod_)
-        name += QLatin1Char('-') + QString::number(toperiod_);
+    if (c.reportno == 11 || c.reportno == 12 || c.reportno == 14) {
+        // the current pay date as ddmmyy
+        const QStringList d = c.c2paydate.trimmed().split(QLatin1Char('/'));
+        name += QStringLiteral(" -  ") + (d.size() == 3 ? d[0] + d[1] + d[2].right(2) : QString());
+        if (c.reportno == 11 && cmbempno->currentText() == QLatin1String("Yes"))
+            name += QStringLiteral(" EmpNo");
+    } else {
+        name += QLatin1Char(' ') + QString::number(c.viewyear) + QStringLiteral(" Per ") + QString::number(fromperiod_);
+        if (toperiod_ != fromperiod_)
+            name += QLatin1Char('-') + QString::number(toperiod_);
+    }
     const QString sem = cmbsem->currentText();
     if (c.reportno == 2 && cmbrange->currentText() == QLatin1String("Yes")
         && (sem == QLatin1String("1") || sem == QLatin1String("2")))
@@ -437,20 +465,90 @@ void Tqveytdreport::cmbshorttimeChange() { makefilename(); }
 
 void Tqveytdreport::btnpreviewClick()
 {
-    dialogs().message(notInThisVersionText(ctx().reportno));
+    if (running_)
+        return;
+    if (ctx().reportno != 2) {
+        dialogs().message(notInThisVersionText(ctx().reportno));
+        return;
+    }
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Create this Report?")))
+        runpreview(false);
 }
 
 void Tqveytdreport::btnpdfClick()
 {
-    dialogs().message(notInThisVersionText(ctx().reportno));
+    if (running_)
+        return;
+    if (ctx().reportno != 2) {
+        dialogs().message(notInThisVersionText(ctx().reportno));
+        return;
+    }
+    if (dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?")))
+        runpreview(true);
+}
+
+// Report 2 printed: the totals run (with the final-FDS-ready mark and the tax year in its
+// transaction), then the YTD Totals layout previewed or written as a PDF file.
+bool Tqveytdreport::runpreview(bool pdf)
+{
+    Context& c = ctx();
+    zimra::YtdTotalsOptions o = ytdoptions();
+    o.spreadsheet = false;
+    // The ready mark: "A" for a US$-only view or the whole year so far, else the semester chosen
+    // ("N" when none is).
+    const QString sem = cmbsem->currentText();
+    const bool wholeYear = sem == QLatin1String("All") && fromperiod_ <= 1 && toperiod_ >= c.yearupdates;
+    o.readyMark = (c.periodmode == QLatin1String("A") || wholeYear) ? QStringLiteral("A")
+                  : o.semester == 0                                ? QStringLiteral("N")
+                                                                   : QString::number(o.semester);
+    running_ = true;
+    const zimra::YtdTotalsResult r = zimra::runYtdTotals(dm().ibquorin, o, &progress());
+    running_ = false;
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    c.q1flag52 = o.readyMark;
+    rep::YtdTotalsLayoutOptions l;
+    l.comp = c.c2comp;
+    l.companyName = c.c2name;
+    l.viewYear = c.viewyear;
+    l.periodMode = r.viewMode;
+    l.rangeCaption = QStringLiteral("Periods ") + QString::number(fromperiod_) + QStringLiteral(" to ")
+                     + QString::number(toperiod_);
+    l.semesterCaption = rep::ytdSemesterCaption(c.viewyear, o.semesterFilter, o.semester);
+    l.version = c.versioncaption;
+    l.runDate = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    l.updates = QString::number(c.yearupdates);
+    l.newPagePerPayPoint = cmbnewpage->currentText() == QLatin1String("Yes");
+    rep::Document doc;
+    try {
+        doc = rep::buildYtdTotalsDocument(dm().ibquorin, l);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    if (!pdf)
+        return rep::previewDocument(doc, 100);
+    QDir().mkpath(c.pdffolder);
+    const QString path = QDir(c.pdffolder).filePath(edtfilename->text() + QStringLiteral(".pdf"));
+    QString error;
+    if (!rep::writePdf(doc, path, &error)) {
+        dialogs().error(error);
+        return false;
+    }
+    lastfile_ = path;
+    return true;
 }
 
 void Tqveytdreport::btnexcelClick()
 {
     if (running_)
         return;
-    const bool tarms = ctx().reportno == 10 && ctx().ytdexportflag != QLatin1String("Y");
-    if (ctx().reportno != 2 && !tarms) {
+    const int reportno = ctx().reportno;
+    const bool tarms = reportno == 10;
+    const bool lists = reportno == 11 || reportno == 14;
+    if (reportno != 2 && !tarms && !lists) {
         dialogs().message(notInThisVersionText(ctx().reportno));
         return;
     }
@@ -468,8 +566,40 @@ void Tqveytdreport::btnexcelClick()
         reject();
         return;
     }
-    if (tarms ? runtarms() : runexcel())
+    if (lists ? runlists() : tarms ? runtarms() : runexcel())
         accept();
+}
+
+// Reports 11, 14 and 12: the employee lists for ZIMRA over the current employees.
+bool Tqveytdreport::runlists()
+{
+    Context& c = ctx();
+    const int reportno = c.reportno;
+    zimra::DetailsOptions o;
+    o.comp = c.c2comp;
+    o.checkVersion = cmbempno->currentText() == QLatin1String("Yes");
+    o.periodEndDay = c.c3endday.trimmed();
+    QDir().mkpath(c.csvfolder);
+    o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
+    o.templatePath = QDir(progFolder()).filePath(QStringLiteral("employeetemplate.xlsx"));
+    o.listPath = importpath_;
+    running_ = true;
+    const zimra::DetailsResult r = reportno == 11   ? zimra::runEmployeeDetails(dm().ibquorin, o, &progress())
+                                   : reportno == 14 ? zimra::runTinTemplate(dm().ibquorin, o, &progress())
+                                                    : zimra::runAltTinRead(dm().ibquorin, o, &progress());
+    running_ = false;
+    if (!r.refused.isEmpty()) {
+        dialogs().error(QStringLiteral("The list was not read:\n") + r.refused.join(QLatin1Char('\n')));
+        return false;
+    }
+    if (!r.ok) {
+        dialogs().error(r.failure);
+        return false;
+    }
+    lastfile_ = r.file;
+    if (reportno == 11)
+        dialogs().message(QStringLiteral("Zimra Export Upload Complete!"));
+    return true;
 }
 
 bool Tqveytdreport::runtarms()
@@ -493,21 +623,23 @@ bool Tqveytdreport::runtarms()
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));
     o.templatePath = QDir(progFolder()).filePath(o.withIds ? QStringLiteral("paye_template_3.xlsx")
                                                            : QStringLiteral("paye_template_2.xlsx"));
-    const zimra::TarmsResult r = zimra::runTarms(dm().ibquorin, o, &progress());
+    // The Original TaRMS Export stores its records in the pay-master rows and lists them.
+    const bool original = c.ytdexportflag == QLatin1String("Y");
+    const zimra::TarmsResult r = original ? zimra::runOriginalTarms(dm().ibquorin, o, &progress())
+                                          : zimra::runTarms(dm().ibquorin, o, &progress());
     running_ = false;
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;
     }
     lastfile_ = r.workbook;
-    dialogs().message(QStringLiteral("Tarms Export Complete!"));
+    dialogs().message(original ? QStringLiteral("Zimra Export Upload Complete!") : QStringLiteral("Tarms Export Complete!"));
     return true;
 }
 
-bool Tqveytdreport::runexcel()
+zimra::YtdTotalsOptions Tqveytdreport::ytdoptions() const
 {
     Context& c = ctx();
-    running_ = true;
     zimra::YtdTotalsOptions o;
     o.comp = c.c2comp;
     o.year = c.viewyear;
@@ -522,6 +654,14 @@ bool Tqveytdreport::runexcel()
     o.q1flag91 = c.q1flag91;
     o.q1flag93 = c.q1flag93;
     o.paysMonthly = c.c2paid == QLatin1String("M");
+    return o;
+}
+
+bool Tqveytdreport::runexcel()
+{
+    Context& c = ctx();
+    running_ = true;
+    zimra::YtdTotalsOptions o = ytdoptions();
     o.spreadsheet = true;
     QDir().mkpath(c.csvfolder);
     o.csvPath = QDir(c.csvfolder).filePath(edtfilename->text() + QStringLiteral(".csv"));

@@ -5,8 +5,10 @@
 // in one transaction and writes the per-employee file; a failure is reported once and keeps
 // nothing. Report 10, the TaRMS return, writes its workbook (returns/zimra/zimratarms.h) over the
 // periods its entry point asks for; report 15 reads ZIMRA's PAYE amounts from a file of the CSV
-// folder into the PAYE adjustments (returns/zimra/zimrapayeimport.h). The printed form and the other report numbers say that they
-// are not in this version.
+// folder into the PAYE adjustments (returns/zimra/zimrapayeimport.h); reports 11, 12 and 14 write the
+// employee lists for ZIMRA (returns/zimra/zimradetails.h). Report 2 printed (preview or PDF) runs
+// the totals with the final-FDS-ready mark and tax year in their transaction, then lays them out
+// (reports/ytdtotalslayout.h).
 #include <QDialog>
 
 class QComboBox;
@@ -15,6 +17,10 @@ class QListWidget;
 class QPushButton;
 
 namespace qv {
+
+namespace zimra {
+struct YtdTotalsOptions;
+}
 
 class Tqveytdreport : public QDialog {
     Q_OBJECT
@@ -44,6 +50,9 @@ private:
     void makefilename();
     bool runexcel();
     bool runtarms();
+    bool runlists();
+    bool runpreview(bool pdf);
+    zimra::YtdTotalsOptions ytdoptions() const;
     void tarmsrange();
     void FillListViewWithFiles();
 

@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "returns/zimra/zimraitf16.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>
@@ -223,6 +224,85 @@ Tqvfdsdisc::Tqvfdsdisc(QWidget* parent) : QDialog(parent)
     connect(edttoppt, &QLineEdit::editingFinished, this, &Tqvfdsdisc::pptChange);
     for (QLineEdit* e : {edttinnumber, edtpaddr1, edtpaddr2, edtpaddr3, edtcontact, edtcell, Edtemail})
         connect(e, &QLineEdit::editingFinished, this, &Tqvfdsdisc::detailChange);
+    for (QLineEdit* e : {edtfromppt, edttoppt, edtfromperiod, edttoperiod, edtfolder, edtfilepathname})
+        e->installEventFilter(this);
+}
+
+bool Tqvfdsdisc::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && !running_) {
+        try {
+            if (watched == edtfromppt || watched == edttoppt) {
+                pickppt(static_cast<QLineEdit*>(watched));
+                return true;
+            }
+            if (watched == edtfromperiod || watched == edttoperiod) {
+                pickperiods();
+                return true;
+            }
+            if (watched == edtfolder || watched == edtfilepathname) {
+                pickfolder();
+                return true;
+            }
+        } catch (const std::exception& ex) {
+            dialogs().error(failureCause(ex));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// The pay-point range dialog, started at the range shown; a pay-point return takes one pay point.
+void Tqvfdsdisc::pickppt(QLineEdit* box)
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showpprange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.fromppt = edtfromppt->text().trimmed();
+    c.toppt = pptreturn() ? c.fromppt : edttoppt->text().trimmed();
+    c.kindletter = box == edttoppt ? QStringLiteral("Y") : QStringLiteral("N");
+    if (!rangeDialogs().showpprange())
+        return;
+    edtfromppt->setText(c.fromppt.trimmed());
+    edttoppt->setText(pptreturn() ? c.fromppt.trimmed() : c.toppt.trimmed());
+    chooseitf16ppt();
+}
+
+// The period range dialog for the part-year medical expenses.
+void Tqvfdsdisc::pickperiods()
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showperiodrange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.fromperiod = edtfromperiod->text().toInt();
+    c.toperiod = edttoperiod->text().toInt();
+    c.kindletter = QStringLiteral("T");
+    const int year = c.viewyear;
+    if (!rangeDialogs().showperiodrange())
+        return;
+    c.viewyear = year;  // the return's tax year stays the one on the screen
+    const int from = std::max(c.fromperiod, 1);
+    edtfromperiod->setText(QString::number(from));
+    edttoperiod->setText(QString::number(std::max(c.toperiod, from)));
+}
+
+// The output-folder dialog: the return's files go to the folder chosen.
+void Tqvfdsdisc::pickfolder()
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.outfileext = c.p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    if (!rangeDialogs().showexfolder())
+        return;
+    chosenfolder_ = c.csvfolder;
+    makeitf16name();
 }
 
 void Tqvfdsdisc::showEvent(QShowEvent* e)
@@ -387,6 +467,8 @@ void Tqvfdsdisc::makeitf16name()
     QString folder = c.csvfolder;
     if (c.p7flag109 == QLatin1String("Y"))
         folder = QDir(c.csvfolder).absoluteFilePath(QStringLiteral("../xls"));
+    if (!chosenfolder_.isEmpty())
+        folder = chosenfolder_;
     folder = QDir::cleanPath(folder);
     edtfilename->setText(name);
     edtfolder->setText(folder);

@@ -42,8 +42,14 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // A click on a pay-point box opens the pay-point range dialog, on a period box the period
+    // range dialog, on the folder or path box the output-folder dialog (the report engine's).
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void pickppt(QLineEdit* box);
+    void pickperiods();
+    void pickfolder();
     void chooseitf16ppt();
     void makeitf16name();
     bool checkitf16details();
@@ -69,6 +75,7 @@ private:
     QPushButton *btncreate, *btnupdate, *btnitf16, *btnexit;
     bool created_ = false, running_ = false, changed_ = false;
     QString firstppt_, lastppt_;
+    QString chosenfolder_;   // the folder picked in the folder dialog (else the company's)
     QString pptdesc_, pptpayeno_, tinatchoice_;
     QStringList detailtexts_;
     QStringList lastfiles_;

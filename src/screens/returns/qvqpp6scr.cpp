@@ -156,6 +156,7 @@ void Tqvqpp6::FormCreate()
         edttoppt->setVisible(!single_);
         edtfrommanno->setVisible(single_);
         edttomanno->setVisible(single_);
+        zimra::markP6PayPoints(db(), c.c2comp);
         b58companyfolder();
         edtpfolder->setText(c.pdffolder);
     } catch (const DbError& e) {

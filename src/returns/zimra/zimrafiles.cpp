@@ -1,0 +1,82 @@
+#include "returns/zimra/zimrafiles.h"
+
+#include "platform/spreadsheet.h"
+#include "reports/reportoutput.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace qv::zimra {
+
+QByteArray csvCell(const QString& text)
+{
+    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"'))) {
+        QString q = text;
+        q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return rep::toCp1252(QLatin1Char('"') + q + QLatin1Char('"'));
+    }
+    return rep::toCp1252(text);
+}
+
+QByteArray csvRow(const QStringList& cells)
+{
+    QByteArray out;
+    for (int i = 0; i < cells.size(); ++i) {
+        if (i)
+            out += ',';
+        out += csvCell(cells[i]);
+    }
+    return out + "\r\n";
+}
+
+bool fitsCp1252(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c == QLatin1Char('?'))
+            continue;
+        if (rep::toCp1252(QString(c)) == "?")
+            return false;
+    }
+    return true;
+}
+
+QString deliverWorkbook(const QByteArray& text, const QString& csvPath, const QString& templatePath,
+                        QString* workbookPath)
+{
+    Workbook templ;
+    if (!templatePath.isEmpty()) {
+        QString error;
+        if (!readXlsx(templatePath, templ, &error) || templ.sheets.empty())
+            return QStringLiteral("The template ") + templatePath + QStringLiteral(" could not be read: ")
+                   + (error.isEmpty() ? QStringLiteral("it has no sheet") : error);
+    }
+    const QString xlsx = changeFileExt(csvPath, QStringLiteral(".xlsx"));
+    QSaveFile f(csvPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit())
+        return QStringLiteral("Could not write ") + csvPath;
+    QString error;
+    Workbook book;
+    if (!csvToXlsx(csvPath, xlsx, &error) || !readXlsx(xlsx, book, &error) || book.sheets.empty()) {
+        QFile::remove(csvPath);
+        QFile::remove(xlsx);
+        return QStringLiteral("Error converting to xlsx: ") + error;
+    }
+    if (!templatePath.isEmpty()) {
+        const Worksheet& t = templ.sheets.front();
+        Worksheet& s = book.sheets.front();
+        for (int c = 1; c <= t.columnCount(); ++c)
+            s.setCell(1, c, t.cell(1, c));
+        if (!writeXlsx(xlsx, book, &error)) {
+            QFile::remove(csvPath);
+            QFile::remove(xlsx);
+            return QStringLiteral("Error copying columns: ") + error;
+        }
+    }
+    // The text goes only once its workbook is in place.
+    QFile::remove(csvPath);
+    if (workbookPath)
+        *workbookPath = xlsx;
+    return QString();
+}
+
+} // namespace qv::zimra
