@@ -374,6 +374,8 @@ QString currencyChoiceOf(int r, const CommonRunBoxes& b)
 {
     const ReportBoxes& x = b.boxes;
     const QString s = request().serviceletter;
+    if (r == 55 && !b.paycurrency.isEmpty())
+        return b.paycurrency;
     if (r == 55 && (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y")))
         return yn(yes(x.cmbusd));
     if (r == 14 && ctx().q1flag75 == Y) {

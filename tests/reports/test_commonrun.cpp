@@ -556,6 +556,50 @@ TEST(CommonRunList, OptionRules)
     EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).defaulttext, QStringLiteral("Both"));
     f.twocurrencies = false;
     EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$")}));
+
+    // The transfer files' boxes follow the service.
+    struct ServiceCase {
+        int reportno;
+        const char* service;
+        const char* mode;
+        const char* box;
+        bool shown;
+        const char* caption;
+        const char* def;
+    };
+    const ServiceCase services[] = {
+        {55, "B", "E", "cmbbank", true, "Company Bank", "First Bank"},
+        {55, "B", "E", "cmballperiods", true, "Prefix Account with Quote", "Yes"},
+        {55, "E", "E", "cmballperiods", true, "Prefix Account with Quote", "No"},
+        {55, "N", "E", "cmbbank", false, "Company Bank", "First Bank"},
+        {55, "C", "E", "cmballperiods", false, "Prefix Account with Quote", "No"},
+        {55, "R", "E", "cmbbank", false, "Company Bank", "First Bank"},
+        {47, "S", "E", "cmbbank", true, "Company Bank", "First Bank"},
+        {2, "B", "E", "cmbbank", false, "Company Bank", "First Bank"},
+        {55, "N", "E", "cmbnotification", true, "Notification Method", "SMS"},
+        {55, "B", "E", "cmbnotification", false, "Notification Method", "SMS"},
+        {55, "B", "E", "cmbusd", true, "Export US$ Amounts", "No"},
+        {55, "R", "C", "cmbusd", true, "Export US$ Amounts", "No"},
+        {55, "B", "N", "cmbusd", false, "Export US$ Amounts", "No"},
+        {55, "B", "A", "cmbusd", false, "Export US$ Amounts", "Yes"},
+        {55, "Y", "E", "cmbusd", false, "Export US$ Amounts", "Yes"},
+        {55, "R", "E", "cmbnec", false, "Specific Bank and Branch", "No"},
+        {55, "Z", "E", "cmbnec", true, "Specific Bank and Branch", "No"},
+    };
+    for (const ServiceCase& k : services) {
+        OptionFacts g;
+        g.reportno = k.reportno;
+        g.callmode = QStringLiteral("C");
+        g.p7flag122 = QLatin1String(k.mode);
+        g.periodmode = QLatin1String(k.mode);
+        g.serviceletter = QLatin1String(k.service);
+        g.notifymethod = QStringLiteral("S");
+        const OptionRule r = optionRule(g, QLatin1String(k.box));
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.reportno).arg(QLatin1String(k.service), QLatin1String(k.box)).toStdString());
+        EXPECT_EQ(r.shown, k.shown);
+        EXPECT_EQ(r.caption, QLatin1String(k.caption));
+        EXPECT_EQ(r.defaulttext, QLatin1String(k.def));
+    }
 }
 
 // The remittance advice over an earlier period reads that period's currency mode and calendar row

@@ -27,6 +27,8 @@ public:
 
     void imgpreviewClick();
     void imgpdfClick();
+    void imgexcelClick();
+    void cmbbankChange();
     void btnexitClick();
     void btnoptionsClick();
     void cmbreportChange();
@@ -52,11 +54,13 @@ public:
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtperiod, *edtpaydate, *edtrepno, *edtrepname;
     QLineEdit *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt, *edtfilename, *edtfolder, *edtpfolder;
     QLineEdit *edtcode, *edtdesc, *edtfromdate, *edttodate;
+    QLineEdit *edtreference, *edtcompacnt, *edtcobank;   // the transfer files' pay reference and paying account
+    QLabel* lblreference;
     QLabel *lblfromperiod, *lbltoperiod, *lblyear;
     QTableWidget *dbgnec, *dbgmedaid, *dbgallow, *dbgdedn, *dbgytdallow, *dbgytddedn, *dbgacontrol, *dbgdcontrol;
     QComboBox* cmbreport;
     QLabel *lblpast, *lblwait, *lblallded;
-    QToolButton *imgpreview, *imgpdf, *imgexit;
+    QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit;
     QPushButton* btnoptions;
 
 protected:
@@ -70,6 +74,7 @@ private:
     CommonRunBoxes boxes() const;
     bool confirmAndRun(const QString& printmode, const QString& question);
     void specificpanel();
+    void transferpanel();      // the paying bank, reference and action images of the transfer files
     void codepanel();
     void periodboxes();
     void rangerules();
