@@ -330,6 +330,7 @@ DiscResult writeDisc(const DiscRun& run)
         emitDisc(who, bank, branch, acnt, atype, origin, q.value(10).toString(), q.value(6).toString(), q.value(7).toString(), cents);
     }
     QStringList tocash;
+    std::vector<std::pair<QString, QString>> acnos;   // employee number, older account to store
     if (earlier) {
         const bool payees = is(c.p7flag99, "Y");
         const bool before = run.year < c.c2taxyear || (run.year == c.c2taxyear && run.period < c.c2period);
@@ -343,7 +344,8 @@ DiscResult writeDisc(const DiscRun& run)
             binds << run.fromppt << run.toppt;
         }
         QSqlQuery m = db.exec(QStringLiteral("select m1number, m1name, m1bank, m1branch, m1acnt, m1atype, m1payeeid, m1status, m1pmethod,"
-                                             " m1absent, m1net, m1bankamt, m1pdnow, m1masterman, m1ppt from qvmaster where m1comp = ?") +
+                                             " m1absent, m1net, m1bankamt, m1pdnow, m1masterman, m1ppt, m1acno, m1acnoxtra from qvmaster"
+                                             " where m1comp = ?") +
                                   range +
                                   (run.pptorder ? QStringLiteral(" order by m1ppt, m1number") : QStringLiteral(" order by m1number")),
                               binds);
@@ -379,8 +381,17 @@ DiscResult writeDisc(const DiscRun& run)
                     continue;
                 }
             }
-            if (!noBlanks(cobank().preacnt.left(8)).isEmpty()) acnt = f283preacnt(acnt);
+            // The prefix goes only in front of an account there is: an employee without one is
+            // never paid into the prefix alone. Without an account the older account (without "-",
+            // with its extra digits) is the one paid.
             acnt = noBlanks(acnt);
+            if (acnt.isEmpty()) {
+                acnt = m.value(15).toString();
+                acnt.remove(QLatin1Char('-'));
+                acnt = noBlanks(acnt + m.value(16).toString());
+            } else if (!noBlanks(cobank().preacnt.left(8)).isEmpty()) {
+                acnt = noBlanks(f283preacnt(acnt));
+            }
             const bool absent = !is(m.value(9).toString().trimmed(), "N");
             if (absent && bankamt <= 0 && !before) continue;
             if (!is(run.early, "A") && status != run.early) continue;
@@ -398,6 +409,14 @@ DiscResult writeDisc(const DiscRun& run)
             }
             emitDisc(who, bank, branch, acnt, m.value(5).toString().trimmed(), origin, m.value(14).toString(), m.value(6).toString(),
                      surname, cents);
+            // The account paid is kept as the employee's older account, zero-filled; the column
+            // holds 15 characters, so only leading zeros give way, and an account longer than
+            // that keeps the older account as it was.
+            if (!acnt.isEmpty() && (masterman.isEmpty() || !payees)) {
+                QString acno = zeroPadded(acnt, 20);
+                while (acno.size() > 15 && acno.startsWith(QLatin1Char('0'))) acno.remove(0, 1);
+                if (acno.size() <= 15) acnos.push_back({number, acno});
+            }
         }
     }
     if (!noaccount.isEmpty())
@@ -439,6 +458,8 @@ DiscResult writeDisc(const DiscRun& run)
         // Payees without account are paid in cash from now on.
         for (const QString& number : tocash)
             db.exec(QStringLiteral("update qvmaster set m1pmethod = 'C' where m1comp = ? and m1number = ?"), {c.c2comp, number});
+        for (const auto& [number, acno] : acnos)
+            db.exec(QStringLiteral("update qvmaster set m1acno = ? where m1comp = ? and m1number = ?"), {acno, c.c2comp, number});
         if (isdisc && !earlier)
             db.exec(QStringLiteral("update qvcotots set c7trfamt = ? where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                 {double(totalcents) / 100.0, c.c2comp, c.c2taxyear, c.c2period});
