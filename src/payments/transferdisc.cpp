@@ -90,6 +90,29 @@ int discPayingSet(const QString& transferbox)
     return 0;
 }
 
+QString TransferBankFlags::flag(int bank)
+{
+    if (bank > 80) bank = 1;
+    if (bank == 0) return QStringLiteral("F");
+    if (!flags_.contains(bank)) {
+        QSqlQuery b = dm().ibquorin.exec(QStringLiteral("select b3bnumber from qvbnk where b3comp = ? and b3bank = ?"),
+                                         {ctx().c2comp, bank});
+        QString f = b.next() ? b.value(0).toString().trimmed() : QString();
+        static const QStringList known{"F", "S", "T", "4", "5", "Y", "N"};
+        if (!known.contains(f)) f = QStringLiteral("F");
+        flags_.insert(bank, f);
+    }
+    return flags_.value(bank);
+}
+
+bool transferRowChosen(const QString& flag, const QString& transferbox)
+{
+    static const char* const setflags[] = {"", "F", "S", "T", "4", "5"};
+    if (is(transferbox, "All") || is(flag, "Y")) return true;
+    const int set = discPayingSet(transferbox);
+    return set > 0 && flag == QLatin1String(setflags[set]);
+}
+
 QString transferLinesHeader(int mode)
 {
     switch (mode) {
@@ -216,20 +239,7 @@ DiscResult writeDisc(const DiscRun& run)
                                          " b7longsortcode, b7ppt, b7field2, b7field3 from qvbtransfer where ") +
                               cond.sql + QStringLiteral(" order by ") + a186sortbtransfer(filter),
                           cond.binds);
-    QHash<int, QString> flags;
-    const auto bankFlag = [&](int bank) {
-        if (bank > 80) bank = 1;
-        if (bank == 0) return QStringLiteral("F");
-        if (!flags.contains(bank)) {
-            QSqlQuery b = db.exec(QStringLiteral("select b3bnumber from qvbnk where b3comp = ? and b3bank = ?"), {c.c2comp, bank});
-            QString f = b.next() ? b.value(0).toString().trimmed() : QString();
-            static const QStringList known{"F", "S", "T", "4", "5", "Y", "N"};
-            if (!known.contains(f)) f = QStringLiteral("F");
-            flags.insert(bank, f);
-        }
-        return flags.value(bank);
-    };
-    static const char* const setflags[] = {"", "F", "S", "T", "4", "5"};
+    TransferBankFlags flags;
     const QString date = run.transferdate.toString(QStringLiteral("yyyyMMdd"));
     const QString txcode = is(c.p7flag26, "P") ? QStringLiteral("52") : QStringLiteral("51");
     QStringList records, noaccount, nosort, toolong;
@@ -275,8 +285,7 @@ DiscResult writeDisc(const DiscRun& run)
         const int bank = q.value(2).toInt(), branch = q.value(3).toInt();
         const QString acnt = noBlanks(q.value(4).toString());
         const QString who = empno + QLatin1Char(' ') + q.value(7).toString().trimmed();
-        const QString flag = bankFlag(bank);
-        bool chosen = is(run.transferbox, "All") || is(flag, "Y") || flag == QLatin1String(setflags[setno]);
+        bool chosen = transferRowChosen(flags.flag(bank), run.transferbox);
         const bool payee = number.trimmed() == QLatin1String("99999");
         long long cents = std::llround(q.value(5).toDouble() * 100.0);
         QString atype;
@@ -395,8 +404,7 @@ DiscResult writeDisc(const DiscRun& run)
             const bool absent = !is(m.value(9).toString().trimmed(), "N");
             if (absent && bankamt <= 0 && !before) continue;
             if (!is(run.early, "A") && status != run.early) continue;
-            const QString flag = bankFlag(bank);
-            if (!(is(run.transferbox, "All") || is(flag, "Y") || flag == QLatin1String(setflags[setno]))) continue;
+            if (!transferRowChosen(flags.flag(bank), run.transferbox)) continue;
             const long long cents = is(c.p7flag114, "Y") ? pdnow : payees ? bankamt : net;
             if (c.p7minbank > 0 && cents < std::llround(c.p7minbank * 100.0)) continue;
             if (cents <= 0) continue;
