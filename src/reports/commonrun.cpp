@@ -25,6 +25,7 @@
 #include "employees/reportworkrows.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/summaries.h"
 
@@ -174,6 +175,7 @@ const BuiltReport kBuilt[] = {
     {13, "C"},
     {18, "C"},
     {38, "C"},
+    {47, "C"},
 };
 } // namespace
 
@@ -374,7 +376,7 @@ QString currencyChoiceOf(int r, const CommonRunBoxes& b)
 {
     const ReportBoxes& x = b.boxes;
     const QString s = request().serviceletter;
-    if (r == 55 && !b.paycurrency.isEmpty())
+    if ((r == 47 || r == 55) && !b.paycurrency.isEmpty())
         return b.paycurrency;
     if (r == 55 && (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y")))
         return yn(yes(x.cmbusd));
@@ -905,6 +907,8 @@ void b16checkrec()
             else
                 currentreader();
         }
+    } else if (r == 47 && !past) {
+        transferrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
         if (past)
             periodreader();
@@ -1345,6 +1349,13 @@ bool preparerun(const CommonRunBoxes& boxes)
     readoptions(boxes);
     request().currencychoice = currencyChoiceOf(r, boxes);
     request().pptorder = yn(yes(boxes.boxes.cmbpptorder));
+    if (r == 47) {
+        run.message = transferRecordRefusal();
+        if (!run.message.isEmpty()) {
+            dialogs().message(run.message);
+            return false;
+        }
+    }
     if (c.callmode != QLatin1String("P")) {
         c.fromperiod = c.c2period;
         c.toperiod = c.c2period;
@@ -1445,6 +1456,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
         {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] {
              f200createcmaster();
              e17filtercost();

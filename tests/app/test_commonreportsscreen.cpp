@@ -19,7 +19,9 @@
 #include <QComboBox>
 #include "reports/reportrequest.h"
 
+#include <QDate>
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -554,6 +556,73 @@ TEST_F(CommonReportsScreen, StandardLayoutCbzWritesTheFileOfThePayingBankChosen)
     EXPECT_EQ(written(), head + date + ",CBZ Bank,0006101,'5566,Bo Dube,40.00,USD," + coname + ",9999888877\r\n" + date +
                              ",CBZ Bank,06101,-,-,40.00\r\n")
         << dialogs->texts().join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The Stanbic item runs report 47 through the report run: each employee's record decides whether
+// he is paid (by transfer, with an account), his payee name is built and kept, and the combined
+// accounts spreadsheet carries the chosen employees in the service's columns.
+TEST_F(CommonReportsScreen, StanbicTransfersWalkTheEmployeesIntoTheCombinedAccountsFile)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag99 = 'N', p7minbank = 0 where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 71, 'Stanbic')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 71, 1, '03101')"));
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 'Stanbic', 71, 1, '9000111', 'N')"));
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'B', m1acnt = '4455 667', m1bank = 71, m1branch = 1, m1first = 'Ann (Jo)',"
+                        " m1name = 'Moyo' where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'B', m1acnt = '', m1bank = 71, m1branch = 1 where m1comp = 'ABC' and m1number = '00002'"));
+    exec(QStringLiteral("update qvpersonal set p6addr1 = '4 Fife Ave' where p6comp = 'ABC' and p6number = '00001'"));
+    dm().ibquorin.commit();
+    const double net = scalar(QStringLiteral("select m1net from qvmaster where m1comp = 'ABC' and m1number = '00001'")).toDouble();
+    ASSERT_GT(net, 0);
+    QTemporaryDir out;
+    QString fileName;
+    bool closed = false;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        ctx().csvfolder = out.path();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F8);
+        fileName = s->edtfilename->text();
+        closed = !s->isVisible();
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|Stanbic"));
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(files.first(), fileName);
+    QFile f(QDir(out.path()).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    const QDate pay = QDate::fromString(ctx().c2paydate, QStringLiteral("dd/MM/yyyy"));
+    const QByteArray month = QLocale(QLocale::English).monthName(pay.month(), QLocale::ShortFormat).toLatin1();
+    EXPECT_TRUE(all.contains("\"Beneficiary\",\"Bank Name\",\"Bank Code\",\"Beneficiary Account No\",\"Amount\",\"Currency\","
+                             "\"Remitter Acnt\",\"Remitter Name\"\r\n"))
+        << all.toStdString();
+    const QByteArray line = "\"Moyo\",\"4455667\",\"03101\",\"" + QByteArray::number(net, 'f', 2) + "\",\"ZWG\",\"Salary " + month +
+                            "\",\"4 Fife Ave\",\"\"\r\n";
+    EXPECT_TRUE(all.contains(line)) << all.toStdString() << "\nwanted " << line.toStdString();
+    // Employee 2 has no account, employee 3 is paid in cash: neither is in the file.
+    EXPECT_EQ(all.count("\"Moyo\""), 1) << all.toStdString();
+    // The payee name built afresh and kept; the split in the pay-master row.
+    EXPECT_EQ(scalar(QStringLiteral("select m1payeename from qvmaster where m1comp = 'ABC' and m1number = '00001'")).toString().trimmed(),
+              QStringLiteral("Ann Jo Moyo"));
+    EXPECT_EQ(scalar(QStringLiteral("select p5field7 || '|' || p5field8 from qvpmaster where p5comp = 'ABC' and p5number = '00001'"))
+                  .toString(),
+              QStringLiteral("Ann (Jo)|Moyo"));
 }
 
 } // namespace

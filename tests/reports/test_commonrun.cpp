@@ -4,6 +4,8 @@
 // filter texts, the refusals, a failure part way and the context given back.
 #include "reports/commonrun.h"
 #include "reports/commonoptions.h"
+#include "reports/combinedacnts.h"
+#include "reports/reportrequest.h"
 
 #include "common/companytest.h"
 #include "common/filters.h"
@@ -922,3 +924,92 @@ TEST_F(CommonRunTest, EveryFilterTextParses)
     // The texts were built (not every report fell through to an empty text).
     EXPECT_GT(texts, 100);
 }
+
+namespace {
+
+// The payee name of a transfer line: the characters kept, the cut to 30, the split at the first
+// blank and the cut of each part to 20.
+TEST(CombinedAccounts, PayeeNamesCleanedSplitAndCut)
+{
+    EXPECT_EQ(qv::cleanPayeeName(QStringLiteral("Mary-Jane"), QStringLiteral("O'Brien")), QStringLiteral("Mary-Jane O'Brien"));
+    EXPECT_EQ(qv::cleanPayeeName(QStringLiteral("Ann (Jo)"), QStringLiteral("Moyo")), QStringLiteral("Ann Jo Moyo"));
+    EXPECT_EQ(qv::cleanPayeeName(QString(25, QLatin1Char('A')), QString(15, QLatin1Char('B'))),
+              QString(25, QLatin1Char('A')) + QLatin1Char(' ') + QString(4, QLatin1Char('B')));
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* surname;
+    };
+    const Case cases[] = {{"Tendai Moyo", "Tendai ", "Moyo"}, {"Single", "Single", "Single"},
+                          {"Anna Maria Dube", "Anna ", "Maria Dube"},
+                          {"Abcdefghijklmnopqrstuvwxyz Zyxwvutsrqponmlkjihgfedcba", "Abcdefghijklmnopqrst", "Zyxwvutsrqponmlkjihg"}};
+    for (const Case& k : cases) {
+        QString first, surname;
+        qv::splitPayeeName(QLatin1String(k.name), first, surname);
+        EXPECT_EQ(first, QLatin1String(k.first)) << k.name;
+        EXPECT_EQ(surname, QLatin1String(k.surname)) << k.name;
+    }
+}
+
+// The record of report 47: who is paid, which amount (the minimum, the bank amount under payee
+// postings, the US$ net of a US$ run), and an employee paid through another takes that one's
+// account, identity number and name.
+TEST_F(CommonRunTest, TransferRecordPaysTheRightAmountAccountAndName)
+{
+    Context& c = ctx();
+    c.p7flag83 = QStringLiteral("A");
+    c.p7flag100 = QStringLiteral("N");
+    c.p7flag112 = QStringLiteral("N");
+    c.p7flag122 = QStringLiteral("N");
+    c.p7minbank = 10;
+    request().serviceletter = QStringLiteral("S");
+    request().currencychoice = QStringLiteral("N");
+    exec(QStringLiteral("update qvmaster set m1idno = '63-222222B07', m1name = 'Dube', m1acnt = '456' where m1comp = 'ABC' and m1number = ?"), {E2});
+    struct Case {
+        double net, bankamt;
+        const char* payees;
+        const char* pmethod;
+        const char* willprint;
+        double amount;
+    };
+    const Case cases[] = {{9.99, 0, "N", "B", "N", 0},   {10.00, 0, "N", "B", "Y", 10.00}, {500, 0, "Y", "B", "N", 0},
+                          {500, 9.5, "Y", "B", "N", 0},  {500, 20, "Y", "B", "Y", 20},     {500, 0, "N", "C", "N", 0},
+                          {500, 0, "N", "Q", "N", 0}};
+    for (const Case& k : cases) {
+        exec(QStringLiteral("update qvmaster set m1net = ?, m1bankamt = ?, m1acnt = '123', m1masterman = '' where m1comp = 'ABC' and m1number = ?"),
+             {k.net, k.bankamt, E1});
+        c.p7flag99 = QLatin1String(k.payees);
+        c.m1number = E1;
+        c.m1pmethod = QLatin1String(k.pmethod);
+        transferrecord();
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(k.net).arg(k.bankamt).arg(QLatin1String(k.payees), QLatin1String(k.pmethod)).toStdString());
+        EXPECT_EQ(c.willprint, QLatin1String(k.willprint));
+        EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), k.amount);
+    }
+    // A US$ run of a company paying both currencies pays the US$ net.
+    c.p7flag99 = QStringLiteral("N");
+    c.p7flag122 = QStringLiteral("E");
+    request().currencychoice = QStringLiteral("Y");
+    exec(QStringLiteral("update qvmaster set m1net = 900, m1nstnet = 35.5 where m1comp = 'ABC' and m1number = ?"), {E1});
+    c.m1pmethod = QStringLiteral("B");
+    transferrecord();
+    EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), 35.5);
+    EXPECT_TRUE(transferRecordRefusal().isEmpty());
+    c.p7flag99 = QStringLiteral("Y");
+    EXPECT_FALSE(transferRecordRefusal().isEmpty());
+    // Paid through another employee: his account, identity number and name.
+    c.p7flag122 = QStringLiteral("N");
+    request().currencychoice = QStringLiteral("N");
+    exec(QStringLiteral("update qvmaster set m1masterman = ?, m1bankamt = 75 where m1comp = 'ABC' and m1number = ?"), {E2, E1});
+    c.m1pmethod = QStringLiteral("B");
+    transferrecord();
+    EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), 75);
+    EXPECT_EQ(c.reptext1, QStringLiteral("456"));
+    EXPECT_EQ(c.reptext2, QStringLiteral("63-222222B07"));
+    EXPECT_EQ(c.reptext3, QStringLiteral("Dube"));
+    EXPECT_EQ(c.reptext4, QStringLiteral("Dube"));
+}
+
+} // namespace

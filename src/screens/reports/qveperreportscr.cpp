@@ -13,6 +13,7 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
+#include "employees/paymaster.h"
 #include "payments/transferreport.h"
 #include "payroll/zimrafigures.h"
 #include "platform/dialogs.h"
@@ -453,7 +454,7 @@ CommonRunBoxes Tqveperreport::boxes() const
     b.cmbbank = text("cmbbank");
     b.cmbnotification = text("cmbnotification");
     b.edtreference = edtreference->text();
-    if (ctx().reportno == 55)
+    if (ctx().reportno == 47 || ctx().reportno == 55)
         b.paycurrency = commonTransferCurrency(b);
     b.boxes.specificnec = chosennec_;
     b.boxes.specificmedaid = chosenmedaid_;
@@ -948,7 +949,7 @@ void Tqveperreport::filename()
     Context& c = ctx();
     const CommonRunBoxes b = boxes();
     // The transfer file is named by the currency it pays.
-    if (c.reportno == 55)
+    if (c.reportno == 47 || c.reportno == 55)
         request().currencychoice = b.paycurrency;
     buildReportFileName(b.boxes);
     edtfilename->setText(vars().outfilename);
@@ -1018,6 +1019,13 @@ bool Tqveperreport::b00stdpreview()
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
         return false;
+    }
+    // The transfers file is named by the boxes as they stand; with one pay point chosen the walk
+    // covers its first to its last employee.
+    if (c.reportno == 47) {
+        filename();
+        if (!c.fromppt.isEmpty() && c.fromppt == c.toppt)
+            a88firstandlast();
     }
     runbusy_ = true;
     lblwait->setText(QStringLiteral("Preparing PDF file for ") + edtrepname->text());
