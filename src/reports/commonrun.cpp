@@ -1456,12 +1456,12 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
-        {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
         {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] {
              f200createcmaster();
              e17filtercost();
              return printsummcost();
          }},
+        {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
     };
     return rows;
 }
