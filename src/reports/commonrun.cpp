@@ -25,6 +25,7 @@
 #include "employees/reportworkrows.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "payments/transferreport.h"
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/summaries.h"
@@ -1499,6 +1500,9 @@ bool b25select()
 bool runCommonReport(const CommonRunBoxes& boxes)
 {
     Context& c = ctx();
+    // Report 55 is the transfer file of its service, written from the period's payments.
+    if (c.reportno == 55)
+        return runCommonTransferFile(boxes);
     const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);

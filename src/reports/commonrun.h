@@ -149,7 +149,8 @@ bool b25select();
 
 // The whole run of a request (b00stdpreview without the screen): the version check, the
 // preparation, "No Information to Print " when nobody was selected (never for report 22), the
-// dispatch. True when the report went out.
+// dispatch; report 55 writes its service's transfer file (payments/transferreport.h) instead.
+// True when the report went out.
 bool runCommonReport(const CommonRunBoxes& boxes);
 
 inline const QString kNoInformationToPrint = QStringLiteral("No Information to Print ");

@@ -15,7 +15,9 @@
 #include "platform/dialogs.h"
 #include "support/fixtures.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -1010,6 +1012,44 @@ TEST_F(CommonRunTest, TransferRecordPaysTheRightAmountAccountAndName)
     EXPECT_EQ(c.reptext2, QStringLiteral("63-222222B07"));
     EXPECT_EQ(c.reptext3, QStringLiteral("Dube"));
     EXPECT_EQ(c.reptext4, QStringLiteral("Dube"));
+}
+
+} // namespace
+
+namespace {
+
+// Report 55 run without the screen writes its service's transfer file from the period's payments.
+TEST_F(CommonRunTest, TransferFileOfReport55WithoutTheScreen)
+{
+    Context& c = ctx();
+    c.reportno = 55;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.p7flag122 = QStringLiteral("N");
+    c.p7minbank = 0;
+    c.fromppt.clear();
+    c.toppt.clear();
+    c.m1pmethod = QStringLiteral("B");
+    c.c2paydate = QStringLiteral("25/03/2025");
+    request().serviceletter = QStringLiteral("B");
+    request().pmethodcaption = QStringLiteral("Bank Transfer");
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 1, 'CBZ Bank')"));
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 1, 1, '777', 'N')"));
+    exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname, b7ppt,"
+                        " b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, 1, 1, '123', 40.5, 'B', 'N', 'Tendai Moyo', '001',"
+                        " 'N', ?, '06101', '0006101')"),
+         {E1, E1});
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("cbz.csv"));
+    CommonRunBoxes b;
+    b.cmbbank = QStringLiteral("First Bank");
+    b.cmbpmethod = QStringLiteral("Bank Transfer");
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], "25/03/2025,CBZ Bank,0006101,123,Tendai Moyo,40.50,ZWG," + c.c2name.toLatin1() + ",777\r");
 }
 
 } // namespace
