@@ -71,7 +71,7 @@ TransferRun commonTransferRun(const CommonRunBoxes& b)
     run.fromppt = c.fromppt;
     run.toppt = c.toppt;
     run.early = QStringLiteral("A");
-    run.onebank = yes(b.boxes.cmbnec) && b.specificbank > 0;
+    run.onebank = yes(b.boxes.cmbnec);
     run.bank = b.specificbank;
     run.branch = b.specificbranch;
     run.pptorder = yes(b.boxes.cmbpptorder);
@@ -98,6 +98,11 @@ QString commonTransferCurrency(const CommonRunBoxes& boxes)
 
 bool runCommonTransferFile(const CommonRunBoxes& boxes)
 {
+    // A specific bank and branch asked for but not chosen would pay every bank.
+    if (yes(boxes.boxes.cmbnec) && (boxes.specificbank <= 0 || boxes.specificbranch <= 0)) {
+        dialogs().message(QStringLiteral("Choose the Bank and Branch of the Specific Bank and Branch"));
+        return false;
+    }
     TransferFileResult r;
     {
         MethodSwitch method(boxes.cmbpmethod.isEmpty() ? request().pmethodcaption : boxes.cmbpmethod);

@@ -626,3 +626,69 @@ TEST_F(CommonReportsScreen, StanbicTransfersWalkTheEmployeesIntoTheCombinedAccou
 }
 
 } // namespace
+
+namespace {
+
+// The specific bank and branch of a transfer file: the run pays only the payments of the bank and
+// branch picked from the grids, and with none picked it writes nothing.
+TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+    for (int bank : {71, 72}) {
+        exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', ?, ?)"), {bank, QStringLiteral("Bank %1").arg(bank)});
+        exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', ?, 1, 'Main', '06101')"), {bank});
+    }
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 'Head', 71, 1, '1111', 'N')"));
+    int k = 0;
+    for (int bank : {71, 72}) {
+        ++k;
+        exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                            " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, ?, 1, ?, ?, 'B', 'N', ?, ?, 'N', ?,"
+                            " '06101', '0006101')"),
+             {QStringLiteral("0000%1").arg(k), bank, QStringLiteral("55%1").arg(k), 100.0 * k, QStringLiteral("Payee %1").arg(k), ppt,
+              QStringLiteral("0000%1").arg(k)});
+    }
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("N");
+    QTemporaryDir out;
+    const auto runCbz = [&](bool pick) {
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveperreport*>(d);
+            if (!s)
+                return 0;
+            s->show();
+            QApplication::processEvents();
+            ctx().csvfolder = out.path();
+            type(comboOf(s, "cmbnec"), QStringLiteral("Yes"));
+            if (pick) {
+                EXPECT_TRUE(s->dbgbank->isVisibleTo(s));
+                EXPECT_TRUE(clickRow(s->dbgbank, QStringLiteral("72")));
+                EXPECT_TRUE(clickRow(s->dbgbranch, QStringLiteral("1")));
+            }
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F8);
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|CBZ"));
+    };
+    runCbz(false);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Choose the Bank and Branch of the Specific Bank and Branch"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    runCbz(true);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(files.first().contains(QStringLiteral(" Branch 1"))) << files.first().toStdString();
+    QFile f(QDir(out.path()).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    EXPECT_TRUE(all.contains(",'552,Payee 2,200.00,")) << all.toStdString();
+    EXPECT_FALSE(all.contains("Payee 1")) << all.toStdString();
+}
+
+} // namespace

@@ -206,7 +206,9 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     dbgytddedn = codeGrid(this, "dbgytddedn", QStringLiteral("Code"));
     dbgacontrol = codeGrid(this, "dbgacontrol", QStringLiteral("Code"));
     dbgdcontrol = codeGrid(this, "dbgdcontrol", QStringLiteral("Code"));
-    for (QTableWidget* g : {dbgnec, dbgmedaid, dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol})
+    dbgbank = codeGrid(this, "dbgbank", QStringLiteral("Bank"));
+    dbgbranch = codeGrid(this, "dbgbranch", QStringLiteral("Branch"));
+    for (QTableWidget* g : {dbgnec, dbgmedaid, dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol, dbgbank, dbgbranch})
         grids->addWidget(g);
     top->addLayout(grids);
 
@@ -291,6 +293,8 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     });
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { dbgnecCellClick(r); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmedaidCellClick(r); });
+    connect(dbgbank, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbankCellClick(r); });
+    connect(dbgbranch, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbranchCellClick(r); });
     for (QTableWidget* g : {dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol})
         connect(g, &QTableWidget::cellClicked, this, [this, g](int r, int) { codeGridCellClick(g, r); });
     for (QLineEdit* e : {edtcode, edtdesc, edtfromperiod, edtfromdate, edttoperiod, edttodate, edtfromppt, edttoppt})
@@ -454,6 +458,10 @@ CommonRunBoxes Tqveperreport::boxes() const
     b.cmbbank = text("cmbbank");
     b.cmbnotification = text("cmbnotification");
     b.edtreference = edtreference->text();
+    b.specificbank = chosenbank_;
+    b.specificbranch = chosenbranch_;
+    if (chosenbranch_ > 0)
+        b.boxes.specificbranch = QString::number(chosenbranch_);
     if (ctx().reportno == 47 || ctx().reportno == 55)
         b.paycurrency = commonTransferCurrency(b);
     b.boxes.specificnec = chosennec_;
@@ -517,11 +525,14 @@ void Tqveperreport::specificpanel()
 {
     const int r = ctx().reportno;
     for (QWidget* w : {static_cast<QWidget*>(edtcode), static_cast<QWidget*>(edtdesc), static_cast<QWidget*>(lblallded),
-                       static_cast<QWidget*>(dbgnec), static_cast<QWidget*>(dbgmedaid)})
+                       static_cast<QWidget*>(dbgnec), static_cast<QWidget*>(dbgmedaid), static_cast<QWidget*>(dbgbank),
+                       static_cast<QWidget*>(dbgbranch)})
         w->hide();
-    // Without the box at "Yes" the run reads no chosen council or society.
+    // Without the box at "Yes" the run reads no chosen council, society, bank or branch.
     chosennec_.clear();
     chosenmedaid_.clear();
+    chosenbank_ = 0;
+    chosenbranch_ = 0;
     if (boxText("cmbnec") == QLatin1String("Yes")) {
         if (oneOf(r, {9, 13, 14, 16, 23})) {
             edtcode->show();
@@ -541,8 +552,44 @@ void Tqveperreport::specificpanel()
                 dbgmedaid->setCurrentCell(own >= 0 ? own : 0, 0);
             dbgmedaid->show();
             medaidchoice();
+        } else if (r == 55) {
+            // The company's banks; a bank clicked lists its branches.
+            dbgbank->setRowCount(0);
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ? order by b3bank"),
+                                             {ctx().c2comp});
+            while (q.next()) {
+                const int row = dbgbank->rowCount();
+                dbgbank->insertRow(row);
+                dbgbank->setItem(row, 0, new QTableWidgetItem(q.value(0).toString()));
+                dbgbank->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+            }
+            dbgbranch->setRowCount(0);
+            dbgbank->show();
+            dbgbranch->show();
         }
     }
+    filename();
+}
+
+void Tqveperreport::dbgbankCellClick(int row)
+{
+    chosenbank_ = cellText(dbgbank, row, 0).toInt();
+    chosenbranch_ = 0;
+    dbgbranch->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b1branch, b1name from qvbranch where b1comp = ? and b1bank = ? order by b1branch"),
+                                     {ctx().c2comp, chosenbank_});
+    while (q.next()) {
+        const int r = dbgbranch->rowCount();
+        dbgbranch->insertRow(r);
+        dbgbranch->setItem(r, 0, new QTableWidgetItem(q.value(0).toString()));
+        dbgbranch->setItem(r, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    filename();
+}
+
+void Tqveperreport::dbgbranchCellClick(int row)
+{
+    chosenbranch_ = cellText(dbgbranch, row, 0).toInt();
     filename();
 }
 

@@ -58,6 +58,7 @@ public:
     QLabel* lblreference;
     QLabel *lblfromperiod, *lbltoperiod, *lblyear;
     QTableWidget *dbgnec, *dbgmedaid, *dbgallow, *dbgdedn, *dbgytdallow, *dbgytddedn, *dbgacontrol, *dbgdcontrol;
+    QTableWidget *dbgbank, *dbgbranch;   // the specific bank and branch of a transfer file
     QComboBox* cmbreport;
     QLabel *lblpast, *lblwait, *lblallded;
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit;
@@ -92,6 +93,9 @@ private:
     bool runbusy_ = false;
     bool filling_ = false;
     QString chosennec_, chosenmedaid_;   // the council and society of the specific box
+    int chosenbank_ = 0, chosenbranch_ = 0;   // the bank and branch of the specific box (report 55)
+    void dbgbankCellClick(int row);
+    void dbgbranchCellClick(int row);
 };
 
 } // namespace qv
