@@ -500,7 +500,7 @@ TransferFileResult writeTransferFile(TransferRun run)
         }
         if (l.acnt.isEmpty()) noaccount << who;
         if (is(run.letter, "Z") && l.field1.trimmed().isEmpty()) noid << who;
-        lines.push_back(l);
+        lines.push_back(std::move(l));
     }
     if (!noaccount.isEmpty())
         return refuse(QStringLiteral("No account number for: ") + noaccount.join(QStringLiteral("; ")) +
