@@ -637,7 +637,7 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
         return;
     exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
     exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
-    exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag112 = 'Y', p7flag99 = 'N' where p7comp = 'ABC'"));
     for (int bank : {71, 72}) {
         exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', ?, ?)"), {bank, QStringLiteral("Bank %1").arg(bank)});
         exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', ?, 1, 'Main', '06101')"), {bank});
@@ -655,6 +655,7 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
     dm().ibquorin.commit();
     ctx().p7flag122 = QStringLiteral("N");
     QTemporaryDir out;
+    bool memo = false;
     const auto runCbz = [&](bool pick) {
         screens().setModalRunner([&](QDialog* d) {
             auto* s = qobject_cast<Tqveperreport*>(d);
@@ -662,6 +663,8 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
                 return 0;
             s->show();
             QApplication::processEvents();
+            // Dual payments without payee postings: the note on the cash advances.
+            memo = s->Memo1->isVisibleTo(s) && s->Memo1->text().startsWith(QLatin1String("The Dual Payment Flag has been \n"));
             ctx().csvfolder = out.path();
             type(comboOf(s, "cmbnec"), QStringLiteral("Yes"));
             if (pick) {
@@ -678,6 +681,7 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
         menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|CBZ"));
     };
     runCbz(false);
+    EXPECT_TRUE(memo);
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Choose the Bank and Branch of the Specific Bank and Branch"))) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
     runCbz(true);

@@ -195,6 +195,12 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     options->addWidget(edtcobank, row, 1);
     options->addWidget(edtcompacnt, row, 2);
     top->addLayout(options);
+    Memo1 = new QLabel(QStringLiteral("The Dual Payment Flag has been \nset to Yes so the total Amount \ndeducted from each Employee \n"
+                                      "for Deductions set to Cash \nAdvance will be written away \nto this EcoCash File"),
+                       this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+    top->addWidget(Memo1);
 
     // The pick grids of the code panel and the specific box, hidden until a report asks for one.
     auto* grids = new QHBoxLayout;
@@ -1141,6 +1147,7 @@ void Tqveperreport::transferpanel()
     imgpreview->setVisible(!oneOf(r, {37, 47, 49, 55}));
     imgpdf->setVisible(!oneOf(r, {37, 47, 49, 55}));
     imgexcel->setVisible(!oneOf(r, {22, 23, 41, 60}));
+    Memo1->setVisible(oneOf(r, {47, 49, 55, 60}) && ctx().p7flag112 == QLatin1String("Y") && ctx().p7flag99 == QLatin1String("N"));
     const bool reference = transfer && s != QLatin1String("R");
     lblreference->setVisible(reference);
     edtreference->setVisible(reference);

@@ -56,6 +56,7 @@ public:
     QLineEdit *edtcode, *edtdesc, *edtfromdate, *edttodate;
     QLineEdit *edtreference, *edtcompacnt, *edtcobank;   // the transfer files' pay reference and paying account
     QLabel* lblreference;
+    QLabel* Memo1;             // the dual payment note of the transfer files
     QLabel *lblfromperiod, *lbltoperiod, *lblyear;
     QTableWidget *dbgnec, *dbgmedaid, *dbgallow, *dbgdedn, *dbgytdallow, *dbgytddedn, *dbgacontrol, *dbgdcontrol;
     QTableWidget *dbgbank, *dbgbranch;   // the specific bank and branch of a transfer file
