@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -693,6 +694,38 @@ TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
     const QByteArray all = f.readAll();
     EXPECT_TRUE(all.contains(",'552,Payee 2,200.00,")) << all.toStdString();
     EXPECT_FALSE(all.contains("Payee 1")) << all.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The SMS Net Pay item: the SMS image is shown for report 60 only, and its run says that it is not
+// in this version, sending nothing and writing no message log.
+TEST_F(CommonReportsScreen, SmsNetPaySaysItIsNotInThisVersion)
+{
+    if (HasFatalFailure())
+        return;
+    bool sms = false, excel = true;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        sms = s->imgsms->isVisibleTo(s);
+        excel = s->imgexcel->isVisibleTo(s);
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F12);
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("&Pay Run|Bank Transfers|SMS Net Pay"));
+    EXPECT_TRUE(sms);
+    EXPECT_FALSE(excel);
+    EXPECT_TRUE(dialogs->saw(notInThisVersionText(60))) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

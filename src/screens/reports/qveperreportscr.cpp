@@ -226,12 +226,13 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     imgpreview = image(this, "imgpreview", QStringLiteral("Preview Report (F5)"));
     imgpdf = image(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
     imgexcel = image(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
+    imgsms = image(this, "imgsms", QStringLiteral("SMS (F12)"));
     imgexit = image(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
     btnoptions = new QPushButton(QStringLiteral("Show all Options (F1)"), this);
     btnoptions->setObjectName(QStringLiteral("btnoptions"));
     btnoptions->setAutoDefault(false);
     for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel),
-                       static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})
+                       static_cast<QWidget*>(imgsms), static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})
         actions->addWidget(w);
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
@@ -240,6 +241,7 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     connect(imgpreview, &QToolButton::clicked, this, [this] { imgpreviewClick(); });
     connect(imgpdf, &QToolButton::clicked, this, [this] { imgpdfClick(); });
     connect(imgexcel, &QToolButton::clicked, this, [this] { imgexcelClick(); });
+    connect(imgsms, &QToolButton::clicked, this, [this] { imgsmsClick(); });
     connect(imgexit, &QToolButton::clicked, this, [this] { btnexitClick(); });
     connect(btnoptions, &QPushButton::clicked, this, [this] { btnoptionsClick(); });
     connect(cmbreport, &QComboBox::currentTextChanged, this, [this] {
@@ -1032,6 +1034,7 @@ bool Tqveperreport::confirmAndRun(const QString& printmode, const QString& quest
 {
     Context& c = ctx();
     c.printmode = printmode;
+    lastquestion_ = question;
     if (!dialogs().confirm(question))
         return false;
     if (c.reportno == 34) {
@@ -1123,10 +1126,24 @@ void Tqveperreport::imgexcelClick()
 {
     try {
         ctx().printmode = QStringLiteral("E");
-        if (!dialogs().confirm(QStringLiteral("Are you sure you want to create this Excel File?"))) {
+        lastquestion_ = QStringLiteral("Are you sure you want to create this Excel File?");
+        if (!dialogs().confirm(lastquestion_)) {
             btnexitClick();
             return;
         }
+        b00stdpreview();
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tqveperreport::imgsmsClick()
+{
+    try {
+        // The SMS run asks with the question of the previous action.
+        ctx().printmode = QStringLiteral("S");
+        if (!dialogs().confirm(lastquestion_))
+            return;
         b00stdpreview();
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
@@ -1147,6 +1164,7 @@ void Tqveperreport::transferpanel()
     imgpreview->setVisible(!oneOf(r, {37, 47, 49, 55}));
     imgpdf->setVisible(!oneOf(r, {37, 47, 49, 55}));
     imgexcel->setVisible(!oneOf(r, {22, 23, 41, 60}));
+    imgsms->setVisible(r == 60);
     Memo1->setVisible(oneOf(r, {47, 49, 55, 60}) && ctx().p7flag112 == QLatin1String("Y") && ctx().p7flag99 == QLatin1String("N"));
     const bool reference = transfer && s != QLatin1String("R");
     lblreference->setVisible(reference);
@@ -1195,6 +1213,10 @@ void Tqveperreport::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Escape: btnexitClick(); return;
         case Qt::Key_F10: imgpdfClick(); return;
         case Qt::Key_F8: imgexcelClick(); return;
+        case Qt::Key_F12:
+            if (imgsms->isVisible())
+                imgsmsClick();
+            return;
         case Qt::Key_F1: btnoptionsClick(); return;
         case Qt::Key_F5: b00stdpreview(); return;
         default: QDialog::keyPressEvent(e);

@@ -28,6 +28,7 @@ public:
     void imgpreviewClick();
     void imgpdfClick();
     void imgexcelClick();
+    void imgsmsClick();
     void cmbbankChange();
     void btnexitClick();
     void btnoptionsClick();
@@ -62,7 +63,7 @@ public:
     QTableWidget *dbgbank, *dbgbranch;   // the specific bank and branch of a transfer file
     QComboBox* cmbreport;
     QLabel *lblpast, *lblwait, *lblallded;
-    QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit;
+    QToolButton *imgpreview, *imgpdf, *imgexcel, *imgsms, *imgexit;
     QPushButton* btnoptions;
 
 protected:
@@ -94,7 +95,8 @@ private:
     bool runbusy_ = false;
     bool filling_ = false;
     QString chosennec_, chosenmedaid_;   // the council and society of the specific box
-    int chosenbank_ = 0, chosenbranch_ = 0;   // the bank and branch of the specific box (report 55)
+    int chosenbank_ = 0, chosenbranch_ = 0;
+    QString lastquestion_ = QStringLiteral("Are you sure you want to Preview this report");   // the SMS run asks it again   // the bank and branch of the specific box (report 55)
     void dbgbankCellClick(int row);
     void dbgbranchCellClick(int row);
 };
