@@ -184,6 +184,13 @@ void reportColumns(RowValues& t)
 
     if (r == 3 || r == 4)
         setText(t, 1, c.reptext1);
+    if (r == 47) {
+        // The transfer line: account, identity number, the payee's first name and surname.
+        setText(t, 1, c.reptext1);
+        setText(t, 2, c.reptext2);
+        t.set("p5field7", c.reptext3.left(20));
+        t.set("p5field8", c.reptext4.left(20));
+    }
     if (oneOf(r, {51, 29, 31, 154, 158, 159})) {
         for (int i = 1; i <= 7; ++i)
             setAmt(t, i, *amt[size_t(i)]);

@@ -90,6 +90,29 @@ int discPayingSet(const QString& transferbox)
     return 0;
 }
 
+QString TransferBankFlags::flag(int bank)
+{
+    if (bank > 80) bank = 1;
+    if (bank == 0) return QStringLiteral("F");
+    if (!flags_.contains(bank)) {
+        QSqlQuery b = dm().ibquorin.exec(QStringLiteral("select b3bnumber from qvbnk where b3comp = ? and b3bank = ?"),
+                                         {ctx().c2comp, bank});
+        QString f = b.next() ? b.value(0).toString().trimmed() : QString();
+        static const QStringList known{"F", "S", "T", "4", "5", "Y", "N"};
+        if (!known.contains(f)) f = QStringLiteral("F");
+        flags_.insert(bank, f);
+    }
+    return flags_.value(bank);
+}
+
+bool transferRowChosen(const QString& flag, const QString& transferbox)
+{
+    static const char* const setflags[] = {"", "F", "S", "T", "4", "5"};
+    if (is(transferbox, "All") || is(flag, "Y")) return true;
+    const int set = discPayingSet(transferbox);
+    return set > 0 && flag == QLatin1String(setflags[set]);
+}
+
 QString transferLinesHeader(int mode)
 {
     switch (mode) {
@@ -216,20 +239,7 @@ DiscResult writeDisc(const DiscRun& run)
                                          " b7longsortcode, b7ppt, b7field2, b7field3 from qvbtransfer where ") +
                               cond.sql + QStringLiteral(" order by ") + a186sortbtransfer(filter),
                           cond.binds);
-    QHash<int, QString> flags;
-    const auto bankFlag = [&](int bank) {
-        if (bank > 80) bank = 1;
-        if (bank == 0) return QStringLiteral("F");
-        if (!flags.contains(bank)) {
-            QSqlQuery b = db.exec(QStringLiteral("select b3bnumber from qvbnk where b3comp = ? and b3bank = ?"), {c.c2comp, bank});
-            QString f = b.next() ? b.value(0).toString().trimmed() : QString();
-            static const QStringList known{"F", "S", "T", "4", "5", "Y", "N"};
-            if (!known.contains(f)) f = QStringLiteral("F");
-            flags.insert(bank, f);
-        }
-        return flags.value(bank);
-    };
-    static const char* const setflags[] = {"", "F", "S", "T", "4", "5"};
+    TransferBankFlags flags;
     const QString date = run.transferdate.toString(QStringLiteral("yyyyMMdd"));
     const QString txcode = is(c.p7flag26, "P") ? QStringLiteral("52") : QStringLiteral("51");
     QStringList records, noaccount, nosort, toolong;
@@ -275,8 +285,7 @@ DiscResult writeDisc(const DiscRun& run)
         const int bank = q.value(2).toInt(), branch = q.value(3).toInt();
         const QString acnt = noBlanks(q.value(4).toString());
         const QString who = empno + QLatin1Char(' ') + q.value(7).toString().trimmed();
-        const QString flag = bankFlag(bank);
-        bool chosen = is(run.transferbox, "All") || is(flag, "Y") || flag == QLatin1String(setflags[setno]);
+        bool chosen = transferRowChosen(flags.flag(bank), run.transferbox);
         const bool payee = number.trimmed() == QLatin1String("99999");
         long long cents = std::llround(q.value(5).toDouble() * 100.0);
         QString atype;
@@ -330,6 +339,7 @@ DiscResult writeDisc(const DiscRun& run)
         emitDisc(who, bank, branch, acnt, atype, origin, q.value(10).toString(), q.value(6).toString(), q.value(7).toString(), cents);
     }
     QStringList tocash;
+    std::vector<std::pair<QString, QString>> acnos;   // employee number, older account to store
     if (earlier) {
         const bool payees = is(c.p7flag99, "Y");
         const bool before = run.year < c.c2taxyear || (run.year == c.c2taxyear && run.period < c.c2period);
@@ -343,7 +353,8 @@ DiscResult writeDisc(const DiscRun& run)
             binds << run.fromppt << run.toppt;
         }
         QSqlQuery m = db.exec(QStringLiteral("select m1number, m1name, m1bank, m1branch, m1acnt, m1atype, m1payeeid, m1status, m1pmethod,"
-                                             " m1absent, m1net, m1bankamt, m1pdnow, m1masterman, m1ppt from qvmaster where m1comp = ?") +
+                                             " m1absent, m1net, m1bankamt, m1pdnow, m1masterman, m1ppt, m1acno, m1acnoxtra from qvmaster"
+                                             " where m1comp = ?") +
                                   range +
                                   (run.pptorder ? QStringLiteral(" order by m1ppt, m1number") : QStringLiteral(" order by m1number")),
                               binds);
@@ -379,13 +390,21 @@ DiscResult writeDisc(const DiscRun& run)
                     continue;
                 }
             }
-            if (!noBlanks(cobank().preacnt.left(8)).isEmpty()) acnt = f283preacnt(acnt);
+            // The prefix goes only in front of an account there is: an employee without one is
+            // never paid into the prefix alone. Without an account the older account (without "-",
+            // with its extra digits) is the one paid.
             acnt = noBlanks(acnt);
+            if (acnt.isEmpty()) {
+                acnt = m.value(15).toString();
+                acnt.remove(QLatin1Char('-'));
+                acnt = noBlanks(acnt + m.value(16).toString());
+            } else if (!noBlanks(cobank().preacnt.left(8)).isEmpty()) {
+                acnt = noBlanks(f283preacnt(acnt));
+            }
             const bool absent = !is(m.value(9).toString().trimmed(), "N");
             if (absent && bankamt <= 0 && !before) continue;
             if (!is(run.early, "A") && status != run.early) continue;
-            const QString flag = bankFlag(bank);
-            if (!(is(run.transferbox, "All") || is(flag, "Y") || flag == QLatin1String(setflags[setno]))) continue;
+            if (!transferRowChosen(flags.flag(bank), run.transferbox)) continue;
             const long long cents = is(c.p7flag114, "Y") ? pdnow : payees ? bankamt : net;
             if (c.p7minbank > 0 && cents < std::llround(c.p7minbank * 100.0)) continue;
             if (cents <= 0) continue;
@@ -398,6 +417,14 @@ DiscResult writeDisc(const DiscRun& run)
             }
             emitDisc(who, bank, branch, acnt, m.value(5).toString().trimmed(), origin, m.value(14).toString(), m.value(6).toString(),
                      surname, cents);
+            // The account paid is kept as the employee's older account, zero-filled; the column
+            // holds 15 characters, so only leading zeros give way, and an account longer than
+            // that keeps the older account as it was.
+            if (!acnt.isEmpty() && (masterman.isEmpty() || !payees)) {
+                QString acno = zeroPadded(acnt, 20);
+                while (acno.size() > 15 && acno.startsWith(QLatin1Char('0'))) acno.remove(0, 1);
+                if (acno.size() <= 15) acnos.push_back({number, acno});
+            }
         }
     }
     if (!noaccount.isEmpty())
@@ -439,6 +466,8 @@ DiscResult writeDisc(const DiscRun& run)
         // Payees without account are paid in cash from now on.
         for (const QString& number : tocash)
             db.exec(QStringLiteral("update qvmaster set m1pmethod = 'C' where m1comp = ? and m1number = ?"), {c.c2comp, number});
+        for (const auto& [number, acno] : acnos)
+            db.exec(QStringLiteral("update qvmaster set m1acno = ? where m1comp = ? and m1number = ?"), {acno, c.c2comp, number});
         if (isdisc && !earlier)
             db.exec(QStringLiteral("update qvcotots set c7trfamt = ? where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                 {double(totalcents) / 100.0, c.c2comp, c.c2taxyear, c.c2period});

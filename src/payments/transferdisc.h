@@ -9,6 +9,7 @@
 // A run is whole or nothing: the B7PRINT marks and the company's transfer total are written in one
 // qv::RunTransaction, and the file goes into place under a temporary name only after it committed.
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,19 @@ QString transferLinesHeader(int mode);
 // The paying account set of the transfer box: 1 for "All" and "First Bank", 2 to 5 for "Second
 // Bank" to "Fifth Bank"; 0 for any other text.
 int discPayingSet(const QString& transferbox);
+
+// The transfer flag of a bank as a walk reads it: a bank above 80 counts as bank 1; bank 0, and a
+// flag other than "F", "S", "T", "4", "5", "Y" or "N", count as "F". Each bank is read once a walk.
+class TransferBankFlags {
+public:
+    QString flag(int bank);
+
+private:
+    QHash<int, QString> flags_;
+};
+// A row whose bank has `flag` is chosen for the transfer box: "All" takes every row, a flag "Y"
+// every box, and "First Bank" ... "Fifth Bank" the flags "F", "S", "T", "4", "5".
+bool transferRowChosen(const QString& flag, const QString& transferbox);
 
 // The value right-aligned in its width (a longer value as it stands).
 QString discField(const QString& value, int width);

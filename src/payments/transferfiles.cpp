@@ -500,7 +500,7 @@ TransferFileResult writeTransferFile(TransferRun run)
         }
         if (l.acnt.isEmpty()) noaccount << who;
         if (is(run.letter, "Z") && l.field1.trimmed().isEmpty()) noid << who;
-        lines.push_back(l);
+        lines.push_back(std::move(l));
     }
     if (!noaccount.isEmpty())
         return refuse(QStringLiteral("No account number for: ") + noaccount.join(QStringLiteral("; ")) +
@@ -509,8 +509,31 @@ TransferFileResult writeTransferFile(TransferRun run)
         return refuse(QStringLiteral("No ID number for: ") + noid.join(QStringLiteral("; ")) +
                       QStringLiteral(". The file was not written."));
 
-    // What each line reads of its own row: bank, branch, and the employee's own records.
+    // What each line reads of its own row: bank, branch, and the employee's own records. Banks,
+    // branches and the company's master and personal records are read once each, keyed by the
+    // trimmed employee number.
     QHash<int, QStringList> banks;
+    QHash<QString, QStringList> branches;
+    struct Master {
+        QString masterman, nonempcell;
+    };
+    struct Personal {
+        QString addr1, email, cell;
+    };
+    QHash<QString, Master> masters;
+    QHash<QString, Personal> personals;
+    if (!lines.empty()) {
+        QSqlQuery m = db.exec(QStringLiteral("select m1number, m1masterman, m1nonempcell from qvmaster where m1comp = ?"), {c.c2comp});
+        while (m.next())
+            masters.insert(m.value(0).toString().trimmed(), {m.value(1).toString().trimmed(), m.value(2).toString().trimmed()});
+        QSqlQuery p = db.exec(QStringLiteral("select p6number, p6addr1, p6longemail, p6email, p6cell from qvpersonal where p6comp = ?"),
+                              {c.c2comp});
+        while (p.next()) {
+            Personal r{p.value(1).toString().trimmed(), p.value(2).toString().trimmed(), p.value(4).toString().trimmed()};
+            if (r.email.isEmpty()) r.email = p.value(3).toString().trimmed();
+            personals.insert(p.value(0).toString().trimmed(), r);
+        }
+    }
     for (Line& l : lines) {
         if (!banks.contains(l.bank)) {
             QSqlQuery b = db.exec(QStringLiteral("select b3name, b3bic, b3bankno, b3recid from qvbnk where b3comp = ? and b3bank = ?"),
@@ -525,41 +548,25 @@ TransferFileResult writeTransferFile(TransferRun run)
         l.bic = b[1];
         l.bankno = b[2];
         l.recid = b[3];
-        QSqlQuery br = db.exec(QStringLiteral("select b1branchno, b1sortcode from qvbranch where b1comp = ? and b1bank = ? and b1branch = ?"),
-                               {c.c2comp, l.bank, l.branch});
-        if (br.next()) {
-            l.branchno = br.value(0).toString().trimmed();
-            l.branchsortcode = br.value(1).toString().trimmed();
+        const QString branchkey = QString::number(l.bank) + QLatin1Char('/') + QString::number(l.branch);
+        if (!branches.contains(branchkey)) {
+            QSqlQuery br = db.exec(QStringLiteral("select b1branchno, b1sortcode from qvbranch where b1comp = ? and b1bank = ? and b1branch = ?"),
+                                   {c.c2comp, l.bank, l.branch});
+            QStringList vals{QString(), QString()};
+            if (br.next()) vals = {br.value(0).toString().trimmed(), br.value(1).toString().trimmed()};
+            branches.insert(branchkey, vals);
         }
-        const QString empno = l.empno.trimmed().rightJustified(5, QLatin1Char(' '));
-        QString masterman, nonempcell;
-        QSqlQuery m = db.exec(QStringLiteral("select m1masterman, m1nonempcell from qvmaster where m1comp = ? and m1number = ?"),
-                              {c.c2comp, empno});
-        if (m.next()) {
-            masterman = m.value(0).toString().trimmed();
-            nonempcell = m.value(1).toString().trimmed();
-        }
-        const auto personal = [&](const QString& number) {
-            return db.exec(QStringLiteral("select p6addr1, p6longemail, p6email, p6cell from qvpersonal where p6comp = ? and p6number = ?"),
-                           {c.c2comp, number.trimmed().rightJustified(5, QLatin1Char(' '))});
-        };
-        QString owncell;
-        {
-            QSqlQuery p = personal(empno);
-            if (p.next()) {
-                l.addr1 = p.value(0).toString().trimmed();
-                l.email = p.value(1).toString().trimmed();
-                if (l.email.isEmpty()) l.email = p.value(2).toString().trimmed();
-                owncell = p.value(3).toString().trimmed();
-            }
-        }
-        QString cell = owncell;
-        if (masterman == QLatin1String("99999")) {
-            cell = nonempcell;
-        } else if (!masterman.isEmpty()) {
-            QSqlQuery p = personal(masterman);
-            cell = p.next() ? p.value(3).toString().trimmed() : QString();
-        }
+        l.branchno = branches[branchkey][0];
+        l.branchsortcode = branches[branchkey][1];
+        const Master m = masters.value(l.empno.trimmed());
+        const Personal own = personals.value(l.empno.trimmed());
+        l.addr1 = own.addr1;
+        l.email = own.email;
+        QString cell = own.cell;
+        if (m.masterman == QLatin1String("99999"))
+            cell = m.nonempcell;
+        else if (!m.masterman.isEmpty())
+            cell = personals.value(m.masterman).cell;
         l.innbuckscell = normalisedCell(cell);
     }
 

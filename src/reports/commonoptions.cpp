@@ -111,6 +111,14 @@ OptionRule usdBox(const OptionFacts& f)
         return rule("cmbusd", true, QStringLiteral("Include Cash Staff"), kYes);
     if (oneOf(r, {92, 93, 96}) && f.viewyear == 2024 && f.callmode == QLatin1String("P") && f.periodmode != QLatin1String("A"))
         return rule("cmbusd", true, QStringLiteral("Convert RTGS to ZWG"), kYes);
+    if (r == 55) {
+        // The transfer files of services B, R and Y pay the currency of this box.
+        const QString& s = f.serviceletter;
+        const bool companyusd = f.p7flag122 == QLatin1String("A");
+        const bool two = !companyusd && f.p7flag122 != QLatin1String("N");
+        const QString def = s == QLatin1String("Y") || companyusd ? kYes : kNo;
+        return rule("cmbusd", two && (s == QLatin1String("B") || s == QLatin1String("R")), QStringLiteral("Export US$ Amounts"), def);
+    }
     return rule("cmbusd", false, QString(), kNo);
 }
 
@@ -124,7 +132,7 @@ OptionRule specificBox(const OptionFacts& f)
     if (oneOf(r, {17, 32, 33, 40, 43, 65, 68}))
         return rule("cmbnec", true, QStringLiteral("Specific Medical Aid"), kNo);
     if (r == 55)
-        return rule("cmbnec", true, QStringLiteral("Specific Bank and Branch"), kNo);
+        return rule("cmbnec", f.serviceletter != QLatin1String("R"), QStringLiteral("Specific Bank and Branch"), kNo);
     return rule("cmbnec", false, QString(), kNo);
 }
 
@@ -168,6 +176,18 @@ std::vector<OptionRule> optionRules(const OptionFacts& f)
                           QStringLiteral("Allowance"), QStringLiteral("Deduction")}));
     rules.push_back(rule("cmbendofyear", r == 63, QStringLiteral("Use End of Year Date"), kNo));
     rules.push_back(rangeBox(f));
+    // The transfer files: the notification method of Nedbank, the paying company bank and the
+    // leading apostrophe of the accounts.
+    const QString& s = f.serviceletter;
+    rules.push_back(rule("cmbnotification", r == 55 && s == QLatin1String("N"), QStringLiteral("Notification Method"),
+                         f.notifymethod == QLatin1String("S") ? QStringLiteral("SMS") : QStringLiteral("EMail"),
+                         {QStringLiteral("SMS"), QStringLiteral("EMail")}));
+    const bool bankboxes = r == 47 || (r == 55 && s != QLatin1String("N") && s != QLatin1String("C") && s != QLatin1String("R"));
+    rules.push_back(rule("cmballperiods", bankboxes, QStringLiteral("Prefix Account with Quote"),
+                         s == QLatin1String("B") ? kYes : kNo));
+    rules.push_back(rule("cmbbank", bankboxes, QStringLiteral("Company Bank"), QStringLiteral("First Bank"),
+                         {QStringLiteral("First Bank"), QStringLiteral("Second Bank"), QStringLiteral("Third Bank"),
+                          QStringLiteral("Fourth Bank"), QStringLiteral("Fifth Bank")}));
     return rules;
 }
 

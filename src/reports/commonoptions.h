@@ -18,6 +18,8 @@ struct OptionFacts {
     QString q1flag75;          // two unions
     int viewyear = 0;
     bool twocurrencies = false;   // the period (scope "P") or the company (scope "C") uses two currencies
+    QString serviceletter;     // bank or mobile-money service of a transfer run (reports 47, 55)
+    QString notifymethod;      // remembered notification method ("S" SMS, "E" e-mail)
 };
 
 struct OptionRule {

@@ -25,6 +25,8 @@
 #include "employees/reportworkrows.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "payments/transferreport.h"
+#include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/summaries.h"
 
@@ -174,6 +176,7 @@ const BuiltReport kBuilt[] = {
     {13, "C"},
     {18, "C"},
     {38, "C"},
+    {47, "C"},
 };
 } // namespace
 
@@ -374,6 +377,8 @@ QString currencyChoiceOf(int r, const CommonRunBoxes& b)
 {
     const ReportBoxes& x = b.boxes;
     const QString s = request().serviceletter;
+    if ((r == 47 || r == 55) && !b.paycurrency.isEmpty())
+        return b.paycurrency;
     if (r == 55 && (s == QLatin1String("B") || s == QLatin1String("R") || s == QLatin1String("Y")))
         return yn(yes(x.cmbusd));
     if (r == 14 && ctx().q1flag75 == Y) {
@@ -903,6 +908,8 @@ void b16checkrec()
             else
                 currentreader();
         }
+    } else if (r == 47 && !past) {
+        transferrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
         if (past)
             periodreader();
@@ -1343,6 +1350,13 @@ bool preparerun(const CommonRunBoxes& boxes)
     readoptions(boxes);
     request().currencychoice = currencyChoiceOf(r, boxes);
     request().pptorder = yn(yes(boxes.boxes.cmbpptorder));
+    if (r == 47) {
+        run.message = transferRecordRefusal();
+        if (!run.message.isEmpty()) {
+            dialogs().message(run.message);
+            return false;
+        }
+    }
     if (c.callmode != QLatin1String("P")) {
         c.fromperiod = c.c2period;
         c.toperiod = c.c2period;
@@ -1448,6 +1462,7 @@ const std::vector<DispatchRow>& dispatchRows()
              e17filtercost();
              return printsummcost();
          }},
+        {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
     };
     return rows;
 }
@@ -1485,6 +1500,9 @@ bool b25select()
 bool runCommonReport(const CommonRunBoxes& boxes)
 {
     Context& c = ctx();
+    // Report 55 is the transfer file of its service, written from the period's payments.
+    if (c.reportno == 55)
+        return runCommonTransferFile(boxes);
     const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);

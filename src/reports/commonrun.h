@@ -28,6 +28,15 @@ struct CommonRunBoxes {
     QString cmbendofyear;       // "Use End of Year Date"
     QString cmbpmethod;         // payment method caption ("All", "Cash", "Bank Transfer", ...)
     QString cmbnewpage;         // page change box
+    // The transfer files (reports 47, 55): the paying company bank ("First Bank" ... "Fifth Bank"),
+    // the notification method box ("SMS", "EMail"), the pay reference, the bank and branch of the
+    // specific box (0: none chosen), and the run's currency ("Y" US$, "N" ZWG) as the transfer
+    // run works it out.
+    QString cmbbank;
+    QString cmbnotification;
+    QString edtreference;
+    int specificbank = 0, specificbranch = 0;
+    QString paycurrency;
 };
 
 // The period amounts of one read: a month-to-date record (scope "C") or one transaction row (scope
@@ -140,7 +149,8 @@ bool b25select();
 
 // The whole run of a request (b00stdpreview without the screen): the version check, the
 // preparation, "No Information to Print " when nobody was selected (never for report 22), the
-// dispatch. True when the report went out.
+// dispatch; report 55 writes its service's transfer file (payments/transferreport.h) instead.
+// True when the report went out.
 bool runCommonReport(const CommonRunBoxes& boxes);
 
 inline const QString kNoInformationToPrint = QStringLiteral("No Information to Print ");

@@ -19,12 +19,17 @@
 #include <QComboBox>
 #include "reports/reportrequest.h"
 
+#include <QDate>
+#include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -443,6 +448,284 @@ TEST_F(CommonReportsScreen, ZimraReportOpensOnTheLatestImportedMonth)
     EXPECT_EQ(s.edtfromperiod->text(), QStringLiteral("1"));
     EXPECT_EQ(c.fromperiod, 1);
     EXPECT_EQ(c.toperiod, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A Standard Layouts menu item opens report 55 with its service; the paying-bank, reference and
+// US$ boxes the service shows reach the file F8 writes: the chosen set's account, the currency of
+// the box, and a paying account of the other currency refused with no file.
+TEST_F(CommonReportsScreen, StandardLayoutCbzWritesTheFileOfThePayingBankChosen)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'E' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 71, 'CBZ Bank')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 71, 1, '06101')"));
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1, b4bbank, b4bbranch, b4bacnt, b4curr2)"
+                        " values ('ABC', 'CBZ Head', 71, 1, '1111222233', 'N', 71, 1, '9999888877', 'Y')"));
+    const auto payment = [this](const char* no, const char* acnt, double net, const char* pmethod, const char* nst, const char* name) {
+        exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                            " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, 71, 1, ?, ?, ?, ?, ?, ?, 'N', ?,"
+                            " '06101', '0006101')"),
+             {QString::fromLatin1(no), QString::fromLatin1(acnt), net, QString::fromLatin1(pmethod), QString::fromLatin1(nst),
+              QString::fromLatin1(name), ppt, QString::fromLatin1(no)});
+    };
+    payment("00001", "4455667788", 250.75, "B", "N", "Ann Moyo");
+    payment("00002", "5566", 40, "B", "Y", "Bo Dube");
+    payment("00003", "7788", 99, "C", "N", "Cash Paid");
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("E");
+
+    QTemporaryDir out;
+    struct Seen {
+        bool bankbox = false, reference = false, quote = false, usdbox = false, closed = false;
+        QString caption, referencetext;
+    };
+    // Opens the CBZ item, chooses the paying bank and the US$ box, presses F8 and answers Yes.
+    const auto runCbz = [&](const QString& bank, const QString& usd) {
+        Seen seen;
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveperreport*>(d);
+            EXPECT_NE(s, nullptr);
+            if (!s)
+                return 0;
+            s->show();
+            QApplication::processEvents();
+            ctx().csvfolder = out.path();
+            seen.bankbox = comboOf(s, "cmbbank")->isVisibleTo(s);
+            seen.reference = s->edtreference->isVisibleTo(s);
+            seen.referencetext = s->edtreference->text();
+            seen.quote = comboOf(s, "cmballperiods")->isVisibleTo(s) && comboOf(s, "cmballperiods")->currentText() == QLatin1String("Yes");
+            seen.usdbox = comboOf(s, "cmbusd")->isVisibleTo(s);
+            type(comboOf(s, "cmbbank"), bank);
+            comboOf(s, "cmbusd")->setCurrentText(usd);
+            seen.caption = s->findChild<QLabel*>(QStringLiteral("lblnostra"))->text();
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F8);
+            seen.closed = !s->isVisible();
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|CBZ"));
+        return seen;
+    };
+    const auto written = [&out] {
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        if (files.size() != 1)
+            return QByteArray("<files: ") + files.join(QLatin1Char('|')).toUtf8() + ">";
+        QFile f(QDir(out.path()).filePath(files.first()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    };
+    const Context& c = ctx();
+    const QByteArray head = "Date,Bank Name,Bank Sort Code,Beneficiary Account No,Beneficiary Name,Amount,Currency,Remitter Name,"
+                            "Remitter Account Number\r\n";
+    const QByteArray date = c.c2paydate.toLatin1();
+    const QByteArray coname = c.c2name.toLatin1();
+
+    // First Bank (ZWG): the ZWG bank payment only, accounts with the apostrophe, the first account.
+    Seen seen = runCbz(QStringLiteral("First Bank"), QStringLiteral("No"));
+    EXPECT_TRUE(seen.bankbox);
+    EXPECT_TRUE(seen.reference);
+    EXPECT_TRUE(seen.quote);
+    EXPECT_TRUE(seen.usdbox);
+    EXPECT_TRUE(seen.closed);
+    EXPECT_EQ(seen.caption, QStringLiteral("ZWG Acnt CBZ Bank"));
+    EXPECT_TRUE(seen.referencetext.endsWith(QLatin1String(" Salary")) || seen.referencetext.endsWith(QLatin1String(" Wage")))
+        << seen.referencetext.toStdString();
+    EXPECT_EQ(written(), head + date + ",CBZ Bank,0006101,'4455667788,Ann Moyo,250.75,ZWG," + coname + ",1111222233\r\n" + date +
+                             ",CBZ Bank,06101,-,-,250.75\r\n")
+        << dialogs->texts().join('|').toStdString();
+    for (const QString& f : QDir(out.path()).entryList(QDir::Files))
+        QFile::remove(QDir(out.path()).filePath(f));
+
+    // Second Bank pays US$: a ZWG file from it is refused, nothing written.
+    seen = runCbz(QStringLiteral("Second Bank"), QStringLiteral("No"));
+    EXPECT_EQ(seen.caption, QStringLiteral("US$ Acnt CBZ Bank"));
+    EXPECT_TRUE(seen.closed);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("The chosen paying account pays in US$: the file cannot be written in the other currency")))
+        << dialogs->texts().join('|').toStdString();
+
+    // Second Bank with the US$ amounts: the US$ payment from the second account.
+    seen = runCbz(QStringLiteral("Second Bank"), QStringLiteral("Yes"));
+    EXPECT_EQ(written(), head + date + ",CBZ Bank,0006101,'5566,Bo Dube,40.00,USD," + coname + ",9999888877\r\n" + date +
+                             ",CBZ Bank,06101,-,-,40.00\r\n")
+        << dialogs->texts().join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The Stanbic item runs report 47 through the report run: each employee's record decides whether
+// he is paid (by transfer, with an account), his payee name is built and kept, and the combined
+// accounts spreadsheet carries the chosen employees in the service's columns.
+TEST_F(CommonReportsScreen, StanbicTransfersWalkTheEmployeesIntoTheCombinedAccountsFile)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag99 = 'N', p7minbank = 0 where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 71, 'Stanbic')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 71, 1, '03101')"));
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 'Stanbic', 71, 1, '9000111', 'N')"));
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'B', m1acnt = '4455 667', m1bank = 71, m1branch = 1, m1first = 'Ann (Jo)',"
+                        " m1name = 'Moyo' where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1pmethod = 'B', m1acnt = '', m1bank = 71, m1branch = 1 where m1comp = 'ABC' and m1number = '00002'"));
+    exec(QStringLiteral("update qvpersonal set p6addr1 = '4 Fife Ave' where p6comp = 'ABC' and p6number = '00001'"));
+    dm().ibquorin.commit();
+    const double net = scalar(QStringLiteral("select m1net from qvmaster where m1comp = 'ABC' and m1number = '00001'")).toDouble();
+    ASSERT_GT(net, 0);
+    QTemporaryDir out;
+    QString fileName;
+    bool closed = false;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        ctx().csvfolder = out.path();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F8);
+        fileName = s->edtfilename->text();
+        closed = !s->isVisible();
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|Stanbic"));
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(files.first(), fileName);
+    QFile f(QDir(out.path()).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    const QDate pay = QDate::fromString(ctx().c2paydate, QStringLiteral("dd/MM/yyyy"));
+    const QByteArray month = QLocale(QLocale::English).monthName(pay.month(), QLocale::ShortFormat).toLatin1();
+    EXPECT_TRUE(all.contains("\"Beneficiary\",\"Bank Name\",\"Bank Code\",\"Beneficiary Account No\",\"Amount\",\"Currency\","
+                             "\"Remitter Acnt\",\"Remitter Name\"\r\n"))
+        << all.toStdString();
+    const QByteArray line = "\"Moyo\",\"4455667\",\"03101\",\"" + QByteArray::number(net, 'f', 2) + "\",\"ZWG\",\"Salary " + month +
+                            "\",\"4 Fife Ave\",\"\"\r\n";
+    EXPECT_TRUE(all.contains(line)) << all.toStdString() << "\nwanted " << line.toStdString();
+    // Employee 2 has no account, employee 3 is paid in cash: neither is in the file.
+    EXPECT_EQ(all.count("\"Moyo\""), 1) << all.toStdString();
+    // The payee name built afresh and kept; the split in the pay-master row.
+    EXPECT_EQ(scalar(QStringLiteral("select m1payeename from qvmaster where m1comp = 'ABC' and m1number = '00001'")).toString().trimmed(),
+              QStringLiteral("Ann Jo Moyo"));
+    EXPECT_EQ(scalar(QStringLiteral("select p5field7 || '|' || p5field8 from qvpmaster where p5comp = 'ABC' and p5number = '00001'"))
+                  .toString(),
+              QStringLiteral("Ann (Jo)|Moyo"));
+}
+
+} // namespace
+
+namespace {
+
+// The specific bank and branch of a transfer file: the run pays only the payments of the bank and
+// branch picked from the grids, and with none picked it writes nothing.
+TEST_F(CommonReportsScreen, SpecificBankAndBranchPaysOnlyThatBranch)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag112 = 'Y', p7flag99 = 'N' where p7comp = 'ABC'"));
+    for (int bank : {71, 72}) {
+        exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', ?, ?)"), {bank, QStringLiteral("Bank %1").arg(bank)});
+        exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', ?, 1, 'Main', '06101')"), {bank});
+    }
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 'Head', 71, 1, '1111', 'N')"));
+    int k = 0;
+    for (int bank : {71, 72}) {
+        ++k;
+        exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                            " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, ?, 1, ?, ?, 'B', 'N', ?, ?, 'N', ?,"
+                            " '06101', '0006101')"),
+             {QStringLiteral("0000%1").arg(k), bank, QStringLiteral("55%1").arg(k), 100.0 * k, QStringLiteral("Payee %1").arg(k), ppt,
+              QStringLiteral("0000%1").arg(k)});
+    }
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("N");
+    QTemporaryDir out;
+    bool memo = false;
+    const auto runCbz = [&](bool pick) {
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveperreport*>(d);
+            if (!s)
+                return 0;
+            s->show();
+            QApplication::processEvents();
+            // Dual payments without payee postings: the note on the cash advances.
+            memo = s->Memo1->isVisibleTo(s) && s->Memo1->text().startsWith(QLatin1String("The Dual Payment Flag has been \n"));
+            ctx().csvfolder = out.path();
+            type(comboOf(s, "cmbnec"), QStringLiteral("Yes"));
+            if (pick) {
+                EXPECT_TRUE(s->dbgbank->isVisibleTo(s));
+                EXPECT_TRUE(clickRow(s->dbgbank, QStringLiteral("72")));
+                EXPECT_TRUE(clickRow(s->dbgbranch, QStringLiteral("1")));
+            }
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F8);
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|CBZ"));
+    };
+    runCbz(false);
+    EXPECT_TRUE(memo);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Choose the Bank and Branch of the Specific Bank and Branch"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    runCbz(true);
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(files.first().contains(QStringLiteral(" Branch 1"))) << files.first().toStdString();
+    QFile f(QDir(out.path()).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    EXPECT_TRUE(all.contains(",'552,Payee 2,200.00,")) << all.toStdString();
+    EXPECT_FALSE(all.contains("Payee 1")) << all.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The SMS Net Pay item: the SMS image is shown for report 60 only, and its run says that it is not
+// in this version, sending nothing and writing no message log.
+TEST_F(CommonReportsScreen, SmsNetPaySaysItIsNotInThisVersion)
+{
+    if (HasFatalFailure())
+        return;
+    bool sms = false, excel = true;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        sms = s->imgsms->isVisibleTo(s);
+        excel = s->imgexcel->isVisibleTo(s);
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F12);
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("&Pay Run|Bank Transfers|SMS Net Pay"));
+    EXPECT_TRUE(sms);
+    EXPECT_FALSE(excel);
+    EXPECT_TRUE(dialogs->saw(notInThisVersionText(60))) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "payments/cashanalysis.h"
 #include "payments/transferlayouts.h"
 #include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "payments/banklistings.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "screens/common/screenregistry.h"
@@ -27,6 +29,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <functional>
+#include <tuple>
 
 using qv::Answer;
 using qv::ctx;
@@ -453,6 +456,174 @@ TEST_F(PaymentScreens, BankTransferDiscFromItsMenuItem)
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[2].startsWith("UTLZWG" + QByteArray(24, '0') + QByteArray(19, '0') + "12050000000000001")) << lines[2].toStdString();
     EXPECT_TRUE(dialogs->saw(qv::kDiscComplete)) << dialogs->texts().join('|').toStdString();
+}
+
+// The listings, the letter, the Simple file and F9 of the Bank Transfers screen over the chosen
+// payments: each read back (PDF by its text, the files by their lines), the walk's marks, and the
+// letter refused when the chosen paying bank has nothing to pay.
+class BankTransferOutputs : public PaymentScreens {
+protected:
+    void SetUp() override
+    {
+        PaymentScreens::SetUp();
+        sql(QStringLiteral("update qvcompany set c2addr1 = '1 Main Road', c2paydate = '25/03/2025' where c2comp = 'ABC'"));
+        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7bank, c7trfamt) values ('ABC', '999', 2025, 3, 2, 0)"));
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Harare')"));
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  2', 'Mutare')"));
+        for (const auto& [no, name, first, job] : {std::tuple{"00001", "Moyo", "Ann", "Clerk"}, std::tuple{"00002", "Dube", "Bo", "Driver"},
+                                                   std::tuple{"00003", "Ncube", "Cy", "Cook"}})
+            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1job, m1idno) values ('ABC', ?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(no), QString::fromLatin1(name), QString::fromLatin1(first), QString::fromLatin1(job),
+                 QStringLiteral("63-1%1X07").arg(QString::fromLatin1(no))});
+        sql(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name, b3bnumber) values ('ABC', 1, 'CBZ Bank', 'F')"));
+        sql(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name, b3bnumber) values ('ABC', 2, 'Stanbic', 'S')"));
+        sql(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', 1, 1, 'Kopje', '6101')"));
+        sql(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name, b1sortcode) values ('ABC', 2, 1, 'Avondale', '3101')"));
+        sql(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1, b4sortcode, b4senderid)"
+                           " values ('ABC', 'CBZ Head', 1, 1, '1100004455', 'N', '06101', 'SND1')"));
+        const auto pay = [this](const char* no, int bank, const char* acnt, double net, const char* ppt, const char* first, const char* name,
+                                const char* pmethod) {
+            sql(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                               " b7field2, b7field3, b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, ?, 1, ?, ?,"
+                               " ?, 'N', ?, ?, ?, ?, 'N', ?, '06101', '0006101')"),
+                {QString::fromLatin1(no), bank, QString::fromLatin1(acnt), net, QString::fromLatin1(pmethod),
+                 QString::fromLatin1(first) + QLatin1Char(' ') + QString::fromLatin1(name), QString::fromLatin1(first),
+                 QString::fromLatin1(name), QString::fromLatin1(ppt), QString::fromLatin1(no)});
+        };
+        pay("00001", 1, "98765", 120.5, "  1", "Ann", "Moyo", "B");
+        pay("00002", 2, "55501", 300, "  2", "Bo", "Dube", "B");
+        pay("00003", 1, "44402", 0, "  1", "Cy", "Ncube", "B");
+        pay("00004", 1, "77777", 50, "  1", "Cash", "Only", "C");
+        ctx().viewyear = 2025;
+        ctx().viewperiod = 3;
+    }
+    // Opens the screen from its menu item, sets the folders and runs `body`.
+    void run(std::function<void(QDialog*)> body)
+    {
+        open("&Pay Run|Bank Transfers|Bank Transfer Disc", "qvbanktfr", [&](QDialog* d) {
+            ctx().csvfolder = out.path();
+            ctx().pdffolder = out.path();
+            ctx().c2period = 3;
+            body(d);
+        });
+    }
+    QStringList pdfLines()
+    {
+        QStringList lines;
+        const QString pdf = qv::repvars().pdffile;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) lines += qvtest::pdfPageLines(pdf, p);
+        return lines;
+    }
+    QStringList marks()
+    {
+        QStringList m;
+        QSqlQuery q = qv::dm().ibquorin.exec(
+            QStringLiteral("select b7number, coalesce(b7print, '-') from qvbtransfer where b7comp = 'ABC' order by b7number"));
+        while (q.next()) m << q.value(0).toString().trimmed() + QLatin1Char(':') + q.value(1).toString().trimmed();
+        return m;
+    }
+    QByteArray bytes(const QString& name)
+    {
+        QFile f(QDir(out.path()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    QTemporaryDir out;
+};
+
+TEST_F(BankTransferOutputs, LetterAndListingsPrintTheChosenPaymentsAndMarkEveryRowRead)
+{
+    QStringList letter, byppt, bybank;
+    run([&](QDialog* d) {
+        dialogs->answer(Answer::Yes);
+        press(d, Qt::Key_F4);
+        letter = pdfLines();
+        dialogs->answer(Answer::Yes);
+        press(d, Qt::Key_F10);
+        byppt = pdfLines();
+        dialogs->answer(Answer::Yes);
+        press(d, Qt::Key_F3);
+        bybank = pdfLines();
+    });
+    const QString l = letter.join(QLatin1Char('\n'));
+    EXPECT_TRUE(l.contains(QStringLiteral("Please make the following transfers to the respective Bank Accounts and debit our"))) << l.toStdString();
+    // The company account as it is stored.
+    EXPECT_TRUE(l.contains(QStringLiteral("Account Number 1100004455"))) << l.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Paid by Bank Transfer"))) << l.toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("Moyo")) && l.contains(QStringLiteral("Dube")) && l.contains(QStringLiteral("Clerk")));
+    EXPECT_TRUE(l.contains(QStringLiteral("120.50")) && l.contains(QStringLiteral("420.50"))) << l.toStdString();
+    // The 0.00 row and the cash row are not paid by this letter.
+    EXPECT_FALSE(l.contains(QStringLiteral("Ncube")));
+    EXPECT_FALSE(l.contains(QStringLiteral("Only")));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Left out, paid nothing: 00003 Cy Ncube 0.00"))) << dialogs->texts().join('|').toStdString();
+    const QString p = byppt.join(QLatin1Char('\n'));
+    EXPECT_TRUE(p.contains(QStringLiteral("Bank Transfers Only"))) << p.toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("Harare")) && p.contains(QStringLiteral("Mutare")));
+    EXPECT_TRUE(p.contains(QStringLiteral("Employees Printed for Company")));
+    EXPECT_LT(p.indexOf(QStringLiteral("Moyo")), p.indexOf(QStringLiteral("Dube")));
+    const QString b = bybank.join(QLatin1Char('\n'));
+    EXPECT_TRUE(b.contains(QStringLiteral("Bank Transfer Report - Bank Order"))) << b.toStdString();
+    EXPECT_TRUE(b.contains(QStringLiteral("Stanbic")) && b.contains(QStringLiteral("Kopje")));
+    EXPECT_EQ(marks(), QStringList({"00001:Y", "00002:Y", "00003:N", "00004:-"}));
+}
+
+TEST_F(BankTransferOutputs, LetterOfABankWithNothingToPayPrintsNothing)
+{
+    run([&](QDialog* d) {
+        d->findChild<QComboBox*>(QStringLiteral("cmbtransfer"))->setCurrentText(QStringLiteral("Third Bank"));
+        qv::repvars().pdffile.clear();
+        dialogs->answer(Answer::Yes);
+        press(d, Qt::Key_F4);
+    });
+    EXPECT_TRUE(dialogs->saw(qv::kNoTransfersToPrint)) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(qv::repvars().pdffile.isEmpty());
+    EXPECT_EQ(marks(), QStringList({"00001:N", "00002:N", "00003:N", "00004:-"}));
+}
+
+TEST_F(BankTransferOutputs, SimpleFileAndTheSpreadsheetOfF9)
+{
+    // F9 right after opening: the transfers spreadsheet at the spreadsheet path, no question.
+    QString sheet;
+    run([&](QDialog* d) {
+        dialogs->clear();
+        press(d, Qt::Key_F9);
+        sheet = w<QLineEdit>(d, "edtfilename")->text();
+    });
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Confirm).isEmpty());
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::OkCancel).isEmpty());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Left out, paid nothing: 00003 Cy Ncube 0.00"))) << dialogs->texts().join('|').toStdString();
+    const QByteArray all = bytes(sheet);
+    EXPECT_TRUE(all.contains("\"Pay Method Bank Transfer\"")) << all.toStdString();
+    EXPECT_TRUE(all.contains("\"Number\",\"Name\",\"Bank\",\"Bank Name\",\"Branch\",\"Branch Name\",\"Acnt No\",\"ID No\",\"Net Salary\""))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("\"00001\",\"Ann Moyo\",\"1\",\"CBZ Bank\",\"1\",\"Kopje\",\"98765\",\"63-100001X07\",\"120.50\""))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains("\"00002\",\"Bo Dube\",\"2\",\"Stanbic\"")) << all.toStdString();
+    EXPECT_FALSE(all.contains("Ncube"));
+    QFile::remove(QDir(out.path()).filePath(sheet));
+
+    // The Simple button: the header line alone at the spreadsheet path, the rows in the Simple file.
+    int questions = 0;
+    run([&](QDialog* d) {
+        press(d, Qt::Key_F7);
+        dialogs->clear();
+        dialogs->answer(Answer::Ok);
+        w<QPushButton>(d, "btnsimple")->click();
+        // F9 after it writes the Simple file again without a question.
+        press(d, Qt::Key_F9);
+        questions = int(dialogs->texts(qv::ScriptedDialogs::Kind::OkCancel).size());
+    });
+    EXPECT_EQ(questions, 1);
+    const QStringList written = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(written.size(), 2) << written.join('|').toStdString() << dialogs->texts().join('|').toStdString();
+    QString simple;
+    for (const QString& f : written)
+        if (f != sheet) simple = f;
+    EXPECT_TRUE(simple.endsWith(QStringLiteral(" simple 250325.csv"))) << simple.toStdString();
+    EXPECT_EQ(bytes(sheet), "Pay Date,Branch Sort Code,Acnt No,First Name,Surname,Net Salary\r\n");
+    const QByteArray rows = bytes(simple);
+    EXPECT_TRUE(rows.contains("\"Pay Date\",\"Branch Sort Code\",\"Acnt No\",\"First Name\",\"Surname\",\"Net Salary\"")) << rows.toStdString();
+    EXPECT_TRUE(rows.contains("\"25/03/2025\",\"0006101\",\"98765\",\"Ann\",\"Moyo\",\"120.50\"")) << rows.toStdString();
+    EXPECT_FALSE(rows.contains("Ncube"));
 }
 
 TEST(CashAnalysisRules, WhoIsAnalysedAndInWhichCurrency)

@@ -685,4 +685,40 @@ TEST_F(TransferDisc, EarlierPeriodPaysOnlyWhatItsHistoryHolds)
     EXPECT_EQ(res.totalcents, 99900 + 50000);
 }
 
+// An earlier-period disc keeps the account it paid as the employee's older account (zero-filled
+// to the column); an employee without an account is paid from his older account, never into the
+// account prefix alone, and without either the disc is refused with nothing stored.
+TEST_F(TransferDisc, EarlierPeriodKeepsThePaidAccountAndNeverPaysThePrefixAlone)
+{
+    exec("update qvmaster set m1bank = 1, m1branch = 1, m1acnt = '11122', m1pmethod = 'B', m1absent = 'N', m1net = 999,"
+         " m1status = 'N', m1ppt = '  1', m1acno = '' where m1comp = 'ABC' and m1number = '    1'");
+    exec("update qvmaster set m1bank = 2, m1branch = 1, m1acnt = '', m1acno = '', m1acnoxtra = '', m1pmethod = 'B', m1absent = 'N',"
+         " m1net = 500, m1status = 'N', m1ppt = '  2' where m1comp = 'ABC' and m1number = '    2'");
+    const auto acno = [](const char* no) {
+        QSqlQuery q = qv::dm().ibquorin.exec("select m1acno from qvmaster where m1comp = 'ABC' and m1number = ?", {QString(no)});
+        return q.next() ? q.value(0).toString().trimmed() : QString("<none>");
+    };
+    qv::DiscRun r = disc();
+    r.year = 2025;
+    r.period = 1;
+    // Employee 2 has no account at all: refused, named, nothing stored.
+    qv::DiscResult res = qv::writeTransferDisc(r);
+    EXPECT_FALSE(res.written);
+    EXPECT_TRUE(res.message.contains("2 Dube")) << res.message.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("pay.tfr")));
+    EXPECT_EQ(acno("    1"), "");
+
+    // With an older account (a "-" inside, extra digits apart) employee 2 is paid into it.
+    exec("update qvmaster set m1acno = '222-33', m1acnoxtra = '4' where m1comp = 'ABC' and m1number = '    2'");
+    res = qv::writeTransferDisc(r);
+    ASSERT_TRUE(res.written) << res.message.toStdString();
+    QFile f(dir.filePath("pay.tfr"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> ls = f.readAll().split('\n');
+    ASSERT_EQ(ls.size(), 5);
+    EXPECT_EQ(ls[2].mid(10, 20), QByteArray(14, '0') + "222334") << ls[2].toStdString();
+    EXPECT_EQ(acno("    1"), "000000026311122");
+    EXPECT_EQ(acno("    2"), "000000000222334");
+}
+
 } // namespace

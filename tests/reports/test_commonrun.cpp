@@ -4,6 +4,8 @@
 // filter texts, the refusals, a failure part way and the context given back.
 #include "reports/commonrun.h"
 #include "reports/commonoptions.h"
+#include "reports/combinedacnts.h"
+#include "reports/reportrequest.h"
 
 #include "common/companytest.h"
 #include "common/filters.h"
@@ -13,7 +15,9 @@
 #include "platform/dialogs.h"
 #include "support/fixtures.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -479,7 +483,7 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {38, "C"}};
+    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {38, "C"}, {47, "C"}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -556,6 +560,50 @@ TEST(CommonRunList, OptionRules)
     EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).defaulttext, QStringLiteral("Both"));
     f.twocurrencies = false;
     EXPECT_EQ(optionRule(f, QStringLiteral("cmbnostra")).items, (QStringList{QStringLiteral("ZWG"), QStringLiteral("US$")}));
+
+    // The transfer files' boxes follow the service.
+    struct ServiceCase {
+        int reportno;
+        const char* service;
+        const char* mode;
+        const char* box;
+        bool shown;
+        const char* caption;
+        const char* def;
+    };
+    const ServiceCase services[] = {
+        {55, "B", "E", "cmbbank", true, "Company Bank", "First Bank"},
+        {55, "B", "E", "cmballperiods", true, "Prefix Account with Quote", "Yes"},
+        {55, "E", "E", "cmballperiods", true, "Prefix Account with Quote", "No"},
+        {55, "N", "E", "cmbbank", false, "Company Bank", "First Bank"},
+        {55, "C", "E", "cmballperiods", false, "Prefix Account with Quote", "No"},
+        {55, "R", "E", "cmbbank", false, "Company Bank", "First Bank"},
+        {47, "S", "E", "cmbbank", true, "Company Bank", "First Bank"},
+        {2, "B", "E", "cmbbank", false, "Company Bank", "First Bank"},
+        {55, "N", "E", "cmbnotification", true, "Notification Method", "SMS"},
+        {55, "B", "E", "cmbnotification", false, "Notification Method", "SMS"},
+        {55, "B", "E", "cmbusd", true, "Export US$ Amounts", "No"},
+        {55, "R", "C", "cmbusd", true, "Export US$ Amounts", "No"},
+        {55, "B", "N", "cmbusd", false, "Export US$ Amounts", "No"},
+        {55, "B", "A", "cmbusd", false, "Export US$ Amounts", "Yes"},
+        {55, "Y", "E", "cmbusd", false, "Export US$ Amounts", "Yes"},
+        {55, "R", "E", "cmbnec", false, "Specific Bank and Branch", "No"},
+        {55, "Z", "E", "cmbnec", true, "Specific Bank and Branch", "No"},
+    };
+    for (const ServiceCase& k : services) {
+        OptionFacts g;
+        g.reportno = k.reportno;
+        g.callmode = QStringLiteral("C");
+        g.p7flag122 = QLatin1String(k.mode);
+        g.periodmode = QLatin1String(k.mode);
+        g.serviceletter = QLatin1String(k.service);
+        g.notifymethod = QStringLiteral("S");
+        const OptionRule r = optionRule(g, QLatin1String(k.box));
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.reportno).arg(QLatin1String(k.service), QLatin1String(k.box)).toStdString());
+        EXPECT_EQ(r.shown, k.shown);
+        EXPECT_EQ(r.caption, QLatin1String(k.caption));
+        EXPECT_EQ(r.defaulttext, QLatin1String(k.def));
+    }
 }
 
 // The remittance advice over an earlier period reads that period's currency mode and calendar row
@@ -878,3 +926,130 @@ TEST_F(CommonRunTest, EveryFilterTextParses)
     // The texts were built (not every report fell through to an empty text).
     EXPECT_GT(texts, 100);
 }
+
+namespace {
+
+// The payee name of a transfer line: the characters kept, the cut to 30, the split at the first
+// blank and the cut of each part to 20.
+TEST(CombinedAccounts, PayeeNamesCleanedSplitAndCut)
+{
+    EXPECT_EQ(qv::cleanPayeeName(QStringLiteral("Mary-Jane"), QStringLiteral("O'Brien")), QStringLiteral("Mary-Jane O'Brien"));
+    EXPECT_EQ(qv::cleanPayeeName(QStringLiteral("Ann (Jo)"), QStringLiteral("Moyo")), QStringLiteral("Ann Jo Moyo"));
+    EXPECT_EQ(qv::cleanPayeeName(QString(25, QLatin1Char('A')), QString(15, QLatin1Char('B'))),
+              QString(25, QLatin1Char('A')) + QLatin1Char(' ') + QString(4, QLatin1Char('B')));
+    struct Case {
+        const char* name;
+        const char* first;
+        const char* surname;
+    };
+    const Case cases[] = {{"Tendai Moyo", "Tendai ", "Moyo"}, {"Single", "Single", "Single"},
+                          {"Anna Maria Dube", "Anna ", "Maria Dube"},
+                          {"Abcdefghijklmnopqrstuvwxyz Zyxwvutsrqponmlkjihgfedcba", "Abcdefghijklmnopqrst", "Zyxwvutsrqponmlkjihg"}};
+    for (const Case& k : cases) {
+        QString first, surname;
+        qv::splitPayeeName(QLatin1String(k.name), first, surname);
+        EXPECT_EQ(first, QLatin1String(k.first)) << k.name;
+        EXPECT_EQ(surname, QLatin1String(k.surname)) << k.name;
+    }
+}
+
+// The record of report 47: who is paid, which amount (the minimum, the bank amount under payee
+// postings, the US$ net of a US$ run), and an employee paid through another takes that one's
+// account, identity number and name.
+TEST_F(CommonRunTest, TransferRecordPaysTheRightAmountAccountAndName)
+{
+    Context& c = ctx();
+    c.p7flag83 = QStringLiteral("A");
+    c.p7flag100 = QStringLiteral("N");
+    c.p7flag112 = QStringLiteral("N");
+    c.p7flag122 = QStringLiteral("N");
+    c.p7minbank = 10;
+    request().serviceletter = QStringLiteral("S");
+    request().currencychoice = QStringLiteral("N");
+    exec(QStringLiteral("update qvmaster set m1idno = '63-222222B07', m1name = 'Dube', m1acnt = '456' where m1comp = 'ABC' and m1number = ?"), {E2});
+    struct Case {
+        double net, bankamt;
+        const char* payees;
+        const char* pmethod;
+        const char* willprint;
+        double amount;
+    };
+    const Case cases[] = {{9.99, 0, "N", "B", "N", 0},   {10.00, 0, "N", "B", "Y", 10.00}, {500, 0, "Y", "B", "N", 0},
+                          {500, 9.5, "Y", "B", "N", 0},  {500, 20, "Y", "B", "Y", 20},     {500, 0, "N", "C", "N", 0},
+                          {500, 0, "N", "Q", "N", 0}};
+    for (const Case& k : cases) {
+        exec(QStringLiteral("update qvmaster set m1net = ?, m1bankamt = ?, m1acnt = '123', m1masterman = '' where m1comp = 'ABC' and m1number = ?"),
+             {k.net, k.bankamt, E1});
+        c.p7flag99 = QLatin1String(k.payees);
+        c.m1number = E1;
+        c.m1pmethod = QLatin1String(k.pmethod);
+        transferrecord();
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(k.net).arg(k.bankamt).arg(QLatin1String(k.payees), QLatin1String(k.pmethod)).toStdString());
+        EXPECT_EQ(c.willprint, QLatin1String(k.willprint));
+        EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), k.amount);
+    }
+    // A US$ run of a company paying both currencies pays the US$ net.
+    c.p7flag99 = QStringLiteral("N");
+    c.p7flag122 = QStringLiteral("E");
+    request().currencychoice = QStringLiteral("Y");
+    exec(QStringLiteral("update qvmaster set m1net = 900, m1nstnet = 35.5 where m1comp = 'ABC' and m1number = ?"), {E1});
+    c.m1pmethod = QStringLiteral("B");
+    transferrecord();
+    EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), 35.5);
+    EXPECT_TRUE(transferRecordRefusal().isEmpty());
+    c.p7flag99 = QStringLiteral("Y");
+    EXPECT_FALSE(transferRecordRefusal().isEmpty());
+    // Paid through another employee: his account, identity number and name.
+    c.p7flag122 = QStringLiteral("N");
+    request().currencychoice = QStringLiteral("N");
+    exec(QStringLiteral("update qvmaster set m1masterman = ?, m1bankamt = 75 where m1comp = 'ABC' and m1number = ?"), {E2, E1});
+    c.m1pmethod = QStringLiteral("B");
+    transferrecord();
+    EXPECT_EQ(c.willprint, QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(double(commonrun().rowamt[3]), 75);
+    EXPECT_EQ(c.reptext1, QStringLiteral("456"));
+    EXPECT_EQ(c.reptext2, QStringLiteral("63-222222B07"));
+    EXPECT_EQ(c.reptext3, QStringLiteral("Dube"));
+    EXPECT_EQ(c.reptext4, QStringLiteral("Dube"));
+}
+
+} // namespace
+
+namespace {
+
+// Report 55 run without the screen writes its service's transfer file from the period's payments.
+TEST_F(CommonRunTest, TransferFileOfReport55WithoutTheScreen)
+{
+    Context& c = ctx();
+    c.reportno = 55;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.p7flag122 = QStringLiteral("N");
+    c.p7minbank = 0;
+    c.fromppt.clear();
+    c.toppt.clear();
+    c.m1pmethod = QStringLiteral("B");
+    c.c2paydate = QStringLiteral("25/03/2025");
+    request().serviceletter = QStringLiteral("B");
+    request().pmethodcaption = QStringLiteral("Bank Transfer");
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 1, 'CBZ Bank')"));
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 1, 1, '777', 'N')"));
+    exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname, b7ppt,"
+                        " b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', ?, 1, 1, '123', 40.5, 'B', 'N', 'Tendai Moyo', '001',"
+                        " 'N', ?, '06101', '0006101')"),
+         {E1, E1});
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("cbz.csv"));
+    CommonRunBoxes b;
+    b.cmbbank = QStringLiteral("First Bank");
+    b.cmbpmethod = QStringLiteral("Bank Transfer");
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], "25/03/2025,CBZ Bank,0006101,123,Tendai Moyo,40.50,ZWG," + c.c2name.toLatin1() + ",777\r");
+}
+
+} // namespace

@@ -2,8 +2,10 @@
 
 #include "common/context.h"
 #include "common/paymethods.h"
+#include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
+#include "payments/banklistings.h"
 #include "payments/cobank.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -125,6 +127,12 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     btnzbbank = button("btnzbbank", QStringLiteral("ZB Bank "));
     btnoptions = button("btnoptions", QStringLiteral("Show All Options (F1)"));
     imgexit = button("imgexit", QStringLiteral("Exit"));
+    btnbank = button("btnbank", QStringLiteral("Pre&view by Bank (F3)"));
+    btnletter = button("btnletter", QStringLiteral("Pre&view Bank Letter (F4)"));
+    btnpreview = button("btnpreview", QStringLiteral("Pre&view by Pay Point (F5)"));
+    btnpdf = button("btnpdf", QStringLiteral("PD&F by Pay Point "));
+    btnsimple = button("btnsimple", QStringLiteral("Simple Excel File"));
+    btnallreports = button("btnallreports", QStringLiteral("Show all Reports (F7)"));
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -168,7 +176,9 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     names->addWidget(edttotal, 3, 1);
     outer->addLayout(names);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnver3, btnexcel, btncsv4, btnzbbank, btnoptions}) buttons->addWidget(b);
+    for (QPushButton* b : {btnver3, btnexcel, btncsv4, btnzbbank, btnpreview, btnpdf, btnbank, btnletter, btnsimple, btnoptions,
+                           btnallreports})
+        buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(imgexit);
     outer->addLayout(buttons);
@@ -180,6 +190,12 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     connect(btnexcel, &QPushButton::clicked, this, [this] { runMode(9); });
     connect(btncsv4, &QPushButton::clicked, this, [this] { runMode(10); });
     connect(btnzbbank, &QPushButton::clicked, this, [this] { runMode(11); });
+    connect(btnbank, &QPushButton::clicked, this, [this] { runMode(1); });
+    connect(btnletter, &QPushButton::clicked, this, [this] { runMode(2); });
+    connect(btnpreview, &QPushButton::clicked, this, [this] { runMode(4, true); });
+    connect(btnpdf, &QPushButton::clicked, this, [this] { runMode(4); });
+    connect(btnsimple, &QPushButton::clicked, this, [this] { runMode(7); });
+    connect(btnallreports, &QPushButton::clicked, this, [this] { toggleReports(); });
     connect(btnoptions, &QPushButton::clicked, this, [this] { toggleOptions(); });
     connect(imgexit, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -245,6 +261,7 @@ void Tqvbanktfr::activate()
     lblminnet->setVisible(c.p7minbank > 0);
     lblminnet->setText(QStringLiteral("Transfers only done for those with a Minimum Net of $") + QString::number(c.p7minbank, 'f', 2));
     options_->hide();
+    for (QPushButton* b : {btnbank, btnletter, btnsimple}) b->hide();
     edtfolder->setText(c.csvfolder);
     f17readcobank();
     buildNames();
@@ -256,9 +273,34 @@ void Tqvbanktfr::toggleOptions()
     btnoptions->setText(options_->isVisible() ? QStringLiteral("Hide all Options (F1)") : QStringLiteral("Show All Options (F1)"));
 }
 
+void Tqvbanktfr::toggleReports()
+{
+    const bool show = btnbank->isHidden();
+    for (QPushButton* b : {btnbank, btnletter, btnsimple}) b->setVisible(show);
+    btnallreports->setText(show ? QStringLiteral("Hide all Reports (F7)") : QStringLiteral("Show all Reports (F7)"));
+}
+
 void Tqvbanktfr::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
+    case Qt::Key_F3:
+        runMode(1);
+        return;
+    case Qt::Key_F4:
+        runMode(2);
+        return;
+    case Qt::Key_F5:
+        runMode(4, true);
+        return;
+    case Qt::Key_F10:
+        runMode(4);
+        return;
+    case Qt::Key_F7:
+        toggleReports();
+        return;
+    case Qt::Key_F9:
+        runSpreadsheet();
+        return;
     case Qt::Key_F1:
         toggleOptions();
         return;
@@ -339,18 +381,77 @@ DiscRun Tqvbanktfr::options(int mode) const
     return r;
 }
 
-bool Tqvbanktfr::runMode(int mode)
+bool Tqvbanktfr::runMode(int mode, bool preview)
 {
     try {
-        return runOutput(mode);
+        return runOutput(mode, preview);
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
         return false;
     }
 }
 
-bool Tqvbanktfr::runOutput(int mode)
+bool Tqvbanktfr::runSpreadsheet()
 {
+    try {
+        // The line files of modes 9 (without payee postings), 10 and 11 are their buttons' own.
+        if (mode_ == 10 || mode_ == 11 || (mode_ == 9 && !is(ctx().p7flag99, "Y"))) return false;
+        const int mode = mode_ == 7 || mode_ == 9 ? mode_ : 0;
+        return runListing(mode, false, true);
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool Tqvbanktfr::runListing(int mode, bool preview, bool asked)
+{
+    Context& c = ctx();
+    if (mode != 0 && mode != 9) mode_ = mode;
+    buildNames();
+    if (cmbcurrent->currentText() == QLatin1String("No")) {
+        dialogs().message(QStringLiteral("An earlier period is written to the transfer disc only"));
+        return false;
+    }
+    if (!asked) {
+        if (mode == 7) {
+            if (!dialogs().okCancel(QStringLiteral("Are you sure you want to create the Simple Excel File ") + QStringLiteral("?"))) return false;
+        } else if (preview) {
+            if (!dialogs().confirm(QStringLiteral("Are you sure you want to Preview this report?"))) return false;
+        } else if (!dialogs().confirm(QStringLiteral("Are you sure you want to Create this PDF?"))) {
+            return false;
+        }
+    }
+    BankListingOptions o;
+    o.run = options(mode == 0 ? 5 : mode);
+    o.run.mode = mode;
+    o.pmethodcaption = cmbpmethod->currentText();
+    o.newpage = is(c.p7flag61, "Y");
+    const QDate pay = QDate::fromString(c.c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QString ext = c.outfileext.isEmpty() ? QStringLiteral("csv") : c.outfileext;
+    o.simplepath = joinPath(folderUnderRoot(c.csvfolder), c.compfolder + QStringLiteral(" simple") +
+                                                              (pay.isValid() ? QLatin1Char(' ') + pay.toString(QStringLiteral("ddMMyy")) : QString()) +
+                                                              QLatin1Char('.') + ext);
+    o.headerpath = spreadsheetPath();
+    // The PDF is named after the base name; the spreadsheets go to the spreadsheet path.
+    vars().outfilename = mode == 4 && !preview ? base_ + QStringLiteral(".csv") : edtfilename->text();
+    vars().outfilepath = spreadsheetPath();
+    const QString printmode = c.printmode;
+    c.printmode = mode == 0 || mode == 7 || mode == 9 ? QStringLiteral("E") : preview ? QStringLiteral("P") : QStringLiteral("F");
+    const BankListingResult r = runBankListing(o);
+    c.printmode = printmode;
+    edttotal->setText(QLocale(QLocale::English).toString(double(r.totalcents) / 100.0, 'f', 2));
+    QString text = r.message;
+    if (!r.leftout.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("Left out, paid nothing: ") +
+                r.leftout.join(QStringLiteral("; "));
+    if (!text.isEmpty()) dialogs().message(text);
+    return r.written;
+}
+
+bool Tqvbanktfr::runOutput(int mode, bool preview)
+{
+    if (mode == 1 || mode == 2 || mode == 4 || mode == 7) return runListing(mode, preview, false);
     mode_ = mode;
     buildNames();
     if (cmbcurrent->currentText() == QLatin1String("No") && mode != 5) {

@@ -8,10 +8,13 @@
 #include "common/codereads.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/dates.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
+#include "employees/paymaster.h"
+#include "payments/transferreport.h"
 #include "payroll/zimrafigures.h"
 #include "platform/dialogs.h"
 #include "reports/commonoptions.h"
@@ -26,6 +29,7 @@
 #include "screens/common/widgetfields.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QSqlQuery>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -61,7 +65,7 @@ QToolButton* image(QWidget* parent, const char* name, const QString& hint)
 // The option boxes of the screen, with the label beside each.
 const char* const kOptionBoxes[] = {"cmball",     "cmbsalary",   "cmbnostra", "cmbusd",       "cmbnec",  "cmbpmethod",
                                     "cmbnewpage", "cmbpptorder", "cmbwhat",   "cmbendofyear", "cmbrange", "cmbppt",
-                                    "cmbfdsfilter"};
+                                    "cmbfdsfilter", "cmbnotification", "cmbbank", "cmballperiods"};
 
 bool oneOf(int n, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), n) != list.end(); }
 
@@ -179,8 +183,24 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     edtdesc = lineEdit(this, "edtdesc");
     options->addWidget(lblallded, row, 0);
     options->addWidget(edtcode, row, 1);
-    options->addWidget(edtdesc, row, 2);
+    options->addWidget(edtdesc, row++, 2);
+    // The transfer files: the pay reference and the chosen paying account.
+    lblreference = new QLabel(QStringLiteral("Pay Reference"), this);
+    lblreference->setObjectName(QStringLiteral("lblreference"));
+    edtreference = lineEdit(this, "edtreference", false);
+    edtcobank = lineEdit(this, "edtcobank");
+    edtcompacnt = lineEdit(this, "edtcompacnt");
+    options->addWidget(lblreference, row, 0);
+    options->addWidget(edtreference, row++, 1);
+    options->addWidget(edtcobank, row, 1);
+    options->addWidget(edtcompacnt, row, 2);
     top->addLayout(options);
+    Memo1 = new QLabel(QStringLiteral("The Dual Payment Flag has been \nset to Yes so the total Amount \ndeducted from each Employee \n"
+                                      "for Deductions set to Cash \nAdvance will be written away \nto this EcoCash File"),
+                       this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+    top->addWidget(Memo1);
 
     // The pick grids of the code panel and the specific box, hidden until a report asks for one.
     auto* grids = new QHBoxLayout;
@@ -192,7 +212,9 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     dbgytddedn = codeGrid(this, "dbgytddedn", QStringLiteral("Code"));
     dbgacontrol = codeGrid(this, "dbgacontrol", QStringLiteral("Code"));
     dbgdcontrol = codeGrid(this, "dbgdcontrol", QStringLiteral("Code"));
-    for (QTableWidget* g : {dbgnec, dbgmedaid, dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol})
+    dbgbank = codeGrid(this, "dbgbank", QStringLiteral("Bank"));
+    dbgbranch = codeGrid(this, "dbgbranch", QStringLiteral("Branch"));
+    for (QTableWidget* g : {dbgnec, dbgmedaid, dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol, dbgbank, dbgbranch})
         grids->addWidget(g);
     top->addLayout(grids);
 
@@ -203,12 +225,14 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     auto* actions = new QHBoxLayout;
     imgpreview = image(this, "imgpreview", QStringLiteral("Preview Report (F5)"));
     imgpdf = image(this, "imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexcel = image(this, "imgexcel", QStringLiteral("Create an Excel CSV File (F8)"));
+    imgsms = image(this, "imgsms", QStringLiteral("SMS (F12)"));
     imgexit = image(this, "imgexit", QStringLiteral("Exit Screen (Esc)"));
     btnoptions = new QPushButton(QStringLiteral("Show all Options (F1)"), this);
     btnoptions->setObjectName(QStringLiteral("btnoptions"));
     btnoptions->setAutoDefault(false);
-    for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(btnoptions),
-                       static_cast<QWidget*>(imgexit)})
+    for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel),
+                       static_cast<QWidget*>(imgsms), static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})
         actions->addWidget(w);
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
@@ -216,6 +240,8 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
 
     connect(imgpreview, &QToolButton::clicked, this, [this] { imgpreviewClick(); });
     connect(imgpdf, &QToolButton::clicked, this, [this] { imgpdfClick(); });
+    connect(imgexcel, &QToolButton::clicked, this, [this] { imgexcelClick(); });
+    connect(imgsms, &QToolButton::clicked, this, [this] { imgsmsClick(); });
     connect(imgexit, &QToolButton::clicked, this, [this] { btnexitClick(); });
     connect(btnoptions, &QPushButton::clicked, this, [this] { btnoptionsClick(); });
     connect(cmbreport, &QComboBox::currentTextChanged, this, [this] {
@@ -249,12 +275,34 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
         periodboxes();
     });
     wireYesNo("cmbrange", [this] { rangerules(); });
+    {
+        // The paying company bank: any other text becomes "First Bank"; a double-click steps on.
+        QComboBox* b = box(QStringLiteral("cmbbank"));
+        b->setEditable(true);
+        ComboHandlers h;
+        static const QStringList names{QStringLiteral("First Bank"), QStringLiteral("Second Bank"), QStringLiteral("Third Bank"),
+                                       QStringLiteral("Fourth Bank"), QStringLiteral("Fifth Bank")};
+        h.change = [](TextField& x) {
+            if (!names.contains(x.text()))
+                x.setText(names.first());
+        };
+        h.dblclick = [](TextField& x) { x.setText(names[(names.indexOf(x.text()) + 1) % names.size()]); };
+        h.after = [this] {
+            if (!filling_)
+                cmbbankChange();
+        };
+        h.active = [this] { return !filling_; };
+        h.everyText = false;
+        wireCombo(b, h);
+    }
     connect(box(QStringLiteral("cmbwhat")), &QComboBox::currentTextChanged, this, [this] {
         if (!filling_)
             codepanel();
     });
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int r, int) { dbgnecCellClick(r); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int r, int) { dbgmedaidCellClick(r); });
+    connect(dbgbank, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbankCellClick(r); });
+    connect(dbgbranch, &QTableWidget::cellClicked, this, [this](int r, int) { dbgbranchCellClick(r); });
     for (QTableWidget* g : {dbgallow, dbgdedn, dbgytdallow, dbgytddedn, dbgacontrol, dbgdcontrol})
         connect(g, &QTableWidget::cellClicked, this, [this, g](int r, int) { codeGridCellClick(g, r); });
     for (QLineEdit* e : {edtcode, edtdesc, edtfromperiod, edtfromdate, edttoperiod, edttodate, edtfromppt, edttoppt})
@@ -272,6 +320,12 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     // Creation: the company context, the titles of the scope, the header, the ranges, the name.
     Context& c = ctx();
     a003startup();
+    // A transfer file's service and payment method are the menu item's.
+    if ((c.reportno == 47 || c.reportno == 55) && !c.banklayout.isEmpty()) {
+        request().serviceletter = c.banklayout;
+        if (!c.paymethodname.isEmpty())
+            request().pmethodcaption = c.paymethodname;
+    }
     c.allowcode = 0;
     c.dedncode = 0;
     if (c.callmode == QLatin1String("C"))
@@ -337,6 +391,7 @@ void Tqveperreport::namesetup()
     specificpanel();
     codepanel();
     periodboxes();
+    transferpanel();
     filename();
 }
 
@@ -352,6 +407,8 @@ void Tqveperreport::optionsetup()
     f.q1flag75 = c.q1flag75;
     f.viewyear = c.viewyear;
     f.twocurrencies = c.periodmode != QLatin1String("A") && c.periodmode != QLatin1String("N") && !c.periodmode.isEmpty();
+    f.serviceletter = request().serviceletter;
+    f.notifymethod = c.q1flag45;
     // Every report but the transfer and payment files starts with all payment methods.
     if (c.reportno != 47 && c.reportno != 49 && c.reportno != 55 && c.reportno != 60)
         c.m1pmethod = QStringLiteral("A");
@@ -405,6 +462,16 @@ CommonRunBoxes Tqveperreport::boxes() const
     b.cmbendofyear = text("cmbendofyear");
     b.cmbpmethod = text("cmbpmethod");
     b.cmbnewpage = text("cmbnewpage");
+    b.boxes.cmballperiods = text("cmballperiods");
+    b.cmbbank = text("cmbbank");
+    b.cmbnotification = text("cmbnotification");
+    b.edtreference = edtreference->text();
+    b.specificbank = chosenbank_;
+    b.specificbranch = chosenbranch_;
+    if (chosenbranch_ > 0)
+        b.boxes.specificbranch = QString::number(chosenbranch_);
+    if (ctx().reportno == 47 || ctx().reportno == 55)
+        b.paycurrency = commonTransferCurrency(b);
     b.boxes.specificnec = chosennec_;
     b.boxes.specificmedaid = chosenmedaid_;
     return b;
@@ -466,11 +533,14 @@ void Tqveperreport::specificpanel()
 {
     const int r = ctx().reportno;
     for (QWidget* w : {static_cast<QWidget*>(edtcode), static_cast<QWidget*>(edtdesc), static_cast<QWidget*>(lblallded),
-                       static_cast<QWidget*>(dbgnec), static_cast<QWidget*>(dbgmedaid)})
+                       static_cast<QWidget*>(dbgnec), static_cast<QWidget*>(dbgmedaid), static_cast<QWidget*>(dbgbank),
+                       static_cast<QWidget*>(dbgbranch)})
         w->hide();
-    // Without the box at "Yes" the run reads no chosen council or society.
+    // Without the box at "Yes" the run reads no chosen council, society, bank or branch.
     chosennec_.clear();
     chosenmedaid_.clear();
+    chosenbank_ = 0;
+    chosenbranch_ = 0;
     if (boxText("cmbnec") == QLatin1String("Yes")) {
         if (oneOf(r, {9, 13, 14, 16, 23})) {
             edtcode->show();
@@ -490,8 +560,44 @@ void Tqveperreport::specificpanel()
                 dbgmedaid->setCurrentCell(own >= 0 ? own : 0, 0);
             dbgmedaid->show();
             medaidchoice();
+        } else if (r == 55) {
+            // The company's banks; a bank clicked lists its branches.
+            dbgbank->setRowCount(0);
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ? order by b3bank"),
+                                             {ctx().c2comp});
+            while (q.next()) {
+                const int row = dbgbank->rowCount();
+                dbgbank->insertRow(row);
+                dbgbank->setItem(row, 0, new QTableWidgetItem(q.value(0).toString()));
+                dbgbank->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+            }
+            dbgbranch->setRowCount(0);
+            dbgbank->show();
+            dbgbranch->show();
         }
     }
+    filename();
+}
+
+void Tqveperreport::dbgbankCellClick(int row)
+{
+    chosenbank_ = cellText(dbgbank, row, 0).toInt();
+    chosenbranch_ = 0;
+    dbgbranch->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select b1branch, b1name from qvbranch where b1comp = ? and b1bank = ? order by b1branch"),
+                                     {ctx().c2comp, chosenbank_});
+    while (q.next()) {
+        const int r = dbgbranch->rowCount();
+        dbgbranch->insertRow(r);
+        dbgbranch->setItem(r, 0, new QTableWidgetItem(q.value(0).toString()));
+        dbgbranch->setItem(r, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+    filename();
+}
+
+void Tqveperreport::dbgbranchCellClick(int row)
+{
+    chosenbranch_ = cellText(dbgbranch, row, 0).toInt();
     filename();
 }
 
@@ -896,7 +1002,11 @@ bool Tqveperreport::eventFilter(QObject* watched, QEvent* e)
 void Tqveperreport::filename()
 {
     Context& c = ctx();
-    buildReportFileName(boxes().boxes);
+    const CommonRunBoxes b = boxes();
+    // The transfer file is named by the currency it pays.
+    if (c.reportno == 47 || c.reportno == 55)
+        request().currencychoice = b.paycurrency;
+    buildReportFileName(b.boxes);
     edtfilename->setText(vars().outfilename);
     edtfolder->setText(c.csvfolder);
     edtpfolder->setText(c.pdffolder);
@@ -924,6 +1034,7 @@ bool Tqveperreport::confirmAndRun(const QString& printmode, const QString& quest
 {
     Context& c = ctx();
     c.printmode = printmode;
+    lastquestion_ = question;
     if (!dialogs().confirm(question))
         return false;
     if (c.reportno == 34) {
@@ -944,10 +1055,33 @@ bool Tqveperreport::confirmAndRun(const QString& printmode, const QString& quest
 bool Tqveperreport::b00stdpreview()
 {
     Context& c = ctx();
+    if (c.reportno == 55) {
+        // The transfer file: named, written from the period's payments, and the screen closes.
+        filename();
+        runbusy_ = true;
+        bool written = false;
+        try {
+            written = runCommonTransferFile(boxes());
+        } catch (...) {
+            runbusy_ = false;
+            btnexitClick();
+            throw;
+        }
+        runbusy_ = false;
+        btnexitClick();
+        return written;
+    }
     const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
         return false;
+    }
+    // The transfers file is named by the boxes as they stand; with one pay point chosen the walk
+    // covers its first to its last employee.
+    if (c.reportno == 47) {
+        filename();
+        if (!c.fromppt.isEmpty() && c.fromppt == c.toppt)
+            a88firstandlast();
     }
     runbusy_ = true;
     lblwait->setText(QStringLiteral("Preparing PDF file for ") + edtrepname->text());
@@ -988,6 +1122,82 @@ void Tqveperreport::imgpdfClick()
     }
 }
 
+void Tqveperreport::imgexcelClick()
+{
+    try {
+        ctx().printmode = QStringLiteral("E");
+        lastquestion_ = QStringLiteral("Are you sure you want to create this Excel File?");
+        if (!dialogs().confirm(lastquestion_)) {
+            btnexitClick();
+            return;
+        }
+        b00stdpreview();
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tqveperreport::imgsmsClick()
+{
+    try {
+        // The SMS run asks with the question of the previous action.
+        ctx().printmode = QStringLiteral("S");
+        if (!dialogs().confirm(lastquestion_))
+            return;
+        b00stdpreview();
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tqveperreport::cmbbankChange()
+{
+    transferpanel();
+    filename();
+}
+
+void Tqveperreport::transferpanel()
+{
+    const int r = ctx().reportno;
+    const bool transfer = r == 47 || r == 55;
+    const QString& s = request().serviceletter;
+    imgpreview->setVisible(!oneOf(r, {37, 47, 49, 55}));
+    imgpdf->setVisible(!oneOf(r, {37, 47, 49, 55}));
+    imgexcel->setVisible(!oneOf(r, {22, 23, 41, 60}));
+    imgsms->setVisible(r == 60);
+    Memo1->setVisible(oneOf(r, {47, 49, 55, 60}) && ctx().p7flag112 == QLatin1String("Y") && ctx().p7flag99 == QLatin1String("N"));
+    const bool reference = transfer && s != QLatin1String("R");
+    lblreference->setVisible(reference);
+    edtreference->setVisible(reference);
+    edtcobank->setVisible(transfer);
+    edtcompacnt->setVisible(transfer);
+    if (!transfer)
+        return;
+    // The payment method of the menu item, shown even when the method list has no such caption.
+    if (QComboBox* m = box(QStringLiteral("cmbpmethod"))) {
+        const QString caption = request().pmethodcaption.isEmpty() ? QStringLiteral("All") : request().pmethodcaption;
+        const bool was = filling_;
+        filling_ = true;
+        if (m->findText(caption) < 0)
+            m->addItem(caption);
+        m->setCurrentText(caption);
+        filling_ = was;
+    }
+    if (reference && edtreference->text().isEmpty()) {
+        const QDate pay = QDate::fromString(ctx().c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        edtreference->setText((pay.isValid() ? monthName(pay.month() + 12) : QString()) +
+                              (ctx().c2sw == QLatin1String("S") ? QStringLiteral(" Salary") : QStringLiteral(" Wage")));
+    }
+    const PayingBankChoice p = choosecobank(boxText("cmbbank"));
+    edtcompacnt->setText(p.payacnt);
+    edtcobank->setText(p.bank > 0 ? QString::number(p.bank) : QString());
+    if (auto* label = findChild<QLabel*>(QStringLiteral("lblnostra"))) {
+        label->setText(p.caption);
+        label->setVisible(r == 47 || s != QLatin1String("Y"));
+    }
+    box(QStringLiteral("cmbnostra"))->setVisible(false);
+}
+
 void Tqveperreport::btnexitClick()
 {
     dm().qvpmastertbl.setFiltered(false);
@@ -1002,6 +1212,11 @@ void Tqveperreport::keyPressEvent(QKeyEvent* e)
         switch (e->key()) {
         case Qt::Key_Escape: btnexitClick(); return;
         case Qt::Key_F10: imgpdfClick(); return;
+        case Qt::Key_F8: imgexcelClick(); return;
+        case Qt::Key_F12:
+            if (imgsms->isVisible())
+                imgsmsClick();
+            return;
         case Qt::Key_F1: btnoptionsClick(); return;
         case Qt::Key_F5: b00stdpreview(); return;
         default: QDialog::keyPressEvent(e);

@@ -27,6 +27,9 @@ public:
 
     void imgpreviewClick();
     void imgpdfClick();
+    void imgexcelClick();
+    void imgsmsClick();
+    void cmbbankChange();
     void btnexitClick();
     void btnoptionsClick();
     void cmbreportChange();
@@ -52,11 +55,15 @@ public:
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtperiod, *edtpaydate, *edtrepno, *edtrepname;
     QLineEdit *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt, *edtfilename, *edtfolder, *edtpfolder;
     QLineEdit *edtcode, *edtdesc, *edtfromdate, *edttodate;
+    QLineEdit *edtreference, *edtcompacnt, *edtcobank;   // the transfer files' pay reference and paying account
+    QLabel* lblreference;
+    QLabel* Memo1;             // the dual payment note of the transfer files
     QLabel *lblfromperiod, *lbltoperiod, *lblyear;
     QTableWidget *dbgnec, *dbgmedaid, *dbgallow, *dbgdedn, *dbgytdallow, *dbgytddedn, *dbgacontrol, *dbgdcontrol;
+    QTableWidget *dbgbank, *dbgbranch;   // the specific bank and branch of a transfer file
     QComboBox* cmbreport;
     QLabel *lblpast, *lblwait, *lblallded;
-    QToolButton *imgpreview, *imgpdf, *imgexit;
+    QToolButton *imgpreview, *imgpdf, *imgexcel, *imgsms, *imgexit;
     QPushButton* btnoptions;
 
 protected:
@@ -70,6 +77,7 @@ private:
     CommonRunBoxes boxes() const;
     bool confirmAndRun(const QString& printmode, const QString& question);
     void specificpanel();
+    void transferpanel();      // the paying bank, reference and action images of the transfer files
     void codepanel();
     void periodboxes();
     void rangerules();
@@ -87,6 +95,10 @@ private:
     bool runbusy_ = false;
     bool filling_ = false;
     QString chosennec_, chosenmedaid_;   // the council and society of the specific box
+    int chosenbank_ = 0, chosenbranch_ = 0;
+    QString lastquestion_ = QStringLiteral("Are you sure you want to Preview this report");   // the SMS run asks it again   // the bank and branch of the specific box (report 55)
+    void dbgbankCellClick(int row);
+    void dbgbranchCellClick(int row);
 };
 
 } // namespace qv
