@@ -158,6 +158,19 @@ TEST_F(CommercialScreen, PrintGoesToThePrinter)
     EXPECT_FALSE(s->isVisible());
 }
 
+// Without a printer the operator is told; the report is not shown in its place.
+TEST_F(CommercialScreen, PrintWithoutAPrinterSaysSo)
+{
+    QStringList seen;
+    qv::rep::setReportViewer(std::make_unique<Viewer>(&seen));
+    auto s = std::make_unique<qv::Tqvqgcommnec>();
+    s->show();
+    QApplication::processEvents();
+    s->findChild<QPushButton*>("btnprint")->click();
+    EXPECT_TRUE(dialogs->saw("There is no printer to print the report on")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(seen.isEmpty());
+}
+
 TEST_F(CommercialScreen, NoDuesInTheRange)
 {
     qv::rangeDialogs().showperiodrange = [] {
