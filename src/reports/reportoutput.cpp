@@ -18,6 +18,7 @@ namespace {
 
 struct ViewerSlot {
     std::unique_ptr<ReportViewer> viewer;
+    std::unique_ptr<ReportPrinter> printer;
 };
 
 ViewerSlot& slot() { return currentSession().kept<ViewerSlot>(); }
@@ -34,6 +35,20 @@ bool previewDocument(const Document& doc, int zoomPercent)
     if (!v) return false;
     v->preview(doc, zoomPercent);
     return true;
+}
+
+void setReportPrinter(std::unique_ptr<ReportPrinter> printer) { slot().printer = std::move(printer); }
+
+ReportPrinter* reportPrinter() { return slot().printer.get(); }
+
+bool printDocument(const Document& doc, QString* error)
+{
+    ReportPrinter* p = reportPrinter();
+    if (!p) {
+        if (error) *error = QStringLiteral("There is no printer to print the report on");
+        return false;
+    }
+    return p->print(doc, error);
 }
 
 QPageLayout pageLayoutOf(const PageSetup& paper)

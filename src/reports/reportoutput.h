@@ -30,6 +30,18 @@ ReportViewer* reportViewer();
 // Previews through the installed viewer; false when there is none.
 bool previewDocument(const Document& doc, int zoomPercent);
 
+// Sends a filled report straight to a printer (a screen's Print key): through the printer the
+// program installs (the system's default printer); tests install their own. printDocument is
+// false, with the reason in `error`, when none is installed or the printer refused the job.
+class ReportPrinter {
+public:
+    virtual ~ReportPrinter() = default;
+    virtual bool print(const Document& doc, QString* error) = 0;
+};
+void setReportPrinter(std::unique_ptr<ReportPrinter> printer);
+ReportPrinter* reportPrinter();
+bool printDocument(const Document& doc, QString* error = nullptr);
+
 // The page layout of a paper: its size given upright with the orientation it is used in
 // (landscape when wider than high), no margins. A size given as it lies with a landscape
 // orientation would be turned back to upright by the device.

@@ -32,6 +32,14 @@ TEST(NssaByPeriod, PeriodConversion)
         EXPECT_DOUBLE_EQ(double(byPeriodAmount(c.amount, c.mode, c.rate)), double(c.expected)) << c.mode << " " << double(c.rate);
     EXPECT_THROW(byPeriodAmount(10, "A", 0), std::runtime_error);
     EXPECT_THROW(byPeriodAmount(10, "B", -1), std::runtime_error);
+    // "Convert Amts to US$": the US$ periods as they are, the others divided by their rate.
+    const Case usd[] = {
+        {"A", 25, 10, 10}, {"B", 0, 2, 2}, {"N", 25, 100, 4}, {"E", 3, 10, 3.33L}, {"C", 1, 12.34L, 12.34L}, {"N", 8, -5, -0.63L},
+    };
+    for (const auto& c : usd)
+        EXPECT_DOUBLE_EQ(double(byPeriodAmount(c.amount, c.mode, c.rate, true)), double(c.expected)) << c.mode << " " << double(c.rate);
+    EXPECT_THROW(byPeriodAmount(10, "N", 0, true), std::runtime_error);
+    EXPECT_THROW(byPeriodAmount(10, "E", -2, true), std::runtime_error);
 }
 
 struct Fixture {
@@ -192,6 +200,49 @@ TEST(NssaByPeriodRun, ThisCompanysRowsAndTotals)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.missingCouncils, QStringList{"ZZ9"});
     EXPECT_EQ(r.councils, (std::vector<QString>{"E01", "ZZ9"}));
+}
+
+// "Convert Amts to US$": the ZWG period divided by its rate, the US$ period as it is; the pay points'
+// p1btotal1 holds their US$ WCIF salary, and a local run sets it back to 0 (never an earlier
+// report's figure).
+TEST(NssaByPeriodRun, AmountsConvertedToUsd)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("update qvppt set p1btotal1 = 77 where p1comp = 'A01'");
+    ByPeriodOptions o = f.options("A01");
+    o.toUsd = true;
+    ByPeriodResult r = runNssaByPeriod(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    ASSERT_EQ(r.lines.size(), 3u);
+    // 00001: 1100 / 25 + 50 WCIF salary; NSSA 45 / 25 + 2.25 each way; insurable as stored.
+    EXPECT_DOUBLE_EQ(double(r.lines[0].wcifSalary), 94);
+    EXPECT_DOUBLE_EQ(double(r.lines[0].employeeNssa), 4.05);
+    EXPECT_DOUBLE_EQ(double(r.lines[0].employerNssa), 4.05);
+    EXPECT_DOUBLE_EQ(double(r.lines[0].insurable), 1050);
+    EXPECT_DOUBLE_EQ(double(r.lines[0].wcif), 1.41);
+    EXPECT_DOUBLE_EQ(double(r.lines[2].employeeNssa), -0.2);
+    EXPECT_DOUBLE_EQ(f.one("select t1insure from qvtran where t1comp = 'A01' and t1number = '00001' and t1period = 3").toDouble(), 44);
+    EXPECT_DOUBLE_EQ(f.one("select y10a2amt from qvytdtotals where y10comp = 'A01' and y10number = '00002'").toDouble(), 3.6);
+    EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '001'").toDouble(), 94);
+    EXPECT_DOUBLE_EQ(f.one("select p1btotal1 from qvppt where p1comp = 'A01' and p1ppt = '002'").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(f.one("select p1total2 from qvppt where p1comp = 'A01' and p1ppt = '001'").toDouble(), 94);
+    // The printed heading says so.
+    Tqvqgnssaform form;
+    ByPeriodCaptions cap;
+    cap.usd = true;
+    form.build(r, cap);
+    EXPECT_TRUE(qv::rep::pageLines(qv::rep::render(*form.QuickRep1), 0).join('\n').contains("Amounts in US$"));
+    // A local run: no US$ total is left behind.
+    r = runNssaByPeriod(f.db(), f.options("A01"));
+    ASSERT_TRUE(r.ok);
+    EXPECT_DOUBLE_EQ(f.one("select sum(p1btotal1) from qvppt where p1comp = 'A01'").toDouble(), 0);
+    // A ZWG period without a rate stops a US$ run and leaves the rows as they were.
+    f.exec("update qvcodates set c3crossrate = 0 where c3comp = 'A01' and c3period = 3");
+    r = runNssaByPeriod(f.db(), o);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.failure.contains("00001")) << r.failure.toStdString();
+    EXPECT_DOUBLE_EQ(f.one("select t1insure from qvtran where t1comp = 'A01' and t1number = '00001' and t1period = 3").toDouble(), 1100);
 }
 
 TEST(NssaByPeriodRun, StoppedRunsLeaveEverythingAsItWas)

@@ -1,6 +1,7 @@
 // The P9 screens driven offscreen: an employee without look-back rows is told so and nothing is
 // printed, stepping past the last employee closes the screen, and the former employee's form (its
-// age from the archived birth date) is written as a PDF file.
+// age from the archived birth date) is written as a PDF file; on both screens the name look-up and
+// a click on the employee grid choose the employee, and the rows grid shows what the form prints.
 #include "screens/returns/qvnssap9scr.h"
 
 #include "common/context.h"
@@ -10,7 +11,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -65,6 +69,80 @@ TEST_F(P9Screens, FormerEmployeePdf)
     EXPECT_TRUE(text.contains("Banda")) << text.toStdString();
     EXPECT_FALSE(s->showEmployee("00099"));
     EXPECT_TRUE(dialogs->last().contains("not in the Archive File"));
+}
+
+void clickRow(QTableWidget* grid, int row)
+{
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(row, 0)).center());
+}
+
+void choose(QComboBox* lookup, const QString& number)
+{
+    const int i = lookup->findData(number);
+    ASSERT_GE(i, 0) << number.toStdString();
+    lookup->setCurrentIndex(i);
+    emit lookup->activated(i);
+}
+
+TEST_F(P9Screens, CurrentEmployeeByLookupAndGrid)
+{
+    for (int p = 1; p <= 3; ++p)
+        sql("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3ENDDAY) values ('ABC', 2025, ?, ?) "
+            "matching (C3COMP, C3YEAR, C3PERIOD)",
+            {p, QStringLiteral("28/0%1/2025").arg(p)});
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST) values ('ABC', '00002', 'Banda', 'Tino')");
+    // Left in period 1 (the range runs to the current period).
+    sql("insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3END) values ('ABC', '00002', '01/01/1980', '15/01/2025')");
+    const struct {
+        int year, period;
+        const char* pay;
+        double nssa;
+    } trans[] = {{2024, 12, "28/12/2024", 11}, {2025, 1, "28/01/2025", 13}};
+    for (const auto& t : trans)
+        sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1PAYDATE, T1NSSAI, T1NSSAE, T1NSSAC, T1SALARY, T1GROSS) "
+            "values ('ABC', '00002', ?, ?, ?, 400, ?, ?, 400, 400)",
+            {t.year, t.period, QString::fromLatin1(t.pay), t.nssa, t.nssa});
+    auto s = std::make_unique<qv::Tqvnssap9>();
+    s->show();
+    QApplication::processEvents();
+    auto* grid = s->findChild<QTableWidget*>("dbgemp");
+    auto* rows = s->findChild<QTableWidget*>("dbgrows");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(1, 1)->text(), "Banda");
+    EXPECT_EQ(rows->rowCount(), 0);  // 00001 has not left: nothing to print
+    choose(s->findChild<QComboBox*>("dblpname"), "00002");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "00002");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtend")->text(), "15/01/2025");
+    ASSERT_EQ(rows->rowCount(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows->item(1, 0)->text(), "28/01/2025");
+    EXPECT_EQ(rows->item(1, 2)->text(), "13.00");
+    EXPECT_EQ(grid->currentRow(), 1);
+    clickRow(grid, 0);
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "00001");
+    EXPECT_EQ(rows->rowCount(), 0);
+}
+
+TEST_F(P9Screens, FormerEmployeeByGridAndLookup)
+{
+    sql("insert into QVXMASTER (X2COMP, X2NUMBER, X2NAME, X2FIRST, X2BIRTH, X2ENDDATE) values "
+        "('ABC', '00009', 'Zulu', 'Ann', '01/02/1970', '30/04/2025')");
+    sql("insert into QVXTRAN (X4COMP, X4NUMBER, X4TAXYEAR, X4PERIOD, X4PAYDATE, X4NSSAI, X4NSSAE, X4NSSAC, X4SALARY) values "
+        "('ABC', '00009', 2025, 4, '28/04/2025', 800, 36, 36, 800)");
+    auto s = std::make_unique<qv::Tqvnssaxp9>();
+    s->show();
+    QApplication::processEvents();
+    auto* grid = s->findChild<QTableWidget*>("dbgemp");
+    auto* rows = s->findChild<QTableWidget*>("dbgrows");
+    ASSERT_EQ(grid->rowCount(), 2);
+    clickRow(grid, 1);
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtempno")->text(), "00009");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtfirst")->text(), "Ann");
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->item(0, 0)->text(), "4");
+    EXPECT_EQ(rows->item(0, 3)->text(), "36.00");
+    choose(s->findChild<QComboBox*>("dblpname"), "00007");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtfirst")->text(), "Joe");
+    EXPECT_EQ(rows->rowCount(), 0);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The current-period NEC screens driven offscreen: refused without NEC deductions in the period,
 // the transport return written as a PDF file and read back, the mining return previewed; each
-// request ends the screen.
+// request ends the screen; with "Specific NEC" the council clicked in the grid is the one returned.
 #include "screens/returns/qvqgengnecscr.h"
 
 #include "common/context.h"
@@ -10,7 +10,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -88,6 +92,36 @@ TEST_F(NecScreens, TransportPdfAndMiningPreview)
     m->findChild<QPushButton*>("btnpreview")->click();
     qv::rep::setReportViewer(nullptr);
     EXPECT_TRUE(seen.contains("D1 1 0 1 8.00 16.00 24.00 1.00 2.00 3.00")) << seen.join('\n').toStdString();
+}
+
+TEST_F(NecScreens, CouncilClickedInTheGrid)
+{
+    deductions();
+    sql("insert into QVNEC (N2NEC, N2NAME) values ('EN', 'Engineering')");
+    sql("insert into QVMASTER (M1COMP, M1NUMBER, M1GRADE, M1NEC, M1SEX, M1ABSENT) values ('ABC', '00002', 'D1', 'EN', 'F', 'N')");
+    sql("insert into QVMTD (M3COMP, M3NUMBER, M3NETSAL, M3NECE, M3NECC) values ('ABC', '00002', 500, 5, 10)");
+    ctx().callmode = "N";
+    QStringList seen;
+    qv::rep::setReportViewer(std::make_unique<Viewer>(&seen));
+    auto s = std::make_unique<qv::Tqvqgengnec>();
+    s->show();
+    QApplication::processEvents();
+    auto* grid = s->findChild<QTableWidget*>("dbgnec");
+    EXPECT_FALSE(grid->isVisible());
+    s->findChild<QComboBox*>("cmbnec")->setCurrentText("Yes");
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, 0)->text(), "EN");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtcode")->text(), "TR");
+    EXPECT_EQ(grid->currentRow(), 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtcode")->text(), "EN");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtdesc")->text(), "Engineering");
+    s->findChild<QPushButton*>("btnpreview")->click();
+    qv::rep::setReportViewer(nullptr);
+    const QString text = seen.join('\n');
+    EXPECT_TRUE(text.contains("5.00 10.00 15.00")) << text.toStdString();
+    EXPECT_FALSE(text.contains("16.00")) << text.toStdString();
 }
 
 } // namespace

@@ -1,22 +1,37 @@
 // The NSSA report by period driven offscreen: the spreadsheet file of a run (F8), the company's
-// year-to-date totals marked as not ready for the ITF16 file in memory as in the database, and a
-// year without pay updates refused.
+// year-to-date totals marked as not ready for the ITF16 file in memory as in the database, a year
+// without pay updates (chosen in the year chooser) refused, the range and pay points chosen in the
+// report engine's dialogs, the council clicked in its grid, and "Convert Amts to US$".
 #include "screens/returns/qvqgnssascr.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "reports/reportoutput.h"
+#include "common/sharedvars.h"
+#include "screens/common/rangehandlers.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qv::ctx;
 
 namespace {
+
+struct Viewer : qv::rep::ReportViewer {
+    QStringList* seen;
+    explicit Viewer(QStringList* s) : seen(s) {}
+    void preview(const qv::rep::Document& doc, int) override { *seen = qv::rep::pageLines(doc, 0); }
+};
+
+void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
 
 class NssaPeriodScreen : public h6test::LoaderTest {
 protected:
@@ -41,6 +56,28 @@ protected:
                 {p});
         ctx().c2comp = "ABC";
         ctx().accesslevel = "Y";
+    }
+    void TearDown() override
+    {
+        qv::rangeDialogs() = {};
+        qv::rep::setReportViewer(nullptr);
+        LoaderTest::TearDown();
+    }
+    // A second pay point and council, and the periods' rates.
+    void more()
+    {
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '002', 'Depot')");
+        sql("insert into QVNEC (N2NEC, N2NAME, N2WCIF) values ('T02', 'Transport', 1)");
+        sql("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1FIRST, M1NSSANO, M1NEC) values "
+            "('ABC', '00002', '002', 'Banda', 'Tino', 'N66', 'T02')");
+        for (int p = 1; p <= 2; ++p) {
+            sql("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1NSSAI, T1NSSAE, T1NSSAC) values "
+                "('ABC', '00002', 2025, ?, ?, ?, ?, ?)",
+                {p, 500 * p, 500 * p, 20 * p, 20 * p});
+            sql("update or insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3CROSSRATE) values ('ABC', 2025, ?, ?, 25) "
+                "matching (C3COMP, C3YEAR, C3PERIOD)",
+                {p, QStringLiteral("28/0%1/2025").arg(p)});
+        }
     }
 };
 
@@ -70,11 +107,86 @@ TEST_F(NssaPeriodScreen, YearWithoutUpdatesIsRefused)
     auto s = std::make_unique<qv::Tqvqgnssa>();
     s->show();
     QApplication::processEvents();
-    s->findChild<QLineEdit*>("edtscryear")->setText("2024");
+    qv::rangeDialogs().showperiodrange = [] {
+        EXPECT_EQ(ctx().kindletter, "G");
+        ctx().viewyear = 2024;
+        return true;
+    };
+    click(s->findChild<QLineEdit*>("edtscryear"));
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtscryear")->text(), "2024");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edttoperiod")->text(), "0");
     s->findChild<QPushButton*>("btnpreview")->click();
     EXPECT_TRUE(dialogs->saw("No Pay Updates Run this Year "));
     EXPECT_FALSE(s->isVisible());
     EXPECT_EQ(value("select count(*) from QVYTDTOTALS").toInt(), 0);
+}
+
+// The range from the period dialog, one pay point from the pay-point dialog (its employee range
+// then shown), and the council clicked in the grid: the run counts just those.
+TEST_F(NssaPeriodScreen, RangesFromTheDialogsAndTheCouncilGrid)
+{
+    more();
+    QStringList asked;
+    qv::rangeDialogs().showperiodrange = [&] {
+        asked << ctx().kindletter + QString::number(ctx().fromperiod) + "-" + QString::number(ctx().toperiod);
+        ctx().fromperiod = 2;
+        ctx().toperiod = 2;
+        return true;
+    };
+    qv::rangeDialogs().showpprange = [&] {
+        asked << ctx().kindletter;
+        ctx().fromppt = "002";
+        ctx().toppt = "002";
+        qv::vars().firstemp = "00002";
+        qv::vars().lastemp = "00002";
+        return true;
+    };
+    QStringList seen;
+    qv::rep::setReportViewer(std::make_unique<Viewer>(&seen));
+    auto s = std::make_unique<qv::Tqvqgnssa>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->findChild<QLineEdit*>("edttodate")->text(), "28 February 2025");
+    EXPECT_FALSE(s->findChild<QLineEdit*>("edtfrommanno")->isVisible());
+    click(s->findChild<QLineEdit*>("edtfromperiod"));
+    click(s->findChild<QLineEdit*>("edtfromppt"));
+    EXPECT_EQ(asked, (QStringList{"F1-2", "N"}));
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtfromdate")->text(), "28 February 2025");
+    EXPECT_TRUE(s->findChild<QLineEdit*>("edtfrommanno")->isVisible());
+    EXPECT_EQ(s->findChild<QLineEdit*>("edttomanno")->text(), "00002");
+    auto* only = s->findChild<QComboBox*>("cmbneconly");
+    ASSERT_TRUE(only->isVisible());
+    only->setCurrentText("Yes");
+    auto* grid = s->findChild<QTableWidget*>("dbgnec");
+    ASSERT_EQ(grid->rowCount(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtnec")->text(), "T02");
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtwcif")->text(), "1.00");
+    s->findChild<QPushButton*>("btnpreview")->click();
+    const QString text = seen.join('\n');
+    EXPECT_TRUE(text.contains("T02 Transport")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Company Totals 1,000.00 1,000.00 40.00 40.00 80.00")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Moyo")) << text.toStdString();
+}
+
+// "Convert Amts to US$": the ZWG periods at their rate of 25, the heading says so, and the pay
+// point keeps its US$ WCIF salary in p1btotal1.
+TEST_F(NssaPeriodScreen, ConvertAmountsToUsd)
+{
+    more();
+    QStringList seen;
+    qv::rep::setReportViewer(std::make_unique<Viewer>(&seen));
+    auto s = std::make_unique<qv::Tqvqgnssa>();
+    s->show();
+    QApplication::processEvents();
+    s->findChild<QComboBox*>("cmbusd")->setCurrentText("Yes");
+    s->findChild<QPushButton*>("btnpreview")->click();
+    const QString text = seen.join('\n');
+    EXPECT_TRUE(text.contains("Amounts in US$")) << text.toStdString();
+    // 00001: 2 x 1000 / 25 WCIF salary, 2 x 45 / 25 NSSA each way; 00002: 1500 / 25, 60 / 25.
+    EXPECT_TRUE(text.contains("Company Totals 140.00 3,500.00 6.00 6.00 12.00")) << text.toStdString();
+    EXPECT_DOUBLE_EQ(value("select P1BTOTAL1 from QVPPT where P1COMP = 'ABC' and P1PPT = '001'").toDouble(), 80);
+    EXPECT_DOUBLE_EQ(value("select P1BTOTAL1 from QVPPT where P1COMP = 'ABC' and P1PPT = '002'").toDouble(), 60);
 }
 
 } // namespace

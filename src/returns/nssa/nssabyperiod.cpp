@@ -29,9 +29,17 @@ struct PeriodFacts {
 
 } // namespace
 
-long double byPeriodAmount(long double amount, const QString& mode, long double rate)
+long double byPeriodAmount(long double amount, const QString& mode, long double rate, bool toUsd)
 {
-    if (!is(mode, "A") && !is(mode, "B"))
+    const bool usdPeriod = is(mode, "A") || is(mode, "B");
+    if (toUsd) {
+        if (usdPeriod)
+            return amount;
+        if (rate <= 0)
+            throw std::runtime_error("the amounts are converted to US$ but the period's exchange rate is 0");
+        return b10cents(amount / rate);
+    }
+    if (!usdPeriod)
         return amount;
     if (rate <= 0)
         throw std::runtime_error("the period is paid in US$ but its exchange rate is 0");
@@ -59,7 +67,7 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
                 f.mode = o.companyMode;
             return f;
         };
-        if (o.fromPeriod == o.toPeriod && o.year == 2019) {
+        if (o.fromPeriod == o.toPeriod && o.year == 2019 && !o.toUsd) {
             const PeriodFacts f = facts(o.fromPeriod);
             if (is(f.mode, "A") || is(f.mode, "B"))
                 r.singleRate = f.rate;
@@ -155,9 +163,9 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
                 auto d = [&](int i) { return (long double)t.value(i).toDouble(); };
                 long double base = d(1) + d(2), ee = d(4), er = d(5);
                 try {
-                    base = byPeriodAmount(base, f.mode, f.rate);
-                    ee = byPeriodAmount(ee, f.mode, f.rate);
-                    er = byPeriodAmount(er, f.mode, f.rate);
+                    base = byPeriodAmount(base, f.mode, f.rate, o.toUsd);
+                    ee = byPeriodAmount(ee, f.mode, f.rate, o.toUsd);
+                    er = byPeriodAmount(er, f.mode, f.rate, o.toUsd);
                 } catch (const std::runtime_error& err) {
                     throw std::runtime_error(QStringLiteral("Employee %1, period %2: %3. Enter the period's rate first.")
                                                  .arg(l.number)
@@ -228,8 +236,8 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
         }
 
         // The pay points' WCIF: each council's WCIF salary at that council's percentage.
-        db.exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0, p1count2 = 0, p1total1 = 0, p1total2 = 0 "
-                               "where p1comp = ?"),
+        db.exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0, p1count2 = 0, p1total1 = 0, p1total2 = 0, "
+                               "p1btotal1 = 0 where p1comp = ?"),
                 {o.comp});
         for (const QString& code : pptOrder) {
             ByPeriodPayPoint& pp = ppts[code];
@@ -244,9 +252,10 @@ ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& o, Progress*
             r.companyWcif += pp.wcif;
             if (pp.printed == 0)
                 continue;
-            db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ?, p1count2 = ?, p1total1 = ?, p1total2 = ? "
-                                   "where p1comp = ? and p1ppt = ?"),
-                    {pp.printed, pp.payingNssa, double(pp.wcif), double(salary), o.comp, code});
+            pp.usdWcifSalary = o.toUsd ? salary : 0;
+            db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ?, p1count2 = ?, p1total1 = ?, p1total2 = ?, "
+                                   "p1btotal1 = ? where p1comp = ? and p1ppt = ?"),
+                    {pp.printed, pp.payingNssa, double(pp.wcif), double(salary), double(pp.usdWcifSalary), o.comp, code});
             r.payPoints.push_back(pp);
         }
         tx.commit();
@@ -390,6 +399,8 @@ void Tqvqgnssaform::build(const ByPeriodResult& res, const ByPeriodCaptions& c)
                       QStringLiteral("US$ Rate Used = ") + formatFloat(res.singleRate, QStringLiteral("#,##0.####")), 200));
         if (c.totalsOnly)
             h.add(lbl(QStringLiteral("qrltotonly"), 200, 36, QStringLiteral("Only Totals Printed"), 200));
+        if (c.usd)
+            h.add(lbl(QStringLiteral("qrlusd"), 420, 36, QStringLiteral("Amounts in US$"), 150));
         const struct {
             const char* caption;
             double left, width;

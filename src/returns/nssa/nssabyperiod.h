@@ -12,7 +12,10 @@
 //
 // Periods in US$ only ("A") or "B" are converted to the local currency at their own rate; a rate
 // of 0 there stops the run (naming the employee and period), as does a sixth council, whose WCIF
-// would otherwise fall out of the pay points' totals.
+// would otherwise fall out of the pay points' totals. With "Convert Amts to US$" the report is in
+// US$ instead: the periods of the other modes are divided by their own rate, the US$ periods are
+// taken as they are, and the pay points' first running total (p1btotal1) holds their US$ WCIF
+// salary (0 in a local-currency run).
 #include "reports/engineframe.h"
 #include "reports/reportlayout.h"
 
@@ -35,6 +38,7 @@ struct ByPeriodOptions {
     QString fromPpt, toPpt, fromEmployee, toEmployee;  // empty: no limit
     QString chosenCouncil;         // "Specific NEC only": its code; empty for every council
     QString companyCouncil;        // c2nec
+    bool toUsd = false;            // "Convert Amts to US$"
 };
 
 struct ByPeriodLine {
@@ -47,6 +51,7 @@ struct ByPeriodPayPoint {
     QString ppt, desc, nssaNumber;
     int printed = 0, payingNssa = 0, wcifEmployees = 0;
     long double wcif = 0;          // the pay point's WCIF, each council's total at its own rate
+    long double usdWcifSalary = 0; // its WCIF salary when the run is in US$, else 0 (p1btotal1)
 };
 
 struct ByPeriodResult {
@@ -62,8 +67,10 @@ struct ByPeriodResult {
 };
 
 // Conversion of one row amount of a period: multiplied by the rate in modes "A" and "B" (a rate of
-// 1 leaves it as it is); throws std::runtime_error when such a period has no rate above 0.
-long double byPeriodAmount(long double amount, const QString& mode, long double rate);
+// 1 leaves it as it is); throws std::runtime_error when such a period has no rate above 0. In US$
+// (`toUsd`) the other way round: modes "A" and "B" as they are, every other mode divided by the
+// rate and rounded to cents, a rate of 0 there stopping the run.
+long double byPeriodAmount(long double amount, const QString& mode, long double rate, bool toUsd = false);
 
 ByPeriodResult runNssaByPeriod(Database& db, const ByPeriodOptions& options, Progress* progress = nullptr);
 
@@ -73,6 +80,7 @@ struct ByPeriodCaptions {
     bool payPointNssa = false;     // p7flag84 "Y": the pay point's NSSA number in its heading
     bool totalsOnly = false, salaries = true;
     QString councilCode, councilName;  // the chosen council; empty for all
+    bool usd = false;              // the amounts are in US$ ("Convert Amts to US$")
     long double councilPercent = 0;
     QString amountMask = QStringLiteral("###,###,##0.00");
 };

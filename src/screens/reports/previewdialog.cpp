@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace qv {
 
@@ -40,6 +41,27 @@ void DialogReportViewer::preview(const rep::Document& doc, int zoomPercent)
     dialog.exec();
 }
 
-void installReportPreview() { rep::setReportViewer(std::make_unique<DialogReportViewer>()); }
+bool SystemReportPrinter::print(const rep::Document& doc, QString* error)
+{
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        if (error) *error = QStringLiteral("No printer is installed");
+        return false;
+    }
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    printer.setDocName(doc.title);
+    if (!doc.pages.empty()) printer.setPageLayout(rep::pageLayoutOf(doc.pages.front().paper));
+    rep::paintDocument(printer, doc);
+    if (printer.printerState() == QPrinter::Error) {
+        if (error) *error = QStringLiteral("The printer ") + printer.printerName() + QStringLiteral(" could not print the report");
+        return false;
+    }
+    return true;
+}
+
+void installReportPreview()
+{
+    rep::setReportViewer(std::make_unique<DialogReportViewer>());
+    rep::setReportPrinter(std::make_unique<SystemReportPrinter>());
+}
 
 } // namespace qv

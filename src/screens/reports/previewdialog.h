@@ -1,7 +1,8 @@
 #pragma once
 // The report preview: a print-preview window over a filled report (the pages drawn with the
 // engine's painter), opened maximised at the zoom the company chose, with printing through the
-// printer dialog. Installed as the engine's report viewer by installReportPreview().
+// printer dialog. Installed as the engine's report viewer by installReportPreview(), with the
+// default printer as its report printer.
 #include "reports/reportoutput.h"
 
 #include <QPrintPreviewDialog>
@@ -31,7 +32,14 @@ public:
     void preview(const rep::Document& doc, int zoomPercent) override;
 };
 
-// Installs the preview window as the report viewer of the current session.
+// The system's default printer, each page on its own paper.
+class SystemReportPrinter : public rep::ReportPrinter {
+public:
+    bool print(const rep::Document& doc, QString* error) override;
+};
+
+// Installs the preview window as the report viewer and the default printer as the report
+// printer of the current session.
 void installReportPreview();
 
 } // namespace qv

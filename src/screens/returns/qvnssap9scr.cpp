@@ -13,6 +13,9 @@
 #include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +59,63 @@ QString employeeNumber(const QString& typed)
     return t.isEmpty() ? t : t.rightJustified(5, QLatin1Char(' '));
 }
 
+QTableWidget* makeGrid(QWidget* parent, const char* name, const QStringList& headings)
+{
+    auto* g = new QTableWidget(0, int(headings.size()), parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setHorizontalHeaderLabels(headings);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+void fillGrid(QTableWidget* g, const std::vector<QStringList>& rows)
+{
+    g->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < int(rows[size_t(r)].size()) && c < g->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(rows[size_t(r)][c]);
+            if (c >= 1 && g->objectName() == QLatin1String("dbgrows") && !g->horizontalHeaderItem(c)->text().contains(QLatin1String("Date")))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->setItem(r, c, item);
+        }
+}
+
+QString money(double v) { return QString::number(v, 'f', 2); }
+
+// The employee grid and the name look-up over the same employees (number, surname, first name).
+void fillEmployees(QTableWidget* g, QComboBox* lookup, const std::vector<QStringList>& employees)
+{
+    fillGrid(g, employees);
+    const QSignalBlocker block(lookup);
+    lookup->clear();
+    for (const QStringList& e : employees)
+        lookup->addItem(e.value(1) + QStringLiteral(", ") + e.value(2) + QStringLiteral(" (") + e.value(0).trimmed() + QLatin1Char(')'), e.value(0));
+    lookup->setCurrentIndex(-1);
+}
+
+// Puts the grid's cursor and the look-up on the employee shown.
+void pointAt(QTableWidget* g, QComboBox* lookup, const QString& number)
+{
+    const QSignalBlocker block(lookup);
+    lookup->setCurrentIndex(lookup->findData(number));
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->item(r, 0) && g->item(r, 0)->text() == number.trimmed()) {
+            g->setCurrentCell(r, 0);
+            return;
+        }
+}
+
+QComboBox* nameLookup(QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("dblpname"));
+    c->setEditable(false);
+    return c;
+}
+
 void addRows(QDialog* d, QGridLayout* grid, const std::vector<std::pair<const char*, QWidget*>>& rows)
 {
     int r = 0;
@@ -87,10 +147,19 @@ Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
     cmbcurrent = retscr::combo(this, "cmbcurrent", {QStringLiteral("No"), QStringLiteral("Yes")}, QStringLiteral("Yes"));
     cmbsort = retscr::combo(this, "cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")},
                             QStringLiteral("Number"));
-    addRows(this, grid, {{"Company", edtcompany}, {"", edtcompanyname}, {"Employee Number", edtempno}, {"First Name", edtfirst},
-                         {"65th Birthday", edt65}, {"Paydate", edtpaydate}, {"Date of Birth", edtbirth}, {"Age", edtage},
-                         {"Termination Date", edtend}, {"Current Year's Staff only", cmbcurrent}, {"Sort Option", cmbsort}});
+    dblpname = nameLookup(this);
+    dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    dbgemp->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the Employee "
+                                      "Number on the grid"));
+    dbgrows = makeGrid(this, "dbgrows", {QStringLiteral("Pay Date"), QStringLiteral("Insurable Earnings"), QStringLiteral("Employee ZWL"),
+                                         QStringLiteral("Company ZWL"), QStringLiteral("Employee US$"), QStringLiteral("Company US$")});
+    addRows(this, grid, {{"Company", edtcompany}, {"", edtcompanyname}, {"Employee Name", dblpname}, {"Employee Number", edtempno},
+                         {"First Name", edtfirst}, {"65th Birthday", edt65}, {"Paydate", edtpaydate}, {"Date of Birth", edtbirth},
+                         {"Age", edtage}, {"Termination Date", edtend}, {"Current Year's Staff only", cmbcurrent},
+                         {"Sort Option", cmbsort}});
     top->addLayout(grid);
+    top->addWidget(dbgemp);
+    top->addWidget(dbgrows);
     auto* buttons = new QHBoxLayout;
     btnnext = button(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
     btnprior = button(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
@@ -108,6 +177,8 @@ Tqvnssap9::Tqvnssap9(QWidget* parent) : QDialog(parent)
     connect(cmbcurrent, &QComboBox::currentTextChanged, this, &Tqvnssap9::listChange);
     connect(cmbsort, &QComboBox::currentTextChanged, this, &Tqvnssap9::listChange);
     connect(edtempno, &QLineEdit::editingFinished, this, [this] { showEmployee(employeeNumber(edtempno->text())); });
+    connect(dbgemp, &QTableWidget::cellClicked, this, [this](int row, int) { dbgempCellClick(row); });
+    connect(dblpname, qOverload<int>(&QComboBox::activated), this, &Tqvnssap9::dblpnameClick);
 }
 
 void Tqvnssap9::showEvent(QShowEvent* e)
@@ -152,7 +223,7 @@ void Tqvnssap9::listChange()
 {
     const Context& c = ctx();
     list_.clear();
-    QString sql = QStringLiteral("select m1number from qvmaster where m1comp = ? and m1number <> '99999'");
+    QString sql = QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ? and m1number <> '99999'");
     QVariantList binds{c.c2comp};
     if (cmbcurrent->currentText() == QLatin1String("Yes")) {
         sql += QStringLiteral(" and (coalesce(m1endyr, 0) = 0 or m1endyr >= ?)");
@@ -162,13 +233,17 @@ void Tqvnssap9::listChange()
     sql += sort == QLatin1String("Surname")      ? QStringLiteral(" order by m1name, m1first, m1number")
            : sort == QLatin1String("First Name") ? QStringLiteral(" order by m1first, m1name, m1number")
                                                   : QStringLiteral(" order by m1number");
+    std::vector<QStringList> employees;
     try {
         QSqlQuery q = db().exec(sql, binds);
-        while (q.next())
+        while (q.next()) {
             list_ << q.value(0).toString();
+            employees.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+        }
     } catch (const DbError& e) {
         dialogs().error(e.message());
     }
+    fillEmployees(dbgemp, dblpname, employees);
     if (!list_.isEmpty())
         showEmployee(list_.contains(shown_) ? shown_ : list_.first());
 }
@@ -193,6 +268,44 @@ void Tqvnssap9::showEmployee(const QString& number)
     edt65->setText(nssa::p9SixtyFifth(p.birth, ctx().c2paydate));
     edtend->setText(p.end);
     edtend->setVisible(!p.end.isEmpty());
+    pointAt(dbgemp, dblpname, number);
+    // The look-back rows the form will print (QVTEMP holds them for the employee shown).
+    const nssa::P9Result r = nssa::runP9Current(db(), options());
+    if (!r.ok) {
+        dbgrows->setRowCount(0);
+        dialogs().error(r.failure);
+        return;
+    }
+    std::vector<QStringList> rows;
+    for (const nssa::P9Row& row : r.rows)
+        rows.push_back({row.payDate, money(row.insurable), money(row.employee), money(row.employer), money(row.usdEmployee),
+                        money(row.usdEmployer)});
+    fillGrid(dbgrows, rows);
+}
+
+nssa::P9CurrentOptions Tqvnssap9::options() const
+{
+    const Context& c = ctx();
+    nssa::P9CurrentOptions o;
+    o.comp = c.c2comp;
+    o.number = shown_;
+    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+    o.year = c.c2taxyear;
+    o.fromPeriod = 1;
+    o.toPeriod = std::max(c.c2period, 1);
+    return o;
+}
+
+void Tqvnssap9::dbgempCellClick(int row)
+{
+    if (row >= 0 && row < list_.size())
+        showEmployee(list_[row]);
+}
+
+void Tqvnssap9::dblpnameClick(int index)
+{
+    if (index >= 0)
+        showEmployee(dblpname->itemData(index).toString());
 }
 
 void Tqvnssap9::btnnextClick()
@@ -228,14 +341,7 @@ bool Tqvnssap9::print(const QString& printmode)
     }
     if (p.age < 18)
         dialogs().message(QStringLiteral("Please check Date of Birth - age is only ") + QString::number(p.age));
-    nssa::P9CurrentOptions o;
-    o.comp = c.c2comp;
-    o.number = shown_;
-    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
-    o.year = c.c2taxyear;
-    o.fromPeriod = 1;
-    o.toPeriod = std::max(c.c2period, 1);
-    const nssa::P9Result r = nssa::runP9Current(db(), o);
+    const nssa::P9Result r = nssa::runP9Current(db(), options());
     if (!r.ok) {
         dialogs().error(r.failure);
         return false;
@@ -283,10 +389,16 @@ Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
     edtend = box(this, "edtend");
     edtsex = box(this, "edtsex");
     edtmstat = box(this, "edtmstat");
-    addRows(this, grid, {{"Company", edtcompany}, {"", edtcompanyname}, {"Employee Number", edtempno}, {"First Name", edtfirst},
-                         {"65th Birthday", edt65}, {"Date of Birth", edtbirth}, {"Age", edtage}, {"Termination Date", edtend},
-                         {"Sex", edtsex}, {"Marital Status", edtmstat}});
+    dblpname = nameLookup(this);
+    dbgemp = makeGrid(this, "dbgemp", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
+    dbgrows = makeGrid(this, "dbgrows", {QStringLiteral("Period"), QStringLiteral("Pay Date"), QStringLiteral("Insurable NSSA"),
+                                         QStringLiteral("Employee NSSA"), QStringLiteral("Company NSSA")});
+    addRows(this, grid, {{"Company", edtcompany}, {"", edtcompanyname}, {"Employee Name", dblpname}, {"Employee Number", edtempno},
+                         {"First Name", edtfirst}, {"65th Birthday", edt65}, {"Date of Birth", edtbirth}, {"Age", edtage},
+                         {"Termination Date", edtend}, {"Sex", edtsex}, {"Marital Status", edtmstat}});
     top->addLayout(grid);
+    top->addWidget(dbgemp);
+    top->addWidget(dbgrows);
     auto* buttons = new QHBoxLayout;
     btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view"));
     btnpdf = button(this, "btnpdf", QStringLiteral("PDF"));
@@ -298,6 +410,8 @@ Tqvnssaxp9::Tqvnssaxp9(QWidget* parent) : QDialog(parent)
     connect(btnpdf, &QPushButton::clicked, this, &Tqvnssaxp9::btnpdfClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvnssaxp9::btnexitClick);
     connect(edtempno, &QLineEdit::editingFinished, this, [this] { showEmployee(employeeNumber(edtempno->text())); });
+    connect(dbgemp, &QTableWidget::cellClicked, this, [this](int row, int) { dbgempCellClick(row); });
+    connect(dblpname, qOverload<int>(&QComboBox::activated), this, &Tqvnssaxp9::dblpnameClick);
 }
 
 void Tqvnssaxp9::showEvent(QShowEvent* e)
@@ -327,6 +441,14 @@ void Tqvnssaxp9::FormCreate()
         b58companyfolder();
         edtcompany->setText(c.c2comp);
         edtcompanyname->setText(c.c2name);
+        std::vector<QStringList> employees;
+        QSqlQuery q = db().exec(QStringLiteral("select x2number, x2name, x2first from qvxmaster where x2comp = ? order by x2number"),
+                                {c.c2comp});
+        while (q.next()) {
+            archive_ << q.value(0).toString();
+            employees.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
+        }
+        fillEmployees(dbgemp, dblpname, employees);
         if (c.c2showfirst != QLatin1String("N")) {
             const QVariant first = db().scalar(QStringLiteral("select min(x2number) from qvxmaster where x2comp = ?"), {c.c2comp});
             if (!first.isNull())
@@ -358,7 +480,27 @@ bool Tqvnssaxp9::showEmployee(const QString& number)
     edtend->setText(p.end);
     edtsex->setText(nssa::p9SexWord(p.sex));
     edtmstat->setText(nssa::p9MaritalWord(p.marital));
+    pointAt(dbgemp, dblpname, number);
+    const nssa::P9Result r = nssa::readP9FormerRows(db(), ctx().c2comp, number);
+    std::vector<QStringList> rows;
+    for (const nssa::P9Row& row : r.rows)
+        rows.push_back({row.period, row.payDate, money(row.insurable), money(row.employee), money(row.employer)});
+    fillGrid(dbgrows, rows);
+    if (!r.ok)
+        dialogs().error(r.failure);
     return true;
+}
+
+void Tqvnssaxp9::dbgempCellClick(int row)
+{
+    if (row >= 0 && row < archive_.size())
+        showEmployee(archive_[row]);
+}
+
+void Tqvnssaxp9::dblpnameClick(int index)
+{
+    if (index >= 0)
+        showEmployee(dblpname->itemData(index).toString());
 }
 
 bool Tqvnssaxp9::print(const QString& printmode)

@@ -2,13 +2,18 @@
 // The NSSA P9 claim form screens (both captioned "NSSA P9 Termination Report"): Tqvnssap9 for an
 // employee still in the master file, stepping through the employees of the year (or all) in the
 // chosen order; Tqvnssaxp9 for a former employee of the archive. Both preview the form or write it
-// as a PDF file (returns/nssa/nssap9.h).
+// as a PDF file (returns/nssa/nssap9.h). On both an employee is chosen by the name look-up
+// (dblpname), a click on the employee grid (dbgemp) or the number box; the grid dbgrows shows the
+// contribution rows the form will print for the employee shown.
+#include "returns/nssa/nssap9.h"
+
 #include <QDialog>
 #include <QStringList>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 
 namespace qv {
 
@@ -25,6 +30,8 @@ public:
     void btnpdfClick();
     void btnexitClick();
     void listChange();   // "Current Year's Staff only" or the sort order changed
+    void dbgempCellClick(int row);
+    void dblpnameClick(int index);
 
     QString lastFile() const { return lastfile_; }
     int printed() const { return printed_; }
@@ -35,9 +42,11 @@ protected:
 
 private:
     bool print(const QString& printmode);
+    nssa::P9CurrentOptions options() const;
 
     QLineEdit *edtcompany, *edtcompanyname, *edtempno, *edtfirst, *edt65, *edtpaydate, *edtbirth, *edtage, *edtend;
-    QComboBox *cmbcurrent, *cmbsort;
+    QComboBox *cmbcurrent, *cmbsort, *dblpname;
+    QTableWidget *dbgemp, *dbgrows;
     QPushButton *btnnext, *btnprior, *btnpreview, *btnpdf, *btnexit;
     QStringList list_;
     QString shown_;
@@ -53,6 +62,8 @@ public:
 
     void FormCreate();
     bool showEmployee(const QString& number);
+    void dbgempCellClick(int row);
+    void dblpnameClick(int index);
     void btnpreviewClick();
     void btnpdfClick();
     void btnexitClick();
@@ -67,7 +78,10 @@ private:
     bool print(const QString& printmode);
 
     QLineEdit *edtcompany, *edtcompanyname, *edtempno, *edtfirst, *edt65, *edtbirth, *edtage, *edtend, *edtsex, *edtmstat;
+    QComboBox* dblpname;
+    QTableWidget *dbgemp, *dbgrows;
     QPushButton *btnpreview, *btnpdf, *btnexit;
+    QStringList archive_;
     QString shown_;
     bool created_ = false;
     QString lastfile_;

@@ -19,7 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QEvent>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -37,24 +38,28 @@ Tqvqgcommnec::Tqvqgcommnec(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     edtcompany = box(this, "edtcompany");
     edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear", false);
+    edtscryear = box(this, "edtscryear");
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = box(this, "edtfromperiod", false);
-    edttoperiod = box(this, "edttoperiod", false);
-    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod})
-        e->setValidator(new QIntValidator(0, 9999, e));
+    edtfromperiod = box(this, "edtfromperiod");
+    edttoperiod = box(this, "edttoperiod");
+    edtfromdate = box(this, "edtfromdate");
+    edttodate = box(this, "edttodate");
+    // The year and the range are chosen in the report engine's dialog, opened by a click.
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate})
+        e->installEventFilter(this);
     cmbnec = retscr::combo(this, "cmbnec", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
     edtcode = box(this, "edtcode");
     edtdesc = box(this, "edtdesc");
-    dbgnec = new QListWidget(this);
-    dbgnec->setObjectName(QStringLiteral("dbgnec"));
+    dbgnec = retscr::councilGrid(this);
+    edtcode->installEventFilter(this);
+    edtdesc->installEventFilter(this);
     edttcount = box(this, "edttcount");
     lblwait = new QLabel(QStringLiteral("Please wait whilst Report is being set up"), this);
     lblwait->setObjectName(QStringLiteral("lblwait"));
     lblwait->hide();
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},           {"", edtcompanyname}, {"Year to View", edtscryear}, {"Pay Period From", edtfromperiod},
-        {"Pay Period To", edttoperiod},    {"Specific NEC", cmbnec}, {"NEC Code", edtcode},    {"", edtdesc},
+        {"", edtfromdate},                 {"Pay Period To", edttoperiod},   {"", edttodate},    {"Specific NEC", cmbnec}, {"NEC Code", edtcode},    {"", edtdesc},
         {"", dbgnec},                      {"Employees to Print", edttcount}};
     int r = 0;
     for (const auto& [caption, w] : rows) {
@@ -74,8 +79,7 @@ Tqvqgcommnec::Tqvqgcommnec(QWidget* parent) : QDialog(parent)
     connect(btnprint, &QPushButton::clicked, this, &Tqvqgcommnec::btnprintClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvqgcommnec::btnexitClick);
     connect(cmbnec, &QComboBox::currentTextChanged, this, &Tqvqgcommnec::cmbnecChange);
-    connect(dbgnec, &QListWidget::itemClicked, this, &Tqvqgcommnec::dbgnecCellClick);
-    connect(edtscryear, &QLineEdit::editingFinished, this, &Tqvqgcommnec::showrange);
+    connect(dbgnec, &QTableWidget::cellClicked, this, [this](int row, int) { dbgnecCellClick(row); });
 }
 
 void Tqvqgcommnec::showEvent(QShowEvent* e)
@@ -105,11 +109,7 @@ void Tqvqgcommnec::FormActivate()
     try {
         a003startup();
         b58companyfolder();
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select n2nec, n2name from qvnec order by n2nec"));
-        while (q.next()) {
-            auto* item = new QListWidgetItem(q.value(0).toString().trimmed() + QStringLiteral("  ") + q.value(1).toString().trimmed(), dbgnec);
-            item->setData(Qt::UserRole, q.value(0).toString().trimmed());
-        }
+        retscr::loadCouncils(dbgnec);
     } catch (const DbError& e) {
         dialogs().error(e.message());
     }
@@ -121,13 +121,48 @@ void Tqvqgcommnec::FormActivate()
     cmbnecChange();
 }
 
+bool Tqvqgcommnec::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, e);
+    if (watched == edtscryear) {
+        edtscryearClick();
+        return true;
+    }
+    if (watched == edtfromperiod || watched == edtfromdate || watched == edttoperiod || watched == edttodate) {
+        pickperiods(watched == edttoperiod || watched == edttodate);
+        return true;
+    }
+    if (watched == edtcode || watched == edtdesc) {
+        dbgnec->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+retscr::RangeBoxes Tqvqgcommnec::rangeBoxes() const { return {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate}; }
+
+// The range of the viewed year: the periods updated in it, shown when there are any.
 void Tqvqgcommnec::showrange()
 {
-    const int updates = retscr::updatesOfYear(ctx().c2comp, edtscryear->text().toInt());
+    Context& c = ctx();
+    c.viewyear = edtscryear->text().toInt();
+    const int updates = retscr::updatesOfYear(c.c2comp, c.viewyear);
     if (updates > 0) {
-        edtfromperiod->setText(QStringLiteral("1"));
-        edttoperiod->setText(QString::number(updates));
+        c.fromperiod = 1;
+        c.toperiod = updates;
+        retscr::showRange(rangeBoxes());
     }
+}
+
+void Tqvqgcommnec::edtscryearClick() { retscr::chooseYear(rangeBoxes()); }
+
+// The range dialog opens only over a range already shown (a year without updates has none).
+void Tqvqgcommnec::pickperiods(bool to)
+{
+    const QLineEdit* shown = to ? edttoperiod : edtfromperiod;
+    if (!shown->text().trimmed().isEmpty())
+        retscr::chooseRange(rangeBoxes(), to);
 }
 
 void Tqvqgcommnec::shownec(const QString& code)
@@ -152,6 +187,7 @@ void Tqvqgcommnec::shownec(const QString& code)
     }
     edtcode->setText(code);
     edtdesc->setText(c.necname);
+    retscr::selectCouncil(dbgnec, code);
 }
 
 void Tqvqgcommnec::cmbnecChange()
@@ -163,10 +199,11 @@ void Tqvqgcommnec::cmbnecChange()
         w->setVisible(one);
 }
 
-void Tqvqgcommnec::dbgnecCellClick()
+void Tqvqgcommnec::dbgnecCellClick(int row)
 {
-    if (QListWidgetItem* item = dbgnec->currentItem())
-        shownec(item->data(Qt::UserRole).toString());
+    const QString code = retscr::councilAt(dbgnec, row);
+    if (!code.isEmpty())
+        shownec(code);
 }
 
 bool Tqvqgcommnec::output(bool preview)
@@ -218,7 +255,7 @@ bool Tqvqgcommnec::output(bool preview)
     nec::Tqvqgcommnecform form;
     form.build(f, cap);
     lblwait->hide();
-    const bool ok = retscr::sendLayout(QStringLiteral("P"), *form.QuickRep1, nullptr, QString());
+    const bool ok = retscr::sendLayout(preview ? QStringLiteral("P") : QStringLiteral("S"), *form.QuickRep1, nullptr, QString());
     reject();
     return ok;
 }

@@ -1,13 +1,16 @@
 #pragma once
 // "NEC Commercial Sector" (Tqvqgcommnec): the commercial council's declaration of staff and dues
 // for a range of pay periods (returns/nec/neccommercial.h), for every council or for the council
-// shown (the company's own, or the one clicked in the list). Preview (F5) and print (F8) both go to
-// the report viewer, whose print button prints it; the screen closes after either.
+// shown (the company's own, or the one clicked in the council grid). The year and the range come
+// from the report engine's period range dialog. Preview (F5) goes to the report viewer, print (F8)
+// straight to the printer; the screen closes after either.
+#include "screens/returns/returnscreenparts.h"
+
 #include <QDialog>
 
 class QComboBox;
 class QLabel;
-class QListWidget;
+class QTableWidget;
 class QLineEdit;
 class QPushButton;
 
@@ -23,20 +26,25 @@ public:
     void btnprintClick();
     void btnexitClick();
     void cmbnecChange();
-    void dbgnecCellClick();
+    void dbgnecCellClick(int row);
+    void edtscryearClick();
+    void pickperiods(bool to);
     void showrange();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     bool output(bool preview);
+    retscr::RangeBoxes rangeBoxes() const;
     void shownec(const QString& code);
 
-    QLineEdit *edtcompany, *edtcompanyname, *edtscryear, *edtfromperiod, *edttoperiod, *edtcode, *edtdesc, *edttcount;
+    QLineEdit *edtcompany, *edtcompanyname, *edtscryear, *edtfromperiod, *edttoperiod, *edtfromdate, *edttodate;
+    QLineEdit *edtcode, *edtdesc, *edttcount;
     QComboBox* cmbnec;
-    QListWidget* dbgnec;
+    QTableWidget* dbgnec;
     QLabel* lblwait;
     QPushButton *btnpreview, *btnprint, *btnexit;
     bool created_ = false;

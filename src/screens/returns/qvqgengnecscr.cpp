@@ -19,7 +19,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QEvent>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -43,8 +44,7 @@ NecGradeScreen::NecGradeScreen(QWidget* parent, bool mining) : QDialog(parent), 
     cmbnec = retscr::combo(this, "cmbnec", {QStringLiteral("Yes"), QStringLiteral("No")}, QStringLiteral("No"));
     edtcode = box(this, "edtcode");
     edtdesc = box(this, "edtdesc");
-    dbgnec = new QListWidget(this);
-    dbgnec->setObjectName(QStringLiteral("dbgnec"));
+    dbgnec = retscr::councilGrid(this);
     edttcount = box(this, "edttcount");
     edtfilename = box(this, "edtfilename");
     edtpfolder = box(this, "edtpfolder");
@@ -70,7 +70,10 @@ NecGradeScreen::NecGradeScreen(QWidget* parent, bool mining) : QDialog(parent), 
     connect(btnpdf, &QPushButton::clicked, this, &NecGradeScreen::btnpdfClick);
     connect(btnexit, &QPushButton::clicked, this, &NecGradeScreen::btnexitClick);
     connect(cmbnec, &QComboBox::currentTextChanged, this, &NecGradeScreen::cmbnecChange);
-    connect(dbgnec, &QListWidget::itemClicked, this, &NecGradeScreen::dbgnecCellClick);
+    connect(dbgnec, &QTableWidget::cellClicked, this, [this](int row, int) { dbgnecCellClick(row); });
+    // A click on the council's code or name goes to the grid.
+    edtcode->installEventFilter(this);
+    edtdesc->installEventFilter(this);
 }
 
 void NecGradeScreen::showEvent(QShowEvent* e)
@@ -105,11 +108,7 @@ void NecGradeScreen::FormActivate()
     try {
         a003startup();
         b58companyfolder();
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select n2nec, n2name from qvnec order by n2nec"));
-        while (q.next()) {
-            auto* item = new QListWidgetItem(q.value(0).toString().trimmed() + QStringLiteral("  ") + q.value(1).toString().trimmed(), dbgnec);
-            item->setData(Qt::UserRole, q.value(0).toString().trimmed());
-        }
+        retscr::loadCouncils(dbgnec);
     } catch (const DbError& e) {
         dialogs().error(e.message());
     }
@@ -145,6 +144,7 @@ void NecGradeScreen::shownec(const QString& code)
     }
     edtcode->setText(code);
     edtdesc->setText(c.necname);
+    retscr::selectCouncil(dbgnec, code);
 }
 
 void NecGradeScreen::cmbnecChange()
@@ -154,10 +154,20 @@ void NecGradeScreen::cmbnecChange()
         w->setVisible(one);
 }
 
-void NecGradeScreen::dbgnecCellClick()
+void NecGradeScreen::dbgnecCellClick(int row)
 {
-    if (QListWidgetItem* item = dbgnec->currentItem())
-        shownec(item->data(Qt::UserRole).toString());
+    const QString code = retscr::councilAt(dbgnec, row);
+    if (!code.isEmpty())
+        shownec(code);
+}
+
+bool NecGradeScreen::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && (watched == edtcode || watched == edtdesc)) {
+        dbgnec->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void NecGradeScreen::checkandrun(const QString& printmode, const QString& question)

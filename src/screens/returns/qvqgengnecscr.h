@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class QComboBox;
-class QListWidget;
+class QTableWidget;
 class QLineEdit;
 class QPushButton;
 
@@ -20,7 +20,7 @@ public:
     void btnpdfClick();
     void btnexitClick();
     void cmbnecChange();
-    void dbgnecCellClick();
+    void dbgnecCellClick(int row);
 
     QString lastFile() const { return lastfile_; }
 
@@ -28,6 +28,7 @@ protected:
     NecGradeScreen(QWidget* parent, bool mining);
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void checkandrun(const QString& printmode, const QString& question);
     void shownec(const QString& code);
 
@@ -36,7 +37,7 @@ protected:
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtcode, *edtdesc, *edtfilename, *edtpfolder;
     QLineEdit *edttcount;
     QComboBox* cmbnec;
-    QListWidget* dbgnec;
+    QTableWidget* dbgnec;
     QPushButton *btnpreview, *btnpdf, *btnexit;
     bool created_ = false;
     QString lastfile_, necaddr1_, necaddr2_;

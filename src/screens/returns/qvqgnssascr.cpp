@@ -10,10 +10,13 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "returns/nssa/nssabyperiod.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QTableWidget>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -37,22 +40,27 @@ Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     edtcompany = box(this, "edtcompany");
     edtcompanyname = box(this, "edtcompanyname");
-    edtscryear = box(this, "edtscryear", false);
+    edtscryear = box(this, "edtscryear");
     edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
-    edtfromperiod = box(this, "edtfromperiod", false);
-    edttoperiod = box(this, "edttoperiod", false);
-    edtfromppt = box(this, "edtfromppt", false);
-    edttoppt = box(this, "edttoppt", false);
-    edtfrommanno = box(this, "edtfrommanno", false);
-    edttomanno = box(this, "edttomanno", false);
-    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod})
-        e->setValidator(new QIntValidator(0, 9999, e));
+    edtfromperiod = box(this, "edtfromperiod");
+    edttoperiod = box(this, "edttoperiod");
+    edtfromdate = box(this, "edtfromdate");
+    edttodate = box(this, "edttodate");
+    edtfromppt = box(this, "edtfromppt");
+    edttoppt = box(this, "edttoppt");
+    edtfrommanno = box(this, "edtfrommanno");
+    edttomanno = box(this, "edttomanno");
+    // The year and the ranges are chosen in the report engine's dialogs, opened by a click.
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate, edtfromppt, edttoppt, edtfrommanno, edttomanno})
+        e->installEventFilter(this);
     const QStringList yn{QStringLiteral("Yes"), QStringLiteral("No")};
     cmbsal = combo(this, "cmbsal", yn, QStringLiteral("Yes"));
     cmbtotals = combo(this, "cmbtotals", yn, QStringLiteral("No"));
     cmbnewpage = combo(this, "cmbnewpage", yn, QStringLiteral("No"));
     cmbneconly = combo(this, "cmbneconly", yn, QStringLiteral("No"));
-    edtnec = box(this, "edtnec", false);
+    cmbusd = combo(this, "cmbusd", yn, QStringLiteral("No"));
+    dbgnec = retscr::councilGrid(this);
+    edtnec = box(this, "edtnec");
     edtnecdesc = box(this, "edtnecdesc");
     edtwcif = box(this, "edtwcif");
     edtfilename = box(this, "edtfilename");
@@ -61,12 +69,14 @@ Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
     const std::pair<const char*, QWidget*> rows[] = {
         {"Company", edtcompany},          {"", edtcompanyname},
         {"Year to View", edtscryear},     {"Pay Period From", edtfromperiod},
-        {"Pay Period To", edttoperiod},   {"From Pay Point", edtfromppt},
+        {"", edtfromdate},                {"Pay Period To", edttoperiod},
+        {"", edttodate},                  {"From Pay Point", edtfromppt},
         {"To Pay Point", edttoppt},       {"From Employee", edtfrommanno},
         {"To Employee", edttomanno},      {"Print Salaries", cmbsal},
         {"Print Totals Only", cmbtotals}, {"Change Page for New Pay Point", cmbnewpage},
         {"Specific NEC only", cmbneconly}, {"NEC Code", edtnec},
-        {"", edtnecdesc},                 {"WCIF %age", edtwcif},
+        {"", edtnecdesc},                 {"", dbgnec},
+        {"WCIF %age", edtwcif},           {"Convert Amts to US$", cmbusd},
         {"Excel File Name", edtfilename}, {"Excel Folder", edtfolder},
         {"PDF Folder", edtpfolder}};
     int r = 0;
@@ -90,7 +100,9 @@ Tqvqgnssa::Tqvqgnssa(QWidget* parent) : QDialog(parent)
     connect(cmbneconly, &QComboBox::currentTextChanged, this, &Tqvqgnssa::cmbneconlyChange);
     connect(cmbtotals, &QComboBox::currentTextChanged, this,
             [this](const QString& t) { cmbsal->setVisible(t != QLatin1String("Yes")); });
-    connect(edtnec, &QLineEdit::editingFinished, this, [this] { showcouncil(edtnec->text().trimmed()); });
+    connect(dbgnec, &QTableWidget::cellClicked, this, [this](int row, int) { dbgnecCellClick(row); });
+    edtnec->installEventFilter(this);
+    edtnecdesc->installEventFilter(this);
 }
 
 void Tqvqgnssa::showEvent(QShowEvent* e)
@@ -125,9 +137,12 @@ void Tqvqgnssa::FormActivate()
         edtcompanyname->setText(c.c2name);
         const int year = c.viewyear > 0 ? c.viewyear : c.c2taxyear;
         edtscryear->setText(QString::number(year));
+        c.viewyear = year;
         const int updates = retscr::updatesOfYear(c.c2comp, year);
-        edtfromperiod->setText(QStringLiteral("1"));
-        edttoperiod->setText(QString::number(updates));
+        c.fromperiod = updates > 0 ? 1 : 0;
+        c.toperiod = updates;
+        retscr::showRange(rangeBoxes());
+        retscr::loadCouncils(dbgnec);
         if (c.p7flag84 == QLatin1String("Y")) {
             cmbnewpage->setCurrentText(QStringLiteral("Yes"));
             cmbnewpage->setVisible(false);
@@ -146,12 +161,90 @@ void Tqvqgnssa::FormActivate()
     edtfolder->setText(c.csvfolder);
     edtpfolder->setText(c.pdffolder);
     cmbneconlyChange();
+    showemployeerange();
     makefilename();
+}
+
+bool Tqvqgnssa::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, e);
+    if (watched == edtscryear) {
+        edtscryearClick();
+        return true;
+    }
+    if (watched == edtfromperiod || watched == edtfromdate || watched == edttoperiod || watched == edttodate) {
+        pickperiods(watched == edttoperiod || watched == edttodate);
+        return true;
+    }
+    for (QLineEdit* b : {edtfromppt, edttoppt, edtfrommanno, edttomanno})
+        if (watched == b) {
+            pickppts(b);
+            return true;
+        }
+    if ((watched == edtnec || watched == edtnecdesc) && dbgnec->isEnabled()) {
+        dbgnec->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+retscr::RangeBoxes Tqvqgnssa::rangeBoxes() const { return {edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate}; }
+
+void Tqvqgnssa::edtscryearClick() { retscr::chooseYear(rangeBoxes()); }
+
+void Tqvqgnssa::pickperiods(bool to) { retscr::chooseRange(rangeBoxes(), to); }
+
+// The report engine's pay-point and employee range dialog, started at the ranges shown; the
+// employee range is offered only while one pay point is chosen.
+void Tqvqgnssa::pickppts(QLineEdit* b)
+{
+    Context& c = ctx();
+    if (!rangeDialogs().showpprange) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    c.fromppt = edtfromppt->text();
+    c.toppt = edttoppt->text();
+    vars().firstemp = edtfrommanno->text();
+    vars().lastemp = edttomanno->text();
+    c.kindletter = b == edtfromppt ? QStringLiteral("N") : b == edttoppt ? QStringLiteral("Y") : b == edtfrommanno ? QStringLiteral("A") : QStringLiteral("B");
+    try {
+        if (!rangeDialogs().showpprange())
+            return;
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return;
+    }
+    edtfromppt->setText(c.fromppt.trimmed());
+    edttoppt->setText(c.toppt.trimmed());
+    edtfrommanno->setText(vars().firstemp.trimmed());
+    edttomanno->setText(vars().lastemp.trimmed());
+    showemployeerange();
+}
+
+void Tqvqgnssa::showemployeerange()
+{
+    const bool one = !edtfromppt->text().trimmed().isEmpty() && edtfromppt->text().trimmed() == edttoppt->text().trimmed();
+    edtfrommanno->setVisible(one);
+    edttomanno->setVisible(one);
+    if (!one) {
+        edtfrommanno->clear();
+        edttomanno->clear();
+    }
+}
+
+void Tqvqgnssa::dbgnecCellClick(int row)
+{
+    const QString code = retscr::councilAt(dbgnec, row);
+    if (!code.isEmpty() && cmbneconly->currentText() == QLatin1String("Yes"))
+        showcouncil(code);
 }
 
 void Tqvqgnssa::showcouncil(const QString& code)
 {
     edtnec->setText(code);
+    retscr::selectCouncil(dbgnec, code);
     edtnecdesc->clear();
     wcifPercent_ = 0;
     try {
@@ -169,7 +262,8 @@ void Tqvqgnssa::showcouncil(const QString& code)
 void Tqvqgnssa::cmbneconlyChange()
 {
     const bool one = cmbneconly->currentText() == QLatin1String("Yes");
-    for (QWidget* w : {static_cast<QWidget*>(edtnec), static_cast<QWidget*>(edtnecdesc), static_cast<QWidget*>(edtwcif)})
+    for (QWidget* w : {static_cast<QWidget*>(edtnec), static_cast<QWidget*>(edtnecdesc), static_cast<QWidget*>(edtwcif),
+                       static_cast<QWidget*>(dbgnec)})
         w->setEnabled(one);
     if (!one)
         showcouncil(ctx().c2nec.trimmed());
@@ -207,6 +301,7 @@ bool Tqvqgnssa::run(const QString& printmode)
     const bool one = cmbneconly->currentText() == QLatin1String("Yes");
     o.chosenCouncil = one ? edtnec->text().trimmed() : QString();
     o.companyCouncil = c.c2nec.trimmed();
+    o.toUsd = cmbusd->currentText() == QLatin1String("Yes");
     const nssa::ByPeriodResult r = nssa::runNssaByPeriod(dm().ibquorin, o, &progress());
     if (!r.ok) {
         dialogs().error(r.failure);
@@ -226,6 +321,7 @@ bool Tqvqgnssa::run(const QString& printmode)
     cap.payPointNssa = c.p7flag84 == QLatin1String("Y");
     cap.totalsOnly = cmbtotals->currentText() == QLatin1String("Yes");
     cap.salaries = cmbsal->currentText() == QLatin1String("Yes");
+    cap.usd = o.toUsd;
     if (one) {
         cap.councilCode = edtnec->text().trimmed();
         cap.councilName = edtnecdesc->text();

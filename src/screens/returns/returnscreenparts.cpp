@@ -1,16 +1,23 @@
 #include "screens/returns/returnscreenparts.h"
 
+#include "common/calendar.h"
 #include "common/context.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
 
 namespace qv::retscr {
 
@@ -39,6 +46,135 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
+QTableWidget* councilGrid(QWidget* parent)
+{
+    auto* g = new QTableWidget(0, 2, parent);
+    g->setObjectName(QStringLiteral("dbgnec"));
+    g->setHorizontalHeaderLabels({QStringLiteral("NEC Code"), QStringLiteral("Description")});
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+void loadCouncils(QTableWidget* grid)
+{
+    grid->setRowCount(0);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select n2nec, n2name from qvnec order by n2nec"));
+    while (q.next()) {
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        grid->setItem(row, 0, new QTableWidgetItem(q.value(0).toString().trimmed()));
+        grid->setItem(row, 1, new QTableWidgetItem(q.value(1).toString().trimmed()));
+    }
+}
+
+QString councilAt(const QTableWidget* grid, int row)
+{
+    const QTableWidgetItem* item = row >= 0 ? grid->item(row, 0) : nullptr;
+    return item ? item->text() : QString();
+}
+
+void selectCouncil(QTableWidget* grid, const QString& code)
+{
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (councilAt(grid, row).compare(code.trimmed(), Qt::CaseInsensitive) == 0) {
+            grid->setCurrentCell(row, 0);
+            return;
+        }
+    grid->clearSelection();
+}
+
+void showRange(const RangeBoxes& b)
+{
+    // The pay days of the viewed year (the calendar is rebuilt for it, the range kept).
+    Context& c = ctx();
+    const int first = c.fromperiod, last = c.toperiod;
+    try {
+        a139checkdate();
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+    }
+    c.fromperiod = first;
+    c.toperiod = last;
+    LineEditField from(b.fromPeriod), to(b.toPeriod), fromDate(b.fromDate), toDate(b.toDate);
+    RangeDisplay d;
+    d.showedit1.text = &from;
+    d.showedit2.text = &to;
+    d.showedit3.text = &fromDate;
+    d.showedit4.text = &toDate;
+    n160newrange(d);
+}
+
+namespace {
+bool dialogAvailable()
+{
+    if (rangeDialogs().showperiodrange)
+        return true;
+    dialogs().message(kScreenNotBuilt);
+    return false;
+}
+
+// The context's year and range as the boxes show them, for the dialog to start from.
+void takeRange(const RangeBoxes& b)
+{
+    Context& c = ctx();
+    if (b.year && b.year->text().toInt() > 0)
+        c.viewyear = b.year->text().toInt();
+    if (b.fromPeriod)
+        c.fromperiod = b.fromPeriod->text().toInt();
+    if (b.toPeriod)
+        c.toperiod = b.toPeriod->text().toInt();
+}
+} // namespace
+
+bool chooseYear(const RangeBoxes& b)
+{
+    if (!dialogAvailable())
+        return false;
+    Context& c = ctx();
+    takeRange(b);
+    const int before = c.viewyear;
+    try {
+        LineEditField year(b.year);
+        n25chgyear(year);
+        if (c.viewyear <= 0)
+            c.viewyear = before;
+        const int updates = updatesOfYear(c.c2comp, c.viewyear);
+        c.fromperiod = updates > 0 ? 1 : 0;
+        c.toperiod = updates;
+        if (b.year)
+            b.year->setText(QString::number(c.viewyear));
+        showRange(b);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    return c.viewyear != before;
+}
+
+bool chooseRange(const RangeBoxes& b, bool to)
+{
+    if (!dialogAvailable())
+        return false;
+    Context& c = ctx();
+    takeRange(b);
+    c.kindletter = to ? QStringLiteral("T") : QStringLiteral("F");
+    try {
+        if (!rangeDialogs().showperiodrange())
+            return false;
+        if (b.year)
+            b.year->setText(QString::number(c.viewyear));
+        showRange(b);
+    } catch (const DbError& e) {
+        dialogs().error(e.message());
+        return false;
+    }
+    return true;
+}
+
 int updatesOfYear(const QString& comp, int year)
 {
     return dm().ibquorin
@@ -55,6 +191,13 @@ bool sendLayout(const QString& printmode, rep::Layout& printed, rep::Layout* she
     if (printmode == QLatin1String("P")) {
         if (!rep::previewDocument(rep::render(printed), 100)) {
             dialogs().error(QStringLiteral("There is no preview to show the report in"));
+            return false;
+        }
+        return true;
+    }
+    if (printmode == QLatin1String("S")) {
+        if (!rep::printDocument(rep::render(printed), &error)) {
+            dialogs().error(error);
             return false;
         }
         return true;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QTableWidget;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -17,10 +18,34 @@ QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true);
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& current);
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 
+// The period range boxes of a range return and the report engine's dialogs behind them.
+struct RangeBoxes {
+    QLineEdit* year = nullptr;
+    QLineEdit *fromPeriod = nullptr, *toPeriod = nullptr, *fromDate = nullptr, *toDate = nullptr;
+};
+// Shows the context's range (fromperiod, toperiod and their pay days) in the boxes.
+void showRange(const RangeBoxes& b);
+// The year chooser: the report engine's "Pay Period Range" dialog choosing a tax year; the range
+// becomes the periods updated in that year (1 to the last; 0 to 0 when none) and is shown. Returns
+// false when nothing was chosen or the dialog is not available (said so).
+bool chooseYear(const RangeBoxes& b);
+// The "Pay Period Range" dialog for the "from" (`to` false) or the "to" end of the range shown,
+// in the year shown; the chosen range is shown. False when nothing was chosen.
+bool chooseRange(const RangeBoxes& b, bool to);
+
+// The council grid (dbgnec): one row per council of QVNEC in code order, columns "NEC Code" and
+// "Description"; a click on a cell of a row chooses that row's council (councilAt).
+QTableWidget* councilGrid(QWidget* parent);
+void loadCouncils(QTableWidget* grid);
+QString councilAt(const QTableWidget* grid, int row);
+// Puts the grid's cursor on a council's row (none when it is not listed).
+void selectCouncil(QTableWidget* grid, const QString& code);
+
 // The periods updated in a tax year of the company (the last updated period; 0 when none).
 int updatesOfYear(const QString& comp, int year);
 
-// Sends a filled layout out: printmode "P" previews `printed`, "F" writes it as the PDF file
+// Sends a filled layout out: printmode "P" previews `printed`, "S" sends it straight to the
+// printer (the Print key), "F" writes it as the PDF file
 // <pdffolder>/<baseName>.pdf, "E" writes `sheet` as <csvfolder>/<baseName>.<outfileext> (csv, or xls
 // when p7flag109 is "Y"). A failure is shown; `file` gets the file written.
 bool sendLayout(const QString& printmode, rep::Layout& printed, rep::Layout* sheet, const QString& baseName,
