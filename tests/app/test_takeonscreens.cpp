@@ -255,4 +255,28 @@ TEST_F(TakeOnScreens, TheImportItemImportsTheClickedFileAndStaysUsableAfterARefu
     EXPECT_EQ(scalar(QStringLiteral("select t1takeon from qvtran where t1number = '00001' and t1period = 0")).toString(), QStringLiteral("I"));
 }
 
+TEST_F(TakeOnScreens, ClosingTheImportScreenWithoutARunMarksThePayNotGenerated)
+{
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+    // Closed by its exit picture, and by Esc: each closing stores "N".
+    for (const bool byEsc : {false, true}) {
+        open(QStringLiteral("Excel Files + Disc I/O|Other Import Files|Import Brought Forward Amounts"), [&](QDialog* d) {
+            if (byEsc)
+                key(child(d, "edtlines"), Qt::Key_Escape);
+            else
+                child<QToolButton>(d, "imgexit")->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"))
+            << byEsc;
+        EXPECT_EQ(ctx().p7flag87, QStringLiteral("N"));
+        exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+        dm().ibquorin.commit();
+        ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+    }
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1period = 0")), 0);
+}
+
 } // namespace

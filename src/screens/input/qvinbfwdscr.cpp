@@ -2,7 +2,9 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/paystate.h"
 #include "common/startup.h"
+#include "db/dberror.h"
 #include "input/ytdimport.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -234,6 +236,31 @@ void Tqvinbfwd::btnreadClick()
     gaugeimport->hide();
     btnread->show();
     if (done) close();
+}
+
+void Tqvinbfwd::done(int r)
+{
+    if (!closed_) {
+        closed_ = true;
+        closeimporttables();
+    }
+    QDialog::done(r);
+}
+
+// The pay is no longer generated once the screen was open, whether a file was imported or not
+// (a committed run has stored it already).
+void Tqvinbfwd::closeimporttables()
+{
+    Context& c = ctx();
+    const QString flag87 = c.p7flag87, salgenread = c.salgenread;
+    try {
+        c.p7flag87 = QStringLiteral("N");
+        a70salgen();
+    } catch (const std::exception& e) {
+        c.p7flag87 = flag87;
+        c.salgenread = salgenread;
+        dialogs().message(QStringLiteral("The pay-generated flag was not written: ") + failureCause(e));
+    }
 }
 
 void installYtdImportScreen()

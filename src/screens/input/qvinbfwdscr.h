@@ -2,7 +2,7 @@
 // "Import YTD Totals" (Tqvinbfwd): the settings of the year-to-date import (input/ytdimport.h),
 // the file chosen by a click in the folder's list of CSV files, and the run after the question. A
 // committed run closes the screen; a refused file or a failed run is shown and the screen stays
-// usable for the next file.
+// usable for the next file. Closing it, with or without a run, marks the pay not generated.
 #include <QDialog>
 #include <QString>
 
@@ -28,14 +28,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void done(int r) override;   // every closing, with or without a run: closeimporttables
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormActivate();
     void showdefaultfile();
     void fillFiles();
+    void closeimporttables();
 
-    bool activated_ = false, chosen_ = false;
+    bool activated_ = false, chosen_ = false, closed_ = false;
     QString folder_, path_;
 
 public:
