@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -277,6 +278,54 @@ TEST_F(TakeOnScreens, ClosingTheImportScreenWithoutARunMarksThePayNotGenerated)
         ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
     }
     EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1period = 0")), 0);
+}
+
+TEST_F(TakeOnScreens, TheImportScreenShowsTheLinePostedLastAtMostEvery50Ms)
+{
+    qv::b58companyfolder();
+    const QString folder = ctx().csvfolder;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // 400 lines, the two employees in turn: the boxes change with the line, so a box filled for
+    // every line would change 400 times.
+    QString text = QStringLiteral("h\nh\n");
+    const int lines = 400;
+    for (int i = 0; i < lines; ++i)
+        text += ppt.trimmed() + (i % 2 ? QStringLiteral(",00002,Banda,R,") : QStringLiteral(",00001,Moyo,T,"))
+                + QStringLiteral("%1,0,%1,0,0,0,%1,0,0,%1,\n").arg(100 + i);
+    {
+        QFile f(QDir(folder).filePath(QStringLiteral("many.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    dialogs->setDefaultAnswer(qv::Answer::Ok);
+    open(QStringLiteral("Excel Files + Disc I/O|Other Import Files|Import Brought Forward Amounts"), [&](QDialog* d) {
+        auto* screen = static_cast<qv::Tqvinbfwd*>(d);
+        auto* number = child(d, "edtnumber");
+        auto* name = child(d, "edtname");
+        auto* read = child(d, "edtread");
+        ASSERT_TRUE(number && name && read);
+        EXPECT_FALSE(number->isVisible());   // shown during a run only
+        int changes = 0;
+        bool visibleInRun = false;
+        QObject::connect(number, &QLineEdit::textChanged, d, [&] {
+            ++changes;
+            visibleInRun = visibleInRun || number->isVisible();
+        });
+        screen->flbcurrentClick(0);
+        QElapsedTimer clock;
+        clock.start();
+        child<QPushButton>(d, "btnread")->click();
+        const qint64 ms = clock.elapsed();
+        EXPECT_FALSE(d->isVisible());
+        // The last line posted: employee 00002, "Banda", line 402 of the file.
+        EXPECT_EQ(number->text(), QStringLiteral("00002"));
+        EXPECT_EQ(name->text(), QStringLiteral("Banda"));
+        EXPECT_EQ(read->text(), QString::number(lines + 2 - 1));
+        EXPECT_TRUE(visibleInRun);
+        EXPECT_GE(changes, 1);
+        EXPECT_LE(changes, ms / 50 + 3) << ms << " ms";
+    });
+    EXPECT_EQ(cents(tran("t1gross", "00002")), (100 + lines - 1) * 100);
 }
 
 } // namespace

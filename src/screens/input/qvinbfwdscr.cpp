@@ -108,8 +108,26 @@ Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
     gaugeimport->setObjectName(QStringLiteral("gaugeimport"));
     gaugeimport->hide();
     add(QStringLiteral(""), gaugeimport);
+    pnlprogress = new QWidget(this);
+    pnlprogress->setObjectName(QStringLiteral("pnlprogress"));
+    auto* shown = new QGridLayout(pnlprogress);
+    shown->setContentsMargins(0, 0, 0, 0);
+    edtnumber = edit("edtnumber");
+    edtname = edit("edtname");
+    edtread = edit("edtread");
+    int at = 0;
+    for (const auto& [caption, box] : {std::pair<const char*, QLineEdit*>{"Employee Number", edtnumber}, {"Name", edtname},
+                                       {"Records Read", edtread}}) {
+        shown->addWidget(new QLabel(QLatin1String(caption), pnlprogress), at, 0);
+        shown->addWidget(box, at++, 1);
+    }
+    pnlprogress->hide();
+    add(QStringLiteral(""), pnlprogress);
+    // The run tells at most every 50 ms; the gauge and the line posted last follow then.
     connect(&progress(), &Progress::changed, this, [this] {
-        if (gaugeimport->isVisible()) gaugeimport->setValue(progress().percent());
+        if (!gaugeimport->isVisible()) return;
+        gaugeimport->setValue(progress().percent());
+        showprogressfields();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnread);
@@ -229,13 +247,27 @@ void Tqvinbfwd::btnreadClick()
     o.pptIncluded = cmbppt->currentText() != kNo;
     o.fixedLayout = cmbtran->currentText() != kNo;
     o.path = path_;
+    o.posting = [this](const YtdImportLine& l) { last_ = {l.number, l.name, l.read}; };
     btnread->hide();
+    last_ = {};
+    for (QLineEdit* e : {edtnumber, edtname, edtread}) e->clear();
     gaugeimport->setValue(0);
     gaugeimport->show();
+    pnlprogress->show();
     const bool done = importytdtotals(o, nullptr, &progress());
+    showprogressfields();
     gaugeimport->hide();
+    if (!done) pnlprogress->hide();   // nothing was kept: no line to show
     btnread->show();
     if (done) close();
+}
+
+void Tqvinbfwd::showprogressfields()
+{
+    if (last_.read == 0) return;   // nothing posted yet
+    edtnumber->setText(last_.number);
+    edtname->setText(last_.name);
+    edtread->setText(QString::number(last_.read));
 }
 
 void Tqvinbfwd::done(int r)

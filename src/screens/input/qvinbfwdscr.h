@@ -36,6 +36,12 @@ private:
     void showdefaultfile();
     void fillFiles();
     void closeimporttables();
+    void showprogressfields();   // the line posted last, into the run's boxes
+
+    struct Shown {
+        QString number, name;
+        int read = 0;
+    } last_;
 
     bool activated_ = false, chosen_ = false, closed_ = false;
     QString folder_, path_;
@@ -47,6 +53,8 @@ public:
     QListWidget* flbcurrent;
     QLabel* lblmodified;
     QProgressBar* gaugeimport;   // shown during a run
+    QWidget* pnlprogress;        // "Employee Number", "Name" and "Records Read", shown during a run
+    QLineEdit *edtnumber, *edtname, *edtread;
     QPushButton *btnread, *btnexit;
     QToolButton* imgexit;
 };
