@@ -399,7 +399,7 @@ SingleFigures zeroiseFigures(const QString& number, int year, long double* gross
     const Row s = readRow(
         QStringLiteral("select sum(t1salary) s, sum(t1allows) a, sum(t1xbonus) b, sum(t1gross) g, sum(t1odedns) o, sum(t1paye) p, "
                        "sum(t1net) n, sum(t1ben) be, sum(t1nece) ne, sum(t1necc) nc, sum(t1nssae) se, sum(t1nssac) sc, "
-                       "sum(t1pensione) pe, sum(t1pensionc) pc, sum(t1medaidc) mc, sum(coalesce(t1medaide, 0) + "
+                       "sum(t1pensione) pe, sum(t1pensionc) pc, sum(t1medaidc) mc, sum(t1aids) ai, sum(coalesce(t1medaide, 0) + "
                        "coalesce(t1medaiddep, 0)) me from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period > 0"),
         {comp(), number, year});
     SingleFigures f;
@@ -417,7 +417,8 @@ SingleFigures zeroiseFigures(const QString& number, int year, long double* gross
     f.pensionc = -amount(s, "pc");
     f.medaidc = -amount(s, "mc");
     f.medaide = -amount(s, "me");
-    f.aids = 0;
+    // The levy inside the PAYE goes with it: the year's levy ends at 0 as its PAYE does.
+    f.aids = -amount(s, "ai");
     if (grossSum) *grossSum = amount(s, "g");
     if (netSum) *netSum = amount(s, "n");
     return f;

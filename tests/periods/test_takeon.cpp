@@ -310,6 +310,32 @@ TEST_F(TakeOnTest, EveryStepKeepsTheTotalsEqualToTheUpdatedPeriodsAndPeriodZero)
     EXPECT_EQ(cents("select c7salary from qvcotots where c7comp = 'XYZ'"), 7700);
 }
 
+TEST_F(TakeOnTest, ZeroiseLeavesEveryFigureOfTheEmployeesYearAtZeroTheLevyToo)
+{
+    // The updated periods as the pay update writes them: the levy of each PAYE of 200.00 and the
+    // figures the take-on derives (net salary, insurable earnings, medical aid total) consistent.
+    exec("update qvtran set t1aids = 5.83, t1netsal = 1000, t1nssai = 1100, t1medaidtot = 55, t1pensione = 12.5, "
+         "t1pensionc = 20, t1nece = 3.25, t1necc = 3.25, t1xbonus = 0, t1ben = 7, t1odedns = 0, t1medaidc = 30 "
+         "where t1comp = 'ABC' and t1number = '00001' and t1period > 0");
+    exec("update qvtran set t1dedns = t1nssae + t1medaide + t1medaiddep + t1pensione + t1nece, "
+         "t1net = t1gross - (t1nssae + t1medaide + t1medaiddep + t1pensione + t1nece) - t1paye - t1odedns "
+         "where t1comp = 'ABC' and t1number = '00001' and t1period > 0");
+    qv::dm().ibquorin.commit();
+    // A take-on first: the zeroise cancels the updated periods, and replaces it.
+    saveSingle("00001", figures(1000));
+    saveSingle("00001", zeroiseFigures("00001", 2024));
+    expectInvariant("zeroise");
+    for (const char* col : {"t1salary", "t1netsal", "t1allows", "t1xbonus", "t1gross", "t1ben", "t1paye", "t1aids", "t1net",
+                            "t1dedns", "t1odedns", "t1nssae", "t1nssac", "t1nssai", "t1nece", "t1necc", "t1pensione",
+                            "t1pensionc", "t1medaidc", "t1medaidtot"})
+        EXPECT_EQ(cents(QString("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = '00001' and t1year = 2024").arg(col)), 0)
+            << col;
+    EXPECT_EQ(cents("select sum(coalesce(t1medaide, 0) + coalesce(t1medaiddep, 0)) from qvtran where t1comp = 'ABC' and "
+                    "t1number = '00001' and t1year = 2024"),
+              0);
+    EXPECT_EQ(cents("select t1aids from qvtran where t1number = '00001' and t1period = 0"), -1166);
+}
+
 TEST_F(TakeOnTest, TheScreensFiguresLandWhereTheYearReadsThem)
 {
     // The AIDS levy inside a PAYE of 230.00 is 6.70 (3/103), and the history row carries it.
