@@ -97,17 +97,20 @@ void postTranTotals(Postings& p, const Row& t, Kind kind, int year, long double 
 }
 
 // What one period-0 line adds to the totals per code, times `sign`.
+// `rtgs`, `nst`: an earnings line's local and US$ parts.
 void postEntryTotals(Postings& p, const QString& number, int year, Kind kind, bool earnings, int code, long double amt,
-                     long double qty, long double sign)
+                     long double qty, long double sign, long double rtgs = 0, long double nst = 0)
 {
     Values ek, ck, ea, ca;
     if (earnings) {
         ek.set(QStringLiteral("y7comp"), comp()).set(QStringLiteral("y7number"), number).set(QStringLiteral("y7year"), year);
         ek.set(QStringLiteral("y7allow"), code);
         ea.money(QStringLiteral("y7amt"), sign * amt);
+        ea.money(QStringLiteral("y7rtgsamt"), sign * rtgs).money(QStringLiteral("y7nstamt"), sign * nst);
         p.add(QStringLiteral("qvytdearn"), ek, ea);
         ck.set(QStringLiteral("y6comp"), comp()).set(QStringLiteral("y6year"), year).set(QStringLiteral("y6allow"), code);
         ca.money(QStringLiteral("y6amt"), sign * amt);
+        if (code != 0) ca.money(QStringLiteral("y6rtgsamt"), sign * rtgs).money(QStringLiteral("y6nstamt"), sign * nst);
         p.add(QStringLiteral("qvytdcallow"), ck, ca);
     } else {
         ek.set(QStringLiteral("y8comp"), comp()).set(QStringLiteral("y8number"), number).set(QStringLiteral("y8year"), year);
@@ -152,6 +155,22 @@ void Postings::add(const QString& table, const Values& keys, const Values& adds,
         if (isNew) r.order.push_back(adds.cols[i]);
         a->second += adds.vals[i].toDouble();
     }
+}
+
+bool Postings::usdEarnings(int code)
+{
+    if (!lettersRead_) {
+        lettersRead_ = true;
+        allUsd_ = db().scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = ?"), {comp()}).toString().trimmed()
+                  == QLatin1String("A");
+        QSqlQuery q = db().exec(QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"), {comp()});
+        while (q.next()) usdCodes_[q.value(0).toInt()] = q.value(1).toString().trimmed() == QLatin1String("Y");
+    }
+    // The salary is the local part, as the pay update posts it.
+    if (code == 0) return false;
+    if (allUsd_) return true;
+    const auto it = usdCodes_.find(code);
+    return it != usdCodes_.end() && it->second;
 }
 
 void Postings::flush()
@@ -210,12 +229,13 @@ void removeTakeOn(const QString& number, int year, Postings& p)
     }
     bool any = false;
     {
-        QSqlQuery q = db().exec(QStringLiteral("select y1allow, y1amt from qvytdallow where y1comp = ? and y1number = ? and y1year = ? "
-                                               "and y1period = 0"),
+        QSqlQuery q = db().exec(QStringLiteral("select y1allow, y1amt, y1rtgsamt, y1nstamt from qvytdallow where y1comp = ? and "
+                                               "y1number = ? and y1year = ? and y1period = 0"),
                                 binds);
         while (q.next()) {
             any = true;
-            postEntryTotals(p, number, year, kind, true, q.value(0).toInt(), q.value(1).toDouble(), 0, -1);
+            postEntryTotals(p, number, year, kind, true, q.value(0).toInt(), q.value(1).toDouble(), 0, -1, q.value(2).toDouble(),
+                            q.value(3).toDouble());
         }
     }
     if (any)
@@ -269,6 +289,14 @@ void replaceTakeOn(const TakeOn& t, Postings& p)
         v.set(e.earnings ? QStringLiteral("y1allow") : QStringLiteral("y2dedn"), e.code);
         v.money(col("qty"), e.quantity).money(col("amt"), e.amount);
         v.set(col("cost"), t.cost).set(col("sem"), semesterText()).set(col("actyear"), t.year);
+        // An earnings line's local and US$ parts: the two-currency screen's by its side, the
+        // others' by the currency of the code.
+        long double rtgs = 0, nst = 0;
+        if (e.earnings) {
+            const bool usd = e.side.isEmpty() ? p.usdEarnings(e.code) : e.side == QLatin1String("Y");
+            (usd ? nst : rtgs) = e.amount;
+            if (e.side.isEmpty()) v.money(usd ? QStringLiteral("y1nstamt") : QStringLiteral("y1rtgsamt"), e.amount);
+        }
         if (!e.side.isEmpty()) {
             const bool usd = e.side == QLatin1String("Y");
             if (e.earnings) v.money(usd ? QStringLiteral("y1nstamt") : QStringLiteral("y1rtgsamt"), e.amount);
@@ -277,7 +305,7 @@ void replaceTakeOn(const TakeOn& t, Postings& p)
             if (e.earnings) v.set(QStringLiteral("y1type"), e.type);
         }
         insertRow(e.earnings ? QStringLiteral("qvytdallow") : QStringLiteral("qvytddedn"), v);
-        postEntryTotals(p, t.number, t.year, t.kind, e.earnings, e.code, e.amount, e.quantity, 1);
+        postEntryTotals(p, t.number, t.year, t.kind, e.earnings, e.code, e.amount, e.quantity, 1, rtgs, nst);
     }
 }
 

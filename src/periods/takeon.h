@@ -6,7 +6,11 @@
 // zeroise), the two-currency screen (Tqvbfboth) and the file import (Tqvinbfwd); the history row
 // carries which one (T1TAKEON "S", "B", "I") because each adds to different totals:
 //   - every writer: the employee's and the company's year totals per code (QVYTDEARN, QVYTDCALLOW,
-//     QVYTDLESS, QVYTDCDEDN) by the period-0 lines' amounts (and deduction quantities);
+//     QVYTDLESS, QVYTDCDEDN) by the period-0 lines' amounts (and deduction quantities); an
+//     earnings line also by its local and US$ parts (Y1RTGSAMT, Y1NSTAMT), as the pay update adds
+//     a line's parts (the company's only for codes other than 0): the two-currency screen's lines
+//     each in its own currency, the others' in the currency of the code (US$ for a code paid in
+//     US$ or in a company paying in US$ alone, local for the salary, code 0, and the rest);
 //   - the screens: the company totals of period 0 (QVCOTOTS) of the employee's pay point and of
 //     "999"; the import: those of "999" only, with its pension, NSSA, NEC, union, medical aid and
 //     rounding, and the control totals of period 0 (QVCONTROL, pay point "999", codes 0 to 100);
@@ -93,8 +97,13 @@ class Postings {
 public:
     void add(const QString& table, const updaterows::Values& keys, const updaterows::Values& adds, const updaterows::Values& sets = {});
     void flush();   // writes every gathered addition (a row is inserted when missing)
+    // True when a single-currency earnings line of `code` is in US$ (read once per run).
+    bool usdEarnings(int code);
 
 private:
+    bool lettersRead_ = false;
+    bool allUsd_ = false;
+    std::map<int, bool> usdCodes_;
     struct Pending {
         QString table;
         updaterows::Values keys, sets;
