@@ -295,12 +295,11 @@ void replaceTakeOn(const TakeOn& t, Postings& p)
         if (e.earnings) {
             const bool usd = e.side.isEmpty() ? p.usdEarnings(e.code) : e.side == QLatin1String("Y");
             (usd ? nst : rtgs) = e.amount;
-            if (e.side.isEmpty()) v.money(usd ? QStringLiteral("y1nstamt") : QStringLiteral("y1rtgsamt"), e.amount);
+            v.money(usd ? QStringLiteral("y1nstamt") : QStringLiteral("y1rtgsamt"), e.amount);
         }
         if (!e.side.isEmpty()) {
             const bool usd = e.side == QLatin1String("Y");
-            if (e.earnings) v.money(usd ? QStringLiteral("y1nstamt") : QStringLiteral("y1rtgsamt"), e.amount);
-            else v.money(usd ? QStringLiteral("y2ntsamt") : QStringLiteral("y2rtgsamt"), e.amount);
+            if (!e.earnings) v.money(usd ? QStringLiteral("y2ntsamt") : QStringLiteral("y2rtgsamt"), e.amount);
             v.set(col("zimorusd"), usd ? QStringLiteral("U") : QStringLiteral("Z")).set(col("money"), e.side).set(col("ppt"), t.ppt);
             if (e.earnings) v.set(QStringLiteral("y1type"), e.type);
         }

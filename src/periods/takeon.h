@@ -66,7 +66,8 @@ long double aidsLevyOf(long double paye);
 // The employee's period-0 figures of the year (all 0 and `found` false without a row).
 SingleFigures loadSingle(const QString& number, int year, bool* found = nullptr);
 // Zeroise: the negatives of what the employee's updated periods of the year hold, the AIDS levy
-// included (period 0 is not summed: saving these leaves the year at 0). `grossSum`, `netSum`: the sums of T1GROSS, T1NET.
+// included (period 0 is not summed: saving these leaves the year at 0). `grossSum`, `netSum`: the
+// sums of T1GROSS, T1NET.
 SingleFigures zeroiseFigures(const QString& number, int year, long double* grossSum = nullptr, long double* netSum = nullptr);
 TakeOn singleTakeOn(const QString& number, int year, SingleFigures f);
 

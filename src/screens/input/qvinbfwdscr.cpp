@@ -264,7 +264,7 @@ void Tqvinbfwd::btnreadClick()
 
 void Tqvinbfwd::showprogressfields()
 {
-    if (last_.read == 0) return;   // nothing posted yet
+    if (last_.number.isEmpty()) return;   // nothing posted yet
     edtnumber->setText(last_.number);
     edtname->setText(last_.name);
     edtread->setText(QString::number(last_.read));
