@@ -426,7 +426,8 @@ SingleFigures zeroiseFigures(const QString& number, int year, long double* gross
     const Row s = readRow(
         QStringLiteral("select sum(t1salary) s, sum(t1allows) a, sum(t1xbonus) b, sum(t1gross) g, sum(t1odedns) o, sum(t1paye) p, "
                        "sum(t1net) n, sum(t1ben) be, sum(t1nece) ne, sum(t1necc) nc, sum(t1nssae) se, sum(t1nssac) sc, "
-                       "sum(t1pensione) pe, sum(t1pensionc) pc, sum(t1medaidc) mc, sum(t1aids) ai, sum(coalesce(t1medaide, 0) + "
+                       "sum(t1pensione) pe, sum(t1pensionc) pc, sum(t1medaidc) mc, sum(t1aids) ai, sum(t1dedns) de, sum(t1netsal) ns, "
+                       "sum(t1nssai) ni, sum(t1medaidtot) mt, sum(coalesce(t1medaide, 0) + "
                        "coalesce(t1medaiddep, 0)) me from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period > 0"),
         {comp(), number, year});
     SingleFigures f;
@@ -446,6 +447,7 @@ SingleFigures zeroiseFigures(const QString& number, int year, long double* gross
     f.medaide = -amount(s, "me");
     // The levy inside the PAYE goes with it: the year's levy ends at 0 as its PAYE does.
     f.aids = -amount(s, "ai");
+    f.own = SingleFigures::Own{-amount(s, "g"), -amount(s, "n"), -amount(s, "de"), -amount(s, "ns"), -amount(s, "ni"), -amount(s, "mt")};
     if (grossSum) *grossSum = amount(s, "g");
     if (netSum) *netSum = amount(s, "n");
     return f;
@@ -464,15 +466,18 @@ TakeOn singleTakeOn(const QString& number, int year, SingleFigures f)
     t.payDate = takeOnPayDate(year);
     placeOf(t);
     const bool zim = ctx().c2country.trimmed() == QLatin1String("Zim");
+    // The figures worked out from the parts, or the history's own (zeroise).
+    SingleFigures::Own w{f.gross(), f.net(), f.dedns(), f.salary, zim ? f.gross() : f.salary, f.medaide};
+    if (f.own) w = {c(f.own->gross), c(f.own->net), c(f.own->dedns), c(f.own->netsal), c(f.own->nssai), c(f.own->medaidtot)};
     Values& v = t.tran;
-    v.money(QStringLiteral("t1netsal"), f.salary).money(QStringLiteral("t1salary"), f.salary).money(QStringLiteral("t1gross"), f.gross());
+    v.money(QStringLiteral("t1netsal"), w.netsal).money(QStringLiteral("t1salary"), f.salary).money(QStringLiteral("t1gross"), w.gross);
     v.money(QStringLiteral("t1allows"), f.allows).money(QStringLiteral("t1xbonus"), f.bonus).money(QStringLiteral("t1ben"), f.benefit);
-    v.money(QStringLiteral("t1net"), f.net()).money(QStringLiteral("t1dedns"), f.dedns()).money(QStringLiteral("t1odedns"), f.odedns);
+    v.money(QStringLiteral("t1net"), w.net).money(QStringLiteral("t1dedns"), w.dedns).money(QStringLiteral("t1odedns"), f.odedns);
     v.money(QStringLiteral("t1paye"), f.paye).money(QStringLiteral("t1pensione"), f.pensione).money(QStringLiteral("t1pensionc"), f.pensionc);
-    v.money(QStringLiteral("t1medaide"), f.medaide).money(QStringLiteral("t1medaidtot"), f.medaide).money(QStringLiteral("t1medaidc"), f.medaidc);
+    v.money(QStringLiteral("t1medaide"), f.medaide).money(QStringLiteral("t1medaidtot"), w.medaidtot).money(QStringLiteral("t1medaidc"), f.medaidc);
     v.money(QStringLiteral("t1aids"), f.aids).money(QStringLiteral("t1nece"), f.nece).money(QStringLiteral("t1necc"), f.necc);
     v.money(QStringLiteral("t1nssae"), f.nssae).money(QStringLiteral("t1nssac"), f.nssac);
-    v.money(QStringLiteral("t1nssai"), zim ? f.gross() : f.salary);
+    v.money(QStringLiteral("t1nssai"), w.nssai);
     auto earn = [&](int code, int seq, long double a, bool always = false) {
         if (always || a != 0) t.entries.push_back({true, code, seq, a, 0, {}, {}});
     };

@@ -28,6 +28,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qv::takeon {
@@ -60,6 +61,13 @@ struct SingleFigures {
     long double gross() const { return salary + allows + bonus; }
     long double dedns() const { return nssae + medaide + pensione + nece; }
     long double net() const { return gross() - dedns() - paye - odedns; }
+    // Zeroise: the history's own figures that an entry works out from the parts (the negatives of
+    // their sums), written as they are so that every figure of the year ends at 0 also where the
+    // parts do not give the whole (a union in the deductions, short time, the NSSA ceiling).
+    struct Own {
+        long double gross = 0, net = 0, dedns = 0, netsal = 0, nssai = 0, medaidtot = 0;
+    };
+    std::optional<Own> own;
 };
 // The AIDS levy inside a PAYE that includes it: its 3/103 part, to cents.
 long double aidsLevyOf(long double paye);

@@ -162,7 +162,8 @@ TEST_F(TakeOnScreens, ZeroiseShowsTheNegativesOfTheUpdatedPeriodsAndSavingLeaves
 {
     for (int period : {1, 2})
         exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1gross, t1net, t1paye, t1aids, "
-                            "t1nssae) values ('ABC', '00001', ?, ?, 1000, 1000, 850, 100, 2.91, 50)"),
+                            "t1nssae, t1dedns, t1netsal, t1nssai) values ('ABC', '00001', ?, ?, 1000, 1000, 850, 100, 2.91, 50, 50, "
+                            "900, 700)"),
              {year, period});
     dm().ibquorin.commit();
     open(QStringLiteral("Sundry Options|not used anymore|Utilities|Zeroise Transferred Staff"), [&](QDialog* d) {
@@ -180,6 +181,9 @@ TEST_F(TakeOnScreens, ZeroiseShowsTheNegativesOfTheUpdatedPeriodsAndSavingLeaves
     EXPECT_EQ(cents(num(QStringLiteral("select sum(t1net) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
     EXPECT_EQ(cents(num(QStringLiteral("select sum(t1paye) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
     EXPECT_EQ(cents(num(QStringLiteral("select sum(t1aids) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
+    // The short time and the insurable earnings at the ceiling are cancelled as the history holds them.
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1netsal) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1nssai) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
     EXPECT_EQ(cents(num(QStringLiteral("select y3salary from qvytdmoney where y3number = '00001' and y3year = ?"), {year})), -200000);
 }
 

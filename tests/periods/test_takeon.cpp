@@ -366,6 +366,27 @@ TEST_F(TakeOnTest, ZeroiseLeavesEveryFigureOfTheEmployeesYearAtZeroTheLevyToo)
     EXPECT_EQ(cents("select t1aids from qvtran where t1number = '00001' and t1period = 0"), -1166);
 }
 
+TEST_F(TakeOnTest, ZeroiseCancelsTheHistorysOwnFiguresWhereItsPartsDoNotAddUp)
+{
+    // Updated periods as the pay update leaves them when the parts do not give the whole: a union
+    // deduction inside the deductions and the net, insurable earnings at the NSSA ceiling, short
+    // time below the salary, the dependants' medical aid in the total.
+    exec("update qvtran set t1union = 10, t1dedns = 110, t1net = 790, t1nssai = 700, t1netsal = 950, t1medaidtot = 60 "
+         "where t1comp = 'ABC' and t1number = '00001' and t1period > 0");
+    qv::dm().ibquorin.commit();
+    long double grossSum = 0, netSum = 0;
+    const SingleFigures z = zeroiseFigures("00001", 2024, &grossSum, &netSum);
+    EXPECT_NE(std::llround(double(-netSum) * 100), std::llround(double(z.net()) * 100));   // the parts miss the union
+    saveSingle("00001", z);
+    expectInvariant("zeroise");
+    for (const char* col : {"t1gross", "t1net", "t1dedns", "t1nssai", "t1netsal", "t1medaidtot", "t1salary", "t1paye"})
+        EXPECT_EQ(cents(QString("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = '00001' and t1year = 2024").arg(col)), 0)
+            << col;
+    // The pay totals the single-currency take-on keeps take the history's own figures too.
+    EXPECT_EQ(cents("select y3net from qvytdmoney where y3number = '00001'"), -1580 * 100);
+    EXPECT_EQ(cents("select y3nssai from qvytdmoney where y3number = '00001'"), -1400 * 100);
+}
+
 TEST_F(TakeOnTest, TheScreensFiguresLandWhereTheYearReadsThem)
 {
     // The AIDS levy inside a PAYE of 230.00 is 6.70 (3/103), and the history row carries it.
