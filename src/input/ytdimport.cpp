@@ -124,7 +124,7 @@ void checkLine(YtdRun& run, import::Job& job, import::LineFields& f, import::Pla
     }
     const import::Employee* e = import::lineEmployee(job, f.next(), p);
     if (!e) return;
-    f.next();   // surname
+    const QString surname = f.next();
     f.next();   // first name
     LineTotals t;
     std::vector<takeon::Entry> entries;
@@ -186,7 +186,11 @@ void checkLine(YtdRun& run, import::Job& job, import::LineFields& f, import::Pla
     takeon::TakeOn k = takeOnOf(run, *e, t);
     k.entries = std::move(entries);
     YtdRun* r = &run;
-    p.writes([r, k](Database&) { takeon::replaceTakeOn(k, r->postings); });
+    const YtdImportLine shown{e->number, surname, p.lineNo - 1};
+    p.writes([r, k, shown](Database&) {
+        if (r->o->posting) r->o->posting(shown);
+        takeon::replaceTakeOn(k, r->postings);
+    });
 }
 
 } // namespace

@@ -27,12 +27,22 @@ namespace qv {
 
 class Progress;
 
+// A line as it is posted: what the screen shows while the run goes ("Records Read" is the line's
+// number less one, as the file counts its lines).
+struct YtdImportLine {
+    QString number, name;
+    int read = 0;
+};
+
 struct YtdImportOptions {
     QString headerText = QStringLiteral("2");   // "Number of Header Records" as typed
     bool pptIncluded = true;                    // "Pay Point included in Input Records"
     bool fixedLayout = true;                    // "Import Transactions" "Yes"
     QString path;
     std::function<void(int)> afterWrite;        // after each line written (tests stop a run there)
+    // Each line as it is posted; called for every line, so it only keeps what it is given (the
+    // screen shows the latest when the run's progress tells it to).
+    std::function<void(const YtdImportLine&)> posting;
 };
 
 struct YtdImportResult {

@@ -97,17 +97,20 @@ void postTranTotals(Postings& p, const Row& t, Kind kind, int year, long double 
 }
 
 // What one period-0 line adds to the totals per code, times `sign`.
+// `rtgs`, `nst`: an earnings line's local and US$ parts.
 void postEntryTotals(Postings& p, const QString& number, int year, Kind kind, bool earnings, int code, long double amt,
-                     long double qty, long double sign)
+                     long double qty, long double sign, long double rtgs = 0, long double nst = 0)
 {
     Values ek, ck, ea, ca;
     if (earnings) {
         ek.set(QStringLiteral("y7comp"), comp()).set(QStringLiteral("y7number"), number).set(QStringLiteral("y7year"), year);
         ek.set(QStringLiteral("y7allow"), code);
         ea.money(QStringLiteral("y7amt"), sign * amt);
+        ea.money(QStringLiteral("y7rtgsamt"), sign * rtgs).money(QStringLiteral("y7nstamt"), sign * nst);
         p.add(QStringLiteral("qvytdearn"), ek, ea);
         ck.set(QStringLiteral("y6comp"), comp()).set(QStringLiteral("y6year"), year).set(QStringLiteral("y6allow"), code);
         ca.money(QStringLiteral("y6amt"), sign * amt);
+        if (code != 0) ca.money(QStringLiteral("y6rtgsamt"), sign * rtgs).money(QStringLiteral("y6nstamt"), sign * nst);
         p.add(QStringLiteral("qvytdcallow"), ck, ca);
     } else {
         ek.set(QStringLiteral("y8comp"), comp()).set(QStringLiteral("y8number"), number).set(QStringLiteral("y8year"), year);
@@ -152,6 +155,22 @@ void Postings::add(const QString& table, const Values& keys, const Values& adds,
         if (isNew) r.order.push_back(adds.cols[i]);
         a->second += adds.vals[i].toDouble();
     }
+}
+
+bool Postings::usdEarnings(int code)
+{
+    if (!lettersRead_) {
+        lettersRead_ = true;
+        allUsd_ = db().scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = ?"), {comp()}).toString().trimmed()
+                  == QLatin1String("A");
+        QSqlQuery q = db().exec(QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"), {comp()});
+        while (q.next()) usdCodes_[q.value(0).toInt()] = q.value(1).toString().trimmed() == QLatin1String("Y");
+    }
+    // The salary is the local part, as the pay update posts it.
+    if (code == 0) return false;
+    if (allUsd_) return true;
+    const auto it = usdCodes_.find(code);
+    return it != usdCodes_.end() && it->second;
 }
 
 void Postings::flush()
@@ -210,12 +229,13 @@ void removeTakeOn(const QString& number, int year, Postings& p)
     }
     bool any = false;
     {
-        QSqlQuery q = db().exec(QStringLiteral("select y1allow, y1amt from qvytdallow where y1comp = ? and y1number = ? and y1year = ? "
-                                               "and y1period = 0"),
+        QSqlQuery q = db().exec(QStringLiteral("select y1allow, y1amt, y1rtgsamt, y1nstamt from qvytdallow where y1comp = ? and "
+                                               "y1number = ? and y1year = ? and y1period = 0"),
                                 binds);
         while (q.next()) {
             any = true;
-            postEntryTotals(p, number, year, kind, true, q.value(0).toInt(), q.value(1).toDouble(), 0, -1);
+            postEntryTotals(p, number, year, kind, true, q.value(0).toInt(), q.value(1).toDouble(), 0, -1, q.value(2).toDouble(),
+                            q.value(3).toDouble());
         }
     }
     if (any)
@@ -269,15 +289,22 @@ void replaceTakeOn(const TakeOn& t, Postings& p)
         v.set(e.earnings ? QStringLiteral("y1allow") : QStringLiteral("y2dedn"), e.code);
         v.money(col("qty"), e.quantity).money(col("amt"), e.amount);
         v.set(col("cost"), t.cost).set(col("sem"), semesterText()).set(col("actyear"), t.year);
+        // An earnings line's local and US$ parts: the two-currency screen's by its side, the
+        // others' by the currency of the code.
+        long double rtgs = 0, nst = 0;
+        if (e.earnings) {
+            const bool usd = e.side.isEmpty() ? p.usdEarnings(e.code) : e.side == QLatin1String("Y");
+            (usd ? nst : rtgs) = e.amount;
+            v.money(usd ? QStringLiteral("y1nstamt") : QStringLiteral("y1rtgsamt"), e.amount);
+        }
         if (!e.side.isEmpty()) {
             const bool usd = e.side == QLatin1String("Y");
-            if (e.earnings) v.money(usd ? QStringLiteral("y1nstamt") : QStringLiteral("y1rtgsamt"), e.amount);
-            else v.money(usd ? QStringLiteral("y2ntsamt") : QStringLiteral("y2rtgsamt"), e.amount);
+            if (!e.earnings) v.money(usd ? QStringLiteral("y2ntsamt") : QStringLiteral("y2rtgsamt"), e.amount);
             v.set(col("zimorusd"), usd ? QStringLiteral("U") : QStringLiteral("Z")).set(col("money"), e.side).set(col("ppt"), t.ppt);
             if (e.earnings) v.set(QStringLiteral("y1type"), e.type);
         }
         insertRow(e.earnings ? QStringLiteral("qvytdallow") : QStringLiteral("qvytddedn"), v);
-        postEntryTotals(p, t.number, t.year, t.kind, e.earnings, e.code, e.amount, e.quantity, 1);
+        postEntryTotals(p, t.number, t.year, t.kind, e.earnings, e.code, e.amount, e.quantity, 1, rtgs, nst);
     }
 }
 
@@ -399,7 +426,8 @@ SingleFigures zeroiseFigures(const QString& number, int year, long double* gross
     const Row s = readRow(
         QStringLiteral("select sum(t1salary) s, sum(t1allows) a, sum(t1xbonus) b, sum(t1gross) g, sum(t1odedns) o, sum(t1paye) p, "
                        "sum(t1net) n, sum(t1ben) be, sum(t1nece) ne, sum(t1necc) nc, sum(t1nssae) se, sum(t1nssac) sc, "
-                       "sum(t1pensione) pe, sum(t1pensionc) pc, sum(t1medaidc) mc, sum(coalesce(t1medaide, 0) + "
+                       "sum(t1pensione) pe, sum(t1pensionc) pc, sum(t1medaidc) mc, sum(t1aids) ai, sum(t1dedns) de, sum(t1netsal) ns, "
+                       "sum(t1nssai) ni, sum(t1medaidtot) mt, sum(coalesce(t1medaide, 0) + "
                        "coalesce(t1medaiddep, 0)) me from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period > 0"),
         {comp(), number, year});
     SingleFigures f;
@@ -417,7 +445,9 @@ SingleFigures zeroiseFigures(const QString& number, int year, long double* gross
     f.pensionc = -amount(s, "pc");
     f.medaidc = -amount(s, "mc");
     f.medaide = -amount(s, "me");
-    f.aids = 0;
+    // The levy inside the PAYE goes with it: the year's levy ends at 0 as its PAYE does.
+    f.aids = -amount(s, "ai");
+    f.own = SingleFigures::Own{-amount(s, "g"), -amount(s, "n"), -amount(s, "de"), -amount(s, "ns"), -amount(s, "ni"), -amount(s, "mt")};
     if (grossSum) *grossSum = amount(s, "g");
     if (netSum) *netSum = amount(s, "n");
     return f;
@@ -436,15 +466,18 @@ TakeOn singleTakeOn(const QString& number, int year, SingleFigures f)
     t.payDate = takeOnPayDate(year);
     placeOf(t);
     const bool zim = ctx().c2country.trimmed() == QLatin1String("Zim");
+    // The figures worked out from the parts, or the history's own (zeroise).
+    SingleFigures::Own w{f.gross(), f.net(), f.dedns(), f.salary, zim ? f.gross() : f.salary, f.medaide};
+    if (f.own) w = {c(f.own->gross), c(f.own->net), c(f.own->dedns), c(f.own->netsal), c(f.own->nssai), c(f.own->medaidtot)};
     Values& v = t.tran;
-    v.money(QStringLiteral("t1netsal"), f.salary).money(QStringLiteral("t1salary"), f.salary).money(QStringLiteral("t1gross"), f.gross());
+    v.money(QStringLiteral("t1netsal"), w.netsal).money(QStringLiteral("t1salary"), f.salary).money(QStringLiteral("t1gross"), w.gross);
     v.money(QStringLiteral("t1allows"), f.allows).money(QStringLiteral("t1xbonus"), f.bonus).money(QStringLiteral("t1ben"), f.benefit);
-    v.money(QStringLiteral("t1net"), f.net()).money(QStringLiteral("t1dedns"), f.dedns()).money(QStringLiteral("t1odedns"), f.odedns);
+    v.money(QStringLiteral("t1net"), w.net).money(QStringLiteral("t1dedns"), w.dedns).money(QStringLiteral("t1odedns"), f.odedns);
     v.money(QStringLiteral("t1paye"), f.paye).money(QStringLiteral("t1pensione"), f.pensione).money(QStringLiteral("t1pensionc"), f.pensionc);
-    v.money(QStringLiteral("t1medaide"), f.medaide).money(QStringLiteral("t1medaidtot"), f.medaide).money(QStringLiteral("t1medaidc"), f.medaidc);
+    v.money(QStringLiteral("t1medaide"), f.medaide).money(QStringLiteral("t1medaidtot"), w.medaidtot).money(QStringLiteral("t1medaidc"), f.medaidc);
     v.money(QStringLiteral("t1aids"), f.aids).money(QStringLiteral("t1nece"), f.nece).money(QStringLiteral("t1necc"), f.necc);
     v.money(QStringLiteral("t1nssae"), f.nssae).money(QStringLiteral("t1nssac"), f.nssac);
-    v.money(QStringLiteral("t1nssai"), zim ? f.gross() : f.salary);
+    v.money(QStringLiteral("t1nssai"), w.nssai);
     auto earn = [&](int code, int seq, long double a, bool always = false) {
         if (always || a != 0) t.entries.push_back({true, code, seq, a, 0, {}, {}});
     };

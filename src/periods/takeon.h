@@ -6,7 +6,11 @@
 // zeroise), the two-currency screen (Tqvbfboth) and the file import (Tqvinbfwd); the history row
 // carries which one (T1TAKEON "S", "B", "I") because each adds to different totals:
 //   - every writer: the employee's and the company's year totals per code (QVYTDEARN, QVYTDCALLOW,
-//     QVYTDLESS, QVYTDCDEDN) by the period-0 lines' amounts (and deduction quantities);
+//     QVYTDLESS, QVYTDCDEDN) by the period-0 lines' amounts (and deduction quantities); an
+//     earnings line also by its local and US$ parts (Y1RTGSAMT, Y1NSTAMT), as the pay update adds
+//     a line's parts (the company's only for codes other than 0): the two-currency screen's lines
+//     each in its own currency, the others' in the currency of the code (US$ for a code paid in
+//     US$ or in a company paying in US$ alone, local for the salary, code 0, and the rest);
 //   - the screens: the company totals of period 0 (QVCOTOTS) of the employee's pay point and of
 //     "999"; the import: those of "999" only, with its pension, NSSA, NEC, union, medical aid and
 //     rounding, and the control totals of period 0 (QVCONTROL, pay point "999", codes 0 to 100);
@@ -24,6 +28,7 @@
 
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace qv::takeon {
@@ -56,13 +61,21 @@ struct SingleFigures {
     long double gross() const { return salary + allows + bonus; }
     long double dedns() const { return nssae + medaide + pensione + nece; }
     long double net() const { return gross() - dedns() - paye - odedns; }
+    // Zeroise: the history's own figures that an entry works out from the parts (the negatives of
+    // their sums), written as they are so that every figure of the year ends at 0 also where the
+    // parts do not give the whole (a union in the deductions, short time, the NSSA ceiling).
+    struct Own {
+        long double gross = 0, net = 0, dedns = 0, netsal = 0, nssai = 0, medaidtot = 0;
+    };
+    std::optional<Own> own;
 };
 // The AIDS levy inside a PAYE that includes it: its 3/103 part, to cents.
 long double aidsLevyOf(long double paye);
 // The employee's period-0 figures of the year (all 0 and `found` false without a row).
 SingleFigures loadSingle(const QString& number, int year, bool* found = nullptr);
-// Zeroise: the negatives of what the employee's updated periods of the year hold (period 0 is
-// not summed: saving these leaves the year at 0). `grossSum`, `netSum`: the sums of T1GROSS, T1NET.
+// Zeroise: the negatives of what the employee's updated periods of the year hold, the AIDS levy
+// included (period 0 is not summed: saving these leaves the year at 0). `grossSum`, `netSum`: the
+// sums of T1GROSS, T1NET.
 SingleFigures zeroiseFigures(const QString& number, int year, long double* grossSum = nullptr, long double* netSum = nullptr);
 TakeOn singleTakeOn(const QString& number, int year, SingleFigures f);
 
@@ -93,8 +106,13 @@ class Postings {
 public:
     void add(const QString& table, const updaterows::Values& keys, const updaterows::Values& adds, const updaterows::Values& sets = {});
     void flush();   // writes every gathered addition (a row is inserted when missing)
+    // True when a single-currency earnings line of `code` is in US$ (read once per run).
+    bool usdEarnings(int code);
 
 private:
+    bool lettersRead_ = false;
+    bool allUsd_ = false;
+    std::map<int, bool> usdCodes_;
     struct Pending {
         QString table;
         updaterows::Values keys, sets;

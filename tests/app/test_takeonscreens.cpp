@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -160,8 +161,9 @@ TEST_F(TakeOnScreens, TheTwoCurrencyItemSavesMovesOnRefusesLettersAndDeletes)
 TEST_F(TakeOnScreens, ZeroiseShowsTheNegativesOfTheUpdatedPeriodsAndSavingLeavesTheYearAtZero)
 {
     for (int period : {1, 2})
-        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1gross, t1net, t1paye, t1nssae) "
-                            "values ('ABC', '00001', ?, ?, 1000, 1000, 850, 100, 50)"),
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1salary, t1gross, t1net, t1paye, t1aids, "
+                            "t1nssae, t1dedns, t1netsal, t1nssai) values ('ABC', '00001', ?, ?, 1000, 1000, 850, 100, 2.91, 50, 50, "
+                            "900, 700)"),
              {year, period});
     dm().ibquorin.commit();
     open(QStringLiteral("Sundry Options|not used anymore|Utilities|Zeroise Transferred Staff"), [&](QDialog* d) {
@@ -177,6 +179,11 @@ TEST_F(TakeOnScreens, ZeroiseShowsTheNegativesOfTheUpdatedPeriodsAndSavingLeaves
     });
     EXPECT_EQ(cents(num(QStringLiteral("select sum(t1salary) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
     EXPECT_EQ(cents(num(QStringLiteral("select sum(t1net) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1paye) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1aids) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
+    // The short time and the insurable earnings at the ceiling are cancelled as the history holds them.
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1netsal) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(t1nssai) from qvtran where t1number = '00001' and t1year = ?"), {year})), 0);
     EXPECT_EQ(cents(num(QStringLiteral("select y3salary from qvytdmoney where y3number = '00001' and y3year = ?"), {year})), -200000);
 }
 
@@ -253,6 +260,78 @@ TEST_F(TakeOnScreens, TheImportItemImportsTheClickedFileAndStaysUsableAfterARefu
     });
     EXPECT_EQ(cents(tran("t1gross", "00001")), 120000);
     EXPECT_EQ(scalar(QStringLiteral("select t1takeon from qvtran where t1number = '00001' and t1period = 0")).toString(), QStringLiteral("I"));
+}
+
+TEST_F(TakeOnScreens, ClosingTheImportScreenWithoutARunMarksThePayNotGenerated)
+{
+    exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+    // Closed by its exit picture, and by Esc: each closing stores "N".
+    for (const bool byEsc : {false, true}) {
+        open(QStringLiteral("Excel Files + Disc I/O|Other Import Files|Import Brought Forward Amounts"), [&](QDialog* d) {
+            if (byEsc)
+                key(child(d, "edtlines"), Qt::Key_Escape);
+            else
+                child<QToolButton>(d, "imgexit")->click();
+            EXPECT_FALSE(d->isVisible());
+        });
+        EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"))
+            << byEsc;
+        EXPECT_EQ(ctx().p7flag87, QStringLiteral("N"));
+        exec(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+        dm().ibquorin.commit();
+        ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+    }
+    EXPECT_EQ(num(QStringLiteral("select count(*) from qvtran where t1comp = 'ABC' and t1period = 0")), 0);
+}
+
+TEST_F(TakeOnScreens, TheImportScreenShowsTheLinePostedLastAtMostEvery50Ms)
+{
+    qv::b58companyfolder();
+    const QString folder = ctx().csvfolder;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // 400 lines, the two employees in turn: the boxes change with the line, so a box filled for
+    // every line would change 400 times.
+    QString text = QStringLiteral("h\nh\n");
+    const int lines = 400;
+    for (int i = 0; i < lines; ++i)
+        text += ppt.trimmed() + (i % 2 ? QStringLiteral(",00002,Banda,R,") : QStringLiteral(",00001,Moyo,T,"))
+                + QStringLiteral("%1,0,%1,0,0,0,%1,0,0,%1,\n").arg(100 + i);
+    {
+        QFile f(QDir(folder).filePath(QStringLiteral("many.csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+    }
+    dialogs->setDefaultAnswer(qv::Answer::Ok);
+    open(QStringLiteral("Excel Files + Disc I/O|Other Import Files|Import Brought Forward Amounts"), [&](QDialog* d) {
+        auto* screen = static_cast<qv::Tqvinbfwd*>(d);
+        auto* number = child(d, "edtnumber");
+        auto* name = child(d, "edtname");
+        auto* read = child(d, "edtread");
+        ASSERT_TRUE(number && name && read);
+        EXPECT_FALSE(number->isVisible());   // shown during a run only
+        int changes = 0;
+        bool visibleInRun = false;
+        QObject::connect(number, &QLineEdit::textChanged, d, [&] {
+            ++changes;
+            visibleInRun = visibleInRun || number->isVisible();
+        });
+        screen->flbcurrentClick(0);
+        QElapsedTimer clock;
+        clock.start();
+        child<QPushButton>(d, "btnread")->click();
+        const qint64 ms = clock.elapsed();
+        EXPECT_FALSE(d->isVisible());
+        // The last line posted: employee 00002, "Banda", line 402 of the file.
+        EXPECT_EQ(number->text(), QStringLiteral("00002"));
+        EXPECT_EQ(name->text(), QStringLiteral("Banda"));
+        EXPECT_EQ(read->text(), QString::number(lines + 2 - 1));
+        EXPECT_TRUE(visibleInRun);
+        EXPECT_GE(changes, 1);
+        EXPECT_LE(changes, ms / 50 + 3) << ms << " ms";
+    });
+    EXPECT_EQ(cents(tran("t1gross", "00002")), (100 + lines - 1) * 100);
 }
 
 } // namespace

@@ -80,6 +80,10 @@ public:
         // Another company's totals, which no take-on of ABC touches.
         insert("QVYTDCALLOW", {{"Y6COMP", "XYZ"}, {"Y6YEAR", 2024}, {"Y6ALLOW", 0}, {"Y6AMT", 77.0}});
         insert("QVCOTOTS", {{"C7COMP", "XYZ"}, {"C7PPT", "999"}, {"C7TAXYEAR", 2024}, {"C7PERIOD", 0}, {"C7SALARY", 77.0}});
+        // The updated periods' local parts, as the pay update adds them (the company's not for code 0).
+        exec("update qvytdallow set y1rtgsamt = y1amt where y1comp = 'ABC' and y1period > 0");
+        exec("update qvytdearn set y7rtgsamt = y7amt where y7comp = 'ABC'");
+        exec("update qvytdcallow set y6rtgsamt = y6amt where y6comp = 'ABC' and y6allow <> 0");
         qv::dm().ibquorin.commit();
         baseline_ = totals();
     }
@@ -179,9 +183,35 @@ public:
         return t;
     }
 
+    // The local and US$ parts of the year totals per code: the employee's those of his lines of
+    // every period (period 0 too), the company's (codes other than 0) those of its employees.
+    void expectCurrencyParts(const char* step)
+    {
+        std::map<QString, long long> lines, employees, company, employeeSums;
+        auto read = [&](const char* sql, std::map<QString, long long>& into) {
+            QSqlQuery q = qv::dm().ibquorin.exec(QString::fromLatin1(sql));
+            while (q.next())
+                for (int part = 0; part < 2; ++part) {
+                    const long long v = std::llround(q.value(2 + part).toDouble() * 100);
+                    if (v != 0) into[q.value(0).toString().trimmed() + '/' + q.value(1).toString() + (part ? "|nst" : "|rtgs")] = v;
+                }
+        };
+        read("select y1number, y1allow, sum(coalesce(y1rtgsamt, 0)), sum(coalesce(y1nstamt, 0)) from qvytdallow "
+             "where y1comp = 'ABC' and y1year = 2024 group by y1number, y1allow", lines);
+        read("select y7number, y7allow, y7rtgsamt, y7nstamt from qvytdearn where y7comp = 'ABC' and y7year = 2024", employees);
+        read("select 'ABC', y6allow, y6rtgsamt, y6nstamt from qvytdcallow where y6comp = 'ABC' and y6year = 2024 and y6allow <> 0",
+             company);
+        read("select 'ABC', y7allow, sum(coalesce(y7rtgsamt, 0)), sum(coalesce(y7nstamt, 0)) from qvytdearn where y7comp = 'ABC' "
+             "and y7year = 2024 and y7allow <> 0 group by y7allow",
+             employeeSums);
+        EXPECT_EQ(employees, lines) << step;
+        EXPECT_EQ(company, employeeSums) << step;
+    }
+
     void expectInvariant(const char* step)
     {
         qv::dm().ibquorin.commit();
+        expectCurrencyParts(step);
         const auto have = totals(), want = expected();
         EXPECT_EQ(have, want) << step;
         if (have != want) {
@@ -310,6 +340,53 @@ TEST_F(TakeOnTest, EveryStepKeepsTheTotalsEqualToTheUpdatedPeriodsAndPeriodZero)
     EXPECT_EQ(cents("select c7salary from qvcotots where c7comp = 'XYZ'"), 7700);
 }
 
+TEST_F(TakeOnTest, ZeroiseLeavesEveryFigureOfTheEmployeesYearAtZeroTheLevyToo)
+{
+    // The updated periods as the pay update writes them: the levy of each PAYE of 200.00 and the
+    // figures the take-on derives (net salary, insurable earnings, medical aid total) consistent.
+    exec("update qvtran set t1aids = 5.83, t1netsal = 1000, t1nssai = 1100, t1medaidtot = 55, t1pensione = 12.5, "
+         "t1pensionc = 20, t1nece = 3.25, t1necc = 3.25, t1xbonus = 0, t1ben = 7, t1odedns = 0, t1medaidc = 30 "
+         "where t1comp = 'ABC' and t1number = '00001' and t1period > 0");
+    exec("update qvtran set t1dedns = t1nssae + t1medaide + t1medaiddep + t1pensione + t1nece, "
+         "t1net = t1gross - (t1nssae + t1medaide + t1medaiddep + t1pensione + t1nece) - t1paye - t1odedns "
+         "where t1comp = 'ABC' and t1number = '00001' and t1period > 0");
+    qv::dm().ibquorin.commit();
+    // A take-on first: the zeroise cancels the updated periods, and replaces it.
+    saveSingle("00001", figures(1000));
+    saveSingle("00001", zeroiseFigures("00001", 2024));
+    expectInvariant("zeroise");
+    for (const char* col : {"t1salary", "t1netsal", "t1allows", "t1xbonus", "t1gross", "t1ben", "t1paye", "t1aids", "t1net",
+                            "t1dedns", "t1odedns", "t1nssae", "t1nssac", "t1nssai", "t1nece", "t1necc", "t1pensione",
+                            "t1pensionc", "t1medaidc", "t1medaidtot"})
+        EXPECT_EQ(cents(QString("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = '00001' and t1year = 2024").arg(col)), 0)
+            << col;
+    EXPECT_EQ(cents("select sum(coalesce(t1medaide, 0) + coalesce(t1medaiddep, 0)) from qvtran where t1comp = 'ABC' and "
+                    "t1number = '00001' and t1year = 2024"),
+              0);
+    EXPECT_EQ(cents("select t1aids from qvtran where t1number = '00001' and t1period = 0"), -1166);
+}
+
+TEST_F(TakeOnTest, ZeroiseCancelsTheHistorysOwnFiguresWhereItsPartsDoNotAddUp)
+{
+    // Updated periods as the pay update leaves them when the parts do not give the whole: a union
+    // deduction inside the deductions and the net, insurable earnings at the NSSA ceiling, short
+    // time below the salary, the dependants' medical aid in the total.
+    exec("update qvtran set t1union = 10, t1dedns = 110, t1net = 790, t1nssai = 700, t1netsal = 950, t1medaidtot = 60 "
+         "where t1comp = 'ABC' and t1number = '00001' and t1period > 0");
+    qv::dm().ibquorin.commit();
+    long double grossSum = 0, netSum = 0;
+    const SingleFigures z = zeroiseFigures("00001", 2024, &grossSum, &netSum);
+    EXPECT_NE(std::llround(double(-netSum) * 100), std::llround(double(z.net()) * 100));   // the parts miss the union
+    saveSingle("00001", z);
+    expectInvariant("zeroise");
+    for (const char* col : {"t1gross", "t1net", "t1dedns", "t1nssai", "t1netsal", "t1medaidtot", "t1salary", "t1paye"})
+        EXPECT_EQ(cents(QString("select sum(%1) from qvtran where t1comp = 'ABC' and t1number = '00001' and t1year = 2024").arg(col)), 0)
+            << col;
+    // The pay totals the single-currency take-on keeps take the history's own figures too.
+    EXPECT_EQ(cents("select y3net from qvytdmoney where y3number = '00001'"), -1580 * 100);
+    EXPECT_EQ(cents("select y3nssai from qvytdmoney where y3number = '00001'"), -1400 * 100);
+}
+
 TEST_F(TakeOnTest, TheScreensFiguresLandWhereTheYearReadsThem)
 {
     // The AIDS levy inside a PAYE of 230.00 is 6.70 (3/103), and the history row carries it.
@@ -339,6 +416,24 @@ TEST_F(TakeOnTest, TheScreensFiguresLandWhereTheYearReadsThem)
     EXPECT_EQ(cents("select y1amt + y1rtgsamt from qvytdallow where y1number = '00002' and y1allow = 0 and y1seq = 0"), 100000);
     EXPECT_EQ(cents("select y1amt + y1nstamt from qvytdallow where y1number = '00002' and y1allow = 100 and y1seq = 29"), 20000);
     EXPECT_EQ(scalar("select y1money || y1zimorusd from qvytdallow where y1number = '00002' and y1allow = 100").toString(), "YU");
+    // The year totals per code keep each line in its own currency: ZWG 500.00 of the salary in the
+    // local part, US$ 100.00 of code 100 in the US$ part (the amount is 2500.00 at the cross rate).
+    EXPECT_EQ(cents("select y7rtgsamt from qvytdearn where y7number = '00002' and y7allow = 0"), 50000);
+    EXPECT_EQ(cents("select coalesce(y7nstamt, 0) from qvytdearn where y7number = '00002' and y7allow = 0"), 0);
+    EXPECT_EQ(cents("select y7nstamt from qvytdearn where y7number = '00002' and y7allow = 100"), 10000);
+    EXPECT_EQ(cents("select y6nstamt from qvytdcallow where y6comp = 'ABC' and y6allow = 100"), 10000);
+
+    // A single-currency take-on: each line in its code's currency, the salary local.
+    exec("insert into qvallow (a1comp, a1allow, a1type, a1nstflag, a1desc) values ('ABC', 92, 'T', 'Y', 'Bfwd Balances')");
+    qv::dm().ibquorin.commit();
+    saveSingle("00002", figures(800));
+    EXPECT_EQ(cents("select y7rtgsamt from qvytdearn where y7number = '00002' and y7allow = 0"), 80000);
+    EXPECT_EQ(cents("select y7nstamt from qvytdearn where y7number = '00002' and y7allow = 92"), 15000);
+    EXPECT_EQ(cents("select coalesce(y7rtgsamt, 0) from qvytdearn where y7number = '00002' and y7allow = 92"), 0);
+    EXPECT_EQ(cents("select y7rtgsamt from qvytdearn where y7number = '00002' and y7allow = 94"), 2000);
+    // The two-currency take-on's parts came out with it.
+    EXPECT_EQ(cents("select coalesce(y7nstamt, 0) from qvytdearn where y7number = '00002' and y7allow = 100"), 0);
+    expectCurrencyParts("single over two currencies");
 }
 
 TEST_F(TakeOnTest, AHeldLockOrAFailedWriteChangesNothing)

@@ -2,7 +2,9 @@
 
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/paystate.h"
 #include "common/startup.h"
+#include "db/dberror.h"
 #include "input/ytdimport.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
@@ -106,8 +108,26 @@ Tqvinbfwd::Tqvinbfwd(QWidget* parent) : QDialog(parent)
     gaugeimport->setObjectName(QStringLiteral("gaugeimport"));
     gaugeimport->hide();
     add(QStringLiteral(""), gaugeimport);
+    pnlprogress = new QWidget(this);
+    pnlprogress->setObjectName(QStringLiteral("pnlprogress"));
+    auto* shown = new QGridLayout(pnlprogress);
+    shown->setContentsMargins(0, 0, 0, 0);
+    edtnumber = edit("edtnumber");
+    edtname = edit("edtname");
+    edtread = edit("edtread");
+    int at = 0;
+    for (const auto& [caption, box] : {std::pair<const char*, QLineEdit*>{"Employee Number", edtnumber}, {"Name", edtname},
+                                       {"Records Read", edtread}}) {
+        shown->addWidget(new QLabel(QLatin1String(caption), pnlprogress), at, 0);
+        shown->addWidget(box, at++, 1);
+    }
+    pnlprogress->hide();
+    add(QStringLiteral(""), pnlprogress);
+    // The run tells at most every 50 ms; the gauge and the line posted last follow then.
     connect(&progress(), &Progress::changed, this, [this] {
-        if (gaugeimport->isVisible()) gaugeimport->setValue(progress().percent());
+        if (!gaugeimport->isVisible()) return;
+        gaugeimport->setValue(progress().percent());
+        showprogressfields();
     });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnread);
@@ -227,13 +247,52 @@ void Tqvinbfwd::btnreadClick()
     o.pptIncluded = cmbppt->currentText() != kNo;
     o.fixedLayout = cmbtran->currentText() != kNo;
     o.path = path_;
+    o.posting = [this](const YtdImportLine& l) { last_ = {l.number, l.name, l.read}; };
     btnread->hide();
+    last_ = {};
+    for (QLineEdit* e : {edtnumber, edtname, edtread}) e->clear();
     gaugeimport->setValue(0);
     gaugeimport->show();
+    pnlprogress->show();
     const bool done = importytdtotals(o, nullptr, &progress());
+    showprogressfields();
     gaugeimport->hide();
+    if (!done) pnlprogress->hide();   // nothing was kept: no line to show
     btnread->show();
     if (done) close();
+}
+
+void Tqvinbfwd::showprogressfields()
+{
+    if (last_.number.isEmpty()) return;   // nothing posted yet
+    edtnumber->setText(last_.number);
+    edtname->setText(last_.name);
+    edtread->setText(QString::number(last_.read));
+}
+
+void Tqvinbfwd::done(int r)
+{
+    if (!closed_) {
+        closed_ = true;
+        closeimporttables();
+    }
+    QDialog::done(r);
+}
+
+// The pay is no longer generated once the screen was open, whether a file was imported or not
+// (a committed run has stored it already).
+void Tqvinbfwd::closeimporttables()
+{
+    Context& c = ctx();
+    const QString flag87 = c.p7flag87, salgenread = c.salgenread;
+    try {
+        c.p7flag87 = QStringLiteral("N");
+        a70salgen();
+    } catch (const std::exception& e) {
+        c.p7flag87 = flag87;
+        c.salgenread = salgenread;
+        dialogs().message(QStringLiteral("The pay-generated flag was not written: ") + failureCause(e));
+    }
 }
 
 void installYtdImportScreen()

@@ -2,7 +2,7 @@
 // "Import YTD Totals" (Tqvinbfwd): the settings of the year-to-date import (input/ytdimport.h),
 // the file chosen by a click in the folder's list of CSV files, and the run after the question. A
 // committed run closes the screen; a refused file or a failed run is shown and the screen stays
-// usable for the next file.
+// usable for the next file. Closing it, with or without a run, marks the pay not generated.
 #include <QDialog>
 #include <QString>
 
@@ -28,14 +28,22 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void done(int r) override;   // every closing, with or without a run: closeimporttables
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormActivate();
     void showdefaultfile();
     void fillFiles();
+    void closeimporttables();
+    void showprogressfields();   // the line posted last, into the run's boxes
 
-    bool activated_ = false, chosen_ = false;
+    struct Shown {
+        QString number, name;
+        int read = 0;
+    } last_;
+
+    bool activated_ = false, chosen_ = false, closed_ = false;
     QString folder_, path_;
 
 public:
@@ -45,6 +53,8 @@ public:
     QListWidget* flbcurrent;
     QLabel* lblmodified;
     QProgressBar* gaugeimport;   // shown during a run
+    QWidget* pnlprogress;        // "Employee Number", "Name" and "Records Read", shown during a run
+    QLineEdit *edtnumber, *edtname, *edtread;
     QPushButton *btnread, *btnexit;
     QToolButton* imgexit;
 };

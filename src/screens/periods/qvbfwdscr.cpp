@@ -545,7 +545,7 @@ void Tqvbfwd::loadEmployee(const QString& number)
     bool found = false;
     takeon::SingleFigures f = takeon::loadSingle(number, year_, &found);
     long double grossSum = 0, netSum = 0;
-    if (mode_ == QLatin1String("Z")) f = takeon::zeroiseFigures(number, year_, &grossSum, &netSum);
+    if (mode_ == QLatin1String("Z")) f = zeroised_ = takeon::zeroiseFigures(number, year_, &grossSum, &netSum);
     const std::pair<const char*, long double> shown[] = {
         {"edtsalary", f.salary},     {"edtbonus", f.bonus},       {"edtallows", f.allows},   {"edtbenefit", f.benefit},
         {"edtpaye", f.paye},         {"edtaids", f.aids},         {"edtmedaide", f.medaide}, {"edtmedaidc", f.medaidc},
@@ -568,14 +568,17 @@ void Tqvbfwd::recalc()
 {
     takeon::SingleFigures f = figures();
     if (mode_ == QLatin1String("Y")) put("edtaids", takeon::aidsLevyOf(f.paye));
-    put("edtgross", f.gross());
-    put("edtnet", f.net());
+    // Zeroise saves the history's own gross and net (the boxes cannot be typed in).
+    const bool own = mode_ == QLatin1String("Z") && zeroised_.own;
+    put("edtgross", own ? zeroised_.own->gross : f.gross());
+    put("edtnet", own ? zeroised_.own->net : f.net());
 }
 
 takeon::TakeOn Tqvbfwd::takeOn()
 {
     takeon::SingleFigures f = figures();
     if (mode_ == QLatin1String("Y")) f.aids = takeon::aidsLevyOf(f.paye);
+    if (mode_ == QLatin1String("Z")) f.own = zeroised_.own;
     return takeon::singleTakeOn(shown_, year_, f);
 }
 

@@ -105,6 +105,7 @@ protected:
 private:
     takeon::SingleFigures figures() const;
     QString mode_;
+    takeon::SingleFigures zeroised_;   // zeroise: the figures shown, with the history's own
     QLabel *lblnssa = nullptr, *lblnec = nullptr;
 };
 
