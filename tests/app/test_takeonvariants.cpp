@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -57,8 +58,11 @@ protected:
         loadCompany();
         qv::installEmployeeScreens();
         qv::screens().setModalRunner([this](QDialog* d) {
-            if (screen)
-                return 0;
+            if (screen) {
+                // A screen's own preview of the blank take-on form runs; nothing else nests.
+                nested << d->objectName();
+                return d->objectName() == QLatin1String("qvblankmaster") ? d->exec() : 0;
+            }
             screenName = d->objectName();
             d->show();
             QApplication::processEvents();
@@ -169,6 +173,7 @@ protected:
     std::unique_ptr<qv::Tqvmenu> menu;
     std::function<void(QDialog*)> drive;
     QString screenName;
+    QStringList nested;
     QDialog* screen = nullptr;
 };
 
@@ -347,6 +352,55 @@ TEST_F(TakeOnVariants, AfterASaveNextNeverReachesTheTotalsRow)
         EXPECT_FALSE(seen.contains("99999")) << seen.join(',').toStdString();
         EXPECT_EQ(col("M1NAME", "99999"), "Totals");
         EXPECT_EQ(col("M1JOB", "99999"), "");
+    }
+}
+
+// A rejected ID stops a save at its place among the checks: first of all on the complete screen,
+// after the number, the surname and the farm account on the smaller screens.
+TEST_F(TakeOnVariants, RefusedIdIsCheckedInItsPlace)
+{
+    storedEmployee("   37");
+    qv::TakeOnEntry holder = newEntry("   38");
+    holder.idno = "63-999999Z99";
+    ASSERT_TRUE(qv::saveTakeOn(holder));
+    qv::dm().closeAll();
+    loadCompany();
+    const QString held = "Employee Number    38 Chiwenga already has this ID Number 63999999Z99 - do you want re-enter ID No?";
+    const struct {
+        const char* item;
+        bool emptySurname;
+        const char* method;   // Farm Master's method ("" leaves it)
+        const char* refusal;
+    } cases[] = {
+        {"CompleteStaffDetails1", true, "", "ID Number duplicated - please re-enter"},
+        {"BasicMasterfile1", true, "", "Please enter a Name"},
+        {"FarmMaster1", true, "", "Please enter a Name"},
+        {"StaffNames1", true, "", "Please enter a Name"},
+        {"FarmMaster1", false, "Bank Transfer", "Please enter an Account Number"},
+        {"BasicMasterfile1", false, "", "ID Number duplicated - please re-enter"},
+        {"FarmMaster1", false, "Cash", "ID Number duplicated - please re-enter"},
+        {"StaffNames1", false, "", "ID Number duplicated - please re-enter"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.item) + " " + k.method + (k.emptySurname ? " no surname" : ""));
+        dialogs->clear();
+        open(k.item, "", [&](QDialog* d) {
+            static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   37");
+            type(d, "edtidno", QStringLiteral("63-555555A55"));   // accepted: nobody holds it
+            dialogs->answer(qv::Answer::Yes);                       // re-enter the ID held by 38
+            type(d, "edtidno", QStringLiteral("63-999999Z99"));
+            ASSERT_EQ(dialogs->texts(), QStringList{held});
+            EXPECT_EQ(w(d, "edtidno")->text(), "63-555555A55");
+            if (k.emptySurname)
+                type(d, "edtname", QString());
+            if (*k.method)
+                choose(d, "cmbpmethod", QString::fromLatin1(k.method));
+            dialogs->clear();
+            w<QPushButton>(d, "btnupdate")->click();
+            EXPECT_EQ(dialogs->texts(), QStringList{QString::fromLatin1(k.refusal)});
+        });
+        EXPECT_EQ(col("M1IDNO", "   37"), "");
+        EXPECT_EQ(col("M1NAME", "   37"), "Stored");
     }
 }
 
@@ -1020,6 +1074,120 @@ TEST_F(Contracts, LastEmployerOrVillageByMode)
     });
     EXPECT_EQ(column("QVPERSONAL", "P6", "P6MUSHA", "   70"), "Gutu");
     EXPECT_EQ(column("QVPERSONAL", "P6", "P6EXEMPLOYER", "   70"), "Cone Textiles");
+}
+
+// The contract screen: an ID held by another employee and re-entered is put back and refuses the
+// save; the grade list opens on entering the grade and a grade clicked is the one saved.
+TEST_F(Contracts, RefusedIdAndTheGradeList)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.idno = "63-777777B77";
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC) values ('ABC', '  WGR2', 'Worker Grade 2')");
+    qv::dm().closeAll();
+    loadCompany();
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        type(s, "edtjob", QStringLiteral("Cook"));
+        dialogs->answer(qv::Answer::Yes);   // re-enter the ID employee 71 holds
+        type(s, "edtidno", QStringLiteral("63-777777B77"));
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->texts().at(0).endsWith("already has this ID Number 63777777B77 - do you want re-enter ID No?"))
+            << dialogs->texts().at(0).toStdString();
+        EXPECT_EQ(w(s, "edtidno")->text(), "63-123456X42");
+        dialogs->clear();
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"ID Number duplicated - please re-enter"});
+        EXPECT_EQ(s->shownNumber(), "   70");
+    });
+    EXPECT_EQ(col("M1JOB", "   70"), "Driver");
+
+    dialogs->clear();
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        auto* grades = w<QTableWidget>(s, "dbggrade");
+        EXPECT_FALSE(grades->isVisible());
+        focusIn(w(s, "edtgrade"));
+        ASSERT_TRUE(grades->isVisible());
+        ASSERT_EQ(grades->rowCount(), 2);
+        EXPECT_EQ(grades->item(1, 1)->text(), "Worker Grade 2");
+        gridClick(s, "dbggrade", "  WGR2");
+        EXPECT_EQ(w(s, "edtgrade")->text(), "  WGR2");
+        EXPECT_FALSE(grades->isVisible());
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(value("select M1GRADE from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   70'").toString().left(6), "  WGR2");
+    EXPECT_EQ(col("M1IDNO", "   70"), "63-123456X42");
+}
+
+// "Print Blank Form (F8)": Employee Names previews the blank take-on form at once, Basic Masterfile
+// first asks to save; the form carries no employee and the screen shows its employee afterwards.
+TEST_F(Warnings, BlankTakeOnForm)
+{
+    for (const char* item : {"StaffNames1", "BasicMasterfile1"}) {
+        SCOPED_TRACE(item);
+        pages.clear();
+        nested.clear();
+        dialogs->clear();
+        open(item, "", [&](QDialog* d) {
+            auto* s = static_cast<qv::Tqvmtmaster*>(d);
+            s->showEmployeeNumber("   70");
+            type(d, "edtjob", QStringLiteral("Welder"));
+            w<QPushButton>(d, "btnblank")->click();
+            if (QLatin1String(item) == QLatin1String("BasicMasterfile1"))
+                EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save the changes you made? "});
+            else
+                EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+            EXPECT_EQ(s->shownNumber(), "   70");
+            EXPECT_TRUE(d->isVisible());
+        });
+        EXPECT_EQ(nested, QStringList{"qvblankmaster"});
+        ASSERT_EQ(pages.size(), 1u);
+        const QString form = pages[0].join('\n');
+        EXPECT_FALSE(form.contains("Chiwenga")) << form.toStdString();
+        EXPECT_FALSE(form.contains("Rutendo"));
+    }
+}
+
+// The warning screen's navigator and name look-up take another employee (after the save question
+// when the warning shown was changed) and show his last warning, or a blank one.
+TEST_F(Warnings, NavigatorAndNameLookUp)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.surname = "Banda";
+    other.idno.clear();
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    qv::dm().closeAll();
+    loadCompany();
+    setPeriod(9);
+    warnings([&](qv::Tqvwarning* s) {
+        // The list goes by surname: Banda (71), then Chiwenga (70).
+        w<QToolButton>(s, "DBNav1First")->click();
+        EXPECT_EQ(s->shownNumber(), "   71");
+        EXPECT_EQ(w(s, "edtnature")->text(), "");
+        EXPECT_EQ(s->warningPeriod(), 9);
+        w<QToolButton>(s, "DBNav1Next")->click();
+        EXPECT_EQ(s->shownNumber(), "   70");
+        EXPECT_EQ(w(s, "edtnature")->text(), "Absent");
+        EXPECT_EQ(s->warningPeriod(), 7);
+        // A change, then the navigator: Yes saves the warning of the employee shown so far.
+        type(s, "edtauthor", QStringLiteral("Director"));
+        dialogs->answer(qv::Answer::Yes);
+        dialogs->answer(qv::Answer::Ok);
+        w<QToolButton>(s, "DBNav1Prior")->click();
+        EXPECT_EQ(dialogs->texts(), (QStringList{"Do you want to save the changes you made? ", "Do you want to overwrite the Existing Warning?"}));
+        EXPECT_EQ(s->shownNumber(), "   71");
+        // The name look-up.
+        auto* look = w<QComboBox>(s, "dblpname");
+        const int i = look->findData(QStringLiteral("   70"));
+        ASSERT_GE(i, 0);
+        look->setCurrentIndex(i);
+        emit look->activated(i);
+        EXPECT_EQ(s->shownNumber(), "   70");
+        EXPECT_EQ(w(s, "edtauthor")->text(), "Director");
+        EXPECT_EQ(w(s, "edtempno")->text(), "   70");
+    });
+    EXPECT_EQ(stored("select W1AUTHOR from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   70' and W1PERIOD = 7"), "Director");
+    EXPECT_EQ(stored("select count(*) from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   71'"), "0");
 }
 
 } // namespace
