@@ -1190,4 +1190,32 @@ TEST_F(Warnings, NavigatorAndNameLookUp)
     EXPECT_EQ(stored("select count(*) from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   71'"), "0");
 }
 
+// The contract screen's two boxes take their other value on a double-click; the dates box so
+// toggled to "No" keeps the new contract's dates out of the save.
+TEST_F(Contracts, DoubleClickTogglesTheBoxes)
+{
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        auto dbl = [&](QComboBox* box) {
+            QMouseEvent ev(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(box, &ev);
+            return box->currentText();
+        };
+        auto* casual = w<QComboBox>(s, "cmbcasual");
+        auto* dates = w<QComboBox>(s, "cmbnewdates");
+        EXPECT_EQ(casual->currentText(), "Casual");
+        EXPECT_EQ(dbl(casual), "Permanent");
+        EXPECT_EQ(dbl(casual), "Casual");
+        EXPECT_EQ(dates->currentText(), "Yes");
+        pick(s, "dtpnewstart", QDate(2025, 4, 1));
+        pick(s, "dtpnewterm", QDate(2026, 3, 31));
+        EXPECT_EQ(dbl(dates), "No");
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(dbl(dates), "Yes");
+    });
+    EXPECT_EQ(column("QVDATES", "D3", "D3END", "   70"), "");
+    EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", "   70"), "01/03/2025");   // as taken on
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/widgetfields.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -276,6 +277,8 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
             changed_ = true;
     });
     e("edtgrade")->installEventFilter(this);
+    cmbnewdates->installEventFilter(this);
+    cmbcasual->installEventFilter(this);
 
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { btnupdateClick(); });
@@ -290,6 +293,14 @@ bool Tqvcontract::eventFilter(QObject* watched, QEvent* ev)
 {
     if (!active_)
         return QDialog::eventFilter(watched, ev);
+    if (ev->type() == QEvent::MouseButtonDblClick && (watched == cmbnewdates || watched == cmbcasual)) {
+        // A double-click on either box takes its other value.
+        auto* box = static_cast<QComboBox*>(watched);
+        ComboBoxField f(box);
+        stepInList(f, watched == cmbnewdates ? QStringList{QStringLiteral("No"), QStringLiteral("Yes")}
+                                             : QStringList{QStringLiteral("Permanent"), QStringLiteral("Casual")});
+        return true;
+    }
     if (ev->type() == QEvent::MouseButtonPress && watched == e("edtempno")) {
         // A click in the number edit empties it and the details: no employee is shown until one
         // is found again.
