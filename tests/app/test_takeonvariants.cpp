@@ -18,6 +18,8 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "employees/warnings.h"
+#include "db/database.h"
+#include "support/fixtures.h"
 #include <QTemporaryDir>
 
 #include <QApplication>
@@ -1216,6 +1218,63 @@ TEST_F(Contracts, DoubleClickTogglesTheBoxes)
     });
     EXPECT_EQ(column("QVDATES", "D3", "D3END", "   70"), "");
     EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", "   70"), "01/03/2025");   // as taken on
+}
+
+// Several stations on one company: with the multi-user switch "Y" every step of the contract
+// screen reads what another station wrote meanwhile; a save during a major run is refused with the
+// override question on the contract and the warning screens alike.
+TEST_F(Contracts, MultiUserStepsReadAfreshAndSavesTestTheLock)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.surname = "Banda";
+    other.idno.clear();
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    sql("update QVPARAM set P7FLAG89 = 'Y' where P7COMP = 'ABC'");
+    qv::dm().closeAll();
+    loadCompany();
+    ctx().p7flag89 = "Y";
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        s->showEmployeeNumber("   71");
+        s->showEmployeeNumber("   70");
+        // Another station changes the job of 71 and commits.
+        qv::Database station(qvtest::uniqueConnectionName(QStringLiteral("station")));
+        station.setDatabaseName(qv::dm().ibquorin.databaseName());
+        station.open();
+        station.exec(QStringLiteral("update QVMASTER set M1JOB = 'Herdsman' where M1COMP = 'ABC' and M1NUMBER = '   71'"));
+        station.commit();
+        station.close();
+        s->step(false);
+        if (s->shownNumber() != "   71")
+            s->step(true);
+        ASSERT_EQ(s->shownNumber(), "   71");
+        EXPECT_EQ(w(s, "edtjob")->text(), "Herdsman");
+
+        // A major run holds the company: the save asks for the override and writes nothing.
+        sql("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
+        type(s, "edtkin", QStringLiteral("Nobody"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);   // no override of the lock
+        w<QPushButton>(s, "btnupdate")->click();
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->texts().at(0).startsWith("This is not permitted as a Major program is being run"))
+            << dialogs->texts().at(0).toStdString();
+        dialogs->answer(qv::Answer::Cancel);   // the save question on closing
+    });
+    EXPECT_NE(column("QVPERSONAL", "P6", "P6KIN", "   71"), "Nobody");
+
+    dialogs->clear();
+    sql("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
+    warnings([&](qv::Tqvwarning* s) {
+        type(s, "edtauthor", QStringLiteral("Director"));
+        dialogs->answer(qv::Answer::Ok);   // overwrite the period-7 warning
+        dialogs->answer(qv::Answer::No);   // no override of the lock
+        w<QPushButton>(s, "btnupdate")->click();
+        ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->texts().at(1).startsWith("This is not permitted as a Major program is being run"))
+            << dialogs->texts().join('|').toStdString();
+        dialogs->answer(qv::Answer::Cancel);   // the save question on closing
+    });
+    EXPECT_EQ(stored("select W1AUTHOR from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   70' and W1PERIOD = 7"), "Manager");
 }
 
 } // namespace

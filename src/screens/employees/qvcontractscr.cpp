@@ -23,6 +23,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeerefresh.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -561,6 +562,13 @@ void Tqvcontract::step(bool next)
 {
     if (!asktosave())
         return;
+    if (!shownNumber_.isEmpty()) {
+        // Stations sharing the company: what the others wrote is read before the next employee
+        // (nothing happens unless p7flag89 is "Y").
+        Tqvdtm& d = dm();
+        ctx().m1number = shownNumber_;
+        refreshEmployeeForOtherStations({&d.qvdatestbl, &d.qvparamtbl, &d.qvpersonaltbl, &d.qvidnumbertbl, &d.qvpmastertbl});
+    }
     const int rows = dbgmaster->rowCount();
     int row = -1;
     for (int r = 0; r < rows; ++r)
