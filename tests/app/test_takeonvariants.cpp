@@ -1123,8 +1123,10 @@ TEST_F(Contracts, RefusedIdAndTheGradeList)
 
 // "Print Blank Form (F8)": Employee Names previews the blank take-on form at once, Basic Masterfile
 // first asks to save; the form carries no employee and the screen shows its employee afterwards.
+// The company's heading switch stays as it was, in memory and stored.
 TEST_F(Warnings, BlankTakeOnForm)
 {
+    sql("update QVPARAM set P7FLAG84 = 'N' where P7COMP = 'ABC'");
     for (const char* item : {"StaffNames1", "BasicMasterfile1"}) {
         SCOPED_TRACE(item);
         pages.clear();
@@ -1133,8 +1135,10 @@ TEST_F(Warnings, BlankTakeOnForm)
         open(item, "", [&](QDialog* d) {
             auto* s = static_cast<qv::Tqvmtmaster*>(d);
             s->showEmployeeNumber("   70");
+            ctx().p7flag84 = "N";
             type(d, "edtjob", QStringLiteral("Welder"));
             w<QPushButton>(d, "btnblank")->click();
+            EXPECT_EQ(ctx().p7flag84, "N");
             if (QLatin1String(item) == QLatin1String("BasicMasterfile1"))
                 EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save the changes you made? "});
             else
@@ -1147,6 +1151,8 @@ TEST_F(Warnings, BlankTakeOnForm)
         const QString form = pages[0].join('\n');
         EXPECT_FALSE(form.contains("Chiwenga")) << form.toStdString();
         EXPECT_FALSE(form.contains("Rutendo"));
+        EXPECT_EQ(ctx().p7flag84, "N");
+        EXPECT_EQ(stored("select P7FLAG84 from QVPARAM where P7COMP = 'ABC'"), "N");
     }
 }
 
