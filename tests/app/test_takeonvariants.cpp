@@ -1017,6 +1017,40 @@ TEST_F(TakeOnVariants, BasicMasterfileBaseRate)
     EXPECT_GT(ctx().q1greyrate, 0);
 }
 
+// Basic Masterfile shows the employee's stored Zimbabwe $ salary and US$ rate, read only; a save
+// leaves the US$ rate as stored. The other screens have neither.
+TEST_F(TakeOnVariants, BasicMasterfileZimbabweSalaryAndUsRate)
+{
+    storedEmployee("   39");
+    storedEmployee("   41");
+    sql("update QVMASTER set M1BASEINZIM = 12345.6, M1NSTRATE = 2.125 where M1COMP = 'ABC' and M1NUMBER = '   39'");
+    open("BasicMasterfile1", "qvmhmaster", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvmtmaster*>(d);
+        s->showEmployeeNumber("   39");
+        EXPECT_TRUE(w(d, "edtbaseinzim")->isVisible());
+        EXPECT_TRUE(w(d, "edtbaseinzim")->isReadOnly());
+        EXPECT_TRUE(w(d, "edtusdrate")->isReadOnly());
+        EXPECT_EQ(d->findChild<QLabel*>("lblbaseinzim")->text(), "Zimbabwe $ Salary");
+        EXPECT_EQ(d->findChild<QLabel*>("lblusdrate")->text(), "US$ Rate ");
+        EXPECT_EQ(w(d, "edtbaseinzim")->text(), "12,345.6");
+        EXPECT_EQ(w(d, "edtusdrate")->text(), "2.125");
+        s->showEmployeeNumber("   41");   // nothing stored: not the figures of the employee before
+        EXPECT_EQ(w(d, "edtbaseinzim")->text(), "0");
+        EXPECT_EQ(w(d, "edtusdrate")->text(), "0");
+        s->showEmployeeNumber("   39");
+        type(d, "edtjob", QStringLiteral("Packer"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(col("M1JOB", "   39"), "Packer");
+    EXPECT_EQ(col("M1NSTRATE", "   39"), "2.125");
+    open("StaffNames1", "qvmgmaster", [&](QDialog* d) {
+        static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   39");
+        EXPECT_FALSE(w(d, "edtbaseinzim")->isVisible());
+        EXPECT_FALSE(w(d, "edtusdrate")->isVisible());
+    });
+}
+
 // Farm Master: a cost centre typed that is not on file puts the one on entry back.
 TEST_F(TakeOnVariants, FarmMasterRefusesAnUnknownCostCentre)
 {
