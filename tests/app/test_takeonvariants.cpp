@@ -981,7 +981,15 @@ TEST_F(Contracts, TextileLetterAndItsBlank)
                           "3. Surname of Employee Chiwenga", "4. Other Names Rutendo", "7. Married: Yes / No Yes",
                           "Female", "Rate of Pay $ 1,234.5", "Grade A1", "31/12/2025", "I hereby agree",
                           "1. To take up a contract of employment with Abc Traders", "S.I. 102 of 2002", "S.I. 19 of 2002",
-                          "Capactiy Signed as Employer", "End of Report"})
+                          "Capactiy Signed as Employer", "End of Report", "(To be completed in BLOCK LETTERS)",
+                          "5. Date of Birth", "6. National Identity No (ID No)", "8. Sex: Male / Female", "9. Wife's Name'",
+                          "10. No of Children", "11. Next of Kin' Name'", "12. Residential Address", "13. Telephone",
+                          "Occupation", "Day / Week / Month", "Date Employment Commenced", "Previous Work Experience",
+                          "Name of Last Employer", "Terms of Contract",
+                          "2. That I will be employed on a contract Basis for the Period mentioned above",
+                          "and the Employment shall be terminated on the expiry of the contract",
+                          "in terms of S.I. 102 of 2002", "or I will resign of my own accord", "Signed at:",
+                          "Official Use Only: Date Processed"})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
     const QString blank = letter(1);
     EXPECT_TRUE(blank.contains("1. To take up a contract of employment with Abc Traders")) << blank.toStdString();
