@@ -1325,4 +1325,36 @@ TEST_F(Contracts, MultiUserStepsReadAfreshAndSavesTestTheLock)
     EXPECT_EQ(stored("select W1AUTHOR from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   70' and W1PERIOD = 7"), "Manager");
 }
 
+// The contract screen's navigator walks the list to either end and stays there; with a change
+// made it first asks the save question, OK saving for the employee shown so far.
+TEST_F(Contracts, NavigatorAsksAndMoves)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.surname = "Banda";
+    other.idno.clear();
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    qv::dm().closeAll();
+    loadCompany();
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        auto* grid = w<QTableWidget>(s, "dbgmaster");
+        ASSERT_EQ(grid->rowCount(), 2);
+        const QString first = grid->item(0, 1)->data(Qt::UserRole).toString();
+        const QString last = grid->item(1, 1)->data(Qt::UserRole).toString();
+        w<QToolButton>(s, "DBNav1Last")->click();
+        EXPECT_EQ(s->shownNumber(), last);
+        w<QToolButton>(s, "DBNav1Next")->click();
+        EXPECT_EQ(s->shownNumber(), last);
+        EXPECT_TRUE(s->isVisible());
+        w<QToolButton>(s, "DBNav1Prior")->click();
+        EXPECT_EQ(s->shownNumber(), first);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        type(s, "edtkin", QStringLiteral("Chipo"));
+        dialogs->answer(qv::Answer::Ok);
+        w<QToolButton>(s, "DBNav1Last")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save the changes you made? "});
+        EXPECT_EQ(s->shownNumber(), last);
+        EXPECT_EQ(column("QVPERSONAL", "P6", "P6KIN", first), "Chipo");
+    });
+}
+
 } // namespace

@@ -25,6 +25,8 @@
 #include "screens/common/widgetfields.h"
 #include "screens/employees/employeerefresh.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -90,6 +92,19 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
     dbggrade = grid("dbggrade", {QStringLiteral("Grade"), QStringLiteral("Description")});
     dbggrade->hide();
     listSide->addWidget(dbgmaster, 1);
+    auto* nav = new QWidget(this);
+    nav->setObjectName(QStringLiteral("DBNav1"));
+    auto* navLayout = new QHBoxLayout(nav);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    for (const char* which : {"First", "Prior", "Next", "Last"}) {
+        auto* b = new QToolButton(nav);
+        b->setObjectName(QStringLiteral("DBNav1") + QLatin1String(which));
+        b->setText(QLatin1String(which));
+        navLayout->addWidget(b);
+        const QString w = QLatin1String(which);
+        connect(b, &QToolButton::clicked, this, [this, w] { navigatorClick(w); });
+    }
+    listSide->addWidget(nav);
     listSide->addWidget(dbggrade, 1);
 
     auto* form = new QFormLayout;
@@ -558,27 +573,51 @@ bool Tqvcontract::asktosave()
     return true;
 }
 
+int Tqvcontract::shownRow() const
+{
+    for (int r = 0; r < dbgmaster->rowCount(); ++r)
+        if (dbgmaster->item(r, 1)->data(Qt::UserRole).toString() == shownNumber_)
+            return r;
+    return -1;
+}
+
+void Tqvcontract::readAfresh()
+{
+    if (shownNumber_.isEmpty())
+        return;
+    // Stations sharing the company: what the others wrote is read before the next employee
+    // (nothing happens unless p7flag89 is "Y").
+    Tqvdtm& d = dm();
+    ctx().m1number = shownNumber_;
+    refreshEmployeeForOtherStations({&d.qvdatestbl, &d.qvparamtbl, &d.qvpersonaltbl, &d.qvidnumbertbl, &d.qvpmastertbl});
+}
+
 void Tqvcontract::step(bool next)
 {
     if (!asktosave())
         return;
-    if (!shownNumber_.isEmpty()) {
-        // Stations sharing the company: what the others wrote is read before the next employee
-        // (nothing happens unless p7flag89 is "Y").
-        Tqvdtm& d = dm();
-        ctx().m1number = shownNumber_;
-        refreshEmployeeForOtherStations({&d.qvdatestbl, &d.qvparamtbl, &d.qvpersonaltbl, &d.qvidnumbertbl, &d.qvpmastertbl});
-    }
-    const int rows = dbgmaster->rowCount();
-    int row = -1;
-    for (int r = 0; r < rows; ++r)
-        if (dbgmaster->item(r, 1)->data(Qt::UserRole).toString() == shownNumber_)
-            row = r;
+    readAfresh();
+    const int row = shownRow();
     const int to = next ? row + 1 : row - 1;
-    if (row < 0 || to < 0 || to >= rows) {
+    if (row < 0 || to < 0 || to >= dbgmaster->rowCount()) {
         close();   // past either end the screen closes
         return;
     }
+    showEmployeeNumber(dbgmaster->item(to, 1)->data(Qt::UserRole).toString());
+}
+
+// The navigator: first, prior, next or last of the list; at either end it stays.
+void Tqvcontract::navigatorClick(const QString& which)
+{
+    const int rows = dbgmaster->rowCount();
+    if (rows == 0 || !asktosave())
+        return;
+    readAfresh();
+    const int row = shownRow();
+    const int to = which == QLatin1String("First") ? 0
+                   : which == QLatin1String("Last") ? rows - 1
+                   : which == QLatin1String("Next") ? std::min(row + 1, rows - 1)
+                                                    : std::max(row - 1, 0);
     showEmployeeNumber(dbgmaster->item(to, 1)->data(Qt::UserRole).toString());
 }
 
