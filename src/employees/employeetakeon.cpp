@@ -494,7 +494,11 @@ TakeOnCheck checkTakeOn(const TakeOnEntry& e)
     const QString numberEdit = e.isNew ? QStringLiteral("edtnumber") : QStringLiteral("edtempno");
     if (c.accesslevel == QLatin1String("E"))
         return refuse(kEnquireOnly, numberEdit);
-    if (!e.idAccepted && !e.idno.trimmed().isEmpty())
+    // The complete screen refuses a rejected ID before anything else; the smaller screens after the
+    // number, the surname and the farm account.
+    const bool idFirst = e.variant == TakeOnVariant::Complete;
+    const bool idRefused = !e.idAccepted && !e.idno.trimmed().isEmpty();
+    if (idFirst && idRefused)
         return refuse(kTakeOnIdDuplicated, QStringLiteral("edtidno"));
     if (e.number.trimmed().isEmpty())
         return refuse(kTakeOnNoNumber, numberEdit);
@@ -508,6 +512,8 @@ TakeOnCheck checkTakeOn(const TakeOnEntry& e)
             return refuse(farmCellAccount(method, c.p7flag100) ? kTakeOnNoCell : kTakeOnNoAccount,
                           QStringLiteral("edtacnt"));
     }
+    if (!idFirst && idRefused)
+        return refuse(kTakeOnIdDuplicated, QStringLiteral("edtidno"));
     if (e.grade.trimmed().isEmpty())
         return refuse(QString(), QStringLiteral("edtgrade"));
     if (e.ppt.trimmed().isEmpty())

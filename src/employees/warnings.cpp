@@ -3,6 +3,7 @@
 
 #include "common/context.h"
 #include "common/passwords.h"
+#include "common/runlock.h"
 #include "common/runtransaction.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -110,6 +111,9 @@ bool saveWarning(const QString& number, const Warning& w)
         dialogs().message(refusal);
         return false;
     }
+    // Stations sharing the company wait while a major run holds it.
+    if (majorRunLocked())
+        return false;
     const Context& c = ctx();
     const QStringList comments = warningLines(w.description, 5);
     const QStringList actions = warningLines(w.action, 3);

@@ -40,7 +40,8 @@ QStringList warningCellParts(const QString& cell);
 // refusal's text, or "".
 QString checkWarning(const Warning& w);
 // Writes the warning of the employee (inserted, or the existing one of its year and period
-// overwritten) in one run. A refusal or a failure is said; true when written.
+// overwritten) in one run; with stations sharing the company (p7flag89 not "N") not while a major
+// run holds it. A refusal or a failure is said; true when written.
 bool saveWarning(const QString& number, const Warning& w);
 // Deletes the employee's warning of that year and period in one run; true when deleted.
 bool deleteWarning(const QString& number, int year, int period);

@@ -18,6 +18,8 @@
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "employees/warnings.h"
+#include "db/database.h"
+#include "support/fixtures.h"
 #include <QTemporaryDir>
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -57,8 +60,11 @@ protected:
         loadCompany();
         qv::installEmployeeScreens();
         qv::screens().setModalRunner([this](QDialog* d) {
-            if (screen)
-                return 0;
+            if (screen) {
+                // A screen's own preview of the blank take-on form runs; nothing else nests.
+                nested << d->objectName();
+                return d->objectName() == QLatin1String("qvblankmaster") ? d->exec() : 0;
+            }
             screenName = d->objectName();
             d->show();
             QApplication::processEvents();
@@ -169,6 +175,7 @@ protected:
     std::unique_ptr<qv::Tqvmenu> menu;
     std::function<void(QDialog*)> drive;
     QString screenName;
+    QStringList nested;
     QDialog* screen = nullptr;
 };
 
@@ -347,6 +354,55 @@ TEST_F(TakeOnVariants, AfterASaveNextNeverReachesTheTotalsRow)
         EXPECT_FALSE(seen.contains("99999")) << seen.join(',').toStdString();
         EXPECT_EQ(col("M1NAME", "99999"), "Totals");
         EXPECT_EQ(col("M1JOB", "99999"), "");
+    }
+}
+
+// A rejected ID stops a save at its place among the checks: first of all on the complete screen,
+// after the number, the surname and the farm account on the smaller screens.
+TEST_F(TakeOnVariants, RefusedIdIsCheckedInItsPlace)
+{
+    storedEmployee("   37");
+    qv::TakeOnEntry holder = newEntry("   38");
+    holder.idno = "63-999999Z99";
+    ASSERT_TRUE(qv::saveTakeOn(holder));
+    qv::dm().closeAll();
+    loadCompany();
+    const QString held = "Employee Number    38 Chiwenga already has this ID Number 63999999Z99 - do you want re-enter ID No?";
+    const struct {
+        const char* item;
+        bool emptySurname;
+        const char* method;   // Farm Master's method ("" leaves it)
+        const char* refusal;
+    } cases[] = {
+        {"CompleteStaffDetails1", true, "", "ID Number duplicated - please re-enter"},
+        {"BasicMasterfile1", true, "", "Please enter a Name"},
+        {"FarmMaster1", true, "", "Please enter a Name"},
+        {"StaffNames1", true, "", "Please enter a Name"},
+        {"FarmMaster1", false, "Bank Transfer", "Please enter an Account Number"},
+        {"BasicMasterfile1", false, "", "ID Number duplicated - please re-enter"},
+        {"FarmMaster1", false, "Cash", "ID Number duplicated - please re-enter"},
+        {"StaffNames1", false, "", "ID Number duplicated - please re-enter"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.item) + " " + k.method + (k.emptySurname ? " no surname" : ""));
+        dialogs->clear();
+        open(k.item, "", [&](QDialog* d) {
+            static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   37");
+            type(d, "edtidno", QStringLiteral("63-555555A55"));   // accepted: nobody holds it
+            dialogs->answer(qv::Answer::Yes);                       // re-enter the ID held by 38
+            type(d, "edtidno", QStringLiteral("63-999999Z99"));
+            ASSERT_EQ(dialogs->texts(), QStringList{held});
+            EXPECT_EQ(w(d, "edtidno")->text(), "63-555555A55");
+            if (k.emptySurname)
+                type(d, "edtname", QString());
+            if (*k.method)
+                choose(d, "cmbpmethod", QString::fromLatin1(k.method));
+            dialogs->clear();
+            w<QPushButton>(d, "btnupdate")->click();
+            EXPECT_EQ(dialogs->texts(), QStringList{QString::fromLatin1(k.refusal)});
+        });
+        EXPECT_EQ(col("M1IDNO", "   37"), "");
+        EXPECT_EQ(col("M1NAME", "   37"), "Stored");
     }
 }
 
@@ -925,7 +981,15 @@ TEST_F(Contracts, TextileLetterAndItsBlank)
                           "3. Surname of Employee Chiwenga", "4. Other Names Rutendo", "7. Married: Yes / No Yes",
                           "Female", "Rate of Pay $ 1,234.5", "Grade A1", "31/12/2025", "I hereby agree",
                           "1. To take up a contract of employment with Abc Traders", "S.I. 102 of 2002", "S.I. 19 of 2002",
-                          "Capactiy Signed as Employer", "End of Report"})
+                          "Capactiy Signed as Employer", "End of Report", "(To be completed in BLOCK LETTERS)",
+                          "5. Date of Birth", "6. National Identity No (ID No)", "8. Sex: Male / Female", "9. Wife's Name'",
+                          "10. No of Children", "11. Next of Kin' Name'", "12. Residential Address", "13. Telephone",
+                          "Occupation", "Day / Week / Month", "Date Employment Commenced", "Previous Work Experience",
+                          "Name of Last Employer", "Terms of Contract",
+                          "2. That I will be employed on a contract Basis for the Period mentioned above",
+                          "and the Employment shall be terminated on the expiry of the contract",
+                          "in terms of S.I. 102 of 2002", "or I will resign of my own accord", "Signed at:",
+                          "Official Use Only: Date Processed"})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
     const QString blank = letter(1);
     EXPECT_TRUE(blank.contains("1. To take up a contract of employment with Abc Traders")) << blank.toStdString();
@@ -959,6 +1023,40 @@ TEST_F(TakeOnVariants, BasicMasterfileBaseRate)
     EXPECT_DOUBLE_EQ(value("select M1BASEINZIM from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   35'").toDouble(),
                      40.0 * ctx().q1greyrate);
     EXPECT_GT(ctx().q1greyrate, 0);
+}
+
+// Basic Masterfile shows the employee's stored Zimbabwe $ salary and US$ rate, read only; a save
+// leaves the US$ rate as stored. The other screens have neither.
+TEST_F(TakeOnVariants, BasicMasterfileZimbabweSalaryAndUsRate)
+{
+    storedEmployee("   39");
+    storedEmployee("   41");
+    sql("update QVMASTER set M1BASEINZIM = 12345.6, M1NSTRATE = 2.125 where M1COMP = 'ABC' and M1NUMBER = '   39'");
+    open("BasicMasterfile1", "qvmhmaster", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvmtmaster*>(d);
+        s->showEmployeeNumber("   39");
+        EXPECT_TRUE(w(d, "edtbaseinzim")->isVisible());
+        EXPECT_TRUE(w(d, "edtbaseinzim")->isReadOnly());
+        EXPECT_TRUE(w(d, "edtusdrate")->isReadOnly());
+        EXPECT_EQ(d->findChild<QLabel*>("lblbaseinzim")->text(), "Zimbabwe $ Salary");
+        EXPECT_EQ(d->findChild<QLabel*>("lblusdrate")->text(), "US$ Rate ");
+        EXPECT_EQ(w(d, "edtbaseinzim")->text(), "12,345.6");
+        EXPECT_EQ(w(d, "edtusdrate")->text(), "2.125");
+        s->showEmployeeNumber("   41");   // nothing stored: not the figures of the employee before
+        EXPECT_EQ(w(d, "edtbaseinzim")->text(), "0");
+        EXPECT_EQ(w(d, "edtusdrate")->text(), "0");
+        s->showEmployeeNumber("   39");
+        type(d, "edtjob", QStringLiteral("Packer"));
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(col("M1JOB", "   39"), "Packer");
+    EXPECT_EQ(col("M1NSTRATE", "   39"), "2.125");
+    open("StaffNames1", "qvmgmaster", [&](QDialog* d) {
+        static_cast<qv::Tqvmtmaster*>(d)->showEmployeeNumber("   39");
+        EXPECT_FALSE(w(d, "edtbaseinzim")->isVisible());
+        EXPECT_FALSE(w(d, "edtusdrate")->isVisible());
+    });
 }
 
 // Farm Master: a cost centre typed that is not on file puts the one on entry back.
@@ -1020,6 +1118,243 @@ TEST_F(Contracts, LastEmployerOrVillageByMode)
     });
     EXPECT_EQ(column("QVPERSONAL", "P6", "P6MUSHA", "   70"), "Gutu");
     EXPECT_EQ(column("QVPERSONAL", "P6", "P6EXEMPLOYER", "   70"), "Cone Textiles");
+}
+
+// The contract screen: an ID held by another employee and re-entered is put back and refuses the
+// save; the grade list opens on entering the grade and a grade clicked is the one saved.
+TEST_F(Contracts, RefusedIdAndTheGradeList)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.idno = "63-777777B77";
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    sql("insert into QVGRADE (G1COMP, G1GRADE, G1DESC) values ('ABC', '  WGR2', 'Worker Grade 2')");
+    qv::dm().closeAll();
+    loadCompany();
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        type(s, "edtjob", QStringLiteral("Cook"));
+        dialogs->answer(qv::Answer::Yes);   // re-enter the ID employee 71 holds
+        type(s, "edtidno", QStringLiteral("63-777777B77"));
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->texts().at(0).endsWith("already has this ID Number 63777777B77 - do you want re-enter ID No?"))
+            << dialogs->texts().at(0).toStdString();
+        EXPECT_EQ(w(s, "edtidno")->text(), "63-123456X42");
+        dialogs->clear();
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"ID Number duplicated - please re-enter"});
+        EXPECT_EQ(s->shownNumber(), "   70");
+    });
+    EXPECT_EQ(col("M1JOB", "   70"), "Driver");
+
+    dialogs->clear();
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        auto* grades = w<QTableWidget>(s, "dbggrade");
+        EXPECT_FALSE(grades->isVisible());
+        focusIn(w(s, "edtgrade"));
+        ASSERT_TRUE(grades->isVisible());
+        ASSERT_EQ(grades->rowCount(), 2);
+        EXPECT_EQ(grades->item(1, 1)->text(), "Worker Grade 2");
+        gridClick(s, "dbggrade", "  WGR2");
+        EXPECT_EQ(w(s, "edtgrade")->text(), "  WGR2");
+        EXPECT_FALSE(grades->isVisible());
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    });
+    EXPECT_EQ(value("select M1GRADE from QVMASTER where M1COMP = 'ABC' and M1NUMBER = '   70'").toString().left(6), "  WGR2");
+    EXPECT_EQ(col("M1IDNO", "   70"), "63-123456X42");
+}
+
+// "Print Blank Form (F8)": Employee Names previews the blank take-on form at once, Basic Masterfile
+// first asks to save; the form carries no employee and the screen shows its employee afterwards.
+// The company's heading switch stays as it was, in memory and stored.
+TEST_F(Warnings, BlankTakeOnForm)
+{
+    sql("update QVPARAM set P7FLAG84 = 'N' where P7COMP = 'ABC'");
+    for (const char* item : {"StaffNames1", "BasicMasterfile1"}) {
+        SCOPED_TRACE(item);
+        pages.clear();
+        nested.clear();
+        dialogs->clear();
+        open(item, "", [&](QDialog* d) {
+            auto* s = static_cast<qv::Tqvmtmaster*>(d);
+            s->showEmployeeNumber("   70");
+            ctx().p7flag84 = "N";
+            type(d, "edtjob", QStringLiteral("Welder"));
+            w<QPushButton>(d, "btnblank")->click();
+            EXPECT_EQ(ctx().p7flag84, "N");
+            if (QLatin1String(item) == QLatin1String("BasicMasterfile1"))
+                EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save the changes you made? "});
+            else
+                EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+            EXPECT_EQ(s->shownNumber(), "   70");
+            EXPECT_TRUE(d->isVisible());
+        });
+        EXPECT_EQ(nested, QStringList{"qvblankmaster"});
+        ASSERT_EQ(pages.size(), 1u);
+        const QString form = pages[0].join('\n');
+        EXPECT_FALSE(form.contains("Chiwenga")) << form.toStdString();
+        EXPECT_FALSE(form.contains("Rutendo"));
+        EXPECT_EQ(ctx().p7flag84, "N");
+        EXPECT_EQ(stored("select P7FLAG84 from QVPARAM where P7COMP = 'ABC'"), "N");
+    }
+}
+
+// The warning screen's navigator and name look-up take another employee (after the save question
+// when the warning shown was changed) and show his last warning, or a blank one.
+TEST_F(Warnings, NavigatorAndNameLookUp)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.surname = "Banda";
+    other.idno.clear();
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    qv::dm().closeAll();
+    loadCompany();
+    setPeriod(9);
+    warnings([&](qv::Tqvwarning* s) {
+        // The list goes by surname: Banda (71), then Chiwenga (70).
+        w<QToolButton>(s, "DBNav1First")->click();
+        EXPECT_EQ(s->shownNumber(), "   71");
+        EXPECT_EQ(w(s, "edtnature")->text(), "");
+        EXPECT_EQ(s->warningPeriod(), 9);
+        w<QToolButton>(s, "DBNav1Next")->click();
+        EXPECT_EQ(s->shownNumber(), "   70");
+        EXPECT_EQ(w(s, "edtnature")->text(), "Absent");
+        EXPECT_EQ(s->warningPeriod(), 7);
+        // A change, then the navigator: Yes saves the warning of the employee shown so far.
+        type(s, "edtauthor", QStringLiteral("Director"));
+        dialogs->answer(qv::Answer::Yes);
+        dialogs->answer(qv::Answer::Ok);
+        w<QToolButton>(s, "DBNav1Prior")->click();
+        EXPECT_EQ(dialogs->texts(), (QStringList{"Do you want to save the changes you made? ", "Do you want to overwrite the Existing Warning?"}));
+        EXPECT_EQ(s->shownNumber(), "   71");
+        // The name look-up.
+        auto* look = w<QComboBox>(s, "dblpname");
+        const int i = look->findData(QStringLiteral("   70"));
+        ASSERT_GE(i, 0);
+        look->setCurrentIndex(i);
+        emit look->activated(i);
+        EXPECT_EQ(s->shownNumber(), "   70");
+        EXPECT_EQ(w(s, "edtauthor")->text(), "Director");
+        EXPECT_EQ(w(s, "edtempno")->text(), "   70");
+    });
+    EXPECT_EQ(stored("select W1AUTHOR from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   70' and W1PERIOD = 7"), "Director");
+    EXPECT_EQ(stored("select count(*) from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   71'"), "0");
+}
+
+// The contract screen's two boxes take their other value on a double-click; the dates box so
+// toggled to "No" keeps the new contract's dates out of the save.
+TEST_F(Contracts, DoubleClickTogglesTheBoxes)
+{
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        auto dbl = [&](QComboBox* box) {
+            QMouseEvent ev(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(box, &ev);
+            return box->currentText();
+        };
+        auto* casual = w<QComboBox>(s, "cmbcasual");
+        auto* dates = w<QComboBox>(s, "cmbnewdates");
+        EXPECT_EQ(casual->currentText(), "Casual");
+        EXPECT_EQ(dbl(casual), "Permanent");
+        EXPECT_EQ(dbl(casual), "Casual");
+        EXPECT_EQ(dates->currentText(), "Yes");
+        pick(s, "dtpnewstart", QDate(2025, 4, 1));
+        pick(s, "dtpnewterm", QDate(2026, 3, 31));
+        EXPECT_EQ(dbl(dates), "No");
+        w<QPushButton>(s, "btnupdate")->click();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        EXPECT_EQ(dbl(dates), "Yes");
+    });
+    EXPECT_EQ(column("QVDATES", "D3", "D3END", "   70"), "");
+    EXPECT_EQ(column("QVDATES", "D3", "D3CONTRACT", "   70"), "01/03/2025");   // as taken on
+}
+
+// Several stations on one company: with the multi-user switch "Y" every step of the contract
+// screen reads what another station wrote meanwhile; a save during a major run is refused with the
+// override question on the contract and the warning screens alike.
+TEST_F(Contracts, MultiUserStepsReadAfreshAndSavesTestTheLock)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.surname = "Banda";
+    other.idno.clear();
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    sql("update QVPARAM set P7FLAG89 = 'Y' where P7COMP = 'ABC'");
+    qv::dm().closeAll();
+    loadCompany();
+    ctx().p7flag89 = "Y";
+    contract("reports_otheroptions_formalletters_farmcontract", [&](qv::Tqvcontract* s) {
+        s->showEmployeeNumber("   71");
+        s->showEmployeeNumber("   70");
+        // Another station changes the job of 71 and commits.
+        qv::Database station(qvtest::uniqueConnectionName(QStringLiteral("station")));
+        station.setDatabaseName(qv::dm().ibquorin.databaseName());
+        station.open();
+        station.exec(QStringLiteral("update QVMASTER set M1JOB = 'Herdsman' where M1COMP = 'ABC' and M1NUMBER = '   71'"));
+        station.commit();
+        station.close();
+        s->step(false);
+        if (s->shownNumber() != "   71")
+            s->step(true);
+        ASSERT_EQ(s->shownNumber(), "   71");
+        EXPECT_EQ(w(s, "edtjob")->text(), "Herdsman");
+
+        // A major run holds the company: the save asks for the override and writes nothing.
+        sql("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
+        type(s, "edtkin", QStringLiteral("Nobody"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);   // no override of the lock
+        w<QPushButton>(s, "btnupdate")->click();
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->texts().at(0).startsWith("This is not permitted as a Major program is being run"))
+            << dialogs->texts().at(0).toStdString();
+        dialogs->answer(qv::Answer::Cancel);   // the save question on closing
+    });
+    EXPECT_NE(column("QVPERSONAL", "P6", "P6KIN", "   71"), "Nobody");
+
+    dialogs->clear();
+    sql("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
+    warnings([&](qv::Tqvwarning* s) {
+        type(s, "edtauthor", QStringLiteral("Director"));
+        dialogs->answer(qv::Answer::Ok);   // overwrite the period-7 warning
+        dialogs->answer(qv::Answer::No);   // no override of the lock
+        w<QPushButton>(s, "btnupdate")->click();
+        ASSERT_EQ(dialogs->texts().size(), 2) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->texts().at(1).startsWith("This is not permitted as a Major program is being run"))
+            << dialogs->texts().join('|').toStdString();
+        dialogs->answer(qv::Answer::Cancel);   // the save question on closing
+    });
+    EXPECT_EQ(stored("select W1AUTHOR from QVWARNING where W1COMP = 'ABC' and W1NUMBER = '   70' and W1PERIOD = 7"), "Manager");
+}
+
+// The contract screen's navigator walks the list to either end and stays there; with a change
+// made it first asks the save question, OK saving for the employee shown so far.
+TEST_F(Contracts, NavigatorAsksAndMoves)
+{
+    qv::TakeOnEntry other = newEntry("   71");
+    other.surname = "Banda";
+    other.idno.clear();
+    ASSERT_TRUE(qv::saveTakeOn(other));
+    qv::dm().closeAll();
+    loadCompany();
+    contract("reports_otheroptions_formalletters_cateringindustry", [&](qv::Tqvcontract* s) {
+        auto* grid = w<QTableWidget>(s, "dbgmaster");
+        ASSERT_EQ(grid->rowCount(), 2);
+        const QString first = grid->item(0, 1)->data(Qt::UserRole).toString();
+        const QString last = grid->item(1, 1)->data(Qt::UserRole).toString();
+        w<QToolButton>(s, "DBNav1Last")->click();
+        EXPECT_EQ(s->shownNumber(), last);
+        w<QToolButton>(s, "DBNav1Next")->click();
+        EXPECT_EQ(s->shownNumber(), last);
+        EXPECT_TRUE(s->isVisible());
+        w<QToolButton>(s, "DBNav1Prior")->click();
+        EXPECT_EQ(s->shownNumber(), first);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        type(s, "edtkin", QStringLiteral("Chipo"));
+        dialogs->answer(qv::Answer::Ok);
+        w<QToolButton>(s, "DBNav1Last")->click();
+        EXPECT_EQ(dialogs->texts(), QStringList{"Do you want to save the changes you made? "});
+        EXPECT_EQ(s->shownNumber(), last);
+        EXPECT_EQ(column("QVPERSONAL", "P6", "P6KIN", first), "Chipo");
+    });
 }
 
 } // namespace

@@ -142,7 +142,8 @@ void j64previewblank()
     e30filtermaster();
     Table& m = dm().qvmastertbl.ensureOpen();
     if (m.locate(QStringLiteral("m1comp;m1number"), {c.c2comp, k99999}, Locate::CaseInsensitive)) {
-        c.p7flag84 = QStringLiteral("X");
+        // The form prints without the standard headings by its own request (previewblanksheet);
+        // the company's heading switch stays as it is for the reports after it.
         c.callmode = QStringLiteral("C");
         c.printmode = QStringLiteral("P");
         showScreen(QStringLiteral("Tqvblankmaster"), false);

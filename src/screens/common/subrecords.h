@@ -38,7 +38,8 @@ void j60previewmaster();
 // The same sent to the output of `printmode` ("P" preview, "F" a PDF file).
 void j60previewmaster(const QString& printmode);
 // The blank take-on sheet: employee "99999" located; previewed when it exists; QVMASTER filtered
-// back to the current employees in every case. m1number stays "99999".
+// back to the current employees in every case. m1number stays "99999". The form asks for its own
+// heading mode; the company's heading switch p7flag84 is left as it is.
 void j64previewblank();
 
 // The tables a master-file report reads: report 1 the current employees, any other report the

@@ -22,6 +22,10 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/common/widgetfields.h"
+#include "screens/employees/employeerefresh.h"
+
+#include <algorithm>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -88,6 +92,19 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
     dbggrade = grid("dbggrade", {QStringLiteral("Grade"), QStringLiteral("Description")});
     dbggrade->hide();
     listSide->addWidget(dbgmaster, 1);
+    auto* nav = new QWidget(this);
+    nav->setObjectName(QStringLiteral("DBNav1"));
+    auto* navLayout = new QHBoxLayout(nav);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    for (const char* which : {"First", "Prior", "Next", "Last"}) {
+        auto* b = new QToolButton(nav);
+        b->setObjectName(QStringLiteral("DBNav1") + QLatin1String(which));
+        b->setText(QLatin1String(which));
+        navLayout->addWidget(b);
+        const QString w = QLatin1String(which);
+        connect(b, &QToolButton::clicked, this, [this, w] { navigatorClick(w); });
+    }
+    listSide->addWidget(nav);
     listSide->addWidget(dbggrade, 1);
 
     auto* form = new QFormLayout;
@@ -276,6 +293,8 @@ Tqvcontract::Tqvcontract(QWidget* parent) : QDialog(parent)
             changed_ = true;
     });
     e("edtgrade")->installEventFilter(this);
+    cmbnewdates->installEventFilter(this);
+    cmbcasual->installEventFilter(this);
 
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { btnupdateClick(); });
@@ -290,6 +309,14 @@ bool Tqvcontract::eventFilter(QObject* watched, QEvent* ev)
 {
     if (!active_)
         return QDialog::eventFilter(watched, ev);
+    if (ev->type() == QEvent::MouseButtonDblClick && (watched == cmbnewdates || watched == cmbcasual)) {
+        // A double-click on either box takes its other value.
+        auto* box = static_cast<QComboBox*>(watched);
+        ComboBoxField f(box);
+        stepInList(f, watched == cmbnewdates ? QStringList{QStringLiteral("No"), QStringLiteral("Yes")}
+                                             : QStringList{QStringLiteral("Permanent"), QStringLiteral("Casual")});
+        return true;
+    }
     if (ev->type() == QEvent::MouseButtonPress && watched == e("edtempno")) {
         // A click in the number edit empties it and the details: no employee is shown until one
         // is found again.
@@ -546,20 +573,51 @@ bool Tqvcontract::asktosave()
     return true;
 }
 
+int Tqvcontract::shownRow() const
+{
+    for (int r = 0; r < dbgmaster->rowCount(); ++r)
+        if (dbgmaster->item(r, 1)->data(Qt::UserRole).toString() == shownNumber_)
+            return r;
+    return -1;
+}
+
+void Tqvcontract::readAfresh()
+{
+    if (shownNumber_.isEmpty())
+        return;
+    // Stations sharing the company: what the others wrote is read before the next employee
+    // (nothing happens unless p7flag89 is "Y").
+    Tqvdtm& d = dm();
+    ctx().m1number = shownNumber_;
+    refreshEmployeeForOtherStations({&d.qvdatestbl, &d.qvparamtbl, &d.qvpersonaltbl, &d.qvidnumbertbl, &d.qvpmastertbl});
+}
+
 void Tqvcontract::step(bool next)
 {
     if (!asktosave())
         return;
-    const int rows = dbgmaster->rowCount();
-    int row = -1;
-    for (int r = 0; r < rows; ++r)
-        if (dbgmaster->item(r, 1)->data(Qt::UserRole).toString() == shownNumber_)
-            row = r;
+    readAfresh();
+    const int row = shownRow();
     const int to = next ? row + 1 : row - 1;
-    if (row < 0 || to < 0 || to >= rows) {
+    if (row < 0 || to < 0 || to >= dbgmaster->rowCount()) {
         close();   // past either end the screen closes
         return;
     }
+    showEmployeeNumber(dbgmaster->item(to, 1)->data(Qt::UserRole).toString());
+}
+
+// The navigator: first, prior, next or last of the list; at either end it stays.
+void Tqvcontract::navigatorClick(const QString& which)
+{
+    const int rows = dbgmaster->rowCount();
+    if (rows == 0 || !asktosave())
+        return;
+    readAfresh();
+    const int row = shownRow();
+    const int to = which == QLatin1String("First") ? 0
+                   : which == QLatin1String("Last") ? rows - 1
+                   : which == QLatin1String("Next") ? std::min(row + 1, rows - 1)
+                                                    : std::max(row - 1, 0);
     showEmployeeNumber(dbgmaster->item(to, 1)->data(Qt::UserRole).toString());
 }
 

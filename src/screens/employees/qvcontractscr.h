@@ -28,6 +28,7 @@ public:
     void print(const QString& printmode);   // F5 "P", F10 "F"
     void btnblankClick();               // "Print Blank Contract (F8)"
     void step(bool next);               // F3 / F4
+    void navigatorClick(const QString& which);   // DBNav1: "First", "Prior", "Next", "Last"
     void showEmployeeNumber(const QString& number);
     int mode() const { return mode_; }
     QString shownNumber() const { return shownNumber_; }
@@ -39,6 +40,8 @@ protected:
 
 private:
     void fillList();
+    int shownRow() const;               // the employee shown in the list (-1 when none)
+    void readAfresh();
     void showEmployee();
     void clearDetails();
     void fileName(const QString& number, const QString& surname);

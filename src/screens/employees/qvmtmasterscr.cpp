@@ -141,6 +141,7 @@ const Presence kPresence[] = {
     {"lblsortcode", kF},  {"edtacnt", kF},      {"dbgbank", kF},       {"dbgbranch", kF},
     {"edtcat", kG},       {"edtcatname", kG},   {"dbgcat", kG},
     {"edtbaserate", kB},  {"edtbasezim", kB},   {"dblmidno", kB},
+    {"edtbaseinzim", kB}, {"edtusdrate", kB},
     {"grpautos", kC | kB | kG},
     {"cmbdedn1", kC},     {"cmbdedn2", kC},     {"cmbdedn3", kC},      {"cmbdedn4", kC},
     {"edtsuperpass", kC | kB | kG},
@@ -482,6 +483,10 @@ void Tqvmtmaster::buildScreen()
     addEdit(pay, QStringLiteral("edtbaserate"), QStringLiteral("US$ Base Rate"))
         ->setToolTip(QStringLiteral("Used to Indicate Zim$ equivalent"));
     addEdit(pay, QStringLiteral("edtbasezim"), QStringLiteral("Z$ Equivalent"), true);
+    // The stored Zimbabwe $ salary and the employee's US$ rate, shown for reference: the save writes
+    // the Zimbabwe $ figure from the base rate and leaves the US$ rate to the pay screens.
+    addEdit(pay, QStringLiteral("edtbaseinzim"), QStringLiteral("Zimbabwe $ Salary"), true);
+    addEdit(pay, QStringLiteral("edtusdrate"), QStringLiteral("US$ Rate "), true);
 
     QGroupBox* autos = group(colB, QStringLiteral("Automatic Items"));
     autos->setObjectName(QStringLiteral("grpautos"));
@@ -952,6 +957,8 @@ void Tqvmtmaster::clearToDefaults()
     e("edtcatname")->clear();
     e("edtbaserate")->clear();
     e("edtbasezim")->clear();
+    e("edtbaseinzim")->clear();
+    e("edtusdrate")->clear();
     showBank(0, 0);
     showEndDate(QString());
     if (variant_ == TakeOnVariant::Names) {
@@ -1148,8 +1155,13 @@ void Tqvmtmaster::showEmployee()
         e("edtcatname")->setText(c.foundflag == Y ? c.c11desc : QString());
         c.m1cat = cat;
     }
+    // The Zimbabwe $ figures as stored for this employee (the context holds them only under some
+    // currency switches).
+    const double storedZim = m.field("m1baseinzim").asFloat();
     e("edtbaserate")->setText(formatFloat(c.m1baserate, QStringLiteral("##,###,###,##0")));
-    e("edtbasezim")->setText(formatFloat(c.m1baseinzim, QStringLiteral("##,###,###,##0")));
+    e("edtbasezim")->setText(formatFloat(storedZim, QStringLiteral("##,###,###,##0")));
+    e("edtbaseinzim")->setText(salaryText(storedZim));
+    e("edtusdrate")->setText(formatFloat(m.field("m1nstrate").asFloat(), QStringLiteral("###,##0.####")));
     showBaseRate();
 
     setTypedAmountEdits();
