@@ -18,7 +18,15 @@ namespace qv {
 
 struct SlipEmployee {
     QString ppt, number;
+    QString cost;   // the cost centre of the cost-ordered list (cost-centre payslip)
 };
+
+// The rows the payslip layouts print, one per employee in the given order: the employee's master,
+// month-to-date, payslip, money and dates rows of this company with the names of the pay point,
+// cost centre, banks and branches, and the leave pay periods of the period (l3qty); with `lines`
+// also the condensed pay lines (QVPAYLINE), the employee's own payslip-master row (QVPMASTER) and
+// payslip-kind row (QVTMASTER).
+std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& emps, bool lines = false);
 
 class PayslipForm : public LayoutForm {
 public:

@@ -324,6 +324,7 @@ void Tqvqpslipmenu::buildForm()
 void Tqvqpslipmenu::formCreate()
 {
     Context& c = ctx();
+    payslipreq().changed = kN;
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         QPalette p = e->palette();
         p.setColor(QPalette::Base, c.backcolour);
@@ -602,6 +603,8 @@ void Tqvqpslipmenu::cmbpayslipflagExit()
         r.typeletter = openingkind_;
         cmbpayslipflag->setCurrentText(payslipTypeName(openingkind_));
     } else {
+        // Changing to the cost-centre layout rebuilds its employee list at the run.
+        if (letter != enteredkind_ && is(letter, "C")) r.changed = kY;
         r.typeletter = letter;
     }
     optionvisibility();
