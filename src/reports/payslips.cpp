@@ -16,6 +16,7 @@
 #include "payroll/pensionlevy.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "reports/excelpayslip.h"
 #include "reports/payslipforms.h"
 #include "reports/paysliplayouts.h"
 #include "reports/reportheads.h"
@@ -292,6 +293,18 @@ bool printlogo(const QStringList& printedPpts, bool ranges)
     logo.filllogo(emps, printedPpts, ranges);
     r.printed = logo.employeeCount();
     return sendPayslips({&logo});
+}
+
+// The pay points printed: those of the range with pay in the period, or every pay point for
+// picked employees.
+QStringList printedPayPoints(bool ranges)
+{
+    const PayslipRequest& r = payslipreq();
+    if (ranges) return payPointsWithPay(r.fromppt, r.toppt);
+    QStringList printed;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {ctx().c2comp});
+    while (q.next()) printed << rtrim(q.value(0).toString());
+    return printed;
 }
 
 // The run's employees of the current currency side.
@@ -677,14 +690,9 @@ bool b67preview()
     }
     b30caption();
     pslipfilename();
+    lastRunShowGrade() = r.showgrade;
     const bool ranges = !is(r.specificstaff, "Y");
-    QStringList printed;
-    if (ranges) {
-        printed = payPointsWithPay(r.fromppt, r.toppt);
-    } else {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {c.c2comp});
-        while (q.next()) printed << rtrim(q.value(0).toString());
-    }
+    const QStringList printed = printedPayPoints(ranges);
     bool ok = false;
     if (c.q1flag41 != Y && is(r.typeletter, "L")) ok = printlogo(printed, ranges);
     else if (c.q1flag41 != Y && is(r.typeletter, "B")) ok = printbordered(printed, ranges);
@@ -692,6 +700,14 @@ bool b67preview()
     else ok = printlayout(r.typeletter, printed, ranges);
     r.currencyside = QStringLiteral("A");
     return ok;
+}
+
+std::vector<SlipEmployee> payslipSelection()
+{
+    PayslipRequest& r = payslipreq();
+    r.currencyside = is(ctx().p7flag122, "A") ? QStringLiteral("A") : QStringLiteral("B");
+    const bool ranges = !is(r.specificstaff, "Y");
+    return selectedEmployees(payslipFilterText(r, filterInputs()), printedPayPoints(ranges), ranges);
 }
 
 void leaveYtdPayslips()

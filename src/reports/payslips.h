@@ -13,6 +13,8 @@
 
 namespace qv {
 
+struct SlipEmployee;
+
 struct PayslipRequest {
     // ---- the choice ----
     QString typeletter = QStringLiteral("B");   // stored in QVPARAM P7FLAG68 at each run
@@ -115,6 +117,9 @@ void loadStoredPayslipOptions();
 // in the PDF folder). True when payslips went out. Nothing to print and a failed output are
 // reported through qv::dialogs() and give false.
 bool b67preview();
+// The employees of the request's selection (ranges or picked employees), in its order, with the
+// currency side of the mode ("A" in mode "A", else "B").
+std::vector<SlipEmployee> payslipSelection();
 // The leaving of "YTD Payslips": pay generated set "N" (committed).
 void leaveYtdPayslips();
 
