@@ -69,6 +69,14 @@ struct Grid {
 
 rep::RowValue f(const char* field) { return [field](const RowSource& r) { return r.value(QString::fromLatin1(field)); }; }
 rep::RowValue d(const char* field) { return [field](const RowSource& r) { return QVariant(num(r, field)); }; }
+// A number whose mask has no required digit: nothing for 0.
+rep::RowValue code0(const QString& field)
+{
+    return [field](const RowSource& r) {
+        const double v = r.value(field).toDouble();
+        return nz(v) ? QVariant(v) : QVariant(QString());
+    };
+}
 rep::RowTest nonzero(const char* field) { return [field](const RowSource& r) { return nz(num(r, field)); }; }
 
 const QString kCodeMask = QStringLiteral("####");
@@ -140,7 +148,7 @@ Tqvqbexcelpayslip::Tqvqbexcelpayslip() : PayslipForm(QStringLiteral("Tqvqbexcelp
     h.label("qrllvedue", 3, 3, QStringLiteral("Leave Due"));
     h.value("qrdlvedue", 4, 3, d("m2lvedue"), QStringLiteral("####0.##"));
     h.labelWhen("qrllvetaken", 5, 3, QStringLiteral("Leave Taken"), nonzero("m2lvetaken"));
-    h.value("qrdlvetaken", 6, 3, d("m2lvetaken"), QStringLiteral("###.##"));
+    h.value("qrdlvetaken", 6, 3, code0(QStringLiteral("m2lvetaken")), QStringLiteral("###.##"));
     const QString unit = c.c2leavehd.isEmpty() || is(c.c2leavehd, "D") ? QStringLiteral("Days") : QStringLiteral("Hours");
     h.labelWhen("qrllvetakenunit", 7, 3, unit, nonzero("m2lvetaken"));
     h.value("qrdfield1", 8, 3, f("p5field1"));
@@ -184,13 +192,13 @@ Tqvqbexcelpayslip::Tqvqbexcelpayslip() : PayslipForm(QStringLiteral("Tqvqbexcelp
         const QString fcode = QString::fromStdString(code), fdesc = QString::fromStdString(desc), fqty = QString::fromStdString(qty),
                       famt = QString::fromStdString(amt);
         const int ln = k;   // allowance slot k on line P(k + 1)
-        p.value(("qrdacode" + nk).toLatin1().constData(), 1, ln, [fcode](const RowSource& r) { return QVariant(r.value(fcode).toDouble()); }, kCodeMask);
+        p.value(("qrdacode" + nk).toLatin1().constData(), 1, ln, code0(fcode), kCodeMask);
         p.value(("qrdadesc" + nk).toLatin1().constData(), 2, ln, [fdesc](const RowSource& r) { return r.value(fdesc); });
         p.amount(("qrdaqty" + nk).toLatin1().constData(), 3, ln, [fqty](const RowSource& r) { return QVariant(r.value(fqty).toDouble()); }, kQtyMask);
         p.amount(("qrdaamt" + nk).toLatin1().constData(), 4, ln, [famt](const RowSource& r) { return QVariant(r.value(famt).toDouble()); }, kWide);
         const QString dcode = QStringLiteral("p4ded") + nk, ddesc = QStringLiteral("p4desc") + nk, damt = QStringLiteral("p4amt") + nk;
         const int dl = k - 1;   // sundry slot k on line Pk
-        p.value(("qrddcode" + nk).toLatin1().constData(), 5, dl, [dcode](const RowSource& r) { return QVariant(r.value(dcode).toDouble()); }, kCodeMask);
+        p.value(("qrddcode" + nk).toLatin1().constData(), 5, dl, code0(dcode), kCodeMask);
         p.value(("qrdddesc" + nk).toLatin1().constData(), 6, dl, [ddesc](const RowSource& r) { return r.value(ddesc); });
         p.amount(("qrddamt" + nk).toLatin1().constData(), 7, dl, [damt](const RowSource& r) { return QVariant(r.value(damt).toDouble()); },
                  k == 2 ? kSix : kSeven);

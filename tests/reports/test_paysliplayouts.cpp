@@ -4,6 +4,7 @@
 // read back with pdftotext: every selected employee once, nobody else, the stored amounts to the
 // cent, the payroll totals equal to the sums of the printed employees and the company totals of
 // this company.
+#include "reports/excelpayslip.h"
 #include "reports/paysliplayouts.h"
 #include "reports/payslips.h"
 
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <cmath>
@@ -460,6 +462,123 @@ TEST_F(Layouts, SmallFarmNameAndBlankCommentsInPlaceOfDeductions)
             EXPECT_LT(c3, c2);
         }
     }
+}
+
+// ---- Excel payslip ----------------------------------------------------------------------------
+
+class ExcelSlip : public Layouts {
+protected:
+    void SetUp() override
+    {
+        Layouts::SetUp();
+        Context& c = ctx();
+        c.versioncaption = QStringLiteral("Version 9.1 (2024)");
+        c.q1flag13 = QStringLiteral("Y");
+        exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 1, 'Cbz')"));
+        exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name) values ('ABC', 1, 2, 'Avondale')"));
+        exec(QStringLiteral("update qvpmaster set p5bank = 1, p5branch = 2 where p5comp = 'ABC' and p5number = '00001'"));
+        exec(QStringLiteral("update qvmaster set m1acno = '12345', m1acnoxtra = '-01', m1nssano = 'N123' where m1comp = 'ABC' and m1number = '00001'"));
+        exec(QStringLiteral("update qvpayallow set p3paymethod = 'Transfer' where p3comp = 'ABC' and p3number = '00001'"));
+        exec(QStringLiteral("update qvpayallow set p3paymethod = 'Cash' where p3comp = 'ABC' and p3number = '00002'"));
+        request("B");
+        PayslipRequest& r = payslipreq();
+        r.specificstaff = QStringLiteral("Y");
+        r.picked[1] = QStringLiteral("00001");
+        r.picked[2] = QStringLiteral("00002");
+        pslipfilename();
+    }
+
+    ExcelSlipOptions options() const
+    {
+        ExcelSlipOptions o;
+        o.cost = false;
+        return o;
+    }
+
+    QByteArray written()
+    {
+        EXPECT_TRUE(writeExcelPayslip(options_)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no file>");
+        return f.readAll();
+    }
+
+    ExcelSlipOptions options_ = options();
+};
+
+TEST_F(ExcelSlip, TwoEmployeesByteForByte)
+{
+    const QByteArray expected =
+        "\"\",\"C1\",\"\",\"Toskane\",\"ABC Holdings\",\"Employee No.\",\"00001\",\"Id No\",\"ID1\",\"Pay Date\",\"25/06/2024\"\r\n"
+        "\"Pay Point\",\"001\",\"Office 001\",\"Version 9.1 (2024)\",\"Job Title\",\"Clerk\",\"\",\"Tendai\",\"\",\"Moyo\",\"\"\r\n"
+        "\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\"\"\r\n"
+        "\"NSSA No\",\"N123\",\"Leave Due\",\"0\",\" \",\"\",\" \",\"FieldMoyo\",\"FieldMoyoTwo\",\"\",\"\"\r\n"
+        "\"Paid By\",\"Transfer\",\"Bank\",\"Cbz\",\"Branch\",\"Avondale\",\"Acnt\",\"12345-01\",\"\",\"\",\"\"\r\n"
+        "\" \",\"Allowances\",\"Qty\",\"Amount\",\"\",\"Sundry Deductions\",\"\",\"Std Deductions\",\"\",\"Summary\",\"\"\r\n"
+        "\" \",\"Basic Salary\",\" \",\"1,000.00\",\"100\",\"PAYE\",\"120.50\",\"PAYE\",\"120.50\",\"Income\",\"\"\r\n"
+        "\"5\",\"Overtime\",\" \",\"150.25\",\"300\",\"Staff Shop\",\"20.00\",\" \",\" \",\"Salary\",\"1,000.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Allowances\",\"150.25\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Gross\",\"1,150.25\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Deductions\",\"\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\" \"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\"2nd Pension\",\"12.34\",\"Std Dedns\",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Sundry Dedns\",\"20.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"PAYE\",\"120.50\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\" \",\" \",\" \",\" \",\"Tot Dedns\",\"140.50\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"Total Sundry\",\"20.00\",\"Tot Std\",\"120.50\",\"Net Hours\",\"0.00\"\r\n"
+        "\"\",\"Gross Pay\",\"\",\"1,150.25\",\" \",\" \",\" \",\" \",\" \",\"Net Pay\",\"1,009.75\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"\",\"\",\"YTD Med Exp\",\"99.99\",\"\",\"\"\r\n"
+        "\"--------------------------------------------------\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"\",\"C2\",\"\",\"Toskane\",\"ABC Holdings\",\"Employee No.\",\"00002\",\"Id No\",\"ID1\",\"Pay Date\",\"25/06/2024\"\r\n"
+        "\"Pay Point\",\"001\",\"Office 001\",\"Version 9.1 (2024)\",\"Job Title\",\"Clerk\",\"\",\"Rudo\",\"\",\"Dube\",\"\"\r\n"
+        "\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\"\"\r\n"
+        "\" \",\" \",\"Leave Due\",\"0\",\" \",\"\",\" \",\"FieldDube\",\"FieldDubeTwo\",\"\",\"\"\r\n"
+        "\"Paid By\",\"Cash\",\" \",\" \",\" \",\" \",\" \",\" \",\"\",\"\",\"\"\r\n"
+        "\" \",\"Allowances\",\"Qty\",\"Amount\",\"\",\"Sundry Deductions\",\"\",\"Std Deductions\",\"\",\"Summary\",\"\"\r\n"
+        "\" \",\"Basic Salary\",\" \",\"900.00\",\"100\",\"PAYE\",\"50.00\",\"PAYE\",\"50.00\",\"Income\",\"\"\r\n"
+        "\"5\",\"Overtime\",\" \",\"60.40\",\"300\",\"Staff Shop\",\"7.50\",\" \",\" \",\"Salary\",\"900.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Allowances\",\"60.40\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Gross\",\"960.40\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Deductions\",\"\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\" \"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Std Dedns\",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Sundry Dedns\",\"7.50\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"PAYE\",\"50.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\" \",\" \",\" \",\" \",\"Tot Dedns\",\"57.50\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"Total Sundry\",\"7.50\",\"Tot Std\",\"50.00\",\"Net Hours\",\"0.00\"\r\n"
+        "\"\",\"Gross Pay\",\"\",\"960.40\",\" \",\" \",\" \",\" \",\" \",\"Net Pay\",\"902.90\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"\",\"\",\" \",\" \",\"\",\"\"\r\n"
+        "\"--------------------------------------------------\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    const QByteArray got = written();
+    EXPECT_EQ(QString::fromLatin1(got).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(ExcelSlip, CommentCostCentreBonusRunAndAnEmptySelection)
+{
+    options_.cost = true;
+    options_.comment = QStringLiteral("Happy holidays");
+    QString text = QString::fromLatin1(written());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\"Cost Centre\",\"C1\",\"Dept C1\",\"Toskane\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\"Happy holidays\",\"\"")));
+    EXPECT_FALSE(text.contains(QString(50, QLatin1Char('-'))));
+
+    // A bonus run: the default salary caption, no rate or salary, total deductions with short time.
+    ctx().c2f6 = QStringLiteral("Y");
+    exec(QStringLiteral("update qvpmaster set p5sepbonus = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvmtd set m3stime = 5 where m3comp = 'ABC' and m3number = '00001'"));
+    ctx().p7flag62 = QStringLiteral("Y");
+    text = QString::fromLatin1(written());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\" \",\"Basic Sal\",\" \",\" \",\"100\",\"PAYE\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Tot Dedns\",\"145.50\"")));
+
+    // Nobody selected: the file is still written, empty.
+    payslipreq().picked = {};
+    payslipreq().picked[1] = QStringLiteral("99998");
+    EXPECT_EQ(written(), QByteArray());
+    EXPECT_TRUE(QFileInfo::exists(vars().outfilepath));
 }
 
 } // namespace
