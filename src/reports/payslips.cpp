@@ -455,6 +455,7 @@ bool printlayout(const QString& letter, const QStringList& printedPpts, bool ran
     Context& c = ctx();
     r.compositepending = N;
     r.reportcount = 1;
+    r.currencyside = is(c.p7flag122, "A") ? QStringLiteral("A") : QStringLiteral("B");
     if (c.q1flag41 == Y) {
         Tqvqb20hpe form;
         form.fill20hpe(runEmployees(printedPpts, ranges));
