@@ -632,7 +632,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
 {
     const Context& c = ctx();
     const PayslipRequest& r = payslipreq();
-    totalsOn_ = ranges && is(r.column, "Yes") && !is(r.onepdfeach, "Y") && !is(c.p7flag122, "E") && r.fromppt == r.startfromppt
+    totalsOn_ = ranges && is(r.column, "Yes") && !is(r.onepdfeach, "Y") && (totalsInModeE_ || !is(c.p7flag122, "E")) && r.fromppt == r.startfromppt
                 && r.toppt == r.starttoppt;
     if (!totalsOn_) return;
     QStringList ppts;

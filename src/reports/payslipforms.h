@@ -33,6 +33,8 @@ public:
     using LayoutForm::LayoutForm;
     int employeeCount() const { return employees_; }
     bool totalsOn() const { return totalsOn_; }
+    // Leaves the totals pages out (a later part of a composite whose first part printed them).
+    void dropTotals() { totalsOn_ = false; }
 
 protected:
     int employees_ = 0;
@@ -52,6 +54,8 @@ protected:
     void applyOptions(bool logo);
     void loadRows(const std::vector<SlipEmployee>& emps);
     void buildTotals(const QStringList& printedPpts, bool ranges);
+    // The bordered payslip leaves its totals pages out in mode "E"; the twenty-allowance one not.
+    bool totalsInModeE_ = false;
 };
 
 class Tqvqbnewlogo : public Tqvqborderall {

@@ -408,6 +408,7 @@ private:
 
 Tqvqb20allow::Tqvqb20allow() : Tqvqborderall(QStringLiteral("Tqvqb20allow"))
 {
+    totalsInModeE_ = true;
     const Context& c = ctx();
     QuickRep1 = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
     Layout& l = *QuickRep1;

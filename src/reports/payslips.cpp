@@ -381,7 +381,11 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
     c.p7flag84 = QStringLiteral("Z");
     std::vector<PayslipForm*> forms;
     r.printed = 0;
+    bool totals = false;
     for (const auto& f : parts) {
+        // The company's totals pages print once, after the first part that has them.
+        if (totals) f->dropTotals();
+        totals = totals || f->totalsOn();
         forms.push_back(f.get());
         r.printed += f->employeeCount();
     }

@@ -321,6 +321,8 @@ TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
                 }
             EXPECT_GE(twentyPages, 2);   // Moyo and Ncube, one pay point each
         }
+        // The company's totals once, whatever the parts.
+        EXPECT_EQ(occurrences(text, QStringLiteral("Company Totals")), 1) << text.toStdString();
     }
 }
 
