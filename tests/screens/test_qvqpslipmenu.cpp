@@ -7,6 +7,7 @@
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
 #include "common/sharedvars.h"
+#include "reports/excelpayslip.h"
 #include "reports/payslips.h"
 #include "reports/reportoutput.h"
 
@@ -293,6 +294,33 @@ TEST_F(PayslipScreen, F8WritesTheExcelPayslipAndTheScreenStaysOpen)
     dialogs->answer(qv::Answer::No);
     s->imgexcel->click();
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(PayslipScreen, TheExcelGradeIsThatOfTheLastPreviewNotTheCombo)
+{
+    sql("update QVMASTER set M1GRADE = 'G7'");
+    qv::lastRunShowGrade().clear();
+    auto s = open();
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    s->cmbgrade->setCurrentText(QStringLiteral("Yes"));
+    auto excel = [&]() {
+        dialogs->answer(qv::Answer::Yes);
+        s->imgexcel->click();
+        QFile file(qv::vars().outfilepath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll());
+    };
+    EXPECT_FALSE(excel().contains(QStringLiteral("\"G7\"")));
+    // A preview with the grade printed: the Excel payslip prints it from then on.
+    key(s->edtcomment, Qt::Key_F5);
+    auto again = open();
+    again->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    again->cmbgrade->setCurrentText(QStringLiteral("No"));
+    dialogs->answer(qv::Answer::Yes);
+    again->imgexcel->click();
+    QFile file(qv::vars().outfilepath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(file.readAll()).contains(QStringLiteral("\"Grade\",\"G7\"")));
 }
 
 TEST_F(PayslipScreen, AFolderThatCannotBeWrittenIsReportedWithTheFileAndLeavesNoFile)
