@@ -6,6 +6,7 @@
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "reports/payslipparts.h"
 #include "reports/payslips.h"
 
 #include <QHash>
@@ -25,35 +26,16 @@ using rep::Layout;
 using rep::MemoryRows;
 using rep::RowSource;
 
+using namespace slip;
+
 namespace {
+
+QString text(const QVariant& v) { return rtrim(v.toString()); }
 
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
-// Amounts print blank when 0.
-const QString kAmt = QStringLiteral("#,###,###,##0.00;-#,###,###,##0.00; ");
-const QString kQty = QStringLiteral("#,##0.00;-#,##0.00; ");
-const QString kCode = QStringLiteral("0;-0; ");
-const QString kCount = QStringLiteral("0;-0;0");
 const double kPitch = 16;
 const double kBodyTop = 116;
-const QString kEndOfReport = QStringLiteral(
-    "************************************************************* End of Report "
-    "**************************************************************");
-
-bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
-
-// Codes are right-justified (pay point "  1"): only the padding on the right goes.
-QString rtrim(const QString& s)
-{
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
-QString text(const QVariant& v) { return rtrim(v.toString()); }
-double num(const RowSource& r, const QString& f) { return r.value(f).toDouble(); }
-double num(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toDouble(); }
-QString str(const RowSource& r, const char* f) { return r.value(QString::fromLatin1(f)).toString().trimmed(); }
-QString n(int i) { return QString::number(i); }
 
 // ---------------------------------------------------------------------------------------------
 // Rows
@@ -102,23 +84,34 @@ QHash<QString, QString> readNames(const QString& sql)
 
 const QStringList kOwnFields = {QStringLiteral("p5ppt"),       QStringLiteral("p1desc"),      QStringLiteral("p5number"),
                                 QStringLiteral("c1desc"),      QStringLiteral("bankname"),    QStringLiteral("branchname"),
-                                QStringLiteral("usdbankname"), QStringLiteral("usdbranchname"), QStringLiteral("t6sc")};
+                                QStringLiteral("usdbankname"), QStringLiteral("usdbranchname"), QStringLiteral("t6sc"),
+                                QStringLiteral("e3cost"),      QStringLiteral("e3costdesc"),  QStringLiteral("l3qty")};
 
-std::unique_ptr<MemoryRows> employeeRows(const std::vector<SlipEmployee>& emps)
+} // namespace
+
+std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& emps, bool lines)
 {
-    const std::pair<const char*, const char*> tables[] = {{"qvmaster", "m1"}, {"qvmtd", "m3"},   {"qvpayallow", "p3"},
-                                                          {"qvpaydedn", "p4"}, {"qvmoney", "m2"}, {"qvdates", "d3"}};
+    std::vector<std::pair<const char*, const char*>> tables = {{"qvmaster", "m1"}, {"qvmtd", "m3"},   {"qvpayallow", "p3"},
+                                                               {"qvpaydedn", "p4"}, {"qvmoney", "m2"}, {"qvdates", "d3"}};
+    if (lines) tables.insert(tables.end(), {{"qvpayline", "p7"}, {"qvpmaster", "p5"}, {"qvtmaster", "t6"}});
     std::vector<TableRows> data;
     QStringList fields = kOwnFields;
     for (const auto& [t, p] : tables) {
         data.push_back(readEmployeeTable(QString::fromLatin1(t), QString::fromLatin1(p)));
         fields += data.back().fields;
     }
+    const Context& c = ctx();
     const auto ppts = readNames(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"));
     const auto costs = readNames(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"));
     const auto banks = readNames(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ?"));
     const auto branches = readNames(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ?"));
     const auto codes = readNames(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"));
+    // The leave pay periods of the period's leave transactions.
+    QHash<QString, double> leavePeriods;
+    QSqlQuery lq = dm().ibquorin.exec(QStringLiteral("select l3number, sum(l3qty) from qvltran where l3comp = ? and l3taxyear = ? and l3period = ? "
+                                                     "group by l3number"),
+                                      {c.c2comp, c.viewyear, c.c2period});
+    while (lq.next()) leavePeriods.insert(text(lq.value(0)), lq.value(1).toDouble());
     auto rows = std::make_unique<MemoryRows>(fields);
     for (const SlipEmployee& e : emps) {
         QVariantList r;
@@ -136,7 +129,8 @@ std::unique_ptr<MemoryRows> employeeRows(const std::vector<SlipEmployee>& emps)
         const QString bank = pf("p4bank"), usdbank = pf("p4usdbank");
         r << e.ppt << ppts.value(e.ppt) << e.number << costs.value(mf("m1cost")) << banks.value(bank)
           << branches.value(bank + QLatin1Char('|') + pf("p4branch")) << banks.value(usdbank)
-          << branches.value(usdbank + QLatin1Char('|') + pf("p4usdbranch")) << codes.value(e.number);
+          << branches.value(usdbank + QLatin1Char('|') + pf("p4usdbranch")) << codes.value(e.number) << e.cost
+          << costs.value(e.cost) << leavePeriods.value(e.number);
         for (size_t t = 0; t < data.size(); ++t) {
             const QVariantList v = data[t].byNumber.value(e.number);
             for (int i = 0; i < data[t].fields.size(); ++i) r << (i < v.size() ? v[i] : QVariant());
@@ -146,42 +140,11 @@ std::unique_ptr<MemoryRows> employeeRows(const std::vector<SlipEmployee>& emps)
     return rows;
 }
 
+namespace {
+
 // ---------------------------------------------------------------------------------------------
 // Elements
 
-Element& lab(Band& b, const QString& name, double x, double y, const QString& caption, double w = 80)
-{
-    return b.add(Element::label(name, x, y, caption, w)).size(7);
-}
-
-Element& fld(Band& b, const QString& name, double x, double y, const QString& field, double w = 80)
-{
-    return b.add(Element::text(name, x, y, field, w)).size(7);
-}
-
-Element& amt(Band& b, const QString& name, double x, double y, const QString& field, double w = 60)
-{
-    return b.add(Element::number(name, x, y, field, kAmt, w)).right().size(7);
-}
-
-Element& calcAmt(Band& b, const QString& name, double x, double y, rep::RowValue v, double w = 60)
-{
-    Element e = Element::number(name, x, y, QString(), kAmt, w);
-    e.calc = std::move(v);
-    return b.add(e).right().size(7);
-}
-
-Element& calcText(Band& b, const QString& name, double x, double y, rep::RowValue v, double w = 80)
-{
-    Element e = Element::text(name, x, y, QString(), w);
-    e.calc = std::move(v);
-    return b.add(e).size(7);
-}
-
-rep::RowTest nonZero(const QString& field)
-{
-    return [field](const RowSource& r) { return std::fabs(r.value(field).toDouble()) >= 0.005; };
-}
 
 // A slot of the payslip tables carries an amount.
 bool slotUsed(const RowSource& r, const QString& prefix, int slot)
@@ -198,20 +161,6 @@ bool overflows(const RowSource& r, const QString& prefix)
     return false;
 }
 
-// A deduction line of the standard kind (PAYE, NSSA, pension, NEC, medical aid, union, funeral,
-// negative pay brought forward). The run puts these on the payslip lines too when it itemises both
-// currencies, for the layouts that print the lines alone; a layout with its own standard column
-// prints them there and leaves such a line out of its sundry lines, so none is printed twice.
-bool standardDeduction(int code)
-{
-    switch (code) {
-    case 86: case 88: case 89: case 90: case 91: case 92: case 93: case 94: case 100: case 125:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double sundryTotal(const RowSource& r, const QString& prefix)
 {
     double t = 0;
@@ -219,22 +168,6 @@ double sundryTotal(const RowSource& r, const QString& prefix)
     return t;
 }
 
-void frame(Band& b, const QString& name, double x, double y, double w, double h)
-{
-    Element e;
-    e.name = name;
-    e.kind = ElementKind::Rect;
-    e.left = x;
-    e.top = y;
-    e.width = w;
-    e.height = h;
-    b.add(e);
-}
-
-void hline(Band& b, const QString& name, double x, double y, double w)
-{
-    b.add(Element::line(name, x, y, w));
-}
 
 // The heading block of a payslip (pay point, company, identity, number, cost centre, job, name,
 // payment, NSSA, grade, leave, loan or pension number, pay date).
@@ -690,7 +623,7 @@ void Tqvqborderall::applyOptions(bool logo)
 void Tqvqborderall::loadRows(const std::vector<SlipEmployee>& emps)
 {
     cursors_.clear();
-    cursors_.push_back(employeeRows(emps));
+    cursors_.push_back(payslipRows(emps));
     QuickRep1->rows = cursors_.back().get();
     employees_ = int(emps.size());
 }
@@ -699,7 +632,7 @@ void Tqvqborderall::buildTotals(const QStringList& printedPpts, bool ranges)
 {
     const Context& c = ctx();
     const PayslipRequest& r = payslipreq();
-    totalsOn_ = ranges && is(r.column, "Yes") && !is(r.onepdfeach, "Y") && !is(c.p7flag122, "E") && r.fromppt == r.startfromppt
+    totalsOn_ = ranges && is(r.column, "Yes") && !is(r.onepdfeach, "Y") && (totalsInModeE_ || !is(c.p7flag122, "E")) && r.fromppt == r.startfromppt
                 && r.toppt == r.starttoppt;
     if (!totalsOn_) return;
     QStringList ppts;
@@ -1149,7 +1082,7 @@ void Tqvqbnstborder::fillnstborder(const std::vector<SlipEmployee>& emps)
     show("qrlend", !picked);
     show("qrlspecific", picked);
     cursors_.clear();
-    cursors_.push_back(employeeRows(emps));
+    cursors_.push_back(payslipRows(emps));
     l.rows = cursors_.back().get();
     employees_ = int(emps.size());
     buildTotals();

@@ -18,13 +18,23 @@ namespace qv {
 
 struct SlipEmployee {
     QString ppt, number;
+    QString cost;   // the cost centre of the cost-ordered list (cost-centre payslip)
 };
+
+// The rows the payslip layouts print, one per employee in the given order: the employee's master,
+// month-to-date, payslip, money and dates rows of this company with the names of the pay point,
+// cost centre, banks and branches, and the leave pay periods of the period (l3qty); with `lines`
+// also the condensed pay lines (QVPAYLINE), the employee's own payslip-master row (QVPMASTER) and
+// payslip-kind row (QVTMASTER).
+std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& emps, bool lines = false);
 
 class PayslipForm : public LayoutForm {
 public:
     using LayoutForm::LayoutForm;
     int employeeCount() const { return employees_; }
     bool totalsOn() const { return totalsOn_; }
+    // Leaves the totals pages out (a later part of a composite whose first part printed them).
+    void dropTotals() { totalsOn_ = false; }
 
 protected:
     int employees_ = 0;
@@ -44,6 +54,8 @@ protected:
     void applyOptions(bool logo);
     void loadRows(const std::vector<SlipEmployee>& emps);
     void buildTotals(const QStringList& printedPpts, bool ranges);
+    // The bordered payslip leaves its totals pages out in mode "E"; the twenty-allowance one not.
+    bool totalsInModeE_ = false;
 };
 
 class Tqvqbnewlogo : public Tqvqborderall {

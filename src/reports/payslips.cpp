@@ -16,13 +16,16 @@
 #include "payroll/pensionlevy.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
+#include "reports/excelpayslip.h"
 #include "reports/payslipforms.h"
+#include "reports/paysliplayouts.h"
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -34,7 +37,6 @@ namespace {
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 const QString kNothing = QStringLiteral("Nothing to Print");
-const QString kNotInVersion = QStringLiteral("This Payslip Layout is not available in this version");
 const QString kOnePdfEach = QStringLiteral("Individual PDF Payslips are not available in this version");
 
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
@@ -72,6 +74,7 @@ int dayOfYear(const QString& text, int* year)
 // The period counts of the company-total row.
 struct PeriodCounts {
     bool anyUsd = false, anyLocal = false, anyUsdGross = false, anyLocalGross = false;
+    int nprint = 0, bprint = 0, uprint = 0;   // payslips of the twenty-allowance, bordered and both-currency kinds
 };
 
 PeriodCounts periodCounts()
@@ -80,7 +83,7 @@ PeriodCounts periodCounts()
     PeriodCounts out;
     QSqlQuery q = dm().ibquorin.exec(
         QStringLiteral("select c7nstnoamt, c7nstnogross, c7nstnopaye, c7nstnonet, c7rtnosalary, c7rtnogross, c7rtnopaye, "
-                       "c7rtnonet from qvcotots where c7comp = ? and c7ppt = ? and c7taxyear = ? and c7period = ?"),
+                       "c7rtnonet, c7nprint, c7bprint, c7uprint from qvcotots where c7comp = ? and c7ppt = ? and c7taxyear = ? and c7period = ?"),
         {c.c2comp, QStringLiteral("999"), c.viewyear, c.c2period});
     if (!q.next()) return out;
     for (int i = 0; i < 4; ++i)
@@ -89,6 +92,9 @@ PeriodCounts periodCounts()
         if (q.value(i).toInt() > 0) out.anyLocal = true;
     out.anyUsdGross = q.value(1).toInt() > 0;
     out.anyLocalGross = q.value(5).toInt() > 0;
+    out.nprint = q.value(8).toInt();
+    out.bprint = q.value(9).toInt();
+    out.uprint = q.value(10).toInt();
     return out;
 }
 
@@ -289,6 +295,207 @@ bool printlogo(const QStringList& printedPpts, bool ranges)
     return sendPayslips({&logo});
 }
 
+// The pay points printed: those of the range with pay in the period, or every pay point for
+// picked employees.
+QStringList printedPayPoints(bool ranges)
+{
+    const PayslipRequest& r = payslipreq();
+    if (ranges) return payPointsWithPay(r.fromppt, r.toppt);
+    QStringList printed;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {ctx().c2comp});
+    while (q.next()) printed << rtrim(q.value(0).toString());
+    return printed;
+}
+
+// The run's employees of the current currency side.
+std::vector<SlipEmployee> runEmployees(const QStringList& printedPpts, bool ranges)
+{
+    return selectedEmployees(payslipFilterText(payslipreq(), filterInputs()), printedPpts, ranges);
+}
+
+// One layout of the run to the output; nothing selected prints nothing.
+bool sendOne(PayslipForm& form)
+{
+    PayslipRequest& r = payslipreq();
+    r.printed = form.employeeCount();
+    if (r.printed == 0) {
+        dialogs().message(kNothing);
+        return false;
+    }
+    return sendPayslips({&form});
+}
+
+// The twenty-allowance composite: the twenty-allowance payslips of the kind "T" employees, the
+// bordered payslips and the both-currency payslips, each part whose count of the period is above
+// 0, in that order, as one output.
+bool printtwenty(const QStringList& printedPpts, bool ranges)
+{
+    Context& c = ctx();
+    PayslipRequest& r = payslipreq();
+    const PeriodCounts counts = periodCounts();
+    c.c7nprint = counts.nprint;
+    c.c7bprint = counts.bprint;
+    c.c7uprint = counts.uprint;
+    const int kinds = (counts.nprint > 0) + (counts.bprint > 0) + (counts.uprint > 0);
+    r.reportcount = 0;
+    r.addboth = Y;
+    r.addfirst = N;
+    r.compositepending = kinds > 1 && !is(r.specificstaff, "Y") ? Y : N;
+    std::vector<std::unique_ptr<PayslipForm>> parts;
+    if (counts.nprint > 0) {
+        r.currencyside = QStringLiteral("A");
+        QSet<QString> kindT;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t6number from qvtmaster where t6comp = ? and t6psliptype = ?"),
+                                         {c.c2comp, QStringLiteral("T")});
+        while (q.next()) kindT.insert(rtrim(q.value(0).toString()));
+        std::vector<SlipEmployee> emps;
+        for (const SlipEmployee& e : runEmployees(printedPpts, ranges))
+            if (kindT.contains(e.number)) emps.push_back(e);
+        if (!emps.empty()) {
+            auto form = std::make_unique<Tqvqb20allow>();
+            form->fill20allow(emps, printedPpts, ranges);
+            parts.push_back(std::move(form));
+            ++r.reportcount;
+        }
+    }
+    if (counts.bprint > 0) {
+        r.currencyside = is(c.p7flag122, "A") ? QStringLiteral("A") : N;
+        const std::vector<SlipEmployee> emps = runEmployees(printedPpts, ranges);
+        if (!emps.empty()) {
+            auto form = std::make_unique<Tqvqborderall>();
+            form->fillborderall(emps, printedPpts, ranges);
+            parts.push_back(std::move(form));
+            ++r.reportcount;
+        }
+    }
+    if (counts.uprint > 0) {
+        r.currencyside = N;
+        const std::vector<SlipEmployee> emps = runEmployees(printedPpts, ranges);
+        if (!emps.empty()) {
+            auto form = std::make_unique<Tqvqbnstborder>();
+            form->fillnstborder(emps);
+            parts.push_back(std::move(form));
+            ++r.reportcount;
+        }
+    }
+    c.p7flag84 = QStringLiteral("Z");
+    std::vector<PayslipForm*> forms;
+    r.printed = 0;
+    bool totals = false;
+    for (const auto& f : parts) {
+        // The company's totals pages print once, after the first part that has them.
+        if (totals) f->dropTotals();
+        totals = totals || f->totalsOn();
+        forms.push_back(f.get());
+        r.printed += f->employeeCount();
+    }
+    if (r.printed == 0) {
+        dialogs().message(kNothing);
+        return false;
+    }
+    return sendPayslips(forms);
+}
+
+// The cost-ordered employee list: rebuilt from the run's selection when the layout was changed to
+// "Cost Centre" (absent employees and those with neither gross nor net above 0 left out), else
+// as it stands; picked employees narrow it. The cost centres of the list are marked for printing
+// and only they are.
+std::vector<SlipEmployee> costList(const QStringList& printedPpts, bool ranges)
+{
+    const Context& c = ctx();
+    PayslipRequest& r = payslipreq();
+    Database& db = dm().ibquorin;
+    QHash<QString, std::tuple<QString, QString, bool>> masters;   // number -> cost, pay point, paid and present
+    QSqlQuery m = db.exec(QStringLiteral("select m1number, m1cost, m1ppt, m1absent, m1gross, m1net from qvmaster where m1comp = ?"), {c.c2comp});
+    while (m.next())
+        masters.insert(rtrim(m.value(0).toString()),
+                       {rtrim(m.value(1).toString()), rtrim(m.value(2).toString()),
+                        rtrim(m.value(3).toString()) != Y && (m.value(4).toDouble() > 0 || m.value(5).toDouble() > 0)});
+    if (is(r.changed, "Y")) {
+        db.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        for (const SlipEmployee& e : runEmployees(printedPpts, ranges)) {
+            const auto it = masters.constFind(e.number);
+            if (it == masters.constEnd() || !std::get<2>(*it)) continue;
+            db.exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, ?, ?)"), {c.c2comp, std::get<0>(*it), e.number});
+        }
+        r.changed = N;
+    }
+    QSet<QString> picks;
+    if (is(r.specificstaff, "Y"))
+        for (int i = 1; i <= 6; ++i)
+            if (!rtrim(r.picked[size_t(i)]).isEmpty()) picks.insert(rtrim(r.picked[size_t(i)]));
+    std::vector<SlipEmployee> out;
+    QSet<QString> costs;
+    QSqlQuery q = db.exec(QStringLiteral("select e3cost, e3number from qvcmaster where e3comp = ? order by e3cost, e3number"), {c.c2comp});
+    while (q.next()) {
+        SlipEmployee e;
+        e.cost = rtrim(q.value(0).toString());
+        e.number = rtrim(q.value(1).toString());
+        costs.insert(e.cost);
+        if (!picks.isEmpty() && !picks.contains(e.number)) continue;
+        if (e.cost == QLatin1String("zzzzzz")) continue;
+        e.ppt = std::get<1>(masters.value(e.number));
+        out.push_back(e);
+    }
+    // The marks of the printed cost centres follow the list.
+    db.exec(QStringLiteral("update qvcost set c1print = ? where c1comp = ?"), {N, c.c2comp});
+    for (const QString& cost : costs) db.exec(QStringLiteral("update qvcost set c1print = ? where c1comp = ? and c1cost = ?"), {Y, c.c2comp, cost});
+    db.commitRetaining();
+    // Only cost centres of the company that are marked and not "zzzzzz" print.
+    QSet<QString> marked;
+    QSqlQuery k = db.exec(QStringLiteral("select c1cost from qvcost where c1comp = ? and c1cost <> ? and c1print = ?"),
+                          {c.c2comp, QStringLiteral("zzzzzz"), Y});
+    while (k.next()) marked.insert(rtrim(k.value(0).toString()));
+    std::vector<SlipEmployee> printedList;
+    for (const SlipEmployee& e : out)
+        if (marked.contains(e.cost)) printedList.push_back(e);
+    return printedList;
+}
+
+// The layouts printed from the run's selection in one report.
+bool printlayout(const QString& letter, const QStringList& printedPpts, bool ranges)
+{
+    PayslipRequest& r = payslipreq();
+    Context& c = ctx();
+    r.compositepending = N;
+    r.reportcount = 1;
+    r.currencyside = is(c.p7flag122, "A") ? QStringLiteral("A") : QStringLiteral("B");
+    if (c.q1flag41 == Y) {
+        Tqvqb20hpe form;
+        form.fill20hpe(runEmployees(printedPpts, ranges));
+        return sendOne(form);
+    }
+    if (is(letter, "C")) {
+        Tqvqbcost form;
+        form.fillcost(costList(printedPpts, ranges));
+        return sendOne(form);
+    }
+    if (is(letter, "M")) {
+        Tqvqbmini form;
+        form.fillmini(runEmployees(printedPpts, ranges));
+        return sendOne(form);
+    }
+    if (is(letter, "Y")) {
+        // The small payslip's list carries no currency condition.
+        r.currencyside = QStringLiteral("S");
+        Tqvqbsmall form;
+        form.fillsmall(runEmployees(printedPpts, ranges));
+        return sendOne(form);
+    }
+    if (is(letter, "K")) {
+        c.p7flag84 = QStringLiteral("X");
+        Tqvqblank form;
+        form.fillblank(runEmployees(printedPpts, ranges));
+        return sendOne(form);
+    }
+    // The payroll analysis prints its headings and a count of 0 for an empty selection.
+    c.p7flag84 = QStringLiteral("X");
+    Tqvqanalysisa form;
+    form.fillanalysis(runEmployees(printedPpts, ranges));
+    r.printed = form.employeeCount();
+    return sendPayslips({&form});
+}
+
 } // namespace
 
 PayslipRequest& payslipreq() { return currentSession().kept<PayslipRequest>(); }
@@ -342,7 +549,10 @@ QString payslipPageKind(const QString& letter)
     return QString();
 }
 
-bool payslipLayoutAvailable(const QString& letter) { return is(letter, "B") || is(letter, "L"); }
+bool payslipLayoutAvailable(const QString& letter)
+{
+    return QStringList{"B", "L", "T", "C", "M", "Y", "K", "N"}.contains(letter);
+}
 
 QString payslipSortIndex(const QString& sortLetter, const QString& prefix)
 {
@@ -468,7 +678,8 @@ bool b67preview()
     r.pdffile.clear();
     // "D" and "P" have no layout of their own: they print, and are stored, as bordered.
     r.typeletter = payslipLayoutLetter(r.typeletter);
-    if ((is(c.p7flag122, "E") || is(c.p7flag122, "C")) && !is(r.typeletter, "M")) r.typeletter = QStringLiteral("B");
+    // The currency mode's layout is chosen where the request is made (the screen's opening type, or
+    // the stored one for the month-end set); a layout the operator chose prints as chosen.
     storeOptions();
     if (is(r.onepdfeach, "Y")) {
         dialogs().message(kOnePdfEach);
@@ -478,23 +689,30 @@ bool b67preview()
         dialogs().message(kNothing);
         return false;
     }
-    if (c.q1flag41 == Y || !payslipLayoutAvailable(r.typeletter)) {
-        dialogs().message(kNotInVersion);
+    if (!payslipLayoutAvailable(r.typeletter)) {
+        dialogs().message(kNothing);
         return false;
     }
     b30caption();
     pslipfilename();
+    lastRunShowGrade() = r.showgrade;
     const bool ranges = !is(r.specificstaff, "Y");
-    QStringList printed;
-    if (ranges) {
-        printed = payPointsWithPay(r.fromppt, r.toppt);
-    } else {
-        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p1ppt from qvppt where p1comp = ? order by p1ppt"), {c.c2comp});
-        while (q.next()) printed << rtrim(q.value(0).toString());
-    }
-    const bool ok = is(r.typeletter, "L") ? printlogo(printed, ranges) : printbordered(printed, ranges);
+    const QStringList printed = printedPayPoints(ranges);
+    bool ok = false;
+    if (c.q1flag41 != Y && is(r.typeletter, "L")) ok = printlogo(printed, ranges);
+    else if (c.q1flag41 != Y && is(r.typeletter, "B")) ok = printbordered(printed, ranges);
+    else if (c.q1flag41 != Y && is(r.typeletter, "T")) ok = printtwenty(printed, ranges);
+    else ok = printlayout(r.typeletter, printed, ranges);
     r.currencyside = QStringLiteral("A");
     return ok;
+}
+
+std::vector<SlipEmployee> payslipSelection()
+{
+    PayslipRequest& r = payslipreq();
+    r.currencyside = is(ctx().p7flag122, "A") ? QStringLiteral("A") : QStringLiteral("B");
+    const bool ranges = !is(r.specificstaff, "Y");
+    return selectedEmployees(payslipFilterText(r, filterInputs()), printedPayPoints(ranges), ranges);
 }
 
 void leaveYtdPayslips()

@@ -13,6 +13,8 @@
 
 namespace qv {
 
+struct SlipEmployee;
+
 struct PayslipRequest {
     // ---- the choice ----
     QString typeletter = QStringLiteral("B");   // stored in QVPARAM P7FLAG68 at each run
@@ -48,6 +50,7 @@ struct PayslipRequest {
     int reportcount = 1;
     QString currencyside = QStringLiteral("A");
     QString addboth = QStringLiteral("Y"), addfirst = QStringLiteral("N");
+    QString changed = QStringLiteral("N");      // "Y" the layout was changed to "Cost Centre" on the screen
     // ---- outcome of the last run (for the caller and tests) ----
     QString pdffile;        // the PDF written
     int printed = 0;        // payslips printed
@@ -72,7 +75,7 @@ QString payslipLayoutGroup(const QString& letter);
 bool payslipKindAllowed(const QString& opening, const QString& chosen);
 // The page-kind letter of the shared report routines: "P", "Q", "T" or "" .
 QString payslipPageKind(const QString& letter);
-// The layouts of this version: "B" (bordered, and both currencies in mode "E"), "L" (logo).
+// The type letters with a layout (all but "A" and "R").
 bool payslipLayoutAvailable(const QString& letter);
 // The QVMASTER / QVTMASTER index of a sort letter (prefix "M1" or "T6").
 QString payslipSortIndex(const QString& sortLetter, const QString& prefix = QStringLiteral("M1"));
@@ -111,9 +114,12 @@ void loadStoredPayslipOptions();
 
 // Reads the options (stores them with the company, committed at once), selects the employees,
 // fills the layout of the type letter and sends it to ctx().printmode ("P" preview, "F" one PDF
-// in the PDF folder). True when payslips went out. Nothing to print, a layout not in this version
-// and a failed output are reported through qv::dialogs() and give false.
+// in the PDF folder). True when payslips went out. Nothing to print and a failed output are
+// reported through qv::dialogs() and give false.
 bool b67preview();
+// The employees of the request's selection (ranges or picked employees), in its order, with the
+// currency side of the mode ("A" in mode "A", else "B").
+std::vector<SlipEmployee> payslipSelection();
 // The leaving of "YTD Payslips": pay generated set "N" (committed).
 void leaveYtdPayslips();
 

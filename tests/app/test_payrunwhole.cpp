@@ -6,6 +6,7 @@
 // among them) as the first run left it, a run killed part-way must leave the database as it was,
 // and every payslip must print its stored figures and balance.
 #include "payroll/writeback.h"
+#include "reports/payslipforms.h"
 #include "reports/payslips.h"
 #include "reports/pdftext.h"
 #include "periods/payupdate.h"
@@ -1212,5 +1213,47 @@ TEST_P(PayRunWholePayslips, EveryPayslipPrintsItsStoredFiguresAndBalancesInEachC
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholePayslips, ::testing::Values("A", "E"));
+
+// The condensed, blank and analysis layouts of the run: every paid employee once, his net pay to
+// the cent, and the payroll totals equal to the sums of the stored records.
+class PayRunWholeCompactSlips : public PayRunWholePayslips {};
+
+TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAreTheRecordsSums)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    // The small-payslip group: pay generation writes the condensed lines.
+    exec(QStringLiteral("update qvparam set p7flag68 = 'M' where p7comp = 'ABC'"));
+    ctx().p7flag68 = QStringLiteral("M");
+    ctx().c2sepbonus = QStringLiteral("N");
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    QStringList numbers;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number from qvmtd where m3comp = 'ABC' and (m3gross <> 0 or m3net <> 0)"));
+    while (q.next()) numbers << q.value(0).toString().trimmed();
+    ASSERT_FALSE(numbers.isEmpty());
+    const double net = num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC' and (m3gross <> 0 or m3net <> 0)"));
+    for (const char* letter : {"M", "N", "K"}) {
+        SCOPED_TRACE(letter);
+        Context& c = ctx();
+        c.printmode = QStringLiteral("F");
+        c.pdffolder = root.path() + QStringLiteral("/payslips");
+        QDir().mkpath(c.pdffolder);
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        payslipreq().earlychoice = QStringLiteral("A");
+        payslipreq().typeletter = QString::fromLatin1(letter);
+        dialogs->clear();
+        ASSERT_TRUE(b67preview()) << dialogs->texts().join('|').toStdString();
+        QStringList lines;
+        for (int page = 1; page <= qvtest::pdfPageCount(payslipreq().pdffile); ++page) lines += qvtest::pdfPageLines(payslipreq().pdffile, page);
+        const QString text = lines.join(QLatin1Char('\n'));
+        for (const QString& number : numbers)
+            EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bNo\\. ") + number + QStringLiteral("\\b"))), 1) << number.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed ") + QString::number(numbers.size()))) << text.toStdString();
+        EXPECT_TRUE(lines.contains(QStringLiteral("Net Pay ") + payslipAmountText(net))) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeCompactSlips, ::testing::Values("N", "A", "E"));
 
 } // namespace

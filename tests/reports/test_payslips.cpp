@@ -739,7 +739,7 @@ TEST_F(Payslips, NothingSelectedSaysNothingToPrintAndWritesNoFile)
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Nothing to Print")});
 }
 
-TEST_F(Payslips, LayoutsOfLaterVersionsAndOnePdfEachPrintNothing)
+TEST_F(Payslips, OnePdfEachAndLettersWithoutALayoutPrintNothing)
 {
     standardSlips();
     struct Case {
@@ -748,15 +748,9 @@ TEST_F(Payslips, LayoutsOfLaterVersionsAndOnePdfEachPrintNothing)
         const char* percent;
         const char* message;
     } cases[] = {
-        {"M", "N", "N", "This Payslip Layout is not available in this version"},
-        {"C", "N", "N", "This Payslip Layout is not available in this version"},
-        {"Y", "N", "N", "This Payslip Layout is not available in this version"},
-        {"K", "N", "N", "This Payslip Layout is not available in this version"},
-        {"N", "N", "N", "This Payslip Layout is not available in this version"},
-        {"T", "N", "N", "This Payslip Layout is not available in this version"},
-        {"B", "N", "Y", "This Payslip Layout is not available in this version"},
         {"B", "Y", "N", "Individual PDF Payslips are not available in this version"},
         {"A", "N", "N", "Nothing to Print"},
+        {"R", "N", "N", "Nothing to Print"},
     };
     for (const Case& k : cases) {
         dialogs->clear();

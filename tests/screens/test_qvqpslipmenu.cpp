@@ -6,12 +6,15 @@
 #include "common/context.h"
 #include "common/loaderfixture.h"
 #include "db/qvdtmscr.h"
+#include "common/sharedvars.h"
+#include "reports/excelpayslip.h"
 #include "reports/payslips.h"
 #include "reports/reportoutput.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -269,12 +272,125 @@ TEST_F(PayslipScreen, ClosingThePayRunPayslipsKeepsPayGenerated)
     EXPECT_EQ(stored("select P7FLAG87 from QVPARAM where P7COMP = 'ABC'"), QStringLiteral("Y"));
 }
 
-TEST_F(PayslipScreen, TheExcelPayslipSaysItIsNotInThisVersion)
+TEST_F(PayslipScreen, F8WritesTheExcelPayslipAndTheScreenStaysOpen)
 {
     auto s = open();
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    dialogs->answer(qv::Answer::Yes);
     key(s->edtcomment, Qt::Key_F8);
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("The Excel Payslip is not available in this version")});
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to create this Excel File?")));
+    const QString path = qv::vars().outfilepath;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString() << " " << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"00001\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"00002\"")));
     EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(s->closedAfterRun());
+    EXPECT_FALSE(s->lblwait->isVisible());
+
+    // Answered No: nothing is written.
+    QFile::remove(path);
+    dialogs->answer(qv::Answer::No);
+    s->imgexcel->click();
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(PayslipScreen, TheExcelGradeIsThatOfTheLastPreviewNotTheCombo)
+{
+    sql("update QVMASTER set M1GRADE = 'G7'");
+    qv::lastRunShowGrade().clear();
+    auto s = open();
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    s->cmbgrade->setCurrentText(QStringLiteral("Yes"));
+    auto excel = [&]() {
+        dialogs->answer(qv::Answer::Yes);
+        s->imgexcel->click();
+        QFile file(qv::vars().outfilepath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(file.readAll());
+    };
+    EXPECT_FALSE(excel().contains(QStringLiteral("\"G7\"")));
+    // A preview with the grade printed: the Excel payslip prints it from then on.
+    key(s->edtcomment, Qt::Key_F5);
+    auto again = open();
+    again->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    again->cmbgrade->setCurrentText(QStringLiteral("No"));
+    dialogs->answer(qv::Answer::Yes);
+    again->imgexcel->click();
+    QFile file(qv::vars().outfilepath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(file.readAll()).contains(QStringLiteral("\"Grade\",\"G7\"")));
+}
+
+TEST_F(PayslipScreen, AFolderThatCannotBeWrittenIsReportedWithTheFileAndLeavesNoFile)
+{
+    auto s = open();
+    // The export folder is a file: nothing can be written under it.
+    const QString blocker = root.file(QStringLiteral("blocked"));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qv::vars().outfilepath = blocker + QStringLiteral("/ABC B Payslip.csv");
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    dialogs->answer(qv::Answer::Yes);
+    key(s->edtcomment, Qt::Key_F8);
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Cannot Create Excel File ") + qv::vars().outfilepath)) << dialogs->last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(qv::vars().outfilepath));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_FALSE(s->lblwait->isVisible());
+}
+
+TEST_F(PayslipScreen, FolderBoxGivesTheXlsExtensionBySwitch)
+{
+    auto s = open();
+    ctx().p7flag109 = QStringLiteral("Y");
+    const QString folder = root.file(QStringLiteral("excel"));
+    QDir().mkpath(folder);
+    dialogs->answerText(folder);
+    s->edtfilenameClick();
+    EXPECT_TRUE(qv::vars().outfilename.endsWith(QStringLiteral(".xls"))) << qv::vars().outfilename.toStdString();
+    EXPECT_TRUE(s->edtfilename->text().startsWith(QStringLiteral("ABC B Payslip")));
+    ctx().p7flag109 = QStringLiteral("N");
+    s->edtfilenameClick();
+    EXPECT_TRUE(qv::vars().outfilename.endsWith(QStringLiteral(".csv")));
+}
+
+// Every layout of the list, stored as the company's layout: F5 previews it (no layout is "not
+// available"), F10 writes its PDF.
+TEST_F(PayslipScreen, EveryLayoutOfTheListPreviewsAndWritesItsPdf)
+{
+    sql("insert into QVCOST (C1COMP, C1COST, C1DESC, C1PRINT) values ('ABC', 'C1', 'Dept', 'Y')");
+    for (const char* n : {"00001", "00002"}) {
+        sql("update QVMASTER set M1COST = 'C1', M1GROSS = 500, M1NET = 450 where M1NUMBER = ?", {QString::fromLatin1(n)});
+        sql("insert into QVCMASTER (E3COMP, E3COST, E3NUMBER) values ('ABC', 'C1', ?)", {QString::fromLatin1(n)});
+        sql("insert into QVTMASTER (T6COMP, T6PPT, T6NUMBER, T6PSLIPTYPE) values ('ABC', '001', ?, 'B')", {QString::fromLatin1(n)});
+    }
+    for (const char* letter : {"B", "C", "K", "L", "M", "N", "Y"}) {
+        SCOPED_TRACE(letter);
+        sql("update QVPARAM set P7FLAG68 = ?", {QString::fromLatin1(letter)});
+        ctx().p7flag68 = QString::fromLatin1(letter);
+        dialogs->clear();
+        const int before = previews;
+        {
+            auto s = open();
+            EXPECT_EQ(s->openingKind(), QString::fromLatin1(letter));
+            s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+            key(s->edtcomment, Qt::Key_F5);
+            EXPECT_TRUE(s->closedAfterRun()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(previews, before + 1);
+        {
+            auto s = open();
+            s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+            dialogs->answer(qv::Answer::Yes);
+            key(s->edtcomment, Qt::Key_F10);
+            EXPECT_TRUE(QFileInfo::exists(qv::payslipreq().pdffile)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(qv::payslipreq().printed, 2);
+        }
+        EXPECT_FALSE(dialogs->texts().join(QLatin1Char('|')).contains(QStringLiteral("not available")));
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "reports/excelpayslip.h"
 #include "reports/payslips.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
@@ -602,6 +603,8 @@ void Tqvqpslipmenu::cmbpayslipflagExit()
         r.typeletter = openingkind_;
         cmbpayslipflag->setCurrentText(payslipTypeName(openingkind_));
     } else {
+        // Changing to the cost-centre layout rebuilds its employee list at the run.
+        if (letter != enteredkind_ && is(letter, "C")) r.changed = kY;
         r.typeletter = letter;
     }
     optionvisibility();
@@ -785,7 +788,39 @@ void Tqvqpslipmenu::btnsendClick()
         btnpreview->click();
 }
 
-void Tqvqpslipmenu::btnexcelClick() { dialogs().message(QStringLiteral("The Excel Payslip is not available in this version")); }
+void Tqvqpslipmenu::btnexcelClick()
+{
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to create this Excel File?"))) return;
+    readslipoptions();
+    const PayslipRequest& r = payslipreq();
+    ExcelSlipOptions o;
+    o.namestyle = r.namestyle;
+    o.lvetaken = cmblvetaken->currentText() == kYes;
+    o.cost = cmbcost->currentText() == kYes;
+    o.nettime = cmbnettime->currentText() == kYes;
+    o.job = cmbjob->currentText() == kYes;
+    o.idno = r.idno;
+    o.comment = edtcomment->text();
+    lblwait->show();
+    try {
+        writeExcelPayslip(o);
+    } catch (const std::exception& e) {
+        dialogs().message(QStringLiteral("Cannot Create Excel File ") + vars().outfilepath + QLatin1Char(' ') + QString::fromUtf8(e.what()));
+    }
+    // The screen stays open with its selection and options.
+    lblwait->hide();
+}
+
+void Tqvqpslipmenu::edtfilenameClick()
+{
+    Context& c = ctx();
+    c.outfileext = c.p7flag109 == kY ? QStringLiteral("xls") : QStringLiteral("csv");
+    LineEditField field(edtfolder);
+    n200chgfolder(field);
+    pslipfilename();
+    edtfilename->setText(c.outfiletitle);
+    edtfolder->setText(c.csvfolder);
+}
 
 void Tqvqpslipmenu::exitSteps()
 {
@@ -877,12 +912,7 @@ bool Tqvqpslipmenu::eventFilter(QObject* watched, QEvent* e)
         for (int i = 1; i <= 6; ++i)
             if (watched == edtman[size_t(i)] || watched == edtname[size_t(i)]) edtmanClick(i);
         if (watched == edtpfolder) edtpfolderClick();
-        if (watched == edtfolder) {
-            LineEditField field(edtfolder);
-            n200chgfolder(field);
-            pslipfilename();
-            edtfilename->setText(ctx().outfiletitle);
-        }
+        if (watched == edtfolder) edtfilenameClick();
     }
     return QDialog::eventFilter(watched, e);
 }

@@ -50,6 +50,8 @@ public:
     void rangeClick(const QString& end);
     // The PDF folder of the run, chosen through the folder dialog.
     void edtpfolderClick();
+    // The export folder and extension of the Excel payslip ("xls" with QVPARAM P7FLAG109 "Y").
+    void edtfilenameClick();
 
     // The option rules of the shown layout, scope and currency mode.
     void optionvisibility();

@@ -1,0 +1,586 @@
+// The payslip layouts beside the bordered family: twenty-allowance (and its composite),
+// percentage-of-net, mini, small, blank, cost-centre and payroll analysis. Company ABC beside XYZ
+// with the same employee numbers, pay points and cost centres; each layout is written to a PDF and
+// read back with pdftotext: every selected employee once, nobody else, the stored amounts to the
+// cent, the payroll totals equal to the sums of the printed employees and the company totals of
+// this company.
+#include "reports/excelpayslip.h"
+#include "reports/paysliplayouts.h"
+#include "reports/payslips.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "reports/pdftext.h"
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace qv;
+
+namespace {
+
+struct Emp {
+    QString comp = QStringLiteral("ABC"), ppt, number, surname, first, cost, kind;
+    double salary = 0, earn = 0, paye = 0, aids = 0, shop = 0, pension2e = 0, ymedexp = 0;
+    QString field1;
+    QString absent = QStringLiteral("N");
+    bool paid = true;
+    double gross() const { return salary + earn; }
+    double dedns() const { return paye + shop; }
+    double net() const { return gross() - dedns(); }
+};
+
+QString two(double v) { return payslipAmountText(v); }
+
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<pdftotext failed>");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int occurrences(const QString& text, const QString& word)
+{
+    return int(text.count(QRegularExpression(QStringLiteral("\\b") + QRegularExpression::escape(word) + QStringLiteral("\\b"))));
+}
+
+// The last line that holds `caption` and nothing but amounts after it (blanks collapsed), or empty.
+QString lineOf(const QString& text, const QString& caption)
+{
+    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(caption) + QStringLiteral("( -?[\\d,]+(\\.\\d+)?)*$"));
+    QString found;
+    for (QString l : text.split(QLatin1Char('\n'))) {
+        l = l.simplified();
+        if (re.match(l).hasMatch()) found = l;
+    }
+    return found;
+}
+
+class Layouts : public qvtest::CompanyTest {
+protected:
+    qvtest::TempRoot root;
+    qvtest::ScriptedDialogsGuard dialogs;
+    std::vector<Emp> abc;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2name = QStringLiteral("ABC Holdings");
+        c.c2period = 6;
+        c.c2paydate = QStringLiteral("25/06/2024");
+        c.p7lastendday = QStringLiteral("31/05/2024");
+        c.c3finalfds = QStringLiteral("N");
+        c.c2f6 = QStringLiteral("N");
+        c.c2sepbonus = QStringLiteral("N");
+        c.c2sw = QStringLiteral("S");
+        c.p7flag122 = QStringLiteral("N");
+        c.p7flag52 = QStringLiteral("N");
+        c.p7flag62 = QStringLiteral("N");
+        c.q1flag41 = QStringLiteral("N");
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("F");
+        c.outfileext = QStringLiteral("csv");
+        c.releaseno = QStringLiteral("9.1");
+        c.csvfolder = root.path() + QStringLiteral("/csv");
+        c.pdffolder = root.path() + QStringLiteral("/pdf");
+        QDir().mkpath(c.csvfolder);
+        QDir().mkpath(c.pdffolder);
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            const bool mine = comp == QLatin1String("ABC");
+            exec(QStringLiteral("insert into qvparam (p7comp, p7flag68) values (?, 'B')"), {comp});
+            exec(QStringLiteral("insert into qvquest (q1comp, q1seq) values (?, '0')"), {comp});
+            for (const char* p : {"001", "002"})
+                exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"),
+                     {comp, QString::fromLatin1(p), mine ? QStringLiteral("Office ") + QString::fromLatin1(p) : QStringLiteral("Elsewhere")});
+            for (const char* k : {"C1", "C2", "C3", "zzzzzz"})
+                exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1print) values (?, ?, ?, 'Y')"),
+                     {comp, QString::fromLatin1(k), mine ? QStringLiteral("Dept ") + QString::fromLatin1(k) : QStringLiteral("Alien Dept")});
+            for (const char* p : {"001", "002", "999"}) {
+                addTotals(2024, 6, QStringLiteral("N"), QString::fromLatin1(p), comp);
+                exec(QStringLiteral("update qvcotots set c7gross = ?, c7net = ?, c7anyrtgs = 'Y', c7rtnogross = 3, c7payeamt = ?, c7paye = ?, "
+                                    "c7count = ?, c7salary = ?, c7nprint = 0, c7bprint = 0, c7uprint = 0 where c7comp = ? and c7ppt = ?"),
+                     {mine ? 5000.0 : 8888.88, mine ? 4000.0 : 8888.88, mine ? 1030.0 : 8888.88, mine ? 4 : 77, mine ? 4 : 77,
+                      mine ? 3210.0 : 8888.88, comp, QString::fromLatin1(p)});
+                exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6aamt) values (?, ?, 2024, 6, 1, 5, ?, ?)"),
+                     {comp, QString::fromLatin1(p), mine ? 2 : 66, mine ? 210.0 : 6666.66});
+                exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6aamt) values (?, ?, 2024, 6, 96, 9, 1, 4321.09)"),
+                     {comp, QString::fromLatin1(p)});
+            }
+        }
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc) values ('ABC', 5, 'Overtime Ctl')"));
+        auto e = [](const char* ppt, const char* number, const char* surname, const char* first, const char* cost, const char* kind) {
+            Emp x;
+            x.ppt = QString::fromLatin1(ppt);
+            x.number = QString::fromLatin1(number);
+            x.surname = QString::fromLatin1(surname);
+            x.first = QString::fromLatin1(first);
+            x.cost = QString::fromLatin1(cost);
+            x.kind = QString::fromLatin1(kind);
+            return x;
+        };
+        Emp a = e("001", "00001", "Moyo", "Tendai", "C1", "T");
+        a.salary = 1000, a.earn = 150.25, a.paye = 120.5, a.aids = 3.51, a.shop = 20, a.pension2e = 12.34, a.ymedexp = 99.99;
+        a.field1 = QStringLiteral("FieldMoyo");
+        add(a);
+        Emp b = e("001", "00002", "Dube", "Rudo", "C2", "B");
+        b.salary = 900, b.earn = 60.4, b.paye = 50, b.shop = 7.5;
+        b.field1 = QStringLiteral("FieldDube");
+        add(b);
+        Emp d = e("002", "00003", "Ncube", "Sipho", "C1", "T");
+        d.salary = 700, d.earn = 33.33, d.paye = 10;
+        add(d);
+        Emp f = e("002", "00004", "Mutasa", "Ann", "C2", "B");
+        f.salary = 500, f.paye = 25, f.absent = QStringLiteral("Y");
+        add(f);
+        Emp g = e("002", "00005", "Chari", "Una", "C3", "B");
+        g.paid = false;
+        add(g);
+        for (const char* n : {"00001", "00002", "00003"}) {
+            Emp x = e("001", n, "Stranger", "Other", "C1", "T");
+            x.comp = QStringLiteral("XYZ");
+            x.salary = 7777.77, x.earn = 9999.99, x.paye = 1111.11;
+            x.field1 = QStringLiteral("AlienField");
+            add(x);
+        }
+    }
+
+    void add(const Emp& x)
+    {
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5endyr, p5enddm, p5absent, p5current, p5herenow, p5anyrtgs, "
+                            "p5anynts, p5field1, p5field2) values (?, ?, ?, 0, 0, 'N', 'Y', 'Y', 'Y', 'Y', ?, ?)"),
+             {x.comp, x.ppt, x.number, x.field1, x.field1 + QStringLiteral("Two")});
+        exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1inits, m1ppt, m1cost, m1idno, m1job, m1grade, "
+                            "m1absent, m1gross, m1net, m1status) values (?, ?, ?, ?, ?, ?, ?, 'ID1', 'Clerk', 'G1', ?, ?, ?, 'N')"),
+             {x.comp, x.number, x.surname, x.first, x.first.left(1), x.ppt, x.cost, x.absent, x.paid ? x.gross() : 0.0, x.paid ? x.net() : 0.0});
+        const double s = x.paid ? 1 : 0;
+        exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3salary, m3netsal, m3earnings, m3gross, m3prgross, m3prsalary, m3paye, m3aids, "
+                            "m3odedns, m3dedns, m3totdedns, m3prtotdedns, m3net, m3prnet, m3pension2e, m3ymedexp, m3nstnet) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, 0)"),
+             {x.comp, x.number, s * x.salary, s * x.salary, s * x.earn, s * x.gross(), s * x.gross(), s * x.salary, s * x.paye, s * x.aids,
+              s * x.shop, s * x.dedns(), s * x.dedns(), s * x.net(), s * x.net(), x.pension2e, x.ymedexp});
+        exec(QStringLiteral("insert into qvpayallow (p3comp, p3number, p3all1, p3desc1, p3amt1) values (?, ?, 5, 'Overtime', ?)"),
+             {x.comp, x.number, s * x.earn});
+        exec(QStringLiteral("insert into qvpaydedn (p4comp, p4number, p4ded1, p4desc1, p4amt1, p4ded2, p4desc2, p4amt2) "
+                            "values (?, ?, 100, 'PAYE', ?, 300, 'Staff Shop', ?)"),
+             {x.comp, x.number, s * x.paye, s * x.shop});
+        exec(QStringLiteral("insert into qvpayline (p7comp, p7number, p7adesc1, p7amt1, p7ddesc1, p7damt1, p7ddesc2, p7damt2) "
+                            "values (?, ?, 'Overtime', ?, 'PAYE', ?, 'Staff Shop', ?)"),
+             {x.comp, x.number, s * x.earn, s * x.paye, s * x.shop});
+        exec(QStringLiteral("insert into qvtmaster (t6comp, t6ppt, t6number, t6psliptype) values (?, ?, ?, ?)"), {x.comp, x.ppt, x.number, x.kind});
+        exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values (?, ?, ?)"), {x.comp, x.cost, x.number});
+        if (x.comp == QLatin1String("ABC")) abc.push_back(x);
+    }
+
+    void request(const char* letter)
+    {
+        resetPayslipRequest();
+        loadStoredPayslipOptions();
+        PayslipRequest& r = payslipreq();
+        r.earlychoice = QStringLiteral("A");
+        r.typeletter = QString::fromLatin1(letter);
+        ctx().p7flag52 = *letter == 'T' ? QStringLiteral("Y") : QStringLiteral("N");
+    }
+
+    // The run to a PDF and its text.
+    QString run()
+    {
+        dialogs->clear();
+        ctx().printmode = QStringLiteral("F");
+        const bool ok = b67preview();
+        EXPECT_TRUE(ok) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        if (!ok) return QString();
+        return pdfText(payslipreq().pdffile);
+    }
+
+    void counts(int nprint, int bprint, int uprint)
+    {
+        exec(QStringLiteral("update qvcotots set c7nprint = ?, c7bprint = ?, c7uprint = ? where c7comp = 'ABC' and c7ppt = '999'"),
+             {nprint, bprint, uprint});
+    }
+};
+
+// ---- every layout, every mode: this company's selected employees, each once ---------------------
+
+TEST_F(Layouts, EachLayoutPrintsEverySelectedEmployeeOnceAndNobodyElse)
+{
+    counts(2, 0, 0);
+    const std::map<QString, QStringList> expected = {
+        {QStringLiteral("M"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
+        {QStringLiteral("Y"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
+        {QStringLiteral("K"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
+        {QStringLiteral("N"), {"Moyo", "Dube", "Ncube", "Mutasa", "Chari"}},
+        {QStringLiteral("T"), {"Moyo", "Ncube"}},   // the kind "T" employees only
+        {QStringLiteral("C"), {"Moyo", "Ncube", "Dube"}},   // the list rebuilt: absent and unpaid left out
+    };
+    for (const char* mode : {"A", "N", "E"}) {
+        for (const auto& [letter, names] : expected) {
+            SCOPED_TRACE(std::string("mode ") + mode + " layout " + letter.toStdString());
+            ctx().p7flag122 = QString::fromLatin1(mode);
+            request(letter.toLatin1().constData());
+            if (letter == QLatin1String("C")) payslipreq().changed = QStringLiteral("Y");
+            const QString text = run();
+            for (const QString& who : {QStringLiteral("Moyo"), QStringLiteral("Dube"), QStringLiteral("Ncube"), QStringLiteral("Mutasa"),
+                                       QStringLiteral("Chari")})
+                EXPECT_EQ(occurrences(text, who), names.contains(who) ? 1 : 0) << who.toStdString() << "\n" << text.toStdString();
+            for (const QString& alien : {QStringLiteral("Stranger"), QStringLiteral("Elsewhere"), QStringLiteral("Alien"), two(7777.77),
+                                         two(9999.99), two(1111.11), two(8888.88), two(6666.66)})
+                EXPECT_FALSE(text.contains(alien)) << alien.toStdString();
+            // Every printed employee's stored amounts, to the cent.
+            for (const Emp& x : abc)
+                if (names.contains(x.surname) && x.paid) {
+                    EXPECT_TRUE(text.contains(two(x.earn))) << x.surname.toStdString();
+                    EXPECT_TRUE(text.contains(two(x.net()))) << x.surname.toStdString();
+                    EXPECT_TRUE(text.contains(two(x.shop))) << x.surname.toStdString();
+                }
+        }
+    }
+}
+
+// ---- payroll totals ---------------------------------------------------------------------------
+
+TEST_F(Layouts, PayrollTotalsAreTheSumsOfThePrintedEmployees)
+{
+    for (const char* letter : {"M", "Y", "K"}) {
+        SCOPED_TRACE(letter);
+        request(letter);
+        const QString text = run();
+        double salary = 0, net = 0, paye = 0, aids = 0, allow = 0, pension2 = 0;
+        for (const Emp& x : abc) {
+            const double s = x.paid ? 1 : 0;
+            salary += s * x.salary, net += s * x.net(), paye += s * x.paye, aids += s * x.aids, allow += s * x.earn;
+            pension2 += x.pension2e;
+        }
+        EXPECT_EQ(lineOf(text, QStringLiteral("Basic Salary")), QStringLiteral("Basic Salary ") + two(salary)) << text.toStdString();
+        EXPECT_EQ(lineOf(text, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + two(net));
+        EXPECT_EQ(lineOf(text, QStringLiteral("Allowances")), QStringLiteral("Allowances ") + two(allow));
+        EXPECT_EQ(lineOf(text, QStringLiteral("PAYE excl AIDS")), QStringLiteral("PAYE excl AIDS ") + two(paye - aids));
+        EXPECT_EQ(lineOf(text, QStringLiteral("AIDS Levy")), QStringLiteral("AIDS Levy ") + two(aids));
+        // The second pension is the pension, never the medical expenses.
+        EXPECT_EQ(lineOf(text, QStringLiteral("2nd Pension")), QStringLiteral("2nd Pension ") + two(pension2));
+        EXPECT_EQ(lineOf(text, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 5"));
+    }
+    request("N");
+    const QString text = run();
+    double net = 0;
+    for (const Emp& x : abc) net += x.paid ? x.net() : 0;
+    EXPECT_EQ(lineOf(text, QStringLiteral("Net Pay")), QStringLiteral("Net Pay ") + two(net)) << text.toStdString();
+    EXPECT_EQ(lineOf(text, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 5"));
+}
+
+TEST_F(Layouts, PickedEmployeesPrintOnlyThePicksAndNoTotals)
+{
+    for (const char* letter : {"M", "Y", "K", "N"}) {
+        SCOPED_TRACE(letter);
+        request(letter);
+        PayslipRequest& r = payslipreq();
+        r.specificstaff = QStringLiteral("Y");
+        r.picked[1] = QStringLiteral("00002");
+        const QString text = run();
+        EXPECT_EQ(occurrences(text, QStringLiteral("Dube")), 1);
+        EXPECT_EQ(occurrences(text, QStringLiteral("Moyo")), 0);
+        EXPECT_FALSE(text.contains(QStringLiteral("Payroll Totals"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Stranger")));
+    }
+}
+
+// ---- twenty-allowance composite and percentage of net -----------------------------------------
+
+TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    const QString a = QStringLiteral("Tqvqb20allow"), b = QStringLiteral("Tqvqborderall"), u = QStringLiteral("Tqvqbnstborder");
+    const struct {
+        int n, bb, uu;
+        QStringList parts;
+    } cases[] = {{2, 0, 0, {a}},       {2, 3, 0, {a, b}},    {2, 0, 1, {a, u}},
+                 {0, 3, 1, {b, u}},    {2, 3, 1, {a, b, u}}, {0, 0, 1, {u}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.parts.join(QLatin1Char('+')).toStdString());
+        counts(k.n, k.bb, k.uu);
+        request("T");
+        const QString text = run();
+        EXPECT_EQ(payslipreq().parts, k.parts);
+        if (k.n > 0) {
+            // The twenty-allowance part is first and holds the kind "T" employees only.
+            const QStringList pages = text.split(QLatin1Char('\f'));
+            EXPECT_TRUE(pages.first().contains(QStringLiteral("SundryDeds")));
+            int twentyPages = 0;
+            for (const QString& page : pages)
+                if (page.contains(QStringLiteral("SundryDeds"))) {
+                    ++twentyPages;
+                    EXPECT_EQ(occurrences(page, QStringLiteral("Dube")), 0);
+                }
+            EXPECT_GE(twentyPages, 2);   // Moyo and Ncube, one pay point each
+        }
+        // The company's totals once, whatever the parts.
+        EXPECT_EQ(occurrences(text, QStringLiteral("Company Totals")), 1) << text.toStdString();
+    }
+}
+
+TEST_F(Layouts, PercentageOfNetReplacesEveryLayoutAndAidsLevyIsSeparatedByTheSwitch)
+{
+    ctx().q1flag41 = QStringLiteral("Y");
+    request("B");
+    QString text = run();
+    EXPECT_EQ(payslipreq().parts, QStringList{QStringLiteral("Tqvqb20hpe")});
+    EXPECT_TRUE(text.contains(QStringLiteral("US$ Net Pay")));
+    EXPECT_TRUE(text.contains(QStringLiteral("FieldMoyo")));   // the employee's own payslip-master texts
+    ctx().q1flag41 = QStringLiteral("N");
+
+    counts(2, 0, 0);
+    for (const char* sep : {"Y", "N"}) {
+        SCOPED_TRACE(sep);
+        ctx().c2sepaids = QString::fromLatin1(sep);
+        request("T");
+        text = run();
+        const Emp& moyo = abc[0];
+        if (*sep == 'Y') {
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PAYE\\s+") + QRegularExpression::escape(two(moyo.paye - moyo.aids))))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("AIDS Levy\\s+") + QRegularExpression::escape(two(moyo.aids)))));
+        } else {
+            EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PAYE\\s+") + QRegularExpression::escape(two(moyo.paye)))));
+            EXPECT_FALSE(text.contains(QStringLiteral("AIDS Levy")));
+        }
+    }
+}
+
+// ---- cost-centre payslip ----------------------------------------------------------------------
+
+TEST_F(Layouts, CostCentrePayslipPrintsTheMarkedListWithEachEmployeesOwnTextsAndTheCompanyTotals)
+{
+    // Not rebuilt: the list as it stands, less "zzzzzz"; only the list's cost centres are marked.
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'zzzzzz', '00005')"));
+    exec(QStringLiteral("delete from qvcmaster where e3comp = 'ABC' and e3cost = 'C3'"));
+    request("C");
+    const QString text = run();
+    for (const char* who : {"Moyo", "Dube", "Ncube", "Mutasa"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
+    EXPECT_EQ(occurrences(text, QStringLiteral("Chari")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'ABC' and c1cost = 'C3'")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select c1print from qvcost where c1comp = 'XYZ' and c1cost = 'C3'")).toString(), QStringLiteral("Y"));
+    // Each employee prints his own payslip-master texts.
+    const QStringList pages = text.split(QLatin1Char('\f'));
+    for (const QString& page : pages) {
+        if (page.contains(QStringLiteral("Moyo"))) {
+            EXPECT_TRUE(page.contains(QStringLiteral("FieldMoyo")));
+            EXPECT_FALSE(page.contains(QStringLiteral("FieldDube")));
+        }
+        if (page.contains(QStringLiteral("Dube"))) {
+            EXPECT_TRUE(page.contains(QStringLiteral("FieldDube")));
+            EXPECT_FALSE(page.contains(QStringLiteral("FieldMoyo")));
+        }
+    }
+    // A new page per cost centre, each followed by the company totals headed by it.
+    EXPECT_EQ(occurrences(text, QStringLiteral("Total Net")), 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre C1 Dept C1")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Cost Centre C2 Dept C2")));
+    EXPECT_FALSE(text.contains(two(4321.09)));   // control line 96
+    EXPECT_TRUE(text.contains(QStringLiteral("5 Overtime Ctl")));
+    // AIDS levy and PAYE of the totals add up to the company's PAYE to the cent.
+    const auto levy = QRegularExpression(QStringLiteral("AIDS Levy\\s+([\\d,]+\\.\\d\\d)")).match(text);
+    ASSERT_TRUE(levy.hasMatch()) << text.toStdString();
+    const double l = levy.captured(1).remove(QLatin1Char(',')).toDouble();
+    bool addsUp = false;
+    const QRegularExpression payeLine(QStringLiteral("(?m)^\\s+PAYE\\s+([\\d,]+\\.\\d\\d)\\s*$"));
+    for (auto it = payeLine.globalMatch(text); it.hasNext();)
+    {
+        const double paye = it.next().captured(1).remove(QLatin1Char(',')).toDouble();
+        if (std::fabs(l + paye - 1030.0) < 0.001) addsUp = true;
+    }
+    EXPECT_TRUE(addsUp) << text.toStdString();
+    EXPECT_GT(l, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Dept C1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("zzzzzz")));
+}
+
+TEST_F(Layouts, CostCentreYearsWorkedPrintsInitials)
+{
+    request("C");
+    payslipreq().namestyle = QStringLiteral("W");
+    const QString text = run();
+    EXPECT_TRUE(text.contains(QStringLiteral("T Moyo")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Worked")));
+}
+
+// ---- analysis, mini, small, blank edge cases --------------------------------------------------
+
+TEST_F(Layouts, AnalysisCaptionsByModeAndAnEmptyRun)
+{
+    ctx().p7flag122 = QStringLiteral("A");
+    request("N");
+    QString text = run();
+    EXPECT_TRUE(text.contains(QStringLiteral("Net Pay")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Net RTGS")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Net Nostra")));
+    ctx().p7flag122 = QStringLiteral("E");
+    request("N");
+    text = run();
+    EXPECT_TRUE(text.contains(QStringLiteral("Net RTGS")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Net Nostra")));
+    // Nobody selected: the headings and a count of 0.
+    request("N");
+    payslipreq().fromppt = payslipreq().toppt = QStringLiteral("005");
+    text = run();
+    EXPECT_TRUE(text.contains(QStringLiteral("Payroll Analysis")));
+    EXPECT_EQ(lineOf(text, QStringLiteral("Employees Printed")), QStringLiteral("Employees Printed 0"));
+}
+
+TEST_F(Layouts, SmallFarmNameAndBlankCommentsInPlaceOfDeductions)
+{
+    ctx().p7sector = QStringLiteral("agr");
+    request("Y");
+    QString text = run();
+    EXPECT_TRUE(text.contains(QStringLiteral("Farm Name")));
+    ctx().p7sector = QStringLiteral("Com");
+    request("Y");
+    text = run();
+    EXPECT_FALSE(text.contains(QStringLiteral("Farm Name")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Company")));
+
+    exec(QStringLiteral("update qvpaydedn set p4ded6 = 400, p4desc6 = 'Sixth Dedn', p4amt6 = 5.55 where p4comp = 'ABC'"));
+    for (const char* flag : {"Y", "N"}) {
+        SCOPED_TRACE(flag);
+        ctx().p7flag96 = QString::fromLatin1(flag);
+        request("K");
+        PayslipRequest& r = payslipreq();
+        r.comment = QStringLiteral("First Comment");
+        r.longcomments = {QStringLiteral("Second Box"), QStringLiteral("Third Box"), QStringLiteral("Fourth Box"), QStringLiteral("Fifth Box")};
+        text = run();
+        EXPECT_EQ(text.contains(QStringLiteral("Sixth Dedn")), *flag == 'N');
+        EXPECT_EQ(text.contains(QStringLiteral("First Comment")), *flag == 'Y');
+        if (*flag == 'Y') {
+            // The order of the boxes: comment, third, second, fourth, fifth.
+            const int c1 = text.indexOf(QStringLiteral("First Comment")), c3 = text.indexOf(QStringLiteral("Third Box")),
+                      c2 = text.indexOf(QStringLiteral("Second Box"));
+            EXPECT_LT(c1, c3);
+            EXPECT_LT(c3, c2);
+        }
+    }
+}
+
+// ---- Excel payslip ----------------------------------------------------------------------------
+
+class ExcelSlip : public Layouts {
+protected:
+    void SetUp() override
+    {
+        Layouts::SetUp();
+        Context& c = ctx();
+        c.versioncaption = QStringLiteral("Version 9.1 (2024)");
+        c.q1flag13 = QStringLiteral("Y");
+        exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 1, 'Cbz')"));
+        exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1name) values ('ABC', 1, 2, 'Avondale')"));
+        exec(QStringLiteral("update qvpmaster set p5bank = 1, p5branch = 2 where p5comp = 'ABC' and p5number = '00001'"));
+        exec(QStringLiteral("update qvmaster set m1acno = '12345', m1acnoxtra = '-01', m1nssano = 'N123' where m1comp = 'ABC' and m1number = '00001'"));
+        exec(QStringLiteral("update qvpayallow set p3paymethod = 'Transfer' where p3comp = 'ABC' and p3number = '00001'"));
+        exec(QStringLiteral("update qvpayallow set p3paymethod = 'Cash' where p3comp = 'ABC' and p3number = '00002'"));
+        request("B");
+        PayslipRequest& r = payslipreq();
+        r.specificstaff = QStringLiteral("Y");
+        r.picked[1] = QStringLiteral("00001");
+        r.picked[2] = QStringLiteral("00002");
+        pslipfilename();
+    }
+
+    ExcelSlipOptions options() const
+    {
+        ExcelSlipOptions o;
+        o.cost = false;
+        return o;
+    }
+
+    QByteArray written()
+    {
+        EXPECT_TRUE(writeExcelPayslip(options_)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+        QFile f(vars().outfilepath);
+        if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no file>");
+        return f.readAll();
+    }
+
+    ExcelSlipOptions options_ = options();
+};
+
+TEST_F(ExcelSlip, TwoEmployeesByteForByte)
+{
+    const QByteArray expected =
+        "\"\",\"C1\",\"\",\"Toskane\",\"ABC Holdings\",\"Employee No.\",\"00001\",\"Id No\",\"ID1\",\"Pay Date\",\"25/06/2024\"\r\n"
+        "\"Pay Point\",\"001\",\"Office 001\",\"Version 9.1 (2024)\",\"Job Title\",\"Clerk\",\"\",\"Tendai\",\"\",\"Moyo\",\"\"\r\n"
+        "\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\"\"\r\n"
+        "\"NSSA No\",\"N123\",\"Leave Due\",\"0\",\" \",\"\",\" \",\"FieldMoyo\",\"FieldMoyoTwo\",\"\",\"\"\r\n"
+        "\"Paid By\",\"Transfer\",\"Bank\",\"Cbz\",\"Branch\",\"Avondale\",\"Acnt\",\"12345-01\",\"\",\"\",\"\"\r\n"
+        "\" \",\"Allowances\",\"Qty\",\"Amount\",\"\",\"Sundry Deductions\",\"\",\"Std Deductions\",\"\",\"Summary\",\"\"\r\n"
+        "\" \",\"Basic Salary\",\" \",\"1,000.00\",\"100\",\"PAYE\",\"120.50\",\"PAYE\",\"120.50\",\"Income\",\"\"\r\n"
+        "\"5\",\"Overtime\",\" \",\"150.25\",\"300\",\"Staff Shop\",\"20.00\",\" \",\" \",\"Salary\",\"1,000.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Allowances\",\"150.25\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Gross\",\"1,150.25\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Deductions\",\"\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\" \"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\"2nd Pension\",\"12.34\",\"Std Dedns\",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Sundry Dedns\",\"20.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"PAYE\",\"120.50\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\" \",\" \",\" \",\" \",\"Tot Dedns\",\"140.50\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"Total Sundry\",\"20.00\",\"Tot Std\",\"120.50\",\"Net Hours\",\"0.00\"\r\n"
+        "\"\",\"Gross Pay\",\"\",\"1,150.25\",\" \",\" \",\" \",\" \",\" \",\"Net Pay\",\"1,009.75\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"\",\"\",\"YTD Med Exp\",\"99.99\",\"\",\"\"\r\n"
+        "\"--------------------------------------------------\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"\",\"C2\",\"\",\"Toskane\",\"ABC Holdings\",\"Employee No.\",\"00002\",\"Id No\",\"ID1\",\"Pay Date\",\"25/06/2024\"\r\n"
+        "\"Pay Point\",\"001\",\"Office 001\",\"Version 9.1 (2024)\",\"Job Title\",\"Clerk\",\"\",\"Rudo\",\"\",\"Dube\",\"\"\r\n"
+        "\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\" \",\"\"\r\n"
+        "\" \",\" \",\"Leave Due\",\"0\",\" \",\"\",\" \",\"FieldDube\",\"FieldDubeTwo\",\"\",\"\"\r\n"
+        "\"Paid By\",\"Cash\",\" \",\" \",\" \",\" \",\" \",\" \",\"\",\"\",\"\"\r\n"
+        "\" \",\"Allowances\",\"Qty\",\"Amount\",\"\",\"Sundry Deductions\",\"\",\"Std Deductions\",\"\",\"Summary\",\"\"\r\n"
+        "\" \",\"Basic Salary\",\" \",\"900.00\",\"100\",\"PAYE\",\"50.00\",\"PAYE\",\"50.00\",\"Income\",\"\"\r\n"
+        "\"5\",\"Overtime\",\" \",\"60.40\",\"300\",\"Staff Shop\",\"7.50\",\" \",\" \",\"Salary\",\"900.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Allowances\",\"60.40\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Gross\",\"960.40\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Deductions\",\"\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\" \",\" \"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Std Dedns\",\"0.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"Sundry Dedns\",\"7.50\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\"\",\" \",\" \",\" \",\"PAYE\",\"50.00\"\r\n"
+        "\"\",\"\",\" \",\" \",\"\",\" \",\" \",\" \",\" \",\"Tot Dedns\",\"57.50\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"Total Sundry\",\"7.50\",\"Tot Std\",\"50.00\",\"Net Hours\",\"0.00\"\r\n"
+        "\"\",\"Gross Pay\",\"\",\"960.40\",\" \",\" \",\" \",\" \",\" \",\"Net Pay\",\"902.90\"\r\n"
+        "\"\",\" \",\"\",\" \",\"\",\"\",\"\",\" \",\" \",\"\",\"\"\r\n"
+        "\"--------------------------------------------------\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    const QByteArray got = written();
+    EXPECT_EQ(QString::fromLatin1(got).toStdString(), QString::fromLatin1(expected).toStdString());
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(ExcelSlip, CommentCostCentreBonusRunAndAnEmptySelection)
+{
+    options_.cost = true;
+    options_.comment = QStringLiteral("Happy holidays");
+    QString text = QString::fromLatin1(written());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\"Cost Centre\",\"C1\",\"Dept C1\",\"Toskane\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\"Happy holidays\",\"\"")));
+    EXPECT_FALSE(text.contains(QString(50, QLatin1Char('-'))));
+
+    // A bonus run: the default salary caption, no rate or salary, total deductions with short time.
+    ctx().c2f6 = QStringLiteral("Y");
+    exec(QStringLiteral("update qvpmaster set p5sepbonus = 'Y' where p5comp = 'ABC'"));
+    exec(QStringLiteral("update qvmtd set m3stime = 5 where m3comp = 'ABC' and m3number = '00001'"));
+    ctx().p7flag62 = QStringLiteral("Y");
+    text = QString::fromLatin1(written());
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n\" \",\"Basic Sal\",\" \",\" \",\"100\",\"PAYE\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Tot Dedns\",\"145.50\"")));
+
+    // Nobody selected: the file is still written, empty.
+    payslipreq().picked = {};
+    payslipreq().picked[1] = QStringLiteral("99998");
+    EXPECT_EQ(written(), QByteArray());
+    EXPECT_TRUE(QFileInfo::exists(vars().outfilepath));
+}
+
+} // namespace
