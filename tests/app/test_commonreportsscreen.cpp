@@ -628,6 +628,63 @@ TEST_F(CommonReportsScreen, PaymentDatePickedIsTheDateTheTransferFileCarries)
 
 namespace {
 
+// TxtaCash: its US$ box reads "Output Amts in Cents"; "No" writes the amounts with two decimals,
+// "Yes" in whole cents.
+TEST_F(CommonReportsScreen, TxtaCashWritesCentsOnlyWhenItsBoxSaysSo)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag83 = 'A' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                        " b7field2, b7field3, b7ppt, b7early, b7empno) values ('ABC', '00001', 0, 0, '0771234567', 1234.5, 'T', 'N',"
+                        " 'Ann Moyo', 'Ann', 'Moyo', ?, 'N', '00001')"),
+         {ppt});
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("N");
+    ctx().p7flag83 = QStringLiteral("A");
+    QTemporaryDir out;
+    const auto runTxta = [&](const QString& cents) {
+        QString caption, deflt;
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveperreport*>(d);
+            if (!s)
+                return 0;
+            s->show();
+            QApplication::processEvents();
+            ctx().csvfolder = out.path();
+            QComboBox* box = comboOf(s, "cmbusd");
+            if (box->isVisibleTo(s))
+                caption = s->findChild<QLabel*>(QStringLiteral("lblusd"))->text();
+            deflt = box->currentText();
+            box->setCurrentText(cents);
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F8);
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|TxtaCash"));
+        EXPECT_EQ(caption, QStringLiteral("Output Amts in Cents"));
+        EXPECT_EQ(deflt, QStringLiteral("No"));
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        if (files.size() != 1)
+            return QByteArray("<files: ") + files.join(QLatin1Char('|')).toUtf8() + "> " + dialogs->texts().join('|').toUtf8();
+        QFile f(QDir(out.path()).filePath(files.first()));
+        const QByteArray all = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        f.close();
+        QFile::remove(f.fileName());
+        return all;
+    };
+    EXPECT_EQ(runTxta(QStringLiteral("No")), QByteArray("0771234567,1234.50,Moyo Ann\r\n"));
+    EXPECT_EQ(runTxta(QStringLiteral("Yes")), QByteArray("0771234567,123450,Moyo Ann\r\n"));
+}
+
+} // namespace
+
+namespace {
+
 // The Stanbic item runs report 47 through the report run: each employee's record decides whether
 // he is paid (by transfer, with an account), his payee name is built and kept, and the combined
 // accounts spreadsheet carries the chosen employees in the service's columns.
