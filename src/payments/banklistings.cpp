@@ -397,6 +397,13 @@ TransferWalk walkTransfers(const DiscRun& run)
         int bank, branch;
     };
     std::vector<Mark> marks;
+    // The Simple file's work list: one row per employee paid, by pay point and number (a second
+    // account of the same employee replaces the first).
+    struct WorkRow {
+        QString ppt, number, name, first, fullname;
+        int bank = 0;
+    };
+    std::vector<WorkRow> worklist;
     TransferBankFlags flags;
     QHash<int, QString> banknames, pptdescs;
     QHash<QString, QString> branchnames;
@@ -439,13 +446,22 @@ TransferWalk walkTransfers(const DiscRun& run)
         QSqlQuery p = db.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, r.ppt});
         r.pptdesc = p.next() ? p.value(0).toString().trimmed() : QString();
         // The employee's own record: job, payee and linked account, ID number.
-        QSqlQuery m = db.exec(QStringLiteral("select m1job, m1payeename, m1masterman, m1idno from qvmaster where m1comp = ? and m1number = ?"),
+        QSqlQuery m = db.exec(QStringLiteral("select m1job, m1payeename, m1masterman, m1idno, m1ppt, m1number, m1name, m1first, m1bank"
+                                             " from qvmaster where m1comp = ? and m1number = ?"),
                               {c.c2comp, r.empno.rightJustified(5, QLatin1Char(' '))});
         if (m.next()) {
             r.job = m.value(0).toString().trimmed();
             r.payeename = m.value(1).toString().trimmed();
             r.masterman = m.value(2).toString().trimmed();
             r.id = m.value(3).toString().trimmed().isEmpty() ? r.id : m.value(3).toString().trimmed();
+            if (run.mode == 7) {
+                WorkRow w{m.value(4).toString(), m.value(5).toString(), m.value(6).toString().trimmed().left(30),
+                          m.value(7).toString().trimmed().left(20), QString(), m.value(8).toInt()};
+                w.fullname = (w.first + QLatin1Char(' ') + w.name).trimmed().left(45);
+                const auto same = [&w](const WorkRow& o) { return o.ppt == w.ppt && o.number == w.number; };
+                worklist.erase(std::remove_if(worklist.begin(), worklist.end(), same), worklist.end());
+                worklist.push_back(w);
+            }
         }
         walk.totalcents += r.cents;
         walk.rows.push_back(r);
@@ -458,6 +474,12 @@ TransferWalk walkTransfers(const DiscRun& run)
         db.exec(QStringLiteral("update qvbtransfer set b7print = ? where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ?"
                                " and b7acnt = ? and b7nst = ?"),
                 {m.print, c.c2comp, m.number, m.bank, m.branch, m.acnt, m.nst});
+    // The work list starts empty every walk; the Simple file's walk lists its employees in it.
+    db.exec(QStringLiteral("delete from qvtpmaster where t7comp = ?"), {c.c2comp});
+    for (const WorkRow& w : worklist)
+        db.exec(QStringLiteral("insert into qvtpmaster (t7comp, t7ppt, t7number, t7name, t7first, t7bank, t7fullname)"
+                               " values (?, ?, ?, ?, ?, ?, ?)"),
+                {c.c2comp, w.ppt, w.number, w.name, w.first, w.bank, w.fullname});
     tx.commit();
     return walk;
 }
