@@ -32,8 +32,9 @@ struct TransferWalk {
     long long totalcents = 0;
 };
 
-// The walk of the current period for the options of the screen (run.mode: 1 and 2 by bank, 4 and 7
-// by the run order, pay point first when run.pptorder or mode 4). Marks B7PRINT, fills the work
+// The walk of the current period for the options of the screen (run.mode: 1 and 2 by bank, 3 by
+// surname, first name and number, 4 and 7 by the run order, pay point first when run.pptorder or
+// mode 4). Marks B7PRINT, fills the work
 // list QVTPMASTER (mode 7; emptied otherwise) and commits.
 TransferWalk walkTransfers(const DiscRun& run);
 
@@ -48,7 +49,7 @@ struct BankListingResult {
 
 // The options a listing prints beside its rows.
 struct BankListingOptions {
-    // run.mode: 1 by bank, 2 the letter, 4 by pay point (printed); 7 the Simple file, 9 the Simple
+    // run.mode: 1 by bank, 2 the letter, 3 in name order, 4 by pay point (printed); 7 the Simple file, 9 the Simple
     // layout at the spreadsheet path (payee postings), 0 the transfers spreadsheet (F9).
     DiscRun run;
     QString pmethodcaption;      // "Bank Transfer", "EcoCash", ...
