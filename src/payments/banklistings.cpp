@@ -293,6 +293,48 @@ public:
     }
 };
 
+// The listing in name order: one line per payment, by surname, first name and number.
+class Tqvbanktname : public LayoutForm {
+public:
+    Tqvbanktname() : LayoutForm(QStringLiteral("Tqvbanktname"))
+    {
+        auto l = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
+        l->title = QStringLiteral("Bank Transfer Report - Name Order");
+        const double w = 539;
+        pageHeading(*l, w);
+        rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
+        label(ch, "qrhnumber", 0, 0, QStringLiteral("Number"), 34).bold();
+        label(ch, "qrhsurname", 36, 0, QStringLiteral("Surname"), 70).bold();
+        label(ch, "qrhfirst", 108, 0, QStringLiteral("First Name"), 60).bold();
+        label(ch, "qrhbank", 170, 0, QStringLiteral("Bank"), 22).bold();
+        label(ch, "qrhbankname", 194, 0, QStringLiteral("Bank Name"), 70).bold();
+        label(ch, "qrhbranch", 266, 0, QStringLiteral("Branch"), 30).bold();
+        label(ch, "qrhbranchname", 298, 0, QStringLiteral("Branch Name"), 70).bold();
+        label(ch, "qrhacnt", 370, 0, QStringLiteral("Account Number"), 90).bold();
+        label(ch, "qrhamount", 462, 0, QStringLiteral("Net Pay"), 76).bold().right();
+        rep::Band& dt = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+        field(dt, "qrdnumber", 0, 0, "b7empno", 34);
+        field(dt, "qrdsurname", 36, 0, "b7field3", 70);
+        field(dt, "qrdfirst", 108, 0, "b7field2", 60);
+        field(dt, "qrdbank", 170, 0, "b7bank", 22);
+        field(dt, "qrdbankname", 194, 0, "bankname", 70);
+        field(dt, "qrdbranch", 266, 0, "b7branch", 30);
+        field(dt, "qrdbranchname", 298, 0, "branchname", 70);
+        field(dt, "qrdacnt", 370, 0, "b7acnt", 90);
+        amount(dt, "qrdamount", 462, 0, 76);
+        rep::Band& sm = l->addBand(QStringLiteral("smb"), BandKind::Summary, 18);
+        totals(sm, QStringLiteral("qrsall"), QStringLiteral("Employees Printed"), QStringLiteral("Totals"), 458);
+        pageFooter(*l, w);
+        QuickRep1 = l;
+    }
+    void open(const std::vector<TransferListRow>& rows)
+    {
+        cursors_.clear();
+        cursors_.push_back(rowsOf(rows));
+        QuickRep1->rows = cursors_.back().get();
+    }
+};
+
 // The spreadsheets: "Bank Transfer Excel File", the Simple layout (QuickRep1; QuickRep2 with the
 // payee columns) and the transfers of the screen (QuickRep3).
 class Tqvbankexcel : public LayoutForm {
@@ -397,6 +439,13 @@ TransferWalk walkTransfers(const DiscRun& run)
         int bank, branch;
     };
     std::vector<Mark> marks;
+    // The Simple file's work list: one row per employee paid, by pay point and number (a second
+    // account of the same employee replaces the first).
+    struct WorkRow {
+        QString ppt, number, name, first, fullname;
+        int bank = 0;
+    };
+    std::vector<WorkRow> worklist;
     TransferBankFlags flags;
     QHash<int, QString> banknames, pptdescs;
     QHash<QString, QString> branchnames;
@@ -439,13 +488,22 @@ TransferWalk walkTransfers(const DiscRun& run)
         QSqlQuery p = db.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, r.ppt});
         r.pptdesc = p.next() ? p.value(0).toString().trimmed() : QString();
         // The employee's own record: job, payee and linked account, ID number.
-        QSqlQuery m = db.exec(QStringLiteral("select m1job, m1payeename, m1masterman, m1idno from qvmaster where m1comp = ? and m1number = ?"),
+        QSqlQuery m = db.exec(QStringLiteral("select m1job, m1payeename, m1masterman, m1idno, m1ppt, m1number, m1name, m1first, m1bank"
+                                             " from qvmaster where m1comp = ? and m1number = ?"),
                               {c.c2comp, r.empno.rightJustified(5, QLatin1Char(' '))});
         if (m.next()) {
             r.job = m.value(0).toString().trimmed();
             r.payeename = m.value(1).toString().trimmed();
             r.masterman = m.value(2).toString().trimmed();
             r.id = m.value(3).toString().trimmed().isEmpty() ? r.id : m.value(3).toString().trimmed();
+            if (run.mode == 7) {
+                WorkRow w{m.value(4).toString(), m.value(5).toString(), m.value(6).toString().trimmed().left(30),
+                          m.value(7).toString().trimmed().left(20), QString(), m.value(8).toInt()};
+                w.fullname = (w.first + QLatin1Char(' ') + w.name).trimmed().left(45);
+                const auto same = [&w](const WorkRow& o) { return o.ppt == w.ppt && o.number == w.number; };
+                worklist.erase(std::remove_if(worklist.begin(), worklist.end(), same), worklist.end());
+                worklist.push_back(w);
+            }
         }
         walk.totalcents += r.cents;
         walk.rows.push_back(r);
@@ -453,11 +511,26 @@ TransferWalk walkTransfers(const DiscRun& run)
     // The letter and the bank listing are by bank, in the run order within each bank.
     if (run.mode == 1 || run.mode == 2)
         std::stable_sort(walk.rows.begin(), walk.rows.end(), [](const TransferListRow& a, const TransferListRow& b) { return a.bank < b.bank; });
+    // The name-order listing: by surname, first name and number.
+    if (run.mode == 3)
+        std::stable_sort(walk.rows.begin(), walk.rows.end(), [](const TransferListRow& a, const TransferListRow& b) {
+            const int bySurname = QString::compare(a.surname, b.surname, Qt::CaseInsensitive);
+            if (bySurname != 0) return bySurname < 0;
+            const int byFirst = QString::compare(a.first, b.first, Qt::CaseInsensitive);
+            if (byFirst != 0) return byFirst < 0;
+            return a.empno < b.empno;
+        });
     RunTransaction tx;
     for (const Mark& m : marks)
         db.exec(QStringLiteral("update qvbtransfer set b7print = ? where b7comp = ? and b7number = ? and b7bank = ? and b7branch = ?"
                                " and b7acnt = ? and b7nst = ?"),
                 {m.print, c.c2comp, m.number, m.bank, m.branch, m.acnt, m.nst});
+    // The work list starts empty every walk; the Simple file's walk lists its employees in it.
+    db.exec(QStringLiteral("delete from qvtpmaster where t7comp = ?"), {c.c2comp});
+    for (const WorkRow& w : worklist)
+        db.exec(QStringLiteral("insert into qvtpmaster (t7comp, t7ppt, t7number, t7name, t7first, t7bank, t7fullname)"
+                               " values (?, ?, ?, ?, ?, ?, ?)"),
+                {c.c2comp, w.ppt, w.number, w.name, w.first, w.bank, w.fullname});
     tx.commit();
     return walk;
 }
@@ -598,6 +671,18 @@ BankListingResult runBankListing(const BankListingOptions& o)
             l.band(QStringLiteral("ghbank")).forceNewPage = o.newpage;
             f->selectPrinted(f->QuickRep1, QStringLiteral("ghbank"));
         }
+        forms.form = std::move(f);
+        out = n115stdheads();
+    } else if (run.mode == 3) {
+        auto f = std::make_unique<Tqvbanktname>();
+        f->open(walk.rows);
+        Layout& l = *f->QuickRep1;
+        l.element(QStringLiteral("qrlcobank")).caption = QStringLiteral("Bank ") + bankline;
+        l.element(QStringLiteral("qrlcobranch")).caption = QStringLiteral("Branch ") + branchline;
+        l.element(QStringLiteral("qrlpaydate")).caption = QStringLiteral("Payment Date ") + paymentdate;
+        l.element(QStringLiteral("qrlcoacnt")).caption = QStringLiteral("Company Account ") + coacnt;
+        l.element(QStringLiteral("qrlover")).caption = QStringLiteral("Transfers made for ") + o.pmethodcaption;
+        f->selectPrinted(f->QuickRep1, QString());
         forms.form = std::move(f);
         out = n115stdheads();
     } else {

@@ -7,7 +7,9 @@
 // currency, the bank flags of the transfer box), marks every row read in B7PRINT ("Y" chosen, "N"
 // left out) in one qv::RunTransaction, and prints the chosen rows after that committed. Rows of
 // payees who are not employees ("99999") are chosen but, as on the disc, not listed; rows of 0 or
-// below are left out and named. Nothing else is written.
+// below are left out and named. The run's work list QVTPMASTER (this company's rows) is emptied in
+// the same transaction, and the Simple file's walk (mode 7) lists in it each employee it pays.
+// Nothing else is written.
 #include "payments/transferdisc.h"
 
 #include <QString>
@@ -30,8 +32,10 @@ struct TransferWalk {
     long long totalcents = 0;
 };
 
-// The walk of the current period for the options of the screen (run.mode: 1 and 2 by bank, 4 and 7
-// by the run order, pay point first when run.pptorder or mode 4). Marks B7PRINT and commits.
+// The walk of the current period for the options of the screen (run.mode: 1 and 2 by bank, 3 by
+// surname, first name and number, 4 and 7 by the run order, pay point first when run.pptorder or
+// mode 4). Marks B7PRINT, fills the work
+// list QVTPMASTER (mode 7; emptied otherwise) and commits.
 TransferWalk walkTransfers(const DiscRun& run);
 
 // What an output tells its caller.
@@ -45,7 +49,7 @@ struct BankListingResult {
 
 // The options a listing prints beside its rows.
 struct BankListingOptions {
-    // run.mode: 1 by bank, 2 the letter, 4 by pay point (printed); 7 the Simple file, 9 the Simple
+    // run.mode: 1 by bank, 2 the letter, 3 in name order, 4 by pay point (printed); 7 the Simple file, 9 the Simple
     // layout at the spreadsheet path (payee postings), 0 the transfers spreadsheet (F9).
     DiscRun run;
     QString pmethodcaption;      // "Bank Transfer", "EcoCash", ...

@@ -468,6 +468,9 @@ DiscResult writeDisc(const DiscRun& run)
             db.exec(QStringLiteral("update qvmaster set m1pmethod = 'C' where m1comp = ? and m1number = ?"), {c.c2comp, number});
         for (const auto& [number, acno] : acnos)
             db.exec(QStringLiteral("update qvmaster set m1acno = ? where m1comp = ? and m1number = ?"), {acno, c.c2comp, number});
+        // The line files' walk starts the run's work list empty.
+        if (!isdisc)
+            db.exec(QStringLiteral("delete from qvtpmaster where t7comp = ?"), {c.c2comp});
         if (isdisc && !earlier)
             db.exec(QStringLiteral("update qvcotots set c7trfamt = ? where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
                 {double(totalcents) / 100.0, c.c2comp, c.c2taxyear, c.c2period});

@@ -6,7 +6,8 @@
 // Every field keeps its width: names, bank names and references are cut to their field, and a
 // value that cannot be cut without paying the wrong account (an account, a sort code, a sender or
 // receiver ID, the file number) refuses the run naming the employee or the paying account set.
-// A run is whole or nothing: the B7PRINT marks and the company's transfer total are written in one
+// A run is whole or nothing: the B7PRINT marks and the company's transfer total (the line files
+// of modes 9 to 11: the emptying of the company's work list QVTPMASTER) are written in one
 // qv::RunTransaction, and the file goes into place under a temporary name only after it committed.
 #include <QDate>
 #include <QHash>

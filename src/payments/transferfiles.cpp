@@ -117,6 +117,9 @@ const QHash<QString, ColumnFn>& columns()
         t.insert("accountnoblanks", [](const Line& l, const RunValues& v) { return noBlanks(accountText(l, v)); });
         t.insert("amount", [](const Line& l, const RunValues&) { return money(l.cents); });
         t.insert("cents", [](const Line& l, const RunValues&) { return QString::number(l.cents); });
+        t.insert("centsoramount", [](const Line& l, const RunValues& v) {
+            return v.run->cents ? QString::number(l.cents) : money(l.cents);
+        });
         t.insert("fee", [](const Line&, const RunValues&) { return QStringLiteral("0.50"); });
         t.insert("amountplusfee", [](const Line& l, const RunValues&) { return money(l.cents + 50); });
         t.insert("fullname", [](const Line& l, const RunValues&) { return l.fullname; });
@@ -307,7 +310,7 @@ const std::vector<ServiceLayout>& serviceLayouts()
          {L({"\"Beneficiary\"", "\"Bank Name\"", "\"Bank Code\"", "\"Beneficiary Account No\"", "\"Amount\"", "\"Currency\"",
              "\"Remitter Acnt\"", "\"Remitter Name\""})},
          L({"surname", "account", "sortcode", "amount", "stanbiccurrency", "salarymonth", "addr1"}), false, false, ""},
-        {'T', {}, L({"account", "cents", "surnamefirst"}), false, false, ""},
+        {'T', {}, L({"account", "centsoramount", "surnamefirst"}), false, false, ""},
         {'U',
          {L({"\"Date\"", "\"Firstname Surname\"", "\"Bank_Name\"", "\"Firstname Surname\"", "\"Amount\"", "\"Bank_BranchCode\"",
              "\"Bank_BranchCode\"", "\"Mobile Number\"", "\"Account Number\"", "\"Net Paid\""})},

@@ -30,6 +30,7 @@ struct TransferRun {
     bool quote = false;             // every account with a leading apostrophe
     QString notify = QStringLiteral("S");  // Nedbank: "S" SMS, "E" e-mail
     QString exportusd = QStringLiteral("N");   // the "Export US$ Amounts" box (services B, R, Y)
+    bool cents = true;              // service T: amounts in whole cents (its "Output Amts in Cents" box)
     QString nstflag;                // the run's currency mark ("Y" US$, "N" ZWG), set by the run
     QString path;                   // the file to write
     // Called before each detail line with its number (1 for the first), for the progress display;

@@ -79,7 +79,11 @@ TransferRun commonTransferRun(const CommonRunBoxes& b)
     run.reference = b.edtreference.left(20);
     run.quote = yes(b.boxes.cmballperiods);
     run.notify = b.cmbnotification == QLatin1String("SMS") ? QStringLiteral("S") : QStringLiteral("E");
-    run.exportusd = yes(b.boxes.cmbusd) ? QStringLiteral("Y") : QStringLiteral("N");
+    // The US$ box is service T's "Output Amts in Cents", every other service's "Export US$ Amounts".
+    if (run.letter == QLatin1String("T"))
+        run.cents = yes(b.boxes.cmbusd);
+    else
+        run.exportusd = yes(b.boxes.cmbusd) ? QStringLiteral("Y") : QStringLiteral("N");
     run.path = vars().outfilepath;
     return run;
 }

@@ -112,11 +112,14 @@ OptionRule usdBox(const OptionFacts& f)
     if (oneOf(r, {92, 93, 96}) && f.viewyear == 2024 && f.callmode == QLatin1String("P") && f.periodmode != QLatin1String("A"))
         return rule("cmbusd", true, QStringLiteral("Convert RTGS to ZWG"), kYes);
     if (r == 55) {
-        // The transfer files of services B, R and Y pay the currency of this box.
+        // The transfer files of services B, R and Y pay the currency of this box; service T writes
+        // its amounts in whole cents by it.
         const QString& s = f.serviceletter;
         const bool companyusd = f.p7flag122 == QLatin1String("A");
         const bool two = !companyusd && f.p7flag122 != QLatin1String("N");
         const QString def = s == QLatin1String("Y") || companyusd ? kYes : kNo;
+        if (s == QLatin1String("T"))
+            return rule("cmbusd", true, QStringLiteral("Output Amts in Cents"), def);
         return rule("cmbusd", two && (s == QLatin1String("B") || s == QLatin1String("R")), QStringLiteral("Export US$ Amounts"), def);
     }
     return rule("cmbusd", false, QString(), kNo);

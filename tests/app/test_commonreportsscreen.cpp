@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include "reports/reportrequest.h"
 
 #include <QDate>
@@ -563,6 +564,127 @@ TEST_F(CommonReportsScreen, StandardLayoutCbzWritesTheFileOfThePayingBankChosen)
 
 namespace {
 
+// The "Payment Date" of a transfer file: the date picked is the date every line, the trailer and the
+// file name carry; the company keeps its own pay date once the screen is closed.
+TEST_F(CommonReportsScreen, PaymentDatePickedIsTheDateTheTransferFileCarries)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvbnk (b3comp, b3bank, b3name) values ('ABC', 71, 'CBZ Bank')"));
+    exec(QStringLiteral("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values ('ABC', 71, 1, '06101')"));
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4name, b4bank, b4branch, b4acnt, b4curr1) values ('ABC', 'CBZ Head', 71, 1, '1111', 'N')"));
+    exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                        " b7ppt, b7early, b7empno, b7sortcode, b7longsortcode) values ('ABC', '00001', 71, 1, '4455', 12.5, 'B', 'N',"
+                        " 'Ann Moyo', ?, 'N', '00001', '06101', '0006101')"),
+         {ppt});
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("N");
+    const QString own = ctx().c2paydate;
+    const QDate picked(2031, 4, 7);
+    ASSERT_NE(own, picked.toString(QStringLiteral("dd/MM/yyyy")));
+    QTemporaryDir out;
+    bool shown = false;
+    QString duringRun, fileName;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        ctx().csvfolder = out.path();
+        auto* date = s->findChild<QDateEdit*>(QStringLiteral("dtppaydate"));
+        EXPECT_NE(date, nullptr);
+        if (!date)
+            return 0;
+        shown = date->isVisibleTo(s) && s->findChild<QLabel*>(QStringLiteral("lblpaydate"))->text() == QLatin1String("Payment Date");
+        date->setDate(picked);
+        duringRun = ctx().c2paydate;
+        fileName = s->edtfilename->text();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        press(s, Qt::Key_F8);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|CBZ"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(duringRun, QStringLiteral("07/04/2031"));
+    EXPECT_TRUE(fileName.contains(QStringLiteral("070431"))) << fileName.toStdString();
+    const QStringList files = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(files.first(), fileName);
+    QFile f(QDir(out.path()).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "Date,Bank Name,Bank Sort Code,Beneficiary Account No,Beneficiary Name,Amount,Currency,Remitter Name,"
+                           "Remitter Account Number\r\n07/04/2031,CBZ Bank,0006101,'4455,Ann Moyo,12.50,ZWG," +
+                               ctx().c2name.toLatin1() + ",1111\r\n07/04/2031,CBZ Bank,06101,-,-,12.50\r\n");
+    EXPECT_EQ(ctx().c2paydate, own);
+}
+
+} // namespace
+
+namespace {
+
+// TxtaCash: its US$ box reads "Output Amts in Cents"; "No" writes the amounts with two decimals,
+// "Yes" in whole cents.
+TEST_F(CommonReportsScreen, TxtaCashWritesCentsOnlyWhenItsBoxSaysSo)
+{
+    if (HasFatalFailure())
+        return;
+    exec(QStringLiteral("delete from qvbtransfer where b7comp = 'ABC'"));
+    exec(QStringLiteral("delete from qvcobank where b4comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag83 = 'A' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvbtransfer (b7comp, b7number, b7bank, b7branch, b7acnt, b7net, b7pmethod, b7nst, b7fullname,"
+                        " b7field2, b7field3, b7ppt, b7early, b7empno) values ('ABC', '00001', 0, 0, '0771234567', 1234.5, 'T', 'N',"
+                        " 'Ann Moyo', 'Ann', 'Moyo', ?, 'N', '00001')"),
+         {ppt});
+    dm().ibquorin.commit();
+    ctx().p7flag122 = QStringLiteral("N");
+    ctx().p7flag83 = QStringLiteral("A");
+    QTemporaryDir out;
+    const auto runTxta = [&](const QString& cents) {
+        QString caption, deflt;
+        screens().setModalRunner([&](QDialog* d) {
+            auto* s = qobject_cast<Tqveperreport*>(d);
+            if (!s)
+                return 0;
+            s->show();
+            QApplication::processEvents();
+            ctx().csvfolder = out.path();
+            QComboBox* box = comboOf(s, "cmbusd");
+            if (box->isVisibleTo(s))
+                caption = s->findChild<QLabel*>(QStringLiteral("lblusd"))->text();
+            deflt = box->currentText();
+            box->setCurrentText(cents);
+            dialogs->clear();
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F8);
+            return s->result();
+        });
+        auto menu = std::make_unique<Tqvmenu>();
+        menu->click(QStringLiteral("&Pay Run|Bank Transfers|Standard Layouts|TxtaCash"));
+        EXPECT_EQ(caption, QStringLiteral("Output Amts in Cents"));
+        EXPECT_EQ(deflt, QStringLiteral("No"));
+        const QStringList files = QDir(out.path()).entryList(QDir::Files);
+        if (files.size() != 1)
+            return QByteArray("<files: ") + files.join(QLatin1Char('|')).toUtf8() + "> " + dialogs->texts().join('|').toUtf8();
+        QFile f(QDir(out.path()).filePath(files.first()));
+        const QByteArray all = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        f.close();
+        QFile::remove(f.fileName());
+        return all;
+    };
+    EXPECT_EQ(runTxta(QStringLiteral("No")), QByteArray("0771234567,1234.50,Moyo Ann\r\n"));
+    EXPECT_EQ(runTxta(QStringLiteral("Yes")), QByteArray("0771234567,123450,Moyo Ann\r\n"));
+}
+
+} // namespace
+
+namespace {
+
 // The Stanbic item runs report 47 through the report run: each employee's record decides whether
 // he is paid (by transfer, with an account), his payee name is built and kept, and the combined
 // accounts spreadsheet carries the chosen employees in the service's columns.
@@ -585,6 +707,7 @@ TEST_F(CommonReportsScreen, StanbicTransfersWalkTheEmployeesIntoTheCombinedAccou
     QTemporaryDir out;
     QString fileName;
     bool closed = false;
+    QDate picked;
     screens().setModalRunner([&](QDialog* d) {
         auto* s = qobject_cast<Tqveperreport*>(d);
         EXPECT_NE(s, nullptr);
@@ -593,6 +716,9 @@ TEST_F(CommonReportsScreen, StanbicTransfersWalkTheEmployeesIntoTheCombinedAccou
         s->show();
         QApplication::processEvents();
         ctx().csvfolder = out.path();
+        // A payment date in another month: the reference follows it.
+        picked = QDate::fromString(ctx().c2paydate, QStringLiteral("dd/MM/yyyy")).addMonths(1);
+        s->findChild<QDateEdit*>(QStringLiteral("dtppaydate"))->setDate(picked);
         dialogs->clear();
         dialogs->answer(Answer::Yes);
         press(s, Qt::Key_F8);
@@ -608,8 +734,8 @@ TEST_F(CommonReportsScreen, StanbicTransfersWalkTheEmployeesIntoTheCombinedAccou
     QFile f(QDir(out.path()).filePath(files.first()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray all = f.readAll();
-    const QDate pay = QDate::fromString(ctx().c2paydate, QStringLiteral("dd/MM/yyyy"));
-    const QByteArray month = QLocale(QLocale::English).monthName(pay.month(), QLocale::ShortFormat).toLatin1();
+    ASSERT_TRUE(picked.isValid());
+    const QByteArray month = QLocale(QLocale::English).monthName(picked.month(), QLocale::ShortFormat).toLatin1();
     EXPECT_TRUE(all.contains("\"Beneficiary\",\"Bank Name\",\"Bank Code\",\"Beneficiary Account No\",\"Amount\",\"Currency\","
                              "\"Remitter Acnt\",\"Remitter Name\"\r\n"))
         << all.toStdString();

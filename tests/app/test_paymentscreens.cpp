@@ -566,6 +566,41 @@ TEST_F(BankTransferOutputs, LetterAndListingsPrintTheChosenPaymentsAndMarkEveryR
     EXPECT_EQ(marks(), QStringList({"00001:Y", "00002:Y", "00003:N", "00004:-"}));
 }
 
+// The listing in name order (shown with the other seldom used reports, F7): the chosen payments by
+// surname, with their banks and branches, and the totals of the lines printed.
+TEST_F(BankTransferOutputs, NameOrderListingPrintsTheChosenPaymentsBySurname)
+{
+    QStringList byname;
+    bool hidden = false, shown = false;
+    run([&](QDialog* d) {
+        auto* b = d->findChild<QPushButton*>(QStringLiteral("btnname"));
+        ASSERT_NE(b, nullptr);
+        hidden = !b->isVisibleTo(d);
+        press(d, Qt::Key_F7);
+        shown = b->isVisibleTo(d);
+        dialogs->answer(Answer::Yes);
+        b->click();
+        byname = pdfLines();
+    });
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?"))) << dialogs->texts().join('|').toStdString();
+    const QString n = byname.join(QLatin1Char('\n'));
+    EXPECT_TRUE(n.contains(QStringLiteral("Bank Transfer Report - Name Order"))) << n.toStdString();
+    EXPECT_TRUE(n.contains(QStringLiteral("Transfers made for Bank Transfer"))) << n.toStdString();
+    EXPECT_TRUE(n.contains(QStringLiteral("Company Account 1100004455"))) << n.toStdString();
+    // Dube (00002) before Moyo (00001): by name, not number.
+    EXPECT_NE(n.indexOf(QStringLiteral("Dube")), -1);
+    EXPECT_LT(n.indexOf(QStringLiteral("Dube")), n.indexOf(QStringLiteral("Moyo"))) << n.toStdString();
+    EXPECT_TRUE(n.contains(QStringLiteral("Avondale")) && n.contains(QStringLiteral("Kopje"))) << n.toStdString();
+    EXPECT_TRUE(n.contains(QStringLiteral("300.00")) && n.contains(QStringLiteral("120.50")) && n.contains(QStringLiteral("420.50")))
+        << n.toStdString();
+    EXPECT_TRUE(n.contains(QStringLiteral("Employees Printed")) && n.contains(QStringLiteral("Totals"))) << n.toStdString();
+    EXPECT_FALSE(n.contains(QStringLiteral("Ncube")));
+    EXPECT_FALSE(n.contains(QStringLiteral("Only")));
+    EXPECT_EQ(marks(), QStringList({"00001:Y", "00002:Y", "00003:N", "00004:-"}));
+}
+
 TEST_F(BankTransferOutputs, LetterOfABankWithNothingToPayPrintsNothing)
 {
     run([&](QDialog* d) {

@@ -251,6 +251,11 @@ TEST_F(TransferFiles, CentsServicesFeeAndMukuruByteForByte)
     exec("update qvbtransfer set b7pmethod = 'T' where b7comp = 'ABC'");
     ASSERT_TRUE(qv::writepayfile(run("T", "T")).written);
     EXPECT_EQ(fileBytes(), lines({"12345678901,123450,Moyo Tendai", "123456789012,50000,Dube Zo\xeb"}));
+    // TxtaCash with its "Output Amts in Cents" box at "No": two decimals.
+    qv::TransferRun decimals = run("T", "T");
+    decimals.cents = false;
+    ASSERT_TRUE(qv::writepayfile(decimals).written);
+    EXPECT_EQ(fileBytes(), lines({"12345678901,1234.50,Moyo Tendai", "123456789012,500.00,Dube Zo\xeb"}));
     ASSERT_TRUE(qv::writepayfile(run("F", "T")).written);
     EXPECT_EQ(fileBytes(), lines({"12345678901,123450", "123456789012,50000"}));
     ASSERT_TRUE(qv::writepayfile(run("Y", "T")).written);

@@ -587,6 +587,9 @@ TEST(CommonRunList, OptionRules)
         {55, "B", "N", "cmbusd", false, "Export US$ Amounts", "No"},
         {55, "B", "A", "cmbusd", false, "Export US$ Amounts", "Yes"},
         {55, "Y", "E", "cmbusd", false, "Export US$ Amounts", "Yes"},
+        {55, "T", "N", "cmbusd", true, "Output Amts in Cents", "No"},
+        {55, "T", "E", "cmbusd", true, "Output Amts in Cents", "No"},
+        {55, "T", "A", "cmbusd", true, "Output Amts in Cents", "Yes"},
         {55, "R", "E", "cmbnec", false, "Specific Bank and Branch", "No"},
         {55, "Z", "E", "cmbnec", true, "Specific Bank and Branch", "No"},
     };

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,40 @@ TEST_F(BankTransfersScreen, ZbBankButtonWritesItsFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(f.readAll(), "Pay Date,Bank Name,Sort Code,Acnt, Name, First Name,Net Amount,Currency,Company Name,Company Acnt,Refer\r\n"
                            "31/03/2025,CBZ Head,0006101,98765,Moyo,Ann,250.75,002,Abc Traders,4455,March Salary\r\n");
+}
+
+// The Simple file's walk lists each employee it pays in the work list QVTPMASTER, which every walk
+// starts empty; another company's list is never touched.
+TEST_F(BankTransfersScreen, SimpleFileListsItsEmployeesInTheWorkList)
+{
+    sql("update or insert into QVMASTER (M1COMP, M1NUMBER, M1FIRST, M1NAME, M1PPT, M1BANK) values ('ABC', '    1', 'Ann', 'Moyo',"
+        " '  1', 1) matching (M1COMP, M1NUMBER)");
+    sql("insert into QVTPMASTER (T7COMP, T7PPT, T7NUMBER, T7NAME) values ('ABC', '  2', '    9', 'Old Row')");
+    sql("insert into QVTPMASTER (T7COMP, T7PPT, T7NUMBER, T7NAME) values ('XYZ', '  1', '    1', 'Other Company')");
+    const auto worklist = [] {
+        QStringList rows;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select t7comp, t7ppt, t7number, t7name, t7first, t7bank, t7fullname"
+                                                            " from qvtpmaster order by t7comp, t7ppt, t7number"));
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < 7; ++i) f << q.value(i).toString().trimmed();
+            rows << f.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    auto s = open();
+    key(s.get(), Qt::Key_F7);
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnsimple")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(worklist(), QStringList({"ABC|1|1|Moyo|Ann|1|Ann Moyo", "XYZ|1|1|Other Company||0|"}))
+        << dialogs->texts().join('|').toStdString();
+    // The ZB Bank file's walk lists nobody: the company's list is left empty.
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    child<QPushButton>(s.get(), "btnzbbank")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(worklist(), QStringList({"XYZ|1|1|Other Company||0|"})) << dialogs->texts().join('|').toStdString();
 }
 
 TEST_F(BankTransfersScreen, EarlierPeriodDiscFromThePeriodBoxes)

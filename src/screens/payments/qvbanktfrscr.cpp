@@ -132,6 +132,7 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     btnpreview = button("btnpreview", QStringLiteral("Pre&view by Pay Point (F5)"));
     btnpdf = button("btnpdf", QStringLiteral("PD&F by Pay Point "));
     btnsimple = button("btnsimple", QStringLiteral("Simple Excel File"));
+    btnname = button("btnname", QStringLiteral("PDF by &Name"));
     btnallreports = button("btnallreports", QStringLiteral("Show all Reports (F7)"));
 
     auto* outer = new QVBoxLayout(this);
@@ -176,7 +177,7 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     names->addWidget(edttotal, 3, 1);
     outer->addLayout(names);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnver3, btnexcel, btncsv4, btnzbbank, btnpreview, btnpdf, btnbank, btnletter, btnsimple, btnoptions,
+    for (QPushButton* b : {btnver3, btnexcel, btncsv4, btnzbbank, btnpreview, btnpdf, btnbank, btnletter, btnsimple, btnname, btnoptions,
                            btnallreports})
         buttons->addWidget(b);
     buttons->addStretch(1);
@@ -195,6 +196,7 @@ Tqvbanktfr::Tqvbanktfr(QWidget* parent) : QDialog(parent)
     connect(btnpreview, &QPushButton::clicked, this, [this] { runMode(4, true); });
     connect(btnpdf, &QPushButton::clicked, this, [this] { runMode(4); });
     connect(btnsimple, &QPushButton::clicked, this, [this] { runMode(7); });
+    connect(btnname, &QPushButton::clicked, this, [this] { runMode(3); });
     connect(btnallreports, &QPushButton::clicked, this, [this] { toggleReports(); });
     connect(btnoptions, &QPushButton::clicked, this, [this] { toggleOptions(); });
     connect(imgexit, &QPushButton::clicked, this, [this] { reject(); });
@@ -261,7 +263,7 @@ void Tqvbanktfr::activate()
     lblminnet->setVisible(c.p7minbank > 0);
     lblminnet->setText(QStringLiteral("Transfers only done for those with a Minimum Net of $") + QString::number(c.p7minbank, 'f', 2));
     options_->hide();
-    for (QPushButton* b : {btnbank, btnletter, btnsimple}) b->hide();
+    for (QPushButton* b : {btnbank, btnletter, btnsimple, btnname}) b->hide();
     edtfolder->setText(c.csvfolder);
     f17readcobank();
     buildNames();
@@ -276,7 +278,7 @@ void Tqvbanktfr::toggleOptions()
 void Tqvbanktfr::toggleReports()
 {
     const bool show = btnbank->isHidden();
-    for (QPushButton* b : {btnbank, btnletter, btnsimple}) b->setVisible(show);
+    for (QPushButton* b : {btnbank, btnletter, btnsimple, btnname}) b->setVisible(show);
     btnallreports->setText(show ? QStringLiteral("Hide all Reports (F7)") : QStringLiteral("Show all Reports (F7)"));
 }
 
@@ -451,7 +453,7 @@ bool Tqvbanktfr::runListing(int mode, bool preview, bool asked)
 
 bool Tqvbanktfr::runOutput(int mode, bool preview)
 {
-    if (mode == 1 || mode == 2 || mode == 4 || mode == 7) return runListing(mode, preview, false);
+    if (mode == 1 || mode == 2 || mode == 3 || mode == 4 || mode == 7) return runListing(mode, preview, false);
     mode_ = mode;
     buildNames();
     if (cmbcurrent->currentText() == QLatin1String("No") && mode != 5) {

@@ -3,7 +3,8 @@
 // (F2, companies in Zimbabwe), "Transfers in Excel", the CSV4 file and the ZB Bank file, all over
 // the same chosen payments (payments/transferdisc.h); the listings by bank (F3) and by pay point
 // (F5, F10), the bank letter (F4), the Simple file and the spreadsheet of the current mode (F9)
-// (payments/banklistings.h). Options are shown with F1, the seldom used reports with F7.
+// and the listing in name order (payments/banklistings.h). Options are shown with F1, the seldom
+// used reports with F7.
 #include "payments/transferdisc.h"
 
 #include <QDialog>
@@ -36,8 +37,8 @@ public:
     explicit Tqvbanktfr(QWidget* parent = nullptr);
 
     // The outputs: 5 the disc (after its question), 9, 10 and 11 the line files; 1 the listing by
-    // bank, 2 the letter, 4 the listing by pay point (PDF, or preview when `preview`), 7 the Simple
-    // file.
+    // bank, 2 the letter, 3 the listing in name order, 4 the listing by pay point (PDF, or preview
+    // when `preview`), 7 the Simple file.
     bool runMode(int mode, bool preview = false);
     // F9: the spreadsheet of the current mode, without a question.
     bool runSpreadsheet();
@@ -64,7 +65,7 @@ private:
     QLabel* lblminnet;
     QWidget* options_;
     QPushButton *btnver3, *btnexcel, *btncsv4, *btnzbbank, *btnoptions, *imgexit;
-    QPushButton *btnbank, *btnletter, *btnpreview, *btnpdf, *btnsimple, *btnallreports;
+    QPushButton *btnbank, *btnletter, *btnpreview, *btnpdf, *btnsimple, *btnname, *btnallreports;
     int mode_ = 5;
     bool activated_ = false;
     QString base_;

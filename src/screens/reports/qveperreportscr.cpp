@@ -30,6 +30,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QSqlQuery>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -192,6 +193,15 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     edtcompacnt = lineEdit(this, "edtcompacnt");
     options->addWidget(lblreference, row, 0);
     options->addWidget(edtreference, row++, 1);
+    // The transfer files' payment date: the pay date their lines carry.
+    lblpaydate = new QLabel(QStringLiteral("Payment Date"), this);
+    lblpaydate->setObjectName(QStringLiteral("lblpaydate"));
+    dtppaydate = new QDateEdit(this);
+    dtppaydate->setObjectName(QStringLiteral("dtppaydate"));
+    dtppaydate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtppaydate->setCalendarPopup(true);
+    options->addWidget(lblpaydate, row, 0);
+    options->addWidget(dtppaydate, row++, 1);
     options->addWidget(edtcobank, row, 1);
     options->addWidget(edtcompacnt, row, 2);
     top->addLayout(options);
@@ -308,6 +318,16 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {edtcode, edtdesc, edtfromperiod, edtfromdate, edttoperiod, edttodate, edtfromppt, edttoppt})
         e->installEventFilter(this);
 
+    connect(dtppaydate, &QDateEdit::dateChanged, this, [this](const QDate& d) {
+        if (filling_)
+            return;
+        try {
+            dtppaydateChange(d);
+        } catch (const std::exception& e) {
+            dialogs().error(QString::fromUtf8(e.what()));
+        }
+    });
+
     // The payment method chosen: its caption and letter, then the file name.
     connect(box(QStringLiteral("cmbpmethod")), &QComboBox::currentTextChanged, this, [this](const QString& text) {
         if (filling_)
@@ -346,6 +366,13 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     edttaxyear->setText(QString::number(c.c2taxyear));
     edtperiod->setText(QString::number(c.c2period));
     edtpaydate->setText(c.c2paydate);
+    {
+        const QDate pay = QDate::fromString(c.c2paydate.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        const bool was = filling_;
+        filling_ = true;
+        dtppaydate->setDate(pay.isValid() ? pay : QDate::currentDate());
+        filling_ = was;
+    }
     edtscryear->setText(QString::number(c.viewyear));
     edtfromppt->setText(c.fromppt);
     edttoppt->setText(c.toppt);
@@ -1169,6 +1196,8 @@ void Tqveperreport::transferpanel()
     const bool reference = transfer && s != QLatin1String("R");
     lblreference->setVisible(reference);
     edtreference->setVisible(reference);
+    lblpaydate->setVisible(reference);
+    dtppaydate->setVisible(reference);
     edtcobank->setVisible(transfer);
     edtcompacnt->setVisible(transfer);
     if (!transfer)
@@ -1196,6 +1225,24 @@ void Tqveperreport::transferpanel()
         label->setVisible(r == 47 || s != QLatin1String("Y"));
     }
     box(QStringLiteral("cmbnostra"))->setVisible(false);
+}
+
+void Tqveperreport::dtppaydateChange(const QDate& date)
+{
+    // The files of this run carry the date picked; the company's own pay date is kept for the
+    // rest of the program (done()).
+    if (keptpaydate_.isNull())
+        keptpaydate_ = ctx().c2paydate;
+    ctx().c2paydate = date.toString(QStringLiteral("dd/MM/yyyy"));
+    filename();
+}
+
+void Tqveperreport::done(int r)
+{
+    if (!keptpaydate_.isNull())
+        ctx().c2paydate = keptpaydate_;
+    keptpaydate_.clear();
+    QDialog::done(r);
 }
 
 void Tqveperreport::btnexitClick()

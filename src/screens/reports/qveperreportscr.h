@@ -9,6 +9,8 @@
 #include <QDialog>
 
 class QComboBox;
+class QDate;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +32,10 @@ public:
     void imgexcelClick();
     void imgsmsClick();
     void cmbbankChange();
+    // The payment date picked: the date the transfer files of the run carry (reports 47 and 55).
+    void dtppaydateChange(const QDate& date);
+    // Closing gives the company its own pay date back.
+    void done(int r) override;
     void btnexitClick();
     void btnoptionsClick();
     void cmbreportChange();
@@ -57,6 +63,8 @@ public:
     QLineEdit *edtcode, *edtdesc, *edtfromdate, *edttodate;
     QLineEdit *edtreference, *edtcompacnt, *edtcobank;   // the transfer files' pay reference and paying account
     QLabel* lblreference;
+    QLabel* lblpaydate;
+    QDateEdit* dtppaydate;     // "Payment Date" of the transfer files
     QLabel* Memo1;             // the dual payment note of the transfer files
     QLabel *lblfromperiod, *lbltoperiod, *lblyear;
     QTableWidget *dbgnec, *dbgmedaid, *dbgallow, *dbgdedn, *dbgytdallow, *dbgytddedn, *dbgacontrol, *dbgdcontrol;
@@ -94,6 +102,7 @@ private:
     bool optionsshown_ = true;
     bool runbusy_ = false;
     bool filling_ = false;
+    QString keptpaydate_;      // the company's pay date before a payment date was picked
     QString chosennec_, chosenmedaid_;   // the council and society of the specific box
     int chosenbank_ = 0, chosenbranch_ = 0;
     QString lastquestion_ = QStringLiteral("Are you sure you want to Preview this report");   // the SMS run asks it again   // the bank and branch of the specific box (report 55)
