@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonqueries.h"
+#include "reports/controlsum.h"
 #include "reports/summaries.h"
 
 #include <QHash>
@@ -181,6 +182,10 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
 {
     if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
         return notInThisVersionText(reportno);
+    // "Sum up Control Totals" writes the stored totals and prints nothing; the printed year's
+    // control totals wait for their layout.
+    if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
+        return {};
     for (const BuiltReport& b : kBuilt)
         if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
             return {};
@@ -1408,7 +1413,14 @@ bool preparerun(const CommonRunBoxes& boxes)
             dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (r == 63 && run.aidsflag2 == Y)
             dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
-        if (accumulates(r)) {
+        if (r == 52) {
+            // The control totals instead of the employees.
+            QString refusal;
+            if (!controltotals(refusal)) {
+                dialogs().message(refusal);
+                throw FailureShown{refusal};
+            }
+        } else if (accumulates(r)) {
             if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
                 // The membership list of the medical-aid reports instead of the walk.
                 if (!rebuildmedaidmaster(r, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
@@ -1443,6 +1455,13 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {52, QStringLiteral("P"), QStringLiteral("YTD Control Totals"), [] {
+             // The correction ran (and was committed) in the preparation.
+             if (request().menuoption != N)
+                 return false;
+             dialogs().message(kControlCorrectionComplete);
+             return true;
+         }},
         {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] {
              f200createcmaster();
              e17filtercost();

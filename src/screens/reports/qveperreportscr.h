@@ -27,6 +27,7 @@ public:
 
     void imgpreviewClick();
     void imgpdfClick();
+    void btncorrectClick();   // report 52 "Sum up Control Totals": the stored totals corrected
     void btnexitClick();
     void btnoptionsClick();
     void cmbreportChange();
@@ -57,7 +58,7 @@ public:
     QComboBox* cmbreport;
     QLabel *lblpast, *lblwait, *lblallded;
     QToolButton *imgpreview, *imgpdf, *imgexit;
-    QPushButton* btnoptions;
+    QPushButton *btnoptions, *btncorrect;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
