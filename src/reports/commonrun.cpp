@@ -27,6 +27,7 @@
 #include "platform/progress.h"
 #include "reports/commonqueries.h"
 #include "reports/controlsum.h"
+#include "reports/payerecords.h"
 #include "reports/summaries.h"
 
 #include <QHash>
@@ -719,6 +720,7 @@ QSet<QString>& writtenRows()
 
 struct RunReads {
     bool loaded = false;
+    bool walking = false;   // inside the master walk: reads come from the company-wide read
     QHash<QString, std::vector<SparseRead>> byEmployee;
     std::vector<std::pair<Amt, double>> amounts;   // the amounts of every read, one after another
 };
@@ -843,6 +845,31 @@ void takeRead(const SparseRead& rd)
         A(amounts[size_t(i)].first) = amounts[size_t(i)].second;
 }
 
+// The employee's month-to-date amounts, all 0 without a record: from the walk's company-wide
+// read, or read for him alone outside a walk.
+void readcurrentinto()
+{
+    Context& c = ctx();
+    if (!runReads().walking) {
+        clearAmounts();
+        std::vector<Amt> order;
+        const QString cols = readerColumns(true, order);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + cols + QStringLiteral(" from qvmtd where m3comp = ? and m3number = ?"),
+                                         {c.c2comp, c.m1number});
+        if (q.next())
+            for (size_t i = 0; i < order.size(); ++i)
+                A(order[i]) = q.value(int(i)).toDouble();
+        return;
+    }
+    if (!runReads().loaded)
+        loadReads(true);
+    const std::vector<SparseRead>& reads = readsOf(c.m1number);
+    if (reads.empty())
+        clearAmounts();
+    else
+        takeRead(reads.front());
+}
+
 void currentreader()
 {
     Context& c = ctx();
@@ -884,13 +911,19 @@ void periodreader()
 
 } // namespace
 
+void readcurrentamounts() { readcurrentinto(); }
+
 void b16checkrec()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
     const int r = c.reportno;
     const bool past = c.callmode == QLatin1String("P");
-    if (!past && oneOf(r, {4, 10, 15})) {
+    if (r == 1 || r == 22) {
+        ytdpayerecord();
+    } else if (r == 156 || r == 157) {
+        payeadjustrecord();
+    } else if (!past && oneOf(r, {4, 10, 15})) {
         currentreader();
     } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {
         // With a chosen council or society only its members are read; the pay-master filter and the
@@ -987,6 +1020,7 @@ bool b11accummaster()
     run.printcount = 0;
     run.compeftotal = 0;
     runReads() = RunReads{};
+    runReads().walking = true;
     writtenRows().clear();
     struct ReadsDone {
         ~ReadsDone() { runReads() = RunReads{}; }

@@ -120,6 +120,9 @@ void clearaccumulators();
 void periodaccum();
 // The record check of the current employee (b16checkrec): `recselected` is ctx().willprint.
 void b16checkrec();
+// The current employee's month-to-date amounts into commonrun().amt (all 0 without a record),
+// read with the run's other month-to-date reads.
+void readcurrentamounts();
 
 // Preparation, set-up and accumulation of the current request in one run transaction, committed
 // when it ends well. False when the run stopped (commonrun().message says why, and has been

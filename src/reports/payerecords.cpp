@@ -1,0 +1,204 @@
+// The PAYE record routines of reports 1, 22, 156 and 157.
+#include "reports/payerecords.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "payroll/pensionlevy.h"
+#include "reports/commonrun.h"
+
+#include <QSqlQuery>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+
+long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+long double amt(Amt a) { return commonrun().amt[size_t(a)]; }
+void select() { ctx().willprint = Y; }
+bool everyone() { return commonrun().allflag == Y; }
+
+// The currency mode of a period of viewyear ("A" US$ only, "N" local only, else both).
+QString modeOf(int p)
+{
+    const Context& c = ctx();
+    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
+        return c.periodcurrency[size_t(p)];
+    return c.p7flag122;
+}
+
+// A 2024 period still paid in ZWL.
+bool preZig(int p)
+{
+    const Context& c = ctx();
+    return c.viewyear == 2024 && p >= 0 && p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == Y;
+}
+
+struct YtdDedn {
+    int period = 0, code = 0;
+    long double amount = 0;
+};
+
+// The employee's year-to-date rows of the codes in viewyear, fromperiod .. toperiod.
+std::vector<YtdDedn> ytdRows(const QString& codes)
+{
+    const Context& c = ctx();
+    std::vector<YtdDedn> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and y2number = ? and "
+                                                    "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (")
+                                         + codes + QStringLiteral(") order by y2period, y2seq"),
+                                     {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next())
+        out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble()});
+    return out;
+}
+
+} // namespace
+
+void ytdpayerecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString& box = run.boxes.boxes.cmbnostra;
+    const bool both = box == QLatin1String("Both");
+    if (c.callmode == QLatin1String("P")) {
+        const int viewperiod = c.viewperiod;
+        for (const YtdDedn& d : ytdRows(QStringLiteral("100, 111"))) {
+            if (d.amount == 0 && !everyone())
+                continue;
+            select();
+            c.viewperiod = d.period;
+            const QString mode = modeOf(d.period);
+            if (mode == QLatin1String("A") || d.code == 111) {
+                row(2) += d.amount;
+                if (both) {
+                    const long double levy = a341aidspart(d.amount);
+                    row(7) += levy;
+                    row(10) += d.amount - levy;
+                } else {
+                    row(4) += d.amount;
+                }
+            } else if (d.code == 100) {
+                // 2024 once ZiG was used: the ZWL PAYE of the periods before it in ZWG.
+                long double local = d.amount;
+                if (c.viewyear == 2024 && c.zigused == Y && preZig(d.period))
+                    local = b10cents(d.amount / 2498.7242L);
+                row(1) += local;
+                if (both) {
+                    const long double levy = a341aidspart(local);
+                    row(3) += levy;
+                    row(4) += local - levy;
+                }
+            }
+            if (mode != QLatin1String("A") && d.code == 100 && !both) {
+                const long double usd = b05frate(d.amount);
+                row(3) += usd;
+                row(4) += usd;
+            }
+        }
+        c.viewperiod = viewperiod;
+        return;
+    }
+    readcurrentamounts();
+    const long double rtgspaye = amt(Amt::rtgspaye), nstpaye = amt(Amt::nstpaye);
+    row(5) += amt(Amt::netsal);
+    row(6) += amt(Amt::nstsal);
+    row(1) += rtgspaye;
+    row(2) += nstpaye;
+    if (box == QLatin1String("ZWG")) {
+        const long double x = b04nstamt(nstpaye);
+        row(3) += x;
+        row(4) += rtgspaye + x;
+    } else if (box == QLatin1String("US$")) {
+        const long double x = b05frate(rtgspaye);
+        row(3) += x;
+        row(4) += nstpaye + x;
+    } else {
+        const long double local = a341aidspart(rtgspaye), usd = a341aidspart(nstpaye);
+        row(3) += local;
+        row(4) += rtgspaye - local;
+        row(7) += usd;
+        row(10) += nstpaye - usd;
+    }
+    if (rtgspaye != 0 || nstpaye != 0 || everyone())
+        select();
+}
+
+namespace {
+
+void addPaye(long double amount)
+{
+    const long double levy = a341aidspart(amount);
+    row(1) += amount - levy;
+    row(2) += levy;
+    row(3) += amount;
+    row(9) += amount - levy;
+    row(7) += levy;
+    row(8) += amount;
+}
+
+void addAdjustment(long double amount)
+{
+    const long double levy = a341aidspart(amount);
+    row(4) += amount - levy;
+    row(5) += levy;
+    row(6) += amount;
+    row(9) += amount - levy;
+    row(7) += levy;
+    row(8) += amount;
+}
+
+} // namespace
+
+void payeadjustrecord()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    for (int k = 1; k <= 9; ++k)
+        row(k) = 0;
+    c.willprint = N;
+    if (c.callmode == QLatin1String("P")) {
+        // Report 157 takes the US$ figures: a US$-only period's, and the US$ codes 111 and 132
+        // in the others; report 156 the local ones likewise.
+        const QString own = r == 157 ? QStringLiteral("A") : N;
+        const int payecode = r == 157 ? 111 : 100;
+        for (const YtdDedn& d : ytdRows(QStringLiteral("100, 111, 131, 132"))) {
+            if (d.amount == 0 && !everyone())
+                continue;
+            const bool ownPeriod = modeOf(d.period) == own;
+            if ((d.code == 100 || d.code == 111) && (ownPeriod || d.code == payecode)) {
+                select();
+                addPaye(d.amount);
+            } else if ((d.code == 131 || d.code == 132) && (ownPeriod || d.code == 132)) {
+                select();
+                addAdjustment(d.amount);
+            }
+        }
+        return;
+    }
+    readcurrentamounts();
+    const long double nstpaye = amt(Amt::nstpaye), rtgspaye = amt(Amt::rtgspaye), paye = amt(Amt::paye);
+    const long double zwgadjust = amt(Amt::zwgadjust), usdadjust = amt(Amt::usdadjust);
+    if (nstpaye == 0 && rtgspaye == 0 && paye == 0 && zwgadjust == 0 && usdadjust == 0)
+        return;
+    if (!((r == 157 && c.p7flag122 != N) || (r == 156 && c.p7flag122 != QLatin1String("A"))))
+        return;
+    const bool single = (r == 157 && c.p7flag122 == QLatin1String("A")) || (r == 156 && c.p7flag122 == N);
+    const long double payeamt = single ? paye : r == 157 ? nstpaye : rtgspaye;
+    if (payeamt != 0 || everyone()) {
+        select();
+        addPaye(payeamt);
+    }
+    const long double adjust = r == 157 ? usdadjust : zwgadjust;
+    if (adjust != 0 || everyone()) {
+        select();
+        addAdjustment(adjust);
+    }
+}
+
+} // namespace qv
