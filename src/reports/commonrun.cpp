@@ -923,6 +923,9 @@ void b16checkrec()
         ytdpayerecord();
     } else if (r == 156 || r == 157) {
         payeadjustrecord();
+    } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
+        zimracompare();
+        zimrapost();
     } else if (!past && oneOf(r, {4, 10, 15})) {
         currentreader();
     } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {

@@ -82,6 +82,7 @@ struct CommonRun {
     std::array<long double, 6> keepamt{};   // keepamt1 .. keepamt5 (entry 0 unused)
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
+    QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
 };
 CommonRun& commonrun();
 

@@ -9,6 +9,8 @@
 #include "reports/commonrun.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace qv {
@@ -199,6 +201,114 @@ void payeadjustrecord()
         select();
         addAdjustment(adjust);
     }
+}
+
+
+// ---- ZIMRA's PAYE beside the employee's own ---------------------------------------------------
+
+namespace {
+
+// The calendar month of a period of viewyear (0 when unknown).
+int monthOf(int p)
+{
+    const Context& c = ctx();
+    return p >= 0 && p < int(c.periodcalmonth.size()) ? c.periodcalmonth[size_t(p)] : 0;
+}
+
+std::array<bool, 13>& zimraMonths()
+{
+    static thread_local std::array<bool, 13> months{};
+    return months;
+}
+
+} // namespace
+
+void zimracompare()
+{
+    Context& c = ctx();
+    std::array<bool, 13>& marked = zimraMonths();
+    marked.fill(false);
+    const int viewperiod = c.viewperiod;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select z2month, coalesce(z2zimusd, 0) + coalesce(z2zimuaids, 0), coalesce(z2zimzwg, 0) + "
+                                                    "coalesce(z2zimzaids, 0) from qvzimratax where z2comp = ? and z2number = ? and z2year = ? "
+                                                    "order by z2month"),
+                                     {c.c2comp, c.m1number, c.viewyear});
+    while (q.next()) {
+        const int month = q.value(0).toInt();
+        if (month < 1 || month > 12)
+            continue;
+        const int period = c.monthperiod[size_t(month)];
+        if (period < c.fromperiod || period > c.toperiod || period <= 0)
+            continue;
+        marked[size_t(month)] = true;
+        const long double usd = q.value(1).toDouble(), zwg = q.value(2).toDouble();
+        c.viewperiod = period;
+        const QString mode = modeOf(period);
+        select();
+        if (mode != N)
+            row(13) += usd;
+        if (mode != QLatin1String("A"))
+            row(14) += zwg;
+        if (mode == QLatin1String("A"))
+            row(4) += usd;
+        else if (mode == N)
+            row(6) += zwg;
+        else if (mode == QLatin1String("C") || mode == QLatin1String("E")) {
+            row(4) += usd;
+            row(6) += zwg;
+            const long double z = b05frate(zwg);
+            row(7) += z;
+            row(9) += z;
+            row(10) += z + usd;
+            row(12) += z + usd;
+        }
+    }
+    c.viewperiod = viewperiod;
+    // A month of the range without ZIMRA's figures.
+    CommonRun& run = commonrun();
+    run.zimramissing.clear();
+    for (int p = std::max(c.fromperiod, 1); p <= c.toperiod; ++p) {
+        const int month = monthOf(p);
+        if (month >= 1 && month <= 12 && !marked[size_t(month)])
+            run.zimramissing = QStringLiteral("*");
+    }
+}
+
+void zimrapost()
+{
+    Context& c = ctx();
+    const std::array<bool, 13>& marked = zimraMonths();
+    const int viewperiod = c.viewperiod;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1period, t1paye, t1nstpaye, t1rtpaye from qvtran where t1comp = ? and "
+                                                    "t1number = ? and t1year = ? and t1period >= ? and t1period <= ? order by t1period"),
+                                     {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next()) {
+        const int period = q.value(0).toInt();
+        const int month = monthOf(period);
+        if (month < 1 || month > 12 || !marked[size_t(month)])
+            continue;
+        const long double paye = q.value(1).toDouble(), nstpaye = q.value(2).toDouble(), rtgspaye = q.value(3).toDouble();
+        c.viewperiod = period;
+        const QString mode = modeOf(period);
+        if (mode == QLatin1String("A")) {
+            row(3) += paye;
+            row(4) -= paye;
+        } else if (mode == N) {
+            row(5) += paye;
+            row(6) -= paye;
+        } else if (mode == QLatin1String("C") || mode == QLatin1String("E")) {
+            row(3) += nstpaye;
+            row(4) -= nstpaye;
+            row(5) += rtgspaye;
+            row(6) -= rtgspaye;
+            const long double r = b05frate(rtgspaye);
+            row(8) += r;
+            row(9) -= r;
+            row(11) += r + nstpaye;
+            row(12) -= r + nstpaye;
+        }
+    }
+    c.viewperiod = viewperiod;
 }
 
 } // namespace qv

@@ -151,4 +151,43 @@ TEST_F(PayeRecords, PayeAdjustments)
     expectRow({}, "157 C local company");
 }
 
+// Reports 154 and 158 over three months, of which ZIMRA sent two: its PAYE (with the levy) beside
+// his own, the month without ZIMRA's figures left out and marked; then with the third month sent.
+TEST_F(PayeRecords, ZimraComparisonLeavesOutTheMonthsZimraDidNotSend)
+{
+    Context& c = ctx();
+    for (int p = 1; p <= 3; ++p) {
+        c.monthperiod[size_t(p)] = p;
+        c.periodcalmonth[size_t(p)] = p;
+    }
+    c.yearupdates = 3;
+    commonrun().rangebox = QStringLiteral("Yes");
+    auto zimra = [&](const QString& comp, int month, double usd, double usdlevy, double zwg, double zwglevy) {
+        exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimusd, z2zimuaids, z2zimzwg, z2zimzaids) "
+                            "values (?, ?, 2025, ?, ?, ?, ?, ?)"),
+             {comp, E1, month, usd, usdlevy, zwg, zwglevy});
+    };
+    zimra(QStringLiteral("ABC"), 1, 0, 0, 1000, 30);
+    zimra(QStringLiteral("ABC"), 3, 100, 3, 500, 15);
+    zimra(QStringLiteral("XYZ"), 2, 900, 9, 900, 9);
+    const std::tuple<int, double, double, double> own[] = {{1, 1000, 0, 0}, {2, 50, 0, 0}, {3, 0, 100, 500}};
+    for (const auto& [period, paye, nstpaye, rtpaye] : own)
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1paye, t1nstpaye, t1rtpaye) values ('ABC', ?, 2025, ?, "
+                            "?, ?, ?)"),
+             {E1, period, paye, nstpaye, rtpaye});
+    dm().ibquorin.commit();
+    record(154, "P", E1);
+    EXPECT_TRUE(selected());
+    expectRow({{3, 100}, {4, 3}, {5, 1500}, {6, 45}, {7, 20.6}, {8, 20}, {9, 0.6}, {10, 123.6}, {11, 120}, {12, 3.6}, {13, 103}, {14, 1545}},
+              "two months of three");
+    EXPECT_EQ(commonrun().zimramissing, QStringLiteral("*"));
+    zimra(QStringLiteral("ABC"), 2, 51.5, 0, 0, 0);
+    dm().ibquorin.commit();
+    record(158, "P", E1);
+    expectRow({{3, 150}, {4, 4.5}, {5, 1500}, {6, 45}, {7, 20.6}, {8, 20}, {9, 0.6}, {10, 123.6}, {11, 120}, {12, 3.6}, {13, 154.5},
+               {14, 1545}},
+              "all three months");
+    EXPECT_EQ(commonrun().zimramissing, QString());
+}
+
 } // namespace
