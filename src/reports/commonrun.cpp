@@ -27,6 +27,7 @@
 #include "platform/progress.h"
 #include "reports/commonqueries.h"
 #include "reports/controlsum.h"
+#include "reports/nssarecord.h"
 #include "reports/payerecords.h"
 #include "reports/summaries.h"
 
@@ -117,6 +118,8 @@ const std::vector<AmtSource>& amountSources()
         {Amt::negbf, "m3negbf", ""},            {Amt::loanamt, "m3loanamt", "t1loanamt"},
         {Amt::stime, "m3stime", "t1stime"},     {Amt::backpaysal, "m3backpaysal", "t1backpaysal"},
         {Amt::usbackpay, "m3usbackpay", "t1usbackpay"}, {Amt::days, "", "t1days"},
+        {Amt::usdlvepay, "m3usdlvepay", "t1usdlvepay"}, {Amt::zwllvepay, "m3zwllvepay", "t1zwllvepay"},
+        {Amt::wcifamt, "m3wcifamt", ""},        {Amt::usdwcifamt, "m3usdwcifamt", ""},
     };
     return sources;
 }
@@ -407,6 +410,7 @@ void clearaccumulators()
     run.rowamt.fill(0);
     run.keepamt.fill(0);
     clearAmounts();
+    run.readdone = N;
     ctx().foundflag = N;
     // The print mark of his row starts as "N" for every employee, as the row writer leaves it,
     // never as whatever the session held before the first one.
@@ -679,6 +683,8 @@ void periodaccum()
             row(2) += A(Amt::func);
             select();
         }
+    } else if (r == 23) {
+        nssarule();
     } else if (r == 29) {
         costRule();
     } else if (r == 48) {
@@ -767,6 +773,7 @@ void loadReads(bool mtd)
     Context& c = ctx();
     RunReads& reads = runReads();
     reads.byEmployee.clear();
+    reads.amounts.clear();
     std::vector<Amt> order;
     QString cols = readerColumns(mtd, order);
     if (const auto only = amountsOfReport(c.reportno)) {
@@ -891,7 +898,8 @@ void currentreader()
 void periodreader()
 {
     Context& c = ctx();
-    if (!runReads().loaded)
+    // Outside the walk (one employee's check) the range of this call is read afresh.
+    if (!runReads().loaded || !runReads().walking)
         loadReads(false);
     for (const SparseRead& rd : readsOf(c.m1number)) {
         takeRead(rd);

@@ -40,7 +40,7 @@ enum class Amt {
     penuc, nssae, nssac, nssai, usdnssae, usdnssac, medaide, medaiddep, medaidtot, medaidc, nstmedaide,
     umedaiddep, nstmedaidc, union_, usdunion, zunionb, uunionb, nece, necc, usdnece, usdnecc, fune,
     func, savings, roundbf, roundall, nettime, lallowval, lallowusdval, zwgadjust, usdadjust, negall,
-    negbf, loanamt, stime, backpaysal, usbackpay, days, count_
+    negbf, loanamt, stime, backpaysal, usbackpay, days, usdlvepay, zwllvepay, wcifamt, usdwcifamt, count_
 };
 constexpr int kAmtCount = int(Amt::count_);
 
@@ -83,6 +83,13 @@ struct CommonRun {
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
     QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
+    // Report 23: the period's WCIF figures of the employee in hand and the run's totals (kept out
+    // of the report row, which is cleared for each employee); the company's NSSA rates, read once.
+    long double wcifbase = 0, usdwcifbase = 0, wcifamt = 0, usdwcifamt = 0, wcif = 0, usdwcif = 0;
+    long double wcifrun21 = 0, wcifrun22 = 0, wcifamttotal = 0, wcifbasetotal = 0, usdwcifamttotal = 0;
+    bool nssaread = false, necread = false;
+    long double c2nssae = 0, c2nssac = 0;
+    QString readdone = QStringLiteral("N");
 };
 CommonRun& commonrun();
 
