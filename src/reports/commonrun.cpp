@@ -763,6 +763,9 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
         return V{Amt::fune, Amt::func};
     if (r == 13 || r == 36)
         return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
+    if (r == 23)
+        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal,
+                 Amt::usbackpay, Amt::usdlvepay, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
     if (r == 7 || r == 48)
         return V{};
     return std::nullopt;

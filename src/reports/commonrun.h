@@ -87,7 +87,7 @@ struct CommonRun {
     // of the report row, which is cleared for each employee); the company's NSSA rates, read once.
     long double wcifbase = 0, usdwcifbase = 0, wcifamt = 0, usdwcifamt = 0, wcif = 0, usdwcif = 0;
     long double wcifrun21 = 0, wcifrun22 = 0, wcifamttotal = 0, wcifbasetotal = 0, usdwcifamttotal = 0;
-    bool nssaread = false, necread = false;
+    bool nssaread = false, necread = false, ytdkeysread = false, typesread = false;
     long double c2nssae = 0, c2nssac = 0;
     QString readdone = QStringLiteral("N");
 };

@@ -4,15 +4,17 @@
 #include "codes/councils.h"
 #include "common/amounts.h"
 #include "common/context.h"
+#include "common/filters.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
-#include "employees/currentemployee.h"
 #include "payroll/payrun.h"
 #include "payroll/wcif.h"
 #include "reports/commonqueries.h"
 #include "reports/commonrun.h"
 #include "reports/reportrequest.h"
 
+#include <QHash>
+#include <QSet>
 #include <stdexcept>
 
 namespace qv {
@@ -65,6 +67,53 @@ void readNssaRates()
     run.nssaread = true;
 }
 
+// The employees and periods of viewyear that have year-to-date allowance and deduction rows,
+// read once a run.
+struct YtdRowKeys {
+    QString comp;
+    int year = -1;
+    const void* run = nullptr;
+    QSet<QString> allow, dedn;
+};
+const YtdRowKeys& ytdRowKeys()
+{
+    static thread_local YtdRowKeys keys;
+    const Context& c = ctx();
+    CommonRun& run = commonrun();
+    if (run.ytdkeysread && keys.comp == c.c2comp && keys.year == c.viewyear)
+        return keys;
+    keys = YtdRowKeys{};
+    keys.comp = c.c2comp;
+    keys.year = c.viewyear;
+    auto load = [&](const QString& sql, QSet<QString>& into) {
+        QSqlQuery q = dm().ibquorin.exec(sql, {c.c2comp, ytdYear(c.viewyear)});
+        while (q.next())
+            into.insert(q.value(0).toString().trimmed() + QLatin1Char('|') + QString::number(q.value(1).toInt()));
+    };
+    load(QStringLiteral("select distinct y1number, y1period from qvytdallow where y1comp = ? and y1year = ?"), keys.allow);
+    load(QStringLiteral("select distinct y2number, y2period from qvytddedn where y2comp = ? and y2year = ?"), keys.dedn);
+    run.ytdkeysread = true;
+    return keys;
+}
+
+// The employee type of the employee in hand ("P" without a personal record; "N" a consultant),
+// the company's personal records read once a run.
+QString employeeType()
+{
+    static thread_local QHash<QString, QString> types;
+    const Context& c = ctx();
+    CommonRun& run = commonrun();
+    if (!run.typesread) {
+        types.clear();
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6number, p6etype from qvpersonal where p6comp = ?"), {c.c2comp});
+        while (q.next())
+            types.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+        run.typesread = true;
+    }
+    const QString type = types.value(c.m1number.trimmed());
+    return type.isEmpty() ? QStringLiteral("P") : type;
+}
+
 } // namespace
 
 long double nssaUsdShare(long double usd, long double local, long double crossrate)
@@ -89,16 +138,21 @@ void b18wcif()
         run.usdwcifbase = A(Amt::usdwcifamt);
         return;
     }
-    if (periodZigMark(p) == Y && mode != QLatin1String("A") && c.viewyear < 2025) {
+    if (c.viewyear < 2025 && mode != QLatin1String("A") && periodZigMark(p) == Y) {
         const long double rate = zigRate(p);
         for (Amt a : {Amt::nssae, Amt::nssac, Amt::netsal, Amt::backpaysal, Amt::zwllvepay})
             A(a) = b10cents(A(a) / rate);
     }
-    // The period's regular allowances and short time from the year-to-date rows.
+    // The period's regular allowances and short time from the year-to-date rows (an employee and
+    // period without such rows is not looked up).
     PayEmployee& e = payemp();
     e.zwgstdedns = e.usdstdedns = e.wcifallow = e.wcifusdallow = e.wcifcompare = 0;
-    d363accumallows();
-    d369accumstime();
+    const YtdRowKeys& keys = ytdRowKeys();
+    const QString key = c.m1number.trimmed() + QLatin1Char('|') + QString::number(p);
+    if (keys.allow.contains(key))
+        d363accumallows();
+    if (keys.dedn.contains(key))
+        d369accumstime();
     WcifPeriod in;
     in.mode = mode;
     in.rate = crossRate(p);
@@ -183,9 +237,8 @@ void nssarule()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
-    e57personalrec();
     run.wcifamt = run.usdwcifamt = 0;
-    if (c.p6etype == N)
+    if (employeeType() == N)
         return;
     if (!past())
         c.viewperiod = c.c2period;
