@@ -28,6 +28,9 @@
 #include "payments/transferreport.h"
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
+#include "reports/controlsum.h"
+#include "reports/nssarecord.h"
+#include "reports/payerecords.h"
 #include "reports/summaries.h"
 
 #include <QHash>
@@ -117,6 +120,8 @@ const std::vector<AmtSource>& amountSources()
         {Amt::negbf, "m3negbf", ""},            {Amt::loanamt, "m3loanamt", "t1loanamt"},
         {Amt::stime, "m3stime", "t1stime"},     {Amt::backpaysal, "m3backpaysal", "t1backpaysal"},
         {Amt::usbackpay, "m3usbackpay", "t1usbackpay"}, {Amt::days, "", "t1days"},
+        {Amt::usdlvepay, "m3usdlvepay", "t1usdlvepay"}, {Amt::zwllvepay, "m3zwllvepay", "t1zwllvepay"},
+        {Amt::wcifamt, "m3wcifamt", ""},        {Amt::usdwcifamt, "m3usdwcifamt", ""},
     };
     return sources;
 }
@@ -184,6 +189,10 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
 {
     if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
         return notInThisVersionText(reportno);
+    // "Sum up Control Totals" writes the stored totals and prints nothing; the printed year's
+    // control totals wait for their layout.
+    if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
+        return {};
     for (const BuiltReport& b : kBuilt)
         if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
             return {};
@@ -406,6 +415,7 @@ void clearaccumulators()
     run.rowamt.fill(0);
     run.keepamt.fill(0);
     clearAmounts();
+    run.readdone = N;
     ctx().foundflag = N;
     // The print mark of his row starts as "N" for every employee, as the row writer leaves it,
     // never as whatever the session held before the first one.
@@ -678,6 +688,8 @@ void periodaccum()
             row(2) += A(Amt::func);
             select();
         }
+    } else if (r == 23) {
+        nssarule();
     } else if (r == 29) {
         costRule();
     } else if (r == 48) {
@@ -719,6 +731,7 @@ QSet<QString>& writtenRows()
 
 struct RunReads {
     bool loaded = false;
+    bool walking = false;   // inside the master walk: reads come from the company-wide read
     QHash<QString, std::vector<SparseRead>> byEmployee;
     std::vector<std::pair<Amt, double>> amounts;   // the amounts of every read, one after another
 };
@@ -755,6 +768,9 @@ std::optional<std::vector<Amt>> amountsOfReport(int r)
         return V{Amt::fune, Amt::func};
     if (r == 13 || r == 36)
         return V{Amt::nece, Amt::necc, Amt::pensione, Amt::pensionc, Amt::union_};
+    if (r == 23)
+        return V{Amt::netsal, Amt::nstsal, Amt::nststamt, Amt::nssai, Amt::nssae, Amt::nssac, Amt::usdnssae, Amt::usdnssac, Amt::backpaysal,
+                 Amt::usbackpay, Amt::usdlvepay, Amt::zwllvepay, Amt::wcifamt, Amt::usdwcifamt};
     if (r == 7 || r == 48)
         return V{};
     return std::nullopt;
@@ -765,6 +781,7 @@ void loadReads(bool mtd)
     Context& c = ctx();
     RunReads& reads = runReads();
     reads.byEmployee.clear();
+    reads.amounts.clear();
     std::vector<Amt> order;
     QString cols = readerColumns(mtd, order);
     if (const auto only = amountsOfReport(c.reportno)) {
@@ -843,6 +860,31 @@ void takeRead(const SparseRead& rd)
         A(amounts[size_t(i)].first) = amounts[size_t(i)].second;
 }
 
+// The employee's month-to-date amounts, all 0 without a record: from the walk's company-wide
+// read, or read for him alone outside a walk.
+void readcurrentinto()
+{
+    Context& c = ctx();
+    if (!runReads().walking) {
+        clearAmounts();
+        std::vector<Amt> order;
+        const QString cols = readerColumns(true, order);
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + cols + QStringLiteral(" from qvmtd where m3comp = ? and m3number = ?"),
+                                         {c.c2comp, c.m1number});
+        if (q.next())
+            for (size_t i = 0; i < order.size(); ++i)
+                A(order[i]) = q.value(int(i)).toDouble();
+        return;
+    }
+    if (!runReads().loaded)
+        loadReads(true);
+    const std::vector<SparseRead>& reads = readsOf(c.m1number);
+    if (reads.empty())
+        clearAmounts();
+    else
+        takeRead(reads.front());
+}
+
 void currentreader()
 {
     Context& c = ctx();
@@ -864,7 +906,8 @@ void currentreader()
 void periodreader()
 {
     Context& c = ctx();
-    if (!runReads().loaded)
+    // Outside the walk (one employee's check) the range of this call is read afresh.
+    if (!runReads().loaded || !runReads().walking)
         loadReads(false);
     for (const SparseRead& rd : readsOf(c.m1number)) {
         takeRead(rd);
@@ -884,13 +927,22 @@ void periodreader()
 
 } // namespace
 
+void readcurrentamounts() { readcurrentinto(); }
+
 void b16checkrec()
 {
     Context& c = ctx();
     CommonRun& run = commonrun();
     const int r = c.reportno;
     const bool past = c.callmode == QLatin1String("P");
-    if (!past && oneOf(r, {4, 10, 15})) {
+    if (r == 1 || r == 22) {
+        ytdpayerecord();
+    } else if (r == 156 || r == 157) {
+        payeadjustrecord();
+    } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
+        zimracompare();
+        zimrapost();
+    } else if (!past && oneOf(r, {4, 10, 15})) {
         currentreader();
     } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {
         // With a chosen council or society only its members are read; the pay-master filter and the
@@ -989,6 +1041,7 @@ bool b11accummaster()
     run.printcount = 0;
     run.compeftotal = 0;
     runReads() = RunReads{};
+    runReads().walking = true;
     writtenRows().clear();
     struct ReadsDone {
         ~ReadsDone() { runReads() = RunReads{}; }
@@ -1422,7 +1475,14 @@ bool preparerun(const CommonRunBoxes& boxes)
             dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (r == 63 && run.aidsflag2 == Y)
             dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
-        if (accumulates(r)) {
+        if (r == 52) {
+            // The control totals instead of the employees.
+            QString refusal;
+            if (!controltotals(refusal)) {
+                dialogs().message(refusal);
+                throw FailureShown{refusal};
+            }
+        } else if (accumulates(r)) {
             if (oneOf(r, {32, 43}) && c.callmode == QLatin1String("C")) {
                 // The membership list of the medical-aid reports instead of the walk.
                 if (!rebuildmedaidmaster(r, boxes.boxes.cmbnostra, run.chosenmedaid, run.medaidschemes))
@@ -1457,6 +1517,13 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        {52, QStringLiteral("P"), QStringLiteral("YTD Control Totals"), [] {
+             // The correction ran (and was committed) in the preparation.
+             if (request().menuoption != N)
+                 return false;
+             dialogs().message(kControlCorrectionComplete);
+             return true;
+         }},
         {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] {
              f200createcmaster();
              e17filtercost();

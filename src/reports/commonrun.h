@@ -49,7 +49,7 @@ enum class Amt {
     penuc, nssae, nssac, nssai, usdnssae, usdnssac, medaide, medaiddep, medaidtot, medaidc, nstmedaide,
     umedaiddep, nstmedaidc, union_, usdunion, zunionb, uunionb, nece, necc, usdnece, usdnecc, fune,
     func, savings, roundbf, roundall, nettime, lallowval, lallowusdval, zwgadjust, usdadjust, negall,
-    negbf, loanamt, stime, backpaysal, usbackpay, days, count_
+    negbf, loanamt, stime, backpaysal, usbackpay, days, usdlvepay, zwllvepay, wcifamt, usdwcifamt, count_
 };
 constexpr int kAmtCount = int(Amt::count_);
 
@@ -91,6 +91,14 @@ struct CommonRun {
     std::array<long double, 6> keepamt{};   // keepamt1 .. keepamt5 (entry 0 unused)
     bool pptused = false;                   // report 2 over past periods: a pay point still has staff
     std::vector<MedaidScheme> medaidschemes;   // reports 32 and 43: the societies and schemes listed
+    QString zimramissing;                      // reports 154 and 158: "*" when ZIMRA sent no figures for a month
+    // Report 23: the period's WCIF figures of the employee in hand and the run's totals (kept out
+    // of the report row, which is cleared for each employee); the company's NSSA rates, read once.
+    long double wcifbase = 0, usdwcifbase = 0, wcifamt = 0, usdwcifamt = 0, wcif = 0, usdwcif = 0;
+    long double wcifrun21 = 0, wcifrun22 = 0, wcifamttotal = 0, wcifbasetotal = 0, usdwcifamttotal = 0;
+    bool nssaread = false, necread = false, ytdkeysread = false, typesread = false;
+    long double c2nssae = 0, c2nssac = 0;
+    QString readdone = QStringLiteral("N");
 };
 CommonRun& commonrun();
 
@@ -129,6 +137,9 @@ void clearaccumulators();
 void periodaccum();
 // The record check of the current employee (b16checkrec): `recselected` is ctx().willprint.
 void b16checkrec();
+// The current employee's month-to-date amounts into commonrun().amt (all 0 without a record),
+// read with the run's other month-to-date reads.
+void readcurrentamounts();
 
 // Preparation, set-up and accumulation of the current request in one run transaction, committed
 // when it ends well. False when the run stopped (commonrun().message says why, and has been

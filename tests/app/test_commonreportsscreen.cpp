@@ -28,9 +28,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -449,6 +453,108 @@ TEST_F(CommonReportsScreen, ZimraReportOpensOnTheLatestImportedMonth)
     EXPECT_EQ(s.edtfromperiod->text(), QStringLiteral("1"));
     EXPECT_EQ(c.fromperiod, 1);
     EXPECT_EQ(c.toperiod, 1);
+}
+
+// "Sum up Control Totals": the screen shows only "Correct Controls"; after the confirmation the
+// stored total lines of the period are worked out again from its detail rows (in a period paid in
+// the local currency only: the pay run's own combined totals, as local amounts, no US$), the
+// completion is told and the screen closes; another company's control rows with the same keys
+// stay as they were.
+TEST_F(CommonReportsScreen, SumUpControlTotalsFromTheMenu)
+{
+    if (HasFatalFailure())
+        return;
+    const Context& c0 = ctx();
+    const int year = scalar(QStringLiteral("select max(c6taxyear) from qvcontrol where c6comp = 'ABC'")).toInt();
+    const int period = scalar(QStringLiteral("select max(c6period) from qvcontrol where c6comp = 'ABC' and c6taxyear = ?"), {year}).toInt();
+    ASSERT_GT(period, 0);
+    auto totals = [&](const QString& comp) {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c6ppt, c6seq, c6azwl, c6ausd, c6dzwl, c6dusd, c6czwl, c6cusd from qvcontrol "
+                                                        "where c6comp = ? and c6taxyear = ? and c6period = ? and c6seq >= 408 order by 1, 2"),
+                                         {comp, year, period});
+        while (q.next()) {
+            QStringList f;
+            for (int i = 0; i < 8; ++i)
+                f << QString::number(q.value(i).toDouble(), 'f', 2);
+            f[0] = q.value(0).toString().trimmed();
+            out << f.join(QLatin1Char(' '));
+        }
+        return out;
+    };
+    ASSERT_EQ(c0.p7flag122, QStringLiteral("N"));
+    // What the correction must give, per pay point: the sums of the detail rows (codes below 408),
+    // as local amounts, no US$.
+    QStringList expected;
+    const QString ppts[] = {ppt, QStringLiteral("999")};
+    for (const QString& p : ppts) {
+        auto sum = [&](const char* what) {
+            return num(QStringLiteral("select coalesce(sum(") + QLatin1String(what)
+                           + QStringLiteral("), 0) from qvcontrol where c6comp = 'ABC' and c6ppt = ? and c6taxyear = ? and c6period = ? "
+                                            "and c6seq < 408 and ")
+                           + QLatin1String(std::strcmp(what, "c6aamt") == 0 ? "c6acode < 408" : "c6dcode < 408"),
+                       {p, year, period});
+        };
+        const double gross = sum("c6aamt"), dedns = sum("c6damt"), company = sum("c6dqty");
+        auto line = [&](int n, double a, double d, double co) {
+            expected << QStringLiteral("%1 %2 %3 0.00 %4 0.00 %5 0.00")
+                        .arg(p.trimmed())
+                        .arg(double(n), 0, 'f', 2)
+                        .arg(a, 0, 'f', 2)
+                        .arg(d, 0, 'f', 2)
+                        .arg(co, 0, 'f', 2);
+        };
+        line(409, 0, dedns, company);   // the salary is the only allowance: no allowance of line 409
+        line(410, gross, gross - dedns, 0);
+        line(411, gross, gross - dedns, 0);
+    }
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6seq < 408 and c6aamt <> 0 and c6acode <> 0")), 0);
+    // Wrong totals, and another company's rows under the same keys.
+    exec(QStringLiteral("update qvcontrol set c6azwl = 12345, c6dzwl = 12345, c6ausd = 12345 where c6comp = 'ABC' and c6seq >= 408"));
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6azwl) "
+                        "select 'XYZ', c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, 777 from qvcontrol where c6comp = 'ABC'"));
+    // The period counts as updated, so that past periods can be reported.
+    exec(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values ('ABC', ?, ?, ?, ?)"),
+         {cost, year, period, c0.c2paydate});
+    dm().ibquorin.commit();
+    const QStringList other = totals(QStringLiteral("XYZ"));
+    struct Seen {
+        bool correctShown = false, previewShown = true, pdfShown = true;
+        int result = -1;
+    } seen;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        auto* correct = s->findChild<QPushButton*>(QStringLiteral("btncorrect"));
+        EXPECT_NE(correct, nullptr);
+        if (!correct)
+            return 0;
+        seen.correctShown = correct->isVisible() && correct->text() == QLatin1String("Correct Controls");
+        seen.previewShown = s->imgpreview->isVisible();
+        seen.pdfShown = s->imgpdf->isVisible();
+        ctx().fromperiod = period;
+        ctx().toperiod = period;
+        ctx().viewyear = year;
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        correct->click();
+        seen.result = s->result();
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Sundry Options|On Advisement from Brelcove|Sum up Control Totals"));
+    EXPECT_TRUE(seen.correctShown);
+    EXPECT_FALSE(seen.previewShown);
+    EXPECT_FALSE(seen.pdfShown);
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Are you sure you want to Correct the Control Totals"),
+                                             QStringLiteral("Control totals correction complete")}));
+    EXPECT_EQ(seen.result, int(QDialog::Rejected));
+    EXPECT_EQ(totals(QStringLiteral("ABC")), expected);
+    EXPECT_EQ(totals(QStringLiteral("XYZ")), other);
 }
 
 } // namespace

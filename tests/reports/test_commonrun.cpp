@@ -459,6 +459,15 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
             EXPECT_EQ(text, QStringLiteral("Report %1 is not in this version").arg(k.reportno));
         }
     }
+    // Report 52 runs as "Sum up Control Totals" (previewed, which prints nothing); the printed year's
+    // totals and the other outputs wait for their layout.
+    const std::pair<const char*, const char*> control[] = {{"N", "P"}, {"Y", "P"}, {"N", "F"}, {"N", "E"}};
+    for (const auto& [option, mode] : control) {
+        request().menuoption = QLatin1String(option);
+        EXPECT_EQ(notInThisVersion(52, QStringLiteral("P"), QLatin1String(mode)).isEmpty(), QLatin1String(option) == QLatin1String("N")
+                                                                                               && QLatin1String(mode) == QLatin1String("P"))
+            << option << mode;
+    }
     ctx().reportno = 4;
     ctx().callmode = QStringLiteral("P");
     EXPECT_FALSE(runCommonReport({}));
@@ -483,7 +492,7 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {38, "C"}, {47, "C"}};
+    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {52, "P"}, {38, "C"}, {47, "C"}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);

@@ -241,8 +241,12 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     btnoptions = new QPushButton(QStringLiteral("Show all Options (F1)"), this);
     btnoptions->setObjectName(QStringLiteral("btnoptions"));
     btnoptions->setAutoDefault(false);
+    btncorrect = new QPushButton(QStringLiteral("Correct Controls"), this);
+    btncorrect->setObjectName(QStringLiteral("btncorrect"));
+    btncorrect->setAutoDefault(false);
+    btncorrect->hide();
     for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexcel),
-                       static_cast<QWidget*>(imgsms), static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})
+                       static_cast<QWidget*>(imgsms), static_cast<QWidget*>(btncorrect), static_cast<QWidget*>(btnoptions), static_cast<QWidget*>(imgexit)})
         actions->addWidget(w);
     auto* screen = new QVBoxLayout(this);
     screen->addWidget(scrollingPage(page), 1);
@@ -254,6 +258,7 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
     connect(imgsms, &QToolButton::clicked, this, [this] { imgsmsClick(); });
     connect(imgexit, &QToolButton::clicked, this, [this] { btnexitClick(); });
     connect(btnoptions, &QPushButton::clicked, this, [this] { btnoptionsClick(); });
+    connect(btncorrect, &QPushButton::clicked, this, [this] { btncorrectClick(); });
     connect(cmbreport, &QComboBox::currentTextChanged, this, [this] {
         if (!filling_)
             cmbreportChange();
@@ -352,6 +357,9 @@ Tqveperreport::Tqveperreport(QWidget* parent) : QDialog(parent)
         h45currentnames();
     else
         h35periodnames();
+    // The menu item's sub-option ("Y"/"N") is the request's; an item without one leaves the last.
+    if (!c.periodrange.isEmpty())
+        request().menuoption = c.periodrange;
     if (c.reportno == 154 || c.reportno == 158) {
         // The ZIMRA reports run from the first month to the latest with imported figures.
         request().menuoption = QStringLiteral("P");
@@ -420,6 +428,11 @@ void Tqveperreport::namesetup()
     periodboxes();
     transferpanel();
     filename();
+    // "Sum up Control Totals" corrects and prints nothing: only its own button.
+    const bool correcting = c.reportno == 52 && request().menuoption == QLatin1String("N");
+    btncorrect->setVisible(correcting);
+    imgpreview->setVisible(!correcting);
+    imgpdf->setVisible(!correcting);
 }
 
 void Tqveperreport::optionsetup()
@@ -1111,7 +1124,8 @@ bool Tqveperreport::b00stdpreview()
             a88firstandlast();
     }
     runbusy_ = true;
-    lblwait->setText(QStringLiteral("Preparing PDF file for ") + edtrepname->text());
+    lblwait->setText(c.reportno == 52 && request().menuoption == QLatin1String("N") ? QStringLiteral("Correcting Control Totals")
+                                                                                     : QStringLiteral("Preparing PDF file for ") + edtrepname->text());
     const bool prepared = preparerun(boxes());
     runbusy_ = false;
     if (!prepared)
@@ -1243,6 +1257,16 @@ void Tqveperreport::done(int r)
         ctx().c2paydate = keptpaydate_;
     keptpaydate_.clear();
     QDialog::done(r);
+}
+
+void Tqveperreport::btncorrectClick()
+{
+    try {
+        if (confirmAndRun(QStringLiteral("P"), QStringLiteral("Are you sure you want to Correct the Control Totals")))
+            btnexitClick();
+    } catch (const std::exception& e) {
+        dialogs().error(QString::fromUtf8(e.what()));
+    }
 }
 
 void Tqveperreport::btnexitClick()

@@ -36,6 +36,7 @@ public:
     void dtppaydateChange(const QDate& date);
     // Closing gives the company its own pay date back.
     void done(int r) override;
+    void btncorrectClick();   // report 52 "Sum up Control Totals": the stored totals corrected
     void btnexitClick();
     void btnoptionsClick();
     void cmbreportChange();
@@ -73,6 +74,8 @@ public:
     QLabel *lblpast, *lblwait, *lblallded;
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgsms, *imgexit;
     QPushButton* btnoptions;
+    QToolButton *imgpreview, *imgpdf, *imgexit;
+    QPushButton *btnoptions, *btncorrect;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

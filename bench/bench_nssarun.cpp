@@ -1,0 +1,139 @@
+// The Common Reports run of report 23 (the NSSA remittance advice) over twelve updated periods for
+// 10,000 employees (reports/nssarecord.h: per employee and period the WCIF base and contribution and
+// the NSSA split, in one transaction) against one SQL sum of the same history fields. Prints the
+// times and, last, "ratio <x>" (target: the run within 3x).
+//   bench_nssarun [employees]
+#include "common/context.h"
+#include "common/session.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "db/schema.h"
+#include "platform/progress.h"
+#include "reports/commonrun.h"
+#include "reports/reportrequest.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double timeIt(const std::function<void()>& f, double* cpu = nullptr)
+{
+    QElapsedTimer t;
+    const double before = cpuMs();
+    t.start();
+    f();
+    if (cpu)
+        *cpu = cpuMs() - before;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char(' ')); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int employees = argc > 1 ? std::max(1, QString::fromLatin1(argv[1]).toInt()) : 10000;
+    const int periods = 12;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bench.iru"));
+    qv::createCompanyDatabase(file);
+    qv::ScopedSession session;
+    qv::progress().setProcessEvents(false);
+    qv::Database& db = qv::dm().ibquorin;
+    db.setDatabaseName(file);
+    db.open();
+    qv::Context& c = qv::ctx();
+    c.c2comp = QStringLiteral("ABC");
+    c.c2taxyear = 2025;
+    c.viewyear = 2025;
+    c.c2period = periods + 1;
+    c.yearupdates = periods;
+    c.c2paid = QStringLiteral("M");
+    c.c2paydate = QStringLiteral("25/12/2025");
+    c.p7flag122 = QStringLiteral("N");
+    c.periodmode = QStringLiteral("N");
+    c.absentmode = QStringLiteral("N");
+    c.fromppt = QStringLiteral("001");
+    c.toppt = QStringLiteral("002");
+    c.c3crossrate = 25;
+    db.exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '001', 'Head Office')"));
+    db.exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '999', 'Company')"));
+    db.exec(QStringLiteral("insert into QVNEC (N2NEC, N2WCIF) values ('NEA', 1.5)"));
+    if (db.scalar(QStringLiteral("select count(*) from qvcompany where c2comp = 'ABC'")).toInt() == 0)
+        db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME) values ('ABC', 'Company')"));
+    db.exec(QStringLiteral("update QVCOMPANY set C2NSSAE = 4.5, C2NSSAC = 4.5 where C2COMP = 'ABC'"));
+    {
+        QSqlQuery& m = db.prepared(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1CURRENT, M1ABSENT, "
+                                                  "M1ENDYR, M1ENDDM, M1SALARY, M1NEC) values ('ABC', ?, ?, 'A', '001', 'Y', 'N', 0, 0, ?, 'NEA')"));
+        QSqlQuery& p = db.prepared(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5CURRENT, P5GROSS) values "
+                                                  "('ABC', '001', ?, 'A', 'Y', ?)"));
+        QSqlQuery& s = db.prepared(QStringLiteral("insert into QVPERSONAL (P6COMP, P6NUMBER, P6ETYPE) values ('ABC', ?, 'P')"));
+        QSqlQuery& t = db.prepared(QStringLiteral("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1NETSAL, T1GROSS, T1NSSAI, "
+                                                  "T1NSSAE, T1NSSAC, T1BACKPAYSAL) values ('ABC', ?, 2025, ?, ?, ?, ?, ?, ?, ?)"));
+        for (int i = 1; i <= employees; ++i) {
+            m.bindValue(0, number(i));
+            m.bindValue(1, QStringLiteral("Employee %1").arg(i));
+            m.bindValue(2, 1000.0 + i % 500);
+            m.exec();
+            p.bindValue(0, number(i));
+            p.bindValue(1, 1500.0 + i);
+            p.exec();
+            s.bindValue(0, number(i));
+            s.exec();
+            for (int period = 1; period <= periods; ++period) {
+                const double net = 900.0 + i % 300;
+                const QVariantList v{number(i), period, net, net + 100, net, i % 7 ? 40.5 : 0.0, i % 7 ? 40.5 : 0.0, i % 13 ? 0.0 : 25.0};
+                for (int k = 0; k < int(v.size()); ++k)
+                    t.bindValue(k, v[k]);
+                t.exec();
+            }
+        }
+        for (int period = 1; period <= periods + 1; ++period)
+            db.exec(QStringLiteral("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2025, ?, 'N')"),
+                    {period});
+    }
+    db.commit();
+
+    c.reportno = 23;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = periods;
+    qv::CommonRunBoxes boxes;
+    boxes.boxes.cmbnostra = QStringLiteral("Both");
+    bool ok = false;
+    double runCpu = 0, directCpu = 0;
+    const double run = timeIt([&] { ok = qv::preparerun(boxes); }, &runCpu);
+    const int selected = qv::commonrun().printcount;
+    const double wcifTotal = double(qv::commonrun().wcifamttotal);
+    double sum = 0;
+    const double direct = timeIt([&] {
+        QSqlQuery q = db.exec(QStringLiteral("select t1number, sum(t1netsal + t1backpaysal), sum(t1nssai), sum(t1nssae + t1nssac) from qvtran "
+                                             "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
+                              {c.c2comp, 2025, 1, periods});
+        while (q.next())
+            sum += q.value(1).toDouble();
+    }, &directCpu);
+    db.commit();
+    std::printf("employees %d, periods %d, selected %d, run %s\n", employees, periods, selected, ok ? "ok" : "FAILED");
+    std::printf("run %.0f ms, one SQL sum %.0f ms, WCIF amounts %.2f / %.2f\n", run, direct, wcifTotal, sum);
+    std::printf("processor time: run %.0f ms, one SQL sum %.0f ms, ratio %.2f\n", runCpu, directCpu, runCpu / directCpu);
+    std::printf("ratio %.2f\n", run / direct);
+    return ok && std::abs(wcifTotal - sum) < 0.01 ? 0 : 1;
+}

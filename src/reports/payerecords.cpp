@@ -1,0 +1,314 @@
+// The PAYE record routines of reports 1, 22, 156 and 157.
+#include "reports/payerecords.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "payroll/pensionlevy.h"
+#include "reports/commonrun.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+
+long double& row(int k) { return commonrun().rowamt[size_t(k)]; }
+long double amt(Amt a) { return commonrun().amt[size_t(a)]; }
+void select() { ctx().willprint = Y; }
+bool everyone() { return commonrun().allflag == Y; }
+
+// The currency mode of a period of viewyear ("A" US$ only, "N" local only, else both).
+QString modeOf(int p)
+{
+    const Context& c = ctx();
+    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
+        return c.periodcurrency[size_t(p)];
+    return c.p7flag122;
+}
+
+// A 2024 period still paid in ZWL.
+bool preZig(int p)
+{
+    const Context& c = ctx();
+    return c.viewyear == 2024 && p >= 0 && p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == Y;
+}
+
+struct YtdDedn {
+    int period = 0, code = 0;
+    long double amount = 0;
+};
+
+// The employee's year-to-date rows of the codes in viewyear, fromperiod .. toperiod.
+std::vector<YtdDedn> ytdRows(const QString& codes)
+{
+    const Context& c = ctx();
+    std::vector<YtdDedn> out;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and y2number = ? and "
+                                                    "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (")
+                                         + codes + QStringLiteral(") order by y2period, y2seq"),
+                                     {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next())
+        out.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble()});
+    return out;
+}
+
+} // namespace
+
+void ytdpayerecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString& box = run.boxes.boxes.cmbnostra;
+    const bool both = box == QLatin1String("Both");
+    if (c.callmode == QLatin1String("P")) {
+        const int viewperiod = c.viewperiod;
+        for (const YtdDedn& d : ytdRows(QStringLiteral("100, 111"))) {
+            if (d.amount == 0 && !everyone())
+                continue;
+            select();
+            c.viewperiod = d.period;
+            const QString mode = modeOf(d.period);
+            if (mode == QLatin1String("A") || d.code == 111) {
+                row(2) += d.amount;
+                if (both) {
+                    const long double levy = a341aidspart(d.amount);
+                    row(7) += levy;
+                    row(10) += d.amount - levy;
+                } else {
+                    row(4) += d.amount;
+                }
+            } else if (d.code == 100) {
+                // 2024 once ZiG was used: the ZWL PAYE of the periods before it in ZWG.
+                long double local = d.amount;
+                if (c.viewyear == 2024 && c.zigused == Y && preZig(d.period))
+                    local = b10cents(d.amount / 2498.7242L);
+                row(1) += local;
+                if (both) {
+                    const long double levy = a341aidspart(local);
+                    row(3) += levy;
+                    row(4) += local - levy;
+                }
+            }
+            if (mode != QLatin1String("A") && d.code == 100 && !both) {
+                const long double usd = b05frate(d.amount);
+                row(3) += usd;
+                row(4) += usd;
+            }
+        }
+        c.viewperiod = viewperiod;
+        return;
+    }
+    readcurrentamounts();
+    const long double rtgspaye = amt(Amt::rtgspaye), nstpaye = amt(Amt::nstpaye);
+    row(5) += amt(Amt::netsal);
+    row(6) += amt(Amt::nstsal);
+    row(1) += rtgspaye;
+    row(2) += nstpaye;
+    if (box == QLatin1String("ZWG")) {
+        const long double x = b04nstamt(nstpaye);
+        row(3) += x;
+        row(4) += rtgspaye + x;
+    } else if (box == QLatin1String("US$")) {
+        const long double x = b05frate(rtgspaye);
+        row(3) += x;
+        row(4) += nstpaye + x;
+    } else {
+        const long double local = a341aidspart(rtgspaye), usd = a341aidspart(nstpaye);
+        row(3) += local;
+        row(4) += rtgspaye - local;
+        row(7) += usd;
+        row(10) += nstpaye - usd;
+    }
+    if (rtgspaye != 0 || nstpaye != 0 || everyone())
+        select();
+}
+
+namespace {
+
+void addPaye(long double amount)
+{
+    const long double levy = a341aidspart(amount);
+    row(1) += amount - levy;
+    row(2) += levy;
+    row(3) += amount;
+    row(9) += amount - levy;
+    row(7) += levy;
+    row(8) += amount;
+}
+
+void addAdjustment(long double amount)
+{
+    const long double levy = a341aidspart(amount);
+    row(4) += amount - levy;
+    row(5) += levy;
+    row(6) += amount;
+    row(9) += amount - levy;
+    row(7) += levy;
+    row(8) += amount;
+}
+
+} // namespace
+
+void payeadjustrecord()
+{
+    Context& c = ctx();
+    const int r = c.reportno;
+    for (int k = 1; k <= 9; ++k)
+        row(k) = 0;
+    c.willprint = N;
+    if (c.callmode == QLatin1String("P")) {
+        // Report 157 takes the US$ figures: a US$-only period's, and the US$ codes 111 and 132
+        // in the others; report 156 the local ones likewise.
+        const QString own = r == 157 ? QStringLiteral("A") : N;
+        const int payecode = r == 157 ? 111 : 100;
+        for (const YtdDedn& d : ytdRows(QStringLiteral("100, 111, 131, 132"))) {
+            if (d.amount == 0 && !everyone())
+                continue;
+            const bool ownPeriod = modeOf(d.period) == own;
+            if ((d.code == 100 || d.code == 111) && (ownPeriod || d.code == payecode)) {
+                select();
+                addPaye(d.amount);
+            } else if ((d.code == 131 || d.code == 132) && (ownPeriod || d.code == 132)) {
+                select();
+                addAdjustment(d.amount);
+            }
+        }
+        return;
+    }
+    readcurrentamounts();
+    const long double nstpaye = amt(Amt::nstpaye), rtgspaye = amt(Amt::rtgspaye), paye = amt(Amt::paye);
+    const long double zwgadjust = amt(Amt::zwgadjust), usdadjust = amt(Amt::usdadjust);
+    if (nstpaye == 0 && rtgspaye == 0 && paye == 0 && zwgadjust == 0 && usdadjust == 0)
+        return;
+    if (!((r == 157 && c.p7flag122 != N) || (r == 156 && c.p7flag122 != QLatin1String("A"))))
+        return;
+    const bool single = (r == 157 && c.p7flag122 == QLatin1String("A")) || (r == 156 && c.p7flag122 == N);
+    const long double payeamt = single ? paye : r == 157 ? nstpaye : rtgspaye;
+    if (payeamt != 0 || everyone()) {
+        select();
+        addPaye(payeamt);
+    }
+    const long double adjust = r == 157 ? usdadjust : zwgadjust;
+    if (adjust != 0 || everyone()) {
+        select();
+        addAdjustment(adjust);
+    }
+}
+
+
+// ---- ZIMRA's PAYE beside the employee's own ---------------------------------------------------
+
+namespace {
+
+// The calendar month of a period of viewyear (0 when unknown).
+int monthOf(int p)
+{
+    const Context& c = ctx();
+    return p >= 0 && p < int(c.periodcalmonth.size()) ? c.periodcalmonth[size_t(p)] : 0;
+}
+
+std::array<bool, 13>& zimraMonths()
+{
+    static thread_local std::array<bool, 13> months{};
+    return months;
+}
+
+} // namespace
+
+void zimracompare()
+{
+    Context& c = ctx();
+    std::array<bool, 13>& marked = zimraMonths();
+    marked.fill(false);
+    const int viewperiod = c.viewperiod;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select z2month, coalesce(z2zimusd, 0) + coalesce(z2zimuaids, 0), coalesce(z2zimzwg, 0) + "
+                                                    "coalesce(z2zimzaids, 0) from qvzimratax where z2comp = ? and z2number = ? and z2year = ? "
+                                                    "order by z2month"),
+                                     {c.c2comp, c.m1number, c.viewyear});
+    while (q.next()) {
+        const int month = q.value(0).toInt();
+        if (month < 1 || month > 12)
+            continue;
+        const int period = c.monthperiod[size_t(month)];
+        if (period < c.fromperiod || period > c.toperiod || period <= 0)
+            continue;
+        marked[size_t(month)] = true;
+        const long double usd = q.value(1).toDouble(), zwg = q.value(2).toDouble();
+        c.viewperiod = period;
+        const QString mode = modeOf(period);
+        select();
+        if (mode != N)
+            row(13) += usd;
+        if (mode != QLatin1String("A"))
+            row(14) += zwg;
+        if (mode == QLatin1String("A"))
+            row(4) += usd;
+        else if (mode == N)
+            row(6) += zwg;
+        else if (mode == QLatin1String("C") || mode == QLatin1String("E")) {
+            row(4) += usd;
+            row(6) += zwg;
+            const long double z = b05frate(zwg);
+            row(7) += z;
+            row(9) += z;
+            row(10) += z + usd;
+            row(12) += z + usd;
+        }
+    }
+    c.viewperiod = viewperiod;
+    // A month of the range without ZIMRA's figures.
+    CommonRun& run = commonrun();
+    run.zimramissing.clear();
+    for (int p = std::max(c.fromperiod, 1); p <= c.toperiod; ++p) {
+        const int month = monthOf(p);
+        if (month >= 1 && month <= 12 && !marked[size_t(month)])
+            run.zimramissing = QStringLiteral("*");
+    }
+}
+
+void zimrapost()
+{
+    Context& c = ctx();
+    const std::array<bool, 13>& marked = zimraMonths();
+    const int viewperiod = c.viewperiod;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1period, t1paye, t1nstpaye, t1rtpaye from qvtran where t1comp = ? and "
+                                                    "t1number = ? and t1year = ? and t1period >= ? and t1period <= ? order by t1period"),
+                                     {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next()) {
+        const int period = q.value(0).toInt();
+        const int month = monthOf(period);
+        if (month < 1 || month > 12 || !marked[size_t(month)])
+            continue;
+        const long double paye = q.value(1).toDouble(), nstpaye = q.value(2).toDouble(), rtgspaye = q.value(3).toDouble();
+        c.viewperiod = period;
+        const QString mode = modeOf(period);
+        if (mode == QLatin1String("A")) {
+            row(3) += paye;
+            row(4) -= paye;
+        } else if (mode == N) {
+            row(5) += paye;
+            row(6) -= paye;
+        } else if (mode == QLatin1String("C") || mode == QLatin1String("E")) {
+            row(3) += nstpaye;
+            row(4) -= nstpaye;
+            row(5) += rtgspaye;
+            row(6) -= rtgspaye;
+            const long double r = b05frate(rtgspaye);
+            row(8) += r;
+            row(9) -= r;
+            row(11) += r + nstpaye;
+            row(12) -= r + nstpaye;
+        }
+    }
+    c.viewperiod = viewperiod;
+}
+
+} // namespace qv
