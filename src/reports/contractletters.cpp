@@ -135,6 +135,21 @@ void parties(Writer& t, double w, const std::vector<std::pair<const char*, const
     t.nl(18);
 }
 
+// Clause 1 of both farm contracts: the job and grade, on which farm and in which district.
+void farmEngagementClause(Writer& t)
+{
+    t.label(0, QStringLiteral("1. The Employer undertakes  to employ the Employee as a"), 230);
+    t.field(230, "m1job", 120);
+    t.label(360, QStringLiteral("Grade"), 40);
+    t.field(400, "m1grade", 60);
+    t.nl();
+    t.label(20, QStringLiteral("on the Farm"), 60);
+    t.field(80, "p7farmname", 150, false);
+    t.label(240, QStringLiteral("situated in the district of"), 120);
+    t.field(360, "p7district", 150, false);
+    t.nl(16);
+}
+
 void renewalClause(Writer& t, const QString& number)
 {
     t.label(0, number + QStringLiteral(" A new fixed-term contract may be offered after the expiry of this contract in terms of clause 3 at the"));
@@ -364,16 +379,7 @@ Tqvqfixedcontract::Tqvqfixedcontract() : LayoutForm(QStringLiteral("Tqvqfixedcon
         parties(t, w, {{"Surname", "m1name"}, {"First Name", "m1first"}, {"National ID No", "m1idno"},
                        {"Employee Number", "m1number"}, {"Date of Birth", "d3birth"}, {"Cell", "p6cell"},
                        {"Place of Birth", "p6birthplace"}, {"Home Place (Musha)", "p6musha"}, {"Next of Kin", "p6kin"}});
-        t.label(0, QStringLiteral("1. The Employer undertakes  to employ the Employee as a"), 230);
-        t.field(230, "m1job", 120);
-        t.label(360, QStringLiteral("Grade"), 40);
-        t.field(400, "m1grade", 60);
-        t.nl();
-        t.label(20, QStringLiteral("on the Farm"), 60);
-        t.field(80, "p7farmname", 150, false);
-        t.label(240, QStringLiteral("situated in the district of"), 120);
-        t.field(360, "p7district", 150, false);
-        t.nl(16);
+        farmEngagementClause(t);
         t.label(0, QStringLiteral("2. The Employee shall be employed at a Wage of "), 210);
         t.computed(210, amount("m1rate", QStringLiteral("##,##0.00")), 70);
         t.label(285, QStringLiteral("Per Month / Week / Day / Hour"), 200);
@@ -414,16 +420,7 @@ Tqvqfixedcontract::Tqvqfixedcontract() : LayoutForm(QStringLiteral("Tqvqfixedcon
         parties(t, w, {{"Surname", "m1name"}, {"First Name", "m1first"}, {"National ID No", "m1idno"},
                        {"Employee Number", "m1number"}, {"Date of Birth", "d3birth"}, {"Cell", "p6cell"},
                        {"Address", "p6addr1"}, {"Address 2", "p6addr2"}, {"NSSA Number", "m1nssano"}});
-        t.label(0, QStringLiteral("1. The Employer undertakes  to employ the Employee as a"), 230);
-        t.field(230, "m1job", 120);
-        t.label(360, QStringLiteral("Grade"), 40);
-        t.field(400, "m1grade", 60);
-        t.nl();
-        t.label(20, QStringLiteral("on the Farm"), 60);
-        t.field(80, "p7farmname", 150, false);
-        t.label(240, QStringLiteral("situated in the district of"), 120);
-        t.field(360, "p7district", 150, false);
-        t.nl(16);
+        farmEngagementClause(t);
         t.label(0, QStringLiteral("2. Hours of Work"), 90);
         t.computed(90, amount("m1days", QStringLiteral("##0.##")), 40, false);
         t.label(135, QString(), 150, QStringLiteral("qrlhours"));
