@@ -365,6 +365,25 @@ void gradeColumns(rep::Layout& r, rep::Band& h, double& y, const QString& sfx, b
         d.add(num(QStringLiteral("qrdunion") + sfx, 420, 0, QStringLiteral("union"), kAmount));
 }
 
+// The totals band of the engineering and clothing returns: counts, pay and dues summed, the
+// grades printed and the remittance under its caption.
+void gradeTotals(rep::Layout& r, const QString& remitCaption)
+{
+    rep::Band& s = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, 4 * kRow + 12);
+    s.add(lbl(QStringLiteral("qrltotals"), 0, 2, QStringLiteral("Totals"), 48)).bold();
+    s.add(sum(QStringLiteral("qrscount"), 50, 2, QStringLiteral("count"), kCount));
+    s.add(sum(QStringLiteral("qrssalary"), 120, 2, QStringLiteral("salary"), kAmount));
+    s.add(sum(QStringLiteral("qrsnece"), 195, 2, QStringLiteral("nece"), kAmount));
+    s.add(sum(QStringLiteral("qrsnecc"), 270, 2, QStringLiteral("necc"), kAmount));
+    s.add(sum(QStringLiteral("qrsnectot"), 345, 2, QStringLiteral("nectot"), kAmount));
+    s.add(sum(QStringLiteral("qrsunion"), 420, 2, QStringLiteral("union"), kAmount));
+    s.add(count(QStringLiteral("qrsgrades"), 0, 4 + kRow));
+    s.add(lbl(QStringLiteral("qrlgrades"), 42, 4 + kRow, QStringLiteral("Grades Printed"), 80));
+    s.add(lbl(QStringLiteral("qrlremit"), 130, 4 + kRow, remitCaption, 210));
+    s.add(sum(QStringLiteral("qrsremit"), 345, 4 + kRow, QStringLiteral("remit"), kAmount));
+    s.add(lbl(QStringLiteral("qrlend"), 0, 6 + 2 * kRow, kEnd, 400));
+}
+
 } // namespace
 
 Tqvqgengnecform::Tqvqgengnecform() : LayoutForm(QStringLiteral("Tqvqgengnec"))
@@ -389,19 +408,7 @@ void Tqvqgengnecform::build(const std::vector<GradeLine>& lines, const NecCaptio
         standardHeading(h, c, QString(), QStringLiteral("NEC Engineering Iron & Steel"), y);
         companyLines(h, c, QString(), y, QStringLiteral("Employer Code"), QStringLiteral("Cell Phone"), QStringLiteral("e-mail Address"));
         gradeColumns(r, h, y, QString(), true, false);
-        rep::Band& s = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, 4 * kRow + 12);
-        s.add(lbl(QStringLiteral("qrltotals"), 0, 2, QStringLiteral("Totals"), 48)).bold();
-        s.add(sum(QStringLiteral("qrscount"), 50, 2, QStringLiteral("count"), kCount));
-        s.add(sum(QStringLiteral("qrssalary"), 120, 2, QStringLiteral("salary"), kAmount));
-        s.add(sum(QStringLiteral("qrsnece"), 195, 2, QStringLiteral("nece"), kAmount));
-        s.add(sum(QStringLiteral("qrsnecc"), 270, 2, QStringLiteral("necc"), kAmount));
-        s.add(sum(QStringLiteral("qrsnectot"), 345, 2, QStringLiteral("nectot"), kAmount));
-        s.add(sum(QStringLiteral("qrsunion"), 420, 2, QStringLiteral("union"), kAmount));
-        s.add(count(QStringLiteral("qrsgrades"), 0, 4 + kRow));
-        s.add(lbl(QStringLiteral("qrlgrades"), 42, 4 + kRow, QStringLiteral("Grades Printed"), 80));
-        s.add(lbl(QStringLiteral("qrlremit"), 130, 4 + kRow, QStringLiteral("Total Remittance to NEC incl Union"), 210));
-        s.add(sum(QStringLiteral("qrsremit"), 345, 4 + kRow, QStringLiteral("remit"), kAmount));
-        s.add(lbl(QStringLiteral("qrlend"), 0, 6 + 2 * kRow, kEnd, 400));
+        gradeTotals(r, QStringLiteral("Total Remittance to NEC incl Union"));
     }
     // ---- transport ----
     {
@@ -581,19 +588,7 @@ void Tqvqgnecclothform::build(const std::vector<GradeLine>& lines, const NecCapt
     standardHeading(h, c, QString(), QStringLiteral("NEC Clothing Industry"), y);
     companyLines(h, c, QString(), y, QStringLiteral("Employer Code"), QStringLiteral("Cell Phone"), QStringLiteral("e-mail Address"));
     gradeColumns(r, h, y, QString(), true, true);
-    rep::Band& s = r.addBand(QStringLiteral("SummaryBand"), rep::BandKind::Summary, 4 * kRow + 12);
-    s.add(lbl(QStringLiteral("qrltotals"), 0, 2, QStringLiteral("Totals"), 48)).bold();
-    s.add(sum(QStringLiteral("qrscount"), 50, 2, QStringLiteral("count"), kCount));
-    s.add(sum(QStringLiteral("qrssalary"), 120, 2, QStringLiteral("salary"), kAmount));
-    s.add(sum(QStringLiteral("qrsnece"), 195, 2, QStringLiteral("nece"), kAmount));
-    s.add(sum(QStringLiteral("qrsnecc"), 270, 2, QStringLiteral("necc"), kAmount));
-    s.add(sum(QStringLiteral("qrsnectot"), 345, 2, QStringLiteral("nectot"), kAmount));
-    s.add(sum(QStringLiteral("qrsunion"), 420, 2, QStringLiteral("union"), kAmount));
-    s.add(count(QStringLiteral("qrsgrades"), 0, 4 + kRow));
-    s.add(lbl(QStringLiteral("qrlgrades"), 42, 4 + kRow, QStringLiteral("Grades Printed"), 80));
-    s.add(lbl(QStringLiteral("qrlremit"), 130, 4 + kRow, QStringLiteral("Total Remittance to NEC"), 210));
-    s.add(sum(QStringLiteral("qrsremit"), 345, 4 + kRow, QStringLiteral("remit"), kAmount));
-    s.add(lbl(QStringLiteral("qrlend"), 0, 6 + 2 * kRow, kEnd, 400));
+    gradeTotals(r, QStringLiteral("Total Remittance to NEC"));
 }
 
 } // namespace qv::nec
