@@ -31,4 +31,23 @@ void fillEmployeeLists(Table& m, QTableWidget* numbers, QTableWidget* idnumbers,
     }
 }
 
+void fillEmployeeGrid(Table& m, QTableWidget* grid, QComboBox* names)
+{
+    const Context& c = ctx();
+    grid->setRowCount(0);
+    names->clear();
+    for (m.first(); !m.eof(); m.next()) {
+        const QString number = m.field("m1number").asString();
+        if (m.field("m1comp").asString() != c.c2comp || number.trimmed() == QLatin1String("99999"))
+            continue;
+        const int row = grid->rowCount();
+        grid->insertRow(row);
+        const QStringList cols{m.field("m1ppt").asString(), number, m.field("m1first").asString(), m.field("m1name").asString()};
+        for (int i = 0; i < 4; ++i)
+            grid->setItem(row, i, new QTableWidgetItem(cols.at(i).trimmed()));
+        grid->item(row, 1)->setData(Qt::UserRole, number);
+        names->addItem(cols.at(3).trimmed(), number);
+    }
+}
+
 } // namespace qv

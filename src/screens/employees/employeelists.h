@@ -13,4 +13,9 @@ class Table;
 // the surname and carries the number). The table's cursor is left past the last row.
 void fillEmployeeLists(Table& master, QTableWidget* numbers, QTableWidget* idnumbers, QComboBox* names);
 
+// Empties the grid and the name box and fills them with this company's employees, the totals row
+// 99999 left out: grid columns pay point, number, first name, surname, trimmed, the stored number
+// carried by the number cell (Qt::UserRole); the name box shows the surname and carries the number.
+void fillEmployeeGrid(Table& master, QTableWidget* grid, QComboBox* names);
+
 } // namespace qv

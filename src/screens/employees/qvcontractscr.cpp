@@ -23,6 +23,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
+#include "screens/employees/employeelists.h"
 #include "screens/employees/employeerefresh.h"
 
 #include <algorithm>
@@ -387,22 +388,7 @@ void Tqvcontract::FormActivate()
 
 void Tqvcontract::fillList()
 {
-    const Context& c = ctx();
-    Table& m = dm().qvmastertbl.ensureOpen();
-    dbgmaster->setRowCount(0);
-    dblpname->clear();
-    for (m.first(); !m.eof(); m.next()) {
-        const QString number = m.field("m1number").asString();
-        if (m.field("m1comp").asString() != c.c2comp || number.trimmed() == QLatin1String("99999"))
-            continue;
-        const int row = dbgmaster->rowCount();
-        dbgmaster->insertRow(row);
-        const QStringList cols{m.field("m1ppt").asString(), number, m.field("m1first").asString(), m.field("m1name").asString()};
-        for (int i = 0; i < 4; ++i)
-            dbgmaster->setItem(row, i, new QTableWidgetItem(cols.at(i).trimmed()));
-        dbgmaster->item(row, 1)->setData(Qt::UserRole, number);
-        dblpname->addItem(cols.at(3).trimmed(), number);
-    }
+    fillEmployeeGrid(dm().qvmastertbl.ensureOpen(), dbgmaster, dblpname);
 }
 
 void Tqvcontract::setPicker(QDateEdit* p, const QString& date)

@@ -14,6 +14,7 @@
 #include "screens/common/lineeditfield.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/employees/employeelists.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -258,22 +259,7 @@ void Tqvwarning::FormActivate()
 
 void Tqvwarning::fillList()
 {
-    const Context& c = ctx();
-    Table& m = dm().qvmastertbl.ensureOpen();
-    dbgmaster->setRowCount(0);
-    dblpname->clear();
-    for (m.first(); !m.eof(); m.next()) {
-        const QString number = m.field("m1number").asString();
-        if (m.field("m1comp").asString() != c.c2comp || number.trimmed() == QLatin1String("99999"))
-            continue;
-        const int row = dbgmaster->rowCount();
-        dbgmaster->insertRow(row);
-        const QStringList cols{m.field("m1ppt").asString(), number, m.field("m1first").asString(), m.field("m1name").asString()};
-        for (int i = 0; i < 4; ++i)
-            dbgmaster->setItem(row, i, new QTableWidgetItem(cols.at(i).trimmed()));
-        dbgmaster->item(row, 1)->setData(Qt::UserRole, number);
-        dblpname->addItem(cols.at(3).trimmed(), number);
-    }
+    fillEmployeeGrid(dm().qvmastertbl.ensureOpen(), dbgmaster, dblpname);
 }
 
 void Tqvwarning::showEmployeeNumber(const QString& number)
