@@ -13,7 +13,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +129,54 @@ TEST_F(NssaScreen, CurrentP4AsPdfAndWorkbookAfterTheirQuestions)
     EXPECT_TRUE(text.contains("Company NSSA Number 12 345"));
     EXPECT_TRUE(text.contains("NSSA Payable 18.00")) << text.toStdString();
     EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+// "Print Totals Only" reaches the print: the totals without the employee lines. The company logo
+// goes on the heading; one that cannot be loaded is told and the PDF is made without it.
+TEST_F(NssaScreen, TotalsOnlyAndTheCompanyLogo)
+{
+    auto pdfImages = [](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        p.waitForFinished(30000);
+        return int(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size()) - 2;  // two heading lines
+    };
+    const QString broken = QDir::temp().filePath(QStringLiteral("nssa-broken-logo.jpg"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    ctx().logofile = broken;
+    auto s = open();
+    auto* totals = child<QComboBox>(s.get(), "cmbtotals");
+    totals->setCurrentText("Yes");
+    emit totals->lineEdit()->editingFinished();
+    dialogs->answer(qv::Answer::Yes);
+    key(s.get(), Qt::Key_F10);
+    ASSERT_TRUE(QFile::exists(s->pdfPath())) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().value(1), "No Company Logo Available " + broken);
+    const QString text = qvtest::pdfPageLines(s->pdfPath(), 1).join('\n');
+    EXPECT_TRUE(text.contains("Only Totals Printed")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Moyo")) << text.toStdString();
+    EXPECT_TRUE(text.contains("NSSA Payable 18.00")) << text.toStdString();
+    EXPECT_EQ(pdfImages(s->pdfPath()), 0);
+    QFile::remove(s->pdfPath());
+
+    const QString logo = QDir::temp().filePath(QStringLiteral("nssa-logo.png"));
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(logo));
+    ctx().logofile = logo;
+    auto t = open();
+    key(t.get(), Qt::Key_F10);
+    ASSERT_TRUE(QFile::exists(t->pdfPath())) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().size(), 3) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(qvtest::pdfPageLines(t->pdfPath(), 1).join('\n').contains("Moyo"));
+    EXPECT_EQ(pdfImages(t->pdfPath()), 1);
+    ctx().logofile.clear();
+    QFile::remove(broken);
+    QFile::remove(logo);
 }
 
 TEST_F(NssaScreen, F8DoesNothingWhileTheCurrencyIsBoth)

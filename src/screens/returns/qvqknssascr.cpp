@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -557,6 +558,15 @@ bool Tqvqknssa::run(const QString& printmode)
     o.reportNo = c.reportno;
     o.basic = !w.current ? false : (yes(cmbbasic) && cmbbasic->isVisibleTo(this) && !is(w.currency, "B"));
     o.newPage = is(c.answerflag, "Y");
+    o.totalsOnly = yes(cmbtotals);
+    // The company logo; one that cannot be loaded is told and the return goes on without it.
+    if (!c.logofile.isEmpty()) {
+        o.logo = QImage(c.logofile);
+        if (o.logo.isNull()) {
+            dialogs().message(QStringLiteral("No Company Logo Available ") + c.logofile);
+            c.logofile.clear();
+        }
+    }
     o.companyCode = c.c2comp;
     o.companyName = c.c2name;
     o.companyTin = c.q1tinnumber;
