@@ -5,6 +5,7 @@
 #include "screens/returns/qvqknssascr.h"
 
 #include "common/context.h"
+#include "common/paystate.h"
 #include "common/loaderfixture.h"
 #include "platform/spreadsheet.h"
 #include "screens/common/rangehandlers.h"
@@ -295,6 +296,58 @@ TEST_F(NssaScreen, RangeDialogsFillTheBoxes)
     QTest::mouseClick(child<QLineEdit>(s.get(), "edtfromppt"), Qt::LeftButton);
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromppt")->text(), "001");
     EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfrommanno")->isVisible());
+    qv::rangeDialogs() = saved;
+}
+
+// The year box opens the shared year chooser; the chosen year's periods are read again: its pay
+// updates give the range, its currencies the currency box (a year paid in US$ only offers no
+// "Both"), and the file is named for it. The period boxes ask the dialog for their end.
+TEST_F(NssaScreen, YearChooserRebuildsCurrenciesAndRange)
+{
+    const char* const paydays[] = {"31/01/2024", "29/02/2024", "31/03/2024", "30/04/2024"};
+    for (int p = 1; p <= 4; ++p) {
+        sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3SEM) values "
+            "('ABC', 2024, ?, ?, ?, 13, '1')",
+            {p, QString::fromLatin1(paydays[p - 1]), QString::fromLatin1(paydays[p - 1])});
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'A')", {p});
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
+            {p, QString::fromLatin1(paydays[p - 1])});
+    }
+    const qv::RangeDialogs saved = qv::rangeDialogs();
+    QStringList asked;
+    qv::rangeDialogs().showperiodrange = [&asked] {
+        asked << ctx().kindletter;
+        if (ctx().kindletter == "G") {
+            ctx().viewyear = 2024;
+            qv::a231updatestaxyr();
+        } else {
+            ctx().fromperiod = 3;
+            ctx().toperiod = 3;
+        }
+        return true;
+    };
+    ctx().reportno = 91;
+    ctx().callmode = "P";
+    auto s = open();
+    auto* zimd = child<QComboBox>(s.get(), "cmbzimd");
+    EXPECT_EQ(items(zimd), (QStringList{"ZWG", "US$", "Both"}));
+    zimd->setCurrentText("ZWG");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
+
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtscryear"), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{"G"});
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->text(), "2024");
+    EXPECT_EQ(items(zimd), (QStringList{"ZWG", "US$"}));
+    EXPECT_EQ(zimd->currentText(), "ZWG");   // the choice stays while it is offered
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "4");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "4");
+    const QString name = child<QLineEdit>(s.get(), "edtfilename")->text();
+    EXPECT_TRUE(name.contains(" 2024 Per 4 SSR 12345 - ZWG ")) << name.toStdString();
+
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtfromperiod"), Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{"G", "B"}));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "3");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->text(), "2024");
     qv::rangeDialogs() = saved;
 }
 
