@@ -6,6 +6,7 @@
 
 #include "common/context.h"
 #include "common/paystate.h"
+#include "platform/progress.h"
 #include "common/loaderfixture.h"
 #include "platform/spreadsheet.h"
 #include "screens/common/rangehandlers.h"
@@ -178,6 +179,24 @@ TEST_F(NssaScreen, TotalsOnlyAndTheCompanyLogo)
     ctx().logofile.clear();
     QFile::remove(broken);
     QFile::remove(logo);
+}
+
+// During a run the screen shows the employee being read and the records read so far, as the
+// run's progress tells it.
+TEST_F(NssaScreen, EmployeeAndRecordsReadDuringTheRun)
+{
+    auto s = open();
+    auto* number = child<QLineEdit>(s.get(), "edtnumber");
+    auto* count = child<QLineEdit>(s.get(), "edtcount");
+    QStringList seen;
+    // Queued: read after the screen has taken the step (the run lets the window's events in).
+    auto conn = QObject::connect(&qv::progress(), &qv::Progress::changed, s.get(),
+                                 [&] { seen << number->text() + '|' + count->text(); }, Qt::QueuedConnection);
+    dialogs->answer(qv::Answer::Yes);
+    key(s.get(), Qt::Key_F8);
+    QObject::disconnect(conn);
+    EXPECT_TRUE(seen.contains("00001 Moyo Tendai|1")) << seen.join(", ").toStdString();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttcount")->text(), "1");
 }
 
 TEST_F(NssaScreen, F8DoesNothingWhileTheCurrencyIsBoth)

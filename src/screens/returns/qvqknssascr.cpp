@@ -577,8 +577,12 @@ bool Tqvqknssa::run(const QString& printmode)
     gauge->show();
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
         b->hide();
+    edtnumber->clear();
+    edtcount->clear();
     auto conn = connect(&p, &Progress::changed, this, [this, &p] {
         gauge->setValue(p.percent());
+        if (p.count() > 0)
+            edtnumber->setText(p.caption());
         edtcount->setText(QString::number(p.count()));
     });
     auto done = [&] {
