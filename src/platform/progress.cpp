@@ -13,6 +13,7 @@ void Progress::start(qint64 total, const QString& caption)
     total_ = total < 0 ? 0 : total;
     caption_ = caption;
     running_ = true;
+    sinceBreath_.invalidate();   // the run's first step is shown
     notify(true);
 }
 
@@ -84,6 +85,12 @@ void Progress::breathe()
     sinceNotify_.restart();
     emit changed();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void Progress::breathe(const QString& caption)
+{
+    caption_ = caption;
+    breathe();
 }
 
 Progress& progress()

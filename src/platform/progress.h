@@ -41,6 +41,9 @@ public:
     // and, at most every 50 ms, the screens are told and pending window events run (whatever
     // setProcessEvents says). It never waits: a run spends its time on its own work.
     void breathe();
+    // The same step for one record of the run that the screens name (the employee being read):
+    // the caption is taken every time and shown with the next step the screens are told of.
+    void breathe(const QString& caption);
 
     // When on (the default in the program), pending window events are processed at most every
     // 100 ms so the window stays responsive during a run.

@@ -117,6 +117,31 @@ TEST(Progress, BreatheStepsAndRunsPendingEventsAtMostEvery50Ms)
     EXPECT_EQ(ran, 2);
 }
 
+TEST(Progress, BreathingWithACaptionShowsTheRecordOfTheToldStep)
+{
+    // The screens are told on a run's first step (a step of an earlier run just before does not
+    // hold it back) with that step's caption; the steps in between update the caption silently.
+    qv::Progress p;
+    p.setProcessEvents(false);
+    QStringList told;
+    QObject::connect(&p, &qv::Progress::changed, [&] { told << p.caption(); });
+    p.start(3);
+    p.breathe(QStringLiteral("first run"));
+    p.finish();
+    told.clear();
+    p.start(3, QStringLiteral("NSSA"));
+    QElapsedTimer since;
+    since.start();
+    p.breathe(QStringLiteral("00001 Moyo"));
+    p.breathe(QStringLiteral("00002 Ncube"));
+    EXPECT_EQ(p.caption(), "00002 Ncube");
+    EXPECT_EQ(p.count(), 2);
+    if (since.elapsed() < 50)
+        EXPECT_EQ(told, (QStringList{"NSSA", "00001 Moyo"}));
+    else
+        EXPECT_EQ(told.mid(0, 2), (QStringList{"NSSA", "00001 Moyo"}));
+}
+
 TEST(Progress, CurrentTimeTextFollowsTheClock)
 {
     // The text is the local clock's, made again when the second changes.

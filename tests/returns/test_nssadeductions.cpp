@@ -12,6 +12,7 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -365,6 +366,92 @@ TEST(NssaPrint, BasicFormAndWcifBreakdown)
     const QString breakdown = f.pdfLines(r).join('\n');
     EXPECT_TRUE(breakdown.contains("YTD WCIF Breakdown")) << breakdown.toStdString();
     EXPECT_TRUE(breakdown.contains("An * Next to Salary indicates WCIF Includes Regular Earnings"));
+}
+
+// "Print Totals Only": the same totals, no employee line, and the heading says so.
+TEST(NssaPrint, TotalsOnlyPrintsTheSameTotalsWithoutEmployeeLines)
+{
+    Fixture f;
+    f.books("A01");
+    NssaPrintOptions o = f.options("A01", "Z", 1);
+    const QStringList full = f.pdfLines(runNssaPrint(f.db(), o));
+    o.totalsOnly = true;
+    const NssaPrintResult r = runNssaPrint(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    const QStringList lines = f.pdfLines(r);
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(full.join('\n').contains("Smith"));
+    EXPECT_FALSE(text.contains("Smith")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Ncube"));
+    EXPECT_TRUE(text.contains("Only Totals Printed"));
+    EXPECT_FALSE(full.join('\n').contains("Only Totals Printed"));
+    for (const char* label : {"NSSA Payable", "Insurable NSSA", "Total for WCIF", "Total Due."}) {
+        EXPECT_NE(printed(full, label), -1) << label;
+        EXPECT_EQ(printed(lines, label), printed(full, label)) << label;
+        EXPECT_EQ(printed(lines, label, 1), printed(full, label, 1)) << label;
+    }
+    EXPECT_EQ(r.printed, 3);
+}
+
+// The company logo is on every page's heading; without one the heading has no picture.
+TEST(NssaPrint, CompanyLogoOnEveryPage)
+{
+    Fixture f;
+    f.books("A01");
+    auto images = [](const NssaPrintResult& r) {
+        int n = 0;
+        for (const auto& page : r.doc.pages)
+            for (const auto& item : page.items)
+                n += item.kind == qv::rep::PageItem::Kind::Image && !item.image.isNull() ? 1 : 0;
+        return n;
+    };
+    NssaPrintOptions o = f.options("A01", "Z");
+    o.newPage = true;
+    EXPECT_EQ(images(runNssaPrint(f.db(), o)), 0);
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    for (int report : {1, 2, 422}) {
+        SCOPED_TRACE(report);
+        o = f.options("A01", report == 422 ? "B" : "Z", report);
+        o.logo = logo;
+        const NssaPrintResult r = runNssaPrint(f.db(), o);
+        ASSERT_TRUE(r.ok) << r.failure.toStdString();
+        ASSERT_FALSE(r.doc.pages.empty());
+        EXPECT_EQ(images(r), int(r.doc.pages.size()));
+    }
+}
+
+// The WCIF breakdown of a range paid in US$ only: the figures stand in the US$ columns (the
+// period's pay is US$ though kept in the local fields), the ZWG columns are empty.
+TEST(NssaPrint, WcifBreakdownOfAUsOnlyRange)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("update qvtran set t1regzwlallow = 30, t1regbothallow = 30 where t1comp = 'A01' and t1number = '00002'");
+    NssaPrintOptions o = f.options("A01", "B", 422);
+    o.walk.fromPeriod = 2;
+    o.walk.toPeriod = 2;
+    NssaPrintResult r = runNssaPrint(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    // Period 2 ("A"): salary and net salary 100, back pay 10 (taken into the US$ WCIF amount).
+    const char* fields = "p5amt1, p5amt2, p5amt3, p5amt4, p6total2, p6btotal2, p6total1, p6btotal1";
+    QSqlQuery q = f.db().exec(QStringLiteral("select %1 from qvpmaster where p5comp = 'A01' and p5number = '00002'").arg(QLatin1String(fields)));
+    ASSERT_TRUE(q.next());
+    const double usOnly[] = {0, 0, 0, 110, 0, 0, 10, 100};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(q.value(i).toDouble(), usOnly[i]) << QString::fromLatin1(fields).split(", ").value(i).toStdString();
+    const QString text = f.pdfLines(r).join('\n');
+    EXPECT_TRUE(text.contains("YTD WCIF Breakdown")) << text.toStdString();
+
+    // The same employee in a range that is not US$ only keeps the ZWG columns.
+    o.walk.toPeriod = 3;
+    r = runNssaPrint(f.db(), o);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    q = f.db().exec(QStringLiteral("select %1 from qvpmaster where p5comp = 'A01' and p5number = '00002'").arg(QLatin1String(fields)));
+    ASSERT_TRUE(q.next());
+    const double mixed[] = {110, 0, 0, 0, -10, 100, 10, 10};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(q.value(i).toDouble(), mixed[i]) << QString::fromLatin1(fields).split(", ").value(i).toStdString();
 }
 
 // A pay point and an employee number kept with leading blanks find their print-work row and

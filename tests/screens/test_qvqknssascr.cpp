@@ -5,6 +5,8 @@
 #include "screens/returns/qvqknssascr.h"
 
 #include "common/context.h"
+#include "common/paystate.h"
+#include "platform/progress.h"
 #include "common/loaderfixture.h"
 #include "platform/spreadsheet.h"
 #include "screens/common/rangehandlers.h"
@@ -13,7 +15,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -126,6 +131,72 @@ TEST_F(NssaScreen, CurrentP4AsPdfAndWorkbookAfterTheirQuestions)
     EXPECT_TRUE(text.contains("Company NSSA Number 12 345"));
     EXPECT_TRUE(text.contains("NSSA Payable 18.00")) << text.toStdString();
     EXPECT_EQ(s->result(), QDialog::Accepted);
+}
+
+// "Print Totals Only" reaches the print: the totals without the employee lines. The company logo
+// goes on the heading; one that cannot be loaded is told and the PDF is made without it.
+TEST_F(NssaScreen, TotalsOnlyAndTheCompanyLogo)
+{
+    auto pdfImages = [](const QString& pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        p.waitForFinished(30000);
+        return int(QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size()) - 2;  // two heading lines
+    };
+    const QString broken = QDir::temp().filePath(QStringLiteral("nssa-broken-logo.jpg"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    ctx().logofile = broken;
+    auto s = open();
+    auto* totals = child<QComboBox>(s.get(), "cmbtotals");
+    totals->setCurrentText("Yes");
+    emit totals->lineEdit()->editingFinished();
+    dialogs->answer(qv::Answer::Yes);
+    key(s.get(), Qt::Key_F10);
+    ASSERT_TRUE(QFile::exists(s->pdfPath())) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().value(1), "No Company Logo Available " + broken);
+    const QString text = qvtest::pdfPageLines(s->pdfPath(), 1).join('\n');
+    EXPECT_TRUE(text.contains("Only Totals Printed")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Moyo")) << text.toStdString();
+    EXPECT_TRUE(text.contains("NSSA Payable 18.00")) << text.toStdString();
+    EXPECT_EQ(pdfImages(s->pdfPath()), 0);
+    QFile::remove(s->pdfPath());
+
+    const QString logo = QDir::temp().filePath(QStringLiteral("nssa-logo.png"));
+    QImage picture(60, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(logo));
+    ctx().logofile = logo;
+    auto t = open();
+    key(t.get(), Qt::Key_F10);
+    ASSERT_TRUE(QFile::exists(t->pdfPath())) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().size(), 3) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(qvtest::pdfPageLines(t->pdfPath(), 1).join('\n').contains("Moyo"));
+    EXPECT_EQ(pdfImages(t->pdfPath()), 1);
+    ctx().logofile.clear();
+    QFile::remove(broken);
+    QFile::remove(logo);
+}
+
+// During a run the screen shows the employee being read and the records read so far, as the
+// run's progress tells it.
+TEST_F(NssaScreen, EmployeeAndRecordsReadDuringTheRun)
+{
+    auto s = open();
+    auto* number = child<QLineEdit>(s.get(), "edtnumber");
+    auto* count = child<QLineEdit>(s.get(), "edtcount");
+    QStringList seen;
+    // Queued: read after the screen has taken the step (the run lets the window's events in).
+    auto conn = QObject::connect(&qv::progress(), &qv::Progress::changed, s.get(),
+                                 [&] { seen << number->text() + '|' + count->text(); }, Qt::QueuedConnection);
+    dialogs->answer(qv::Answer::Yes);
+    key(s.get(), Qt::Key_F8);
+    QObject::disconnect(conn);
+    EXPECT_TRUE(seen.contains("00001 Moyo Tendai|1")) << seen.join(", ").toStdString();
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttcount")->text(), "1");
 }
 
 TEST_F(NssaScreen, F8DoesNothingWhileTheCurrencyIsBoth)
@@ -244,6 +315,58 @@ TEST_F(NssaScreen, RangeDialogsFillTheBoxes)
     QTest::mouseClick(child<QLineEdit>(s.get(), "edtfromppt"), Qt::LeftButton);
     EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromppt")->text(), "001");
     EXPECT_TRUE(child<QLineEdit>(s.get(), "edtfrommanno")->isVisible());
+    qv::rangeDialogs() = saved;
+}
+
+// The year box opens the shared year chooser; the chosen year's periods are read again: its pay
+// updates give the range, its currencies the currency box (a year paid in US$ only offers no
+// "Both"), and the file is named for it. The period boxes ask the dialog for their end.
+TEST_F(NssaScreen, YearChooserRebuildsCurrenciesAndRange)
+{
+    const char* const paydays[] = {"31/01/2024", "29/02/2024", "31/03/2024", "30/04/2024"};
+    for (int p = 1; p <= 4; ++p) {
+        sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3SEM) values "
+            "('ABC', 2024, ?, ?, ?, 13, '1')",
+            {p, QString::fromLatin1(paydays[p - 1]), QString::fromLatin1(paydays[p - 1])});
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2024, ?, 'A')", {p});
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, ?)",
+            {p, QString::fromLatin1(paydays[p - 1])});
+    }
+    const qv::RangeDialogs saved = qv::rangeDialogs();
+    QStringList asked;
+    qv::rangeDialogs().showperiodrange = [&asked] {
+        asked << ctx().kindletter;
+        if (ctx().kindletter == "G") {
+            ctx().viewyear = 2024;
+            qv::a231updatestaxyr();
+        } else {
+            ctx().fromperiod = 3;
+            ctx().toperiod = 3;
+        }
+        return true;
+    };
+    ctx().reportno = 91;
+    ctx().callmode = "P";
+    auto s = open();
+    auto* zimd = child<QComboBox>(s.get(), "cmbzimd");
+    EXPECT_EQ(items(zimd), (QStringList{"ZWG", "US$", "Both"}));
+    zimd->setCurrentText("ZWG");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "2");
+
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtscryear"), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{"G"});
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->text(), "2024");
+    EXPECT_EQ(items(zimd), (QStringList{"ZWG", "US$"}));
+    EXPECT_EQ(zimd->currentText(), "ZWG");   // the choice stays while it is offered
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "4");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edttoperiod")->text(), "4");
+    const QString name = child<QLineEdit>(s.get(), "edtfilename")->text();
+    EXPECT_TRUE(name.contains(" 2024 Per 4 SSR 12345 - ZWG ")) << name.toStdString();
+
+    QTest::mouseClick(child<QLineEdit>(s.get(), "edtfromperiod"), Qt::LeftButton);
+    EXPECT_EQ(asked, (QStringList{"G", "B"}));
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtfromperiod")->text(), "3");
+    EXPECT_EQ(child<QLineEdit>(s.get(), "edtscryear")->text(), "2024");
     qv::rangeDialogs() = saved;
 }
 

@@ -123,7 +123,7 @@ std::vector<Column> columnsOf(Form f)
 
 // The layout of a form: landscape, grouped by pay point, the amount columns summed per pay point
 // and for the report; the deductions and P4 forms add the NSSA and WCIF totals.
-rep::LayoutPtr nssaLayout(Form form, const QString& mask, bool newPage)
+rep::LayoutPtr nssaLayout(Form form, const QString& mask, bool newPage, bool totalsOnly, const QImage& logo)
 {
     auto l = std::make_shared<rep::Layout>(form == Form::Basic ? QStringLiteral("qrquicknssa") : QStringLiteral("QuickRep1"));
     l->page.landscape();
@@ -143,6 +143,17 @@ rep::LayoutPtr nssaLayout(Form form, const QString& mask, bool newPage)
     ph.add(Element::label(QStringLiteral("qrlversion"), width - 300, 42, QStringLiteral("Version"), 300)).right();
     if (form == Form::Breakdown)
         ph.add(Element::label(QStringLiteral("qrllegend"), 0, 56, QStringLiteral("An * Next to Salary indicates WCIF Includes Regular Earnings"), 400));
+    if (totalsOnly)
+        ph.add(Element::label(QStringLiteral("qrltotonly"), width - 300, 56, QStringLiteral("Only Totals Printed"), 300)).bold().right();
+    if (!logo.isNull()) {
+        // The logo in the middle of the heading, beside its first two lines.
+        const double h = 26, w = std::min(160.0, h * logo.width() / std::max(1, logo.height()));
+        Element e = Element::label(QStringLiteral("qrilogo"), (width - w) / 2, 0, QString(), w);
+        e.kind = rep::ElementKind::Image;
+        e.height = h;
+        e.image = logo;
+        ph.add(std::move(e));
+    }
 
     const std::vector<Column> cols = columnsOf(form);
     rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
@@ -154,6 +165,7 @@ rep::LayoutPtr nssaLayout(Form form, const QString& mask, bool newPage)
     gh.add(Element::text(QStringLiteral("qrdpptdesc"), 94, 2, QStringLiteral("pptdesc"), 200)).bold();
     gh.add(Element::text(QStringLiteral("qrdpptnssa"), 300, 2, QStringLiteral("pptnssa"), 200));
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 11);
+    d.enabled = !totalsOnly;
     double x = 0;
     struct Placed {
         QString field;
@@ -457,7 +469,7 @@ NssaPrintResult runNssaPrint(Database& db, const NssaPrintOptions& o, Progress* 
                     double(r.amt[9] + payable)});
     }
     const Form form = formOf(o);
-    rep::LayoutPtr lay = nssaLayout(form, o.mask, o.newPage);
+    rep::LayoutPtr lay = nssaLayout(form, o.mask, o.newPage, o.totalsOnly, o.logo);
     auto set = [&](const QString& n, const QString& text) {
         if (rep::Element* e = lay->findElement(n))
             e->caption = text;

@@ -15,6 +15,7 @@
 #include "reports/reportrender.h"
 #include "returns/nssa/nssap4.h"
 
+#include <QImage>
 #include <QStringList>
 
 namespace qv {
@@ -29,6 +30,8 @@ struct NssaPrintOptions {
     int reportNo = 1;               // 1 deductions, 422 WCIF breakdown, any other the P4
     bool basic = false;             // the basic P4 form (`basicformat` "Y")
     bool newPage = false;           // "Change Page for New Pay Point"
+    bool totalsOnly = false;        // "Print Totals Only": the pay points' and the report's totals, no employee lines
+    QImage logo;                    // the company logo for the page heading (none when null)
     QString companyCode, companyName, companyTin, companyCouncil;  // c2comp, c2name, q1tinnumber, c2nec
     QString heading;                // the period heading ("Pay Date ..." or the range)
     QString mask = QStringLiteral("##,###,###,##0.00");  // the deductions layout's amounts (`amtmask`)

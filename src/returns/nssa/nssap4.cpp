@@ -752,7 +752,7 @@ NssaWalk P4Run::walk()
         NssaEmployee& w = out.employees[i];
         P4Employee& e = w.line;
         if (progress_)
-            progress_->breathe();
+            progress_->breathe(e.number.trimmed() + QLatin1Char(' ') + e.surname + QLatin1Char(' ') + e.firstNames);
         const auto ppt = pptNssa.find(w.ppt);
         e.ssrNumber = (o_.payPointNssa && ppt != pptNssa.end() && !ppt->second.isEmpty()) ? ppt->second : o_.companyNssaNumber;
         e.period = out.periodText;

@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/currency.h"
 #include "common/excel.h"
 #include "common/paramrec.h"
 #include "common/runkind.h"
@@ -17,6 +18,7 @@
 #include "reports/reportoutput.h"
 #include "returns/nssa/nssadeductions.h"
 #include "returns/nssa/nssap4.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 
@@ -26,6 +28,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -224,7 +227,22 @@ void Tqvqknssa::chooseRange(QLineEdit* box)
 {
     Context& c = ctx();
     RangeDialogs& d = rangeDialogs();
-    if (box == edtscryear || box == edtfromperiod || box == edttoperiod) {
+    if (box == edtscryear) {
+        if (!is(c.callmode, "P"))
+            return;
+        // The shared year chooser; the chosen year's periods, their currencies and its default
+        // range follow.
+        const bool chooser = bool(d.showperiodrange);
+        const int shown = edtscryear->text().toInt();
+        c.viewyear = shown;
+        LineEditField year(edtscryear);
+        n25chgyear(year);
+        if (!chooser || c.viewyear <= 0 || c.viewyear == shown)
+            return;
+        yearChanged();
+        return;
+    }
+    if (box == edtfromperiod || box == edttoperiod) {
         if (!is(c.callmode, "P"))
             return;
         if (!d.showperiodrange) {
@@ -234,6 +252,8 @@ void Tqvqknssa::chooseRange(QLineEdit* box)
         c.viewyear = edtscryear->text().toInt();
         c.fromperiod = edtfromperiod->text().toInt();
         c.toperiod = edttoperiod->text().toInt();
+        c.kindletter = box == edttoperiod ? QStringLiteral("T") : yes(cmbrange) ? QStringLiteral("F") : QStringLiteral("B");
+        c.entrytext = box->text();
         if (!d.showperiodrange())
             return;
         edtscryear->setText(QString::number(c.viewyear));
@@ -334,26 +354,57 @@ void Tqvqknssa::FormActivate()
     edtnec->setText(chosenCouncil_);
     cmbneconly->setCurrentText(QStringLiteral("No"));
 
-    // Currencies: "Both" where the period (or the viewed period of a range) is paid in both.
-    const QString mode = range ? c.periodmode : c.p7flag122;
-    cmbzimd->clear();
-    cmbzimd->addItems({QStringLiteral("ZWG"), QStringLiteral("US$")});
-    if ((!is(mode, "A") && !is(mode, "N")) || c.reportno == 422)
-        cmbzimd->addItem(QStringLiteral("Both"));
-    cmbzimd->setCurrentText(c.reportno == 422 ? QStringLiteral("Both") : is(c.p7flag122, "N") ? QStringLiteral("ZWG") : QStringLiteral("US$"));
+    fillCurrencies(true);
 
     // Periods.
     edtscryear->setText(QString::number(c.viewyear));
-    const int last = c.yearupdates;
-    edtfromperiod->setText(QString::number(range ? (wholeYear_ ? 1 : last) : c.c2period));
-    edttoperiod->setText(QString::number(range ? last : c.c2period));
-    cmbrange->setCurrentText(wholeYear_ || (range && !is(c.c2paid, "M")) ? QStringLiteral("Yes") : QStringLiteral("No"));
+    defaultRange();
     cmbnewpage->setCurrentText(is(c.p7flag61, "Y") ? QStringLiteral("Yes") : QStringLiteral("No"));
     edtfromppt->clear();
     edttoppt->clear();
     edtfrommanno->clear();
     edttomanno->clear();
     b58companyfolder();
+    optionsChanged();
+}
+
+// Currencies: "Both" where the period (or the viewed period of a range) is paid in both. The box
+// starts at its default, or keeps its choice while that is still offered.
+void Tqvqknssa::fillCurrencies(bool toDefault)
+{
+    const Context& c = ctx();
+    const QString mode = is(c.callmode, "P") ? c.periodmode : c.p7flag122;
+    const QString was = cmbzimd->currentText();
+    cmbzimd->clear();
+    cmbzimd->addItems({QStringLiteral("ZWG"), QStringLiteral("US$")});
+    if ((!is(mode, "A") && !is(mode, "N")) || c.reportno == 422)
+        cmbzimd->addItem(QStringLiteral("Both"));
+    if (!toDefault && cmbzimd->findText(was) >= 0)
+        cmbzimd->setCurrentText(was);
+    else
+        cmbzimd->setCurrentText(c.reportno == 422 ? QStringLiteral("Both") : is(c.p7flag122, "N") ? QStringLiteral("ZWG") : QStringLiteral("US$"));
+}
+
+// The range a run starts with: the current period; for a range run the last updated period of the
+// viewed year (the whole year so far at year end), a range for payrolls paid more often than monthly.
+void Tqvqknssa::defaultRange()
+{
+    const Context& c = ctx();
+    const bool range = is(c.callmode, "P");
+    const int last = c.yearupdates;
+    edtfromperiod->setText(QString::number(range ? (wholeYear_ ? 1 : last) : c.c2period));
+    edttoperiod->setText(QString::number(range ? last : c.c2period));
+    cmbrange->setCurrentText(wholeYear_ || (range && !is(c.c2paid, "M")) ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+// Another year chosen: its pay updates are counted by the chooser; its periods' currencies are
+// read again, and the currency box and the range follow them.
+void Tqvqknssa::yearChanged()
+{
+    a312storenstusage();
+    edtscryear->setText(QString::number(ctx().viewyear));
+    fillCurrencies(false);
+    defaultRange();
     optionsChanged();
 }
 
@@ -526,8 +577,12 @@ bool Tqvqknssa::run(const QString& printmode)
     gauge->show();
     for (QPushButton* b : {btnpreview, btnpdf, btnexcel, btnexit})
         b->hide();
+    edtnumber->clear();
+    edtcount->clear();
     auto conn = connect(&p, &Progress::changed, this, [this, &p] {
         gauge->setValue(p.percent());
+        if (p.count() > 0)
+            edtnumber->setText(p.caption());
         edtcount->setText(QString::number(p.count()));
     });
     auto done = [&] {
@@ -557,6 +612,15 @@ bool Tqvqknssa::run(const QString& printmode)
     o.reportNo = c.reportno;
     o.basic = !w.current ? false : (yes(cmbbasic) && cmbbasic->isVisibleTo(this) && !is(w.currency, "B"));
     o.newPage = is(c.answerflag, "Y");
+    o.totalsOnly = yes(cmbtotals);
+    // The company logo; one that cannot be loaded is told and the return goes on without it.
+    if (!c.logofile.isEmpty()) {
+        o.logo = QImage(c.logofile);
+        if (o.logo.isNull()) {
+            dialogs().message(QStringLiteral("No Company Logo Available ") + c.logofile);
+            c.logofile.clear();
+        }
+    }
     o.companyCode = c.c2comp;
     o.companyName = c.c2name;
     o.companyTin = c.q1tinnumber;

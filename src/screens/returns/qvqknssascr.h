@@ -48,6 +48,9 @@ private:
     void optionsChanged();
     void periodsChanged();
     void takeCouncil(int row);
+    void fillCurrencies(bool toDefault);
+    void defaultRange();
+    void yearChanged();
     void chooseRange(QLineEdit* box);   // the period, pay-point and folder boxes' dialogs
     void buildfilename();
     bool run(const QString& printmode);
