@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -188,14 +189,23 @@ TEST_F(NssaScreen, EmployeeAndRecordsReadDuringTheRun)
     auto s = open();
     auto* number = child<QLineEdit>(s.get(), "edtnumber");
     auto* count = child<QLineEdit>(s.get(), "edtcount");
-    QStringList seen;
+    auto* start = child<QLineEdit>(s.get(), "edtstarttime");
+    auto* now = child<QLineEdit>(s.get(), "edtcurrenttime");
+    QStringList seen, times;
     // Queued: read after the screen has taken the step (the run lets the window's events in).
-    auto conn = QObject::connect(&qv::progress(), &qv::Progress::changed, s.get(),
-                                 [&] { seen << number->text() + '|' + count->text(); }, Qt::QueuedConnection);
+    auto conn = QObject::connect(&qv::progress(), &qv::Progress::changed, s.get(), [&] {
+        seen << number->text() + '|' + count->text();
+        times << start->text() + '|' + now->text();
+    }, Qt::QueuedConnection);
     dialogs->answer(qv::Answer::Yes);
     key(s.get(), Qt::Key_F8);
     QObject::disconnect(conn);
     EXPECT_TRUE(seen.contains("00001 Moyo Tendai|1")) << seen.join(", ").toStdString();
+    // The run's start and the time of its latest step, as hh:mm:ss.
+    const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\|\\d\\d:\\d\\d:\\d\\d$"));
+    ASSERT_FALSE(times.isEmpty());
+    for (const QString& t : times)
+        EXPECT_TRUE(clock.match(t).hasMatch()) << t.toStdString();
     EXPECT_EQ(child<QLineEdit>(s.get(), "edttcount")->text(), "1");
 }
 

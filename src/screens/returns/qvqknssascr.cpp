@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTime>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -183,6 +184,14 @@ Tqvqknssa::Tqvqknssa(QWidget* parent) : QDialog(parent)
     prog->addWidget(new QLabel(QStringLiteral("Employees to Print"), this));
     prog->addWidget(edttcount);
     top->addLayout(prog);
+    auto* times = new QHBoxLayout;
+    edtstarttime = edit(this, "edtstarttime", true);
+    edtcurrenttime = edit(this, "edtcurrenttime", true);
+    times->addWidget(new QLabel(QStringLiteral("Start Time"), this));
+    times->addWidget(edtstarttime);
+    times->addWidget(new QLabel(QStringLiteral("Current Time"), this));
+    times->addWidget(edtcurrenttime);
+    top->addLayout(times);
     gauge = new QProgressBar(this);
     gauge->setObjectName(QStringLiteral("gauge"));
     gauge->hide();
@@ -579,8 +588,11 @@ bool Tqvqknssa::run(const QString& printmode)
         b->hide();
     edtnumber->clear();
     edtcount->clear();
+    edtstarttime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    edtcurrenttime->setText(edtstarttime->text());
     auto conn = connect(&p, &Progress::changed, this, [this, &p] {
         gauge->setValue(p.percent());
+        edtcurrenttime->setText(p.currentTimeText());
         if (p.count() > 0)
             edtnumber->setText(p.caption());
         edtcount->setText(QString::number(p.count()));

@@ -60,6 +60,7 @@ private:
     QLineEdit *edtscryear, *edtfromperiod, *edttoperiod, *edtfromppt, *edttoppt, *edtfrommanno, *edttomanno;
     QLineEdit *edtnec, *edtnecdesc, *edtwcif, *edtfilename, *edtfolder, *edtpfolder;
     QLineEdit *edtnumber, *edtcount, *edttcount;
+    QLineEdit *edtstarttime, *edtcurrenttime;   // shown during a run
     QLabel *lblyear, *lblrange, *lblfrom, *lblto, *lblneconly, *lblnec, *lblwcif, *lblzimd, *lblbasic, *lblexport, *lblfromman, *lbltoman;
     QComboBox *cmbrange, *cmbneconly, *cmbzimd, *cmbbasic, *cmbtotals, *cmbexport, *cmbnewpage, *cmbdiffwcif;
     QTableWidget* dbgnec;
