@@ -1,0 +1,160 @@
+// The cost allocation screens opened from their items of the main menu, offscreen, doing what a
+// clerk does there: the multiple cost centre entry with its recreate offer, a row valued and saved
+// with F9, the save question, F6 and F7, and two stations capturing at once.
+#include "inputmenufixture.h"
+#include "input/multcost.h"
+#include "screens/input/costscreens.h"
+#include "screens/input/qvmultscr.h"
+
+#include <QTableWidget>
+
+using qv::ctx;
+
+namespace {
+
+class CostMenus : public InputMenuTest {
+protected:
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp in ('ABC', 'XYZ')"));
+        sql(QStringLiteral("update qvcompany set c2timehd = 'D', c2otimehd = 'H', c2hpday = 8, c2normaltime = 22, c2sw = 'W' "
+                           "where c2comp = 'ABC'"));
+        sql(QStringLiteral("update qvmaster set m1cost = 'FARM', m1rate = 80, m1days = 22, m1inhouse = 'N' where m1comp = 'ABC'"));
+        for (const char* comp : {"ABC", "XYZ"}) {
+            sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values (?, 'FARM', 'Farm', 'N')"), {QString::fromLatin1(comp)});
+            sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1nosplit) values (?, 'SHOP', 'Shop', 'N')"), {QString::fromLatin1(comp)});
+        }
+        sql(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (1, 2)"));
+        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 1, 'Time and Half', 'O', 1.5)"));
+        sql(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 2, 'Double Time', 'O', 2)"));
+        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('XYZ', '00010', 'FARM', 9)"));
+        ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+        qv::installCostScreens();
+        menu->FormActivate();
+    }
+    QString flag87() { return text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")); }
+    QString splits() { return rows(QStringLiteral("select c10number, c10cost, c10hours, c10otime1, c10amt, c10amt1 from qvmcost where c10comp = 'ABC' "
+                                                  "order by c10number, c10cost")); }
+    QString theirs() { return rows(QStringLiteral("select * from qvmcost where c10comp = 'XYZ'")); }
+    void keepFirstRows()
+    {
+        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00010', 'FARM', 16)"));
+        sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00010', 'SHOP', 4)"));
+    }
+};
+
+TEST_F(CostMenus, AnEmptyTableIsOfferedForRecreateAndARowIsValuedAndSaved)
+{
+    const QString other = theirs();
+    dialogs->answer(qv::Answer::No);   // the recreate offered on opening
+    QString shownFirst, cost, ot1, normal, after;
+    openFromMenu("multcost", "qvmult", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvmult*>(d);
+        shownFirst = s->shownEmployee();
+        cost = s->currentCost();
+        // 16 hours... of normal time in days: 2 days; 4 hours of time and a half at 80 a day.
+        type(e(d, "edthours"), QStringLiteral("16"));
+        type(e(d, "edtotime1"), QStringLiteral("4"));
+        ot1 = e(d, "edtamt1")->text();
+        normal = e(d, "edtbasic")->text();
+        qvtest::press(e(d, "edthours"), Qt::Key_F9);
+        after = s->shownEmployee();
+    });
+    EXPECT_TRUE(dialogs->saw(qv::kMultRecreate));
+    EXPECT_EQ(shownFirst, QStringLiteral("00010"));
+    EXPECT_EQ(cost, QStringLiteral("FARM")) << "no rows: his own cost centre";
+    EXPECT_EQ(ot1, QStringLiteral("60.00"));
+    EXPECT_EQ(normal, QStringLiteral("1,280.00"));
+    EXPECT_EQ(after, QStringLiteral("00011")) << "automatic call-up";
+    EXPECT_EQ(splits(), QStringLiteral("00010|FARM|16|4|1280|60"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    EXPECT_EQ(theirs(), other);
+}
+
+TEST_F(CostMenus, TheSaveQuestionWithoutACostCentreStoresNothing)
+{
+    sql(QStringLiteral("update qvmaster set m1cost = 'GONE' where m1comp = 'ABC' and m1number = '00010'"));
+    sql(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00011', 'SHOP', 1)"));
+    const QString before = splits();
+    QString shown;
+    openFromMenu("multcost", "qvmult", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvmult*>(d);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Invalid Cost GONE")));
+        EXPECT_TRUE(s->currentCost().isEmpty());
+        type(e(d, "edthours"), QStringLiteral("3"));
+        type(e(d, "edthours"), QStringLiteral("5"));   // changed from a typed value
+        dialogs->clear();
+        qvtest::press(e(d, "edthours"), Qt::Key_F3);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to save the changes you made? ")));
+        EXPECT_TRUE(dialogs->saw(qv::kMultNoCost));
+        shown = s->shownEmployee();
+    });
+    EXPECT_EQ(shown, QStringLiteral("00011"));
+    EXPECT_EQ(splits(), before);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+}
+
+TEST_F(CostMenus, F6DeletesTheRowUnderTheCursorAndF7Recreates)
+{
+    keepFirstRows();
+    sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', '00011', 1, 2, 6, 0)"));
+    const QString other = theirs();
+    QString afterDelete, costAfterDelete, afterCreate;
+    openFromMenu("multcost", "qvmult", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvmult*>(d);
+        EXPECT_EQ(w<QTableWidget>(d, "dbgmult")->rowCount(), 2);
+        EXPECT_EQ(e(d, "edttotal0")->text(), QStringLiteral("20.00"));
+        s->dbgmultCellClick(1);
+        EXPECT_EQ(s->currentCost(), QStringLiteral("SHOP"));
+        dialogs->clear();
+        qvtest::press(e(d, "edthours"), Qt::Key_F6);
+        EXPECT_TRUE(dialogs->saw(qv::kMultDeleteRow));
+        afterDelete = splits();
+        costAfterDelete = s->currentCost();
+        EXPECT_EQ(e(d, "edttotal0")->text(), QStringLiteral("16.00"));
+        qvtest::press(e(d, "edthours"), Qt::Key_F7);
+        EXPECT_TRUE(dialogs->saw(qv::kMultRecreate));
+        afterCreate = splits();
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010"));
+    });
+    EXPECT_EQ(afterDelete, QStringLiteral("00010|FARM|16|0|0|0"));
+    EXPECT_EQ(costAfterDelete, QStringLiteral("FARM"));
+    EXPECT_EQ(afterCreate, QStringLiteral("00010|FARM|22|0|0|0;00011|FARM|22|0|0|0"));
+    EXPECT_EQ(count(QStringLiteral("select c10otime2 from qvmcost where c10comp = 'ABC' and c10number = '00011'")), 6);
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    EXPECT_EQ(theirs(), other);
+}
+
+// Another station saves a row for employee 00011 while this one shows 00010; in multi-user mode
+// this station sees it once it moves on to 00011.
+TEST_F(CostMenus, MultiUserSeesAnotherStationsRowAfterMovingOn)
+{
+    keepFirstRows();
+    struct Case {
+        const char* flag89;
+        const char* total;
+    } cases[] = {{"Y", "7.00"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.flag89);
+        sql(QStringLiteral("update qvparam set p7flag89 = ? where p7comp = 'ABC'"), {QString::fromLatin1(k.flag89)});
+        sql(QStringLiteral("delete from qvmcost where c10comp = 'ABC' and c10number = '00011'"));
+        QString total;
+        openFromMenu("multcost", "qvmult", [&](QDialog* d) {
+            auto* s = static_cast<qv::Tqvmult*>(d);
+            ASSERT_EQ(s->shownEmployee(), QStringLiteral("00010"));
+            qv::Database other(qvtest::uniqueConnectionName(QStringLiteral("station2")));
+            other.setDatabaseName(qv::dm().ibquorin.databaseName());
+            other.open();
+            other.exec(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00011', 'SHOP', 7)"));
+            other.commit();
+            other.close();
+            qvtest::press(e(d, "edthours"), Qt::Key_F3);
+            EXPECT_EQ(s->shownEmployee(), QStringLiteral("00011"));
+            total = e(d, "edttotal0")->text();
+        });
+        EXPECT_EQ(total, QString::fromLatin1(k.total));
+    }
+}
+
+} // namespace
