@@ -3,9 +3,12 @@
 // with F9, the save question, F6 and F7, and two stations capturing at once.
 #include "inputmenufixture.h"
 #include "input/multcost.h"
+#include "input/dailywork.h"
 #include "screens/input/costscreens.h"
+#include "screens/input/qvcbulkscr.h"
 #include "screens/input/qvmultscr.h"
 
+#include <QLabel>
 #include <QTableWidget>
 
 using qv::ctx;
@@ -155,6 +158,50 @@ TEST_F(CostMenus, MultiUserSeesAnotherStationsRowAfterMovingOn)
         });
         EXPECT_EQ(total, QString::fromLatin1(k.total));
     }
+}
+
+TEST_F(CostMenus, DailyQuantitiesAreCapturedForTheDayAndCostCentreInHand)
+{
+    bool plainList = false;
+    openFromMenu("dailycost", "qvcbulk", [&](QDialog* d) { plainList = !w<QTableWidget>(d, "dbgnotask")->isHidden() && w<QTableWidget>(d, "dbgcost")->isHidden(); });
+    EXPECT_TRUE(plainList) << "no task cost centres: the two-column list";
+    sql(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc, c1task, c1cbudg, c1mbudg, c1ybudg) values ('ABC', 'PICK', 'Picking', 'Y', 4, 50, 12.5)"));
+    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty, d9amt, d9split) values ('ABC', '00010', 30, 'PICK', 1, 12.5, 'N')"));
+    QString firstCost, guide, caption, secondCost, dayAfter31, dayAfterHalf;
+    bool closedPastEnd = false;
+    openFromMenu("dailycost", "qvcbulk", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvcbulk*>(d);
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010"));
+        firstCost = s->currentCost();   // his first row's
+        type(e(d, "edtdayno"), QStringLiteral("31"));
+        dayAfter31 = e(d, "edtdayno")->text();
+        type(e(d, "edtdayno"), QStringLiteral("2.5"));
+        dayAfterHalf = e(d, "edtdayno")->text();
+        type(e(d, "edtdayno"), QStringLiteral("30"));
+        EXPECT_EQ(e(d, "edtqty")->text(), QStringLiteral("1.00"));
+        EXPECT_EQ(e(d, "edtrate")->text(), QStringLiteral("12.5"));
+        type(e(d, "edtqty"), QStringLiteral("3"));
+        guide = e(d, "edtamt")->text();
+        caption = w<QLabel>(d, "lblqty")->text();
+        qvtest::press(e(d, "edtqty"), Qt::Key_F9);
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010")) << "call-up is off on opening";
+        qvtest::press(e(d, "edtqty"), Qt::Key_F3);
+        secondCost = s->currentCost();
+        qvtest::press(e(d, "edtqty"), Qt::Key_F3);
+        closedPastEnd = !d->isVisible();
+    });
+    EXPECT_EQ(firstCost, QStringLiteral("PICK"));
+    EXPECT_EQ(dayAfter31, QStringLiteral("1"));
+    EXPECT_EQ(dayAfterHalf, QStringLiteral("1"));
+    EXPECT_TRUE(dialogs->saw(qv::kDailyDayWhole));
+    EXPECT_EQ(guide, QStringLiteral("37.50"));
+    EXPECT_EQ(caption, QStringLiteral("Quantity"));
+    EXPECT_EQ(secondCost, QStringLiteral("PICK")) << "the next employee keeps the cost centre";
+    EXPECT_TRUE(closedPastEnd);
+    EXPECT_EQ(qv::dailyDay(), 30) << "the day stays for the next opening";
+    EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9cost, d9qty, d9amt, d9split from qvdayman where d9comp = 'ABC'")),
+              QStringLiteral("00010|30|PICK|3|12.5|N"));
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 || p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("NN"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "screens/input/costscreens.h"
 
 #include "screens/common/screenregistry.h"
+#include "screens/input/qvcbulkscr.h"
 #include "screens/input/qvmultscr.h"
 
 namespace qv {
@@ -9,6 +10,7 @@ namespace qv {
 void installCostScreens()
 {
     ScreenRegistry& r = screens();
+    r.registerScreen(QStringLiteral("Tqvcbulk"), [](QWidget* parent) -> QDialog* { return new Tqvcbulk(parent); });
     r.registerScreen(QStringLiteral("Tqvmult"), [](QWidget* parent) -> QDialog* { return new Tqvmult(parent); });
 }
 
