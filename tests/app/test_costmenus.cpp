@@ -7,6 +7,10 @@
 #include "screens/input/costscreens.h"
 #include "screens/input/qvcbulkscr.h"
 #include "screens/input/qvmultscr.h"
+#include "screens/input/qvqkmultscr.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QLabel>
 #include <QTableWidget>
@@ -202,6 +206,46 @@ TEST_F(CostMenus, DailyQuantitiesAreCapturedForTheDayAndCostCentreInHand)
     EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9cost, d9qty, d9amt, d9split from qvdayman where d9comp = 'ABC'")),
               QStringLiteral("00010|30|PICK|3|12.5|N"));
     EXPECT_EQ(text(QStringLiteral("select p7flag87 || p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("NN"));
+}
+
+TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReported)
+{
+    keepFirstRows();
+    sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', '00010', 1, 5, 0, 100)"));
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("notafolder")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A folder that cannot be made: the failure is told and the screen stays.
+    bool stayed = false;
+    openFromMenu("reports_labourcosts_multiplecostcentrereport", "qvqkmult", [&](QDialog* d) {
+        e(d, "edtfolder")->setText(dir.filePath(QStringLiteral("notafolder/sub")));
+        dialogs->clear();
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this Excel File?")));
+        EXPECT_FALSE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty());
+        stayed = d->isVisible();
+    });
+    EXPECT_TRUE(stayed);
+    QString path;
+    bool closed = false;
+    openFromMenu("reports_labourcosts_multiplecostcentrereport", "qvqkmult", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvqkmult*>(d);
+        EXPECT_EQ(e(d, "edtfromcost")->text(), QStringLiteral("FARM"));
+        EXPECT_EQ(e(d, "edttocost")->text(), QStringLiteral("SHOP"));
+        e(d, "edtfolder")->setText(dir.path());
+        path = s->excelPath();
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        closed = !d->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray csv = f.readAll();
+    EXPECT_TRUE(csv.contains("\"00010\",\"Moyo00010\"")) << csv.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select c10cost, c10sundry, c10print from qvmcost where c10comp = 'ABC' order by c10cost")),
+              QStringLiteral("FARM|80|Y;SHOP|20|Y"));
+    EXPECT_EQ(rows(QStringLiteral("select e3cost, e3number from qvcmaster where e3comp = 'ABC' order by e3cost")), QStringLiteral("FARM|00010;SHOP|00010"));
 }
 
 } // namespace
