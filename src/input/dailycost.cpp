@@ -14,10 +14,13 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/commonqueries.h"
+#include "reports/dailycostlayouts.h"
+#include "codes/allowcodes.h"
 
 #include <QHash>
 #include <QSqlQuery>
 
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -218,6 +221,73 @@ bool convertDailyTable(DailyConvertResult& out, Progress* progress)
     if (dm().qvdaymantbl.isActive()) dm().qvdaymantbl.refresh();
     out.ran = true;
     return true;
+}
+
+rep::Document dailyCostDocument(const DailyRunOptions& o, const QString& outputMode, const QString& fromCost, const QString& toCost,
+                                const QString& runOn)
+{
+    Context& c = ctx();
+    f48storeallows();
+    DailyCostHeads h;
+    h.company = c.c2comp.trimmed() + QLatin1Char(' ') + c.c2name.trimmed();
+    h.payDate = c.c2paydate;
+    h.runOn = runOn;
+    h.byWeek = c.p7flag43 == QLatin1String("W");
+    h.unitWord = h.byWeek ? QStringLiteral("Week ") : QStringLiteral("Day ");
+    h.prefix = h.byWeek ? QStringLiteral("Weekly ") : QStringLiteral("Daily ");
+    h.specificDay = o.specificDay;
+    h.day = o.day;
+    const int codes[4] = {c.p7acode1, c.p7acode2, c.p7acode3, c.p7acode4};
+    for (int k = 0; k < 4; ++k) {
+        const int code = codes[k];
+        const bool known = code > 0 && code < int(c.allowtypes.size());
+        h.allowanceColumns[size_t(k)] = known && c.allowtypes[size_t(code)] == QLatin1String("D");
+        h.allowanceHeads[size_t(k)] = known ? c.allowdesc[size_t(code)].trimmed() : QString();
+    }
+    const bool sheet = outputMode == QLatin1String("E");
+    std::unique_ptr<rep::MemoryRows> rows;
+    rep::LayoutPtr lay;
+    if (o.reportNo == 2) {
+        rows = std::make_unique<rep::MemoryRows>(kDailyCostCentreFields);
+        QSqlQuery q = db().exec(QStringLiteral("select d.D8COST, k.C1DESC, d.D8NUMBER, m.M1NAME, m.M1FIRST, m.M1IDNO, d.D8DAY, d.D8QTY, d.D8AMT, "
+                                               "m.M1AMOUNT1, m.M1AMOUNT2, m.M1AMOUNT3, m.M1AMOUNT4 from QVDAYCOST d "
+                                               "left join QVCOST k on k.C1COMP = d.D8COMP and k.C1COST = d.D8COST "
+                                               "left join QVMASTER m on m.M1COMP = d.D8COMP and m.M1NUMBER = d.D8NUMBER "
+                                               "where d.D8COMP = ? and d.D8COST >= ? and d.D8COST <= ? and d.D8COST <> 'zzzzzz' "
+                                               "order by d.D8COST, d.D8NUMBER, d.D8DAY"),
+                                {c.c2comp, fromCost, toCost});
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
+            for (int i = 6; i < 13; ++i) r << q.value(i).toDouble();
+            rows->append(r);
+        }
+        lay = dailyCostCentreLayout(h, sheet);
+    } else {
+        rows = std::make_unique<rep::MemoryRows>(kDailyEmployeeFields);
+        QSqlQuery q = db().exec(QStringLiteral("select p.P5PPT, pp.P1DESC, p.P5NUMBER, p.P5NAME, p.P5FIRSTNAME, m.M1IDNO, d.D9DAY, d.D9COST, k.C1DESC, "
+                                               "d.D9QTY, d.D9AMT from QVPMASTER p "
+                                               "join QVDAYMAN d on d.D9COMP = p.P5COMP and d.D9NUMBER = p.P5NUMBER "
+                                               "left join QVMASTER m on m.M1COMP = p.P5COMP and m.M1NUMBER = p.P5NUMBER "
+                                               "left join QVPPT pp on pp.P1COMP = p.P5COMP and pp.P1PPT = p.P5PPT "
+                                               "left join QVCOST k on k.C1COMP = d.D9COMP and k.C1COST = d.D9COST "
+                                               "where p.P5COMP = ? and p.P5FMEDAID = 'Y' and coalesce(p.P5ABSENT, 'N') = 'N' "
+                                               "and coalesce(p.P5COST, m.M1COST) >= ? and coalesce(p.P5COST, m.M1COST) <= ? "
+                                               "order by p.P5PPT, p.P5NUMBER, d.D9DAY, d.D9COST"),
+                                {c.c2comp, fromCost, toCost});
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
+            r << q.value(6).toDouble() << q.value(7).toString().trimmed() << q.value(8).toString().trimmed() << q.value(9).toDouble()
+              << q.value(10).toDouble();
+            rows->append(r);
+        }
+        lay = dailyEmployeeLayout(h, sheet);
+    }
+    lay->rows = rows.get();
+    rep::Document doc = rep::render(*lay, !sheet);
+    lay->rows = nullptr;
+    return doc;
 }
 
 } // namespace qv

@@ -14,6 +14,8 @@
 // company's pay masters and cost centres, P7FLAG111 "Y" after the employee report) is one
 // qv::RunTransaction committed before anything is output; a failure keeps nothing. The conversion
 // is one run too.
+#include "reports/reportrender.h"
+
 #include <QString>
 
 namespace qv {
@@ -45,6 +47,12 @@ struct DailyConvertResult {
     int records = 0;   // rows converted
 };
 bool convertDailyTable(DailyConvertResult& out, Progress* progress = nullptr);
+
+// The layout of the report filled from the stored rows of the last valuation: report 2 the work
+// table of the cost centres from `fromCost` to `toCost`, report 1 the daily rows of the marked
+// pay masters whose cost centre is in the range. "E" the spreadsheet form, else the print form.
+rep::Document dailyCostDocument(const DailyRunOptions& o, const QString& outputMode, const QString& fromCost, const QString& toCost,
+                                const QString& runOn);
 
 inline const QString kDailyRunFailed = QStringLiteral("The daily costs could not be valued; nothing was changed.");
 inline const QString kDailyConvertFailed = QStringLiteral("The daily table could not be converted; nothing was changed.");

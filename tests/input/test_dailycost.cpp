@@ -4,6 +4,7 @@
 
 #include "input/dailycost.h"
 #include "input/dailywork.h"
+#include "reports/reportoutput.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,74 @@ TEST_F(DailyCostTest, TheConversionDropsRowsWithoutQuantityAndEmptiesTheTable)
     EXPECT_EQ(r.records, 1);
     EXPECT_EQ(dayman(), QStringLiteral("1|2|FARM|1.5|0|Y"));
     EXPECT_EQ(dayman("XYZ"), theirs);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyCostTest, TheReportsListTheStoredRowsGroupedWithTheirSums)
+{
+    qv::DailyRunOptions o;
+    o.reportNo = 2;
+    qv::DailyRunResult r;
+    ASSERT_TRUE(qv::runDailyValuation(o, r));
+    const QByteArray csv = qv::rep::csvBytes(qv::dailyCostDocument(o, QStringLiteral("E"), QStringLiteral("FARM"), QStringLiteral("PICK"),
+                                                                   QStringLiteral("31/03/2024 at 10:00")));
+    // The work table of the range; each footer the count and sums of its lines.
+    const QByteArray byCost =
+        "\"ABC \",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Daily Costs by Cost Centre\",\"\"\r\n"
+        "\"Pay Date \",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Run on 31/03/2024 at 10:00\"\r\n"
+        "\"Number\",\"Surname\",\"\",\"\",\"First Name\",\"Day\",\"Quantity\",\"Amount\",\"\",\"\"\r\n"
+        "\"Cost Centre\",\"\",\"FARM\",\"Desc FARM\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"1\",\"Moyo\",\"\",\"\",\"\",\"4\",\"2.00\",\"80.00\",\"\",\"\"\r\n"
+        "\"2\",\"Moyo\",\"\",\"\",\"\",\"1\",\"2.00\",\"80.00\",\"\",\"\"\r\n"
+        "\"3\",\"Moyo\",\"\",\"\",\"\",\"1\",\"2.00\",\"80.00\",\"\",\"\"\r\n"
+        "\"00045\",\"Moyo\",\"\",\"\",\"\",\"1\",\"2.00\",\"80.00\",\"\",\"\"\r\n"
+        "\"Line Items\",\"\",\"4\",\"\",\"\",\"\",\"8.00\",\"320.00\",\"\",\"\"\r\n"
+        "\"Cost Centre\",\"\",\"FIXED\",\"Desc FIXED\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"1\",\"Moyo\",\"\",\"\",\"\",\"5\",\"1.00\",\"40.00\",\"\",\"\"\r\n"
+        "\"Line Items\",\"\",\"1\",\"\",\"\",\"\",\"1.00\",\"40.00\",\"\",\"\"\r\n"
+        "\"Cost Centre\",\"\",\"GONE\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"123\",\"Moyo\",\"\",\"\",\"\",\"8\",\"1.00\",\"40.00\",\"\",\"\"\r\n"
+        "\"Line Items\",\"\",\"1\",\"\",\"\",\"\",\"1.00\",\"40.00\",\"\",\"\"\r\n"
+        "\"Cost Centre\",\"\",\"PICK\",\"Desc PICK\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"1\",\"Moyo\",\"\",\"\",\"\",\"3\",\"2.50\",\"62.50\",\"\",\"\"\r\n"
+        "\"Line Items\",\"\",\"1\",\"\",\"\",\"\",\"2.50\",\"62.50\",\"\",\"\"\r\n"
+        "\"Company Totals\",\"\",\"7\",\"\",\"\",\"\",\"12.50\",\"462.50\",\"\",\"\"\r\n";
+    EXPECT_EQ(csv, byCost) << csv.toStdString();
+    o.reportNo = 1;
+    ASSERT_TRUE(qv::runDailyValuation(o, r));
+    const QByteArray emp = qv::rep::csvBytes(qv::dailyCostDocument(o, QStringLiteral("E"), QStringLiteral("FARM"), QStringLiteral("PICK"),
+                                                                   QStringLiteral("31/03/2024 at 10:00")));
+    // The marked employees' rows by pay point and employee, with his count of days.
+    const QByteArray byEmployee =
+        "\"ABC \",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Daily Costs by Employee\",\"\"\r\n"
+        "\"Pay Date \",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Run on 31/03/2024 at 10:00\"\r\n"
+        "\"Day\",\"Cost\",\"\",\"\",\"Description\",\"\",\"\",\"Quantity\",\"\",\"Amount\",\"\",\"\"\r\n"
+        "\"Pay Point\",\"\",\"\",\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"1\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"3\",\"PICK\",\"\",\"\",\"Desc PICK\",\"\",\"\",\"2.50\",\"\",\"62.50\",\"\",\"\"\r\n"
+        "\"4\",\"FARM\",\"\",\"\",\"Desc FARM\",\"\",\"\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
+        "\"5\",\"FIXED\",\"\",\"\",\"Desc FIXED\",\"\",\"\",\"1.00\",\"\",\"40.00\",\"\",\"\"\r\n"
+        "\"Total\",\"\",\"Days Worked\",\"\",\"\",\"\",\"3\",\"5.50\",\"\",\"182.50\",\"\",\"\"\r\n"
+        "\"2\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"1\",\"FARM\",\"\",\"\",\"Desc FARM\",\"\",\"\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
+        "\"6\",\"FARM\",\"\",\"\",\"Desc FARM\",\"\",\"\",\"0.00\",\"\",\"0.00\",\"\",\"\"\r\n"
+        "\"Total\",\"\",\"Days Worked\",\"\",\"\",\"\",\"2\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
+        "\"3\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"1\",\"FARM\",\"\",\"\",\"Desc FARM\",\"\",\"\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
+        "\"7\",\"ODD\",\"\",\"\",\"Desc ODD\",\"\",\"\",\"3.00\",\"\",\"0.00\",\"\",\"\"\r\n"
+        "\"Total\",\"\",\"Days Worked\",\"\",\"\",\"\",\"2\",\"5.00\",\"\",\"80.00\",\"\",\"\"\r\n"
+        "\"123\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"8\",\"GONE\",\"\",\"\",\"\",\"\",\"\",\"1.00\",\"\",\"40.00\",\"\",\"\"\r\n"
+        "\"Total\",\"\",\"Days Worked\",\"\",\"\",\"\",\"1\",\"1.00\",\"\",\"40.00\",\"\",\"\"\r\n"
+        "\"00045\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"1\",\"FARM\",\"\",\"\",\"Desc FARM\",\"\",\"\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
+        "\"Total\",\"\",\"Days Worked\",\"\",\"\",\"\",\"1\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
+        "\"Employees in Pay Point\",\"\",\"\",\"\",\"\",\"\",\"\",\"15.50\",\"\",\"462.50\",\"\",\"\"\r\n"
+        "\"Employees\",\"\",\"\",\"\",\"\",\"\",\"\",\"15.50\",\"\",\"462.50\",\"\",\"\"\r\n";
+    EXPECT_EQ(emp, byEmployee) << emp.toStdString();
 }
 
 } // namespace
