@@ -8,6 +8,9 @@
 #include "screens/input/qvcbulkscr.h"
 #include "screens/input/qvmultscr.h"
 #include "screens/input/qvqkmultscr.h"
+#include "screens/input/qvqkdailyscr.h"
+
+#include <QPushButton>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -246,6 +249,49 @@ TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReporte
     EXPECT_EQ(rows(QStringLiteral("select c10cost, c10sundry, c10print from qvmcost where c10comp = 'ABC' order by c10cost")),
               QStringLiteral("FARM|80|Y;SHOP|20|Y"));
     EXPECT_EQ(rows(QStringLiteral("select e3cost, e3number from qvcmaster where e3comp = 'ABC' order by e3cost")), QStringLiteral("FARM|00010;SHOP|00010"));
+}
+
+TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesOnlyExit)
+{
+    sql(QStringLiteral("update qvcost set c1task = 'N' where c1comp = 'ABC'"));
+    sql(QStringLiteral("update qvparam set p7flag111 = 'N' where p7comp = 'ABC'"));
+    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty) values ('ABC', '00010', 3, 'SHOP', 1.5)"));
+    QTemporaryDir dir;
+    QString byCost, byEmployee;
+    bool dayHidden = true;
+    openFromMenu("reports_labourcosts_dailycostsbycostcentre", "qvqkdaily", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvqkdaily*>(d);
+        EXPECT_EQ(s->reportNo(), 2);
+        dayHidden = e(d, "edtday")->isHidden();
+        c(d, "cmbspecific")->setCurrentText(QStringLiteral("No"));
+        e(d, "edtfolder")->setText(dir.path());
+        byCost = s->excelPath();
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        EXPECT_TRUE(d->isVisible()) << "the screen stays after a report";
+    });
+    EXPECT_FALSE(dayHidden) << "a specific day by default on the cost-centre report";
+    EXPECT_TRUE(byCost.endsWith(QStringLiteral("ABC Daily Costs by Cost 310325.csv"))) << byCost.toStdString();
+    QFile f(byCost);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray csv = f.readAll();
+    EXPECT_TRUE(csv.contains("\"00010\",\"Moyo00010\",\"\",\"\",\"Tendai\",\"3\",\"1.50\",\"120.00\"")) << csv.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("N"));
+    openFromMenu("reports_labourcosts_dailycostsbyemployee", "qvqkdaily", [&](QDialog* d) {
+        e(d, "edtfolder")->setText(dir.path());
+        byEmployee = static_cast<qv::Tqvqkdaily*>(d)->excelPath();
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+    });
+    EXPECT_TRUE(QFile::exists(byEmployee)) << byEmployee.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
+    sql(QStringLiteral("insert into qvdaily (d2comp, d2number, d2cost, d2day, d2qty) values ('ABC', '00011', 'FARM', 2, 4)"));
+    bool onlyExit = false;
+    openFromMenu("ConvertDailyTable1", "qvqkdaily", [&](QDialog* d) {
+        EXPECT_EQ(w<QPushButton>(d, "btnpreview")->text(), QStringLiteral("Convert Daily Table"));
+        w<QPushButton>(d, "btnpreview")->click();
+        onlyExit = w<QPushButton>(d, "btnpreview")->isHidden() && w<QPushButton>(d, "btnexcel")->isHidden() && !w<QPushButton>(d, "btnexit")->isHidden();
+    });
+    EXPECT_TRUE(onlyExit);
+    EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9cost, d9qty, d9split from qvdayman where d9comp = 'ABC'")), QStringLiteral("00011|2|FARM|4|Y"));
 }
 
 } // namespace

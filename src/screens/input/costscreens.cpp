@@ -4,6 +4,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/input/qvcbulkscr.h"
 #include "screens/input/qvmultscr.h"
+#include "screens/input/qvqkdailyscr.h"
 #include "screens/input/qvqkmultscr.h"
 
 namespace qv {
@@ -13,6 +14,7 @@ void installCostScreens()
     ScreenRegistry& r = screens();
     r.registerScreen(QStringLiteral("Tqvcbulk"), [](QWidget* parent) -> QDialog* { return new Tqvcbulk(parent); });
     r.registerScreen(QStringLiteral("Tqvqkmult"), [](QWidget* parent) -> QDialog* { return new Tqvqkmult(parent); });
+    r.registerScreen(QStringLiteral("Tqvqkdaily"), [](QWidget* parent) -> QDialog* { return new Tqvqkdaily(parent); });
     r.registerScreen(QStringLiteral("Tqvmult"), [](QWidget* parent) -> QDialog* { return new Tqvmult(parent); });
 }
 
