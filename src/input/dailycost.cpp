@@ -132,6 +132,30 @@ bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QStrin
     return true;
 }
 
+// The daily rows of the pay masters that `condition` takes (binds after the company), by pay
+// point, employee, day and cost centre.
+std::unique_ptr<rep::MemoryRows> employeeRows(const QString& condition, const QVariantList& binds)
+{
+    auto rows = std::make_unique<rep::MemoryRows>(kDailyEmployeeFields);
+    QSqlQuery q = db().exec(QStringLiteral("select p.P5PPT, pp.P1DESC, p.P5NUMBER, p.P5NAME, p.P5FIRSTNAME, m.M1IDNO, d.D9DAY, d.D9COST, k.C1DESC, "
+                                           "d.D9QTY, d.D9AMT from QVPMASTER p "
+                                           "join QVDAYMAN d on d.D9COMP = p.P5COMP and d.D9NUMBER = p.P5NUMBER "
+                                           "left join QVMASTER m on m.M1COMP = p.P5COMP and m.M1NUMBER = p.P5NUMBER "
+                                           "left join QVPPT pp on pp.P1COMP = p.P5COMP and pp.P1PPT = p.P5PPT "
+                                           "left join QVCOST k on k.C1COMP = d.D9COMP and k.C1COST = d.D9COST "
+                                           "where p.P5COMP = ? and ")
+                                + condition + QStringLiteral(" order by p.P5PPT, p.P5NUMBER, d.D9DAY, d.D9COST"),
+                            QVariantList{ctx().c2comp} + binds);
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
+        r << q.value(6).toDouble() << q.value(7).toString().trimmed() << q.value(8).toString().trimmed() << q.value(9).toDouble()
+          << q.value(10).toDouble();
+        rows->append(r);
+    }
+    return rows;
+}
+
 } // namespace
 
 double dailyRowRate(bool found, const QString& task, const QString& nosplit, double taskQty, double taskAmt, double employeeRate)
@@ -264,26 +288,30 @@ rep::Document dailyCostDocument(const DailyRunOptions& o, const QString& outputM
         }
         lay = dailyCostCentreLayout(h, sheet);
     } else {
-        rows = std::make_unique<rep::MemoryRows>(kDailyEmployeeFields);
-        QSqlQuery q = db().exec(QStringLiteral("select p.P5PPT, pp.P1DESC, p.P5NUMBER, p.P5NAME, p.P5FIRSTNAME, m.M1IDNO, d.D9DAY, d.D9COST, k.C1DESC, "
-                                               "d.D9QTY, d.D9AMT from QVPMASTER p "
-                                               "join QVDAYMAN d on d.D9COMP = p.P5COMP and d.D9NUMBER = p.P5NUMBER "
-                                               "left join QVMASTER m on m.M1COMP = p.P5COMP and m.M1NUMBER = p.P5NUMBER "
-                                               "left join QVPPT pp on pp.P1COMP = p.P5COMP and pp.P1PPT = p.P5PPT "
-                                               "left join QVCOST k on k.C1COMP = d.D9COMP and k.C1COST = d.D9COST "
-                                               "where p.P5COMP = ? and p.P5FMEDAID = 'Y' and coalesce(p.P5ABSENT, 'N') = 'N' "
-                                               "and coalesce(p.P5COST, m.M1COST) >= ? and coalesce(p.P5COST, m.M1COST) <= ? "
-                                               "order by p.P5PPT, p.P5NUMBER, d.D9DAY, d.D9COST"),
-                                {c.c2comp, fromCost, toCost});
-        while (q.next()) {
-            QVariantList r;
-            for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
-            r << q.value(6).toDouble() << q.value(7).toString().trimmed() << q.value(8).toString().trimmed() << q.value(9).toDouble()
-              << q.value(10).toDouble();
-            rows->append(r);
-        }
+        rows = employeeRows(QStringLiteral("p.P5FMEDAID = 'Y' and coalesce(p.P5ABSENT, 'N') = 'N' and coalesce(p.P5COST, m.M1COST) >= ? "
+                                           "and coalesce(p.P5COST, m.M1COST) <= ?"),
+                            {fromCost, toCost});
         lay = dailyEmployeeLayout(h, sheet);
     }
+    lay->rows = rows.get();
+    rep::Document doc = rep::render(*lay, !sheet);
+    lay->rows = nullptr;
+    return doc;
+}
+
+rep::Document dailyEmployeeDocument(const QString& number, const QString& outputMode, const QString& runOn)
+{
+    const Context& c = ctx();
+    DailyCostHeads h;
+    h.company = c.c2comp.trimmed() + QLatin1Char(' ') + c.c2name.trimmed();
+    h.payDate = c.c2paydate;
+    h.runOn = runOn;
+    h.byWeek = c.p7flag43 == QLatin1String("W");
+    h.unitWord = h.byWeek ? QStringLiteral("Week ") : QStringLiteral("Day ");
+    h.prefix = h.byWeek ? QStringLiteral("Weekly ") : QStringLiteral("Daily ");
+    const bool sheet = outputMode == QLatin1String("E");
+    std::unique_ptr<rep::MemoryRows> rows = employeeRows(QStringLiteral("p.P5NUMBER = ?"), {number});
+    rep::LayoutPtr lay = dailyEmployeeLayout(h, sheet);
     lay->rows = rows.get();
     rep::Document doc = rep::render(*lay, !sheet);
     lay->rows = nullptr;

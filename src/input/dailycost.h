@@ -54,6 +54,9 @@ bool convertDailyTable(DailyConvertResult& out, Progress* progress = nullptr);
 rep::Document dailyCostDocument(const DailyRunOptions& o, const QString& outputMode, const QString& fromCost, const QString& toCost,
                                 const QString& runOn);
 
+// The by-employee layout of one employee's daily rows as they are stored (nothing valued).
+rep::Document dailyEmployeeDocument(const QString& number, const QString& outputMode, const QString& runOn);
+
 inline const QString kDailyRunFailed = QStringLiteral("The daily costs could not be valued; nothing was changed.");
 inline const QString kDailyConvertFailed = QStringLiteral("The daily table could not be converted; nothing was changed.");
 

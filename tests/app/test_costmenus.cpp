@@ -9,6 +9,8 @@
 #include "screens/input/qvmultscr.h"
 #include "screens/input/qvqkmultscr.h"
 #include "screens/input/qvqkdailyscr.h"
+#include "screens/input/qvenqdailyscr.h"
+#include "../reports/pdftext.h"
 
 #include <QPushButton>
 
@@ -292,6 +294,36 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
     });
     EXPECT_TRUE(onlyExit);
     EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9cost, d9qty, d9split from qvdayman where d9comp = 'ABC'")), QStringLiteral("00011|2|FARM|4|Y"));
+}
+
+TEST_F(CostMenus, TheEnquiryShowsEachEmployeesRowsAndPrintsThemAsStored)
+{
+    sql(QStringLiteral("insert into qvdayman (d9comp, d9number, d9day, d9cost, d9qty, d9amt) values ('ABC', '00010', 3, 'SHOP', 1.5, 77.25)"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5absent) values ('ABC', '  1', '00010', 'Moyo00010', 'N')"));
+    const QString before = rows(QStringLiteral("select * from qvdayman where d9comp = 'ABC'"));
+    QTemporaryDir dir;
+    int firstRows = -1, secondRows = -1;
+    QString pdf;
+    bool closed = false;
+    openFromMenu("dailyenq", "qvenqdaily", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvenqdaily*>(d);
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010"));
+        firstRows = w<QTableWidget>(d, "dbgdayman")->rowCount();
+        e(d, "edtpfolder")->setText(dir.path());
+        pdf = s->pdfPath();
+        qvtest::press(e(d, "edtempno"), Qt::Key_F10);
+        qvtest::press(e(d, "edtempno"), Qt::Key_F3);
+        secondRows = w<QTableWidget>(d, "dbgdayman")->rowCount();
+        qvtest::press(e(d, "edtempno"), Qt::Key_F3);
+        closed = !d->isVisible();
+    });
+    EXPECT_EQ(firstRows, 1);
+    EXPECT_EQ(secondRows, 0) << "an employee without daily rows: an empty grid";
+    EXPECT_TRUE(closed) << "Next from the last employee closes the screen";
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    const QString text = qvtest::pdfPageLines(pdf, 1).join('\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("77.25"))) << text.toStdString() << " (the stored value, not valued again)";
+    EXPECT_EQ(rows(QStringLiteral("select * from qvdayman where d9comp = 'ABC'")), before);
 }
 
 } // namespace
