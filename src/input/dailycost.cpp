@@ -1,0 +1,321 @@
+// The daily cost valuation and the conversion of the old daily table.
+#include "input/dailycost.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
+#include "input/adgen.h"
+#include "input/dailywork.h"
+#include "payroll/payrules_basic.h"
+#include "payroll/sectorminimums.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "reports/commonqueries.h"
+#include "reports/dailycostlayouts.h"
+#include "codes/allowcodes.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+Database& db() { return dm().ibquorin; }
+
+double cents(long double v) { return double(b10cents(v)); }
+
+struct Centre {
+    QString task, nosplit;
+    double taskQty = 0, taskAmt = 0;
+};
+
+struct Person {
+    QString number, pmethod, cost;
+    double cashpd = 0, net = 0, days = 0, rate = 0;
+};
+
+// The employees with the rate the employee-rate routine leaves (in-house or grade minimum where
+// those apply); looking at them keeps nothing.
+std::vector<Person> people()
+{
+    Context& c = ctx();
+    std::vector<Person> out;
+    AdgenRequest current;
+    current.option = 13;   // current staff who are not absent
+    const QList<AdgenEmployee> staff = adgenSelect(current);
+    if (dm().qvmastertbl.isActive()) dm().qvmastertbl.refresh();
+    RunTransaction look;
+    for (const AdgenEmployee& e : staff) {
+        Person p;
+        p.number = e.number;
+        c.m1number = e.number;
+        e51locatemaster();
+        if (c.foundflag != QLatin1String("Y")) continue;
+        p.pmethod = c.m1pmethod.trimmed();
+        p.cost = c.m1cost.trimmed();
+        p.days = c.m1days;
+        d80minwage();
+        p.rate = c.m1rate;
+        QSqlQuery q = db().exec(QStringLiteral("select coalesce(M1CASHPD, 0), coalesce(M1NET, 0) from QVMASTER where M1COMP = ? and M1NUMBER = ?"),
+                                {c.c2comp, e.number});
+        if (q.next()) {
+            p.cashpd = q.value(0).toDouble();
+            p.net = q.value(1).toDouble();
+        }
+        out.push_back(p);
+    }
+    look.rollback();
+    return out;
+}
+
+bool taken(const DailyRunOptions& o, const Person& p)
+{
+    if (o.pmethod != QLatin1String("All") && p.pmethod != o.pmethod) return false;
+    if (o.select == QLatin1String("Cash Paid")) return p.cashpd > 0;
+    if (o.select == QLatin1String("Net")) return p.net > 0;
+    return true;
+}
+
+// Values one employee; true when he is marked.
+bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QString, Centre>& centres)
+{
+    const QString comp = ctx().c2comp;
+    struct Row {
+        int day;
+        QString cost, split;
+        double qty;
+    };
+    std::vector<Row> rows;
+    const bool oneDay = o.reportNo == 2 && o.specificDay;
+    QSqlQuery q = db().exec(QStringLiteral("select D9DAY, D9COST, D9SPLIT, coalesce(D9QTY, 0) from QVDAYMAN where D9COMP = ? and D9NUMBER = ?")
+                                + (oneDay ? QStringLiteral(" and D9DAY = ?") : QString()) + QStringLiteral(" order by D9DAY, D9COST"),
+                            oneDay ? QVariantList{comp, p.number, o.day} : QVariantList{comp, p.number});
+    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(), q.value(3).toDouble()});
+    bool valued = false;
+    for (const Row& r : rows) {
+        if (r.split == QLatin1String("N") || r.day < 1 || r.day > 31) {
+            db().exec(QStringLiteral("delete from QVDAYMAN where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"), {comp, p.number, r.day, r.cost});
+            continue;
+        }
+        const auto c = centres.constFind(r.cost);
+        const bool found = c != centres.constEnd();
+        const double rate = found ? dailyRowRate(true, c->task, c->nosplit, c->taskQty, c->taskAmt, p.rate) : p.rate;
+        const double amount = cents((long double)r.qty * rate);
+        db().exec(QStringLiteral("update QVDAYMAN set D9AMT = ? where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"),
+                  {amount, comp, p.number, r.day, r.cost});
+        if (!oneDay) setDailyDay(r.day);
+        if (amount > 0) {
+            valued = true;
+            if (o.reportNo == 2 && r.qty > 0)
+                db().exec(QStringLiteral("insert into QVDAYCOST (D8COMP, D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT) values (?, ?, ?, ?, ?, ?)"),
+                          {comp, r.cost, p.number, r.day, r.qty, amount});
+        }
+    }
+    if (valued) return true;
+    const double standard = cents((long double)p.days * p.rate);
+    if (!(standard > 0)) return false;
+    if (o.reportNo == 2 && p.days > 0) {
+        db().exec(QStringLiteral("insert into QVDAYCOST (D8COMP, D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT) values (?, ?, ?, 1, ?, ?)"),
+                  {comp, p.cost, p.number, p.days, standard});
+    } else {
+        db().exec(QStringLiteral("update or insert into QVDAYMAN (D9COMP, D9NUMBER, D9DAY, D9COST, D9QTY, D9AMT, D9SPLIT) values (?, ?, 1, ?, ?, ?, 'N') "
+                                 "matching (D9COMP, D9NUMBER, D9DAY, D9COST)"),
+                  {comp, p.number, p.cost, p.days, standard});
+    }
+    return true;
+}
+
+// The daily rows of the pay masters that `condition` takes (binds after the company), by pay
+// point, employee, day and cost centre.
+std::unique_ptr<rep::MemoryRows> employeeRows(const QString& condition, const QVariantList& binds)
+{
+    auto rows = std::make_unique<rep::MemoryRows>(kDailyEmployeeFields);
+    QSqlQuery q = db().exec(QStringLiteral("select p.P5PPT, pp.P1DESC, p.P5NUMBER, p.P5NAME, p.P5FIRSTNAME, m.M1IDNO, d.D9DAY, d.D9COST, k.C1DESC, "
+                                           "d.D9QTY, d.D9AMT from QVPMASTER p "
+                                           "join QVDAYMAN d on d.D9COMP = p.P5COMP and d.D9NUMBER = p.P5NUMBER "
+                                           "left join QVMASTER m on m.M1COMP = p.P5COMP and m.M1NUMBER = p.P5NUMBER "
+                                           "left join QVPPT pp on pp.P1COMP = p.P5COMP and pp.P1PPT = p.P5PPT "
+                                           "left join QVCOST k on k.C1COMP = d.D9COMP and k.C1COST = d.D9COST "
+                                           "where p.P5COMP = ? and ")
+                                + condition + QStringLiteral(" order by p.P5PPT, p.P5NUMBER, d.D9DAY, d.D9COST"),
+                            QVariantList{ctx().c2comp} + binds);
+    while (q.next()) {
+        QVariantList r;
+        for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
+        r << q.value(6).toDouble() << q.value(7).toString().trimmed() << q.value(8).toString().trimmed() << q.value(9).toDouble()
+          << q.value(10).toDouble();
+        rows->append(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+double dailyRowRate(bool found, const QString& task, const QString& nosplit, double taskQty, double taskAmt, double employeeRate)
+{
+    if (!found || task == QLatin1String("N") || nosplit == QLatin1String("F")) return employeeRate;
+    return task == QLatin1String("Y") && taskQty > 0 ? double((long double)taskAmt / taskQty) : 0;
+}
+
+bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* progress)
+{
+    Context& c = ctx();
+    out = DailyRunResult{};
+    try {
+        const std::vector<Person> staff = people();
+        QHash<QString, Centre> centres;
+        QSqlQuery k = db().exec(QStringLiteral("select C1COST, C1TASK, C1NOSPLIT, coalesce(C1CBUDG, 0), coalesce(C1MBUDG, 0) from QVCOST "
+                                               "where C1COMP = ? and C1COST <> 'zzzzzz'"),
+                                {c.c2comp});
+        while (k.next())
+            centres.insert(k.value(0).toString().trimmed(),
+                           {k.value(1).toString().trimmed(), k.value(2).toString().trimmed(), k.value(3).toDouble(), k.value(4).toDouble()});
+        if (progress) progress->start(qint64(staff.size()), QStringLiteral("Please wait whilst the Table is being Created"));
+        RunTransaction run;
+        db().exec(QStringLiteral("update QVCOST set C1PRINT = 'N' where C1COMP = ?"), {c.c2comp});
+        n490resetfmedaid();
+        if (o.reportNo == 2) db().exec(QStringLiteral("delete from QVDAYCOST where D8COMP = ?"), {c.c2comp});
+        for (const Person& p : staff) {
+            ++out.read;
+            if (progress) {
+                progress->setCaption(p.number);
+                progress->breathe();
+            }
+            if (!taken(o, p) || !valueEmployee(o, p, centres)) continue;
+            ++out.marked;
+            db().exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5NUMBER = ?"), {c.c2comp, p.number});
+        }
+        if (o.reportNo == 1) db().exec(QStringLiteral("update QVPARAM set P7FLAG111 = 'Y' where P7COMP = ?"), {c.c2comp});
+        run.commit();
+    } catch (const DbError& e) {
+        if (progress) progress->finish();
+        dialogs().error(kDailyRunFailed + QLatin1Char('\n') + e.message());
+        out = DailyRunResult{};
+        return false;
+    }
+    if (progress) progress->finish();
+    if (o.reportNo == 1) c.p7flag111 = QStringLiteral("Y");
+    if (dm().qvdaymantbl.isActive()) dm().qvdaymantbl.refresh();
+    if (dm().qvdaycosttbl.isActive()) dm().qvdaycosttbl.refresh();
+    out.ran = true;
+    return true;
+}
+
+bool convertDailyTable(DailyConvertResult& out, Progress* progress)
+{
+    const Context& c = ctx();
+    out = DailyConvertResult{};
+    try {
+        AdgenRequest current;
+        current.option = 13;   // current staff who are not absent
+        const QList<AdgenEmployee> staff = adgenSelect(current);
+        if (progress) progress->start(qint64(staff.size()), QStringLiteral("Convert Daily Table"));
+        RunTransaction run;
+        db().exec(QStringLiteral("delete from QVDAYMAN where D9COMP = ?"), {c.c2comp});
+        for (const AdgenEmployee& e : staff) {
+            if (progress) {
+                progress->setCaption(e.number);
+                progress->breathe();
+            }
+            QSqlQuery q = db().exec(QStringLiteral("select D2DAY, D2COST, D2QTY from QVDAILY where D2COMP = ? and D2NUMBER = ? and D2QTY > 0"),
+                                    {c.c2comp, e.number});
+            while (q.next()) {
+                ++out.records;
+                const QVariantList key{c.c2comp, e.number, q.value(0).toInt(), q.value(1).toString()};
+                db().exec(QStringLiteral("delete from QVDAYMAN where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"), key);
+                db().exec(QStringLiteral("insert into QVDAYMAN (D9COMP, D9NUMBER, D9DAY, D9COST, D9QTY, D9SPLIT) values (?, ?, ?, ?, ?, 'Y')"),
+                          key + QVariantList{q.value(2).toDouble()});
+            }
+        }
+        run.commit();
+    } catch (const DbError& e) {
+        if (progress) progress->finish();
+        dialogs().error(kDailyConvertFailed + QLatin1Char('\n') + e.message());
+        out = DailyConvertResult{};
+        return false;
+    }
+    if (progress) progress->finish();
+    if (dm().qvdaymantbl.isActive()) dm().qvdaymantbl.refresh();
+    out.ran = true;
+    return true;
+}
+
+rep::Document dailyCostDocument(const DailyRunOptions& o, const QString& outputMode, const QString& fromCost, const QString& toCost,
+                                const QString& runOn)
+{
+    Context& c = ctx();
+    f48storeallows();
+    DailyCostHeads h;
+    h.company = c.c2comp.trimmed() + QLatin1Char(' ') + c.c2name.trimmed();
+    h.payDate = c.c2paydate;
+    h.runOn = runOn;
+    h.byWeek = c.p7flag43 == QLatin1String("W");
+    h.unitWord = h.byWeek ? QStringLiteral("Week ") : QStringLiteral("Day ");
+    h.prefix = h.byWeek ? QStringLiteral("Weekly ") : QStringLiteral("Daily ");
+    h.specificDay = o.specificDay;
+    h.day = o.day;
+    const int codes[4] = {c.p7acode1, c.p7acode2, c.p7acode3, c.p7acode4};
+    for (int k = 0; k < 4; ++k) {
+        const int code = codes[k];
+        const bool known = code > 0 && code < int(c.allowtypes.size());
+        h.allowanceColumns[size_t(k)] = known && c.allowtypes[size_t(code)] == QLatin1String("D");
+        h.allowanceHeads[size_t(k)] = known ? c.allowdesc[size_t(code)].trimmed() : QString();
+    }
+    const bool sheet = outputMode == QLatin1String("E");
+    std::unique_ptr<rep::MemoryRows> rows;
+    rep::LayoutPtr lay;
+    if (o.reportNo == 2) {
+        rows = std::make_unique<rep::MemoryRows>(kDailyCostCentreFields);
+        QSqlQuery q = db().exec(QStringLiteral("select d.D8COST, k.C1DESC, d.D8NUMBER, m.M1NAME, m.M1FIRST, m.M1IDNO, d.D8DAY, d.D8QTY, d.D8AMT, "
+                                               "m.M1AMOUNT1, m.M1AMOUNT2, m.M1AMOUNT3, m.M1AMOUNT4 from QVDAYCOST d "
+                                               "left join QVCOST k on k.C1COMP = d.D8COMP and k.C1COST = d.D8COST "
+                                               "left join QVMASTER m on m.M1COMP = d.D8COMP and m.M1NUMBER = d.D8NUMBER "
+                                               "where d.D8COMP = ? and d.D8COST >= ? and d.D8COST <= ? and d.D8COST <> 'zzzzzz' "
+                                               "order by d.D8COST, d.D8NUMBER, d.D8DAY"),
+                                {c.c2comp, fromCost, toCost});
+        while (q.next()) {
+            QVariantList r;
+            for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
+            for (int i = 6; i < 13; ++i) r << q.value(i).toDouble();
+            rows->append(r);
+        }
+        lay = dailyCostCentreLayout(h, sheet);
+    } else {
+        rows = employeeRows(QStringLiteral("p.P5FMEDAID = 'Y' and coalesce(p.P5ABSENT, 'N') = 'N' and coalesce(p.P5COST, m.M1COST) >= ? "
+                                           "and coalesce(p.P5COST, m.M1COST) <= ?"),
+                            {fromCost, toCost});
+        lay = dailyEmployeeLayout(h, sheet);
+    }
+    lay->rows = rows.get();
+    rep::Document doc = rep::render(*lay, !sheet);
+    lay->rows = nullptr;
+    return doc;
+}
+
+rep::Document dailyEmployeeDocument(const QString& number, const QString& outputMode, const QString& runOn)
+{
+    const Context& c = ctx();
+    DailyCostHeads h;
+    h.company = c.c2comp.trimmed() + QLatin1Char(' ') + c.c2name.trimmed();
+    h.payDate = c.c2paydate;
+    h.runOn = runOn;
+    h.byWeek = c.p7flag43 == QLatin1String("W");
+    h.unitWord = h.byWeek ? QStringLiteral("Week ") : QStringLiteral("Day ");
+    h.prefix = h.byWeek ? QStringLiteral("Weekly ") : QStringLiteral("Daily ");
+    const bool sheet = outputMode == QLatin1String("E");
+    std::unique_ptr<rep::MemoryRows> rows = employeeRows(QStringLiteral("p.P5NUMBER = ?"), {number});
+    rep::LayoutPtr lay = dailyEmployeeLayout(h, sheet);
+    lay->rows = rows.get();
+    rep::Document doc = rep::render(*lay, !sheet);
+    lay->rows = nullptr;
+    return doc;
+}
+
+} // namespace qv
