@@ -160,6 +160,7 @@ SlipFilterInputs filterInputs()
     in.side = payslipreq().currencyside;
     in.finalfds = c.c3finalfds;
     in.bonusrun = c.c2f6.isEmpty() ? N : c.c2f6;
+    in.layout = payslipreq().typeletter;
     in.viewyear = c.viewyear;
     int year = 0;
     const int day = dayOfYear(c.p7lastendday, &year);
@@ -348,8 +349,12 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t6number from qvtmaster where t6comp = ? and t6psliptype = ?"),
                                          {c.c2comp, QStringLiteral("T")});
         while (q.next()) kindT.insert(rtrim(q.value(0).toString()));
+        // The twenty-allowance part takes the run's selection narrowed to its own kind "T", not
+        // the bordered kind the other parts take.
+        SlipFilterInputs in = filterInputs();
+        in.layout.clear();
         std::vector<SlipEmployee> emps;
-        for (const SlipEmployee& e : runEmployees(printedPpts, ranges))
+        for (const SlipEmployee& e : selectedEmployees(payslipFilterText(r, in), printedPpts, ranges))
             if (kindT.contains(e.number)) emps.push_back(e);
         if (!emps.empty()) {
             auto form = std::make_unique<Tqvqb20allow>();
@@ -476,8 +481,9 @@ bool printlayout(const QString& letter, const QStringList& printedPpts, bool ran
         return sendOne(form);
     }
     if (is(letter, "Y")) {
-        // The small payslip's list carries no currency condition.
-        r.currencyside = QStringLiteral("S");
+        // The small payslip prints the US$ side's employees (every employee where the company pays
+        // in one currency), once each.
+        r.currencyside = N;
         Tqvqbsmall form;
         form.fillsmall(runEmployees(printedPpts, ranges));
         return sendOne(form);
@@ -616,6 +622,16 @@ QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
     }
     if (!in.bonusrun.isEmpty() && !is(in.bonusrun, "N")) appendAnd(f, QStringLiteral("(p5sepbonus = ") + quoted(Y) + QStringLiteral(")"));
     if (!is(in.finalfds, "Y")) appendAnd(f, QStringLiteral("(p5current = ") + quoted(Y) + QStringLiteral(")"));
+    // The twenty-allowance and small layouts print only the payslip kind the pay run prepared for
+    // them: the bordered kind on the local side and on the twenty-allowance run's bordered part, the
+    // small kind (written "Y" by the pay run, "S" on the payslip master of older runs) otherwise.
+    if (is(in.layout, "T") || is(in.layout, "Y")) {
+        if (is(in.side, "B") || is(in.layout, "T"))
+            appendAnd(f, QStringLiteral("(p5pslip = ") + quoted(QStringLiteral("B")) + QStringLiteral(")"));
+        else
+            appendAnd(f, QStringLiteral("((p5pslip = ") + quoted(QStringLiteral("S")) + QStringLiteral(") or (p5pslip = ")
+                             + quoted(Y) + QStringLiteral("))"));
+    }
     return f;
 }
 

@@ -188,6 +188,13 @@ protected:
         r.earlychoice = QStringLiteral("A");
         r.typeletter = QString::fromLatin1(letter);
         ctx().p7flag52 = *letter == 'T' ? QStringLiteral("Y") : QStringLiteral("N");
+        // The payslip kinds the pay run prepares for the layout's group: the small kind for the
+        // small layout, otherwise the twenty-allowance or bordered kind of each employee.
+        if (*letter == 'Y')
+            exec(QStringLiteral("update qvpmaster set p5pslip = 'Y'"));
+        else
+            exec(QStringLiteral("update qvpmaster set p5pslip = (select t6psliptype from qvtmaster where t6comp = p5comp "
+                                "and t6ppt = p5ppt and t6number = p5number)"));
     }
 
     // The run to a PDF and its text.
@@ -323,6 +330,39 @@ TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
         }
         // The company's totals once, whatever the parts.
         EXPECT_EQ(occurrences(text, QStringLiteral("Company Totals")), 1) << text.toStdString();
+    }
+}
+
+// The bordered part of the twenty-allowance run prints the bordered kind only: the kind "T"
+// employees, who have their twenty-allowance payslip, are not printed a second time.
+TEST_F(Layouts, TwentyAllowanceRunPrintsEachEmployeeOnceAcrossItsParts)
+{
+    for (const char* mode : {"A", "N", "E"}) {
+        SCOPED_TRACE(mode);
+        ctx().p7flag122 = QString::fromLatin1(mode);
+        counts(2, 3, 0);
+        request("T");
+        const QString text = run();
+        EXPECT_EQ(payslipreq().parts, (QStringList{QStringLiteral("Tqvqb20allow"), QStringLiteral("Tqvqborderall")}));
+        for (const char* who : {"Moyo", "Ncube", "Dube", "Mutasa", "Chari"})
+            EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who << "\n" << text.toStdString();
+    }
+}
+
+// The small payslip prints the small kind only, and only the US$ side's employees where the
+// company pays in two currencies.
+TEST_F(Layouts, SmallPayslipTakesTheSmallKindAndTheUsdSide)
+{
+    exec(QStringLiteral("update qvpmaster set p5anynts = 'N' where p5comp = 'ABC' and p5number = '00003'"));   // Ncube: local pay only
+    for (const char* mode : {"A", "N", "E"}) {
+        SCOPED_TRACE(mode);
+        ctx().p7flag122 = QString::fromLatin1(mode);
+        request("Y");
+        exec(QStringLiteral("update qvpmaster set p5pslip = 'B' where p5comp = 'ABC' and p5number = '00002'"));   // Dube: bordered kind
+        const QString text = run();
+        EXPECT_EQ(occurrences(text, QStringLiteral("Dube")), 0);
+        EXPECT_EQ(occurrences(text, QStringLiteral("Ncube")), *mode == 'N' ? 1 : 0);
+        for (const char* who : {"Moyo", "Mutasa", "Chari"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
     }
 }
 
