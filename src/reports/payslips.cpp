@@ -383,7 +383,7 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
             ++r.reportcount;
         }
     }
-    c.p7flag84 = QStringLiteral("Z");
+    repvars().headingmode = QStringLiteral("Z");
     std::vector<PayslipForm*> forms;
     r.printed = 0;
     bool totals = false;
@@ -484,18 +484,19 @@ bool printlayout(const QString& letter, const QStringList& printedPpts, bool ran
         // The small payslip prints the US$ side's employees (every employee where the company pays
         // in one currency), once each.
         r.currencyside = N;
+        repvars().headingmode = N;
         Tqvqbsmall form;
         form.fillsmall(runEmployees(printedPpts, ranges));
         return sendOne(form);
     }
     if (is(letter, "K")) {
-        c.p7flag84 = QStringLiteral("X");
+        repvars().headingmode = QStringLiteral("X");
         Tqvqblank form;
         form.fillblank(runEmployees(printedPpts, ranges));
         return sendOne(form);
     }
     // The payroll analysis prints its headings and a count of 0 for an empty selection.
-    c.p7flag84 = QStringLiteral("X");
+    repvars().headingmode = QStringLiteral("X");
     Tqvqanalysisa form;
     form.fillanalysis(runEmployees(printedPpts, ranges));
     r.printed = form.employeeCount();
@@ -709,6 +710,8 @@ bool b67preview()
         dialogs().message(kNothing);
         return false;
     }
+    // The heading switch of the run starts from the company's and is the run's own from here on.
+    startHeadingMode();
     b30caption();
     pslipfilename();
     lastRunShowGrade() = r.showgrade;

@@ -366,6 +366,31 @@ TEST_F(Layouts, SmallPayslipTakesTheSmallKindAndTheUsdSide)
     }
 }
 
+// The layouts' own heading switch is the run's: the company's stored switch (pay-point headings on
+// the bordered payslip) is the same after a blank, analysis or twenty-allowance run.
+TEST_F(Layouts, LayoutHeadingSwitchLeavesTheCompanysSwitchAlone)
+{
+    counts(2, 0, 0);
+    ctx().p7flag84 = QStringLiteral("Y");
+    request("B");
+    const QString before = run();
+    const int companyLabels = occurrences(before, QStringLiteral("Holdings"));
+    for (const char* letter : {"K", "N", "T"}) {
+        SCOPED_TRACE(letter);
+        request(letter);
+        run();
+        EXPECT_EQ(ctx().p7flag84, QStringLiteral("Y"));
+        request("B");
+        const QString text = run();
+        // The pay-point heading in place of the company label on every payslip, as before.
+        EXPECT_EQ(occurrences(text, QStringLiteral("Holdings")), companyLabels) << text.toStdString();
+        EXPECT_EQ(occurrences(text, QStringLiteral("Pay Point")), occurrences(before, QStringLiteral("Pay Point")));
+    }
+    ctx().p7flag84 = QStringLiteral("N");
+    request("B");
+    EXPECT_GT(occurrences(run(), QStringLiteral("Holdings")), companyLabels);   // the switch does show on the payslip
+}
+
 TEST_F(Layouts, PercentageOfNetReplacesEveryLayoutAndAidsLevyIsSeparatedByTheSwitch)
 {
     ctx().q1flag41 = QStringLiteral("Y");
