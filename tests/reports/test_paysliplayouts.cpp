@@ -391,6 +391,29 @@ TEST_F(Layouts, LayoutHeadingSwitchLeavesTheCompanysSwitchAlone)
     EXPECT_GT(occurrences(run(), QStringLiteral("Holdings")), companyLabels);   // the switch does show on the payslip
 }
 
+// The company label of the mini, cost-centre, twenty-allowance and percentage-of-net payslips is
+// the shared heading's: hidden under the company's pay-point heading switch. The small payslip
+// sets its own switch and always prints it.
+TEST_F(Layouts, CompanyLabelFollowsTheHeadingSwitch)
+{
+    counts(2, 0, 0);
+    for (const char* letter : {"M", "C", "T", "H", "Y"}) {
+        SCOPED_TRACE(letter);
+        int labels[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            ctx().p7flag84 = k == 0 ? QStringLiteral("N") : QStringLiteral("Y");
+            ctx().q1flag41 = *letter == 'H' ? QStringLiteral("Y") : QStringLiteral("N");
+            request(*letter == 'H' ? "B" : letter);
+            if (*letter == 'C') payslipreq().changed = QStringLiteral("Y");
+            labels[k] = occurrences(run(), QStringLiteral("Holdings"));
+        }
+        ctx().q1flag41 = QStringLiteral("N");
+        if (*letter == 'Y') EXPECT_EQ(labels[1], labels[0]);
+        else EXPECT_LT(labels[1], labels[0]) << labels[0];
+    }
+    ctx().p7flag84 = QStringLiteral("N");
+}
+
 TEST_F(Layouts, PercentageOfNetReplacesEveryLayoutAndAidsLevyIsSeparatedByTheSwitch)
 {
     ctx().q1flag41 = QStringLiteral("Y");
