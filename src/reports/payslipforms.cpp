@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "reports/payslipparts.h"
 #include "reports/payslips.h"
+#include "reports/reportheads.h"
 
 #include <QHash>
 #include <QImage>
@@ -603,7 +604,7 @@ void Tqvqborderall::applyOptions(bool logo)
         }
     }
     // Heading: the pay-point pair or the company label by the heading switch.
-    const bool pptHead = c.p7flag84 == Y;
+    const bool pptHead = repvars().headingmode == Y;
     for (const char* nm : {"qrlppt", "qrdppt", "qrdpptdesc"}) show(nm, pptHead);
     show("qrlcomp", !pptHead);
     if (logo) {

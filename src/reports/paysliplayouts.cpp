@@ -5,6 +5,7 @@
 #include "db/qvdtmscr.h"
 #include "reports/payslipparts.h"
 #include "reports/payslips.h"
+#include "reports/reportheads.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -615,6 +616,10 @@ void Tqvqb20allow::fill20allow(const std::vector<SlipEmployee>& emps, const QStr
     const PayslipRequest& r = payslipreq();
     Layout& l = *QuickRep1;
     commonOptions(l, false);
+    // The company label and period caption by the shared heading (the label hidden under the
+    // pay-point heading switch).
+    selectPrinted(QuickRep1, QString());
+    n119common();
     // The first name only with the first-name style; the initials always.
     const bool first = is(r.namestyle, "Y");
     l.element(QStringLiteral("qrdname")).calc = [first](const RowSource& row) {
@@ -771,6 +776,10 @@ void Tqvqb20hpe::fill20hpe(const std::vector<SlipEmployee>& emps)
     const PayslipRequest& r = payslipreq();
     Layout& l = *QuickRep1;
     commonOptions(l, false);
+    // The company label and period caption by the shared heading (the label hidden under the
+    // pay-point heading switch).
+    selectPrinted(QuickRep1, QString());
+    n119common();
     if (!r.comment.trimmed().isEmpty()) {
         l.show(QStringLiteral("qrlcomment"), true);
         l.element(QStringLiteral("qrlcomment")).caption = r.comment.left(70);
@@ -822,6 +831,10 @@ void Tqvqbmini::fillmini(const std::vector<SlipEmployee>& emps)
     const Context& c = ctx();
     Layout& l = *QuickRep1;
     commonOptions(l, false);
+    // The company label and period caption by the shared heading (the label hidden under the
+    // pay-point heading switch).
+    selectPrinted(QuickRep1, QString());
+    n119common();
     if (bonusRun()) {
         for (const char* nm : {"qrdsalcap", "qrddays", "qrdsalary"}) l.show(QString::fromLatin1(nm), false);
     } else {
@@ -1263,6 +1276,10 @@ void Tqvqbcost::fillcost(const std::vector<SlipEmployee>& emps)
     const PayslipRequest& r = payslipreq();
     Layout& l = *QuickRep1;
     commonOptions(l, false);
+    // The company label and period caption by the shared heading (the label hidden under the
+    // pay-point heading switch).
+    selectPrinted(QuickRep1, QString());
+    n119common();
     // "Years Worked" prints the initials on this payslip.
     const QString style = is(r.namestyle, "Y") ? Y : N;
     l.element(QStringLiteral("qrdname")).calc = [style](const RowSource& row) {

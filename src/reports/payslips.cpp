@@ -160,6 +160,7 @@ SlipFilterInputs filterInputs()
     in.side = payslipreq().currencyside;
     in.finalfds = c.c3finalfds;
     in.bonusrun = c.c2f6.isEmpty() ? N : c.c2f6;
+    in.layout = payslipreq().typeletter;
     in.viewyear = c.viewyear;
     int year = 0;
     const int day = dayOfYear(c.p7lastendday, &year);
@@ -348,8 +349,12 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t6number from qvtmaster where t6comp = ? and t6psliptype = ?"),
                                          {c.c2comp, QStringLiteral("T")});
         while (q.next()) kindT.insert(rtrim(q.value(0).toString()));
+        // The twenty-allowance part takes the run's selection narrowed to its own kind "T", not
+        // the bordered kind the other parts take.
+        SlipFilterInputs in = filterInputs();
+        in.layout.clear();
         std::vector<SlipEmployee> emps;
-        for (const SlipEmployee& e : runEmployees(printedPpts, ranges))
+        for (const SlipEmployee& e : selectedEmployees(payslipFilterText(r, in), printedPpts, ranges))
             if (kindT.contains(e.number)) emps.push_back(e);
         if (!emps.empty()) {
             auto form = std::make_unique<Tqvqb20allow>();
@@ -378,7 +383,7 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
             ++r.reportcount;
         }
     }
-    c.p7flag84 = QStringLiteral("Z");
+    repvars().headingmode = QStringLiteral("Z");
     std::vector<PayslipForm*> forms;
     r.printed = 0;
     bool totals = false;
@@ -476,20 +481,22 @@ bool printlayout(const QString& letter, const QStringList& printedPpts, bool ran
         return sendOne(form);
     }
     if (is(letter, "Y")) {
-        // The small payslip's list carries no currency condition.
-        r.currencyside = QStringLiteral("S");
+        // The small payslip prints the US$ side's employees (every employee where the company pays
+        // in one currency), once each.
+        r.currencyside = N;
+        repvars().headingmode = N;
         Tqvqbsmall form;
         form.fillsmall(runEmployees(printedPpts, ranges));
         return sendOne(form);
     }
     if (is(letter, "K")) {
-        c.p7flag84 = QStringLiteral("X");
+        repvars().headingmode = QStringLiteral("X");
         Tqvqblank form;
         form.fillblank(runEmployees(printedPpts, ranges));
         return sendOne(form);
     }
     // The payroll analysis prints its headings and a count of 0 for an empty selection.
-    c.p7flag84 = QStringLiteral("X");
+    repvars().headingmode = QStringLiteral("X");
     Tqvqanalysisa form;
     form.fillanalysis(runEmployees(printedPpts, ranges));
     r.printed = form.employeeCount();
@@ -616,6 +623,16 @@ QString payslipFilterText(const PayslipRequest& r, const SlipFilterInputs& in)
     }
     if (!in.bonusrun.isEmpty() && !is(in.bonusrun, "N")) appendAnd(f, QStringLiteral("(p5sepbonus = ") + quoted(Y) + QStringLiteral(")"));
     if (!is(in.finalfds, "Y")) appendAnd(f, QStringLiteral("(p5current = ") + quoted(Y) + QStringLiteral(")"));
+    // The twenty-allowance and small layouts print only the payslip kind the pay run prepared for
+    // them: the bordered kind on the local side and on the twenty-allowance run's bordered part, the
+    // small kind (written "Y" by the pay run, "S" on the payslip master of older runs) otherwise.
+    if (is(in.layout, "T") || is(in.layout, "Y")) {
+        if (is(in.side, "B") || is(in.layout, "T"))
+            appendAnd(f, QStringLiteral("(p5pslip = ") + quoted(QStringLiteral("B")) + QStringLiteral(")"));
+        else
+            appendAnd(f, QStringLiteral("((p5pslip = ") + quoted(QStringLiteral("S")) + QStringLiteral(") or (p5pslip = ")
+                             + quoted(Y) + QStringLiteral("))"));
+    }
     return f;
 }
 
@@ -693,6 +710,8 @@ bool b67preview()
         dialogs().message(kNothing);
         return false;
     }
+    // The heading switch of the run starts from the company's and is the run's own from here on.
+    startHeadingMode();
     b30caption();
     pslipfilename();
     lastRunShowGrade() = r.showgrade;

@@ -94,6 +94,7 @@ struct SlipFilterInputs {
     QString side;             // currency side "A", "B" or "N"
     QString finalfds;         // C3FINALFDS
     QString bonusrun;         // C2F6
+    QString layout;           // the type letter the list is for ("T" and "Y" narrow on the payslip kind)
     int viewyear = 0;
     int lastendday = 0;       // day of year of the previous period's end (the pay run's leaver window)
 };

@@ -188,6 +188,13 @@ protected:
         r.earlychoice = QStringLiteral("A");
         r.typeletter = QString::fromLatin1(letter);
         ctx().p7flag52 = *letter == 'T' ? QStringLiteral("Y") : QStringLiteral("N");
+        // The payslip kinds the pay run prepares for the layout's group: the small kind for the
+        // small layout, otherwise the twenty-allowance or bordered kind of each employee.
+        if (*letter == 'Y')
+            exec(QStringLiteral("update qvpmaster set p5pslip = 'Y'"));
+        else
+            exec(QStringLiteral("update qvpmaster set p5pslip = (select t6psliptype from qvtmaster where t6comp = p5comp "
+                                "and t6ppt = p5ppt and t6number = p5number)"));
     }
 
     // The run to a PDF and its text.
@@ -324,6 +331,87 @@ TEST_F(Layouts, TwentyAllowanceCompositePrintsEveryKindWithACountInOrder)
         // The company's totals once, whatever the parts.
         EXPECT_EQ(occurrences(text, QStringLiteral("Company Totals")), 1) << text.toStdString();
     }
+}
+
+// The bordered part of the twenty-allowance run prints the bordered kind only: the kind "T"
+// employees, who have their twenty-allowance payslip, are not printed a second time.
+TEST_F(Layouts, TwentyAllowanceRunPrintsEachEmployeeOnceAcrossItsParts)
+{
+    for (const char* mode : {"A", "N", "E"}) {
+        SCOPED_TRACE(mode);
+        ctx().p7flag122 = QString::fromLatin1(mode);
+        counts(2, 3, 0);
+        request("T");
+        const QString text = run();
+        EXPECT_EQ(payslipreq().parts, (QStringList{QStringLiteral("Tqvqb20allow"), QStringLiteral("Tqvqborderall")}));
+        for (const char* who : {"Moyo", "Ncube", "Dube", "Mutasa", "Chari"})
+            EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who << "\n" << text.toStdString();
+    }
+}
+
+// The small payslip prints the small kind only, and only the US$ side's employees where the
+// company pays in two currencies.
+TEST_F(Layouts, SmallPayslipTakesTheSmallKindAndTheUsdSide)
+{
+    exec(QStringLiteral("update qvpmaster set p5anynts = 'N' where p5comp = 'ABC' and p5number = '00003'"));   // Ncube: local pay only
+    for (const char* mode : {"A", "N", "E"}) {
+        SCOPED_TRACE(mode);
+        ctx().p7flag122 = QString::fromLatin1(mode);
+        request("Y");
+        exec(QStringLiteral("update qvpmaster set p5pslip = 'B' where p5comp = 'ABC' and p5number = '00002'"));   // Dube: bordered kind
+        const QString text = run();
+        EXPECT_EQ(occurrences(text, QStringLiteral("Dube")), 0);
+        EXPECT_EQ(occurrences(text, QStringLiteral("Ncube")), *mode == 'N' ? 1 : 0);
+        for (const char* who : {"Moyo", "Mutasa", "Chari"}) EXPECT_EQ(occurrences(text, QString::fromLatin1(who)), 1) << who;
+    }
+}
+
+// The layouts' own heading switch is the run's: the company's stored switch (pay-point headings on
+// the bordered payslip) is the same after a blank, analysis or twenty-allowance run.
+TEST_F(Layouts, LayoutHeadingSwitchLeavesTheCompanysSwitchAlone)
+{
+    counts(2, 0, 0);
+    ctx().p7flag84 = QStringLiteral("Y");
+    request("B");
+    const QString before = run();
+    const int companyLabels = occurrences(before, QStringLiteral("Holdings"));
+    for (const char* letter : {"K", "N", "T"}) {
+        SCOPED_TRACE(letter);
+        request(letter);
+        run();
+        EXPECT_EQ(ctx().p7flag84, QStringLiteral("Y"));
+        request("B");
+        const QString text = run();
+        // The pay-point heading in place of the company label on every payslip, as before.
+        EXPECT_EQ(occurrences(text, QStringLiteral("Holdings")), companyLabels) << text.toStdString();
+        EXPECT_EQ(occurrences(text, QStringLiteral("Pay Point")), occurrences(before, QStringLiteral("Pay Point")));
+    }
+    ctx().p7flag84 = QStringLiteral("N");
+    request("B");
+    EXPECT_GT(occurrences(run(), QStringLiteral("Holdings")), companyLabels);   // the switch does show on the payslip
+}
+
+// The company label of the mini, cost-centre, twenty-allowance and percentage-of-net payslips is
+// the shared heading's: hidden under the company's pay-point heading switch. The small payslip
+// sets its own switch and always prints it.
+TEST_F(Layouts, CompanyLabelFollowsTheHeadingSwitch)
+{
+    counts(2, 0, 0);
+    for (const char* letter : {"M", "C", "T", "H", "Y"}) {
+        SCOPED_TRACE(letter);
+        int labels[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            ctx().p7flag84 = k == 0 ? QStringLiteral("N") : QStringLiteral("Y");
+            ctx().q1flag41 = *letter == 'H' ? QStringLiteral("Y") : QStringLiteral("N");
+            request(*letter == 'H' ? "B" : letter);
+            if (*letter == 'C') payslipreq().changed = QStringLiteral("Y");
+            labels[k] = occurrences(run(), QStringLiteral("Holdings"));
+        }
+        ctx().q1flag41 = QStringLiteral("N");
+        if (*letter == 'Y') EXPECT_EQ(labels[1], labels[0]);
+        else EXPECT_LT(labels[1], labels[0]) << labels[0];
+    }
+    ctx().p7flag84 = QStringLiteral("N");
 }
 
 TEST_F(Layouts, PercentageOfNetReplacesEveryLayoutAndAidsLevyIsSeparatedByTheSwitch)

@@ -479,6 +479,18 @@ TEST(PayslipRules, SelectionFilterTexts)
     f = payslipFilterText(r, in);
     EXPECT_TRUE(f.startsWith(QStringLiteral("(p5comp = 'ABC') and ((p5number = '00001') or (p5number = 'O''Br'))")));
     EXPECT_FALSE(f.contains(QStringLiteral("p5ppt")));
+    // The payslip kind: the twenty-allowance and small layouts only, by layout and side.
+    const QString bordered = QStringLiteral("(p5pslip = 'B')"), small = QStringLiteral("((p5pslip = 'S') or (p5pslip = 'Y'))");
+    for (const auto& [layout, side, clause] : {std::tuple{"T", "A", &bordered}, std::tuple{"T", "N", &bordered},
+                                               std::tuple{"Y", "N", &small}, std::tuple{"Y", "A", &small},
+                                               std::tuple{"Y", "B", &bordered}, std::tuple{"M", "N", (const QString*)nullptr},
+                                               std::tuple{"B", "B", (const QString*)nullptr}}) {
+        in.layout = QString::fromLatin1(layout);
+        in.side = QString::fromLatin1(side);
+        f = payslipFilterText(r, in);
+        if (clause) EXPECT_TRUE(f.endsWith(QStringLiteral(" and ") + *clause)) << layout << side << " " << f.toStdString();
+        else EXPECT_FALSE(f.contains(QStringLiteral("p5pslip"))) << layout << side;
+    }
 }
 
 TEST(PayslipRules, FileTitles)

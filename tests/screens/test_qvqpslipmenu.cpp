@@ -371,6 +371,8 @@ TEST_F(PayslipScreen, EveryLayoutOfTheListPreviewsAndWritesItsPdf)
         SCOPED_TRACE(letter);
         sql("update QVPARAM set P7FLAG68 = ?", {QString::fromLatin1(letter)});
         ctx().p7flag68 = QString::fromLatin1(letter);
+        // The payslip kind the pay run prepares for the layout: small for the small layout.
+        sql("update QVPMASTER set P5PSLIP = ?", {QString::fromLatin1(*letter == 'Y' ? "Y" : "B")});
         dialogs->clear();
         const int before = previews;
         {
