@@ -5,7 +5,10 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "payroll/linecurrency.h"
+#include "reports/commonrun.h"
 
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -235,6 +238,128 @@ std::optional<long double> currallowamount(const AllowLine& l)
     if (t != QLatin1String("F") && l.rate > 0)
         return l.qty * l.rate;
     return l.amount;
+}
+
+// ---- the year-to-date allowance record -------------------------------------------------------------
+
+namespace {
+
+long double& rowamt(int k) { return commonrun().rowamt[size_t(k)]; }
+void selectEmployee() { ctx().willprint = Y; }
+
+QString allowTypeOf(int code)
+{
+    const Context& c = ctx();
+    return dm().ibquorin.scalar(QStringLiteral("select a1type from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, code})
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+void ytdallowrecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.readdone = N;
+    const int r = c.reportno;
+    QString codes;
+    if (r == 1)
+        codes = QStringLiteral("0, 100");
+    else if (r == 20)
+        codes = QStringLiteral("95, 99");
+    else
+        codes = QStringLiteral("?");
+    const QString sql = QStringLiteral("select y1period, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
+                                       "y1year = ? and y1period >= ? and y1period <= ? and y1allow in (")
+                        + codes + QStringLiteral(") order by y1period, y1seq");
+    QVariantList binds{c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod};
+    if (codes == QLatin1String("?"))
+        binds << c.allowcode;
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    const int viewperiod = c.viewperiod;
+    while (q.next()) {
+        const int period = q.value(0).toInt(), code = q.value(1).toInt();
+        long double amount = q.value(2).toDouble();
+        const long double qty = q.value(3).toDouble();
+        if (amount == 0)
+            continue;
+        // The 2024 restatement of a ZWL amount, by the code's US$ flag, for the row's period.
+        c.viewperiod = period;
+        long double converted = amount, unused = 0;
+        b33convertallrtgs(c.allowusdflags.value(code, N), converted, amount, 0, unused);
+        c.viewperiod = viewperiod;
+        amount = converted;
+        switch (r) {
+        case 1:
+            rowamt(code == 0 ? 5 : 6) += amount;
+            break;
+        case 44:
+            break;
+        case 18:
+            if (code == 9)
+                rowamt(4) += amount;
+            break;
+        case 5:
+            selectEmployee();
+            rowamt(5) += amount;
+            rowamt(6) += qty;
+            break;
+        case 19:
+            rowamt(code == 0 ? 5 : 6) += amount;
+            rowamt(7) += amount;
+            rowamt(8) += amount;
+            break;
+        case 20:
+            rowamt(code == 95 ? 4 : 3) += amount;
+            selectEmployee();
+            break;
+        case 28:
+            selectEmployee();
+            if (code > 0)
+                rowamt(allowTypeOf(code) == QLatin1String("X") ? 4 : 3) += amount;
+            break;
+        default:
+            selectEmployee();
+            rowamt(1) += amount;
+            rowamt(2) += qty;
+            break;
+        }
+    }
+}
+
+bool topcodepost(int code, long double amount, std::vector<long double>& codetotals)
+{
+    const std::vector<TopCode>& list = topcodes().list;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].code != code)
+            continue;
+        if (i < 4) {
+            rowamt(int(i) + 1) += amount;
+        } else {
+            if (codetotals.size() < list.size() - 4)
+                codetotals.resize(list.size() - 4, 0);
+            codetotals[i - 4] += amount;
+        }
+        selectEmployee();
+        return true;
+    }
+    return false;
+}
+
+void ytdtotalsrow(int month, const QString& caption, const std::array<long double, 4>& a)
+{
+    const Context& c = ctx();
+    try {
+        dm().ibquorin.exec(QStringLiteral("delete from qvytdtotals where y10comp = ? and y10number = ? and y10seq = ?"),
+                           {c.c2comp, c.m1number, month});
+        dm().ibquorin.exec(QStringLiteral("insert into qvytdtotals (y10comp, y10number, y10seq, y10month, y10desc, y10amt1, "
+                                          "y10amt2, y10amt3, y10amt4, y10amt5) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {c.c2comp, c.m1number, month, month, caption, double(a[0]), double(a[1]), double(a[2]),
+                            double(a[0] + a[1] + a[2]), double(a[3])});
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("qvytdtotalstbl Posting error - manno ") + c.m1number + QLatin1Char(' ') + e.message());
+    }
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 // amount of an allowance line before pay has been generated.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -99,5 +100,27 @@ struct AllowLine {
 // hours and days and the hours per day are not above 0: the run stops with kCorrectHoursPerDay.
 std::optional<long double> currallowamount(const AllowLine& l);
 inline const QString kCorrectHoursPerDay = QStringLiteral("Please Correct Company Hours Per Day");
+
+} // namespace qv
+
+namespace qv {
+
+// ---- the year-to-date allowance record and the top-code posting --------------------------------
+// The year's allowance rows of the employee in hand (ctx().m1number) into the report row by the
+// report (ctx().reportno): reports 1 and 20 their own codes, 18 code 9, 5 the chosen code with its
+// quantity, 19 basic pay beside the other codes, 28 by the code's type, any other report the
+// chosen code (ctx().allowcode) with its quantity. Rows outside viewyear and fromperiod ..
+// toperiod, or of amount 0, do not count; a 2024 ZWL amount is restated in ZWG first. Report 44
+// (its month columns) is not served here.
+void ytdallowrecord();
+// One amount of code `code` posted by its place in topcodes(): places 1 to 4 into rowamt1 ..
+// rowamt4, the places after into `codetotals` from its first entry; a code not listed adds
+// nothing. True when posted (the employee is then selected).
+bool topcodepost(int code, long double amount, std::vector<long double>& codetotals);
+// The employee's QVYTDTOTALS row of a month (key company, employee, month) written afresh:
+// y10month and y10seq the month, y10desc its caption, y10amt1 .. y10amt3 the amounts, y10amt4
+// their sum, y10amt5 the fourth. A failed write throws, naming the employee, so the run ends
+// without keeping anything.
+void ytdtotalsrow(int month, const QString& caption, const std::array<long double, 4>& amounts);
 
 } // namespace qv

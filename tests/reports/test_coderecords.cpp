@@ -3,10 +3,15 @@
 // the company's own rows and names), report 44's field-change test, the spreadsheet lines of
 // reports 5, 6 and 49 and their whole-file write, and an allowance line's amount before pay.
 #include "reports/coderecords.h"
+#include "reports/commonrun.h"
+#include "reports/payerecords.h"
 
 #include "common/companytest.h"
 
+#include "db/dberror.h"
+
 #include <QDir>
+#include <QSqlQuery>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -243,6 +248,155 @@ TEST(AllowanceBeforePay, AmountByType)
         if (got) {
             EXPECT_NEAR(double(*got), *k.want, 1e-9) << k.type << " " << k.timehd << k.otimehd;
         }
+    }
+}
+
+class YtdAllow : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.viewyear = c.c2taxyear = 2025;
+        c.fromperiod = 2;
+        c.toperiod = 3;
+        c.viewperiod = 3;
+        c.m1number = QStringLiteral("    1");
+        c.periodcurrency.fill(QStringLiteral("N"));
+        // period, code, amount, quantity; period 1 and 4 lie outside the range, another company
+        // holds the same employee number.
+        const std::tuple<int, int, double, double> rows[] = {{1, 0, 900, 1}, {2, 0, 1000, 2}, {3, 0, 1100, 3}, {2, 100, 50, 0},
+                                                             {3, 95, 0.4, 0},  {3, 99, 0.6, 0}, {2, 7, 30, 4},   {3, 7, 0, 9},
+                                                             {3, 12, 25, 1},  {4, 7, 999, 9}};
+        int seq = 0;
+        for (const auto& [period, code, amount, qty] : rows) {
+            add(QStringLiteral("ABC"), period, ++seq, code, amount, qty);
+            add(QStringLiteral("XYZ"), period, seq, code, amount * 11, qty);
+        }
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 7, 'Bonus', 'X')"));
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Housing', 'N')"));
+        dm().ibquorin.commit();
+    }
+    void add(const QString& comp, int period, int seq, int code, double amount, double qty)
+    {
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
+                            "values (?, '    1', 2025, ?, ?, ?, ?, ?)"),
+             {comp, period, seq, code, amount, qty});
+    }
+    static double at(int k) { return double(commonrun().rowamt[size_t(k)]); }
+};
+
+TEST_F(YtdAllow, RowsByReport)
+{
+    struct Want {
+        int k;
+        double v;
+    };
+    struct Case {
+        int report, code;
+        bool selected;
+        std::vector<Want> want;
+    } cases[] = {
+        {1, 7, false, {{5, 2100}, {6, 50}, {1, 0}}},
+        {20, 0, true, {{4, 0.4}, {3, 0.6}, {1, 0}}},
+        {5, 7, true, {{5, 30}, {6, 4}, {1, 0}}},
+        {19, 0, false, {{5, 2100}, {6, 0}, {7, 2100}, {8, 2100}}},
+        {19, 7, false, {{5, 0}, {6, 30}, {7, 30}, {8, 30}}},
+        {28, 7, true, {{4, 30}, {3, 0}}},
+        {28, 12, true, {{3, 25}, {4, 0}}},
+        {28, 0, true, {{3, 0}, {4, 0}}},
+        {10, 7, true, {{1, 30}, {2, 4}}},
+        {10, 44, false, {{1, 0}, {2, 0}}},
+    };
+    for (const Case& k : cases) {
+        ctx().reportno = k.report;
+        ctx().allowcode = k.code;
+        clearaccumulators();
+        ctx().willprint = QStringLiteral("N");
+        ytdallowrecord();
+        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << " " << k.code;
+        for (const Want& w : k.want)
+            EXPECT_NEAR(at(w.k), w.v, 1e-9) << "report " << k.report << " code " << k.code << " rowamt" << w.k;
+    }
+}
+
+TEST_F(YtdAllow, PrintSalarySelectsOnTheRemittanceAdviceNotOnReportOne)
+{
+    // Nobody has PAYE rows: only "Print Salary" can select him, and never on report 1.
+    struct Case {
+        int report;
+        const char* box;
+        bool selected;
+    } cases[] = {{22, "Yes", true}, {22, "No", false}, {1, "Yes", false}};
+    for (const Case& k : cases) {
+        ctx().reportno = k.report;
+        ctx().callmode = QStringLiteral("P");
+        ctx().allowcode = 0;
+        commonrun().boxes.boxes.cmbsalary = QLatin1String(k.box);
+        commonrun().allflag = QStringLiteral("N");
+        clearaccumulators();
+        ctx().willprint = QStringLiteral("N");
+        ytdpayerecord();
+        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << k.box;
+    }
+}
+
+TEST(TopCodePost, PlacesRowsAndCodeTotals)
+{
+    TopCodes& t = topcodes();
+    t = {};
+    for (int code : {5, 6, 7, 8, 9, 10})
+        t.list.push_back({code, 1, {}, {}});
+    clearaccumulators();
+    ctx().willprint = QStringLiteral("N");
+    std::vector<long double> totals;
+    EXPECT_FALSE(topcodepost(44, 100, totals));
+    EXPECT_EQ(ctx().willprint, QStringLiteral("N"));
+    EXPECT_TRUE(topcodepost(5, 1, totals));
+    EXPECT_TRUE(topcodepost(8, 4, totals));
+    EXPECT_TRUE(topcodepost(10, 6, totals));
+    EXPECT_TRUE(topcodepost(10, 0.5, totals));
+    EXPECT_EQ(ctx().willprint, QStringLiteral("Y"));
+    EXPECT_EQ(double(commonrun().rowamt[1]), 1);
+    EXPECT_EQ(double(commonrun().rowamt[4]), 4);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(double(totals[0]), 0);
+    EXPECT_EQ(double(totals[1]), 6.5);
+    t = {};
+}
+
+TEST_F(YtdAllow, MonthRowWrittenAfreshAndAFailedPostThrows)
+{
+    ytdtotalsrow(3, QStringLiteral("March"), {10, 20, 30, 4});
+    ytdtotalsrow(3, QStringLiteral("March"), {1, 2, 3, 5});
+    ytdtotalsrow(4, QStringLiteral("April"), {1, 1, 1, 0});
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y10seq, y10month, y10desc, y10amt1, y10amt4, y10amt5 from qvytdtotals "
+                                                    "where y10comp = 'ABC' order by y10seq"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("March"));
+    EXPECT_EQ(q.value(3).toDouble(), 1);
+    EXPECT_EQ(q.value(4).toDouble(), 6);
+    EXPECT_EQ(q.value(5).toDouble(), 5);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 4);
+    EXPECT_FALSE(q.next());
+    // A row the table refuses (a trigger standing for any failed write): the post fails, naming
+    // the employee.
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create exception qvtest_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qvtest_refuse for qvytdtotals before insert as begin if (new.y10seq = 5) then "
+                        "exception qvtest_refused; end"));
+    dm().ibquorin.commit();
+    try {
+        ytdtotalsrow(5, QStringLiteral("May"), {1, 1, 1, 1});
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("qvytdtotalstbl Posting error - manno     1 "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("refused"))) << e.message().toStdString();
     }
 }
 
