@@ -73,8 +73,6 @@ public:
     QComboBox* cmbreport;
     QLabel *lblpast, *lblwait, *lblallded;
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgsms, *imgexit;
-    QPushButton* btnoptions;
-    QToolButton *imgpreview, *imgpdf, *imgexit;
     QPushButton *btnoptions, *btncorrect;
 
 protected:
