@@ -328,6 +328,46 @@ void ytdallowrecord()
     }
 }
 
+void ytddednrecord()
+{
+    Context& c = ctx();
+    commonrun().readdone = N;
+    const int r = c.reportno;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and y2number = ? "
+                                                    "and y2year = ? and y2period >= ? and y2period <= ? order by y2period, y2seq"),
+                                     {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+    const int viewperiod = c.viewperiod;
+    while (q.next()) {
+        const int period = q.value(0).toInt(), code = q.value(1).toInt();
+        long double amount = q.value(2).toDouble();
+        if (amount == 0)
+            continue;
+        c.viewperiod = period;
+        long double converted = amount, unused = 0;
+        b34convertdedrtgs(c.dednusdflags.value(code, N), converted, amount, 0, unused);
+        c.viewperiod = viewperiod;
+        amount = converted;
+        if (r == 18) {
+            if (code == 95)
+                rowamt(1) += amount;
+            else if (code == 26)
+                rowamt(2) += amount;
+        } else if (r == 19 && code != 96) {
+            rowamt(8) -= amount;
+            if (code < 88 || code == 98 || code == 99)
+                rowamt(10) += amount;
+            else if (code < 100)
+                rowamt(12) += amount;
+        } else if (r == 20 && (code == 99 || code == 85)) {
+            rowamt(code == 99 ? 1 : 2) += amount;
+            selectEmployee();
+        } else if (r == 6 && code == c.dedncode) {
+            selectEmployee();
+            rowamt(1) += amount;
+        }
+    }
+}
+
 bool topcodepost(int code, long double amount, std::vector<long double>& codetotals)
 {
     const std::vector<TopCode>& list = topcodes().list;

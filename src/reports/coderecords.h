@@ -113,6 +113,11 @@ namespace qv {
 // toperiod, or of amount 0, do not count; a 2024 ZWL amount is restated in ZWG first. Report 44
 // (its month columns) is not served here.
 void ytdallowrecord();
+// The year's deduction rows of the employee in hand into the report row: report 6 the chosen code
+// (ctx().dedncode), 18 codes 95 and 26, 19 every code but 96 against the gross, 20 the rounding
+// codes 99 and 85. Rows of amount 0 or outside viewyear and fromperiod .. toperiod do not count; a
+// 2024 ZWL amount is restated in ZWG first. Report 44 is not served here.
+void ytddednrecord();
 // One amount of code `code` posted by its place in topcodes(): places 1 to 4 into rowamt1 ..
 // rowamt4, the places after into `codetotals` from its first entry; a code not listed adds
 // nothing. True when posted (the employee is then selected).

@@ -342,6 +342,47 @@ TEST_F(YtdAllow, PrintSalarySelectsOnTheRemittanceAdviceNotOnReportOne)
     }
 }
 
+TEST_F(YtdAllow, DeductionRowsByReport)
+{
+    // period, code, amount; period 1 and 4 lie outside the range; another company's rows too.
+    const std::tuple<int, int, double> rows[] = {{2, 95, 10},  {3, 26, 20}, {2, 99, 0.3}, {3, 85, 0.2}, {3, 96, 500},
+                                                 {2, 40, 7},   {3, 90, 8},  {2, 120, 9},  {1, 40, 1000}, {4, 95, 1000},
+                                                 {3, 40, 0}};
+    int seq = 0;
+    for (const auto& [period, code, amount] : rows)
+        for (const char* comp : {"ABC", "XYZ"})
+            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) "
+                                "values (?, '    1', 2025, ?, ?, ?, ?)"),
+                 {QLatin1String(comp), period, ++seq, code, amount});
+    struct Want {
+        int k;
+        double v;
+    };
+    struct Case {
+        int report, code;
+        bool selected;
+        std::vector<Want> want;
+    } cases[] = {
+        {18, 0, false, {{1, 10}, {2, 20}}},
+        // every code but 96 leaves the gross; 26, 40, 85 and 99 are ordinary deductions, 90 and 95
+        // the others below 100, 120 neither
+        {19, 0, false, {{8, -54.5}, {10, 27.5}, {12, 18}}},
+        {20, 0, true, {{1, 0.3}, {2, 0.2}}},
+        {6, 40, true, {{1, 7}}},
+        {6, 41, false, {{1, 0}}},
+    };
+    for (const Case& k : cases) {
+        ctx().reportno = k.report;
+        ctx().dedncode = k.code;
+        clearaccumulators();
+        ctx().willprint = QStringLiteral("N");
+        ytddednrecord();
+        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << " " << k.code;
+        for (const Want& w : k.want)
+            EXPECT_NEAR(at(w.k), w.v, 1e-9) << "report " << k.report << " rowamt" << w.k;
+    }
+}
+
 TEST(TopCodePost, PlacesRowsAndCodeTotals)
 {
     TopCodes& t = topcodes();
