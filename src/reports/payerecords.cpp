@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "payroll/pensionlevy.h"
+#include "reports/coderecords.h"
 #include "reports/commonrun.h"
 
 #include <QSqlQuery>
@@ -104,6 +105,11 @@ void ytdpayerecord()
             }
         }
         c.viewperiod = viewperiod;
+        // "Print Salary": the year's salary beside the PAYE (not on report 1).
+        if (run.boxes.boxes.cmbsalary == QLatin1String("Yes") && c.reportno != 1) {
+            ytdallowrecord();
+            select();
+        }
         return;
     }
     readcurrentamounts();

@@ -1,0 +1,405 @@
+// The code routines of the Common Reports: most-used codes, report 44's field-change test, the
+// spreadsheet lines of reports 5, 6 and 49, and the amount of an allowance line before pay.
+#include "reports/coderecords.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "db/database.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "payroll/linecurrency.h"
+#include "reports/commonrun.h"
+
+#include <QSaveFile>
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString money(long double v) { return QString::number(double(b10cents(v)), 'f', 2); }
+} // namespace
+
+// ---- most-used codes ------------------------------------------------------------------------------
+
+bool topCodeQualifies(int code, int count)
+{
+    if (code <= 0 || count <= 0)
+        return false;
+    if (code >= 208 && code <= 211)
+        return false;
+    return !(code >= 103 && code <= 110);
+}
+
+TopCodes pickTopCodes(const std::vector<CodeCount>& rows, int room)
+{
+    TopCodes out;
+    for (const CodeCount& r : rows) {
+        if (!topCodeQualifies(r.code, r.count))
+            continue;
+        ++out.reccount;
+        if (int(out.list.size()) < room) {
+            out.list.push_back({r.code, r.count, {}, {}});
+            continue;
+        }
+        // replacesmallest: the smallest count, a later entry winning a tie.
+        int smallest = -1;
+        for (int i = 0; i < int(out.list.size()); ++i) {
+            const int n = out.list[size_t(i)].count;
+            if (n > 0 && (smallest < 0 || n <= out.list[size_t(smallest)].count))
+                smallest = i;
+        }
+        if (smallest >= 0 && r.count > out.list[size_t(smallest)].count)
+            out.list[size_t(smallest)] = {r.code, r.count, {}, {}};
+    }
+    return out;
+}
+
+int topCodeRoom(const QString& printmode) { return printmode == QLatin1String("E") ? 35 : 14; }
+
+TopCodes buildtopcodes(int reportno, const QString& printmode)
+{
+    const Context& c = ctx();
+    const bool allow = reportno == 11;
+    const QString codecol = allow ? QStringLiteral("c6acode") : QStringLiteral("c6dcode");
+    const QString numcol = allow ? QStringLiteral("c6anum") : QStringLiteral("c6dnum");
+    std::vector<CodeCount> rows;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + codecol + QStringLiteral(", ") + numcol
+                                         + QStringLiteral(" from qvcontrol where c6comp = ? and c6ppt = ? and c6taxyear = ? "
+                                                          "and c6period = ? order by c6seq"),
+                                     {c.c2comp, QStringLiteral("999"), c.actyear, c.viewperiod});
+    while (q.next())
+        rows.push_back({q.value(0).toInt(), q.value(1).toInt()});
+    TopCodes t = pickTopCodes(rows, topCodeRoom(printmode));
+    for (TopCode& e : t.list) {
+        QSqlQuery n = allow ? dm().ibquorin.exec(QStringLiteral("select a1desc, a1type from qvallow where a1comp = ? and a1allow = ?"),
+                                                 {c.c2comp, e.code})
+                            : dm().ibquorin.exec(QStringLiteral("select d1desc from qvdedn where d1comp = ? and d1dedn = ?"),
+                                                 {c.c2comp, e.code});
+        QString name, type;
+        if (n.next()) {
+            name = n.value(0).toString().trimmed();
+            if (allow)
+                type = n.value(1).toString().trimmed();
+        }
+        e.desc = QString::number(e.code) + QLatin1Char(' ') + name;
+        e.codetype = allow && type == QLatin1String("O") ? Y : N;
+    }
+    topcodes() = t;
+    return t;
+}
+
+QString topCodesEmptyMessage(int reportno, const TopCodes& t)
+{
+    if (t.reccount > 0)
+        return {};
+    return reportno == 11 ? QStringLiteral("No Allowances to Print") : QStringLiteral("No Deductions to Print");
+}
+
+TopCodes& topcodes()
+{
+    static TopCodes t;
+    return t;
+}
+
+// ---- report 44 ---------------------------------------------------------------------------------------
+
+FieldChangeResult checkfieldchange(const FieldChange& f)
+{
+    FieldChangeResult r;
+    const long double current = f.generated ? f.current : 0;
+    if (f.generated && f.period > 1 && f.samemode && f.previousfound)
+        r.difference = current - f.previous;
+    if (f.filter == QLatin1String("Yes")) {
+        if (!f.generated || f.period <= 1 || f.previous == 0)
+            return r;
+        const long double base = f.previous < 0 ? -f.previous : f.previous;
+        long double diff = r.difference;
+        if (f.justincr == QLatin1String("Yes")) {
+            if (diff <= 0)
+                return r;
+        } else if (diff < 0) {
+            diff = -diff;
+        }
+        r.printed = b10cents(diff * 100 / base) > f.minpercent;
+        return r;
+    }
+    r.printed = f.anyrunning || current != 0 || r.difference != 0;
+    return r;
+}
+
+QString fieldChangeCurrency(const QString& mode, const QString& cmbnostra)
+{
+    const bool usd = cmbnostra == QLatin1String("US$");
+    if (mode == QLatin1String("E") || mode == QLatin1String("C"))
+        return usd ? Y : QStringLiteral("Z");
+    return usd && mode == QLatin1String("A") ? Y : N;
+}
+
+QString currentFieldColumn(QChar field, const QString& cur, const QString& mode)
+{
+    const int col = field == QLatin1Char('B') ? 0 : field == QLatin1Char('N') ? 1 : field == QLatin1Char('G') ? 2
+                                                                                   : field == QLatin1Char('P') ? 3 : -1;
+    if (col < 0)
+        return {};
+    static const char* usd[] = {"m3nstsal", "m3nstnet", "m3nstgr", "m3nstpaye"};
+    static const char* zwg[] = {"m2rtsalary", "m3net", "m2rtgross", "m3rtgspaye"};
+    static const char* other[] = {"m3salary", "m3net", "m3gross", "m3paye"};
+    if (cur == Y && mode != QLatin1String("A"))
+        return QLatin1String(usd[col]);
+    if (cur == QLatin1String("Z"))
+        return QLatin1String(zwg[col]);
+    return QLatin1String(other[col]);
+}
+
+// ---- the spreadsheet files ------------------------------------------------------------------------
+
+QString csvField(QString s)
+{
+    for (QChar& ch : s)
+        if (ch == QLatin1Char(',') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            ch = QLatin1Char(' ');
+    return s;
+}
+
+QString writecodecsvhead(const CodeCsvHead& h)
+{
+    const bool allow = h.reportno == 5;
+    QStringList first{csvField(h.reportref), csvField(h.comp + QLatin1Char(' ') + h.compname),
+                      (allow ? QStringLiteral("Allowance Code ") : QStringLiteral("Deduction Code ")) + QString::number(h.code),
+                      csvField(h.codedesc), QStringLiteral("Pay Date ") + csvField(h.paydate), csvField(h.versioncaption)};
+    QStringList second{QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Amount")};
+    if (allow && (h.allowtype == QLatin1String("C") || h.allowtype == QLatin1String("L")))
+        second << QStringLiteral("Quantity");
+    second << QStringLiteral("Name");
+    return first.join(QLatin1Char(',')) + kCrLf + second.join(QLatin1Char(',')) + kCrLf;
+}
+
+QString codeCsvLine(const QString& ppt, const QString& number, long double amount, std::optional<long double> qty,
+                    const QString& name)
+{
+    QStringList f{csvField(ppt), csvField(number), money(amount)};
+    if (qty)
+        f << money(*qty);
+    f << csvField(name);
+    return f.join(QLatin1Char(',')) + kCrLf;
+}
+
+QString writeaccountline(const QString& account, const QString& number, const QString& surname, long double net)
+{
+    QString bare = number;
+    bare.remove(QLatin1Char(' '));
+    return QStringList{csvField(account), csvField(bare), csvField(surname), money(net)}.join(QLatin1Char(',')) + kCrLf;
+}
+
+bool writeWholeFile(const QString& path, const QStringList& lines, QString* error)
+{
+    QSaveFile f(path);
+    bool ok = f.open(QIODevice::WriteOnly);
+    for (const QString& l : lines) {
+        if (!ok)
+            break;
+        const QByteArray b = l.toUtf8();
+        ok = f.write(b) == b.size();
+    }
+    if (ok)
+        ok = f.commit();
+    else
+        f.cancelWriting();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
+}
+
+// ---- an allowance line before pay ----------------------------------------------------------------
+
+std::optional<long double> currallowamount(const AllowLine& l)
+{
+    const QString& t = l.type;
+    if (t == QLatin1String("C") || t == QLatin1String("L"))
+        return b10cents(l.qty * l.leaverate);
+    if (t == QLatin1String("D"))
+        return l.rate * l.days;
+    if (t == QLatin1String("O")) {
+        long double amount = l.rate * l.qty * l.payrate;
+        if (l.timehd != l.otimehd) {
+            if (l.hpday <= 0)
+                return std::nullopt;
+            if (l.otimehd == QLatin1String("H"))
+                amount /= l.hpday;
+            else
+                amount *= l.hpday;
+        }
+        return amount;
+    }
+    if (t != QLatin1String("F") && l.rate > 0)
+        return l.qty * l.rate;
+    return l.amount;
+}
+
+// ---- the year-to-date allowance record -------------------------------------------------------------
+
+namespace {
+
+long double& rowamt(int k) { return commonrun().rowamt[size_t(k)]; }
+void selectEmployee() { ctx().willprint = Y; }
+
+QString allowTypeOf(int code)
+{
+    const Context& c = ctx();
+    return dm().ibquorin.scalar(QStringLiteral("select a1type from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, code})
+        .toString()
+        .trimmed();
+}
+
+} // namespace
+
+void ytdallowrecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.readdone = N;
+    const int r = c.reportno;
+    QString codes;
+    if (r == 1)
+        codes = QStringLiteral("0, 100");
+    else if (r == 20)
+        codes = QStringLiteral("95, 99");
+    else
+        codes = QStringLiteral("?");
+    const QString sql = QStringLiteral("select y1period, y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
+                                       "y1year = ? and y1period >= ? and y1period <= ? and y1allow in (")
+                        + codes + QStringLiteral(") order by y1period, y1seq");
+    QVariantList binds{c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod};
+    if (codes == QLatin1String("?"))
+        binds << c.allowcode;
+    QSqlQuery q = dm().ibquorin.exec(sql, binds);
+    const int viewperiod = c.viewperiod;
+    while (q.next()) {
+        const int period = q.value(0).toInt(), code = q.value(1).toInt();
+        long double amount = q.value(2).toDouble();
+        const long double qty = q.value(3).toDouble();
+        if (amount == 0)
+            continue;
+        // The 2024 restatement of a ZWL amount, by the code's US$ flag, for the row's period.
+        c.viewperiod = period;
+        long double converted = amount, unused = 0;
+        b33convertallrtgs(c.allowusdflags.value(code, N), converted, amount, 0, unused);
+        c.viewperiod = viewperiod;
+        amount = converted;
+        switch (r) {
+        case 1:
+            rowamt(code == 0 ? 5 : 6) += amount;
+            break;
+        case 44:
+            break;
+        case 18:
+            if (code == 9)
+                rowamt(4) += amount;
+            break;
+        case 5:
+            selectEmployee();
+            rowamt(5) += amount;
+            rowamt(6) += qty;
+            break;
+        case 19:
+            rowamt(code == 0 ? 5 : 6) += amount;
+            rowamt(7) += amount;
+            rowamt(8) += amount;
+            break;
+        case 20:
+            rowamt(code == 95 ? 4 : 3) += amount;
+            selectEmployee();
+            break;
+        case 28:
+            selectEmployee();
+            if (code > 0)
+                rowamt(allowTypeOf(code) == QLatin1String("X") ? 4 : 3) += amount;
+            break;
+        default:
+            selectEmployee();
+            rowamt(1) += amount;
+            rowamt(2) += qty;
+            break;
+        }
+    }
+}
+
+void ytddednrecord()
+{
+    Context& c = ctx();
+    commonrun().readdone = N;
+    const int r = c.reportno;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and y2number = ? "
+                                                    "and y2year = ? and y2period >= ? and y2period <= ? order by y2period, y2seq"),
+                                     {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+    const int viewperiod = c.viewperiod;
+    while (q.next()) {
+        const int period = q.value(0).toInt(), code = q.value(1).toInt();
+        long double amount = q.value(2).toDouble();
+        if (amount == 0)
+            continue;
+        c.viewperiod = period;
+        long double converted = amount, unused = 0;
+        b34convertdedrtgs(c.dednusdflags.value(code, N), converted, amount, 0, unused);
+        c.viewperiod = viewperiod;
+        amount = converted;
+        if (r == 18) {
+            if (code == 95)
+                rowamt(1) += amount;
+            else if (code == 26)
+                rowamt(2) += amount;
+        } else if (r == 19 && code != 96) {
+            rowamt(8) -= amount;
+            if (code < 88 || code == 98 || code == 99)
+                rowamt(10) += amount;
+            else if (code < 100)
+                rowamt(12) += amount;
+        } else if (r == 20 && (code == 99 || code == 85)) {
+            rowamt(code == 99 ? 1 : 2) += amount;
+            selectEmployee();
+        } else if (r == 6 && code == c.dedncode) {
+            selectEmployee();
+            rowamt(1) += amount;
+        }
+    }
+}
+
+bool topcodepost(int code, long double amount, std::vector<long double>& codetotals)
+{
+    const std::vector<TopCode>& list = topcodes().list;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].code != code)
+            continue;
+        if (i < 4) {
+            rowamt(int(i) + 1) += amount;
+        } else {
+            if (codetotals.size() < list.size() - 4)
+                codetotals.resize(list.size() - 4, 0);
+            codetotals[i - 4] += amount;
+        }
+        selectEmployee();
+        return true;
+    }
+    return false;
+}
+
+void ytdtotalsrow(int month, const QString& caption, const std::array<long double, 4>& a)
+{
+    const Context& c = ctx();
+    try {
+        dm().ibquorin.exec(QStringLiteral("delete from qvytdtotals where y10comp = ? and y10number = ? and y10seq = ?"),
+                           {c.c2comp, c.m1number, month});
+        dm().ibquorin.exec(QStringLiteral("insert into qvytdtotals (y10comp, y10number, y10seq, y10month, y10desc, y10amt1, "
+                                          "y10amt2, y10amt3, y10amt4, y10amt5) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {c.c2comp, c.m1number, month, month, caption, double(a[0]), double(a[1]), double(a[2]),
+                            double(a[0] + a[1] + a[2]), double(a[3])});
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("qvytdtotalstbl Posting error - manno ") + c.m1number + QLatin1Char(' ') + e.message());
+    }
+}
+
+} // namespace qv

@@ -1,0 +1,444 @@
+// The code routines of the Common Reports: the most-used code list of reports 11 and 12 (which
+// codes count, the smallest replaced with a later tie losing, every code of the period weighed,
+// the company's own rows and names), report 44's field-change test, the spreadsheet lines of
+// reports 5, 6 and 49 and their whole-file write, and an allowance line's amount before pay.
+#include "reports/coderecords.h"
+#include "reports/commonrun.h"
+#include "reports/payerecords.h"
+
+#include "common/companytest.h"
+
+#include "db/dberror.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+std::vector<int> codesOf(const TopCodes& t)
+{
+    std::vector<int> v;
+    for (const TopCode& e : t.list)
+        v.push_back(e.code);
+    return v;
+}
+
+TEST(TopCodes, WorkCodesAndEmptyRowsNeverListed)
+{
+    struct Case {
+        int code, count;
+        bool listed;
+    } cases[] = {{1, 1, true},    {102, 5, true},  {103, 5, false}, {110, 5, false}, {111, 5, true}, {207, 5, true},
+                 {208, 5, false}, {211, 5, false}, {212, 5, true},  {0, 5, false},   {7, 0, false},  {-3, 4, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(topCodeQualifies(c.code, c.count), c.listed) << c.code << " " << c.count;
+}
+
+TEST(TopCodes, FullListReplacesTheSmallestLaterTieLoses)
+{
+    // 14 codes; codes 3 and 9 share the smallest count (2): the later (9) makes way for code 50,
+    // then code 3 for code 51; code 52 with 2 is not larger than anything left and stays out.
+    std::vector<CodeCount> rows;
+    for (int code = 1; code <= 14; ++code)
+        rows.push_back({code, code == 3 || code == 9 ? 2 : 10 + code});
+    rows.push_back({105, 99});   // a work code: skipped, not counted
+    rows.push_back({50, 7});
+    rows.push_back({51, 8});
+    rows.push_back({52, 2});
+    const TopCodes t = pickTopCodes(rows, 14);
+    EXPECT_EQ(t.reccount, 17);
+    std::vector<int> want{1, 2, 51, 4, 5, 6, 7, 8, 50, 10, 11, 12, 13, 14};
+    EXPECT_EQ(codesOf(t), want);
+}
+
+TEST(TopCodes, EveryCodeOfThePeriodIsWeighed)
+{
+    // 120 codes used by one employee each, then one code used by 40: it must make the list.
+    std::vector<CodeCount> rows;
+    for (int code = 1; code <= 120; ++code)
+        rows.push_back({code + 300, 1});
+    rows.push_back({420, 40});
+    const TopCodes t = pickTopCodes(rows, 35);
+    EXPECT_EQ(t.reccount, 121);
+    ASSERT_EQ(t.list.size(), 35u);
+    EXPECT_EQ(t.list.back().code, 420);
+    EXPECT_EQ(topCodeRoom(QStringLiteral("E")), 35);
+    EXPECT_EQ(topCodeRoom(QStringLiteral("P")), 14);
+}
+
+class TopCodesDb : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.actyear = 2025;
+        c.viewperiod = 3;
+        int seq = 0;
+        // comp, ppt, period, allowance code, its count, deduction code, its count
+        const std::tuple<const char*, const char*, int, int, int, int, int> rows[] = {
+            {"ABC", "999", 3, 5, 4, 20, 3},  {"ABC", "999", 3, 9, 6, 108, 9},  {"ABC", "999", 3, 209, 7, 21, 0},
+            {"ABC", "001", 3, 12, 50, 22, 50}, {"ABC", "999", 2, 13, 50, 23, 50}, {"XYZ", "999", 3, 14, 50, 24, 50}};
+        for (const auto& [comp, ppt, period, ac, an, dc, dn] : rows)
+            exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6dcode, c6dnum) "
+                                "values (?, ?, 2025, ?, ?, ?, ?, ?, ?)"),
+                 {QLatin1String(comp), QLatin1String(ppt), period, ++seq, ac, an, dc, dn});
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 5, 'Overtime', 'O')"));
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 9, 'Housing', 'N')"));
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('XYZ', 9, 'Other', 'O')"));
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values ('ABC', 20, 'Union')"));
+        dm().ibquorin.commit();
+    }
+};
+
+TEST_F(TopCodesDb, CompanyTotalRowsOfThePeriodWithTheirNames)
+{
+    const TopCodes a = buildtopcodes(11, QStringLiteral("P"));
+    ASSERT_EQ(a.list.size(), 2u);
+    EXPECT_EQ(a.list[0].desc, QStringLiteral("5 Overtime"));
+    EXPECT_EQ(a.list[0].codetype, QStringLiteral("Y"));
+    EXPECT_EQ(a.list[1].desc, QStringLiteral("9 Housing"));
+    EXPECT_EQ(a.list[1].codetype, QStringLiteral("N"));
+    EXPECT_EQ(topCodesEmptyMessage(11, a), QString());
+    const TopCodes d = buildtopcodes(12, QStringLiteral("P"));
+    ASSERT_EQ(d.list.size(), 1u);
+    EXPECT_EQ(d.list[0].desc, QStringLiteral("20 Union"));
+    EXPECT_EQ(topcodes().list.size(), 1u);
+    ctx().viewperiod = 4;
+    EXPECT_EQ(topCodesEmptyMessage(12, buildtopcodes(12, QStringLiteral("P"))), QStringLiteral("No Deductions to Print"));
+    EXPECT_EQ(topCodesEmptyMessage(11, buildtopcodes(11, QStringLiteral("P"))), QStringLiteral("No Allowances to Print"));
+}
+
+TEST(FieldChange, FilterAndPercentage)
+{
+    struct Case {
+        const char* filter;
+        const char* incr;
+        bool generated;
+        int period;
+        bool found;
+        double current, previous, min;
+        bool running;
+        bool printed;
+        double diff;
+    } cases[] = {
+        // a rise of exactly the minimum is not above it; a cent more is
+        {"Yes", "Yes", true, 3, true, 120, 100, 20, false, false, 20},
+        {"Yes", "Yes", true, 3, true, 120.03, 100, 20, false, true, 20.03},
+        // a fall: not with "just increases", by its size without
+        {"Yes", "Yes", true, 3, true, 50, 100, 20, false, false, -50},
+        {"Yes", "No", true, 3, true, 50, 100, 20, false, true, -50},
+        // a negative previous value: its size is the base
+        {"Yes", "No", true, 3, true, -150, -100, 20, false, true, -50},
+        // previous 0, period 1, pay not generated: never printed with the filter
+        {"Yes", "No", true, 3, true, 50, 0, 20, false, false, 50},
+        {"Yes", "No", true, 1, true, 500, 100, 20, false, false, 0},
+        {"Yes", "No", false, 3, true, 500, 100, 20, false, false, 0},
+        // without the filter: anything not 0
+        {"No", "No", true, 3, true, 50, 0, 20, false, true, 50},
+        {"No", "No", true, 3, true, 0, 0, 20, false, false, 0},
+        {"No", "No", true, 3, true, 0, 0, 20, true, true, 0},
+        {"No", "No", true, 3, false, 0, 70, 20, false, false, 0},
+    };
+    for (const Case& k : cases) {
+        FieldChange f;
+        f.filter = QLatin1String(k.filter);
+        f.justincr = QLatin1String(k.incr);
+        f.generated = k.generated;
+        f.period = k.period;
+        f.previousfound = k.found;
+        f.current = k.current;
+        f.previous = k.previous;
+        f.minpercent = k.min;
+        f.anyrunning = k.running;
+        const FieldChangeResult r = checkfieldchange(f);
+        EXPECT_EQ(r.printed, k.printed) << k.filter << k.incr << " " << k.current << " " << k.previous;
+        EXPECT_NEAR(double(r.difference), k.diff, 1e-9) << k.current << " " << k.previous;
+    }
+}
+
+TEST(FieldChange, CurrentValueColumn)
+{
+    EXPECT_EQ(fieldChangeCurrency(QStringLiteral("E"), QStringLiteral("US$")), QStringLiteral("Y"));
+    EXPECT_EQ(fieldChangeCurrency(QStringLiteral("C"), QStringLiteral("ZWG")), QStringLiteral("Z"));
+    EXPECT_EQ(fieldChangeCurrency(QStringLiteral("A"), QStringLiteral("US$")), QStringLiteral("Y"));
+    EXPECT_EQ(fieldChangeCurrency(QStringLiteral("N"), QStringLiteral("US$")), QStringLiteral("N"));
+    EXPECT_EQ(currentFieldColumn(QLatin1Char('P'), QStringLiteral("Y"), QStringLiteral("E")), QStringLiteral("m3nstpaye"));
+    EXPECT_EQ(currentFieldColumn(QLatin1Char('P'), QStringLiteral("Y"), QStringLiteral("A")), QStringLiteral("m3paye"));
+    EXPECT_EQ(currentFieldColumn(QLatin1Char('G'), QStringLiteral("Z"), QStringLiteral("E")), QStringLiteral("m2rtgross"));
+    EXPECT_EQ(currentFieldColumn(QLatin1Char('B'), QStringLiteral("N"), QStringLiteral("N")), QStringLiteral("m3salary"));
+    EXPECT_EQ(currentFieldColumn(QLatin1Char('A'), QStringLiteral("N"), QStringLiteral("N")), QString());
+}
+
+TEST(CodeFiles, HeadLinesAndAccountLinesByteForByte)
+{
+    CodeCsvHead h{QStringLiteral("R5"), QStringLiteral("ABC"), QStringLiteral("Abc, Mining"), 5, 12, QStringLiteral("Leave Pay"),
+                  QStringLiteral("25/03/2025"), QStringLiteral("Quorin 3.4"), QStringLiteral("L")};
+    EXPECT_EQ(writecodecsvhead(h), QStringLiteral("R5,ABC Abc  Mining,Allowance Code 12,Leave Pay,Pay Date 25/03/2025,Quorin 3.4\r\n"
+                                                  "Pay Point,Number,Amount,Quantity,Name\r\n"));
+    h.reportno = 6;
+    EXPECT_EQ(writecodecsvhead(h).section(QStringLiteral("\r\n"), 1, 1), QStringLiteral("Pay Point,Number,Amount,Name"));
+    EXPECT_TRUE(writecodecsvhead(h).contains(QStringLiteral(",Deduction Code 12,")));
+    EXPECT_EQ(codeCsvLine(QStringLiteral("001"), QStringLiteral("   12"), 1234.5, 2.25L, QStringLiteral("Moyo, Tendai\nJr")),
+              QStringLiteral("001,   12,1234.50,2.25,Moyo  Tendai Jr\r\n"));
+    EXPECT_EQ(codeCsvLine(QStringLiteral("001"), QStringLiteral("7"), -3, std::nullopt, QStringLiteral("Ncube")),
+              QStringLiteral("001,7,-3.00,Ncube\r\n"));
+    EXPECT_EQ(writeaccountline(QStringLiteral("62001"), QStringLiteral("  A 12"), QStringLiteral("Dube,"), 950),
+              QStringLiteral("62001,A12,Dube ,950.00\r\n"));
+}
+
+TEST(CodeFiles, WholeFileOrTheOldOneKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ppt5.csv"));
+    QString error;
+    ASSERT_TRUE(writeWholeFile(path, {QStringLiteral("old\r\n")}, &error));
+    ASSERT_TRUE(writeWholeFile(path, {QStringLiteral("a,b\r\n"), QStringLiteral("c,d\r\n")}, &error));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a,b\r\nc,d\r\n"));
+    f.close();
+    // A folder that is not there: nothing is put in place, the failure is said.
+    const QString gone = dir.filePath(QStringLiteral("gone/x.csv"));
+    EXPECT_FALSE(writeWholeFile(gone, {QStringLiteral("a\r\n")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(gone));
+    // A target that cannot be replaced (a folder of that name): false, and it stays as it was.
+    const QString busy = dir.filePath(QStringLiteral("busy.csv"));
+    ASSERT_TRUE(QDir().mkdir(busy));
+    error.clear();
+    EXPECT_FALSE(writeWholeFile(busy, {QStringLiteral("a\r\n")}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QFileInfo(busy).isDir());
+}
+
+TEST(AllowanceBeforePay, AmountByType)
+{
+    struct Case {
+        const char* type;
+        double rate, qty, amount, leave, pay, days;
+        const char *timehd, *otimehd;
+        double hpday;
+        std::optional<double> want;
+    } cases[] = {
+        {"O", 1.5, 10, 0, 0, 4, 0, "H", "H", 8, 60},
+        {"O", 1.5, 10, 0, 0, 4, 0, "D", "H", 8, 7.5},
+        {"O", 1.5, 10, 0, 0, 4, 0, "H", "D", 8, 480},
+        {"O", 1.5, 10, 0, 0, 4, 0, "D", "H", 0, std::nullopt},
+        {"O", 1.5, 10, 0, 0, 4, 0, "D", "H", -1, std::nullopt},
+        {"C", 0, 3, 0, 10.005, 0, 0, "", "", 0, 30.01},
+        {"L", 0, 2, 0, 12.5, 0, 0, "", "", 0, 25},
+        {"D", 20, 0, 0, 0, 0, 22, "", "", 0, 440},
+        {"N", 5, 3, 99, 0, 0, 0, "", "", 0, 15},
+        {"F", 5, 3, 99, 0, 0, 0, "", "", 0, 99},
+        {"N", 0, 3, 99, 0, 0, 0, "", "", 0, 99},
+    };
+    for (const Case& k : cases) {
+        AllowLine l{QLatin1String(k.type), k.rate, k.qty, k.amount, k.leave, k.pay, k.days, QLatin1String(k.timehd),
+                    QLatin1String(k.otimehd), k.hpday};
+        const auto got = currallowamount(l);
+        ASSERT_EQ(got.has_value(), k.want.has_value()) << k.type << " " << k.hpday;
+        if (got) {
+            EXPECT_NEAR(double(*got), *k.want, 1e-9) << k.type << " " << k.timehd << k.otimehd;
+        }
+    }
+}
+
+class YtdAllow : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.viewyear = c.c2taxyear = 2025;
+        c.fromperiod = 2;
+        c.toperiod = 3;
+        c.viewperiod = 3;
+        c.m1number = QStringLiteral("    1");
+        c.periodcurrency.fill(QStringLiteral("N"));
+        // period, code, amount, quantity; period 1 and 4 lie outside the range, another company
+        // holds the same employee number.
+        const std::tuple<int, int, double, double> rows[] = {{1, 0, 900, 1}, {2, 0, 1000, 2}, {3, 0, 1100, 3}, {2, 100, 50, 0},
+                                                             {3, 95, 0.4, 0},  {3, 99, 0.6, 0}, {2, 7, 30, 4},   {3, 7, 0, 9},
+                                                             {3, 12, 25, 1},  {4, 7, 999, 9}};
+        int seq = 0;
+        for (const auto& [period, code, amount, qty] : rows) {
+            add(QStringLiteral("ABC"), period, ++seq, code, amount, qty);
+            add(QStringLiteral("XYZ"), period, seq, code, amount * 11, qty);
+        }
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 7, 'Bonus', 'X')"));
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values ('ABC', 12, 'Housing', 'N')"));
+        dm().ibquorin.commit();
+    }
+    void add(const QString& comp, int period, int seq, int code, double amount, double qty)
+    {
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) "
+                            "values (?, '    1', 2025, ?, ?, ?, ?, ?)"),
+             {comp, period, seq, code, amount, qty});
+    }
+    static double at(int k) { return double(commonrun().rowamt[size_t(k)]); }
+};
+
+TEST_F(YtdAllow, RowsByReport)
+{
+    struct Want {
+        int k;
+        double v;
+    };
+    struct Case {
+        int report, code;
+        bool selected;
+        std::vector<Want> want;
+    } cases[] = {
+        {1, 7, false, {{5, 2100}, {6, 50}, {1, 0}}},
+        {20, 0, true, {{4, 0.4}, {3, 0.6}, {1, 0}}},
+        {5, 7, true, {{5, 30}, {6, 4}, {1, 0}}},
+        {19, 0, false, {{5, 2100}, {6, 0}, {7, 2100}, {8, 2100}}},
+        {19, 7, false, {{5, 0}, {6, 30}, {7, 30}, {8, 30}}},
+        {28, 7, true, {{4, 30}, {3, 0}}},
+        {28, 12, true, {{3, 25}, {4, 0}}},
+        {28, 0, true, {{3, 0}, {4, 0}}},
+        {10, 7, true, {{1, 30}, {2, 4}}},
+        {10, 44, false, {{1, 0}, {2, 0}}},
+    };
+    for (const Case& k : cases) {
+        ctx().reportno = k.report;
+        ctx().allowcode = k.code;
+        clearaccumulators();
+        ctx().willprint = QStringLiteral("N");
+        ytdallowrecord();
+        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << " " << k.code;
+        for (const Want& w : k.want)
+            EXPECT_NEAR(at(w.k), w.v, 1e-9) << "report " << k.report << " code " << k.code << " rowamt" << w.k;
+    }
+}
+
+TEST_F(YtdAllow, PrintSalarySelectsOnTheRemittanceAdviceNotOnReportOne)
+{
+    // Nobody has PAYE rows: only "Print Salary" can select him, and never on report 1.
+    struct Case {
+        int report;
+        const char* box;
+        bool selected;
+    } cases[] = {{22, "Yes", true}, {22, "No", false}, {1, "Yes", false}};
+    for (const Case& k : cases) {
+        ctx().reportno = k.report;
+        ctx().callmode = QStringLiteral("P");
+        ctx().allowcode = 0;
+        commonrun().boxes.boxes.cmbsalary = QLatin1String(k.box);
+        commonrun().allflag = QStringLiteral("N");
+        clearaccumulators();
+        ctx().willprint = QStringLiteral("N");
+        ytdpayerecord();
+        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << k.box;
+    }
+}
+
+TEST_F(YtdAllow, DeductionRowsByReport)
+{
+    // period, code, amount; period 1 and 4 lie outside the range; another company's rows too.
+    const std::tuple<int, int, double> rows[] = {{2, 95, 10},  {3, 26, 20}, {2, 99, 0.3}, {3, 85, 0.2}, {3, 96, 500},
+                                                 {2, 40, 7},   {3, 90, 8},  {2, 120, 9},  {1, 40, 1000}, {4, 95, 1000},
+                                                 {3, 40, 0}};
+    int seq = 0;
+    for (const auto& [period, code, amount] : rows)
+        for (const char* comp : {"ABC", "XYZ"})
+            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) "
+                                "values (?, '    1', 2025, ?, ?, ?, ?)"),
+                 {QLatin1String(comp), period, ++seq, code, amount});
+    struct Want {
+        int k;
+        double v;
+    };
+    struct Case {
+        int report, code;
+        bool selected;
+        std::vector<Want> want;
+    } cases[] = {
+        {18, 0, false, {{1, 10}, {2, 20}}},
+        // every code but 96 leaves the gross; 26, 40, 85 and 99 are ordinary deductions, 90 and 95
+        // the others below 100, 120 neither
+        {19, 0, false, {{8, -54.5}, {10, 27.5}, {12, 18}}},
+        {20, 0, true, {{1, 0.3}, {2, 0.2}}},
+        {6, 40, true, {{1, 7}}},
+        {6, 41, false, {{1, 0}}},
+    };
+    for (const Case& k : cases) {
+        ctx().reportno = k.report;
+        ctx().dedncode = k.code;
+        clearaccumulators();
+        ctx().willprint = QStringLiteral("N");
+        ytddednrecord();
+        EXPECT_EQ(ctx().willprint == QLatin1String("Y"), k.selected) << k.report << " " << k.code;
+        for (const Want& w : k.want)
+            EXPECT_NEAR(at(w.k), w.v, 1e-9) << "report " << k.report << " rowamt" << w.k;
+    }
+}
+
+TEST(TopCodePost, PlacesRowsAndCodeTotals)
+{
+    TopCodes& t = topcodes();
+    t = {};
+    for (int code : {5, 6, 7, 8, 9, 10})
+        t.list.push_back({code, 1, {}, {}});
+    clearaccumulators();
+    ctx().willprint = QStringLiteral("N");
+    std::vector<long double> totals;
+    EXPECT_FALSE(topcodepost(44, 100, totals));
+    EXPECT_EQ(ctx().willprint, QStringLiteral("N"));
+    EXPECT_TRUE(topcodepost(5, 1, totals));
+    EXPECT_TRUE(topcodepost(8, 4, totals));
+    EXPECT_TRUE(topcodepost(10, 6, totals));
+    EXPECT_TRUE(topcodepost(10, 0.5, totals));
+    EXPECT_EQ(ctx().willprint, QStringLiteral("Y"));
+    EXPECT_EQ(double(commonrun().rowamt[1]), 1);
+    EXPECT_EQ(double(commonrun().rowamt[4]), 4);
+    ASSERT_EQ(totals.size(), 2u);
+    EXPECT_EQ(double(totals[0]), 0);
+    EXPECT_EQ(double(totals[1]), 6.5);
+    t = {};
+}
+
+TEST_F(YtdAllow, MonthRowWrittenAfreshAndAFailedPostThrows)
+{
+    ytdtotalsrow(3, QStringLiteral("March"), {10, 20, 30, 4});
+    ytdtotalsrow(3, QStringLiteral("March"), {1, 2, 3, 5});
+    ytdtotalsrow(4, QStringLiteral("April"), {1, 1, 1, 0});
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y10seq, y10month, y10desc, y10amt1, y10amt4, y10amt5 from qvytdtotals "
+                                                    "where y10comp = 'ABC' order by y10seq"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 3);
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("March"));
+    EXPECT_EQ(q.value(3).toDouble(), 1);
+    EXPECT_EQ(q.value(4).toDouble(), 6);
+    EXPECT_EQ(q.value(5).toDouble(), 5);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 4);
+    EXPECT_FALSE(q.next());
+    // A row the table refuses (a trigger standing for any failed write): the post fails, naming
+    // the employee.
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create exception qvtest_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qvtest_refuse for qvytdtotals before insert as begin if (new.y10seq = 5) then "
+                        "exception qvtest_refused; end"));
+    dm().ibquorin.commit();
+    try {
+        ytdtotalsrow(5, QStringLiteral("May"), {1, 1, 1, 1});
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("qvytdtotalstbl Posting error - manno     1 "))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("refused"))) << e.message().toStdString();
+    }
+}
+
+} // namespace
