@@ -16,6 +16,7 @@
 #include "screens/input/loanscreens.h"
 #include "screens/input/importscreens.h"
 #include "screens/input/storesscr.h"
+#include "screens/input/qvinperiodscr.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
@@ -41,6 +42,7 @@ void installAppScreens()
     installLoanScreens();     // loan capture, journals and the interest run
     installImportScreens();   // the standard import
     installStoresScreens();   // stores, uniform names, subscriptions and arrears
+    installPeriodFileScreens(); // the period file import
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns

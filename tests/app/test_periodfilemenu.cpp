@@ -1,0 +1,94 @@
+// "Read Excel Period File" opened from its menu item, offscreen: the confirmation, the run and the
+// screen closing after it; Cancel and the code kinds read nothing; F9 runs.
+#include "inputmenufixture.h"
+#include "screens/input/qvinperiodscr.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using qv::ctx;
+
+namespace {
+
+class PeriodFileMenu : public InputMenuTest {
+protected:
+    QTemporaryDir dir;
+    QString path;
+
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp in ('ABC', 'XYZ')"));
+        ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+        for (const char* n : {"00010", "00011"}) {
+            sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2taxamt) values ('ABC', ?, 0)"), {QString::fromLatin1(n)});
+            sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', ?, 1, 7, 0, 55)"),
+                {QString::fromLatin1(n)});
+        }
+        sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('XYZ', '00010', 1, 7, 0, 55)"));
+        qv::installPeriodFileScreens();
+        menu->FormActivate();
+        path = dir.filePath(QStringLiteral("period.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        QByteArray line = "1,Head Office,10,Moyo,,,,,40,20,800,0,0,0,0,0,95.5,0,0,0,5,1,12";
+        for (int g = 2; g <= 10; ++g) line += ",,,";
+        f.write("Period\nheading\n" + line + ",7\n");
+    }
+    QString flag87() { return text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")); }
+    QString earnRows() { return rows(QStringLiteral("select e2comp, e2number, e2seq, e2allow, e2amt from qvearn order by e2comp, e2number")); }
+};
+
+TEST_F(PeriodFileMenu, EarningsFileFromTheMenuReplacesThePeriodAndCloses)
+{
+    bool closed = false;
+    QString asked;
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtlines")->text(), QStringLiteral("2"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbearn")->currentText(), QStringLiteral("Earnings"));
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        closed = !d->isVisible();
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to  Input Current Earnings from ") + path);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|12;XYZ|00010|1|7|55"));
+    EXPECT_EQ(text(QStringLiteral("select m1absent from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("Y"));
+    EXPECT_EQ(text(QStringLiteral("select m2taxamt from qvmoney where m2comp = 'ABC' and m2number = '00010'")), QStringLiteral("95.5"));
+    EXPECT_EQ(text(QStringLiteral("select m2lveallow from qvmoney where m2comp = 'ABC' and m2number = '00010'")), QStringLiteral("7"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, CancelAndTheCodeKindsReadNothingAndF9Runs)
+{
+    const QString before = earnRows();
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());
+    });
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        w<QComboBox>(d, "cmbearn")->setCurrentText(QStringLiteral("Allowance Codes"));
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to  Input Allowance Codes from ") + path));
+    EXPECT_EQ(earnRows(), before);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    dialogs->clear();
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(path);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|12;XYZ|00010|1|7|55"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+} // namespace
