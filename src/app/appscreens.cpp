@@ -17,6 +17,7 @@
 #include "screens/input/importscreens.h"
 #include "screens/input/storesscr.h"
 #include "screens/input/qvinperiodscr.h"
+#include "screens/input/qvinalldedscr.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
@@ -43,6 +44,7 @@ void installAppScreens()
     installImportScreens();   // the standard import
     installStoresScreens();   // stores, uniform names, subscriptions and arrears
     installPeriodFileScreens(); // the period file import
+    installAllDedScreens();   // the allowances and deductions file
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns

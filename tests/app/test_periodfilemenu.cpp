@@ -1,6 +1,9 @@
-// "Read Excel Period File" opened from its menu item, offscreen: the confirmation, the run and the
-// screen closing after it; Cancel and the code kinds read nothing; F9 runs.
+// "Read Excel Period File" and "Read Allowances and Deductions " opened from their menu items,
+// offscreen: the confirmation, the run and the screen closing after it; Cancel and the code kinds
+// read nothing; F9 runs without the question.
 #include "inputmenufixture.h"
+#include "input/alldedimport.h"
+#include "screens/input/qvinalldedscr.h"
 #include "screens/input/qvinperiodscr.h"
 
 #include <QComboBox>
@@ -29,6 +32,7 @@ protected:
         }
         sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('XYZ', '00010', 1, 7, 0, 55)"));
         qv::installPeriodFileScreens();
+        qv::installAllDedScreens();
         menu->FormActivate();
         path = dir.filePath(QStringLiteral("period.csv"));
         QFile f(path);
@@ -88,6 +92,40 @@ TEST_F(PeriodFileMenu, CancelAndTheCodeKindsReadNothingAndF9Runs)
     });
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
     EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|12;XYZ|00010|1|7|55"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, AllowancesFileFromTheMenuAndF9)
+{
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head')"));
+    const QString adfile = dir.filePath(QStringLiteral("adallow.csv"));
+    QFile f(adfile);
+    f.open(QIODevice::WriteOnly);
+    f.write("Ppt,No,Code,Desc,Qty,Amount\n1,10,5,x,1,30\n1,10,9,x,0,4\n1,808,5,x,1,9\n");
+    f.close();
+    QString asked;
+    dialogs->answer(qv::Answer::Ok);
+    dialogs->answer(qv::Answer::No);   // "not on file - do you want to continue?": the import is cancelled
+    openFromMenu("excelfilesdiscio_otherimportfiles_earningsanddeductions", "qvinallded", [&](QDialog* d) {
+        EXPECT_EQ(w<QComboBox>(d, "cmbad")->currentText(), QStringLiteral("Allowance"));
+        e(d, "edtfilename")->setText(adfile);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to Input old Allowance from ") + adfile);
+    EXPECT_TRUE(dialogs->saw(qv::import::notOnFileQuestion(QStringLiteral("  808"))));
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|7|55;ABC|00011|1|7|55;XYZ|00010|1|7|55"));
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    openFromMenu("excelfilesdiscio_otherimportfiles_earningsanddeductions", "qvinallded", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(adfile);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|30;ABC|00010|2|9|4;XYZ|00010|1|7|55"));
     EXPECT_EQ(flag87(), QStringLiteral("N"));
 }
 
