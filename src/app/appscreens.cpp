@@ -18,6 +18,7 @@
 #include "screens/input/storesscr.h"
 #include "screens/input/qvinperiodscr.h"
 #include "screens/input/qvinalldedscr.h"
+#include "screens/input/bankfilescr.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
@@ -45,6 +46,7 @@ void installAppScreens()
     installStoresScreens();   // stores, uniform names, subscriptions and arrears
     installPeriodFileScreens(); // the period file import
     installAllDedScreens();   // the allowances and deductions file
+    installBankFileScreens(); // the bank details and account number files
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns

@@ -1,8 +1,10 @@
-// "Read Excel Period File" and "Read Allowances and Deductions " opened from their menu items,
+// "Read Excel Period File", "Read Allowances and Deductions " and the bank files opened from their menu items,
 // offscreen: the confirmation, the run and the screen closing after it; Cancel and the code kinds
 // read nothing; F9 runs without the question.
 #include "inputmenufixture.h"
 #include "input/alldedimport.h"
+#include "input/bankimport.h"
+#include "screens/input/bankfilescr.h"
 #include "screens/input/qvinalldedscr.h"
 #include "screens/input/qvinperiodscr.h"
 
@@ -33,6 +35,7 @@ protected:
         sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('XYZ', '00010', 1, 7, 0, 55)"));
         qv::installPeriodFileScreens();
         qv::installAllDedScreens();
+        qv::installBankFileScreens();
         menu->FormActivate();
         path = dir.filePath(QStringLiteral("period.csv"));
         QFile f(path);
@@ -126,6 +129,39 @@ TEST_F(PeriodFileMenu, AllowancesFileFromTheMenuAndF9)
     });
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
     EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|30;ABC|00010|2|9|4;XYZ|00010|1|7|55"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, BankDetailsAndAccountNumbersFromTheirMenuItems)
+{
+    const QString bankfile = dir.filePath(QStringLiteral("banks.csv")), acfile = dir.filePath(QStringLiteral("accounts.csv"));
+    for (const auto& [p, bytes] : {std::pair{bankfile, QByteArray("No,Name,Bank,Branch\n10,Moyo,12,345\n")},
+                                   std::pair{acfile, QByteArray("h\nh\n11,6200112233,Moyo,T\n")}}) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    QString asked;
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu("excelfilesdiscio_otherimportfiles_importbankaccounts", "qvbankinput", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(bankfile);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());   // Cancel stays on the screen
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to Input Read Bank Account Details from ") + bankfile));
+    EXPECT_EQ(text(QStringLiteral("select m1bank || '/' || m1branch from qvmaster where m1comp = 'ABC' and m1number = '00010'")),
+              QStringLiteral("12/345"));
+    dialogs->clear();
+    openFromMenu("excelfilesdiscio_importaccountnumber", "qvinacnt", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtlines")->text(), QStringLiteral("2"));
+        e(d, "edtfilename")->setText(acfile);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select m1acno from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("6200112233"));
     EXPECT_EQ(flag87(), QStringLiteral("N"));
 }
 
