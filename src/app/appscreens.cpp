@@ -17,6 +17,9 @@
 #include "screens/input/importscreens.h"
 #include "screens/input/storesscr.h"
 #include "screens/input/costscreens.h"
+#include "screens/input/qvinperiodscr.h"
+#include "screens/input/qvinalldedscr.h"
+#include "screens/input/bankfilescr.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
@@ -43,6 +46,9 @@ void installAppScreens()
     installImportScreens();   // the standard import
     installStoresScreens();   // stores, uniform names, subscriptions and arrears
     installCostScreens();     // multiple cost centre entry and the daily costs
+    installPeriodFileScreens(); // the period file import
+    installAllDedScreens();   // the allowances and deductions file
+    installBankFileScreens(); // the bank details and account number files
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns

@@ -1,0 +1,168 @@
+#include "screens/input/qvinalldedscr.h"
+
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/startup.h"
+#include "input/alldedimport.h"
+#include "input/importfile.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+Tqvinallded::Tqvinallded(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvinallded"));
+    setWindowTitle(QStringLiteral("Read Allowances and Deductions "));
+    auto* top = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtfilename = makeEdit(this, "edtfilename", false);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtmodified = makeEdit(this, "edtmodified", true);
+    edtcount = makeEdit(this, "edtcount", true);
+    edtemployees = makeEdit(this, "edtemployees", true);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Company", edtcompany},     {"", edtcompanyname},           {"Tax Year", edttaxyear},         {"Updates this Year", edtupdates},
+        {"Pay Period", edtperiod},   {"Pay Days Left", edtpdaysleft}, {"Excel File Name", edtfilename}, {"Excel Folder", edtfolder},
+        {"Last Modified", edtmodified}, {"Lines Read", edtcount},    {"Number of Employees", edtemployees}};
+    int r = 0;
+    for (const auto& [text, box] : rows) {
+        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
+        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
+        ++r;
+    }
+    cmbad = makeCombo(this, "cmbad", {QStringLiteral("Salary"), QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("S/Time")});
+    g->addWidget(new QLabel(QStringLiteral("Allowances / Deductions"), this), r / 2 + 1, 0);
+    g->addWidget(cmbad, r / 2 + 1, 1);
+    top->addLayout(g);
+    top->addWidget(new QLabel(QStringLiteral("Files in Folder"), this));
+    flbcurrent = new QListWidget(this);
+    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    top->addWidget(flbcurrent, 1);
+    auto* bar = new QHBoxLayout;
+    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)"));
+    bar->addWidget(btnread);
+    bar->addStretch();
+    bar->addWidget(btnexit);
+    top->addLayout(bar);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    top->addWidget(gaugePaygen);
+    connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
+    connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
+    connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { runNow(); });
+    keys->on(ScreenKey::Leave, [this] { reject(); });
+}
+
+void Tqvinallded::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvinallded::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    cmbad->setCurrentText(QStringLiteral("Allowance"));
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &taxyear;
+    status.showedit2.text = &updates;
+    status.showedit3.text = &period;
+    status.showedit4.text = &daysleft;
+    n170showrhs(status);
+    b58companyfolder();
+    edtfolder->setText(c.csvfolder);
+    edtfilename->setText(QDir(c.csvfolder).filePath(QStringLiteral("adallow")));
+    listFiles();
+}
+
+void Tqvinallded::listFiles()
+{
+    flbcurrent->blockSignals(true);
+    flbcurrent->clear();
+    flbcurrent->addItems(QDir(edtfolder->text()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    flbcurrent->blockSignals(false);
+}
+
+void Tqvinallded::takeFile()
+{
+    QListWidgetItem* it = flbcurrent->currentItem();
+    if (!it) return;
+    const QString path = QDir(edtfolder->text()).filePath(it->text());
+    edtfilename->setText(path);
+    const QFileInfo info(path);
+    edtmodified->setVisible(info.exists());
+    edtmodified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
+}
+
+QString Tqvinallded::filePath() const { return edtfilename->text(); }
+
+bool Tqvinallded::btnreadClick() { return run(true); }
+
+bool Tqvinallded::runNow() { return run(false); }
+
+bool Tqvinallded::run(bool ask)
+{
+    const QString option = cmbad->currentText();
+    if (ask && !dialogs().okCancel(QStringLiteral("You are about to Input old ") + option + QStringLiteral(" from ") + filePath())) {
+        reject();
+        return false;
+    }
+    btnread->hide();
+    btnexit->hide();
+    edtemployees->setText(QString::number(ctx().c2ytdemp));
+    Progress& p = progress();
+    auto conn = connect(&p, &Progress::changed, this, [this, &p] {
+        gaugePaygen->setValue(p.percent());
+        edtcount->setText(QString::number(p.count()));
+    });
+    const bool committed = import::runAllowDednImport(option == QLatin1String("Allowance") ? import::AllDedKind::Earnings
+                                                                                           : import::AllDedKind::Deductions,
+                                                      filePath(), &p)
+                               .committed;
+    disconnect(conn);
+    reject();
+    return committed;
+}
+
+void installAllDedScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvinallded"), [](QWidget* parent) -> QDialog* { return new Tqvinallded(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,221 @@
+#include "screens/input/qvinperiodscr.h"
+
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/startup.h"
+#include "input/importfile.h"
+#include "input/periodimport.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+const QStringList kKinds = {QStringLiteral("Earnings"), QStringLiteral("Deductions"), QStringLiteral("Allowance Codes"),
+                            QStringLiteral("Deduction Codes")};
+
+QLabel* label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+} // namespace
+
+Tqvinperiod::Tqvinperiod(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvinperiod"));
+    setWindowTitle(QStringLiteral("Read Excel Period File"));
+    auto* top = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edtcompanyname = makeEdit(this, "edtcompanyname", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtfilename = makeEdit(this, "edtfilename", false);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtmodified = makeEdit(this, "edtmodified", true);
+    edtlines = makeEdit(this, "edtlines", false);
+    edtcount = makeEdit(this, "edtcount", true);
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Company", edtcompany},       {"", edtcompanyname},           {"Tax Year", edttaxyear},        {"Updates this Year", edtupdates},
+        {"Pay Period", edtperiod},     {"Pay Days Left", edtpdaysleft}, {"Pay Date", edtpaydate},         {"Excel File Name", edtfilename},
+        {"Excel Folder", edtfolder},   {"Last Modified", edtmodified}, {"Number of Header Records", edtlines}, {"Lines Read", edtcount}};
+    int r = 0;
+    for (const auto& [text, box] : rows) {
+        g->addWidget(label(this, QString::fromLatin1(text)), r / 2, (r % 2) * 2);
+        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
+        ++r;
+    }
+    cmbearn = makeCombo(this, "cmbearn", kKinds);
+    cmbad = makeCombo(this, "cmbad", {QStringLiteral("Current"), QStringLiteral("YTD")});
+    g->addWidget(label(this, QStringLiteral("Type of Input File")), r / 2 + 1, 0);
+    g->addWidget(cmbearn, r / 2 + 1, 1);
+    g->addWidget(label(this, QStringLiteral("Select Import Type")), r / 2 + 1, 2);
+    g->addWidget(cmbad, r / 2 + 1, 3);
+    top->addLayout(g);
+    top->addWidget(label(this, QStringLiteral("Files in Folder")));
+    flbcurrent = new QListWidget(this);
+    flbcurrent->setObjectName(QStringLiteral("flbcurrent"));
+    top->addWidget(flbcurrent, 1);
+    auto* bar = new QHBoxLayout;
+    btnread = makeButton(this, "btnread", QStringLiteral("Read &Excel File (F9)"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit (Esc)"));
+    bar->addWidget(btnread);
+    bar->addStretch();
+    bar->addWidget(btnexit);
+    top->addLayout(bar);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    top->addWidget(gaugePaygen);
+    edtcount->hide();
+    gaugePaygen->hide();
+    connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
+    connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
+    connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
+    connect(btnexit, &QPushButton::clicked, this, [this] { leave(); });
+    connect(edtlines, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const int n = edtlines->text().trimmed().toInt(&ok);
+        if (!ok || n < 0) edtlines->setText(QStringLiteral("2"));
+    });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { runNow(); });
+    keys->on(ScreenKey::Leave, [this] { leave(); });
+}
+
+void Tqvinperiod::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvinperiod::FormActivate()
+{
+    Context& c = ctx();
+    a003startup();
+    edtlines->setText(QStringLiteral("2"));
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &taxyear;
+    status.showedit2.text = &updates;
+    status.showedit3.text = &period;
+    status.showedit4.text = &daysleft;
+    n170showrhs(status);
+    edtpaydate->setText(c.c2paydate);
+    cmbearn->setCurrentIndex(0);
+    cmbad->setCurrentIndex(0);
+    b58companyfolder();
+    edtfolder->setText(c.csvfolder);
+    edtfilename->setText(QDir(c.csvfolder).filePath(c.c2comp.trimmed() + QStringLiteral(" inperiod")));
+    listFiles();
+}
+
+void Tqvinperiod::listFiles()
+{
+    flbcurrent->blockSignals(true);
+    flbcurrent->clear();
+    flbcurrent->addItems(QDir(edtfolder->text()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    flbcurrent->blockSignals(false);
+}
+
+void Tqvinperiod::takeFile()
+{
+    QListWidgetItem* it = flbcurrent->currentItem();
+    if (!it) return;
+    const QString path = QDir(edtfolder->text()).filePath(it->text());
+    edtfilename->setText(path);
+    const QFileInfo info(path);
+    edtmodified->setText(info.exists() ? info.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString());
+}
+
+QString Tqvinperiod::filePath() const { return edtfilename->text(); }
+
+QChar Tqvinperiod::typeLetter() const
+{
+    switch (cmbearn->currentIndex()) {
+    case 1: return QLatin1Char('D');
+    case 2: return QLatin1Char('A');
+    case 3: return QLatin1Char('B');
+    default: return QLatin1Char('C');
+    }
+}
+
+bool Tqvinperiod::btnreadClick() { return run(true); }
+
+bool Tqvinperiod::runNow() { return run(false); }
+
+bool Tqvinperiod::run(bool ask)
+{
+    const QChar t = typeLetter();
+    if (!QFileInfo::exists(filePath())) {
+        dialogs().error(import::fileMissingText(filePath()));
+        return false;
+    }
+    const QString phrase = t == 'C' ? QStringLiteral(" Input Current Earnings")
+                           : t == 'A' ? QStringLiteral(" Input Allowance Codes")
+                           : t == 'B' ? QStringLiteral(" Input Deduction Codes")
+                                      : QStringLiteral(" Input Current Deductions ");
+    if (ask && !dialogs().okCancel(QStringLiteral("You are about to ") + phrase + QStringLiteral(" from ") + filePath())) {
+        cmbad->setFocus();
+        return false;
+    }
+    btnread->hide();
+    btnexit->hide();
+    bool committed = false;
+    if (t == 'C' || t == 'D') {
+        bool ok = false;
+        const int header = std::max(edtlines->text().trimmed().toInt(&ok), 0);
+        edtcount->show();
+        gaugePaygen->show();
+        Progress& p = progress();
+        auto conn = connect(&p, &Progress::changed, this, [this, &p] {
+            gaugePaygen->setValue(p.percent());
+            edtcount->setText(QString::number(p.count()));
+        });
+        committed = import::runPeriodImport(t == 'C' ? import::PeriodFile::Earnings : import::PeriodFile::Deductions, ok ? header : 2,
+                                            filePath(), &p)
+                        .committed;
+        disconnect(conn);
+    }
+    leave();
+    return committed;
+}
+
+void Tqvinperiod::leave()
+{
+    // The run itself marks the pay not generated when it writes; leaving changes nothing stored.
+    QDialog::reject();
+}
+
+void installPeriodFileScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvinperiod"), [](QWidget* parent) -> QDialog* { return new Tqvinperiod(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,168 @@
+// "Read Excel Period File", "Read Allowances and Deductions " and the bank files opened from their menu items,
+// offscreen: the confirmation, the run and the screen closing after it; Cancel and the code kinds
+// read nothing; F9 runs without the question.
+#include "inputmenufixture.h"
+#include "input/alldedimport.h"
+#include "input/bankimport.h"
+#include "screens/input/bankfilescr.h"
+#include "screens/input/qvinalldedscr.h"
+#include "screens/input/qvinperiodscr.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using qv::ctx;
+
+namespace {
+
+class PeriodFileMenu : public InputMenuTest {
+protected:
+    QTemporaryDir dir;
+    QString path;
+
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp in ('ABC', 'XYZ')"));
+        ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+        for (const char* n : {"00010", "00011"}) {
+            sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2taxamt) values ('ABC', ?, 0)"), {QString::fromLatin1(n)});
+            sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('ABC', ?, 1, 7, 0, 55)"),
+                {QString::fromLatin1(n)});
+        }
+        sql(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt) values ('XYZ', '00010', 1, 7, 0, 55)"));
+        qv::installPeriodFileScreens();
+        qv::installAllDedScreens();
+        qv::installBankFileScreens();
+        menu->FormActivate();
+        path = dir.filePath(QStringLiteral("period.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        QByteArray line = "1,Head Office,10,Moyo,,,,,40,20,800,0,0,0,0,0,95.5,0,0,0,5,1,12";
+        for (int g = 2; g <= 10; ++g) line += ",,,";
+        f.write("Period\nheading\n" + line + ",7\n");
+    }
+    QString flag87() { return text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")); }
+    QString earnRows() { return rows(QStringLiteral("select e2comp, e2number, e2seq, e2allow, e2amt from qvearn order by e2comp, e2number")); }
+};
+
+TEST_F(PeriodFileMenu, EarningsFileFromTheMenuReplacesThePeriodAndCloses)
+{
+    bool closed = false;
+    QString asked;
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtlines")->text(), QStringLiteral("2"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbearn")->currentText(), QStringLiteral("Earnings"));
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        closed = !d->isVisible();
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to  Input Current Earnings from ") + path);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|12;XYZ|00010|1|7|55"));
+    EXPECT_EQ(text(QStringLiteral("select m1absent from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("Y"));
+    EXPECT_EQ(text(QStringLiteral("select m2taxamt from qvmoney where m2comp = 'ABC' and m2number = '00010'")), QStringLiteral("95.5"));
+    EXPECT_EQ(text(QStringLiteral("select m2lveallow from qvmoney where m2comp = 'ABC' and m2number = '00010'")), QStringLiteral("7"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, CancelAndTheCodeKindsReadNothingAndF9Runs)
+{
+    const QString before = earnRows();
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());
+    });
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        w<QComboBox>(d, "cmbearn")->setCurrentText(QStringLiteral("Allowance Codes"));
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to  Input Allowance Codes from ") + path));
+    EXPECT_EQ(earnRows(), before);
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    dialogs->clear();
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(path);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|12;XYZ|00010|1|7|55"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, AllowancesFileFromTheMenuAndF9)
+{
+    sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head')"));
+    const QString adfile = dir.filePath(QStringLiteral("adallow.csv"));
+    QFile f(adfile);
+    f.open(QIODevice::WriteOnly);
+    f.write("Ppt,No,Code,Desc,Qty,Amount\n1,10,5,x,1,30\n1,10,9,x,0,4\n1,808,5,x,1,9\n");
+    f.close();
+    QString asked;
+    dialogs->answer(qv::Answer::Ok);
+    dialogs->answer(qv::Answer::No);   // "not on file - do you want to continue?": the import is cancelled
+    openFromMenu("excelfilesdiscio_otherimportfiles_earningsanddeductions", "qvinallded", [&](QDialog* d) {
+        EXPECT_EQ(w<QComboBox>(d, "cmbad")->currentText(), QStringLiteral("Allowance"));
+        e(d, "edtfilename")->setText(adfile);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to Input old Allowance from ") + adfile);
+    EXPECT_TRUE(dialogs->saw(qv::import::notOnFileQuestion(QStringLiteral("  808"))));
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|7|55;ABC|00011|1|7|55;XYZ|00010|1|7|55"));
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    openFromMenu("excelfilesdiscio_otherimportfiles_earningsanddeductions", "qvinallded", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(adfile);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(earnRows(), QStringLiteral("ABC|00010|1|5|30;ABC|00010|2|9|4;XYZ|00010|1|7|55"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, BankDetailsAndAccountNumbersFromTheirMenuItems)
+{
+    const QString bankfile = dir.filePath(QStringLiteral("banks.csv")), acfile = dir.filePath(QStringLiteral("accounts.csv"));
+    for (const auto& [p, bytes] : {std::pair{bankfile, QByteArray("No,Name,Bank,Branch\n10,Moyo,12,345\n")},
+                                   std::pair{acfile, QByteArray("h\nh\n11,6200112233,Moyo,T\n")}}) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    QString asked;
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu("excelfilesdiscio_otherimportfiles_importbankaccounts", "qvbankinput", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(bankfile);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());   // Cancel stays on the screen
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to Input Read Bank Account Details from ") + bankfile));
+    EXPECT_EQ(text(QStringLiteral("select m1bank || '/' || m1branch from qvmaster where m1comp = 'ABC' and m1number = '00010'")),
+              QStringLiteral("12/345"));
+    dialogs->clear();
+    openFromMenu("excelfilesdiscio_importaccountnumber", "qvinacnt", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtlines")->text(), QStringLiteral("2"));
+        e(d, "edtfilename")->setText(acfile);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select m1acno from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("6200112233"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+} // namespace
