@@ -88,6 +88,9 @@ QString LineFields::next()
 {
     SharedVars& v = vars();
     const QChar sep = ctx().p7flag109 == QLatin1String("B") ? QLatin1Char(' ') : QLatin1Char(',');
+    // The last field of a line needs no separator after it: what is left is read as that field,
+    // never dropped as nothing.
+    if (!rest_.isEmpty() && !rest_.contains(sep)) rest_ += sep;
     const int at = rest_.indexOf(sep);
     if (at >= 0 && rest_.left(at).count(QLatin1Char('"')) % 2 != 0) broken_ = true;
     v.importline = rest_;

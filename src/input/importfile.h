@@ -32,8 +32,9 @@ inline const QString kNotText = QStringLiteral("The file is not a CSV text file:
 QString fileMissingText(const QString& path);   // "File <path> does not exist."
 
 // One line cut from the left by the shared readers (c12field: "," or a blank when P7FLAG109 is
-// "B"; trimmed, double quotes removed). A field whose quotes do not pair up (a quoted "1,500.00"
-// cut at its comma) marks the line broken, as its value would be a piece of another.
+// "B"; trimmed, double quotes removed); the last field needs no separator after it. A field whose
+// quotes do not pair up (a quoted "1,500.00" cut at its comma) marks the line broken, as its value
+// would be a piece of another.
 class LineFields {
 public:
     explicit LineFields(const QString& line) : rest_(line) {}

@@ -117,7 +117,8 @@ TEST(ImportFile, FieldsAndBrokenQuotes)
     EXPECT_EQ(f.next(), "1");
     EXPECT_EQ(f.next(), "Moyo");
     EXPECT_EQ(f.next(), "12.5");
-    EXPECT_EQ(f.next(), "");   // no separator after the last field: empty
+    EXPECT_EQ(f.next(), "x");  // the last field needs no separator after it
+    EXPECT_EQ(f.next(), "");   // nothing after it
     EXPECT_FALSE(f.broken());
     LineFields q("1,\"1,500.00\",Moyo,");
     q.next();

@@ -73,9 +73,9 @@ TEST_F(LoanImport, YtdReplacesTheRangeAndASecondImportKeepsOneRowPerKey)
     EXPECT_EQ(after, (QStringList{QStringLiteral("00001|1|2024/01/25|R|100.00|12"), QStringLiteral("00001|1|2024/03/25|R|100.00|3"),
                                   QStringLiteral("00002|1|2024/03/01|E|25.50|3")}));
     commit();
-    // The comment after the last separator is not read.
+    // The last field is read though no separator follows it.
     EXPECT_EQ(scalar(QStringLiteral("select l5comment from qvlntran where l5comp = 'ABC' and l5number = '00002'")).toString().trimmed(),
-              QString());
+              QStringLiteral("no last separator"));
     EXPECT_EQ(scalar(QStringLiteral("select l5trandate from qvlntran where l5comp = 'ABC' and l5number = '00002'")).toString().trimmed(),
               QStringLiteral("01/03/2024"));
     // Balances worked out again: 1000 - 100 (last year) - 100, less this period's 100.

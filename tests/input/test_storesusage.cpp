@@ -256,7 +256,7 @@ TEST_F(StoresImportTest, TheFileReplacesTheCompanysStores)
         {"codes 1, 2 and 31", "No,Name,x,1,2,31,\nhead,,,,,,\n1,Moyo,x,2,3.5,4,\n", "N", {"1:2 2:3.5 31:4", "-", "-"}},
         {"a later duplicate code wins", "a,b,c,5,5,\n,\n2,Dube,x,1,7,\n", "N", {"-", "5:7", "-"}},
         {"No and empty numbers skipped", "a,b,c,1,\n,\nNo,x,x,9,\n,x,x,9,\n   3 ,Sibanda,x,6,\n", "N", {"-", "-", "1:6"}},
-        {"no trailing separator: the last column reads 0", "a,b,c,1,2\n,\n1,Moyo,x,4,5\n", "N", {"1:4", "-", "-"}},
+        {"no trailing separator: the last column is read too", "a,b,c,1,2\n,\n1,Moyo,x,4,5\n", "N", {"1:4 2:5", "-", "-"}},
         {"an empty quantity reads 0, leading zeros added", "a,b,c,1,2,\n,\n45,Moyo,x,,8,\n", "N", {"-", "-", "-", "2:8"}},
         {"blank separators", "a b c 7 9 \nhead \n2 Dube x 1.5 2 \n", "B", {"-", "7:1.5 9:2", "-"}},
         {"only the header", "a,b,c,1,\n", "N", {"-", "-", "-"}},
