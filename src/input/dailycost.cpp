@@ -154,11 +154,18 @@ std::unique_ptr<rep::MemoryRows> employeeRows(const QString& condition, const QV
                                            "where p.P5COMP = ? and ")
                                 + condition + QStringLiteral(" order by p.P5PPT, p.P5NUMBER, d.D9DAY, d.D9COST"),
                             QVariantList{ctx().c2comp} + binds);
+    QString lastNumber;
+    bool first = true;
     while (q.next()) {
         QVariantList r;
         for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
         r << q.value(6).toDouble() << q.value(7).toString().trimmed() << q.value(8).toString().trimmed() << q.value(9).toDouble()
           << q.value(10).toDouble();
+        // Rows come by employee: his first row counts him.
+        const bool starts = first || r.at(2).toString() != lastNumber;
+        first = false;
+        lastNumber = r.at(2).toString();
+        r << (starts ? 1 : 0);
         rows->append(r);
     }
     return rows;
@@ -195,6 +202,7 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
         c.reportno = 0;
         c.callmode = QStringLiteral("C");
         if (!e00readppts()) throw DbError(QStringLiteral("The pay points could not be loaded."));
+        QStringList marked;
         for (const Person& p : staff) {
             ++out.read;
             if (progress) {
@@ -204,7 +212,7 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
             double total = 0;
             if (!taken(o, p) || !valueEmployee(o, p, centres, total)) continue;
             ++out.marked;
-            db().exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5NUMBER = ?"), {c.c2comp, p.number});
+            marked << p.number;
             c.c7ppt = p.ppt;
             c.willprint = QStringLiteral("Y");
             c.repcounted = QStringLiteral("N");
@@ -214,6 +222,19 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
             e03pptflag();
         }
         c.willprint = QStringLiteral("N");
+        // The pay masters have no index by employee: the marks are written a few hundred at a
+        // time, not one search of the whole table per employee.
+        constexpr int kMarksPerStatement = 500;
+        for (int from = 0; from < marked.size(); from += kMarksPerStatement) {
+            const QStringList part = marked.mid(from, kMarksPerStatement);
+            QVariantList binds{c.c2comp};
+            for (const QString& n : part) binds << n;
+            QStringList marks;
+            for (int k = 0; k < part.size(); ++k) marks << QStringLiteral("?");
+            db().exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5NUMBER in (") + marks.join(QStringLiteral(", "))
+                          + QLatin1Char(')'),
+                      binds);
+        }
         e04updateppt();
         if (o.reportNo == 1) db().exec(QStringLiteral("update QVPARAM set P7FLAG111 = 'Y' where P7COMP = ?"), {c.c2comp});
         run.commit();
