@@ -16,6 +16,9 @@
 #include "reports/commonqueries.h"
 #include "reports/dailycostlayouts.h"
 #include "codes/allowcodes.h"
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
+#include "common/sharedvars.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -37,7 +40,7 @@ struct Centre {
 };
 
 struct Person {
-    QString number, pmethod, cost;
+    QString number, pmethod, cost, ppt;
     double cashpd = 0, net = 0, days = 0, rate = 0;
 };
 
@@ -60,6 +63,7 @@ std::vector<Person> people()
         if (c.foundflag != QLatin1String("Y")) continue;
         p.pmethod = c.m1pmethod.trimmed();
         p.cost = c.m1cost.trimmed();
+        p.ppt = c.m1ppt;
         p.days = c.m1days;
         d80minwage();
         p.rate = c.m1rate;
@@ -83,9 +87,11 @@ bool taken(const DailyRunOptions& o, const Person& p)
     return true;
 }
 
-// Values one employee; true when he is marked.
-bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QString, Centre>& centres)
+// Values one employee; true when he is marked. `total`: the value of his kept rows, or his
+// standard cost.
+bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QString, Centre>& centres, double& total)
 {
+    total = 0;
     const QString comp = ctx().c2comp;
     struct Row {
         int day;
@@ -111,6 +117,7 @@ bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QStrin
         db().exec(QStringLiteral("update QVDAYMAN set D9AMT = ? where D9COMP = ? and D9NUMBER = ? and D9DAY = ? and D9COST = ?"),
                   {amount, comp, p.number, r.day, r.cost});
         if (!oneDay) setDailyDay(r.day);
+        total += amount;
         if (amount > 0) {
             valued = true;
             if (o.reportNo == 2 && r.qty > 0)
@@ -121,6 +128,7 @@ bool valueEmployee(const DailyRunOptions& o, const Person& p, const QHash<QStrin
     if (valued) return true;
     const double standard = cents((long double)p.days * p.rate);
     if (!(standard > 0)) return false;
+    total = standard;
     if (o.reportNo == 2 && p.days > 0) {
         db().exec(QStringLiteral("insert into QVDAYCOST (D8COMP, D8COST, D8NUMBER, D8DAY, D8QTY, D8AMT) values (?, ?, ?, 1, ?, ?)"),
                   {comp, p.cost, p.number, p.days, standard});
@@ -146,11 +154,18 @@ std::unique_ptr<rep::MemoryRows> employeeRows(const QString& condition, const QV
                                            "where p.P5COMP = ? and ")
                                 + condition + QStringLiteral(" order by p.P5PPT, p.P5NUMBER, d.D9DAY, d.D9COST"),
                             QVariantList{ctx().c2comp} + binds);
+    QString lastNumber;
+    bool first = true;
     while (q.next()) {
         QVariantList r;
         for (int i = 0; i < 6; ++i) r << q.value(i).toString().trimmed();
         r << q.value(6).toDouble() << q.value(7).toString().trimmed() << q.value(8).toString().trimmed() << q.value(9).toDouble()
           << q.value(10).toDouble();
+        // Rows come by employee: his first row counts him.
+        const bool starts = first || r.at(2).toString() != lastNumber;
+        first = false;
+        lastNumber = r.at(2).toString();
+        r << (starts ? 1 : 0);
         rows->append(r);
     }
     return rows;
@@ -182,16 +197,45 @@ bool runDailyValuation(const DailyRunOptions& o, DailyRunResult& out, Progress* 
         db().exec(QStringLiteral("update QVCOST set C1PRINT = 'N' where C1COMP = ?"), {c.c2comp});
         n490resetfmedaid();
         if (o.reportNo == 2) db().exec(QStringLiteral("delete from QVDAYCOST where D8COMP = ?"), {c.c2comp});
+        // The pay-point results start from nothing; the run has no report number of the shared
+        // totals, so it adds each marked employee's count and value only.
+        c.reportno = 0;
+        c.callmode = QStringLiteral("C");
+        if (!e00readppts()) throw DbError(QStringLiteral("The pay points could not be loaded."));
+        QStringList marked;
         for (const Person& p : staff) {
             ++out.read;
             if (progress) {
                 progress->setCaption(p.number);
                 progress->breathe();
             }
-            if (!taken(o, p) || !valueEmployee(o, p, centres)) continue;
+            double total = 0;
+            if (!taken(o, p) || !valueEmployee(o, p, centres, total)) continue;
             ++out.marked;
-            db().exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5NUMBER = ?"), {c.c2comp, p.number});
+            marked << p.number;
+            c.c7ppt = p.ppt;
+            c.willprint = QStringLiteral("Y");
+            c.repcounted = QStringLiteral("N");
+            c.repbtotal1 = total;
+            c.repbtotal2 = 0;
+            vars().repamt2 = 0;
+            e03pptflag();
         }
+        c.willprint = QStringLiteral("N");
+        // The pay masters have no index by employee: the marks are written a few hundred at a
+        // time, not one search of the whole table per employee.
+        constexpr int kMarksPerStatement = 500;
+        for (int from = 0; from < marked.size(); from += kMarksPerStatement) {
+            const QStringList part = marked.mid(from, kMarksPerStatement);
+            QVariantList binds{c.c2comp};
+            for (const QString& n : part) binds << n;
+            QStringList marks;
+            for (int k = 0; k < part.size(); ++k) marks << QStringLiteral("?");
+            db().exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5NUMBER in (") + marks.join(QStringLiteral(", "))
+                          + QLatin1Char(')'),
+                      binds);
+        }
+        e04updateppt();
         if (o.reportNo == 1) db().exec(QStringLiteral("update QVPARAM set P7FLAG111 = 'Y' where P7COMP = ?"), {c.c2comp});
         run.commit();
     } catch (const DbError& e) {

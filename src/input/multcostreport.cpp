@@ -144,11 +144,16 @@ bool runMultCostReport(const MultReportOptions& o, const QString& outputMode, Mu
         current.option = 13;   // current staff who are not absent
         const QList<AdgenEmployee> staff = adgenSelect(current);
         if (progress) progress->start(staff.size() * 2, QStringLiteral("Multiple Cost Centre Report"));
-        // The rates first: the rate routines look at each employee without keeping anything.
-        for (const AdgenEmployee& e : staff) {
-            const MultEmployee m = multEmployee(e.number);
-            walk.push_back({e.number, m.rate, m.overtimeBase});
-            if (progress) progress->breathe();
+        // The rates first: the rate routines look at each employee without keeping anything. One
+        // look over all of them: rolled back once, the employee table is read once, not per employee.
+        {
+            RunTransaction look;
+            for (const AdgenEmployee& e : staff) {
+                const MultEmployee m = multEmployee(e.number);
+                walk.push_back({e.number, m.rate, m.overtimeBase});
+                if (progress) progress->breathe();
+            }
+            look.rollback();
         }
         RunTransaction run;
         db().exec(QStringLiteral("delete from QVCMASTER where E3COMP = ?"), {c.c2comp});

@@ -139,9 +139,11 @@ rep::LayoutPtr dailyEmployeeLayout(const DailyCostHeads& h, bool sheet)
     rep::Band& pf = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 18);
     pf.footerOf = QStringLiteral("ghppt");
     pf.add(Element::label(QStringLiteral("qrlpptemps"), 0, 2, QStringLiteral("Employees in Pay Point"), 100));
+    pf.add(Element::sum(QStringLiteral("qrcpptemps"), 104, 2, QStringLiteral("empstart"), QStringLiteral("#0"), 30));
     sums(pf, QStringLiteral("qrp"), cols, at);
     rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 18);
     s.add(Element::label(QStringLiteral("qrlemps"), 0, 2, QStringLiteral("Employees"), 60)).bold();
+    s.add(Element::sum(QStringLiteral("qrcemps"), 104, 2, QStringLiteral("empstart"), QStringLiteral("#0"), 30)).bold();
     sums(s, QStringLiteral("qrs"), cols, at);
     return l;
 }

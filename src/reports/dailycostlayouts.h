@@ -7,7 +7,8 @@
 //   By employee (rows of kDailyEmployeeFields, grouped by pay point, each on a new page in print,
 //   then by employee): the employee footer "Total" with the count of his lines ("Days Worked", or
 //   "Total Entries" when costs are kept by week) and sums; pay-point footer "Employees in Pay
-//   Point"; summary "Employees".
+//   Point" and summary "Employees" with the count of employees (the sum of "empstart", 1 on each
+//   employee's first row and 0 on his others) and the sums.
 #include "reports/reportlayout.h"
 
 #include <QStringList>
@@ -23,7 +24,7 @@ inline const QStringList kDailyCostCentreFields{
 inline const QStringList kDailyEmployeeFields{
     QStringLiteral("ppt"),  QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),     QStringLiteral("first"),
     QStringLiteral("idno"), QStringLiteral("day"),     QStringLiteral("cost"),   QStringLiteral("costdesc"), QStringLiteral("qty"),
-    QStringLiteral("amt")};
+    QStringLiteral("amt"),  QStringLiteral("empstart")};
 
 struct DailyCostHeads {
     QString company, payDate, runOn;

@@ -9,12 +9,14 @@
 #include "screens/input/qvmultscr.h"
 #include "screens/input/qvqkmultscr.h"
 #include "screens/input/qvqkdailyscr.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/input/qvenqdailyscr.h"
 #include "../reports/pdftext.h"
 
 #include <QPushButton>
 
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <QLabel>
@@ -294,6 +296,39 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
     });
     EXPECT_TRUE(onlyExit);
     EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9cost, d9qty, d9split from qvdayman where d9comp = 'ABC'")), QStringLiteral("00011|2|FARM|4|Y"));
+}
+
+TEST_F(CostMenus, TheDailyReportTakesTheSharedPaymentMethodsAndItsFolderFromTheFolderDialog)
+{
+    sql(QStringLiteral("update qvmaster set m1pmethod = 'B' where m1comp = 'ABC'"));
+    sql(QStringLiteral("update qvmaster set m1pmethod = 'C' where m1comp = 'ABC' and m1number = '00010'"));
+    sql(QStringLiteral("insert into qvpmaster (p5comp, p5number, p5ppt, p5absent) select m1comp, m1number, m1ppt, 'N' from qvmaster "
+                       "where m1comp = 'ABC'"));
+    QTemporaryDir dir;
+    qv::RangeDialogs& dialogs = qv::rangeDialogs();
+    const auto before = dialogs.showexfolder;
+    dialogs.showexfolder = [&] {
+        ctx().csvfolder = dir.path();
+        return true;
+    };
+    QStringList items;
+    QString folder, file;
+    openFromMenu("reports_labourcosts_dailycostsbyemployee", "qvqkdaily", [&](QDialog* d) {
+        QComboBox* methods = c(d, "cmbpmethod");
+        for (int i = 0; i < methods->count(); ++i) items << methods->itemText(i);
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtfolder"), &click);
+        folder = e(d, "edtfolder")->text();
+        file = static_cast<qv::Tqvqkdaily*>(d)->excelPath();
+        methods->setCurrentText(QStringLiteral("Cash"));
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+    });
+    dialogs.showexfolder = before;
+    EXPECT_EQ(items, qv::paymentMethodItems(true));
+    EXPECT_EQ(folder, dir.path());
+    EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    // Only the employee paid in cash is valued and marked.
+    EXPECT_EQ(rows(QStringLiteral("select p5number from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y'")), QStringLiteral("00010"));
 }
 
 TEST_F(CostMenus, TheEnquiryShowsEachEmployeesRowsAndPrintsThemAsStored)

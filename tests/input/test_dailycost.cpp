@@ -35,6 +35,9 @@ protected:
             day(comp, "  123", 8, "GONE", 1);           // cost centre not on file: his rate
             day(comp, "00045", 1, "FARM", 9, "N");      // an earlier run's standard row
             exec("update QVPMASTER set P5FMEDAID = 'Y' where P5COMP = ? and P5NUMBER = '   77'", {comp});
+            // Pay point 3 has nobody: the marks and counts of an earlier run go.
+            for (const char* ppt : {"  1", "  2", "  3"})
+                exec("insert into QVPPT (P1COMP, P1PPT, P1DESC, P1PRINT, P1COUNT1, P1BTOTAL1) values (?, ?, '', 'Y', 9, 999)", {comp, ppt});
         }
         exec("update QVMASTER set M1CURRENT = 'Y', M1COST = 'FARM', M1DAYS = 2, M1RATE = 40, M1SALARY = 80, M1INHOUSE = 'N'");
         exec("update QVMASTER set M1CASHPD = 100, M1NET = 0 where M1NUMBER = '    1'");
@@ -76,9 +79,14 @@ protected:
         return table("select P5NUMBER from QVPMASTER where P5COMP = ? and P5FMEDAID = 'Y' order by P5NUMBER", comp) + '/'
                + table("select count(*) from QVCOST where C1COMP = ? and C1PRINT = 'Y'", comp);
     }
+    QString ppts(const char* comp = "ABC")
+    {
+        return table("select P1PPT, P1PRINT, P1COUNT1, P1BTOTAL1 from QVPPT where P1COMP = ? order by P1PPT", comp);
+    }
     QString everything(const char* comp = "ABC")
     {
-        return dayman(comp) + '/' + daycost(comp) + '/' + marks(comp) + '/' + table("select P7FLAG111 from QVPARAM where P7COMP = ?", comp);
+        return dayman(comp) + '/' + daycost(comp) + '/' + marks(comp) + '/' + table("select P7FLAG111 from QVPARAM where P7COMP = ?", comp)
+               + '/' + ppts(comp);
     }
 };
 
@@ -117,6 +125,33 @@ TEST_F(DailyCostTest, TheEmployeeReportValuesRowsAndGivesTheSameStandardRowsTwic
     EXPECT_EQ(dayman(), once);
     EXPECT_EQ(r.marked, 5);
     EXPECT_EQ(everything("XYZ"), theirs);
+}
+
+TEST_F(DailyCostTest, EachPayPointGetsTheCountAndValueOfItsMarkedEmployees)
+{
+    struct Case {
+        int reportNo;
+        const char* select;
+        const char* expected;
+    } cases[] = {
+        // 1 (182.50), 2 and 00045 (standard 80.00 each) in 1; 3 (standard 80.00) and 123 (40.00) in 2.
+        {1, "All", "1|Y|3|342.5;2|Y|2|120;3|N|0|0"},
+        {2, "All", "1|Y|3|342.5;2|Y|2|120;3|N|0|0"},
+        {1, "Cash Paid", "1|Y|1|182.5;2|N|0|0;3|N|0|0"},
+    };
+    exec("update QVMASTER set M1PPT = '  2' where M1NUMBER in ('    3', '  123')");
+    commit();
+    const QString theirs = ppts("XYZ");
+    for (const Case& k : cases) {
+        qv::DailyRunOptions o;
+        o.reportNo = k.reportNo;
+        o.specificDay = false;
+        o.select = QString::fromLatin1(k.select);
+        qv::DailyRunResult r;
+        ASSERT_TRUE(qv::runDailyValuation(o, r)) << dialogs->texts().join('\n').toStdString();
+        EXPECT_EQ(ppts(), QString::fromLatin1(k.expected)) << k.reportNo << k.select;
+    }
+    EXPECT_EQ(ppts("XYZ"), theirs);
 }
 
 TEST_F(DailyCostTest, CashPaidAndNetTakeOnlyThosePaidSo)
@@ -239,8 +274,8 @@ TEST_F(DailyCostTest, TheReportsListTheStoredRowsGroupedWithTheirSums)
         "\"00045\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
         "\"1\",\"FARM\",\"\",\"\",\"Desc FARM\",\"\",\"\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
         "\"Total\",\"\",\"Days Worked\",\"\",\"\",\"\",\"1\",\"2.00\",\"\",\"80.00\",\"\",\"\"\r\n"
-        "\"Employees in Pay Point\",\"\",\"\",\"\",\"\",\"\",\"\",\"15.50\",\"\",\"462.50\",\"\",\"\"\r\n"
-        "\"Employees\",\"\",\"\",\"\",\"\",\"\",\"\",\"15.50\",\"\",\"462.50\",\"\",\"\"\r\n";
+        "\"Employees in Pay Point\",\"\",\"\",\"\",\"\",\"\",\"5\",\"15.50\",\"\",\"462.50\",\"\",\"\"\r\n"
+        "\"Employees\",\"\",\"\",\"\",\"\",\"\",\"5\",\"15.50\",\"\",\"462.50\",\"\",\"\"\r\n";
     EXPECT_EQ(emp, byEmployee) << emp.toStdString();
 }
 

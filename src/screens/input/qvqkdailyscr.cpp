@@ -13,6 +13,8 @@
 #include "reports/reportoutput.h"
 #include "screens/common/controlwiring.h"
 #include "screens/common/namedwidgets.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/inputcontrols.h"
 
@@ -24,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -110,6 +113,27 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
         if (report_ != 3) output(QStringLiteral("F"));
     });
     keys->on(ScreenKey::Leave, [this] { reject(); });
+    edtfolder->installEventFilter(this);
+    edtpfolder->installEventFilter(this);
+}
+
+bool Tqvqkdaily::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && (watched == edtfolder || watched == edtpfolder)) {
+        if (!rangeDialogs().showexfolder) {
+            dialogs().message(kScreenNotBuilt);
+            return true;
+        }
+        Context& c = ctx();
+        const bool pdf = watched == edtpfolder;
+        c.outfileext = pdf ? QStringLiteral("pdf") : ext_;
+        rangeDialogs().showexfolder();
+        edtfolder->setText(c.csvfolder);
+        edtpfolder->setText(c.pdffolder);
+        buildfilename();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void Tqvqkdaily::showEvent(QShowEvent* e)
@@ -142,9 +166,9 @@ void Tqvqkdaily::FormActivate()
     edtday->setText(QString::number(dailyDay()));
     keepEntryText(edtday);
     cmbselect->setVisible(c.p7flag87 == QLatin1String("Y") && report_ != 3);
-    QSqlQuery m = dm().ibquorin.exec(QStringLiteral("select distinct M1PMETHOD from QVMASTER where M1COMP = ? and M1PMETHOD is not null order by 1"),
-                                     {c.c2comp});
-    while (m.next()) cmbpmethod->addItem(m.value(0).toString().trimmed());
+    cmbpmethod->clear();
+    cmbpmethod->addItems(paymentMethodItems(true));
+    cmbpmethod->setCurrentText(QStringLiteral("All"));
     ext_ = c.p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
     edtfolder->setText(c.csvfolder);
     edtpfolder->setText(c.pdffolder);
@@ -204,7 +228,7 @@ bool Tqvqkdaily::output(const QString& mode)
     o.specificDay = cmbspecific->currentText() == QLatin1String("Yes");
     o.day = dailyDay();
     o.select = cmbselect->isVisibleTo(this) ? cmbselect->currentText() : QStringLiteral("All");
-    o.pmethod = cmbpmethod->currentText();
+    o.pmethod = cmbpmethod->currentText() == QLatin1String("All") ? QStringLiteral("All") : paymentMethodCode(cmbpmethod->currentText(), true);
     DailyRunResult r;
     if (!runDailyValuation(o, r, &p)) return false;
     edtcount->setText(QString::number(r.marked));

@@ -25,6 +25,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;   // the folder boxes open the folder dialog
 
 private:
     void FormActivate();
