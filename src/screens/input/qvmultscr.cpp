@@ -143,10 +143,15 @@ Tqvmult::Tqvmult(QWidget* parent) : QDialog(parent)
     imgupdate = makeImage(this, "imgupdate", "Update Record (F9)");
     imgdelete = makeImage(this, "imgdelete", "Clear Multiple Cost Centre Table");
     imgexit = makeImage(this, "imgexit", "Exit Screen (Esc)");
-    for (QWidget* w : std::initializer_list<QWidget*>{btnupdate, btndelete, btncreate, btnnext, btnprior, btnexit}) bar->addWidget(w);
+    // Two rows of buttons, so that the screen fits a 1280-pixel display.
+    auto* bar2 = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{btnupdate, btndelete, btncreate}) bar->addWidget(w);
     bar->addStretch();
     for (QToolButton* b : {imgupdate, imgdelete, imgexit}) bar->addWidget(b);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnnext, btnprior, btnexit}) bar2->addWidget(w);
+    bar2->addStretch();
     left->addLayout(bar);
+    left->addLayout(bar2);
     top->addLayout(left, 3);
     auto* right = new QVBoxLayout;
     dbgpmaster = makeGrid(this, "dbgpmaster", {QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("Name")});
