@@ -116,9 +116,21 @@ void totals(rep::Band& b, const QString& prefix, const QString& countText, const
 
 // ---- the layout forms ----
 
-class Tqvbanktletter : public LayoutForm {
+// A form of one report over the rows of the walk.
+class OneListForm : public LayoutForm {
 public:
-    Tqvbanktletter() : LayoutForm(QStringLiteral("Tqvbanktletter"))
+    using LayoutForm::LayoutForm;
+    void open(const std::vector<TransferListRow>& rows)
+    {
+        cursors_.clear();
+        cursors_.push_back(rowsOf(rows));
+        QuickRep1->rows = cursors_.back().get();
+    }
+};
+
+class Tqvbanktletter : public OneListForm {
+public:
+    Tqvbanktletter() : OneListForm(QStringLiteral("Tqvbanktletter"))
     {
         auto l = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
         l->title = QStringLiteral("Bank Transfer Letter");
@@ -200,18 +212,12 @@ public:
         pageFooter(*l, w);
         QuickRep1 = l;
     }
-    void open(const std::vector<TransferListRow>& rows)
-    {
-        cursors_.clear();
-        cursors_.push_back(rowsOf(rows));
-        QuickRep1->rows = cursors_.back().get();
-    }
 };
 
-class Tqvbanktlisting : public LayoutForm {
+class Tqvbanktlisting : public OneListForm {
 public:
     // By pay point (landscape) or by bank.
-    explicit Tqvbanktlisting(bool byppt) : LayoutForm(byppt ? QStringLiteral("Tqvbankppt") : QStringLiteral("Tqvbanktbank"))
+    explicit Tqvbanktlisting(bool byppt) : OneListForm(byppt ? QStringLiteral("Tqvbankppt") : QStringLiteral("Tqvbanktbank"))
     {
         auto l = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
         double w = 539;
@@ -285,18 +291,12 @@ public:
         pageFooter(*l, w);
         QuickRep1 = l;
     }
-    void open(const std::vector<TransferListRow>& rows)
-    {
-        cursors_.clear();
-        cursors_.push_back(rowsOf(rows));
-        QuickRep1->rows = cursors_.back().get();
-    }
 };
 
 // The listing in name order: one line per payment, by surname, first name and number.
-class Tqvbanktname : public LayoutForm {
+class Tqvbanktname : public OneListForm {
 public:
-    Tqvbanktname() : LayoutForm(QStringLiteral("Tqvbanktname"))
+    Tqvbanktname() : OneListForm(QStringLiteral("Tqvbanktname"))
     {
         auto l = std::make_shared<Layout>(QStringLiteral("QuickRep1"));
         l->title = QStringLiteral("Bank Transfer Report - Name Order");
@@ -326,12 +326,6 @@ public:
         totals(sm, QStringLiteral("qrsall"), QStringLiteral("Employees Printed"), QStringLiteral("Totals"), 458);
         pageFooter(*l, w);
         QuickRep1 = l;
-    }
-    void open(const std::vector<TransferListRow>& rows)
-    {
-        cursors_.clear();
-        cursors_.push_back(rowsOf(rows));
-        QuickRep1->rows = cursors_.back().get();
     }
 };
 
