@@ -104,12 +104,15 @@ void addcontroltotals()
     const long double salary = (c.pcentmode || c.p1pcentsalary > 100) ? e.mtdsalary : e.salary;
 
     // 2. Salary row.
-    if (ordinary && salary != 0)
+    long double salaryline = 0, usdsalaryline = 0;   // what the employee's salary lines hold
+    if (ordinary && salary != 0) {
+        salaryline = salary;
         atBoth(0, [&](CodeTotal& t) {
             t.aamt += salary;
             t.anum += 1;
             t.aqty += e.daysworked;
         });
+    }
 
     // 3. US$ salary row.
     if (ordinary && (e.usdsalary != 0 || e.usdshorttime != 0) &&
@@ -117,6 +120,7 @@ void addcontroltotals()
         long double usd = e.usdsalary;
         if (is(c.p7flag122, "E") && e.usdshorttime != 0) usd = (long double)e.usdsalary - e.usdshorttime;
         if (usd != 0) {
+            usdsalaryline = usd;
             atBoth(100, [&](CodeTotal& t) {
                 t.anum += 1;
                 t.aamt += usd;
@@ -135,25 +139,27 @@ void addcontroltotals()
             t.ausd += e.usdbenefits;
         });
 
-    // 5. Allowances.
-    if (!finalfds && (e.allowances != 0 || e.usdregearn != 0 || e.usdirregearn != 0 || e.lastsplitusd != 0)) {
-        atBoth(409, [&](CodeTotal& t) { t.anum += 1; });
-        if (splitseparate) {
+    // The employee's gross as rows 410 and 411 take it (benefits apart), with its US$ part.
+    const long double grossamt = (splitseparate ? (long double)e.zwgsepamt : (long double)e.gross)
+                                 + (twocurr ? (splitseparate ? (long double)e.usdsepamt : (long double)e.usdearnings + e.usdirregearn) : 0);
+    const long double grossusd = twocurr ? (splitseparate ? (long double)e.usdsepamt : (long double)e.usdgross) : 0;
+    const bool anygross = !finalfds && (e.gross != 0 || e.usdgross != 0);
+
+    // 5. Allowances: the earnings other than the salary, that is the gross less the salary lines,
+    // so that the allowance total is the sum of the code lines of its earnings (the net rounding
+    // and every allowance code), whatever the employee's currencies.
+    if (!finalfds) {
+        if (e.allowances != 0 || e.usdregearn != 0 || e.usdirregearn != 0 || e.lastsplitusd != 0)
+            atBoth(409, [&](CodeTotal& t) { t.anum += 1; });
+        // Row 410 holds the gross and the US$ salary line (step 3) besides.
+        const long double amt = anygross ? grossamt - salaryline : 0;
+        const long double usd = anygross && twocurr ? grossusd - usdsalaryline : 0;
+        if (amt != 0 || usd != 0) {
             atBoth(409, [&](CodeTotal& t) {
-                t.aamt += (long double)e.zwgsepamt + e.usdsepamt;
-                t.ausd += e.usdsepamt;
+                t.aamt += amt;
+                t.ausd += usd;
             });
-        } else {
-            const long double zwg = b10cents(e.zwgearnings);
-            atBoth(409, [&](CodeTotal& t) { t.aamt += zwg; });
-            a.runzwgearnings += zwg;
-            if (twocurr) {
-                const long double usd = (long double)e.usdearnings + e.usdirregearn;
-                atBoth(409, [&](CodeTotal& t) {
-                    t.aamt += usd;
-                    t.ausd += usd;
-                });
-            }
+            a.runzwgearnings += amt - usd;
         }
     }
 
@@ -161,14 +167,11 @@ void addcontroltotals()
     auto addGross = [&](int row, long double zwgextra, long double usdextra) {
         atBoth(row, [&](CodeTotal& t) {
             t.anum += 1;
-            t.aamt += (splitseparate ? (long double)e.zwgsepamt : (long double)e.gross) + zwgextra;
-            if (twocurr) {
-                t.aamt += (splitseparate ? (long double)e.usdsepamt : (long double)e.usdearnings + e.usdirregearn) + usdextra;
-                t.ausd += (splitseparate ? (long double)e.usdsepamt : (long double)e.usdgross) + usdextra;
-            }
+            t.aamt += grossamt + zwgextra + (twocurr ? usdextra : 0);
+            if (twocurr) t.ausd += grossusd + usdextra;
         });
     };
-    if (!finalfds && (e.gross != 0 || e.usdgross != 0)) addGross(410, 0, 0);
+    if (anygross) addGross(410, 0, 0);
     // 7. The run's gross.
     a.rungross += e.gross;
     if (!finalfds && (e.zwgbenefits != 0 || e.gross != 0 || e.usdgross != 0 || e.usdbenefits != 0))

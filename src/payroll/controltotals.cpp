@@ -206,9 +206,9 @@ ControlLines compactcontrollines(int index, bool currencyparts)
             }
         }
     };
-    for (int row = 0; row <= 180; ++row)
-        if (takesPart(row)) compactRow(row);
-    for (int row = 221; row <= 400; ++row)
+    // Every code row below the total rows: the other deductions of 181 to 190 and the US$ twins
+    // above 400 count in the total lines as much as any other code.
+    for (int row = 0; row < 408; ++row)
         if (takesPart(row)) compactRow(row);
     for (int row = 408; row <= 411; ++row)
         compactRow(row);

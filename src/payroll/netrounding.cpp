@@ -76,6 +76,9 @@ void roundnetpay()
     e.zwggross += rounding;
     g.zwggross = double(e.zwggross);
     e.zwgnet += rounding;
+    // The rounding is an earnings line of the control totals ("Round Up"), so that the gross and
+    // net total lines, which take it, are the sums of their code lines.
+    addearningline(101, rounding, 0, false);
     if (g.fullrun) addToPpt(payrun().pptroundcount, payrun().pptroundtotal, rounding);
 }
 

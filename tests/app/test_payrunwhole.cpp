@@ -304,6 +304,20 @@ protected:
             // The net line: gross less the deductions.
             EXPECT_EQ(cents(line("c6damt", 410)), cents(line("c6aamt", 410) - line("c6damt", 409))) << ppt << " line 410";
             EXPECT_GT(line("c6aamt", 410), 0) << ppt;
+            // Gross with benefits (line 411) is the sum of the earnings lines, every code of them,
+            // and its net that less the deduction lines: no amount stands in a total that no code
+            // line of the pay point holds.
+            const double earnings = num(QStringLiteral("select coalesce(sum(c6aamt), 0)") + where +
+                                            QStringLiteral("and c6ppt = ? and c6seq < 408 and c6acode < 408"),
+                                        k);
+            EXPECT_EQ(cents(line("c6aamt", 411)), cents(earnings)) << ppt << " line 411 against its earnings lines";
+            EXPECT_EQ(cents(line("c6damt", 411)), cents(earnings - line("c6damt", 409))) << ppt << " line 411 net";
+            // The allowance total (line 409) is the earnings lines but the salaries (codes 0 and
+            // 100): a salary never counts as an allowance.
+            const double salaries = num(QStringLiteral("select coalesce(sum(c6aamt), 0)") + where +
+                                            QStringLiteral("and c6ppt = ? and c6seq < 408 and c6acode in (0, 100)"),
+                                        k);
+            EXPECT_EQ(cents(line("c6aamt", 409)), cents(earnings - salaries)) << ppt << " line 409 against its allowance lines";
         }
     }
 };
@@ -482,6 +496,10 @@ TEST_P(PayRunWholeModes, ThePayUpdatePostsThePeriodIntoHistoryAndTheYearToDate)
     dialogs->clear();
     ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     dm().ibquorin.commit();
+    // The period's control totals, kept by the update, still add up.
+    ctx().c2taxyear = year;
+    ctx().c2period = period;
+    expectControlTotalsAreTheSums();
 
     const QVariantList yp{year, period};
     const ByCode allowHistory = byCode(QStringLiteral("select y1number, y1allow, y1amt, y1rtgsamt, y1nstamt from qvytdallow "

@@ -372,3 +372,35 @@ TEST_F(ControlTotalsTest, LeviesOfAPayPointAtTheControlStage)
 }
 
 } // namespace
+
+namespace {
+
+// Every code row below the total rows makes its line: the other deductions of 181 to 190 and the
+// US$ twins above 400 stand in the deduction and allowance totals, so their lines must be there.
+TEST_F(ControlTotalsTest, CodesBetweenTheOrdinaryRangesHaveLinesToo)
+{
+    earning(1, 5, 100, 1);
+    earning(1, 405, 40, 1, true);   // the US$ twin of allowance 185
+    deduction(1, 50, 7);
+    deduction(1, 185, 11);
+    deduction(1, 403, 3, true);
+    codetotal(409, 1).anum = codetotal(409, 3).anum = 1;
+    postcompanycounts();
+    for (const char* ppt : {"001", "999"}) {
+        const auto rs = rows(ppt);
+        double deductions = 0, earnings = 0;
+        std::vector<int> acodes, dcodes;
+        for (const Row& r : rs) {
+            if (r.seq >= 408) continue;
+            if (!r.acode.isNull()) acodes.push_back(r.acode.toInt()), earnings += r.aamt;
+            if (!r.dcode.isNull()) dcodes.push_back(r.dcode.toInt()), deductions += r.damt;
+        }
+        EXPECT_EQ(acodes, (std::vector<int>{5, 405})) << ppt;
+        EXPECT_EQ(dcodes, (std::vector<int>{50, 185, 403})) << ppt;
+        EXPECT_DOUBLE_EQ(earnings, 140) << ppt;
+        ASSERT_NE(seq(rs, 409), nullptr) << ppt;
+        EXPECT_DOUBLE_EQ(seq(rs, 409)->damt, deductions) << ppt;
+    }
+}
+
+} // namespace
