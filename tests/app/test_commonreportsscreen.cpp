@@ -496,6 +496,11 @@ TEST_F(CommonReportsScreen, SumUpControlTotalsFromTheMenu)
                        {p, year, period});
         };
         const double gross = sum("c6aamt"), dedns = sum("c6damt"), company = sum("c6dqty");
+        // The allowances: the earnings lines but the salary (here only the net rounding).
+        const double allowances = num(QStringLiteral("select coalesce(sum(c6aamt), 0) from qvcontrol where c6comp = 'ABC' and "
+                                                     "c6ppt = ? and c6taxyear = ? and c6period = ? and c6seq < 408 and c6acode < 408 "
+                                                     "and c6acode not in (0, 100)"),
+                                      {p, year, period});
         auto line = [&](int n, double a, double d, double co) {
             expected << QStringLiteral("%1 %2 %3 0.00 %4 0.00 %5 0.00")
                         .arg(p.trimmed())
@@ -504,11 +509,13 @@ TEST_F(CommonReportsScreen, SumUpControlTotalsFromTheMenu)
                         .arg(d, 0, 'f', 2)
                         .arg(co, 0, 'f', 2);
         };
-        line(409, 0, dedns, company);   // the salary is the only allowance: no allowance of line 409
+        line(409, allowances, dedns, company);
         line(410, gross, gross - dedns, 0);
         line(411, gross, gross - dedns, 0);
     }
-    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6seq < 408 and c6aamt <> 0 and c6acode <> 0")), 0);
+    // No other allowance than the net rounding.
+    ASSERT_EQ(num(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC' and c6seq < 408 and c6aamt <> 0 and "
+                                 "c6acode not in (0, 101)")), 0);
     // Wrong totals, and another company's rows under the same keys.
     exec(QStringLiteral("update qvcontrol set c6azwl = 12345, c6dzwl = 12345, c6ausd = 12345 where c6comp = 'ABC' and c6seq >= 408"));
     exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6aamt, c6azwl) "
