@@ -7,11 +7,14 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "payroll/leaverates.h"
 #include "payroll/linecurrency.h"
+#include "payroll/overtime.h"
 #include "reports/commonrun.h"
 
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <stdexcept>
 
 namespace qv {
 
@@ -399,6 +402,137 @@ void ytdtotalsrow(int month, const QString& caption, const std::array<long doubl
                             double(a[0] + a[1] + a[2]), double(a[3])});
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("qvytdtotalstbl Posting error - manno ") + c.m1number + QLatin1Char(' ') + e.message());
+    }
+}
+
+} // namespace qv
+
+// ---- the current lines of the chosen code (reports 5 and 6) -----------------------------------------
+
+namespace qv {
+
+QString employeeLineName()
+{
+    const Context& c = ctx();
+    return (c.m1first.trimmed() + QLatin1Char(' ') + c.m1name.trimmed()).trimmed();
+}
+
+namespace {
+
+void pptline(long double amount, std::optional<long double> qty)
+{
+    const Context& c = ctx();
+    CommonRun& run = commonrun();
+    if (run.pptotals56 == Y)
+        run.pptlines << codeCsvLine(c.m1ppt, c.m1number, amount, qty, employeeLineName());
+}
+
+} // namespace
+
+bool payPointFileRun(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
+{
+    return (reportno == 5 || reportno == 6) && callmode == QLatin1String("C") && printmode == QLatin1String("E")
+           && cmbppt == QLatin1String("Yes");
+}
+
+bool writePayPointFile(const QString& path, QString* error)
+{
+    const Context& c = ctx();
+    CodeCsvHead h;
+    h.reportref = QStringLiteral("Quorin");
+    h.comp = c.c2comp;
+    h.compname = c.c2name.trimmed();
+    h.reportno = c.reportno;
+    h.code = c.reportno == 5 ? c.allowcode : c.dedncode;
+    QSqlQuery q = dm().ibquorin.exec(c.reportno == 5 ? QStringLiteral("select a1desc, a1type from qvallow where a1comp = ? and a1allow = ?")
+                                                     : QStringLiteral("select d1desc, '' from qvdedn where d1comp = ? and d1dedn = ?"),
+                                     {c.c2comp, h.code});
+    if (q.next()) {
+        h.codedesc = q.value(0).toString().trimmed();
+        h.allowtype = q.value(1).toString().trimmed();
+    }
+    h.paydate = c.c2paydate.trimmed();
+    h.versioncaption = c.versioncaption.trimmed();
+    QStringList lines{writecodecsvhead(h)};
+    lines += commonrun().pptlines;
+    return writeWholeFile(path, lines, error);
+}
+
+void currallowrecord()
+{
+    Context& c = ctx();
+    const int code = c.allowcode;
+    if (code == 0) {
+        readcurrentamounts();
+        const long double netsal = commonrun().amt[size_t(Amt::netsal)];
+        selectEmployee();
+        rowamt(1) += netsal;
+        pptline(netsal, std::nullopt);
+        return;
+    }
+    QSqlQuery cq = dm().ibquorin.exec(QStringLiteral("select a1type, a1bigrate from qvallow where a1comp = ? and a1allow = ?"),
+                                      {c.c2comp, code});
+    QString type;
+    long double rate = 0;
+    if (cq.next()) {
+        type = cq.value(0).toString().trimmed();
+        rate = cq.value(1).toDouble();
+    }
+    const bool quantityLine = type == QLatin1String("C") || type == QLatin1String("L");
+    const bool worked = c.p7flag87.trimmed() == N
+                        && (type == QLatin1String("O") || quantityLine || type == QLatin1String("D") || (rate > 0 && type != QLatin1String("B")));
+    AllowLine line;
+    if (worked) {
+        // The employee's rates, as the pay run works them out.
+        d206performamt();
+        d200prate();
+        line.payrate = c.hperate;
+        if (c.hperate != 0 || c.m1nstsal != 0) {
+            d220lrate();
+            line.leaverate = c.m1lrate;
+        }
+        line.type = type;
+        line.rate = rate;
+        line.days = c.m1days;
+        line.timehd = c.c2timehd.trimmed();
+        line.otimehd = c.c2otimehd.trimmed();
+        line.hpday = c.c2hpday;
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e2amt, e2qty from qvearn where e2comp = ? and e2number = ? and e2allow = ? "
+                                                    "order by e2seq"),
+                                     {c.c2comp, c.m1number, code});
+    while (q.next()) {
+        long double amount = q.value(0).toDouble();
+        const long double qty = q.value(1).toDouble();
+        if (worked) {
+            line.qty = qty;
+            line.amount = amount;
+            const std::optional<long double> a = currallowamount(line);
+            if (!a)
+                throw std::runtime_error(kCorrectHoursPerDay.toStdString());
+            amount = *a;
+        }
+        if (amount == 0)
+            continue;
+        selectEmployee();
+        rowamt(1) += amount;
+        rowamt(2) += qty;
+        pptline(amount, quantityLine ? std::optional<long double>(qty) : std::nullopt);
+    }
+}
+
+void currdednrecord()
+{
+    const Context& c = ctx();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l1amt from qvless where l1comp = ? and l1number = ? and l1dedn = ? order by l1seq"),
+                                     {c.c2comp, c.m1number, c.dedncode});
+    while (q.next()) {
+        const long double amount = q.value(0).toDouble();
+        if (amount == 0)
+            continue;
+        selectEmployee();
+        rowamt(1) += amount;
+        pptline(amount, std::nullopt);
     }
 }
 

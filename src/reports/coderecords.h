@@ -118,6 +118,27 @@ void ytdallowrecord();
 // codes 99 and 85. Rows of amount 0 or outside viewyear and fromperiod .. toperiod do not count; a
 // 2024 ZWL amount is restated in ZWG first. Report 44 is not served here.
 void ytddednrecord();
+// The current lines of the chosen code of the employee in hand (reports 5 and 6 over the current
+// period). Report 5: code 0 (basic pay) is the month-to-date net salary; any other code the
+// employee's QVEARN lines of it, each worked out from its quantity first while pay has not been
+// generated for the period (types "O", "C", "D", "L", or a rate above 0 on any type but "B");
+// "Please Correct Company Hours Per Day" is thrown as a RunStop when an overtime line cannot be
+// converted. Report 6: the employee's QVLESS lines of the chosen code. A line with an amount
+// selects the employee and adds into rowamt1 (and its quantity into rowamt2); with the pay-point
+// spreadsheet asked for (pptotals56 "Y") it also becomes one line of commonrun().pptlines, the
+// employee's own name last (quantity for allowance types "C" and "L").
+void currallowrecord();
+void currdednrecord();
+// The employee's name on a spreadsheet line: first names and surname.
+QString employeeLineName();
+// Reports 5 and 6 over the current period in spreadsheet output with "Excel Format for Re-Import"
+// at "Yes": the pay-point spreadsheet is the report's only output.
+bool payPointFileRun(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt);
+// The pay-point spreadsheet of the run in hand: the two head lines (company, the chosen code and
+// its name, the pay date, the version) and commonrun().pptlines, written whole to `path`. False
+// with `error` when it could not be written; the file that was there is then kept.
+bool writePayPointFile(const QString& path, QString* error);
+
 // One amount of code `code` posted by its place in topcodes(): places 1 to 4 into rowamt1 ..
 // rowamt4, the places after into `codetotals` from its first entry; a code not listed adds
 // nothing. True when posted (the employee is then selected).

@@ -28,6 +28,7 @@
 #include "payments/transferreport.h"
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
+#include "reports/coderecords.h"
 #include "reports/controlsum.h"
 #include "reports/nssarecord.h"
 #include "reports/payerecords.h"
@@ -942,6 +943,16 @@ void b16checkrec()
     } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
         zimracompare();
         zimrapost();
+    } else if (r == 5) {
+        if (past)
+            ytdallowrecord();
+        else
+            currallowrecord();
+    } else if (r == 6) {
+        if (past)
+            ytddednrecord();
+        else
+            currdednrecord();
     } else if (!past && oneOf(r, {4, 10, 15})) {
         currentreader();
     } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {
@@ -1475,6 +1486,9 @@ bool preparerun(const CommonRunBoxes& boxes)
             dm().ibquorin.exec(QStringLiteral("delete from qvalpha where a9comp = ?"), {c.c2comp});
         if (r == 63 && run.aidsflag2 == Y)
             dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        // Report 5 reads the current lines of a US$ twin under its own code.
+        if (r == 5 && c.callmode == QLatin1String("C") && c.allowcode > 220)
+            c.allowcode -= 220;
         if (r == 52) {
             // The control totals instead of the employees.
             QString refusal;
@@ -1495,6 +1509,13 @@ bool preparerun(const CommonRunBoxes& boxes)
         e01filterppt();
         c.p7flag1 = QStringLiteral("P");
         selectionRules();
+        // The pay-point spreadsheet is put in place whole before the run's rows are kept; a
+        // failure keeps neither.
+        if (payPointFileRun(r, c.callmode, c.printmode, boxes.cmbppt)) {
+            QString error;
+            if (!writePayPointFile(vars().outfilepath, &error))
+                throw std::runtime_error((QStringLiteral("Cannot Create Excel  File ") + vars().outfilepath + QLatin1Char(' ') + error).toStdString());
+        }
         tx.commit();
     } catch (const FailureShown& f) {
         run.anyrows = N;
@@ -1517,6 +1538,9 @@ const std::vector<DispatchRow>& dispatchRows()
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        // The pay-point spreadsheet, written with the run, is all there is to give.
+        {5, QStringLiteral("C"), QStringLiteral("Specific Allowances"), [] { return commonrun().pptotals56 == Y; }},
+        {6, QStringLiteral("C"), QStringLiteral("Specific Deductions"), [] { return commonrun().pptotals56 == Y; }},
         {52, QStringLiteral("P"), QStringLiteral("YTD Control Totals"), [] {
              // The correction ran (and was committed) in the preparation.
              if (request().menuoption != N)
@@ -1570,7 +1594,9 @@ bool runCommonReport(const CommonRunBoxes& boxes)
     // Report 55 is the transfer file of its service, written from the period's payments.
     if (c.reportno == 55)
         return runCommonTransferFile(boxes);
-    const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
+    const QString refusal = payPointFileRun(c.reportno, c.callmode, c.printmode, boxes.cmbppt)
+                                ? QString()
+                                : notInThisVersion(c.reportno, c.callmode, c.printmode);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
         return false;

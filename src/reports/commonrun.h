@@ -99,6 +99,8 @@ struct CommonRun {
     bool nssaread = false, necread = false, ytdkeysread = false, typesread = false;
     long double c2nssae = 0, c2nssac = 0;
     QString readdone = QStringLiteral("N");
+    // Reports 5 and 6 with the pay-point spreadsheet: its employee lines in the order read.
+    QStringList pptlines;
 };
 CommonRun& commonrun();
 

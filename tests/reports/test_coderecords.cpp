@@ -442,3 +442,117 @@ TEST_F(YtdAllow, MonthRowWrittenAfreshAndAFailedPostThrows)
 }
 
 } // namespace
+
+namespace {
+
+// Reports 5 and 6 over the current period: the employee's lines of the chosen code (another
+// company's lines with the same keys left out), worked out from the quantity while pay has not
+// been generated, the spreadsheet line per line with the employee's own name (a comma in it
+// becomes a blank), and an overtime line that cannot be converted stopping the run.
+class CurrentCodeLines : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.m1number = QStringLiteral("    1");
+        c.m1ppt = QStringLiteral("001");
+        c.m1first = QStringLiteral("Tendai");
+        c.m1name = QStringLiteral("Moyo, Jr");
+        c.p7flag87 = QStringLiteral("Y");
+        c.c2timehd = QStringLiteral("D");
+        c.c2otimehd = QStringLiteral("H");
+        c.c2hpday = 8;
+        c.willprint = QStringLiteral("N");
+        commonrun() = CommonRun{};
+        commonrun().pptotals56 = QStringLiteral("Y");
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 14, 'Housing', 'N', 0)"));
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 21, 'Meals', 'N', 2.5)"));
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('ABC', 2, 'Overtime', 'O', 1.5)"));
+        int seq = 0;
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            const double k = comp == QLatin1String("ABC") ? 1 : 100;
+            auto earn = [&](int code, double amt, double qty) {
+                exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty) values (?, '    1', ?, ?, ?, ?)"),
+                     {comp, ++seq, code, amt * k, qty});
+            };
+            earn(14, 300, 0);
+            earn(14, 0, 0);
+            earn(14, 45.5, 0);
+            earn(21, 99, 4);
+            earn(2, 0, 10);
+            auto less = [&](int code, double amt) {
+                exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values (?, '    1', ?, ?, ?)"),
+                     {comp, ++seq, code, amt * k});
+            };
+            less(30, 12.25);
+            less(30, 0);
+            less(31, 7);
+        }
+        dm().ibquorin.commit();
+    }
+    static double at(int k) { return double(commonrun().rowamt[size_t(k)]); }
+};
+
+TEST_F(CurrentCodeLines, AllowanceLinesOfTheChosenCodeWithTheirSpreadsheetLines)
+{
+    ctx().allowcode = 14;
+    currallowrecord();
+    EXPECT_EQ(ctx().willprint, QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(at(1), 345.5);
+    EXPECT_EQ(commonrun().pptlines, (QStringList{QStringLiteral("001,    1,300.00,Tendai Moyo  Jr\r\n"),
+                                                 QStringLiteral("001,    1,45.50,Tendai Moyo  Jr\r\n")}));
+    // A code the employee has no line of selects nothing.
+    commonrun() = CommonRun{};
+    ctx().willprint = QStringLiteral("N");
+    ctx().allowcode = 77;
+    currallowrecord();
+    EXPECT_EQ(ctx().willprint, QStringLiteral("N"));
+    EXPECT_TRUE(commonrun().pptlines.isEmpty());
+}
+
+TEST_F(CurrentCodeLines, BeforePayTheRateTimesTheQuantity)
+{
+    // Pay generated: the stored amount; not yet: the code's rate times the quantity.
+    ctx().allowcode = 21;
+    currallowrecord();
+    EXPECT_DOUBLE_EQ(at(1), 99);
+    EXPECT_DOUBLE_EQ(at(2), 4);
+    commonrun() = CommonRun{};
+    commonrun().pptotals56 = QStringLiteral("Y");
+    ctx().p7flag87 = QStringLiteral("N");
+    currallowrecord();
+    EXPECT_DOUBLE_EQ(at(1), 10);
+    EXPECT_EQ(commonrun().pptlines, QStringList{QStringLiteral("001,    1,10.00,Tendai Moyo  Jr\r\n")});
+    // No spreadsheet line without the pay-point spreadsheet asked for.
+    commonrun() = CommonRun{};
+    commonrun().pptotals56 = QStringLiteral("N");
+    currallowrecord();
+    EXPECT_TRUE(commonrun().pptlines.isEmpty());
+}
+
+TEST_F(CurrentCodeLines, OvertimeWithoutHoursPerDayStopsTheRun)
+{
+    ctx().p7flag87 = QStringLiteral("N");
+    ctx().allowcode = 2;
+    ctx().c2hpday = 0;
+    try {
+        currallowrecord();
+        FAIL() << "the run went on";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), kCorrectHoursPerDay);
+    }
+    EXPECT_DOUBLE_EQ(at(1), 0);
+}
+
+TEST_F(CurrentCodeLines, DeductionLinesOfTheChosenCode)
+{
+    ctx().dedncode = 30;
+    currdednrecord();
+    EXPECT_EQ(ctx().willprint, QStringLiteral("Y"));
+    EXPECT_DOUBLE_EQ(at(1), 12.25);
+    EXPECT_EQ(commonrun().pptlines, QStringList{QStringLiteral("001,    1,12.25,Tendai Moyo  Jr\r\n")});
+}
+
+} // namespace

@@ -492,7 +492,7 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {52, "P"}, {38, "C"}, {47, "C"}};
+    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {5, "C"}, {6, "C"}, {52, "P"}, {38, "C"}, {47, "C"}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -1062,6 +1062,66 @@ TEST_F(CommonRunTest, TransferFileOfReport55WithoutTheScreen)
     const QList<QByteArray> lines = f.readAll().split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], "25/03/2025,CBZ Bank,0006101,123,Tendai Moyo,40.50,ZWG," + c.c2name.toLatin1() + ",777\r");
+}
+
+// Report 5 over the current period as a spreadsheet for re-import: the pay-point file is the
+// run's output, byte for byte as made by hand (another company's lines left out, a comma in a
+// name a blank, the lines of the employees in key order), put in place whole; a run that fails at
+// an employee keeps the file that was there and leaves the pay masters as they were.
+TEST_F(CommonRunTest, PayPointFileOfReport5)
+{
+    Context& c = ctx();
+    c.reportno = 5;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    c.allowcode = 14;
+    c.p7flag87 = QStringLiteral("Y");
+    c.c2paydate = QStringLiteral("25/03/2025");
+    c.versioncaption = QStringLiteral("Version 9");
+    exec(QStringLiteral("update qvmaster set m1name = 'Ncube, Jr' where m1comp = 'ABC' and m1number = ?"), {E3});
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 14, 'Housing', 'N')"), {comp});
+        int seq = 0;
+        for (const auto& [number, amt] : std::vector<std::pair<QString, double>>{{E3, 45.5}, {E1, 300}, {E1, 20}, {E2, 0}})
+            exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty) values (?, ?, ?, 14, ?, 0)"),
+                 {comp, number, ++seq, comp == QLatin1String("ABC") ? amt : amt * 10});
+    }
+    dm().ibquorin.commit();
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("ABC Allow.csv"));
+    CommonRunBoxes b;
+    b.cmbppt = QStringLiteral("Yes");
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    const QByteArray byHand = "Quorin,ABC " + c.c2name.trimmed().toLatin1() + ",Allowance Code 14,Housing,Pay Date 25/03/2025,Version 9\r\n"
+                              "Pay Point,Number,Amount,Name\r\n"
+                              "001," + E1.toLatin1() + ",300.00,Tendai Moyo\r\n"
+                              "001," + E1.toLatin1() + ",20.00,Tendai Moyo\r\n"
+                              "002," + E3.toLatin1() + ",45.50,Tendai Ncube  Jr\r\n";
+    auto file = [&] {
+        QFile f(vars().outfilepath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    EXPECT_EQ(file(), byHand);
+    // Not asked for as a spreadsheet for re-import: not in this version.
+    b.cmbppt = QStringLiteral("No");
+    dialogs->clear();
+    EXPECT_FALSE(runCommonReport(b));
+    EXPECT_EQ(dialogs->texts(), QStringList{notInThisVersionText(5)});
+
+    // A failure at employee 3: the old file and the pay masters as before.
+    exec(QStringLiteral("create exception qv_test_refused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qv_test_refuse for qvpmaster before update as begin "
+                        "if (new.p5number = '    3' and new.p5comp = 'ABC') then exception qv_test_refused; end"));
+    exec(QStringLiteral("update qvearn set e2amt = 999 where e2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    const Row before = stored(E1);
+    b.cmbppt = QStringLiteral("Yes");
+    dialogs->clear();
+    EXPECT_FALSE(runCommonReport(b));
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(file(), byHand);
+    EXPECT_EQ(stored(E1), before);
 }
 
 } // namespace
