@@ -537,3 +537,120 @@ void currdednrecord()
 }
 
 } // namespace qv
+
+// ---- the top-code walks (reports 11, 12 and 44) --------------------------------------------------
+
+namespace qv {
+
+namespace {
+
+struct CodeTerms {
+    QString money;          // the code's currency letter
+    long double rate = 0;   // allowances: the code's rate
+};
+CodeTerms codeTerms(bool allowance, int code)
+{
+    const Context& c = ctx();
+    QSqlQuery q = dm().ibquorin.exec(allowance ? QStringLiteral("select a1nstflag, a1bigrate from qvallow where a1comp = ? and a1allow = ?")
+                                               : QStringLiteral("select d1nstflag, 0 from qvdedn where d1comp = ? and d1dedn = ?"),
+                                     {c.c2comp, code});
+    CodeTerms t;
+    if (q.next()) {
+        t.money = q.value(0).toString().trimmed();
+        t.rate = q.value(1).toDouble();
+    }
+    return t;
+}
+
+void post(int code, long double amount)
+{
+    if (amount != 0)
+        topcodepost(code, amount, commonrun().topcodetotals);
+}
+
+// One current line: a code kept in both currencies in a company of mode "E" in its two parts.
+void postCurrentLine(bool allowance, int code, long double amount, long double qty, long double local, long double usd)
+{
+    const CodeTerms t = codeTerms(allowance, code);
+    if (allowance && commonrun().salaryprint == Y && t.rate > 0) {
+        post(code, qty);
+    } else if (t.money == QLatin1String("B") && ctx().p7flag122.trimmed() == QLatin1String("E")) {
+        post(code, local);
+        post(code + 220, usd);
+    } else {
+        post(code, amount);
+    }
+}
+
+} // namespace
+
+void currtopallow()
+{
+    const Context& c = ctx();
+    CommonRun& run = commonrun();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e2allow, e2amt, e2qty, e2rtgsamt, e2ntsamt from qvearn where e2comp = ? and "
+                                                    "e2number = ? and e2allow > 0 order by e2seq"),
+                                     {c.c2comp, c.m1number});
+    while (q.next()) {
+        const long double amount = q.value(1).toDouble();
+        if (c.reportno == 44) {
+            run.currallowtotal += amount;
+            continue;
+        }
+        postCurrentLine(true, q.value(0).toInt(), amount, q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble());
+    }
+}
+
+void ytdtopallow()
+{
+    const Context& c = ctx();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y1allow, y1amt, y1qty from qvytdallow where y1comp = ? and y1number = ? and "
+                                                    "y1year = ? and y1period = ? order by y1seq"),
+                                     {c.c2comp, c.m1number, c.viewyear, c.fromperiod});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        const long double amount = q.value(1).toDouble();
+        if (amount == 0)
+            continue;
+        const bool quantity = commonrun().salaryprint == Y && codeTerms(true, code).rate > 0;
+        post(code, quantity ? (long double)q.value(2).toDouble() : amount);
+    }
+}
+
+void topdedns()
+{
+    const Context& c = ctx();
+    CommonRun& run = commonrun();
+    const bool report44 = c.reportno == 44;
+    if (c.callmode == QLatin1String("P")) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2dedn, y2amt from qvytddedn where y2comp = ? and y2number = ? and y2year = ? "
+                                                        "and y2period >= ? and y2period <= ? order by y2period, y2seq"),
+                                         {c.c2comp, c.m1number, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next()) {
+            const int code = q.value(0).toInt();
+            const long double amount = q.value(1).toDouble();
+            if (amount == 0)
+                continue;
+            if (report44)
+                run.currallowtotal += amount;
+            else if (code > 0)
+                post(code, amount);
+        }
+        return;
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select l1dedn, l1amt, l1rtgsamt, l1ntsamt from qvless where l1comp = ? and "
+                                                    "l1number = ? order by l1seq"),
+                                     {c.c2comp, c.m1number});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        const long double amount = q.value(1).toDouble();
+        if (report44) {
+            run.currallowtotal += amount;
+            continue;
+        }
+        if (code > 0)
+            postCurrentLine(false, code, amount, 0, q.value(2).toDouble(), q.value(3).toDouble());
+    }
+}
+
+} // namespace qv

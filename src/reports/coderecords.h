@@ -139,6 +139,21 @@ bool payPointFileRun(int reportno, const QString& callmode, const QString& print
 // with `error` when it could not be written; the file that was there is then kept.
 bool writePayPointFile(const QString& path, QString* error);
 
+// The top-code walks of the employee in hand, each amount posted by topcodepost into
+// commonrun().topcodetotals (report 44: added to commonrun().currallowtotal instead).
+// currtopallow (report 11 over the current period, and 44): the QVEARN lines of codes above 0;
+// with "Print Qty when Rate" (salaryprint "Y") a code with a rate posts its quantity; a code kept
+// in both currencies in a company of mode "E" posts its local part under itself and its US$ part
+// under the code + 220; any other line its amount.
+void currtopallow();
+// ytdtopallow (report 11 over a past period): the employee's QVYTDALLOW rows of viewyear and
+// fromperiod, the quantity of a code with a rate under "Print Qty when Rate".
+void ytdtopallow();
+// topdedns (reports 12 and 44): over past periods the employee's QVYTDDEDN rows of viewyear,
+// fromperiod .. toperiod; over the current period his QVLESS lines, a code kept in both
+// currencies in a company of mode "E" split as currtopallow splits it.
+void topdedns();
+
 // One amount of code `code` posted by its place in topcodes(): places 1 to 4 into rowamt1 ..
 // rowamt4, the places after into `codetotals` from its first entry; a code not listed adds
 // nothing. True when posted (the employee is then selected).

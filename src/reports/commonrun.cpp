@@ -953,6 +953,13 @@ void b16checkrec()
             ytddednrecord();
         else
             currdednrecord();
+    } else if (r == 11) {
+        if (past)
+            ytdtopallow();
+        else
+            currtopallow();
+    } else if (r == 12) {
+        topdedns();
     } else if (!past && oneOf(r, {4, 10, 15})) {
         currentreader();
     } else if (oneOf(r, {1, 9, 13, 14, 17, 23, 29, 32, 33, 35, 36, 43, 68, 154, 158})) {

@@ -101,6 +101,10 @@ struct CommonRun {
     QString readdone = QStringLiteral("N");
     // Reports 5 and 6 with the pay-point spreadsheet: its employee lines in the order read.
     QStringList pptlines;
+    // Reports 11 and 12: the amounts of the listed codes after the first four; report 44: the
+    // employee's current allowance or deduction total.
+    std::vector<long double> topcodetotals;
+    long double currallowtotal = 0;
 };
 CommonRun& commonrun();
 

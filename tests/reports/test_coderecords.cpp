@@ -555,4 +555,75 @@ TEST_F(CurrentCodeLines, DeductionLinesOfTheChosenCode)
     EXPECT_EQ(commonrun().pptlines, QStringList{QStringLiteral("001,    1,12.25,Tendai Moyo  Jr\r\n")});
 }
 
+// The top-code walks: each line posted under its place in the list (places 1 to 4 into the row,
+// the later ones into the code totals), this company's lines only; quantities under "Print Qty
+// when Rate"; a both-currency code of a mode "E" company split under the code and the code + 220;
+// report 44 totalled instead; the deductions of past periods from the year's rows of the range.
+TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
+{
+    Context& c = ctx();
+    topcodes() = {};
+    for (int code : {14, 21, 2, 30, 31, 234})
+        topcodes().list.push_back({code, 1, {}, {}});
+    struct Case {
+        const char* what;
+        int report;
+        const char* scope;
+        const char* salaryprint;
+        const char* mode;
+        double r1, r2, r3, r4, t5, t6, currtotal;
+    } cases[] = {
+        {"amounts", 11, "C", "N", "N", 345.5, 99, 0, 0, 0, 0, 0},
+        {"quantities of rate codes", 11, "C", "Y", "N", 345.5, 4, 10, 0, 0, 0, 0},
+        {"both currencies split", 11, "C", "N", "E", 200, 99, 0, 0, 0, 8, 0},
+        {"report 44 totals", 44, "C", "N", "N", 0, 0, 0, 0, 0, 0, 444.5},
+        {"current deductions", 12, "C", "N", "N", 0, 0, 0, 12.25, 7, 0, 0},
+        {"year's deductions of the range", 12, "P", "N", "N", 0, 0, 0, 5, 0, 0, 0},
+    };
+    exec(QStringLiteral("update qvallow set a1nstflag = 'B' where a1comp = 'ABC' and a1allow = 14"));
+    exec(QStringLiteral("update qvearn set e2rtgsamt = 100, e2ntsamt = 4 where e2comp = 'ABC' and e2allow = 14 and e2amt <> 0"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1bigrate) values ('XYZ', 21, 'Meals', 'N', 0)"));
+    for (const auto& [comp, period, amt] : std::vector<std::tuple<const char*, int, double>>{{"ABC", 2, 3}, {"ABC", 3, 2}, {"ABC", 4, 50}, {"XYZ", 2, 70}})
+        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, ?, ?, 30, ?)"),
+             {QString::fromLatin1(comp), period, period, amt});
+    dm().ibquorin.commit();
+    c.viewyear = 2025;
+    c.fromperiod = 2;
+    c.toperiod = 3;
+    for (const Case& k : cases) {
+        commonrun() = CommonRun{};
+        commonrun().salaryprint = QLatin1String(k.salaryprint);
+        c.reportno = k.report;
+        c.callmode = QLatin1String(k.scope);
+        c.p7flag122 = QLatin1String(k.mode);
+        if (k.report == 12)
+            topdedns();
+        else
+            currtopallow();
+        EXPECT_DOUBLE_EQ(at(1), k.r1) << k.what;
+        EXPECT_DOUBLE_EQ(at(2), k.r2) << k.what;
+        EXPECT_DOUBLE_EQ(at(3), k.r3) << k.what;
+        EXPECT_DOUBLE_EQ(at(4), k.r4) << k.what;
+        std::vector<long double> totals = commonrun().topcodetotals;
+        totals.resize(2, 0);
+        EXPECT_DOUBLE_EQ(double(totals[0]), k.t5) << k.what;
+        EXPECT_DOUBLE_EQ(double(totals[1]), k.t6) << k.what;
+        EXPECT_DOUBLE_EQ(double(commonrun().currallowtotal), k.currtotal) << k.what;
+    }
+    // A past period of report 11: the year's rows of the first period of the range.
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values "
+                        "('ABC', '    1', 2025, 2, 1, 21, 40, 3)"));
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt, y1qty) values "
+                        "('ABC', '    1', 2025, 3, 2, 21, 60, 5)"));
+    commonrun() = CommonRun{};
+    c.reportno = 11;
+    ytdtopallow();
+    EXPECT_DOUBLE_EQ(at(2), 40);
+    commonrun() = CommonRun{};
+    commonrun().salaryprint = QStringLiteral("Y");
+    ytdtopallow();
+    EXPECT_DOUBLE_EQ(at(2), 3);
+    topcodes() = {};
+}
+
 } // namespace
