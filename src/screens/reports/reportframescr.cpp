@@ -8,6 +8,7 @@
 #include "db/dberror.h"
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "reports/reportheads.h"
 #include "screens/common/rangehandlers.h"
 
@@ -249,7 +250,7 @@ void ReportFrameScreen::FormActivate()
     e09startppt();
     vars().firstemp.clear();
     vars().lastemp.clear();
-    if (c.fromppt == c.toppt)
+    if (employeeRangeShown && c.fromppt == c.toppt)
         a88firstandlast();
     showRanges();
     c.outfileext = QStringLiteral("csv");
@@ -265,7 +266,10 @@ void ReportFrameScreen::showRanges()
     edtfrompptdesc->setText(c.fromppttext);
     edttoppt->setText(c.toppt);
     edttopptdesc->setText(c.toppttext);
-    const bool one = c.fromppt == c.toppt;
+    for (QWidget* w : {static_cast<QWidget*>(lblfromppt), static_cast<QWidget*>(lbltoppt), static_cast<QWidget*>(edtfromppt),
+                       static_cast<QWidget*>(edtfrompptdesc), static_cast<QWidget*>(edttoppt), static_cast<QWidget*>(edttopptdesc)})
+        w->setVisible(pptRangeShown);
+    const bool one = employeeRangeShown && c.fromppt == c.toppt;
     edtfrommanno->setText(one ? vars().firstemp : QString());
     edtfromname->setText(one ? c.firstempname : QString());
     edttomanno->setText(one ? vars().lastemp : QString());
@@ -293,7 +297,13 @@ void ReportFrameScreen::buildFileName()
 {
     Context& c = ctx();
     c.outfiletitle = fileTitle();
-    n127filename();
+    if (dateInTitle()) {
+        c.outfiletitle = c.c2comp + QLatin1Char(' ') + c.outfiletitle;
+        vars().outfilename = c.outfiletitle + QLatin1Char('.') + c.outfileext;
+        vars().outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(vars().outfilename).remove(QLatin1Char('/')));
+    } else {
+        n127filename();
+    }
     edtfilename->setText(vars().outfilename);
     edtfolder->setText(c.csvfolder);
     edtpfolder->setText(c.pdffolder);

@@ -49,8 +49,9 @@ protected:
     ReportFrameScreen(const QString& objectName, const QString& caption, QWidget* parent);
 
     // The title words of the output file ("All Current Allowances Per 6"); the frame puts the
-    // company code before it and the pay date after it.
+    // company code before it and, unless dateInTitle(), the pay date after it.
     virtual QString fileTitle() const = 0;
+    virtual bool dateInTitle() const { return false; }
     // The report in ctx().printmode ("P", "F" or "E"): the screen's run and its output. False when
     // it did not go out (the reason has been shown).
     virtual bool runReport() = 0;
@@ -75,6 +76,11 @@ protected:
     // The progress of the screen's run: the employee in hand is shown as it moves.
     Progress runprogress;
     QGridLayout* options = nullptr;   // the screen's own boxes
+    // The screen offers no pay-point range (false: the four pay-point boxes stay hidden), and the
+    // employee range only for one pay point (false: never).
+    bool pptRangeShown = true;
+    bool employeeRangeShown = true;
+    void showRanges();
     int optionRows = 0;
 
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
@@ -90,7 +96,6 @@ protected:
 
 private:
     void FormActivate();
-    void showRanges();
     void run(const QString& printmode);
     void showImages(bool on);
 
