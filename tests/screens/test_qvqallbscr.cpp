@@ -2,6 +2,7 @@
 // after its question, "Totals Only" in the file name and hiding the page box, the period mode's range
 // through the period dialog and its file name, and No leaving the listing table as it was.
 #include "screens/reports/qvqallbscr.h"
+#include "screens/reports/qvqchqscr.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
@@ -155,6 +156,20 @@ TEST_F(ListingScreens, PeriodDeductionsTakeTheRangeOfThePeriodDialog)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString csv = QString::fromLatin1(f.readAll());
     EXPECT_TRUE(csv.contains(QStringLiteral("30.00"))) << csv.toStdString();   // 10 + 20
+}
+
+TEST_F(ListingScreens, ChequeReportPreviewsAtOnceAndCloses)
+{
+    sql("update QVPMASTER set P5PMETHOD = 'Q', P5MNET = 75.5, P5ABSENT = 'N' where P5NUMBER = '1001'");
+    auto s = std::make_unique<Tqvqchq>();
+    s->show();
+    QApplication::processEvents();
+    qvtest::press(s->findChild<QWidget*>(QStringLiteral("edtcompanyname")), Qt::Key_F5);
+    QApplication::processEvents();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts().isEmpty());   // no question
+    EXPECT_TRUE(rep::pageLines(docs[0], 0).join(QLatin1Char('\n')).contains(QStringLiteral("75.50")));
+    EXPECT_FALSE(s->isVisible());
 }
 
 } // namespace

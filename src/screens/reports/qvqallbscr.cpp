@@ -1,5 +1,7 @@
 #include "screens/reports/qvqallbscr.h"
 
+#include "screens/reports/qvqchqscr.h"
+
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/currency.h"
@@ -257,6 +259,7 @@ void installCurrentReportScreens()
     ScreenRegistry& r = screens();
     r.registerScreen(QStringLiteral("Tqvqallb"), [](QWidget* parent) -> QDialog* { return new Tqvqallb(parent); });
     r.registerScreen(QStringLiteral("Tqvqdedb"), [](QWidget* parent) -> QDialog* { return new Tqvqdedb(parent); });
+    r.registerScreen(QStringLiteral("Tqvqchq"), [](QWidget* parent) -> QDialog* { return new Tqvqchq(parent); });
 }
 
 } // namespace qv

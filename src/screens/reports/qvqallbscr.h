@@ -54,7 +54,7 @@ public:
     explicit Tqvqdedb(QWidget* parent = nullptr) : CodeListingScreen(true, parent) {}
 };
 
-// Registers Tqvqallb and Tqvqdedb in the screen registry.
+// Registers Tqvqallb, Tqvqdedb and the cheque report Tqvqchq in the screen registry.
 void installCurrentReportScreens();
 
 } // namespace qv
