@@ -7,6 +7,7 @@
 #include "common/sharedvars.h"
 #include "db/dberror.h"
 #include "platform/dialogs.h"
+#include "reports/reportrender.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -219,6 +220,51 @@ TEST_F(WorkRowFrame, AFailurePartWayKeepsNothingAndIsReportedOnce)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvallp")).toInt(), 0);
     ASSERT_EQ(dialogs_->entries().size(), 1u);
     EXPECT_EQ(dialogs_->last(), kWorkRowsFailed + QStringLiteral("disk full"));
+}
+
+TEST_F(WorkRowFrame, LayoutPrintsEachMarkedPayPointWithItsCountAndTotals)
+{
+    FrameSteps s;
+    s.employee = [](const FrameEmployee& e) {
+        vars().repamt3 = e.number == QLatin1String("1001") ? 100.25 : 50;   // P5AMT1
+        return e.number != QLatin1String("1003");                            // 002 has nobody printed
+    };
+    FrameCounts n;
+    ASSERT_TRUE(runWorkRows(allPoints(), s, n));
+    for (const bool newPage : {false, true}) {
+        auto rows = printedWorkRows(allPoints());
+        rep::Layout l(QStringLiteral("QuickRep1"));
+        l.bands.reserve(6);
+        rep::Band& d = l.addBand(QStringLiteral("dtb"), rep::BandKind::Detail, 12);
+        d.add(rep::Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("p5number"), 40));
+        d.add(rep::Element::number(QStringLiteral("qrdamt"), 300, 0, QStringLiteral("p5amt1"), QStringLiteral("##,###,###,##0.00"), 80)).right();
+        addPptBands(l, QStringLiteral("dtbppt"), {QStringLiteral("p5amt1")}, {300}, 80, newPage, false);
+        l.rows = rows.get();
+        const rep::Document doc = rep::render(l, true);
+        QStringList all;
+        for (int p = 0; p < int(doc.pages.size()); ++p)
+            all << rep::pageLines(doc, p);
+        const QString text = all.join(QLatin1Char('\n'));
+        EXPECT_EQ(int(doc.pages.size()), 1) << text.toStdString();   // one pay point printed: one page either way
+        EXPECT_TRUE(text.contains(QStringLiteral("Point 001"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Point 002"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("150.25"))) << text.toStdString();   // pay point and company totals
+        EXPECT_TRUE(text.contains(QStringLiteral("Company Totals"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(kEndOfReport.trimmed())) << text.toStdString();
+    }
+    // Two pay points with a page each when asked.
+    exec(QStringLiteral("update qvmaster set m1ppt = '003' where m1comp = 'ABC' and m1number = '1002'"));
+    ASSERT_TRUE(runWorkRows(allPoints(), s, n));
+    for (const bool newPage : {false, true}) {
+        auto rows = printedWorkRows(allPoints());
+        rep::Layout l(QStringLiteral("QuickRep1"));
+        l.bands.reserve(6);
+        l.addBand(QStringLiteral("dtb"), rep::BandKind::Detail, 12).add(rep::Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("p5number"), 40));
+        addPptBands(l, QStringLiteral("dtbppt"), {QStringLiteral("p5amt1")}, {300}, 80, newPage, false);
+        l.rows = rows.get();
+        const rep::Document doc = rep::render(l, true);
+        EXPECT_EQ(int(doc.pages.size()), newPage ? 2 : 1);
+    }
 }
 
 } // namespace
