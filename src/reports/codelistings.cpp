@@ -420,9 +420,12 @@ rep::LayoutPtr buildLayout(const QString& name, const QString& title, bool sheet
     rep::Band& gh = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
     gh.groupField = QStringLiteral("code");
     gh.forceNewPage = o.newPage && !o.totalsOnly && !sheet;
-    gh.enabled = !sheet && !o.totalsOnly;
-    gh.add(Element::text(QStringLiteral("qrdgroupcode"), 0, 2, QStringLiteral("code"), 40)).bold();
-    gh.add(Element::text(QStringLiteral("qrdgroupdesc"), 44, 2, QStringLiteral("codedesc"), 200)).bold();
+    // The code group is kept for its footer; its heading line prints only with the detail lines.
+    const bool heading = !sheet && !o.totalsOnly;
+    if (!heading)
+        gh.height = 0;
+    gh.add(Element::text(QStringLiteral("qrdgroupcode"), 0, 2, QStringLiteral("code"), 40)).bold().enabled = heading;
+    gh.add(Element::text(QStringLiteral("qrdgroupdesc"), 44, 2, QStringLiteral("codedesc"), 200)).bold().enabled = heading;
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
     d.enabled = !o.totalsOnly;
     std::vector<std::pair<double, Column>> sums;
@@ -524,6 +527,13 @@ rep::LayoutPtr codeListingLayout(const CodeListingOptions& o, const QString& pri
         else
             cols.insert(cols.end(), {col("ZWG Amt", "amt", 60, kQty, true), col("US$ Amt", "usdamt", 60, kQty, true)});
         cols.insert(cols.end(), {col("Quantity", "qty", 44, kQty, true), col("Number", "number", 34), col("Name", "fullname", 100)});
+    } else if (is(c.periodmode, "A") || is(c.periodmode, "N")) {
+        // A period paid in one currency: amounts before the period and the employee.
+        title = QStringLiteral("Print All Allowances");
+        cols = {col("Code", "code", 28),          col("Description", "codedesc", 60), col("Pay Point", "ppt", 28),
+                col("Description", "pptdesc", 56), col("Quantity", "qty", 40, kQty, true), col("ZWG Amt", "amt", 56, kMoney, true),
+                col("US$ Amt", "usdamt", 56, kMoney, true), col("Period", "period", 26), col("Number", "number", 34),
+                col("Name", "fullname", 100)};
     } else {
         title = QStringLiteral("Print All Allowances");
         cols = {col("Code", "code", 28),        col("Description", "codedesc", 60), col("Pay Point", "ppt", 28),

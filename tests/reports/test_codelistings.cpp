@@ -234,4 +234,23 @@ TEST_F(CodeListings, AFailurePartWayKeepsTheEarlierListing)
     EXPECT_EQ(dialogs_->entries().size(), 1u);
 }
 
+TEST_F(CodeListings, TotalsOnlyPrintsOneLinePerCodeAndTheCompanyTotals)
+{
+    CodeListingOptions o;
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(o, r));
+    o.totalsOnly = true;
+    o.newPage = true;   // no page per code with the totals alone
+    rep::MemoryRows* rows = nullptr;
+    rep::LayoutPtr lay = codeListingLayout(o, QStringLiteral("P"), rows);
+    EXPECT_FALSE(lay->band(QStringLiteral("dtbppt")).forceNewPage);
+    const QString text = printedText(o);
+    EXPECT_FALSE(text.contains(QStringLiteral("Full 1001"))) << text.toStdString();   // no detail lines
+    EXPECT_TRUE(text.contains(QStringLiteral("100.25"))) << text.toStdString();       // code 4's total
+    EXPECT_TRUE(text.contains(QStringLiteral("655.75"))) << text.toStdString();       // the company's
+    o.totalsOnly = false;
+    const QString detail = printedText(o);
+    EXPECT_TRUE(detail.contains(QStringLiteral("Full 1001"))) << detail.toStdString();
+}
+
 } // namespace
