@@ -4,6 +4,7 @@
 #include "app/qvfixldatesscr.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
+#include "screens/reports/qvqallbscr.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payments/paymentscreens.h"
 #include "screens/periods/updatescreens.h"
@@ -33,6 +34,7 @@ void installAppScreens()
     screens().registerScreen(QStringLiteral("TqvfixCorruption"), [](QWidget* parent) -> QDialog* { return new TqvfixCorruption(dm(), parent); });
     screens().registerScreen(QStringLiteral("Tqvfixldates"), [](QWidget* parent) -> QDialog* { return new Tqvfixldates(dm(), parent); });
     installReportScreens();   // the range and folder dialogs of the reports
+    installCurrentReportScreens(); // the all allowances, all sundry deductions and cheque listings
     installPayrollScreens();  // pay generation and back pay
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period

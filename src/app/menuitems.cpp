@@ -174,6 +174,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"Rep&orts|Current &Earnings|Payroll Summar&ies|&Cost Centre Order", "reports_currentearnings_payrollsummaries_costcentreorder", 245, "S:No Employees in Database ;G;reportno=38;callmode=C", Opener::CommonReports, "", 0},
     {"Rep&orts|Current &Earnings|Payroll Summar&ies|&Farm Summary", "reports_currentearnings_payrollsummaries_farmsummary", 247, "reportno=56;callmode=C", Opener::CommonReports, "", 0},
     {"Rep&orts|Current &Earnings|Sel&dom Used|&Arrears Report", "reports_currentearnings_seldomused_arrearsreport", 251, "reportno=54;callmode=C", Opener::CommonReports, "", 0},
+    {"Rep&orts|Current &Earnings|Sel&dom Used|C&heque Report", "reports_currentearnings_seldomused_chequereport", 0, "G", Opener::Screen, "Tqvqchq", 0},
     {"Rep&orts|Current &Earnings|Sel&dom Used|Co&inage Analysis", "reports_currentearnings_seldomused_coinageanalysis", 254, "G", Opener::Screen, "Tqvcash", 0},
     {"Rep&orts|Current &Earnings|Sel&dom Used|Envel&ope Names", "reports_currentearnings_seldomused_envelopenames", 0, "G;reportno=6", Opener::Screen, "Tqvqcurrentpmenu", 0},
     {"Rep&orts|Current &Earnings|Sel&dom Used|&Gratuity Report", "reports_currentearnings_seldomused_gratuityreport", 255, "G;reportno=63;callmode=C", Opener::CommonReports, "", 0},

@@ -586,12 +586,32 @@ void Tqvqcototsform::open(int year, int period)
         QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1desc, d1type, d1nstflag from qvdedn where d1comp = ?"), {comp});
         while (d.next()) dedns.insert(d.value(0).toInt(), {text(d.value(1)), text(d.value(2)), text(d.value(3))});
     }
+    // Lines of 2021 kept before the split fields existed are split by their codes' currency here,
+    // for the sheet only: viewing a period never changes its control lines.
+    const bool split = unsplitControlLines(year, period);
+    if (split)
+        loadControlSplitFlags();
     QSqlQuery q = db().exec(QStringLiteral("select c6seq, c6acode, c6anum, c6aqty, c6aamt, c6ausd, c6azwl, c6dcode, c6dednname, "
                                            "c6dnum, c6dqty, c6damt, c6dusd, c6dzwl, c6cusd, c6czwl from qvcontrol where c6comp = ? "
                                            "and c6ppt = '999' and c6taxyear = ? and c6period = ? and c6seq <> 96 order by c6seq"),
                             {comp, year, period});
     while (q.next()) {
-        auto d = [&](int i) { return QVariant(q.value(i).toDouble()); };
+        QHash<int, double> splitValues;
+        if (split) {
+            const ControlSplit cs = controlSplit(q.value(1).toInt(), q.value(4).toDouble(), q.value(7).toInt(), q.value(11).toDouble(),
+                                                 q.value(10).toDouble());
+            if (cs.allowance) {
+                splitValues.insert(5, cs.ausd);
+                splitValues.insert(6, cs.azwl);
+            }
+            if (cs.deduction) {
+                splitValues.insert(12, cs.dusd);
+                splitValues.insert(13, cs.dzwl);
+                splitValues.insert(14, cs.cusd);
+                splitValues.insert(15, cs.czwl);
+            }
+        }
+        auto d = [&](int i) { return QVariant(splitValues.contains(i) ? splitValues.value(i) : q.value(i).toDouble()); };
         auto n = [&](int i) { return QVariant(q.value(i).toInt()); };
         const int acode = q.value(1).toInt(), dcode = q.value(7).toInt();
         const QVariantList a = allows.value(acode, {QString(), QString(), QString(), QString()});
@@ -868,6 +888,52 @@ void ensureNetSalaryCode()
     }
 }
 
+bool unsplitControlLines(int year, int period)
+{
+    if (year != 2021)
+        return false;
+    QSqlQuery q = db().exec(QStringLiteral("select c6azwl, c6ausd from qvcontrol where c6comp = ? and c6taxyear = ? and "
+                                           "c6period = ? and c6seq = 410"),
+                            {ctx().c2comp, year, period});
+    return q.next() && q.value(0).isNull() && q.value(1).isNull();
+}
+
+void loadControlSplitFlags()
+{
+    // The loads tidy the code rows as they read them; here only what they read is wanted.
+    RunTransaction probe;
+    f50readallow();
+    f60readdedn();
+    probe.rollback();
+    dm().qvallowtbl.setFiltered(false);
+}
+
+ControlSplit controlSplit(int acode, double aamt, int dcode, double damt, double dqty)
+{
+    const Context& c = ctx();
+    ControlSplit s;
+    if (aamt != 0) {
+        const bool known = acode >= 0 && size_t(acode) < c.allowusd.size();
+        s.allowance = true;
+        s.ausdflag = known && is(c.allowusd[size_t(acode)], "Y") ? Y : N;
+        s.atype = known ? c.allowtypes[size_t(acode)] : QStringLiteral("T");
+        s.ausd = s.ausdflag == Y ? aamt : 0.0;
+        s.azwl = s.ausdflag == Y ? 0.0 : aamt;
+    }
+    if (damt != 0 || dqty != 0) {
+        const bool known = dcode >= 0 && size_t(dcode) < c.dednusd.size();
+        s.deduction = true;
+        s.dusdflag = known && is(c.dednusd[size_t(dcode)], "Y") ? Y : N;
+        s.dtype = known ? c.dedntype[size_t(dcode)] : QStringLiteral("A");
+        const bool usd = s.dusdflag == Y;
+        s.dusd = usd ? damt : 0.0;
+        s.dzwl = usd ? 0.0 : damt;
+        s.cusd = usd ? dqty : 0.0;
+        s.czwl = usd ? 0.0 : dqty;
+    }
+    return s;
+}
+
 void a27checkcontrol(int year, int period)
 {
     Context& c = ctx();
@@ -899,24 +965,18 @@ void a30nstcontrol(int year, int period)
                                                "c6comp = ? and c6taxyear = ? and c6period = ? and c6seq <> 96"),
                                 {c.c2comp, year, period});
         while (q.next()) {
-            const int acode = q.value(2).toInt(), dcode = q.value(4).toInt();
-            const double aamt = q.value(3).toDouble(), damt = q.value(5).toDouble(), dqty = q.value(6).toDouble();
-            if (aamt == 0 && damt == 0 && dqty == 0) continue;
+            const ControlSplit cs = controlSplit(q.value(2).toInt(), q.value(3).toDouble(), q.value(4).toInt(), q.value(5).toDouble(),
+                                                 q.value(6).toDouble());
+            if (!cs.allowance && !cs.deduction) continue;
             Split s{q.value(0).toString(), q.value(1).toInt(), {}, {}};
-            if (aamt != 0) {
-                const bool known = acode >= 0 && size_t(acode) < c.allowusd.size();
-                const QString usd = known && is(c.allowusd[size_t(acode)], "Y") ? Y : N;
+            if (cs.allowance) {
                 s.columns << QStringLiteral("c6ausd") << QStringLiteral("c6azwl") << QStringLiteral("c6atype") << QStringLiteral("c6amoney");
-                s.assignments << (usd == Y ? aamt : 0.0) << (usd == Y ? 0.0 : aamt)
-                              << (known ? c.allowtypes[size_t(acode)] : QStringLiteral("T")) << usd;
+                s.assignments << cs.ausd << cs.azwl << cs.atype << cs.ausdflag;
             }
-            if (damt != 0 || dqty != 0) {
-                const bool known = dcode >= 0 && size_t(dcode) < c.dednusd.size();
-                const QString usd = known && is(c.dednusd[size_t(dcode)], "Y") ? Y : N;
+            if (cs.deduction) {
                 s.columns << QStringLiteral("c6dusd") << QStringLiteral("c6dzwl") << QStringLiteral("c6cusd") << QStringLiteral("c6czwl")
                           << QStringLiteral("c6dtype") << QStringLiteral("c6dmoney");
-                s.assignments << (usd == Y ? damt : 0.0) << (usd == Y ? 0.0 : damt) << (usd == Y ? dqty : 0.0)
-                              << (usd == Y ? 0.0 : dqty) << (known ? c.dedntype[size_t(dcode)] : QStringLiteral("A")) << usd;
+                s.assignments << cs.dusd << cs.dzwl << cs.cusd << cs.czwl << cs.dtype << cs.dusdflag;
             }
             splits.push_back(s);
         }

@@ -72,6 +72,18 @@ bool compositecotots();
 // by its code's US$ flag (all in US$ or all in the local currency) with the code's type letter
 // and flag. One transaction; lines already split are not touched again.
 void a27checkcontrol(int year, int period);
+// The same split worked out for one line without writing it (the sheets show unsplit lines of
+// 2021 this way): the codes' flags come from loadControlSplitFlags.
+struct ControlSplit {
+    bool allowance = false, deduction = false;
+    QString ausdflag, atype, dusdflag, dtype;
+    double ausd = 0, azwl = 0, dusd = 0, dzwl = 0, cusd = 0, czwl = 0;
+};
+ControlSplit controlSplit(int acode, double aamt, int dcode, double damt, double dqty);
+// True when (year, period) is of 2021 and its line 410 has neither split field.
+bool unsplitControlLines(int year, int period);
+// The codes' US$ flags and types for controlSplit, read without changing a code row.
+void loadControlSplitFlags();
 void a30nstcontrol(int year, int period);
 
 // Allowance code 0 written as "Net Salary" (type "T", register "Y") when it is missing or

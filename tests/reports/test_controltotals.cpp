@@ -361,6 +361,43 @@ TEST_F(ControlSheet, LinesOf2021AreSplitByTheirCodesCurrencyOnce)
 
 namespace {
 
+TEST_F(ControlSheet, UnsplitLinesOf2021AreSplitOnTheSheetOnly)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    addPeriod(QStringLiteral("ABC"), 2021, 3, QStringLiteral("25/03/2021"), QStringLiteral("31/03/2021"));
+    addTotals(2021, 3, QStringLiteral("E"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) values "
+                        "('ABC', 40, 'US Bonus', 'US Bonus', 'T', 'Y', 'Y')"));
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6aamt, c6dcode, c6dnum, "
+                        "c6damt) values ('ABC', '999', 2021, 3, 1, 40, 1, 4321.5, 20, 1, 1234.25)"));
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq) values ('ABC', '999', 2021, 3, 410)"));
+    auto stored = [&] {
+        QString out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from qvcontrol where c6taxyear = 2021 order by c6seq"));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i) out += q.value(i).toString() + QLatin1Char('|');
+        return out;
+    };
+    const QString before = stored();
+    createqvqcotots();
+    const rep::LayoutPtr sheet = preparecontroltotals(2021, 3);
+    ASSERT_TRUE(sheet);
+    // The US$ code's amount in its US$ column, the local deduction in its ZWG column.
+    rep::RowSource* rows = sheet->rows;
+    ASSERT_NE(rows, nullptr);
+    rows->first();
+    ASSERT_FALSE(rows->eof());
+    EXPECT_EQ(rows->value(QStringLiteral("c6ausd")).toDouble(), 4321.5);
+    EXPECT_EQ(rows->value(QStringLiteral("c6azwl")).toDouble(), 0);
+    EXPECT_EQ(rows->value(QStringLiteral("c6dzwl")).toDouble(), 1234.25);
+    EXPECT_EQ(rows->value(QStringLiteral("c6dusd")).toDouble(), 0);
+    freeqvqcotots();
+    EXPECT_EQ(stored(), before);
+    EXPECT_TRUE(scalar(QStringLiteral("select c6ausd from qvcontrol where c6taxyear = 2021 and c6seq = 1")).isNull());
+}
+
 TEST_F(ControlSheet, LongSheetRepeatsColumnHeadingsNotTotals)
 {
     for (int seq = 6; seq < 90; ++seq) line(seq, 5, 1, 0, 100 + seq, 0, 0, 0, 0);

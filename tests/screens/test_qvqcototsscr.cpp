@@ -140,4 +140,21 @@ TEST_F(ControlTotalsScreen, PdfAndSpreadsheetOfAnotherPeriod)
     EXPECT_FALSE(QFile::exists(csv));
 }
 
+TEST_F(ControlTotalsScreen, ViewingATwoCurrencyPeriodOf2021ChangesNoControlLine)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1NSTFLAG, A1REG) values ('ABC', 40, 'US Bonus', 'T', 'Y', 'Y')");
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
+        "('ABC', 2021, 3, '31/03/2021', '31/03/2021', 1, 'N')");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('ABC', '999', 2021, 3, 'E')");
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', '999', 2021, 3, 1, 40, 1, 500)");
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ) values ('ABC', '999', 2021, 3, 410)");
+    auto s = open(false);
+    ctx().viewyear = 2021;
+    s->findChild<QComboBox*>(QStringLiteral("cmbperiod"))->setCurrentText(QStringLiteral("3"));
+    s->btnpreviewClick();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(value("select C6AUSD from QVCONTROL where C6TAXYEAR = 2021 and C6SEQ = 1").isNull());
+    EXPECT_TRUE(value("select C6AZWL from QVCONTROL where C6TAXYEAR = 2021 and C6SEQ = 1").isNull());
+}
+
 } // namespace

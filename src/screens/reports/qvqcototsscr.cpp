@@ -321,11 +321,7 @@ void Tqvqcotots::print()
     filename();
     showcontrols(false);
     c.viewperiod = c.toperiod;
-    // The control lines of 2021 get their currency split when a two-currency period is viewed.
-    if (c.viewyear == 2021) {
-        const ControlPeriod p = readControlPeriod(c.viewyear, c.toperiod);
-        if (p.bothcurrencies) a27checkcontrol(c.viewyear, c.toperiod);
-    }
+    // Unsplit control lines of 2021 are split by the sheet as it reads them; viewing writes nothing.
     createqvqcotots();   // a fresh sheet: every print sets its lines again
     printcontroltotals(c.viewyear, c.toperiod);
     showcontrols(true);

@@ -1,0 +1,106 @@
+// The all-allowances listing of periods 1 to 12 and the all-deductions listing of the same periods
+// for 10,000 employees (reports/codelistings.h: the employees walked, each listed line's currency
+// worked out and its listing row written, in one transaction) against a plain SELECT of the same
+// QVYTDALLOW and QVYTDDEDN rows. Prints the times and, last, "ratio <x>" (target: within 3x).
+//   bench_codelistings [employees]
+#include "benchfixture.h"
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "reports/codelistings.h"
+
+#include <QGuiApplication>
+#include <QSqlQuery>
+#include <cstdio>
+
+using benchfixture::number;
+using benchfixture::timeIt;
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int employees = benchfixture::employeesArg(argc, argv);
+    benchfixture::ScratchCompany scratch;
+    qv::Database& db = scratch.db();
+    qv::Context& c = qv::ctx();
+    c.c2comp = QStringLiteral("ABC");
+    c.c2taxyear = 2025;
+    c.viewyear = 2025;
+    c.c2period = 12;
+    c.p7flag122 = QStringLiteral("N");
+    db.exec(QStringLiteral("insert into QVCOMPANY (C2COMP, C2NAME, C2TAXYEAR, C2PERIOD) values ('ABC', 'Bench', 2025, 12)"));
+    db.exec(QStringLiteral("insert into QVPARAM (P7COMP) values ('ABC')"));
+    db.exec(QStringLiteral("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '  1', 'Head Office')"));
+    for (int code : {4, 5})
+        db.exec(QStringLiteral("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1NSTFLAG) values ('ABC', ?, 'Allowance', 'T', 'N')"), {code});
+    db.exec(QStringLiteral("insert into QVDEDN (D1COMP, D1DEDN, D1DESC, D1NSTFLAG) values ('ABC', 20, 'Union', 'N')"));
+    for (int p = 1; p <= 12; ++p)
+        db.exec(QStringLiteral("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3CROSSRATE, C3USENOSTRA) values "
+                               "('ABC', 2025, ?, ?, 1, 'N')"),
+                {p, QStringLiteral("25/%1/2025").arg(p, 2, 10, QLatin1Char('0'))});
+    {
+        QSqlQuery& m = db.prepared(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1PPT, M1ABSENT, M1ENDYR) "
+                                                  "values ('ABC', ?, ?, 'A', '  1', 'N', 0)"));
+        QSqlQuery& a = db.prepared(QStringLiteral("insert into QVYTDALLOW (Y1COMP, Y1NUMBER, Y1YEAR, Y1PERIOD, Y1SEQ, Y1ALLOW, Y1QTY, Y1AMT) "
+                                                  "values ('ABC', ?, 2025, ?, 1, ?, 1, ?)"));
+        QSqlQuery& d = db.prepared(QStringLiteral("insert into QVYTDDEDN (Y2COMP, Y2NUMBER, Y2YEAR, Y2PERIOD, Y2SEQ, Y2DEDN, Y2AMT) "
+                                                  "values ('ABC', ?, 2025, ?, 1, 20, ?)"));
+        for (int i = 1; i <= employees; ++i) {
+            m.bindValue(0, number(i));
+            m.bindValue(1, QStringLiteral("Employee %1").arg(i));
+            m.exec();
+            for (int p = 1; p <= 12; ++p) {
+                a.bindValue(0, number(i));
+                a.bindValue(1, p);
+                a.bindValue(2, 4 + (i + p) % 2);
+                a.bindValue(3, 100.0 + i % 50);
+                a.exec();
+                d.bindValue(0, number(i));
+                d.bindValue(1, p);
+                d.bindValue(2, 10.0 + i % 7);
+                d.exec();
+            }
+        }
+    }
+    db.commit();
+    c.periodpayday[12] = QStringLiteral("25/12/2025");
+
+    qv::CodeListingOptions allows;
+    allows.callmode = QStringLiteral("P");
+    allows.year = 2025;
+    allows.fromperiod = 1;
+    allows.toperiod = 12;
+    qv::CodeListingOptions dedns = allows;
+    dedns.deductions = true;
+    int listed = 0;
+    double allowMs = 0, dednMs = 0;
+    auto run = [&] {
+        qv::CodeListingResult r;
+        allowMs = timeIt([&] { qv::runCodeListing(allows, r); });
+        listed = r.posted;
+        dednMs = timeIt([&] { qv::runCodeListing(dedns, r); });
+        listed += r.posted;
+    };
+    int selected = 0;
+    auto select = [&] {
+        selected = 0;
+        for (const char* sql : {"select y1number, y1allow, y1period, y1qty, y1amt from qvytdallow where y1comp = 'ABC' and y1year = 2025 "
+                                "and y1period >= 1 and y1period <= 12 and y1amt <> 0",
+                                "select y2number, y2dedn, y2period, y2amt from qvytddedn where y2comp = 'ABC' and y2year = 2025 and "
+                                "y2period >= 1 and y2period <= 12 and y2amt <> 0"}) {
+            QSqlQuery q = db.exec(QString::fromLatin1(sql));
+            while (q.next()) {
+                ++selected;
+                (void)q.value(0);
+            }
+        }
+        db.commit();
+    };
+    const double plain = timeIt(select);
+    const double listing = timeIt(run);
+    std::printf("employees %d, lines selected %d, listed %d\n", employees, selected, listed);
+    std::printf("listings %.1f ms (allowances %.1f, deductions %.1f), plain select %.1f ms\n", listing, allowMs, dednMs, plain);
+    std::printf("ratio %.2f\n", listing / plain);
+    db.close();
+    return listed == selected ? 0 : 1;
+}

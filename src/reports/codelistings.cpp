@@ -1,0 +1,595 @@
+#include "reports/codelistings.h"
+
+#include "codes/allowcodes.h"
+#include "common/amounts.h"
+#include "common/captions.h"
+#include "common/context.h"
+#include "common/currency.h"
+#include "common/filters.h"
+#include "common/runtransaction.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "common/textfield.h"
+#include "db/dberror.h"
+#include "db/filter.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "employees/employeefilters.h"
+#include "payroll/linecurrency.h"
+#include "payroll/payrun.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "reports/reportheads.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTime>
+#include <vector>
+
+namespace qv {
+
+using rep::BandKind;
+using rep::Element;
+
+namespace {
+
+Database& db() { return dm().ibquorin; }
+
+bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
+
+const QString kMoney = QStringLiteral("##,###,###,##0.00");
+const QString kQty = QStringLiteral("##,###,###,###.##");
+const QString kSheet = QStringLiteral("##0.00");
+const QString kCount = QStringLiteral("##,##0");
+
+struct Walked {
+    QString number, ppt;
+};
+
+// The employees of the run in number order: the current ones, or those of the tax year within the
+// pay-point and employee range (period mode).
+std::vector<Walked> employeesOf(const CodeListingOptions& o)
+{
+    Context& c = ctx();
+    const QString scope = c.staffscope, absent = c.absentmode;
+    const QString fromppt = c.fromppt, toppt = c.toppt;
+    const QString first = vars().firstemp, last = vars().lastemp;
+    c.absentmode = QStringLiteral("N");
+    if (is(o.callmode, "P")) {
+        c.staffscope = QStringLiteral("Y");
+        if (o.deductions && !o.ranges.fromppt.isEmpty()) {
+            c.fromppt = o.ranges.fromppt;
+            c.toppt = o.ranges.toppt;
+            vars().firstemp = o.ranges.firstemp;
+            vars().lastemp = o.ranges.lastemp;
+            e32filterpptman();
+        } else {
+            e29filterytdmaster();
+        }
+    } else {
+        e28filtercurrentmaster();
+    }
+    c.staffscope = scope;
+    c.absentmode = absent;
+    c.fromppt = fromppt;
+    c.toppt = toppt;
+    vars().firstemp = first;
+    vars().lastemp = last;
+    Table& t = dm().qvmastertbl;
+    const SqlCondition cond = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), t.filtered() ? t.filter() : QString());
+    applyFilter(&t, QString());
+    QString sql = QStringLiteral("select m1number, m1ppt from qvmaster where m1comp = ? and m1number <> '99999'");
+    QVariantList binds{c.c2comp};
+    if (!cond.sql.isEmpty()) {
+        sql += QStringLiteral(" and (") + cond.sql + QLatin1Char(')');
+        binds << cond.binds;
+    }
+    QSqlQuery q = db().exec(sql + QStringLiteral(" order by m1number"), binds);
+    std::vector<Walked> out;
+    while (q.next())
+        out.push_back({q.value(0).toString(), q.value(1).toString()});
+    return out;
+}
+
+// One line of an employee read from the standing or year-to-date table.
+struct Line {
+    int code = 0, period = 0;
+    double qty = 0, amt = 0, rtgs = 0, nts = 0;
+};
+
+// The code descriptions (cut to 12 characters as the listing keeps them) and US$ flags.
+struct Codes {
+    QHash<int, QString> desc;
+    QHash<int, bool> usd;
+};
+
+Codes readCodes(bool deductions)
+{
+    Codes k;
+    QSqlQuery q = deductions ? db().exec(QStringLiteral("select d1dedn, d1desc, d1nstflag from qvdedn where d1comp = ?"), {ctx().c2comp})
+                             : db().exec(QStringLiteral("select a1allow, a1desc, a1nstflag from qvallow where a1comp = ?"), {ctx().c2comp});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        k.desc.insert(code, q.value(1).toString().trimmed().left(12));
+        k.usd.insert(code, q.value(2).toString().trimmed() == QLatin1String("Y"));
+    }
+    if (!deductions)
+        k.desc.insert(0, kNetSalary);
+    return k;
+}
+
+// The currency letters of the viewed year's periods (C3USENOSTRA, "N" when empty).
+QHash<int, QString> periodModes(int year)
+{
+    QHash<int, QString> m;
+    QSqlQuery q = db().exec(QStringLiteral("select c3period, c3usenostra from qvcodates where c3comp = ? and c3year = ?"), {ctx().c2comp, year});
+    while (q.next()) {
+        const QString l = q.value(1).toString().trimmed();
+        m.insert(q.value(0).toInt(), l.isEmpty() ? QStringLiteral("N") : l);
+    }
+    return m;
+}
+
+int c2f6code(const QString& c2f6)
+{
+    bool ok = false;
+    const int n = c2f6.trimmed().toInt(&ok);
+    return c2f6.trimmed() == QLatin1String("Y") || !ok ? 4 : n + 35;
+}
+
+} // namespace
+
+bool listedAllowanceCode(int code)
+{
+    return code == 0 || (code >= 1 && code <= 103) || (code >= 121 && code <= 180) || (code >= 221 && code <= 407);
+}
+
+QString codeListingTitle(const CodeListingOptions& o)
+{
+    Context& c = ctx();
+    const bool period = is(o.callmode, "P");
+    QString t = o.deductions ? (period ? QStringLiteral("YTD Deductions") : QStringLiteral("All Current Deductions"))
+                             : (period ? QStringLiteral("YTD Allowances") : QStringLiteral("All Current Allowances"));
+    if (period) {
+        t += QStringLiteral(" Per ") + QString::number(o.fromperiod);
+        if (o.toperiod != o.fromperiod)
+            t += QLatin1Char('-') + QString::number(o.toperiod);
+    } else {
+        t += QStringLiteral(" Per ") + QString::number(c.c2period);
+    }
+    // The pay date of the last period of the range (the current one in the current mode).
+    const int held = c.toperiod;
+    const QString heldmode = c.callmode;
+    c.callmode = o.callmode;
+    if (period)
+        c.toperiod = o.toperiod;
+    h44filedate();
+    c.toperiod = held;
+    c.callmode = heldmode;
+    t += QLatin1Char(' ') + vars().filedate;
+    if (o.totalsOnly)
+        t += QStringLiteral(" Totals");
+    if (!o.deductions && period && o.convert && o.year == 2024)
+        t += QStringLiteral(" ZWG");
+    return t;
+}
+
+bool runCodeListing(const CodeListingOptions& o, CodeListingResult& out, Progress* progress)
+{
+    out = CodeListingResult{};
+    Context& c = ctx();
+    const bool period = is(o.callmode, "P");
+    const bool dedns = o.deductions;
+    const int heldView = c.viewperiod, heldCode = c.allowcode;
+    const QString heldCallmode = c.callmode;
+    const QString heldConvert = payrun().convertamt;
+    bool ok = false;
+    try {
+        RunTransaction run;
+        const Codes codes = readCodes(dedns);
+        const QHash<int, QString> modes = period ? periodModes(o.year) : QHash<int, QString>();
+        if (period && !dedns) {
+            // The per-code and per-period currency tables of the viewed year for the line rule.
+            c.viewyear = o.year;
+            c.callmode = QStringLiteral("P");
+            f48storeallows();
+            a312storenstusage();
+            c.c3zigrate = double(kZigChangeoverRate);
+            payrun().convertamt = o.convert ? QStringLiteral("Y") : QStringLiteral("N");
+        }
+        const QString table = dedns ? QStringLiteral("qvdedp") : QStringLiteral("qvallp");
+        db().exec(QStringLiteral("delete from ") + table + (dedns ? QStringLiteral(" where d4comp = ?") : QStringLiteral(" where a3comp = ?")),
+                  {c.c2comp});
+        const std::vector<Walked> staff = employeesOf(o);
+        if (progress)
+            progress->start(qint64(staff.size()));
+
+        // Every line of the company at once, by employee: one statement, not one per employee.
+        QString sql;
+        QVariantList binds{c.c2comp};
+        if (period && dedns)
+            sql = QStringLiteral("select y2number, y2dedn, y2period, y2qty, y2amt, 0, 0 from qvytddedn where y2comp = ? and y2year = ? and "
+                                 "y2period >= ? and y2period <= ? and y2amt <> 0 order by y2number, y2period, y2seq");
+        else if (period)
+            sql = QStringLiteral("select y1number, y1allow, y1period, y1qty, y1amt, 0, 0 from qvytdallow where y1comp = ? and y1year = ? and "
+                                 "y1period >= ? and y1period <= ? and y1amt <> 0 order by y1number, y1period, y1seq");
+        else if (dedns)
+            sql = QStringLiteral("select l1number, l1dedn, 0, 0, l1amt, l1rtgsamt, l1ntsamt from qvless where l1comp = ? order by l1number, l1seq");
+        else
+            sql = QStringLiteral("select e2number, e2allow, 0, e2qty, e2amt, e2rtgsamt, e2ntsamt from qvearn where e2comp = ? and e2curr = 'Y' "
+                                 "order by e2number, e2seq");
+        if (period)
+            binds << o.year << o.fromperiod << o.toperiod;
+        QHash<QString, std::vector<Line>> lines;
+        QSqlQuery q = db().exec(sql, binds);
+        while (q.next()) {
+            Line l;
+            l.code = q.value(1).toInt();
+            l.period = q.value(2).toInt();
+            l.qty = q.value(3).toDouble();
+            l.amt = q.value(4).toDouble();
+            l.rtgs = q.value(5).toDouble();
+            l.nts = q.value(6).toDouble();
+            lines[q.value(0).toString()].push_back(l);
+        }
+        const bool onlyOne = !dedns && !period && !c.c2f6.trimmed().isEmpty() && !is(c.c2f6, "N");
+        const int onlyCode = c2f6code(c.c2f6);
+        const QString mode = c.p7flag122.trimmed();
+        int seq = 0;
+        QSqlQuery& insert = dedns ? db().prepared(QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4appt, d4number, d4dedn, d4seq, d4period, "
+                                                                 "d4desc, d4amt, d4usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+                                  : db().prepared(QStringLiteral("insert into qvallp (a3comp, a3ppt, a3appt, a3number, a3allow, a3seq, a3period, "
+                                                                 "a3desc, a3qty, a3amt, a3usdamt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const Walked& w : staff) {
+            ++out.read;
+            if (progress)
+                progress->breathe(w.number.trimmed());
+            const auto found = lines.constFind(w.number);
+            if (found == lines.constEnd())
+                continue;
+            int empseq = 0;
+            for (const Line& l : *found) {
+                if (!dedns && !listedAllowanceCode(l.code))
+                    continue;
+                if (onlyOne && l.code != onlyCode)
+                    continue;
+                const int linePeriod = period ? l.period : c.c2period;
+                double amt = 0, usd = 0;
+                if (dedns) {
+                    const QString pm = period ? modes.value(l.period, QStringLiteral("N")) : mode;
+                    (codes.usd.value(l.code) || pm == QLatin1String("A") ? usd : amt) = l.amt;
+                } else if (!period) {
+                    if (mode == QLatin1String("A"))
+                        usd = l.amt;
+                    else if (mode == QLatin1String("N"))
+                        amt = l.amt;
+                    else {
+                        amt = l.rtgs;
+                        usd = l.nts;
+                    }
+                } else {
+                    c.viewperiod = l.period;
+                    c.allowcode = l.code;
+                    c.rowamount = l.amt;
+                    payemp().linevalue = l.amt;
+                    e190allownstflag();
+                    const PayEmployee& e = payemp();
+                    usd = double(e.linenstamt);
+                    amt = is(e.lineusdflag, "Y") || modes.value(l.period) == QLatin1String("A") ? 0.0 : double(e.linezigamt);
+                }
+                const QVariant noValue;
+                QVariantList row{c.c2comp, w.ppt, w.ppt, w.number, l.code, dedns ? ++empseq : ++seq, linePeriod,
+                                 l.code == 0 && !dedns ? kNetSalary : codes.desc.value(l.code)};
+                if (!dedns)
+                    row << double(qRound64(l.qty * 10000)) / 10000;
+                // Deductions: the other currency's field stays empty.
+                if (dedns)
+                    row << (usd != 0 || codes.usd.value(l.code) ? noValue : QVariant(double(b10cents(amt))))
+                        << (usd != 0 || codes.usd.value(l.code) ? QVariant(double(b10cents(usd))) : noValue);
+                else
+                    row << double(b10cents(amt)) << double(b10cents(usd));
+                for (int i = 0; i < row.size(); ++i)
+                    insert.bindValue(i, row[i]);
+                if (!insert.exec())
+                    throw DbError(insert.lastError().text());
+                ++out.posted;
+            }
+        }
+        insert.finish();
+        db().exec(QStringLiteral("update qvparam set ") + (dedns ? QStringLiteral("p7flag36") : QStringLiteral("p7flag35"))
+                      + QStringLiteral(" = 'Y' where p7comp = ?"),
+                  {c.c2comp});
+        run.commit();
+        ok = true;
+    } catch (const DbError& err) {
+        dialogs().error(kWorkRowsFailed + failureCause(err));
+    }
+    if (progress)
+        progress->finish();
+    c.viewperiod = heldView;
+    c.allowcode = heldCode;
+    c.callmode = heldCallmode;
+    payrun().convertamt = heldConvert;
+    if (!ok) {
+        out = CodeListingResult{};
+        return false;
+    }
+    (dedns ? c.p7flag36 : c.p7flag35) = QStringLiteral("Y");
+    out.ran = true;
+    return true;
+}
+
+namespace {
+
+struct Column {
+    QString head, field, mask;
+    double width;
+    bool sum = false;
+};
+
+// The listing rows in code, pay point, employee order.
+std::unique_ptr<rep::MemoryRows> listingRows(bool dedns)
+{
+    const QStringList fields{QStringLiteral("code"),   QStringLiteral("codedesc"), QStringLiteral("desc"),    QStringLiteral("ppt"),
+                             QStringLiteral("pptdesc"), QStringLiteral("number"),  QStringLiteral("surname"), QStringLiteral("first"),
+                             QStringLiteral("fullname"), QStringLiteral("idno"),   QStringLiteral("period"),  QStringLiteral("qty"),
+                             QStringLiteral("amt"),    QStringLiteral("usdamt"),   QStringLiteral("amount")};
+    auto rows = std::make_unique<rep::MemoryRows>(fields);
+    const QString sql =
+        dedns ? QStringLiteral("select l.d4dedn, coalesce(k.d1desc, ''), l.d4desc, l.d4ppt, p.p1desc, l.d4number, m.m1name, m.m1first, "
+                               "m.m1fullname, m.m1idno, l.d4period, 0, l.d4amt, l.d4usdamt from qvdedp l "
+                               "left join qvdedn k on k.d1comp = l.d4comp and k.d1dedn = l.d4dedn "
+                               "left join qvppt p on p.p1comp = l.d4comp and p.p1ppt = l.d4ppt "
+                               "left join qvmaster m on m.m1comp = l.d4comp and m.m1number = l.d4number "
+                               "where l.d4comp = ? order by l.d4dedn, l.d4ppt, l.d4number, l.d4seq")
+              : QStringLiteral("select l.a3allow, coalesce(k.a1desc, ''), l.a3desc, l.a3appt, p.p1desc, l.a3number, m.m1name, m.m1first, "
+                               "m.m1fullname, m.m1idno, l.a3period, l.a3qty, l.a3amt, l.a3usdamt from qvallp l "
+                               "left join qvallow k on k.a1comp = l.a3comp and k.a1allow = l.a3allow "
+                               "left join qvppt p on p.p1comp = l.a3comp and p.p1ppt = l.a3appt "
+                               "left join qvmaster m on m.m1comp = l.a3comp and m.m1number = l.a3number "
+                               "where l.a3comp = ? order by l.a3allow, l.a3appt, l.a3number, l.a3seq");
+    QSqlQuery q = db().exec(sql, {ctx().c2comp});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        QString codedesc = q.value(1).toString().trimmed();
+        if (code == 0 && !dedns)
+            codedesc = kNetSalary;
+        const double amt = q.value(12).toDouble(), usd = q.value(13).toDouble();
+        rows->append({code, codedesc, q.value(2).toString().trimmed(), q.value(3).toString().trimmed(), q.value(4).toString().trimmed(),
+                      q.value(5).toString().trimmed(), q.value(6).toString().trimmed(), q.value(7).toString().trimmed(),
+                      q.value(8).toString().trimmed(), q.value(9).toString().trimmed(), q.value(10).toInt(), q.value(11).toDouble(), amt, usd,
+                      amt + usd});
+    }
+    return rows;
+}
+
+struct ListingForm : LayoutForm {
+    ListingForm() : LayoutForm(QStringLiteral("Tqvqlisting")) {}
+    std::unique_ptr<rep::MemoryRows> rows;
+    rep::LayoutPtr layout;
+};
+
+struct ListingForms {
+    std::unique_ptr<ListingForm> form;
+};
+
+// The layout: the code group (header, footer), the columns, the summary; `sheet` the spreadsheet form.
+rep::LayoutPtr buildLayout(const QString& name, const QString& title, bool sheet, bool letter, const std::vector<Column>& cols,
+                           const CodeListingOptions& o, bool footerOnSheet)
+{
+    auto l = std::make_shared<rep::Layout>(name);
+    l->title = title;
+    if (letter) {
+        l->page.width = 612;
+        l->page.height = 792;
+        l->page.leftMargin = l->page.rightMargin = l->page.topMargin = l->page.bottomMargin = 36;
+    }
+    l->bands.reserve(8);
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString at = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    const bool dedns = o.deductions;
+    const QString printed = dedns ? QStringLiteral("Deductions Printed") : (sheet ? QStringLiteral("Allowances Printed") : QStringLiteral("Allowances"));
+    if (sheet) {
+        rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 48);
+        t.add(Element::label(QStringLiteral("qrlprog1"), 0, 0, QStringLiteral("Quorin"), 100));
+        t.add(Element::label(QStringLiteral("qreversion"), 110, 0, QStringLiteral("Version"), 100));
+        t.add(Element::label(QStringLiteral("qrlcomp1"), 220, 0, QStringLiteral("Comp Name"), 160));
+        t.add(Element::label(QStringLiteral("qredate"), 0, 12, QStringLiteral("Pay Date"), 100));
+        t.add(Element::label(QStringLiteral("qreallded"), 110, 12, title, 160));
+        t.add(Element::label(QStringLiteral("qrerunon"), 280, 12, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + at, 160));
+        t.add(Element::label(QStringLiteral("qremanrange"), 450, 12, QString(), 100));
+    } else {
+        rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 64);
+        h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 120)).size(8);
+        h.add(Element::label(QStringLiteral("qrlcomp"), 130, 0, QStringLiteral("Company"), 220)).bold();
+        h.add(Element::label(QStringLiteral("qrlversion"), width - 150, 0, QStringLiteral("Version"), 150)).right();
+        h.add(Element::label(QStringLiteral("qrltitle"), 130, 14, title, 220)).bold();
+        h.add(Element::label(QStringLiteral("qrlrunon"), width - 150, 14, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + at, 150)).right();
+        h.add(Element::label(QStringLiteral("qrldate"), 0, 28, QStringLiteral("Pay Date"), 120));
+        h.add(Element::label(QStringLiteral("qrlfrom"), 130, 28, QStringLiteral("Pay Period"), 160));
+        h.add(Element::label(QStringLiteral("qrlupdates"), 300, 28, QStringLiteral("Pay Updates"), 100));
+        h.add(Element::label(QStringLiteral("qrlyear"), 410, 28, QStringLiteral("Tax Year"), 100));
+        rep::Element pn = Element::label(QStringLiteral("qrlpage"), width - 100, 28, QStringLiteral("Page Number "), 100);
+        pn.kind = rep::ElementKind::PageNumber;
+        h.add(pn).right();
+    }
+    rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
+    rep::Band& gh = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
+    gh.groupField = QStringLiteral("code");
+    gh.forceNewPage = o.newPage && !o.totalsOnly && !sheet;
+    // The code group is kept for its footer; its heading line prints only with the detail lines.
+    const bool heading = !sheet && !o.totalsOnly;
+    if (!heading)
+        gh.height = 0;
+    gh.add(Element::text(QStringLiteral("qrdgroupcode"), 0, 2, QStringLiteral("code"), 40)).bold().enabled = heading;
+    gh.add(Element::text(QStringLiteral("qrdgroupdesc"), 44, 2, QStringLiteral("codedesc"), 200)).bold().enabled = heading;
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    d.enabled = !o.totalsOnly;
+    std::vector<std::pair<double, Column>> sums;
+    double x = 0;
+    for (const Column& c : cols) {
+        Element head = Element::label(QStringLiteral("qrh") + c.field + QString::number(x), x, 1, c.head, c.width);
+        Element v = c.mask.isEmpty() ? Element::text(QStringLiteral("qrd") + c.field + QString::number(x), x, 0, c.field, c.width)
+                                     : Element::number(QStringLiteral("qrd") + c.field + QString::number(x), x, 0, c.field, c.mask, c.width);
+        if (!c.mask.isEmpty()) {
+            head.right();
+            v.right();
+        }
+        ch.add(std::move(head)).bold();
+        d.add(std::move(v));
+        if (c.sum)
+            sums.emplace_back(x, c);
+        x += c.width + 2;
+    }
+    const QString sumMask = sheet ? kSheet : kMoney;
+    if (!(o.basic && sheet)) {
+        rep::Band& gf = l->addBand(QStringLiteral("gfcode"), BandKind::GroupFooter, o.totalsOnly ? 18 : 30);
+        gf.footerOf = QStringLiteral("dtbppt");
+        gf.enabled = !sheet || footerOnSheet;
+        gf.add(Element::text(QStringLiteral("qrfcode"), 0, 2, QStringLiteral("code"), 30));
+        gf.add(Element::text(QStringLiteral("qrfdesc"), 32, 2, QStringLiteral("codedesc"), 90));
+        gf.add(Element::count(QStringLiteral("qrfcount"), 124, 2, 30)).mask = kCount;
+        gf.add(Element::label(QStringLiteral("qrfprinted"), 156, 2, printed, 70));
+        if (!o.totalsOnly)
+            gf.add(Element::label(QStringLiteral("qrftotal"), 228, 2, dedns ? QStringLiteral("Total") : QStringLiteral("Allowance Totals"), 70));
+        for (const auto& [left, c] : sums)
+            gf.add(Element::sum(QStringLiteral("qrf") + c.field + QString::number(left), std::max(left, 300.0), 2, c.field,
+                                c.field == QLatin1String("qty") ? (sheet ? kSheet : kQty) : sumMask, c.width))
+                .right();
+        rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, sheet ? 16 : 44);
+        s.add(Element::count(QStringLiteral("qrscount"), 0, 2, 40)).mask = kCount;
+        s.add(Element::label(QStringLiteral("qrsprinted"), 42, 2, printed, 80));
+        s.add(Element::label(QStringLiteral("qrscotot"), 124, 2, dedns && !sheet ? QStringLiteral("Company Total") : QStringLiteral("Company Totals"), 90))
+            .bold();
+        for (const auto& [left, c] : sums)
+            s.add(Element::sum(QStringLiteral("qrs") + c.field + QString::number(left), std::max(left, 300.0), 2, c.field,
+                               c.field == QLatin1String("qty") ? (sheet ? kSheet : kQty) : sumMask, c.width))
+                .right();
+        if (!sheet)
+            s.add(Element::label(QStringLiteral("qrlend"), 0, 24,
+                                 QString(61, QLatin1Char('*')) + kEndOfReport + QString(dedns ? 49 : 63, QLatin1Char('*')), width))
+                .centre();
+    }
+    return l;
+}
+
+} // namespace
+
+rep::LayoutPtr codeListingLayout(const CodeListingOptions& o, const QString& printmode, rep::MemoryRows*& rows)
+{
+    ListingForms& forms = currentSession().kept<ListingForms>();
+    forms.form = std::make_unique<ListingForm>();
+    ListingForm& f = *forms.form;
+    f.rows = listingRows(o.deductions);
+    rows = f.rows.get();
+    const Context& c = ctx();
+    const bool sheet = printmode == QLatin1String("E");
+    const bool period = is(o.callmode, "P");
+    const QString mode = period ? QString() : c.p7flag122.trimmed();
+    const bool single = !period && (mode == QLatin1String("A") || mode == QLatin1String("N"));
+    auto col = [](const char* head, const char* field, double width, const QString& mask = QString(), bool sum = false) {
+        return Column{QString::fromLatin1(head), QString::fromLatin1(field), mask, width, sum};
+    };
+    std::vector<Column> cols;
+    QString title;
+    if (o.deductions) {
+        title = sheet ? (period ? QStringLiteral("YTD Dedns") : QStringLiteral("All Current Dedns")) : QStringLiteral("All Sundry Deductions");
+        if (sheet && o.basic && !period)
+            cols = {col("Number", "number", 40), col("Code", "code", 30), col("Name", "surname", 90), col("Amt", "amt", 60, kSheet),
+                    col("Desc", "codedesc", 90)};
+        else if (sheet)
+            cols = {col("Code", "code", 30),      col("Desc", "desc", 60),        col("Pay Point", "ppt", 30),   col("Desc", "pptdesc", 60),
+                    col("Number", "number", 36),  col("Name", "surname", 60),     col("First Name", "first", 50), col("ID Number", "idno", 60),
+                    col("Period", "period", 30),  col("Amt", "amt", 50, kSheet, true), col("US$ Amt", "usdamt", 50, kSheet, true)};
+        else
+            cols = {col("Code", "code", 28),         col("Description", "codedesc", 64), col("Pay Point", "ppt", 28),
+                    col("Description", "pptdesc", 60), col("Number", "number", 34),     col("Surname", "surname", 60),
+                    col("First Name", "first", 50),  col("Period", "period", 28),       col("Amount", "amt", 60, kQty, true),
+                    col("US$ Amount", "usdamt", 60, kMoney, true)};
+    } else if (sheet && single) {
+        title = QStringLiteral("All Current Allowances");
+        cols = {col("Number", "number", 40), col("Code", "code", 30),        col("Name", "surname", 80), col("Pay Point", "ppt", 30),
+                col("Desc", "pptdesc", 60),  col("Quantity", "qty", 50, kSheet, true), col("Amt", "amount", 60, kSheet, true),
+                col("Desc", "codedesc", 80)};
+    } else if (sheet) {
+        title = period ? QStringLiteral("YTD Allowances") : QStringLiteral("All Current Allowances");
+        cols = {col("Code", "code", 30),      col("Desc", "codedesc", 60),   col("Pay Point", "ppt", 30),   col("Desc", "pptdesc", 60),
+                col("Number", "number", 36),  col("Name", "surname", 60),    col("First Name", "first", 50), col("ID Number", "idno", 60),
+                col("Quantity", "qty", 44, kSheet, true), col("Amount", "amt", 50, kSheet, true), col("US$ Amt", "usdamt", 50, kSheet, true)};
+    } else if (!period) {
+        title = QStringLiteral("Print All Current Allowances");
+        cols = {col("Code", "code", 28), col("Description", "codedesc", 64), col("Pay Point", "ppt", 28), col("Description", "pptdesc", 60)};
+        if (single)
+            cols.push_back(col("Amount", "amount", 64, kQty, true));
+        else
+            cols.insert(cols.end(), {col("ZWG Amt", "amt", 60, kQty, true), col("US$ Amt", "usdamt", 60, kQty, true)});
+        cols.insert(cols.end(), {col("Quantity", "qty", 44, kQty, true), col("Number", "number", 34), col("Name", "fullname", 100)});
+    } else if (is(c.periodmode, "A") || is(c.periodmode, "N")) {
+        // A period paid in one currency: amounts before the period and the employee.
+        title = QStringLiteral("Print All Allowances");
+        cols = {col("Code", "code", 28),          col("Description", "codedesc", 60), col("Pay Point", "ppt", 28),
+                col("Description", "pptdesc", 56), col("Quantity", "qty", 40, kQty, true), col("ZWG Amt", "amt", 56, kMoney, true),
+                col("US$ Amt", "usdamt", 56, kMoney, true), col("Period", "period", 26), col("Number", "number", 34),
+                col("Name", "fullname", 100)};
+    } else {
+        title = QStringLiteral("Print All Allowances");
+        cols = {col("Code", "code", 28),        col("Description", "codedesc", 60), col("Pay Point", "ppt", 28),
+                col("Description", "pptdesc", 56), col("Number", "number", 34),    col("Surname", "surname", 56),
+                col("First Name", "first", 46), col("Quantity", "qty", 40, kQty, true), col("Period", "period", 26),
+                col("Amount", "amt", 56, kMoney, true), col("US$ Amt", "usdamt", 56, kMoney, true)};
+    }
+    // Deductions: the spreadsheet's code footer prints with Totals Only; the allowances' always.
+    const bool footerOnSheet = !o.deductions || o.totalsOnly;
+    f.layout = buildLayout(sheet ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep1"), title, sheet, o.deductions && !sheet, cols, o,
+                           footerOnSheet);
+    if (!period) {
+        f.layout->show(QStringLiteral("qrlyear"), false);
+    }
+    if (rep::Element* e = f.layout->findElement(QStringLiteral("qremanrange")))
+        e->caption = vars().periodcaption;
+    f.layout->rows = f.rows.get();
+    return f.layout;
+}
+
+bool printCodeListing(const CodeListingOptions& o)
+{
+    Context& c = ctx();
+    rep::MemoryRows* rows = nullptr;
+    const rep::LayoutPtr lay = codeListingLayout(o, c.printmode, rows);
+    ListingForm& f = *currentSession().kept<ListingForms>().form;
+    const QString heldCallmode = c.callmode;
+    const int heldFrom = c.fromperiod, heldTo = c.toperiod;
+    c.callmode = o.callmode;
+    if (is(o.callmode, "P")) {
+        c.fromperiod = o.fromperiod;
+        c.toperiod = o.toperiod;
+    }
+    startHeadingMode();
+    ReportVars& r = repvars();
+    r.headingmode = QStringLiteral("N");
+    PlainTextField page;
+    page.setText(o.newPage && !o.totalsOnly ? QStringLiteral("Yes") : QStringLiteral("No"));
+    r.newpagebox = &page;
+    if (is(c.printmode, "E"))
+        f.selectSpreadsheet(lay);
+    else
+        f.selectPrinted(lay, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    r.newpagebox = nullptr;
+    c.callmode = heldCallmode;
+    c.fromperiod = heldFrom;
+    c.toperiod = heldTo;
+    return out;
+}
+
+bool codeListingPreview(const CodeListingOptions& o, CodeListingResult& out, Progress* progress)
+{
+    if (!runCodeListing(o, out, progress))
+        return false;
+    return printCodeListing(o);
+}
+
+} // namespace qv

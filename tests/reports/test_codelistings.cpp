@@ -1,0 +1,256 @@
+// The all-allowances and all-deductions listings on a company beside a second company with the same
+// employee numbers: what the run lists (codes, currencies, employees read, the separate allowance
+// run), that each printed line is its stored line and the totals are their sums, the file names, and
+// that a failure part way keeps nothing.
+#include "reports/codelistings.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "platform/dialogs.h"
+#include "reports/reportrender.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+class CodeListings : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        auto d = std::make_unique<ScriptedDialogs>();
+        dialogs_ = d.get();
+        held_ = setDialogs(std::move(d));
+        Context& c = ctx();
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2024");
+        c.p7flag122 = QStringLiteral("N");
+        c.c2f6 = QStringLiteral("N");
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString k = QString::fromLatin1(comp);
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Office')"), {k});
+            exec(QStringLiteral("insert into qvparam (p7comp, p7flag35, p7flag36) values (?, 'N', 'N')"), {k});
+            for (int code : {4, 5, 105, 200, 230})
+                exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1nstflag) values (?, ?, ?, 'N')"),
+                     {k, code, QStringLiteral("Allowance number %1 long").arg(code)});
+            exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 20, 'Union', 'N')"), {k});
+            exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values (?, 30, 'Dollar Fund', 'Y')"), {k});
+            // 1001 and 1002 current, 1003 absent.
+            const std::pair<const char*, const char*> staff[] = {{"1001", "N"}, {"1002", "N"}, {"1003", "Y"}};
+            for (const auto& [number, absent] : staff)
+                exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1fullname, m1ppt, m1absent, m1endyr, m1enddm) "
+                                    "values (?, ?, ?, 'F', ?, '001', ?, 0, 0)"),
+                     {k, QString::fromLatin1(number), QStringLiteral("Name") + QString::fromLatin1(number),
+                      QStringLiteral("Full ") + QString::fromLatin1(number), QString::fromLatin1(absent)});
+        }
+        // Earnings: code, quantity, amount, ZWG and US$ parts, current mark.
+        earn(QStringLiteral("1001"), 1, 4, 2, 100.25, 80.25, 20, "Y");
+        earn(QStringLiteral("1001"), 2, 105, 1, 999, 999, 0, "Y");   // never listed
+        earn(QStringLiteral("1001"), 3, 0, 0, 500, 500, 0, "Y");     // net salary
+        earn(QStringLiteral("1002"), 1, 5, 3, 40.5, 40.5, 0, "Y");
+        earn(QStringLiteral("1002"), 2, 200, 1, 7, 7, 0, "Y");       // never listed
+        earn(QStringLiteral("1002"), 3, 230, 1, 15, 0, 15, "Y");
+        earn(QStringLiteral("1002"), 4, 4, 1, 11, 11, 0, "N");       // not this period's
+        earn(QStringLiteral("1003"), 1, 4, 1, 60, 60, 0, "Y");       // absent
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2curr) values ('XYZ', '1001', 1, 4, 1, 777, 'Y')"));
+        // Deductions.
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '1001', 1, 20, 12.5)"));
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '1002', 1, 30, 8)"));
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '1002', 2, 20, 0)"));
+        exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('XYZ', '1001', 1, 20, 66)"));
+        // The other company's listing rows stay.
+        exec(QStringLiteral("insert into qvallp (a3comp, a3ppt, a3number, a3allow, a3seq, a3amt) values ('XYZ', '001', '1001', 4, 1, 1)"));
+        exec(QStringLiteral("insert into qvdedp (d4comp, d4ppt, d4number, d4dedn, d4seq, d4amt) values ('XYZ', '001', '1001', 20, 1, 1)"));
+    }
+    void TearDown() override
+    {
+        setDialogs(std::move(held_));
+        CompanyTest::TearDown();
+    }
+    void earn(const QString& number, int seq, int code, double qty, double amt, double rtgs, double nts, const char* curr)
+    {
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2qty, e2amt, e2rtgsamt, e2ntsamt, e2curr) "
+                            "values ('ABC', ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {number, seq, code, qty, amt, rtgs, nts, QString::fromLatin1(curr)});
+    }
+    // The company's listing rows: "number code desc amt usd".
+    QStringList listed(bool dedns)
+    {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(
+            dedns ? QStringLiteral("select d4number, d4dedn, d4desc, d4amt, d4usdamt from qvdedp where d4comp = 'ABC' order by d4dedn, d4number")
+                  : QStringLiteral("select a3number, a3allow, a3desc, a3amt, a3usdamt from qvallp where a3comp = 'ABC' order by a3allow, a3number"));
+        while (q.next())
+            out << QStringList{q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString().trimmed(),
+                               q.value(3).isNull() ? QStringLiteral("-") : QString::number(q.value(3).toDouble()),
+                               q.value(4).isNull() ? QStringLiteral("-") : QString::number(q.value(4).toDouble())}
+                       .join(QLatin1Char(' '));
+        return out;
+    }
+    QString printedText(const CodeListingOptions& o, const QString& mode = QStringLiteral("P"))
+    {
+        rep::MemoryRows* rows = nullptr;
+        rep::LayoutPtr lay = codeListingLayout(o, mode, rows);
+        const rep::Document doc = rep::render(*lay, mode != QLatin1String("E"));
+        QStringList all;
+        for (int p = 0; p < int(doc.pages.size()); ++p)
+            all << rep::pageLines(doc, p);
+        return all.join(QLatin1Char('\n'));
+    }
+
+    ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<Dialogs> held_;
+};
+
+TEST_F(CodeListings, CurrentAllowancesListTheCurrentLinesOfTheListedCodes)
+{
+    CodeListingOptions o;
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(o, r));
+    EXPECT_EQ(r.read, 2);
+    EXPECT_EQ(listed(false), (QStringList{QStringLiteral("1001 0 Net Salary 500 0"), QStringLiteral("1001 4 Allowance nu 100.25 0"),
+                                          QStringLiteral("1002 5 Allowance nu 40.5 0"), QStringLiteral("1002 230 Allowance nu 15 0")}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvallp where a3comp = 'XYZ'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag35 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag35 from qvparam where p7comp = 'XYZ'")).toString().trimmed(), QStringLiteral("N"));
+    const QString text = printedText(o);
+    EXPECT_TRUE(text.contains(QStringLiteral("Net Salary"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("999"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("777"))) << text.toStdString();
+    // Company totals: the sum of the amounts listed.
+    EXPECT_TRUE(text.contains(QStringLiteral("655.75"))) << text.toStdString();
+}
+
+TEST_F(CodeListings, CurrencyModesAndTheSeparateAllowanceRun)
+{
+    struct Case {
+        const char *p7flag122, *c2f6;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"E", "N",
+         {QStringLiteral("1001 0 Net Salary 500 0"), QStringLiteral("1001 4 Allowance nu 80.25 20"), QStringLiteral("1002 5 Allowance nu 40.5 0"),
+          QStringLiteral("1002 230 Allowance nu 0 15")}},
+        {"A", "N",
+         {QStringLiteral("1001 0 Net Salary 0 500"), QStringLiteral("1001 4 Allowance nu 0 100.25"), QStringLiteral("1002 5 Allowance nu 0 40.5"),
+          QStringLiteral("1002 230 Allowance nu 0 15")}},
+        {"N", "Y", {QStringLiteral("1001 4 Allowance nu 100.25 0")}},
+    };
+    for (const Case& k : cases) {
+        ctx().p7flag122 = QString::fromLatin1(k.p7flag122);
+        ctx().c2f6 = QString::fromLatin1(k.c2f6);
+        CodeListingResult r;
+        ASSERT_TRUE(runCodeListing(CodeListingOptions{}, r));
+        EXPECT_EQ(listed(false), k.expected) << k.p7flag122 << k.c2f6;
+    }
+    // With the separate run only code 4 prints.
+    const QString text = printedText(CodeListingOptions{});
+    EXPECT_FALSE(text.contains(QStringLiteral("Net Salary"))) << text.toStdString();
+}
+
+TEST_F(CodeListings, CurrentDeductionsByTheirCodesCurrency)
+{
+    CodeListingOptions o;
+    o.deductions = true;
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(o, r));
+    // The US$ code in the US$ column only; a standing line of 0 is listed.
+    EXPECT_EQ(listed(true), (QStringList{QStringLiteral("1001 20 Union 12.5 -"), QStringLiteral("1002 20 Union 0 -"),
+                                         QStringLiteral("1002 30 Dollar Fund - 8")}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvdedp where d4comp = 'XYZ'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag36 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    const QString text = printedText(o);
+    EXPECT_FALSE(text.contains(QStringLiteral("66"))) << text.toStdString();
+}
+
+TEST_F(CodeListings, PeriodDeductionsLeaveOutLinesOfNothingAndTakeThePeriodsCurrency)
+{
+    addPeriod(QStringLiteral("ABC"), 2024, 1, QStringLiteral("25/01/2024"), QStringLiteral("31/01/2024"));
+    addPeriod(QStringLiteral("ABC"), 2024, 2, QStringLiteral("25/02/2024"), QStringLiteral("29/02/2024"));
+    exec(QStringLiteral("update qvcodates set c3usenostra = 'A' where c3comp = 'ABC' and c3period = 2"));
+    const std::tuple<const char*, int, int, double> lines[] = {{"1001", 1, 20, 10}, {"1001", 2, 20, 11}, {"1002", 1, 20, 0}, {"1002", 3, 20, 5}};
+    int seq = 0;
+    for (const auto& [number, period, code, amt] : lines)
+        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values ('ABC', ?, 2024, ?, ?, ?, ?)"),
+             {QString::fromLatin1(number), period, ++seq, code, amt});
+    CodeListingOptions o;
+    o.deductions = true;
+    o.callmode = QStringLiteral("P");
+    o.year = 2024;
+    o.fromperiod = 1;
+    o.toperiod = 2;
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(o, r));
+    EXPECT_EQ(listed(true), (QStringList{QStringLiteral("1001 20 Union 10 -"), QStringLiteral("1001 20 Union - 11")}));
+}
+
+TEST_F(CodeListings, FileNames)
+{
+    struct Case {
+        bool dedns;
+        const char* mode;
+        int from, to;
+        bool totals;
+        const char* expected;
+    };
+    ctx().periodpayday[7] = QStringLiteral("25/07/2024");
+    const Case cases[] = {
+        {false, "C", 0, 0, false, "All Current Allowances Per 3  250324"},
+        {true, "C", 0, 0, true, "All Current Deductions Per 3  250324 Totals"},
+        {true, "P", 1, 7, true, "YTD Deductions Per 1-7  250724 Totals"},
+        {false, "P", 7, 7, false, "YTD Allowances Per 7  250724"},
+    };
+    for (const Case& k : cases) {
+        CodeListingOptions o;
+        o.deductions = k.dedns;
+        o.callmode = QString::fromLatin1(k.mode);
+        o.year = 2024;
+        o.fromperiod = k.from;
+        o.toperiod = k.to;
+        o.totalsOnly = k.totals;
+        EXPECT_EQ(codeListingTitle(o), QString::fromLatin1(k.expected));
+    }
+}
+
+TEST_F(CodeListings, AFailurePartWayKeepsTheEarlierListing)
+{
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(CodeListingOptions{}, r));
+    const QStringList before = listed(false);
+    exec(QStringLiteral("update qvparam set p7flag35 = 'N' where p7comp = 'ABC'"));
+    // The database refuses the second employee's rows: the run stops and undoes its rows.
+    exec(QStringLiteral("create exception qvtestrefused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qvtestallp for qvallp before insert as begin if (new.a3number = '1002') then exception qvtestrefused; end"));
+    dm().ibquorin.commit();
+    dialogs_->clear();
+    EXPECT_FALSE(runCodeListing(CodeListingOptions{}, r));
+    EXPECT_EQ(listed(false), before);
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag35 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(dialogs_->entries().size(), 1u);
+}
+
+TEST_F(CodeListings, TotalsOnlyPrintsOneLinePerCodeAndTheCompanyTotals)
+{
+    CodeListingOptions o;
+    CodeListingResult r;
+    ASSERT_TRUE(runCodeListing(o, r));
+    o.totalsOnly = true;
+    o.newPage = true;   // no page per code with the totals alone
+    rep::MemoryRows* rows = nullptr;
+    rep::LayoutPtr lay = codeListingLayout(o, QStringLiteral("P"), rows);
+    EXPECT_FALSE(lay->band(QStringLiteral("dtbppt")).forceNewPage);
+    const QString text = printedText(o);
+    EXPECT_FALSE(text.contains(QStringLiteral("Full 1001"))) << text.toStdString();   // no detail lines
+    EXPECT_TRUE(text.contains(QStringLiteral("100.25"))) << text.toStdString();       // code 4's total
+    EXPECT_TRUE(text.contains(QStringLiteral("655.75"))) << text.toStdString();       // the company's
+    o.totalsOnly = false;
+    const QString detail = printedText(o);
+    EXPECT_TRUE(detail.contains(QStringLiteral("Full 1001"))) << detail.toStdString();
+}
+
+} // namespace
