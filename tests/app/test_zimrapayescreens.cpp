@@ -5,7 +5,12 @@
 // checks, the question before a move or leaving with changes, a refused save keeping nothing.
 #include "codescreenfixture.h"
 #include "common/formatting.h"
+#include "screens/returns/qvqkzimrapayescr.h"
 #include "screens/returns/qvzimrapayescr.h"
+
+#include "../reports/pdftext.h"
+
+#include <QFile>
 
 #include <QLabel>
 #include <QPushButton>
@@ -196,6 +201,121 @@ TEST_F(ZimraPayeScreen, MajorRunLockRefusesTheSave)
         lockMajorRun();
         expectLockRefusal([&] { w<QPushButton>(d, "btnupdate")->click(); }, [&] { return row("ABC", "00001", 3); },
                           [&] { return e(d, "edtzimusd")->text(); });
+    });
+}
+
+// "Zimra PAYE Amounts": ABC's employees in two pay points (one absent, one without figures for the
+// month), XYZ with the same numbers and other figures.
+class ZimraPayePrint : public ZimraPayeScreen {
+protected:
+    qvtest::TempRoot root;   // the files go under a folder of the test's own
+    void SetUp() override
+    {
+        ZimraPayeScreen::SetUp();
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString co = QString::fromLatin1(comp);
+            sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Head Office')"), {co});
+            sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '002', 'Farm')"), {co});
+            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1tinno, m1current, m1absent, m1endyr, "
+                               "m1enddm) values (?, '00003', '002', 'Dube', 'Sipho', '2000333444', 'Y', 'Y', 0, 0)"),
+                {co});
+            const struct {
+                const char *ppt, *number, *full, *absent;
+            } pm[] = {{"001", "00001", "Moyo Rudo", "N"}, {"001", "00002", "Banda Tino", "N"}, {"002", "00003", "Dube Sipho", "Y"}};
+            for (const auto& r : pm)
+                sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5fullname, p5absent, p5endyr) values (?, ?, ?, ?, ?, 0)"),
+                    {co, QString::fromLatin1(r.ppt), QString::fromLatin1(r.number), QString::fromLatin1(r.full), QString::fromLatin1(r.absent)});
+        }
+        // ABC: 00001 months 1 and 3 (month 3 from the fixture), 00003 month 3; XYZ other figures.
+        sql(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimusd, z2zimuaids, z2zimrausd, z2zimzwg, "
+                           "z2zimzaids, z2zimrazwg) values ('ABC', '00001', 2025, 1, 10, 0.3, 10.3, 200, 6, 206)"));
+        sql(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimusd, z2zimuaids, z2zimrausd, z2zimzwg, "
+                           "z2zimzaids, z2zimrazwg) values ('ABC', '00003', 2025, 3, 1234.5, 37.04, 1271.54, 0, 0, 0)"));
+        sql(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimusd, z2zimuaids, z2zimrausd, z2zimzwg, "
+                           "z2zimzaids, z2zimrazwg) values ('XYZ', '00002', 2025, 3, 777, 7, 784, 0, 0, 0)"));
+        for (int p = 1; p <= 3; ++p)
+            sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3endday) values ('ABC', 2025, ?, ?)"),
+                {p, QStringLiteral("2%1/0%2/2025").arg(p == 2 ? 8 : p == 1 ? 1 : 1).arg(p)});
+        ctx().absentmode = QStringLiteral("N");   // left by another screen: absentees hidden there
+    }
+    void print(std::function<void(QDialog*)> body) { openItem("zimratarms_printzimrapaye", "Tqvqkzimrapaye", std::move(body)); }
+};
+
+TEST_F(ZimraPayePrint, SpreadsheetOfOneMonthByteForByte)
+{
+    QString file;
+    print([&](QDialog* d) {
+        EXPECT_EQ(c(d, "cmbmonth")->currentText(), "3");
+        EXPECT_EQ(e(d, "edtfilename")->text(), "ABC Zimra PAYE 2025  Month 3 March");
+        key(e(d, "edtfilename"), Qt::Key_F8);
+        file = static_cast<qv::Tqvqkzimrapaye*>(d)->lastFile();
+    });
+    ASSERT_TRUE(file.startsWith(root.path()));
+    ASSERT_TRUE(file.endsWith("/ABC Zimra PAYE 2025  Month 3 March.csv")) << dialogs->texts().join('|').toStdString();
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray company = (ctx().compheading.trimmed().isEmpty() ? QStringLiteral("ABC Abc Ltd") : ctx().compheading).toLatin1();
+    const QByteArray expected =
+        "\"Toskane\",\"" + company + "\",\"Zimra PAYE figures\",\"Printed for Year 2025 and Month 3 March\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Zimra\",\"Quorin\",\"Diff\",\"Zimra\",\"Quorin\",\"Diff\"\r\n"
+        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Tin Number\",\"ID Number\",\"US$ excl Aids\",\"US$ Aids\",\"US$ Paye\","
+        "\"ZWG Excl Aids\",\"ZWG Aids\",\"ZWG PAYE\"\r\n"
+        "\"001\",\"Head Office\",\"00001\",\"Moyo Rudo\",\"Rudo\",\"2000111222\",\"63-123456A78\",\"100.00\",\"3.00\",\"103.00\",\"2,000.00\",\"60.00\",\"2,060.00\"\r\n"
+        "\"001\",\"Head Office\",\"00002\",\"Banda Tino\",\"Tino\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+        "\"002\",\"Farm\",\"00003\",\"Dube Sipho\",\"Sipho\",\"2000333444\",\"\",\"1,234.50\",\"37.04\",\"1,271.54\",\"0.00\",\"0.00\",\"0.00\"\r\n"
+        "\"3\",\"Company Totals\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"1,334.50\",\"40.04\",\"1,374.54\",\"2,000.00\",\"60.00\",\"2,060.00\"\r\n";
+    EXPECT_EQ(f.readAll(), expected);
+}
+
+TEST_F(ZimraPayePrint, AllMonthsPdfSumsTheMonthsAndRefusesASpreadsheet)
+{
+    QString file;
+    print([&](QDialog* d) {
+        choose(c(d, "cmbrange"), "Yes");
+        EXPECT_EQ(e(d, "edtfilename")->text(), "ABC Zimra PAYE 2025 Month 1 to 3");
+        dialogs->clear();
+        key(e(d, "edtfilename"), Qt::Key_F8);
+        EXPECT_TRUE(dialogs->saw(qv::kNotYetAvailable));
+        key(e(d, "edtfilename"), Qt::Key_F10);
+        file = static_cast<qv::Tqvqkzimrapaye*>(d)->lastFile();
+    });
+    ASSERT_TRUE(file.startsWith(root.path()));
+    ASSERT_TRUE(file.endsWith("/ABC Zimra PAYE 2025 Month 1 to 3.pdf")) << dialogs->texts().join('|').toStdString();
+    const QString text = qvtest::pdfPageLines(file, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains("YTD Zimra PAYE Figures")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Printed for Year 2025")) << text.toStdString();
+    // 00001: months 1 and 3 summed.
+    EXPECT_TRUE(text.contains("110.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("2,266.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Pay Point Totals")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Company Totals")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1,344.50")) << text.toStdString();   // US$ excl Aids of the company
+    EXPECT_FALSE(text.contains("777")) << text.toStdString();
+}
+
+TEST_F(ZimraPayePrint, MonthAboveTheLastWithFiguresIsRefused)
+{
+    print([&](QDialog* d) {
+        for (const char* m : {"4", "0"}) {
+            dialogs->clear();
+            typeInto(c(d, "cmbmonth"), QString::fromLatin1(m));
+            EXPECT_TRUE(dialogs->saw(QString::fromLatin1(m) + qv::kInvalidMonth));
+        }
+        typeInto(c(d, "cmbmonth"), "1");
+        EXPECT_EQ(d->findChild<QLabel*>("lblmonth")->text(), "January");
+        EXPECT_EQ(e(d, "edtfilename")->text(), "ABC Zimra PAYE 2025  Month 1 January");
+    });
+}
+
+TEST_F(ZimraPayePrint, YearWithoutFiguresClosesTheScreen)
+{
+    sql(QStringLiteral("delete from qvzimratax where z2comp = 'ABC'"));
+    print([&](QDialog* d) {
+        dialogs->clear();
+        key(e(d, "edtfilename"), Qt::Key_F5);
+        EXPECT_TRUE(dialogs->saw("It does not look like you have imported the Zimra  PAYE figures for 2025 for Month 1"))
+            << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(d->isVisible());
     });
 }
 

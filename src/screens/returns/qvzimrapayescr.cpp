@@ -1,5 +1,7 @@
 #include "screens/returns/qvzimrapayescr.h"
 
+#include "screens/returns/qvqkzimrapayescr.h"
+
 #include "common/calendar.h"
 #include "common/context.h"
 #include "common/currency.h"
@@ -597,6 +599,7 @@ void Tqvzimrapaye::reject()
 
 void installZimraPayeScreens()
 {
+    installZimraPayePrintScreen();
     screens().registerScreen(QStringLiteral("Tqvzimrapaye"), [](QWidget* parent) -> QDialog* { return new Tqvzimrapaye(parent); });
 }
 
