@@ -222,4 +222,92 @@ void Tqvqkzimrapayeform::build(const std::vector<ZimraPayeLine>& lines, const Zi
     QuickRep3 = QuickRep6;
 }
 
+std::vector<CurrentPayeLine> currentPayeLines(Database& db, const QString& comp, int taxYear, int period)
+{
+    QSqlQuery q = db.exec(QStringLiteral("select p.p5ppt, p.p5number, p.p5name, p.p5firstname, m.m1idno, m.m1otherjob, d.d3start, "
+                                         "w.p2number, w.p2reggross, w.p2taxable, w.p2pension, w.p2ytdpaye, w.p2payeleft, p.p5fullname "
+                                         "from qvpmaster p join qvmaster m on m.m1comp = p.p5comp and m.m1number = p.p5number "
+                                         "left join qvdates d on d.d3comp = p.p5comp and d.d3number = p.p5number "
+                                         "left join qvpaye w on w.p2comp = p.p5comp and w.p2number = p.p5number and w.p2taxyear = ? "
+                                         "and w.p2period = ? "
+                                         "where p.p5comp = ? and m.m1current = 'Y' and p.p5number <> '99999' order by p.p5ppt, p.p5number"),
+                          {taxYear, period, comp});
+    std::vector<CurrentPayeLine> lines;
+    while (q.next()) {
+        CurrentPayeLine l;
+        l.ppt = q.value(0).toString().trimmed();
+        l.number = numberText(q.value(1));
+        l.name = q.value(13).toString().trimmed();
+        if (l.name.isEmpty()) l.name = (q.value(2).toString().trimmed() + QLatin1Char(' ') + q.value(3).toString().trimmed()).trimmed();
+        l.idno = q.value(4).toString().trimmed();
+        l.monthOne = q.value(5).toString().trimmed() == QLatin1String("Y");
+        l.start = q.value(6).toString().trimmed();
+        l.figures = !q.value(7).isNull();
+        l.gross = q.value(8).toDouble();
+        l.taxable = q.value(9).toDouble();
+        l.pension = q.value(10).toDouble();
+        l.ytdPaye = q.value(11).toDouble();
+        l.payeLeft = q.value(12).toDouble();
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+Tqvqkcfpayeform::Tqvqkcfpayeform() : LayoutForm(QStringLiteral("Tqvqkcfpaye")) {}
+
+void Tqvqkcfpayeform::build(const std::vector<CurrentPayeLine>& lines, const ZimraPayeCaptions& c)
+{
+    rows_ = std::make_unique<rep::MemoryRows>(QStringList{"ppt", "number", "name", "idno", "gross", "taxable", "pensionable", "ytdpaye",
+                                                          "payeleft", "totalpaye", "monthone", "start"});
+    for (const CurrentPayeLine& l : lines) {
+        auto amt = [&](long double v) { return l.figures ? QVariant(double(v)) : QVariant(); };
+        rows_->append({l.ppt, l.number, l.name, l.idno, amt(l.gross), amt(l.taxable), amt(l.gross - l.pension), amt(l.ytdPaye),
+                       amt(l.payeLeft), amt(l.ytdPaye + l.payeLeft), l.monthOne ? QStringLiteral("Yes") : QStringLiteral("No"), l.start});
+    }
+    const QString mask = QStringLiteral("##,###,###,##0");
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->title = QStringLiteral("Current PAYE Report");
+    l->page.landscape();
+    l->bands.reserve(4);
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    rep::Band& ph = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 30);
+    ph.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Toskane"), 80));
+    ph.add(Element::label(QStringLiteral("qrlcomp"), 90, 0, c.company, 300)).bold();
+    ph.add(Element::label(QStringLiteral("qrltitle"), width - 300, 0, QStringLiteral("Current PAYE Report"), 300)).bold().right();
+    ph.add(Element::label(QStringLiteral("qrldate"), 0, 12, QStringLiteral("Pay Date ") + c.payDate, 120));
+    ph.add(Element::label(QStringLiteral("qrlperiod"), 130, 12, QStringLiteral("Pay Period ") + c.period, 90));
+    ph.add(Element::label(QStringLiteral("qrlversion"), 230, 12, c.version, 150));
+    rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 26);
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 11);
+    const Col cols[] = {{"", "Pay Point", "ppt", 36, false},        {"", "Number", "number", 36, false},
+                        {"", "Name", "name", 130, false},           {"", "ID Number", "idno", 66, false},
+                        {"Current", "Gross", "gross", 56, true},    {"Current", "Taxable", "taxable", 56, true},
+                        {"YTD", "Taxable", "pensionable", 56, true}, {"Prev YTD", "PAYE", "ytdpaye", 56, true},
+                        {"Current", "PAYE", "payeleft", 56, true},  {"Total YTD", "PAYE", "totalpaye", 56, true},
+                        {"Month", "One", "monthone", 30, false},    {"Start", "Date", "start", 52, false}};
+    double x = 0;
+    std::vector<std::pair<QString, std::pair<double, double>>> sums;
+    int n = 0;
+    for (const Col& col : cols) {
+        ++n;
+        ch.add(Element::label(QStringLiteral("qrh%1a").arg(n), x, 0, QString::fromLatin1(col.head1), col.width)).size(7).bold();
+        ch.add(Element::label(QStringLiteral("qrh%1b").arg(n), x, 12, QString::fromLatin1(col.head2), col.width)).size(7).bold();
+        const QString field = QString::fromLatin1(col.field);
+        if (col.money) {
+            d.add(Element::number(QStringLiteral("qrd") + field, x, 0, field, mask, col.width)).right().size(7);
+            sums.push_back({field, {x, col.width}});
+        } else {
+            d.add(Element::text(QStringLiteral("qrd") + field, x, 0, field, col.width)).size(7);
+        }
+        x += col.width + 2;
+    }
+    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 18);
+    s.add(Element::count(QStringLiteral("qrscount"), 0, 2, 30)).size(7).bold();
+    s.add(Element::label(QStringLiteral("qrslcount"), 38, 2, QStringLiteral("Employees Printed"), 80)).size(7);
+    s.add(Element::label(QStringLiteral("qrsltotals"), 120, 2, QStringLiteral("Totals"), 60)).size(7).bold();
+    for (const auto& [field, place] : sums) s.add(Element::sum(QStringLiteral("qrs") + field, place.first, 2, field, mask, place.second)).right().size(7).bold();
+    l->rows = rows_.get();
+    QuickRep1 = l;
+}
+
 } // namespace qv::zimra

@@ -48,4 +48,24 @@ private:
     std::unique_ptr<rep::MemoryRows> rows_;
 };
 
+// "Current PAYE Report": the current period's PAYE working rows (QVPAYE of the company's tax year
+// and period) of the current employees (QVMASTER m1current "Y"), one line per pay-master row by
+// pay point and number; an employee without a working row prints without amounts.
+struct CurrentPayeLine {
+    QString ppt, number, name, idno, start;
+    bool figures = false;
+    bool monthOne = false;    // M1OTHERJOB "Y"
+    long double gross = 0, taxable = 0, pension = 0, ytdPaye = 0, payeLeft = 0;   // P2REGGROSS .. P2PAYELEFT
+};
+std::vector<CurrentPayeLine> currentPayeLines(Database& db, const QString& comp, int taxYear, int period);
+
+class Tqvqkcfpayeform : public LayoutForm {
+public:
+    Tqvqkcfpayeform();
+    void build(const std::vector<CurrentPayeLine>& lines, const ZimraPayeCaptions& captions);
+
+private:
+    std::unique_ptr<rep::MemoryRows> rows_;
+};
+
 } // namespace qv::zimra

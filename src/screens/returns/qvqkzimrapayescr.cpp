@@ -400,8 +400,105 @@ void Tqvqkzimrapaye::btnexcelClick()
 
 void Tqvqkzimrapaye::btnexitClick() { reject(); }
 
+// ---- Current PAYE Report ----
+
+Tqvqkcfpaye::Tqvqkcfpaye(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvqkcfpaye"));
+    setWindowTitle(QStringLiteral("Current PAYE Report"));
+    edttaxyear = box(this, "edttaxyear");
+    edtupdates = box(this, "edtupdates");
+    edtperiod = box(this, "edtperiod");
+    edtpdaysleft = box(this, "edtpdaysleft");
+    dtppaydate = box(this, "dtppaydate");
+    dbedtcomp = box(this, "dbedtcomp");
+    dbedtname = box(this, "dbedtname");
+    cmbmonth1 = retscr::combo(this, "cmbmonth1", {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("All")}, QStringLiteral("All"));
+    cmbmonth1->setEditable(true);
+    cmbmonth1->lineEdit()->installEventFilter(this);
+    auto* grid = new QGridLayout;
+    int r = 0;
+    const std::pair<const char*, QWidget*> rows[] = {{"Company", dbedtcomp},          {"", dbedtname},
+                                                     {"Tax Year", edttaxyear},         {"Updates This Year", edtupdates},
+                                                     {"Pay Period", edtperiod},        {"Pay Days Left", edtpdaysleft},
+                                                     {"Pay Date", dtppaydate},         {"Print Month1 (Yes/No/All)", cmbmonth1}};
+    for (const auto& [caption, w] : rows) {
+        grid->addWidget(new QLabel(QString::fromLatin1(caption), this), r, 0);
+        grid->addWidget(w, r++, 1);
+    }
+    btnpreview = button(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnprint = button(this, "btnprint", QStringLiteral("&Print (F8)"));
+    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnpreview, btnprint, btnexit}) buttons->addWidget(b);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addLayout(buttons);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqkcfpaye::btnpreviewClick);
+    connect(btnprint, &QPushButton::clicked, this, &Tqvqkcfpaye::btnprintClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvqkcfpaye::reject);
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Preview, [this] { btnpreview->click(); });
+    keys->on(ScreenKey::Spreadsheet, [this] { btnprint->click(); });
+}
+
+void Tqvqkcfpaye::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (activated_) return;
+    activated_ = true;
+    const Context& c = ctx();
+    guarded([] { a003startup(); });
+    dbedtcomp->setText(c.c2comp);
+    dbedtname->setText(c.c2name);
+    dtppaydate->setText(c.c2paydate);
+    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &s1;
+    status.showedit2.text = &s2;
+    status.showedit3.text = &s3;
+    status.showedit4.text = &s4;
+    n170showrhs(status);
+    cmbmonth1->setCurrentText(QStringLiteral("All"));
+}
+
+bool Tqvqkcfpaye::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == cmbmonth1->lineEdit() && e->type() == QEvent::MouseButtonDblClick) {
+        cmbmonth1DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvqkcfpaye::cmbmonth1DblClick()
+{
+    const QString t = cmbmonth1->currentText();
+    cmbmonth1->setCurrentText(t == QLatin1String("Yes") ? QStringLiteral("No") : t == QLatin1String("No") ? QStringLiteral("All") : QStringLiteral("Yes"));
+}
+
+void Tqvqkcfpaye::run(const QString& printmode)
+{
+    const Context& c = ctx();
+    std::vector<zimra::CurrentPayeLine> lines;
+    if (!guarded([&] { lines = zimra::currentPayeLines(db(), c.c2comp, c.c2taxyear, c.c2period); })) return;
+    zimra::ZimraPayeCaptions cap;
+    cap.company = c.compheading.trimmed().isEmpty() ? c.c2comp + QLatin1Char(' ') + c.c2name.trimmed() : c.compheading;
+    cap.payDate = c.c2paydate;
+    cap.period = QString::number(c.c2period);
+    cap.version = c.versioncaption;
+    zimra::Tqvqkcfpayeform form;
+    form.build(lines, cap);
+    retscr::sendLayout(printmode, *form.QuickRep1, nullptr, QString());
+    reject();
+}
+
+void Tqvqkcfpaye::btnpreviewClick() { run(QStringLiteral("P")); }
+void Tqvqkcfpaye::btnprintClick() { run(QStringLiteral("S")); }
+
 void installZimraPayePrintScreen()
 {
+    screens().registerScreen(QStringLiteral("Tqvqkcfpaye"), [](QWidget* parent) -> QDialog* { return new Tqvqkcfpaye(parent); });
     screens().registerScreen(QStringLiteral("Tqvqkzimrapaye"), [](QWidget* parent) -> QDialog* { return new Tqvqkzimrapaye(parent); });
 }
 

@@ -54,6 +54,29 @@ private:
     QString lastfile_, basename_;
 };
 
+// "Current PAYE Report" (Tqvqkcfpaye): the current period's PAYE working rows of the current
+// employees, previewed (F5) or printed (F8); either closes the screen. No menu item opens it.
+class Tqvqkcfpaye : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvqkcfpaye(QWidget* parent = nullptr);
+    void btnpreviewClick();
+    void btnprintClick();
+    void cmbmonth1DblClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void run(const QString& printmode);
+    QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *dtppaydate, *dbedtcomp, *dbedtname;
+    QComboBox* cmbmonth1;
+    QPushButton *btnpreview, *btnprint, *btnexit;
+    bool activated_ = false;
+};
+
+// Registers both screens.
 void installZimraPayePrintScreen();
 
 inline const QString kNotYetAvailable = QStringLiteral("This option is not yet available - pleaes export by specific month");
