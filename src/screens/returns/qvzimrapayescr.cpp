@@ -1,6 +1,7 @@
 #include "screens/returns/qvzimrapayescr.h"
 
 #include "screens/returns/qvqkzimrapayescr.h"
+#include "screens/returns/qvzblifescr.h"
 
 #include "common/calendar.h"
 #include "common/context.h"
@@ -600,6 +601,7 @@ void Tqvzimrapaye::reject()
 void installZimraPayeScreens()
 {
     installZimraPayePrintScreen();
+    installZbLifeScreen();
     screens().registerScreen(QStringLiteral("Tqvzimrapaye"), [](QWidget* parent) -> QDialog* { return new Tqvzimrapaye(parent); });
 }
 
