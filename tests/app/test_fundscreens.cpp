@@ -3,6 +3,7 @@
 // company's pay date left as it is), absentees kept whatever another screen left, and the
 // spreadsheet on F9 always comma-separated.
 #include "codescreenfixture.h"
+#include "screens/returns/qvoldmutualscr.h"
 #include "screens/returns/qvzblifescr.h"
 #include "screens/returns/qvzimrapayescr.h"
 
@@ -115,6 +116,39 @@ TEST_F(ZbLifeScreen, SpreadsheetOnF9IsCommaSeparated)
     });
     EXPECT_TRUE(file.endsWith(" zblife.csv")) << file.toStdString() << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(read(file).startsWith("ZB Code,Pen No,Emp Pen,"));
+}
+
+TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
+{
+    // A year of both currencies: the local pension (90) and the US$ pension (84) each have their file.
+    for (int p = 1; p <= 3; ++p)
+        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('ABC', '999', 2025, ?, 'E')"), {p});
+    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '999', 2025, 3, 1, 90)"));
+    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '999', 2025, 3, 2, 84)"));
+    sql(QStringLiteral("update qvparam set p7fundcode = '42' where p7comp = 'ABC'"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary, t1penue, t1penuc, "
+                       "t1nstsalary) values ('ABC', '00003', 2025, 3, '001', 125.5, 0.29, 500, 4, 2, 60)"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                       "('XYZ', '00001', 2025, 3, '001', 9, 9, 900)"));
+    QStringList files;
+    open([&](QDialog*) {}); // the ZB Life item first: another screen's settings left behind
+    openItem("excelfilesdiscio_discfileio_oldmutualdisc", "Tqvoldmutual", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), "3");
+        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F8);
+        files = static_cast<qv::Tqvoldmutual*>(d)->lastFiles();
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_EQ(files.size(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(files[0].startsWith(root.path()));
+    EXPECT_TRUE(files[0].endsWith(" Mutual ZWG 310325.csv")) << files[0].toStdString();
+    EXPECT_TRUE(files[1].endsWith(" Mutual US$ 310325.csv")) << files[1].toStdString();
+    const QByteArray local = read(files[0]);
+    ASSERT_EQ(local.size(), 300) << local.toStdString();   // the absent employee's record; XYZ's never
+    EXPECT_EQ(local.mid(21, 4), "Dube");
+    EXPECT_EQ(local.mid(136, 32), "000000000012550,000000000000029,");
+    EXPECT_EQ(read(files[1]).mid(200, 16), "000000000006000,");
 }
 
 } // namespace

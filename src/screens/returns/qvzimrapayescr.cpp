@@ -1,6 +1,7 @@
 #include "screens/returns/qvzimrapayescr.h"
 
 #include "screens/returns/qvqkzimrapayescr.h"
+#include "screens/returns/qvoldmutualscr.h"
 #include "screens/returns/qvzblifescr.h"
 
 #include "common/calendar.h"
@@ -602,6 +603,7 @@ void installZimraPayeScreens()
 {
     installZimraPayePrintScreen();
     installZbLifeScreen();
+    installOldMutualScreen();
     screens().registerScreen(QStringLiteral("Tqvzimrapaye"), [](QWidget* parent) -> QDialog* { return new Tqvzimrapaye(parent); });
 }
 
