@@ -190,8 +190,6 @@ Tqvzimrapaye::Tqvzimrapaye(QWidget* parent) : QDialog(parent)
         g->setSelectionBehavior(QAbstractItemView::SelectRows);
         g->verticalHeader()->hide();
     }
-    dbgmaster->setMinimumHeight(450);
-    dbgzimratax->setMinimumHeight(240);
 
     btnnext = button(this, "btnnext", QStringLiteral("&Next Employee (F3)"));
     btnprior = button(this, "btnprior", QStringLiteral("P&rior Employee (F4)"));
@@ -234,8 +232,9 @@ Tqvzimrapaye::Tqvzimrapaye(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{DBNav1, btnnext, btnprior, btnupdate, BitBtn1, btnexit, imgupdate, imgexit})
         buttons->addWidget(w);
     auto* grids = new QVBoxLayout;
-    grids->addWidget(dbgmaster);
-    grids->addWidget(dbgzimratax);
+    // The employees above their figures, in about the proportion 450 to 240.
+    grids->addWidget(dbgmaster, 15);
+    grids->addWidget(dbgzimratax, 8);
     auto* body = new QHBoxLayout;
     body->addLayout(grid);
     body->addLayout(grids);
