@@ -25,6 +25,7 @@
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
 #include "screens/returns/qvqknssascr.h"
+#include "screens/returns/qvzimrapayescr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -55,6 +56,7 @@ void installAppScreens()
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns
     installNssaScreens();     // the NSSA returns
+    installZimraPayeScreens(); // the amendment and print of ZIMRA's PAYE figures
 }
 
 } // namespace qv

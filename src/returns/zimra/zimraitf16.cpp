@@ -1,5 +1,6 @@
 #include "returns/zimra/zimraitf16.h"
 #include "returns/zimra/zimraperiods.h"
+#include "returns/fixedrecord.h"
 
 #include "common/amounts.h"
 #include "common/runtransaction.h"
@@ -24,65 +25,7 @@ namespace {
 
 constexpr int kHeaderLength = 453, kTaxLength = 465, kTrailerLength = 39;
 
-// Builds a record field by field; the first field that cannot be written is kept as the error.
-class RecordBuilder {
-public:
-    explicit RecordBuilder(QString who) : who_(std::move(who)) {}
-
-    void literal(const char* text) { bytes_ += text; }
-    // Right-justified in `width`; a longer value is refused unless `cut` (names).
-    void text(const QString& field, const QString& value, int width, bool cut = false)
-    {
-        QString v = value;
-        if (!fitsCp1252(v)) {
-            failWith(field + QStringLiteral(" \"") + value + QStringLiteral("\" holds a character that the file cannot carry"));
-            v.clear();
-        }
-        if (v.size() > width) {
-            if (cut) {
-                v = v.left(width);
-            } else {
-                failWith(field + QStringLiteral(" \"") + value + QStringLiteral("\" is longer than ")
-                         + QString::number(width) + QStringLiteral(" characters"));
-                v = v.left(width);
-            }
-        }
-        bytes_ += rep::toCp1252(v.rightJustified(width, QLatin1Char(' ')));
-    }
-    void digits(const QString& field, long long value, int width)
-    {
-        const QByteArray d = QByteArray::number(std::max(value, 0LL)).rightJustified(width, '0');
-        if (d.size() > width) {
-            failWith(field + QStringLiteral(" ") + QString::fromLatin1(d) + QStringLiteral(" is longer than ")
-                     + QString::number(width) + QStringLiteral(" digits"));
-            bytes_ += QByteArray(width, '9');
-            return;
-        }
-        bytes_ += d;
-    }
-    void blanks(int width) { bytes_ += QByteArray(width, ' '); }
-    Itf16Record finish(int length)
-    {
-        Itf16Record r;
-        r.error = error_;
-        if (r.error.isEmpty() && bytes_.size() != length)
-            r.error = who_ + QStringLiteral(": the record is ") + QString::number(bytes_.size())
-                      + QStringLiteral(" characters long instead of ") + QString::number(length);
-        if (r.error.isEmpty())
-            r.bytes = bytes_ + "\r\n";
-        return r;
-    }
-
-private:
-    void failWith(const QString& what)
-    {
-        if (error_.isEmpty())
-            error_ = who_ + QStringLiteral(": ") + what;
-    }
-    QString who_;
-    QString error_;
-    QByteArray bytes_;
-};
+using returns::RecordBuilder;
 
 // "dd/mm/yyyy" as "yyyymmdd"; empty for an empty or malformed date.
 QString yearFirst(const QString& date)

@@ -5,6 +5,7 @@
 // does not fit its field, or a character that code page 1252 lacks, is refused with the employee
 // and the field named (the file never holds a shifted line or a "?" standing for a letter).
 // Amounts are in cents (whole units before 2009), twelve digits, a negative amount as zeros.
+#include "returns/fixedrecord.h"
 #include "returns/zimra/zimrafiles.h"
 
 #include <QByteArray>
@@ -41,11 +42,7 @@ struct Itf16Employee {
 };
 
 // One written record, or why it could not be written.
-struct Itf16Record {
-    QByteArray bytes;  // the record with its CR LF
-    QString error;     // empty when written
-    bool ok() const { return error.isEmpty(); }
-};
+using Itf16Record = returns::FixedRecord;
 
 // The twelve-digit amount field ("" when it does not fit in twelve digits).
 QByteArray itf16Amount(long double amount, int year);

@@ -1,0 +1,237 @@
+#include "screens/returns/qvoldmutualscr.h"
+
+#include "common/captions.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "platform/dialogs.h"
+#include "returns/funds/oldmutual.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenparts.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+using retscr::box;
+using retscr::button;
+
+namespace {
+
+template <class F>
+bool guarded(F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        dialogs().error(failureCause(e));
+        return false;
+    }
+}
+
+retscr::RangeBoxes rangeBoxes(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
+{
+    retscr::RangeBoxes b;
+    b.year = year;
+    b.fromPeriod = from;
+    b.toPeriod = to;
+    b.fromDate = fromDate;
+    b.toDate = toDate;
+    return b;
+}
+
+} // namespace
+
+Tqvoldmutual::Tqvoldmutual(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvoldmutual"));
+    setWindowTitle(QStringLiteral("Old Mutual Disc Creation"));
+    edtcompany = box(this, "edtcompany");
+    edtcompanyname = box(this, "edtcompanyname");
+    edttaxyear = box(this, "edttaxyear");
+    edtupdates = box(this, "edtupdates");
+    edtperiod = box(this, "edtperiod");
+    edtpdaysleft = box(this, "edtpdaysleft");
+    edtpaydate = box(this, "edtpaydate");
+    edtscryear = box(this, "edtscryear");
+    edtfromperiod = box(this, "edtfromperiod");
+    edtfromdate = box(this, "edtfromdate");
+    edttoperiod = box(this, "edttoperiod");
+    edttodate = box(this, "edttodate");
+    edtfilename = box(this, "edtfilename");
+    edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
+    edtfolder = box(this, "edtfolder");
+    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    edtpfolder = box(this, "edtpfolder");
+    edtpfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the PDF File"));
+    edtcreated = box(this, "edtcreated");
+    lblwait = new QLabel(QStringLiteral("Creating the Old Mutual File"), this);
+    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod, edtfolder}) w->installEventFilter(this);
+    auto* grid = new QGridLayout;
+    int r = 0;
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
+        grid->addWidget(new QLabel(caption, this), r, 0);
+        grid->addWidget(a, r, 1);
+        if (b) grid->addWidget(b, r, 2);
+        ++r;
+    };
+    line(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    line(QStringLiteral("Current Tax Year"), edttaxyear);
+    line(QStringLiteral("Updates This Year"), edtupdates);
+    line(QStringLiteral("Pay Period"), edtperiod);
+    line(QStringLiteral("Pay Days Left"), edtpdaysleft);
+    line(QStringLiteral("Pay Date"), edtpaydate);
+    line(QStringLiteral("Year to View"), edtscryear);
+    line(QStringLiteral("Pay Period From"), edtfromperiod, edtfromdate);
+    line(QStringLiteral("Pay Period To"), edttoperiod, edttodate);
+    line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
+    line(QStringLiteral("Excel Folder"), edtfolder);
+    line(QStringLiteral("PDF Folder"), edtpfolder);
+    line(QStringLiteral("Records Created"), edtcreated);
+    btnexcel = button(this, "btnexcel", QStringLiteral("&Excel File (F8)"));
+    btnexcel->setToolTip(QStringLiteral("Create an Excel CSV File (F8)"));
+    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnexcel);
+    buttons->addWidget(btnexit);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addWidget(lblwait);
+    outer->addLayout(buttons);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvoldmutual::btnexcelClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvoldmutual::reject);
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Spreadsheet, [this] { btnexcel->click(); });
+}
+
+void Tqvoldmutual::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvoldmutual::FormActivate()
+{
+    Context& c = ctx();
+    guarded([] {
+        a003startup();
+        b58companyfolder();
+    });
+    if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edtpaydate->setText(c.c2paydate);
+    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &s1;
+    status.showedit2.text = &s2;
+    status.showedit3.text = &s3;
+    status.showedit4.text = &s4;
+    n170showrhs(status);
+    edtscryear->setText(QString::number(c.viewyear));
+    // Both ends of the range start at the year's last updated period.
+    c.fromperiod = c.toperiod = c.yearupdates;
+    retscr::showRange(rangeBoxes(edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate));
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+    makeoldmutualname();
+}
+
+void Tqvoldmutual::makeoldmutualname()
+{
+    Context& c = ctx();
+    c.callmode = QStringLiteral("P");
+    c.toperiod = edttoperiod->text().toInt();
+    h44filedate();
+    edtfilename->setText(c.compfolder.trimmed() + QStringLiteral(" Mutual") + vars().filedate + QStringLiteral(".csv"));
+}
+
+bool Tqvoldmutual::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        const retscr::RangeBoxes b = rangeBoxes(edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate);
+        if (watched == edtscryear) retscr::chooseYear(b);
+        else if (watched == edtfromperiod) retscr::chooseRange(b, false);
+        else if (watched == edttoperiod) retscr::chooseRange(b, true);
+        else if (watched == edtfolder) {
+            LineEditField f(edtfolder);
+            n200chgfolder(f);
+        }
+        if (watched != edtfolder) makeoldmutualname();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void Tqvoldmutual::btnexcelClick()
+{
+    Context& c = ctx();
+    // The name is built with its "csv" extension: a folder holding "old" keeps its name.
+    const QString path = QDir(edtfolder->text()).filePath(edtfilename->text());
+    if (!dialogs().okCancel(QStringLiteral("Are you sure you want to Create this Old Mutual Excel File ") + path + QStringLiteral("?"))) {
+        btnexit->setFocus();
+        return;
+    }
+    funds::OldMutualOptions o;
+    o.comp = c.c2comp;
+    o.year = edtscryear->text().toInt();
+    o.fromPeriod = edtfromperiod->text().toInt();
+    o.toPeriod = edttoperiod->text().toInt();
+    o.companyMode = c.p7flag122.isEmpty() ? QStringLiteral("N") : c.p7flag122;
+    o.folder = edtfolder->text();
+    o.folderName = c.compfolder.trimmed();
+    o.fileDate = vars().filedate;
+    // The employees of the viewed year, absentees among them whatever another screen left.
+    const QString absent = c.absentmode;
+    c.absentmode = QStringLiteral("Y");
+    c.staffscope = QStringLiteral("Y");
+    const bool filtered = guarded([&] {
+        e29filterytdmaster();
+        o.masterFilter = c.lastmasterfilter;
+    });
+    c.absentmode = absent;
+    if (!filtered) return;
+    btnexcel->hide();
+    btnexit->hide();
+    lblwait->show();
+    QDir().mkpath(o.folder);
+    funds::OldMutualResult r;
+    guarded([&] { r = funds::writeOldMutualFiles(dm().ibquorin, o); });
+    lblwait->hide();
+    btnexcel->show();
+    btnexit->show();
+    if (!r.ok) {
+        if (!r.failure.isEmpty()) dialogs().message(r.failure);
+        return;
+    }
+    edtcreated->setText(QString::number(r.written));
+    lastfiles_ = r.files;
+    reject();
+}
+
+void installOldMutualScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvoldmutual"), [](QWidget* parent) -> QDialog* { return new Tqvoldmutual(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,313 @@
+#include "screens/returns/qvzblifescr.h"
+
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "platform/dialogs.h"
+#include "returns/funds/zblife.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/namedwidgets.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenparts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace qv {
+
+using retscr::box;
+using retscr::button;
+
+struct ZbLifeRun {
+    funds::ZbLifeOptions options;
+    QString date;   // the run's pay date
+};
+
+namespace {
+
+Database& db() { return dm().ibquorin; }
+
+template <class F>
+bool guarded(F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        dialogs().error(failureCause(e));
+        return false;
+    }
+}
+
+} // namespace
+
+Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvzblife"));
+    setWindowTitle(QStringLiteral("ZB Life"));
+    edtcompany = box(this, "edtcompany");
+    edtcompanyname = box(this, "edtcompanyname");
+    edttaxyear = box(this, "edttaxyear");
+    edtupdates = box(this, "edtupdates");
+    edtperiod = box(this, "edtperiod");
+    edtpdaysleft = box(this, "edtpdaysleft");
+    edtpaydate = box(this, "edtpaydate");
+    cmbcurrent = retscr::combo(this, "cmbcurrent", {QStringLiteral("Current"), QStringLiteral("YTD")}, QStringLiteral("Current"));
+    edtscryear = box(this, "edtscryear");
+    edtfromperiod = box(this, "edtfromperiod");
+    dtpfromdate = box(this, "dtpfromdate");
+    edttoperiod = box(this, "edttoperiod");
+    dtptodate = box(this, "dtptodate");
+    edtcode = box(this, "edtcode");
+    edtdesc = box(this, "edtdesc");
+    edtfilename = box(this, "edtfilename", false);
+    edtfolder = box(this, "edtfolder");
+    edtfilepathname = box(this, "edtfilepathname");
+    edtempno = box(this, "edtempno");
+    edtprocessed = box(this, "edtprocessed");
+    edtstaff = box(this, "edtstaff");
+    edtoutput = box(this, "edtoutput");
+    dbgdedn = new QTableWidget(0, 2, this);
+    dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
+    dbgdedn->setToolTip(QStringLiteral("Click on Required Allowance Code"));
+    dbgdedn->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Description")});
+    dbgdedn->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgdedn->verticalHeader()->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate, edtfolder, edtfilepathname})
+        w->installEventFilter(this);
+
+    auto* grid = new QGridLayout;
+    int r = 0;
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
+        grid->addWidget(new QLabel(caption, this), r, 0);
+        grid->addWidget(a, r, 1);
+        if (b) grid->addWidget(b, r, 2);
+        ++r;
+    };
+    line(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    line(QStringLiteral("Current Tax Year"), edttaxyear);
+    line(QStringLiteral("Updates This Year"), edtupdates);
+    line(QStringLiteral("Pay Period"), edtperiod);
+    line(QStringLiteral("Pay Days Left"), edtpdaysleft);
+    line(QStringLiteral("Pay Date"), edtpaydate);
+    line(QStringLiteral("Current / YTD"), cmbcurrent);
+    line(QStringLiteral("Year to View"), edtscryear);
+    line(QStringLiteral("Pay Period From"), edtfromperiod, dtpfromdate);
+    line(QStringLiteral("Pay Period To"), edttoperiod, dtptodate);
+    line(QStringLiteral("Deduction Code"), edtcode, edtdesc);
+    line(QStringLiteral("Excel File Name"), edtfilename);
+    line(QStringLiteral("Excel Folder"), edtfolder);
+    line(QStringLiteral("File Path Name"), edtfilepathname);
+    line(QStringLiteral("Employee Number"), edtempno);
+    line(QStringLiteral("Current Employees Processed"), edtprocessed);
+    line(QStringLiteral("Total Current Staff"), edtstaff);
+    line(QStringLiteral("Employees to Output"), edtoutput);
+    btncreate = button(this, "btncreate", QStringLiteral("&Create ZB Life Ascii File (F9)"));
+    btnexcel = button(this, "btnexcel", QStringLiteral("Create &ZB Life Excel File (F9)"));
+    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btncreate, btnexcel, btnexit}) buttons->addWidget(b);
+    auto* body = new QHBoxLayout;
+    body->addLayout(grid);
+    body->addWidget(dbgdedn);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(body);
+    outer->addLayout(buttons);
+    connect(btncreate, &QPushButton::clicked, this, &Tqvzblife::btncreateClick);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvzblife::btnexcelClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvzblife::reject);
+    connect(cmbcurrent, &QComboBox::currentTextChanged, this, &Tqvzblife::cmbcurrentChange);
+    connect(edtfilename, &QLineEdit::textEdited, this, [this] { buildpath(); });
+    connect(dbgdedn, &QTableWidget::cellClicked, this, [this](int row, int) {
+        edtcode->setText(dbgdedn->item(row, 0) ? dbgdedn->item(row, 0)->text() : QString());
+        edtdesc->setText(dbgdedn->item(row, 1) ? dbgdedn->item(row, 1)->text() : QString());
+    });
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { btnexcelClick(); });
+}
+
+void Tqvzblife::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+bool Tqvzblife::ytd() const { return cmbcurrent->currentText() == QLatin1String("YTD"); }
+
+static retscr::RangeBoxes rangeOf(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
+{
+    retscr::RangeBoxes b;
+    b.year = year;
+    b.fromPeriod = from;
+    b.toPeriod = to;
+    b.fromDate = fromDate;
+    b.toDate = toDate;
+    return b;
+}
+
+void Tqvzblife::FormActivate()
+{
+    Context& c = ctx();
+    guarded([] {
+        a003startup();
+        b58companyfolder();
+    });
+    if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edtpaydate->setText(c.c2paydate);
+    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &s1;
+    status.showedit2.text = &s2;
+    status.showedit3.text = &s3;
+    status.showedit4.text = &s4;
+    n170showrhs(status);
+    guarded([&] {
+        edtstaff->setText(db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1current = 'Y' and m1number <> '99999'"),
+                                      {c.c2comp})
+                              .toString());
+        QSqlQuery q = db().exec(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ? order by d1dedn"), {c.c2comp});
+        while (q.next()) appendGridRow(dbgdedn, {q.value(0).toString(), q.value(1).toString().trimmed()});
+    });
+    // The range runs from the chosen first period (1 when none was chosen) to the year's updates.
+    c.fromperiod = std::max(1, c.fromperiod);
+    c.toperiod = std::max(c.fromperiod, c.yearupdates);
+    edtscryear->setText(QString::number(c.viewyear));
+    retscr::showRange(rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate));
+    edtfilename->setText(c.compfolder.trimmed() + QStringLiteral(" zblife"));
+    edtfolder->setText(c.csvfolder);
+    buildpath();
+    cmbcurrentChange();
+}
+
+void Tqvzblife::buildpath()
+{
+    // The spreadsheet is comma-separated text, whatever another screen left.
+    edtfilepathname->setText(QDir(edtfolder->text()).filePath(edtfilename->text() + QStringLiteral(".csv")));
+}
+
+void Tqvzblife::cmbcurrentChange()
+{
+    if (cmbcurrent->currentText() != QLatin1String("Current") && !ytd()) {
+        cmbcurrent->setCurrentText(QStringLiteral("Current"));
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate}) w->setVisible(ytd());
+}
+
+bool Tqvzblife::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        const retscr::RangeBoxes b = rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate);
+        if (watched == edtscryear) retscr::chooseYear(b);
+        else if (watched == edtfromperiod || watched == dtpfromdate) retscr::chooseRange(b, false);
+        else if (watched == edttoperiod || watched == dtptodate) retscr::chooseRange(b, true);
+        else if (watched == edtfolder || watched == edtfilepathname) {
+            LineEditField f(edtfolder);
+            n200chgfolder(f);
+            buildpath();
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool Tqvzblife::options(ZbLifeRun& run)
+{
+    Context& c = ctx();
+    run.options.comp = c.c2comp;
+    run.options.ytd = ytd();
+    run.options.year = edtscryear->text().toInt();
+    run.options.fromPeriod = edtfromperiod->text().toInt();
+    run.options.toPeriod = edttoperiod->text().toInt();
+    // The current period's pay date, or the first pay date of the range (the company's own pay
+    // date is left as it is).
+    run.date = c.c2paydate;
+    if (ytd() && !guarded([&] {
+            QSqlQuery q = db().exec(QStringLiteral("select c3payday, c3endday from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                                    {c.c2comp, run.options.year, run.options.fromPeriod});
+            run.date = q.next() ? (q.value(0).toString().trimmed().isEmpty() ? q.value(1).toString() : q.value(0).toString()) : QString();
+        }))
+        return false;
+    // The employees of the period (or of the year), absentees among them whatever another screen left.
+    const QString absent = c.absentmode;
+    c.absentmode = QStringLiteral("Y");
+    const bool ok = guarded([&] {
+        if (ytd()) {
+            c.staffscope = QStringLiteral("Y");
+            e29filterytdmaster();
+        } else {
+            e28filtercurrentmaster();
+        }
+        run.options.masterFilter = c.lastmasterfilter;
+    });
+    c.absentmode = absent;
+    return ok;
+}
+
+void Tqvzblife::btncreateClick()
+{
+    if (!dialogs().confirm(QStringLiteral("Do you want to Create ZB Life Disc File?"))) {
+        btnexit->setFocus();
+        return;
+    }
+    ZbLifeRun run;
+    if (!options(run)) return;
+    QDir().mkpath(ctx().csvfolder);
+    const QString path = QDir(ctx().csvfolder).filePath(funds::zbLifeFileName(ctx().c2comp, run.date));
+    funds::ZbLifeResult r;
+    guarded([&] { r = funds::writeZbLifeFile(db(), run.options, path); });
+    if (!r.ok) {
+        if (!r.failure.isEmpty()) dialogs().message(r.failure);
+        return;
+    }
+    edtoutput->setText(QString::number(r.written));
+    lastfile_ = r.file;
+    reject();
+}
+
+void Tqvzblife::btnexcelClick()
+{
+    const QString path = edtfilepathname->text();
+    if (!dialogs().okCancel(QStringLiteral("Do you want to Create ZB Life Disc File? ") + path + QStringLiteral("?"))) {
+        btnexit->setFocus();
+        return;
+    }
+    ZbLifeRun run;
+    if (!options(run)) return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    funds::ZbLifeResult r;
+    guarded([&] { r = funds::writeZbLifeSheet(db(), run.options, path); });
+    if (!r.ok) {
+        if (!r.failure.isEmpty()) dialogs().message(r.failure);
+        return;
+    }
+    lastfile_ = r.file;
+    reject();
+}
+
+void installZbLifeScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvzblife"), [](QWidget* parent) -> QDialog* { return new Tqvzblife(parent); });
+}
+
+} // namespace qv

@@ -1,0 +1,45 @@
+#pragma once
+// "ZB Life" (Tqvzblife): the ZB Life contribution file (returns/funds/zblife.h) of the current
+// period or of a range of periods of a tax year, as the fixed-width text file (in the company's
+// CSV folder, dated by the run) or as a comma-separated spreadsheet (F9). A run closes the screen.
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace qv {
+
+class Tqvzblife : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tqvzblife(QWidget* parent = nullptr);
+    void btncreateClick();
+    void btnexcelClick();
+    void cmbcurrentChange();
+    QString lastFile() const { return lastfile_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormActivate();
+    void buildpath();
+    bool ytd() const;
+    bool options(struct ZbLifeRun& run);
+
+    QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtscryear;
+    QLineEdit *edtfromperiod, *dtpfromdate, *edttoperiod, *dtptodate, *edtcode, *edtdesc, *edtfilename, *edtfolder, *edtfilepathname;
+    QLineEdit *edtempno, *edtprocessed, *edtstaff, *edtoutput;
+    QComboBox* cmbcurrent;
+    QTableWidget* dbgdedn;
+    QPushButton *btncreate, *btnexcel, *btnexit;
+    bool activated_ = false;
+    QString lastfile_;
+};
+
+void installZbLifeScreen();
+
+} // namespace qv

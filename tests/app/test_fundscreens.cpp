@@ -1,0 +1,154 @@
+// The ZB Life screen opened from its menu item, offscreen, beside a second company with the same
+// employee numbers: the text file in the company's CSV folder named by the run's own date (the
+// company's pay date left as it is), absentees kept whatever another screen left, and the
+// spreadsheet on F9 always comma-separated.
+#include "codescreenfixture.h"
+#include "screens/returns/qvoldmutualscr.h"
+#include "screens/returns/qvzblifescr.h"
+#include "screens/returns/qvzimrapayescr.h"
+
+#include "support/fixtures.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+using qv::ctx;
+
+namespace {
+
+class ZbLifeScreen : public CodeScreenTest {
+protected:
+    qvtest::TempRoot root;   // the files go under a folder of the test's own
+
+    void SetUp() override
+    {
+        CodeScreenTest::SetUp();
+        sql(QStringLiteral("update qvcompany set c2paydate = '31/03/2025', c2paid = 'M', c2poweron = 'N', c2pensionno = 'CO99'"));
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString co = QString::fromLatin1(comp);
+            for (int p = 1; p <= 3; ++p) {
+                const QString day = QStringLiteral("%1/0%2/2025").arg(p == 2 ? 28 : 31).arg(p);
+                sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values (?, '999', 2025, ?, ?)"),
+                    {co, p, day});
+                sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3endday) values (?, 2025, ?, ?, ?)"),
+                    {co, p, day, day});
+            }
+            const struct {
+                const char *number, *name, *absent;
+            } staff[] = {{"00001", "Moyo", "N"}, {"00003", "Dube", "Y"}};
+            for (const auto& s : staff)
+                sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1inits, m1pensionno, m1sex, "
+                                   "m1current, m1absent, m1endyr, m1enddm) values (?, ?, '001', ?, 'Rudo', 'R', 'P1', 'F', 'Y', ?, 0, 0)"),
+                    {co, QString::fromLatin1(s.number), QString::fromLatin1(s.name), QString::fromLatin1(s.absent)});
+        }
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('ABC', '00001', 1.5, 0.29, 100)"));
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('ABC', '00003', 2, 2, 200)"));
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc, m3salary) values ('XYZ', '00001', 9, 9, 900)"));
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                           "('ABC', '00001', 2025, 1, '001', 1, 1, 10)"));
+        ctx().c2period = 3;
+        ctx().c2taxyear = 2025;
+        ctx().viewyear = 2025;
+        ctx().fromperiod = 0;
+        ctx().absentmode = QStringLiteral("N");   // left by another screen: absentees hidden there
+        qv::installZimraPayeScreens();
+    }
+    void open(std::function<void(QDialog*)> body)
+    {
+        openItem("excelfilesdiscio_discfileio_zblifeinsurancedisc", "Tqvzblife", std::move(body));
+    }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+};
+
+TEST_F(ZbLifeScreen, CurrentFileInTheCsvFolderWithAbsentees)
+{
+    QString file;
+    open([&](QDialog* d) {
+        EXPECT_EQ(c(d, "cmbcurrent")->currentText(), "Current");
+        EXPECT_TRUE(e(d, "edtfromperiod")->isHidden());
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+        EXPECT_TRUE(dialogs->saw("Do you want to Create ZB Life Disc File?"));
+        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(file, QDir(ctx().csvfolder).filePath("ABCy zblife 20250331")) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(file.startsWith(root.path()));
+    const QByteArray bytes = read(file);
+    ASSERT_EQ(bytes.size(), 2 * 275) << bytes.toStdString();
+    EXPECT_EQ(bytes.mid(18, 4), "Moyo");
+    EXPECT_EQ(bytes.mid(122, 30), "000000001500000000000000290000");
+    EXPECT_EQ(bytes.mid(275 + 18, 4), "Dube");   // absent, still in the file
+    EXPECT_FALSE(bytes.contains("000000009000000"));   // XYZ's figures
+}
+
+TEST_F(ZbLifeScreen, RangeFileDatedByItsFirstPeriodLeavesThePayDate)
+{
+    QString file;
+    open([&](QDialog* d) {
+        choose(c(d, "cmbcurrent"), "YTD");
+        EXPECT_FALSE(e(d, "edtfromperiod")->isHidden());
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), "1");
+        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btncreate")->click();
+        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    EXPECT_TRUE(file.endsWith("/ABCy zblife 20250131")) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(ctx().c2paydate, "31/03/2025");
+    const QByteArray bytes = read(file);
+    ASSERT_EQ(bytes.size(), 275) << bytes.toStdString();
+    EXPECT_EQ(bytes.mid(182, 15), "000000010000000");   // the salary of the range
+}
+
+TEST_F(ZbLifeScreen, SpreadsheetOnF9IsCommaSeparated)
+{
+    QString file;
+    open([&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
+        file = static_cast<qv::Tqvzblife*>(d)->lastFile();
+    });
+    EXPECT_TRUE(file.endsWith(" zblife.csv")) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(read(file).startsWith("ZB Code,Pen No,Emp Pen,"));
+}
+
+TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
+{
+    // A year of both currencies: the local pension (90) and the US$ pension (84) each have their file.
+    for (int p = 1; p <= 3; ++p)
+        sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra) values ('ABC', '999', 2025, ?, 'E')"), {p});
+    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '999', 2025, 3, 1, 90)"));
+    sql(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6dcode) values ('ABC', '999', 2025, 3, 2, 84)"));
+    sql(QStringLiteral("update qvparam set p7fundcode = '42' where p7comp = 'ABC'"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary, t1penue, t1penuc, "
+                       "t1nstsalary) values ('ABC', '00003', 2025, 3, '001', 125.5, 0.29, 500, 4, 2, 60)"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                       "('XYZ', '00001', 2025, 3, '001', 9, 9, 900)"));
+    QStringList files;
+    open([&](QDialog*) {}); // the ZB Life item first: another screen's settings left behind
+    openItem("excelfilesdiscio_discfileio_oldmutualdisc", "Tqvoldmutual", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), "3");
+        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
+        dialogs->answer(qv::Answer::Yes);
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F8);
+        files = static_cast<qv::Tqvoldmutual*>(d)->lastFiles();
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_EQ(files.size(), 2) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(files[0].startsWith(root.path()));
+    EXPECT_TRUE(files[0].endsWith(" Mutual ZWG 310325.csv")) << files[0].toStdString();
+    EXPECT_TRUE(files[1].endsWith(" Mutual US$ 310325.csv")) << files[1].toStdString();
+    const QByteArray local = read(files[0]);
+    ASSERT_EQ(local.size(), 300) << local.toStdString();   // the absent employee's record; XYZ's never
+    EXPECT_EQ(local.mid(21, 4), "Dube");
+    EXPECT_EQ(local.mid(136, 32), "000000000012550,000000000000029,");
+    EXPECT_EQ(read(files[1]).mid(200, 16), "000000000006000,");
+}
+
+} // namespace
