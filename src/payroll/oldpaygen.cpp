@@ -2,6 +2,7 @@
 // after the last one, in the pay generation's run frame (one transaction).
 #include "payroll/oldpaygen.h"
 
+#include "codes/allowcodes.h"
 #include "codes/councils.h"
 #include "codes/dedncodes.h"
 #include "codes/defaultrecords.h"
@@ -822,6 +823,35 @@ void onleavecount()
             ++r.onleave[size_t(r.pptindex)];
         ++r.companyonleave;
     }
+}
+
+void usdtwinallowance(int code)
+{
+    Context& c = ctx();
+    if (code < 0 || code > 220)
+        return;
+    const int twin = usdTwinCode(code);
+    if (db().scalar(QStringLiteral("select count(*) from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, twin}).toInt() > 0)
+        return;
+    QSqlQuery q = db().exec(QStringLiteral("select a1type, coalesce(nullif(a1bigrate, 0), a1rate, 0), a1reg, a1clear, a1desc "
+                                           "from qvallow where a1comp = ? and a1allow = ?"),
+                            {c.c2comp, code});
+    if (!q.next())
+        return;
+    const auto yesNo = [](const QString& flag) { return flag.trimmed() == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    c.allowcode = twin;
+    c.a1type = q.value(0).toString().trimmed();
+    c.a1bigrate = q.value(1).toDouble();
+    c.regflag = q.value(2).toString().trimmed();
+    c.clearflag = q.value(3).toString().trimmed();
+    c.a1desc = c.a1short = q.value(4).toString().trimmed();
+    c.usdflag = kY;
+    c.regcaption = yesNo(c.regflag);
+    c.clearcaption = yesNo(c.clearflag);
+    f16allowtdesc();
+    f94newallow();
+    if (db().scalar(QStringLiteral("select count(*) from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, twin}).toInt() == 0)
+        noteRunFailure(c.m1number, QStringLiteral("the US$ allowance code ") + QString::number(twin) + QStringLiteral(" could not be made"));
 }
 
 void maxpension()

@@ -176,6 +176,9 @@ void taxcurrency();
 void paysleft();
 void leaveandpersonal();
 void onleavecount();
+// The US$ twin (code + 220) of allowance code `code` (at most 220) made when it is missing, from
+// the code's own row.
+void usdtwinallowance(int code);
 void maxpension();
 void afterrun();
 void writeparameters();

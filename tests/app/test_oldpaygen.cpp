@@ -4,6 +4,7 @@
 // control totals only, the parameters written at the end, the one-employee run, and the screen
 // opened from its menu item.
 #include "app/qvmenuscr.h"
+#include "common/runtransaction.h"
 #include "employees/employeedates.h"
 #include "payroll/oldpaygen.h"
 #include "payroll/payrun.h"
@@ -312,12 +313,52 @@ TEST_F(OldPayRun, OneEmployeeLeavesTheOthersAlone)
     (void)before;
 }
 
+// A missing US$ twin of an allowance code is made from the code's own row, once.
+TEST_F(OldPayRun, TheUsdTwinOfAllowance15Is235)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (15, 235)"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1type, a1rate, a1bigrate, a1reg, a1clear, a1desc, a1short, a1nstflag) "
+                        "values ('ABC', 15, 'O', 1.5, 1.5, 'Y', 'N', 'Overtime Sunday', 'Sunday', 'N')"));
+    dm().ibquorin.commit();
+    {
+        RunTransaction run;
+        usdtwinallowance(15);
+        usdtwinallowance(221);   // past the twins: nothing
+        run.commit();
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1type, a1bigrate, a1reg, a1clear, trim(a1desc), trim(a1short), a1nstflag, "
+                                                    "trim(a1rdesc), trim(a1cdesc) from qvallow where a1comp = 'ABC' and a1allow = 235"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("O"));
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 1.5);
+    EXPECT_EQ(q.value(2).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(q.value(3).toString().trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("Overtime Sunday"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("Overtime Sun"));
+    EXPECT_EQ(q.value(6).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("No"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvallow where a1comp = 'ABC' and a1allow = 441")), 0);
+    // a twin that is there is left as it is
+    exec(QStringLiteral("update qvallow set a1desc = 'Own Twin' where a1comp = 'ABC' and a1allow = 235"));
+    dm().ibquorin.commit();
+    {
+        RunTransaction run;
+        usdtwinallowance(15);
+        run.commit();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select trim(a1desc) from qvallow where a1comp = 'ABC' and a1allow = 235")).toString(), QStringLiteral("Own Twin"));
+}
+
 // The screen from its menu item: the settings shown, the combos, F9 running once and the keys idle
 // while it runs, the form closed after the run and the menu told that the period is generated.
 TEST_F(OldPayRun, TheScreenFromTheMenu)
 {
     ASSERT_FALSE(HasFatalFailure());
     exec(QStringLiteral("update qvparam set p7flag37 = 'Y', p7flag57 = 'N', p7flag88 = 'N' where p7comp = 'ABC'"));
+    // a pay-master row of "Mr" without an employee "No": not an import's leftover, it stays
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values ('ABC', ?, 'Mr')"), {ppt});
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     installQuietSteps();
@@ -382,6 +423,7 @@ TEST_F(OldPayRun, TheScreenFromTheMenu)
     EXPECT_FALSE(shown.closed) << "Esc while the run goes closes nothing";
     EXPECT_EQ(ctx().paygendone, QStringLiteral("Y"));
     EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and trim(p5number) = 'Mr'")), 1);
 }
 
 } // namespace
