@@ -34,6 +34,7 @@
 #include "employees/personalfields.h"
 #include "employees/rangechecks.h"
 #include "payroll/basicpay.h"
+#include "payroll/controlaccum.h"
 #include "payroll/costsplit.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/leavedue.h"
@@ -474,6 +475,7 @@ void driver()
     }
 
     a06emptytables();
+    clearruncounts();
     c.p7period = 0;
     c.q1flag33 = kN;
     c.q1flag83 = kY;
@@ -579,6 +581,9 @@ void readmaster()
         c.m1first = names.first;
         updateMaster(QStringLiteral("m1name = ?, m1first = ?"), {names.surname, names.first});
     }
+    // The pay point's place in the run's list, and in the company's pay-point table for the shared
+    // steps that count by it (starters, leavers, absentees of the dates step).
+    findpptindex();
     r.pptindex = 1;
     for (int i = 1; i < r.pptcodes.size(); ++i)
         if (r.pptcodes.at(i).trimmed() == c.m1ppt.trimmed()) {

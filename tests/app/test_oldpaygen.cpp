@@ -4,6 +4,7 @@
 // control totals only, the parameters written at the end, the one-employee run, and the screen
 // opened from its menu item.
 #include "app/qvmenuscr.h"
+#include "employees/currentemployee.h"
 #include "common/runtransaction.h"
 #include "employees/employeedates.h"
 #include "payroll/oldpaygen.h"
@@ -213,6 +214,15 @@ TEST_F(OldPayRun, TheWalkKeepsRepairsDeletesOrListsEachEmployee)
     // started on 15 March of the tax year
     createEmployee(QStringLiteral("00006"), ppt);
     exec(QStringLiteral("update qvdates set d3start = '15/03/2025' where d3comp = 'ABC' and d3number = '00006'"));
+    // starters: after the last end-of-period day (counted), on it (not), no start date at all
+    for (const char* n : {"00008", "00009", "00010"})
+        createEmployee(QString::fromLatin1(n), ppt);
+    exec(QStringLiteral("update qvdates set d3start = '26/08/2025' where d3comp = 'ABC' and d3number = '00008'"));
+    exec(QStringLiteral("update qvdates set d3start = '25/08/2025' where d3comp = 'ABC' and d3number = '00009'"));
+    exec(QStringLiteral("update qvdates set d3start = null where d3comp = 'ABC' and d3number = '00010'"));
+    // left in an earlier tax year
+    createEmployee(QStringLiteral("00011"), ppt);
+    exec(QStringLiteral("update qvdates set d3end = '31/12/2024' where d3comp = 'ABC' and d3number = '00011'"));
     // a tax directive, last: his own pays left, the company's for everyone else
     createEmployee(QStringLiteral("00007"), ppt);
     setSalary(QStringLiteral("00007"), 7000, 0, QStringLiteral("m1taxind = 'C', m1absent = 'N'"));
@@ -254,7 +264,20 @@ TEST_F(OldPayRun, TheWalkKeepsRepairsDeletesOrListsEachEmployee)
             << gone;
     EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and trim(p5number) = 'Mr'")), 0);
 
-    EXPECT_EQ(scalar(QStringLiteral("select d3absent from qvdates where d3comp = 'ABC' and d3number = '00006'")).toString().trimmed(), QStringLiteral("c"));
+    const auto dates = [](const char* n, const char* field) {
+        return scalar(QStringLiteral("select %1 from qvdates where d3comp = 'ABC' and d3number = ?").arg(QLatin1String(field)),
+                      {QString::fromLatin1(n)})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(dates("00006", "d3absent"), QStringLiteral("c"));
+    EXPECT_EQ(dates("00009", "d3absent"), QStringLiteral("h"));
+    EXPECT_EQ(dates("00010", "d3start"), QStringLiteral("25/08/2025"));
+    EXPECT_EQ(dates("00011", "d3left"), QStringLiteral("u"));
+    EXPECT_EQ(dates("00001", "d3left"), QString());
+    EXPECT_EQ(payrun().pptstarters[size_t(ctx().pptcount + 1)], 1) << "only the start after the last end-of-period day";
+    ASSERT_EQ(seen.count(QStringLiteral("00011")), 1u);
+    EXPECT_EQ(seen.at(QStringLiteral("00011")).currentpost, QStringLiteral("N")) << "exempt: not posted in full";
     for (const char* n : {"00001", "00002", "00003", "00006", "00007"}) {
         ASSERT_EQ(seen.count(QString::fromLatin1(n)), 1u) << n;
         const Seen& s = seen.at(QString::fromLatin1(n));
@@ -284,6 +307,32 @@ TEST_F(OldPayRun, TheWalkKeepsRepairsDeletesOrListsEachEmployee)
     ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00004'")), 0);
     EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00005'")), 1);
+}
+
+// The not-paid step: his master row says he is neither current nor here this period.
+TEST_F(OldPayRun, NotPaidMarksTheMasterRow)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvmaster set m1current = 'Y', m1herenow = 'Y' where m1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    installQuietSteps();
+    {
+        RunTransaction run;
+        ctx().m1number = QStringLiteral("00001");
+        e51locatemaster();
+        ASSERT_EQ(ctx().foundflag, QStringLiteral("Y"));
+        ctx().m1current = QStringLiteral("Y");
+        oldrun().currentpost = QStringLiteral("Y");
+        notpaid();
+        run.commit();
+    }
+    EXPECT_EQ(masterText(QStringLiteral("00001"), "m1current"), QStringLiteral("N"));
+    EXPECT_EQ(masterText(QStringLiteral("00001"), "m1herenow"), QStringLiteral("N"));
+    EXPECT_EQ(masterText(QStringLiteral("00002"), "m1current"), QStringLiteral("Y"));
+    EXPECT_EQ(oldrun().currentpost, QStringLiteral("N"));
+    EXPECT_EQ(oldrun().m2curr, QStringLiteral("N"));
+    EXPECT_EQ(oldrun().forecastyear, QStringLiteral("N"));
+    EXPECT_EQ(ctx().m1current, QStringLiteral("N"));
 }
 
 // Monetary PAYE Calc: one employee; every other employee's bank amount and current marks stay; a
