@@ -4,6 +4,8 @@
 // control totals only, the parameters written at the end, the one-employee run, and the screen
 // opened from its menu item.
 #include "app/qvmenuscr.h"
+#include "codes/paypoints.h"
+#include "codes/taxyears.h"
 #include "employees/currentemployee.h"
 #include "common/runtransaction.h"
 #include "employees/employeedates.h"
@@ -179,6 +181,64 @@ TEST_F(OldPayRun, ARefusedStartWritesNothing)
         if (rows(QStringLiteral("select count(*) from qvcost where c1comp = 'ABC'")) == 0)
             exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Admin')"), {cost});
         dm().ibquorin.commit();
+    }
+}
+
+// A company beyond the room of the run's lists, or a tax year without its bands, is refused at the
+// start with nothing written, never run with the excess dropped.
+TEST_F(OldPayRun, BeyondTheListsOrWithoutBandsIsRefused)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        const char* what;
+        std::function<void()> setup, undo;
+        std::function<bool(const QString&)> said;
+    } cases[] = {
+        {"eleven medical aid societies",
+         [] {
+             for (int i = 1; i <= 11; ++i) {
+                 const QString code = QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0'));
+                 exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', ?, ?)"), {code, QStringLiteral("Society ") + code});
+                 exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6self) values ('ABC', ?, 'A', 'Basic', 10)"),
+                      {code});
+             }
+         },
+         [] {
+             exec(QStringLiteral("delete from qvmscheme where m6comp = 'ABC' and m6medaid starting with 'M'"));
+             exec(QStringLiteral("delete from qvmedaid where m4comp = 'ABC' and m4medaid starting with 'M'"));
+         },
+         [](const QString& m) { return m.contains(QStringLiteral("M11")) && !m.contains(QStringLiteral("M10")); }},
+        {"200 pay points",
+         [] {
+             for (int i = 100; i < 300; ++i)
+                 exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Branch')"), {QString::number(i)});
+         },
+         [] { exec(QStringLiteral("delete from qvppt where p1comp = 'ABC' and p1ppt >= '100' and p1ppt < '300'")); },
+         [](const QString& m) { return m == tooManyPptsText(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.setup();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        const Rows before = snapshot();
+        EXPECT_EQ(run(), Outcome::Refused) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(k.said(dialogs->last())) << dialogs->last().toStdString();
+        expectSame(before, snapshot(), k.what);
+        k.undo();
+        dm().ibquorin.commit();
+    }
+    // a tax year whose bands are not built in
+    exec(QStringLiteral("update qvcompany set c2taxyear = 2099 where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    a003startup();
+    if (ctx().c2taxyear == 2099) {
+        const Rows before = snapshot();
+        EXPECT_EQ(run(), Outcome::Refused);
+        EXPECT_EQ(dialogs->last(), noTaxTablesMessage(2099));
+        expectSame(before, snapshot(), "tax year 2099");
+    } else {
+        ADD_FAILURE() << "the company did not open in 2099";
     }
 }
 
