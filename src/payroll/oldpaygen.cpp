@@ -100,8 +100,6 @@ void step(const char* name)
     routine();
 }
 
-void showTime() { progress().currentTimeText(); }
-
 // The rows of the walk: the employees under the run's filter, in its order.
 QStringList walkNumbers()
 {
@@ -294,14 +292,10 @@ void taxtablesemester()
     r.semester = c.semester = s.semester;
     r.taxsemester = c.taxsemester = s.taxsemester;
     r.taxsemkey = QString::number(s.taxsemester);
-    // A year without its bands is refused, as by the pay generation; the QVTAX row of the year and
-    // semester is made as the Tax Tables screen's exit makes it.
+    // The bands are built in: a year without them is refused, as by the pay generation. The QVTAX
+    // row of the year and semester is only read (the Tax Tables screen's exit adds none either).
     if (!hasTaxTables(c.c2taxyear))
         throw RunRefusal(noTaxTablesMessage(c.c2taxyear));
-    const int found = db().scalar(QStringLiteral("select count(*) from qvtax where t2taxyear = ? and t2semester = ?"),
-                                  {c.c2taxyear, r.taxsemkey}).toInt();
-    if (found == 0)
-        db().exec(QStringLiteral("insert into qvtax (t2taxyear, t2semester) values (?, ?)"), {c.c2taxyear, r.taxsemkey});
     dm().qvtaxtbl.close();
     a30parameters();
 }
@@ -529,7 +523,6 @@ void doemployee()
     Context& c = ctx();
     OldPayRun& r = oldrun();
     c.m1exemp = kN;
-    showTime();
     clearemployee();
     readmaster();
     const QString number = c.m1number.trimmed();
@@ -664,8 +657,7 @@ void calcemployee()
         step("earnings");
         if (c.m1current == kY)
             step("deductions");
-        showTime();
-        step("taxandnet");
+            step("taxandnet");
         step("prepaye");
     }
     if (r.basicfromnet)
@@ -872,7 +864,6 @@ void afterrun()
     Context& c = ctx();
     OldPayRun& r = oldrun();
     e04updateppt();
-    showTime();
     step("companyandcontrols");
     step("cashrecord");
     progress().setCaption(QStringLiteral("Updating Control Totals"));

@@ -405,6 +405,8 @@ TEST_F(OldPayRun, OneEmployeeLeavesTheOthersAlone)
     exec(QStringLiteral("update qvmaster set m1masterman = '00003', m1bankamt = 50 where m1comp = 'ABC' and m1number = '00002'"));
     addEarning(QStringLiteral("00002"), 1, 5, 100, 0, QStringLiteral("Y"));
     dm().ibquorin.commit();
+    exec(QStringLiteral("update qvparam set p7period = 5 where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     installQuietSteps();
     const Rows before = snapshot();
@@ -413,6 +415,7 @@ TEST_F(OldPayRun, OneEmployeeLeavesTheOthersAlone)
     EXPECT_EQ(seen.count(QStringLiteral("00001")), 1u);
     EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00002"), "m1bankamt"), 50.0);
     EXPECT_EQ(text("QVEARN", "E2", QStringLiteral("00002"), "e2curr"), QStringLiteral("Y"));
+    EXPECT_EQ(scalar(QStringLiteral("select p7period from qvparam where p7comp = 'ABC'")).toInt(), 5);
     EXPECT_NE(ctx().paygendone, QStringLiteral("Y")) << "a one-employee run is no pay generation of the period";
 
     const Rows after = snapshot();
