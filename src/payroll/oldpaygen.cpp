@@ -657,7 +657,7 @@ void calcemployee()
         step("earnings");
         if (c.m1current == kY)
             step("deductions");
-            step("taxandnet");
+        step("taxandnet");
         step("prepaye");
     }
     if (r.basicfromnet)
