@@ -323,9 +323,15 @@ void Tqvoldpaygen::showEvent(QShowEvent* e)
 
 void Tqvoldpaygen::FormActivate()
 {
-    setupscreen();
-    oldpay::oldrun().reccount = 0;
-    f100firstrecs();
+    try {
+        setupscreen();
+        oldpay::oldrun().reccount = 0;
+        f100firstrecs();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()));
+    }
 }
 
 void Tqvoldpaygen::setupscreen()
@@ -498,7 +504,12 @@ void Tqvoldpaygen::runOld()
     btngen->hide();
     imgexit->hide();
     gaugePaygen->show();
-    const oldpay::Outcome outcome = oldpay::startOldPayGeneration();
+    oldpay::Outcome outcome = oldpay::Outcome::Failed;
+    try {
+        outcome = oldpay::startOldPayGeneration();
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()));
+    }
     gaugePaygen->hide();
     edtcurrenttime->setText(progress().currentTimeText());
     if (outcome == oldpay::Outcome::Finished && r.fullrun && r.runcompleted == kY)
@@ -514,7 +525,12 @@ void Tqvoldpaygen::btn1genClick()
 {
     if (runBegun())
         return;
-    showdates();
+    try {
+        showdates();
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()));
+        return;
+    }
     oldpay::OldPayRun& r = oldpay::oldrun();
     r.fullrun = false;
     r.runempno = ctx().m1number;
