@@ -491,6 +491,8 @@ PayGenOutcome runPayDriver()
     });
 }
 
+PayGenOutcome runInPayFrame(bool lock, const std::function<QString()>& body) { return inRun(lock, body); }
+
 PayGenOutcome rebuildPayMaster()
 {
     return inRun(true, []() -> QString {

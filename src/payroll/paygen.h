@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -116,6 +117,11 @@ PayGenOutcome startPayGeneration();
 PayGenOutcome runPayDriver();
 // The payslip-master rebuild (mode "XX"): QVPMASTER of the company emptied and written again.
 PayGenOutcome rebuildPayMaster();
+// The frame every run of the pay generation runs in, for the runs that share it (the old pay
+// generation): one transaction, the major-run lock when `lock`, the period owned, the failures of
+// PayGen listed and rolled back, the pay flags restored on a rollback. `body` returns "" when it
+// ran, or the message that refused it (nothing written).
+PayGenOutcome runInPayFrame(bool lock, const std::function<QString()>& body);
 
 // Steps of the driver (called inside the run's transaction).
 void runpay();

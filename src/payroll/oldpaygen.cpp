@@ -1,0 +1,919 @@
+// The old pay generation: its set-up, start checks, the walk through the employees and the steps
+// after the last one, in the pay generation's run frame (one transaction).
+#include "payroll/oldpaygen.h"
+
+#include "codes/allowcodes.h"
+#include "codes/councils.h"
+#include "codes/dedncodes.h"
+#include "codes/defaultrecords.h"
+#include "codes/gradecategories.h"
+#include "codes/paypoints.h"
+#include "codes/pptreporttotals.h"
+#include "codes/stores.h"
+#include "codes/systemcodes.h"
+#include "codes/taxyears.h"
+#include "common/bulkresets.h"
+#include "common/calendar.h"
+#include "common/codesinuse.h"
+#include "common/context.h"
+#include "common/contextservices.h"
+#include "common/dates.h"
+#include "common/paramrec.h"
+#include "common/paystate.h"
+#include "common/periodsleft.h"
+#include "common/runtransaction.h"
+#include "common/session.h"
+#include "common/startup.h"
+#include "db/qvdtmscr.h"
+#include "employees/codedescriptions.h"
+#include "employees/currentemployee.h"
+#include "employees/employeedates.h"
+#include "employees/employeefilters.h"
+#include "employees/employeeremoval.h"
+#include "employees/idindexes.h"
+#include "employees/personalfields.h"
+#include "employees/rangechecks.h"
+#include "payroll/basicpay.h"
+#include "payroll/controlaccum.h"
+#include "payroll/costsplit.h"
+#include "payroll/currencyswitches.h"
+#include "payroll/leavedue.h"
+#include "payroll/nssa.h"
+#include "payroll/paygen.h"
+#include "payroll/payrules_basic.h"
+#include "payroll/payrun.h"
+#include "payroll/paysteps.h"
+#include "payroll/rundates.h"
+#include "payroll/runchecks.h"
+#include "payroll/slots.h"
+#include "payroll/taxcredits.h"
+#include "payroll/usdperiods.h"
+#include "payroll/ytdtotals.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace qv::oldpay {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString k99999 = QStringLiteral("99999");
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+bool isNo(const QString& s) { return s.trimmed().isEmpty() || s.trimmed() == kN; }
+Database& db() { return dm().ibquorin; }
+
+// ---- the routines of the run that other parts provide ------------------------------------------------
+
+const char* const kStepNames[] = {
+    // per employee
+    "clearworkvalues",   // working amounts and the bonus set-up
+    "readmtd",           // the month-to-date row
+    "deletepayerow",     // the PAYE working row of the period
+    "loaninterest",      // loan interest of an employee not present
+    "gradeandminwage", "splitcostpay", "dailycostpay",
+    "ytdallowances",     // year-to-date allowances
+    "leavevalue",        // value of the leave taken
+    "earnings", "deductions", "taxandnet", "prepaye",
+    "postemployee",      // a current employee posted in full
+    "postpmaster",       // the pay-master row of any other
+    // after the last employee
+    "companyandcontrols", "cashrecord", "cototsrecords",
+};
+
+struct OldSteps {
+    QHash<QString, std::function<void()>> routines;
+};
+OldSteps& oldsteps() { return currentSession().kept<OldSteps>(); }
+
+void step(const char* name)
+{
+    const QString key = QStringLiteral("old ") + QLatin1String(name);
+    const auto it = oldsteps().routines.constFind(QLatin1String(name));
+    if (it == oldsteps().routines.constEnd() || !*it)
+        throw PayStepMissing(key);
+    const std::function<void()> routine = *it;
+    routine();
+}
+
+// The rows of the walk: the employees under the run's filter, in its order.
+QStringList walkNumbers()
+{
+    QStringList numbers;
+    Table& t = dm().qvmastertbl.ensureOpen();
+    for (t.first(); !t.eof(); t.next())
+        numbers << t.field("m1number").asString();
+    return numbers;
+}
+
+bool locateEmployee(const QString& number)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    e51locatemaster();
+    return c.foundflag == kY;
+}
+
+void updateMaster(const QString& assignments, QVariantList binds)
+{
+    const Context& c = ctx();
+    binds << c.c2comp << c.m1number;
+    db().exec(QStringLiteral("update qvmaster set ") + assignments + QStringLiteral(" where m1comp = ? and m1number = ?"), binds);
+}
+
+const QString kSplitCostsStop = QStringLiteral("The split costs are not set up");
+
+} // namespace
+
+OldPayRun& oldrun() { return currentSession().kept<OldPayRun>(); }
+
+void resetOldRun() { oldrun() = OldPayRun{}; }
+
+void installOldPayStep(const QString& name, std::function<void()> routine)
+{
+    if (routine)
+        oldsteps().routines.insert(name, std::move(routine));
+    else
+        oldsteps().routines.remove(name);
+}
+
+QStringList oldPayStepNames()
+{
+    QStringList names;
+    for (const char* n : kStepNames) names << QString::fromLatin1(n);
+    return names;
+}
+
+// ---- the run ---------------------------------------------------------------------------------------
+
+Outcome startOldPayGeneration()
+{
+    OldPayRun& r = oldrun();
+    r.runopen = kY;
+    r.runcompleted = kN;
+    paygen().callerkind = kN;
+    const PayGenOutcome outcome = runInPayFrame(r.fullrun, []() -> QString {
+        try {
+            if (oldrun().fullrun)
+                removejunkrows();
+            const QString refusal = startchecks();
+            if (!refusal.isEmpty())
+                return refusal;
+            driver();
+        } catch (const RunRefusal& e) {
+            return e.message();
+        }
+        return QString();
+    });
+    // The company's pays left as the year has them, whatever the last employee's were.
+    ctx().c2pdaysleft = r.companypdaysleft;
+    switch (outcome) {
+    case PayGenOutcome::Refused: r.runcompleted = kN; return Outcome::Refused;
+    case PayGenOutcome::Failed: r.runcompleted = kN; return Outcome::Failed;
+    case PayGenOutcome::Finished: break;
+    }
+    if (r.fullrun && r.runcompleted == kY)
+        ctx().paygendone = kY;
+    return Outcome::Finished;
+}
+
+QString startchecks()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    c.q1flag18 = kN;
+    f119ppt999();
+    paystep::f17readcobank();
+    progress().setCaption(QStringLiteral("Please wait whilst Quorin Tables are initialised "));
+    a139checkdate();
+    paygen().stoprun = kN;
+    const QString setup = [&]() -> QString {
+        // Room for the pay points: a company beyond it is refused before anything is loaded.
+        const int ppts = db().scalar(QStringLiteral("select count(*) from qvppt where p1comp = ? and p1ppt <> '999'"), {c.c2comp}).toInt();
+        if (ppts > Context::kMaxPptEntries - 1)
+            return tooManyPptsText();
+        return runparameters() ? QString() : QStringLiteral("\x01");
+    }();
+    if (!setup.isEmpty() && setup != QLatin1String("\x01"))
+        return setup;
+
+    StartCheckInput in;
+    in.paydate = c.c2paydate;
+    in.lastendday = c.p7lastendday;
+    in.country = c.c2country;
+    in.taxyear = c.c2taxyear;
+    in.finalfds = isNo(c.c3finalfds) ? kN : c.c3finalfds;
+    in.zfinalfds = c.c3zfinalfds;
+    in.currencymode = c.p7flag122;
+    in.periodmode = c.periodmode;
+    in.marketrateflag = c.q1flag55;
+    in.marketrate = c.q1greyrate;
+    in.crossrate = c.c3crossrate;
+    in.auctionrate = c.q1auctionrate;
+    in.mining = c.p7sector.trimmed() == QLatin1String("Min");
+    in.yearupdates = c.yearupdates;
+    in.startperiod = c.startperiod;
+    in.period = c.c2period;
+    in.costcentres = c.costfound == kY;
+    in.pptunnamed = r.pptunnamed;
+    in.fullrun = r.fullrun;
+    in.stoprun = setup == QLatin1String("\x01");
+    in.payupdated = c.p7flag88;
+    bool silent = false;
+    const QString msg = startCheckMessage(in, &silent);
+    if (silent)
+        return kSplitCostsStop;
+    if (!msg.isEmpty())
+        return msg;
+    c.c2lastupdate = c.p7lastendday;
+    progress().setCaption(QString());
+    return QString();
+}
+
+bool runparameters()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    e00readppts();
+    d400pptsortcode();
+    taxtablesemester();
+    c.fromperiod = 0;
+    c.toperiod = c.c2period;
+    a300maxnssa();
+    if (c.c2paid != QLatin1String("M"))
+        d343currentweeks();
+    loadrunlists();
+    selectstaff();
+    a003startup();
+    if (!r.payslipname.isEmpty()) {
+        c.pslipname = r.payslipname;
+        d140pslipcode();
+    }
+    a217endcntr();
+    b91numnec();
+    paygen().stoprun = kN;
+    if (c.p7flag43 == kY) {
+        paystep::a211checkmcost();
+        if (paygen().stoprun != kY) {
+            paystep::preparesplitcosttables();
+            f208mcostrates();
+        }
+    }
+    if (paygen().stoprun == kY) {
+        paygen().stoprun = kN;
+        return false;
+    }
+    // The leave provision codes, the period's control totals, the cost-centre payslips.
+    c32chgleaveprov();
+    c34provisiondedns();
+    if (r.fullrun)
+        clearcurrentcontrols();
+    if (c.p7flag68 == QLatin1String("C")) {
+        db().exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        f204clearcprint();
+    }
+    if (r.fullrun && !r.payslipname.isEmpty()) {
+        c.pslipname = r.payslipname;
+        d140pslipcode();
+    }
+    return true;
+}
+
+void taxtablesemester()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    const Semesters s = taxTableSemester(c.c2taxyear, c.twosem, c.periodmode, c.c2paydate, c.c3finalfds, c.c3zfinalfds,
+                                         c.c3sem.trimmed().toInt());
+    r.semester = c.semester = s.semester;
+    r.taxsemester = c.taxsemester = s.taxsemester;
+    r.taxsemkey = QString::number(s.taxsemester);
+    // The bands are built in: a year without them is refused, as by the pay generation. The QVTAX
+    // row of the year and semester is only read (the Tax Tables screen's exit adds none either).
+    if (!hasTaxTables(c.c2taxyear))
+        throw RunRefusal(noTaxTablesMessage(c.c2taxyear));
+    dm().qvtaxtbl.close();
+    a30parameters();
+}
+
+void loadrunlists()
+{
+    Context& c = ctx();
+    PayGen& g = paygen();
+    f77startnec();
+    loaddedncodes();
+    e09startppt();
+    loadpptlist();
+    d15rdlvetype();
+    a126nssapcent();
+    d01recid();
+    f101firstcost();
+    loadmedicalaids();
+    // Room for the medical aids: a society or scheme that does not fit would leave its members
+    // paying nothing, so the run is refused, naming them.
+    if (!g.medaidsleftout.isEmpty())
+        throw RunRefusal(QStringLiteral("There are more medical aid societies or schemes than the run can hold: ")
+                         + g.medaidsleftout.join(QStringLiteral(", ")));
+    f136numgrades();
+    (void)c;
+}
+
+void loaddedncodes()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    c30checkdcomp();
+    f58storeloantype();
+    f60readdedn();
+    r.dednclass.fill(0);
+    QSqlQuery q = db().exec(QStringLiteral("select d1dedn, d1clear from qvdedn where d1comp = ? and d1dedn < 120"), {c.c2comp});
+    while (q.next()) {
+        const int code = q.value(0).toInt();
+        if (code >= 0 && code < int(r.dednclass.size()))
+            r.dednclass[size_t(code)] = dednClassOf(q.value(1).toString());
+    }
+}
+
+void loadpptlist()
+{
+    const Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.pptcodes = QStringList{QString()};
+    r.pptnames = QStringList{QString()};
+    r.totalpptindex = 0;
+    r.lastppt.clear();
+    r.pptunnamed = false;
+    QSqlQuery q = db().exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ? order by p1ppt"), {c.c2comp});
+    QStringList codes, names;
+    while (q.next()) {
+        codes << q.value(0).toString();
+        names << q.value(1).toString().trimmed();
+    }
+    if (codes.size() >= 2)
+        r.lastppt = codes.at(codes.size() - 2);
+    for (int i = 0; i < codes.size(); ++i) {
+        const bool total = codes.at(i).trimmed() == QLatin1String("999");
+        if (!total && names.at(i).isEmpty()) {
+            r.pptunnamed = true;
+            break;
+        }
+        r.pptcodes << codes.at(i);
+        r.pptnames << names.at(i);
+        if (total)
+            r.totalpptindex = int(r.pptcodes.size()) - 1;
+    }
+    const size_t places = size_t(r.pptcodes.size());
+    r.onleave.assign(places, 0);
+    r.starters.assign(places, 0);
+    r.leavers.assign(places, 0);
+    r.absents.assign(places, 0);
+    r.companyonleave = 0;
+}
+
+void selectstaff()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    c.viewyear = c.c2taxyear;
+    if (r.fullrun)
+        db().exec(QStringLiteral("delete from qvpmaster where p5comp = ? and upper(trim(p5ppt)) = 'PPT' and upper(trim(p5number)) = 'NUMBE'"),
+                  {c.c2comp});
+    if (is(c.c3finalfds, "Y")) {
+        c.fromperiod = 0;
+        c.toperiod = c.yearupdates;
+    }
+    c.staffscope = QStringLiteral("C");
+    e28filtercurrentmaster();
+    r.currentstaff = dm().qvmastertbl.ensureOpen().recordCount();
+    r.staffindb = db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {c.c2comp}).toInt();
+    dm().qvpmastertbl.setFiltered(false);
+}
+
+void clearcurrentcontrols()
+{
+    // The period's control totals of this company, as the pay generation clears them.
+    clearcontroltotals();
+}
+
+void removejunkrows()
+{
+    const Context& c = ctx();
+    const QVariant stray = db().scalar(
+        QStringLiteral("select first 1 m1number from qvmaster where m1comp = ? and trim(m1number) = 'No'"), {c.c2comp});
+    if (stray.isNull())
+        return;
+    if (locateEmployee(stray.toString()) && !m05deleterecords())
+        noteRunFailure(stray.toString(), QStringLiteral("could not be deleted"));
+    db().exec(QStringLiteral("delete from qvpmaster where p5comp = ? and trim(p5number) = 'Mr'"), {c.c2comp});
+}
+
+void a06emptytables()
+{
+    const Context& c = ctx();
+    static const char* const kTables[][2] = {
+        {"qvcoin", "c4comp"},     {"qvallp", "a3comp"},     {"qvdedp", "d4comp"},  {"qvpayline", "p7comp"},
+        {"qvpayallow", "p3comp"}, {"qvpaydedn", "p4comp"},  {"qvqpmaster", "q2comp"}, {"qvmtd", "m3comp"},
+        {"qvbtransfer", "b7comp"},
+    };
+    for (const auto& t : kTables)
+        db().exec(QStringLiteral("delete from %1 where %2 = ?").arg(QLatin1String(t[0]), QLatin1String(t[1])), {c.c2comp});
+    if (c.p7flag52 == kY || c.p7flag68 == kY || !is(c.p7flag122, "N"))
+        db().exec(QStringLiteral("delete from qvtmaster where t6comp = ?"), {c.c2comp});
+}
+
+void driver()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    PayGen& g = paygen();
+    // Only a full run clears what every employee carries: the bank amounts of the payers and the
+    // current marks.
+    if (r.fullrun) {
+        if (c.p7flag99 == kY) {
+            const QString where = QStringLiteral(" where m1comp = ? and m1masterman is not null and m1masterman <> '' and m1masterman <> '99999'");
+            if (db().scalar(QStringLiteral("select count(*) from qvmaster") + where, {c.c2comp}).toInt() > 0)
+                db().exec(QStringLiteral("update qvmaster set m1bankamt = 0") + where, {c.c2comp});
+        }
+        n442clearcurr();
+    }
+    e72maxallow();
+    m101anybonuses();
+    if (c.p7flag102 == kY)
+        f152read50items();
+    c.c7starttime = progress().currentTimeText();
+    if (c.c2ytdemp <= 0)
+        c.c2ytdemp = 100;
+    progress().start(r.fullrun ? r.currentstaff : 1, QString());
+    r.readcount = 0;
+    const int period = c.c2period;
+    const double rate = (period >= 0 && period < int(c.periodrate.size())) ? c.periodrate[size_t(period)] : 0;
+    r.periodrate = rate > 0 ? rate : 1;
+    b90necwcif();
+    if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
+        f121storecosts();
+    r.companypdaysleft = c.c2pdaysleft;
+
+    if (!r.fullrun) {
+        if (!locateEmployee(r.runempno))
+            throw RunRefusal(kInvalidEmployee);
+        doemployee();
+        if (r.nameok == kY && r.datesok == kN)
+            noteRunFailure(r.runempno, QStringLiteral("has no usable dates record"));
+        else
+            f261postearnings();
+        return;
+    }
+
+    a06emptytables();
+    clearruncounts();
+    c.p7period = 0;
+    c.q1flag33 = kN;
+    c.q1flag83 = kY;
+    r.reccount = 0;
+    g.stoprun = kN;
+    c.m1number.clear();
+    for (const QString& number : walkNumbers()) {
+        if (number.trimmed() == k99999)
+            continue;   // the company-total row is never calculated, kept or deleted
+        if (!locateEmployee(number))
+            continue;
+        try {
+            doemployee();
+            if (r.nameok == kN) {
+                if (dialogs().confirm(kNoNameDelete)) {
+                    if (m05deleterecords())
+                        r.deleted << number.trimmed();
+                    else
+                        noteRunFailure(number, QStringLiteral("could not be deleted"));
+                }
+            } else if (number.trimmed() == QLatin1String("Total")) {
+                if (m05deleterecords())
+                    r.deleted << number.trimmed();
+                else
+                    noteRunFailure(number, QStringLiteral("could not be deleted"));
+            } else if (r.datesok == kN) {
+                // An unusable dates record is listed, never a reason to delete him with his records.
+                g.skipped << number.trimmed() + QStringLiteral(" ") + c.m1name.trimmed();
+            } else {
+                f261postearnings();
+            }
+        } catch (const PayStepMissing&) {
+            throw;
+        } catch (const RunRefusal&) {
+            throw;
+        } catch (const DbError& e) {
+            noteRunFailure(number, e.message());
+        } catch (const std::exception& e) {
+            noteRunFailure(number, QString::fromUtf8(e.what()));
+        }
+        if (g.stoprun == kY)
+            break;
+    }
+    c.c2pdaysleft = r.companypdaysleft;
+    if (g.stoprun != kY && g.failures.isEmpty() && db().runFailures().isEmpty())
+        afterrun();
+}
+
+void doemployee()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    c.m1exemp = kN;
+    clearemployee();
+    readmaster();
+    const QString number = c.m1number.trimmed();
+    if (number == k99999)
+        return;
+    if (number == QLatin1String("Total")) {
+        r.datesok = kN;
+        return;
+    }
+    checknames();
+    if (r.nameok == kY && r.datesok == kY)
+        calcemployee();
+}
+
+void clearemployee()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    const OldPayRun fresh;
+    r.nameok = fresh.nameok;
+    r.datesok = fresh.datesok;
+    r.currentpost = fresh.currentpost;
+    r.forecastyear = fresh.forecastyear;
+    r.m2curr = fresh.m2curr;
+    r.statustext.clear();
+    r.usdpaid = fresh.usdpaid;
+    r.payemode = fresh.payemode;
+    r.pptindex = 1;
+    r.leaveperiods = 0;
+    r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
+    // Each employee starts from the company's pays left: another's own count is never his.
+    c.c2pdaysleft = r.companypdaysleft;
+    step("clearworkvalues");
+    step("readmtd");
+    if (c.p7flag122 == QLatin1String("C") || (c.p7flag122 == QLatin1String("I") && c.p7flag123 == QLatin1String("B")))
+        c.m1nstpcent = c.p7nstamt;
+}
+
+void readmaster()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    c.m1current = kN;
+    ++r.reccount;
+    e52masterfields();
+    const Names names = cleanNames(c.m1name, c.m1first);
+    if (names.surname != c.m1name.trimmed() || names.first != c.m1first.trimmed()) {
+        c.m1name = names.surname;
+        c.m1first = names.first;
+        updateMaster(QStringLiteral("m1name = ?, m1first = ?"), {names.surname, names.first});
+    }
+    // The pay point's place in the run's list, and in the company's pay-point table for the shared
+    // steps that count by it (starters, leavers, absentees of the dates step).
+    findpptindex();
+    r.pptindex = 1;
+    for (int i = 1; i < r.pptcodes.size(); ++i)
+        if (r.pptcodes.at(i).trimmed() == c.m1ppt.trimmed()) {
+            r.pptindex = i;
+            break;
+        }
+    progress().setCaption(c.m1number + QStringLiteral(" ") + c.m1first + QStringLiteral(" ") + c.m1name);
+    e164nostroamts();
+    r.printsurname = c.m1name.left(25);
+    r.printfirst = c.m1first.left(20);
+    r.printgrade = c.m1grade;
+    r.printcost = c.m1cost;
+    r.printnumber = c.m1number;
+    const QString status = dm().qvmastertbl.field("m1status").asString().trimmed();
+    r.currentpost = postingKind(is(c.c3finalfds, "Y"), r.forecastyear, c.c2pdaysleft, status, c.m1current);
+}
+
+void checknames()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.nameok = kY;
+    if (c.m1name.trimmed().isEmpty()) {
+        if (!c.m1first.trimmed().isEmpty()) {
+            c.m1name = c.m1first;
+            updateMaster(QStringLiteral("m1name = ?"), {c.m1name});
+        } else {
+            m10anytrans();
+            if (c.anytran != kY)
+                r.nameok = kN;
+        }
+    }
+    r.datesok = kY;
+    if (r.nameok != kY)
+        return;
+    readdates();
+    if (r.datesok == kN) {
+        m10anytrans();
+        if (c.anytran == kY)
+            r.datesok = QStringLiteral("D");
+    }
+}
+
+void readdates()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    c.m1exemp = kN;
+    r.datesok = kN;
+    holddateswrite(true);
+    try {
+        d05readdates();
+    } catch (...) {
+        holddateswrite(false);
+        throw;
+    }
+    holddateswrite(false);
+    // Usable: the record is there and its birth date holds only digits, blanks and "/".
+    if (c.foundflag == kY && c.dobvalid == kY) {
+        r.datesok = kY;
+        datesstep();
+    }
+}
+
+void calcemployee()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    employeestatus();
+    loadslots();
+    if (c.m1current == kY || c.m1absent == kY)
+        leaveandpersonal();
+    if (r.fullrun) {
+        progress().breathe();
+        ++r.readcount;
+    }
+    if (c.m1current == kY || r.fullrun) {
+        step("earnings");
+        if (c.m1current == kY)
+            step("deductions");
+        step("taxandnet");
+        step("prepaye");
+    }
+    if (r.basicfromnet)
+        return;
+    if (c.m1current == kY && r.currentpost != kN)
+        step("postemployee");
+    else
+        step("postpmaster");
+}
+
+void employeestatus()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    step("deletepayerow");
+    if (c.m1exemp == kN || c.m1exemp == QLatin1String("E")) {
+        if (is(c.m1absent, "N")) {
+            if (c.p7flag43 != QLatin1String("D") && c.p7flag43 != QLatin1String("W"))
+                c.m1current = kY;
+        } else if (isNo(c.c2f6) && !is(c.c3finalfds, "Y")) {
+            step("loaninterest");
+        }
+    }
+    r.forecastyear = kY;
+    if (c.q1flag7 == kY)
+        c.m1otherjob = kN;
+    currentdecision();
+}
+
+void currentdecision()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    const StatusDecision d = currentDecision({c.m1otherjob, c.c3finalfds, c.m1current, c.m1exemp, c.m1absent});
+    c.m1current = d.current;
+    r.currentpost = d.currentpost;
+    r.m2curr = d.m2curr;
+    r.statustext = d.text;
+    progress().setCaption(c.m1number + QStringLiteral(" ") + c.m1name + QStringLiteral(" ") + d.text);
+}
+
+void notpaid()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.currentpost = kN;
+    r.forecastyear = kN;
+    step("clearworkvalues");
+    c.m1current = kN;
+    updateMaster(QStringLiteral("m1herenow = ?, m1current = 'N'"), {r.currentpost});
+    r.m2curr = kN;
+    f347lesscostppt();
+}
+
+void loadslots()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.usdpaid = kN;
+    if (c.m1taxind == QLatin1String("C") || c.m1taxind == QLatin1String("D"))
+        r.forecastyear = kN;
+    const bool ordinary = !is(c.c3finalfds, "Y");
+    if (ordinary) {
+        f237storeallow();
+        f350storeless();
+        if (c.p7flag43 == kY
+            && db().scalar(QStringLiteral("select count(*) from qvmcost where c10comp = ? and c10number = ?"), {c.c2comp, c.m1number}).toInt() > 0)
+            step("splitcostpay");
+        if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
+            step("dailycostpay");
+        if (c.mixmode && c.m1nstsal > 0)
+            r.usdpaid = kY;
+    }
+    if (!ordinary || r.forecastyear == kY || c.m1taxind == QLatin1String("C") || c.m1taxind == QLatin1String("D"))
+        b31anyusd();
+    if (c.m1otherjob == kY)
+        r.forecastyear = kN;
+    if (!ordinary) {
+        const PayEmployee& e = payemp();
+        if ((is(c.c3zfinalfds, "R") && e.anyzwlperiod != kY) || (is(c.c3zfinalfds, "U") && e.anyusdperiod != kY)) {
+            notpaid();
+            return;
+        }
+    }
+    if (r.currentpost == kY)
+        taxcurrency();
+}
+
+void taxcurrency()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    const bool ordinary = !is(c.c3finalfds, "Y");
+    if (ordinary) {
+        if (c.p7flag43 == kN)
+            step("gradeandminwage");
+        d180payesalary();
+        c.taxcurrency = (c.zwgonly && c.q1flag41 == kN) || (c.bothmode && r.usdpaid == kN && c.q1flag57 == kN)
+                            ? QStringLiteral("Z")
+                            : QStringLiteral("U");
+    } else if (!is(c.c3zfinalfds, "U")) {
+        c.taxcurrency = QStringLiteral("Z");
+        c.zwgonly = true;
+        c.bothmode = c.anyusd = c.usdmode = false;
+    } else {
+        c.taxcurrency = QStringLiteral("U");
+        c.zwgonly = false;
+        if (is(c.p7flag122, "A"))
+            c.usdmode = true;
+        else
+            c.bothmode = true;
+    }
+    a60pdaysleft();
+    paysleft();
+}
+
+void paysleft()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    step("ytdallowances");
+    const bool finalfds = is(c.c3finalfds, "Y");
+    if (finalfds)
+        r.payemode = is(c.c3zfinalfds, "U") ? (c.usdmode ? QStringLiteral("A") : QStringLiteral("U")) : QStringLiteral("Z");
+    else if (c.zwgonly && c.q1flag41 == kN)
+        r.payemode = QStringLiteral("Z");
+    else if (c.usdmode)
+        r.payemode = QStringLiteral("A");
+    else if (r.usdpaid != kY || (!c.bothmode && !c.pcentmode))
+        r.payemode = QStringLiteral("Z");
+    else
+        r.payemode = QStringLiteral("U");
+    // The employee's own count holds for him only: the next employee starts from the company's.
+    c.c2pdaysleft = paysLeftOf(finalfds, r.forecastyear, c.c2paid, c.twosem, c.taxcurrency,
+                               shortTextToDate(c.c2paydate).month(), c.c2pdaysleft);
+    c.viewperiod = c.c2period;
+    b53yfactor();
+}
+
+void leaveandpersonal()
+{
+    Context& c = ctx();
+    paystep::h80leaveflag();
+    if (c.m1number.trimmed() != k99999 && c.p7flag43 != QLatin1String("W"))
+        d75manrate();
+    g25personalfields();
+    d108skillname();
+}
+
+void onleavecount()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    // Every employee's own leave periods are kept and counted.
+    PayEmployee& e = payemp();
+    e.m2lveperiods = keptLeavePeriods(e.m2lveperiods);
+    r.leaveperiods = e.m2lveperiods;
+    if (countsOnLeave(e.m2lveperiods, c.c2pdaysleft)) {
+        if (r.pptindex >= 0 && size_t(r.pptindex) < r.onleave.size())
+            ++r.onleave[size_t(r.pptindex)];
+        ++r.companyonleave;
+    }
+}
+
+void usdtwinallowance(int code)
+{
+    Context& c = ctx();
+    if (code < 0 || code > 220)
+        return;
+    const int twin = usdTwinCode(code);
+    if (db().scalar(QStringLiteral("select count(*) from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, twin}).toInt() > 0)
+        return;
+    QSqlQuery q = db().exec(QStringLiteral("select a1type, coalesce(nullif(a1bigrate, 0), a1rate, 0), a1reg, a1clear, a1desc "
+                                           "from qvallow where a1comp = ? and a1allow = ?"),
+                            {c.c2comp, code});
+    if (!q.next())
+        return;
+    const auto yesNo = [](const QString& flag) { return flag.trimmed() == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No"); };
+    c.allowcode = twin;
+    c.a1type = q.value(0).toString().trimmed();
+    c.a1bigrate = q.value(1).toDouble();
+    c.regflag = q.value(2).toString().trimmed();
+    c.clearflag = q.value(3).toString().trimmed();
+    c.a1desc = c.a1short = q.value(4).toString().trimmed();
+    c.usdflag = kY;
+    c.regcaption = yesNo(c.regflag);
+    c.clearcaption = yesNo(c.clearflag);
+    f16allowtdesc();
+    f94newallow();
+    if (db().scalar(QStringLiteral("select count(*) from qvallow where a1comp = ? and a1allow = ?"), {c.c2comp, twin}).toInt() == 0)
+        noteRunFailure(c.m1number, QStringLiteral("the US$ allowance code ") + QString::number(twin) + QStringLiteral(" could not be made"));
+}
+
+void maxpension()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.maxpension = maxPensionOf(c.c2taxyear, c.taxcurrency, c.actyear, c.p7flag21, r.maxpension);
+    a300maxnssa();
+}
+
+void afterrun()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    e04updateppt();
+    step("companyandcontrols");
+    step("cashrecord");
+    progress().setCaption(QStringLiteral("Updating Control Totals"));
+    step("cototsrecords");
+    progress().setCaption(QStringLiteral("Updating Parameters"));
+    writeparameters();
+    r.runcompleted = kY;
+    c.p7flag87 = kY;
+    a71wrupdateflag();
+}
+
+void writeparameters()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    bool changed = false;
+    if (c.p7flag37 == kN && r.mandev == QLatin1String("Yes")) {
+        changed = true;
+        c.p7flag37 = kY;
+    }
+    if (c.p7flag57 == kN && r.stds == QLatin1String("Yes")) {
+        changed = true;
+        c.p7flag57 = kY;
+    }
+    if (!r.lastendday.isEmpty())
+        c.p7lastendday = r.lastendday;
+    c.p7flag91 = QStringLiteral("G");
+    QString assignments = QStringLiteral("p7lastendday = ?, p7flag91 = 'G'");
+    QVariantList binds{c.p7lastendday};
+    if (r.fullrun)
+        assignments += QStringLiteral(", p7period = 0");
+    if (changed) {
+        assignments += QStringLiteral(", p7flag37 = ?, p7flag57 = ?");
+        binds << c.p7flag37 << c.p7flag57;
+    }
+    if (c.p7flag87 == kY) {
+        assignments += QStringLiteral(", p7flag35 = 'N', p7flag36 = 'N'");
+        c.p7flag35 = c.p7flag36 = kN;
+    }
+    if (!is(c.p7flag122, "A") && !is(c.p7flag122, "N") && !is(c.p7flag68, "Y") && !is(c.p7flag68, "M")) {
+        c.p7flag68 = QStringLiteral("B");
+        assignments += QStringLiteral(", p7flag68 = 'B'");
+    }
+    binds << c.c2comp;
+    db().exec(QStringLiteral("update qvparam set ") + assignments + QStringLiteral(" where p7comp = ?"), binds);
+    c.q1flag7 = r.otherjob == QLatin1String("No") ? kN : kY;
+    c.q1flag18 = kN;
+    c.q1flag83 = kY;
+    db().exec(QStringLiteral("update qvquest set q1flag18 = ?, q1flag33 = ?, q1flag7 = ?, q1flag83 = ? where q1comp = ? and q1seq = '0'"),
+              {c.q1flag18, c.q1flag33, c.q1flag7, c.q1flag83, c.c2comp});
+}
+
+} // namespace qv::oldpay

@@ -1,0 +1,186 @@
+#pragma once
+// The old pay generation: the earlier pay-run engine kept beside the pay generation, reached from
+// Pay Run > Useful Extras > Old Pay Generation. Its screen (screens/payroll/qvoldpaygenscr.h) sets
+// the switches of OldPayRun and calls startOldPayGeneration().
+//
+// A run is one transaction in the pay generation's run frame (runInPayFrame): the set-up and the
+// start checks run inside it, so a refused start writes nothing; a full run holds the company's
+// major-run lock and owns the period. Every failure is listed (employee and reason) and rolls the
+// whole run back; the pay-generated flag and the screen's "done" mark follow only a commit.
+//
+// The calculation of one employee, his records and the totals after the last employee are routines
+// of the run that are installed by name (installOldPayStep); a routine that is not installed stops
+// the run at that point with nothing kept.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace qv::oldpay {
+
+struct OldPayRun {
+    // ---- set by the screen before the run -----------------------------------------------------
+    bool fullrun = true;                         // false: Monetary PAYE Calc, the one employee runempno
+    bool basicfromnet = false;                   // never set by the screen
+    QString runempno;
+    QString payslipname;                         // cmbpayslipflag ("" keeps p7flag68)
+    QString mandev = QStringLiteral("No"), stds = QStringLiteral("No"), otherjob = QStringLiteral("No");
+    QString lastendday;                          // dtpendday as "dd/mm/yyyy" ("" keeps p7lastendday)
+
+    // ---- run state -------------------------------------------------------------------------------
+    QString runopen = QStringLiteral("N"), runcompleted = QStringLiteral("N");
+    int readcount = 0, reccount = 0, currentstaff = 0, staffindb = 0;
+    int semester = 1, taxsemester = 1;
+    QString taxsemkey = QStringLiteral("1");
+    double maxpension = 0;
+    int companypdaysleft = 0;                    // the company's pays left; each employee starts from it
+    double periodrate = 1;
+    // The pay-point list: 1-based (entry 0 unused), 999 among them at totalpptindex.
+    QStringList pptcodes{QString()}, pptnames{QString()};
+    int totalpptindex = 0;
+    QString lastppt;
+    bool pptunnamed = false;
+    std::vector<int> onleave, starters, leavers, absents;   // per list position
+    int companyonleave = 0;
+    std::array<int, 423> dednclass{};            // class 1..5 of a deduction code below 120
+    QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
+
+    // ---- the employee in hand --------------------------------------------------------------------
+    QString nameok = QStringLiteral("Y"), datesok = QStringLiteral("Y");
+    QString currentpost = QStringLiteral("N"), forecastyear = QStringLiteral("Y");
+    QString m2curr = QStringLiteral("N"), statustext;
+    QString usdpaid = QStringLiteral("N"), payemode = QStringLiteral("Z");
+    int pptindex = 1;
+    int leaveperiods = 0;
+    QString printsurname, printfirst, printgrade, printcost, printnumber;
+};
+
+OldPayRun& oldrun();
+// A fresh run state (the screen opening).
+void resetOldRun();
+
+// ---- routines of the run provided elsewhere ---------------------------------------------------------
+// Installs (or removes, with an empty function) the routine of a named step of the old run.
+void installOldPayStep(const QString& name, std::function<void()> routine);
+// The names the run calls, in the order it meets them.
+QStringList oldPayStepNames();
+
+// ---- rules (no database) ------------------------------------------------------------------------
+
+inline const QString kSetIntermarketRate = QStringLiteral("Please set the Intermarket Rate in Start of Pay");
+inline const QString kSetAuctionRate = QStringLiteral("Please set the Auction Rate in Start of Pay");
+inline const QString kNamePayPoints = QStringLiteral("Please Name Pay Points");
+inline const QString kInvalidEmployee = QStringLiteral("Invalid Employee Number");
+// The cross rate at or below which a run with US$ is refused.
+inline constexpr double kOldRunRateFloor = 4000.0;
+inline constexpr int kOldRunMaxPeriod = 120;
+
+struct StartCheckInput {
+    QString paydate, lastendday;                 // "dd/mm/yyyy"
+    QString country = QStringLiteral("Zim");
+    int taxyear = 0;
+    QString finalfds = QStringLiteral("N"), zfinalfds;
+    QString currencymode = QStringLiteral("N");  // p7flag122
+    QString periodmode = QStringLiteral("N");
+    QString marketrateflag = QStringLiteral("N");   // q1flag55
+    double marketrate = 0, crossrate = 0, auctionrate = 0;
+    bool mining = false;
+    int yearupdates = 0, startperiod = 0, period = 0;
+    bool costcentres = true, pptunnamed = false, fullrun = true;
+    bool stoprun = false;                        // the split-cost question answered No
+    QString payupdated = QStringLiteral("N");    // p7flag88
+};
+// The message of the first check that refuses the start; "" when it passes. A start stopped by
+// the split-cost question refuses with no message: `silent` is then set.
+QString startCheckMessage(const StartCheckInput& in, bool* silent = nullptr);
+
+struct Semesters {
+    int semester = 1, taxsemester = 1;
+};
+Semesters taxTableSemester(int taxyear, bool twosem, const QString& periodmode, const QString& paydate,
+                           const QString& finalfds, const QString& zfinalfds, int periodsem);
+
+// The largest deductible pension of the tax year in the PAYE currency ("U" US$, else local);
+// `current` stands for the years the table leaves alone.
+double maxPensionOf(int taxyear, const QString& payecurr, int actyear, const QString& p7flag21, double current);
+
+// The pays left that the employee's PAYE works with; `companydays` is the year's figure.
+int paysLeftOf(bool finalfds, const QString& forecastyear, const QString& paid, bool twosem, const QString& payecurr,
+               int paymonth, int companydays);
+
+struct StatusInput {
+    QString otherjob, finalfds = QStringLiteral("N"), current, exemp = QStringLiteral("N"), absent = QStringLiteral("N");
+};
+struct StatusDecision {
+    QString current, currentpost, m2curr, text;
+};
+StatusDecision currentDecision(const StatusInput& in);
+// The first posting kind, read with the master row.
+QString postingKind(bool finalfds, const QString& forecastyear, int paysleft, const QString& status, const QString& current);
+
+struct Names {
+    QString surname, first;
+};
+// Double quotes removed, the surname cut to 35 and the first name to 30 characters, each with its
+// first letter a capital.
+Names cleanNames(const QString& surname, const QString& first);
+
+// Leave periods paid ahead kept (0 to 5; any other 0) and whether they count the employee as on leave.
+int keptLeavePeriods(int periods);
+bool countsOnLeave(int periods, int paysleft);
+int dednClassOf(const QString& clear);
+// The US$ twin of an allowance code.
+inline int usdTwinCode(int code) { return code + 220; }
+
+// ---- the run ---------------------------------------------------------------------------------------
+
+enum class Outcome { Refused, Failed, Finished };
+// A start refused inside the run (its message shown, the transaction rolled back).
+class RunRefusal : public std::runtime_error {
+public:
+    explicit RunRefusal(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString message() const { return message_; }
+
+private:
+    QString message_;
+};
+// F9 (or Monetary PAYE Calc): set-up, start checks and the run, one transaction.
+Outcome startOldPayGeneration();
+
+// Steps of the run (inside its transaction), one per routine of the screen.
+QString startchecks();              // "" when the run may start; else the refusal ("\x01" silent)
+bool runparameters();               // false: stopped (split-cost question)
+void taxtablesemester();
+void loadrunlists();
+void loaddedncodes();
+void loadpptlist();
+void selectstaff();
+void clearcurrentcontrols();
+void removejunkrows();
+void a06emptytables();
+void driver();
+void doemployee();
+void clearemployee();
+void readmaster();
+void checknames();
+void readdates();
+void calcemployee();
+void employeestatus();
+void currentdecision();
+void notpaid();
+void loadslots();
+void taxcurrency();
+void paysleft();
+void leaveandpersonal();
+void onleavecount();
+// The US$ twin (code + 220) of allowance code `code` (at most 220) made when it is missing, from
+// the code's own row.
+void usdtwinallowance(int code);
+void maxpension();
+void afterrun();
+void writeparameters();
+
+} // namespace qv::oldpay

@@ -1,0 +1,608 @@
+#include "screens/payroll/qvoldpaygenscr.h"
+
+#include "codes/defaultrecords.h"
+#include "codes/gradecategories.h"
+#include "common/codereads.h"
+#include "common/context.h"
+#include "common/cototals.h"
+#include "common/dates.h"
+#include "common/periodsleft.h"
+#include "common/runtransaction.h"
+#include "common/sqlhelpers.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/codedescriptions.h"
+#include "payroll/oldpaygen.h"
+#include "payroll/paygen.h"
+#include "payroll/paysteps.h"
+#include "payroll/rundates.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "screens/common/controlhandlers.h"
+#include "screens/common/controlwiring.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/widgetfields.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QString kY = QStringLiteral("Y");
+const QString kN = QStringLiteral("N");
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+bool runBegun() { return oldpay::oldrun().runopen == kY; }
+
+QComboBox* yesNoBox(QWidget* parent, const char* name)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->addItems({kYes, kNo});
+    return box;
+}
+
+// The control totals report of a committed run; the run stands whatever the report does.
+void printcontroltotals()
+{
+    try {
+        paystep::d03setupfolder();
+        paystep::d11printcotots();
+    } catch (const PayStepMissing& e) {
+        dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: the step ") + e.step()
+                          + QStringLiteral(" is not available in this version"));
+    } catch (const DbError& e) {
+        dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: ") + e.message());
+    } catch (const std::exception& e) {
+        dialogs().message(QStringLiteral("The pay generation is posted; the control totals report was not written: ")
+                          + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+Tqvoldpaygen::Tqvoldpaygen(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvoldpaygen"));
+    setWindowTitle(QStringLiteral("Old Pay Generation "));
+    buildForm();
+    oldpay::resetOldRun();
+    connect(&progress(), &Progress::changed, this, [this]() {
+        const Progress& p = progress();
+        const oldpay::OldPayRun& r = oldpay::oldrun();
+        gaugePaygen->setMaximum(int(qMax<qint64>(1, p.total())));
+        gaugePaygen->setValue(int(qMin(p.count(), p.total())));
+        edtcurrenttime->setText(p.currentTimeText());
+        edtempcount->setText(QString::number(r.reccount));
+        edtytdemp->setText(QString::number(r.readcount));
+        edtnumber->setText(ctx().m1number);
+        edthere->setText(r.statustext);
+        if (!p.caption().isEmpty())
+            lblcurrent->setText(p.caption());
+    });
+}
+
+void Tqvoldpaygen::buildForm()
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        return e;
+    };
+    auto label = [this](const char* name, const QString& text = QString()) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto addRow = [&](QLabel* caption, QWidget* w, QWidget* w2 = nullptr) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(w, row, 1);
+        if (w2) grid->addWidget(w2, row, 2);
+        ++row;
+    };
+    auto plain = [this](const QString& text) { return new QLabel(text, this); };
+
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    addRow(plain(QStringLiteral("Company")), edtcompany, edtcompanyname);
+    edttaxyear = edit("edttaxyear");
+    addRow(plain(QStringLiteral("Tax Year")), edttaxyear);
+    edtupdates = edit("edtupdates");
+    edtupdates->setToolTip(QStringLiteral("Check that this is the correct number of Completed Pay Dates so far this year"));
+    addRow(plain(QStringLiteral("Updates This Year")), edtupdates);
+    edtpdaysleft = edit("edtpdaysleft");
+    edtpdaysleft->setToolTip(QStringLiteral("This number is used to forecast the Expected Income for each Employee"));
+    lblpdaysleft = label("lblpdaysleft", QStringLiteral("This Looks Too Low"));
+    lblpdaysleft->hide();
+    addRow(plain(QStringLiteral("Normal Pay Days Left")), edtpdaysleft, lblpdaysleft);
+    edtperiod = edit("edtperiod");
+    edtperiod->setToolTip(QStringLiteral("Make sure that this is the correct Pay Period for this year"));
+    addRow(plain(QStringLiteral("Pay Period")), edtperiod);
+    edtfirstperiod = edit("edtfirstperiod");
+    addRow(plain(QStringLiteral("First Period of Year")), edtfirstperiod);
+    edtmonthend = edit("edtmonthend");
+    lblmonthend = label("lblmonthend", QStringLiteral("Month End"));
+    addRow(lblmonthend, edtmonthend);
+    edtroundamt = edit("edtroundamt");
+    addRow(plain(QStringLiteral("Round to Nearest")), edtroundamt);
+    edturoundamt = edit("edturoundamt");
+    lbluroundamt = label("lbluroundamt", QStringLiteral("US$ Round to Nearest"));
+    addRow(lbluroundamt, edturoundamt);
+    edtmaxlve = edit("edtmaxlve");
+    lblmaxlve = label("lblmaxlve", QStringLiteral("Maximum Leave Days"));
+    addRow(lblmaxlve, edtmaxlve);
+    edtlongdate = edit("edtlongdate");
+    addRow(plain(QStringLiteral("Current Pay Date")), edtlongdate);
+    edtlastupdate = edit("edtlastupdate");
+    addRow(plain(QStringLiteral("Last Pay Date")), edtlastupdate);
+    edtendday = edit("edtendday");
+    dtpendday = new QDateEdit(this);
+    dtpendday->setObjectName(QStringLiteral("dtpendday"));
+    dtpendday->setCalendarPopup(true);
+    dtpendday->setDisplayFormat(QStringLiteral("d/M/yyyy"));
+    dtpendday->setToolTip(QStringLiteral("This is used with the Employee's End Date to see if he has been employed this month"));
+    addRow(plain(QStringLiteral("Last End of Period Date")), edtendday, dtpendday);
+
+    cmbpayslipflag = new QComboBox(this);
+    cmbpayslipflag->setObjectName(QStringLiteral("cmbpayslipflag"));
+    cmbpayslipflag->addItems({QStringLiteral("Bordered"), QStringLiteral("Blank"), QStringLiteral("Cost Centre"),
+                              QStringLiteral("Dot Matrix"), QStringLiteral("Logo"), QStringLiteral("Mini"),
+                              QStringLiteral("Payroll Analysis"), QStringLiteral("Small")});
+    cmbpayslipflag->setMaxVisibleItems(11);
+    cmbpayslipflag->setToolTip(QStringLiteral("Enter your Preferred Payslip"));
+    lblpayslipflag = label("lblpayslipflag", QStringLiteral("Payslip Preference"));
+    lblpayslipflag->setToolTip(QStringLiteral("Smaller Payslip suitable for farmers"));
+    addRow(lblpayslipflag, cmbpayslipflag);
+    cmbmandev = yesNoBox(this, "cmbmandev");
+    lblmandev = label("lblmandev", QStringLiteral("Accumulate Mandev"));
+    addRow(lblmandev, cmbmandev);
+    cmbstds = yesNoBox(this, "cmbstds");
+    lblstds = label("lblstds", QStringLiteral("Accumulate Stds Levy"));
+    addRow(lblstds, cmbstds);
+    cmbotherjob = yesNoBox(this, "cmbotherjob");
+    cmbotherjob->setToolTip(QStringLiteral("Useful for Farmers or Clock Card Time Input"));
+    lblotherjob = label("lblotherjob", QStringLiteral("Auto Override the Other Job Flag"));
+    addRow(lblotherjob, cmbotherjob);
+
+    auto* progressGrid = new QGridLayout;
+    int prow = 0;
+    auto addProgress = [&](const QString& caption, QLineEdit* e) {
+        progressGrid->addWidget(new QLabel(caption, this), prow, 0);
+        progressGrid->addWidget(e, prow++, 1);
+    };
+    edtstarttime = edit("edtstarttime");
+    addProgress(QStringLiteral("Start Time"), edtstarttime);
+    edtcurrenttime = edit("edtcurrenttime");
+    addProgress(QStringLiteral("Current Time"), edtcurrenttime);
+    edtppt = edit("edtppt");
+    addProgress(QStringLiteral("Pay Point"), edtppt);
+    edtpdesc = edit("edtpdesc");
+    addProgress(QString(), edtpdesc);
+    edtnumber = edit("edtnumber");
+    addProgress(QStringLiteral("Employee Number"), edtnumber);
+    edtfirst = edit("edtfirst");
+    addProgress(QString(), edtfirst);
+    edtname = edit("edtname");
+    addProgress(QStringLiteral("Name"), edtname);
+    edtidno = edit("edtidno");
+    addProgress(QStringLiteral("ID Number"), edtidno);
+    edtempcount = edit("edtempcount");
+    addProgress(QStringLiteral("Current Employees Processed"), edtempcount);
+    edtcount = edit("edtcount");
+    addProgress(QStringLiteral("Total Current Staff"), edtcount);
+    edtytdemp = edit("edtytdemp");
+    addProgress(QStringLiteral("Employees Read"), edtytdemp);
+    edtytd = edit("edtytd");
+    addProgress(QStringLiteral("Employees in Database"), edtytd);
+    edtytdcount = edit("edtytdcount");
+    addProgress(QStringLiteral("YTD Employees Processed"), edtytdcount);
+    edthere = edit("edthere");
+    addProgress(QStringLiteral("Employee Status"), edthere);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    gaugePaygen->hide();
+    progressGrid->addWidget(gaugePaygen, prow++, 0, 1, 2);
+
+    lblversion = label("lblversion");
+    lblusenostra = label("lblusenostra");
+    lblcrossrate = label("lblcrossrate");
+    lbluseparallel = label("lbluseparallel");
+    lblauctionrate = label("lblauctionrate");
+    lblstartgen = label("lblstartgen");
+    lbllastversion = label("lbllastversion");
+    lblseparate = label("lblseparate");
+    lblfinalfds = label("lblfinalfds");
+    lblautonssa = label("lblautonssa", QStringLiteral("Automatic NSSA not set to Yes"));
+    lblassumenojob = label("lblassumenojob", QStringLiteral("Program will assume Other Job is Yes if Employee's Start Date is later "
+                                                            "than January in this Tax Year"));
+    lblcheck = label("lblcheck", QStringLiteral("Please wait whilst Quorin Tables are initialised "));
+    lblcheck->hide();
+    lblcurrent = label("lblcurrent");
+
+    Memo1 = new QPlainTextEdit(QStringLiteral("The Last End of Period Date decides who is current: an employee whose End Date "
+                                              "is after it has been employed this period."),
+                               this);
+    Memo2 = new QPlainTextEdit(QStringLiteral("A run that pays in US$ and ZWL works each employee's pay in both currencies at "
+                                              "the period's Interbank Rate."),
+                               this);
+    Memo3 = new QPlainTextEdit(QStringLiteral("This program reads the Employee Master File, calculates PAYE and recalculates "
+                                              "Overtime and similar Allowances. It can be run as often as you like"),
+                               this);
+    int memo = 1;
+    for (QPlainTextEdit* m : {Memo1, Memo2, Memo3}) {
+        m->setObjectName(QStringLiteral("Memo%1").arg(memo++));
+        m->setReadOnly(true);
+        m->setMaximumHeight(48);
+    }
+
+    btngen = new QPushButton(QStringLiteral("&Old Pay Generation (F9)"), this);
+    btngen->setObjectName(QStringLiteral("btngen"));
+    btn1gen = new QPushButton(QStringLiteral("&Monetary PAYE Calc"), this);
+    btn1gen->setObjectName(QStringLiteral("btn1gen"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    imgexit = new QToolButton(this);
+    imgexit->setObjectName(QStringLiteral("imgexit"));
+    imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+
+    auto* labels = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{lblversion, lblusenostra, lblcrossrate, lbluseparallel, lblauctionrate,
+                                                      lblstartgen, lbllastversion, lblseparate, lblfinalfds, lblautonssa,
+                                                      lblassumenojob, lblcheck, lblcurrent, Memo1, Memo2, Memo3})
+        labels->addWidget(w);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btngen);
+    buttons->addWidget(btn1gen);
+    buttons->addStretch();
+    buttons->addWidget(imgexit);
+    buttons->addWidget(btnexit);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(grid);
+    columns->addLayout(progressGrid);
+    columns->addLayout(labels);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+
+    connect(btngen, &QPushButton::clicked, this, &Tqvoldpaygen::btngenClick);
+    connect(btn1gen, &QPushButton::clicked, this, &Tqvoldpaygen::btn1genClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvoldpaygen::btnexitClick);
+    connect(imgexit, &QToolButton::clicked, this, &Tqvoldpaygen::imgexitClick);
+    const auto active = [this] { return activated_ && !preparing_; };
+    const auto handlers = [active](void (Tqvoldpaygen::*change)(), void (Tqvoldpaygen::*dbl)(), Tqvoldpaygen* self,
+                                   ComboHandlers::Handler exit) {
+        ComboHandlers h;
+        h.enter = n09entercmb;
+        h.exit = std::move(exit);
+        h.change = [self, change](TextField&) { (self->*change)(); };
+        h.dblclick = [self, dbl](TextField&) { (self->*dbl)(); };
+        h.active = active;
+        return h;
+    };
+    wireCombo(cmbpayslipflag, handlers(&Tqvoldpaygen::cmbpayslipflagChange, &Tqvoldpaygen::cmbpayslipflagDblClick, this, n22cmbbackchg));
+    wireCombo(cmbotherjob, handlers(&Tqvoldpaygen::cmbotherjobChange, &Tqvoldpaygen::cmbotherjobDblClick, this, n19backcolour));
+    wireCombo(cmbmandev, handlers(&Tqvoldpaygen::cmbmandevChange, &Tqvoldpaygen::cmbmandevDblClick, this, n19backcolour));
+    wireCombo(cmbstds, handlers(&Tqvoldpaygen::cmbstdsChange, &Tqvoldpaygen::cmbstdsDblClick, this, n19backcolour));
+    connect(dtpendday, &QDateEdit::dateChanged, this, &Tqvoldpaygen::dtpenddayChange);
+
+    // Once the run has begun the keys do nothing: the form is left by its exit button or image.
+    keys_ = new ScreenKeys(this);
+    keys_->on(ScreenKey::Leave, [this]() {
+        if (!runBegun()) btnexit->click();
+    });
+    keys_->on(ScreenKey::NextField, [this]() {
+        if (!runBegun()) keys_->nextField(focusWidget());
+    });
+    keys_->on(ScreenKey::Save, [this]() { btngenKeyDown(); });
+}
+
+void Tqvoldpaygen::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvoldpaygen::FormActivate()
+{
+    try {
+        setupscreen();
+        oldpay::oldrun().reccount = 0;
+        f100firstrecs();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()));
+    }
+}
+
+void Tqvoldpaygen::setupscreen()
+{
+    struct Preparing {
+        bool& flag;
+        explicit Preparing(bool& f) : flag(f) { flag = true; }
+        ~Preparing() { flag = false; }
+    } preparing(preparing_);
+    Context& c = ctx();
+    oldpay::OldPayRun& r = oldpay::oldrun();
+    setWindowTitle(QStringLiteral("Old Pay Generation"));
+    c.q1flag94 = QStringLiteral("X");
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, c.backcolour);
+        e->setPalette(p);
+    }
+    lblversion->setText(QStringLiteral("Quorin ") + c.versioncaption);
+    r.basicfromnet = false;
+    r.fullrun = true;
+    r.runcompleted = kN;
+    r.runopen = kN;
+    a003startup();
+    n412mastercount();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    {
+        const QSignalBlocker block(cmbotherjob);
+        cmbotherjob->setCurrentText(c.q1flag7 != kN ? kYes : kNo);
+    }
+    const bool agri = c.p7sector.trimmed() == QLatin1String("Agr") || c.p7sector.trimmed() == QLatin1String("Hor");
+    cmbotherjob->setVisible(c.q1flag7 == kY && !agri);
+    lblotherjob->setVisible(c.q1flag7 == kY && !agri);
+    edtupdates->setText(QString::number(c.yearupdates));
+    edtpdaysleft->setText(QString::number(c.c2pdaysleft));
+    edtperiod->setText(QString::number(c.startperiod));
+    edttaxyear->setText(QString::number(c.c2taxyear));
+    edtytd->setText(QString::number(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {c.c2comp}).toInt()));
+    a09endpayday();
+    showrunsettings();
+    showdates();
+    btngen->show();
+    imgexit->show();
+    f50readallow();
+}
+
+void Tqvoldpaygen::showrunsettings()
+{
+    Context& c = ctx();
+    c.c7ppt = QStringLiteral("999");
+    a315readcotots();
+    if (c.foundflag != kY && c.c2period > 1) {
+        const int period = c.c2period;
+        c.c2period = period - 1;
+        a315readcotots();
+        c.c2period = period;
+    }
+    if (c.foundflag == kY) {
+        lblstartgen->setText(QStringLiteral("Started ") + c.c7starttime + QStringLiteral(" Ended ") + c.c7endtime);
+        lbllastversion->setText(QStringLiteral("Last Pay Generation Used Version ") + c.c7rel);
+    }
+    const QString mode = c.p7flag122.trimmed();
+    if (c.c2taxyear == 2019) {
+        if (mode == QLatin1String("I")) lblusenostra->setText(QStringLiteral("Included in Basic"));
+        else if (mode == QLatin1String("B")) lblusenostra->setText(QStringLiteral("All Basic"));
+        else if (mode == QLatin1String("A")) lblusenostra->setText(QStringLiteral("Just US$"));
+        else if (mode == QLatin1String("C")) lblusenostra->setText(QStringLiteral("%age of Gross"));
+        else if (mode == QLatin1String("E")) lblusenostra->setText(QStringLiteral("Both Currencies"));
+        else lblusenostra->setText(QStringLiteral("No US$"));
+    } else if (mode == QLatin1String("C")) {
+        lblusenostra->setText(QStringLiteral("ZWL is ") + QString::number(100 - c.p7nstamt, 'f', 2) + QStringLiteral("% of US$ Gross "));
+    } else if (mode == QLatin1String("E")) {
+        lblusenostra->setText(QStringLiteral("Both Currencies Used"));
+    } else if (mode == kN) {
+        lblusenostra->setText(QStringLiteral("All Payments in ZWL"));
+    } else {
+        lblusenostra->setText(QStringLiteral("All Payments in US$"));
+    }
+    lblautonssa->setVisible(c.c2autonssa != kY);
+    lblauctionrate->hide();
+    const bool mixedyear = (c.periodmode != kN && c.periodmode != QLatin1String("A")) || c.periodmode != mode;
+    const bool showCross = (mode != kN && mode != QLatin1String("A")) || (mixedyear && c.c3finalfds == kY && c.c3zfinalfds == QLatin1String("U"));
+    lblcrossrate->setText(QStringLiteral("Interbank Rate = ") + QString::number(c.c3crossrate));
+    lblcrossrate->setVisible(showCross);
+    lbluroundamt->setVisible(mode == QLatin1String("E"));
+    edturoundamt->setVisible(mode == QLatin1String("E"));
+    const bool agri = c.p7sector.trimmed() == QLatin1String("Agr") || c.p7sector.trimmed() == QLatin1String("Hor");
+    lbluseparallel->setVisible(c.q1flag60 == kY && !agri);
+    lbluseparallel->setText(QStringLiteral("Market Rate = ") + QLocale(QLocale::English).toString(c.q1greyrate, 'f', 4));
+    edtfirstperiod->setText(c.p7flag6 == kY ? kNo : kYes);
+    edtroundamt->setText(QString::number(c.p7roundamt, 'f', 0));
+    edturoundamt->setText(QString::number(c.p7nstroundamt, 'f', 0));
+    // The levy accumulations are offered only where the company keeps them, starting at "No".
+    cmbmandev->setCurrentText(kNo);
+    cmbmandev->setVisible(c.p7flag37 == kY);
+    lblmandev->setVisible(c.p7flag37 == kY);
+    cmbstds->setCurrentText(kNo);
+    cmbstds->setVisible(c.p7flag57 == kY);
+    lblstds->setVisible(c.p7flag57 == kY);
+    if (c.c3finalfds == kY) {
+        QString text = QStringLiteral("Final FDS Run");
+        if (mixedyear)
+            text += c.c3zfinalfds == QLatin1String("U") ? QStringLiteral(" for Combined US$ + ZWL") : QStringLiteral(" for ZWL Pay Days");
+        if (c.c3zfinalfds == QLatin1String("R"))
+            text += QStringLiteral(" Semester ") + c.c3sem;
+        lblfinalfds->setText(text);
+        lblfinalfds->show();
+    } else {
+        lblfinalfds->hide();
+    }
+    lblmonthend->setVisible(c.c2paid != QLatin1String("M"));
+    edtmonthend->setVisible(c.c2paid != QLatin1String("M"));
+    if (mode != QLatin1String("A") && mode != kN && c.p7flag68 != kY && c.p7flag68 != QLatin1String("M") && c.p7flag68 != QLatin1String("T")) {
+        c.p7flag68 = QStringLiteral("B");
+        lblpayslipflag->hide();
+        cmbpayslipflag->hide();
+    }
+    d141pslipname();
+    const QSignalBlocker block(cmbpayslipflag);
+    cmbpayslipflag->setCurrentText(c.pslipname);
+}
+
+void Tqvoldpaygen::showdates()
+{
+    const Context& c = ctx();
+    edtstarttime->setText(progress().currentTimeText());
+    edtcurrenttime->setText(progress().currentTimeText());
+    edtlongdate->setText(longDateText(shortTextToDate(c.c2paydate)));
+    const QDate end = shortTextToDate(c.p7lastendday);
+    if (end.isValid()) {
+        const QSignalBlocker block(dtpendday);
+        dtpendday->setDate(end);
+    }
+    edtlastupdate->setText(longDateText(end));
+    edtendday->setText(longDateText(end));
+    d11normal();
+    const PayDaysLeft left = paydaysleft();
+    edtpdaysleft->setText(QString::number(left.periodsleft));
+    lblpdaysleft->setVisible(!left.warning.isEmpty());
+}
+
+void Tqvoldpaygen::clearcostprint()
+{
+    Context& c = ctx();
+    if (c.p7flag68 != QLatin1String("C"))
+        return;
+    try {
+        RunTransaction run;
+        dm().qvcmastertbl.close();
+        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
+        f204clearcprint();
+        run.commit();
+        dm().qvcmastertbl.open();
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
+    }
+}
+
+void Tqvoldpaygen::runOld()
+{
+    if (runBegun())
+        return;
+    oldpay::OldPayRun& r = oldpay::oldrun();
+    r.payslipname = cmbpayslipflag->isVisible() ? cmbpayslipflag->currentText() : QString();
+    r.mandev = cmbmandev->currentText();
+    r.stds = cmbstds->currentText();
+    r.otherjob = cmbotherjob->currentText();
+    r.lastendday = ctx().p7lastendday;
+    btngen->hide();
+    imgexit->hide();
+    gaugePaygen->show();
+    oldpay::Outcome outcome = oldpay::Outcome::Failed;
+    try {
+        outcome = oldpay::startOldPayGeneration();
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()));
+    }
+    gaugePaygen->hide();
+    edtcurrenttime->setText(progress().currentTimeText());
+    if (outcome == oldpay::Outcome::Finished && r.fullrun && r.runcompleted == kY)
+        printcontroltotals();
+    btnexit->click();
+}
+
+void Tqvoldpaygen::btngenClick() { runOld(); }
+
+void Tqvoldpaygen::btngenKeyDown() { runOld(); }
+
+void Tqvoldpaygen::btn1genClick()
+{
+    if (runBegun())
+        return;
+    try {
+        showdates();
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromUtf8(e.what()));
+        return;
+    }
+    oldpay::OldPayRun& r = oldpay::oldrun();
+    r.fullrun = false;
+    r.runempno = ctx().m1number;
+    runOld();
+    r.fullrun = true;
+}
+
+void Tqvoldpaygen::btnexitClick()
+{
+    oldpay::oldrun().runopen = kN;
+    accept();
+}
+
+void Tqvoldpaygen::cmbpayslipflagChange()
+{
+    ComboBoxField box(cmbpayslipflag);
+    n61chgpayslip(box);
+    clearcostprint();
+}
+
+void Tqvoldpaygen::cmbpayslipflagDblClick()
+{
+    ComboBoxField box(cmbpayslipflag);
+    n60dblpayslip(box);
+    clearcostprint();
+}
+
+void Tqvoldpaygen::cmbmandevChange()
+{
+    ComboBoxField box(cmbmandev);
+    n02chgno(box);
+}
+
+void Tqvoldpaygen::cmbmandevDblClick()
+{
+    ComboBoxField box(cmbmandev);
+    n04dblyes(box);
+}
+
+void Tqvoldpaygen::cmbstdsChange()
+{
+    ComboBoxField box(cmbstds);
+    n02chgno(box);
+}
+
+void Tqvoldpaygen::cmbstdsDblClick()
+{
+    ComboBoxField box(cmbstds);
+    n04dblyes(box);
+}
+
+void Tqvoldpaygen::cmbotherjobChange()
+{
+    ComboBoxField box(cmbotherjob);
+    n26chggen(box);
+}
+
+void Tqvoldpaygen::cmbotherjobDblClick()
+{
+    ComboBoxField box(cmbotherjob);
+    n04dblyes(box);
+}
+
+void Tqvoldpaygen::dtpenddayChange()
+{
+    Context& c = ctx();
+    c.p7lastendday = shortDateText(dtpendday->date());
+    edtendday->setText(longDateText(dtpendday->date()));
+    QPalette p = edtendday->palette();
+    p.setColor(QPalette::Base, c.backcolour);
+    edtendday->setPalette(p);
+    btngen->setFocus();
+}
+
+} // namespace qv

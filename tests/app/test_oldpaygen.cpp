@@ -1,0 +1,541 @@
+// The old pay generation on a company made by the take-on run: a refused start leaves every table as
+// it was, the walk's decisions (names, nameless and "Total" rows, unusable dates records, stray
+// import rows, status, dates marks, leave periods, pays left), the clearing of this company's
+// control totals only, the parameters written at the end, the one-employee run, and the screen
+// opened from its menu item.
+#include "app/qvmenuscr.h"
+#include "codes/paypoints.h"
+#include "codes/taxyears.h"
+#include "employees/currentemployee.h"
+#include "common/runtransaction.h"
+#include "employees/employeedates.h"
+#include "payroll/oldpaygen.h"
+#include "payroll/payrun.h"
+#include "payroll/runchecks.h"
+#include "screens/common/screenregistry.h"
+#include "screens/payroll/payrollscreens.h"
+#include "screens/payroll/qvoldpaygenscr.h"
+#include "support/payruncompany.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace qv;
+using namespace qv::oldpay;
+
+namespace {
+
+using Rows = std::map<QString, QStringList>;
+
+QStringList allTables()
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select trim(rdb$relation_name) from rdb$relations "
+                                                    "where coalesce(rdb$system_flag, 0) = 0 and rdb$view_blr is null"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    out.sort();
+    return out;
+}
+
+// What one employee looked like to the calculation of the walk.
+struct Seen {
+    QString status, currentpost, current;
+    int paysleft = 0;
+};
+
+class OldPayRun : public qvtest::PayRunCompany<> {
+protected:
+    std::map<QString, Seen> seen;
+    std::map<QString, int> leaveperiods;   // leave periods the earnings step finds, by employee
+
+    void SetUp() override
+    {
+        PayRunCompany::SetUp();
+        takeOnCompany();
+        if (HasFatalFailure())
+            return;
+        createEmployee(QStringLiteral("00001"), ppt);
+        createEmployee(QStringLiteral("00002"), ppt);
+        setSalary(QStringLiteral("00001"), 5000, 0, QStringLiteral("m1absent = 'N'"));
+        setSalary(QStringLiteral("00002"), 6000, 0, QStringLiteral("m1absent = 'N'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+    }
+
+    // The routines the later parts of the run provide, each as doing nothing but noting what the
+    // walk handed them.
+    void installQuietSteps()
+    {
+        for (const QString& name : oldPayStepNames())
+            installOldPayStep(name, [] {});
+        installOldPayStep(QStringLiteral("earnings"), [this] {
+            const Context& c = ctx();
+            const QString n = c.m1number.trimmed();
+            seen[n] = {oldrun().statustext, oldrun().currentpost, c.m1current, c.c2pdaysleft};
+            if (leaveperiods.count(n)) {
+                payemp().m2lveperiods = leaveperiods.at(n);
+                onleavecount();
+            }
+        });
+    }
+
+    Outcome run(bool full = true, const QString& only = QString())
+    {
+        installPaySteps();
+        resetPayGen();
+        resetOldRun();
+        oldrun().fullrun = full;
+        oldrun().runempno = only;
+        dialogs->clear();
+        const Outcome o = startOldPayGeneration();
+        dm().ibquorin.commit();
+        return o;
+    }
+
+    static Rows snapshot()
+    {
+        dm().ibquorin.commit();
+        Rows out;
+        for (const QString& table : allTables()) {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1").arg(table));
+            QStringList rows;
+            while (q.next()) {
+                QStringList cols;
+                for (int i = 0; i < q.record().count(); ++i)
+                    cols << q.value(i).toString();
+                rows << cols.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            out[table] = rows;
+        }
+        return out;
+    }
+    static void expectSame(const Rows& before, const Rows& after, const std::string& what)
+    {
+        for (const auto& [table, rows] : before)
+            EXPECT_EQ(rows, after.at(table)) << what << ": " << table.toStdString() << " changed";
+    }
+    static QString masterText(const QString& number, const char* field)
+    {
+        return scalar(QStringLiteral("select %1 from qvmaster where m1comp = 'ABC' and m1number = ?").arg(QLatin1String(field)), {number})
+            .toString()
+            .trimmed();
+    }
+    static int rows(const QString& sql, const QVariantList& binds = {}) { return scalar(sql, binds).toInt(); }
+};
+
+// Every refusal of the start leaves every table as it was, the period's control totals (which the
+// set-up clears before the later checks) among them.
+TEST_F(OldPayRun, ARefusedStartWritesNothing)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const Context& c = ctx();
+    exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6actyear) values ('ABC', ?, ?, ?, 1, ?)"),
+         {ppt, c.c2taxyear, c.startperiod, c.c2taxyear});
+    exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7actyear) values ('ABC', '999', ?, ?, ?)"),
+         {c.c2taxyear, c.startperiod, c.c2taxyear});
+    dm().ibquorin.commit();
+    const QString sector = c.p7sector;
+    struct Case {
+        const char* what;
+        QString setup;
+        QString message;
+        bool answerNo = false;
+    } cases[] = {
+        {"unnamed pay point", QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  7', '')"), kNamePayPoints},
+        {"no cost centre", QStringLiteral("delete from qvcost where c1comp = 'ABC'"), kNoCostCentres},
+        {"pay update done", QStringLiteral("update qvparam set p7flag88 = 'Y' where p7comp = 'ABC'"), kRunStartOfPay},
+        {"split costs, No", QStringLiteral("update qvparam set p7flag43 = 'Y' where p7comp = 'ABC'"), QStringLiteral("The split costs are not set up"),
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const QString& s : k.setup.split(QStringLiteral("; ")))
+            exec(s);
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        const Rows before = snapshot();
+        if (k.answerNo)
+            dialogs->answer(Answer::No);
+        EXPECT_EQ(run(), Outcome::Refused) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs->saw(k.message)) << dialogs->texts().join('|').toStdString();
+        expectSame(before, snapshot(), k.what);
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC'")), 1);
+        EXPECT_NE(ctx().paygendone, QStringLiteral("Y"));
+        // the company as it was for the next case
+        exec(QStringLiteral("update qvparam set p7sector = ? where p7comp = 'ABC'"), {sector});
+        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7flag122 = 'N', p7flag88 = 'N', p7flag43 = 'N' where p7comp = 'ABC'"));
+        exec(QStringLiteral("delete from qvppt where p1comp = 'ABC' and p1ppt = '  7'"));
+        if (rows(QStringLiteral("select count(*) from qvcost where c1comp = 'ABC'")) == 0)
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Admin')"), {cost});
+        dm().ibquorin.commit();
+    }
+}
+
+// A company beyond the room of the run's lists, or a tax year without its bands, is refused at the
+// start with nothing written, never run with the excess dropped.
+TEST_F(OldPayRun, BeyondTheListsOrWithoutBandsIsRefused)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        const char* what;
+        std::function<void()> setup, undo;
+        std::function<bool(const QString&)> said;
+    } cases[] = {
+        {"eleven medical aid societies",
+         [] {
+             for (int i = 1; i <= 11; ++i) {
+                 const QString code = QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0'));
+                 exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values ('ABC', ?, ?)"), {code, QStringLiteral("Society ") + code});
+                 exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc, m6self) values ('ABC', ?, 'A', 'Basic', 10)"),
+                      {code});
+             }
+         },
+         [] {
+             exec(QStringLiteral("delete from qvmscheme where m6comp = 'ABC' and m6medaid starting with 'M'"));
+             exec(QStringLiteral("delete from qvmedaid where m4comp = 'ABC' and m4medaid starting with 'M'"));
+         },
+         [](const QString& m) { return m.contains(QStringLiteral("M11")) && !m.contains(QStringLiteral("M10")); }},
+        {"200 pay points",
+         [] {
+             for (int i = 100; i < 300; ++i)
+                 exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, 'Branch')"), {QString::number(i)});
+         },
+         [] { exec(QStringLiteral("delete from qvppt where p1comp = 'ABC' and p1ppt >= '100' and p1ppt < '300'")); },
+         [](const QString& m) { return m == tooManyPptsText(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.setup();
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        const Rows before = snapshot();
+        EXPECT_EQ(run(), Outcome::Refused) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(k.said(dialogs->last())) << dialogs->last().toStdString();
+        expectSame(before, snapshot(), k.what);
+        k.undo();
+        dm().ibquorin.commit();
+    }
+    // a tax year whose bands are not built in
+    exec(QStringLiteral("update qvcompany set c2taxyear = 2099 where c2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    a003startup();
+    if (ctx().c2taxyear == 2099) {
+        const Rows before = snapshot();
+        EXPECT_EQ(run(), Outcome::Refused);
+        EXPECT_EQ(dialogs->last(), noTaxTablesMessage(2099));
+        expectSame(before, snapshot(), "tax year 2099");
+    } else {
+        ADD_FAILURE() << "the company did not open in 2099";
+    }
+}
+
+// Until the calculation is installed a run stops at its first employee with nothing kept.
+TEST_F(OldPayRun, WithoutItsCalculationARunStopsAndKeepsNothing)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const Rows before = snapshot();
+    installPaySteps();
+    resetPayGen();
+    resetOldRun();
+    EXPECT_EQ(startOldPayGeneration(), Outcome::Failed);
+    dm().ibquorin.commit();
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("old clearworkvalues"))) << dialogs->last().toStdString();
+    expectSame(before, snapshot(), "stopped run");
+    EXPECT_NE(ctx().paygendone, QStringLiteral("Y"));
+}
+
+// The walk: each employee kept, repaired, deleted or listed, with his status and pays left.
+TEST_F(OldPayRun, TheWalkKeepsRepairsDeletesOrListsEachEmployee)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    // names
+    exec(QStringLiteral("update qvmaster set m1name = 'o\"brien', m1first = 'tendai' where m1comp = 'ABC' and m1number = '00001'"));
+    createEmployee(QStringLiteral("00003"), ppt, QStringLiteral("Rudo"));
+    exec(QStringLiteral("update qvmaster set m1name = '' where m1comp = 'ABC' and m1number = '00003'"));
+    // nameless, no transactions: asked about twice (No, then Yes in the second run)
+    createEmployee(QStringLiteral("00004"), ppt);
+    exec(QStringLiteral("update qvmaster set m1name = '', m1first = '' where m1comp = 'ABC' and m1number = '00004'"));
+    // a birth date typed with dashes: no usable dates record, no transactions
+    createEmployee(QStringLiteral("00005"), ppt);
+    exec(QStringLiteral("update qvdates set d3birth = '01-02-1980' where d3comp = 'ABC' and d3number = '00005'"));
+    // started on 15 March of the tax year
+    createEmployee(QStringLiteral("00006"), ppt);
+    exec(QStringLiteral("update qvdates set d3start = '15/03/2025' where d3comp = 'ABC' and d3number = '00006'"));
+    // starters: after the last end-of-period day (counted), on it (not), no start date at all
+    for (const char* n : {"00008", "00009", "00010"})
+        createEmployee(QString::fromLatin1(n), ppt);
+    exec(QStringLiteral("update qvdates set d3start = '26/08/2025' where d3comp = 'ABC' and d3number = '00008'"));
+    exec(QStringLiteral("update qvdates set d3start = '25/08/2025' where d3comp = 'ABC' and d3number = '00009'"));
+    exec(QStringLiteral("update qvdates set d3start = null where d3comp = 'ABC' and d3number = '00010'"));
+    // left in an earlier tax year
+    createEmployee(QStringLiteral("00011"), ppt);
+    exec(QStringLiteral("update qvdates set d3end = '31/12/2024' where d3comp = 'ABC' and d3number = '00011'"));
+    // a tax directive, last: his own pays left, the company's for everyone else
+    createEmployee(QStringLiteral("00007"), ppt);
+    setSalary(QStringLiteral("00007"), 7000, 0, QStringLiteral("m1taxind = 'C', m1absent = 'N'"));
+    // rows left by an import
+    createEmployee(QStringLiteral("Total"), ppt);
+    createEmployee(QStringLiteral("No"), ppt);
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values ('ABC', ?, 'Mr')"), {ppt});
+    // another company's and this one's control totals of the period
+    const Context& c = ctx();
+    for (const char* comp : {"ABC", "XYZ", "A'C"})
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6actyear) values (?, ?, ?, ?, 1, ?)"),
+             {QString::fromLatin1(comp), ppt, c.c2taxyear, c.startperiod, c.c2taxyear});
+    exec(QStringLiteral("update qvparam set p7flag37 = 'Y', p7flag57 = 'N', p7period = 5 where p7comp = 'ABC'"));
+    // a September pay date: the company has 4 pays left, a directive the whole year's 12
+    exec(QStringLiteral("update qvcompany set c2paydate = '25/09/2025' where c2comp = 'ABC'"));
+    exec(QStringLiteral("update qvparam set p7lastendday = '25/08/2025' where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    const int companyDays = ctx().c2pdaysleft;
+    ASSERT_NE(companyDays, 12) << "the directive's own count must differ from the company's";
+
+    installQuietSteps();
+    leaveperiods = {{QStringLiteral("00001"), 7}, {QStringLiteral("00002"), 1}, {QStringLiteral("00003"), 1}};
+    dialogs->answer(Answer::No);
+    ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+
+    EXPECT_EQ(masterText(QStringLiteral("00001"), "m1name"), QStringLiteral("Obrien"));
+    EXPECT_EQ(masterText(QStringLiteral("00001"), "m1first"), QStringLiteral("Tendai"));
+    EXPECT_EQ(masterText(QStringLiteral("00003"), "m1name"), QStringLiteral("Rudo"));
+    EXPECT_TRUE(dialogs->saw(kNoNameDelete));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00004'")), 1) << "answered No";
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00005'")), 1)
+        << "an unusable dates record is listed, not a reason to delete";
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvdates where d3comp = 'ABC' and d3number = '00005'")), 1);
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("00005"))) << dialogs->last().toStdString();
+    EXPECT_EQ(seen.count(QStringLiteral("00005")), 0u);
+    for (const char* gone : {"Total", "No"})
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and trim(m1number) = ?"), {QString::fromLatin1(gone)}), 0)
+            << gone;
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and trim(p5number) = 'Mr'")), 0);
+
+    const auto dates = [](const char* n, const char* field) {
+        return scalar(QStringLiteral("select %1 from qvdates where d3comp = 'ABC' and d3number = ?").arg(QLatin1String(field)),
+                      {QString::fromLatin1(n)})
+            .toString()
+            .trimmed();
+    };
+    EXPECT_EQ(dates("00006", "d3absent"), QStringLiteral("c"));
+    EXPECT_EQ(dates("00009", "d3absent"), QStringLiteral("h"));
+    EXPECT_EQ(dates("00010", "d3start"), QStringLiteral("25/08/2025"));
+    EXPECT_EQ(dates("00011", "d3left"), QStringLiteral("u"));
+    EXPECT_EQ(dates("00001", "d3left"), QString());
+    EXPECT_EQ(payrun().pptstarters[size_t(ctx().pptcount + 1)], 1) << "only the start after the last end-of-period day";
+    ASSERT_EQ(seen.count(QStringLiteral("00011")), 1u);
+    EXPECT_EQ(seen.at(QStringLiteral("00011")).currentpost, QStringLiteral("N")) << "exempt: not posted in full";
+    for (const char* n : {"00001", "00002", "00003", "00006", "00007"}) {
+        ASSERT_EQ(seen.count(QString::fromLatin1(n)), 1u) << n;
+        const Seen& s = seen.at(QString::fromLatin1(n));
+        EXPECT_EQ(s.status, QStringLiteral("Current")) << n;
+        EXPECT_EQ(s.currentpost, QStringLiteral("Y")) << n;
+        EXPECT_EQ(s.paysleft, QString::fromLatin1(n) == QLatin1String("00007") ? 12 : companyDays) << n;
+    }
+    EXPECT_EQ(ctx().c2pdaysleft, companyDays) << "the company's figure after the last employee's own";
+    // leave periods: 7 kept as 0 and not counted; 1 counted for the first and the second alike
+    EXPECT_EQ(oldrun().companyonleave, 2);
+
+    // this company's control totals of the period cleared, another company's kept
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvcontrol where c6comp = 'ABC'")), 0);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvcontrol where c6comp = 'XYZ'")), 1);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvcontrol where c6comp = 'A''C'")), 1);
+    // the parameters written at the end: Mandev kept at "Y", the period reset, the run marked
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag37 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag57 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(scalar(QStringLiteral("select p7period from qvparam where p7comp = 'ABC'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag91 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("G"));
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(ctx().paygendone, QStringLiteral("Y"));
+
+    // the nameless employee answered Yes goes
+    seen.clear();
+    dialogs->answer(Answer::Yes);
+    ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00004'")), 0);
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1number = '00005'")), 1);
+}
+
+// The not-paid step: his master row says he is neither current nor here this period.
+TEST_F(OldPayRun, NotPaidMarksTheMasterRow)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvmaster set m1current = 'Y', m1herenow = 'Y' where m1comp = 'ABC'"));
+    dm().ibquorin.commit();
+    installQuietSteps();
+    {
+        RunTransaction run;
+        ctx().m1number = QStringLiteral("00001");
+        e51locatemaster();
+        ASSERT_EQ(ctx().foundflag, QStringLiteral("Y"));
+        ctx().m1current = QStringLiteral("Y");
+        oldrun().currentpost = QStringLiteral("Y");
+        notpaid();
+        run.commit();
+    }
+    EXPECT_EQ(masterText(QStringLiteral("00001"), "m1current"), QStringLiteral("N"));
+    EXPECT_EQ(masterText(QStringLiteral("00001"), "m1herenow"), QStringLiteral("N"));
+    EXPECT_EQ(masterText(QStringLiteral("00002"), "m1current"), QStringLiteral("Y"));
+    EXPECT_EQ(oldrun().currentpost, QStringLiteral("N"));
+    EXPECT_EQ(oldrun().m2curr, QStringLiteral("N"));
+    EXPECT_EQ(oldrun().forecastyear, QStringLiteral("N"));
+    EXPECT_EQ(ctx().m1current, QStringLiteral("N"));
+}
+
+// Monetary PAYE Calc: one employee; every other employee's bank amount and current marks stay; a
+// number that is not there is refused and nothing is written.
+TEST_F(OldPayRun, OneEmployeeLeavesTheOthersAlone)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    createEmployee(QStringLiteral("00003"), ppt);
+    exec(QStringLiteral("update qvparam set p7flag99 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvmaster set m1masterman = '00003', m1bankamt = 50 where m1comp = 'ABC' and m1number = '00002'"));
+    addEarning(QStringLiteral("00002"), 1, 5, 100, 0, QStringLiteral("Y"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("update qvparam set p7period = 5 where p7comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    installQuietSteps();
+    const Rows before = snapshot();
+    ASSERT_EQ(run(false, QStringLiteral("00001")), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.count(QStringLiteral("00001")), 1u);
+    EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00002"), "m1bankamt"), 50.0);
+    EXPECT_EQ(text("QVEARN", "E2", QStringLiteral("00002"), "e2curr"), QStringLiteral("Y"));
+    EXPECT_EQ(scalar(QStringLiteral("select p7period from qvparam where p7comp = 'ABC'")).toInt(), 5);
+    EXPECT_NE(ctx().paygendone, QStringLiteral("Y")) << "a one-employee run is no pay generation of the period";
+
+    const Rows after = snapshot();
+    EXPECT_EQ(run(false, QStringLiteral("99998")), Outcome::Refused);
+    EXPECT_TRUE(dialogs->saw(kInvalidEmployee)) << dialogs->texts().join('|').toStdString();
+    expectSame(after, snapshot(), "unknown employee");
+    (void)before;
+}
+
+// A missing US$ twin of an allowance code is made from the code's own row, once.
+TEST_F(OldPayRun, TheUsdTwinOfAllowance15Is235)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (15, 235)"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1type, a1rate, a1bigrate, a1reg, a1clear, a1desc, a1short, a1nstflag) "
+                        "values ('ABC', 15, 'O', 1.5, 1.5, 'Y', 'N', 'Overtime Sunday', 'Sunday', 'N')"));
+    dm().ibquorin.commit();
+    {
+        RunTransaction run;
+        usdtwinallowance(15);
+        usdtwinallowance(221);   // past the twins: nothing
+        run.commit();
+    }
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select a1type, a1bigrate, a1reg, a1clear, trim(a1desc), trim(a1short), a1nstflag, "
+                                                    "trim(a1rdesc), trim(a1cdesc) from qvallow where a1comp = 'ABC' and a1allow = 235"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("O"));
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 1.5);
+    EXPECT_EQ(q.value(2).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(q.value(3).toString().trimmed(), QStringLiteral("N"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("Overtime Sunday"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("Overtime Sun"));
+    EXPECT_EQ(q.value(6).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("Yes"));
+    EXPECT_EQ(q.value(8).toString(), QStringLiteral("No"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvallow where a1comp = 'ABC' and a1allow = 441")), 0);
+    // a twin that is there is left as it is
+    exec(QStringLiteral("update qvallow set a1desc = 'Own Twin' where a1comp = 'ABC' and a1allow = 235"));
+    dm().ibquorin.commit();
+    {
+        RunTransaction run;
+        usdtwinallowance(15);
+        run.commit();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select trim(a1desc) from qvallow where a1comp = 'ABC' and a1allow = 235")).toString(), QStringLiteral("Own Twin"));
+}
+
+// The screen from its menu item: the settings shown, the combos, F9 running once and the keys idle
+// while it runs, the form closed after the run and the menu told that the period is generated.
+TEST_F(OldPayRun, TheScreenFromTheMenu)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvparam set p7flag37 = 'Y', p7flag57 = 'N', p7flag88 = 'N' where p7comp = 'ABC'"));
+    // a pay-master row of "Mr" without an employee "No": not an import's leftover, it stays
+    exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values ('ABC', ?, 'Mr')"), {ppt});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    installQuietSteps();
+    installPaySteps();
+    resetPayGen();
+    installPayrollScreens();
+    struct Shown {
+        QString taxyear, period, currency, memo, mandevAfterTyping, mandevAfterDouble, stdsVisible, otherjobVisible;
+        bool closed = false;
+        int runs = 0;
+    } shown;
+    // A key pressed while the run is going is ignored: the earnings step presses F9 and Esc.
+    Tqvoldpaygen* screen = nullptr;
+    installOldPayStep(QStringLiteral("clearworkvalues"), [&] {
+        if (!screen)
+            return;
+        for (int key : {int(Qt::Key_F9), int(Qt::Key_Escape)}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(screen->edtcompany, &press);
+        }
+        shown.closed = shown.closed || screen->result() == QDialog::Accepted;
+    });
+    installOldPayStep(QStringLiteral("companyandcontrols"), [&] { ++shown.runs; });
+    screens().setModalRunner([&](QDialog* d) {
+        screen = qobject_cast<Tqvoldpaygen*>(d);
+        if (!screen)
+            return 0;
+        screen->show();
+        QApplication::processEvents();
+        shown.taxyear = screen->edttaxyear->text();
+        shown.period = screen->edtperiod->text();
+        shown.currency = screen->lblusenostra->text();
+        shown.memo = screen->Memo3->toPlainText();
+        QComboBox* mandev = screen->cmbmandev;
+        mandev->lineEdit()->setText(QStringLiteral("Maybe"));
+        emit mandev->lineEdit()->editingFinished();
+        shown.mandevAfterTyping = mandev->currentText();
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(mandev->lineEdit(), &dbl);
+        shown.mandevAfterDouble = mandev->currentText();
+        shown.stdsVisible = screen->cmbstds->isVisibleTo(screen) ? "shown" : "hidden";
+        shown.otherjobVisible = screen->cmbotherjob->isVisibleTo(screen) ? "shown" : "hidden";
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(screen->edtcompany, &f9);
+        const int r = screen->result();
+        screen = nullptr;
+        return r;
+    });
+    Tqvmenu menu;
+    dialogs->setDefaultAnswer(Answer::No);   // no backups
+    menu.click(QStringLiteral("Pay Run|Useful Extras|Old Pay Generation"));
+    screens().setModalRunner({});
+    EXPECT_EQ(shown.taxyear, QStringLiteral("2025"));
+    EXPECT_EQ(shown.period, QString::number(ctx().startperiod));
+    EXPECT_EQ(shown.currency, QStringLiteral("All Payments in ZWL"));
+    EXPECT_TRUE(shown.memo.endsWith(QStringLiteral("It can be run as often as you like")));
+    EXPECT_EQ(shown.mandevAfterTyping, QStringLiteral("No"));
+    EXPECT_EQ(shown.mandevAfterDouble, QStringLiteral("Yes"));
+    EXPECT_EQ(shown.stdsVisible, QStringLiteral("hidden"));
+    EXPECT_EQ(shown.otherjobVisible, QStringLiteral("hidden"));
+    EXPECT_EQ(shown.runs, 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(shown.closed) << "Esc while the run goes closes nothing";
+    EXPECT_EQ(ctx().paygendone, QStringLiteral("Y"));
+    EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("Y"));
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and trim(p5number) = 'Mr'")), 1);
+}
+
+} // namespace
