@@ -20,7 +20,10 @@ QDate dateOf(const DateParts& d) { return d.valid ? QDate(d.year, d.month, d.day
 
 bool isFortnightlyRuleCompany(const QString& comp)
 {
-    const QStringList codes = setting(QStringLiteral("Clients/FortnightlyPeriodsLeft")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Codes separated by commas: the settings reader gives a list when they are not quoted.
+    QStringList codes;
+    for (const QString& part : setting(QStringLiteral("Clients/FortnightlyPeriodsLeft")).toStringList())
+        codes += part.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& code : codes)
         if (!comp.trimmed().isEmpty() && code.trimmed().compare(comp.trimmed(), Qt::CaseInsensitive) == 0)
             return true;

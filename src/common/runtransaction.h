@@ -1,5 +1,6 @@
 #pragma once
 // The one transaction of a run (pay generation, pay update, start of a period, imports, take-on).
+// The settings file is read once for the run (SettingsReadOnce).
 //
 //     qv::RunTransaction run;              // what was pending before is committed first
 //     if (!run.takeMajorRunLock()) return; // optional: the company's major-run lock
@@ -19,6 +20,7 @@
 // outside one the operator is told at once.
 #include "common/paystate.h"
 #include "common/runlock.h"
+#include "platform/settings.h"
 
 #include <memory>
 
@@ -59,6 +61,7 @@ private:
     bool finished_ = false;
     bool locked_ = false;
     std::unique_ptr<PeriodRunScope> period_;
+    SettingsReadOnce settings_;   // the run reads the settings file once
 };
 
 // A write that failed and was passed over by its caller (a post, a statement): `what` says what

@@ -5,6 +5,9 @@
 #include "common/periodsleft.h"
 #include "platform/settings.h"
 #include "support/fixtures.h"
+#include "platform/folders.h"
+
+#include <QFile>
 
 namespace {
 
@@ -172,6 +175,31 @@ TEST_F(PeriodsLeft, ConfiguredClientsPayingFortnightlyIn2024)
     c.yearupdates = 12;
     a60pdaysleft();
     EXPECT_EQ(c.c2pdaysleft, 1);
+}
+
+// The clients on the fortnightly rule as the settings file lists them: one code, or several
+// separated by commas (written by hand without quotes, a list to the settings reader).
+TEST_F(PeriodsLeft, FortnightlyRuleClientsListedInTheSettingsFile)
+{
+    qvtest::TempRoot root;
+    ASSERT_TRUE(ensureRootFolders());
+    const struct {
+        const char* line;
+        bool abc;
+    } cases[] = {
+        {"FortnightlyPeriodsLeft=abc", true},
+        {"FortnightlyPeriodsLeft=xyz, abc", true},
+        {"FortnightlyPeriodsLeft=\"xyz,ABC\"", true},
+        {"FortnightlyPeriodsLeft=xyz,abcd", false},
+        {"FortnightlyPeriodsLeft=", false},
+    };
+    for (const auto& k : cases) {
+        QFile f(settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[Clients]\n") + k.line + "\n");
+        f.close();
+        EXPECT_EQ(isFortnightlyRuleCompany(QStringLiteral("ABC")), k.abc) << k.line;
+    }
 }
 
 TEST_F(PeriodsLeft, PeriodsInTheYearAndTheWeeklyMinimum)

@@ -8,6 +8,9 @@
 #include "common/sqlhelpers.h"
 #include "platform/settings.h"
 
+#include <QFile>
+#include <QSettings>
+
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -236,6 +239,35 @@ TEST_F(RunTx, AFailureIsAnErrorNotAHeldLock)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(qv::takeMajorRunLock(missing, "ABC"));
     EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 1);
+}
+
+// A run reads the settings file once: what another program writes to it meanwhile shows after
+// the run, while the run's own setSetting reaches the file at once and is read back.
+TEST_F(RunTx, TheRunReadsTheSettingsFileOnce)
+{
+    qv::setSetting("Clients/FortnightlyPeriodsLeft", "ABC");
+    const auto writeFile = [](const QByteArray& text) {
+        QFile f(qv::settingsFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    {
+        qv::RunTransaction run;
+        EXPECT_EQ(qv::setting("Clients/FortnightlyPeriodsLeft").toString(), "ABC");
+        writeFile("[Clients]\nFortnightlyPeriodsLeft=XYZW\n");
+        EXPECT_EQ(qv::setting("Clients/FortnightlyPeriodsLeft").toString(), "ABC") << "read once for the run";
+        {
+            qv::RunTransaction inner;   // joins the outer run: still the one reading
+            EXPECT_EQ(qv::setting("Clients/FortnightlyPeriodsLeft").toString(), "ABC");
+            inner.commit();
+        }
+        qv::setSetting("Database/RunLockTimeout", 7);
+        EXPECT_EQ(qv::setting("Database/RunLockTimeout").toInt(), 7);
+        QSettings outside(qv::settingsFile(), QSettings::IniFormat);
+        EXPECT_EQ(outside.value("Database/RunLockTimeout").toInt(), 7) << "written to the file at once";
+        run.commit();
+    }
+    EXPECT_EQ(qv::setting("Clients/FortnightlyPeriodsLeft").toString(), "XYZW") << "read afresh after the run";
 }
 
 } // namespace
