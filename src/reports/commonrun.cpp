@@ -352,6 +352,14 @@ QString tranFilterText(int r, const QString& before)
     return f;
 }
 
+QString leaverFilterText(int viewyear)
+{
+    return QStringLiteral("(p5number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(")") + QStringLiteral(" and ((p5endyr <> ")
+           + QString::number(0) + QStringLiteral(") and (p5endyr < ") + QString::number(viewyear) + QStringLiteral("))");
+}
+
+QString leaverTranFilterText(int viewyear) { return QStringLiteral("t1actyear = ") + QString::number(viewyear); }
+
 // ---- option reader -----------------------------------------------------------------------------
 
 void readoptions(const CommonRunBoxes& b)
@@ -1129,6 +1137,17 @@ void clearOtherMarks()
     written.clear();
 }
 
+// Report 45: the pay masters of the employees who left before the viewed year, and their history
+// rows of that year.
+void leaverfilter()
+{
+    Context& c = ctx();
+    c.filtertext = leaverFilterText(c.viewyear);
+    c.p7flag1 = QStringLiteral("P");
+    e24filteraornpmaster();
+    applyFilter(&dm().qvtranptbl, withCompany(leaverTranFilterText(c.viewyear), QStringLiteral("t1")));
+}
+
 // The selection rules after the accumulation: the tables narrowed to what the layout prints.
 void selectionRules()
 {
@@ -1212,6 +1231,8 @@ void selectionRules()
         e41filterallpmasterp();
         c.filtertext.clear();
         z31tranpfilter();
+    } else if (r == 45) {
+        leaverfilter();
     } else if (r == 57) {
         e07okppt();
     } else if ((r == 53 || r == 60) && c.printmode != QLatin1String("S")) {
