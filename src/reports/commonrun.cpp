@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "payments/transferreport.h"
+#include "payroll/nssa.h"
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/controlsum.h"
@@ -1482,6 +1483,15 @@ bool preparerun(const CommonRunBoxes& boxes)
             n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
+        if (r == 67) {
+            // The summarised earnings read the first period of the range: its calendar row and
+            // its NSSA ceiling; over past periods the history of the range of this company.
+            c.viewperiod = c.fromperiod;
+            j70readcodates();
+            a300maxnssa();
+            if (c.callmode == QLatin1String("P"))
+                applyFilter(&dm().qvtrantbl, withCompany(tranPeriodText(c.viewyear, c.fromperiod, c.toperiod), QStringLiteral("t1")));
+        }
         // The print marks of the company's pay masters are cleared: those the walk writes get
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).

@@ -2,6 +2,7 @@
 // beside a second company whose employees have the same numbers (and ten times the figures): the
 // pay-master rows each report leaves, the employees counted, the other company untouched, the
 // filter texts, the refusals, a failure part way and the context given back.
+#include "payroll/nssa.h"
 #include "reports/commonrun.h"
 #include "reports/commonoptions.h"
 #include "reports/combinedacnts.h"
@@ -474,6 +475,36 @@ TEST_F(CommonRunTest, LeaversOfReport45AndTheirHistoryOfTheYear)
     EXPECT_EQ(rowsOf(dm().qvtrantbl.ensureOpen(), tfilter, "t1comp", "t1number").size(), 3) << tfilter.toStdString();
     for (const QString& r : rowsOf(dm().qvtrantbl.ensureOpen(), tfilter, "t1comp", "t1number"))
         EXPECT_TRUE(r.startsWith(QLatin1String("ABC|"))) << r.toStdString();
+}
+
+// Report 67 reads the first period of its range: the viewed period, that period's cross rate for
+// the NSSA ceiling (the company's rate given back after the run) and, over past periods, the
+// history of the range of this company only.
+TEST_F(CommonRunTest, SummarisedEarningsReadTheFirstPeriodOfTheRange)
+{
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('ABC', 2025, 2, 40)"));
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('XYZ', 2025, 2, 99)"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.c2paydate = QStringLiteral("25/02/2025");
+    c.viewperiod = 3;
+    c.reportno = 67;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 2;
+    c.toperiod = 2;
+    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString();
+    EXPECT_EQ(c.viewperiod, 2);
+    EXPECT_DOUBLE_EQ(c.maxnssa, double(nssaCeilingOf(2025, 2, 40)));
+    EXPECT_NE(nssaCeilingOf(2025, 2, 40), nssaCeilingOf(2025, 2, 25));
+    EXPECT_DOUBLE_EQ(c.c3crossrate, 25);
+    Table& tr = dm().qvtrantbl;
+    ASSERT_TRUE(tr.filtered());
+    const QString f = tr.filter();
+    QStringList rows;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1comp, t1period from qvtran where ") + f + QStringLiteral(" order by 1, 2"));
+    while (q.next())
+        rows << q.value(0).toString().trimmed() + QString::number(q.value(1).toInt());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("ABC2"), QStringLiteral("ABC2"), QStringLiteral("ABC2")})) << f.toStdString();
 }
 
 // A number without its record routine or layout, e-mail and SMS are refused before anything runs;
