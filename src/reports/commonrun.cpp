@@ -26,6 +26,7 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "payments/transferreport.h"
+#include "payroll/nssa.h"
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
@@ -352,6 +353,14 @@ QString tranFilterText(int r, const QString& before)
         f = QLatin1Char('(') + f + QLatin1Char(')');
     return f;
 }
+
+QString leaverFilterText(int viewyear)
+{
+    return QStringLiteral("(p5number <> ") + quoted(QStringLiteral("99999")) + QStringLiteral(")") + QStringLiteral(" and ((p5endyr <> ")
+           + QString::number(0) + QStringLiteral(") and (p5endyr < ") + QString::number(viewyear) + QStringLiteral("))");
+}
+
+QString leaverTranFilterText(int viewyear) { return QStringLiteral("t1actyear = ") + QString::number(viewyear); }
 
 // ---- option reader -----------------------------------------------------------------------------
 
@@ -1147,6 +1156,17 @@ void clearOtherMarks()
     written.clear();
 }
 
+// Report 45: the pay masters of the employees who left before the viewed year, and their history
+// rows of that year.
+void leaverfilter()
+{
+    Context& c = ctx();
+    c.filtertext = leaverFilterText(c.viewyear);
+    c.p7flag1 = QStringLiteral("P");
+    e24filteraornpmaster();
+    applyFilter(&dm().qvtranptbl, withCompany(leaverTranFilterText(c.viewyear), QStringLiteral("t1")));
+}
+
 // The selection rules after the accumulation: the tables narrowed to what the layout prints.
 void selectionRules()
 {
@@ -1230,6 +1250,8 @@ void selectionRules()
         e41filterallpmasterp();
         c.filtertext.clear();
         z31tranpfilter();
+    } else if (r == 45) {
+        leaverfilter();
     } else if (r == 57) {
         e07okppt();
     } else if ((r == 53 || r == 60) && c.printmode != QLatin1String("S")) {
@@ -1479,6 +1501,15 @@ bool preparerun(const CommonRunBoxes& boxes)
             n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
+        if (r == 67) {
+            // The summarised earnings read the first period of the range: its calendar row and
+            // its NSSA ceiling; over past periods the history of the range of this company.
+            c.viewperiod = c.fromperiod;
+            j70readcodates();
+            a300maxnssa();
+            if (c.callmode == QLatin1String("P"))
+                applyFilter(&dm().qvtrantbl, withCompany(tranPeriodText(c.viewyear, c.fromperiod, c.toperiod), QStringLiteral("t1")));
+        }
         // The print marks of the company's pay masters are cleared: those the walk writes get
         // the run's own mark, the others are cleared afterwards (a row is written once, not
         // cleared and then written again).

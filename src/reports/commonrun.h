@@ -132,6 +132,11 @@ QString pmasterFilterText(int reportno);
 // The transaction filter of the run (tranfilter); `before` is what filtertext held.
 QString tranFilterText(int reportno, const QString& before);
 
+// Report 45: the pay-master filter of the employees who left before `viewyear` (leaverfilter)
+// and the filter of their history rows (yearfilter), both without the company.
+QString leaverFilterText(int viewyear);
+QString leaverTranFilterText(int viewyear);
+
 // ---- the run -----------------------------------------------------------------------------------
 // The option reader: the run's switches from the boxes.
 void readoptions(const CommonRunBoxes& boxes);

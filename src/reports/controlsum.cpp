@@ -286,8 +286,10 @@ void ytdcontrol()
     std::vector<int> codes;
     for (int k = 0; k < 408; ++k)
         codes.push_back(k);
-    const std::map<int, int> acount = n533ytdallowances(codes, true);
-    const std::map<int, int> dcount = n534ytddedns(codes, true);
+    // Over the company's whole pay-point list every row counts, whatever pay point it carries.
+    const bool partialppt = c.fromppt != c.pptlistfirst || c.toppt != c.pptlistlast;
+    const std::map<int, int> acount = n533ytdallowances(codes, partialppt);
+    const std::map<int, int> dcount = n534ytddedns(codes, partialppt);
     auto countOf = [](const std::map<int, int>& m, int k) {
         const auto it = m.find(k);
         return it == m.end() ? 0 : it->second;

@@ -4,6 +4,8 @@
 // report picked from the list; Esc.
 #include "app/menuversion.h"
 #include "app/qvmenuscr.h"
+#include "codes/paypoints.h"
+#include "periods/payupdate.h"
 #include "reports/commonrun.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
@@ -965,6 +967,87 @@ TEST_F(CommonReportsScreen, SmsNetPaySaysItIsNotInThisVersion)
     EXPECT_TRUE(sms);
     EXPECT_FALSE(excel);
     EXPECT_TRUE(dialogs->saw(notInThisVersionText(60))) << dialogs->texts().join('|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// "YTD Control Totals" over the updated period of the pay-run company and its lines again as a second period: each code line carries the
+// number of the year's employees paid that allowance or deduction in the range, each counted once
+// over both periods; another company's rows under other numbers count for nothing; over the
+// company's whole pay-point list a row of a pay point outside the list counts too, over a part
+// of it only the pay points of the range.
+TEST_F(CommonReportsScreen, YtdControlTotalsCountTheYearsEmployeesOfEachCode)
+{
+    if (HasFatalFailure())
+        return;
+    addEarning(QStringLiteral("00001"), 1, 14, 2500, 0, QStringLiteral("N"));
+    addEarning(QStringLiteral("00002"), 1, 14, 1500, 0, QStringLiteral("N"));
+    addDeduction(QStringLiteral("00003"), 1, 21, 150, QStringLiteral("N"));
+    dm().ibquorin.commit();
+    const int year = ctx().c2taxyear, first = ctx().c2period;
+    ASSERT_TRUE(a003startup());
+    ASSERT_EQ(startRun(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(update::startPayUpdate(), update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    // The update's lines of the period again as a second period's.
+    const int last = first + 1;
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt) select y1comp, "
+                        "y1number, y1year, ?, y1seq, y1ppt, y1allow, y1amt from qvytdallow where y1comp = 'ABC' and y1year = ? and "
+                        "y1period = ?"),
+         {last, year, first});
+    exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2ppt, y2dedn, y2amt) select y2comp, "
+                        "y2number, y2year, ?, y2seq, y2ppt, y2dedn, y2amt from qvytddedn where y2comp = 'ABC' and y2year = ? and "
+                        "y2period = ?"),
+         {last, year, first});
+    ASSERT_EQ(scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = 'ABC' and y1allow = 14 and y1period = ?"), {first}).toInt(), 2);
+    // Another company's employees under other numbers, and one of this company's rows at a pay
+    // point that is not in the list.
+    for (const char* number : {"00005", "00006"}) {
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt) "
+                            "values ('XYZ', ?, ?, ?, 1, ?, 14, 10)"),
+             {QLatin1String(number), year, first, ppt});
+        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2ppt, y2dedn, y2amt) "
+                            "values ('XYZ', ?, ?, ?, 1, ?, 21, 10)"),
+             {QLatin1String(number), year, first, ppt});
+    }
+    exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1ppt, y1allow, y1amt) "
+                        "values ('ABC', '00004', ?, ?, 1, 'ZZZ', 14, 10)"),
+         {year, first});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    ASSERT_TRUE(e09startppt());
+    const QString whole = c.pptlistfirst, lastppt = c.pptlistlast;
+    ASSERT_EQ(whole.trimmed(), ppt.trimmed());
+    c.reportno = 52;
+    c.callmode = QStringLiteral("P");
+    c.printmode = QStringLiteral("P");
+    c.viewyear = year;
+    c.fromperiod = first;
+    c.toperiod = last;
+    request().menuoption = QStringLiteral("Y");
+    auto counts = [&](int line) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t4amt5, t4amt6 from qvtemp where t4comp = 'ABC' and t4seq = ?"), {line});
+        return q.next() ? std::pair<int, int>(q.value(0).toInt(), q.value(1).toInt()) : std::pair<int, int>(-1, -1);
+    };
+    struct Case {
+        QString from;
+        int housing;   // employees of allowance 14
+    } cases[] = {{whole, 3}, {QStringLiteral("  0"), 2}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.from.toStdString());
+        c.fromppt = k.from;
+        c.toppt = lastppt;
+        ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString();
+        EXPECT_EQ(counts(0).first, 3);           // the salary: all three
+        EXPECT_EQ(counts(14).first, k.housing);  // 00001 and 00002 in both periods, once each
+        EXPECT_EQ(counts(21).second, 1);         // 00003
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // beside a second company whose employees have the same numbers (and ten times the figures): the
 // pay-master rows each report leaves, the employees counted, the other company untouched, the
 // filter texts, the refusals, a failure part way and the context given back.
+#include "payroll/nssa.h"
 #include "reports/commonrun.h"
 #include "reports/commonoptions.h"
 #include "reports/combinedacnts.h"
@@ -437,6 +438,73 @@ TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
     EXPECT_EQ(fds.count(QLatin1Char('(')), fds.count(QLatin1Char(')')));
     Table& tr = dm().qvtrantbl.ensureOpen();
     EXPECT_NO_THROW(tr.applyFilter(withCompany(fds, QStringLiteral("t1"))));
+}
+
+// Report 45 narrows the pay masters to the employees who left before the viewed year (never the
+// company-total row, never one who left in the year or is still there) and their history to the
+// rows of that year; both filters the run leaves select this company's rows worked by hand only.
+TEST_F(CommonRunTest, LeaversOfReport45AndTheirHistoryOfTheYear)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        exec(QStringLiteral("update qvpmaster set p5endyr = 2024 where p5comp = ? and p5number = ?"), {comp, E1});
+        exec(QStringLiteral("update qvpmaster set p5endyr = 2025 where p5comp = ? and p5number = ?"), {comp, E2});
+        exec(QStringLiteral("update qvpmaster set p5endyr = 0 where p5comp = ? and p5number = ?"), {comp, E3});
+        exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5endyr) values (?, '999', '99999', 'Totals', 2023)"),
+             {comp});
+        exec(QStringLiteral("update qvtran set t1actyear = 2025 where t1comp = ? and t1year = 2025 and t1period = 1"), {comp});
+        exec(QStringLiteral("update qvtran set t1actyear = 2024 where t1comp = ? and t1year = 2025 and t1period = 2"), {comp});
+    }
+    // XYZ's left in 2023 too: with the same numbers, more rows that are not this company's.
+    exec(QStringLiteral("update qvpmaster set p5endyr = 2023 where p5comp = 'XYZ'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(45, QStringLiteral("P"))) << commonrun().message.toStdString();
+    const QString pfilter = dm().qvpmasterptbl.filter(), tfilter = dm().qvtranptbl.filter();
+    EXPECT_TRUE(dm().qvpmasterptbl.filtered());
+    EXPECT_TRUE(dm().qvtranptbl.filtered());
+    EXPECT_EQ(leaverFilterText(2025), QStringLiteral("(p5number <> '99999') and ((p5endyr <> 0) and (p5endyr < 2025))"));
+    auto rowsOf = [](Table& t, const QString& filter, const char* comp, const char* number) {
+        t.applyFilter(filter);
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next())
+            rows << t.field(QLatin1String(comp)).asString() + QLatin1Char('|') + t.field(QLatin1String(number)).asString().trimmed();
+        return rows;
+    };
+    EXPECT_EQ(rowsOf(dm().qvpmastertbl.ensureOpen(), pfilter, "p5comp", "p5number"), QStringList{QStringLiteral("ABC|") + E1.trimmed()})
+        << pfilter.toStdString();
+    // Period 1 of every employee of the company: the rows of the actual year 2025.
+    EXPECT_EQ(rowsOf(dm().qvtrantbl.ensureOpen(), tfilter, "t1comp", "t1number").size(), 3) << tfilter.toStdString();
+    for (const QString& r : rowsOf(dm().qvtrantbl.ensureOpen(), tfilter, "t1comp", "t1number"))
+        EXPECT_TRUE(r.startsWith(QLatin1String("ABC|"))) << r.toStdString();
+}
+
+// Report 67 reads the first period of its range: the viewed period, that period's cross rate for
+// the NSSA ceiling (the company's rate given back after the run) and, over past periods, the
+// history of the range of this company only.
+TEST_F(CommonRunTest, SummarisedEarningsReadTheFirstPeriodOfTheRange)
+{
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('ABC', 2025, 2, 40)"));
+    exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3crossrate) values ('XYZ', 2025, 2, 99)"));
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.c2paydate = QStringLiteral("25/02/2025");
+    c.viewperiod = 3;
+    c.reportno = 67;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 2;
+    c.toperiod = 2;
+    ASSERT_TRUE(preparerun({})) << commonrun().message.toStdString();
+    EXPECT_EQ(c.viewperiod, 2);
+    EXPECT_DOUBLE_EQ(c.maxnssa, double(nssaCeilingOf(2025, 2, 40)));
+    EXPECT_NE(nssaCeilingOf(2025, 2, 40), nssaCeilingOf(2025, 2, 25));
+    EXPECT_DOUBLE_EQ(c.c3crossrate, 25);
+    Table& tr = dm().qvtrantbl;
+    ASSERT_TRUE(tr.filtered());
+    const QString f = tr.filter();
+    QStringList rows;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1comp, t1period from qvtran where ") + f + QStringLiteral(" order by 1, 2"));
+    while (q.next())
+        rows << q.value(0).toString().trimmed() + QString::number(q.value(1).toInt());
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("ABC2"), QStringLiteral("ABC2"), QStringLiteral("ABC2")})) << f.toStdString();
 }
 
 // A number without its record routine or layout, e-mail and SMS are refused before anything runs;
