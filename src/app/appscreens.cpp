@@ -20,6 +20,7 @@
 #include "screens/input/qvinperiodscr.h"
 #include "screens/input/qvinalldedscr.h"
 #include "screens/input/bankfilescr.h"
+#include "screens/input/qvinputclientscr.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
@@ -49,6 +50,7 @@ void installAppScreens()
     installPeriodFileScreens(); // the period file import
     installAllDedScreens();   // the allowances and deductions file
     installBankFileScreens(); // the bank details and account number files
+    installClientScreen();    // a client's personal and year-to-date files
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns

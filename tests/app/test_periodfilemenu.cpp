@@ -7,11 +7,13 @@
 #include "screens/input/bankfilescr.h"
 #include "screens/input/qvinalldedscr.h"
 #include "screens/input/qvinperiodscr.h"
+#include "screens/input/qvinputclientscr.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using qv::ctx;
 
@@ -36,6 +38,7 @@ protected:
         qv::installPeriodFileScreens();
         qv::installAllDedScreens();
         qv::installBankFileScreens();
+        qv::installClientScreen();
         menu->FormActivate();
         path = dir.filePath(QStringLiteral("period.csv"));
         QFile f(path);
@@ -162,6 +165,56 @@ TEST_F(PeriodFileMenu, BankDetailsAndAccountNumbersFromTheirMenuItems)
     });
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
     EXPECT_EQ(text(QStringLiteral("select m1acno from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("6200112233"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, ClientDataReadFromItsMenuItem)
+{
+    const QString ytdfile = dir.filePath(QStringLiteral("ytd.csv")), personalfile = dir.filePath(QStringLiteral("personal.csv"));
+    QStringList ytd(44), person(90);
+    ytd[0] = QStringLiteral("10");
+    ytd[1] = QStringLiteral("2500");
+    ytd[38] = QStringLiteral("300");
+    person[2] = QStringLiteral("11");
+    person[3] = QStringLiteral("Banda");
+    person[26] = QStringLiteral("1");
+    for (const auto& [p, line] : {std::pair{ytdfile, ytd}, std::pair{personalfile, person}}) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("heading\n" + line.join(QLatin1Char(',')).toLatin1() + "\n");
+    }
+    QString asked;
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu("ClientDataRead1", "qvinputclient", [&](QDialog* d) {
+        auto* kind = w<QComboBox>(d, "cmbad");
+        EXPECT_EQ(kind->currentText(), QStringLiteral("YTD"));
+        QTest::mouseDClick(kind, Qt::LeftButton);
+        EXPECT_EQ(kind->currentText(), QStringLiteral("Personal"));
+        QTest::mouseDClick(kind, Qt::LeftButton);
+        EXPECT_EQ(kind->currentText(), QStringLiteral("YTD"));
+        e(d, "edtfilename")->setText(ytdfile);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());   // Cancel stays on the screen
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to Input Personal Details  from ") + ytdfile);
+    EXPECT_EQ(text(QStringLiteral("select cast(m1salary as integer) || m1taxind from qvmaster where m1comp = 'ABC' and m1number = '00010'")),
+              QStringLiteral("2500D"));
+    EXPECT_EQ(text(QStringLiteral("select cast(m2taxamt as integer) from qvmoney where m2comp = 'ABC' and m2number = '00010'")), QStringLiteral("300"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    dialogs->clear();
+    openFromMenu("ClientDataRead1", "qvinputclient", [&](QDialog* d) {
+        w<QComboBox>(d, "cmbad")->setCurrentText(QStringLiteral("Personal"));
+        e(d, "edtfilename")->setText(personalfile);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select trim(m1name) from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("Banda"));
+    EXPECT_EQ(text(QStringLiteral("select trim(m1name) from qvmaster where m1comp = 'XYZ' and m1number = '00011'")), QString());
     EXPECT_EQ(flag87(), QStringLiteral("N"));
 }
 
