@@ -13,6 +13,7 @@
 #include "screens/common/screenregistry.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,7 +30,7 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
-    auto* top = new QVBoxLayout(this);
+    auto* top = top_ = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
@@ -66,6 +67,7 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
     bar->addStretch();
     bar->addWidget(btnexit);
     top->addLayout(bar);
+    edtfolder->installEventFilter(this);
     connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
     connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
@@ -101,10 +103,32 @@ void BankFileScreen::FormActivate()
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
     edtfilename->setText(QDir(c.csvfolder).filePath(defaultName()));
+    listFiles();
+}
+
+void BankFileScreen::listFiles()
+{
     flbcurrent->blockSignals(true);
     flbcurrent->clear();
-    flbcurrent->addItems(QDir(c.csvfolder).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    flbcurrent->addItems(QDir(edtfolder->text()).entryList({mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     flbcurrent->blockSignals(false);
+}
+
+bool BankFileScreen::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edtfolder && e->type() == QEvent::MouseButtonRelease) pickFolder();
+    return QDialog::eventFilter(watched, e);
+}
+
+void BankFileScreen::pickFolder()
+{
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    if (!rangeDialogs().showexfolder()) return;
+    edtfolder->setText(ctx().csvfolder);
+    listFiles();
 }
 
 void BankFileScreen::takeFile()
@@ -130,9 +154,14 @@ bool BankFileScreen::btnreadClick() { return run(true); }
 
 bool BankFileScreen::runNow() { return run(false); }
 
+bool BankFileScreen::confirmRun() { return dialogs().okCancel(question() + QStringLiteral(" from ") + filePath()); }
+
 bool BankFileScreen::run(bool ask)
 {
-    if (ask && !dialogs().okCancel(question() + QStringLiteral(" from ") + filePath())) return false;
+    if (ask && !confirmRun()) {
+        if (closesOnDecline()) reject();
+        return false;
+    }
     btnread->hide();
     btnexit->hide();
     const bool committed = runFile(filePath());
