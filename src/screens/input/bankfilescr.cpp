@@ -102,9 +102,11 @@ void BankFileScreen::FormActivate()
     n170showrhs(status);
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
-    edtfilename->setText(QDir(c.csvfolder).filePath(defaultName()));
+    proposeDefaultFile();
     listFiles();
 }
+
+void BankFileScreen::proposeDefaultFile() { edtfilename->setText(QDir(edtfolder->text()).filePath(defaultName())); }
 
 void BankFileScreen::listFiles()
 {
@@ -158,6 +160,7 @@ bool BankFileScreen::confirmRun() { return dialogs().okCancel(question() + QStri
 
 bool BankFileScreen::run(bool ask)
 {
+    asked_ = ask;
     if (ask && !confirmRun()) {
         if (closesOnDecline()) reject();
         return false;

@@ -38,6 +38,10 @@ protected:
     // The files listed ("*.csv" unless a screen says otherwise).
     void setFileMask(const QString& mask) { mask_ = mask; }
     QPushButton* readButton() const { return btnread; }
+    // The screen's default file in the folder shown, put in the file name box again.
+    void proposeDefaultFile();
+    // Whether the run under way was asked for by the button (not F9).
+    bool askedFirst() const { return asked_; }
     QVBoxLayout* mainLayout() const { return top_; }
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -53,6 +57,7 @@ private:
     QPushButton *btnread, *btnexit;
     QVBoxLayout* top_;
     QString mask_ = QStringLiteral("*.csv");
+    bool asked_ = false;
     bool activated_ = false;
 };
 
