@@ -11,6 +11,7 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -47,6 +48,8 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
         {"Last Modified", edtmodified}};
     if (headerBox) {
         edtlines = makeEdit(this, "edtlines", false);
+        edtlines->installEventFilter(new NumericKeys(this));
+        edtlines->installEventFilter(this);
         rows.push_back({"Number of Header Records", edtlines});
     }
     int r = 0;
@@ -119,6 +122,7 @@ void BankFileScreen::listFiles()
 bool BankFileScreen::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == edtfolder && e->type() == QEvent::MouseButtonRelease) pickFolder();
+    if (edtlines && watched == edtlines && e->type() == QEvent::MouseButtonRelease) edtlines->setText(QStringLiteral("2"));
     return QDialog::eventFilter(watched, e);
 }
 
@@ -180,6 +184,12 @@ bool Tqvbankinput::runFile(const QString& path) { return import::runBankDetailsI
 Tqvinacnt::Tqvinacnt(QWidget* parent) : BankFileScreen(parent, "qvinacnt", QStringLiteral("Import Account Numbers"), true) {}
 QString Tqvinacnt::defaultName() const { return ctx().c2comp.trimmed() + QStringLiteral(" infarmer"); }
 QString Tqvinacnt::question() const { return QStringLiteral("You are about to Import Employee Account Numbers "); }
+void Tqvinacnt::reject()
+{
+    markPayNotGenerated();
+    BankFileScreen::reject();
+}
+
 bool Tqvinacnt::runFile(const QString& path) { return import::runAccountNumberImport(headerLines(), path, &progress()).committed; }
 
 void installBankFileScreens()

@@ -74,6 +74,8 @@ protected:
 class Tqvinacnt : public BankFileScreen {
 public:
     explicit Tqvinacnt(QWidget* parent = nullptr);
+    // Leaving (Exit, Esc, or after a run) marks the period's pay not generated.
+    void reject() override;
 
 protected:
     QString defaultName() const override;
