@@ -21,6 +21,9 @@
 #include "screens/input/qvinperiodscr.h"
 #include "screens/input/qvinalldedscr.h"
 #include "screens/input/bankfilescr.h"
+#include "screens/input/qvinputclientscr.h"
+#include "screens/input/timeclockscr.h"
+#include "screens/input/leavefilescr.h"
 #include "screens/input/qvinbfwdscr.h"
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
@@ -52,6 +55,9 @@ void installAppScreens()
     installPeriodFileScreens(); // the period file import
     installAllDedScreens();   // the allowances and deductions file
     installBankFileScreens(); // the bank details and account number files
+    installClientScreen();    // a client's personal and year-to-date files
+    installTimeClockScreens(); // the time clocks' exports
+    installLeaveFileScreens(); // the leave journal, brought-forward and leave-taken files
     installYtdImportScreen(); // the import of year-to-date totals
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns

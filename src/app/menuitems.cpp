@@ -499,7 +499,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"S&undry Options|not used anymore|Utilities|Seldom Used|711 Create Allowances", "N711CreateAllowances1", 0, "", Opener::Nothing, "", 0},
     {"S&undry Options|not used anymore|Utilities|Seldom Used|Fix Absent Staff 2012 only", "FixAbsentStaff2012only1", 0, "", Opener::Nothing, "", 0},
     {"S&undry Options|not used anymore|Utilities|Seldom Used|read cotton", "readcotton1", 0, "", Opener::Nothing, "", 0},
-    {"S&undry Options|not used anymore|Utilities|Seldom Used|Client Data Read", "ClientDataRead1", 0, "", Opener::Screen, "Tqvclientread", F::ChangesData},
+    {"S&undry Options|not used anymore|Utilities|Seldom Used|Client Data Read", "ClientDataRead1", 0, "", Opener::Screen, "Tqvinputclient", F::ChangesData},
     {"S&undry Options|not used anymore|Utilities|Fixit Programs|Amend Period", "AmendPeriod1", 0, "", Opener::Nothing, "", 0},
     {"S&undry Options|not used anymore|Utilities|Fixit Programs|Remove Employees", "RemoveEmployees1", 0, "", Opener::Nothing, "", 0},
     {"S&undry Options|not used anymore|Utilities|Zeroise Transferred Staff", "ZeroiseTransferredStaff1", 0, "S:No Employees in Database ;bfwdmode=Z", Opener::Screen, "Tqvbfwd", F::ChangesData},

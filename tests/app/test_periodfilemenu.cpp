@@ -7,11 +7,17 @@
 #include "screens/input/bankfilescr.h"
 #include "screens/input/qvinalldedscr.h"
 #include "screens/input/qvinperiodscr.h"
+#include "screens/input/qvinputclientscr.h"
+#include "screens/common/rangehandlers.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 using qv::ctx;
 
@@ -36,6 +42,7 @@ protected:
         qv::installPeriodFileScreens();
         qv::installAllDedScreens();
         qv::installBankFileScreens();
+        qv::installClientScreen();
         menu->FormActivate();
         path = dir.filePath(QStringLiteral("period.csv"));
         QFile f(path);
@@ -86,7 +93,7 @@ TEST_F(PeriodFileMenu, CancelAndTheCodeKindsReadNothingAndF9Runs)
     });
     EXPECT_TRUE(dialogs->saw(QStringLiteral("You are about to  Input Allowance Codes from ") + path));
     EXPECT_EQ(earnRows(), before);
-    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));   // leaving the screen marks the pay not generated, run or no run
     dialogs->clear();
     openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
         e(d, "edtfilename")->setText(path);
@@ -163,6 +170,151 @@ TEST_F(PeriodFileMenu, BankDetailsAndAccountNumbersFromTheirMenuItems)
     for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
     EXPECT_EQ(text(QStringLiteral("select m1acno from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("6200112233"));
     EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(PeriodFileMenu, ClientDataReadFromItsMenuItem)
+{
+    const QString ytdfile = dir.filePath(QStringLiteral("ytd.csv")), personalfile = dir.filePath(QStringLiteral("personal.csv"));
+    QStringList ytd(44), person(90);
+    ytd[0] = QStringLiteral("10");
+    ytd[1] = QStringLiteral("2500");
+    ytd[38] = QStringLiteral("300");
+    person[2] = QStringLiteral("11");
+    person[3] = QStringLiteral("Banda");
+    person[26] = QStringLiteral("1");
+    for (const auto& [p, line] : {std::pair{ytdfile, ytd}, std::pair{personalfile, person}}) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        f.write("heading\n" + line.join(QLatin1Char(',')).toLatin1() + "\n");
+    }
+    QString asked;
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu("ClientDataRead1", "qvinputclient", [&](QDialog* d) {
+        auto* kind = w<QComboBox>(d, "cmbad");
+        EXPECT_EQ(kind->currentText(), QStringLiteral("YTD"));
+        QTest::mouseDClick(kind, Qt::LeftButton);
+        EXPECT_EQ(kind->currentText(), QStringLiteral("Personal"));
+        QTest::mouseDClick(kind, Qt::LeftButton);
+        EXPECT_EQ(kind->currentText(), QStringLiteral("YTD"));
+        e(d, "edtfilename")->setText(ytdfile);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());   // Cancel stays on the screen
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to Input Personal Details  from ") + ytdfile);
+    EXPECT_EQ(text(QStringLiteral("select cast(m1salary as integer) || m1taxind from qvmaster where m1comp = 'ABC' and m1number = '00010'")),
+              QStringLiteral("2500D"));
+    EXPECT_EQ(text(QStringLiteral("select cast(m2taxamt as integer) from qvmoney where m2comp = 'ABC' and m2number = '00010'")), QStringLiteral("300"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    dialogs->clear();
+    openFromMenu("ClientDataRead1", "qvinputclient", [&](QDialog* d) {
+        w<QComboBox>(d, "cmbad")->setCurrentText(QStringLiteral("Personal"));
+        e(d, "edtfilename")->setText(personalfile);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(text(QStringLiteral("select trim(m1name) from qvmaster where m1comp = 'ABC' and m1number = '00011'")), QStringLiteral("Banda"));
+    EXPECT_EQ(text(QStringLiteral("select trim(m1name) from qvmaster where m1comp = 'XYZ' and m1number = '00011'")), QString());
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+void release(QWidget* w)
+{
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &click);
+}
+
+QStringList listed(QDialog* d)
+{
+    QStringList out;
+    auto* list = d->findChild<QListWidget*>(QStringLiteral("flbcurrent"));
+    for (int i = 0; list && i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+// The option boxes step on a double-click and take back their default from a text of their own;
+// the header boxes take only numbers and go back to 2 on a click; the folder boxes open the shared
+// folder dialog; leaving the period file and account number screens marks the pay not generated.
+TEST_F(PeriodFileMenu, OptionBoxesKeyFiltersFoldersAndLeaving)
+{
+    qv::RangeDialogs& rd = qv::rangeDialogs();
+    const auto savedFolder = rd.showexfolder;
+    rd.showexfolder = [this] {
+        ctx().csvfolder = dir.path();
+        return true;
+    };
+    QStringList steps, kinds, files;
+    QString typed, lines, lineAfterClick;
+    openFromMenu("ImportEarningsforGivenPeriod1", "qvinperiod", [&](QDialog* d) {
+        QComboBox* earn = w<QComboBox>(d, "cmbearn");
+        for (int i = 0; i < 4; ++i) {
+            QTest::mouseDClick(earn, Qt::LeftButton);
+            steps << earn->currentText();
+        }
+        QComboBox* kind = w<QComboBox>(d, "cmbad");
+        QTest::mouseDClick(kind, Qt::LeftButton);
+        kinds << kind->currentText();
+        kind->lineEdit()->setText(QStringLiteral("Whatever"));
+        emit kind->lineEdit()->editingFinished();
+        kinds << kind->currentText();
+        QLineEdit* header = e(d, "edtlines");
+        header->setText(QStringLiteral("5"));
+        qvtest::press(header, Qt::Key_A, QStringLiteral("a"));
+        lines = header->text();
+        release(header);
+        lineAfterClick = header->text();
+        release(e(d, "edtfolder"));
+        files = listed(d);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(steps, QStringList({"Deductions", "Allowance Codes", "Deduction Codes", "Earnings"}));
+    EXPECT_EQ(kinds, QStringList({"YTD", "Current"}));
+    EXPECT_EQ(lines, QStringLiteral("5"));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Non Numeric Field")));
+    EXPECT_EQ(lineAfterClick, QStringLiteral("2"));
+    EXPECT_EQ(files, QStringList{QStringLiteral("period.csv")});
+    EXPECT_EQ(flag87(), QStringLiteral("N"));   // left without a run
+    EXPECT_EQ(text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'XYZ'")), QStringLiteral("Y"));
+
+    sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+    QStringList ad;
+    openFromMenu("excelfilesdiscio_otherimportfiles_earningsanddeductions", "qvinallded", [&](QDialog* d) {
+        QComboBox* kind = w<QComboBox>(d, "cmbad");
+        QTest::mouseDClick(kind, Qt::LeftButton);
+        ad << kind->currentText();
+        QTest::mouseDClick(kind, Qt::LeftButton);
+        ad << kind->currentText();
+        kind->setCurrentText(QStringLiteral("Deduction"));
+        emit kind->textActivated(QStringLiteral("Salary"));
+        kind->setCurrentText(QStringLiteral("Salary"));
+        emit kind->lineEdit()->editingFinished();
+        ad << kind->currentText();
+        release(e(d, "edtfolder"));
+        ad << listed(d);
+    });
+    EXPECT_EQ(ad, QStringList({"Deduction", "Allowance", "Allowance", "period.csv"}));
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));   // this screen leaves the flag alone
+    openFromMenu("excelfilesdiscio_otherimportfiles_importbankaccounts", "qvbankinput", [&](QDialog* d) {
+        release(e(d, "edtfolder"));
+        EXPECT_EQ(listed(d), QStringList{QStringLiteral("period.csv")});
+    });
+    EXPECT_EQ(flag87(), QStringLiteral("Y"));
+    openFromMenu("excelfilesdiscio_importaccountnumber", "qvinacnt", [&](QDialog* d) {
+        QLineEdit* header = e(d, "edtlines");
+        qvtest::press(header, Qt::Key_X, QStringLiteral("x"));
+        EXPECT_EQ(header->text(), QStringLiteral("2"));
+        release(e(d, "edtfolder"));
+        EXPECT_EQ(listed(d), QStringList{QStringLiteral("period.csv")});
+        w<QPushButton>(d, "btnexit")->click();
+    });
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+    rd.showexfolder = savedFolder;
 }
 
 } // namespace

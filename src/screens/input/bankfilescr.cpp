@@ -11,8 +11,10 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,7 +31,7 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(caption);
-    auto* top = new QVBoxLayout(this);
+    auto* top = top_ = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
     edtcompanyname = makeEdit(this, "edtcompanyname", true);
@@ -46,6 +48,8 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
         {"Last Modified", edtmodified}};
     if (headerBox) {
         edtlines = makeEdit(this, "edtlines", false);
+        edtlines->installEventFilter(new NumericKeys(this));
+        edtlines->installEventFilter(this);
         rows.push_back({"Number of Header Records", edtlines});
     }
     int r = 0;
@@ -66,6 +70,7 @@ BankFileScreen::BankFileScreen(QWidget* parent, const char* name, const QString&
     bar->addStretch();
     bar->addWidget(btnexit);
     top->addLayout(bar);
+    edtfolder->installEventFilter(this);
     connect(flbcurrent, &QListWidget::itemClicked, this, [this] { takeFile(); });
     connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
@@ -100,11 +105,36 @@ void BankFileScreen::FormActivate()
     n170showrhs(status);
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
-    edtfilename->setText(QDir(c.csvfolder).filePath(defaultName()));
+    proposeDefaultFile();
+    listFiles();
+}
+
+void BankFileScreen::proposeDefaultFile() { edtfilename->setText(QDir(edtfolder->text()).filePath(defaultName())); }
+
+void BankFileScreen::listFiles()
+{
     flbcurrent->blockSignals(true);
     flbcurrent->clear();
-    flbcurrent->addItems(QDir(c.csvfolder).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    flbcurrent->addItems(QDir(edtfolder->text()).entryList({mask_}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     flbcurrent->blockSignals(false);
+}
+
+bool BankFileScreen::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edtfolder && e->type() == QEvent::MouseButtonRelease) pickFolder();
+    if (edtlines && watched == edtlines && e->type() == QEvent::MouseButtonRelease) edtlines->setText(QStringLiteral("2"));
+    return QDialog::eventFilter(watched, e);
+}
+
+void BankFileScreen::pickFolder()
+{
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    if (!rangeDialogs().showexfolder()) return;
+    edtfolder->setText(ctx().csvfolder);
+    listFiles();
 }
 
 void BankFileScreen::takeFile()
@@ -130,9 +160,15 @@ bool BankFileScreen::btnreadClick() { return run(true); }
 
 bool BankFileScreen::runNow() { return run(false); }
 
+bool BankFileScreen::confirmRun() { return dialogs().okCancel(question() + QStringLiteral(" from ") + filePath()); }
+
 bool BankFileScreen::run(bool ask)
 {
-    if (ask && !dialogs().okCancel(question() + QStringLiteral(" from ") + filePath())) return false;
+    asked_ = ask;
+    if (ask && !confirmRun()) {
+        if (closesOnDecline()) reject();
+        return false;
+    }
     btnread->hide();
     btnexit->hide();
     const bool committed = runFile(filePath());
@@ -148,6 +184,12 @@ bool Tqvbankinput::runFile(const QString& path) { return import::runBankDetailsI
 Tqvinacnt::Tqvinacnt(QWidget* parent) : BankFileScreen(parent, "qvinacnt", QStringLiteral("Import Account Numbers"), true) {}
 QString Tqvinacnt::defaultName() const { return ctx().c2comp.trimmed() + QStringLiteral(" infarmer"); }
 QString Tqvinacnt::question() const { return QStringLiteral("You are about to Import Employee Account Numbers "); }
+void Tqvinacnt::reject()
+{
+    markPayNotGenerated();
+    BankFileScreen::reject();
+}
+
 bool Tqvinacnt::runFile(const QString& path) { return import::runAccountNumberImport(headerLines(), path, &progress()).committed; }
 
 void installBankFileScreens()

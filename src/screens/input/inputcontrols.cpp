@@ -1,11 +1,16 @@
 #include "screens/input/inputcontrols.h"
 
+#include "common/context.h"
+#include "common/paystate.h"
+#include "common/runtransaction.h"
 #include "common/textfield.h"
+#include "db/dberror.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
@@ -46,6 +51,34 @@ void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<v
     h.dblclick = [cycle](TextField& f) { f.setText(nextInCycle(cycle, f.text())); };
     h.after = std::move(after);
     wireCombo(box, std::move(h));
+}
+
+void optionBox(QComboBox* box, const QStringList& items, const QString& fallback)
+{
+    box->setEditable(true);
+    ComboHandlers h;
+    h.everyText = false;
+    h.change = [items, fallback](TextField& f) {
+        if (!items.contains(f.text())) f.setText(fallback);
+    };
+    h.dblclick = [items](TextField& f) { f.setText(nextInCycle(items, f.text())); };
+    wireCombo(box, std::move(h));
+}
+
+void markPayNotGenerated()
+{
+    Context& c = ctx();
+    const QString flag87 = c.p7flag87, salgenread = c.salgenread;
+    try {
+        RunTransaction run;
+        c.p7flag87 = QStringLiteral("N");
+        a70salgen();
+        run.commit();
+    } catch (const std::exception& e) {
+        c.p7flag87 = flag87;
+        c.salgenread = salgenread;
+        dialogs().message(QStringLiteral("The pay-generated flag was not written: ") + failureCause(e));
+    }
 }
 
 } // namespace qv

@@ -31,4 +31,12 @@ private:
 // the first), then runs `after`.
 void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<void()> after = nullptr);
 
+// An option box that takes typed text: a double-click steps through `items` (from the last, or a
+// text not among them, to the first); a text typed that is not one of them becomes `fallback`.
+void optionBox(QComboBox* box, const QStringList& items, const QString& fallback);
+
+// Leaving a screen whose input makes the period's pay to be generated again: the pay-generated
+// flag P7FLAG87 "N", stored at once (a failure is reported and the flag kept as it was).
+void markPayNotGenerated();
+
 } // namespace qv

@@ -12,10 +12,12 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -56,6 +58,8 @@ Tqvinallded::Tqvinallded(QWidget* parent) : QDialog(parent)
         ++r;
     }
     cmbad = makeCombo(this, "cmbad", {QStringLiteral("Salary"), QStringLiteral("Allowance"), QStringLiteral("Deduction"), QStringLiteral("S/Time")});
+    // Only the two kinds take effect: any other text reads "Allowance"; a double-click toggles.
+    optionBox(cmbad, {QStringLiteral("Allowance"), QStringLiteral("Deduction")}, QStringLiteral("Allowance"));
     g->addWidget(new QLabel(QStringLiteral("Allowances / Deductions"), this), r / 2 + 1, 0);
     g->addWidget(cmbad, r / 2 + 1, 1);
     top->addLayout(g);
@@ -77,9 +81,28 @@ Tqvinallded::Tqvinallded(QWidget* parent) : QDialog(parent)
     connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
+    edtfolder->installEventFilter(this);
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { runNow(); });
     keys->on(ScreenKey::Leave, [this] { reject(); });
+}
+
+bool Tqvinallded::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == edtfolder && e->type() == QEvent::MouseButtonRelease) pickFolder();
+    return QDialog::eventFilter(watched, e);
+}
+
+// The shared "Change Excel Folder" dialog; the list follows the folder chosen.
+void Tqvinallded::pickFolder()
+{
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    if (!rangeDialogs().showexfolder()) return;
+    edtfolder->setText(ctx().csvfolder);
+    listFiles();
 }
 
 void Tqvinallded::showEvent(QShowEvent* e)

@@ -23,10 +23,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FormActivate();
     void listFiles();
+    void pickFolder();
     void takeFile();
     bool run(bool ask);
 

@@ -12,10 +12,12 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
+#include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -69,6 +71,8 @@ Tqvinperiod::Tqvinperiod(QWidget* parent) : QDialog(parent)
     }
     cmbearn = makeCombo(this, "cmbearn", kKinds);
     cmbad = makeCombo(this, "cmbad", {QStringLiteral("Current"), QStringLiteral("YTD")});
+    optionBox(cmbearn, kKinds, kKinds.first());
+    optionBox(cmbad, {QStringLiteral("Current"), QStringLiteral("YTD")}, QStringLiteral("Current"));
     g->addWidget(label(this, QStringLiteral("Type of Input File")), r / 2 + 1, 0);
     g->addWidget(cmbearn, r / 2 + 1, 1);
     g->addWidget(label(this, QStringLiteral("Select Import Type")), r / 2 + 1, 2);
@@ -99,9 +103,33 @@ Tqvinperiod::Tqvinperiod(QWidget* parent) : QDialog(parent)
         const int n = edtlines->text().trimmed().toInt(&ok);
         if (!ok || n < 0) edtlines->setText(QStringLiteral("2"));
     });
+    edtlines->installEventFilter(new NumericKeys(this));
+    edtlines->installEventFilter(this);
+    edtfolder->installEventFilter(this);
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { runNow(); });
     keys->on(ScreenKey::Leave, [this] { leave(); });
+}
+
+bool Tqvinperiod::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (watched == edtlines) edtlines->setText(QStringLiteral("2"));
+        if (watched == edtfolder) pickFolder();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// The shared "Change Excel Folder" dialog; the list follows the folder chosen.
+void Tqvinperiod::pickFolder()
+{
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return;
+    }
+    if (!rangeDialogs().showexfolder()) return;
+    edtfolder->setText(ctx().csvfolder);
+    listFiles();
 }
 
 void Tqvinperiod::showEvent(QShowEvent* e)
@@ -158,7 +186,7 @@ QString Tqvinperiod::filePath() const { return edtfilename->text(); }
 
 QChar Tqvinperiod::typeLetter() const
 {
-    switch (cmbearn->currentIndex()) {
+    switch (kKinds.indexOf(cmbearn->currentText())) {
     case 1: return QLatin1Char('D');
     case 2: return QLatin1Char('A');
     case 3: return QLatin1Char('B');
@@ -207,9 +235,11 @@ bool Tqvinperiod::run(bool ask)
     return committed;
 }
 
-void Tqvinperiod::leave()
+void Tqvinperiod::leave() { reject(); }
+
+void Tqvinperiod::reject()
 {
-    // The run itself marks the pay not generated when it writes; leaving changes nothing stored.
+    markPayNotGenerated();
     QDialog::reject();
 }
 

@@ -25,12 +25,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // Leaving (Exit, Esc, or after a run) marks the period's pay not generated.
+    void reject() override;
 
 private:
     void FormActivate();
     void listFiles();
     void takeFile();
     void leave();
+    void pickFolder();
     bool run(bool ask);
 
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
