@@ -24,6 +24,7 @@
 #include "screens/returns/qveytdreportscr.h"
 #include "screens/returns/nssanecscreens.h"
 #include "screens/returns/qvqknssascr.h"
+#include "screens/repairs/qvytdcfscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -53,6 +54,7 @@ void installAppScreens()
     installReturnScreens();   // the ZIMRA returns
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns
     installNssaScreens();     // the NSSA returns
+    installRepairScreens();   // Compare File Balances
 }
 
 } // namespace qv
