@@ -165,7 +165,21 @@ void n710adjustmentfix()
 {
     Context& c = ctx();
     const QString flag87 = c.p7flag87;
+    // Run from the menu before pay generation takes its lock: the fix takes it itself. Held by
+    // another run, the fix waits for the next pay generation (q1flag98 stays as it is). Inside a
+    // run it is part of that run and its lock.
+    const bool joined = RunTransaction::active();
     RunTransaction run;
+    if (!joined) {
+        QString error;
+        const RunLockAnswer lock = run.tryMajorRunLock(&error);
+        if (lock == RunLockAnswer::Held)
+            return;
+        if (lock == RunLockAnswer::Failed) {
+            dialogs().message(QStringLiteral("The run lock of the company could not be taken: ") + error);
+            return;
+        }
+    }
     FixState s;
     const QString cotots = QStringLiteral("select count(c7taxyear) from qvcotots where (c7ppt = '999') and (c7taxyear = 2025) and "
                                           "(c7comp = ?)%1 and ((c7zwgadjust <> 0) or (c7usdadjust <> 0))");

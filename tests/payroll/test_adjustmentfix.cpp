@@ -23,6 +23,8 @@ protected:
         c.dednusd[50] = "N";
         c.dednusd[85] = "N";
         c.dednusd[91] = "N";
+        // The company row, whose run lock the fix takes.
+        insertRow("QVCOMPANY", {{"C2COMP", "ABC"}, {"C2POWERON", "N"}});
         insertRow("QVQUEST", {{"Q1COMP", "ABC"}, {"Q1SEQ", "0"}, {"Q1FLAG98", "N"}});
         insertRow("QVPARAM", {{"P7COMP", "ABC"}, {"P7FLAG87", "Y"}});
         for (const char* n : {"00001", "00002"}) {
@@ -87,6 +89,25 @@ TEST_F(AdjustmentFix, WithoutAdjustmentsNothingIsPostedButTheFixIsMarkedDone)
     EXPECT_EQ(adjustment("00001", 131), -1);
     EXPECT_EQ(flag98(), "G");
     EXPECT_EQ(ctx().q1flag98, "G");
+}
+
+TEST_F(AdjustmentFix, UnderALockHeldElsewhereTheFixWaitsForTheNextPayGeneration)
+{
+    adjustmentInTotals();
+    exec("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'");
+    commit();
+    n710adjustmentfix();
+    EXPECT_EQ(adjustment("00001", 131), -1);
+    EXPECT_EQ(flag98(), "N");
+    EXPECT_EQ(ctx().q1flag98, "N");
+    EXPECT_EQ(scalar("select c2poweron from qvcompany where c2comp = 'ABC'").toString().trimmed(), "Y") << "not ours to clear";
+    // Once the other run has ended the fix runs, under its own lock, which it clears.
+    exec("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'");
+    commit();
+    n710adjustmentfix();
+    EXPECT_DOUBLE_EQ(adjustment("00001", 131), 30);
+    EXPECT_EQ(flag98(), "G");
+    EXPECT_EQ(scalar("select c2poweron from qvcompany where c2comp = 'ABC'").toString().trimmed(), "N");
 }
 
 TEST_F(AdjustmentFix, DifferencePostedAsZwgAdjustment)
