@@ -248,4 +248,17 @@ void n710adjustmentfix()
     }
 }
 
+void n730fixcotots()
+{
+    const QString comp = ctx().c2comp;
+    RunTransaction run;
+    for (const auto& [column, code] : {std::pair{"c7zwgadjust", 131}, std::pair{"c7usdadjust", 132}})
+        db().exec(QStringLiteral("update qvcotots set %1 = (select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = qvcotots.c7comp and "
+                                 "y2year = qvcotots.c7taxyear and y2period = qvcotots.c7period and y2dedn = ?) where c7comp = ? and "
+                                 "c7taxyear = 2025 and c7ppt = '999'")
+                      .arg(QLatin1String(column)),
+                  {code, comp});
+    run.commit();
+}
+
 } // namespace qv
