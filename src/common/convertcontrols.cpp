@@ -3,7 +3,6 @@
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/runtransaction.h"
-#include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 
 #include <QSqlQuery>
@@ -28,10 +27,10 @@ QString zigUsedOf(int year, int period)
 
 } // namespace
 
-void n576convertcontrols()
+void n576convertcontrols(const QString& localconvert)
 {
     Context& c = ctx();
-    const QString divisor = QString::fromLatin1(kZigDivisorText);
+    const QString divisor = QString::fromLatin1(kZigDivisor);
     RunTransaction run;
     c.c7ppt = QStringLiteral("999");
     for (int period = 1; period <= c.toperiod && period < int(c.periodprezig.size()); ++period) {
@@ -40,7 +39,7 @@ void n576convertcontrols()
         c.zigused = zigUsedOf(c.viewyear, period);
         const bool zig = c.periodprezig[size_t(period)] == QLatin1String("Y");
         const bool usdOnly = c.periodcurrency[size_t(period)] == QLatin1String("A");
-        if (!zig || usdOnly || !(c.zigused == QLatin1String("N") || sqlvars().localconvert == QLatin1String("Y"))) continue;
+        if (!zig || usdOnly || !(c.zigused == QLatin1String("N") || localconvert == QLatin1String("Y"))) continue;
         for (const char* side : {"a", "d"})
             db().exec(QStringLiteral("update qvcontrol set c6%1zwl = cast((c6%1amt / %2) as numeric(10,2)) where c6comp = ? and c6taxyear = ? "
                                      "and c6period = ?")

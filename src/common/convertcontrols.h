@@ -6,16 +6,16 @@
 
 namespace qv {
 
-// The ZWL-to-ZWG divisor of the stored local amounts of periods paid in ZWL.
-inline constexpr const char* kZigDivisorText = "2498.7242";
+// The ZWL-to-ZWG divisor of 2024: the stored local amounts of periods paid in ZWL over it.
+inline constexpr const char* kZigDivisor = "2498.7242";
 
 // The stored ZWG columns of the control rows: for each period 1 to toperiod of viewyear that is
 // ZiG-marked (periodprezig "Y"), not paid in US$ only (periodcurrency not "A") and whose own
 // company-total row says no ZiG conversion was used (c7zigused, read for that period: "Y" in tax
-// years after 2024) or when localconvert is "Y": c6azwl / c6dzwl := c6aamt / c6damt divided by the
-// divisor, cut to cents by the database. A repair: it joins the caller's run (a refused statement
-// throws and fails it).
-void n576convertcontrols();
+// years after 2024) or when `localconvert` is "Y" (the reports' switch, reports/commonqueries.h):
+// c6azwl / c6dzwl := c6aamt / c6damt divided by the divisor, cut to cents by the database. A
+// repair: it joins the caller's run (a refused statement throws and fails it).
+void n576convertcontrols(const QString& localconvert);
 
 // One control row with its amounts converted for a report: in a period of currency mode "N"
 // divided by the period's cross rate, in mode "A" multiplied by it, each rounded to cents; in any

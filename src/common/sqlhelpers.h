@@ -57,8 +57,6 @@ struct SqlVars {
     double sqlsum = 0;               // the sum of n455addfield
     int selcode = 0;                 // the code of n449setcurrent (kindletter other than "T")
     int thismonth = 0;               // the month of n688resetzimratax
-    // Switches of the converted work columns: "Y" lets the amounts of ZiG-marked periods be divided.
-    QString localconvert = QStringLiteral("N"), fundconvert = QStringLiteral("N"), convertamts = QStringLiteral("N");
     int sqlcount = 0;
     QString sqlstring;
     SqlResult sqlresult;             // rows of the last n400sqlinstr

@@ -4,7 +4,6 @@
 #include "common/companytest.h"
 
 #include "common/convertcontrols.h"
-#include "common/sqlhelpers.h"
 #include "support/fixtures.h"
 
 #include <QSqlQuery>
@@ -64,10 +63,9 @@ TEST_F(ConvertControls, StoredZwgColumnsOfZigMarkedPeriodsJudgedByEachPeriodsOwn
         SCOPED_TRACE(local);
         exec("update qvcontrol set c6azwl = null, c6dzwl = null");
         qv::dm().ibquorin.commit();
-        qv::sqlvars().localconvert = local;
         // An earlier caller left the mark of a period whose conversion was used.
         ctx().zigused = "Y";
-        qv::n576convertcontrols();
+        qv::n576convertcontrols(QString::fromLatin1(local));
         for (size_t i = 0; i < periods.size(); ++i) {
             const bool expect = *local == 'Y' ? periods[i].convertedLocal : periods[i].converted;
             EXPECT_EQ(zwl(int(i) + 1), expect ? 1000.00 : -1) << "period " << i + 1;
