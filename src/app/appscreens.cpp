@@ -29,6 +29,7 @@
 #include "screens/returns/nssanecscreens.h"
 #include "screens/returns/qvqknssascr.h"
 #include "screens/returns/qvzimrapayescr.h"
+#include "screens/repairs/qvytdcfscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -63,6 +64,7 @@ void installAppScreens()
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns
     installNssaScreens();     // the NSSA returns
     installZimraPayeScreens(); // the amendment and print of ZIMRA's PAYE figures
+    installRepairScreens();   // Compare File Balances
 }
 
 } // namespace qv

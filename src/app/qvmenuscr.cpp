@@ -1,5 +1,7 @@
 // The main menu: menu bar from the item table, status area, adaptation and the item frame.
 #include "app/qvmenuscr.h"
+#include "common/bulkmarks.h"
+#include "repairs/repairrun.h"
 #include "common/runkind.h"
 #include "common/passwords.h"
 #include "common/session.h"
@@ -538,6 +540,8 @@ void Tqvmenu::buildReminderPanel()
         w->hide();
 
     connect(btnmemo, &QPushButton::clicked, this, &Tqvmenu::btnmemoClick);
+    // The edit modes left set by stations that stopped while editing an employee.
+    connect(btncleareditmode, &QPushButton::clicked, this, [] { runRepair(QString(), QString(), [](RepairRun&) { n540cleareditmodes(); }); });
     connect(btnupdate, &QPushButton::clicked, this, &Tqvmenu::btnupdateClick);
     // A choice of the operator (not the activation's own setting) changes the switch.
     connect(cmbmemo, &QComboBox::activated, this, [this] {

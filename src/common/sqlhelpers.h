@@ -48,6 +48,15 @@ struct SqlVars {
     QString sqlfield, sqlfield2;     // field counted or summed; join field of the second table or the field read
     QString sqlwhere;                // " where ..." or empty
     QVariantList sqlwherebinds;      // values of the '?' marks of sqlwhere
+    // The further names and conditions of the bulk marks (common/bulkresets.h): columns, and
+    // conditions with the values of their '?' marks.
+    QString sqlfield3, sqlfield4, sqlfield5, sqlfield6, sqlfield7, sqlfield8;
+    QString sqlwhere2, sqlwhere3;
+    QVariantList sqlwhere2binds, sqlwhere3binds;
+    QVariant sqlvalue;               // the value n430sqlreset writes
+    double sqlsum = 0;               // the sum of n455addfield
+    int selcode = 0;                 // the code of n449setcurrent (kindletter other than "T")
+    int thismonth = 0;               // the month of n688resetzimratax
     int sqlcount = 0;
     QString sqlstring;
     SqlResult sqlresult;             // rows of the last n400sqlinstr

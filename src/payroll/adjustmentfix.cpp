@@ -165,7 +165,21 @@ void n710adjustmentfix()
 {
     Context& c = ctx();
     const QString flag87 = c.p7flag87;
+    // Run from the menu before pay generation takes its lock: the fix takes it itself. Held by
+    // another run, the fix waits for the next pay generation (q1flag98 stays as it is). Inside a
+    // run it is part of that run and its lock.
+    const bool joined = RunTransaction::active();
     RunTransaction run;
+    if (!joined) {
+        QString error;
+        const RunLockAnswer lock = run.tryMajorRunLock(&error);
+        if (lock == RunLockAnswer::Held)
+            return;
+        if (lock == RunLockAnswer::Failed) {
+            dialogs().message(QStringLiteral("The run lock of the company could not be taken: ") + error);
+            return;
+        }
+    }
     FixState s;
     const QString cotots = QStringLiteral("select count(c7taxyear) from qvcotots where (c7ppt = '999') and (c7taxyear = 2025) and "
                                           "(c7comp = ?)%1 and ((c7zwgadjust <> 0) or (c7usdadjust <> 0))");
@@ -232,6 +246,19 @@ void n710adjustmentfix()
         c.p7flag87 = flag87;
         dialogs().message(e.message());
     }
+}
+
+void n730fixcotots()
+{
+    const QString comp = ctx().c2comp;
+    RunTransaction run;
+    for (const auto& [column, code] : {std::pair{"c7zwgadjust", 131}, std::pair{"c7usdadjust", 132}})
+        db().exec(QStringLiteral("update qvcotots set %1 = (select coalesce(sum(y2amt), 0) from qvytddedn where y2comp = qvcotots.c7comp and "
+                                 "y2year = qvcotots.c7taxyear and y2period = qvcotots.c7period and y2dedn = ?) where c7comp = ? and "
+                                 "c7taxyear = 2025 and c7ppt = '999'")
+                      .arg(QLatin1String(column)),
+                  {code, comp});
+    run.commit();
 }
 
 } // namespace qv

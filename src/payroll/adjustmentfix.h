@@ -12,6 +12,10 @@ namespace qv {
 
 // The whole fix (the deduction codes' US$ flags, dednusd, loaded by f60readdedn first).
 void n710adjustmentfix();
+// The 2025 company totals' PAYE adjustments (c7zwgadjust, c7usdadjust of pay point "999") of every
+// period that has a company-total row, summed again from the employees' code-131 and code-132
+// year-to-date rows of the period (0 where there are none). Whole; joins the caller's run.
+void n730fixcotots();
 
 // The amount a side posts: the QVTRAN figure less the year-to-date sum, plus the code's existing
 // adjustment sum when the period had adjustment rows before, to the cent.

@@ -7,15 +7,14 @@
 // Every statement names the company (ctx().c2comp) and takes its values bound; column names are
 // the program's own. They run on the data module's connection, so inside a run they are part of
 // the run's transaction.
+#include "common/convertcontrols.h"   // kZigDivisor
+
 #include <QString>
 #include <array>
 #include <map>
 #include <vector>
 
 namespace qv {
-
-// The ZWL-to-ZWG divisor of 2024.
-inline constexpr const char* kZigDivisor = "2498.7242";
 
 // The conversion switches of the fills: local amounts (`localconvert`), pension, NSSA and medical
 // aid amounts (`fundconvert`) and the year-to-date allowance amounts (`convertamts`), "Y" to let a

@@ -581,3 +581,22 @@ TEST_F(MenuTest, YtdNssaDeductionsOpensTheNssaReportByPeriod)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTest, ResetEditModesClearsTheEditModesLeftByStationsOfThisCompanyOnly)
+{
+    for (const char* comp : {"ABC", "XYZ"})
+        for (const char* number : {"    1", "    2"})
+            sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1editmode) values (?, ?, '  1', 'Y')"),
+                {QString::fromLatin1(comp), QString::fromLatin1(number)});
+    auto* button = menu->findChild<QPushButton*>(QStringLiteral("btncleareditmode"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'ABC' and m1editmode = 'Y'")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvmaster where m1comp = 'XYZ' and m1editmode = 'Y'")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvcompany where c2comp = 'ABC' and c2poweron = 'Y'")), 0) << "the lock is released";
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('\n').toStdString();
+}
+
+} // namespace

@@ -23,6 +23,8 @@ protected:
         c.dednusd[50] = "N";
         c.dednusd[85] = "N";
         c.dednusd[91] = "N";
+        // The company row, whose run lock the fix takes.
+        insertRow("QVCOMPANY", {{"C2COMP", "ABC"}, {"C2POWERON", "N"}});
         insertRow("QVQUEST", {{"Q1COMP", "ABC"}, {"Q1SEQ", "0"}, {"Q1FLAG98", "N"}});
         insertRow("QVPARAM", {{"P7COMP", "ABC"}, {"P7FLAG87", "Y"}});
         for (const char* n : {"00001", "00002"}) {
@@ -89,6 +91,25 @@ TEST_F(AdjustmentFix, WithoutAdjustmentsNothingIsPostedButTheFixIsMarkedDone)
     EXPECT_EQ(ctx().q1flag98, "G");
 }
 
+TEST_F(AdjustmentFix, UnderALockHeldElsewhereTheFixWaitsForTheNextPayGeneration)
+{
+    adjustmentInTotals();
+    exec("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'");
+    commit();
+    n710adjustmentfix();
+    EXPECT_EQ(adjustment("00001", 131), -1);
+    EXPECT_EQ(flag98(), "N");
+    EXPECT_EQ(ctx().q1flag98, "N");
+    EXPECT_EQ(scalar("select c2poweron from qvcompany where c2comp = 'ABC'").toString().trimmed(), "Y") << "not ours to clear";
+    // Once the other run has ended the fix runs, under its own lock, which it clears.
+    exec("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'");
+    commit();
+    n710adjustmentfix();
+    EXPECT_DOUBLE_EQ(adjustment("00001", 131), 30);
+    EXPECT_EQ(flag98(), "G");
+    EXPECT_EQ(scalar("select c2poweron from qvcompany where c2comp = 'ABC'").toString().trimmed(), "N");
+}
+
 TEST_F(AdjustmentFix, DifferencePostedAsZwgAdjustment)
 {
     adjustmentInTotals();
@@ -125,6 +146,35 @@ TEST_F(AdjustmentFix, SwitchFPostsOnlyInZwgPeriods)
     n710adjustmentfix();
     EXPECT_EQ(adjustment("00001", 131), -1);
     EXPECT_EQ(flag98(), "G");
+}
+
+TEST_F(AdjustmentFix, DamagedCompanyTotalsAreSummedAgainFromTheAdjustmentRows)
+{
+    addTotals(2025, 1, "N");
+    setTotals(2025, 1, "c7zwgadjust = ?, c7usdadjust = ?", {999.0, 999.0});
+    addTotals(2025, 2, "N");
+    setTotals(2025, 2, "c7zwgadjust = ?, c7usdadjust = ?", {5.0, 5.0});
+    addTotals(2025, 1, "N", "  1");
+    setTotals(2025, 1, "c7zwgadjust = ?", {77.0}, "  1");
+    ytd("00001", 43, 131, 30);
+    ytd("00002", 43, 131, 12.5);
+    ytd("00002", 44, 132, 4);
+    // Another company's row of the same employee number and period.
+    insertRow("QVYTDDEDN", {{"Y2COMP", "XYZ"}, {"Y2NUMBER", "00001"}, {"Y2YEAR", 2025}, {"Y2PERIOD", 1}, {"Y2SEQ", 43}, {"Y2DEDN", 131},
+                            {"Y2AMT", 1000}});
+    commit();
+    n730fixcotots();
+    auto totals = [this](int period, const char* ppt, const char* column) {
+        return scalar(QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = ? and c7taxyear = 2025 and c7period = ?")
+                          .arg(QLatin1String(column)),
+                      {QString::fromLatin1(ppt), period})
+            .toDouble();
+    };
+    EXPECT_DOUBLE_EQ(totals(1, "999", "c7zwgadjust"), 42.5);
+    EXPECT_DOUBLE_EQ(totals(1, "999", "c7usdadjust"), 4);
+    EXPECT_DOUBLE_EQ(totals(2, "999", "c7zwgadjust"), 0) << "no adjustment rows in period 2";
+    EXPECT_DOUBLE_EQ(totals(2, "999", "c7usdadjust"), 0);
+    EXPECT_DOUBLE_EQ(totals(1, "  1", "c7zwgadjust"), 77) << "a pay point's own row is not the company total";
 }
 
 } // namespace

@@ -1,0 +1,105 @@
+#include "common/convertcontrols.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/runtransaction.h"
+#include "db/qvdtmscr.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace qv {
+
+namespace {
+
+Database& db() { return dm().ibquorin; }
+
+// c7zigused of the period's company-total row: "Y" after 2024, else the row's mark ("N" when it
+// holds none or there is no row).
+QString zigUsedOf(int year, int period)
+{
+    if (year > 2024) return QStringLiteral("Y");
+    const QVariant v = db().scalar(QStringLiteral("select c7zigused from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                                   {ctx().c2comp, year, period});
+    const QString mark = v.toString().trimmed();
+    return mark.isEmpty() ? QStringLiteral("N") : mark;
+}
+
+} // namespace
+
+void n576convertcontrols(const QString& localconvert)
+{
+    Context& c = ctx();
+    const QString divisor = QString::fromLatin1(kZigDivisor);
+    RunTransaction run;
+    c.c7ppt = QStringLiteral("999");
+    for (int period = 1; period <= c.toperiod && period < int(c.periodprezig.size()); ++period) {
+        c.viewperiod = period;
+        // The period's own company-total row, not what an earlier caller left.
+        c.zigused = zigUsedOf(c.viewyear, period);
+        const bool zig = c.periodprezig[size_t(period)] == QLatin1String("Y");
+        const bool usdOnly = c.periodcurrency[size_t(period)] == QLatin1String("A");
+        if (!zig || usdOnly || !(c.zigused == QLatin1String("N") || localconvert == QLatin1String("Y"))) continue;
+        for (const char* side : {"a", "d"})
+            db().exec(QStringLiteral("update qvcontrol set c6%1zwl = cast((c6%1amt / %2) as numeric(10,2)) where c6comp = ? and c6taxyear = ? "
+                                     "and c6period = ?")
+                          .arg(QLatin1String(side), divisor),
+                      {c.c2comp, c.viewyear, period});
+    }
+    run.commit();
+}
+
+std::vector<ConvertedControl> w01convertcontrols(int year, int period, const QString& ppt, const QString& mode, double crossrate)
+{
+    std::vector<ConvertedControl> rows;
+    QSqlQuery q = db().exec(QStringLiteral("select c6seq, c6acode, c6dcode, c6aamt, c6damt from qvcontrol where c6comp = ? and c6taxyear = ? "
+                                           "and c6period = ? and c6ppt = ? order by c6seq"),
+                            {ctx().c2comp, year, period, ppt});
+    while (q.next()) {
+        ConvertedControl r;
+        r.seq = q.value(0).toInt();
+        r.acode = q.value(1).toInt();
+        r.dcode = q.value(2).toInt();
+        r.aamt = q.value(3).toDouble();
+        r.damt = q.value(4).toDouble();
+        r.convertedaamt = r.aamt;
+        r.converteddamt = r.damt;
+        if (mode == QLatin1String("N") && crossrate != 0) {
+            r.convertedaamt = b10cents(r.aamt / crossrate);
+            r.converteddamt = b10cents(r.damt / crossrate);
+        } else if (mode == QLatin1String("A")) {
+            r.convertedaamt = b10cents(r.aamt * crossrate);
+            r.converteddamt = b10cents(r.damt * crossrate);
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+UsdFlags n428rdusdflags()
+{
+    const Context& c = ctx();
+    UsdFlags f;
+    std::array<QString, 201> no;
+    no.fill(QStringLiteral("N"));
+    f.allow.assign(422, no);
+    f.dedn.assign(422, no);
+    for (int code = 1; code <= 400; ++code)
+        for (int p = c.fromperiod; p <= c.toperiod && p < 201; ++p) {
+            if (p < 0) continue;
+            f.allow[size_t(code)][size_t(p)].clear();
+            f.dedn[size_t(code)][size_t(p)].clear();
+        }
+    QSqlQuery q = db().exec(QStringLiteral("select c6seq, c6period, c6amoney, c6dmoney from qvcontrol where c6comp = ? and c6taxyear = ? "
+                                           "and c6period >= ? and c6period <= ? and c6ppt = '999' and c6seq >= 1 and c6seq <= 400"),
+                            {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+    while (q.next()) {
+        const int code = q.value(0).toInt(), p = q.value(1).toInt();
+        if (p < 0 || p > 200) continue;
+        f.allow[size_t(code)][size_t(p)] = q.value(2).toString().trimmed();
+        f.dedn[size_t(code)][size_t(p)] = q.value(3).toString().trimmed();
+    }
+    return f;
+}
+
+} // namespace qv

@@ -1,0 +1,208 @@
+// The bulk marks, resets and copies on a file holding two companies with the same employee
+// numbers: each changes the open company's rows as it should and never a row of the other; a
+// partner row of the other company marks nothing; a column empty everywhere stays empty.
+#include "common/companytest.h"
+
+#include "common/bulkmarks.h"
+#include "common/sqlhelpers.h"
+#include "db/dberror.h"
+#include "support/fixtures.h"
+
+#include <QSqlQuery>
+#include <functional>
+
+using qv::ctx;
+using qv::sqlvars;
+
+namespace {
+
+class BulkMarks : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString comp : {"ABC", "XYZ"}) {
+            // Employee 1 is current, 2 is not; both have edit modes and loan marks set.
+            const QString pmethod1 = comp == "ABC" ? "B" : "Q";
+            exec("insert into qvmaster (m1comp, m1number, m1current, m1editmode, m1flag1, m1pmethod) values (?, '    1', 'Y', 'Y', 'Y', ?)",
+                 {comp, pmethod1});
+            exec("insert into qvmaster (m1comp, m1number, m1current, m1editmode, m1flag1, m1pmethod) values (?, '    2', 'N', 'Y', 'Y', 'C')",
+                 {comp});
+            for (const QString number : {"    1", "    2", "    3"})
+                exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid, p5anynts, p5anyrtgs, p5nstpmethod, p5current) "
+                     "values (?, '  1', ?, 'N', 'Y', 'Y', 'X', 'N')",
+                     {comp, number});
+            for (const QString number : {"    1", "    2"}) {
+                exec("insert into qvearn (e2comp, e2number, e2seq, e2curr) values (?, ?, 1, 'N')", {comp, number});
+                exec("insert into qvless (l1comp, l1number, l1seq, l1curr) values (?, ?, 1, 'N')", {comp, number});
+            }
+        }
+        // Month-to-date rows: ABC's employee 2; employee 1 only in XYZ.
+        exec("insert into qvmtd (m3comp, m3number) values ('ABC', '    2')");
+        exec("insert into qvmtd (m3comp, m3number) values ('XYZ', '    1')");
+        // History: ABC's employee 1 in period 2 of 2024 with both pension amounts; XYZ's employee 2
+        // the same; ABC's employee 2 in 2023 only.
+        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc, t1penue, t1penuc, t1moved) "
+             "values ('ABC', '    1', 2024, 2, 5, 5, 0, 0, 'Y')");
+        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc, t1penue, t1penuc, t1moved) "
+             "values ('XYZ', '    2', 2024, 2, 5, 5, 3, 3, 'Y')");
+        exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc, t1penue, t1penuc, t1moved) "
+             "values ('ABC', '    2', 2023, 2, 5, 5, 3, 3, 'Y')");
+        qv::dm().ibquorin.commit();
+        ctx().viewyear = 2024;
+        ctx().fromperiod = 1;
+        ctx().toperiod = 3;
+        ctx().callmode = "P";
+    }
+
+    // The column's values of one company in number order ("-" for null), e.g. "Y,N".
+    QString column(const QString& table, const QString& col, const QString& comp)
+    {
+        const QString prefix = col.left(2);
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select %1 from %2 where %3comp = ? order by %3number").arg(col, table, prefix), {comp});
+        QStringList out;
+        while (q.next()) out << (q.value(0).isNull() ? QStringLiteral("-") : q.value(0).toString().trimmed());
+        return out.join(',');
+    }
+};
+
+struct MemberCase {
+    const char* name;
+    std::function<void()> run;
+    const char* table;
+    const char* column;
+    const char* abcAfter;
+};
+
+TEST_F(BulkMarks, EachMemberChangesOnlyTheOpenCompany)
+{
+    const std::vector<MemberCase> cases = {
+        {"n540cleareditmodes", [] { qv::n540cleareditmodes(); }, "qvmaster", "m1editmode", "N,N"},
+        {"n497resetm1flag", [] { qv::n497resetm1flag(); }, "qvmaster", "m1flag1", "N,N"},
+        {"n487anyrtgs", [] { qv::n487anyrtgs(); }, "qvpmaster", "p5anyrtgs", "N,N,N"},
+        // Employee 1's month-to-date row is XYZ's: he stays non-current.
+        {"n445setcurrstatus", [] { qv::n445setcurrstatus(); }, "qvearn", "e2curr", "N,Y"},
+        {"n445setcurrstatus (deductions)", [] { qv::n445setcurrstatus(); }, "qvless", "l1curr", "N,Y"},
+        {"n433earnless", [] { qv::n433earnless(); }, "qvearn", "e2curr", "Y,N"},
+        // The orphan pay-master row (3) keeps its method.
+        {"n682setnstpmethod", [] { qv::n682setnstpmethod(); }, "qvpmaster", "p5nstpmethod", "B,C,X"},
+        // XYZ's employee 2 has history in the range, ABC's only in 2023.
+        {"n505flaganytrans", [] { qv::n505flaganytrans(); }, "qvpmaster", "p5fmedaid", "Y,N,N"},
+        {"n620setfmedaid", [] { qv::n620setfmedaid(); }, "qvpmaster", "p5fmedaid", "Y,N,N"},
+        {"n501sqltran", [] { qv::n501sqltran(); }, "qvpmaster", "p5fmedaid", "Y,N,N"},
+        {"n501sqltran outside a range", [] { ctx().callmode = "R"; qv::n501sqltran(); }, "qvpmaster", "p5fmedaid", "Y,N,N"},
+        // Pension report: t1pensione of ABC's 1; other reports t1penue, which ABC's 1 has as 0.
+        {"n437setpmaster (pension)", [] { ctx().reportno = 4; qv::n437setpmaster(); }, "qvpmaster", "p5fmedaid", "Y,N,N"},
+        {"n437setpmaster (other)", [] { ctx().reportno = 2; qv::n437setpmaster(); }, "qvpmaster", "p5fmedaid", "N,N,N"},
+        {"b436sett1moved", [] { qv::b436sett1moved(); }, "qvtran", "t1moved", "N,Y"},
+        {"n443execsql",
+         [] {
+             sqlvars().sqltable = "qvmaster";
+             sqlvars().sqlfield = "m1current";
+             qv::n443execsql();
+         },
+         "qvmaster", "m1current", "N,N"},
+        {"n434setcurr: the pay-master of current employees",
+         [] {
+             auto& v = sqlvars();
+             v.sqltable = "qvpmaster";
+             v.sqlfield = "p5current";
+             v.sqltable2 = "qvmaster";
+             v.sqlfield2 = "m1current";
+             v.sqlfield3 = "m1number";
+             v.sqlfield4 = "p5number";
+             qv::n434setcurr();
+         },
+         "qvpmaster", "p5current", "Y,N,N"},
+        {"n446mtdcurr: deductions of employees with a month-to-date row",
+         [] {
+             auto& v = sqlvars();
+             v.sqltable = "qvmtd";
+             v.sqlfield = "m3number";
+             v.sqltable2 = "qvless";
+             v.sqlfield2 = "l1number";
+             v.sqlfield3 = "l1curr";
+             qv::n446mtdcurr();
+         },
+         "qvless", "l1curr", "N,Y"},
+        {"n438setnonzeroes: pay-master of employees with a pension in 2024",
+         [] {
+             auto& v = sqlvars();
+             v.sqltable = "qvpmaster";
+             v.sqlfield = "p5number";
+             v.sqltable2 = "qvtran";
+             v.sqlfield2 = "t1pensione";
+             v.sqlfield3 = "t1number";
+             v.sqlfield4 = "p5fmedaid";
+             v.sqlwhere3 = "qvtran.t1year = ?";
+             v.sqlwhere3binds = {2024};
+             qv::n438setnonzeroes();
+         },
+         "qvpmaster", "p5fmedaid", "Y,N,N"},
+        {"n430sqlreset",
+         [] {
+             auto& v = sqlvars();
+             v.sqltable = "qvtran";
+             v.sqlfield = "t1number";
+             v.sqlfield5 = "t1moved";
+             v.sqlvalue = "Z";
+             v.sqlwhere = "where t1year = ?";
+             v.sqlwherebinds = {2023};
+             qv::n430sqlreset();
+         },
+         "qvtran", "t1moved", "Y,Z"},
+    };
+    for (const MemberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString xyzBefore = column(c.table, c.column, "XYZ");
+        qv::dm().ibquorin.exec("savepoint before_member");
+        c.run();
+        EXPECT_EQ(column(c.table, c.column, "ABC"), QString::fromLatin1(c.abcAfter));
+        EXPECT_EQ(column(c.table, c.column, "XYZ"), xyzBefore);
+        // Each case starts from the same rows.
+        exec("update qvpmaster set p5fmedaid = 'N', p5anyrtgs = 'Y', p5nstpmethod = 'X', p5current = 'N'");
+        exec("update qvmaster set m1editmode = 'Y', m1flag1 = 'Y', m1current = case when m1number = '    1' then 'Y' else 'N' end");
+        exec("update qvearn set e2curr = 'N'");
+        exec("update qvless set l1curr = 'N'");
+        exec("update qvtran set t1moved = 'Y'");
+        qv::dm().ibquorin.commit();
+        ctx().callmode = "P";
+    }
+    EXPECT_TRUE(dialogs->entries().empty()) << dialogs->texts().join('\n').toStdString();
+}
+
+TEST_F(BulkMarks, AColumnEmptyEverywhereStaysEmpty)
+{
+    exec("update qvmaster set m1flag1 = null where m1comp = 'ABC'");
+    exec("update qvpmaster set p5fmedaid = null where p5comp = 'ABC'");
+    qv::dm().ibquorin.commit();
+    qv::n497resetm1flag();
+    qv::n487anyrtgs();
+    EXPECT_EQ(column("qvmaster", "m1flag1", "ABC"), "-,-");
+    EXPECT_EQ(column("qvpmaster", "p5anyrtgs", "ABC"), "Y,Y,Y") << "guarded by the empty p5fmedaid";
+    EXPECT_EQ(sqlvars().sqlcount, 0);
+}
+
+TEST_F(BulkMarks, ARefusedStatementEndsTheMemberAndUndoesItsEarlierStatements)
+{
+    // The second statement of n487anyrtgs is refused: the first one's change goes with it.
+    exec("create exception no_rtgs 'refused'");
+    qv::dm().ibquorin.commit();
+    exec("create trigger qvpmaster_no_rtgs for qvpmaster before update as begin if (new.p5anyrtgs = 'N') then exception no_rtgs; end");
+    qv::dm().ibquorin.commit();
+    EXPECT_THROW(qv::n487anyrtgs(), qv::DbError);
+    EXPECT_EQ(column("qvpmaster", "p5anynts", "ABC"), "Y,Y,Y");
+}
+
+TEST_F(BulkMarks, ExecmgSqlReportsARefusalInStepok)
+{
+    qv::ExecmgSql({"update qvmaster set m1flag1 = 'Q'", "where m1comp = 'ABC'"});
+    EXPECT_EQ(ctx().stepok, "Y");
+    EXPECT_EQ(column("qvmaster", "m1flag1", "ABC"), "Q,Q");
+    qv::ExecmgSql({"update qvmaster set m1nosuchcolumn = 1"});
+    EXPECT_EQ(ctx().stepok, "N");
+}
+
+} // namespace
