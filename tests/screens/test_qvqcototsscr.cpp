@@ -130,7 +130,12 @@ TEST_F(ControlTotalsScreen, PdfAndSpreadsheetOfAnotherPeriod)
     ASSERT_TRUE(QFile::exists(csv)) << csv.toStdString() << " " << dialogs->texts().join('|').toStdString();
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromLatin1(f.readAll()).contains(QStringLiteral("1,000.25")));
+    // The control lines' own spreadsheet: the period's company lines with their converted amounts.
+    const QString sheet = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"Currency Rate 0 - No Rate for this Period: Amounts not Converted\",\"Printing Period 1\"")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"Converted Allowance\",\"Converted Dedn\"\r\n\"5\",\"\",\"\",\"1\",\"0\",\"1,000.25\"")))
+        << sheet.toStdString();
     f.close();
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
     QFile::remove(csv);

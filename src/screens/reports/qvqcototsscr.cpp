@@ -7,6 +7,7 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "reports/controlexcel.h"
 #include "reports/controltotals.h"
 #include "reports/reportheads.h"
 #include "screens/common/lineeditfield.h"
@@ -266,6 +267,7 @@ void Tqvqcotots::btnexcelClick()
 void Tqvqcotots::excel()
 {
     ctx().callmode = QStringLiteral("C");
+    ctx().reportno = 1;   // the company's lines
     run(QStringLiteral("E"));
 }
 
@@ -322,8 +324,12 @@ void Tqvqcotots::print()
     showcontrols(false);
     c.viewperiod = c.toperiod;
     // Unsplit control lines of 2021 are split by the sheet as it reads them; viewing writes nothing.
-    createqvqcotots();   // a fresh sheet: every print sets its lines again
-    printcontroltotals(c.viewyear, c.toperiod);
+    if (c.printmode == QLatin1String("E")) {
+        prepcontrolexcel();   // the control lines' own spreadsheet
+    } else {
+        createqvqcotots();   // a fresh sheet: every print sets its lines again
+        printcontroltotals(c.viewyear, c.toperiod);
+    }
     showcontrols(true);
     edtcompanyname->setFocus();
     running = false;
