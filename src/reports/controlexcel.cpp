@@ -155,7 +155,7 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
                                  "c6ausd, c6azwl, c6cusd, c6dusd, c6czwl, c6dzwl from qvcontrol where c6comp = ? and c6taxyear = ? "
                                  "and c6period = ? and c6seq <> 96");
     if (!bypoint) sql += QStringLiteral(" and c6ppt = '999'");
-    if (is(c.q1flag41, "Y")) sql += QStringLiteral(" and c6dcode <> 100 and c6dcode <> 111");
+    if (is(c.q1flag41, "Y")) sql += QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)");
     sql += QStringLiteral(" order by c6ppt, c6seq");
     rows_ = std::make_unique<rep::MemoryRows>(kFields);
     QSqlQuery q = db().exec(sql, {comp, year, period});
