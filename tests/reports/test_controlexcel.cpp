@@ -50,11 +50,12 @@ protected:
         exec(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday) values ('ABC', 2024, 3, '29/03/2024')"));
         qv::dm().ibquorin.commit();
     }
-    void line(const QString& comp, const QString& ppt, int period, int seq, int acode, double aamt, int dcode, double damt, double dqty)
+    void line(const QString& comp, const QString& ppt, int period, int seq, int acode, double aamt, int dcode, double damt, double dqty,
+              int year = 2024)
     {
         exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6atype, c6anum, c6aqty, c6aamt, "
-                            "c6dcode, c6dnum, c6dqty, c6damt) values (?, ?, 2024, ?, ?, ?, ?, 2, 16, ?, ?, 1, ?, ?)"),
-             {comp, ppt, period, seq, acode, acode ? QVariant(QStringLiteral("T")) : QVariant(), aamt, dcode, dqty, damt});
+                            "c6dcode, c6dnum, c6dqty, c6damt) values (?, ?, ?, ?, ?, ?, ?, 2, 16, ?, ?, 1, ?, ?)"),
+             {comp, ppt, year, period, seq, acode, acode ? QVariant(QStringLiteral("T")) : QVariant(), aamt, dcode, dqty, damt});
     }
     void companyRow(const QString& mode, double rate)
     {
@@ -145,6 +146,36 @@ TEST_F(ControlExcel, PeriodWithoutARateConvertsNothingAndSaysSo)
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("\"Currency Rate 0 - No Rate for this Period: Amounts not Converted\""))) << lines[0].toStdString();
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("\"100\",\"\",\"\""))) << lines[2].toStdString();
+}
+
+TEST_F(ControlExcel, SplitFlagLeavesOutCodes100And111)
+{
+    companyRow(QStringLiteral("N"), 25);
+    ctx().q1flag41 = QStringLiteral("Y");
+    ctx().reportno = 1;
+    ASSERT_TRUE(prepcontrolexcel());
+    const QString file = written();
+    EXPECT_TRUE(file.contains(QStringLiteral("\"Union\""))) << file.toStdString();
+    EXPECT_FALSE(file.contains(QStringLiteral("Pension"))) << file.toStdString();
+}
+
+TEST_F(ControlExcel, UnsplitLinesOf2021AreSplitInTheFileOnly)
+{
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 5"));
+    exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7crossrate) values "
+                        "('ABC', '999', 2021, 3, 'E', 80)"));
+    line(QStringLiteral("ABC"), QStringLiteral("999"), 3, 1, 5, 100, 20, 30, 2, 2021);
+    line(QStringLiteral("ABC"), QStringLiteral("999"), 3, 410, 0, 0, 20, 0, 0, 2021);
+    qv::dm().ibquorin.commit();
+    ctx().viewyear = 2021;
+    ctx().reportno = 1;
+    ASSERT_TRUE(prepcontrolexcel()) << dialogs->texts().join('|').toStdString();
+    const QStringList lines = written().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3) << written().toStdString();
+    // The US$ allowance all in US$, the local deduction all local.
+    EXPECT_EQ(lines[2], QStringLiteral("\"-----\",\"-----\",\"5\",\"Overtime\",\"2\",\"16\",\"100\",\"0\",\"20\",\"Union\",\"1\",\"0\",\"0\","
+                                       "\"2\",\"30\""));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcontrol where c6taxyear = 2021 and (c6ausd is not null or c6dzwl is not null)")).toInt(), 0);
 }
 
 TEST_F(ControlExcel, ConvertedAmountRule)
