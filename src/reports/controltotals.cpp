@@ -125,6 +125,7 @@ void addPageHeader(Layout& l)
     lab("qrlperiod", 250, 12, 330);
     lab("qrlfinal", 600, 12, 185).bold();
     lab("qrltitle", 250, 24, 200).bold().size(10).caption = QStringLiteral("Control Totals Report");
+    lab("qrlppt", 0, 24, 240);   // the pay point of a block printed by pay point
     lab("qrlupdates", 0, 36, 200);
     lab("qrlcurrency", 250, 36, 330);
     lab("qrlversion", 600, 36, 185);
@@ -565,7 +566,7 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
     }
 }
 
-void Tqvqcototsform::open(int year, int period)
+void Tqvqcototsform::open(int year, int period, const QString& ppt)
 {
     cursors_.clear();
     const QStringList fields{QStringLiteral("c6seq"),      QStringLiteral("c6acode"),   QStringLiteral("a1desc"),
@@ -591,10 +592,15 @@ void Tqvqcototsform::open(int year, int period)
     const bool split = unsplitControlLines(year, period);
     if (split)
         loadControlSplitFlags();
+    // By pay point, with q1flag41 "Y" the deduction lines of codes 100 and 111 are left out.
+    const QString leaveOut = !ppt.isEmpty() && ctx().q1flag41.trimmed() == QLatin1String("Y")
+                                 ? QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)")
+                                 : QString();
     QSqlQuery q = db().exec(QStringLiteral("select c6seq, c6acode, c6anum, c6aqty, c6aamt, c6ausd, c6azwl, c6dcode, c6dednname, "
                                            "c6dnum, c6dqty, c6damt, c6dusd, c6dzwl, c6cusd, c6czwl from qvcontrol where c6comp = ? "
-                                           "and c6ppt = '999' and c6taxyear = ? and c6period = ? and c6seq <> 96 order by c6seq"),
-                            {comp, year, period});
+                                           "and c6ppt = ? and c6taxyear = ? and c6period = ? and c6seq <> 96")
+                                + leaveOut + QStringLiteral(" order by c6seq"),
+                            {comp, ppt.isEmpty() ? QStringLiteral("999") : ppt, year, period});
     while (q.next()) {
         QHash<int, double> splitValues;
         if (split) {
@@ -730,18 +736,36 @@ ControlPeriod readControlPeriod(int year, int period)
 // ---------------------------------------------------------------------------------------------
 // Printing
 
-LayoutPtr preparecontroltotals(int year, int period)
+LayoutPtr preparecontroltotals(int year, int period, const QString& ppt)
 {
     Context& c = ctx();
     Tqvqcototsform* form = controltotalsforms().qvqcotots.get();
     if (!form) form = &createqvqcotots();
     const ControlPeriod p = readControlPeriod(year, period);
-    form->open(year, period);
+    form->open(year, period, ppt);
 
     const bool two = twoCurrencySheet(p.mode, c.q1flag1);
     const LayoutPtr& sheet = two ? form->QuickRep2 : form->QuickRep1;
     Layout& l = *sheet;
     QVariantMap totals = p.totals;
+    QString pptname;
+    if (!ppt.isEmpty()) {
+        // A pay point's block: its own totals row; the short time, the version and the cross rate
+        // stay those of the company row.
+        pptname = text(db().scalar(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, ppt}));
+        if (ppt != QLatin1String("999")) {
+            QSqlQuery q = db().exec(QStringLiteral("select * from qvcotots where c7comp = ? and c7ppt = ? and c7taxyear = ? and "
+                                                   "c7period = ?"),
+                                    {c.c2comp, ppt, year, period});
+            totals.clear();
+            if (q.next()) {
+                const QSqlRecord rec = q.record();
+                for (int i = 0; i < rec.count(); ++i) totals.insert(rec.fieldName(i).toLower(), q.value(i));
+            }
+            for (const char* kept : {"c7shorttime", "c7stamt", "c7rel", "c7crossrate", "c2taxyear"})
+                totals.insert(QString::fromLatin1(kept), p.totals.value(QString::fromLatin1(kept)));
+        }
+    }
 
     // Brought forward, this run and carried forward of the one-currency sheet.
     if (!two) {
@@ -841,6 +865,8 @@ LayoutPtr preparecontroltotals(int year, int period)
     l.element(QStringLiteral("qrlupdates")).caption = c.updatescaption;   // "Pay Updates  " and the count
     l.element(QStringLiteral("qrlcurrency")).caption = controlCurrencyCaption(p.finalfds, c.q1flag41, p.mode, p.localcurrency);
     l.element(QStringLiteral("qrlversion")).caption = QStringLiteral("Version Number ") + text(totals.value(QStringLiteral("c7rel")));
+    l.element(QStringLiteral("qrltitle")).caption = ppt.isEmpty() ? QStringLiteral("Control Totals Report") : QStringLiteral("Control Totals by Pay Point");
+    l.element(QStringLiteral("qrlppt")).caption = ppt.isEmpty() ? QString() : QStringLiteral("Pay Point ") + ppt + QLatin1Char(' ') + pptname;
 
     repvars().currep = sheet;
     repvars().excelrep = sheet;   // the spreadsheet output writes the same sheet's lines

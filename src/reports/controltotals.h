@@ -16,9 +16,9 @@ namespace qv {
 class Tqvqcototsform : public LayoutForm {
 public:
     Tqvqcototsform();
-    // Reads the control lines of the period (pay point "999", line 96 left out) with the letters
-    // of their codes.
-    void open(int year, int period);
+    // Reads the control lines of the period (pay point "999", or ppt when given; line 96 left out)
+    // with the letters of their codes.
+    void open(int year, int period, const QString& ppt = {});
 };
 
 struct ControlTotalsForms {
@@ -58,8 +58,10 @@ QString controlPeriodCaption(int period, int year, const QString& checkdate);
 // the current file name, any other letter the spreadsheet file of that name. True when it went
 // out; failures are reported by the output.
 bool printcontroltotals(int year, int period);
-// The same sheet set up and left in currep / excelrep without output (the form keeps it).
-rep::LayoutPtr preparecontroltotals(int year, int period);
+// The same sheet set up and left in currep / excelrep without output (the form keeps it). With a
+// pay point (ppt, "999" for the company block) it is that pay point's block of the sheet by pay
+// point: its own totals row and control lines under "Control Totals by Pay Point".
+rep::LayoutPtr preparecontroltotals(int year, int period, const QString& ppt = {});
 // The composite report's first member: the current period's sheet set up in comprep1 (and
 // currep) for the report engine to join with its other reports; the caller frees the form
 // (freeqvqcotots) when the composite is out.

@@ -130,7 +130,12 @@ TEST_F(ControlTotalsScreen, PdfAndSpreadsheetOfAnotherPeriod)
     ASSERT_TRUE(QFile::exists(csv)) << csv.toStdString() << " " << dialogs->texts().join('|').toStdString();
     QFile f(csv);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromLatin1(f.readAll()).contains(QStringLiteral("1,000.25")));
+    // The control lines' own spreadsheet: the period's company lines with their converted amounts.
+    const QString sheet = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"Currency Rate 0 - No Rate for this Period: Amounts not Converted\",\"Printing Period 1\"")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"Converted Allowance\",\"Converted Dedn\"\r\n\"5\",\"\",\"\",\"1\",\"0\",\"1,000.25\"")))
+        << sheet.toStdString();
     f.close();
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
     QFile::remove(csv);
@@ -158,3 +163,102 @@ TEST_F(ControlTotalsScreen, ViewingATwoCurrencyPeriodOf2021ChangesNoControlLine)
 }
 
 } // namespace
+
+// By pay point: a block per pay point with totals in the period, the company block last.
+class ControlByPointScreen : public ControlTotalsScreen {
+protected:
+    void SetUp() override
+    {
+        ControlTotalsScreen::SetUp();
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '001', 'Harare')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '002', 'Bulawayo')");
+        sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '003', 'Mutare')");   // nothing this period
+        const std::pair<const char*, double> points[] = {{"001", 111.11}, {"002", 222.22}};
+        for (const auto& [ppt, amount] : points) {
+            sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7COUNT, C7REL) values "
+                "('ABC', ?, 2025, 3, 'N', 4, '0.0.1')",
+                {QString::fromLatin1(ppt)});
+            sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values "
+                "('ABC', ?, 2025, 3, 1, 5, 1, ?)",
+                {QString::fromLatin1(ppt), amount});
+            sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6DCODE, C6DNUM, C6DAMT) values "
+                "('ABC', ?, 2025, 3, 2, 100, 1, 654.32)",
+                {QString::fromLatin1(ppt)});
+        }
+        // Another company's pay point with the same code.
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA) values ('XYZ', '004', 2025, 3, 'N')");
+    }
+    std::unique_ptr<qv::Tqvqcotots> openByPoint()
+    {
+        auto s = std::make_unique<qv::Tqvqcotota>();
+        s->show();
+        QApplication::processEvents();
+        return s;
+    }
+    QString all(size_t doc)
+    {
+        QStringList out;
+        for (size_t p = 0; p < docs.at(doc).pages.size(); ++p) out << qv::rep::pageLines(docs.at(doc), int(p));
+        return out.join(QLatin1Char('\n'));
+    }
+};
+
+TEST_F(ControlByPointScreen, OneBlockPerPayPointWithTotalsTheCompanyLast)
+{
+    auto s = openByPoint();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString t = all(0);
+    const qsizetype harare = t.indexOf(QStringLiteral("Pay Point 001 Harare")), bulawayo = t.indexOf(QStringLiteral("Pay Point 002 Bulawayo")),
+                    company = t.indexOf(QStringLiteral("Pay Point 999"));
+    ASSERT_GE(harare, 0) << t.toStdString();
+    EXPECT_GT(bulawayo, harare);
+    EXPECT_GT(company, bulawayo);
+    EXPECT_FALSE(t.contains(QStringLiteral("Mutare"))) << "no totals, no block";
+    EXPECT_FALSE(t.contains(QStringLiteral("004")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Control Totals by Pay Point")));
+    // Each block its own lines; the company's under its own heading.
+    EXPECT_GT(t.indexOf(QStringLiteral("111.11")), harare);
+    EXPECT_LT(t.indexOf(QStringLiteral("111.11")), bulawayo);
+    EXPECT_GT(t.indexOf(QStringLiteral("222.22")), bulawayo);
+    EXPECT_LT(t.indexOf(QStringLiteral("222.22")), company);
+    EXPECT_GT(t.indexOf(QStringLiteral("3,000.25")), company);
+    // The version comes from the company row in every block.
+    EXPECT_FALSE(t.contains(QStringLiteral("0.0.1")));
+    EXPECT_TRUE(t.contains(QStringLiteral("654.32")));
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtfilename")->text(), QStringLiteral("ABC  Ppt Control Per 3- All 310325.csv"));
+}
+
+TEST_F(ControlByPointScreen, RangeSplitFlagKeysAndExcel)
+{
+    ctx().fromppt = "002";
+    ctx().toppt = "002";
+    auto s = openByPoint();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(all(0).contains(QStringLiteral("654.32")));
+    // With the split flag (the company settings read at opening always clear it) code 100 goes.
+    ctx().q1flag41 = "Y";
+    s->findChild<QPushButton*>("btnpreview")->click();
+    ASSERT_EQ(docs.size(), 2u) << dialogs->texts().join('|').toStdString();
+    const QString t = all(1);
+    EXPECT_FALSE(t.contains(QStringLiteral("Harare"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Pay Point 002 Bulawayo")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Pay Point 999")));
+    EXPECT_FALSE(t.contains(QStringLiteral("654.32"))) << "code 100 is left out with the split flag";
+    EXPECT_TRUE(t.contains(QStringLiteral("222.22"))) << "a line without a deduction stays";
+    // No F8; a letter is refused.
+    key(s.get(), Qt::Key_F8);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(s.get(), &letter);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Non Numeric Field")});
+    // The Excel button writes every pay point's lines of the range's company.
+    QDir().mkpath(ctx().csvfolder);
+    dialogs->answer(qv::Answer::Yes);
+    s->findChild<QPushButton*>("btnexcel")->click();
+    QFile f(qv::vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qv::vars().outfilepath.toStdString();
+    const QString sheet = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"002\",\"Bulawayo\",\"5\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("\"999\",\"\",\"5\"")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("654.32")));
+}

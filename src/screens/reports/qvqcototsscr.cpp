@@ -7,11 +7,14 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "reports/controlbypoint.h"
+#include "reports/controlexcel.h"
 #include "reports/controltotals.h"
 #include "reports/reportheads.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -60,10 +63,10 @@ bool hasCompanyRow(int year, int period)
 
 } // namespace
 
-Tqvqcotots::Tqvqcotots(QWidget* parent) : QDialog(parent)
+Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint_(bypoint)
 {
-    setObjectName(QStringLiteral("qvqcotots"));
-    setWindowTitle(kControlTotalsCaption);
+    setObjectName(bypoint ? QStringLiteral("qvqcotota") : QStringLiteral("qvqcotots"));
+    setWindowTitle(bypoint ? QStringLiteral("Control Totals Report by Pay Point") : kControlTotalsCaption);
     auto* top = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
@@ -108,6 +111,17 @@ Tqvqcotots::Tqvqcotots(QWidget* parent) : QDialog(parent)
     choice->addWidget(edtscryear, 0, 1);
     choice->addWidget(lblperiod, 0, 2);
     choice->addWidget(cmbperiod, 0, 3);
+    edtfromppt = lineEdit(this, QStringLiteral("edtfromppt"));
+    edttoppt = lineEdit(this, QStringLiteral("edttoppt"));
+    if (bypoint) {
+        choice->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 1, 0);
+        choice->addWidget(edtfromppt, 1, 1);
+        choice->addWidget(new QLabel(QStringLiteral("To Pay Point"), this), 1, 2);
+        choice->addWidget(edttoppt, 1, 3);
+    } else {
+        edtfromppt->hide();
+        edttoppt->hide();
+    }
     top->addLayout(choice);
 
     dbgcodate = new QTableWidget(0, 3, this);
@@ -122,10 +136,14 @@ Tqvqcotots::Tqvqcotots(QWidget* parent) : QDialog(parent)
     edtfilename = lineEdit(this, QStringLiteral("edtfilename"));
     edtfolder = lineEdit(this, QStringLiteral("edtfolder"));
     edtpfolder = lineEdit(this, QStringLiteral("edtpfolder"));
-    files->addWidget(new QLabel(QStringLiteral("Excel File Name"), this), 0, 0);
+    files->addWidget(new QLabel(bypoint ? QStringLiteral("PDF File Name") : QStringLiteral("Excel File Name"), this), 0, 0);
     files->addWidget(edtfilename, 0, 1);
-    files->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), 1, 0);
-    files->addWidget(edtfolder, 1, 1);
+    if (bypoint) {
+        edtfolder->hide();
+    } else {
+        files->addWidget(new QLabel(QStringLiteral("Excel Folder"), this), 1, 0);
+        files->addWidget(edtfolder, 1, 1);
+    }
     files->addWidget(new QLabel(QStringLiteral("PDF Folder"), this), 2, 0);
     files->addWidget(edtpfolder, 2, 1);
     top->addLayout(files);
@@ -187,6 +205,11 @@ void Tqvqcotots::FormActivate()
     periodlist();
     filename();
     dbgcodate->setMinimumHeight(is(c.c2paid, "M") ? 300 : 646);
+    if (bypoint_) {
+        // Every pay point unless the caller chose a range.
+        edtfromppt->setText(c.fromppt);
+        edttoppt->setText(c.toppt);
+    }
     createqvqcotots();
     if (runonopen)
         run(QStringLiteral("P"));
@@ -216,7 +239,7 @@ void Tqvqcotots::periodlist()
 void Tqvqcotots::filename()
 {
     Context& c = ctx();
-    c.outfiletitle = QStringLiteral("Control Per ") + QString::number(c.toperiod) + QLatin1Char('-')
+    c.outfiletitle = (bypoint_ ? QStringLiteral(" Ppt Control Per ") : QStringLiteral("Control Per ")) + QString::number(c.toperiod) + QLatin1Char('-')
                      + controlFileSuffix(c.q1flag91, c.q1flag93);
     c.callmode = QStringLiteral("C");
     if (c.outfileext.isEmpty()) c.outfileext = is(c.p7flag109, "Y") ? QStringLiteral("xls") : QStringLiteral("csv");
@@ -266,6 +289,7 @@ void Tqvqcotots::btnexcelClick()
 void Tqvqcotots::excel()
 {
     ctx().callmode = QStringLiteral("C");
+    ctx().reportno = bypoint_ ? 2 : 1;   // every pay point's lines, or the company's
     run(QStringLiteral("E"));
 }
 
@@ -309,6 +333,10 @@ void Tqvqcotots::run(const QString& printmode)
                 dialogs().message(QStringLiteral("Please run Pay Generation First"));
             }
             return;
+        } else if (bypoint_) {
+            // The current period with pay updates at or beyond it: nothing to show yet.
+            cmbperiod->setFocus();
+            return;
         }
     }
     print();
@@ -322,8 +350,16 @@ void Tqvqcotots::print()
     showcontrols(false);
     c.viewperiod = c.toperiod;
     // Unsplit control lines of 2021 are split by the sheet as it reads them; viewing writes nothing.
-    createqvqcotots();   // a fresh sheet: every print sets its lines again
-    printcontroltotals(c.viewyear, c.toperiod);
+    if (bypoint_) {
+        c.fromppt = edtfromppt->text().trimmed();
+        c.toppt = edttoppt->text().trimmed();
+        printcontrolbypoint();
+    } else if (c.printmode == QLatin1String("E")) {
+        prepcontrolexcel();   // the control lines' own spreadsheet
+    } else {
+        createqvqcotots();   // a fresh sheet: every print sets its lines again
+        printcontroltotals(c.viewyear, c.toperiod);
+    }
     showcontrols(true);
     edtcompanyname->setFocus();
     running = false;
@@ -338,11 +374,20 @@ void Tqvqcotots::keyPressEvent(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_F5: btnpreviewClick(); return;
     case Qt::Key_F10: btnpdfClick(); return;
-    case Qt::Key_F8: excel(); return;
+    case Qt::Key_F8:
+        if (!bypoint_) excel();
+        return;
     case Qt::Key_Escape: btnexitClick(); return;
     case Qt::Key_Return:
     case Qt::Key_Enter: focusNextChild(); return;
-    default: QDialog::keyPressEvent(e);
+    default:
+        if (bypoint_ && !e->text().isEmpty() && !e->text().at(0).isDigit() && e->key() != Qt::Key_Backspace) {
+            QApplication::beep();
+            dialogs().message(QStringLiteral("Non Numeric Field"));
+            e->accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
     }
 }
 

@@ -17,7 +17,10 @@ namespace qv {
 class Tqvqcotots : public QDialog {
     Q_OBJECT
 public:
-    explicit Tqvqcotots(QWidget* parent = nullptr);
+    // bypoint: the sheet by pay point ("Control Totals Report by Pay Point"): a block per pay point
+    // of the chosen range (edtfromppt, edttoppt), PDF or preview, the spreadsheet of every pay
+    // point's lines after the Excel question (no F8), digits only in its boxes.
+    explicit Tqvqcotots(QWidget* parent = nullptr, bool bypoint = false);
     ~Tqvqcotots() override;
 
     // Preview at once when the screen opens (the menu's way); off for a caller that drives it.
@@ -46,13 +49,20 @@ private:
     void showcontrols(bool on);
 
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
-    QLineEdit *edtscryear, *edtfilename, *edtfolder, *edtpfolder;
+    QLineEdit *edtscryear, *edtfilename, *edtfolder, *edtpfolder, *edtfromppt, *edttoppt;
     QComboBox *cmbperiod, *cmbformat;
     QTableWidget* dbgcodate;
     QLabel *lblwait, *lblformat;
     QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;
+    bool bypoint_ = false;
     bool activated = false;
     bool running = false;
+};
+
+// "Control Totals Report by Pay Point".
+class Tqvqcotota : public Tqvqcotots {
+public:
+    explicit Tqvqcotota(QWidget* parent = nullptr) : Tqvqcotots(parent, true) {}
 };
 
 } // namespace qv

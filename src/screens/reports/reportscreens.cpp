@@ -39,6 +39,7 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvaprange"), [](QWidget* parent) -> QDialog* { return new Tqvaprange(parent); });
     r.registerScreen(QStringLiteral("Tqvacostrange"), [](QWidget* parent) -> QDialog* { return new Tqvacostrange(parent); });
     r.registerScreen(QStringLiteral("Tqvqcotots"), [](QWidget* parent) -> QDialog* { return new Tqvqcotots(parent); });
+    r.registerScreen(QStringLiteral("Tqvqcotota"), [](QWidget* parent) -> QDialog* { return new Tqvqcotota(parent); });
     r.registerScreen(QStringLiteral("Tqvexfolder"), [](QWidget* parent) -> QDialog* { return new Tqvexfolder(parent); });
     r.registerScreen(QStringLiteral("Tqvqpslipmenu"), [](QWidget* parent) -> QDialog* { return new Tqvqpslipmenu(parent); });
     r.registerScreen(QStringLiteral("Tqveperreport"), [](QWidget* parent) -> QDialog* { return new Tqveperreport(parent); });

@@ -1,0 +1,229 @@
+// The control-lines spreadsheet of a pay period.
+#include "reports/controlexcel.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/formatting.h"
+#include "common/session.h"
+#include "db/qvdtmscr.h"
+#include "reports/controltotals.h"
+#include "reports/reportheads.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+const QString kMask = QStringLiteral("###,##0.##");
+constexpr double kCell = 50, kRow = 12;
+
+Database& db() { return dm().ibquorin; }
+bool is(const QString& v, const char* letter) { return v.trimmed() == QLatin1String(letter); }
+QString text(const QVariant& v) { return v.toString().trimmed(); }
+
+struct Col {
+    const char* head;
+    const char* field;   // nullptr: the fixed text "-----"
+    bool amount;
+};
+
+const QStringList kFields = {QStringLiteral("c6ppt"),    QStringLiteral("p1desc"),           QStringLiteral("c6acode"),
+                             QStringLiteral("c6adesc"),  QStringLiteral("c6atype"),          QStringLiteral("c6anum"),
+                             QStringLiteral("c6aqty"),   QStringLiteral("c6aamt"),           QStringLiteral("c6dcode"),
+                             QStringLiteral("c6ddesc"),  QStringLiteral("c6dtype"),          QStringLiteral("c6dnum"),
+                             QStringLiteral("c6dqty"),   QStringLiteral("c6damt"),           QStringLiteral("c6convertedaamt"),
+                             QStringLiteral("c6converteddamt"), QStringLiteral("c6ausd"),   QStringLiteral("c6azwl"),
+                             QStringLiteral("c6cusd"),   QStringLiteral("c6dusd"),           QStringLiteral("c6czwl"),
+                             QStringLiteral("c6dzwl")};
+
+std::vector<Col> oneCurrencyCols(bool bypoint)
+{
+    std::vector<Col> cols;
+    if (bypoint) cols = {{"Pay Point", "c6ppt", false}, {"Name", "p1desc", false}};
+    const std::vector<Col> lines = {{"Code", "c6acode", false}, {"Desc", "c6adesc", false},   {"Type", "c6atype", false},
+                                    {"Staff", "c6anum", false}, {"Qty", "c6aqty", true},      {"Amt", "c6aamt", true},
+                                    {"Code", "c6dcode", false}, {"Desc", "c6ddesc", false},   {"Type", "c6dtype", false},
+                                    {"Staff", "c6dnum", false}, {"Comp Amt", "c6dqty", true}, {"Amt", "c6damt", true}};
+    cols.insert(cols.end(), lines.begin(), lines.end());
+    // The converted amounts are already written out (blank when there is no rate).
+    if (!bypoint) cols.insert(cols.end(), {{"Converted Allowance", "c6convertedaamt", false}, {"Converted Dedn", "c6converteddamt", false}});
+    return cols;
+}
+
+std::vector<Col> twoCurrencyCols(bool bypoint)
+{
+    const char* local = bypoint ? "RTGS Allow" : "ZWL Allow";
+    const char* localComp = bypoint ? "RTGS Comp Amt" : "ZWL Comp Dedn";
+    const char* localDedn = bypoint ? "RTGS Dedn" : "ZWL Dedn";
+    return {{"Pay Point", bypoint ? "c6ppt" : nullptr, false},
+            {"Name", bypoint ? "p1desc" : nullptr, false},
+            {"Code", "c6acode", false},
+            {"Desc", "c6adesc", false},
+            {"Staff", "c6anum", false},
+            {"Qty", "c6aqty", true},
+            {"US$ Allow", "c6ausd", true},
+            {local, "c6azwl", true},
+            {"Code", "c6dcode", false},
+            {"Desc", "c6ddesc", false},
+            {"Staff", "c6dnum", false},
+            {"US$ Comp Amt", "c6cusd", true},
+            {"US$ Dedn", "c6dusd", true},
+            {localComp, "c6czwl", true},
+            {localDedn, "c6dzwl", true}};
+}
+
+// Title line (program, version, company, pay date, the title, the rate line, the period cell),
+// the headings and one line per control line, each cell in its own column.
+rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
+{
+    const QString sfx = which == 1 ? QString() : QString::number(which);
+    const QString sfx1 = which == 1 ? QStringLiteral("1") : sfx;
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep%1").arg(which));
+    l->title = QStringLiteral("Excel file for Control Totals");
+    l->addBand(QStringLiteral("TitleBand"), rep::BandKind::Title, kRow);
+    l->addBand(QStringLiteral("ColumnHeader"), rep::BandKind::ColumnHeader, kRow);
+    l->addBand(QStringLiteral("DetailBand"), rep::BandKind::Detail, kRow);
+    rep::Band& t = l->band(QStringLiteral("TitleBand"));
+    const QString names[] = {QStringLiteral("qrlprog") + sfx1, QStringLiteral("qreversion") + sfx, QStringLiteral("qrlcomp") + sfx1,
+                             QStringLiteral("qredate") + sfx,  QStringLiteral("qrltitle") + sfx,  QStringLiteral("qrlrate") + sfx,
+                             QStringLiteral("qrlperiod") + sfx};
+    for (int i = 0; i < 7; ++i)
+        t.add(rep::Element::label(names[i], i * kCell, 0, i == 4 ? QStringLiteral("Control Totals") : QString(), kCell));
+    rep::Band& h = l->band(QStringLiteral("ColumnHeader"));
+    rep::Band& d = l->band(QStringLiteral("DetailBand"));
+    double x = 0;
+    int n = 0;
+    for (const Col& c : cols) {
+        ++n;
+        const QString name = QStringLiteral("qrd%1_%2").arg(n).arg(which);
+        h.add(rep::Element::label(QStringLiteral("qrh%1_%2").arg(n).arg(which), x, 0, QString::fromLatin1(c.head), kCell));
+        if (!c.field)
+            d.add(rep::Element::label(name, x, 0, QStringLiteral("-----"), kCell));
+        else if (c.amount)
+            d.add(rep::Element::number(name, x, 0, QString::fromLatin1(c.field), kMask, kCell));
+        else
+            d.add(rep::Element::text(name, x, 0, QString::fromLatin1(c.field), kCell));
+        x += kCell;
+    }
+    return l;
+}
+
+} // namespace
+
+bool convertControlAmount(const QString& mode, double rate, double amount, double* converted)
+{
+    if (is(mode, "N") || is(mode, "A")) {
+        if (rate == 0) return false;
+        *converted = double(b10cents(is(mode, "N") ? (long double)amount / rate : (long double)amount * rate));
+        return true;
+    }
+    *converted = amount;
+    return true;
+}
+
+ControlExcelForm::ControlExcelForm() : LayoutForm(QStringLiteral("Tqvqfcontrol"))
+{
+    QuickRep1 = buildSheet(1, oneCurrencyCols(false));
+    QuickRep2 = buildSheet(2, oneCurrencyCols(true));
+    QuickRep3 = buildSheet(3, twoCurrencyCols(true));
+    QuickRep4 = buildSheet(4, twoCurrencyCols(false));
+}
+
+void ControlExcelForm::open(int year, int period, bool bypoint)
+{
+    const Context& c = ctx();
+    const QString comp = c.c2comp;
+    QHash<int, QStringList> allows, dedns;
+    QHash<QString, QString> points;
+    {
+        QSqlQuery q = db().exec(QStringLiteral("select a1allow, a1desc, a1type from qvallow where a1comp = ?"), {comp});
+        while (q.next()) allows.insert(q.value(0).toInt(), {text(q.value(1)), text(q.value(2))});
+        QSqlQuery d = db().exec(QStringLiteral("select d1dedn, d1desc, d1type from qvdedn where d1comp = ?"), {comp});
+        while (d.next()) dedns.insert(d.value(0).toInt(), {text(d.value(1)), text(d.value(2))});
+        QSqlQuery p = db().exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {comp});
+        while (p.next()) points.insert(text(p.value(0)), text(p.value(1)));
+    }
+    const ControlPeriod p = readControlPeriod(year, period);
+    const double rate = p.totals.value(QStringLiteral("c7crossrate")).toDouble();
+    const bool split = unsplitControlLines(year, period);
+    if (split) loadControlSplitFlags();
+
+    QString sql = QStringLiteral("select c6ppt, c6acode, c6atype, c6anum, c6aqty, c6aamt, c6dcode, c6dtype, c6dnum, c6dqty, c6damt, "
+                                 "c6ausd, c6azwl, c6cusd, c6dusd, c6czwl, c6dzwl from qvcontrol where c6comp = ? and c6taxyear = ? "
+                                 "and c6period = ? and c6seq <> 96");
+    if (!bypoint) sql += QStringLiteral(" and c6ppt = '999'");
+    if (is(c.q1flag41, "Y")) sql += QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)");
+    sql += QStringLiteral(" order by c6ppt, c6seq");
+    rows_ = std::make_unique<rep::MemoryRows>(kFields);
+    QSqlQuery q = db().exec(sql, {comp, year, period});
+    while (q.next()) {
+        const int acode = q.value(1).toInt(), dcode = q.value(6).toInt();
+        const double aamt = q.value(5).toDouble(), damt = q.value(10).toDouble(), dqty = q.value(9).toDouble();
+        double ausd = q.value(11).toDouble(), azwl = q.value(12).toDouble(), cusd = q.value(13).toDouble();
+        double dusd = q.value(14).toDouble(), czwl = q.value(15).toDouble(), dzwl = q.value(16).toDouble();
+        QString atype = text(q.value(2)), dtype = text(q.value(7));
+        if (split) {
+            const ControlSplit cs = controlSplit(acode, aamt, dcode, damt, dqty);
+            if (cs.allowance) {
+                ausd = cs.ausd;
+                azwl = cs.azwl;
+                atype = cs.atype;
+            }
+            if (cs.deduction) {
+                dusd = cs.dusd;
+                dzwl = cs.dzwl;
+                cusd = cs.cusd;
+                czwl = cs.czwl;
+                dtype = cs.dtype;
+            }
+        }
+        const QStringList a = allows.value(acode, {QString(), QString()});
+        const QStringList e = dedns.value(dcode, {QString(), QString()});
+        if (atype.isEmpty()) atype = a[1];
+        if (dtype.isEmpty()) dtype = e[1];
+        double conva = 0, convd = 0;
+        const bool converted = convertControlAmount(p.mode, rate, aamt, &conva) && convertControlAmount(p.mode, rate, damt, &convd);
+        const QString ppt = text(q.value(0));
+        rows_->append({ppt, points.value(ppt), acode, a[0], atype, q.value(3).toInt(), q.value(4).toDouble(), aamt, dcode, e[0], dtype,
+                       q.value(8).toInt(), dqty, damt, converted ? formatFloat(conva, kMask) : QString(),
+                       converted ? formatFloat(convd, kMask) : QString(), ausd, azwl, cusd, dusd, czwl, dzwl});
+    }
+    for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3, QuickRep4}) l->rows = rows_.get();
+}
+
+bool prepcontrolexcel()
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    repvars().headingmode = QStringLiteral("N");
+    const int year = c.viewyear, period = c.toperiod;
+    const bool bypoint = c.reportno == 2;
+    ControlExcelForm form;
+    form.open(year, period, bypoint);
+    const ControlPeriod p = readControlPeriod(year, period);
+    const double rate = p.totals.value(QStringLiteral("c7crossrate")).toDouble();
+    const bool two = is(p.mode, "E") || is(p.mode, "C");
+    int which = 1;
+    QString rateLine;
+    if (!two) {
+        which = bypoint ? 2 : 1;
+        rateLine = QStringLiteral("Currency Rate ") + formatFloat(rate, QStringLiteral("##,###,###,##0.##"));
+        if (!bypoint && rate == 0 && (is(p.mode, "N") || is(p.mode, "A")))
+            rateLine += QStringLiteral(" - No Rate for this Period: Amounts not Converted");
+    } else {
+        which = bypoint ? 3 : 4;
+        rateLine = QStringLiteral("US$ Rate ") + formatFloat(rate, QStringLiteral("##,###,###,##0.####"));
+    }
+    const rep::LayoutPtr layouts[] = {form.QuickRep1, form.QuickRep2, form.QuickRep3, form.QuickRep4};
+    const rep::LayoutPtr& report = layouts[which - 1];
+    const QString sfx = which == 1 ? QString() : QString::number(which);
+    report->element(QStringLiteral("qrlrate") + sfx).caption = rateLine;
+    report->element(QStringLiteral("qrlperiod") + sfx).caption = QStringLiteral("Printing Period ") + QString::number(period);
+    form.selectSpreadsheet(report, sfx);
+    return n114pdatehds();
+}
+
+} // namespace qv
