@@ -229,6 +229,8 @@ TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReporte
         e(d, "edtfolder")->setText(dir.filePath(QStringLiteral("notafolder/sub")));
         dialogs->clear();
         qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << "F8 is no key of this screen";
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this Excel File?")));
         EXPECT_FALSE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty());
         stayed = d->isVisible();
@@ -242,7 +244,7 @@ TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReporte
         EXPECT_EQ(e(d, "edttocost")->text(), QStringLiteral("SHOP"));
         e(d, "edtfolder")->setText(dir.path());
         path = s->excelPath();
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
         closed = !d->isVisible();
     });
     EXPECT_TRUE(closed);
@@ -270,7 +272,7 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
         c(d, "cmbspecific")->setCurrentText(QStringLiteral("No"));
         e(d, "edtfolder")->setText(dir.path());
         byCost = s->excelPath();
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
         EXPECT_TRUE(d->isVisible()) << "the screen stays after a report";
     });
     EXPECT_FALSE(dayHidden) << "a specific day by default on the cost-centre report";
@@ -283,7 +285,7 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
     openFromMenu("reports_labourcosts_dailycostsbyemployee", "qvqkdaily", [&](QDialog* d) {
         e(d, "edtfolder")->setText(dir.path());
         byEmployee = static_cast<qv::Tqvqkdaily*>(d)->excelPath();
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
     });
     EXPECT_TRUE(QFile::exists(byEmployee)) << byEmployee.toStdString();
     EXPECT_EQ(text(QStringLiteral("select p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
@@ -320,8 +322,16 @@ TEST_F(CostMenus, TheDailyReportTakesTheSharedPaymentMethodsAndItsFolderFromTheF
         QCoreApplication::sendEvent(e(d, "edtfolder"), &click);
         folder = e(d, "edtfolder")->text();
         file = static_cast<qv::Tqvqkdaily*>(d)->excelPath();
+        // A double-click steps to the next method: "All", then the first method, and on.
+        QStringList stepped;
+        for (int i = 0; i < 2; ++i) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(methods, &dbl);
+            stepped << methods->currentText();
+        }
+        EXPECT_EQ(stepped, (QStringList{items.value(1), items.value(2)}));
         methods->setCurrentText(QStringLiteral("Cash"));
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
     });
     dialogs.showexfolder = before;
     EXPECT_EQ(items, qv::paymentMethodItems(true));

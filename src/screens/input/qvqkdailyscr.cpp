@@ -82,7 +82,7 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     auto* bar = new QHBoxLayout;
     btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
     btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F8)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F10)"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QWidget* w : std::initializer_list<QWidget*>{btnpreview, btnpdf, btnexcel, btnexit}) bar->addWidget(w);
     top->addLayout(bar);
@@ -100,17 +100,21 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { edtday->setVisible(cmbspecific->currentText() == QLatin1String("Yes")); });
     connect(cmbselect, &QComboBox::currentTextChanged, this, [this] { buildfilename(); });
     stepOnDoubleClick(cmbselect, {QStringLiteral("All"), QStringLiteral("Cash Paid"), QStringLiteral("Net")}, [this] { buildfilename(); });
+    // The payment method: the shared handlers (a double-click steps to the next method).
+    ComboHandlers pm;
+    pm.change = [](TextField& f) { n86chgpmethod(f); };
+    pm.dblclick = [](TextField& f) { n87dblpmethod(f); };
+    pm.active = [this] { return activated_; };
+    wireCombo(cmbpmethod, std::move(pm));
     EditHandlers dh;
     dh.exit = [](TextField&) {};
     dh.after = [this] { dayExit(); };
     wireEdit(edtday, std::move(dh));
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Preview, [this] { output(QStringLiteral("P")); });
-    keys->on(ScreenKey::Spreadsheet, [this] {
-        if (report_ != 3) output(QStringLiteral("E"));
-    });
+    // F10 is the spreadsheet's key (the PDF has its button only).
     keys->on(ScreenKey::Pdf, [this] {
-        if (report_ != 3) output(QStringLiteral("F"));
+        if (report_ != 3) output(QStringLiteral("E"));
     });
     keys->on(ScreenKey::Leave, [this] { reject(); });
     edtfolder->installEventFilter(this);

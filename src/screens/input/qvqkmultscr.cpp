@@ -67,7 +67,7 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     auto* bar = new QHBoxLayout;
     btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
     btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F8)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F10)"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgpreview = makeImage(this, "imgpreview", "Preview Report (F5)");
     imgpdf = makeImage(this, "imgpdf", "Create a PDF File of this Report (F10)");
@@ -92,8 +92,8 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     });
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Preview, [this] { output(QStringLiteral("P")); });
-    keys->on(ScreenKey::Spreadsheet, [this] { output(QStringLiteral("E")); });
-    keys->on(ScreenKey::Pdf, [this] { output(QStringLiteral("F")); });
+    // F10 is the spreadsheet's key (the PDF has its button only).
+    keys->on(ScreenKey::Pdf, [this] { output(QStringLiteral("E")); });
     keys->on(ScreenKey::Leave, [this] { reject(); });
 }
 
