@@ -69,6 +69,11 @@ TEST_F(CostMenus, AnEmptyTableIsOfferedForRecreateAndARowIsValuedAndSaved)
         cost = s->currentCost();
         // 16 hours... of normal time in days: 2 days; 4 hours of time and a half at 80 a day.
         type(e(d, "edthours"), QStringLiteral("16"));
+        // A click empties a quantity for the new figure.
+        qvtest::focusIn(e(d, "edtotime1"));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtotime1"), &click);
+        EXPECT_EQ(e(d, "edtotime1")->text(), QString());
         type(e(d, "edtotime1"), QStringLiteral("4"));
         ot1 = e(d, "edtamt1")->text();
         normal = e(d, "edtbasic")->text();
@@ -191,6 +196,11 @@ TEST_F(CostMenus, DailyQuantitiesAreCapturedForTheDayAndCostCentreInHand)
         type(e(d, "edtdayno"), QStringLiteral("30"));
         EXPECT_EQ(e(d, "edtqty")->text(), QStringLiteral("1.00"));
         EXPECT_EQ(e(d, "edtrate")->text(), QStringLiteral("12.5"));
+        // A click empties the quantity for the new figure.
+        qvtest::focusIn(e(d, "edtqty"));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtqty"), &click);
+        EXPECT_EQ(e(d, "edtqty")->text(), QString());
         type(e(d, "edtqty"), QStringLiteral("3"));
         guide = e(d, "edtamt")->text();
         caption = w<QLabel>(d, "lblqty")->text();
