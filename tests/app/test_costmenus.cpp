@@ -13,6 +13,7 @@
 #include "screens/input/qvenqdailyscr.h"
 #include "../reports/pdftext.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <QFile>
@@ -252,6 +253,8 @@ TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReporte
         auto* s = static_cast<qv::Tqvqkmult*>(d);
         EXPECT_EQ(e(d, "edtfromcost")->text(), QStringLiteral("FARM"));
         EXPECT_EQ(e(d, "edttocost")->text(), QStringLiteral("SHOP"));
+        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
+        EXPECT_EQ(e(d, "edttaxyear")->text(), QString::number(ctx().c2taxyear));
         e(d, "edtfolder")->setText(dir.path());
         path = s->excelPath();
         qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
@@ -282,7 +285,13 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
         c(d, "cmbspecific")->setCurrentText(QStringLiteral("No"));
         e(d, "edtfolder")->setText(dir.path());
         byCost = s->excelPath();
+        // The period in hand beside the options; the gauge full after the run.
+        const qv::Context& c = ctx();
+        EXPECT_EQ(QStringList({e(d, "edttaxyear")->text(), e(d, "edtupdates")->text(), e(d, "edtperiod")->text(), e(d, "edtpdaysleft")->text()}),
+                  QStringList({QString::number(c.c2taxyear), c.updatestext, QString::number(c.c2period), QString::number(c.c2pdaysleft)}));
+        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
         qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
+        EXPECT_EQ(w<QProgressBar>(d, "gaugePaygen")->value(), 100);
         EXPECT_TRUE(d->isVisible()) << "the screen stays after a report";
     });
     EXPECT_FALSE(dayHidden) << "a specific day by default on the cost-centre report";
