@@ -13,6 +13,7 @@
 #include "screens/input/qvenqdailyscr.h"
 #include "../reports/pdftext.h"
 
+#include <QProgressBar>
 #include <QPushButton>
 
 #include <QFile>
@@ -69,6 +70,11 @@ TEST_F(CostMenus, AnEmptyTableIsOfferedForRecreateAndARowIsValuedAndSaved)
         cost = s->currentCost();
         // 16 hours... of normal time in days: 2 days; 4 hours of time and a half at 80 a day.
         type(e(d, "edthours"), QStringLiteral("16"));
+        // A click empties a quantity for the new figure.
+        qvtest::focusIn(e(d, "edtotime1"));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtotime1"), &click);
+        EXPECT_EQ(e(d, "edtotime1")->text(), QString());
         type(e(d, "edtotime1"), QStringLiteral("4"));
         ot1 = e(d, "edtamt1")->text();
         normal = e(d, "edtbasic")->text();
@@ -191,6 +197,11 @@ TEST_F(CostMenus, DailyQuantitiesAreCapturedForTheDayAndCostCentreInHand)
         type(e(d, "edtdayno"), QStringLiteral("30"));
         EXPECT_EQ(e(d, "edtqty")->text(), QStringLiteral("1.00"));
         EXPECT_EQ(e(d, "edtrate")->text(), QStringLiteral("12.5"));
+        // A click empties the quantity for the new figure.
+        qvtest::focusIn(e(d, "edtqty"));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtqty"), &click);
+        EXPECT_EQ(e(d, "edtqty")->text(), QString());
         type(e(d, "edtqty"), QStringLiteral("3"));
         guide = e(d, "edtamt")->text();
         caption = w<QLabel>(d, "lblqty")->text();
@@ -229,6 +240,8 @@ TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReporte
         e(d, "edtfolder")->setText(dir.filePath(QStringLiteral("notafolder/sub")));
         dialogs->clear();
         qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << "F8 is no key of this screen";
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this Excel File?")));
         EXPECT_FALSE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty());
         stayed = d->isVisible();
@@ -240,9 +253,11 @@ TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReporte
         auto* s = static_cast<qv::Tqvqkmult*>(d);
         EXPECT_EQ(e(d, "edtfromcost")->text(), QStringLiteral("FARM"));
         EXPECT_EQ(e(d, "edttocost")->text(), QStringLiteral("SHOP"));
+        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
+        EXPECT_EQ(e(d, "edttaxyear")->text(), QString::number(ctx().c2taxyear));
         e(d, "edtfolder")->setText(dir.path());
         path = s->excelPath();
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
         closed = !d->isVisible();
     });
     EXPECT_TRUE(closed);
@@ -270,7 +285,13 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
         c(d, "cmbspecific")->setCurrentText(QStringLiteral("No"));
         e(d, "edtfolder")->setText(dir.path());
         byCost = s->excelPath();
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        // The period in hand beside the options; the gauge full after the run.
+        const qv::Context& c = ctx();
+        EXPECT_EQ(QStringList({e(d, "edttaxyear")->text(), e(d, "edtupdates")->text(), e(d, "edtperiod")->text(), e(d, "edtpdaysleft")->text()}),
+                  QStringList({QString::number(c.c2taxyear), c.updatestext, QString::number(c.c2period), QString::number(c.c2pdaysleft)}));
+        EXPECT_EQ(e(d, "edtperiod")->text(), QStringLiteral("3"));
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
+        EXPECT_EQ(w<QProgressBar>(d, "gaugePaygen")->value(), 100);
         EXPECT_TRUE(d->isVisible()) << "the screen stays after a report";
     });
     EXPECT_FALSE(dayHidden) << "a specific day by default on the cost-centre report";
@@ -283,7 +304,7 @@ TEST_F(CostMenus, TheDailyCostReportsValueWriteTheirFilesAndTheConversionLeavesO
     openFromMenu("reports_labourcosts_dailycostsbyemployee", "qvqkdaily", [&](QDialog* d) {
         e(d, "edtfolder")->setText(dir.path());
         byEmployee = static_cast<qv::Tqvqkdaily*>(d)->excelPath();
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
     });
     EXPECT_TRUE(QFile::exists(byEmployee)) << byEmployee.toStdString();
     EXPECT_EQ(text(QStringLiteral("select p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("Y"));
@@ -320,8 +341,16 @@ TEST_F(CostMenus, TheDailyReportTakesTheSharedPaymentMethodsAndItsFolderFromTheF
         QCoreApplication::sendEvent(e(d, "edtfolder"), &click);
         folder = e(d, "edtfolder")->text();
         file = static_cast<qv::Tqvqkdaily*>(d)->excelPath();
+        // A double-click steps to the next method: "All", then the first method, and on.
+        QStringList stepped;
+        for (int i = 0; i < 2; ++i) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(methods, &dbl);
+            stepped << methods->currentText();
+        }
+        EXPECT_EQ(stepped, (QStringList{items.value(1), items.value(2)}));
         methods->setCurrentText(QStringLiteral("Cash"));
-        qvtest::press(e(d, "edtfromcost"), Qt::Key_F8);
+        qvtest::press(e(d, "edtfromcost"), Qt::Key_F10);
     });
     dialogs.showexfolder = before;
     EXPECT_EQ(items, qv::paymentMethodItems(true));

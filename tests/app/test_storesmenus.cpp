@@ -4,9 +4,13 @@
 #include "inputmenufixture.h"
 #include "input/storesimport.h"
 #include "input/storesusage.h"
+#include "screens/input/inputcontrols.h"
 #include "screens/input/storesscr.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -137,6 +141,48 @@ TEST_F(StoresMenus, EnquiryAccessSavesNothing)
     });
     EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore where s3comp = 'ABC'")), 0);
     EXPECT_EQ(flag87(), QStringLiteral("Y"));
+}
+
+// A click in the employee number: the pending question (No drops the entries), the box emptied for
+// the number. The quantity boxes of the number-key slots refuse "," as any other non-number key; the
+// slots checked on leaving take it.
+TEST_F(StoresMenus, AClickInTheNumberAsksAndEmptiesItAndQuantitiesRefuseACommaKey)
+{
+    priceItems();
+    QString afterClick, q1, q1Typed, q21Typed;
+    bool asked = false, comma1Refused = false;
+    openFromMenu("Usage1", "qvstore", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvstore*>(d);
+        type(e(d, "edtq1"), QStringLiteral("2"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e(d, "edtempno"), &click);
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        afterClick = e(d, "edtempno")->text();
+        q1 = e(d, "edtq1")->text();
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00010"));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore where s3comp = 'ABC'")), 0) << "No saves nothing";
+        // Keys: a digit passes, "," is refused in slot 1 and passes in slot 21.
+        for (const char* n : {"edtq1", "edtq21"}) {
+            QLineEdit* box = e(d, n);
+            box->setFocus();
+            box->clear();
+            for (const QString& k : {QStringLiteral("1"), QStringLiteral(",")}) {
+                dialogs->clear();
+                QKeyEvent press(QEvent::KeyPress, k == QStringLiteral(",") ? Qt::Key_Comma : Qt::Key_1, Qt::NoModifier, k);
+                QApplication::sendEvent(box, &press);
+                if (k == QStringLiteral(",") && box == e(d, "edtq1")) comma1Refused = dialogs->saw(QString::fromLatin1(qv::kNonNumericFieldText));
+            }
+            (box == e(d, "edtq1") ? q1Typed : q21Typed) = box->text();
+        }
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(afterClick, QString()) << "the click empties the number box";
+    EXPECT_EQ(q1, QStringLiteral("0.00")) << "No drops the entries";
+    EXPECT_TRUE(comma1Refused);
+    EXPECT_EQ(q1Typed, QStringLiteral("1"));
+    EXPECT_EQ(q21Typed, QStringLiteral("1,"));
 }
 
 TEST_F(StoresMenus, ImportStoresReadsTheChosenFileAndCloses)

@@ -2,11 +2,15 @@
 // menu, offscreen: names saved with F9, a subscription typed, saved, refused and deleted, the
 // arrears taken on by F9 and by the button with the control totals, the lock, and the help panel.
 #include "inputmenufixture.h"
+#include "employees/employeenumbers.h"
 #include "input/arrears.h"
 #include "screens/input/storesscr.h"
 #include "screens/input/subsarrearsscr.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QPushButton>
 
 using qv::ctx;
@@ -115,6 +119,45 @@ TEST_F(TakeOnMenus, SubscriptionsAreTypedSavedRefusedAndDeleted)
               QStringLiteral("00010|2025|2|12.34"));
     EXPECT_EQ(flag87(), QStringLiteral("N"));
     EXPECT_EQ(other(), theirs);
+}
+
+// An absent employee is not on the list and his number is refused while absentees are not shown; a
+// click in the number asks about the change, empties the number and the boxes, and Update then asks
+// for a number.
+TEST_F(TakeOnMenus, SubscriptionsLeaveAbsenteesOutAndAClickEmptiesTheNumber)
+{
+    sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent) "
+                       "values ('ABC', '00012', '  1', 'Away', 'Rudo', 'Y', 'Y')"));
+    ctx().showabsent = QStringLiteral("N");
+    QStringList listed;
+    QString afterAbsent, afterClick, amountAfterClick;
+    bool asked = false;
+    openFromMenu("subs", "qvsubs", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvsubs*>(d);
+        auto* grid = w<QTableWidget>(d, "dbgmaster");
+        for (int r = 0; r < grid->rowCount(); ++r) listed << grid->item(r, 1)->text().trimmed();
+        dialogs->clear();
+        typeKey(e(d, "edtempno"), QStringLiteral("00012"));
+        EXPECT_TRUE(dialogs->saw(qv::kAbsentHidden)) << dialogs->last().toStdString();
+        afterAbsent = s->shownEmployee();
+        type(e(d, "edtamt"), QStringLiteral("5"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e(d, "edtempno"), &click);
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        afterClick = e(d, "edtempno")->text();
+        amountAfterClick = e(d, "edtamt")->text();
+        dialogs->clear();
+        w<QPushButton>(d, "BitBtn1")->click();
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Please Enter an Employee Number"));
+    });
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("00010"), QStringLiteral("00011")}));
+    EXPECT_EQ(afterAbsent, QStringLiteral("00010"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(afterClick, QString());
+    EXPECT_EQ(amountAfterClick, QString());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvsubs where s1comp = 'ABC'")), 0);
 }
 
 TEST_F(TakeOnMenus, ArrearsTakenOnByTheKeyAndTheButtonAddToTheControlTotals)

@@ -17,7 +17,10 @@
 
 namespace qv {
 
-NumericKeys::NumericKeys(QDialog* screen, bool digitsOnly) : QObject(screen), screen_(screen), digitsOnly_(digitsOnly) {}
+NumericKeys::NumericKeys(QDialog* screen, bool digitsOnly, bool comma)
+    : QObject(screen), screen_(screen), digitsOnly_(digitsOnly), comma_(comma)
+{
+}
 
 bool NumericKeys::eventFilter(QObject* watched, QEvent* ev)
 {
@@ -38,7 +41,7 @@ bool NumericKeys::eventFilter(QObject* watched, QEvent* ev)
     const QString t = k->text();
     if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
     const QChar ch = t.at(0);
-    const bool sign = ch == QLatin1Char('+') || ch == QLatin1Char(',') || ch == QLatin1Char('-') || ch == QLatin1Char('.');
+    const bool sign = ch == QLatin1Char('+') || (comma_ && ch == QLatin1Char(',')) || ch == QLatin1Char('-') || ch == QLatin1Char('.');
     if (ch.isDigit() || (!digitsOnly_ && sign)) return false;
     QApplication::beep();
     dialogs().message(QString::fromLatin1(kNonNumericFieldText));

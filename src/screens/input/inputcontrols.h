@@ -3,8 +3,9 @@
 //
 // The key filter of the number boxes of the input screens: digits, "+", ",", "-" and "." pass (only
 // digits for a code box), backspace and the editing keys too; any other key that types something
-// beeps, shows "Non Numeric Field" and is dropped. Enter moves to the next control, Esc closes the
-// screen. Install one on each box (installEventFilter).
+// beeps, shows "Non Numeric Field" and is dropped (a box that takes no thousands separator drops ","
+// too). Enter moves to the next control, Esc closes the screen. Install one on each box
+// (installEventFilter).
 #include <QObject>
 #include <QStringList>
 
@@ -19,12 +20,12 @@ inline constexpr const char* kNonNumericFieldText = "Non Numeric Field";
 
 class NumericKeys : public QObject {
 public:
-    explicit NumericKeys(QDialog* screen, bool digitsOnly = false);
+    explicit NumericKeys(QDialog* screen, bool digitsOnly = false, bool comma = true);
     bool eventFilter(QObject* watched, QEvent* ev) override;
 
 private:
     QDialog* screen_;
-    bool digitsOnly_;
+    bool digitsOnly_, comma_;
 };
 
 // A box whose double-click steps through `cycle` (after the last entry, and from a text not in it,

@@ -16,6 +16,7 @@
 #include "screens/input/inputcontrols.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -118,6 +119,7 @@ Tqvcbulk::Tqvcbulk(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgpmaster, 1);
 
     for (QLineEdit* e : {edtqty, edtrate, edtamt}) e->installEventFilter(new NumericKeys(this));
+    edtqty->installEventFilter(this);
     for (QTableWidget* t : {dbgcost, dbgnotask}) t->installEventFilter(new NumericKeys(this));
     EditHandlers qh;
     qh.active = [this] { return !loading_; };
@@ -313,6 +315,13 @@ void Tqvcbulk::readQty()
     else
         edtqty->setFocus();
     changed_ = false;
+}
+
+bool Tqvcbulk::eventFilter(QObject* watched, QEvent* e)
+{
+    // A click in the quantity empties it for the new figure; leaving it re-reads what is there.
+    if (watched == edtqty && e->type() == QEvent::MouseButtonPress && !loading_ && !edtqty->isReadOnly()) edtqty->clear();
+    return QDialog::eventFilter(watched, e);
 }
 
 void Tqvcbulk::showGuide() { edtamt->setText(formatFloat((long double)dailyGuideValue(qty_, cost_, emp_.rate), kQtyMask)); }

@@ -35,6 +35,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;   // a click in the quantity empties it
 
 private:
     void FormActivate();

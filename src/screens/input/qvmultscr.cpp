@@ -224,6 +224,11 @@ bool Tqvmult::eventFilter(QObject* watched, QEvent* event)
         btncreateClick();
         return true;
     }
+    if (event->type() == QEvent::MouseButtonPress && !loading_) {
+        // A click in a quantity empties it for the new figure; leaving it re-reads what is there.
+        for (QLineEdit* box : edtqty)
+            if (watched == box && !box->isReadOnly()) box->clear();
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "reports/reportoutput.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -40,6 +42,12 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     edtfromcost = makeEdit(this, "edtfromcost", false);
     edttocost = makeEdit(this, "edttocost", false);
     edtday = makeEdit(this, "edtday", false);
@@ -56,6 +64,11 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     dbgto = makeGrid(this, "dbgto", {QStringLiteral("Cost"), QStringLiteral("Description")});
     int r = 0;
     g->addWidget(edtcompany, r++, 0, 1, 4);
+    // The period in hand: tax year, updates this year, period and pay days left.
+    g->addWidget(edttaxyear, r, 0);
+    g->addWidget(edtupdates, r, 1);
+    g->addWidget(edtperiod, r, 2);
+    g->addWidget(edtpdaysleft, r++, 3);
     g->addWidget(new QLabel(QStringLiteral("From Cost Centre"), this), r, 0);
     g->addWidget(edtfromcost, r, 1);
     g->addWidget(new QLabel(QStringLiteral("To Cost Centre"), this), r, 2);
@@ -79,10 +92,11 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     g->addWidget(new QLabel(QStringLiteral("Daily Records"), this), r, 1);
     g->addWidget(edtcount, r, 2);
     top->addLayout(g);
+    top->addWidget(gaugePaygen);
     auto* bar = new QHBoxLayout;
     btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
     btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F8)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F10)"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     for (QWidget* w : std::initializer_list<QWidget*>{btnpreview, btnpdf, btnexcel, btnexit}) bar->addWidget(w);
     top->addLayout(bar);
@@ -100,17 +114,21 @@ Tqvqkdaily::Tqvqkdaily(QWidget* parent) : QDialog(parent)
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { edtday->setVisible(cmbspecific->currentText() == QLatin1String("Yes")); });
     connect(cmbselect, &QComboBox::currentTextChanged, this, [this] { buildfilename(); });
     stepOnDoubleClick(cmbselect, {QStringLiteral("All"), QStringLiteral("Cash Paid"), QStringLiteral("Net")}, [this] { buildfilename(); });
+    // The payment method: the shared handlers (a double-click steps to the next method).
+    ComboHandlers pm;
+    pm.change = [](TextField& f) { n86chgpmethod(f); };
+    pm.dblclick = [](TextField& f) { n87dblpmethod(f); };
+    pm.active = [this] { return activated_; };
+    wireCombo(cmbpmethod, std::move(pm));
     EditHandlers dh;
     dh.exit = [](TextField&) {};
     dh.after = [this] { dayExit(); };
     wireEdit(edtday, std::move(dh));
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Preview, [this] { output(QStringLiteral("P")); });
-    keys->on(ScreenKey::Spreadsheet, [this] {
-        if (report_ != 3) output(QStringLiteral("E"));
-    });
+    // F10 is the spreadsheet's key (the PDF has its button only).
     keys->on(ScreenKey::Pdf, [this] {
-        if (report_ != 3) output(QStringLiteral("F"));
+        if (report_ != 3) output(QStringLiteral("E"));
     });
     keys->on(ScreenKey::Leave, [this] { reject(); });
     edtfolder->installEventFilter(this);
@@ -152,6 +170,13 @@ void Tqvqkdaily::FormActivate()
     report_ = c.reportno >= 1 && c.reportno <= 3 ? c.reportno : 1;
     setWindowTitle(report_ == 1 ? QStringLiteral("Daily Costs by Employee") : QStringLiteral("Daily Costs by Cost Centre"));
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
+    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &taxyear;
+    status.showedit2.text = &updates;
+    status.showedit3.text = &period;
+    status.showedit4.text = &daysleft;
+    n170showrhs(status);
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ? and C1COST <> 'zzzzzz' order by C1COST"),
                                      {c.c2comp});
     while (q.next()) {
@@ -213,6 +238,7 @@ bool Tqvqkdaily::output(const QString& mode)
     if (!dialogs().confirm(question)) return false;
     Progress p;
     connect(&p, &Progress::changed, this, [this, &p] {
+        gaugePaygen->setValue(p.percent());
         edtnumber->setText(p.caption());
         edtcount->setText(QString::number(p.count()));
     });

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
@@ -32,6 +33,8 @@ private:
     void buildfilename();
     void dayExit();
 
+    QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
+    QProgressBar* gaugePaygen;
     QLineEdit *edtcompany, *edtfromcost, *edttocost, *edtday, *edtfilename, *edtfolder, *edtpfolder, *edtnumber, *edtcount;
     QComboBox *cmbspecific, *cmbselect, *cmbpmethod;
     QTableWidget *dbgfrom, *dbgto;

@@ -9,6 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "reports/reportoutput.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 
@@ -19,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -34,6 +37,12 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     auto* top = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     edtcompany = makeEdit(this, "edtcompany", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
     edtfromcost = makeEdit(this, "edtfromcost", false);
     edttocost = makeEdit(this, "edttocost", false);
     edtfilename = makeEdit(this, "edtfilename", false);
@@ -46,6 +55,11 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     dbgto = makeGrid(this, "dbgto", {QStringLiteral("Cost"), QStringLiteral("Description")});
     int r = 0;
     g->addWidget(edtcompany, r++, 0, 1, 4);
+    // The period in hand: tax year, updates this year, period and pay days left.
+    g->addWidget(edttaxyear, r, 0);
+    g->addWidget(edtupdates, r, 1);
+    g->addWidget(edtperiod, r, 2);
+    g->addWidget(edtpdaysleft, r++, 3);
     g->addWidget(new QLabel(QStringLiteral("From Cost Centre"), this), r, 0);
     g->addWidget(edtfromcost, r, 1);
     g->addWidget(new QLabel(QStringLiteral("To Cost Centre"), this), r, 2);
@@ -64,10 +78,11 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     g->addWidget(new QLabel(QStringLiteral("Employees to Print"), this), r + 1, 1);
     g->addWidget(edttcount, r + 1, 2);
     top->addLayout(g);
+    top->addWidget(gaugePaygen);
     auto* bar = new QHBoxLayout;
     btnpreview = makeButton(this, "btnpreview", QStringLiteral("Pre&view (F5)"));
     btnpdf = makeButton(this, "btnpdf", QStringLiteral("PD&F (F10)"));
-    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F8)"));
+    btnexcel = makeButton(this, "btnexcel", QStringLiteral("Create Excel CSV File (F10)"));
     btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
     imgpreview = makeImage(this, "imgpreview", "Preview Report (F5)");
     imgpdf = makeImage(this, "imgpdf", "Create a PDF File of this Report (F10)");
@@ -92,8 +107,8 @@ Tqvqkmult::Tqvqkmult(QWidget* parent) : QDialog(parent)
     });
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Preview, [this] { output(QStringLiteral("P")); });
-    keys->on(ScreenKey::Spreadsheet, [this] { output(QStringLiteral("E")); });
-    keys->on(ScreenKey::Pdf, [this] { output(QStringLiteral("F")); });
+    // F10 is the spreadsheet's key (the PDF has its button only).
+    keys->on(ScreenKey::Pdf, [this] { output(QStringLiteral("E")); });
     keys->on(ScreenKey::Leave, [this] { reject(); });
 }
 
@@ -111,6 +126,13 @@ void Tqvqkmult::FormActivate()
     Context& c = ctx();
     a01rdcompandparam();
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
+    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &taxyear;
+    status.showedit2.text = &updates;
+    status.showedit3.text = &period;
+    status.showedit4.text = &daysleft;
+    n170showrhs(status);
     // The work list holds nothing until a run fills it.
     try {
         dm().ibquorin.exec(QStringLiteral("delete from QVCMASTER where E3COMP = ?"), {c.c2comp});
@@ -149,6 +171,7 @@ bool Tqvqkmult::output(const QString& mode)
     o.runOn = now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" at ") + now.toString(QStringLiteral("hh:mm"));
     Progress p;
     connect(&p, &Progress::changed, this, [this, &p] {
+        gaugePaygen->setValue(p.percent());
         edtnumber->setText(p.caption());
         edtcount->setText(QString::number(p.count()));
     });

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -26,6 +27,8 @@ protected:
 private:
     void FormActivate();
 
+    QLineEdit *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
+    QProgressBar* gaugePaygen;
     QLineEdit *edtcompany, *edtfromcost, *edttocost, *edtfilename, *edtfolder, *edtpfolder, *edtnumber, *edtcount, *edttcount;
     QTableWidget *dbgfrom, *dbgto;
     QPushButton *btnpreview, *btnpdf, *btnexcel, *btnexit;

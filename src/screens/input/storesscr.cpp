@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -282,6 +283,7 @@ Tqvstore::Tqvstore(QWidget* parent) : QDialog(parent)
     auto* head = new QGridLayout;
     edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
+    edtempno->installEventFilter(this);
     edtfirst = makeEdit(this, "edtfirst", true);
     dblpname = new QComboBox(this);
     dblpname->setObjectName(QStringLiteral("dblpname"));
@@ -305,8 +307,9 @@ Tqvstore::Tqvstore(QWidget* parent) : QDialog(parent)
         sg->addWidget(edtrate[size_t(k)], row, col + 1);
         sg->addWidget(edtq[size_t(k)], row, col + 2);
         sg->addWidget(edtamt[size_t(k)], row, col + 3);
-        // Slots 1 to 20 and 35 to 50 take only number keys; the others are checked when left.
-        if (k <= 20 || k >= 35) edtq[size_t(k)]->installEventFilter(new NumericKeys(this));
+        // Slots 1 to 20 and 35 to 50 take only number keys (no thousands separator); the others are
+        // checked when left.
+        if (k <= 20 || k >= 35) edtq[size_t(k)]->installEventFilter(new NumericKeys(this, false, false));
         EditHandlers h;
         h.active = [this] { return !loading_; };
         h.exit = [](TextField&) {};   // the reading is the slot's own (slotExit)
@@ -382,6 +385,22 @@ void Tqvstore::showEvent(QShowEvent* e)
         activated_ = true;
         FormActivate();
     }
+}
+
+bool Tqvstore::eventFilter(QObject* watched, QEvent* ev)
+{
+    if (watched == edtempno && ev->type() == QEvent::MouseButtonPress && activated_ && !loading_) {
+        // A click in the number is the choice of another employee: the pending question first
+        // (entries not saved are dropped), then the box is emptied for the number.
+        if (changed_) {
+            askchanges();
+            showemployee(shown_);
+        }
+        loading_ = true;
+        edtempno->clear();
+        loading_ = false;
+    }
+    return QDialog::eventFilter(watched, ev);
 }
 
 void Tqvstore::FormActivate()

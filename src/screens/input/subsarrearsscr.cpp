@@ -7,11 +7,13 @@
 #include "common/startup.h"
 #include "common/textfield.h"
 #include "db/qvdtmscr.h"
+#include "employees/employeenumbers.h"
 #include "input/arrears.h"
 #include "input/subscriptions.h"
 #include "input/uniformnames.h"
 #include "platform/dialogs.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/lineeditfield.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/input/employeelist.h"
@@ -20,6 +22,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -181,17 +184,22 @@ Tqvsubs::Tqvsubs(QWidget* parent) : QDialog(parent)
     connect(dblpname, &QComboBox::activated, this, [this](int i) {
         if (!loading_ && i >= 0) showsubsemployee(dblpname->itemData(i).toString());
     });
+    edtempno->installEventFilter(this);
     connect(edtempno, &QLineEdit::editingFinished, this, [this] {
         if (loading_) return;
         const QString typed = edtempno->text().trimmed();
         if (typed.isEmpty()) return;
-        const QString number = typed.rightJustified(5, QLatin1Char(' '));
-        if (number == shown_) return;
-        if (!employees_.contains(number)) {
-            dialogs().message(QStringLiteral("Invalid Employee Number"));
-            edtempno->setText(shown_);
-            return;
-        }
+        if (typed.rightJustified(5, QLatin1Char(' ')) == shown_) return;
+        // The shared reader: an unknown number, or an absentee while absentees are not shown, is
+        // refused (the box emptied) and the employee shown stays.
+        Context& c = ctx();
+        c.m1number = shown_;
+        c.entrytext = shown_;
+        LineEditField f(edtempno);
+        n13rdempno(&f);
+        const QString number = c.m1number;
+        c.m1number = shown_;
+        if (c.foundflag != QLatin1String("Y") || number == shown_) return;
         asksavesubs();
         showsubsemployee(number);
     });
@@ -247,10 +255,26 @@ void Tqvsubs::showEvent(QShowEvent* e)
     }
 }
 
+bool Tqvsubs::eventFilter(QObject* watched, QEvent* ev)
+{
+    if (watched == edtempno && ev->type() == QEvent::MouseButtonPress && activated_ && !loading_) {
+        // A click in the number is the choice of another employee: the pending question, then the
+        // number box and the subscription boxes emptied.
+        asksavesubs();
+        loading_ = true;
+        edtempno->clear();
+        loading_ = false;
+        clearsubs();
+    }
+    return QDialog::eventFilter(watched, ev);
+}
+
 void Tqvsubs::FormActivate()
 {
     Context& c = ctx();
     a003startup();
+    // Absent employees are left out of the list and refused by the number box.
+    c.absentmode = QStringLiteral("N");
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
     edtyear->setText(QString::number(subsYear()));
     edtperiod->setText(QString::number(c.c2period));
@@ -260,7 +284,7 @@ void Tqvsubs::FormActivate()
     for (int p = 1; p <= c.c2period; ++p) cmbperiod->addItem(QString::number(p));
     cmbperiod->setCurrentText(QString::number(c.c2period));
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1ppt, m1number, m1first, m1name from qvmaster where m1comp = ? and m1number <> '99999' "
-                                                    "and m1current = 'Y' order by m1number"),
+                                                    "and m1current = 'Y' and coalesce(m1absent, 'N') <> 'Y' order by m1number"),
                                      {c.c2comp});
     fillEmployeeList(q, dbgmaster, dblpname, employees_);
     loading_ = false;
@@ -341,7 +365,7 @@ bool Tqvsubs::BitBtn3Click()
     // F9 inside the amount box saves what the box shows.
     if (focusWidget() == edtamt) edtamt->clearFocus();
     Subscription s;
-    s.number = shown_;
+    s.number = edtempno->text().trimmed().isEmpty() ? QString() : shown_;   // emptied by a click: no employee
     s.period = cmbperiod->currentText().toInt();
     s.amountText = edtamt->text();
     s.refer = edtrefer->text();

@@ -51,6 +51,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click in the employee number
 
 private:
     void FormActivate();
