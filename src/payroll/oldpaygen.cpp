@@ -12,6 +12,7 @@
 #include "codes/stores.h"
 #include "codes/systemcodes.h"
 #include "codes/taxyears.h"
+#include "common/amounts.h"
 #include "common/bulkresets.h"
 #include "common/calendar.h"
 #include "common/codesinuse.h"
@@ -38,6 +39,7 @@
 #include "payroll/costsplit.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/leavedue.h"
+#include "payroll/moneyrecord.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
 #include "payroll/payrules_basic.h"
@@ -46,6 +48,7 @@
 #include "payroll/rundates.h"
 #include "payroll/runchecks.h"
 #include "payroll/slots.h"
+#include "payroll/statutory.h"
 #include "payroll/taxcredits.h"
 #include "payroll/usdperiods.h"
 #include "payroll/ytdtotals.h"
@@ -552,6 +555,9 @@ void clearemployee()
     r.payemode = fresh.payemode;
     r.pptindex = 1;
     r.leaveperiods = 0;
+    r.leavevalue = 0;
+    r.stdays = 0;
+    r.daystocost = 0;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
     // Each employee starts from the company's pays left: another's own count is never his.
     c.c2pdaysleft = r.companypdaysleft;
@@ -584,7 +590,15 @@ void readmaster()
             break;
         }
     progress().setCaption(c.m1number + QStringLiteral(" ") + c.m1first + QStringLiteral(" ") + c.m1name);
+    // The further master fields, as the pay generation reads them (another employee's never stay:
+    // the flags that skip some of them hold for the whole run).
+    readRunFields();
     e164nostroamts();
+    PayGen& g = paygen();
+    if (g.m1deductfun != kY)
+        g.m1deductfun = kN;
+    if (c.m1otherjob.trimmed().isEmpty())
+        c.m1otherjob = kN;
     r.printsurname = c.m1name.left(25);
     r.printfirst = c.m1first.left(20);
     r.printgrade = c.m1grade;
@@ -820,6 +834,51 @@ void onleavecount()
             ++r.onleave[size_t(r.pptindex)];
         ++r.companyonleave;
     }
+}
+
+void leavedue()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    normalleavedue();
+    PayRun& pr = payrun();
+    pr.lvetaken = -pr.lvetaken;
+    const long double value = (long double)payemp().m2lveallow * c.m1lrate;
+    leavevalue();
+    r.leavevalue = double(b10cents(value));
+    onleavecount();
+}
+
+void leavevalue()
+{
+    // The value of the leave taken, worked as the pay run works it.
+    leavetakenvalue();
+}
+
+void costdays()
+{
+    const Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.daystocost = daysToCost(c.p7flag43, c.m1days, r.stdays, r.daystocost);
+}
+
+double daysToCost(const QString& p7flag43, double days, double stdays, double current)
+{
+    const QString flag = p7flag43.trimmed();
+    if (flag == QLatin1String("D") || flag == QLatin1String("M"))
+        return current;
+    return days - stdays;
+}
+
+void funeral()
+{
+    // The pay run's funeral insurance, rule for rule.
+    qv::funeral();
+}
+
+void necdeduction()
+{
+    necstep();
 }
 
 void usdtwinallowance(int code)

@@ -55,6 +55,9 @@ struct OldPayRun {
     QString usdpaid = QStringLiteral("N"), payemode = QStringLiteral("Z");
     int pptindex = 1;
     int leaveperiods = 0;
+    double leavevalue = 0;                       // leave earned this period at the leave rate
+    double stdays = 0;                           // the employee's own short-time days (0 unless set)
+    double daystocost = 0;
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 
@@ -132,6 +135,9 @@ Names cleanNames(const QString& surname, const QString& first);
 int keptLeavePeriods(int periods);
 bool countsOnLeave(int periods, int paysleft);
 int dednClassOf(const QString& clear);
+// The days to cost: the period's days less the employee's short-time days, unless costing is by
+// day ("D") or by month ("M"), which leaves `current`.
+double daysToCost(const QString& p7flag43, double days, double stdays, double current);
 // The US$ twin of an allowance code.
 inline int usdTwinCode(int code) { return code + 220; }
 
@@ -176,6 +182,15 @@ void taxcurrency();
 void paysleft();
 void leaveandpersonal();
 void onleavecount();
+// Leave due of normal leave, the leave taken turned negative, the leave value (rounded to cents)
+// with the value of the leave taken, and the on-leave counts.
+void leavedue();
+void leavevalue();
+void costdays();
+// The employee's and the company's funeral contributions, and his NEC deduction, as the pay run
+// works them.
+void funeral();
+void necdeduction();
 // The US$ twin (code + 220) of allowance code `code` (at most 220) made when it is missing, from
 // the code's own row.
 void usdtwinallowance(int code);
