@@ -46,6 +46,8 @@
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/rundates.h"
+#include "payroll/serviceallowances.h"
+#include "payroll/runcostsplit.h"
 #include "payroll/runchecks.h"
 #include "payroll/slots.h"
 #include "payroll/statutory.h"
@@ -78,7 +80,6 @@ const char* const kStepNames[] = {
     "readmtd",           // the month-to-date row
     "deletepayerow",     // the PAYE working row of the period
     "loaninterest",      // loan interest of an employee not present
-    "gradeandminwage", "splitcostpay", "dailycostpay",
     "ytdallowances",     // year-to-date allowances
     "leavevalue",        // value of the leave taken
     "earnings", "deductions", "taxandnet", "prepaye",
@@ -739,9 +740,9 @@ void loadslots()
         f350storeless();
         if (c.p7flag43 == kY
             && db().scalar(QStringLiteral("select count(*) from qvmcost where c10comp = ? and c10number = ?"), {c.c2comp, c.m1number}).toInt() > 0)
-            step("splitcostpay");
+            splitcostpay();
         if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
-            step("dailycostpay");
+            dailycostpay();
         if (c.mixmode && c.m1nstsal > 0)
             r.usdpaid = kY;
     }
@@ -767,7 +768,7 @@ void taxcurrency()
     const bool ordinary = !is(c.c3finalfds, "Y");
     if (ordinary) {
         if (c.p7flag43 == kN)
-            step("gradeandminwage");
+            gradeandminwage();
         d180payesalary();
         c.taxcurrency = (c.zwgonly && c.q1flag41 == kN) || (c.bothmode && r.usdpaid == kN && c.q1flag57 == kN)
                             ? QStringLiteral("Z")
@@ -868,6 +869,87 @@ double daysToCost(const QString& p7flag43, double days, double stdays, double cu
     if (flag == QLatin1String("D") || flag == QLatin1String("M"))
         return current;
     return days - stdays;
+}
+
+void gradeandminwage()
+{
+    Context& c = ctx();
+    c.grademinrate = c.g1newmin = 0;
+    c.minwageday = c.minezwgrate = c.mineusdrate = 0;
+    minimumwage();
+}
+
+void gratuity()
+{
+    gratuityline();
+}
+
+void serviceaward()
+{
+    // The farm service figures when the parameter switch is on; the pay run has them the other way round.
+    if (is(ctx().p7flag85, "Y"))
+        d176farmservice();
+    else
+        d173service();
+}
+
+void autocill()
+{
+    b114autocill();
+}
+
+void dailycostpay()
+{
+    Context& c = ctx();
+    const CostSplitSources& src = costsplitsources();
+    if (!src.dailyrows)
+        throw PayStepMissing(QStringLiteral("a255anydcosts"));
+    const DailyCostTotals rows = src.dailyrows();
+    if (rows.anyrows) {
+        c.m1days = rows.days;
+        c.m1salary = rows.amount;
+        if (!is(c.p7flag43, "W")) {
+            c.m1minwage = kN;
+            c.m1rate = 0;
+        }
+    }
+    if (c.m1salary > 0)
+        c.m1current = kY;
+}
+
+void splitcostpay()
+{
+    Context& c = ctx();
+    const CostSplitSources& src = costsplitsources();
+    if (!src.splitrows)
+        throw PayStepMissing(QStringLiteral("f207addmcost"));
+    clearcostlines();
+    const SplitCostTotals rows = src.splitrows();
+    c.m1days = rows.hours;
+    c.m1salary = double(b10cents((long double)c.m1days * c.m1rate));
+    try {
+        updateMaster(QStringLiteral("m1days = ?, m1salary = ?"), {c.m1days, c.m1salary});
+    } catch (const DbError&) {
+        noteRunFailure(c.m1number, kQvmasterPostError + c.m1number);
+    }
+    for (int k = 1; k <= 7; ++k)
+        if (rows.columns[size_t(k)] != 0)
+            oldcostline(k, rows.columns[size_t(k)], rows.multipliers[size_t(k)]);
+}
+
+void oldcostline(int column, double quantity, double multiplier)
+{
+    Context& c = ctx();
+    const int code = costColumnCode(column);
+    if (code == 0)
+        return;
+    const double lineqty = quantity * multiplier;
+    const QString type = code < int(c.allowtypes.size()) ? c.allowtypes[size_t(code)].trimmed() : QString();
+    c.allowcode = code;
+    // An overtime code is valued at the employee's rate; any other code's amount is its quantity.
+    c.rowamount = type == QLatin1String("O") ? costLineAmount(code, quantity, multiplier * c.m1rate) : double(b10cents(lineqty));
+    payemp().rowqty = lineqty;
+    f241newearn();
 }
 
 void funeral()

@@ -191,6 +191,21 @@ void costdays();
 // works them.
 void funeral();
 void necdeduction();
+// The minimum-wage figures cleared, the grade looked up and the minimum wage applied.
+void gradeandminwage();
+// The gratuity as an earnings line; the service figures; automatic cash in lieu of leave.
+void gratuity();
+void serviceaward();
+void autocill();
+// Daily costing: with daily cost rows the days and salary are theirs (and, unless costing is
+// weekly, the minimum-wage switch "N" and the rate 0); a positive salary makes him current.
+void dailycostpay();
+// Split costing: the cost lines cleared, days and salary from the month's cost rows written to the
+// master row, one earnings line per overtime column with time.
+void splitcostpay();
+// The line of overtime column `column` (1..7): quantity times multiplier; an overtime code valued
+// at the multiplier times the employee's rate, any other code at its quantity.
+void oldcostline(int column, double quantity, double multiplier);
 // The US$ twin (code + 220) of allowance code `code` (at most 220) made when it is missing, from
 // the code's own row.
 void usdtwinallowance(int code);

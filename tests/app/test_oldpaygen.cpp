@@ -12,6 +12,7 @@
 #include "payroll/oldpaygen.h"
 #include "payroll/payrun.h"
 #include "payroll/runchecks.h"
+#include "payroll/runcostsplit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payroll/qvoldpaygenscr.h"
@@ -486,6 +487,58 @@ TEST_F(OldPayRun, EachEmployeeGetsHisOwnFigures)
     EXPECT_DOUBLE_EQ(a.func, 10.00);
     EXPECT_DOUBLE_EQ(b.fune, 0.0) << "his switch is N: nothing, whatever was in hand";
     EXPECT_DOUBLE_EQ(b.func, 0.0);
+}
+
+// Split costing without overtime still rewrites the days and salary of the master row and adds no
+// line; daily costing takes the rows' days and salary and leaves the rate 0 (the pay run's own
+// daily costing works a rate out of them).
+TEST_F(OldPayRun, SplitAndDailyCosting)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    installPaySteps();
+    SplitCostTotals split;
+    split.hours = 10;
+    costsplitsources().splitrows = [&split] { return split; };
+    costsplitsources().dailyrows = [] { return DailyCostTotals{true, 4, 820}; };
+    {
+        RunTransaction run;
+        Context& c = ctx();
+        c.m1number = QStringLiteral("00001");
+        e51locatemaster();
+        ASSERT_EQ(c.foundflag, QStringLiteral("Y"));
+        c.m1rate = 100;
+        splitcostpay();
+        EXPECT_DOUBLE_EQ(c.m1days, 10.0);
+        EXPECT_DOUBLE_EQ(c.m1salary, 1000.0);
+        for (int i = 1; i <= 20; ++i)
+            EXPECT_EQ(payemp().earnslots[size_t(i)].code, 0) << "no line without overtime, slot " << i;
+        // an overtime column with time: one line at the multiplier
+        split.columns[3] = 2;
+        split.multipliers[3] = 1.5;
+        splitcostpay();
+        int lines = 0;
+        for (int i = 1; i <= 20; ++i)
+            if (payemp().earnslots[size_t(i)].code == 63) {
+                ++lines;
+                EXPECT_DOUBLE_EQ(payemp().earnslots[size_t(i)].quantity, 3.0);
+            }
+        EXPECT_EQ(lines, 1);
+
+        c.p7flag43 = QStringLiteral("D");
+        c.m1current = QStringLiteral("N");
+        c.m1minwage = QStringLiteral("Y");
+        dailycostpay();
+        EXPECT_DOUBLE_EQ(c.m1days, 4.0);
+        EXPECT_DOUBLE_EQ(c.m1salary, 820.0);
+        EXPECT_DOUBLE_EQ(c.m1rate, 0.0);
+        EXPECT_EQ(c.m1minwage, QStringLiteral("N"));
+        EXPECT_EQ(c.m1current, QStringLiteral("Y"));
+        run.commit();
+    }
+    EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00001"), "m1days"), 10.0);
+    EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00001"), "m1salary"), 1000.0);
+    EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00002"), "m1salary"), 6000.0);
+    costsplitsources() = {};
 }
 
 // The days to cost by the costing switch.
