@@ -138,6 +138,20 @@ int dednClassOf(const QString& clear);
 // The days to cost: the period's days less the employee's short-time days, unless costing is by
 // day ("D") or by month ("M"), which leaves `current`.
 double daysToCost(const QString& p7flag43, double days, double stdays, double current);
+// The employee's tax by his tax indicator and the AIDS levy contained in it.
+struct IndicatorInput {
+    QString taxind, finalfds = QStringLiteral("N");
+    bool bothcurr = false;
+    long double tax = 0;                         // the tax the PAYE step worked out
+    long double taxamt = 0, nsttaxamt = 0;       // the directive amounts (m2taxamt, m2nsttaxamt)
+    long double gross = 0, benefits = 0;
+};
+struct IndicatorTax {
+    long double tax = 0, levy = 0;
+    bool directive = false;                      // "C"/"D" in both currencies: the PAYE of each currency is
+    long double usdpaye = 0, localpaye = 0;      // the directive's own
+};
+IndicatorTax taxByIndicator(const IndicatorInput& in);
 // The US$ twin of an allowance code.
 inline int usdTwinCode(int code) { return code + 220; }
 
