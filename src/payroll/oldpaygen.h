@@ -152,6 +152,12 @@ struct IndicatorTax {
     long double usdpaye = 0, localpaye = 0;      // the directive's own
 };
 IndicatorTax taxByIndicator(const IndicatorInput& in);
+// Severance pay of the period split into its tax-free and taxable parts against the year's
+// severance so far and the tax table's low and high limits.
+struct SeveranceParts {
+    long double total = 0, taxable = 0, taxfree = 0;
+};
+SeveranceParts severanceParts(long double period, long double earlier, long double low, long double high);
 // The US$ twin of an allowance code.
 inline int usdTwinCode(int code) { return code + 220; }
 

@@ -186,4 +186,23 @@ IndicatorTax taxByIndicator(const IndicatorInput& in)
     return out;
 }
 
+SeveranceParts severanceParts(long double period, long double earlier, long double low, long double high)
+{
+    SeveranceParts out;
+    out.total = period + earlier;
+    if (out.total < low) {
+        out.taxfree = period;
+        return out;
+    }
+    const long double third = out.total / 3;
+    if (low > third)
+        out.taxfree = low;
+    else if (third > high)
+        out.taxfree = high;
+    else
+        out.taxfree = third;
+    out.taxable = out.total - out.taxfree;
+    return out;
+}
+
 } // namespace qv::oldpay

@@ -258,3 +258,24 @@ TEST(OldPayRules, TaxByIndicator)
     EXPECT_NEAR(double(d.localpaye), 80.0, 1e-9);
     EXPECT_NEAR(double(d.tax), 80.0, 1e-9);
 }
+
+// Severance: a third of the year's severance is tax-free, at least the low limit and at most the
+// high one; below the low limit all of this period's is tax-free.
+TEST(OldPayRules, SeveranceParts)
+{
+    struct Case {
+        long double period, earlier, taxfree, taxable;
+    } cases[] = {
+        {9000, 0, 3000, 6000},
+        {2400, 0, 1000, 1400},
+        {18000, 0, 5000, 13000},
+        {600, 300, 600, 0},        // 900 below the low limit
+        {3000, 6000, 3000, 6000},  // the year's 9,000 counts
+        {1000, 0, 1000, 0},        // at the low limit
+    };
+    for (const Case& c : cases) {
+        const SeveranceParts s = severanceParts(c.period, c.earlier, 1000, 5000);
+        EXPECT_NEAR(double(s.taxfree), double(c.taxfree), 1e-9) << double(c.period) << " + " << double(c.earlier);
+        EXPECT_NEAR(double(s.taxable), double(c.taxable), 1e-9) << double(c.period) << " + " << double(c.earlier);
+    }
+}
