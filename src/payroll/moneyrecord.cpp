@@ -212,13 +212,10 @@ void convertcarried()
     }
 }
 
-void readleavedue()
+void normalleavedue()
 {
     Context& c = ctx();
-    PayEmployee& e = payemp();
     PayRun& r = payrun();
-    // Normal leave, worked as the pay run works it; the leave figures of the money record are
-    // the worked ones from here on.
     if (c.lvetype.trimmed() != QLatin1String("LE")) {
         c.lvetype = QStringLiteral("LE");
         c.lvemax = 0;
@@ -228,6 +225,16 @@ void readleavedue()
     r.lveyearmode = QStringLiteral("Y");
     r.lveaddallow = QStringLiteral("Y");
     b100lvedue();
+}
+
+void readleavedue()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    PayRun& r = payrun();
+    // Normal leave, worked as the pay run works it; the leave figures of the money record are
+    // the worked ones from here on.
+    normalleavedue();
     if (r.lvetaken > 0)
         r.lvetaken = -r.lvetaken;
     e.m2lvedue = r.lvedue;

@@ -16,6 +16,9 @@ void readmoney();
 bool locatemoney();
 // The 2024 conversion of the carried rounding and negative pay into ZiG (called by readmoney).
 void convertcarried();
+// Leave due of normal leave ("LE") worked from the leave transactions (b100lvedue, mode "M", the
+// year's and the allowance's switches "Y") into payrun()'s leave registers.
+void normalleavedue();
 // Leave due of normal leave worked from the leave transactions (b100lvedue, mode "M"), which
 // replaces the money record's leave due, brought forward and taken; its value and the value of the
 // leave taken; and the count of employees on leave paid in advance.

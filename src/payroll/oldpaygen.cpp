@@ -12,6 +12,7 @@
 #include "codes/stores.h"
 #include "codes/systemcodes.h"
 #include "codes/taxyears.h"
+#include "common/amounts.h"
 #include "common/bulkresets.h"
 #include "common/calendar.h"
 #include "common/codesinuse.h"
@@ -38,14 +39,18 @@
 #include "payroll/costsplit.h"
 #include "payroll/currencyswitches.h"
 #include "payroll/leavedue.h"
+#include "payroll/moneyrecord.h"
 #include "payroll/nssa.h"
 #include "payroll/paygen.h"
 #include "payroll/payrules_basic.h"
 #include "payroll/payrun.h"
 #include "payroll/paysteps.h"
 #include "payroll/rundates.h"
+#include "payroll/serviceallowances.h"
+#include "payroll/runcostsplit.h"
 #include "payroll/runchecks.h"
 #include "payroll/slots.h"
+#include "payroll/statutory.h"
 #include "payroll/taxcredits.h"
 #include "payroll/usdperiods.h"
 #include "payroll/ytdtotals.h"
@@ -75,7 +80,6 @@ const char* const kStepNames[] = {
     "readmtd",           // the month-to-date row
     "deletepayerow",     // the PAYE working row of the period
     "loaninterest",      // loan interest of an employee not present
-    "gradeandminwage", "splitcostpay", "dailycostpay",
     "ytdallowances",     // year-to-date allowances
     "leavevalue",        // value of the leave taken
     "earnings", "deductions", "taxandnet", "prepaye",
@@ -552,6 +556,9 @@ void clearemployee()
     r.payemode = fresh.payemode;
     r.pptindex = 1;
     r.leaveperiods = 0;
+    r.leavevalue = 0;
+    r.stdays = 0;
+    r.daystocost = 0;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
     // Each employee starts from the company's pays left: another's own count is never his.
     c.c2pdaysleft = r.companypdaysleft;
@@ -584,7 +591,15 @@ void readmaster()
             break;
         }
     progress().setCaption(c.m1number + QStringLiteral(" ") + c.m1first + QStringLiteral(" ") + c.m1name);
+    // The further master fields, as the pay generation reads them (another employee's never stay:
+    // the flags that skip some of them hold for the whole run).
+    readRunFields();
     e164nostroamts();
+    PayGen& g = paygen();
+    if (g.m1deductfun != kY)
+        g.m1deductfun = kN;
+    if (c.m1otherjob.trimmed().isEmpty())
+        c.m1otherjob = kN;
     r.printsurname = c.m1name.left(25);
     r.printfirst = c.m1first.left(20);
     r.printgrade = c.m1grade;
@@ -725,9 +740,9 @@ void loadslots()
         f350storeless();
         if (c.p7flag43 == kY
             && db().scalar(QStringLiteral("select count(*) from qvmcost where c10comp = ? and c10number = ?"), {c.c2comp, c.m1number}).toInt() > 0)
-            step("splitcostpay");
+            splitcostpay();
         if (c.p7flag43 == QLatin1String("D") || c.p7flag43 == QLatin1String("W"))
-            step("dailycostpay");
+            dailycostpay();
         if (c.mixmode && c.m1nstsal > 0)
             r.usdpaid = kY;
     }
@@ -753,7 +768,7 @@ void taxcurrency()
     const bool ordinary = !is(c.c3finalfds, "Y");
     if (ordinary) {
         if (c.p7flag43 == kN)
-            step("gradeandminwage");
+            gradeandminwage();
         d180payesalary();
         c.taxcurrency = (c.zwgonly && c.q1flag41 == kN) || (c.bothmode && r.usdpaid == kN && c.q1flag57 == kN)
                             ? QStringLiteral("Z")
@@ -820,6 +835,132 @@ void onleavecount()
             ++r.onleave[size_t(r.pptindex)];
         ++r.companyonleave;
     }
+}
+
+void leavedue()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    normalleavedue();
+    PayRun& pr = payrun();
+    pr.lvetaken = -pr.lvetaken;
+    const long double value = (long double)payemp().m2lveallow * c.m1lrate;
+    leavevalue();
+    r.leavevalue = double(b10cents(value));
+    onleavecount();
+}
+
+void leavevalue()
+{
+    // The value of the leave taken, worked as the pay run works it.
+    leavetakenvalue();
+}
+
+void costdays()
+{
+    const Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.daystocost = daysToCost(c.p7flag43, c.m1days, r.stdays, r.daystocost);
+}
+
+double daysToCost(const QString& p7flag43, double days, double stdays, double current)
+{
+    const QString flag = p7flag43.trimmed();
+    if (flag == QLatin1String("D") || flag == QLatin1String("M"))
+        return current;
+    return days - stdays;
+}
+
+void gradeandminwage()
+{
+    Context& c = ctx();
+    c.grademinrate = c.g1newmin = 0;
+    c.minwageday = c.minezwgrate = c.mineusdrate = 0;
+    minimumwage();
+}
+
+void gratuity()
+{
+    gratuityline();
+}
+
+void serviceaward()
+{
+    // The farm service figures when the parameter switch is on; the pay run has them the other way round.
+    if (is(ctx().p7flag85, "Y"))
+        d176farmservice();
+    else
+        d173service();
+}
+
+void autocill()
+{
+    b114autocill();
+}
+
+void dailycostpay()
+{
+    Context& c = ctx();
+    const CostSplitSources& src = costsplitsources();
+    if (!src.dailyrows)
+        throw PayStepMissing(QStringLiteral("a255anydcosts"));
+    const DailyCostTotals rows = src.dailyrows();
+    if (rows.anyrows) {
+        c.m1days = rows.days;
+        c.m1salary = rows.amount;
+        if (!is(c.p7flag43, "W")) {
+            c.m1minwage = kN;
+            c.m1rate = 0;
+        }
+    }
+    if (c.m1salary > 0)
+        c.m1current = kY;
+}
+
+void splitcostpay()
+{
+    Context& c = ctx();
+    const CostSplitSources& src = costsplitsources();
+    if (!src.splitrows)
+        throw PayStepMissing(QStringLiteral("f207addmcost"));
+    clearcostlines();
+    const SplitCostTotals rows = src.splitrows();
+    c.m1days = rows.hours;
+    c.m1salary = double(b10cents((long double)c.m1days * c.m1rate));
+    try {
+        updateMaster(QStringLiteral("m1days = ?, m1salary = ?"), {c.m1days, c.m1salary});
+    } catch (const DbError&) {
+        noteRunFailure(c.m1number, kQvmasterPostError + c.m1number);
+    }
+    for (int k = 1; k <= 7; ++k)
+        if (rows.columns[size_t(k)] != 0)
+            oldcostline(k, rows.columns[size_t(k)], rows.multipliers[size_t(k)]);
+}
+
+void oldcostline(int column, double quantity, double multiplier)
+{
+    Context& c = ctx();
+    const int code = costColumnCode(column);
+    if (code == 0)
+        return;
+    const double lineqty = quantity * multiplier;
+    const QString type = code < int(c.allowtypes.size()) ? c.allowtypes[size_t(code)].trimmed() : QString();
+    c.allowcode = code;
+    // An overtime code is valued at the employee's rate; any other code's amount is its quantity.
+    c.rowamount = type == QLatin1String("O") ? costLineAmount(code, quantity, multiplier * c.m1rate) : double(b10cents(lineqty));
+    payemp().rowqty = lineqty;
+    f241newearn();
+}
+
+void funeral()
+{
+    // The pay run's funeral insurance, rule for rule.
+    qv::funeral();
+}
+
+void necdeduction()
+{
+    necstep();
 }
 
 void usdtwinallowance(int code)

@@ -55,6 +55,9 @@ struct OldPayRun {
     QString usdpaid = QStringLiteral("N"), payemode = QStringLiteral("Z");
     int pptindex = 1;
     int leaveperiods = 0;
+    double leavevalue = 0;                       // leave earned this period at the leave rate
+    double stdays = 0;                           // the employee's own short-time days (0 unless set)
+    double daystocost = 0;
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 
@@ -132,6 +135,29 @@ Names cleanNames(const QString& surname, const QString& first);
 int keptLeavePeriods(int periods);
 bool countsOnLeave(int periods, int paysleft);
 int dednClassOf(const QString& clear);
+// The days to cost: the period's days less the employee's short-time days, unless costing is by
+// day ("D") or by month ("M"), which leaves `current`.
+double daysToCost(const QString& p7flag43, double days, double stdays, double current);
+// The employee's tax by his tax indicator and the AIDS levy contained in it.
+struct IndicatorInput {
+    QString taxind, finalfds = QStringLiteral("N");
+    bool bothcurr = false;
+    long double tax = 0;                         // the tax the PAYE step worked out
+    long double taxamt = 0, nsttaxamt = 0;       // the directive amounts (m2taxamt, m2nsttaxamt)
+    long double gross = 0, benefits = 0;
+};
+struct IndicatorTax {
+    long double tax = 0, levy = 0;
+    bool directive = false;                      // "C"/"D" in both currencies: the PAYE of each currency is
+    long double usdpaye = 0, localpaye = 0;      // the directive's own
+};
+IndicatorTax taxByIndicator(const IndicatorInput& in);
+// Severance pay of the period split into its tax-free and taxable parts against the year's
+// severance so far and the tax table's low and high limits.
+struct SeveranceParts {
+    long double total = 0, taxable = 0, taxfree = 0;
+};
+SeveranceParts severanceParts(long double period, long double earlier, long double low, long double high);
 // The US$ twin of an allowance code.
 inline int usdTwinCode(int code) { return code + 220; }
 
@@ -176,6 +202,30 @@ void taxcurrency();
 void paysleft();
 void leaveandpersonal();
 void onleavecount();
+// Leave due of normal leave, the leave taken turned negative, the leave value (rounded to cents)
+// with the value of the leave taken, and the on-leave counts.
+void leavedue();
+void leavevalue();
+void costdays();
+// The employee's and the company's funeral contributions, and his NEC deduction, as the pay run
+// works them.
+void funeral();
+void necdeduction();
+// The minimum-wage figures cleared, the grade looked up and the minimum wage applied.
+void gradeandminwage();
+// The gratuity as an earnings line; the service figures; automatic cash in lieu of leave.
+void gratuity();
+void serviceaward();
+void autocill();
+// Daily costing: with daily cost rows the days and salary are theirs (and, unless costing is
+// weekly, the minimum-wage switch "N" and the rate 0); a positive salary makes him current.
+void dailycostpay();
+// Split costing: the cost lines cleared, days and salary from the month's cost rows written to the
+// master row, one earnings line per overtime column with time.
+void splitcostpay();
+// The line of overtime column `column` (1..7): quantity times multiplier; an overtime code valued
+// at the multiplier times the employee's rate, any other code at its quantity.
+void oldcostline(int column, double quantity, double multiplier);
 // The US$ twin (code + 220) of allowance code `code` (at most 220) made when it is missing, from
 // the code's own row.
 void usdtwinallowance(int code);

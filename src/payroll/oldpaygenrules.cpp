@@ -5,6 +5,8 @@
 #include "common/dates.h"
 #include "employees/employeenames.h"
 #include "payroll/runchecks.h"
+#include "common/amounts.h"
+#include "payroll/pensionlevy.h"
 
 namespace qv::oldpay {
 
@@ -157,6 +159,50 @@ int dednClassOf(const QString& clear)
     if (t.size() == 1 && t.at(0) >= QLatin1Char('1') && t.at(0) <= QLatin1Char('5'))
         return t.toInt();
     return 0;
+}
+
+IndicatorTax taxByIndicator(const IndicatorInput& in)
+{
+    IndicatorTax out;
+    const QString ind = in.taxind.trimmed();
+    long double tax = in.tax;
+    if (in.finalfds.trimmed() == QLatin1String("Y") && ind != QLatin1String("A")) {
+        tax = 0;
+    } else if (ind == QLatin1String("C") || ind == QLatin1String("D")) {
+        tax = in.taxamt;
+        if (in.bothcurr) {
+            out.directive = true;
+            out.usdpaye = in.nsttaxamt;
+            out.localpaye = in.taxamt;
+        }
+    } else if (ind == QLatin1String("B")) {
+        tax += in.taxamt;
+    } else if (ind == QLatin1String("E")) {
+        tax = (in.gross + in.benefits) * 0.2L;
+    }
+    out.tax = b10cents(tax);
+    // The levy contained in the tax: its 3/103 part, to the cent.
+    out.levy = a341aidspart(out.tax);
+    return out;
+}
+
+SeveranceParts severanceParts(long double period, long double earlier, long double low, long double high)
+{
+    SeveranceParts out;
+    out.total = period + earlier;
+    if (out.total < low) {
+        out.taxfree = period;
+        return out;
+    }
+    const long double third = out.total / 3;
+    if (low > third)
+        out.taxfree = low;
+    else if (third > high)
+        out.taxfree = high;
+    else
+        out.taxfree = third;
+    out.taxable = out.total - out.taxfree;
+    return out;
 }
 
 } // namespace qv::oldpay

@@ -259,6 +259,8 @@ PayGenOutcome inRun(bool lock, Body body)
     return PayGenOutcome::Finished;
 }
 
+} // namespace
+
 // Loads the master fields that the run reads beside the current-employee record.
 void readRunFields()
 {
@@ -299,6 +301,8 @@ void readRunFields()
     if (g.m1medmember.isEmpty())
         g.m1medmember = (g.m1paymedaid == kY || g.m1paymedaid == QLatin1String("A")) ? kY : kN;
 }
+
+namespace {
 
 // The employee in hand whose master row is marked as dropped already (cleared for each employee).
 struct DroppedMaster {

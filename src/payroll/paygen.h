@@ -98,6 +98,9 @@ PayGen& paygen();
 void resetPayGen();
 // The per-employee values of PayGen and the calculation registers cleared (payemployee step 2).
 void clearEmployeeRun();
+// Loads the master fields that the run reads beside the current-employee record (the row
+// qvmastertbl stands on) into PayGen.
+void readRunFields();
 
 // A record writer or step reports a failure of the employee in hand (or "" for the run): the run
 // goes on to list every failure, then rolls back. Also shown as the reason of idcheckok/stoprun.

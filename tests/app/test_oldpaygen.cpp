@@ -12,6 +12,7 @@
 #include "payroll/oldpaygen.h"
 #include "payroll/payrun.h"
 #include "payroll/runchecks.h"
+#include "payroll/runcostsplit.h"
 #include "screens/common/screenregistry.h"
 #include "screens/payroll/payrollscreens.h"
 #include "screens/payroll/qvoldpaygenscr.h"
@@ -423,6 +424,130 @@ TEST_F(OldPayRun, OneEmployeeLeavesTheOthersAlone)
     EXPECT_TRUE(dialogs->saw(kInvalidEmployee)) << dialogs->texts().join('|').toStdString();
     expectSame(after, snapshot(), "unknown employee");
     (void)before;
+}
+
+// Each employee's own figures reach the calculation: the further master fields (the funeral switch
+// "N" unless "Y", the status "N" unless "E" or "Y", the NEC switch), his own short-time days in the
+// days to cost, the leave value at his leave rate, and the funeral contributions.
+TEST_F(OldPayRun, EachEmployeeGetsHisOwnFigures)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("update qvmaster set m1deductfun = 'Y', m1status = 'E', m1paynec = 'Y', m1days = 20 "
+                        "where m1comp = 'ABC' and m1number = '00001'"));
+    exec(QStringLiteral("update qvmaster set m1deductfun = 'X', m1status = 'Q', m1paynec = 'N', m1days = 22 "
+                        "where m1comp = 'ABC' and m1number = '00002'"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    installQuietSteps();
+    struct Got {
+        QString deductfun, status, paynec;
+        double daystocost = -1, leavevalue = -1, fune = -1, func = -1;
+    };
+    std::map<QString, Got> got;
+    installOldPayStep(QStringLiteral("earnings"), [&got] {
+        Context& c = ctx();
+        const QString n = c.m1number.trimmed();
+        Got g{paygen().m1deductfun, paygen().m1status, paygen().m1paynec};
+        if (n == QLatin1String("00001"))
+            oldrun().stdays = 2;   // short time of the first employee only
+        c.p7flag43 = QStringLiteral("N");
+        costdays();
+        g.daystocost = oldrun().daystocost;
+        payemp().m2lveallow = n == QLatin1String("00001") ? 2.5 : 1;
+        leavedue();
+        g.leavevalue = oldrun().leavevalue;
+        // funeral: 1.5 % and 3 % of a net salary of 333.33, the previous employee's figures in hand
+        c.p7autofun = QStringLiteral("Y");
+        c.p7fune = 1.5;
+        c.p7func = 3;
+        c.netsal = 333.33;
+        payemp().m2fune = payemp().m2func = 77;
+        funeral();
+        g.fune = double(payemp().m2fune);
+        g.func = double(payemp().m2func);
+        got[n] = g;
+    });
+    dialogs->answer(Answer::No);
+    ASSERT_EQ(run(), Outcome::Finished) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(got.size(), 2u);
+    const Got& a = got.at(QStringLiteral("00001"));
+    const Got& b = got.at(QStringLiteral("00002"));
+    EXPECT_EQ(a.deductfun, QStringLiteral("Y"));
+    EXPECT_EQ(b.deductfun, QStringLiteral("N")) << "a switch other than Y is N";
+    EXPECT_EQ(a.status, QStringLiteral("E"));
+    EXPECT_EQ(b.status, QStringLiteral("N"));
+    EXPECT_EQ(a.paynec, QStringLiteral("Y"));
+    EXPECT_EQ(b.paynec, QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(a.daystocost, 18.0);
+    EXPECT_DOUBLE_EQ(b.daystocost, 22.0) << "the first employee's short time is not the second's";
+    // leave rates of the fixture: 5000 / 22 and 6000 / 22, four decimals
+    EXPECT_DOUBLE_EQ(a.leavevalue, 568.18);   // 2.5 x 227.2727
+    EXPECT_DOUBLE_EQ(b.leavevalue, 272.73);   // 1 x 272.7273
+    EXPECT_DOUBLE_EQ(a.fune, 5.00);           // round(499.995) / 100
+    EXPECT_DOUBLE_EQ(a.func, 10.00);
+    EXPECT_DOUBLE_EQ(b.fune, 0.0) << "his switch is N: nothing, whatever was in hand";
+    EXPECT_DOUBLE_EQ(b.func, 0.0);
+}
+
+// Split costing without overtime still rewrites the days and salary of the master row and adds no
+// line; daily costing takes the rows' days and salary and leaves the rate 0 (the pay run's own
+// daily costing works a rate out of them).
+TEST_F(OldPayRun, SplitAndDailyCosting)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    installPaySteps();
+    SplitCostTotals split;
+    split.hours = 10;
+    costsplitsources().splitrows = [&split] { return split; };
+    costsplitsources().dailyrows = [] { return DailyCostTotals{true, 4, 820}; };
+    {
+        RunTransaction run;
+        Context& c = ctx();
+        c.m1number = QStringLiteral("00001");
+        e51locatemaster();
+        ASSERT_EQ(c.foundflag, QStringLiteral("Y"));
+        c.m1rate = 100;
+        splitcostpay();
+        EXPECT_DOUBLE_EQ(c.m1days, 10.0);
+        EXPECT_DOUBLE_EQ(c.m1salary, 1000.0);
+        for (int i = 1; i <= 20; ++i)
+            EXPECT_EQ(payemp().earnslots[size_t(i)].code, 0) << "no line without overtime, slot " << i;
+        // an overtime column with time: one line at the multiplier
+        split.columns[3] = 2;
+        split.multipliers[3] = 1.5;
+        splitcostpay();
+        int lines = 0;
+        for (int i = 1; i <= 20; ++i)
+            if (payemp().earnslots[size_t(i)].code == 63) {
+                ++lines;
+                EXPECT_DOUBLE_EQ(payemp().earnslots[size_t(i)].quantity, 3.0);
+            }
+        EXPECT_EQ(lines, 1);
+
+        c.p7flag43 = QStringLiteral("D");
+        c.m1current = QStringLiteral("N");
+        c.m1minwage = QStringLiteral("Y");
+        dailycostpay();
+        EXPECT_DOUBLE_EQ(c.m1days, 4.0);
+        EXPECT_DOUBLE_EQ(c.m1salary, 820.0);
+        EXPECT_DOUBLE_EQ(c.m1rate, 0.0);
+        EXPECT_EQ(c.m1minwage, QStringLiteral("N"));
+        EXPECT_EQ(c.m1current, QStringLiteral("Y"));
+        run.commit();
+    }
+    EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00001"), "m1days"), 10.0);
+    EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00001"), "m1salary"), 1000.0);
+    EXPECT_DOUBLE_EQ(money("QVMASTER", "M1", QStringLiteral("00002"), "m1salary"), 6000.0);
+    costsplitsources() = {};
+}
+
+// The days to cost by the costing switch.
+TEST(OldPayDays, DaysToCost)
+{
+    EXPECT_DOUBLE_EQ(daysToCost(QStringLiteral("N"), 22, 3, 9), 19.0);
+    EXPECT_DOUBLE_EQ(daysToCost(QStringLiteral("Y"), 22, 0, 9), 22.0);
+    EXPECT_DOUBLE_EQ(daysToCost(QStringLiteral("D"), 22, 3, 9), 9.0);
+    EXPECT_DOUBLE_EQ(daysToCost(QStringLiteral("M"), 22, 3, 9), 9.0);
 }
 
 // A missing US$ twin of an allowance code is made from the code's own row, once.

@@ -226,3 +226,56 @@ TEST(OldPayRules, NamesLeavePeriodsClassesAndTwins)
     EXPECT_EQ(dednClassOf("12"), 0);
     EXPECT_EQ(usdTwinCode(15), 235);
 }
+
+// The tax by indicator and the levy contained in it, as cents(3T / 103): a tax of 1000.17 holds a
+// levy of 29.13 (rounding 3T to a whole unit first gave 29.14).
+TEST(OldPayRules, TaxByIndicator)
+{
+    struct Case {
+        const char* what;
+        IndicatorInput in;
+        long double tax, levy;
+    } cases[] = {
+        {"worked tax 100.00", {"A", "N", false, 100.00L, 0, 0, 0, 0}, 100.00L, 2.91L},
+        {"levy of 1000.17", {"N", "N", false, 1000.17L, 0, 0, 0, 0}, 1000.17L, 29.13L},
+        {"E: 20 % of gross and benefits", {"E", "N", false, 55, 0, 0, 1000, 200}, 240.00L, 6.99L},
+        {"B adds the directive amount", {"B", "N", false, 100, 50, 0, 0, 0}, 150.00L, 4.37L},
+        {"C: the directive amount", {"C", "N", false, 100, 80, 0, 0, 0}, 80.00L, 2.33L},
+        {"final FDS, B: nothing", {"B", "Y", false, 100, 50, 0, 0, 0}, 0, 0},
+        {"final FDS, A keeps the tax", {"A", "Y", false, 100, 50, 0, 0, 0}, 100.00L, 2.91L},
+        {"tax to the cent", {"A", "N", false, 12.3449L, 0, 0, 0, 0}, 12.34L, 0.36L},
+    };
+    for (const Case& c : cases) {
+        const IndicatorTax t = taxByIndicator(c.in);
+        EXPECT_NEAR(double(t.tax), double(c.tax), 1e-9) << c.what;
+        EXPECT_NEAR(double(t.levy), double(c.levy), 1e-9) << c.what;
+        EXPECT_FALSE(t.directive) << c.what;
+    }
+    // A directive in both currencies gives each currency its own PAYE.
+    const IndicatorTax d = taxByIndicator({"D", "N", true, 100, 80, 12.5L, 0, 0});
+    EXPECT_TRUE(d.directive);
+    EXPECT_NEAR(double(d.usdpaye), 12.5, 1e-9);
+    EXPECT_NEAR(double(d.localpaye), 80.0, 1e-9);
+    EXPECT_NEAR(double(d.tax), 80.0, 1e-9);
+}
+
+// Severance: a third of the year's severance is tax-free, at least the low limit and at most the
+// high one; below the low limit all of this period's is tax-free.
+TEST(OldPayRules, SeveranceParts)
+{
+    struct Case {
+        long double period, earlier, taxfree, taxable;
+    } cases[] = {
+        {9000, 0, 3000, 6000},
+        {2400, 0, 1000, 1400},
+        {18000, 0, 5000, 13000},
+        {600, 300, 600, 0},        // 900 below the low limit
+        {3000, 6000, 3000, 6000},  // the year's 9,000 counts
+        {1000, 0, 1000, 0},        // at the low limit
+    };
+    for (const Case& c : cases) {
+        const SeveranceParts s = severanceParts(c.period, c.earlier, 1000, 5000);
+        EXPECT_NEAR(double(s.taxfree), double(c.taxfree), 1e-9) << double(c.period) << " + " << double(c.earlier);
+        EXPECT_NEAR(double(s.taxable), double(c.taxable), 1e-9) << double(c.period) << " + " << double(c.earlier);
+    }
+}
