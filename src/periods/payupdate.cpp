@@ -14,6 +14,7 @@
 #include "common/sqlhelpers.h"
 #include "db/dberror.h"
 #include "db/filter.h"
+#include "db/filteredselect.h"
 #include "db/keyedread.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
@@ -191,9 +192,12 @@ QStringList selectemployees()
                    + quoted(kY) + QStringLiteral(")");
     e36masterdate();
     e30filtermaster();
+    // Only the numbers, in the cursor's order: walking the cursor would hold every master row.
     QStringList numbers;
     Table& t = dm().qvmastertbl.ensureOpen();
-    for (t.first(); !t.eof(); t.next()) numbers << t.field("m1number").asString();
+    QSqlQuery q = selectFiltered(db(), QStringLiteral("qvmaster"), QStringLiteral("m1number"), QStringLiteral("m1comp = ?"),
+                                 {c.c2comp}, t.filter(), t.indexFieldNames().replace(QLatin1Char(';'), QLatin1Char(',')));
+    while (q.next()) numbers << q.value(0).toString();
     t.setFiltered(false);
     t.close();
     return numbers;
