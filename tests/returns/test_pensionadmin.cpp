@@ -252,4 +252,37 @@ TEST(PensionAdminRun, RefusedLineOrUnwritableFolderLeavesNoFile)
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 
+TEST(PensionAdminRun, SpreadsheetRowsAndMarks)
+{
+    Fixture f;
+    f.exec("update qvmaster set m1flag1 = 'Y' where m1comp = 'ABC' and m1number = '00003'");
+    f.exec("update qvmaster set m1first = 'Rudo' where m1number = '00001'");
+    const QString path = QDir(f.root.path()).filePath("sheet.csv");
+    const PensionAdminResult r = writePensionAdminSheet(f.db(), f.options(), path);
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    // Dube's rows hold contributions that net to 0: marked and listed; Ncube none: unmarked.
+    const QByteArray expected =
+        "ID No,Pay Point,Number,Sex,Branch,Name,First Name,Birth Date,Start Date,Start Pen Date,Salary,Emp MTD,Comp MTD,Emp YTD,Comp YTD\r\n"
+        "63123456A78,  1,00001,F,  1,Moyo,Rudo,5/3/1980,01/02/2015,,2.00,7.25,1.00,125.50,0.29\r\n"
+        "63123456A78,  1,00002,F,  1,Dube,,5/3/1980,01/02/2015,,2.00,0.00,0.00,0.00,0.00\r\n"
+        "63123456A78,  1,00004,F,  1,Sibanda,,5/3/1980,01/02/2015,,1.00,0.00,0.00,10.00,0.00\r\n";
+    EXPECT_EQ(Fixture::read(path).toStdString(), expected.toStdString());
+    EXPECT_EQ(r.lines, 3);
+    EXPECT_EQ(f.db().scalar("select list(m1number || m1flag1) from (select m1number, m1flag1 from qvmaster where m1comp = 'ABC' "
+                            "order by m1number)").toString(),
+              "00001Y,00002Y,00003N,00004Y");
+    EXPECT_EQ(f.db().scalar("select count(*) from qvmaster where m1comp = 'XYZ' and m1flag1 is not null").toInt(), 0);
+}
+
+TEST(PensionAdminRun, SpreadsheetThatCannotBeWrittenChangesNoMark)
+{
+    Fixture f;
+    const QString nowhere = QDir(f.root.path()).filePath("no such folder/sheet.csv");
+    const PensionAdminResult r = writePensionAdminSheet(f.db(), f.options(), nowhere);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure, "Could not read disc");
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_EQ(f.db().scalar("select count(*) from qvmaster where m1flag1 is not null").toInt(), 0);
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 #include "returns/funds/pensionadmin.h"
 
 #include "common/amounts.h"
+#include "common/runtransaction.h"
 #include "db/database.h"
 #include "returns/funds/zblife.h"
+#include "returns/zimra/zimrafiles.h"
 #include "returns/zimra/zimraperiods.h"
 
 #include <QSaveFile>
@@ -17,6 +19,13 @@ namespace {
 // The width of a detail line without the company pension number and the ID number (written as
 // stored) and without minus signs.
 constexpr int kFixedLineWidth = 221;
+
+// "##0.00"
+QString sheetAmount(long double v)
+{
+    const long double c = roundEven(v * 100.0L) / 100.0L;
+    return QString::number(double(c == 0 ? 0 : c), 'f', 2);
+}
 
 } // namespace
 
@@ -248,6 +257,94 @@ PensionAdminResult writePensionAdminFile(Database& db, const PensionAdminOptions
     if (!r.failure.isEmpty()) return r;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
+        r.failure = kCouldNotReadDisc;
+        r.lines = 0;
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+PensionAdminResult writePensionAdminSheet(Database& db, const PensionAdminOptions& o, const QString& path)
+{
+    PensionAdminResult r;
+    const QString filter = o.masterFilter.trimmed().isEmpty() ? QString() : QStringLiteral(" and (") + o.masterFilter + QLatin1Char(')');
+    // The transaction rows the sums read: the range's rows with a contribution, or the viewed year's.
+    const QString rows = o.current ? QStringLiteral(" from qvtran where t1comp = ? and t1number = ? and t1year = ?")
+                                   : QStringLiteral(" from qvtran where t1comp = ? and t1number = ? and t1year = ? and t1period >= ? "
+                                                    "and t1period <= ? and ((t1pensione <> 0) or (t1pensionc <> 0))");
+    auto rowBinds = [&](const QString& number) {
+        QVariantList b{o.comp, number, o.year};
+        if (!o.current) b << o.fromPeriod << o.toPeriod;
+        return b;
+    };
+    QSaveFile file(path);
+    const QString failed = [&]() -> QString {
+        try {
+            RunTransaction run(db);
+            QSqlQuery q = db.exec(QStringLiteral("select m.m1number, y.m2pensione, y.m2pensionc from qvmaster m left join qvmoney y "
+                                                 "on y.m2comp = m.m1comp and y.m2number = m.m1number where m.m1comp = ?")
+                                      + filter + QStringLiteral(" order by m.m1number"),
+                                  {o.comp});
+            std::vector<std::pair<QString, bool>> marks;
+            while (q.next()) {
+                const QString number = zimra::numberText(q.value(0));
+                const bool mark = o.current ? (q.value(1).toDouble() > 0 || q.value(2).toDouble() > 0)
+                                            : db.scalar(QStringLiteral("select count(*)") + rows, rowBinds(number)).toInt() > 0;
+                marks.emplace_back(number, mark);
+            }
+            for (const auto& [number, mark] : marks)
+                db.exec(QStringLiteral("update qvmaster set m1flag1 = ? where m1comp = ? and m1number = ?"),
+                        {mark ? QStringLiteral("Y") : QStringLiteral("N"), o.comp, number});
+            QByteArray bytes = zimra::csvRow({QStringLiteral("ID No"), QStringLiteral("Pay Point"), QStringLiteral("Number"), QStringLiteral("Sex"),
+                                              QStringLiteral("Branch"), QStringLiteral("Name"), QStringLiteral("First Name"),
+                                              QStringLiteral("Birth Date"), QStringLiteral("Start Date"), QStringLiteral("Start Pen Date"),
+                                              QStringLiteral("Salary"), QStringLiteral("Emp MTD"), QStringLiteral("Comp MTD"),
+                                              QStringLiteral("Emp YTD"), QStringLiteral("Comp YTD")});
+            QSqlQuery s = db.exec(QStringLiteral("select m.m1number, m.m1idno, m.m1ppt, m.m1sex, m.m1name, m.m1first, d.d3birth, d.d3start, "
+                                                 "d.d3startpension, y.m2pensione, y.m2pensionc from qvmaster m "
+                                                 "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+                                                 "left join qvmoney y on y.m2comp = m.m1comp and y.m2number = m.m1number "
+                                                 "where m.m1comp = ? and m.m1flag1 = 'Y'")
+                                      + (o.current ? QStringLiteral(" and m.m1absent = 'N'") : QString()) + filter
+                                      + QStringLiteral(" order by m.m1number"),
+                                  {o.comp});
+            while (s.next()) {
+                const QString number = zimra::numberText(s.value(0));
+                long double salary = 0, employee = 0, company = 0;
+                QSqlQuery t = db.exec(QStringLiteral("select t1salary, t1pensione, t1pensionc") + rows, rowBinds(number));
+                while (t.next()) {
+                    salary += static_cast<long double>(t.value(0).toDouble());
+                    employee += static_cast<long double>(t.value(1).toDouble());
+                    company += static_cast<long double>(t.value(2).toDouble());
+                }
+                const QString ppt = zimra::numberText(s.value(2));
+                const QStringList cells{zimra::numberText(s.value(1)), ppt, number, zimra::numberText(s.value(3)), ppt,
+                                        zimra::numberText(s.value(4)), zimra::numberText(s.value(5)), s.value(6).toString().trimmed(),
+                                        s.value(7).toString().trimmed(), s.value(8).toString().trimmed(), sheetAmount(salary),
+                                        sheetAmount(s.value(9).toDouble()), sheetAmount(s.value(10).toDouble()), sheetAmount(employee),
+                                        sheetAmount(company)};
+                for (const QString& cell : cells)
+                    if (!zimra::fitsCp1252(cell))
+                        return QStringLiteral("Employee ") + number + QStringLiteral(": \"") + cell
+                               + QStringLiteral("\" holds a character that the file cannot carry");
+                bytes += zimra::csvRow(cells);
+                ++r.lines;
+            }
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return kCouldNotReadDisc;
+            run.commit();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }();
+    if (!failed.isEmpty()) {
+        file.cancelWriting();
+        r.failure = failed;
+        r.lines = 0;
+        return r;
+    }
+    if (!file.commit()) {
         r.failure = kCouldNotReadDisc;
         r.lines = 0;
         return r;

@@ -64,4 +64,13 @@ QByteArray pensionAdminFile(Database& db, const PensionAdminOptions& o, QString*
 // when it cannot be written.
 PensionAdminResult writePensionAdminFile(Database& db, const PensionAdminOptions& o, const QString& path);
 
+// The spreadsheet form: every chosen employee's mark (M1FLAG1) set to "Y" when the employee has
+// contributions (the current ones, or transaction rows of the range with a contribution), "N"
+// otherwise; then a title row and one row per marked employee (in the current case those not
+// absent): ID number, pay point, number, sex, pay point again, surname, first name, the three
+// dates, the salary, employee and company pension of the current period and of the transaction
+// rows (the range's, or in the current case the viewed year's), amounts as "##0.00". The marks and
+// the file are kept together or not at all: "Could not read disc" when the file cannot be written.
+PensionAdminResult writePensionAdminSheet(Database& db, const PensionAdminOptions& o, const QString& path);
+
 } // namespace qv::funds
