@@ -371,6 +371,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"&Excel Files + Disc I/O|&Disc File I/O|&Baztech Clock Card Input", "excelfilesdiscio_discfileio_baztechclockcardinput", 701, "S:No Employees in Database ;N:621;reportno=2", Opener::Screen, "Tqvtimeezi", F::ChangesData},
     {"&Excel Files + Disc I/O|&Disc File I/O|E&ziTime", "excelfilesdiscio_discfileio_ezitime", 703, "S:No Employees in Database ;N:623;reportno=1", Opener::Screen, "Tqvtimeezi", F::ChangesData},
     {"&Excel Files + Disc I/O|&Disc File I/O|&Old Mutual Disc", "excelfilesdiscio_discfileio_oldmutualdisc", 705, "S:No Employees in Database ;N:625;reportno=1", Opener::Screen, "Tqvoldmutual", 0},
+    {"&Excel Files + Disc I/O|&Disc File I/O|O&strivel Pension File", "excelfilesdiscio_discfileio_ostrivelpensionfile", 706, "S:No Employees in Database ;N:622", Opener::Screen, "Tqvpensionadminfile", 0},
     {"&Excel Files + Disc I/O|&Disc File I/O|&ZB Life Insurance Disc", "excelfilesdiscio_discfileio_zblifeinsurancedisc", 708, "S:No Employees in Database ;N:628", Opener::Screen, "Tqvzblife", 0},
     {"&YTD Enquiries|&Allowances + Deductions by Period", "ytdenquiries_allowancesdeductionsbyperiod", 801, "S:Please take on employees first;N:646;ytdallowflag=N;callmode=P", Opener::Screen, "Tqvytdallow", F::Maximised},
     {"&YTD Enquiries|Summarised Transactions &Both Currencies", "ytdenquiries_summarisedtransactionsbothcurrencies", 802, "S:Please take on employees first;enquirykind=1;reportno=2;calledfrom=N", Opener::Screen, "Tqvnsttran", F::Maximised},

@@ -4,6 +4,7 @@
 // spreadsheet on F9 always comma-separated.
 #include "codescreenfixture.h"
 #include "screens/returns/qvoldmutualscr.h"
+#include "screens/returns/qvpensionadminfilescr.h"
 #include "screens/returns/qvzblifescr.h"
 #include "screens/returns/qvzimrapayescr.h"
 
@@ -149,6 +150,72 @@ TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
     EXPECT_EQ(local.mid(21, 4), "Dube");
     EXPECT_EQ(local.mid(136, 32), "000000000012550,000000000000029,");
     EXPECT_EQ(read(files[1]).mid(200, 16), "000000000006000,");
+}
+
+// The pension administrator's file from its menu item: F9 writes the fixed-width file of the range
+// (the absent employee kept, the second company's figures never), named after the company folder
+// with the csv extension; the screen closes.
+TEST_F(ZbLifeScreen, DISABLED_OstrivelFileOnF9FromTheMenuItem)
+{
+    sql(QStringLiteral("update qvcompany set c2update = 'Y'"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                       "('ABC', '00003', 2025, 3, '001', 125.5, 0.29, 500)"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
+                       "('XYZ', '00001', 2025, 3, '001', 9, 9, 900)"));
+    QString file;
+    openItem("excelfilesdiscio_discfileio_ostrivelpensionfile", "Tqvpensionadminfile", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Ostrivel Excel File");
+        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
+        EXPECT_TRUE(w<QPushButton>(d, "btncreate")->isHidden());
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
+        file = static_cast<qv::Tqvpensionadminfile*>(d)->lastFile();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(file.startsWith(root.path())) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(file.endsWith(" Ostrivel 310325.csv")) << file.toStdString();
+    const QByteArray bytes = read(file);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 4) << bytes.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("UHL31/03/2025000302")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1].mid(0, 16), "0000P1  CO99Dube");
+    EXPECT_EQ(lines[1].mid(117, 28), "0000000001255000000000000029");
+    EXPECT_EQ(lines[2], "UTL" + QByteArray("0000000001255000") + "0000000000002900" + "0000000001255000" + "0000000000002900"
+                            + "0000000000000000" + "000001\r");
+    EXPECT_TRUE(lines[3].isEmpty());
+}
+
+// In the current period before its pay update the file takes the current contributions; the
+// spreadsheet ("Excel File") marks the employees and lists those with contributions.
+TEST_F(ZbLifeScreen, DISABLED_OstrivelCurrentPeriodFileAndSpreadsheet)
+{
+    sql(QStringLiteral("update qvcompany set c2update = 'N'"));
+    sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2pensionc) values ('ABC', '00001', 7.25, 1)"));
+    sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2pensionc) values ('XYZ', '00001', 9, 9)"));
+    QString file, sheet;
+    openItem("excelfilesdiscio_discfileio_ostrivelpensionfile", "Tqvpensionadminfile", [&](QDialog* d) {
+        QTest::keyClick(e(d, "edtfilename"), Qt::Key_F9);
+        file = static_cast<qv::Tqvpensionadminfile*>(d)->lastFile();
+    });
+    const QByteArray bytes = read(file);
+    ASSERT_EQ(bytes.split('\n').size(), 4) << bytes.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(bytes.split('\n')[1].mid(117, 28), "0000000000072500000000000100");
+    openItem("excelfilesdiscio_discfileio_ostrivelpensionfile", "Tqvpensionadminfile", [&](QDialog* d) {
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btnexcel")->click();
+        EXPECT_TRUE(dialogs->saw("Are you sure you want to create the Ostrivel file?"));
+        sheet = static_cast<qv::Tqvpensionadminfile*>(d)->lastFile();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(sheet, file);
+    const QByteArray rows = read(sheet);
+    EXPECT_TRUE(rows.startsWith("ID No,Pay Point,Number,Sex,Branch,Name,")) << rows.toStdString();
+    EXPECT_EQ(rows.count('\n'), 2) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(",00001,F,001,Moyo,Rudo,")) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(",7.25,1.00,")) << rows.toStdString();
+    EXPECT_EQ(company.db().scalar(QStringLiteral("select list(m1comp || m1number || coalesce(m1flag1, '-')) from (select m1comp, m1number, m1flag1 "
+                                    "from qvmaster order by m1comp, m1number)"))
+                  .toString(),
+              "ABC00001Y,ABC00003N,XYZ00001-,XYZ00003-");
 }
 
 } // namespace

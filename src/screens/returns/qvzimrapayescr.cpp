@@ -2,6 +2,7 @@
 
 #include "screens/returns/qvqkzimrapayescr.h"
 #include "screens/returns/qvoldmutualscr.h"
+#include "screens/returns/qvpensionadminfilescr.h"
 #include "screens/returns/qvzblifescr.h"
 
 #include "common/calendar.h"
@@ -603,6 +604,7 @@ void installZimraPayeScreens()
     installZimraPayePrintScreen();
     installZbLifeScreen();
     installOldMutualScreen();
+    installPensionAdminFileScreen();
     screens().registerScreen(QStringLiteral("Tqvzimrapaye"), [](QWidget* parent) -> QDialog* { return new Tqvzimrapaye(parent); });
 }
 

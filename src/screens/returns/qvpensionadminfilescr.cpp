@@ -1,0 +1,289 @@
+#include "screens/returns/qvpensionadminfilescr.h"
+
+#include "common/captions.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/sharedvars.h"
+#include "common/startup.h"
+#include "db/dberror.h"
+#include "db/qvdtmscr.h"
+#include "employees/employeefilters.h"
+#include "platform/dialogs.h"
+#include "returns/funds/pensionadmin.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenkeys.h"
+#include "screens/common/screenregistry.h"
+#include "screens/returns/returnscreenparts.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+using retscr::box;
+using retscr::button;
+
+namespace {
+
+template <class F>
+bool guarded(F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        dialogs().error(failureCause(e));
+        return false;
+    }
+}
+
+retscr::RangeBoxes rangeBoxes(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
+{
+    retscr::RangeBoxes b;
+    b.year = year;
+    b.fromPeriod = from;
+    b.toPeriod = to;
+    b.fromDate = fromDate;
+    b.toDate = toDate;
+    return b;
+}
+
+} // namespace
+
+Tqvpensionadminfile::Tqvpensionadminfile(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvpensionadminfile"));
+    setWindowTitle(QStringLiteral("Ostrivel Excel File"));
+    edtcompany = box(this, "edtcompany");
+    edtcompanyname = box(this, "edtcompanyname");
+    edttaxyear = box(this, "edttaxyear");
+    edtupdates = box(this, "edtupdates");
+    edtperiod = box(this, "edtperiod");
+    edtpdaysleft = box(this, "edtpdaysleft");
+    edtpaydate = box(this, "edtpaydate");
+    edtscryear = box(this, "edtscryear");
+    edtfromperiod = box(this, "edtfromperiod");
+    edtfromdate = box(this, "edtfromdate");
+    edttoperiod = box(this, "edttoperiod");
+    edttodate = box(this, "edttodate");
+    edtfilename = box(this, "edtfilename");
+    edtfilename->setToolTip(QStringLiteral("This File will be created in the Folder shown below"));
+    edtfolder = box(this, "edtfolder");
+    edtfolder->setToolTip(QStringLiteral("Click here if you want to Change the Folder for the Excel File"));
+    edtnumber = box(this, "edtnumber");
+    edtname = box(this, "edtname");
+    edtcount = box(this, "edtcount");
+    edtempcount = box(this, "edtempcount");
+    edtytd = box(this, "edtytd");
+    lblwait = new QLabel(QStringLiteral("Creating Ostrivel File"), this);
+    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait->hide();
+    gaugebanktfr = new QProgressBar(this);
+    gaugebanktfr->setObjectName(QStringLiteral("gaugebanktfr"));
+    gaugebanktfr->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod, edtfolder}) w->installEventFilter(this);
+    auto* grid = new QGridLayout;
+    int r = 0;
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
+        grid->addWidget(new QLabel(caption, this), r, 0);
+        grid->addWidget(a, r, 1);
+        if (b) grid->addWidget(b, r, 2);
+        ++r;
+    };
+    line(QStringLiteral("Company"), edtcompany, edtcompanyname);
+    line(QStringLiteral("Current Tax Year"), edttaxyear);
+    line(QStringLiteral("Updates This Year"), edtupdates);
+    line(QStringLiteral("Pay Period"), edtperiod);
+    line(QStringLiteral("Pay Days Left"), edtpdaysleft);
+    line(QStringLiteral("Pay Date"), edtpaydate);
+    line(QStringLiteral("Year to View"), edtscryear);
+    line(QStringLiteral("Pay Period From"), edtfromperiod, edtfromdate);
+    line(QStringLiteral("Pay Period To"), edttoperiod, edttodate);
+    line(QStringLiteral("Excel  / PDF File Name"), edtfilename);
+    line(QStringLiteral("Excel Folder"), edtfolder);
+    // The run's counters, hidden as the form has them.
+    for (QLineEdit* hidden : {edtnumber, edtname, edtcount, edtempcount, edtytd}) hidden->hide();
+    btnexcel = button(this, "btnexcel", QStringLiteral("Excel File"));
+    btncreate = button(this, "btncreate", QStringLiteral("&Create Ostrivel Disc (F9)"));
+    btncreate->hide();
+    btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnexcel);
+    buttons->addWidget(btncreate);
+    buttons->addWidget(btnexit);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addWidget(lblwait);
+    outer->addWidget(gaugebanktfr);
+    outer->addLayout(buttons);
+    connect(btnexcel, &QPushButton::clicked, this, &Tqvpensionadminfile::btnexcelClick);
+    connect(btncreate, &QPushButton::clicked, this, &Tqvpensionadminfile::btncreateClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvpensionadminfile::reject);
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Save, [this] { btncreateClick(); });   // F9
+}
+
+void Tqvpensionadminfile::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvpensionadminfile::FormActivate()
+{
+    Context& c = ctx();
+    guarded([] {
+        a003startup();
+        b58companyfolder();
+    });
+    if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    edtpaydate->setText(c.c2paydate);
+    edtytd->setText(QString::number(c.c2period));
+    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &s1;
+    status.showedit2.text = &s2;
+    status.showedit3.text = &s3;
+    status.showedit4.text = &s4;
+    n170showrhs(status);
+    edtscryear->setText(QString::number(c.viewyear));
+    c.staffscope = QStringLiteral("Y");
+    c.rowperiod = c.c2period;
+    c.fromperiod = c.toperiod = c.yearupdates;
+    retscr::showRange(rangeBoxes(edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate));
+    edtfolder->setText(c.csvfolder);
+    makeadminfilename();
+}
+
+void Tqvpensionadminfile::makeadminfilename()
+{
+    Context& c = ctx();
+    extension_ = c.p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    c.callmode = QStringLiteral("P");
+    c.toperiod = edttoperiod->text().toInt();
+    h44filedate();
+    edtfilename->setText(c.compfolder.trimmed() + QStringLiteral(" Ostrivel") + vars().filedate);
+}
+
+QString Tqvpensionadminfile::adminPath() const
+{
+    return QDir(edtfolder->text()).filePath(edtfilename->text() + QLatin1Char('.') + extension_);
+}
+
+bool Tqvpensionadminfile::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        const retscr::RangeBoxes b = rangeBoxes(edtscryear, edtfromperiod, edttoperiod, edtfromdate, edttodate);
+        if (watched == edtscryear) retscr::chooseYear(b);
+        else if (watched == edtfromperiod) retscr::chooseRange(b, false);
+        else if (watched == edttoperiod) retscr::chooseRange(b, true);
+        else if (watched == edtfolder) {
+            LineEditField f(edtfolder);
+            n200chgfolder(f);
+        }
+        makeadminfilename();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+bool Tqvpensionadminfile::currentCase() const
+{
+    return edtfromperiod->text().toInt() == edttoperiod->text().toInt() && ctx().p7flag88 == QLatin1String("N");
+}
+
+// The employees of the run: the period's current staff in the current case, else the viewed year's;
+// absentees kept whatever another screen left.
+bool Tqvpensionadminfile::selectadminstaff(bool current, QString& filter)
+{
+    Context& c = ctx();
+    const QString absent = c.absentmode;
+    c.absentmode = QStringLiteral("Y");
+    c.staffscope = QStringLiteral("Y");
+    const bool ok = guarded([&] {
+        if (current) e28filtercurrentmaster();
+        else e29filterytdmaster();
+        filter = c.lastmasterfilter;
+    });
+    c.absentmode = absent;
+    return ok;
+}
+
+void Tqvpensionadminfile::btnexcelClick()
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    if (!dialogs().confirm(QStringLiteral("Are you sure you want to create the Ostrivel file?"))) {
+        btnexit->click();
+        return;
+    }
+    funds::PensionAdminOptions o;
+    o.comp = c.c2comp;
+    o.year = edtscryear->text().toInt();
+    o.fromPeriod = edtfromperiod->text().toInt();
+    o.toPeriod = edttoperiod->text().toInt();
+    o.current = currentCase();
+    o.payDate = edtpaydate->text();
+    if (selectadminstaff(o.current, o.masterFilter)) {
+        btnexcel->hide();
+        btnexit->hide();
+        lblwait->show();
+        const QString path = adminPath();
+        QDir().mkpath(edtfolder->text());
+        funds::PensionAdminResult r;
+        guarded([&] { r = funds::writePensionAdminSheet(dm().ibquorin, o, path); });
+        lblwait->hide();
+        btnexcel->show();
+        btnexit->show();
+        if (r.ok) {
+            lastfile_ = path;
+            edtcount->setText(QString::number(r.lines));
+        } else if (!r.failure.isEmpty()) dialogs().message(r.failure);
+    }
+    btnexit->click();
+}
+
+void Tqvpensionadminfile::btncreateClick()
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("P");
+    funds::PensionAdminOptions o;
+    o.comp = c.c2comp;
+    o.year = edtscryear->text().toInt();
+    o.fromPeriod = edtfromperiod->text().toInt();
+    o.toPeriod = edttoperiod->text().toInt();
+    o.current = currentCase();
+    o.payDate = edtpaydate->text();
+    if (selectadminstaff(o.current, o.masterFilter)) {
+        gaugebanktfr->show();
+        const QString path = adminPath();
+        QDir().mkpath(edtfolder->text());
+        funds::PensionAdminResult r;
+        guarded([&] { r = funds::writePensionAdminFile(dm().ibquorin, o, path); });
+        gaugebanktfr->hide();
+        if (r.ok) {
+            lastfile_ = path;
+            edtcount->setText(QString::number(r.lines));
+        } else if (!r.failure.isEmpty()) dialogs().message(r.failure);
+    }
+    btnexit->click();
+}
+
+void installPensionAdminFileScreen()
+{
+    screens().registerScreen(QStringLiteral("Tqvpensionadminfile"), [](QWidget* parent) -> QDialog* { return new Tqvpensionadminfile(parent); });
+}
+
+} // namespace qv
