@@ -22,6 +22,7 @@
 #include "screens/input/qvinalldedscr.h"
 #include "screens/input/bankfilescr.h"
 #include "screens/input/qvinputclientscr.h"
+#include "screens/input/qvinuserscr.h"
 #include "screens/input/timeclockscr.h"
 #include "screens/input/leavefilescr.h"
 #include "screens/input/qvinbfwdscr.h"
@@ -57,6 +58,7 @@ void installAppScreens()
     installAllDedScreens();   // the allowances and deductions file
     installBankFileScreens(); // the bank details and account number files
     installClientScreen();    // a client's personal and year-to-date files
+    installUserImportScreen(); // the user-defined CSV import
     installTimeClockScreens(); // the time clocks' exports
     installLeaveFileScreens(); // the leave journal, brought-forward and leave-taken files
     installYtdImportScreen(); // the import of year-to-date totals

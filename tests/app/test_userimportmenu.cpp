@@ -1,0 +1,104 @@
+// "Import User Defined CSV File" opened from its menu item, offscreen: the layout list, a typed
+// number not on file, the confirmation, the run and the screen closing after it; Cancel writes
+// nothing; F9 runs without the question; another company's rows untouched.
+#include "inputmenufixture.h"
+#include "screens/input/qvinuserscr.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using qv::ctx;
+
+namespace {
+
+constexpr const char* kItem = "reports_otheroptions_userdefinedreports_importuserdefinedcsvfile";
+
+class UserImportMenu : public InputMenuTest {
+protected:
+    QTemporaryDir dir;
+    QString path;
+
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp in ('ABC', 'XYZ')"));
+        ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+        for (const char* comp : {"ABC", "XYZ"}) {
+            // Layout 5: allowance 7 and the job title; layout 21: a Period layout of the salary.
+            sql(QStringLiteral("insert into qvreport (r2comp, r2repno, r2name, r2my, r2rdnames, r2ftype1, r2code1, r2ftype2, r2code2) "
+                               "values (?, 5, 'Overtime', 'M', 'N', 1, 7, 4, 9)"),
+                {QString::fromLatin1(comp)});
+            sql(QStringLiteral("insert into qvreport (r2comp, r2repno, r2name, r2my, r2rdnames, r2ftype1, r2code1) values (?, 21, 'History', 'P', 'N', 1, 0)"),
+                {QString::fromLatin1(comp)});
+        }
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1job, m1current, m1absent, m1exemp, m1endyr, m1enddm) "
+                           "values ('XYZ', '00010', '  1', 'Other', 'Clerk', 'Y', 'N', 'N', 0, 0)"));
+        qv::installUserImportScreen();
+        menu->FormActivate();
+        path = dir.filePath(QStringLiteral("user.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("Layout\nNumber,Amount,Job\n10,12.5,Driver,End\n");
+    }
+    QString flag87() { return text(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")); }
+    QString state()
+    {
+        return rows(QStringLiteral("select e2comp, e2number, e2allow, e2amt from qvearn order by e2comp, e2number")) + QStringLiteral(" / ")
+               + rows(QStringLiteral("select m1comp, m1number, m1job from qvmaster order by m1comp, m1number"));
+    }
+};
+
+TEST_F(UserImportMenu, LayoutFromTheMenuImportsAndCloses)
+{
+    QString asked;
+    openFromMenu(kItem, "qvinuser", [&](QDialog* d) {
+        auto* grid = w<QTableWidget>(d, "dbgreport");
+        ASSERT_EQ(grid->rowCount(), 2);   // this company's layouts only
+        EXPECT_EQ(e(d, "edtrepno")->text(), QStringLiteral("5"));
+        EXPECT_EQ(e(d, "edtlines")->text(), QStringLiteral("2"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbppt")->currentText(), QStringLiteral("No"));
+        // A typed number not on file: refused, the box gets its text back.
+        auto* scr = static_cast<qv::Tqvinuser*>(d);
+        EXPECT_FALSE(scr->chooseLayout(44));
+        EXPECT_EQ(e(d, "edtrepno")->text(), QStringLiteral("5"));
+        // The button before a file is chosen.
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(dialogs->saw(qv::kDoubleClickFile));
+        EXPECT_TRUE(d->isVisible());
+        dialogs->clear();
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(asked, QStringLiteral("You are about to Import Report Number 5 Overtime from ") + path);
+    EXPECT_EQ(state(), QStringLiteral("ABC|00010|7|12.5 / ABC|00010|Driver;ABC|00011|;XYZ|00010|Clerk"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+TEST_F(UserImportMenu, CancelWritesNothingAndF9RunsWithoutTheQuestion)
+{
+    const QString before = state();
+    dialogs->answer(qv::Answer::Cancel);
+    openFromMenu(kItem, "qvinuser", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());
+    });
+    EXPECT_EQ(state(), before);
+    EXPECT_EQ(flag87(), QStringLiteral("N"));   // leaving marks the pay not generated, run or no run
+    dialogs->clear();
+    openFromMenu(kItem, "qvinuser", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(path);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    for (const QString& t : dialogs->texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("You are about to"))) << t.toStdString();
+    EXPECT_EQ(state(), QStringLiteral("ABC|00010|7|12.5 / ABC|00010|Driver;ABC|00011|;XYZ|00010|Clerk"));
+}
+
+} // namespace
