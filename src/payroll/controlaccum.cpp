@@ -77,6 +77,13 @@ void adddeductionline(int code, long double amount, bool usd, long double employ
     });
 }
 
+void adddeductionusdshare(int code, long double usd)
+{
+    atBoth(code, [&](CodeTotal& t) { t.dusd += usd; });
+    if (code == 96 || code == 116) return;
+    atBoth(409, [&](CodeTotal& t) { t.dusd += usd; });
+}
+
 void findpptindex()
 {
     Context& c = ctx();

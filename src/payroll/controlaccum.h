@@ -70,6 +70,15 @@ void clearcontrolfigures();
 // (codes 96 and 116) stays out of row 409.
 void addearningline(int code, long double amount, long double quantity, bool usd);
 void adddeductionline(int code, long double amount, bool usd, long double employer = 0, bool employerusd = false);
+// The US$ part of a both-currency deduction line that has no US$ twin code: to the US$ part of its
+// own row and of row 409 (short time apart), its amount being counted already.
+void adddeductionusdshare(int code, long double usd);
+
+// The first of the total rows (408 to 411): no code's line is ever counted on them.
+constexpr int kFirstTotalRow = 408;
+// The US$ twin of a deduction code: the code plus 220, or 0 when that would be one of the total
+// rows (deductions 188 to 190 have none: their US$ part stays on their own line and row).
+constexpr int dednusdtwin(int code) { return code > 0 && code + 220 < kFirstTotalRow ? code + 220 : 0; }
 
 // pptindex := the position of m1ppt among the loaded pay points 1..pptcount; 1 when not found.
 void findpptindex();

@@ -223,8 +223,8 @@ void ensureusdtwincode()
     Context& c = ctx();
     LinesRegisters& r = linesregs();
     const int d = c.dedncode;
-    const int twin = d + 220;
-    if (d <= 0 || twin >= int(c.dedncodetext.size())) return;
+    const int twin = dednusdtwin(d);
+    if (twin == 0 || twin >= int(c.dedncodetext.size())) return;
     const QString desc = (kUsdPrefix + codeText(c.dedncodetext, d)).left(20);
     const QString type = codeText(c.dedntype, d);
     const QString shortname = codeText(c.dednshort, d);

@@ -299,6 +299,11 @@ void usdtwindeduction()
     if (i < 1 || i > 20) return;
     const double usdamt = e.slotusd[size_t(i)];
     c.dedncode = e.dednslots[size_t(i)].code;
+    if (dednusdtwin(c.dedncode) == 0) {
+        // No twin code for it: the line stays whole and its row carries the US$ part.
+        adddeductionusdshare(c.dedncode, usdamt);
+        return;
+    }
     c.rowamount = usdamt;
     ensureusdtwincode();   // dedncode := the twin code
     const int twin = c.dedncode;

@@ -166,6 +166,51 @@ TEST_F(RunDeductions, PercentageSplitOfABothCurrencyDeduction)
     EXPECT_EQ(codetotal(45, 1).dnum, 1);
 }
 
+// The US$ twin of a both-currency deduction is its code plus 220, but never one of the total rows
+// 408 to 411: deductions 188 to 190 keep their line whole with its US$ part on their own row, and
+// the deduction total stays the sum of the code rows.
+TEST_F(RunDeductions, NoDeductionTwinLandsOnATotalRow)
+{
+    Context& c = ctx();
+    c.pcentmode = true;
+    c.p7nstamt = 60;
+    c.c3crossrate = 25;
+    c.c2f6 = QStringLiteral("N");
+    const struct {
+        int code, twin;
+    } cases[] = {{141, 361}, {187, 407}, {188, 0}, {189, 0}, {190, 0}};
+    for (const auto& k : cases) {
+        clearPayEmployee();
+        clearcodetotals();
+        c.dednusd[size_t(k.code)] = QStringLiteral("B");
+        slot(1, 4, 30);
+        slot(2, k.code, 100);
+        deductionslots();
+        std::vector<std::pair<int, double>> lines{{4, 30}, {k.code, 100}};
+        if (k.twin != 0) lines.emplace_back(k.twin, 60);
+        EXPECT_EQ(slotLines(), lines) << k.code;
+        for (int column : {1, companycolumn()}) {
+            long double damt = 0, dusd = 0;
+            for (int row = 1; row < kFirstTotalRow; ++row) {
+                damt += codetotal(row, column).damt;
+                dusd += codetotal(row, column).dusd;
+            }
+            EXPECT_DOUBLE_EQ(double(damt), k.twin != 0 ? 190 : 130) << k.code;
+            EXPECT_DOUBLE_EQ(double(dusd), 60) << k.code;
+            EXPECT_DOUBLE_EQ(double(codetotal(409, column).damt), double(damt)) << k.code;
+            EXPECT_DOUBLE_EQ(double(codetotal(409, column).dusd), double(dusd)) << k.code;
+            for (int row : {408, 410, 411}) {
+                EXPECT_EQ(codetotal(row, column).dnum, 0) << k.code << " " << row;
+                EXPECT_DOUBLE_EQ(double(codetotal(row, column).damt), 0) << k.code << " " << row;
+                EXPECT_DOUBLE_EQ(double(codetotal(row, column).dusd), 0) << k.code << " " << row;
+            }
+            EXPECT_EQ(codetotal(409, column).dnum, 0) << k.code;
+            EXPECT_DOUBLE_EQ(double(codetotal(k.code, column).dusd), k.twin != 0 ? 0 : 60) << k.code;
+        }
+        c.dednusd[size_t(k.code)] = QStringLiteral("N");
+    }
+}
+
 // A local deduction comes off the local pay: for an employee of a two-currency company whose
 // earnings lines held nothing local ("N"), his local salary is that pay; with neither, there is
 // nothing local to take it from.
