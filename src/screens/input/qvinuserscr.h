@@ -3,6 +3,8 @@
 // report layouts (input/userimport.h). One run per opening; the screen closes after it.
 #include <QDialog>
 
+#include "screens/input/qvinbfwdscr.h" // kDoubleClickFile, shared with the other file imports
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -54,6 +56,5 @@ private:
 void installUserImportScreen();
 
 inline const QString kValidReportNumber = QStringLiteral("Please enter a valid report number");
-inline const QString kDoubleClickFile = QStringLiteral("Please Double Click on the Relevant File to be Imported");
 
 } // namespace qv
