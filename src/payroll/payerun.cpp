@@ -467,21 +467,25 @@ void calcnetpay()
         else if (!c.zwgonly)
             e.usdpayeamt = e.m2nsttaxamt;
     }
-    // 3. ZWG gross and earnings.
-    if (finalFds() || (c.m1days == 0 && e.t1allows == 0))
+    // 3. ZWG gross and earnings. The earnings are the period's allowances alone, never the salary.
+    if (finalFds() || (c.m1days == 0 && e.t1allows == 0)) {
         e.zwggross = 0;
-    else if (!ordinaryRun())
+        e.zwgearnings = 0;
+    } else if (!ordinaryRun()) {
         e.zwggross = linesregs().zwgseptotal;
-    else if (c.pcentmode)
+        e.zwgearnings = e.zwggross;
+    } else if (c.pcentmode) {
         e.zwggross = e.pcentearn;
-    // The gross of the period holds the salary in the employee's currency besides the
-    // allowances: the company-currency gross is that, less what was paid in US$ (already left out
-    // of the gross of an employee paid in both currencies).
-    else if ((c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")) || c.bothmode)
-        e.zwggross = e.p2gross;
-    else
-        e.zwggross = e.p2gross - e.usdregearn - e.usdirregearn;
-    e.zwgearnings = e.zwggross;
+        e.zwgearnings = e.zwggross;
+    } else {
+        // The gross of the period holds the salary in the employee's currency besides the
+        // allowances: the company-currency gross is that, less what was paid in US$ (already left
+        // out of the gross of an employee paid in both currencies), and the earnings are that
+        // gross without the salary.
+        const bool whole = (c.usdmode && is(c.p7flag122, "A")) || (c.zwgonly && is(c.p7flag122, "N")) || c.bothmode;
+        e.zwggross = whole ? e.p2gross : e.p2gross - e.usdregearn - e.usdirregearn;
+        e.zwgearnings = e.zwggross - c.m1salary;
+    }
     // 4. PAYE adjustments carried in.
     e.usdotherdedns += e.m2usdadjust;
     e.zwgotherdedns += e.m2zwgadjust;

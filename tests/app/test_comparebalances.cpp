@@ -139,9 +139,8 @@ const QString kCheckItem = QStringLiteral("Pay Run|Useful Extras|Check YTD Total
 const QString kYearEndItem = QStringLiteral("Year End|Compare File Balances");
 
 // The history, the year-to-date rows by period and the control totals of the run agree on salary,
-// short time, US$ salary and every deduction. (The allowances are left out here: the history's
-// t1allows holds the period's gross, salary included, so the comparison marks the allowances, gross
-// and net of the transactions column after every run; that is the pay run's to mend.)
+// short time, allowances, gross, US$ salary, every deduction and the net: the history's allowances
+// are the period's allowances alone, the salary not counted in them a second time.
 TEST_P(CompareBalancesScreen, AfterTheUpdateTheStoresAgreeFromBothItems)
 {
     if (HasFatalFailure()) return;
@@ -152,7 +151,8 @@ TEST_P(CompareBalancesScreen, AfterTheUpdateTheStoresAgreeFromBothItems)
         EXPECT_EQ(s.taxYear, QString::number(year));
         EXPECT_EQ(s.staff, "3");
         ASSERT_EQ(s.figures.size(), size_t(BrRowCount));
-        for (int row : {BrSalary, BrShortTime, BrNetSalary, BrUsdSalary, BrPaye, BrStdDedns, BrOthDedns, BrTotDedns}) {
+        for (int row : {BrSalary, BrShortTime, BrNetSalary, BrAllowBen, BrGross, BrUsdSalary, BrPaye, BrStdDedns, BrOthDedns, BrTotDedns,
+                        BrNet}) {
             const QStringList& r = s.figures[size_t(row)];
             EXPECT_EQ(r[0], r[2]) << balanceRowLabel(BalanceRow(row)).toStdString();
             EXPECT_NE(r[0], "") << balanceRowLabel(BalanceRow(row)).toStdString();

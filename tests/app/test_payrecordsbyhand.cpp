@@ -160,13 +160,13 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
         {"QVMONEY", "M2", "M2RTNSSAE", 787.50}, {"QVMONEY", "M2", "M2RTNSSAC", 787.50},
         {"QVMONEY", "M2", "M2NSSAUE", 0}, {"QVMONEY", "M2", "M2NSSAUC", 0},
         {"QVMONEY", "M2", "M2CDEDNS", 787.50}, {"QVMONEY", "M2", "M2RTDEDNS", 787.50},
-        {"QVMONEY", "M2", "M2RTSALARY", 30000.00}, {"QVMONEY", "M2", "M2RTGROSS", grossA}, {"QVMONEY", "M2", "M2RTEARN", grossA},
+        {"QVMONEY", "M2", "M2RTSALARY", 30000.00}, {"QVMONEY", "M2", "M2RTGROSS", grossA}, {"QVMONEY", "M2", "M2RTEARN", 2500.00 + roundA},
         {"QVMONEY", "M2", "M2RTPAYE", payeA}, {"QVMONEY", "M2", "M2RTNET", netA},
         {"QVMONEY", "M2", "M2NSTGROSS", 0}, {"QVMONEY", "M2", "M2NSTNET", 0},
         {"QVMTD", "M3", "M3SALARY", 30000.00}, {"QVMTD", "M3", "M3NETSAL", 30000.00}, {"QVMTD", "M3", "M3REGZWLALLOW", 2500.00},
         {"QVMTD", "M3", "M3NSSAI", ceiling}, {"QVMTD", "M3", "M3NSSAE", 787.50}, {"QVMTD", "M3", "M3NSSAC", 787.50},
         {"QVMTD", "M3", "M3USDNSSAE", 0}, {"QVMTD", "M3", "M3DEDNS", 787.50}, {"QVMTD", "M3", "M3CDEDNS", 787.50},
-        {"QVMTD", "M3", "M3GROSS", grossA}, {"QVMTD", "M3", "M3EARNINGS", grossA}, {"QVMTD", "M3", "M3RTGSGROSS", grossA},
+        {"QVMTD", "M3", "M3GROSS", grossA}, {"QVMTD", "M3", "M3EARNINGS", 2500.00 + roundA}, {"QVMTD", "M3", "M3RTGSGROSS", grossA},
         {"QVMTD", "M3", "M3PAYE", payeA}, {"QVMTD", "M3", "M3RTGSPAYE", payeA}, {"QVMTD", "M3", "M3TOTDEDNS", 787.50 + payeA},
         {"QVMTD", "M3", "M3NET", netA}, {"QVMTD", "M3", "M3TAKEHOME", netA}, {"QVMTD", "M3", "M3ROUNDALL", roundA},
         {"QVMONEY", "M2", "M2ROUNDALL", roundA},
@@ -338,7 +338,7 @@ TEST_F(PayRecordsByHand, EveryRecordOfTheRunMatchesTheFiguresWorkedByHand)
         {"QVPAYE", "P2", "P2REGUGROSS", 300.00}, {"QVPAYE", "P2", "P2NSTGR", 300.00}, {"QVPAYE", "P2", "P2NSTNET", usdnetC},
         {"QVPAYE", "P2", "P2GROSS", grossC},
         {"QVMASTER", "M1", "M1SALARY", 10000.00}, {"QVMASTER", "M1", "M1GROSS", grossC},
-        {"QVMASTER", "M1", "M1CASHALLOW", 10300.00 + roundC},    // ZWG earnings + US$ salary: 10,000 + 300
+        {"QVMASTER", "M1", "M1CASHALLOW", 300.00 + roundC},      // ZWG earnings (the rounding) + US$ salary 300
         {"QVPMASTER", "P5", "P5SALARY", 10000.00}, {"QVPMASTER", "P5", "P5GROSS", grossC},
     });
     EXPECT_EQ(text("QVMTD", "M3", kC, "M3MAXNSSA"), QStringLiteral("Y"));

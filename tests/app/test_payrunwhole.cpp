@@ -595,6 +595,62 @@ TEST_P(PayRunWholeModes, ThePayUpdatePostsThePeriodIntoHistoryAndTheYearToDate)
         EXPECT_TRUE(lessWant.count(k)) << keyText(k).toStdString() << " in the year to date, neither brought forward nor deducted";
 }
 
+// The earnings of the period are the allowances, never the salary: after the run each employee's
+// salary after short time and his earnings make his gross, and his earnings are the sum of his
+// allowance lines (every earnings line but the salaries, codes 0 and 100) in the company's
+// currency (his overtime as the run worked it from his hours) with his net rounding (the
+// payslip's rounding line); the pay update carries them into his history (salary + allowances - short time =
+// gross) and into the company's year-to-date allowances.
+TEST_P(PayRunWholeModes, TheEarningsOfThePeriodAreTheAllowancesWithoutTheSalary)
+{
+    makeCompany(QString::fromLatin1(GetParam()));
+    const int year = ctx().c2taxyear, period = ctx().c2period;
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    // The company's currency column of an earnings line: the local part where the company pays in
+    // both currencies, else the amount (in US$ for a company paying wholly in US$).
+    const QString column = mode == QLatin1String("E") ? QStringLiteral("e2rtgsamt") : QStringLiteral("e2amt");
+    int employees = 0, withAllowances = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3netsal, m3earnings, m3gross, m3roundall, m3otimeamt from qvmtd where m3comp = 'ABC'"));
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        SCOPED_TRACE(number.toStdString());
+        ++employees;
+        const double netsal = q.value(1).toDouble(), earnings = q.value(2).toDouble(), gross = q.value(3).toDouble();
+        const double rounding = q.value(4).toDouble(), overtime = q.value(5).toDouble();
+        const double allowances = num(QStringLiteral("select coalesce(sum(%1), 0) from qvearn where e2comp = 'ABC' and e2number = ? "
+                                                     "and e2allow not in (0, 100) and coalesce(e2qty, 0) = 0").arg(column),
+                                      {number});
+        if (cents(allowances + overtime) != 0)
+            ++withAllowances;
+        EXPECT_EQ(cents(earnings), cents(allowances + overtime + rounding)) << "earnings against the allowance lines and the rounding";
+        EXPECT_EQ(cents(netsal + earnings), cents(gross)) << "net salary + earnings against the gross";
+    }
+    ASSERT_GE(employees, 9);
+    ASSERT_GE(withAllowances, 2);
+
+    const double ytdBefore = num(QStringLiteral("select coalesce(sum(y4allows), 0) from qvytdcomp where y4comp = 'ABC' and y4year = ?"), {year});
+    qv::update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    const QVariantList yp{year, period};
+    QSqlQuery t = dm().ibquorin.exec(QStringLiteral("select t1number, t1salary, t1allows, t1stamt, t1gross from qvtran "
+                                                    "where t1comp = 'ABC' and t1year = ? and t1period = ?"),
+                                     yp);
+    double allows = 0;
+    int posted = 0;
+    while (t.next()) {
+        ++posted;
+        allows += t.value(2).toDouble();
+        EXPECT_EQ(cents(t.value(1).toDouble() + t.value(2).toDouble() - t.value(3).toDouble()), cents(t.value(4).toDouble()))
+            << t.value(0).toString().trimmed().toStdString() << " salary + allowances - short time against the gross";
+    }
+    EXPECT_EQ(posted, employees);
+    EXPECT_EQ(cents(num(QStringLiteral("select coalesce(sum(y4allows), 0) from qvytdcomp where y4comp = 'ABC' and y4year = ?"), {year})),
+              cents(ytdBefore + allows));
+}
+
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeModes, ::testing::Values("N", "A", "E"));
 
 // The same company paid weekly or fortnightly: the totals are the employees' sums and a second run
