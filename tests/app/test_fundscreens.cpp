@@ -155,9 +155,9 @@ TEST_F(ZbLifeScreen, OldMutualFilesFromTheMenuItem)
 // The pension administrator's file from its menu item: F9 writes the fixed-width file of the range
 // (the absent employee kept, the second company's figures never), named after the company folder
 // with the csv extension; the screen closes.
-TEST_F(ZbLifeScreen, DISABLED_OstrivelFileOnF9FromTheMenuItem)
+TEST_F(ZbLifeScreen, OstrivelFileOnF9FromTheMenuItem)
 {
-    sql(QStringLiteral("update qvcompany set c2update = 'Y'"));
+    sql(QStringLiteral("update qvparam set p7flag88 = 'Y'"));   // the period's pay update done
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
                        "('ABC', '00003', 2025, 3, '001', 125.5, 0.29, 500)"));
     sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1pensione, t1pensionc, t1salary) values "
@@ -177,7 +177,7 @@ TEST_F(ZbLifeScreen, DISABLED_OstrivelFileOnF9FromTheMenuItem)
     const QList<QByteArray> lines = bytes.split('\n');
     ASSERT_EQ(lines.size(), 4) << bytes.toStdString();
     EXPECT_TRUE(lines[0].startsWith("UHL31/03/2025000302")) << lines[0].toStdString();
-    EXPECT_EQ(lines[1].mid(0, 16), "0000P1  CO99Dube");
+    EXPECT_EQ(lines[1].mid(0, 16), "000000P1CO99Dube");
     EXPECT_EQ(lines[1].mid(117, 28), "0000000001255000000000000029");
     EXPECT_EQ(lines[2], "UTL" + QByteArray("0000000001255000") + "0000000000002900" + "0000000001255000" + "0000000000002900"
                             + "0000000000000000" + "000001\r");
@@ -186,9 +186,9 @@ TEST_F(ZbLifeScreen, DISABLED_OstrivelFileOnF9FromTheMenuItem)
 
 // In the current period before its pay update the file takes the current contributions; the
 // spreadsheet ("Excel File") marks the employees and lists those with contributions.
-TEST_F(ZbLifeScreen, DISABLED_OstrivelCurrentPeriodFileAndSpreadsheet)
+TEST_F(ZbLifeScreen, OstrivelCurrentPeriodFileAndSpreadsheet)
 {
-    sql(QStringLiteral("update qvcompany set c2update = 'N'"));
+    sql(QStringLiteral("update qvparam set p7flag88 = 'N'"));   // the period's pay not yet updated
     sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2pensionc) values ('ABC', '00001', 7.25, 1)"));
     sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2pensione, m2pensionc) values ('XYZ', '00001', 9, 9)"));
     QString file, sheet;
@@ -212,7 +212,7 @@ TEST_F(ZbLifeScreen, DISABLED_OstrivelCurrentPeriodFileAndSpreadsheet)
     EXPECT_EQ(rows.count('\n'), 2) << rows.toStdString();
     EXPECT_TRUE(rows.contains(",00001,F,001,Moyo,Rudo,")) << rows.toStdString();
     EXPECT_TRUE(rows.contains(",7.25,1.00,")) << rows.toStdString();
-    EXPECT_EQ(company.db().scalar(QStringLiteral("select list(m1comp || m1number || coalesce(m1flag1, '-')) from (select m1comp, m1number, m1flag1 "
+    EXPECT_EQ(value(QStringLiteral("select list(m1comp || m1number || coalesce(m1flag1, '-')) from (select m1comp, m1number, m1flag1 "
                                     "from qvmaster order by m1comp, m1number)"))
                   .toString(),
               "ABC00001Y,ABC00003N,XYZ00001-,XYZ00003-");

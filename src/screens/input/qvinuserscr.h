@@ -1,6 +1,8 @@
 #pragma once
 // "Import User Defined CSV File": a CSV file read by the columns of one of the company's user
 // report layouts (input/userimport.h). One run per opening; the screen closes after it.
+#include "screens/input/qvinbfwdscr.h"   // kDoubleClickFile, shared by the import screens
+
 #include <QDialog>
 
 #include "screens/input/qvinbfwdscr.h" // kDoubleClickFile, shared with the other file imports
