@@ -129,6 +129,7 @@ void roundusdnetpay()
         e.usdnet += rounding;
         e.usdgross += rounding;
         e.zwggross += e.usdroundzwg;
+        e.zwgearnings += e.usdroundzwg;   // the "Round Up" line above is one of his earnings
         e.grossbenefits += e.usdroundzwg;
         e.p2gross += e.usdroundzwg;
         g.gross += double(e.usdroundzwg);

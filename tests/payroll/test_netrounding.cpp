@@ -173,7 +173,10 @@ TEST_F(NetRounding, PercentageSplitRoundDownGivesZwgEquivalent)
     ctx().pcentmode = true;
     usdNet(57.80);
     localNet(1000);
+    const long double earningsBefore = payemp().zwgearnings;
     roundusdnetpay();
+    // The "Round Up" line is an earnings line: the earnings take it as the gross does.
+    EXPECT_NEAR(double(payemp().zwgearnings - earningsBefore), 20.00, 0.001);
     // 0.80 at a cross rate of 25 is 20.00 ZWG, paid on the ZWG side with a "Round Up" line.
     EXPECT_TRUE(near(payemp().usdroundzwg, 20.00));
     EXPECT_TRUE(near(payemp().zwgnet, 1020.00));
