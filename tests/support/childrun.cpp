@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,10 +19,17 @@ int runChildTest(const QByteArray& testName, const QByteArray& name, const QByte
     QByteArray filter = "--gtest_filter=" + testName;
     std::vector<char*> argv{const_cast<char*>(self.constData()), filter.data(), nullptr};
     QByteArray variable = name + '=' + value;
+    // The child kills itself, so it never removes its own temporary folders (its template company,
+    // its scratch files): it makes them under a folder of ours, removed when it has ended.
+    QTemporaryDir childTemp;
+    QByteArray tmpdir = "TMPDIR=" + QFile::encodeName(childTemp.path());
     std::vector<char*> env;
     for (char** e = environ; *e; ++e)
-        env.push_back(*e);
+        if (qstrncmp(*e, "TMPDIR=", 7) != 0)
+            env.push_back(*e);
     env.push_back(variable.data());
+    if (childTemp.isValid())
+        env.push_back(tmpdir.data());
     env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
