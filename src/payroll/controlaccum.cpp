@@ -79,9 +79,13 @@ void adddeductionline(int code, long double amount, bool usd, long double employ
 
 void adddeductionusdshare(int code, long double usd)
 {
-    atBoth(code, [&](CodeTotal& t) { t.dusd += usd; });
+    const auto add = [usd](CodeTotal& t) {
+        t.damt += usd;
+        t.dusd += usd;
+    };
+    atBoth(code, add);
     if (code == 96 || code == 116) return;
-    atBoth(409, [&](CodeTotal& t) { t.dusd += usd; });
+    atBoth(409, add);
 }
 
 void findpptindex()

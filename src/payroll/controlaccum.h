@@ -70,8 +70,8 @@ void clearcontrolfigures();
 // (codes 96 and 116) stays out of row 409.
 void addearningline(int code, long double amount, long double quantity, bool usd);
 void adddeductionline(int code, long double amount, bool usd, long double employer = 0, bool employerusd = false);
-// The US$ part of a both-currency deduction line that has no US$ twin code: to the US$ part of its
-// own row and of row 409 (short time apart), its amount being counted already.
+// The US$ part of a both-currency deduction line that has no US$ twin code: to the amount and the
+// US$ part of its own row and of row 409 (short time apart), whose local part is counted already.
 void adddeductionusdshare(int code, long double usd);
 
 // The first of the total rows (408 to 411): no code's line is ever counted on them.

@@ -285,7 +285,11 @@ void deductionslot()
                                          && is(c.ppttable[size_t(qBound(0, c.pptindex, Context::kMaxPptEntries))].pptselectnst, "Y")));
             adddeductionline(code, amount, usdpart);
         } else {
-            adddeductionline(code, amount, false);
+            // The US$ share goes on the twin's line, so the code's own line counts only what was
+            // taken in local currency (the converted local part of a percentage split): the
+            // deduction total and the net pay lines count the deduction once.
+            const long double local = c.pcentmode ? (long double)e.slotzwg[size_t(i)] : (long double)amount;
+            adddeductionline(code, local, false);
             usdtwindeduction();
         }
     }
@@ -300,7 +304,7 @@ void usdtwindeduction()
     const double usdamt = e.slotusd[size_t(i)];
     c.dedncode = e.dednslots[size_t(i)].code;
     if (dednusdtwin(c.dedncode) == 0) {
-        // No twin code for it: the line stays whole and its row carries the US$ part.
+        // No twin code for it: the code's own row carries both shares, its US$ part marked.
         adddeductionusdshare(c.dedncode, usdamt);
         return;
     }

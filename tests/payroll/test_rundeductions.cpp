@@ -164,11 +164,18 @@ TEST_F(RunDeductions, PercentageSplitOfABothCurrencyDeduction)
     EXPECT_EQ(codetotal(265, 1).dnum, 1);
     EXPECT_DOUBLE_EQ(double(codetotal(265, 1).dusd), 60);
     EXPECT_EQ(codetotal(45, 1).dnum, 1);
+    // Counted once on the control lines: the code's own line holds the local part taken, the twin
+    // the US$ part, and the deduction total (which the net pay lines subtract) their sum.
+    EXPECT_DOUBLE_EQ(double(codetotal(45, 1).damt), 1000);
+    EXPECT_DOUBLE_EQ(double(codetotal(45, 1).dusd), 0);
+    EXPECT_DOUBLE_EQ(double(codetotal(265, 1).damt), 60);
+    EXPECT_DOUBLE_EQ(double(codetotal(409, 1).damt), 1060);
+    EXPECT_DOUBLE_EQ(double(codetotal(409, 1).dusd), 60);
 }
 
 // The US$ twin of a both-currency deduction is its code plus 220, but never one of the total rows
-// 408 to 411: deductions 188 to 190 keep their line whole with its US$ part on their own row, and
-// the deduction total stays the sum of the code rows.
+// 408 to 411: deductions 188 to 190 keep their line whole with both parts on their own row, and
+// the deduction total stays the sum of the code rows, each part counted once.
 TEST_F(RunDeductions, NoDeductionTwinLandsOnATotalRow)
 {
     Context& c = ctx();
@@ -195,7 +202,8 @@ TEST_F(RunDeductions, NoDeductionTwinLandsOnATotalRow)
                 damt += codetotal(row, column).damt;
                 dusd += codetotal(row, column).dusd;
             }
-            EXPECT_DOUBLE_EQ(double(damt), k.twin != 0 ? 190 : 130) << k.code;
+            // 30 local, 1,000 local (40 at 25) and 60 US$, whichever row holds the US$ part.
+            EXPECT_DOUBLE_EQ(double(damt), 1090) << k.code;
             EXPECT_DOUBLE_EQ(double(dusd), 60) << k.code;
             EXPECT_DOUBLE_EQ(double(codetotal(409, column).damt), double(damt)) << k.code;
             EXPECT_DOUBLE_EQ(double(codetotal(409, column).dusd), double(dusd)) << k.code;
