@@ -31,6 +31,7 @@
 #include "screens/returns/qvqknssascr.h"
 #include "screens/returns/qvzimrapayescr.h"
 #include "screens/repairs/qvytdcfscr.h"
+#include "screens/repairs/qvfixpmasterscr.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {
@@ -67,6 +68,7 @@ void installAppScreens()
     installNssaScreens();     // the NSSA returns
     installZimraPayeScreens(); // the amendment and print of ZIMRA's PAYE figures
     installRepairScreens();   // Compare File Balances
+    installRecordRepairScreens();
 }
 
 } // namespace qv

@@ -1,0 +1,134 @@
+#include "screens/repairs/qvfixpmasterscr.h"
+
+#include "common/context.h"
+#include "common/startup.h"
+#include "platform/dialogs.h"
+#include "repairs/pmasterduplicates.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+Tqvfixpmaster::Tqvfixpmaster(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvfixpmaster"));
+    setWindowTitle(QStringLiteral("Remove Duplicate PMaster Records"));
+    auto* outer = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto box = [&](const char* name, const QString& caption) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(e, row++, 1);
+        return e;
+    };
+    edtcompany = box("edtcompany", QStringLiteral("Company"));
+    edtcompanyname = box("edtcompanyname", QString());
+    edttaxyear = box("edttaxyear", QStringLiteral("Tax Year"));
+    edtupdates = box("edtupdates", QStringLiteral("Updates This Year"));
+    edtperiod = box("edtperiod", QStringLiteral("Pay Period"));
+    edtpdaysleft = box("edtpdaysleft", QStringLiteral("Pay Days Left"));
+    edtnumber = box("edtnumber", QStringLiteral("Employee"));
+    edtname = box("edtname", QString());
+    edtempcount = box("edtempcount", QStringLiteral("Records Read"));
+    outer->addLayout(grid);
+    for (QLineEdit* e : {edtnumber, edtname, edtempcount}) e->setVisible(false);
+    auto* buttons = new QHBoxLayout;
+    btnremove = new QPushButton(QStringLiteral("&Remove Duplicate Pmaster Records (F9)"), this);
+    btnremove->setObjectName(QStringLiteral("btnremove"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btnremove, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    connect(btnremove, &QPushButton::clicked, this, &Tqvfixpmaster::btnremoveClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvfixpmaster::btnexitClick);
+}
+
+void Tqvfixpmaster::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void Tqvfixpmaster::FormActivate()
+{
+    a003startup();
+    const Context& c = ctx();
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &taxyear;
+    status.showedit2.text = &updates;
+    status.showedit3.text = &period;
+    status.showedit4.text = &daysleft;
+    n170showrhs(status);
+}
+
+void Tqvfixpmaster::keyPressEvent(QKeyEvent* e)
+{
+    if (running) return;
+    switch (e->key()) {
+    case Qt::Key_F9:
+        if (btnremove->isVisible()) btnremoveClick();
+        return;
+    case Qt::Key_Escape: btnexitClick(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    case Qt::Key_Backspace: return;
+    default: break;
+    }
+    const QString text = e->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit()) {
+        QApplication::beep();
+        dialogs().message(QStringLiteral("Non Numeric Field"));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Tqvfixpmaster::btnremoveClick()
+{
+    if (running) return;
+    running = true;
+    for (QLineEdit* b : {edtnumber, edtname, edtempcount}) b->setVisible(true);
+    btnremove->setVisible(false);
+    btnexit->setVisible(false);
+    removeduplicatepmasters(nullptr, [this](const QString& number, const QString& name, int count) {
+        edtnumber->setText(number);
+        edtname->setText(name);
+        edtempcount->setText(QString::number(count));
+    });
+    btnremove->setVisible(true);
+    btnexit->setVisible(true);
+    running = false;
+    btnexit->setFocus();
+}
+
+void Tqvfixpmaster::btnexitClick()
+{
+    if (running) return;
+    accept();
+}
+
+void installRecordRepairScreens()
+{
+    screens().registerScreen(QStringLiteral("Tqvfixpmaster"), [](QWidget* parent) -> QDialog* { return new Tqvfixpmaster(parent); });
+}
+
+} // namespace qv
