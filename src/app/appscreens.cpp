@@ -31,7 +31,7 @@
 #include "screens/returns/qvqknssascr.h"
 #include "screens/returns/qvzimrapayescr.h"
 #include "screens/repairs/qvytdcfscr.h"
-#include "screens/repairs/qvfixpmasterscr.h"
+#include "screens/repairs/recordrepairscreens.h"
 #include "db/qvdtmscr.h"
 
 namespace qv {

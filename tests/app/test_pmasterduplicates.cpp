@@ -6,7 +6,7 @@
 #include "app/qvmenuscr.h"
 #include "common/session.h"
 #include "screens/common/screenregistry.h"
-#include "screens/repairs/qvfixpmasterscr.h"
+#include "screens/repairs/recordrepairscreens.h"
 #include "menufixture.h"
 
 #include <QApplication>

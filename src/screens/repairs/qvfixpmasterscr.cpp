@@ -6,7 +6,6 @@
 #include "repairs/pmasterduplicates.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
-#include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -124,11 +123,6 @@ void Tqvfixpmaster::btnexitClick()
 {
     if (running) return;
     accept();
-}
-
-void installRecordRepairScreens()
-{
-    screens().registerScreen(QStringLiteral("Tqvfixpmaster"), [](QWidget* parent) -> QDialog* { return new Tqvfixpmaster(parent); });
 }
 
 } // namespace qv

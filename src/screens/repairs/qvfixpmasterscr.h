@@ -28,7 +28,4 @@ private:
     bool running = false;
 };
 
-// Registers the screens of the employee and pay-master record repairs.
-void installRecordRepairScreens();
-
 } // namespace qv

@@ -1,0 +1,156 @@
+#include "screens/repairs/qvfixdatescr.h"
+
+#include "common/context.h"
+#include "common/startup.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "repairs/terminationdates.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+Tqvfixdate::Tqvfixdate(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvfixdate"));
+    setWindowTitle(QStringLiteral("Check Termination Dates using YTD Transactions"));
+    auto* outer = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto box = [&](const char* name, const QString& caption) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(e, row++, 1);
+        return e;
+    };
+    edtcompany = box("edtcompany", QStringLiteral("Company"));
+    edtcompanyname = box("edtcompanyname", QString());
+    outer->addLayout(grid);
+    auto* note = new QLabel(QStringLiteral("This Program Reads through the Employee Transactions\n"
+                                           "for the current year to check for any End Dates\n"
+                                           "have been entered incorrectly.\n"
+                                           "\n"
+                                           "An Excel (CSV) file will be created with any changes\n"
+                                           "once the process is complete. You can click on this file \n"
+                                           "to see which Employees have been affected. Please rerun \n"
+                                           "the Year End Comparison Program once this is done"),
+                            this);
+    note->setObjectName(QStringLiteral("lblnote"));
+    outer->addWidget(note);
+    auto* counts = new QGridLayout;
+    grid = counts;
+    row = 0;
+    edtnumber = box("edtnumber", QStringLiteral("Employee Number"));
+    edtname = box("edtname", QString());
+    edtempcount = box("edtempcount", QStringLiteral("Total YTD Staff"));
+    edtread = box("edtread", QStringLiteral("Employees Read"));
+    edtwrite = box("edtwrite", QStringLiteral("Employees Amended"));
+    edtstarttime = box("edtstarttime", QStringLiteral("Start Time"));
+    edtcurrenttime = box("edtcurrenttime", QStringLiteral("Current Time"));
+    edtfile = box("edtfile", QStringLiteral("List"));
+    outer->addLayout(counts);
+    lblwait = new QLabel(QStringLiteral("Please wait whilst the Tables are being opened"), this);
+    lblwait->setObjectName(QStringLiteral("lblwait"));
+    lblwait->setVisible(false);
+    outer->addWidget(lblwait);
+    gauge = new QProgressBar(this);
+    gauge->setObjectName(QStringLiteral("gauge"));
+    outer->addWidget(gauge);
+    for (QLineEdit* e : {edtnumber, edtname, edtstarttime, edtcurrenttime, edtfile}) e->setVisible(false);
+    auto* buttons = new QHBoxLayout;
+    btnfix = new QPushButton(QStringLiteral("Check Termination Dates (F9)"), this);
+    btnfix->setObjectName(QStringLiteral("btnfix"));
+    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
+    btnexit->setObjectName(QStringLiteral("btnexit"));
+    for (QPushButton* b : {btnfix, btnexit}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    connect(btnfix, &QPushButton::clicked, this, &Tqvfixdate::btnfixClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvfixdate::btnexitClick);
+}
+
+void Tqvfixdate::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormActivate();
+}
+
+void Tqvfixdate::FormActivate()
+{
+    edtcompany->setText(ctx().c2comp);
+    edtcompanyname->setText(ctx().c2name);
+}
+
+void Tqvfixdate::keyPressEvent(QKeyEvent* e)
+{
+    if (running) return;
+    switch (e->key()) {
+    case Qt::Key_F9:
+        if (btnfix->isVisible()) btnfixClick();
+        return;
+    case Qt::Key_Escape: btnexitClick(); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: focusNextChild(); return;
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+void Tqvfixdate::btnfixClick()
+{
+    if (running) return;
+    running = true;
+    a003startup();
+    edtempcount->setText(QString::number(ctx().c2ytdemp));
+    edtread->setText(QStringLiteral("0"));
+    edtwrite->setText(QStringLiteral("0"));
+    for (QLineEdit* b : {edtnumber, edtname, edtstarttime, edtcurrenttime}) b->setVisible(true);
+    btnfix->setVisible(false);
+    btnexit->setVisible(false);
+    Progress& p = progress();
+    auto conn = connect(&p, &Progress::changed, this, [this, &p] {
+        edtstarttime->setText(p.startTimeText());
+        edtcurrenttime->setText(p.currentTimeText());
+        gauge->setMaximum(p.total() > 0 ? 100 : 0);
+        gauge->setValue(p.percent());
+    });
+    TerminationCheck result;
+    const RepairOutcome outcome = checkterminationdates(&result, [this](const QString& number, const QString& name, int read, int amended) {
+        edtnumber->setText(number);
+        if (!name.isEmpty()) edtname->setText(name);
+        edtread->setText(QString::number(read));
+        edtwrite->setText(QString::number(amended));
+    });
+    disconnect(conn);
+    if (outcome == RepairOutcome::Done) {
+        if (!result.listError.isEmpty()) {
+            dialogs().error(result.listError);
+        } else {
+            edtfile->setText(result.listFile);
+            edtfile->setVisible(true);
+        }
+    } else {
+        btnfix->setVisible(true);   // nothing ran: it may be tried again
+    }
+    btnexit->setVisible(true);
+    running = false;
+    btnexit->setFocus();
+}
+
+void Tqvfixdate::btnexitClick()
+{
+    if (running) return;
+    accept();
+}
+
+} // namespace qv

@@ -1,0 +1,7 @@
+#pragma once
+// The screens of the employee and pay-master record repairs, registered for their menu items.
+namespace qv {
+
+void installRecordRepairScreens();
+
+} // namespace qv
