@@ -3,6 +3,7 @@
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/qvfixdatescr.h"
 #include "screens/repairs/qvfixpmasterscr.h"
+#include "screens/repairs/qvrenumberscr.h"
 
 namespace qv {
 
@@ -10,6 +11,8 @@ void installRecordRepairScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvfixpmaster"), [](QWidget* parent) -> QDialog* { return new Tqvfixpmaster(parent); });
     screens().registerScreen(QStringLiteral("Tqvfixdate"), [](QWidget* parent) -> QDialog* { return new Tqvfixdate(parent); });
+    screens().registerScreen(QStringLiteral("Tqvrenumber"), [](QWidget* parent) -> QDialog* { return new Tqvrenumber(parent); });
+    screens().registerScreen(QStringLiteral("Tqvplongid"), [](QWidget* parent) -> QDialog* { return new Tqvplongid(parent); });
 }
 
 } // namespace qv
