@@ -55,14 +55,7 @@ void checkOne(Database& db, Context& c, const FirstPay& f, TerminationCheck& r)
     int worked = 0;
     d20age(start, worked);
     db.exec(QStringLiteral("update qvdates set d3end = ?, d3worked = ? where d3comp = ? and d3number = ?"), {f.paydate, worked, c.c2comp, f.number});
-    // The master and pay-master fields that follow from the dates.
-    c.m1number = f.number;
-    e49justrdmaster();
-    c.m1absent = dm().qvmastertbl.field("m1absent").asString();
-    if (c.m1absent.trimmed().isEmpty()) c.m1absent = QStringLiteral("N");
-    c.d3end = f.paydate;
-    c.d3start = start;
-    d86startend();
+    restateStartEnd(f.number, start, f.paydate);
     ++r.amended;
     db.exec(QStringLiteral("delete from qvtemp where t4comp = ? and t4number = ? and t4seq = 1"), {c.c2comp, f.number});
     db.exec(QStringLiteral("insert into qvtemp (t4comp, t4number, t4seq, t4ppt, t4name, t4date1, t4date3) values (?, ?, 1, ?, ?, ?, ?)"),
@@ -70,6 +63,19 @@ void checkOne(Database& db, Context& c, const FirstPay& f, TerminationCheck& r)
 }
 
 } // namespace
+
+void restateStartEnd(const QString& number, const QString& start, const QString& end)
+{
+    Context& c = ctx();
+    c.m1number = number;
+    e49justrdmaster();
+    if (c.foundflag != QLatin1String("Y")) return;
+    c.m1absent = dm().qvmastertbl.field("m1absent").asString();
+    if (c.m1absent.trimmed().isEmpty()) c.m1absent = QStringLiteral("N");
+    c.d3end = end;
+    c.d3start = start;
+    d86startend();
+}
 
 RepairOutcome checkterminationdates(TerminationCheck* result, const TerminationShow& show)
 {

@@ -28,4 +28,8 @@ inline const QString kTerminationQuestion = QStringLiteral("Are you sure you wan
 
 RepairOutcome checkterminationdates(TerminationCheck* result = nullptr, const TerminationShow& show = {});
 
+// Inside a run: the employee's master and pay-master start and end fields (d86startend) for the
+// start and end dates given; nothing when he has no master record.
+void restateStartEnd(const QString& number, const QString& start, const QString& end);
+
 } // namespace qv
