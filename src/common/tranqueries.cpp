@@ -90,7 +90,10 @@ void n480latesttran()
                                            "order by t1number"),
                             {c.c2comp});
     while (q.next()) {
-        c.m1number = q.value(0).toString();
+        // The number as the program holds it: right-justified, without the column's trailing pad.
+        QString number = q.value(0).toString();
+        while (number.endsWith(QLatin1Char(' '))) number.chop(1);
+        c.m1number = number;
         SqlVars& v = sqlvars();
         v.sqltext = QStringLiteral("select first 1 t1paydate, t1period from qvtran where t1comp = ? and t1year = ? and t1number = ? and "
                                    "t1paydate is not null order by t1period desc");

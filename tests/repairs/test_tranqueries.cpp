@@ -5,6 +5,7 @@
 
 #include "common/sqlhelpers.h"
 #include "common/tranqueries.h"
+#include "db/dberror.h"
 #include "db/table.h"
 #include "support/fixtures.h"
 
@@ -76,6 +77,62 @@ TEST_F(TranQueries, SumsAndCountsAreTheOpenCompanys)
     ASSERT_TRUE(qv::n455addfield());
     EXPECT_DOUBLE_EQ(v.sqlsum, 100.25);
     EXPECT_EQ(qv::n473numtrans().trancount, 2);
+}
+
+// Each employee's latest pay date: his latest year of this company's history, its last period
+// with a pay date; one message per employee; XYZ's later year and XYZ's own employee are not read.
+// A statement the database refuses is shown once and stops the listing.
+TEST_F(TranQueries, LatestPayDateOfEachEmployee)
+{
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2023, 12, '25/12/2023')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2024, 3, '25/03/2024')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2024, 4, null)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    2', 2024, 1, '25/01/2024')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('XYZ', '    1', 2025, 1, '25/01/2025')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('XYZ', '    3', 2024, 1, '25/01/2024')");
+    qv::dm().ibquorin.commit();
+    qv::n480latesttran();
+    EXPECT_EQ(dialogs->texts(), QStringList({"SQLQuery3 thisdate 25/03/2024 manno     1", "SQLQuery3 thisdate 25/01/2024 manno     2"}));
+
+    auto& v = qv::sqlvars();
+    v.sqltext = "select t1nosuchcolumn from qvtran";
+    v.sqlbinds = {};
+    EXPECT_FALSE(qv::n483sqlquery3());
+    EXPECT_EQ(dialogs->last(), "SQL did not work - sqltext select t1nosuchcolumn from qvtran");
+    EXPECT_TRUE(v.sqlresult.isEmpty());
+}
+
+// A pay point has rows of the viewed year's range in this company's history, or not.
+TEST_F(TranQueries, PayPointRowsInTheRange)
+{
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2024, 3, '  1')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2023, 2, '  2')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('XYZ', '    1', 2024, 2, '  3')");
+    qv::dm().ibquorin.commit();
+    auto& v = qv::sqlvars();
+    v.sqltable = "qvtran";
+    v.sqlfield = "t1number";
+    v.sqlfield2 = "t1ppt";
+    v.sqlfield3 = "t1period";
+    v.sqlfield4 = "t1year";
+    struct Case {
+        const char* ppt;
+        int from, to;
+        bool rows;
+    };
+    const Case cases[] = {{"  1", 1, 3, true}, {"  1", 3, 3, true}, {"  1", 1, 2, false}, {"  1", 4, 6, false},
+                          {"  2", 1, 12, false},   // another year
+                          {"  3", 1, 12, false}};  // another company's
+    ctx().viewyear = 2024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ppt) + " " + std::to_string(c.from) + "-" + std::to_string(c.to));
+        ctx().c7ppt = c.ppt;
+        ctx().fromperiod = c.from;
+        ctx().toperiod = c.to;
+        EXPECT_EQ(qv::n530pptflag(), c.rows);
+    }
+    v.sqlfield2 = "t1ppt = t1ppt or 1";
+    EXPECT_THROW(qv::n530pptflag(), qv::DbError);
 }
 
 TEST_F(TranQueries, LinesOfAnOutputFile)
