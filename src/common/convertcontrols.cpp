@@ -49,27 +49,43 @@ void n576convertcontrols(const QString& localconvert)
     run.commit();
 }
 
+bool convertControlAmount(const QString& mode, double rate, double amount, double* converted)
+{
+    const QString m = mode.trimmed();
+    if (m == QLatin1String("N") || m == QLatin1String("A")) {
+        if (rate == 0) return false;
+        *converted = double(b10cents(m == QLatin1String("N") ? (long double)amount / rate : (long double)amount * rate));
+        return true;
+    }
+    *converted = amount;
+    return true;
+}
+
 std::vector<ConvertedControl> w01convertcontrols(int year, int period, const QString& ppt, const QString& mode, double crossrate)
 {
     std::vector<ConvertedControl> rows;
-    QSqlQuery q = db().exec(QStringLiteral("select c6seq, c6acode, c6dcode, c6aamt, c6damt from qvcontrol where c6comp = ? and c6taxyear = ? "
-                                           "and c6period = ? and c6ppt = ? order by c6seq"),
-                            {ctx().c2comp, year, period, ppt});
+    QString sql = QStringLiteral("select c6ppt, c6seq, c6acode, c6dcode, c6aamt, c6damt from qvcontrol where c6comp = ? and c6taxyear = ? "
+                                 "and c6period = ?");
+    QVariantList binds{ctx().c2comp, year, period};
+    if (!ppt.isEmpty()) {
+        sql += QStringLiteral(" and c6ppt = ?");
+        binds << ppt;
+    }
+    QSqlQuery q = db().exec(sql + QStringLiteral(" order by c6ppt, c6seq"), binds);
     while (q.next()) {
         ConvertedControl r;
-        r.seq = q.value(0).toInt();
-        r.acode = q.value(1).toInt();
-        r.dcode = q.value(2).toInt();
-        r.aamt = q.value(3).toDouble();
-        r.damt = q.value(4).toDouble();
-        r.convertedaamt = r.aamt;
-        r.converteddamt = r.damt;
-        if (mode == QLatin1String("N") && crossrate != 0) {
-            r.convertedaamt = b10cents(r.aamt / crossrate);
-            r.converteddamt = b10cents(r.damt / crossrate);
-        } else if (mode == QLatin1String("A")) {
-            r.convertedaamt = b10cents(r.aamt * crossrate);
-            r.converteddamt = b10cents(r.damt * crossrate);
+        r.ppt = q.value(0).toString().trimmed();
+        r.seq = q.value(1).toInt();
+        r.acode = q.value(2).toInt();
+        r.dcode = q.value(3).toInt();
+        const double aamt = q.value(4).toDouble(), damt = q.value(5).toDouble();
+        r.aamt = aamt;
+        r.damt = damt;
+        double ca = 0, cd = 0;
+        r.converted = convertControlAmount(mode, crossrate, aamt, &ca) && convertControlAmount(mode, crossrate, damt, &cd);
+        if (r.converted) {
+            r.convertedaamt = ca;
+            r.converteddamt = cd;
         }
         rows.push_back(r);
     }

@@ -17,17 +17,23 @@ inline constexpr const char* kZigDivisor = "2498.7242";
 // repair: it joins the caller's run (a refused statement throws and fails it).
 void n576convertcontrols(const QString& localconvert);
 
-// One control row with its amounts converted for a report: in a period of currency mode "N"
-// divided by the period's cross rate, in mode "A" multiplied by it, each rounded to cents; in any
-// other mode as stored. Nothing is written.
+// A control amount converted for a report at its period's cross rate: mode "N" divides by the
+// rate, "A" multiplies by it, both rounded to cents; any other mode keeps the amount. False (no
+// figure) for "N" or "A" without a rate: nothing can be converted.
+bool convertControlAmount(const QString& mode, double rate, double amount, double* converted);
+
+// One control row with its amounts converted for a report (convertControlAmount). Nothing is
+// written: the reports hold the pair in memory.
 struct ConvertedControl {
+    QString ppt;
     int seq = 0;
     int acode = 0, dcode = 0;
     long double aamt = 0, damt = 0;                  // as stored
+    bool converted = false;                          // false: no rate for a mode that needs one
     long double convertedaamt = 0, converteddamt = 0;
 };
-// The control rows of pay point `ppt`, period `period` of `year`, with the period's mode `mode`
-// and cross rate `crossrate`.
+// The control rows of period `period` of `year` (pay point `ppt`, every pay point when empty), in
+// pay-point and line order, with the period's mode `mode` and cross rate `crossrate`.
 std::vector<ConvertedControl> w01convertcontrols(int year, int period, const QString& ppt, const QString& mode, double crossrate);
 
 // The US$ marks of the company-total control rows: [code][period] of codes 1 to 400 (the row's

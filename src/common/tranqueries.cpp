@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/sqlhelpers.h"
 #include "db/dberror.h"
+#include "db/table.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 
@@ -89,7 +90,10 @@ void n480latesttran()
                                            "order by t1number"),
                             {c.c2comp});
     while (q.next()) {
-        c.m1number = q.value(0).toString();
+        // The number as the program holds it: right-justified, without the column's trailing pad.
+        QString number = q.value(0).toString();
+        while (number.endsWith(QLatin1Char(' '))) number.chop(1);
+        c.m1number = number;
         SqlVars& v = sqlvars();
         v.sqltext = QStringLiteral("select first 1 t1paydate, t1period from qvtran where t1comp = ? and t1year = ? and t1number = ? and "
                                    "t1paydate is not null order by t1period desc");
@@ -144,6 +148,31 @@ int n690csvcount(const QString& path)
     while (!in.atEnd())
         if (!in.readLine().trimmed().isEmpty()) ++lines;
     return lines;
+}
+
+BothTrans n595readbothtrans(Table& tran)
+{
+    BothTrans b;
+    static const std::pair<const char*, double BothTrans::*> columns[] = {
+        {"t1salary", &BothTrans::salary},       {"t1nstsalary", &BothTrans::nstsalary},   {"t1gross", &BothTrans::gross},
+        {"t1ben", &BothTrans::ben},             {"t1rtsalary", &BothTrans::rtsalary},     {"t1rtearn", &BothTrans::rtearn},
+        {"t1rtben", &BothTrans::rtben},         {"t1rtgross", &BothTrans::rtgross},       {"t1rtdedns", &BothTrans::rtdedns},
+        {"t1rtodedns", &BothTrans::rtodedns},   {"t1rtpaye", &BothTrans::rtpaye},         {"t1rtnet", &BothTrans::rtnet},
+        {"t1nstearn", &BothTrans::nstearn},     {"t1nstgross", &BothTrans::nstgross},     {"t1nstpaye", &BothTrans::nstpaye},
+        {"t1nstnet", &BothTrans::nstnet},       {"t1nstben", &BothTrans::nstben},         {"t1pensione", &BothTrans::pensione},
+        {"t1pensionc", &BothTrans::pensionc},   {"t1pension2e", &BothTrans::pension2e},   {"t1pension2c", &BothTrans::pension2c},
+        {"t1medaide", &BothTrans::medaide},     {"t1medaiddep", &BothTrans::medaiddep},   {"t1medaidc", &BothTrans::medaidc},
+        {"t1nstmedaide", &BothTrans::nstmedaide}, {"t1umedaiddep", &BothTrans::umedaiddep}, {"t1nssae", &BothTrans::nssae},
+        {"t1nssac", &BothTrans::nssac},         {"t1nssai", &BothTrans::nssai},           {"t1usdnssae", &BothTrans::usdnssae},
+        {"t1usdnssac", &BothTrans::usdnssac},   {"t1union", &BothTrans::unionamt},        {"t1usdunion", &BothTrans::usdunion},
+        {"t1zunionb", &BothTrans::zunionb},     {"t1uunionb", &BothTrans::uunionb},       {"t1nece", &BothTrans::nece},
+        {"t1necc", &BothTrans::necc},           {"t1fune", &BothTrans::fune},             {"t1func", &BothTrans::func},
+    };
+    for (const auto& [column, member] : columns) b.*member = tran.field(column).asFloat();
+    b.medaidtotal = b.medaide + b.medaiddep;
+    b.period = tran.field("t1period").asInteger();
+    ctx().viewperiod = b.period;
+    return b;
 }
 
 } // namespace qv

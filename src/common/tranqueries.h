@@ -33,6 +33,24 @@ bool n483sqlquery3();
 // sqlfield3 the period, sqlfield4 the year) in the viewed year's period range.
 bool n530pptflag();
 
+// The amounts of one history row in both currencies: the main amounts, the local copies of a
+// two-currency period (t1rt...), the US$ amounts (t1nst...) and the statutory parts.
+struct BothTrans {
+    int period = 0;                                          // t1period
+    double salary = 0, nstsalary = 0, gross = 0, ben = 0;
+    double rtsalary = 0, rtearn = 0, rtben = 0, rtgross = 0, rtdedns = 0, rtodedns = 0, rtpaye = 0, rtnet = 0;
+    double nstearn = 0, nstgross = 0, nstpaye = 0, nstnet = 0, nstben = 0;
+    double pensione = 0, pensionc = 0, pension2e = 0, pension2c = 0;
+    double medaide = 0, medaiddep = 0, medaidtotal = 0, medaidc = 0, nstmedaide = 0, umedaiddep = 0;   // medaidtotal: medaide + medaiddep
+    double nssae = 0, nssac = 0, nssai = 0, usdnssae = 0, usdnssac = 0;
+    double unionamt = 0, usdunion = 0, zunionb = 0, uunionb = 0;
+    double nece = 0, necc = 0, fune = 0, func = 0;
+};
+class Table;
+// The current row of a QVTRAN cursor (as its caller filtered and positioned it); the row's period
+// also becomes the context's viewperiod, the period whose rate converts its amounts.
+BothTrans n595readbothtrans(Table& tran);
+
 // The non-empty lines (blanks trimmed) of the text file `path`. A file that cannot be read counts
 // 0 lines and its reason is shown.
 int n690csvcount(const QString& path);

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/paystate.h"
 #include "common/runtransaction.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "platform/dialogs.h"
@@ -29,6 +30,7 @@ struct Employee {
 };
 
 struct FixState {
+    int year = 0;                      // the tax year of the rows written
     int period = 0;
     bool hadAdjustments = false;       // noadjust "N"
     QString mode;                      // the period's currency mode
@@ -56,7 +58,7 @@ void makeYtdDedn(FixState& s, const Employee& e, int code, int seq, double amoun
 {
     Context& c = ctx();
     c.p7flag87 = kN;
-    const QVariantList key{c.c2comp, e.number, c.viewyear, s.period, seq};
+    const QVariantList key{c.c2comp, e.number, s.year, s.period, seq};
     const QString where = QStringLiteral(" where y2comp = ? and y2number = ? and y2year = ? and y2period = ? and y2seq = ?");
     QSqlQuery q = db().exec(QStringLiteral("select y2amt from qvytddedn") + where, key);
     const bool present = q.next();
@@ -67,7 +69,7 @@ void makeYtdDedn(FixState& s, const Employee& e, int code, int seq, double amoun
                 db().exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2sem, "
                                          "y2actyear, y2qty, y2amt, y2ntsamt, y2cost, y2ppt, y2money, y2zimorusd) "
                                          "values (?, ?, ?, ?, ?, ?, '1', ?, 0, ?, 0, ?, ?, ?, ?)"),
-                          {c.c2comp, e.number, c.viewyear, s.period, seq, code, c.c2taxyear, amount, e.cost, e.ppt,
+                          {c.c2comp, e.number, s.year, s.period, seq, code, c.c2taxyear, amount, e.cost, e.ppt,
                            dednMoney(code), c.taxcurrency});
         } else if (!s.hadAdjustments) {
             // The period had no adjustment rows, so a row under this sequence is another deduction's:
@@ -92,7 +94,7 @@ void makeYtdDedn(FixState& s, const Employee& e, int code, int seq, double amoun
     try {
         db().exec(QStringLiteral("update qvtran set %1 = ? where t1comp = ? and t1number = ? and t1year = ? and t1period = ?")
                       .arg(code == 131 ? QStringLiteral("t1zwgadjust") : QStringLiteral("t1usdadjust")),
-                  {amount, c.c2comp, e.number, c.viewyear, s.period});
+                  {amount, c.c2comp, e.number, s.year, s.period});
     } catch (const DbError& err) {
         if (s.failure.isEmpty())
             s.failure = kTranPostError + e.number + QStringLiteral(" Dedn ") + QString::number(code) + QStringLiteral(" ")
@@ -181,6 +183,7 @@ void n710adjustmentfix()
         }
     }
     FixState s;
+    s.year = c.viewyear;
     const QString cotots = QStringLiteral("select count(c7taxyear) from qvcotots where (c7ppt = '999') and (c7taxyear = 2025) and "
                                           "(c7comp = ?)%1 and ((c7zwgadjust <> 0) or (c7usdadjust <> 0))");
     try {
@@ -260,5 +263,31 @@ void n730fixcotots()
                   {code, comp});
     run.commit();
 }
+
+void n740postytddedn(const QString& number, int code, double amount)
+{
+    if (code != 131 && code != 132) throw DbError(QStringLiteral("Deduction %1 is not a PAYE adjustment").arg(code));
+    Context& c = ctx();
+    const QString flag87 = c.p7flag87;
+    RunTransaction run;
+    QSqlQuery m = db().exec(QStringLiteral("select m1cost, m1ppt from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, number});
+    if (!m.next()) throw DbError(kYtdDednPostError + number + QStringLiteral(" Dedn ") + QString::number(code) + QStringLiteral(" no such employee"));
+    const Employee e{number, m.value(0).toString(), m.value(1).toString()};
+    FixState s;
+    s.year = 2025;
+    s.period = c.c2period;
+    s.hadAdjustments = true;           // the row of the key is replaced, a zero amount removes it
+    try {
+        makeYtdDedn(s, e, code, code == 131 ? 43 : 44, std::round(amount * 100.0) / 100.0);
+        if (!s.failure.isEmpty()) throw DbError(s.failure);
+        if (c.p7flag87 != flag87) a70salgen();
+        run.commit();
+    } catch (...) {
+        c.p7flag87 = flag87;
+        throw;
+    }
+}
+
+void n739fixperiod(const QString& number, double amount) { n740postytddedn(number, 131, amount); }
 
 } // namespace qv

@@ -17,6 +17,16 @@ void n710adjustmentfix();
 // year-to-date rows of the period (0 where there are none). Whole; joins the caller's run.
 void n730fixcotots();
 
+// One PAYE adjustment row of employee `number` for tax year 2025 and the current period
+// (c2period), through the fix's row writer: code 131 (sequence 43) or 132 (sequence 44) with
+// `amount` to the cent, inserted when absent, edited when different, removed at 0, and the
+// employee's QVTRAN t1zwgadjust / t1usdadjust of the period set to it; pay must then be generated
+// again (p7flag87 "N"). Whole; joins the caller's run; a failed post, an unknown employee or
+// another code throws DbError and keeps nothing.
+void n740postytddedn(const QString& number, int code, double amount);
+// The ZWG adjustment (code 131) of the employee in the current period.
+void n739fixperiod(const QString& number, double amount);
+
 // The amount a side posts: the QVTRAN figure less the year-to-date sum, plus the code's existing
 // adjustment sum when the period had adjustment rows before, to the cent.
 double adjustmentAmount(double tranFigure, double ytdSum, double existing, bool hadAdjustments);

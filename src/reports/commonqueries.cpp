@@ -3,7 +3,10 @@
 
 #include "codes/paypoints.h"
 #include "common/context.h"
+#include "common/runtransaction.h"
 #include "common/session.h"
+#include "common/sqlhelpers.h"
+#include "db/dberror.h"
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 
@@ -157,6 +160,27 @@ QVariant cotZigOf(int period)
 
 int countOf(const QString& sql, const QVariantList& binds) { return db().scalar(sql, binds).toInt(); }
 
+// The fill of period p of viewyear over the company's QVTRAN rows, with the period's mode and marks.
+PeriodFill fillOf(int p)
+{
+    const Context& c = ctx();
+    PeriodFill f;
+    f.where = QStringLiteral(" where t1comp = ? and t1year = ? and t1period = ?");
+    f.binds = {c.c2comp, c.viewyear, p};
+    f.mode = modeOf(p);
+    const QVariant cot = cotZigOf(p);
+    f.zig = !cot.isValid() ? QStringLiteral("X") : cot.toString() == Y ? Y : N;
+    f.cotzig = c.viewyear > 2024 ? Y : (cot.toString() == Y ? Y : N);
+    return f;
+}
+
+// A column a caller names: a plain name, else the routine is refused.
+QString columnName(const QString& n)
+{
+    if (!isSqlName(n) || n.contains(QLatin1Char('.'))) throw DbError(QStringLiteral("\"%1\" is not a column name").arg(n));
+    return n.toLower();
+}
+
 } // namespace
 
 ConvertSwitches& convertSwitches() { return currentSession().kept<ConvertSwitches>(); }
@@ -200,13 +224,7 @@ void n545convertrtgs()
     const int r = c.reportno;
     for (int p = 1; p <= c.toperiod; ++p) {
         c.viewperiod = p;
-        PeriodFill f;
-        f.where = QStringLiteral(" where t1comp = ? and t1year = ? and t1period = ?");
-        f.binds = {c.c2comp, c.viewyear, p};
-        f.mode = modeOf(p);
-        const QVariant cot = cotZigOf(p);
-        f.zig = !cot.isValid() ? QStringLiteral("X") : cot.toString() == Y ? Y : N;
-        f.cotzig = c.viewyear > 2024 ? Y : (cot.toString() == Y ? Y : N);
+        PeriodFill f = fillOf(p);
         if (r == 2) {
             f.summary();
         } else if (r == 25) {
@@ -229,9 +247,39 @@ void n545convertrtgs()
             f.pension();
         }
     }
-    // The report number of the fill, in the company's settings row.
-    db().exec(QStringLiteral("update qvquest set q1lastrepno = ? where q1comp = ? and q1seq = '0'"), {r, c.c2comp});
-    c.q1lastrepno = r;
+    n544lastrepno(r);
+}
+
+void n544lastrepno(int number)
+{
+    Context& c = ctx();
+    const QVariantList key{c.c2comp};
+    if (countOf(QStringLiteral("select count(*) from qvquest where q1comp = ? and q1seq = '0'"), key) == 0)
+        return;
+    db().exec(QStringLiteral("update qvquest set q1lastrepno = ? where q1comp = ? and q1seq = '0'"), {number, c.c2comp});
+    c.q1lastrepno = number;
+}
+
+void n547just(const QString& target, const QString& source, const QString& convert)
+{
+    fillOf(ctx().viewperiod).just(columnName(target), columnName(source), convert);
+}
+
+void n555zigmedaid(const QString& target, const QString& source)
+{
+    const PeriodFill f = fillOf(ctx().viewperiod);
+    const bool oneCurrency = f.mode == N || f.mode == QLatin1String("A");
+    f.set(columnName(target), oneCurrency ? QStringLiteral("0") : columnName(source));
+}
+
+void n556converttwo(const QString& first, const QString& second)
+{
+    const PeriodFill f = fillOf(ctx().viewperiod);
+    const QString a = columnName(first), b = columnName(second);
+    RunTransaction run;
+    f.just(QStringLiteral("t1amt1"), a, Y);
+    f.just(QStringLiteral("t1amt2"), b, ctx().reportno == 96 ? N : Y);
+    run.commit();
 }
 
 TranAmts n592rdtranamts(const QString& number, int period)

@@ -37,6 +37,19 @@ void n542cleart1amts();
 // 1 .. toperiod of viewyear, converted to ZWG where the period is ZiG-marked, its mode allows it
 // and the kind's switch is "Y"; then the report number is recorded (q1lastrepno).
 void n545convertrtgs();
+// The report number of the last fill, in the company's settings row (q1lastrepno) and the
+// context; a company without a settings row keeps both as they are.
+void n544lastrepno(int number);
+// One work column of the company's history rows of viewyear and viewperiod: `target` := `source`,
+// or `source` / 2498.7242 cut to cents in a ZiG-marked 2024 period not paid in US$ only when
+// `convert` is "Y". Column names must be plain names (else refused with a DbError).
+void n547just(const QString& target, const QString& source, const QString& convert);
+// `target` := `source` in a period of viewperiod paid in both currencies; 0 in a period paid in
+// one currency only (mode "N" or "A").
+void n555zigmedaid(const QString& target, const QString& source);
+// t1amt1 from `first` and t1amt2 from `second` as n547just does, the second not converted for the
+// short-time report (reportno 96). Whole: both or neither.
+void n556converttwo(const QString& first, const QString& second);
 // The ZiG mark of a period of viewyear from its company-total row: "Y", "N", "X" without a row.
 QString periodZigMark(int period);
 

@@ -113,17 +113,6 @@ rep::LayoutPtr buildSheet(int which, const std::vector<Col>& cols)
 
 } // namespace
 
-bool convertControlAmount(const QString& mode, double rate, double amount, double* converted)
-{
-    if (is(mode, "N") || is(mode, "A")) {
-        if (rate == 0) return false;
-        *converted = double(b10cents(is(mode, "N") ? (long double)amount / rate : (long double)amount * rate));
-        return true;
-    }
-    *converted = amount;
-    return true;
-}
-
 ControlExcelForm::ControlExcelForm() : LayoutForm(QStringLiteral("Tqvqfcontrol"))
 {
     QuickRep1 = buildSheet(1, oneCurrencyCols(false));
@@ -151,8 +140,13 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
     const bool split = unsplitControlLines(year, period);
     if (split) loadControlSplitFlags();
 
+    // Each line's converted pair, worked out in memory (nothing is written).
+    QHash<QPair<QString, int>, ConvertedControl> convertedPairs;
+    for (const ConvertedControl& cc : w01convertcontrols(year, period, bypoint ? QString() : QStringLiteral("999"), p.mode, rate))
+        convertedPairs.insert({cc.ppt, cc.seq}, cc);
+
     QString sql = QStringLiteral("select c6ppt, c6acode, c6atype, c6anum, c6aqty, c6aamt, c6dcode, c6dtype, c6dnum, c6dqty, c6damt, "
-                                 "c6ausd, c6azwl, c6cusd, c6dusd, c6czwl, c6dzwl from qvcontrol where c6comp = ? and c6taxyear = ? "
+                                 "c6ausd, c6azwl, c6cusd, c6dusd, c6czwl, c6dzwl, c6seq from qvcontrol where c6comp = ? and c6taxyear = ? "
                                  "and c6period = ? and c6seq <> 96");
     if (!bypoint) sql += QStringLiteral(" and c6ppt = '999'");
     if (is(c.q1flag41, "Y")) sql += QStringLiteral(" and coalesce(c6dcode, 0) not in (100, 111)");
@@ -184,9 +178,10 @@ void ControlExcelForm::open(int year, int period, bool bypoint)
         const QStringList e = dedns.value(dcode, {QString(), QString()});
         if (atype.isEmpty()) atype = a[1];
         if (dtype.isEmpty()) dtype = e[1];
-        double conva = 0, convd = 0;
-        const bool converted = convertControlAmount(p.mode, rate, aamt, &conva) && convertControlAmount(p.mode, rate, damt, &convd);
         const QString ppt = text(q.value(0));
+        const ConvertedControl cc = convertedPairs.value({ppt, q.value(17).toInt()});
+        const bool converted = cc.converted;
+        const double conva = double(cc.convertedaamt), convd = double(cc.converteddamt);
         rows_->append({ppt, points.value(ppt), acode, a[0], atype, q.value(3).toInt(), q.value(4).toDouble(), aamt, dcode, e[0], dtype,
                        q.value(8).toInt(), dqty, damt, converted ? formatFloat(conva, kMask) : QString(),
                        converted ? formatFloat(convd, kMask) : QString(), ausd, azwl, cusd, dusd, czwl, dzwl});

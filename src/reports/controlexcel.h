@@ -5,6 +5,7 @@
 // (second), every pay point's lines in US$ and the local currency (third), the company's lines in
 // both currencies (fourth). Viewing writes nothing: the converted amounts and the currency split
 // of lines of 2021 kept before the split fields existed are worked out here, for the file only.
+#include "common/convertcontrols.h"   // the converted pair of each line (w01convertcontrols)
 #include "reports/engineframe.h"
 
 #include <QString>
@@ -22,11 +23,6 @@ public:
 private:
     std::unique_ptr<rep::MemoryRows> rows_;
 };
-
-// A control line's amount converted at the period's rate: mode "N" divides by the rate, "A"
-// multiplies by it, both rounded to cents; any other mode keeps the amount. No figure (false)
-// for "N" or "A" without a rate: nothing can be converted.
-bool convertControlAmount(const QString& mode, double rate, double amount, double* converted);
 
 // Writes the control lines of period ctx().toperiod of ctx().viewyear to vars().outfilepath:
 // ctx().reportno 2 every pay point (the second or third report), any other number the company's

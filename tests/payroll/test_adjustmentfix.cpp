@@ -4,6 +4,10 @@
 
 #include "payroll/adjustmentfix.h"
 
+#include "db/dberror.h"
+
+#include <cmath>
+
 using namespace qv;
 
 namespace {
@@ -175,6 +179,55 @@ TEST_F(AdjustmentFix, DamagedCompanyTotalsAreSummedAgainFromTheAdjustmentRows)
     EXPECT_DOUBLE_EQ(totals(2, "999", "c7zwgadjust"), 0) << "no adjustment rows in period 2";
     EXPECT_DOUBLE_EQ(totals(2, "999", "c7usdadjust"), 0);
     EXPECT_DOUBLE_EQ(totals(1, "  1", "c7zwgadjust"), 77) << "a pay point's own row is not the company total";
+}
+
+// One adjustment row of the current period posted by hand through the fix's row writer: inserted,
+// edited, removed at 0, with the QVTRAN column following; another company's rows of the same
+// employee number and period, and the settings switch, are untouched; an unknown employee or a
+// code other than 131/132 keeps nothing.
+TEST_F(AdjustmentFix, OneAdjustmentRowOfTheCurrentPeriod)
+{
+    ctx().c2period = 1;
+    insertRow("QVTRAN", {{"T1COMP", "XYZ"}, {"T1NUMBER", "00001"}, {"T1YEAR", 2025}, {"T1PERIOD", 1}, {"T1ZWGADJUST", 8}});
+    insertRow("QVYTDDEDN", {{"Y2COMP", "XYZ"}, {"Y2NUMBER", "00001"}, {"Y2YEAR", 2025}, {"Y2PERIOD", 1}, {"Y2SEQ", 43}, {"Y2DEDN", 131},
+                            {"Y2AMT", 8}, {"Y2COST", "X"}, {"Y2PPT", "  9"}, {"Y2ACTYEAR", 2025}});
+    commit();
+    auto row = [this](const char* comp) {
+        commit();
+        return scalar("select list(y2seq || '/' || y2dedn || '/' || cast(y2amt as numeric(18, 2)) || '/' || trim(y2cost) || '/' || trim(y2ppt) || '/' || y2actyear) "
+                      "from qvytddedn where y2comp = ? and y2number = '00001' and y2year = 2025 and y2period = 1 and y2dedn = 131",
+                      {QString::fromLatin1(comp)})
+            .toString();
+    };
+    auto tranAdjust = [this](const char* comp) {
+        return scalar("select t1zwgadjust from qvtran where t1comp = ? and t1number = '00001' and t1year = 2025 and t1period = 1",
+                      {QString::fromLatin1(comp)})
+            .toDouble();
+    };
+    struct Step {
+        double amount;
+        const char* row;   // ABC's code-131 row after the step ("" none)
+    };
+    const Step steps[] = {{12.344, "43/131/12.34/ADMIN/1/2025"}, {5, "43/131/5.00/ADMIN/1/2025"}, {0, ""}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.amount);
+        n739fixperiod("00001", st.amount);
+        EXPECT_EQ(row("ABC"), QString::fromLatin1(st.row));
+        EXPECT_DOUBLE_EQ(tranAdjust("ABC"), std::round(st.amount * 100) / 100);
+        EXPECT_EQ(row("XYZ"), "43/131/8.00/X/9/2025");
+        EXPECT_DOUBLE_EQ(tranAdjust("XYZ"), 8);
+    }
+    EXPECT_EQ(scalar("select p7flag87 from qvparam where p7comp = 'ABC'").toString().trimmed(), "N") << "pay must be generated again";
+    EXPECT_EQ(flag98(), "N");
+
+    n740postytddedn("00002", 132, 3);
+    EXPECT_DOUBLE_EQ(adjustment("00002", 132), 3);
+    EXPECT_EQ(scalar("select y2seq from qvytddedn where y2comp = 'ABC' and y2number = '00002' and y2dedn = 132").toInt(), 44);
+
+    EXPECT_THROW(n739fixperiod("00009", 4), DbError);
+    EXPECT_THROW(n740postytddedn("00001", 50, 4), DbError);
+    EXPECT_EQ(adjustment("00009", 131), -1);
+    EXPECT_EQ(row("ABC"), QString());
 }
 
 } // namespace

@@ -141,6 +141,28 @@ TEST_F(BulkMarks, EachMemberChangesOnlyTheOpenCompany)
              qv::n438setnonzeroes();
          },
          "qvpmaster", "p5fmedaid", "Y,N,N"},
+        {"n435clearflag: the marks of current employees",
+         [] {
+             auto& v = sqlvars();
+             v.sqltable = "qvmaster";
+             v.sqlfield4 = "m1flag1";
+             v.sqlwhere2 = "where m1current = 'Y'";
+             v.sqlwhere2binds = {};
+             qv::n435clearflag();
+         },
+         "qvmaster", "m1flag1", "N,Y"},
+        {"n447runsql: earnings of current employees",
+         [] {
+             auto& v = sqlvars();
+             v.sqltable = "qvmaster";
+             v.sqlfield = "m1number";
+             v.sqlfield4 = "m1current";
+             v.sqltable2 = "qvearn";
+             v.sqlfield2 = "e2number";
+             v.sqlfield3 = "e2curr";
+             qv::n447runsql();
+         },
+         "qvearn", "e2curr", "Y,N"},
         {"n430sqlreset",
          [] {
              auto& v = sqlvars();
@@ -171,6 +193,100 @@ TEST_F(BulkMarks, EachMemberChangesOnlyTheOpenCompany)
         ctx().callmode = "P";
     }
     EXPECT_TRUE(dialogs->entries().empty()) << dialogs->texts().join('\n').toStdString();
+}
+
+// The year-to-date allowance rows and their partners: the pay point copied from the employee's
+// pay-master row of this company (a row whose only partner is XYZ's keeps its pay point; other
+// years and codes keep theirs), and the pay-master marks of employees with rows of one code in the
+// range. XYZ's rows are never changed.
+TEST_F(BulkMarks, PartnerRowsOfTheYearToDateAllowances)
+{
+    exec("update qvpmaster set p5ppt = '  7' where p5comp = 'ABC' and p5number = '    2'");
+    exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5fmedaid) values ('XYZ', '  9', '    4', 'N')");
+    struct Row {
+        const char* number;
+        int year, period, allow;
+    };
+    const Row rows[] = {{"    1", 2024, 2, 5}, {"    2", 2024, 3, 5}, {"    4", 2024, 2, 5}, {"    2", 2023, 2, 5}, {"    1", 2024, 2, 6},
+                        {"    2", 2024, 9, 5}};
+    int seq = 0;
+    for (const QString comp : {"ABC", "XYZ"})
+        for (const Row& r : rows)
+            exec("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1ppt) values (?, ?, ?, ?, ?, ?, 'OLD')",
+                 {comp, QString::fromLatin1(r.number), r.year, r.period, ++seq, r.allow});
+    qv::dm().ibquorin.commit();
+    auto ppts = [this](const QString& comp) {
+        return scalar("select list(trim(y1ppt), ',') from (select y1ppt from qvytdallow where y1comp = ? order by y1seq)", {comp}).toString();
+    };
+    const QString xyz = ppts("XYZ");
+    ctx().allowcode = 5;
+    auto& v = sqlvars();
+    v.sqltable = "qvytdallow";
+    v.sqlfield = "y1number";
+    v.sqlfield5 = "y1year";
+    v.sqlfield6 = "y1allow";
+    v.sqlfield8 = "y1period";
+    v.sqlfield3 = "y1ppt";
+    v.sqltable2 = "qvpmaster";
+    v.sqlfield2 = "p5number";
+    v.sqlfield4 = "p5ppt";
+    qv::n453sqlppt();
+    // The whole year and code, period 9 too; employee 4's partner is XYZ's only.
+    EXPECT_EQ(ppts("ABC"), "1,7,OLD,OLD,OLD,7");
+    EXPECT_EQ(ppts("XYZ"), xyz);
+
+    // p5fmedaid of the employees with code-5 rows in periods 1-3 of 2024: ABC's 1 and 2, not the
+    // orphan 4 (no pay-master row) and not 3.
+    ctx().kindletter = "A";
+    v.selcode = 5;
+    v.sqlfield4 = "y1period";
+    v.sqlfield6 = "y1year";
+    v.sqlfield5 = "y1allow";
+    qv::n449setcurrent();
+    qv::n450setp5ok();
+    EXPECT_EQ(column("qvpmaster", "p5fmedaid", "ABC"), "Y,Y,N");
+    EXPECT_EQ(column("qvpmaster", "p5fmedaid", "XYZ"), "N,N,N,N");
+    // Code 6 only employee 1.
+    exec("update qvpmaster set p5fmedaid = 'N'");
+    v.selcode = 6;
+    qv::n449setcurrent();
+    qv::n450setp5ok();
+    EXPECT_EQ(column("qvpmaster", "p5fmedaid", "ABC"), "Y,N,N");
+    EXPECT_TRUE(dialogs->entries().empty()) << dialogs->texts().join('\n').toStdString();
+}
+
+// The cost centres of the month-to-date rows and the count of them; this company's rows only.
+TEST_F(BulkMarks, CostCentresOfTheMonthToDateRows)
+{
+    for (const QString comp : {"ABC", "XYZ"})
+        for (const char* cost : {"C1", "C2", "C3"})
+            exec("insert into qvcost (c1comp, c1cost, c1flag1, c1print) values (?, ?, 'Y', 'Y')", {comp, QLatin1String(cost)});
+    exec("update qvmtd set m3cost = 'C2' where m3comp = 'ABC'");
+    exec("update qvmtd set m3cost = 'C3' where m3comp = 'XYZ'");
+    qv::dm().ibquorin.commit();
+    qv::n444costusage();
+    auto marks = [this](const QString& comp) {
+        return scalar("select list(trim(c1flag1) || trim(c1print), ',') from (select c1flag1, c1print from qvcost where c1comp = ? "
+                      "order by c1cost)",
+                      {comp})
+            .toString();
+    };
+    EXPECT_EQ(marks("ABC"), "NN,YN,NN");
+    EXPECT_EQ(marks("XYZ"), "YY,YY,YY");
+    EXPECT_EQ(ctx().costcount, 2);
+}
+
+// The imported ZIMRA figures of one month of the viewed year are deleted; XYZ's stay.
+TEST_F(BulkMarks, ZimraFiguresOfOneMonth)
+{
+    for (const QString comp : {"ABC", "XYZ"})
+        for (int month : {3, 4})
+            exec("insert into qvzimratax (z2comp, z2number, z2year, z2period, z2month) values (?, '    1', 2024, ?, ?)", {comp, month, month});
+    qv::dm().ibquorin.commit();
+    sqlvars().thismonth = 3;
+    qv::n688resetzimratax();
+    EXPECT_EQ(scalar("select list(z2period, ',') from qvzimratax where z2comp = 'ABC'").toString(), "4");
+    EXPECT_EQ(scalar("select count(*) from qvzimratax where z2comp = 'XYZ'").toInt(), 2);
 }
 
 TEST_F(BulkMarks, AColumnEmptyEverywhereStaysEmpty)

@@ -79,30 +79,48 @@ TEST_F(ConvertControls, TheReportsConvertedPairPerModeWritesNothing)
 {
     control("ABC", 3, 1, 1000.005, 250);
     control("ABC", 3, 2, 333.33, 0.01);
+    exec("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6aamt, c6damt) values ('ABC', '010', 2024, 3, 1, 50, 75)");
+    control("XYZ", 3, 1, 7, 7);
     qv::dm().ibquorin.commit();
-    const QString before = scalar("select list(c6aamt || '/' || c6damt || '/' || coalesce(c6azwl, '') , ';') from qvcontrol").toString();
+    const QString before = scalar("select list(c6aamt || '/' || c6damt || '/' || coalesce(c6azwl, '') || '/' || "
+                                  "coalesce(c6convertedaamt, '') || '/' || coalesce(c6converteddamt, ''), ';') from qvcontrol").toString();
     struct Case {
         const char* mode;
         double rate;
+        bool converted;
         double a1, d1, a2, d2;
     };
     const std::vector<Case> cases = {
-        {"N", 1, 1000.00, 250.00, 333.33, 0.01},      // divided by 1: to the cent
-        {"N", 25, 40.00, 10.00, 13.33, 0.00},
-        {"A", 1, 1000.00, 250.00, 333.33, 0.01},
-        {"A", 25, 25000.12, 6250.00, 8333.25, 0.25},   // 25,000.125: an exact half cent goes down
-        {"E", 25, 1000.005, 250.00, 333.33, 0.01},    // both currencies: as stored
+        {"N", 1, true, 1000.00, 250.00, 333.33, 0.01},      // divided by 1: to the cent
+        {"N", 25, true, 40.00, 10.00, 13.33, 0.00},
+        {"A", 1, true, 1000.00, 250.00, 333.33, 0.01},
+        {"A", 25, true, 25000.12, 6250.00, 8333.25, 0.25},   // 25,000.125: an exact half cent goes down
+        {"E", 25, true, 1000.005, 250.00, 333.33, 0.01},    // both currencies: as stored
+        {"E", 0, true, 1000.005, 250.00, 333.33, 0.01},
+        {"N", 0, false, 0, 0, 0, 0},                          // no rate: no figure, not the amount
+        {"A", 0, false, 0, 0, 0, 0},                          // no rate: no figure, not 0 x the amount
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.rate));
         const auto rows = qv::w01convertcontrols(2024, 3, "999", c.mode, c.rate);
         ASSERT_EQ(rows.size(), 2u);
+        for (const auto& r : rows) EXPECT_EQ(r.converted, c.converted);
         EXPECT_NEAR(double(rows[0].convertedaamt), c.a1, 1e-9);
         EXPECT_NEAR(double(rows[0].converteddamt), c.d1, 1e-9);
         EXPECT_NEAR(double(rows[1].convertedaamt), c.a2, 1e-9);
         EXPECT_NEAR(double(rows[1].converteddamt), c.d2, 1e-9);
     }
-    EXPECT_EQ(scalar("select list(c6aamt || '/' || c6damt || '/' || coalesce(c6azwl, '') , ';') from qvcontrol").toString(), before);
+    // Every pay point of the company's period, in pay-point order; XYZ's row is not among them.
+    const auto all = qv::w01convertcontrols(2024, 3, QString(), "N", 25);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].ppt, "010");
+    EXPECT_NEAR(double(all[0].convertedaamt), 2.00, 1e-9);
+    EXPECT_NEAR(double(all[0].converteddamt), 3.00, 1e-9);
+    EXPECT_EQ(all[1].ppt, "999");
+    EXPECT_EQ(all[2].seq, 2);
+    EXPECT_EQ(scalar("select list(c6aamt || '/' || c6damt || '/' || coalesce(c6azwl, '') || '/' || "
+                     "coalesce(c6convertedaamt, '') || '/' || coalesce(c6converteddamt, ''), ';') from qvcontrol").toString(),
+              before);
 }
 
 TEST_F(ConvertControls, UsdFlagsOfTwoCodesByThreePeriods)

@@ -5,6 +5,8 @@
 
 #include "common/sqlhelpers.h"
 #include "common/tranqueries.h"
+#include "db/dberror.h"
+#include "db/table.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -77,6 +79,62 @@ TEST_F(TranQueries, SumsAndCountsAreTheOpenCompanys)
     EXPECT_EQ(qv::n473numtrans().trancount, 2);
 }
 
+// Each employee's latest pay date: his latest year of this company's history, its last period
+// with a pay date; one message per employee; XYZ's later year and XYZ's own employee are not read.
+// A statement the database refuses is shown once and stops the listing.
+TEST_F(TranQueries, LatestPayDateOfEachEmployee)
+{
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2023, 12, '25/12/2023')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2024, 3, '25/03/2024')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    1', 2024, 4, null)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('ABC', '    2', 2024, 1, '25/01/2024')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('XYZ', '    1', 2025, 1, '25/01/2025')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate) values ('XYZ', '    3', 2024, 1, '25/01/2024')");
+    qv::dm().ibquorin.commit();
+    qv::n480latesttran();
+    EXPECT_EQ(dialogs->texts(), QStringList({"SQLQuery3 thisdate 25/03/2024 manno     1", "SQLQuery3 thisdate 25/01/2024 manno     2"}));
+
+    auto& v = qv::sqlvars();
+    v.sqltext = "select t1nosuchcolumn from qvtran";
+    v.sqlbinds = {};
+    EXPECT_FALSE(qv::n483sqlquery3());
+    EXPECT_EQ(dialogs->last(), "SQL did not work - sqltext select t1nosuchcolumn from qvtran");
+    EXPECT_TRUE(v.sqlresult.isEmpty());
+}
+
+// A pay point has rows of the viewed year's range in this company's history, or not.
+TEST_F(TranQueries, PayPointRowsInTheRange)
+{
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2024, 3, '  1')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2023, 2, '  2')");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('XYZ', '    1', 2024, 2, '  3')");
+    qv::dm().ibquorin.commit();
+    auto& v = qv::sqlvars();
+    v.sqltable = "qvtran";
+    v.sqlfield = "t1number";
+    v.sqlfield2 = "t1ppt";
+    v.sqlfield3 = "t1period";
+    v.sqlfield4 = "t1year";
+    struct Case {
+        const char* ppt;
+        int from, to;
+        bool rows;
+    };
+    const Case cases[] = {{"  1", 1, 3, true}, {"  1", 3, 3, true}, {"  1", 1, 2, false}, {"  1", 4, 6, false},
+                          {"  2", 1, 12, false},   // another year
+                          {"  3", 1, 12, false}};  // another company's
+    ctx().viewyear = 2024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ppt) + " " + std::to_string(c.from) + "-" + std::to_string(c.to));
+        ctx().c7ppt = c.ppt;
+        ctx().fromperiod = c.from;
+        ctx().toperiod = c.to;
+        EXPECT_EQ(qv::n530pptflag(), c.rows);
+    }
+    v.sqlfield2 = "t1ppt = t1ppt or 1";
+    EXPECT_THROW(qv::n530pptflag(), qv::DbError);
+}
+
 TEST_F(TranQueries, LinesOfAnOutputFile)
 {
     QTemporaryDir dir;
@@ -90,6 +148,54 @@ TEST_F(TranQueries, LinesOfAnOutputFile)
     EXPECT_EQ(qv::n690csvcount(dir.filePath("missing.csv")), 0);
     ASSERT_EQ(dialogs->entries().size(), 1u);
     EXPECT_TRUE(dialogs->last().startsWith("The file ")) << dialogs->last().toStdString();
+}
+
+// The reader of a history row in both currencies: every amount from its own column, the medical
+// aid total, the period into viewperiod; the row is the cursor's (ABC's period 2), not XYZ's row
+// under the same employee number and period.
+TEST_F(TranQueries, ReadsBothCurrenciesOfTheCurrentHistoryRow)
+{
+    const std::vector<std::pair<const char*, double qv::BothTrans::*>> columns = {
+        {"t1salary", &qv::BothTrans::salary},         {"t1nstsalary", &qv::BothTrans::nstsalary},   {"t1gross", &qv::BothTrans::gross},
+        {"t1ben", &qv::BothTrans::ben},               {"t1rtsalary", &qv::BothTrans::rtsalary},     {"t1rtearn", &qv::BothTrans::rtearn},
+        {"t1rtben", &qv::BothTrans::rtben},           {"t1rtgross", &qv::BothTrans::rtgross},       {"t1rtdedns", &qv::BothTrans::rtdedns},
+        {"t1rtodedns", &qv::BothTrans::rtodedns},     {"t1rtpaye", &qv::BothTrans::rtpaye},         {"t1rtnet", &qv::BothTrans::rtnet},
+        {"t1nstearn", &qv::BothTrans::nstearn},       {"t1nstgross", &qv::BothTrans::nstgross},     {"t1nstpaye", &qv::BothTrans::nstpaye},
+        {"t1nstnet", &qv::BothTrans::nstnet},         {"t1nstben", &qv::BothTrans::nstben},         {"t1pensione", &qv::BothTrans::pensione},
+        {"t1pensionc", &qv::BothTrans::pensionc},     {"t1pension2e", &qv::BothTrans::pension2e},   {"t1pension2c", &qv::BothTrans::pension2c},
+        {"t1medaide", &qv::BothTrans::medaide},       {"t1medaiddep", &qv::BothTrans::medaiddep},   {"t1medaidc", &qv::BothTrans::medaidc},
+        {"t1nstmedaide", &qv::BothTrans::nstmedaide}, {"t1umedaiddep", &qv::BothTrans::umedaiddep}, {"t1nssae", &qv::BothTrans::nssae},
+        {"t1nssac", &qv::BothTrans::nssac},           {"t1nssai", &qv::BothTrans::nssai},           {"t1usdnssae", &qv::BothTrans::usdnssae},
+        {"t1usdnssac", &qv::BothTrans::usdnssac},     {"t1union", &qv::BothTrans::unionamt},        {"t1usdunion", &qv::BothTrans::usdunion},
+        {"t1zunionb", &qv::BothTrans::zunionb},       {"t1uunionb", &qv::BothTrans::uunionb},       {"t1nece", &qv::BothTrans::nece},
+        {"t1necc", &qv::BothTrans::necc},             {"t1fune", &qv::BothTrans::fune},             {"t1func", &qv::BothTrans::func},
+    };
+    QStringList names, marks;
+    for (const auto& c : columns) {
+        names << QLatin1String(c.first);
+        marks << QStringLiteral("?");
+    }
+    // Each column holds its own value: column i of company k, period p is k*1000 + p*100 + i + 0.25.
+    for (int k : {1, 2})
+        for (int p : {1, 2}) {
+            QVariantList binds{k == 1 ? QStringLiteral("ABC") : QStringLiteral("XYZ"), QStringLiteral("    1"), 2024, p};
+            for (size_t i = 0; i < columns.size(); ++i) binds << k * 1000 + p * 100 + double(i) + 0.25;
+            exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, %1) values (?, ?, ?, ?, %2)")
+                     .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                 binds);
+        }
+    qv::Table& t = qv::dm().qvtrantbl;
+    t.setFilter(QStringLiteral("t1comp = 'ABC'"));
+    t.setFiltered(true);
+    t.ensureOpen();
+    ASSERT_TRUE(t.locate(QStringLiteral("t1comp;t1number;t1year;t1period"), {QStringLiteral("ABC"), QStringLiteral("    1"), 2024, 2}));
+    ctx().viewperiod = 7;
+    const qv::BothTrans b = qv::n595readbothtrans(t);
+    for (size_t i = 0; i < columns.size(); ++i) EXPECT_DOUBLE_EQ(b.*(columns[i].second), 1200 + double(i) + 0.25) << columns[i].first;
+    EXPECT_DOUBLE_EQ(b.medaidtotal, b.medaide + b.medaiddep);
+    EXPECT_DOUBLE_EQ(b.medaidtotal, 1221.25 + 1222.25);
+    EXPECT_EQ(b.period, 2);
+    EXPECT_EQ(ctx().viewperiod, 2);
 }
 
 } // namespace

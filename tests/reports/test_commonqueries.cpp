@@ -5,6 +5,7 @@
 #include "reports/commonqueries.h"
 
 #include "common/companytest.h"
+#include "db/dberror.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -141,6 +142,69 @@ TEST_F(CommonQueriesTest, FillsByKindModeAndMark)
     n545convertrtgs();
     EXPECT_EQ(cents(scalar(QStringLiteral("select t1amt2 from qvtran where t1comp = 'ABC' and t1number = ? and t1period = 1"), {E1})),
               std::llround(7 * D * 100));
+}
+
+// The single-column fills of one period: the medical-aid copy only in periods paid in both
+// currencies, the two-column fill (the second column kept in US$ for the short-time report), and
+// a column name that is not a name refused with nothing changed. XYZ's rows keep their 5.
+TEST_F(CommonQueriesTest, SingleColumnFillsOfOnePeriod)
+{
+    // n555zigmedaid: period 1 mode "N", 2 "A", 3 "E".
+    for (int p = 1; p <= 3; ++p) {
+        ctx().viewperiod = p;
+        n555zigmedaid(QStringLiteral("t1amt1"), QStringLiteral("t1medaide"));
+    }
+    EXPECT_EQ(col(QStringLiteral("t1amt1"), 1), 0);
+    EXPECT_EQ(col(QStringLiteral("t1amt1"), 2), 0);
+    EXPECT_EQ(col(QStringLiteral("t1amt1"), 3), std::llround(24 * D * 100));
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(col(QStringLiteral("t1amt1"), p, QStringLiteral("XYZ")), 500);
+
+    // n556converttwo in period 1 (ZiG-marked, 2024) paid in both currencies.
+    ctx().periodcurrency[1] = QStringLiteral("E");
+    ctx().viewperiod = 1;
+    struct Case {
+        int reportno;
+        long long amt1, amt2;   // cents
+    };
+    const Case cases[] = {
+        {96, 1200, std::llround(500 * D * 100)},   // t1stamt / D; the second column copied
+        {25, 1200, 50000},                         // both divided
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.reportno);
+        ctx().reportno = k.reportno;
+        n556converttwo(QStringLiteral("t1stamt"), QStringLiteral("t1salary"));
+        EXPECT_EQ(col(QStringLiteral("t1amt1"), 1), k.amt1);
+        EXPECT_EQ(col(QStringLiteral("t1amt2"), 1), k.amt2);
+        EXPECT_EQ(col(QStringLiteral("t1amt1"), 1, QStringLiteral("XYZ")), 500);
+    }
+    // Outside 2024 nothing is divided.
+    ctx().viewyear = 2025;
+    exec(QStringLiteral("update qvtran set t1year = 2025 where t1period = 1"));
+    exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7zigused) values ('ABC', '999', 2025, 1, 'Y')"));
+    n547just(QStringLiteral("t1amt3"), QStringLiteral("t1salary"), QStringLiteral("Y"));
+    EXPECT_EQ(cents(scalar(QStringLiteral("select t1amt3 from qvtran where t1comp = 'ABC' and t1number = ? and t1period = 1"), {E1})),
+              std::llround(500 * D * 100));
+
+    const QString before = scalar(QStringLiteral("select list(t1amt1 || '/' || t1amt2, ';') from qvtran")).toString();
+    EXPECT_THROW(n547just(QStringLiteral("t1amt1 = 0, t1net"), QStringLiteral("t1salary"), QStringLiteral("N")), DbError);
+    EXPECT_THROW(n555zigmedaid(QStringLiteral("t1amt1"), QStringLiteral("(select 1 from rdb$database)")), DbError);
+    EXPECT_THROW(n556converttwo(QStringLiteral("t1stamt"), QStringLiteral("t1nststamt;")), DbError);
+    EXPECT_EQ(scalar(QStringLiteral("select list(t1amt1 || '/' || t1amt2, ';') from qvtran")).toString(), before);
+}
+
+// The report number is recorded in the company's settings row only; without one nothing changes.
+TEST_F(CommonQueriesTest, LastReportNumberOfThisCompany)
+{
+    n544lastrepno(7);
+    EXPECT_EQ(scalar(QStringLiteral("select q1lastrepno from qvquest where q1comp = 'ABC'")).toInt(), 7);
+    EXPECT_EQ(scalar(QStringLiteral("select q1lastrepno from qvquest where q1comp = 'XYZ'")).toInt(), 0);
+    EXPECT_EQ(ctx().q1lastrepno, 7);
+    exec(QStringLiteral("delete from qvquest where q1comp = 'ABC'"));
+    n544lastrepno(9);
+    EXPECT_EQ(ctx().q1lastrepno, 7);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvquest where q1comp = 'ABC'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select q1lastrepno from qvquest where q1comp = 'XYZ'")).toInt(), 0);
 }
 
 // The work amounts of one history row of the company.
