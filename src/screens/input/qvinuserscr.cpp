@@ -12,6 +12,7 @@
 #include "platform/progress.h"
 #include "reports/predefreports.h"
 #include "reports/reportdefs.h"
+#include "reports/userfields.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -168,6 +169,7 @@ void Tqvinuser::FormActivate()
     for (QComboBox* b : {cmbnew, cmbremove, cmbuseid, cmbusdate}) b->setCurrentText(QStringLiteral("No"));
     cmbppt->setCurrentText(QStringLiteral("Yes"));
     cmbcreate->setCurrentText(QStringLiteral("Yes"));
+    h12userfields();
     listLayouts();
     reportdefvars().replistmode = QStringLiteral("M");
     h03firstreport();
