@@ -150,4 +150,30 @@ TEST_F(UserImportMenu, APredefinedNumberNotOnFileIsSetUpAndImported)
     EXPECT_EQ(text(QStringLiteral("select m1stime from qvmaster where m1comp = 'ABC' and m1number = '00010'")), QStringLiteral("1.5"));
 }
 
+TEST_F(UserImportMenu, AFailedSetUpKeepsTheShownLayout)
+{
+    sql(QStringLiteral("create exception report_refused 'report row refused'"));
+    sql(QStringLiteral("create trigger report_refuse for QVREPORT before insert or update as "
+                       "begin if (new.R2REPNO = 303) then exception report_refused; end"));
+    qv::dm().ibquorin.commit();
+    QString asked;
+    openFromMenu(kItem, "qvinuser", [&](QDialog* d) {
+        auto* number = e(d, "edtrepno");
+        number->setText(QStringLiteral("303"));
+        emit number->editingFinished();
+        EXPECT_TRUE(dialogs->last().contains(QStringLiteral("report row refused"))) << dialogs->last().toStdString();
+        EXPECT_FALSE(dialogs->saw(qv::kValidReportNumber));
+        EXPECT_EQ(number->text(), QStringLiteral("5"));
+        EXPECT_EQ(e(d, "edtrepname")->text(), QStringLiteral("Overtime"));
+        dialogs->clear();
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+    });
+    // The run reads the layout shown, not the one that could not be written.
+    EXPECT_EQ(asked, QStringLiteral("You are about to Import Report Number 5 Overtime from ") + path);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from qvreport where r2repno = 303")), QStringLiteral("0"));
+    EXPECT_EQ(state(), QStringLiteral("ABC|00010|7|12.5 / ABC|00010|Driver;ABC|00011|;XYZ|00010|Clerk"));
+}
+
 } // namespace
