@@ -129,8 +129,6 @@ void buildNumber(int number)
 
 } // namespace
 
-bool isPredefinedReport(int number) { return find(number) != nullptr; }
-
 void k07setupreports()
 {
     ReportDefVars& v = reportdefvars();

@@ -13,8 +13,6 @@ namespace qv {
 // k07setupreports: predefbuilt := "Y"; for a predefined number its definition is built and posted
 // (one transaction, this company's row only); any other number sets predefbuilt "N", writes nothing.
 void k07setupreports();
-// Whether `number` has a built-in definition.
-bool isPredefinedReport(int number);
 
 // k03blankreport: every column blank (type 5, code 0), widths 1 to 10 60.
 void k03blankreport();
