@@ -84,6 +84,7 @@ struct UserState {
     QHash<QString, int> seen;                           // employee -> line (Period layout)
     QHash<QString, int> made;                           // numbers created by the run -> line
     QHash<QString, double> usdSalary;                   // m1nstsal as stored
+    double cross = 1;                                   // the written period's cross rate
     int dataLines = 0;
     int running = 0;
     QStringList notes;                                  // columns written nowhere
@@ -159,6 +160,14 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             if (!(remove && dednCodes.contains(q.value(2).toInt()))) st->less[q.value(0).toString().left(5)].push_back({q.value(1).toInt(), q.value(2).toInt()});
         q = db.exec(QStringLiteral("select I2IDNO, I2NUMBER from QVIDNUMBER where I2COMP = ? and I2SEQ = 1"), {job.comp});
         while (q.next()) st->ids.insert(q.value(0).toString(), q.value(1).toString().left(5));
+        // The rate of the period the history is written for, read from its calendar row: the
+        // company context may still hold another period's.
+        const Context& c = ctx();
+        q = db.exec(QStringLiteral("select C3CROSSRATE from QVCODATES where C3COMP = ? and C3YEAR = ? and C3PERIOD = ?"), {job.comp, c.c2taxyear, c.c2period});
+        const double rate = q.next() ? q.value(0).toDouble() : 0;
+        st->cross = rate > 0 ? rate : 1;
+        if (st->period && c.p7flag122 == QLatin1String("E") && rate <= 0)
+            return QStringLiteral("There is no cross rate for period %1 of %2: the US$ figures cannot be converted").arg(c.c2period).arg(c.c2taxyear);
         return QString();
     };
     t.clear = [st, layout10](Job& job, Database& d) {
@@ -498,7 +507,7 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             }
         }
         const bool period = st->period;
-        const double cross = c.c3crossrate, busd = c.c2usdrate;
+        const double cross = st->cross, busd = c.c2usdrate;
         const QString paydate = c.c2paydate, currency = mode;
         const QString newPpt = p.ppt.isEmpty() ? QStringLiteral("  1") : p.ppt;
         const QString minwage = c.p7flag85 == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");

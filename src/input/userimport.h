@@ -8,7 +8,7 @@
 // writes master, personal and date fields, the current earnings, deductions and statutory amounts;
 // a Period layout (R2MY "P") writes the history of the current period: year-to-date rows and the
 // period's QVTRAN record, whose combined figures in the two-currency mode "E" hold the US$ figures
-// converted at the period's cross rate.
+// converted at the period's cross rate (its QVCODATES row; without one such a run is refused).
 //
 // Refused lines (nothing is written when one is): a generated number already on file, an employee
 // twice in a Period file, an earnings or deduction column with no free sequence, an account whose

@@ -40,6 +40,13 @@ struct ReportDefVars {
     // "Y" when a predefined export is one column for re-import; the loader sets "N" for a report
     // number in hand (ctx().reportno) below 100.
     QString singlecolumn = QStringLiteral("N");
+    // "Y" when a predefined definition was written for the number in hand, "N" when it has none
+    // (k07setupreports, reports/predefreports.h).
+    QString predefbuilt = QStringLiteral("N");
+    // The allowance or deduction code of the specific-code reports (390, 395, 401), and which of
+    // the two the menu asked for.
+    int specificcode = 0;
+    QString specifickind;
 };
 
 ReportDefVars& reportdefvars();     // the current session's

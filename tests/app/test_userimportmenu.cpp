@@ -101,4 +101,79 @@ TEST_F(UserImportMenu, CancelWritesNothingAndF9RunsWithoutTheQuestion)
     EXPECT_EQ(state(), QStringLiteral("ABC|00010|7|12.5 / ABC|00010|Driver;ABC|00011|;XYZ|00010|Clerk"));
 }
 
+TEST_F(UserImportMenu, APredefinedNumberNotOnFileIsSetUpAndImported)
+{
+    const auto reports = [this] { return rows(QStringLiteral("select r2comp, r2repno, r2name from qvreport order by r2comp, r2repno")); };
+    const QString before = reports();
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write("Hours\nNumber,Allow 1,Allow 2,Short Time\n10,8,3,1.5,End\n");
+    f.close();
+    QString asked;
+    openFromMenu(kItem, "qvinuser", [&](QDialog* d) {
+        auto* number = e(d, "edtrepno");
+        const auto type = [&](const char* text) {
+            // Typed over the shown number, then the box is left.
+            number->setText(QString::fromLatin1(text));
+            emit number->editingFinished();
+        };
+        // Numbers without a built-in layout: refused as before, nothing written.
+        for (const char* n : {"102", "400", "44"}) {
+            dialogs->clear();
+            type(n);
+            EXPECT_TRUE(dialogs->saw(qv::kValidReportNumber)) << n;
+            EXPECT_EQ(number->text(), QStringLiteral("5")) << n;
+            EXPECT_EQ(e(d, "edtrepname")->text(), QStringLiteral("Overtime")) << n;
+        }
+        EXPECT_EQ(reports(), before);
+        // 401 is kept and shown as 400.
+        dialogs->clear();
+        type("401");
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+        EXPECT_EQ(number->text(), QStringLiteral("400"));
+        EXPECT_EQ(e(d, "edtrepname")->text(), QStringLiteral("Current Pay Highlights"));
+        // The hours layout: written, listed, shown, then imported.
+        type("110");
+        EXPECT_EQ(number->text(), QStringLiteral("110"));
+        EXPECT_EQ(e(d, "edtrepname")->text(), QStringLiteral("Current Hours Worked"));
+        EXPECT_EQ(w<QTableWidget>(d, "dbgreport")->rowCount(), 4);
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(reports(), QStringLiteral("ABC|5|Overtime;ABC|21|History;ABC|110|Current Hours Worked;ABC|400|Current Pay Highlights;"
+                                        "XYZ|5|Overtime;XYZ|21|History"));
+    EXPECT_EQ(asked, QStringLiteral("You are about to Import Report Number 110 Current Hours Worked from ") + path);
+    EXPECT_EQ(rows(QStringLiteral("select e2comp, e2number, e2allow, e2amt from qvearn order by e2comp, e2number, e2allow")),
+              QStringLiteral("ABC|00010|1|8;ABC|00010|2|3"));
+    EXPECT_EQ(text(QStringLiteral("select m1stime from qvmaster where m1comp = 'ABC' and m1number = '00010'")), QStringLiteral("1.5"));
+}
+
+TEST_F(UserImportMenu, AFailedSetUpKeepsTheShownLayout)
+{
+    sql(QStringLiteral("create exception report_refused 'report row refused'"));
+    sql(QStringLiteral("create trigger report_refuse for QVREPORT before insert or update as "
+                       "begin if (new.R2REPNO = 303) then exception report_refused; end"));
+    qv::dm().ibquorin.commit();
+    QString asked;
+    openFromMenu(kItem, "qvinuser", [&](QDialog* d) {
+        auto* number = e(d, "edtrepno");
+        number->setText(QStringLiteral("303"));
+        emit number->editingFinished();
+        EXPECT_TRUE(dialogs->last().contains(QStringLiteral("report row refused"))) << dialogs->last().toStdString();
+        EXPECT_FALSE(dialogs->saw(qv::kValidReportNumber));
+        EXPECT_EQ(number->text(), QStringLiteral("5"));
+        EXPECT_EQ(e(d, "edtrepname")->text(), QStringLiteral("Overtime"));
+        dialogs->clear();
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+    });
+    // The run reads the layout shown, not the one that could not be written.
+    EXPECT_EQ(asked, QStringLiteral("You are about to Import Report Number 5 Overtime from ") + path);
+    EXPECT_EQ(text(QStringLiteral("select count(*) from qvreport where r2repno = 303")), QStringLiteral("0"));
+    EXPECT_EQ(state(), QStringLiteral("ABC|00010|7|12.5 / ABC|00010|Driver;ABC|00011|;XYZ|00010|Clerk"));
+}
+
 } // namespace

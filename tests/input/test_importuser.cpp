@@ -24,7 +24,7 @@ protected:
         c.c2period = 3;
         c.c2paydate = QStringLiteral("28/03/2024");
         c.p7flag122 = QStringLiteral("N");
-        c.c3crossrate = 25;
+        c.c3crossrate = 1;   // another period's rate, left in the context
         c.c2sw = QStringLiteral("W");
         c.c2normaltime = 200;
         for (const char* comp : {"ABC", "XYZ"}) {
@@ -35,6 +35,10 @@ protected:
             allow(comp, 30, "", 1);
             exec("update QVALLOW set A1NSTFLAG = 'Y' where A1COMP = ? and A1ALLOW = 30", {comp});
         }
+        // The written period's cross rate, beside another company's and another period's.
+        exec("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3CROSSRATE) values ('ABC', 2024, 3, 25)");
+        exec("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3CROSSRATE) values ('ABC', 2024, 2, 40)");
+        exec("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3CROSSRATE) values ('XYZ', 2024, 3, 30)");
         commit();
     }
     // A layout of columns (kind, code); type "M" current, "P" Period.
@@ -269,6 +273,34 @@ TEST_F(UserImportTest, ModeECombinedFiguresConverted)
     EXPECT_EQ(tran("T1NSTNET"), 47);
     EXPECT_EQ(value("select Y1NSTAMT from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1' and Y1ALLOW = 30").toDouble(), 10);
     EXPECT_EQ(value("select Y1RTGSAMT from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1' and Y1ALLOW = 3").toDouble(), 200);
+    EXPECT_EQ(tran("T1CROSSRATE"), 25);
+}
+
+// In mode "E" a period without a cross rate cannot convert: the run is refused and the history
+// stays; the other modes add nothing converted and run.
+TEST_F(UserImportTest, ModeEWithoutThePeriodsCrossRateIsRefused)
+{
+    exec("update QVCODATES set C3CROSSRATE = 0 where C3COMP = 'ABC' and C3PERIOD = 3");
+    commit();
+    const auto o = layout(20, "P", {{1, 0}, {1, 30}});
+    const QByteArray body = kHead + "1,1000,10,\n";
+    struct Case {
+        const char* mode;
+        bool committed;
+        double salary;
+    } cases[] = {{"E", false, -1}, {"N", true, 1000}};
+    for (const Case& k : cases) {
+        exec("delete from QVTRAN");
+        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '    1', 2024, 3, -1)");
+        commit();
+        qv::ctx().p7flag122 = QString::fromLatin1(k.mode);
+        const auto r = user(o, body);
+        EXPECT_EQ(r.committed, k.committed) << k.mode;
+        if (!k.committed) {
+            EXPECT_EQ(r.message, QStringLiteral("There is no cross rate for period 3 of 2024: the US$ figures cannot be converted"));
+        }
+        EXPECT_EQ(tran("T1SALARY"), k.salary) << k.mode;
+    }
 }
 
 // An employee twice in a Period file is refused; so is a file that fails in the write pass: in

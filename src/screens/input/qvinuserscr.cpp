@@ -4,12 +4,15 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "db/database.h"
+#include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "input/importfile.h"
 #include "input/userimport.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
+#include "reports/predefreports.h"
 #include "reports/reportdefs.h"
+#include "reports/userfields.h"
 #include "screens/common/namedwidgets.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
@@ -166,6 +169,7 @@ void Tqvinuser::FormActivate()
     for (QComboBox* b : {cmbnew, cmbremove, cmbuseid, cmbusdate}) b->setCurrentText(QStringLiteral("No"));
     cmbppt->setCurrentText(QStringLiteral("Yes"));
     cmbcreate->setCurrentText(QStringLiteral("Yes"));
+    h12userfields();
     listLayouts();
     reportdefvars().replistmode = QStringLiteral("M");
     h03firstreport();
@@ -197,13 +201,31 @@ void Tqvinuser::listLayouts()
 bool Tqvinuser::chooseLayout(int number)
 {
     Context& c = ctx();
+    // The layout shown stays the one in hand unless the number is found.
+    const UserReportDef shown = userreportdef();
+    const auto refuse = [&](const QString& text, bool error) {
+        userreportdef() = shown;
+        c.exportno = shown.exportno;
+        error ? dialogs().error(text) : dialogs().message(text);
+        edtrepno->setText(shownNumber_);
+        return false;
+    };
     c.exportno = number;
     h04locatereport();
     if (c.foundflag != QLatin1String("Y")) {
-        dialogs().message(kValidReportNumber);
-        edtrepno->setText(shownNumber_);
-        return false;
+        // A predefined number not yet on file: its definition is written, then looked up again.
+        try {
+            k07setupreports();
+        } catch (const DbError& e) {
+            return refuse(e.message(), true);
+        }
+        if (reportdefvars().predefbuilt == QLatin1String("Y")) {
+            h09filterreports();
+            h04locatereport();
+            listLayouts();
+        }
     }
+    if (c.foundflag != QLatin1String("Y")) return refuse(kValidReportNumber, false);
     cmbuseid->setCurrentText(QStringLiteral("No"));
     showLayout();
     return true;
