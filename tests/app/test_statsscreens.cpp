@@ -1,0 +1,159 @@
+// The labour-statistics and levy screens opened from their menu items, offscreen, beside a second
+// company with the same employee numbers: the mining labour return of a range of periods and of the
+// current period (absentees counted whatever another screen left), and its refusals.
+#include "codescreenfixture.h"
+#include "screens/returns/statsscreens.h"
+
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
+#include "support/fixtures.h"
+
+#include <QTest>
+#include <map>
+
+using qv::ctx;
+
+namespace {
+
+class CapturedPreview : public qv::rep::ReportViewer {
+public:
+    explicit CapturedPreview(qv::rep::Document* out) : out_(out) {}
+    void preview(const qv::rep::Document& doc, int) override { *out_ = doc; }
+
+private:
+    qv::rep::Document* out_;
+};
+
+// The text of a document's first page, one line per printed height, cells joined by "|".
+QStringList pageLines(const qv::rep::Document& doc)
+{
+    std::map<int, QStringList> lines;
+    if (!doc.pages.empty())
+        for (const auto& it : doc.pages[0].items)
+            if (it.kind == qv::rep::PageItem::Kind::Text && !it.text.trimmed().isEmpty())
+                lines[int(it.rect.top() * 10)] << it.text.trimmed();
+    QStringList out;
+    for (const auto& [top, cells] : lines) out << cells.join(QLatin1Char('|'));
+    return out;
+}
+
+class StatsScreens : public CodeScreenTest {
+protected:
+    qvtest::TempRoot root;
+    qv::rep::Document doc;
+
+    void SetUp() override
+    {
+        CodeScreenTest::SetUp();
+        sql(QStringLiteral("update qvcompany set c2paydate = '31/03/2025', c2poweron = 'N'"));
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString co = QString::fromLatin1(comp);
+            const double k = co == "ABC" ? 1 : 100;
+            for (int p = 1; p <= 3; ++p) {
+                const QString day = QStringLiteral("%1/0%2/2025").arg(p == 2 ? 28 : 31).arg(p);
+                sql(QStringLiteral("insert into qvcntr (c8comp, c8cost, c8taxyear, c8period, c8paydate) values (?, '999', 2025, ?, ?)"),
+                    {co, p, day});
+                sql(QStringLiteral("insert into qvcodates (c3comp, c3year, c3period, c3payday, c3endday) values (?, 2025, ?, ?, ?)"),
+                    {co, p, day, day});
+            }
+            const struct {
+                const char *number, *sex, *absent, *flag1;
+            } staff[] = {{"00001", "M", "N", "Y"}, {"00002", "F", "Y", "L"}, {"00003", "F", "N", "Y"}};
+            for (const auto& s : staff) {
+                sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1sex, m1current, m1absent, m1endyr, m1enddm) "
+                                   "values (?, ?, '001', 'N', ?, 'Y', ?, 0, 0)"),
+                    {co, QString::fromLatin1(s.number), QString::fromLatin1(s.sex), QString::fromLatin1(s.absent)});
+                sql(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6flag1) values (?, ?, ?)"),
+                    {co, QString::fromLatin1(s.number), QString::fromLatin1(s.flag1)});
+            }
+            // 1 paid in periods 1 and 2, 2 (absent) in period 2; 3 in the current period only.
+            const struct {
+                const char* number;
+                int period;
+                double gross, pension;
+            } tran[] = {{"00001", 1, 1000, 50}, {"00001", 2, 1000, 50}, {"00002", 2, 500.25, 25}};
+            for (const auto& t : tran)
+                sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1gross, t1pensionc) "
+                                   "values (?, ?, 2025, ?, '001', ?, ?)"),
+                    {co, QString::fromLatin1(t.number), t.period, t.gross * k, t.pension * k});
+            sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3gross, m3nssac) values (?, '00003', ?, ?)"), {co, 800 * k, 40 * k});
+        }
+        ctx().c2period = 4;
+        ctx().c2taxyear = 2025;
+        ctx().viewyear = 2025;
+        ctx().fromperiod = 1;
+        ctx().toperiod = 3;
+        ctx().absentmode = QStringLiteral("N");   // left by another screen: absentees hidden there
+        qv::installStatsScreens();
+        qv::rep::setReportViewer(std::make_unique<CapturedPreview>(&doc));
+    }
+    void TearDown() override
+    {
+        qv::rep::setReportViewer(nullptr);
+        CodeScreenTest::TearDown();
+    }
+    static void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+};
+
+TEST_F(StatsScreens, MiningReturnOfARangeFromItsMenuItem)
+{
+    openItem("reports_reportsbyperiod_seldomused_mininglabourreturn", "Tqvqgmining", [&](QDialog* d) {
+        EXPECT_TRUE(e(d, "edtfromperiod")->isVisible());
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), "1");
+        EXPECT_EQ(e(d, "edttoperiod")->text(), "3");
+        key(e(d, "edtcompany"), Qt::Key_F5);
+        EXPECT_FALSE(d->isVisible());
+    });
+    const QStringList lines = pageLines(doc);
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(lines.contains("(a) Male|1")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("(b) Female|1")) << text.toStdString();   // the absentee counted
+    EXPECT_TRUE(lines.contains("Total Staff|2")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|2,500.25")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|125.00")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("Total Cost to the Employer of  Employees Earnings (i.e. sum of items (a) to (e))|2,625.25"))
+        << text.toStdString();
+    EXPECT_TRUE(lines.contains("included in the total figure provided in section 2 above (See Note 7)|1")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("1|0|0|1|0|0|0|2")) << text.toStdString();   // Zimbabwean, ..., Malawi, ..., Total
+    EXPECT_EQ(ctx().absentmode, "N");
+}
+
+TEST_F(StatsScreens, MiningReturnOfTheCurrentPeriodFromItsMenuItem)
+{
+    openItem("reports_currentdeductions_seldomused_mininglabourreturn", "Tqvqgmining", [&](QDialog* d) {
+        EXPECT_FALSE(e(d, "edtfromperiod")->isVisible());
+        key(e(d, "edtcompany"), Qt::Key_F5);
+    });
+    const QStringList lines = pageLines(doc);
+    const QString text = lines.join('\n');
+    EXPECT_TRUE(lines.contains("Total Staff|1")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("(a) Gross Salaries, Wages, Allowances etc (See Note 4)|800.00")) << text.toStdString();
+    EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|40.00")) << text.toStdString();
+}
+
+TEST_F(StatsScreens, MiningReturnWithNothingToCountOrNoUpdates)
+{
+    sql(QStringLiteral("delete from qvmtd where m3comp = 'ABC'"));
+    // Print with nothing counted: said, the screen stays; preview: said, the screen closes.
+    openItem("reports_currentdeductions_seldomused_mininglabourreturn", "Tqvqgmining", [&](QDialog* d) {
+        dialogs->clear();
+        key(e(d, "edtcompany"), Qt::Key_F8);
+        EXPECT_TRUE(dialogs->saw("There are no records to Print"));
+        EXPECT_TRUE(d->isVisible());
+        key(e(d, "edtcompany"), Qt::Key_F5);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(doc.pages.empty());
+    sql(QStringLiteral("delete from qvcntr where c8comp = 'ABC'"));
+    openItem("reports_reportsbyperiod_seldomused_mininglabourreturn", "Tqvqgmining", [&](QDialog* d) {
+        dialogs->clear();
+        key(e(d, "edtcompany"), Qt::Key_F5);
+        EXPECT_TRUE(dialogs->saw("No Pay Updates Run this Year "));
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(ctx().fromperiod, 0);
+    EXPECT_EQ(ctx().toperiod, 0);
+    EXPECT_TRUE(doc.pages.empty());
+}
+
+} // namespace
