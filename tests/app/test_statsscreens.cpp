@@ -2,12 +2,15 @@
 // company with the same employee numbers: the mining labour return of a range of periods and of the
 // current period (absentees counted whatever another screen left), and its refusals.
 #include "codescreenfixture.h"
+#include "screens/returns/qvqkmandevscr.h"
 #include "screens/returns/statsscreens.h"
+#include "common/sharedvars.h"
 
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 #include "support/fixtures.h"
 
+#include <QFile>
 #include <QTest>
 #include <map>
 
@@ -154,6 +157,82 @@ TEST_F(StatsScreens, MiningReturnWithNothingToCountOrNoUpdates)
     EXPECT_EQ(ctx().fromperiod, 0);
     EXPECT_EQ(ctx().toperiod, 0);
     EXPECT_TRUE(doc.pages.empty());
+}
+
+// The levies of the current period: pay point 001 has totals in period 4, 002 none; 00002 is
+// absent, 00004 no longer current; XYZ holds the same numbers.
+class MandevScreen : public StatsScreens {
+protected:
+    void SetUp() override
+    {
+        StatsScreens::SetUp();
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString co = QString::fromLatin1(comp);
+            const double k = co == "ABC" ? 1 : 100;
+            sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Head Office')"), {co});
+            sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '002', 'Farm')"), {co});
+            sql(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7gross) values (?, '001', 2025, 4, 1)"), {co});
+            const struct {
+                const char *ppt, *number, *absent, *current;
+            } pm[] = {{"001", "00001", "N", "Y"}, {"001", "00002", "Y", "Y"}, {"001", "00004", "N", "N"}, {"002", "00003", "N", "Y"}};
+            for (const auto& r : pm)
+                sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fullname, p5absent, p5current, p5herenow, "
+                                   "p5endyr) values (?, ?, ?, 'Name', ?, ?, ?, 'Y', 0)"),
+                    {co, QString::fromLatin1(r.ppt), QString::fromLatin1(r.number), QStringLiteral("Employee ") + QString::fromLatin1(r.number),
+                     QString::fromLatin1(r.absent), QString::fromLatin1(r.current)});
+            for (const char* number : {"00001", "00002", "00004"})
+                sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3gross, m3ben, m3pensionc, m3func, m3mandev, m3stds, m3nstgr, "
+                                   "m3usdmandev) values (?, ?, ?, 10, 20, 2, 11.32, 5.66, 50, 0.5)"),
+                    {co, QString::fromLatin1(number), 1000 * k});
+            sql(QStringLiteral("update qvmtd set m3gross = 900 where m3number = '00003'"));
+        }
+        sql(QStringLiteral("update qvmtd set m3gross = 700 where m3comp = 'ABC' and m3number = '00003'"));
+    }
+    void open(std::function<void(QDialog*)> body) { openItem("reports_currentdeductions_mandevstdslevy", "Tqvqkmandev", std::move(body)); }
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+};
+
+TEST_F(MandevScreen, SpreadsheetStaysOpenAndPreviewCloses)
+{
+    QString file;
+    open([&](QDialog* d) {
+        key(e(d, "edtcompany"), Qt::Key_F8);
+        EXPECT_TRUE(d->isVisible());
+        file = static_cast<qv::Tqvqkmandev*>(d)->lastFile();
+        EXPECT_EQ(e(d, "edtfilename")->text(), "ABC Current Mandev and Stds Levies ZIG" + qv::vars().filedate);
+        key(e(d, "edtcompany"), Qt::Key_F5);
+        EXPECT_FALSE(d->isVisible());
+    });
+    ASSERT_TRUE(file.startsWith(root.path())) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(file.endsWith(".csv"));
+    const QList<QByteArray> rows = read(file).split('\n');
+    // Titles, captions, 00001 (the absentee, the former employee and pay point 002 left out), totals.
+    ASSERT_EQ(rows.size(), 5) << read(file).toStdString();
+    EXPECT_TRUE(rows[2].startsWith("\"001\",\"Head Office\",\"00001\",\"Name\",\"\",\"\",\"1,000\",\"10\",\"22\",\"1,032\",\"11.32\""))
+        << rows[2].toStdString();
+    EXPECT_TRUE(rows[3].startsWith("\"-----\",\"Company Totals\",\"1\",\"Employees Printed\"")) << rows[3].toStdString();
+    const QStringList lines = pageLines(doc);
+    EXPECT_TRUE(lines.join('\n').contains("Current Mandev & Stds Levy")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.join('\n').contains("Stds Levy")) << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.join('\n').contains("Total US$")) << lines.join('\n').toStdString();   // one currency
+    EXPECT_EQ(ctx().absentmode, "N");
+}
+
+TEST_F(MandevScreen, BothCurrenciesPrintTheTwoCurrencyLayout)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    sql(QStringLiteral("update qvparam set p7flag122 = 'E'"));
+    open([&](QDialog* d) {
+        key(e(d, "edtcompany"), Qt::Key_F5);
+        EXPECT_EQ(e(d, "edtfilename")->text(), "ABC Current Mandev and Stds Levies Both Currencies" + qv::vars().filedate);
+    });
+    const QString text = pageLines(doc).join('\n');
+    EXPECT_TRUE(text.contains("Total US$")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1,032")) << text.toStdString();
 }
 
 } // namespace
