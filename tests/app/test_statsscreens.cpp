@@ -3,6 +3,7 @@
 // current period (absentees counted whatever another screen left), and its refusals.
 #include "codescreenfixture.h"
 #include "screens/returns/qvqkmandevscr.h"
+#include "screens/returns/qvqquarterscr.h"
 #include "screens/returns/statsscreens.h"
 #include "common/sharedvars.h"
 
@@ -11,6 +12,7 @@
 #include "support/fixtures.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <map>
 
@@ -233,6 +235,86 @@ TEST_F(MandevScreen, BothCurrenciesPrintTheTwoCurrencyLayout)
     const QString text = pageLines(doc).join('\n');
     EXPECT_TRUE(text.contains("Total US$")) << text.toStdString();
     EXPECT_TRUE(text.contains("1,032")) << text.toStdString();
+}
+
+// The quarterly statistics of the first quarter: the transaction rows of the base fixture (00001
+// male, 00002 absent and female) paid in January and February, in ZWG only.
+class QuarterScreen : public StatsScreens {
+protected:
+    void SetUp() override
+    {
+        StatsScreens::SetUp();
+        for (const char* comp : {"ABC", "XYZ"})
+            sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Head Office')"), {QString::fromLatin1(comp)});
+        sql(QStringLiteral("update qvtran set t1actyear = 2025, t1paydate = case t1period when 1 then '31/01/2025' else '28/02/2025' end"));
+        sql(QStringLiteral("insert into qvcoin (c4comp, c4number, c4z20k) values ('XYZ', 'Perms', 77)"));
+    }
+    void open(std::function<void(QDialog*)> body)
+    {
+        openItem("reports_reportsbyperiod_govtstats_quarterlystats", "Tqvqquarter", std::move(body));
+    }
+};
+
+TEST_F(QuarterScreen, SpreadsheetOfTheFirstQuarterFromItsMenuItem)
+{
+    QString file;
+    open([&](QDialog* d) {
+        EXPECT_EQ(c(d, "cmbquarter")->currentText(), "1");   // the last update's pay day is in March
+        EXPECT_EQ(c(d, "cmbcombine")->currentText(), "Combine");
+        EXPECT_EQ(c(d, "cmbnostra")->currentText(), "ZWG");
+        EXPECT_EQ(e(d, "edtfilename")->text(), "ABC Quarterly Stats1 2025 Combine ZWG");
+        EXPECT_EQ(d->findChild<QLabel*>("lblfrom")->text(), "Salary Statistics for the period from January to March");
+        key(e(d, "edtcompany"), Qt::Key_F8);
+        EXPECT_TRUE(d->isVisible());   // the screen stays for another run
+        file = static_cast<qv::Tqvqquarter*>(d)->lastFile();
+    });
+    ASSERT_TRUE(file.startsWith(root.path())) << file.toStdString() << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(file.endsWith("/ABC Quarterly Stats1 2025 Combine ZWG.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray csv = f.readAll();
+    const int run = csv.indexOf("\"Run on ");
+    ASSERT_GT(run, 0);
+    csv.replace(run, 19, "\"Run on dd/mm/yyyy\"");
+    const QByteArray expected =
+        "\"Toskane\",\"" + ctx().versioncaption.toLatin1() + "\",\"ABC\",\"Abc Ltd\",\"Salary Statistics for the period from January to March of 2025\","
+        "\"Quarterly Stats\",\"Run on dd/mm/yyyy\",\"Printed Pay Points 001\",\"\",\"\",\"\",\"\"\r\n"
+        "\"Empl Type\",\"Male\",\"Female\",\"Wages M\",\"Wages F\",\"Pen/MAid M\",\"Pen/MAid F\",\"Housing M\",\"Housing F\","
+        "\"Benefits M\",\"Benefits F\",\"Total\"\r\n"
+        "\"Direc\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\r\n"
+        "\"Perms\",\"1\",\"1\",\"2,000\",\"500\",\"100\",\"25\",\"0\",\"0\",\"0\",\"0\",\"2,625\"\r\n"
+        "\"Temps\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\r\n"
+        "\"Casul\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\r\n"
+        "\"Contr\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\"\r\n"
+        "\"Totals\",\"1\",\"1\",\"2,000\",\"500\",\"100\",\"25\",\"0\",\"0\",\"0\",\"0\",\"2,625\"\r\n";
+    EXPECT_EQ(csv.toStdString(), expected.toStdString());
+    EXPECT_EQ(text(QStringLiteral("select c4z20k from qvcoin where c4comp = 'XYZ' and c4number = 'Perms'")), "77");
+    EXPECT_EQ(ctx().absentmode, "N");
+}
+
+TEST_F(QuarterScreen, OptionBoxesAndAYearWithoutUpdates)
+{
+    open([&](QDialog* d) {
+        typeInto(c(d, "cmbquarter"), "7");
+        EXPECT_EQ(c(d, "cmbquarter")->currentText(), "1");
+        choose(c(d, "cmbquarter"), "3");
+        EXPECT_EQ(d->findChild<QLabel*>("lblfrom")->text(), "Salary Statistics for the period from July to September");
+        choose(c(d, "cmbcombine"), "Separate");
+        choose(c(d, "cmbnostra"), "US$");
+        EXPECT_EQ(e(d, "edtfilename")->text(), "ABC Quarterly Stats3 2025 Separate US$");
+        key(e(d, "edtcompany"), Qt::Key_F5);
+        EXPECT_TRUE(d->isVisible());
+        const QString t = pageLines(doc).join('\n');
+        EXPECT_TRUE(t.contains("Salary Statistics for the period from July to September of 2025")) << t.toStdString();
+        EXPECT_TRUE(t.contains("Totals|0|0|0|0|0|0|0|0|0|0|0")) << t.toStdString();
+    });
+    sql(QStringLiteral("delete from qvcntr where c8comp = 'ABC'"));
+    open([&](QDialog* d) {
+        dialogs->clear();
+        key(e(d, "edtcompany"), Qt::Key_F8);
+        EXPECT_TRUE(dialogs->saw("No Pay Updates Run this Year "));
+        EXPECT_FALSE(d->isVisible());
+    });
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "screens/returns/qvqgminingscr.h"
 #include "screens/returns/qvqkmandevscr.h"
+#include "screens/returns/qvqquarterscr.h"
 
 namespace qv {
 
@@ -9,6 +10,7 @@ void installStatsScreens()
 {
     installMiningReturnScreen();
     installMandevScreen();
+    installQuarterStatsScreen();
 }
 
 } // namespace qv
