@@ -16,7 +16,9 @@
 #include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QProgressBar>
 #include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
@@ -83,6 +85,9 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     edtprocessed = box(this, "edtprocessed");
     edtstaff = box(this, "edtstaff");
     edtoutput = box(this, "edtoutput");
+    gaugebanktfr = new QProgressBar(this);
+    gaugebanktfr->setObjectName(QStringLiteral("gaugebanktfr"));
+    gaugebanktfr->hide();
     dbgdedn = new QTableWidget(0, 2, this);
     dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
     dbgdedn->setToolTip(QStringLiteral("Click on Required Allowance Code"));
@@ -118,6 +123,7 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Current Employees Processed"), edtprocessed);
     line(QStringLiteral("Total Current Staff"), edtstaff);
     line(QStringLiteral("Employees to Output"), edtoutput);
+    line(QString(), gaugebanktfr);
     btncreate = button(this, "btncreate", QStringLiteral("&Create ZB Life Ascii File (F9)"));
     btnexcel = button(this, "btnexcel", QStringLiteral("Create &ZB Life Excel File (F9)"));
     btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
@@ -239,6 +245,18 @@ bool Tqvzblife::options(ZbLifeRun& run)
     run.options.year = edtscryear->text().toInt();
     run.options.fromPeriod = edtfromperiod->text().toInt();
     run.options.toPeriod = edttoperiod->text().toInt();
+    // The counters follow the run, employee by employee.
+    gaugebanktfr->setRange(0, std::max(1, edtstaff->text().toInt()));
+    gaugebanktfr->setValue(0);
+    gaugebanktfr->show();
+    run.options.progress = [this](const QString& number, int read, int output) {
+        if (read > gaugebanktfr->maximum()) gaugebanktfr->setMaximum(read);
+        gaugebanktfr->setValue(read);
+        edtempno->setText(number.trimmed());
+        edtprocessed->setText(QString::number(read));
+        edtoutput->setText(QString::number(output));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     // The current period's pay date, or the first pay date of the range (the company's own pay
     // date is left as it is).
     run.date = c.c2paydate;
@@ -276,13 +294,21 @@ void Tqvzblife::btncreateClick()
     const QString path = QDir(ctx().csvfolder).filePath(funds::zbLifeFileName(ctx().c2comp, run.date));
     funds::ZbLifeResult r;
     guarded([&] { r = funds::writeZbLifeFile(db(), run.options, path); });
+    showcounts(r);
     if (!r.ok) {
         if (!r.failure.isEmpty()) dialogs().message(r.failure);
         return;
     }
-    edtoutput->setText(QString::number(r.written));
     lastfile_ = r.file;
     reject();
+}
+
+void Tqvzblife::showcounts(const funds::ZbLifeResult& r)
+{
+    gaugebanktfr->hide();
+    if (!r.ok) return;   // the counters stay where the run stopped
+    edtprocessed->setText(QString::number(r.read));
+    edtoutput->setText(QString::number(r.written));
 }
 
 void Tqvzblife::btnexcelClick()
@@ -297,6 +323,7 @@ void Tqvzblife::btnexcelClick()
     QDir().mkpath(QFileInfo(path).absolutePath());
     funds::ZbLifeResult r;
     guarded([&] { r = funds::writeZbLifeSheet(db(), run.options, path); });
+    showcounts(r);
     if (!r.ok) {
         if (!r.failure.isEmpty()) dialogs().message(r.failure);
         return;
