@@ -29,23 +29,6 @@ namespace qv {
 using retscr::box;
 using retscr::button;
 
-namespace {
-
-stats::MiningFigures figures_;
-
-retscr::RangeBoxes rangeOf(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
-{
-    retscr::RangeBoxes b;
-    b.year = year;
-    b.fromPeriod = from;
-    b.toPeriod = to;
-    b.fromDate = fromDate;
-    b.toDate = toDate;
-    return b;
-}
-
-} // namespace
-
 Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Tqvqgmining"));
@@ -69,16 +52,8 @@ Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
     lblwait->hide();
     for (QLineEdit* e : {edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate})
         e->installEventFilter(this);
-    auto* grid = new QGridLayout;
-    int r = 0;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        auto* l = new QLabel(caption, this);
-        grid->addWidget(l, r, 0);
-        grid->addWidget(a, r, 1);
-        if (b) grid->addWidget(b, r, 2);
-        ++r;
-        return l;
-    };
+    retscr::FormRows rows(this);
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { return rows.line(caption, a, b); };
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Current Tax Year"), edttaxyear);
     line(QStringLiteral("Updates This Year"), edtupdates);
@@ -100,7 +75,7 @@ Tqvqgmining::Tqvqgmining(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {btnpreview, btnprint, btnexit})
         buttons->addWidget(b);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.grid);
     outer->addWidget(lblwait);
     outer->addLayout(buttons);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqgmining::btnpreviewClick);
@@ -145,20 +120,14 @@ void Tqvqgmining::FormActivate()
     if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &s1;
-    status.showedit2.text = &s2;
-    status.showedit3.text = &s3;
-    status.showedit4.text = &s4;
-    n170showrhs(status);
+    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     if (range_) {
         c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear);
         if (c.yearupdates > 0) {
             if (c.fromperiod <= 0 || c.fromperiod > c.yearupdates) c.fromperiod = 1;
             if (c.toperiod < c.fromperiod || c.toperiod > c.yearupdates) c.toperiod = c.yearupdates;
-            retscr::showRange(rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate));
+            retscr::showRange(retscr::rangeBoxes(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate));
         }
     }
 }
@@ -166,7 +135,7 @@ void Tqvqgmining::FormActivate()
 bool Tqvqgmining::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
-        const retscr::RangeBoxes b = rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate);
+        const retscr::RangeBoxes b = retscr::rangeBoxes(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate);
         if (watched == edtscryear) retscr::chooseYear(b);
         else if (watched == edtfromperiod || watched == dtpfromdate) retscr::chooseRange(b, false);
         else if (watched == edttoperiod || watched == dtptodate) retscr::chooseRange(b, true);

@@ -3,6 +3,8 @@
 // employer's contributions and the countries of birth of the current period (callmode "C") or of a
 // range of periods of a tax year (callmode "P") (returns/stats/mininglabour.h), previewed (F5) or
 // printed (F8).
+#include "returns/stats/mininglabour.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -36,6 +38,7 @@ private:
     QPushButton *btnpreview, *btnprint, *btnexit;
     bool activated_ = false;
     bool range_ = false;
+    stats::MiningFigures figures_;
 };
 
 void installMiningReturnScreen();

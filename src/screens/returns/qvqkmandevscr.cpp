@@ -62,14 +62,8 @@ Tqvqkmandev::Tqvqkmandev(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfrommanno, edtfromname,
                                                       edttomanno, edttoname})
         w->installEventFilter(this);
-    auto* grid = new QGridLayout;
-    int r = 0;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        grid->addWidget(new QLabel(caption, this), r, 0);
-        grid->addWidget(a, r, 1);
-        if (b) grid->addWidget(b, r, 2);
-        ++r;
-    };
+    retscr::FormRows rows(this);
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Tax Year"), edttaxyear);
     line(QStringLiteral("Updates This Year"), edtupdates);
@@ -104,7 +98,7 @@ Tqvqkmandev::Tqvqkmandev(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{imgpreview, imgpdf, imgexcel, imgexit})
         buttons->addWidget(w);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.grid);
     outer->addLayout(buttons);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqkmandev::btnpreviewClick);
     connect(btnpdf, &QPushButton::clicked, this, &Tqvqkmandev::btnpdfClick);
@@ -126,24 +120,8 @@ void Tqvqkmandev::FormCreate()
     }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &s1;
-    status.showedit2.text = &s2;
-    status.showedit3.text = &s3;
-    status.showedit4.text = &s4;
-    n170showrhs(status);
-    LineEditField f1(edtfromppt), f2(edttoppt), f3(edtfrompptdesc), f4(edttopptdesc);
-    RangeDisplay d;
-    d.showedit1.text = &f1;
-    d.showedit2.text = &f2;
-    d.showedit3.text = &f3;
-    d.showedit4.text = &f4;
-    try {
-        n172showfromto(d);
-    } catch (const std::exception& e) {
-        dialogs().error(failureCause(e));
-    }
+    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    retscr::guarded([&] { retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, false); });
     showemployeerange();
     c.outfiletitle = c.c2comp + QStringLiteral(" Current ManDev ");
     showfilename();
@@ -176,13 +154,7 @@ void Tqvqkmandev::showfilename()
 
 void Tqvqkmandev::edtpptClick()
 {
-    LineEditField f1(edtfromppt), f2(edttoppt), f3(edtfrompptdesc), f4(edttopptdesc);
-    RangeDisplay d;
-    d.showedit1.text = &f1;
-    d.showedit2.text = &f2;
-    d.showedit3.text = &f3;
-    d.showedit4.text = &f4;
-    n176chgppt(d);
+    retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, true);
     showemployeerange();
 }
 

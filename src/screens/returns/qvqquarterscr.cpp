@@ -64,14 +64,8 @@ Tqvqquarter::Tqvqquarter(QWidget* parent) : QDialog(parent)
     cmbnostra->setEditable(true);
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, edtfolder, edtpfolder})
         w->installEventFilter(this);
-    auto* grid = new QGridLayout;
-    int r = 0;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        grid->addWidget(new QLabel(caption, this), r, 0);
-        grid->addWidget(a, r, 1);
-        if (b) grid->addWidget(b, r, 2);
-        ++r;
-    };
+    retscr::FormRows rows(this);
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
     auto* lblfrom = new QLabel(this);
     lblfrom->setObjectName(QStringLiteral("lblfrom"));
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
@@ -108,7 +102,7 @@ Tqvqquarter::Tqvqquarter(QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{imgpreview, imgpdf, imgexcel, imgexit}) buttons->addWidget(w);
     auto* outer = new QVBoxLayout(this);
-    outer->addLayout(grid);
+    outer->addLayout(rows.grid);
     outer->addLayout(buttons);
     connect(btnpreview, &QPushButton::clicked, this, &Tqvqquarter::btnpreviewClick);
     connect(btnpdf, &QPushButton::clicked, this, &Tqvqquarter::btnpdfClick);
@@ -148,17 +142,7 @@ void Tqvqquarter::FormCreate()
         dialogs().error(failureCause(e));
     }
     cmbquarter->setCurrentText(QString::number(month > 9 ? 4 : month > 6 ? 3 : month > 3 ? 2 : 1));
-    LineEditField f1(edtfromppt), f2(edttoppt), f3(edtfrompptdesc), f4(edttopptdesc);
-    RangeDisplay d;
-    d.showedit1.text = &f1;
-    d.showedit2.text = &f2;
-    d.showedit3.text = &f3;
-    d.showedit4.text = &f4;
-    try {
-        n172showfromto(d);
-    } catch (const std::exception& e) {
-        dialogs().error(failureCause(e));
-    }
+    retscr::guarded([&] { retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, false); });
     fullFrom_ = c.fromppt;
     fullTo_ = c.toppt;
     if (c.periodmode == QLatin1String("A") && c.p7flag122 == QLatin1String("A")) {
@@ -241,14 +225,8 @@ void Tqvqquarter::cmbnostraChange()
 
 void Tqvqquarter::pickppts()
 {
-    LineEditField f1(edtfromppt), f2(edttoppt), f3(edtfrompptdesc), f4(edttopptdesc);
-    RangeDisplay d;
-    d.showedit1.text = &f1;
-    d.showedit2.text = &f2;
-    d.showedit3.text = &f3;
-    d.showedit4.text = &f4;
     ctx().kindletter = QStringLiteral("N");
-    n176chgppt(d);
+    retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, true);
     showfilename();
 }
 

@@ -35,6 +35,8 @@ namespace qv {
 
 using retscr::box;
 using retscr::button;
+using retscr::guarded;
+using retscr::rangeBoxes;
 
 struct ZbLifeRun {
     funds::ZbLifeOptions options;
@@ -44,18 +46,6 @@ struct ZbLifeRun {
 namespace {
 
 Database& db() { return dm().ibquorin; }
-
-template <class F>
-bool guarded(F&& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const std::exception& e) {
-        dialogs().error(failureCause(e));
-        return false;
-    }
-}
 
 } // namespace
 
@@ -97,14 +87,9 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate, edtfolder, edtfilepathname})
         w->installEventFilter(this);
 
-    auto* grid = new QGridLayout;
-    int r = 0;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        grid->addWidget(new QLabel(caption, this), r, 0);
-        grid->addWidget(a, r, 1);
-        if (b) grid->addWidget(b, r, 2);
-        ++r;
-    };
+    retscr::FormRows rows(this);
+    QGridLayout* grid = rows.grid;
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Current Tax Year"), edttaxyear);
     line(QStringLiteral("Updates This Year"), edtupdates);
@@ -159,17 +144,6 @@ void Tqvzblife::showEvent(QShowEvent* e)
 
 bool Tqvzblife::ytd() const { return cmbcurrent->currentText() == QLatin1String("YTD"); }
 
-static retscr::RangeBoxes rangeOf(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
-{
-    retscr::RangeBoxes b;
-    b.year = year;
-    b.fromPeriod = from;
-    b.toPeriod = to;
-    b.fromDate = fromDate;
-    b.toDate = toDate;
-    return b;
-}
-
 void Tqvzblife::FormActivate()
 {
     Context& c = ctx();
@@ -181,13 +155,7 @@ void Tqvzblife::FormActivate()
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
-    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &s1;
-    status.showedit2.text = &s2;
-    status.showedit3.text = &s3;
-    status.showedit4.text = &s4;
-    n170showrhs(status);
+    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     guarded([&] {
         edtstaff->setText(db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1current = 'Y' and m1number <> '99999'"),
                                       {c.c2comp})
@@ -199,7 +167,7 @@ void Tqvzblife::FormActivate()
     c.fromperiod = std::max(1, c.fromperiod);
     c.toperiod = std::max(c.fromperiod, c.yearupdates);
     edtscryear->setText(QString::number(c.viewyear));
-    retscr::showRange(rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate));
+    retscr::showRange(rangeBoxes(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate));
     edtfilename->setText(c.compfolder.trimmed() + QStringLiteral(" zblife"));
     edtfolder->setText(c.csvfolder);
     buildpath();
@@ -224,7 +192,7 @@ void Tqvzblife::cmbcurrentChange()
 bool Tqvzblife::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
-        const retscr::RangeBoxes b = rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate);
+        const retscr::RangeBoxes b = rangeBoxes(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate);
         if (watched == edtscryear) retscr::chooseYear(b);
         else if (watched == edtfromperiod || watched == dtpfromdate) retscr::chooseRange(b, false);
         else if (watched == edttoperiod || watched == dtptodate) retscr::chooseRange(b, true);
