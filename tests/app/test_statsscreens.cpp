@@ -11,6 +11,10 @@
 #include "reports/reportrender.h"
 #include "support/fixtures.h"
 
+#include "../reports/pdftext.h"
+
+#include <QDir>
+
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -136,6 +140,32 @@ TEST_F(StatsScreens, MiningReturnOfTheCurrentPeriodFromItsMenuItem)
     EXPECT_TRUE(lines.contains("Societies but not Workmen's Compensation (See Note 5)|40.00")) << text.toStdString();
 }
 
+class CapturedPrinter : public qv::rep::ReportPrinter {
+public:
+    explicit CapturedPrinter(qv::rep::Document* out) : out_(out) {}
+    bool print(const qv::rep::Document& doc, QString*) override
+    {
+        *out_ = doc;
+        return true;
+    }
+
+private:
+    qv::rep::Document* out_;
+};
+
+TEST_F(StatsScreens, MiningReturnPrintedOnF8ClosesTheScreen)
+{
+    qv::rep::setReportPrinter(std::make_unique<CapturedPrinter>(&doc));
+    openItem("reports_reportsbyperiod_seldomused_mininglabourreturn", "Tqvqgmining", [&](QDialog* d) {
+        key(e(d, "edtcompany"), Qt::Key_F8);
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(e(d, "edttcount")->text(), "2");
+        EXPECT_EQ(e(d, "edtread")->text(), "3");
+    });
+    qv::rep::setReportPrinter(nullptr);
+    EXPECT_TRUE(pageLines(doc).contains("Total Staff|2")) << pageLines(doc).join('\n').toStdString();
+}
+
 TEST_F(StatsScreens, MiningReturnWithNothingToCountOrNoUpdates)
 {
     sql(QStringLiteral("delete from qvmtd where m3comp = 'ABC'"));
@@ -235,6 +265,21 @@ TEST_F(MandevScreen, BothCurrenciesPrintTheTwoCurrencyLayout)
     const QString text = pageLines(doc).join('\n');
     EXPECT_TRUE(text.contains("Total US$")) << text.toStdString();
     EXPECT_TRUE(text.contains("1,032")) << text.toStdString();
+}
+
+// The month-end set's call: no screen, the range it set kept, the output it named.
+TEST_F(MandevScreen, MonthEndSetWritesThePdfOfItsRange)
+{
+    ctx().fromppt = QStringLiteral("002");
+    ctx().toppt = QStringLiteral("002");
+    ctx().printmode = QStringLiteral("F");
+    ASSERT_TRUE(qv::d45mandev()) << dialogs->texts().join('|').toStdString();
+    const QString file = QDir(ctx().pdffolder).filePath("ABC Current Mandev and Stds Levies ZIG" + qv::vars().filedate + ".pdf");
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    const QString text = qvtest::pdfPageLines(file, 1).join('\n');
+    EXPECT_TRUE(text.contains("Current Mandev & Stds Levy")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Employee 00001")) << text.toStdString();   // pay point 001 is outside the range
+    EXPECT_TRUE(text.contains("Company Totals")) << text.toStdString();
 }
 
 // The quarterly statistics of the first quarter: the transaction rows of the base fixture (00001

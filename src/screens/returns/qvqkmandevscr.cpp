@@ -267,6 +267,18 @@ void Tqvqkmandev::btnexcelClick()
 
 void Tqvqkmandev::btnexitClick() { reject(); }
 
+bool d45mandev()
+{
+    Context& c = ctx();
+    const QString from = c.fromppt, to = c.toppt, printmode = c.printmode;
+    Tqvqkmandev form;
+    c.callmode = QStringLiteral("C");
+    c.fromppt = from;
+    c.toppt = to;
+    c.printmode = printmode;
+    return form.a33preview();
+}
+
 void installMandevScreen()
 {
     screens().registerScreen(QStringLiteral("Tqvqkmandev"), [](QWidget* parent) -> QDialog* { return new Tqvqkmandev(parent); });

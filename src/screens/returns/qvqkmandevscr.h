@@ -46,6 +46,11 @@ private:
     QString lastfile_, basename_;
 };
 
+// The report without the screen, for the month-end set: the form made, the current period
+// ("C") and the context's pay-point range kept, output as ctx().printmode names. False when it
+// failed (said so).
+bool d45mandev();
+
 void installMandevScreen();
 
 } // namespace qv
