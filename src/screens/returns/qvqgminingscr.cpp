@@ -123,7 +123,7 @@ void Tqvqgmining::FormActivate()
     retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     if (range_) {
-        c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear);
+        retscr::guarded([&] { c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear); });
         if (c.yearupdates > 0) {
             if (c.fromperiod <= 0 || c.fromperiod > c.yearupdates) c.fromperiod = 1;
             if (c.toperiod < c.fromperiod || c.toperiod > c.yearupdates) c.toperiod = c.yearupdates;
@@ -215,7 +215,10 @@ void Tqvqgmining::btnpreviewClick()
 {
     Context& c = ctx();
     if (edtscryear->text().toInt() > 0) c.viewyear = edtscryear->text().toInt();
-    c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear);
+    if (!retscr::guarded([&] { c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear); })) {
+        reject();
+        return;
+    }
     if (c.yearupdates == 0) {
         dialogs().message(QStringLiteral("No Pay Updates Run this Year "));
         c.fromperiod = c.toperiod = 0;

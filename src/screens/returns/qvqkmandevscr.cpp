@@ -154,7 +154,7 @@ void Tqvqkmandev::showfilename()
 
 void Tqvqkmandev::edtpptClick()
 {
-    retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, true);
+    retscr::guarded([&] { retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, true); });
     showemployeerange();
 }
 

@@ -127,7 +127,7 @@ void Tqvqquarter::FormCreate()
     if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
     edtscryear->setText(QString::number(c.viewyear));
     edtytdstaff->setText(QString::number(c.c2ytdemp));
-    c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear);
+    retscr::guarded([&] { c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear); });
     c.fromperiod = c.toperiod = c.yearupdates;
     c.callmode = QStringLiteral("P");
     // The quarter of the last updated period's pay day.
@@ -172,7 +172,7 @@ void Tqvqquarter::setquarter()
     const int q = std::clamp(cmbquarter->currentText().toInt(), 1, 4);
     title_ = QStringLiteral("Salary Statistics for the period from ") + QString::fromLatin1(kQuarterNames[q - 1]);
     findChild<QLabel*>(QStringLiteral("lblfrom"))->setText(title_);
-    c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear);
+    retscr::guarded([&] { c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear); });
     edtupdates->setText(QString::number(c.yearupdates));
     showfilename();
 }
@@ -226,7 +226,7 @@ void Tqvqquarter::cmbnostraChange()
 void Tqvqquarter::pickppts()
 {
     ctx().kindletter = QStringLiteral("N");
-    retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, true);
+    retscr::guarded([&] { retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, true); });
     showfilename();
 }
 
@@ -249,13 +249,13 @@ bool Tqvqquarter::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonPress) {
         if (watched == edtscryear) {
             LineEditField year(edtscryear);
-            n25chgyear(year);
+            retscr::guarded([&] { n25chgyear(year); });
             setquarter();
         } else if (watched == edtfromppt || watched == edttoppt || watched == edtfrompptdesc || watched == edttopptdesc) {
             pickppts();
         } else if (watched == edtfolder || watched == edtpfolder) {
             LineEditField f(qobject_cast<QLineEdit*>(watched));
-            n200chgfolder(f);
+            retscr::guarded([&] { n200chgfolder(f); });
             showfilename();
         }
     }
@@ -277,7 +277,9 @@ void Tqvqquarter::keyPressEvent(QKeyEvent* e)
 void Tqvqquarter::askandrun(const QString& printmode, const QString& question)
 {
     Context& c = ctx();
-    if (retscr::updatesOfYear(c.c2comp, c.viewyear) == 0) {
+    int updates = 0;
+    if (!retscr::guarded([&] { updates = retscr::updatesOfYear(c.c2comp, c.viewyear); })) return;
+    if (updates == 0) {
         dialogs().message(QStringLiteral("No Pay Updates Run this Year "));
         reject();
         return;
