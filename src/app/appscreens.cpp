@@ -30,6 +30,7 @@
 #include "screens/returns/nssanecscreens.h"
 #include "screens/returns/qvqknssascr.h"
 #include "screens/returns/qvzimrapayescr.h"
+#include "screens/returns/statsscreens.h"
 #include "screens/repairs/qvytdcfscr.h"
 #include "screens/repairs/recordrepairscreens.h"
 #include "db/qvdtmscr.h"
@@ -67,6 +68,7 @@ void installAppScreens()
     installNssaNecScreens();  // the NSSA by-period, P4C and P9 screens and the NEC returns
     installNssaScreens();     // the NSSA returns
     installZimraPayeScreens(); // the amendment and print of ZIMRA's PAYE figures
+    installStatsScreens();    // the mining labour return, the levies and the quarterly statistics
     installRepairScreens();   // Compare File Balances
     installRecordRepairScreens();
 }

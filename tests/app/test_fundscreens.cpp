@@ -77,7 +77,14 @@ TEST_F(ZbLifeScreen, CurrentFileInTheCsvFolderWithAbsentees)
         EXPECT_TRUE(dialogs->saw("Do you want to Create ZB Life Disc File?"));
         file = static_cast<qv::Tqvzblife*>(d)->lastFile();
         EXPECT_FALSE(d->isVisible());
+        // The counters: the last employee, the employees walked and those output.
+        EXPECT_EQ(e(d, "edtempno")->text(), "00003");
+        EXPECT_EQ(e(d, "edtprocessed")->text(), "2");
+        EXPECT_EQ(e(d, "edtoutput")->text(), "2");
     });
+    // The employees written are marked in their pay-master rows, the other company's are not.
+    EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and p5fmedaid = 'Y' and p5field3 = '6427'")), "2");
+    EXPECT_EQ(text(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ'")), "0");
     EXPECT_EQ(file, QDir(ctx().csvfolder).filePath("ABCy zblife 20250331")) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(file.startsWith(root.path()));
     const QByteArray bytes = read(file);

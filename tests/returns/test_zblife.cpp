@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
@@ -122,6 +124,17 @@ struct Fixture {
     qvtest::TempCompany company;
     qv::Database& db() { return company.db(); }
     void exec(const QString& sql, const QVariantList& binds = {}) { db().exec(sql, binds); }
+    QString rows(const QString& sql)
+    {
+        QSqlQuery q = db().exec(sql);
+        QStringList out;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString().trimmed();
+            out << cells.join('|');
+        }
+        return out.join('\n');
+    }
 
     Fixture()
     {
@@ -130,6 +143,8 @@ struct Fixture {
             exec("insert into qvcompany (c2comp, c2name, c2pensionno, c2paid) values (?, ?, ?, 'M')",
                  {co, co + " Ltd", co == "ABC" ? QStringLiteral("CO99") : QStringLiteral("XY77")});
             exec("insert into qvbranch (b1comp, b1bank, b1branch, b1sortcode) values (?, 1, 2, '4100012')", {co});
+            exec("insert into qvppt (p1comp, p1ppt, p1desc, p1print, p1count1) values (?, '001', 'Head Office', 'N', 0)", {co});
+            exec("insert into qvppt (p1comp, p1ppt, p1desc, p1print, p1count1) values (?, '002', 'Farm', 'Y', 5)", {co});
             exec("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1inits, m1pensionno, m1sex, m1idno, m1bank, "
                  "m1branch, m1acno, m1current) values (?, '00001', '001', 'Moyo', 'Rudo', 'R', 'P123', 'F', '63-123456A78', 1, 2, "
                  "'12345678', 'Y')",
@@ -233,10 +248,52 @@ TEST(ZbLifeRun, SpreadsheetColumnsHoldWhatTheirHeadingsName)
     const QByteArray expected =
         "ZB Code,Pen No,Emp Pen,Emp Number,Name,Inits,First Name,Start Date,DOB,Start Pension,Service Date,Sex,Cat,Paid,Retire,"
         "Comp Pen,Vol Pen,Lump,Salary,Taxable,Pensionable,ID No,Fund Code,Branch,Acno\r\n"
+        "Pay Point,001,Head Office\r\n"
         "ZB,P123,1.50,00001,Moyo,R,Rudo,01/02/2015,05/03/1980,,01/02/2015,F,1,M,65,0.29,0.00,0.00,1234.56,1234.56,1234.56,"
         "63-123456A78,6427,410001,12345678\r\n"
         "Totals,,1.50,,,,,,,,,,,,,0.29,,,1234.56,,,,,,\r\n";
     EXPECT_EQ(Fixture::read(path).toStdString(), expected.toStdString());
+}
+
+// Both runs mark the employees written in their pay-master rows with their figures (the row made
+// when missing) and the pay points holding them; the other company's rows and marks stay.
+TEST(ZbLifeRun, WorkRowsAndPayPointsOfTheEmployeesWritten)
+{
+    Fixture f;
+    for (const char* comp : {"ABC", "XYZ"})
+        f.exec("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5fmedaid, p6print, p5amt1) values (?, '001', '00002', 'Banda', "
+               "'Y', 'Y', 77)",
+               {QString::fromLatin1(comp)});
+    const QString xyz = f.rows("select * from qvpmaster where p5comp = 'XYZ'") + f.rows("select * from qvppt where p1comp = 'XYZ'");
+    ZbLifeOptions o;
+    o.comp = "ABC";
+    QStringList progress;
+    o.progress = [&](const QString& number, int read, int output) { progress << QStringLiteral("%1 %2 %3").arg(number).arg(read).arg(output); };
+    const ZbLifeResult r = writeZbLifeFile(f.db(), o, f.root.file("zb"));
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    EXPECT_EQ(r.read, 2);
+    EXPECT_EQ(r.written, 1);
+    EXPECT_EQ(progress, QStringList({"00001 1 1", "00002 2 1"}));
+    EXPECT_EQ(f.rows("select p5ppt, p5number, p5fmedaid, p6print, p5amt1, p5amt2, p5amt3, p5amt4, p5amt5, p5field1, p5field2, p5field3 "
+                     "from qvpmaster where p5comp = 'ABC' order by p5number")
+                  .toStdString(),
+              "001|00001|Y|Y|1.5|0.29|0|0|1234.56|410001|12345678|6427\n"
+              "001|00002|N|N|77|0|0|0|0|||");
+    EXPECT_EQ(f.rows("select p1ppt, p1print, p1count1 from qvppt where p1comp = 'ABC' order by p1ppt").toStdString(), "001|Y|1\n002|N|0");
+    EXPECT_EQ(f.rows("select * from qvpmaster where p5comp = 'XYZ'") + f.rows("select * from qvppt where p1comp = 'XYZ'"), xyz);
+}
+
+TEST(ZbLifeRun, FileThatCannotBeWrittenLeavesTheWorkRowsAsTheyWere)
+{
+    Fixture f;
+    const QString before = f.rows("select * from qvpmaster order by p5comp, p5number") + f.rows("select * from qvppt order by p1comp, p1ppt");
+    ZbLifeOptions o;
+    o.comp = "ABC";
+    const QString nowhere = f.root.file("no such folder/zb.csv");
+    EXPECT_EQ(writeZbLifeSheet(f.db(), o, nowhere).failure, kCouldNotReadDisc);
+    EXPECT_EQ(writeZbLifeFile(f.db(), o, nowhere).failure, kCouldNotReadDisc);
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_EQ(f.rows("select * from qvpmaster order by p5comp, p5number") + f.rows("select * from qvppt order by p1comp, p1ppt"), before);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "returns/funds/zblife.h"
 
 #include "common/amounts.h"
+#include "common/runtransaction.h"
 #include "db/database.h"
 #include "employees/currentemployee.h"
 #include "returns/zimra/zimrafiles.h"
@@ -9,7 +10,9 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace qv::funds {
 
@@ -77,7 +80,7 @@ returns::FixedRecord zbLifeRecord(const ZbLifeEmployee& e, const QString& compan
     return b.finish(kZbLifeLength);
 }
 
-std::vector<ZbLifeEmployee> zbLifeEmployees(Database& db, const ZbLifeOptions& o)
+std::vector<ZbLifeEmployee> zbLifeEmployees(Database& db, const ZbLifeOptions& o, int* read)
 {
     const QString filter = o.masterFilter.trimmed().isEmpty() ? QString() : QStringLiteral(" and (") + o.masterFilter + QLatin1Char(')');
     QSqlQuery q = db.exec(QStringLiteral("select m.m1number, m.m1ppt, m.m1pensionno, m.m1name, m.m1inits, m.m1first, d.d3birth, d.d3start, "
@@ -107,17 +110,22 @@ std::vector<ZbLifeEmployee> zbLifeEmployees(Database& db, const ZbLifeOptions& o
         all.push_back(e);
     }
     std::vector<ZbLifeEmployee> out;
+    int walked = 0;
     for (ZbLifeEmployee& e : all) {
+        ++walked;
+        if (read) *read = walked;
         QSqlQuery f = o.ytd ? db.exec(QStringLiteral("select sum(t1pensione), sum(t1pensionc), sum(t1salary) from qvtran where t1comp = ? "
                                                      "and t1number = ? and t1year = ? and t1period >= ? and t1period <= ?"),
                                       {o.comp, e.number, o.year, o.fromPeriod, o.toPeriod})
                             : db.exec(QStringLiteral("select m3pensione, m3pensionc, m3salary from qvmtd where m3comp = ? and m3number = ?"),
                                       {o.comp, e.number});
-        if (!f.next()) continue;
-        e.employeePension = f.value(0).toDouble();
-        e.companyPension = f.value(1).toDouble();
-        e.salary = f.value(2).toDouble();
-        if (e.employeePension != 0 || e.companyPension != 0) out.push_back(e);
+        if (f.next()) {
+            e.employeePension = f.value(0).toDouble();
+            e.companyPension = f.value(1).toDouble();
+            e.salary = f.value(2).toDouble();
+            if (e.employeePension != 0 || e.companyPension != 0) out.push_back(e);
+        }
+        if (o.progress) o.progress(e.number, walked, int(out.size()));
     }
     return out;
 }
@@ -131,17 +139,58 @@ QString zbLifeFileName(const QString& comp, const QString& date)
 
 namespace {
 
-ZbLifeResult putInPlace(const QByteArray& bytes, const QString& path, int written)
+// The work rows of the employees written and the pay points holding them.
+void storeWorkRows(Database& db, const QString& comp, const std::vector<ZbLifeEmployee>& employees)
+{
+    db.exec(QStringLiteral("update qvpmaster set p5fmedaid = 'N', p6print = 'N' where p5comp = ?"), {comp});
+    db.exec(QStringLiteral("update qvppt set p1print = 'N', p1count1 = 0 where p1comp = ?"), {comp});
+    std::map<QString, int> perPpt;
+    for (const ZbLifeEmployee& e : employees) {
+        const QVariantList figures{double(b10cents(e.employeePension)), double(b10cents(e.companyPension)), double(b10cents(e.salary)),
+                                   e.branchCode, e.acno.trimmed()};
+        const QVariantList key{comp, e.ppt, e.number};
+        if (db.scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = ? and p5ppt = ? and p5number = ?"), key).toInt() == 0)
+            db.exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name) values (?, ?, ?, ?)"),
+                    {comp, e.ppt, e.number, e.surname.left(20)});
+        db.exec(QStringLiteral("update qvpmaster set p5amt1 = ?, p5amt2 = ?, p5amt3 = 0, p5amt4 = 0, p5amt5 = ?, p5field1 = ?, "
+                               "p5field2 = ?, p5field3 = '6427', p5fmedaid = 'Y', p6print = 'Y' where p5comp = ? and p5ppt = ? "
+                               "and p5number = ?"),
+                figures + key);
+        ++perPpt[e.ppt];
+    }
+    for (const auto& [ppt, count] : perPpt)
+        db.exec(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = ? where p1comp = ? and p1ppt = ?"), {count, comp, ppt});
+}
+
+// The work rows and the file together: the rows are committed once the file is written whole,
+// the file put in place once they are; a failure of either leaves neither.
+ZbLifeResult putInPlace(Database& db, const ZbLifeOptions& o, const std::vector<ZbLifeEmployee>& employees, const QByteArray& bytes,
+                        const QString& path, int read)
 {
     ZbLifeResult r;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    try {
+        RunTransaction run(db);
+        storeWorkRows(db, o.comp, employees);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            file.cancelWriting();
+            r.failure = kCouldNotReadDisc;
+            return r;
+        }
+        run.commit();
+    } catch (const std::exception& e) {
+        file.cancelWriting();
+        r.failure = QString::fromUtf8(e.what());
+        return r;
+    }
+    if (!file.commit()) {
         r.failure = kCouldNotReadDisc;
         return r;
     }
     r.ok = true;
     r.file = path;
-    r.written = written;
+    r.read = read;
+    r.written = int(employees.size());
     return r;
 }
 
@@ -152,13 +201,14 @@ ZbLifeResult writeZbLifeFile(Database& db, const ZbLifeOptions& o, const QString
     ZbLifeResult r;
     QString companyPensionNo, paid;
     std::vector<ZbLifeEmployee> employees;
+    int read = 0;
     try {
         QSqlQuery c = db.exec(QStringLiteral("select c2pensionno, c2paid from qvcompany where c2comp = ?"), {o.comp});
         if (c.next()) {
             companyPensionNo = c.value(0).toString().trimmed();
             paid = c.value(1).toString().trimmed();
         }
-        employees = zbLifeEmployees(db, o);
+        employees = zbLifeEmployees(db, o, &read);
     } catch (const std::exception& e) {
         r.failure = QString::fromUtf8(e.what());
         return r;
@@ -172,7 +222,7 @@ ZbLifeResult writeZbLifeFile(Database& db, const ZbLifeOptions& o, const QString
         }
         bytes += rec.bytes;
     }
-    return putInPlace(bytes, path, int(employees.size()));
+    return putInPlace(db, o, employees, bytes, path, read);
 }
 
 ZbLifeResult writeZbLifeSheet(Database& db, const ZbLifeOptions& o, const QString& path)
@@ -180,17 +230,25 @@ ZbLifeResult writeZbLifeSheet(Database& db, const ZbLifeOptions& o, const QStrin
     ZbLifeResult r;
     QString companyPensionNo, paid;
     std::vector<ZbLifeEmployee> employees;
+    int read = 0;
+    std::map<QString, QString> pptNames;
     try {
         QSqlQuery c = db.exec(QStringLiteral("select c2pensionno, c2paid from qvcompany where c2comp = ?"), {o.comp});
         if (c.next()) {
             companyPensionNo = c.value(0).toString().trimmed();
             paid = c.value(1).toString().trimmed();
         }
-        employees = zbLifeEmployees(db, o);
+        employees = zbLifeEmployees(db, o, &read);
+        QSqlQuery p = db.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {o.comp});
+        while (p.next()) pptNames[p.value(0).toString().trimmed()] = p.value(1).toString().trimmed();
     } catch (const std::exception& e) {
         r.failure = QString::fromUtf8(e.what());
         return r;
     }
+    // One group per pay point, its employees by number.
+    std::vector<const ZbLifeEmployee*> sorted;
+    for (const ZbLifeEmployee& e : employees) sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const ZbLifeEmployee* a, const ZbLifeEmployee* b) { return a->ppt < b->ppt; });
     QByteArray bytes = zimra::csvRow({QStringLiteral("ZB Code"), QStringLiteral("Pen No"), QStringLiteral("Emp Pen"), QStringLiteral("Emp Number"),
                                       QStringLiteral("Name"), QStringLiteral("Inits"), QStringLiteral("First Name"), QStringLiteral("Start Date"),
                                       QStringLiteral("DOB"), QStringLiteral("Start Pension"), QStringLiteral("Service Date"), QStringLiteral("Sex"),
@@ -199,7 +257,20 @@ ZbLifeResult writeZbLifeSheet(Database& db, const ZbLifeOptions& o, const QStrin
                                       QStringLiteral("Pensionable"), QStringLiteral("ID No"), QStringLiteral("Fund Code"), QStringLiteral("Branch"),
                                       QStringLiteral("Acno")});
     long double employee = 0, company = 0, salary = 0;
-    for (const ZbLifeEmployee& e : employees) {
+    QString group;
+    for (const ZbLifeEmployee* pe : sorted) {
+        const ZbLifeEmployee& e = *pe;
+        if (group.isNull() || e.ppt != group) {
+            group = e.ppt;
+            const QStringList head{QStringLiteral("Pay Point"), e.ppt, pptNames[e.ppt]};
+            for (const QString& cell : head)
+                if (!zimra::fitsCp1252(cell)) {
+                    r.failure = QStringLiteral("Pay point ") + e.ppt + QStringLiteral(": \"") + cell
+                                + QStringLiteral("\" holds a character that the file cannot carry");
+                    return r;
+                }
+            bytes += zimra::csvRow(head);
+        }
         const QStringList cells{QStringLiteral("ZB"), e.pensionNo, csvAmount(e.employeePension), e.number.trimmed(), e.surname,
                                 cleanInitials(e.inits).trimmed(), e.first, e.start.trimmed(), e.birth.trimmed(), e.pensionStart.trimmed(),
                                 e.service.trimmed(), e.sex, QStringLiteral("1"), paid, QStringLiteral("65"), csvAmount(e.companyPension),
@@ -222,7 +293,7 @@ ZbLifeResult writeZbLifeSheet(Database& db, const ZbLifeOptions& o, const QStrin
     totals[15] = csvAmount(company);
     totals[18] = csvAmount(salary);
     bytes += zimra::csvRow(totals);
-    return putInPlace(bytes, path, int(employees.size()));
+    return putInPlace(db, o, employees, bytes, path, read);
 }
 
 } // namespace qv::funds

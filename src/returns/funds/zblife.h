@@ -9,6 +9,7 @@
 #include "returns/fixedrecord.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -36,24 +37,33 @@ struct ZbLifeOptions {
     int year = 0;                  // ytd: the tax year of the range
     int fromPeriod = 0, toPeriod = 0;
     QString masterFilter;          // condition on QVMASTER choosing the employees (already quoted)
+    // After each employee read: his number, the employees read so far and those to output.
+    std::function<void(const QString& number, int read, int output)> progress;
 };
 
-// The employees with a pension contribution, by number.
-std::vector<ZbLifeEmployee> zbLifeEmployees(Database& db, const ZbLifeOptions& o);
+// The employees with a pension contribution, by number (`read`: the employees walked).
+std::vector<ZbLifeEmployee> zbLifeEmployees(Database& db, const ZbLifeOptions& o, int* read = nullptr);
 
 struct ZbLifeResult {
     bool ok = false;
     QString failure;
     QString file;
-    int written = 0;
+    int read = 0, written = 0;
 };
 
 // The text file's name: company code, "y ", "zblife " and the date as yyyymmdd (no extension).
 QString zbLifeFileName(const QString& comp, const QString& date);
+// Both runs mark the employees written in their pay-master rows (QVPMASTER P5FMEDAID and P6PRINT
+// "Y", every other row of the company "N"; the row at his pay point made when missing) with his
+// figures (P5AMT1 employee pension, P5AMT2 company pension, P5AMT3 and P5AMT4 0, P5AMT5 salary,
+// P5FIELD1 branch code, P5FIELD2 account number, P5FIELD3 the fund code) and the pay points
+// holding them (QVPPT P1PRINT "Y" and P1COUNT1 their number; the others "N" and 0), together with
+// the file: the rows are kept only when the file is put in place.
 // Writes the text file `path` (replacing an older one).
 ZbLifeResult writeZbLifeFile(Database& db, const ZbLifeOptions& o, const QString& path);
-// Writes the spreadsheet `path`: a heading row, one row per employee (each column holding what its
-// heading names) and the totals of the three amounts.
+// Writes the spreadsheet `path`: a heading row, a group per pay point (a row "Pay Point", code and
+// description, then its employees), each column holding what its heading names, and the totals of
+// the three amounts.
 ZbLifeResult writeZbLifeSheet(Database& db, const ZbLifeOptions& o, const QString& path);
 
 inline const QString kCouldNotReadDisc = QStringLiteral("Could not read disc");

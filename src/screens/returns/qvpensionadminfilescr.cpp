@@ -30,33 +30,8 @@ namespace qv {
 
 using retscr::box;
 using retscr::button;
-
-namespace {
-
-template <class F>
-bool guarded(F&& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const std::exception& e) {
-        dialogs().error(failureCause(e));
-        return false;
-    }
-}
-
-retscr::RangeBoxes rangeBoxes(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
-{
-    retscr::RangeBoxes b;
-    b.year = year;
-    b.fromPeriod = from;
-    b.toPeriod = to;
-    b.fromDate = fromDate;
-    b.toDate = toDate;
-    return b;
-}
-
-} // namespace
+using retscr::guarded;
+using retscr::rangeBoxes;
 
 Tqvpensionadminfile::Tqvpensionadminfile(QWidget* parent) : QDialog(parent)
 {
@@ -90,14 +65,9 @@ Tqvpensionadminfile::Tqvpensionadminfile(QWidget* parent) : QDialog(parent)
     gaugebanktfr->setObjectName(QStringLiteral("gaugebanktfr"));
     gaugebanktfr->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, edttoperiod, edtfolder}) w->installEventFilter(this);
-    auto* grid = new QGridLayout;
-    int r = 0;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        grid->addWidget(new QLabel(caption, this), r, 0);
-        grid->addWidget(a, r, 1);
-        if (b) grid->addWidget(b, r, 2);
-        ++r;
-    };
+    retscr::FormRows rows(this);
+    QGridLayout* grid = rows.grid;
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Current Tax Year"), edttaxyear);
     line(QStringLiteral("Updates This Year"), edtupdates);
@@ -152,13 +122,7 @@ void Tqvpensionadminfile::FormActivate()
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
     edtytd->setText(QString::number(c.c2period));
-    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &s1;
-    status.showedit2.text = &s2;
-    status.showedit3.text = &s3;
-    status.showedit4.text = &s4;
-    n170showrhs(status);
+    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     c.staffscope = QStringLiteral("Y");
     c.rowperiod = c.c2period;

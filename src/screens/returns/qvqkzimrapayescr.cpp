@@ -40,22 +40,12 @@ namespace qv {
 
 using retscr::box;
 using retscr::button;
+using retscr::guarded;
+using retscr::rangeBoxes;
 
 namespace {
 
 Database& db() { return dm().ibquorin; }
-
-template <class F>
-bool guarded(F&& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const std::exception& e) {
-        dialogs().error(failureCause(e));
-        return false;
-    }
-}
 
 } // namespace
 
@@ -94,14 +84,9 @@ Tqvqkzimrapaye::Tqvqkzimrapaye(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfolder, edtpfolder})
         w->installEventFilter(this);
 
-    auto* grid = new QGridLayout;
-    int r = 0;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        grid->addWidget(new QLabel(caption, this), r, 0);
-        grid->addWidget(a, r, 1);
-        if (b) grid->addWidget(b, r, 2);
-        ++r;
-    };
+    retscr::FormRows rows(this);
+    QGridLayout* grid = rows.grid;
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Tax Year"), edttaxyear);
     line(QStringLiteral("Updates This Year"), edtupdates);
@@ -191,28 +176,14 @@ void Tqvqkzimrapaye::FormActivate()
     findFigures();
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    {
-        LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
-        RangeDisplay status;
-        status.showedit1.text = &s1;
-        status.showedit2.text = &s2;
-        status.showedit3.text = &s3;
-        status.showedit4.text = &s4;
-        n170showrhs(status);
-    }
+    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     {
         const QSignalBlocker block(cmbrange);
         cmbrange->setCurrentText(QStringLiteral("No"));
     }
     cmbnewpage->setCurrentText(QStringLiteral("No"));
-    LineEditField f1(edtfromppt), f2(edttoppt), f3(edtfrompptdesc), f4(edttopptdesc);
-    RangeDisplay d;
-    d.showedit1.text = &f1;
-    d.showedit2.text = &f2;
-    d.showedit3.text = &f3;
-    d.showedit4.text = &f4;
-    guarded([&] { n172showfromto(d); });
+    guarded([&] { retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, false); });
     edtfolder->setText(c.csvfolder);
     edtpfolder->setText(c.pdffolder);
     buildfilename();
@@ -294,13 +265,7 @@ void Tqvqkzimrapaye::edtscryearClick()
 
 void Tqvqkzimrapaye::edtpptClick()
 {
-    LineEditField f1(edtfromppt), f2(edttoppt), f3(edtfrompptdesc), f4(edttopptdesc);
-    RangeDisplay d;
-    d.showedit1.text = &f1;
-    d.showedit2.text = &f2;
-    d.showedit3.text = &f3;
-    d.showedit4.text = &f4;
-    n176chgppt(d);
+    retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, true);
     const bool onePpt = ctx().fromppt == ctx().toppt;
     if (onePpt) {
         guarded([] { a88firstandlast(); });
@@ -452,13 +417,7 @@ void Tqvqkcfpaye::showEvent(QShowEvent* e)
     dbedtcomp->setText(c.c2comp);
     dbedtname->setText(c.c2name);
     dtppaydate->setText(c.c2paydate);
-    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &s1;
-    status.showedit2.text = &s2;
-    status.showedit3.text = &s3;
-    status.showedit4.text = &s4;
-    n170showrhs(status);
+    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     cmbmonth1->setCurrentText(QStringLiteral("All"));
 }
 

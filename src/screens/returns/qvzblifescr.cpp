@@ -16,7 +16,9 @@
 #include "screens/returns/returnscreenparts.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QProgressBar>
 #include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
@@ -33,6 +35,8 @@ namespace qv {
 
 using retscr::box;
 using retscr::button;
+using retscr::guarded;
+using retscr::rangeBoxes;
 
 struct ZbLifeRun {
     funds::ZbLifeOptions options;
@@ -42,18 +46,6 @@ struct ZbLifeRun {
 namespace {
 
 Database& db() { return dm().ibquorin; }
-
-template <class F>
-bool guarded(F&& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const std::exception& e) {
-        dialogs().error(failureCause(e));
-        return false;
-    }
-}
 
 } // namespace
 
@@ -83,6 +75,9 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     edtprocessed = box(this, "edtprocessed");
     edtstaff = box(this, "edtstaff");
     edtoutput = box(this, "edtoutput");
+    gaugebanktfr = new QProgressBar(this);
+    gaugebanktfr->setObjectName(QStringLiteral("gaugebanktfr"));
+    gaugebanktfr->hide();
     dbgdedn = new QTableWidget(0, 2, this);
     dbgdedn->setObjectName(QStringLiteral("dbgdedn"));
     dbgdedn->setToolTip(QStringLiteral("Click on Required Allowance Code"));
@@ -92,14 +87,9 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     for (QWidget* w : std::initializer_list<QWidget*>{edtscryear, edtfromperiod, dtpfromdate, edttoperiod, dtptodate, edtfolder, edtfilepathname})
         w->installEventFilter(this);
 
-    auto* grid = new QGridLayout;
-    int r = 0;
-    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        grid->addWidget(new QLabel(caption, this), r, 0);
-        grid->addWidget(a, r, 1);
-        if (b) grid->addWidget(b, r, 2);
-        ++r;
-    };
+    retscr::FormRows rows(this);
+    QGridLayout* grid = rows.grid;
+    auto line = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) { rows.line(caption, a, b); };
     line(QStringLiteral("Company"), edtcompany, edtcompanyname);
     line(QStringLiteral("Current Tax Year"), edttaxyear);
     line(QStringLiteral("Updates This Year"), edtupdates);
@@ -118,6 +108,7 @@ Tqvzblife::Tqvzblife(QWidget* parent) : QDialog(parent)
     line(QStringLiteral("Current Employees Processed"), edtprocessed);
     line(QStringLiteral("Total Current Staff"), edtstaff);
     line(QStringLiteral("Employees to Output"), edtoutput);
+    line(QString(), gaugebanktfr);
     btncreate = button(this, "btncreate", QStringLiteral("&Create ZB Life Ascii File (F9)"));
     btnexcel = button(this, "btnexcel", QStringLiteral("Create &ZB Life Excel File (F9)"));
     btnexit = button(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
@@ -153,17 +144,6 @@ void Tqvzblife::showEvent(QShowEvent* e)
 
 bool Tqvzblife::ytd() const { return cmbcurrent->currentText() == QLatin1String("YTD"); }
 
-static retscr::RangeBoxes rangeOf(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
-{
-    retscr::RangeBoxes b;
-    b.year = year;
-    b.fromPeriod = from;
-    b.toPeriod = to;
-    b.fromDate = fromDate;
-    b.toDate = toDate;
-    return b;
-}
-
 void Tqvzblife::FormActivate()
 {
     Context& c = ctx();
@@ -175,13 +155,7 @@ void Tqvzblife::FormActivate()
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
-    LineEditField s1(edttaxyear), s2(edtupdates), s3(edtperiod), s4(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &s1;
-    status.showedit2.text = &s2;
-    status.showedit3.text = &s3;
-    status.showedit4.text = &s4;
-    n170showrhs(status);
+    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     guarded([&] {
         edtstaff->setText(db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1current = 'Y' and m1number <> '99999'"),
                                       {c.c2comp})
@@ -193,7 +167,7 @@ void Tqvzblife::FormActivate()
     c.fromperiod = std::max(1, c.fromperiod);
     c.toperiod = std::max(c.fromperiod, c.yearupdates);
     edtscryear->setText(QString::number(c.viewyear));
-    retscr::showRange(rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate));
+    retscr::showRange(rangeBoxes(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate));
     edtfilename->setText(c.compfolder.trimmed() + QStringLiteral(" zblife"));
     edtfolder->setText(c.csvfolder);
     buildpath();
@@ -218,7 +192,7 @@ void Tqvzblife::cmbcurrentChange()
 bool Tqvzblife::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::MouseButtonPress) {
-        const retscr::RangeBoxes b = rangeOf(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate);
+        const retscr::RangeBoxes b = rangeBoxes(edtscryear, edtfromperiod, edttoperiod, dtpfromdate, dtptodate);
         if (watched == edtscryear) retscr::chooseYear(b);
         else if (watched == edtfromperiod || watched == dtpfromdate) retscr::chooseRange(b, false);
         else if (watched == edttoperiod || watched == dtptodate) retscr::chooseRange(b, true);
@@ -239,6 +213,18 @@ bool Tqvzblife::options(ZbLifeRun& run)
     run.options.year = edtscryear->text().toInt();
     run.options.fromPeriod = edtfromperiod->text().toInt();
     run.options.toPeriod = edttoperiod->text().toInt();
+    // The counters follow the run, employee by employee.
+    gaugebanktfr->setRange(0, std::max(1, edtstaff->text().toInt()));
+    gaugebanktfr->setValue(0);
+    gaugebanktfr->show();
+    run.options.progress = [this](const QString& number, int read, int output) {
+        if (read > gaugebanktfr->maximum()) gaugebanktfr->setMaximum(read);
+        gaugebanktfr->setValue(read);
+        edtempno->setText(number.trimmed());
+        edtprocessed->setText(QString::number(read));
+        edtoutput->setText(QString::number(output));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     // The current period's pay date, or the first pay date of the range (the company's own pay
     // date is left as it is).
     run.date = c.c2paydate;
@@ -276,13 +262,21 @@ void Tqvzblife::btncreateClick()
     const QString path = QDir(ctx().csvfolder).filePath(funds::zbLifeFileName(ctx().c2comp, run.date));
     funds::ZbLifeResult r;
     guarded([&] { r = funds::writeZbLifeFile(db(), run.options, path); });
+    showcounts(r);
     if (!r.ok) {
         if (!r.failure.isEmpty()) dialogs().message(r.failure);
         return;
     }
-    edtoutput->setText(QString::number(r.written));
     lastfile_ = r.file;
     reject();
+}
+
+void Tqvzblife::showcounts(const funds::ZbLifeResult& r)
+{
+    gaugebanktfr->hide();
+    if (!r.ok) return;   // the counters stay where the run stopped
+    edtprocessed->setText(QString::number(r.read));
+    edtoutput->setText(QString::number(r.written));
 }
 
 void Tqvzblife::btnexcelClick()
@@ -297,6 +291,7 @@ void Tqvzblife::btnexcelClick()
     QDir().mkpath(QFileInfo(path).absolutePath());
     funds::ZbLifeResult r;
     guarded([&] { r = funds::writeZbLifeSheet(db(), run.options, path); });
+    showcounts(r);
     if (!r.ok) {
         if (!r.failure.isEmpty()) dialogs().message(r.failure);
         return;

@@ -6,10 +6,15 @@
 
 class QComboBox;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
 namespace qv {
+
+namespace funds {
+struct ZbLifeResult;
+}
 
 class Tqvzblife : public QDialog {
     Q_OBJECT
@@ -29,10 +34,12 @@ private:
     void buildpath();
     bool ytd() const;
     bool options(struct ZbLifeRun& run);
+    void showcounts(const funds::ZbLifeResult& r);
 
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtscryear;
     QLineEdit *edtfromperiod, *dtpfromdate, *edttoperiod, *dtptodate, *edtcode, *edtdesc, *edtfilename, *edtfolder, *edtfilepathname;
     QLineEdit *edtempno, *edtprocessed, *edtstaff, *edtoutput;
+    QProgressBar* gaugebanktfr;
     QComboBox* cmbcurrent;
     QTableWidget* dbgdedn;
     QPushButton *btncreate, *btnexcel, *btnexit;

@@ -12,6 +12,8 @@
 #include "screens/common/screenregistry.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -43,6 +45,55 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
+    return b;
+}
+
+FormRows::FormRows(QWidget* owner) : grid(new QGridLayout), owner_(owner) {}
+
+QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b)
+{
+    auto* label = new QLabel(caption, owner_);
+    grid->addWidget(label, row_, 0);
+    grid->addWidget(a, row_, 1);
+    if (b)
+        grid->addWidget(b, row_, 2);
+    ++row_;
+    return label;
+}
+
+void showStatus(QLineEdit* taxYear, QLineEdit* updates, QLineEdit* period, QLineEdit* daysLeft)
+{
+    LineEditField s1(taxYear), s2(updates), s3(period), s4(daysLeft);
+    RangeDisplay status;
+    status.showedit1.text = &s1;
+    status.showedit2.text = &s2;
+    status.showedit3.text = &s3;
+    status.showedit4.text = &s4;
+    n170showrhs(status);
+}
+
+void showPayPoints(QLineEdit* from, QLineEdit* to, QLineEdit* fromDesc, QLineEdit* toDesc, bool choose)
+{
+    LineEditField f1(from), f2(to), f3(fromDesc), f4(toDesc);
+    RangeDisplay d;
+    d.showedit1.text = &f1;
+    d.showedit2.text = &f2;
+    d.showedit3.text = &f3;
+    d.showedit4.text = &f4;
+    if (choose)
+        n176chgppt(d);
+    else
+        n172showfromto(d);
+}
+
+RangeBoxes rangeBoxes(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate)
+{
+    RangeBoxes b;
+    b.year = year;
+    b.fromPeriod = from;
+    b.toPeriod = to;
+    b.fromDate = fromDate;
+    b.toDate = toDate;
     return b;
 }
 

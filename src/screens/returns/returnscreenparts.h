@@ -1,12 +1,17 @@
 #pragma once
-// Pieces the NSSA and NEC return screens share: their boxes and buttons, the number of pay updates
-// of a tax year, and the output of a filled layout (preview, PDF file or spreadsheet file).
+// Pieces the return screens share: their boxes, buttons and captioned rows, the status and
+// pay-point boxes, the number of pay updates of a tax year, a step whose failure is shown, and the
+// output of a filled layout (preview, PDF file or spreadsheet file).
+#include "db/dberror.h"
+#include "platform/dialogs.h"
 #include "reports/reportlayout.h"
 
 #include <QString>
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
+class QLabel;
 class QTableWidget;
 class QLineEdit;
 class QPushButton;
@@ -18,11 +23,43 @@ QLineEdit* box(QWidget* parent, const char* name, bool readOnly = true);
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, const QString& current);
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 
+// Rows of a screen's form: a caption and one or two boxes per row.
+class FormRows {
+public:
+    explicit FormRows(QWidget* owner);
+    QLabel* line(const QString& caption, QWidget* a, QWidget* b = nullptr);
+    QGridLayout* grid;
+
+private:
+    QWidget* owner_;
+    int row_ = 0;
+};
+
+// Runs a step of a screen; a failure is shown as an error and gives false.
+template <class F>
+bool guarded(F&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        dialogs().error(failureCause(e));
+        return false;
+    }
+}
+
+// The status of the current period: tax year, updates of the year, pay period, pay days left.
+void showStatus(QLineEdit* taxYear, QLineEdit* updates, QLineEdit* period, QLineEdit* daysLeft);
+// The pay-point range in its boxes: all pay points (the range prepared, `choose` false) or the
+// range dialog's choice (`choose` true).
+void showPayPoints(QLineEdit* from, QLineEdit* to, QLineEdit* fromDesc, QLineEdit* toDesc, bool choose);
+
 // The period range boxes of a range return and the report engine's dialogs behind them.
 struct RangeBoxes {
     QLineEdit* year = nullptr;
     QLineEdit *fromPeriod = nullptr, *toPeriod = nullptr, *fromDate = nullptr, *toDate = nullptr;
 };
+RangeBoxes rangeBoxes(QLineEdit* year, QLineEdit* from, QLineEdit* to, QLineEdit* fromDate, QLineEdit* toDate);
 // Shows the context's range (fromperiod, toperiod and their pay days) in the boxes.
 void showRange(const RangeBoxes& b);
 // The year chooser: the report engine's "Pay Period Range" dialog choosing a tax year; the range
