@@ -1051,3 +1051,55 @@ TEST_F(CommonReportsScreen, YtdControlTotalsCountTheYearsEmployeesOfEachCode)
 }
 
 } // namespace
+
+namespace {
+
+// "Current Net Pay" from its menu item: report 48 goes through the Common Reports run to its
+// listing; the PDF lists every generated employee with the net pay of his month-to-date row and
+// the company total is their sum.
+TEST_F(CommonReportsScreen, CurrentNetPayPdfFromTheMenu)
+{
+    if (HasFatalFailure())
+        return;
+    QString pdf;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Rep&orts|Current &Earnings|Current &Net Pay"));
+    EXPECT_FALSE(dialogs->saw(notInThisVersionText(48))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Current Net Pay")));
+    double total = 0;
+    int listed = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3net from qvmtd where m3comp = ? order by m3number"), {ctx().c2comp});
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const double net = q.value(1).toDouble();
+        total += net;
+        bool found = false;
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLocale(QLocale::English).toString(net, 'f', 2)))
+                found = true;
+        EXPECT_TRUE(found) << number.toStdString() << " " << net << "\n" << text.toStdString();
+        ++listed;
+    }
+    EXPECT_EQ(listed, 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 3 Company Totals ") + QLocale(QLocale::English).toString(total, 'f', 2)))
+        << text.toStdString();
+}
+
+} // namespace
