@@ -16,6 +16,11 @@ MonthEndSet& monthendset();
 // pdffolder. Runs before the control-totals routines of the set.
 void d03setupfolder();
 
+// "Control Totals Report by Pay Point" of the current period as a PDF file in the PDF folder (as
+// the set chose it), every pay point with totals in the period and the company block last, named
+// "<code> Ppt Control <date>"; no screen is shown. True when the file was written.
+bool d09pptcotots();
+
 // The payslips of the set: the company's stored layout and options, the pay points from `fromppt`
 // to `toppt` (all when empty), whole-run output to ctx().printmode; no screen is shown. True
 // when payslips went out.
