@@ -4,7 +4,9 @@
 #include "common/session.h"
 #include "common/sharedvars.h"
 #include "common/textfield.h"
+#include "common/filters.h"
 #include "db/filter.h"
+#include "db/table.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeefilters.h"
 #include "reports/reportheads.h"
@@ -110,6 +112,60 @@ std::unique_ptr<rep::MemoryRows> listRows(const SignatureOptions& o)
     return rows;
 }
 
+// Cost-centre order: the current employees of the ranges paid this period, grouped by their cost
+// centre (its code and description in the group fields), in cost centre then employee order. The
+// payment-method and negative-pay choices do not apply.
+std::unique_ptr<rep::MemoryRows> costRows(const SignatureOptions& o)
+{
+    Context& c = ctx();
+    const QString scope = c.staffscope, absent = c.absentmode;
+    e28filtercurrentmaster();
+    c.staffscope = scope;
+    c.absentmode = absent;
+    Table& m = dm().qvmastertbl;
+    const SqlCondition current = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), m.filtered() ? m.filter() : QString());
+    applyFilter(&m, QString());
+    QString sql = QStringLiteral(
+        "select m.m1cost, m.m1number, m.m1name, m.m1first, m.m1ppt, m.m1fullname, m.m1grade, m.m1job, m.m1idno, m.m1acnt, m.m1bank, "
+        "m.m1days, d.d3start, t.m3salary, t.m3earnings, t.m3gross, t.m3dedns, t.m3odedns, t.m3negall, t.m3net, t.m3nstnet, t.m3rtgsnet "
+        "from qvmaster m join qvmtd t on t.m3comp = m.m1comp and t.m3number = m.m1number "
+        "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
+        "where m.m1comp = ? and m.m1number <> '99999' and (t.m3gross > 0 or t.m3net > 0 or t.m3nstgr > 0 or t.m3nstnet > 0)");
+    QVariantList binds{c.c2comp};
+    if (!current.sql.isEmpty()) {
+        sql += QStringLiteral(" and (") + current.sql + QLatin1Char(')');
+        binds << current.binds;
+    }
+    const FrameOptions& r = o.ranges;
+    if (r.fromppt == r.toppt) {
+        sql += QStringLiteral(" and m.m1ppt = ?");
+        binds << r.fromppt;
+        if (!r.firstemp.isEmpty() || !r.lastemp.isEmpty()) {
+            sql += QStringLiteral(" and m.m1number >= ? and m.m1number <= ?");
+            binds << r.firstemp << r.lastemp;
+        }
+    } else {
+        sql += QStringLiteral(" and m.m1ppt >= ? and m.m1ppt <= ?");
+        binds << r.fromppt << r.toppt;
+    }
+    if (o.ranges.showabsent == QLatin1String("N"))
+        sql += QStringLiteral(" and (m.m1absent is null or m.m1absent <> 'Y')");
+    QHash<QString, QString> costs;
+    QSqlQuery cc = db().exec(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"), {c.c2comp});
+    while (cc.next())
+        costs.insert(cc.value(0).toString().trimmed(), cc.value(1).toString().trimmed());
+    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    QSqlQuery q = db().exec(sql + QStringLiteral(" order by m.m1cost, m.m1number"), binds);
+    auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
+    auto a = [&q](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
+    while (q.next()) {
+        const QString cost = t(0);
+        rows->append({cost, costs.value(cost), t(1), t(2), t(3), t(4), t(1), t(2), t(3), t(5), t(6), t(7), t(8), t(9), t(10), a(11), cost,
+                      t(12), a(13), a(14), a(15), a(16), a(17), a(18), a(19), a(20), a(21), 0.0, a(19), QString(), costs.value(cost)});
+    }
+    return rows;
+}
+
 // ---- printed lists --------------------------------------------------------------------------
 
 struct Col {
@@ -146,6 +202,7 @@ struct ListShape {
     QString title;
     bool landscape = false;
     double detailHeight = 64, signatureTop = 49;
+    QString group = QStringLiteral("Pay Point");
     QString footer = QStringLiteral("Pay Point Totals");
     QString footerCount = QStringLiteral("Employees Printed");
     QString summaryCount = QStringLiteral("Employees Printed");
@@ -187,9 +244,9 @@ rep::LayoutPtr signatureLayout(const QString& name, const ListShape& s, const st
     rep::Band& gh = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
     gh.groupField = QStringLiteral("p5ppt");
     gh.forceNewPage = s.newPage;
-    gh.add(Element::label(QStringLiteral("qrlppt"), 0, 2, QStringLiteral("Pay Point"), 50)).bold();
-    gh.add(Element::text(QStringLiteral("qrdp1ppt"), 52, 2, QStringLiteral("p5ppt"), 36)).bold();
-    gh.add(Element::text(QStringLiteral("qrdp1desc"), 90, 2, QStringLiteral("p1desc"), 240)).bold();
+    gh.add(Element::label(QStringLiteral("qrlppt"), 0, 2, s.group, 64)).bold();
+    gh.add(Element::text(QStringLiteral("qrdp1ppt"), 66, 2, QStringLiteral("p5ppt"), 50)).bold();
+    gh.add(Element::text(QStringLiteral("qrdp1desc"), 118, 2, QStringLiteral("p1desc"), 240)).bold();
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, s.detailHeight);
     rep::Band& gf = l->addBand(QStringLiteral("dtbpptfooter"), BandKind::GroupFooter, 30);
     gf.footerOf = QStringLiteral("dtbppt");
@@ -297,9 +354,14 @@ rep::LayoutPtr buildList(const SignatureOptions& o)
     const bool cash = companyCashPaid() > 0;
     const QString cashHead = c.p7flag113 == QLatin1String("E") ? QStringLiteral("EcoCash") : QStringLiteral("Cash");
     rep::LayoutPtr l;
+    const bool costOrder = o.mode == 1 && o.grade;
+    if (costOrder) {
+        s.group = QStringLiteral("Cost Centre");
+        s.footer = QStringLiteral("Cost Centre Totals");
+    }
     if (o.mode == 1) {
         s.title = QStringLiteral("Detailed Signature Report");
-        const bool wide = !(o.landscape == false && c.p7flag122 != QLatin1String("N"));
+        const bool wide = costOrder || !(o.landscape == false && c.p7flag122 != QLatin1String("N"));
         s.landscape = wide;
         std::vector<Col> cols{text("number", "Employee", "Number", "m1number", 40), text("name", "", "Name", "m1first", 80, "m1name"),
                               text("grade", "", "Grade", "m1grade", 30),       money("salary", "Basic", "Pay", "m3salary"),
@@ -310,14 +372,16 @@ rep::LayoutPtr buildList(const SignatureOptions& o)
         cols[6].calc = [](const rep::RowSource& r) { return QVariant(num(r, "m3dedns") - num(r, "m3negall")); };
         cols[8].mask = QStringLiteral("###,###.##");
         cols[9].total = false;
-        if (wide) {
+        if (costOrder)
+            cols[0].head1.clear();
+        if (wide && !costOrder) {
             cols.push_back(money("cashpd", "", "Paid", "p5cashpd", 46));
             cols.back().head1 = cashHead;
             Col total = money("totalpaid", "Total", "Paid", "", 50);
             total.calc = [](const rep::RowSource& r) { return QVariant(num(r, "p5net") + num(r, "p5cashpd")); };
             cols.push_back(total);
         }
-        l = signatureLayout(wide ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep4"), s, cols);
+        l = signatureLayout(costOrder ? QStringLiteral("QuickRep3") : wide ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep4"), s, cols);
         showColumn(l, QStringLiteral("cashpd"), cash);
         showColumn(l, QStringLiteral("totalpaid"), cash);
     } else if (o.mode == 3) {
@@ -358,9 +422,10 @@ rep::LayoutPtr buildList(const SignatureOptions& o)
     if (rep::Element* id = l->findElement(QStringLiteral("qrh2idno")); id && !c.idcaption.isEmpty())
         id->caption = c.idcaption;
     l->element(QStringLiteral("qrlrange")).caption = rangeCaption(o.ranges);
-    l->element(QStringLiteral("qrlpmethod")).caption =
-        o.paymethod == QLatin1String("A") ? QStringLiteral("All Staff") : QStringLiteral("Staff Paid by ") + o.paymethodtext;
-    l->element(QStringLiteral("qrlneg")).caption = negativesCaption(o.negall);
+    l->element(QStringLiteral("qrlpmethod")).caption = costOrder || o.paymethod == QLatin1String("A")
+                                                           ? QStringLiteral("All Staff")
+                                                           : QStringLiteral("Staff Paid by ") + o.paymethodtext;
+    l->element(QStringLiteral("qrlneg")).caption = costOrder ? QString() : negativesCaption(o.negall);
     return l;
 }
 
@@ -484,6 +549,8 @@ struct SignatureForms {
 
 bool signatureNeedsPass(const SignatureOptions& o)
 {
+    if (o.mode == 1 && o.grade)
+        return false;   // cost-centre order reads the employees' own records
     return passMode(o.mode) && (o.negall == QLatin1String("Just Negative") || twoCurrencies());
 }
 
@@ -515,7 +582,7 @@ QString signatureFilterText(const SignatureOptions& o)
 
 QStringList signatureEmployees(const SignatureOptions& o)
 {
-    const std::unique_ptr<rep::MemoryRows> rows = listRows(o);
+    const std::unique_ptr<rep::MemoryRows> rows = o.mode == 1 && o.grade ? costRows(o) : listRows(o);
     QStringList out;
     for (int i = 0; i < rows->count(); ++i)
         out << rows->at(i, QStringLiteral("p5ppt")).toString() + QLatin1Char('/') + rows->at(i, QStringLiteral("p5number")).toString();
@@ -588,7 +655,7 @@ bool signaturePreview(const SignatureOptions& o, FrameCounts& counts, Progress* 
     }
     SignatureForms& forms = currentSession().kept<SignatureForms>();
     forms = SignatureForms{};
-    forms.rows = listRows(o);
+    forms.rows = o.mode == 1 && o.grade ? costRows(o) : listRows(o);
     ReportVars& r = repvars();
     r.headingmode = QStringLiteral("N");
     c.callmode = QStringLiteral("C");

@@ -48,24 +48,26 @@ protected:
     // 1 a transfer, 2 cash, 3 negative pay (net 0), 4 paid in US$ only, 5 paid early; amounts times k.
     void addCompany(const QString& comp, double k)
     {
+        for (const QString& cost : {QStringLiteral("ADM"), QStringLiteral("FARM")})
+            exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values (?, ?, ?)"), {comp, cost, cost + QStringLiteral(" Centre")});
         for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
             exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, ?, ?)"), {comp, ppt, QStringLiteral("Point ") + ppt});
         struct Emp {
-            const char *number, *ppt, *method, *usdmethod, *first, *here;
+            const char *number, *ppt, *method, *usdmethod, *first, *here, *cost;
             double net, gross, nstnet, nstgr, negall;
         };
-        const Emp emps[] = {{"00001", "001", "B", "B", "Tendai", "Y", 500, 600, 0, 0, 0},
-                            {"00002", "001", "C", "B", "Rudo", "Y", 300, 350, 0, 0, 0},
-                            {"00003", "001", "B", "B", "Farai", "Y", 0, 200, 0, 0, -50},
-                            {"00004", "002", "C", "C", "Chipo", "Y", 0, 0, 80, 100, 0},
-                            {"00005", "002", "B", "B", "Tatenda", "E", 400, 450, 0, 0, 0}};
+        const Emp emps[] = {{"00001", "001", "B", "B", "Tendai", "Y", "ADM", 500, 600, 0, 0, 0},
+                            {"00002", "001", "C", "B", "Rudo", "Y", "FARM", 300, 350, 0, 0, 0},
+                            {"00003", "001", "B", "B", "Farai", "Y", "ADM", 0, 200, 0, 0, -50},
+                            {"00004", "002", "C", "C", "Chipo", "Y", "FARM", 0, 0, 80, 100, 0},
+                            {"00005", "002", "B", "B", "Tatenda", "E", "FARM", 400, 450, 0, 0, 0}};
         for (const Emp& e : emps) {
             const QString number = QString::fromLatin1(e.number);
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
-                                "m1pmethod, m1nstpmethod, m1grade, m1job, m1idno, m1fullname) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, ?, ?, 'G1', 'Clerk', "
-                                "'63-1A', ?)"),
+                                "m1pmethod, m1nstpmethod, m1grade, m1job, m1idno, m1fullname, m1cost) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, ?, ?, 'G1', 'Clerk', "
+                                "'63-1A', ?, ?)"),
                  {comp, number, QString::fromLatin1(e.ppt), QString::fromLatin1(e.first), QString::fromLatin1(e.method), QString::fromLatin1(e.usdmethod),
-                  QString::fromLatin1(e.first) + QStringLiteral(" Moyo")});
+                  QString::fromLatin1(e.first) + QStringLiteral(" Moyo"), QString::fromLatin1(e.cost)});
             exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5pmethod, p5fmedaid, p5current, "
                                 "p5endyr, p5enddm, p5absent, p5net, p5gross, p5herenow) values (?, ?, ?, 'Moyo', ?, ?, 'Q', 'Y', 0, 0, 'N', ?, ?, ?)"),
                  {comp, QString::fromLatin1(e.ppt), number, QString::fromLatin1(e.first), QString::fromLatin1(e.method), e.net * k, e.gross * k,
@@ -196,6 +198,23 @@ TEST_F(SignatureLists, PrintedListsShowTheirFiguresAndCaptions)
     EXPECT_TRUE(text.contains(kExcludesNegative));
     EXPECT_TRUE(text.contains(QStringLiteral("Rudo")));
     EXPECT_FALSE(text.contains(QStringLiteral("Tendai"))) << "paid by transfer";
+}
+
+// Cost-centre order: the paid current employees of the range by cost centre, whatever the payment
+// method and negative-pay choices say.
+TEST_F(SignatureLists, DetailedListInCostCentreOrder)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    SignatureOptions o = options(1);
+    o.grade = true;
+    o.paymethod = QStringLiteral("C");
+    o.negall = QStringLiteral("Just Negative");
+    EXPECT_FALSE(signatureNeedsPass(o));
+    EXPECT_EQ(signatureEmployees(o), QStringList({"ADM/00001", "ADM/00003", "FARM/00002", "FARM/00004", "FARM/00005"}));
+    const QString text = pdfText(pdf(o));
+    for (const char* want : {"Cost Centre ADM ADM Centre", "Cost Centre FARM FARM Centre", "Cost Centre Totals", "All Staff", "Employees Printed 5"})
+        EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Farai")), text.indexOf(QStringLiteral("Rudo"))) << "cost centre before employee number";
 }
 
 TEST_F(SignatureLists, LabelAndEnvelopePages)
