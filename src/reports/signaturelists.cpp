@@ -343,8 +343,10 @@ QString negativesCaption(const QString& negall)
     return {};
 }
 
+enum class ListKind { Net, DetailedWide, CostCentre, DetailedPortrait, ByPoint };
+
 // The detailed, net and pay-point lists.
-rep::LayoutPtr buildList(const SignatureOptions& o)
+rep::LayoutPtr buildList(const SignatureOptions& o, ListKind kind)
 {
     const Context& c = ctx();
     ListShape s;
@@ -354,14 +356,14 @@ rep::LayoutPtr buildList(const SignatureOptions& o)
     const bool cash = companyCashPaid() > 0;
     const QString cashHead = c.p7flag113 == QLatin1String("E") ? QStringLiteral("EcoCash") : QStringLiteral("Cash");
     rep::LayoutPtr l;
-    const bool costOrder = o.mode == 1 && o.grade;
+    const bool costOrder = kind == ListKind::CostCentre;
     if (costOrder) {
         s.group = QStringLiteral("Cost Centre");
         s.footer = QStringLiteral("Cost Centre Totals");
     }
-    if (o.mode == 1) {
+    if (kind == ListKind::DetailedWide || kind == ListKind::CostCentre || kind == ListKind::DetailedPortrait) {
         s.title = QStringLiteral("Detailed Signature Report");
-        const bool wide = costOrder || !(o.landscape == false && c.p7flag122 != QLatin1String("N"));
+        const bool wide = kind != ListKind::DetailedPortrait;
         s.landscape = wide;
         std::vector<Col> cols{text("number", "Employee", "Number", "m1number", 40), text("name", "", "Name", "m1first", 80, "m1name"),
                               text("grade", "", "Grade", "m1grade", 30),       money("salary", "Basic", "Pay", "m3salary"),
@@ -384,7 +386,7 @@ rep::LayoutPtr buildList(const SignatureOptions& o)
         l = signatureLayout(costOrder ? QStringLiteral("QuickRep3") : wide ? QStringLiteral("QuickRep2") : QStringLiteral("QuickRep4"), s, cols);
         showColumn(l, QStringLiteral("cashpd"), cash);
         showColumn(l, QStringLiteral("totalpaid"), cash);
-    } else if (o.mode == 3) {
+    } else if (kind == ListKind::Net) {
         s.title = QStringLiteral("Net Salary Signature Report");
         std::vector<Col> cols{text("number", "Employee", "Number", "m1number", 48), text("name", "", "Name", "m1first", 90, "m1name"),
                               text("start", "Start", "Date", "d3start", 50),      text("grade", "", "Grade", "m1grade", 30),
@@ -401,7 +403,7 @@ rep::LayoutPtr buildList(const SignatureOptions& o)
         }
         l = signatureLayout(QStringLiteral("QuickRep1"), s, cols);
         showColumn(l, QStringLiteral("nstnet"), c.p7flag122 == QLatin1String("E"));
-    } else {   // 11
+    } else {
         s.title = QStringLiteral("Signature Listing by Pay Point");
         s.footer = QString();
         s.footerCount = QStringLiteral("Employees Printed for Pay Point");
@@ -539,13 +541,45 @@ rep::LayoutPtr buildEnvelopes()
     return l;
 }
 
-// The layouts of a run, kept until the output is done.
+// The layout form of a run, kept until the output is done.
 struct SignatureForms {
-    rep::LayoutPtr layout;
-    std::unique_ptr<rep::MemoryRows> rows, paired;
+    std::unique_ptr<SignatureForm> form;
 };
 
 } // namespace
+
+Tqvqcsignnetp::Tqvqcsignnetp(const SignatureOptions& o) : SignatureForm(QStringLiteral("Tqvqcsignnetp"))
+{
+    QuickRep1 = buildList(o, ListKind::Net);
+    QuickRep2 = buildList(o, ListKind::DetailedWide);
+    QuickRep3 = buildList(o, ListKind::CostCentre);
+    QuickRep4 = buildList(o, ListKind::DetailedPortrait);
+}
+
+Tqvqcsignboth::Tqvqcsignboth(const SignatureOptions& o) : SignatureForm(QStringLiteral("Tqvqcsignboth")) { QuickRep1 = buildDual(o); }
+
+Tqvqdsign::Tqvqdsign(const SignatureOptions& o) : SignatureForm(QStringLiteral("Tqvqdsign")) { QuickRep1 = buildList(o, ListKind::ByPoint); }
+
+Tqvqbblabel::Tqvqbblabel() : SignatureForm(QStringLiteral("Tqvqbblabel")) { QuickRep2 = buildEnvelopes(); }
+
+void Tqvqbblabel::open(const SignatureOptions& o, std::unique_ptr<rep::MemoryRows> rows)
+{
+    std::unique_ptr<rep::MemoryRows> paired;
+    QuickRep1 = buildLabels(o, *rows, paired);
+    QuickRep2->rows = rows.get();
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    cursors_.push_back(std::move(paired));
+}
+
+void SignatureForm::attach(std::unique_ptr<rep::RowSource> rows)
+{
+    for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3, QuickRep4})
+        if (l)
+            l->rows = rows.get();
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+}
 
 bool signatureNeedsPass(const SignatureOptions& o)
 {
@@ -655,35 +689,46 @@ bool signaturePreview(const SignatureOptions& o, FrameCounts& counts, Progress* 
     }
     SignatureForms& forms = currentSession().kept<SignatureForms>();
     forms = SignatureForms{};
-    forms.rows = o.mode == 1 && o.grade ? costRows(o) : listRows(o);
+    std::unique_ptr<rep::MemoryRows> rows = o.mode == 1 && o.grade ? costRows(o) : listRows(o);
     ReportVars& r = repvars();
     r.headingmode = QStringLiteral("N");
     c.callmode = QStringLiteral("C");
     bool out = false;
     if (o.mode == 2 || o.mode == 6) {
-        if (forms.rows->count() == 0) {
-            forms = SignatureForms{};
+        if (rows->count() == 0)
             return false;   // labels and envelopes print nothing for an empty range
-        }
-        if (o.mode == 2) {
-            forms.layout = buildLabels(o, *forms.rows, forms.paired);
-        } else {
-            forms.layout = buildEnvelopes();
-            forms.layout->rows = forms.rows.get();
-        }
-        r.currep = forms.layout;
+        auto labels = std::make_unique<Tqvqbblabel>();
+        labels->open(o, std::move(rows));
+        r.currep = o.mode == 2 ? labels->QuickRep1 : labels->QuickRep2;
+        forms.form = std::move(labels);
         out = n120pfore();
     } else {
-        forms.layout = o.mode == 5 ? buildDual(o) : buildList(o);
-        forms.layout->rows = forms.rows.get();
-        r.currep = forms.layout;
-        r.pptband = rep::BandRef(forms.layout, QStringLiteral("dtbppt"));
-        r.headprog = rep::ElementRef(forms.layout, QStringLiteral("qrlprog"));
-        r.headdate = rep::ElementRef(forms.layout, QStringLiteral("qrldate"));
-        r.headfrom = rep::ElementRef(forms.layout, QStringLiteral("qrlfrom"));
-        r.headupdates = rep::ElementRef(forms.layout, QStringLiteral("qrlupdates"));
-        r.headversion = rep::ElementRef(forms.layout, QStringLiteral("qrlversion"));
-        r.headcomp = rep::ElementRef(forms.layout, QStringLiteral("qrlcomp"));
+        rep::LayoutPtr layout;
+        if (o.mode == 1 || o.mode == 3) {
+            auto f = std::make_unique<Tqvqcsignnetp>(o);
+            if (o.mode == 3)
+                layout = f->QuickRep1;
+            else if (o.grade)
+                layout = f->QuickRep3;
+            else
+                layout = !o.landscape && c.p7flag122 != QLatin1String("N") ? f->QuickRep4 : f->QuickRep2;
+            forms.form = std::move(f);
+        } else if (o.mode == 5) {
+            forms.form = std::make_unique<Tqvqcsignboth>(o);
+            layout = forms.form->QuickRep1;
+        } else {
+            forms.form = std::make_unique<Tqvqdsign>(o);
+            layout = forms.form->QuickRep1;
+        }
+        forms.form->attach(std::move(rows));
+        r.currep = layout;
+        r.pptband = rep::BandRef(layout, QStringLiteral("dtbppt"));
+        r.headprog = rep::ElementRef(layout, QStringLiteral("qrlprog"));
+        r.headdate = rep::ElementRef(layout, QStringLiteral("qrldate"));
+        r.headfrom = rep::ElementRef(layout, QStringLiteral("qrlfrom"));
+        r.headupdates = rep::ElementRef(layout, QStringLiteral("qrlupdates"));
+        r.headversion = rep::ElementRef(layout, QStringLiteral("qrlversion"));
+        r.headcomp = rep::ElementRef(layout, QStringLiteral("qrlcomp"));
         r.headyear = {};
         PlainTextField page(o.newpage ? QStringLiteral("Yes") : QStringLiteral("No"));
         r.newpagebox = &page;

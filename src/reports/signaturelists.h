@@ -13,6 +13,7 @@
 // first marks the work rows (reports/workrowframe.h) from each employee's month-to-date figures;
 // the list then prints the pay-master rows its filter selects, read only.
 #include "platform/progress.h"
+#include "reports/engineframe.h"
 #include "reports/workrowframe.h"
 
 #include <QString>
@@ -32,6 +33,36 @@ struct SignatureOptions {
     QString space = QStringLiteral("Medium");             // "Small", "Medium", "Large"
     bool landscape = true;     // mode 1: the wide landscape layout
     bool newpage = true;       // a new page per pay point
+};
+
+// The layout forms, created for one run from its options and freed after its output.
+class SignatureForm : public LayoutForm {
+public:
+    using LayoutForm::LayoutForm;
+    // The rows every report object of the form prints (owned by the form).
+    void attach(std::unique_ptr<rep::RowSource> rows);
+};
+// QuickRep1 "Net Salary Signature Report"; QuickRep2 the detailed report, landscape; QuickRep3 the
+// detailed report by cost centre; QuickRep4 the detailed report, portrait.
+class Tqvqcsignnetp : public SignatureForm {
+public:
+    explicit Tqvqcsignnetp(const SignatureOptions& o);
+};
+// QuickRep1 "Dual Currency Signature Report".
+class Tqvqcsignboth : public SignatureForm {
+public:
+    explicit Tqvqcsignboth(const SignatureOptions& o);
+};
+// QuickRep1 "Signature Listing by Pay Point".
+class Tqvqdsign : public SignatureForm {
+public:
+    explicit Tqvqdsign(const SignatureOptions& o);
+};
+// QuickRep1 the pay labels (two across), QuickRep2 the envelope names (one per page).
+class Tqvqbblabel : public SignatureForm {
+public:
+    Tqvqbblabel();
+    void open(const SignatureOptions& o, std::unique_ptr<rep::MemoryRows> rows);
 };
 
 // The employee pass of the options runs (see above).
