@@ -7,6 +7,7 @@
 #include "reports/controlbypoint.h"
 #include "reports/payslips.h"
 #include "reports/reportheads.h"
+#include "reports/signaturelists.h"
 
 namespace qv {
 
@@ -31,6 +32,23 @@ bool d09pptcotots()
     if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
     n127filename();
     return printcontrolbypoint();
+}
+
+bool d48signature(const QString& fromppt, const QString& toppt)
+{
+    Context& c = ctx();
+    if (!e09startppt()) return false;
+    SignatureOptions o;
+    o.mode = 1;
+    o.ranges.fromppt = fromppt.isEmpty() ? c.fromppt : fromppt;
+    o.ranges.toppt = toppt.isEmpty() ? c.toppt : toppt;
+    c.reportno = 1;
+    c.callmode = QStringLiteral("C");
+    c.outfiletitle = signatureFileTitle(1, false) + QLatin1Char(' ');
+    if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
+    n127filename();
+    FrameCounts counts;
+    return signaturePreview(o, counts);
 }
 
 bool d60monthendpayslips(const QString& fromppt, const QString& toppt)

@@ -3,6 +3,7 @@
 // table of cases), what the PDF shows, that the employee pass marks this company's rows only, and the
 // label and envelope page sizes.
 #include "reports/signaturelists.h"
+#include "reports/monthendset.h"
 
 #include "common/companytest.h"
 #include "common/sharedvars.h"
@@ -215,6 +216,25 @@ TEST_F(SignatureLists, DetailedListInCostCentreOrder)
     for (const char* want : {"Cost Centre ADM ADM Centre", "Cost Centre FARM FARM Centre", "Cost Centre Totals", "All Staff", "Employees Printed 5"})
         EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("Farai")), text.indexOf(QStringLiteral("Rudo"))) << "cost centre before employee number";
+}
+
+// The month-end set's signature list: the detailed landscape report with the screen's defaults,
+// every pay point, under the screen's file name.
+TEST_F(SignatureLists, MonthEndSignatureList)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("N");
+    c.printmode = QStringLiteral("F");
+    c.outfileext = QStringLiteral("csv");
+    ASSERT_TRUE(d48signature()) << dialogs->texts().join('|').toStdString();
+    const QString file = out.filePath(QStringLiteral("ABC Net Wage Signatures by Pay Point  250325.pdf"));
+    ASSERT_TRUE(QFile::exists(file)) << repvars().pdffile.toStdString();
+    const auto [w, h] = pageSize(file);
+    EXPECT_GT(w, h) << "landscape";
+    const QString text = pdfText(file);
+    for (const char* want : {"Detailed Signature Report", "All Staff", "Tendai", "Rudo", "Farai", "Employees Printed 3"})
+        EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Tatenda"))) << "paid early";
 }
 
 TEST_F(SignatureLists, LabelAndEnvelopePages)
