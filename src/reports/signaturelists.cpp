@@ -351,7 +351,9 @@ rep::LayoutPtr buildList(const SignatureOptions& o, ListKind kind)
     const Context& c = ctx();
     ListShape s;
     s.newPage = o.newpage;
-    spacing(s, o.space);
+    // The spacing box sets the detailed and net lists; the others keep their own.
+    if (kind == ListKind::DetailedWide || kind == ListKind::DetailedPortrait || kind == ListKind::Net)
+        spacing(s, o.space);
     const bool negative = o.negall == QLatin1String("Just Negative");
     const bool cash = companyCashPaid() > 0;
     const QString cashHead = c.p7flag113 == QLatin1String("E") ? QStringLiteral("EcoCash") : QStringLiteral("Cash");
@@ -437,7 +439,6 @@ rep::LayoutPtr buildDual(const SignatureOptions& o)
     s.title = QStringLiteral("Dual Currency Signature Report");
     s.landscape = true;
     s.newPage = o.newpage;
-    spacing(s, o.space);
     std::vector<Col> cols{text("number", "Employee", "Number", "m1number", 40), text("name", "", "Name", "m1fullname", 110),
                           text("grade", "", "Grade", "m1grade", 30),       text("idno", "", "ID Number", "m1idno", 64),
                           money("net", "", "Net Salary", "m3net"),         money("nstnet", "US$", "Net Amount", "m3nstnet"),

@@ -218,6 +218,29 @@ TEST_F(SignatureLists, DetailedListInCostCentreOrder)
     EXPECT_LT(text.indexOf(QStringLiteral("Farai")), text.indexOf(QStringLiteral("Rudo"))) << "cost centre before employee number";
 }
 
+// The spacing box moves the signature line of the detailed and net lists only.
+TEST_F(SignatureLists, SpacingOfTheDetailedAndNetLists)
+{
+    struct Case {
+        const char* space;
+        double height, line;
+    };
+    const Case cases[] = {{"Small", 49, 34}, {"Medium", 64, 49}, {"Large", 79, 64}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.space);
+        SignatureOptions o = options(1);
+        o.space = QString::fromLatin1(k.space);
+        const Tqvqcsignnetp net(o);
+        for (const rep::LayoutPtr& l : {net.QuickRep1, net.QuickRep2, net.QuickRep4}) {
+            EXPECT_EQ(l->band(QStringLiteral("dtb")).height, k.height) << l->name.toStdString();
+            EXPECT_EQ(l->element(QStringLiteral("qrdsign")).top, k.line) << l->name.toStdString();
+        }
+        EXPECT_EQ(net.QuickRep3->band(QStringLiteral("dtb")).height, 64);
+        EXPECT_EQ(Tqvqdsign(o).QuickRep1->band(QStringLiteral("dtb")).height, 64);
+        EXPECT_EQ(Tqvqcsignboth(o).QuickRep1->band(QStringLiteral("dtb")).height, 64);
+    }
+}
+
 // The month-end set's signature list: the detailed landscape report with the screen's defaults,
 // every pay point, under the screen's file name.
 TEST_F(SignatureLists, MonthEndSignatureList)
