@@ -344,3 +344,23 @@ TEST_F(ControlByPointScreen, MonthEndWritesThePdfWithoutTheScreen)
     EXPECT_TRUE(t.contains(QStringLiteral("3,000.25")));
     EXPECT_FALSE(t.contains(QStringLiteral("Mutare")));
 }
+
+// At opening, the latest year of this company's totals (this tax year or the one before): before the
+// first pay run of a new year, last year's last period, whatever another company has stored.
+TEST_F(ControlByPointScreen, OpensOnTheLatestYearOfThisCompanysTotals)
+{
+    sql("delete from QVCOTOTS where C7COMP = 'ABC' and C7TAXYEAR = 2025");
+    sql("delete from QVCNTR where C8COMP = 'ABC'");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7COUNT, C7REL) values ('ABC', '999', 2024, 12, 'N', 7, '1.0.836')");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7REL) values ('XYZ', '999', 2025, 3, 'N', '1.0.836')");
+    for (int p = 1; p <= 12; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, '31/12/2024')", {p});
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values ('ABC', 2024, 12, '31/12/2024', "
+        "'31/12/2024', 1, 'N')");
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', '999', 2024, 12, 1, 5, 1, 4321.5)");
+    auto s = openByPoint();
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtscryear")->text(), QStringLiteral("2024"));
+    EXPECT_EQ(s->findChild<QComboBox*>("cmbperiod")->currentText(), QStringLiteral("12"));
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(all(0).contains(QStringLiteral("4,321.50"))) << all(0).toStdString();
+}

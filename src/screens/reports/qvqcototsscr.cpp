@@ -4,6 +4,7 @@
 #include "common/calendar.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/paystate.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -210,6 +211,17 @@ void Tqvqcotots::FormActivate()
     c.printmode = QStringLiteral("P");
     cmbformat->setCurrentText(QStringLiteral("No"));
     b58companyfolder();
+    if (bypoint_) {
+        // The latest year of this company's totals, this tax year or the one before, is shown.
+        const QVariant latest = dm().ibquorin.scalar(
+            QStringLiteral("select max(c7taxyear) from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear > ? and c7taxyear < ?"),
+            {c.c2comp, c.c2taxyear - 2, c.c2taxyear + 1});
+        if (!latest.isNull() && latest.toInt() > 0) {
+            c.viewyear = c.workyear = latest.toInt();
+            edtscryear->setText(QString::number(c.viewyear));
+            if (c.viewyear != c.c2taxyear) a231updatestaxyr();
+        }
+    }
     periodlist();
     filename();
     dbgcodate->setMinimumHeight(is(c.c2paid, "M") ? 300 : 646);
