@@ -107,6 +107,8 @@ TEST_F(SignatureScreen, EachModeItsCaptionFileTitleAndBoxes)
         for (const QString& b : k.hidden)
             EXPECT_FALSE(s->findChild<QComboBox*>(b)->isVisibleTo(s.get())) << b.toStdString();
     }
+    sql("update QVCOMPANY set C2YTDEMP = 17 where C2COMP = 'ABC'");
+    EXPECT_EQ(open(3)->findChild<QLineEdit*>(QStringLiteral("edttotal"))->text(), QStringLiteral("17"));
     // Cost-centre order in mode 1 hides the method and negative-pay boxes and names the file so.
     auto s = open(1);
     s->findChild<QComboBox*>(QStringLiteral("cmbgrade"))->setCurrentText(QStringLiteral("Yes"));

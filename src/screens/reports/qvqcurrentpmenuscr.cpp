@@ -3,6 +3,7 @@
 #include "common/captions.h"
 #include "common/context.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
 #include "reports/reportheads.h"
 
@@ -59,6 +60,14 @@ Tqvqcurrentpmenu::Tqvqcurrentpmenu(QWidget* parent)
     defaults_[cmbspace] = QStringLiteral("Large");   // a text outside the items gives "Large"
     cmblandscape = yesNoBox(QStringLiteral("cmblandscape"), QStringLiteral("lbllandscape"), QStringLiteral("Print in Wide Landscape Format"), kYes);
     connect(cmbgrade, &QComboBox::currentTextChanged, this, [this] { cmbgradeChange(); });
+    auto* lbltotal = new QLabel(QStringLiteral("Total Employees"), this);
+    lbltotal->setObjectName(QStringLiteral("lbltotal"));
+    edttotal = new QLineEdit(this);
+    edttotal->setObjectName(QStringLiteral("edttotal"));
+    edttotal->setReadOnly(true);
+    options->addWidget(lbltotal, optionRows, 0);
+    options->addWidget(edttotal, optionRows, 1);
+    ++optionRows;
     // No file name, folders or spreadsheet here.
     for (const char* name : {"edtfilename", "edtfolder", "edtpfolder", "lblfilename", "lblfolder", "lblpfolder"})
         if (QWidget* w = findChild<QWidget*>(QLatin1String(name)))
@@ -97,6 +106,9 @@ void Tqvqcurrentpmenu::settleList(QComboBox* box)
 void Tqvqcurrentpmenu::activateOptions()
 {
     Context& c = ctx();
+    // The employees paid this year, as the pay run counted them.
+    edttotal->setText(QString::number(
+        dm().ibquorin.scalar(QStringLiteral("select c2ytdemp from qvcompany where c2comp = ?"), {c.c2comp}).toInt()));
     c.callmode = QStringLiteral("C");
     cmbnewpage->setCurrentText(kYes);
     cmblandscape->setCurrentText(c.p7flag122 == QLatin1String("A") ? kNo : kYes);

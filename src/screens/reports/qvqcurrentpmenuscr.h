@@ -42,6 +42,7 @@ private:
     const int mode_;
     QComboBox *cmbpaymethod, *cmbnegall, *cmbusdpaymethod, *cmbearly, *cmbgrade, *cmbfirst, *cmbspace, *cmblandscape;
     QLabel *lblgrade = nullptr;
+    QLineEdit* edttotal = nullptr;   // "Total Employees": paid this year
     QList<QComboBox*> lists_;
     QHash<QComboBox*, QString> defaults_;
     // The payment-method codes the boxes stand for ("None" keeps the code before it).
