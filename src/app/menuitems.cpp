@@ -520,9 +520,9 @@ const std::vector<MenuItemDef>& menuItems()
 
 const std::vector<MenuItemDef>& menuHeadingItems()
 {
-    static const std::vector<MenuItemDef> items{
-    {"&Pay Run|Signature  /  Coinage Reports|Cash Analysis", "signature2", 0, "G", Opener::Screen, "Tqvqcurrentpmenu", 0},
-    };
+    // "Cash Analysis" opens its submenu only: the signature lists have their own items, and the screen
+    // opened from the heading ran in whatever mode the last report left.
+    static const std::vector<MenuItemDef> items{};
     return items;
 }
 

@@ -31,8 +31,10 @@
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
 #include "reports/controlsum.h"
+#include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
 #include "reports/payerecords.h"
+#include "reports/reportheads.h"
 #include "reports/summaries.h"
 
 #include <QHash>
@@ -184,6 +186,7 @@ const BuiltReport kBuilt[] = {
     {18, "C"},
     {38, "C"},
     {47, "C"},
+    {48, "C"},
 };
 } // namespace
 
@@ -1592,6 +1595,11 @@ const std::vector<DispatchRow>& dispatchRows()
              return printsummcost();
          }},
         {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
+        {48, QStringLiteral("C"), kNetPayTitle, [] {
+             // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
+             repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;
+             return printnetpay();
+         }},
     };
     return rows;
 }

@@ -3,7 +3,11 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/session.h"
+#include "codes/paypoints.h"
+#include "reports/controlbypoint.h"
 #include "reports/payslips.h"
+#include "reports/reportheads.h"
+#include "reports/signaturelists.h"
 
 namespace qv {
 
@@ -13,6 +17,38 @@ void d03setupfolder()
 {
     b58companyfolder();
     monthendset().savedpdffolder = ctx().pdffolder;
+}
+
+bool d09pptcotots()
+{
+    Context& c = ctx();
+    // The period the screen opens on, every pay point.
+    c.viewyear = c.workyear = c.c2taxyear;
+    c.toperiod = c.viewperiod = c.c2period;
+    if (!e09startppt()) return false;
+    c.outfiletitle = QStringLiteral("Ppt Control");
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("F");
+    if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
+    n127filename();
+    return printcontrolbypoint();
+}
+
+bool d48signature(const QString& fromppt, const QString& toppt)
+{
+    Context& c = ctx();
+    if (!e09startppt()) return false;
+    SignatureOptions o;
+    o.mode = 1;
+    o.ranges.fromppt = fromppt.isEmpty() ? c.fromppt : fromppt;
+    o.ranges.toppt = toppt.isEmpty() ? c.toppt : toppt;
+    c.reportno = 1;
+    c.callmode = QStringLiteral("C");
+    c.outfiletitle = signatureFileTitle(1, false) + QLatin1Char(' ');
+    if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
+    n127filename();
+    FrameCounts counts;
+    return signaturePreview(o, counts);
 }
 
 bool d60monthendpayslips(const QString& fromppt, const QString& toppt)

@@ -16,6 +16,17 @@ MonthEndSet& monthendset();
 // pdffolder. Runs before the control-totals routines of the set.
 void d03setupfolder();
 
+// "Control Totals Report by Pay Point" of the current period as a PDF file in the PDF folder (as
+// the set chose it), every pay point with totals in the period and the company block last, named
+// "<code> Ppt Control <date>"; no screen is shown. True when the file was written.
+bool d09pptcotots();
+
+// The detailed signature report of the current pay run with the screen's defaults (all staff,
+// negative pay included, staff not paid yet, medium spacing, landscape, a new page per pay point)
+// for the pay points from `fromppt` to `toppt` (all when empty), to ctx().printmode, named as the
+// screen names it; no screen is shown. True when it went out.
+bool d48signature(const QString& fromppt = QString(), const QString& toppt = QString());
+
 // The payslips of the set: the company's stored layout and options, the pay points from `fromppt`
 // to `toppt` (all when empty), whole-run output to ctx().printmode; no screen is shown. True
 // when payslips went out.

@@ -14,6 +14,8 @@
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qveperreportscr.h"
+#include "screens/reports/qvqallbscr.h"
+#include "screens/reports/qvqcurrentpmenuscr.h"
 #include "screens/reports/reportscreens.h"
 #include "support/payruncompany.h"
 
@@ -1048,6 +1050,136 @@ TEST_F(CommonReportsScreen, YtdControlTotalsCountTheYearsEmployeesOfEachCode)
         EXPECT_EQ(counts(14).first, k.housing);  // 00001 and 00002 in both periods, once each
         EXPECT_EQ(counts(21).second, 1);         // 00003
     }
+}
+
+} // namespace
+
+namespace {
+
+// "Current Net Pay" from its menu item: report 48 goes through the Common Reports run to its
+// listing; the PDF lists every generated employee with the net pay of his month-to-date row and
+// the company total is their sum.
+TEST_F(CommonReportsScreen, CurrentNetPayPdfFromTheMenu)
+{
+    if (HasFatalFailure())
+        return;
+    QString pdf;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Rep&orts|Current &Earnings|Current &Net Pay"));
+    EXPECT_FALSE(dialogs->saw(notInThisVersionText(48))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Current Net Pay")));
+    double total = 0;
+    int listed = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3net from qvmtd where m3comp = ? order by m3number"), {ctx().c2comp});
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const double net = q.value(1).toDouble();
+        total += net;
+        bool found = false;
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(QLocale(QLocale::English).toString(net, 'f', 2)))
+                found = true;
+        EXPECT_TRUE(found) << number.toStdString() << " " << net << "\n" << text.toStdString();
+        ++listed;
+    }
+    EXPECT_EQ(listed, 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 3 Company Totals ") + QLocale(QLocale::English).toString(total, 'f', 2)))
+        << text.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The signature lists from their menu items over the generated pay run: the net signature listing
+// (its options shown, F10 after its question) lists every paid employee with the net pay of his
+// month-to-date row; the preview image asks first and No leaves everything as it was; the pay labels
+// come out on their label sheet.
+TEST_F(CommonReportsScreen, SignatureListAndLabelsFromTheMenu)
+{
+    if (HasFatalFailure())
+        return;
+    installCurrentReportScreens();
+    QString caption, pdf;
+    bool methodShown = false, firstShown = true, fileShown = true;
+    QString labels;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqvqcurrentpmenu*>(d);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        dialogs->clear();
+        if (s->mode() == 3) {
+            caption = s->windowTitle();
+            methodShown = s->findChild<QComboBox*>(QStringLiteral("cmbpaymethod"))->isVisibleTo(s);
+            firstShown = s->findChild<QComboBox*>(QStringLiteral("cmbfirst"))->isVisibleTo(s);
+            fileShown = s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->isVisibleTo(s);
+            // The image asks; No runs nothing.
+            dialogs->answer(Answer::No);
+            repvars().pdffile.clear();
+            click(s->findChild<QLabel*>(QStringLiteral("imgpreview")));
+            EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Preview this report?")));
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F10);
+            pdf = repvars().pdffile;
+        } else {
+            dialogs->answer(Answer::Yes);
+            press(s, Qt::Key_F10);
+            labels = repvars().pdffile;
+        }
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("&Pay Run|Signature  /  Coinage Reports|Net Signature Listing"));
+    EXPECT_EQ(caption, QStringLiteral("Net Signature Listing"));
+    EXPECT_TRUE(methodShown);
+    EXPECT_FALSE(firstShown);
+    EXPECT_FALSE(fileShown);
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?"))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QStringLiteral("ABC Signatures for Net Pay  "))) << pdf.toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Net Salary Signature Report")));
+    double total = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3net from qvmtd where m3comp = ? order by m3number"), {ctx().c2comp});
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const QString net = QLocale(QLocale::English).toString(q.value(1).toDouble(), 'f', 2);
+        total += q.value(1).toDouble();
+        bool found = false;
+        for (const QString& l : lines)
+            if (l.contains(QLatin1Char(' ') + number + QLatin1Char(' ')) && l.contains(net))
+                found = true;
+        EXPECT_TRUE(found) << number.toStdString() << " " << net.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLocale(QLocale::English).toString(total, 'f', 2))) << text.toStdString();
+
+    menu->click(QStringLiteral("Rep&orts|Current &Earnings|Employee &Labels"));
+    ASSERT_TRUE(QFileInfo::exists(labels)) << labels.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(qvtest::pdfPageCount(labels), 1);
+    EXPECT_EQ(pdfText(labels).join(' ').count(QStringLiteral("Employee 0000")), 3) << pdfText(labels).join('\n').toStdString();
 }
 
 } // namespace

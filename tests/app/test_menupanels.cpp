@@ -398,37 +398,28 @@ TEST_F(MenuPanelTest, BackupButtonReadsTheCurrentPeriodFirst)
     EXPECT_EQ(seen[0].backupmode, QStringLiteral("N"));
 }
 
-TEST_F(MenuPanelTest, CashAnalysisHeadingOpensTheCurrentPayReportsOnceThePayIsGenerated)
+// "Cash Analysis" is a submenu heading and nothing else: triggered or clicked in its menu it opens
+// no screen, whatever report number an earlier screen left.
+TEST_F(MenuPanelTest, CashAnalysisHeadingOpensItsSubmenuOnly)
 {
     registerScreen(QStringLiteral("Tqvqcurrentpmenu"));
-    QAction* heading = menu->item(QStringLiteral("signature2"));
+    QAction* heading = menu->item(QStringLiteral("Pay Run|Signature / Coinage Reports|Cash Analysis"));
     ASSERT_NE(heading, nullptr);
     ASSERT_NE(heading->menu(), nullptr);
-    EXPECT_EQ(heading, menu->item(QStringLiteral("Pay Run|Signature / Coinage Reports|Cash Analysis")));
-
-    sql(QStringLiteral("update qvparam set p7flag87 = 'N'"));
-    menu->click(QStringLiteral("signature2"));
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Please Run Pay Generation first")});
-    EXPECT_TRUE(shown.isEmpty());
-
-    // Generated: the screen opens with the report number left as it was.
+    EXPECT_EQ(menu->item(QStringLiteral("signature2")), nullptr);
     sql(QStringLiteral("update qvparam set p7flag87 = 'Y'"));
-    menu->show();
     ctx().reportno = 11;
-    menu->click(QStringLiteral("signature2"));
-    ASSERT_EQ(shown, QStringList{QStringLiteral("Tqvqcurrentpmenu")});
-    EXPECT_EQ(reportnos, QList<int>{11});
-    EXPECT_EQ(menuVisible, QList<bool>{false});
-    EXPECT_TRUE(menu->isVisible());
-
-    // A click on the heading itself in its menu runs it too.
+    heading->trigger();
     QMenu* parent = menu->menu(QStringLiteral("Pay Run|Signature / Coinage Reports"));
     ASSERT_NE(parent, nullptr);
     parent->adjustSize();   // laid out as when it pops up
     const QPoint at = parent->actionGeometry(heading).center();
     QMouseEvent release(QEvent::MouseButtonRelease, at, parent->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(parent, &release);
-    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    // Its items still open their own screens.
+    ASSERT_NE(heading->menu()->actions().size(), 0);
 }
 
 } // namespace

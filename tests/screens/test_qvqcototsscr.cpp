@@ -7,6 +7,11 @@
 #include "common/loaderfixture.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
+#include "common/startup.h"
+#include "reports/monthendset.h"
+#include "reports/reportheads.h"
+#include "reports/pdftext.h"
+#include "screens/common/rangehandlers.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
 
@@ -16,6 +21,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QHash>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -195,6 +203,30 @@ protected:
         QApplication::processEvents();
         return s;
     }
+    // The range dialog's answer to a click of a pay-point box: from..to.
+    void chooseRange(QWidget* s, const char* box, const char* from, const char* to)
+    {
+        asked.clear();
+        qv::rangeDialogs().showpprange = [this, from, to] {
+            asked << ctx().kindletter + QLatin1Char(':') + ctx().entrytext.trimmed();
+            ctx().fromppt = QString::fromLatin1(from);
+            ctx().toppt = QString::fromLatin1(to);
+            const QHash<QString, QString> names{{"001", "Harare"}, {"002", "Bulawayo"}, {"003", "Mutare"}};
+            ctx().fromppttext = names.value(ctx().fromppt);
+            ctx().toppttext = names.value(ctx().toppt);
+            return true;
+        };
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(s->findChild<QLineEdit*>(QLatin1String(box)), &press);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        qv::rangeDialogs().showpprange = {};
+        ControlTotalsScreen::TearDown();
+    }
+    QStringList asked;
+
     QString all(size_t doc)
     {
         QStringList out;
@@ -230,11 +262,10 @@ TEST_F(ControlByPointScreen, OneBlockPerPayPointWithTotalsTheCompanyLast)
 
 TEST_F(ControlByPointScreen, RangeSplitFlagKeysAndExcel)
 {
-    ctx().fromppt = "002";
-    ctx().toppt = "002";
     auto s = openByPoint();
     ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(all(0).contains(QStringLiteral("654.32")));
+    chooseRange(s.get(), "edtfromppt", "002", "002");
     // With the split flag (the company settings read at opening always clear it) code 100 goes.
     ctx().q1flag41 = "Y";
     s->findChild<QPushButton*>("btnpreview")->click();
@@ -261,4 +292,75 @@ TEST_F(ControlByPointScreen, RangeSplitFlagKeysAndExcel)
     EXPECT_TRUE(sheet.contains(QStringLiteral("\"002\",\"Bulawayo\",\"5\""))) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("\"999\",\"\",\"5\"")));
     EXPECT_FALSE(sheet.contains(QStringLiteral("654.32")));
+}
+
+// At opening every pay point, whatever range an earlier screen left; a click of a pay-point box
+// opens the range dialog for that end, and its range is what the next preview prints.
+TEST_F(ControlByPointScreen, EveryPayPointAtOpeningAnotherThroughTheRangeDialog)
+{
+    ctx().fromppt = "002";
+    ctx().toppt = "002";
+    auto s = openByPoint();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(all(0).contains(QStringLiteral("Pay Point 001 Harare"))) << all(0).toStdString();
+    EXPECT_TRUE(all(0).contains(QStringLiteral("Pay Point 002 Bulawayo")));
+    auto box = [&](const char* name) { return s->findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    EXPECT_EQ(QStringList({box("edtfromppt"), box("edtfrompptdesc"), box("edttoppt"), box("edttopptdesc")}),
+              QStringList({"001", "Harare", "003", "Mutare"}));
+    chooseRange(s.get(), "edttopptdesc", "001", "001");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Y:003")});
+    EXPECT_EQ(QStringList({box("edtfromppt"), box("edttoppt"), box("edttopptdesc")}), QStringList({"001", "001", "Harare"}));
+    s->findChild<QPushButton*>("btnpreview")->click();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_TRUE(all(1).contains(QStringLiteral("Pay Point 001 Harare")));
+    EXPECT_FALSE(all(1).contains(QStringLiteral("Bulawayo"))) << all(1).toStdString();
+    EXPECT_TRUE(all(1).contains(QStringLiteral("Pay Point 999")));
+    chooseRange(s.get(), "edtfromppt", "002", "002");
+    EXPECT_EQ(asked, QStringList{QStringLiteral("N:001")});
+}
+
+// The month-end set writes the sheet by pay point of the current period as a PDF without showing
+// the screen: every pay point with totals, the company block last, under "<code> Ppt Control <date>".
+TEST_F(ControlByPointScreen, MonthEndWritesThePdfWithoutTheScreen)
+{
+    ASSERT_TRUE(qv::a003startup());
+    QTemporaryDir pdfs;
+    ctx().pdffolder = pdfs.path();
+    ctx().fromppt = "002";
+    ctx().toppt = "002";
+    ASSERT_TRUE(qv::d09pptcotots()) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(docs.empty()) << "nothing previewed";
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    const QString pdf = pdfs.filePath(QStringLiteral("ABC Ppt Control 310325.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << qv::repvars().pdffile.toStdString();
+    QStringList lines;
+    for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p) lines += qvtest::pdfPageLines(pdf, p);
+    const QString t = lines.join(QLatin1Char('\n'));
+    const qsizetype harare = t.indexOf(QStringLiteral("Pay Point 001 Harare")), bulawayo = t.indexOf(QStringLiteral("Pay Point 002 Bulawayo")),
+                    company = t.indexOf(QStringLiteral("Pay Point 999"));
+    ASSERT_GE(harare, 0) << t.toStdString();
+    EXPECT_GT(bulawayo, harare);
+    EXPECT_GT(company, bulawayo);
+    EXPECT_TRUE(t.contains(QStringLiteral("3,000.25")));
+    EXPECT_FALSE(t.contains(QStringLiteral("Mutare")));
+}
+
+// At opening, the latest year of this company's totals (this tax year or the one before): before the
+// first pay run of a new year, last year's last period, whatever another company has stored.
+TEST_F(ControlByPointScreen, OpensOnTheLatestYearOfThisCompanysTotals)
+{
+    sql("delete from QVCOTOTS where C7COMP = 'ABC' and C7TAXYEAR = 2025");
+    sql("delete from QVCNTR where C8COMP = 'ABC'");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7COUNT, C7REL) values ('ABC', '999', 2024, 12, 'N', 7, '1.0.836')");
+    sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7REL) values ('XYZ', '999', 2025, 3, 'N', '1.0.836')");
+    for (int p = 1; p <= 12; ++p)
+        sql("insert into QVCNTR (C8COMP, C8COST, C8TAXYEAR, C8PERIOD, C8PAYDATE) values ('ABC', 'ADMIN', 2024, ?, '31/12/2024')", {p});
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values ('ABC', 2024, 12, '31/12/2024', "
+        "'31/12/2024', 1, 'N')");
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', '999', 2024, 12, 1, 5, 1, 4321.5)");
+    auto s = openByPoint();
+    EXPECT_EQ(s->findChild<QLineEdit*>("edtscryear")->text(), QStringLiteral("2024"));
+    EXPECT_EQ(s->findChild<QComboBox*>("cmbperiod")->currentText(), QStringLiteral("12"));
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(all(0).contains(QStringLiteral("4,321.50"))) << all(0).toStdString();
 }

@@ -1,6 +1,7 @@
 #include "screens/reports/qvqallbscr.h"
 
 #include "screens/reports/qvqchqscr.h"
+#include "screens/reports/qvqcurrentpmenuscr.h"
 
 #include "common/calendar.h"
 #include "common/context.h"
@@ -260,6 +261,7 @@ void installCurrentReportScreens()
     r.registerScreen(QStringLiteral("Tqvqallb"), [](QWidget* parent) -> QDialog* { return new Tqvqallb(parent); });
     r.registerScreen(QStringLiteral("Tqvqdedb"), [](QWidget* parent) -> QDialog* { return new Tqvqdedb(parent); });
     r.registerScreen(QStringLiteral("Tqvqchq"), [](QWidget* parent) -> QDialog* { return new Tqvqchq(parent); });
+    r.registerScreen(QStringLiteral("Tqvqcurrentpmenu"), [](QWidget* parent) -> QDialog* { return new Tqvqcurrentpmenu(parent); });
 }
 
 } // namespace qv

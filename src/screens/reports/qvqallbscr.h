@@ -54,7 +54,8 @@ public:
     explicit Tqvqdedb(QWidget* parent = nullptr) : CodeListingScreen(true, parent) {}
 };
 
-// Registers Tqvqallb, Tqvqdedb and the cheque report Tqvqchq in the screen registry.
+// Registers Tqvqallb, Tqvqdedb, the cheque report Tqvqchq and the signature lists Tqvqcurrentpmenu
+// in the screen registry.
 void installCurrentReportScreens();
 
 } // namespace qv

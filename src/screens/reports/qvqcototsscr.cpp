@@ -1,8 +1,10 @@
 #include "screens/reports/qvqcototsscr.h"
 
+#include "codes/paypoints.h"
 #include "common/calendar.h"
 #include "common/connect.h"
 #include "common/context.h"
+#include "common/paystate.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -113,14 +115,21 @@ Tqvqcotots::Tqvqcotots(QWidget* parent, bool bypoint) : QDialog(parent), bypoint
     choice->addWidget(cmbperiod, 0, 3);
     edtfromppt = lineEdit(this, QStringLiteral("edtfromppt"));
     edttoppt = lineEdit(this, QStringLiteral("edttoppt"));
+    edtfrompptdesc = lineEdit(this, QStringLiteral("edtfrompptdesc"));
+    edttopptdesc = lineEdit(this, QStringLiteral("edttopptdesc"));
     if (bypoint) {
         choice->addWidget(new QLabel(QStringLiteral("From Pay Point"), this), 1, 0);
         choice->addWidget(edtfromppt, 1, 1);
-        choice->addWidget(new QLabel(QStringLiteral("To Pay Point"), this), 1, 2);
-        choice->addWidget(edttoppt, 1, 3);
+        choice->addWidget(edtfrompptdesc, 1, 2, 1, 2);
+        choice->addWidget(new QLabel(QStringLiteral("To Pay Point"), this), 2, 0);
+        choice->addWidget(edttoppt, 2, 1);
+        choice->addWidget(edttopptdesc, 2, 2, 1, 2);
+        for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc}) {
+            e->setToolTip(QStringLiteral("Click here to change the Pay Point Range"));
+            e->installEventFilter(this);
+        }
     } else {
-        edtfromppt->hide();
-        edttoppt->hide();
+        for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc}) e->hide();
     }
     top->addLayout(choice);
 
@@ -202,13 +211,24 @@ void Tqvqcotots::FormActivate()
     c.printmode = QStringLiteral("P");
     cmbformat->setCurrentText(QStringLiteral("No"));
     b58companyfolder();
+    if (bypoint_) {
+        // The latest year of this company's totals, this tax year or the one before, is shown.
+        const QVariant latest = dm().ibquorin.scalar(
+            QStringLiteral("select max(c7taxyear) from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear > ? and c7taxyear < ?"),
+            {c.c2comp, c.c2taxyear - 2, c.c2taxyear + 1});
+        if (!latest.isNull() && latest.toInt() > 0) {
+            c.viewyear = c.workyear = latest.toInt();
+            edtscryear->setText(QString::number(c.viewyear));
+            if (c.viewyear != c.c2taxyear) a231updatestaxyr();
+        }
+    }
     periodlist();
     filename();
     dbgcodate->setMinimumHeight(is(c.c2paid, "M") ? 300 : 646);
     if (bypoint_) {
-        // Every pay point unless the caller chose a range.
-        edtfromppt->setText(c.fromppt);
-        edttoppt->setText(c.toppt);
+        // Every pay point; another range through the range dialog.
+        e09startppt();
+        showppts();
     }
     createqvqcotots();
     if (runonopen)
@@ -234,6 +254,26 @@ void Tqvqcotots::periodlist()
         dbgcodate->insertRow(row);
         for (int col = 0; col < 3; ++col) dbgcodate->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
     }
+}
+
+void Tqvqcotots::showppts()
+{
+    const Context& c = ctx();
+    edtfromppt->setText(c.fromppt.trimmed());
+    edtfrompptdesc->setText(c.fromppttext.trimmed());
+    edttoppt->setText(c.toppt.trimmed());
+    edttopptdesc->setText(c.toppttext.trimmed());
+}
+
+void Tqvqcotots::pptboxClick(QObject* box)
+{
+    Context& c = ctx();
+    const bool from = box == edtfromppt || box == edtfrompptdesc;
+    c.kindletter = from ? QStringLiteral("N") : QStringLiteral("Y");
+    c.entrytext = from ? c.fromppt : c.toppt;
+    if (c.entrytext.trimmed().isEmpty() || !rangeDialogs().showpprange) return;
+    rangeDialogs().showpprange();
+    showppts();
 }
 
 void Tqvqcotots::filename()
@@ -395,6 +435,11 @@ bool Tqvqcotots::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == edtscryear && e->type() == QEvent::MouseButtonPress) {
         edtscryearClick();
+        return true;
+    }
+    if (bypoint_ && e->type() == QEvent::MouseButtonPress
+        && (watched == edtfromppt || watched == edtfrompptdesc || watched == edttoppt || watched == edttopptdesc)) {
+        if (!running) pptboxClick(watched);
         return true;
     }
     return QDialog::eventFilter(watched, e);

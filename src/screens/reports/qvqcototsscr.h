@@ -18,7 +18,8 @@ class Tqvqcotots : public QDialog {
     Q_OBJECT
 public:
     // bypoint: the sheet by pay point ("Control Totals Report by Pay Point"): a block per pay point
-    // of the chosen range (edtfromppt, edttoppt), PDF or preview, the spreadsheet of every pay
+    // of the chosen range (edtfromppt, edttoppt; every pay point at opening, another through the
+    // range dialog on a click of a pay-point box), PDF or preview, the spreadsheet of every pay
     // point's lines after the Excel question (no F8), digits only in its boxes.
     explicit Tqvqcotots(QWidget* parent = nullptr, bool bypoint = false);
     ~Tqvqcotots() override;
@@ -42,6 +43,8 @@ protected:
 
 private:
     void periodlist();         // the periods of the viewed year into the box and the calendar grid
+    void showppts();           // the pay-point range into its four boxes
+    void pptboxClick(QObject* box);   // the range dialog for the pay-point box clicked
     void filename();           // the file title and name of the chosen period
     void run(const QString& printmode);
     void excel();
@@ -49,7 +52,7 @@ private:
     void showcontrols(bool on);
 
     QLineEdit *edtcompany, *edtcompanyname, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate;
-    QLineEdit *edtscryear, *edtfilename, *edtfolder, *edtpfolder, *edtfromppt, *edttoppt;
+    QLineEdit *edtscryear, *edtfilename, *edtfolder, *edtpfolder, *edtfromppt, *edttoppt, *edtfrompptdesc, *edttopptdesc;
     QComboBox *cmbperiod, *cmbformat;
     QTableWidget* dbgcodate;
     QLabel *lblwait, *lblformat;
