@@ -135,7 +135,11 @@ const QString kSplitCostsStop = QStringLiteral("The split costs are not set up")
 
 OldPayRun& oldrun() { return currentSession().kept<OldPayRun>(); }
 
-void resetOldRun() { oldrun() = OldPayRun{}; }
+void resetOldRun()
+{
+    oldrun() = OldPayRun{};
+    oldwork() = OldWork{};
+}
 
 void installOldPayStep(const QString& name, std::function<void()> routine)
 {
@@ -560,6 +564,7 @@ void clearemployee()
     r.stdays = 0;
     r.daystocost = 0;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
+    oldwork() = OldWork{};
     // Each employee starts from the company's pays left: another's own count is never his.
     c.c2pdaysleft = r.companypdaysleft;
     step("clearworkvalues");

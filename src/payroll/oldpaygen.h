@@ -61,6 +61,35 @@ struct OldPayRun {
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 
+// The working values of the employee in hand, in extended precision, cleared for each employee
+// (clearemployee). The steps of the run add into them; the records are written from them.
+struct OldWork {
+    // ---- the earnings slot in hand (the slot walk and the valuation of its line) ----------------
+    int slot = 0;                                // 1..20
+    double linelocal = 0, lineusd = 0;           // its local line amount and its US$ part
+    // ---- earnings ---------------------------------------------------------------------------------
+    long double t1allows = 0, t1nstgross = 0, m3nstallow = 0;
+    long double p2bonus = 0, t1usdbonus = 0, localbonus = 0;   // the period's bonus, US$ and local
+    long double p2irreg = 0, otherirreg = 0;     // irregular income; irregular allowances but bonus
+    long double p2nstirreg = 0, p2rtgsirreg = 0, splitusdirreg = 0;
+    long double septotal = 0, localseptotal = 0; // the separate run's allowance totals
+    bool bonusinrun = false;                     // a bonus or irregular income in a separate run
+    long double leavepay = 0;                    // the period's leave pay, less what the lines value
+    long double cashlieudays = 0, overtimehours = 0;
+    std::array<QString, 21> slotdesc{}, slotshort{};   // descriptions of the lines the run makes
+    // ---- short time (the month-to-date working) ---------------------------------------------------
+    long double mtdlocalst = 0, m3nststamt = 0, m3stqty = 0, t1stamt = 0;
+    // ---- deductions ---------------------------------------------------------------------------------
+    long double m1dedns = 0, m3cdedns = 0, t1rtdedns = 0, t1nstdedns = 0, t1penue = 0;
+    long double t1usdnssae = 0, t1usdnece = 0, t1nstmedaide = 0, t1umedaiddep = 0;
+    long double t1usdunion = 0, usdunion2 = 0;
+    long double usdshare = 0;                    // the US$ share of the employee's pay
+    // ---- arrears (pay-point totals and the payslip) ----------------------------------------------
+    long double takehome = 0;                    // the period's take-home pay
+    double arrearsbal = 0, paidnow = 0, outstbal = 0, broughtforward = 0;
+};
+OldWork& oldwork();
+
 OldPayRun& oldrun();
 // A fresh run state (the screen opening).
 void resetOldRun();
@@ -229,6 +258,27 @@ void oldcostline(int column, double quantity, double multiplier);
 // The US$ twin (code + 220) of allowance code `code` (at most 220) made when it is missing, from
 // the code's own row.
 void usdtwinallowance(int code);
+// The slot `slot` of a separate allowance run (its code one of the run's): its local and US$
+// parts, the separate run's totals, the bonus of the period, irregular income; re-entered as an
+// earning outside the percentage split.
+void separaterunallowance(int slot);
+// The short time of the period as earnings lines: code 3 locally, code 116 in US$.
+void shorttimelines();
+// The deductions of the period split into local (t1rtdedns) and US$ (t1nstdedns).
+void usddeductiontotals();
+// The employee's arrears balance from the history, the amount paid now and the outstanding
+// balance with the period's take-home pay.
+void outstandingbalance();
+// The line of slot `slot` valued by the type letter of its code (leave, days, units, back-pay
+// rate, overtime), or by the rate of its code; its amount, quantity and US$ amount put back.
+void valueallowance(int slot);
+void valuebycoderate(int slot);
+// The local and US$ parts of a slot of `amount` in the percentage split.
+struct PercentSplit {
+    double usd = 0, local = 0, value = 0;
+};
+PercentSplit percentSplitOf(double amount, const QString& kind, const QString& flag, double nstpcent, double crossrate,
+                            const QString& q1flag34);
 void maxpension();
 void afterrun();
 void writeparameters();

@@ -1,0 +1,407 @@
+// The old pay run's line steps: the slot of a separate allowance run in each currency mode, the
+// short-time lines, the valuation of an allowance line by its type letter and by its code's rate,
+// the US$ deductions of the period and the outstanding balance from the history.
+#include "payrolltest.h"
+
+#include "payroll/oldpaygen.h"
+#include "payroll/paygen.h"
+#include "payroll/runendposting.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace qv;
+using namespace qv::oldpay;
+
+namespace {
+
+long long centsOf(long double v) { return std::llround(double(v) * 100); }
+
+class OldPayLinesTest : public paytest::PayrollTest {
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        resetOldRun();
+        Context& c = ctx();
+        c.c2taxyear = 2025;
+        c.c3crossrate = 25;
+        c.c3finalfds = "N";
+        c.c2f6 = "N";
+        c.taxcurrency = "Z";
+        c.q1flag25 = c.q1flag34 = c.q1flag41 = c.q1flag42 = c.q1flag57 = "N";
+        c.p7sector = "Man";
+        payemp().earnslots.fill(PayEmployee::EarnSlot{});
+    }
+    // The currency switches of a mode: "N" local, "A" US$ only, "E" both, "C" percentage split.
+    static void mode(const char* m)
+    {
+        Context& c = ctx();
+        c.zwgonly = QLatin1String(m) == QLatin1String("N");
+        c.usdmode = QLatin1String(m) == QLatin1String("A");
+        c.bothmode = QLatin1String(m) == QLatin1String("E");
+        c.pcentmode = c.usdcodes = QLatin1String(m) == QLatin1String("C");
+    }
+    static void code(int code, const char* kind, const char* flag, double rate = 0)
+    {
+        Context& c = ctx();
+        c.allowtypes[size_t(code)] = kind;
+        c.allowusd[size_t(code)] = flag;
+        c.allowrate[size_t(code)] = rate;
+    }
+    static void slot(int i, int code, double amount, double qty = 0)
+    {
+        PayEmployee::EarnSlot& s = payemp().earnslots[size_t(i)];
+        s = PayEmployee::EarnSlot{};
+        s.code = code;
+        s.amount = amount;
+        s.quantity = qty;
+    }
+};
+
+// ---- the slot of a separate allowance run ------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, SeparateRunAllowanceInEachCurrencyMode)
+{
+    struct Expect {
+        double septotal, localseptotal, localbonus, usdbonus, nstallow, nstgross, allows;
+        double bonus, otherirreg, irreg, nstirreg, rtgsirreg, splitusd, linelocal, lineusd;
+        double slotamount;   // the slot's amount after the step (re-entered outside the split)
+    };
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* payecurr;
+        int taxyear;
+        const char *kind, *flag;
+        double amount;
+        Expect e;
+    };
+    const Case cases[] = {
+        {"local PAYE: the amount is the local bonus", "N", "Z", 2025, "X", "N", 1000,
+         {1000, 0, 1000, 0, 0, 0, 1000, 1000, 0, 1000, 0, 0, 0, 1000, 0, 1000}},
+        {"both currencies, a local code in 2022: the bonus at the cross rate", "E", "U", 2022, "T", "N", 1000,
+         {1000, 0, 2.5, 0, 0, 0, 1000, 0, 2.5, 2.5, 0, 2.5, 0, 1000, 0, 1000}},
+        {"both currencies, a local code in 2025: a US$ bonus", "E", "U", 2025, "T", "N", 1000,
+         {0, 0, 0, 1000, 1000, 1000, 1000, 0, 1000, 1000, 0, 1000, 0, 1000, 1000, 1000}},
+        {"both currencies, a US$ bonus code", "E", "U", 2025, "X", "Y", 300,
+         {0, 0, 0, 300, 300, 300, 300, 300, 0, 300, 300, 0, 0, 300, 300, 300}},
+        {"US$ only: the separate totals by currency", "A", "U", 2025, "X", "Y", 300,
+         {300, 300, 0, 0, 0, 0, 300, 300, 0, 300, 0, 0, 0, 300, 0, 300}},
+        {"non-taxable kind: no irregular income", "N", "Z", 2025, "N", "N", 80,
+         {80, 0, 80, 0, 0, 0, 80, 0, 80, 0, 0, 0, 0, 80, 0, 80}},
+        {"percentage split 40 %: the local part, the slot left alone", "C", "U", 2025, "T", "Y", 100,
+         {1500, 1500, 0, 0, 40, 0, 1500, 0, 1500, 1500, 0, 1500, 40, 1500, 40, 100}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        mode(k.mode);
+        c.taxcurrency = k.payecurr;
+        c.c2taxyear = k.taxyear;
+        c.c3crossrate = k.mode == QLatin1String("C") ? 25 : 400;
+        c.p7nstamt = 40;
+        c.c2f6 = "50";
+        code(50, k.kind, k.flag);
+        payemp().earnslots.fill(PayEmployee::EarnSlot{});
+        slot(1, 50, k.amount, 3);
+        separaterunallowance(1);
+        const OldWork& w = oldwork();
+        const Expect& e = k.e;
+        EXPECT_EQ(centsOf(w.septotal), centsOf(e.septotal));
+        EXPECT_EQ(centsOf(w.localseptotal), centsOf(e.localseptotal));
+        EXPECT_EQ(centsOf(w.localbonus), centsOf(e.localbonus));
+        EXPECT_EQ(centsOf(w.t1usdbonus), centsOf(e.usdbonus));
+        EXPECT_EQ(centsOf(w.m3nstallow), centsOf(e.nstallow));
+        EXPECT_EQ(centsOf(w.t1nstgross), centsOf(e.nstgross));
+        EXPECT_EQ(centsOf(w.t1allows), centsOf(e.allows));
+        EXPECT_EQ(centsOf(w.p2bonus), centsOf(e.bonus));
+        EXPECT_EQ(centsOf(w.otherirreg), centsOf(e.otherirreg));
+        EXPECT_EQ(centsOf(w.p2irreg), centsOf(e.irreg));
+        EXPECT_EQ(centsOf(w.p2nstirreg), centsOf(e.nstirreg));
+        EXPECT_EQ(centsOf(w.p2rtgsirreg), centsOf(e.rtgsirreg));
+        EXPECT_EQ(centsOf(w.splitusdirreg), centsOf(e.splitusd));
+        EXPECT_EQ(centsOf(w.linelocal), centsOf(e.linelocal));
+        EXPECT_EQ(centsOf(w.lineusd), centsOf(e.lineusd));
+        const PayEmployee::EarnSlot& s = payemp().earnslots[1];
+        EXPECT_EQ(s.code, 50);
+        EXPECT_EQ(centsOf(s.amount), centsOf(e.slotamount));
+        EXPECT_EQ(s.quantity, k.mode == QLatin1String("C") ? 3 : 0) << "re-entered with no quantity";
+        EXPECT_EQ(w.bonusinrun, e.irreg != 0) << "a separate run with a bonus or irregular income";
+    }
+}
+
+TEST_F(OldPayLinesTest, PercentSplitOfASlot)
+{
+    struct Case {
+        const char *what, *kind, *flag, *q1flag34;
+        double amount, usd, local, value;
+    } cases[] = {
+        {"a code marked J is US$ whole", "T", "J", "N", 100, 100, 0, 100},
+        {"a US$ code: 40 % US$, the rest local at 25", "T", "Y", "N", 100.01, 40, 1500.25, 100.01},
+        {"a local code: its value at the cross rate", "T", "N", "N", 100, 0, 100, 4},
+        {"cash in lieu split while q1flag34 is set", "C", "N", "Y", 100, 40, 1500, 100},
+        {"cash in lieu local while q1flag34 is N", "C", "Y", "N", 100, 0, 100, 4},
+    };
+    for (const Case& k : cases) {
+        const PercentSplit p = percentSplitOf(k.amount, k.kind, k.flag, 40, 25, k.q1flag34);
+        EXPECT_EQ(centsOf(p.usd), centsOf(k.usd)) << k.what;
+        EXPECT_EQ(centsOf(p.local), centsOf(k.local)) << k.what;
+        EXPECT_EQ(centsOf(p.value), centsOf(k.value)) << k.what;
+    }
+    EXPECT_EQ(percentSplitOf(100, "T", "N", 40, 0, "N").value, 0) << "no cross rate: no value, no division";
+}
+
+// ---- short time -------------------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, ShortTimeLines)
+{
+    struct Case {
+        const char* what;
+        const char* mode;
+        int taxyear;
+        const char *q1flag25, *q1flag57, *dedn3;
+        double local, usd;       // expected code-3 and code-116 amounts (0: no US$ line)
+    } cases[] = {
+        {"2022 both currencies with q1flag25: both parts, a US$ line for deduction 3", "E", 2022, "Y", "N", "Y", -300, -12},
+        {"2022 both currencies, no deduction 3 and q1flag57 N: no US$ line", "E", 2022, "Y", "N", "N", -300, 0},
+        {"2022 q1flag57: the US$ line whatever the deductions", "E", 2022, "N", "Y", "N", -300, -12},
+        {"2025: the master's short time, local only", "E", 2025, "Y", "Y", "Y", -50, 0},
+        {"2021 local pay: the master's short time", "N", 2021, "N", "N", "Y", -50, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        mode(k.mode);
+        c.c2taxyear = k.taxyear;
+        c.q1flag25 = k.q1flag25;
+        c.q1flag57 = k.q1flag57;
+        c.p7stimename = "Short Time Hours Lost";
+        payemp().dedn3present = k.dedn3;
+        payemp().earnslots.fill(PayEmployee::EarnSlot{});
+        slot(1, 10, 500);
+        OldWork& w = oldwork();
+        w.mtdlocalst = 300;
+        w.m3nststamt = 12;
+        w.t1stamt = 50;
+        w.m3stqty = 2.5;
+        shorttimelines();
+        const auto& earn = payemp().earnslots;
+        EXPECT_EQ(earn[1].code, 10) << "the other line stays";
+        EXPECT_EQ(earn[2].code, 3);
+        EXPECT_EQ(centsOf(earn[2].amount), centsOf(k.local));
+        EXPECT_EQ(earn[2].quantity, 2.5);
+        EXPECT_EQ(earn[2].keep, "Y");
+        EXPECT_EQ(w.slotdesc[2], "Short Time Hours Lost");
+        EXPECT_EQ(w.slotshort[2], "Short Time H");
+        int usdslot = 0;
+        for (int i = 1; i <= 20; ++i)
+            if (earn[size_t(i)].code == 116)
+                usdslot = i;
+        if (k.usd == 0) {
+            EXPECT_EQ(usdslot, 0);
+        } else {
+            ASSERT_EQ(usdslot, 3) << "the next free slot";
+            EXPECT_EQ(centsOf(earn[3].amount), centsOf(k.usd));
+            EXPECT_EQ(earn[3].quantity, 2.5);
+            EXPECT_EQ(earn[3].keep, "Y");
+            EXPECT_EQ(w.slotdesc[3], "Short Time Hours Lost");
+        }
+    }
+}
+
+// ---- the US$ deductions of the period -----------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, UsdDeductionTotals)
+{
+    struct Case {
+        const char* what;
+        const char* mode;
+        std::function<void(Context&, OldWork&)> change;
+        double rtdedns, nstdedns, dedns;
+    } cases[] = {
+        {"local pay: everything local", "N", [](Context&, OldWork&) {}, 100, 0, 100},
+        {"US$ only: all in US$ with the US$ statutory lines", "A", [](Context&, OldWork&) {}, 0, 111, 111},
+        {"both currencies: the US$ pension and medical aid only", "E", [](Context&, OldWork&) {}, 100, 15, 115},
+        {"both currencies, local pension code: medical aid only", "E", [](Context& c, OldWork&) { c.dednusd[90] = "N"; }, 100, 5, 105},
+        {"both currencies with q1flag25: every US$ line", "E", [](Context& c, OldWork&) { c.q1flag25 = "Y"; }, 100, 21, 121},
+        {"both currencies on a farm: every US$ line", "E", [](Context& c, OldWork&) { c.p7sector = "Agr"; }, 100, 21, 121},
+        {"both currencies with a US$ share", "E", [](Context&, OldWork& w) { w.usdshare = 0.3333L; }, 100, 21, 121},
+        {"the unions when the second is negative", "A",
+         [](Context&, OldWork& w) {
+             w.t1usdunion = 0;
+             w.usdunion2 = -1;
+         },
+         0, 110, 110},
+        {"US$ union above 0", "A", [](Context&, OldWork& w) { w.t1usdunion = 4; }, 0, 115, 115},
+        {"q1flag41: no US$ statutory lines", "E", [](Context& c, OldWork&) { c.q1flag41 = "Y"; }, 100, 10, 110},
+        {"separate allowance run: no US$ statutory lines", "A", [](Context& c, OldWork&) { c.c2f6 = "50"; }, 0, 100, 100},
+        {"final FDS: no pension, no statutory lines", "E", [](Context& c, OldWork&) { c.c3finalfds = "Y"; }, 100, 0, 100},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        c.q1flag25 = c.q1flag41 = "N";
+        c.c2f6 = "N";
+        c.c3finalfds = "N";
+        c.p7sector = "Man";
+        c.dednusd[90] = "Y";
+        mode(k.mode);
+        OldWork& w = oldwork();
+        w.m1dedns = 100;
+        w.t1penue = 10;
+        w.t1usdnssae = 5;
+        w.t1usdnece = 1;
+        w.t1nstmedaide = 3;
+        w.t1umedaiddep = 2;
+        w.t1usdunion = 0;
+        k.change(c, w);
+        usddeductiontotals();
+        EXPECT_EQ(centsOf(w.t1rtdedns), centsOf(k.rtdedns));
+        EXPECT_EQ(centsOf(w.t1nstdedns), centsOf(k.nstdedns));
+        EXPECT_EQ(centsOf(w.m1dedns), centsOf(k.dedns));
+        EXPECT_EQ(centsOf(w.m3cdedns), 10000) << "the month-to-date deductions as they stood";
+    }
+}
+
+// ---- the valuation of an allowance line ---------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, ValueAllowanceByTypeLetter)
+{
+    struct Case {
+        const char* what;
+        const char* mode;
+        int code;
+        const char *kind, *flag;
+        double rate, qty;
+        std::function<void(Context&)> change;
+        double amount, usd, leavepay, cilldays, othours;
+    } cases[] = {
+        {"leave at the leave rate", "N", 12, "C", "N", 0, 2.5, [](Context&) {}, 30.86, 0, 69.14, 0, 0},
+        {"leave pay at the US$ leave rate (q1flag34 U), cash-in-lieu days", "N", 12, "L", "N", 0, 3,
+         [](Context& c) { c.q1flag34 = "U"; }, 12, 0, 88, 3, 0},
+        {"leave pay of code 7: no cash-in-lieu days", "N", 7, "L", "N", 0, 3, [](Context&) {}, 37.04, 0, 62.96, 0, 0},
+        {"percentage split: a US$ amount too, its value at the cross rate added", "C", 12, "L", "N", 0, 5,
+         [](Context& c) { c.m1lrate = 10; }, 50.80, 20, 49.20, 5, 0},
+        {"days at the code's rate", "N", 30, "D", "N", 15, 2, [](Context&) {}, 30, 0, 100, 0, 0},
+        {"days, q1flag42, a fixed-rate code", "N", 30, "D", "N", 15, 2,
+         [](Context& c) {
+             c.q1flag42 = "Y";
+             c.allowgraderate[30] = "F";
+         },
+         30, 0, 100, 0, 0},
+        {"days, q1flag42, per grade: the grade's bonus rate", "N", 30, "D", "N", 15, 2,
+         [](Context& c) {
+             c.q1flag42 = "Y";
+             c.allowgraderate[30] = "G";
+             c.g1bonusrate = 7.25;
+         },
+         14.50, 0, 100, 0, 0},
+        {"days, q1flag42, in-house: the employee's rate", "N", 30, "D", "N", 15, 2,
+         [](Context& c) {
+             c.q1flag42 = "Y";
+             c.allowgraderate[30] = "I";
+         },
+         24.69, 0, 100, 0, 0},
+        {"units in hours: times the hours of a day", "N", 31, "U", "N", 0, 2,
+         [](Context& c) {
+             c.c2timehd = c.c2otimehd = "H";
+             c.c2hpday = 8;
+         },
+         197.53, 0, 100, 0, 0},
+        {"units in days", "N", 31, "U", "N", 0, 2, [](Context&) {}, 24.69, 0, 100, 0, 0},
+        {"back-pay rate: the grade's rise", "N", 32, "R", "N", 0, 4,
+         [](Context& c) {
+             c.m1grade = "A1";
+             Context::GradeListEntry g;
+             g.code = "A1";
+             g.column4 = 10;
+             g.column5 = 12.5;
+             c.gradelist = {g};
+             c.gradecount = 1;
+         },
+         10, 0, 100, 0, 0},
+        {"overtime at the in-house rate", "N", 1, "O", "N", 1.5, 3, [](Context&) {}, 55.56, 0, 100, 0, 3},
+        {"overtime of a both-currency code", "E", 1, "O", "B", 1.5, 2, [](Context&) {}, 750, 30, 100, 0, 2},
+        {"overtime of a US$ code", "E", 1, "O", "Y", 1.5, 2, [](Context&) {}, 60, 60, 100, 0, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        mode(k.mode);
+        c.c2sw = "W";
+        c.q1flag34 = c.q1flag42 = "N";
+        c.c2timehd = c.c2otimehd = "D";
+        c.c2hpday = 8;
+        c.c3crossrate = 25;
+        c.m1lrate = 12.3456;
+        c.m1rate = 12.3456;
+        c.m1salary = 5000;
+        c.m1nstsal = 200;
+        c.m1days = 20;
+        payemp().usdleaverate = 4;
+        code(k.code, k.kind, k.flag, k.rate);
+        k.change(c);
+        slot(3, k.code, 999, k.qty);
+        OldWork& w = oldwork();
+        w.leavepay = 100;
+        valueallowance(3);
+        const PayEmployee::EarnSlot& s = payemp().earnslots[3];
+        EXPECT_EQ(s.code, k.code);
+        EXPECT_EQ(s.quantity, k.qty);
+        EXPECT_EQ(centsOf(s.amount), centsOf(k.amount));
+        EXPECT_EQ(centsOf(s.usdtwin), centsOf(k.usd));
+        EXPECT_EQ(centsOf(w.leavepay), centsOf(k.leavepay));
+        EXPECT_EQ(centsOf(w.cashlieudays), centsOf(k.cilldays));
+        EXPECT_EQ(centsOf(w.overtimehours), centsOf(k.othours));
+    }
+}
+
+TEST_F(OldPayLinesTest, ValueByCodeRate)
+{
+    code(40, "T", "N", 12.3456);
+    slot(5, 40, 999, 2.5);
+    valuebycoderate(5);
+    EXPECT_EQ(centsOf(payemp().earnslots[5].amount), 3086) << "2.5 x 12.3456 = 30.864";
+    EXPECT_EQ(payemp().earnslots[5].quantity, 2.5);
+    code(41, "T", "N", 0);
+    slot(6, 41, 999, 2.5);
+    valuebycoderate(6);
+    EXPECT_EQ(payemp().earnslots[6].amount, 0) << "a code without a rate is worth nothing";
+}
+
+// ---- the outstanding balance ----------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, OutstandingBalanceFromTheHistory)
+{
+    Context& c = ctx();
+    addEmployee("00001");
+    // History from the arrears start (period 1 of 2024): 30.00 paid back, 50.00 net; the earlier
+    // year is not counted.
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2024, 1, "
+         "2024, 30, 50)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2023, 12, "
+         "2023, 1000, 1000)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('XYZ', '00001', 2024, 1, "
+         "2024, 7, 7)");
+    commit();
+    c.c2taxyear = 2024;
+    c.c2period = 3;
+    c.p7startarr = 124;
+    c.m1number = "00001";
+    paygen().m1arrears = 100;
+    paygen().m1pdnow = 20;
+    oldwork().takehome = 500.01L;
+    outstandingbalance();
+    const OldWork& w = oldwork();
+    EXPECT_EQ(centsOf(w.arrearsbal), 12000) << "100 - 30 paid back + 50 net";
+    EXPECT_EQ(centsOf(w.paidnow), 2000);
+    EXPECT_EQ(centsOf(w.outstbal), 60001) << "120 - 20 + 500.01";
+    EXPECT_EQ(centsOf(w.broughtforward), 10000);
+}
+
+} // namespace
