@@ -87,6 +87,10 @@ struct OldWork {
     // ---- arrears (pay-point totals and the payslip) ----------------------------------------------
     long double takehome = 0;                    // the period's take-home pay
     double arrearsbal = 0, paidnow = 0, outstbal = 0, broughtforward = 0;
+    // ---- PAYE bands (slots 1..11; 9 to 11 stay 0) -------------------------------------------------
+    long double taxamount = 0;                   // the amount the PAYE step hands the band split
+    std::array<long double, 12> bandamt{}, bandtax{}, savedbandamt{}, savedbandtax{};
+    long double bandtotal = 0, firstrate = 0, toprate = 0;
 };
 OldWork& oldwork();
 
@@ -273,6 +277,23 @@ void outstandingbalance();
 // rate, overtime), or by the rate of its code; its amount, quantity and US$ amount put back.
 void valueallowance(int slot);
 void valuebycoderate(int slot);
+// The tax of a band's slice at `rate` percent: the slice times the rate is the tax in cents, less
+// 0.49 and rounded to a whole cent (a half to the even one), so a fraction below 0.99 of a cent
+// is dropped.
+long double oldBandTax(long double slice, long double rate);
+// `amount` split over the eight bands of `widths` and `rates` (1-based): a width of 0 in band 1
+// or 2 takes nothing, in bands 3 to 7 the whole remainder; band 8 takes what is left. In 2006
+// only five bands are used and what is left above them is not taxed.
+struct OldBandSplit {
+    std::array<long double, 12> amt{}, tax{};
+    long double total = 0, firstrate = 0, toprate = 0;
+};
+OldBandSplit splitOverBands(long double amount, const std::array<double, 12>& widths, const std::array<double, 9>& rates,
+                            bool year2006);
+// The band split of oldwork().taxamount over the bands in force (ctx().bandwidth, bandrate; the
+// year actyear) into oldwork()'s band values; savebands() keeps a copy of the split.
+void taxbands();
+void savebands();
 // The local and US$ parts of a slot of `amount` in the percentage split.
 struct PercentSplit {
     double usd = 0, local = 0, value = 0;

@@ -5,6 +5,8 @@
 
 #include "payroll/oldpaygen.h"
 #include "payroll/paygen.h"
+#include "payroll/payebands.h"
+#include "payroll/pensionlevy.h"
 #include "payroll/runendposting.h"
 
 #include <cmath>
@@ -402,6 +404,101 @@ TEST_F(OldPayLinesTest, OutstandingBalanceFromTheHistory)
     EXPECT_EQ(centsOf(w.paidnow), 2000);
     EXPECT_EQ(centsOf(w.outstbal), 60001) << "120 - 20 + 500.01";
     EXPECT_EQ(centsOf(w.broughtforward), 10000);
+}
+
+// ---- the PAYE band split ------------------------------------------------------------------------------
+
+TEST(OldPayBands, BandTaxDropsFractionsBelow99HundredthsOfACent)
+{
+    struct Case {
+        long double slice, rate;
+        long long cents;
+    } cases[] = {
+        {1000.00L, 25, 25000}, {0.03L, 25, 0}, {1234.56L, 20, 24691}, {0.0995L, 10, 1}, {0.098L, 10, 0}, {0, 25, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(std::llround(double(oldBandTax(k.slice, k.rate) * 100)), k.cents) << double(k.slice) << " at " << double(k.rate);
+}
+
+TEST(OldPayBands, SplitOverTheBands)
+{
+    struct Case {
+        const char* what;
+        long double amount;
+        std::array<double, 12> widths;
+        bool year2006;
+        std::array<long double, 9> amts;   // bands 1..8 (entry 0 unused)
+        long double total, toprate;
+    };
+    const std::array<double, 9> rates{0, 10, 20, 25, 30, 35, 40, 41, 45};
+    const Case cases[] = {
+        {"below band 1's top", 999.99L, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 999.99L}, 99.99L, 0},
+        {"exactly band 1: band 1 only", 1000, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 1000}, 100, 0},
+        {"into band 3", 2500, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 1000, 1000, 500}, 425, 25},
+        {"widths 0 in bands 1 and 2 take nothing, band 3 all", 500, {0, 0, 0, 0, 1000, 1000, 1000, 1000}, false,
+         {0, 0, 0, 500}, 125, 25},
+        {"a width 0 in band 4 takes the rest", 1000, {0, 100, 100, 100, 0, 100, 100, 100}, false, {0, 100, 100, 100, 700},
+         10 + 20 + 25 + 210, 30},
+        {"band 8 takes what is left", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, false,
+         {0, 100, 100, 100, 100, 100, 100, 100, 300}, 10 + 20 + 25 + 30 + 35 + 40 + 41 + 135, 45},
+        {"2006: five bands, the rest untaxed", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, true, {0, 100, 100, 100, 100, 100},
+         10 + 20 + 25 + 30 + 35, 35},
+        {"nothing to tax", -5, {0, 100, 100, 100, 100, 100, 100, 100}, false, {}, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const OldBandSplit s = splitOverBands(k.amount, k.widths, rates, k.year2006);
+        for (int b = 1; b <= 8; ++b)
+            EXPECT_EQ(centsOf(s.amt[size_t(b)]), centsOf(k.amts[size_t(b)])) << "band " << b;
+        for (int b = 9; b <= 11; ++b) {
+            EXPECT_EQ(s.amt[size_t(b)], 0);
+            EXPECT_EQ(s.tax[size_t(b)], 0);
+        }
+        EXPECT_EQ(centsOf(s.total), centsOf(k.total));
+        EXPECT_EQ(s.toprate, k.toprate);
+        EXPECT_EQ(s.firstrate, k.amount > 0 ? 10 : 0);
+    }
+}
+
+TEST_F(OldPayLinesTest, TaxBandsOfTheRunAndTheSavedCopy)
+{
+    Context& c = ctx();
+    c.actyear = 2025;
+    c.bandwidth = {0, 1000, 1000, 0};
+    c.bandrate = {0, 0, 20, 25};
+    OldWork& w = oldwork();
+    w.taxamount = 2500;
+    taxbands();
+    savebands();
+    EXPECT_EQ(centsOf(w.bandtotal), 20000 + 12500);
+    EXPECT_EQ(w.toprate, 25);
+    EXPECT_EQ(w.firstrate, 0);
+    // A second split (regular and irregular income) leaves the saved one alone.
+    w.taxamount = 500;
+    taxbands();
+    EXPECT_EQ(centsOf(w.bandtotal), 0);
+    EXPECT_EQ(w.toprate, 0);
+    EXPECT_EQ(centsOf(w.savedbandamt[3]), 50000);
+    EXPECT_EQ(centsOf(w.savedbandtax[2]), 20000);
+    EXPECT_EQ(centsOf(w.savedbandtax[3]), 12500);
+}
+
+// A band that one run and the other tax alike: the old split and the pay generation's walk, each
+// rounded to the cent as its run rounds it.
+TEST_F(OldPayLinesTest, SameBandTaxInBothRuns)
+{
+    Context& c = ctx();
+    c.actyear = 2025;
+    c.bandwidth = {0, 100000, 0};
+    c.bandrate = {0, 20, 30};
+    for (long double amount : {1234.56L, 1000.00L}) {
+        oldwork().taxamount = amount;
+        taxbands();
+        payemp().yfactor = 1;
+        const long double paygenTax = taxcents(qv::taxbands(amount));
+        EXPECT_EQ(centsOf(oldwork().bandtotal), centsOf(paygenTax)) << double(amount);
+    }
+    EXPECT_EQ(centsOf(oldwork().bandtotal), 20000);
 }
 
 } // namespace
