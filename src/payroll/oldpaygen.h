@@ -294,6 +294,70 @@ OldBandSplit splitOverBands(long double amount, const std::array<double, 12>& wi
 // year actyear) into oldwork()'s band values; savebands() keeps a copy of the split.
 void taxbands();
 void savebands();
+// ---- tax-free bonus -----------------------------------------------------------------------------
+struct BonusLimits {
+    long double taxfreebonus = 0, limitlocal = 0, limitusd = 0;
+};
+// The year's tax-free bonus and the limits the bonuses of earlier periods are measured against;
+// `current` holds the tax table's figures, which the years without a rule keep.
+BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, const QString& usdpaye,
+                          const QString& payecurr, const QString& usdyear, const BonusLimits& current);
+
+struct BonusPeriod {
+    QString mode = QStringLiteral("N"), finalfds = QStringLiteral("N");
+    long double local = 0, usd = 0, rate = 1;    // the period's bonus in each currency, its rate
+};
+struct BonusPercentInput {
+    std::vector<BonusPeriod> periods;            // the year's earlier periods, in order
+    long double yearlocal = 0, yearusd = 0;      // the year's bonus totals
+    long double limitlocal = 0, limitusd = 0;
+    QString payecurr = QStringLiteral("Z");
+    bool normalrun = true;                       // not a final FDS run
+    long double periodlocal = 0, periodusd = 0;  // this period's bonus
+};
+struct BonusPercentages {
+    long double usedusd = 0, usedlocal = 0, left = 100;   // U%, L%, R
+    long double firstlocal = 0, firstusd = 0;    // first tax-free parts
+    long double pcentxbonus = 0, companion = 0;  // the two percentage sums
+    long double convlocal = 0, convusd = 0;      // tax-free amounts at their periods' rates
+    long double periodfreelocal = 0, periodfreeusd = 0;   // this period's tax-free bonus
+};
+BonusPercentages bonusPercentagesOf(const BonusPercentInput& in);
+
+struct TaxFreeInput {
+    bool mixedyear = false, usdpaid = false, forecast = true;
+    QString payecurr = QStringLiteral("Z"), periodmode = QStringLiteral("N"), usdpaye = QStringLiteral("N");
+    QString usdyear = QStringLiteral("N");
+    long double taxfreebonus = 0;
+    long double yearusd = 0, yearlocal = 0;      // the year's bonus in each currency
+    long double firstusd = 0, firstlocal = 0;    // first tax-free parts
+    long double periodfreeusd = 0, periodfreelocal = 0;   // this period's tax-free bonus
+    long double periodusdmarked = 0, periodlocalmarked = 0;   // this period's bonus of codes not marked "N"
+    long double p2bonus = 0;
+    long double unmarked = 0, marked = 0;        // this period's bonus of codes not marked / marked tax-free
+};
+struct TaxFreeBonuses {
+    long double ytaxfree = 0, ytbonus = 0, ctaxfree = 0, ctbonus = 0;   // p2ytaxfreeb, p2ytbonus, p2ctaxfreeb, p2ctbonus
+    long double secondusd = 0, secondlocal = 0, usdremainder = 0;
+    long double irregular = 0;                   // the irregular part of the bonus
+};
+TaxFreeBonuses taxFreeBonusesOf(const TaxFreeInput& in);
+
+struct CurrencySplitInput {
+    long double periodlocal = 0, periodusd = 0;  // this period's local bonus and t1usdbonus
+    long double earlierlocal = 0, earlierusd = 0;
+    long double taxfreebonus = 0, ytaxfree = 0, ctaxfree = 0;
+    QString forecastyear = QStringLiteral("Y");
+    int paysleft = 0;
+    long double periodfreeusd = 0, periodfreelocal = 0;   // as they stand
+};
+struct CurrencySplit {
+    long double firstusd = 0, firstlocal = 0;
+    long double localsum = 0, usdsum = 0;
+    long double periodfreeusd = 0, periodfreelocal = 0;
+};
+CurrencySplit bonusCurrencySplitOf(const CurrencySplitInput& in);
+
 // The local and US$ parts of a slot of `amount` in the percentage split.
 struct PercentSplit {
     double usd = 0, local = 0, value = 0;
