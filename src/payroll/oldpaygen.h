@@ -294,6 +294,10 @@ OldBandSplit splitOverBands(long double amount, const std::array<double, 12>& wi
 // year actyear) into oldwork()'s band values; savebands() keeps a copy of the split.
 void taxbands();
 void savebands();
+// The employee's medical aid from the run's society and scheme table (own, company and
+// dependants' shares, the company's cap), counting only members above 0.
+void schememedaid();
+
 // ---- tax-free bonus -----------------------------------------------------------------------------
 struct BonusLimits {
     long double taxfreebonus = 0, limitlocal = 0, limitusd = 0;

@@ -2,11 +2,14 @@
 // the valuation of an allowance line, the US$ deductions of the period and the outstanding balance.
 #include "payroll/oldpaygen.h"
 
+#include <algorithm>
+
 #include "codes/gradecategories.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
 #include "employees/employeenames.h"
+#include "payroll/moneyrecord.h"
 #include "payroll/overtime.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
@@ -373,6 +376,24 @@ void savebands()
     OldWork& w = oldwork();
     w.savedbandamt = w.bandamt;
     w.savedbandtax = w.bandtax;
+}
+
+} // namespace qv::oldpay
+
+namespace qv::oldpay {
+
+void schememedaid()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    QString schemecurr;
+    const PayGen::Scheme* scheme = employeescheme(&schemecurr);
+    if (!scheme)
+        return;
+    // Only members counted above 0 take a share.
+    const SchemeMembers members{g.m1self.trimmed() == QLatin1String("Y"), g.m1wife.trimmed() == QLatin1String("Y"),
+                                std::max(0, g.m1mkids), std::max(0, g.m1mnkids), std::max(0, g.m1deps)};
+    placeschemeshares(schemeShares(*scheme, members, c.q1maxdeps, c.q1maxmedaid), schemecurr);
 }
 
 } // namespace qv::oldpay

@@ -5,6 +5,7 @@
 
 #include "payroll/oldpaygen.h"
 #include "payroll/paygen.h"
+#include "payroll/moneyrecord.h"
 #include "payroll/payebands.h"
 #include "payroll/pensionlevy.h"
 #include "payroll/runendposting.h"
@@ -499,6 +500,84 @@ TEST_F(OldPayLinesTest, SameBandTaxInBothRuns)
         EXPECT_EQ(centsOf(oldwork().bandtotal), centsOf(paygenTax)) << double(amount);
     }
     EXPECT_EQ(centsOf(oldwork().bandtotal), 20000);
+}
+
+// ---- scheme medical aid -------------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, SchemeMedicalAidAsThePayRunWorksIt)
+{
+    struct Case {
+        const char* what;
+        const char *self, *wife;
+        int kids, nkids, deps, maxdeps;
+        double cdeps, maxmedaid;
+        double own, company, dependants;
+    } cases[] = {
+        {"the company's cap above the dependants' share moves to his own", "Y", "N", 0, 0, 1, 0, 0, 500, 200, 500, 0},
+        {"the cap taken from the dependants' share", "Y", "N", 0, 0, 3, 0, 0, 600, 50, 600, 250},
+        {"kids without company share pay both amounts", "N", "N", 0, 2, 0, 0, 0, 0, 100, 0, 0},
+        {"kids with company share", "N", "Y", 2, 0, 0, 0, 0, 0, 140, 100, 0},
+        {"dependants beyond the company's maximum", "N", "N", 0, 0, 3, 1, 10, 0, 0, 10, 320},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Context& c = ctx();
+        PayGen& g = paygen();
+        PayGen::Scheme s;
+        s.code = "S1";
+        s.self = 50;
+        s.cself = 650;
+        s.spouse = 80;
+        s.cspouse = 60;
+        s.kids = 30;
+        s.ckids = 20;
+        s.deps = 100;
+        s.cdeps = k.cdeps;
+        g.medaids = {PayGen::MedAid{"A1", "Aid", {s}}};
+        g.m1medaid = "A1";
+        g.m1mscheme = "S1";
+        g.m1self = k.self;
+        g.m1wife = k.wife;
+        g.m1mkids = k.kids;
+        g.m1mnkids = k.nkids;
+        g.m1deps = k.deps;
+        c.q1maxdeps = k.maxdeps;
+        c.q1maxmedaid = k.maxmedaid;
+        mode("N");
+        c.m2medaide = c.m2medaidc = c.m2medaiddep = -1;
+        schememedaid();
+        EXPECT_EQ(centsOf(c.m2medaide), centsOf(k.own));
+        EXPECT_EQ(centsOf(c.m2medaidc), centsOf(k.company));
+        EXPECT_EQ(centsOf(c.m2medaiddep), centsOf(k.dependants));
+        const double own = c.m2medaide, company = c.m2medaidc, deps = c.m2medaiddep;
+        c.m2medaide = c.m2medaidc = c.m2medaiddep = -1;
+        medicalaidscheme();
+        EXPECT_EQ(centsOf(c.m2medaide), centsOf(own)) << "the pay run's figure";
+        EXPECT_EQ(centsOf(c.m2medaidc), centsOf(company));
+        EXPECT_EQ(centsOf(c.m2medaiddep), centsOf(deps));
+    }
+}
+
+TEST_F(OldPayLinesTest, SchemeMedicalAidCountsNoNegativeMembers)
+{
+    PayGen& g = paygen();
+    PayGen::Scheme s;
+    s.code = "S1";
+    s.kids = 30;
+    s.ckids = 20;
+    s.deps = 100;
+    g.medaids = {PayGen::MedAid{"A1", "Aid", {s}}};
+    g.m1medaid = "A1";
+    g.m1mscheme = "S1";
+    g.m1self = g.m1wife = "N";
+    g.m1mkids = -2;
+    g.m1mnkids = -1;
+    g.m1deps = -3;
+    mode("N");
+    schememedaid();
+    EXPECT_EQ(ctx().m2medaide, 0);
+    EXPECT_EQ(ctx().m2medaidc, 0);
+    EXPECT_EQ(ctx().m2medaiddep, 0);
 }
 
 } // namespace
