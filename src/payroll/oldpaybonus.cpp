@@ -203,3 +203,50 @@ CurrencySplit bonusCurrencySplitOf(const CurrencySplitInput& in)
 }
 
 } // namespace qv::oldpay
+
+namespace qv::oldpay {
+
+MedExpenses medicalExpensesOf(const MedExpInput& in)
+{
+    MedExpenses out;
+    for (const MedExpRow& row : in.rows) {
+        if (row.year != in.taxyear)
+            continue;
+        const long double amount = row.amount;
+        const long double converted = (in.usdpaye && row.local) ? b05frate(amount, in.rate) : amount;
+        if (row.period == in.period && !in.finalfds && in.paysleft >= 2) {
+            out.cmedexp += amount;
+            if (!in.usdpaye) {
+                out.current += converted;
+                out.zcmedexp += row.local ? amount : b04nstamt(amount, in.rate);
+            } else if (row.local && !is(in.periodmode, "A")) {
+                out.current += converted;
+                out.zcmedexp += amount;
+            } else {
+                out.ucmedexp += amount;
+                out.current += amount;
+            }
+            continue;
+        }
+        if (!in.forecast)
+            continue;
+        const bool usdperiod = in.usdperiod && in.usdperiod(row.period);
+        const QString mode = in.modeof ? in.modeof(row.period) : QStringLiteral("N");
+        if ((in.usdpaye && usdperiod) || is(mode, "A")) {
+            out.ytd += converted;
+            out.ymedexp += converted;
+            if (row.local)
+                out.yearlocal += converted;
+            else
+                out.yearusd += amount;
+        } else if (!in.usdpaye && !usdperiod && (in.semesterof ? in.semesterof(row.period) : 1) == in.semester) {
+            out.cmedexp += amount;
+            out.ymedexp += converted;
+            out.yearlocal += row.local ? amount : b04nstamt(amount, in.rate);
+        }
+    }
+    out.medexp = in.forecast ? out.current + out.ymedexp : out.current;
+    return out;
+}
+
+} // namespace qv::oldpay

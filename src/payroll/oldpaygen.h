@@ -61,6 +61,30 @@ struct OldPayRun {
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
 
+// ---- medical expenses of the tax year ------------------------------------------------------------
+struct MedExpRow {
+    long double amount = 0;
+    int year = 0, period = 0;
+    bool local = false;                          // m5curr "R"
+};
+struct MedExpInput {
+    std::vector<MedExpRow> rows;
+    int taxyear = 0, period = 0, semester = 1, paysleft = 0;
+    bool finalfds = false, usdpaye = false, forecast = true;
+    long double rate = 1;                        // the period's rate
+    QString periodmode = QStringLiteral("N");    // the run period's currency mode
+    // per period of the year: its US$ mark, currency mode and semester
+    std::function<bool(int)> usdperiod;
+    std::function<QString(int)> modeof;
+    std::function<int(int)> semesterof;
+};
+struct MedExpenses {
+    long double cmedexp = 0, ymedexp = 0, zcmedexp = 0, ucmedexp = 0;   // p2cmedexp, p2ymedexp, p2zcmedexp, p2ucmedexp
+    long double current = 0, ytd = 0;            // the current-period and year-to-date figures
+    long double yearlocal = 0, yearusd = 0;      // the year's local and US$ parts
+    long double medexp = 0;                      // p2medexp: what the credit uses
+};
+
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
 struct OldWork {
@@ -91,6 +115,8 @@ struct OldWork {
     long double taxamount = 0;                   // the amount the PAYE step hands the band split
     std::array<long double, 12> bandamt{}, bandtax{}, savedbandamt{}, savedbandtax{};
     long double bandtotal = 0, firstrate = 0, toprate = 0;
+    // ---- medical expenses of the tax year -----------------------------------------------------------
+    MedExpenses medexp;
 };
 OldWork& oldwork();
 
@@ -297,6 +323,10 @@ void savebands();
 // The employee's medical aid from the run's society and scheme table (own, company and
 // dependants' shares, the company's cap), counting only members above 0.
 void schememedaid();
+
+MedExpenses medicalExpensesOf(const MedExpInput& in);
+// The employee's medical expenses of the tax year (QVMEDEXP) into oldwork().medexp.
+void medicalexpenses();
 
 // ---- tax-free bonus -----------------------------------------------------------------------------
 struct BonusLimits {

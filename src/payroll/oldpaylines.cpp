@@ -2,12 +2,11 @@
 // the valuation of an allowance line, the US$ deductions of the period and the outstanding balance.
 #include "payroll/oldpaygen.h"
 
-#include <algorithm>
-
 #include "codes/gradecategories.h"
 #include "common/amounts.h"
 #include "common/context.h"
 #include "common/session.h"
+#include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/overtime.h"
@@ -15,6 +14,9 @@
 #include "payroll/payrun.h"
 #include "payroll/runendposting.h"
 #include "payroll/slots.h"
+
+#include <QSqlQuery>
+#include <algorithm>
 
 namespace qv::oldpay {
 
@@ -394,6 +396,39 @@ void schememedaid()
     const SchemeMembers members{g.m1self.trimmed() == QLatin1String("Y"), g.m1wife.trimmed() == QLatin1String("Y"),
                                 std::max(0, g.m1mkids), std::max(0, g.m1mnkids), std::max(0, g.m1deps)};
     placeschemeshares(schemeShares(*scheme, members, c.q1maxdeps, c.q1maxmedaid), schemecurr);
+}
+
+} // namespace qv::oldpay
+
+namespace qv::oldpay {
+
+void medicalexpenses()
+{
+    const Context& c = ctx();
+    const OldPayRun& r = oldrun();
+    MedExpInput in;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m5amt, m5year, m5period, m5curr from qvmedexp "
+                                                    "where m5comp = ? and m5number = ? and m5year = ?"),
+                                     {c.c2comp, c.m1number, c.c2taxyear});
+    while (q.next())
+        in.rows.push_back({(long double)q.value(0).toDouble(), q.value(1).toInt(), q.value(2).toInt(),
+                           q.value(3).toString().trimmed() == QLatin1String("R")});
+    in.taxyear = c.c2taxyear;
+    in.period = c.c2period;
+    in.semester = r.semester;
+    in.paysleft = c.c2pdaysleft;
+    in.finalfds = is(c.c3finalfds, "Y");
+    in.usdpaye = is(c.taxcurrency, "U");
+    in.forecast = !is(r.forecastyear, "N");
+    in.rate = r.periodrate;
+    in.periodmode = c.periodmode;
+    in.usdperiod = [](int p) {
+        const auto& marks = payemp().usdperiod;
+        return p >= 0 && p < int(marks.size()) && marks[size_t(p)].trimmed() == QLatin1String("Y");
+    };
+    in.modeof = [&c](int p) { return p >= 0 && p < int(c.periodcurrency.size()) ? c.periodcurrency[size_t(p)] : QString(); };
+    in.semesterof = [&c](int p) { return p >= 0 && p < int(c.periodsemester.size()) ? c.periodsemester[size_t(p)] : 0; };
+    oldwork().medexp = medicalExpensesOf(in);
 }
 
 } // namespace qv::oldpay

@@ -4,6 +4,7 @@
 #include "payroll/oldpaygen.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qv::oldpay;
@@ -228,6 +229,69 @@ TEST(OldPayBonus, PercentagesOfTheLimitsUsed)
     EXPECT_EQ(b.usedusd, 0);
     EXPECT_EQ(b.periodfreelocal, 0);
     EXPECT_FALSE(std::isnan(double(b.left)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(OldPayMedicalExpenses, CurrentAndYearToDate)
+{
+    struct Case {
+        const char* what;
+        std::function<void(MedExpInput&)> change;
+        MedExpRow row;
+        long double cmedexp, ymedexp, zcmedexp, ucmedexp, current, ytd, yearlocal, yearusd, medexp;
+    };
+    const Case cases[] = {
+        {"local PAYE, a local expense of the period", [](MedExpInput&) {}, {1000, 2025, 5, true}, 1000, 0, 1000, 0, 1000, 0, 0, 0, 1000},
+        {"local PAYE, a US$ expense of the period at the rate", [](MedExpInput&) {}, {40, 2025, 5, false}, 40, 0, 1000, 0, 40, 0, 0, 0, 40},
+        {"US$ PAYE, a local expense converted", [](MedExpInput& in) { in.usdpaye = true; }, {1000, 2025, 5, true}, 1000, 0, 1000, 0, 40,
+         0, 0, 0, 40},
+        {"US$ PAYE, a US$ expense", [](MedExpInput& in) { in.usdpaye = true; }, {40, 2025, 5, false}, 40, 0, 0, 40, 40, 0, 0, 0, 40},
+        {"US$ PAYE in a US$-only period: a local expense as US$",
+         [](MedExpInput& in) {
+             in.usdpaye = true;
+             in.periodmode = "A";
+         },
+         {1000, 2025, 5, true}, 1000, 0, 0, 1000, 1000, 0, 0, 0, 1000},
+        {"the period's expense in the last period counts as year-to-date", [](MedExpInput& in) { in.paysleft = 1; },
+         {1000, 2025, 5, true}, 1000, 1000, 0, 0, 0, 0, 1000, 0, 1000},
+        {"a final FDS run: year-to-date too", [](MedExpInput& in) { in.finalfds = true; }, {40, 2025, 5, false}, 40, 40, 0, 0, 0, 0, 1000,
+         0, 40},
+        {"US$ PAYE, an earlier US$ period", [](MedExpInput& in) { in.usdpaye = true; }, {500, 2025, 2, true}, 0, 20, 0, 0, 0, 20, 20, 0, 20},
+        {"an earlier US$-only period", [](MedExpInput&) {}, {30, 2025, 3, false}, 0, 30, 0, 0, 0, 30, 0, 30, 30},
+        {"no forecast: earlier expenses do not count", [](MedExpInput& in) { in.forecast = false; }, {500, 2025, 2, true}, 0, 0, 0, 0, 0,
+         0, 0, 0, 0},
+        {"an earlier period of the other semester", [](MedExpInput& in) { in.semester = 2; }, {500, 2025, 1, true}, 0, 0, 0, 0, 0, 0, 0, 0,
+         0},
+        {"another year", [](MedExpInput&) {}, {500, 2024, 5, true}, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        MedExpInput in;
+        in.taxyear = 2025;
+        in.period = 5;
+        in.semester = 1;
+        in.paysleft = 8;
+        in.rate = 25;
+        in.periodmode = "E";
+        in.usdperiod = [](int p) { return p == 2; };
+        in.modeof = [](int p) { return p == 3 ? QStringLiteral("A") : QStringLiteral("E"); };
+        in.semesterof = [](int p) { return p <= 6 ? 1 : 2; };
+        k.change(in);
+        in.rows = {k.row};
+        const MedExpenses m = medicalExpensesOf(in);
+        EXPECT_EQ(centsOf(m.cmedexp), centsOf(k.cmedexp));
+        EXPECT_EQ(centsOf(m.ymedexp), centsOf(k.ymedexp));
+        EXPECT_EQ(centsOf(m.zcmedexp), centsOf(k.zcmedexp));
+        EXPECT_EQ(centsOf(m.ucmedexp), centsOf(k.ucmedexp));
+        EXPECT_EQ(centsOf(m.current), centsOf(k.current));
+        EXPECT_EQ(centsOf(m.ytd), centsOf(k.ytd));
+        EXPECT_EQ(centsOf(m.yearlocal), centsOf(k.yearlocal));
+        EXPECT_EQ(centsOf(m.yearusd), centsOf(k.yearusd));
+        EXPECT_EQ(centsOf(m.medexp), centsOf(k.medexp));
+    }
 }
 
 } // namespace

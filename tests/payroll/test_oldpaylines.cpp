@@ -580,4 +580,30 @@ TEST_F(OldPayLinesTest, SchemeMedicalAidCountsNoNegativeMembers)
     EXPECT_EQ(ctx().m2medaiddep, 0);
 }
 
+TEST_F(OldPayLinesTest, MedicalExpensesOfTheEmployeeAndYear)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2025;
+    c.c2period = 5;
+    c.c2pdaysleft = 8;
+    c.taxcurrency = "Z";
+    c.periodmode = "N";
+    oldrun().periodrate = 25;
+    const auto row = [this](const char* comp, const char* number, int year, int period, const char* refer, double amt, const char* curr) {
+        exec("insert into qvmedexp (m5comp, m5number, m5year, m5period, m5date, m5refer, m5amt, m5curr) values (?, ?, ?, ?, ?, ?, ?, ?)",
+             {comp, number, year, period, "01/05/2025", refer, amt, curr});
+    };
+    row("ABC", "00001", 2025, 5, "A", 100.10, "R");
+    row("ABC", "00001", 2025, 5, "B", 4, "U");
+    row("ABC", "00001", 2024, 5, "C", 999, "R");
+    row("ABC", "00002", 2025, 5, "D", 999, "R");
+    row("XYZ", "00001", 2025, 5, "E", 999, "R");
+    commit();
+    medicalexpenses();
+    const MedExpenses& m = oldwork().medexp;
+    EXPECT_EQ(centsOf(m.cmedexp), 10410) << "his two rows of the year only";
+    EXPECT_EQ(centsOf(m.zcmedexp), 20010) << "100.10 + 4 x 25";
+    EXPECT_EQ(centsOf(m.medexp), 10410);
+}
+
 } // namespace
