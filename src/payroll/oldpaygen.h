@@ -117,6 +117,11 @@ struct OldWork {
     long double bandtotal = 0, firstrate = 0, toprate = 0;
     // ---- medical expenses of the tax year -----------------------------------------------------------
     MedExpenses medexp;
+    // ---- deductions: the first deduction negative, other deductions, the deduction lines' texts ----
+    QString negdedn = QStringLiteral("N");
+    long double usdotherdedns = 0, localotherdedns = 0;
+    std::array<QString, 21> dednslotdesc{};
+    QString payslipkind;                         // the employee's payslip layout ("M" writes no loan figures)
 };
 OldWork& oldwork();
 
@@ -327,6 +332,15 @@ void schememedaid();
 MedExpenses medicalExpensesOf(const MedExpInput& in);
 // The employee's medical expenses of the tax year (QVMEDEXP) into oldwork().medexp.
 void medicalexpenses();
+
+// "Y" when the employee's first current deduction row holds a negative amount, else "N".
+void negativededuction();
+// Loan repayments and interest of the period: the loans worked (repayments capped, interest by
+// loan type), the interest as an "Interest on Loan" deduction, the repayments in the deduction
+// totals of an ordinary run, the loan figures on the employee's payslip deduction row (made when
+// he has none) unless his payslip layout is "M".
+void loanlines();
+inline const QString kInterestOnLoan = QStringLiteral("Interest on Loan");
 
 // ---- tax-free bonus -----------------------------------------------------------------------------
 struct BonusLimits {

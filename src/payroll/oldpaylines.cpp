@@ -8,6 +8,7 @@
 #include "common/session.h"
 #include "db/qvdtmscr.h"
 #include "employees/employeenames.h"
+#include "payroll/loans.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/overtime.h"
 #include "payroll/paygen.h"
@@ -429,6 +430,58 @@ void medicalexpenses()
     in.modeof = [&c](int p) { return p >= 0 && p < int(c.periodcurrency.size()) ? c.periodcurrency[size_t(p)] : QString(); };
     in.semesterof = [&c](int p) { return p >= 0 && p < int(c.periodsemester.size()) ? c.periodsemester[size_t(p)] : 0; };
     oldwork().medexp = medicalExpensesOf(in);
+}
+
+} // namespace qv::oldpay
+
+namespace qv::oldpay {
+
+void negativededuction()
+{
+    const Context& c = ctx();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select first 1 l1amt from qvless where l1comp = ? and l1number = ? order by l1seq"),
+                                     {c.c2comp, c.m1number});
+    oldwork().negdedn = (q.next() && q.value(0).toDouble() < 0) ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void loanlines()
+{
+    Context& c = ctx();
+    OldWork& w = oldwork();
+    PayEmployee& e = payemp();
+    b215calculateinterest();
+    if (is(c.p7flag106, "Y") && e.loaninttotal > 0 && c.p7intdedncode > 0) {
+        c.dedncode = c.p7intdedncode;
+        c.rowamount = double(b10cents(e.loaninttotal));
+        e.dednpcent = 0;
+        f242newdedn();
+        if (e.newdednslot >= 1 && e.newdednslot <= 20)
+            w.dednslotdesc[size_t(e.newdednslot)] = kInterestOnLoan;
+    }
+    if (!separateRun(c) && !is(c.c3finalfds, "Y")) {
+        w.m1dedns += e.loanrepaytotal + e.usdloanrepaytotal;
+        w.usdotherdedns += e.usdloanrepaytotal;
+        if (c.usdmode)
+            w.usdotherdedns += e.loanrepaytotal;
+        else
+            w.localotherdedns += e.loanrepaytotal;
+    }
+    if (is(w.payslipkind, "M"))
+        return;
+    // The payslip deduction row of the employee carries the loan figures; a full run has emptied
+    // the rows, so his is made when it is not there.
+    Database& db = dm().ibquorin;
+    const QVariantList figures{double(e.loanrepaytotal), double(e.loanbaltotal), double(e.usdloanrepaytotal), double(e.usdloanbaltotal)};
+    if (db.scalar(QStringLiteral("select count(*) from qvpaydedn where p4comp = ? and p4number = ?"), {c.c2comp, c.m1number}).toInt() > 0)
+        db.exec(QStringLiteral("update qvpaydedn set p4loanamt = ?, p4loanbal = ?, p4usloanamt = ?, p4usloanbal = ? "
+                               "where p4comp = ? and p4number = ?"),
+                figures + QVariantList{c.c2comp, c.m1number});
+    else
+        db.exec(QStringLiteral("insert into qvpaydedn (p4comp, p4number, p4loanamt, p4loanbal, p4usloanamt, p4usloanbal) "
+                               "values (?, ?, ?, ?, ?, ?)"),
+                QVariantList{c.c2comp, c.m1number} + figures);
+    if (dm().qvpaydedntbl.isActive())
+        dm().qvpaydedntbl.refresh();
 }
 
 } // namespace qv::oldpay

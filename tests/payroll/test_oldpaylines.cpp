@@ -606,4 +606,108 @@ TEST_F(OldPayLinesTest, MedicalExpensesOfTheEmployeeAndYear)
     EXPECT_EQ(centsOf(m.medexp), 10410);
 }
 
+// ---- loans and the first deduction --------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, LoanLines)
+{
+    struct Case {
+        const char* what;
+        const char *acnt, *payslipkind, *separate;
+        bool storedrow;
+        double interestline;   // 0: no interest deduction
+        double dedns, localother;
+        bool payslipfigures;
+    } cases[] = {
+        {"interest and repayment, the payslip row made", "501", "B", "N", false, 10, 100, 100, true},
+        {"the payslip row there already is updated", "501", "B", "N", true, 10, 100, 100, true},
+        {"a loan type without interest: no interest line", "502", "B", "N", false, 0, 100, 100, true},
+        {"payslip layout M: no loan figures", "501", "M", "N", false, 10, 100, 100, false},
+        {"a separate allowance run: no repayments in the totals", "501", "B", "50", false, 10, 0, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        exec("delete from qvlntran");
+        exec("delete from qvloan");
+        exec("delete from qvless");
+        exec("delete from qvpaydedn");
+        exec("delete from qvdedn");
+        exec("delete from qvmaster");
+        addEmployee("00001");
+        for (const auto& [code, type] : {std::pair{501, "C"}, std::pair{502, "N"}})
+            insertRow("QVDEDN", {{"D1COMP", "ABC"}, {"D1DEDN", code}, {"D1TYPE", type}, {"D1NSTFLAG", "N"}, {"D1DESC", "Loan"}});
+        insertRow("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", "00001"}, {"L6LOANNO", "L1"}, {"L6ACNT", k.acnt}, {"L6AMT", 1100},
+                             {"L6REPAY", 100}, {"L6PCENT", 0}, {"L6TAXYEAR", 2024}, {"L6PERIOD", 1}});
+        if (k.storedrow)
+            insertRow("QVPAYDEDN", {{"P4COMP", "ABC"}, {"P4NUMBER", "00001"}, {"P4LOANAMT", 5}});
+        commit();
+        resetOldRun();
+        clearPayEmployee();
+        Context& c = ctx();
+        c.c2paydate = "10/01/2024";
+        c.c2period = 2;
+        c.c2taxyear = 2024;
+        c.c2paid = "M";
+        c.p7flag106 = "Y";
+        c.p7loanint = 12;
+        c.p7intdedncode = 90;
+        c.q1flag46 = "Y";
+        c.m1current = "Y";
+        c.m1number = "00001";
+        c.c2f6 = k.separate;
+        mode("N");
+        oldwork().payslipkind = k.payslipkind;
+        loanlines();
+        const PayEmployee& e = payemp();
+        EXPECT_EQ(centsOf(e.loanrepaytotal), 10000);
+        int interestslot = 0;
+        for (int i = 1; i <= 20; ++i)
+            if (e.dednslots[size_t(i)].code == 90)
+                interestslot = i;
+        if (k.interestline == 0) {
+            EXPECT_EQ(interestslot, 0);
+        } else {
+            ASSERT_GT(interestslot, 0);
+            EXPECT_EQ(centsOf(e.dednslots[size_t(interestslot)].amount), centsOf(k.interestline));
+            EXPECT_EQ(oldwork().dednslotdesc[size_t(interestslot)], "Interest on Loan");
+        }
+        EXPECT_EQ(centsOf(oldwork().m1dedns), centsOf(k.dedns));
+        EXPECT_EQ(centsOf(oldwork().localotherdedns), centsOf(k.localother));
+        EXPECT_EQ(oldwork().usdotherdedns, 0);
+        commit();
+        const int rows = scalar("select count(*) from qvpaydedn where p4comp = 'ABC' and p4number = '00001'").toInt();
+        if (!k.payslipfigures) {
+            EXPECT_EQ(rows, 0);
+            continue;
+        }
+        ASSERT_EQ(rows, 1);
+        EXPECT_EQ(centsOf(scalar("select p4loanamt from qvpaydedn where p4comp = 'ABC'").toDouble()), 10000);
+        EXPECT_EQ(centsOf(scalar("select p4loanbal from qvpaydedn where p4comp = 'ABC'").toDouble()), centsOf(e.loanbaltotal));
+    }
+}
+
+TEST_F(OldPayLinesTest, NegativeFirstDeduction)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> rows;   // sequence, amount
+        const char* mark;
+    } cases[] = {
+        {"no deduction rows", {}, "N"},
+        {"the first row negative", {{1, -5}, {2, 10}}, "Y"},
+        {"a later row negative", {{1, 5}, {2, -10}}, "N"},
+        {"the first row 0", {{1, 0}}, "N"},
+    };
+    for (const Case& k : cases) {
+        exec("delete from qvless");
+        for (const auto& [seq, amt] : k.rows)
+            insertRow("QVLESS", {{"L1COMP", "ABC"}, {"L1NUMBER", "00001"}, {"L1SEQ", seq}, {"L1DEDN", 10 + seq}, {"L1AMT", amt}});
+        insertRow("QVLESS", {{"L1COMP", "XYZ"}, {"L1NUMBER", "00001"}, {"L1SEQ", 0}, {"L1DEDN", 10}, {"L1AMT", -1}});
+        commit();
+        ctx().m1number = "00001";
+        negativededuction();
+        EXPECT_EQ(oldwork().negdedn, k.mark) << k.what;
+        exec("delete from qvless");
+    }
+}
+
 } // namespace
