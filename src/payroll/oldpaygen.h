@@ -122,6 +122,10 @@ struct OldWork {
     long double usdotherdedns = 0, localotherdedns = 0;
     std::array<QString, 21> dednslotdesc{};
     QString payslipkind;                         // the employee's payslip layout ("M" writes no loan figures)
+    // ---- severance pay and the income totals by currency ------------------------------------------
+    long double periodsever = 0, ytdsever = 0;  // this period's severance pay, the earlier periods'
+    long double ytsever = 0, ytaxfrees = 0;      // the taxable and tax-free parts (p2ytsever, p2ytaxfrees)
+    long double totzwl = 0, totrtgs = 0, totusd = 0;   // income totals by currency (p2totzwl, p2totrtgs, p2totusd)
 };
 OldWork& oldwork();
 
@@ -333,6 +337,9 @@ MedExpenses medicalExpensesOf(const MedExpInput& in);
 // The employee's medical expenses of the tax year (QVMEDEXP) into oldwork().medexp.
 void medicalexpenses();
 
+// Severance pay of the year split against the tax table's low and high limits (QVTAX of the tax
+// year and semester; 0 without a row), the taxable part added to the income totals.
+void severance();
 // "Y" when the employee's first current deduction row holds a negative amount, else "N".
 void negativededuction();
 // Loan repayments and interest of the period: the loans worked (repayments capped, interest by

@@ -485,3 +485,27 @@ void loanlines()
 }
 
 } // namespace qv::oldpay
+
+namespace qv::oldpay {
+
+void severance()
+{
+    const Context& c = ctx();
+    const OldPayRun& r = oldrun();
+    OldWork& w = oldwork();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t2lowsever, t2highsever from qvtax where t2taxyear = ? and t2semester = ?"),
+                                     {c.c2taxyear, r.taxsemkey});
+    long double low = 0, high = 0;
+    if (q.next()) {
+        low = q.value(0).toDouble();
+        high = q.value(1).toDouble();
+    }
+    const SeveranceParts parts = severanceParts(w.periodsever, w.ytdsever, low, high);
+    w.ytsever = parts.taxable;
+    w.ytaxfrees = parts.taxfree;
+    w.totusd += parts.taxable;
+    w.totrtgs += parts.taxable;
+    w.totzwl += parts.taxable;
+}
+
+} // namespace qv::oldpay

@@ -710,4 +710,40 @@ TEST_F(OldPayLinesTest, NegativeFirstDeduction)
     }
 }
 
+// ---- severance pay ------------------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, SeveranceAgainstTheTaxTableLimits)
+{
+    exec("insert into qvtax (t2taxyear, t2semester, t2lowsever, t2highsever) values (2025, '1', 1000, 5000)");
+    exec("insert into qvtax (t2taxyear, t2semester, t2lowsever, t2highsever) values (2025, '2', 7, 7)");
+    commit();
+    struct Case {
+        const char* what;
+        double period, earlier;
+        double taxfree, taxable;
+    } cases[] = {
+        {"a third of 9,000", 6000, 3000, 3000, 6000},
+        {"the low limit above a third of 2,400", 2400, 0, 1000, 1400},
+        {"the high limit below a third of 18,000", 18000, 0, 5000, 13000},
+        {"below the low limit: this period's pay free", 300, 500, 300, 0},
+    };
+    for (const Case& k : cases) {
+        resetOldRun();
+        ctx().c2taxyear = 2025;
+        oldrun().taxsemkey = "1";
+        OldWork& w = oldwork();
+        w.periodsever = k.period;
+        w.ytdsever = k.earlier;
+        w.totusd = 1;
+        w.totrtgs = 2;
+        w.totzwl = 3;
+        severance();
+        EXPECT_EQ(centsOf(w.ytaxfrees), centsOf(k.taxfree)) << k.what;
+        EXPECT_EQ(centsOf(w.ytsever), centsOf(k.taxable)) << k.what;
+        EXPECT_EQ(centsOf(w.totusd), centsOf(1 + k.taxable)) << k.what;
+        EXPECT_EQ(centsOf(w.totrtgs), centsOf(2 + k.taxable)) << k.what;
+        EXPECT_EQ(centsOf(w.totzwl), centsOf(3 + k.taxable)) << k.what;
+    }
+}
+
 } // namespace
