@@ -45,6 +45,28 @@ struct OldPayRun {
     bool pptunnamed = false;
     std::vector<int> onleave, starters, leavers, absents;   // per list position
     int companyonleave = 0;
+    // Carried-forward gross and net of the last updated period (QVCOTOTS), per list position and
+    // for the company, in the period's currency, in US$ and in local currency.
+    struct BroughtForward {
+        double gross = 0, net = 0, nstgross = 0, nstnet = 0, zwlgross = 0, zwlnet = 0;
+    };
+    std::vector<BroughtForward> pptbf;
+    BroughtForward companybf;
+    // The per-code control totals of each list position (codes 0..420).
+    struct CodeTotals {
+        std::array<long double, 421> amount{}, quantity{}, usd{};
+        std::array<int, 421> count{};
+    };
+    std::vector<CodeTotals> codetotals;
+    // Cash analysis: the note values, per list position ten count and ten amount slots, the
+    // company's ten slots and three sums.
+    std::array<int, 7> notevalues{{100, 50, 20, 10, 5, 2, 1}};
+    std::vector<std::array<int, 10>> cashcount;
+    std::vector<std::array<long double, 10>> cashamount;
+    std::array<long double, 10> companycash{};
+    std::array<long double, 3> cashsums{};
+    int finalpaycount = 0;                       // employees on their final pay day, and the last one
+    QString finalpaylast;
     std::array<int, 423> dednclass{};            // class 1..5 of a deduction code below 120
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
@@ -251,6 +273,18 @@ void taxtablesemester();
 void loadrunlists();
 void loaddedncodes();
 void loadpptlist();
+// The company's accumulators cleared, its brought-forward values read from its total row (pay
+// point 999) of the last updated period when the year has updates.
+void clearcompanytotals();
+// Every list position's accumulators (counts, code totals, cash) cleared and its brought-forward
+// values read (readpptbf).
+void clearppttotals();
+void readpptbf(int position);
+// The bonus periods of the year marked; the cash analysis cleared.
+void clearbonuslimits();
+// Adds a line into the code totals of list position `position` (ignored outside the list or the
+// codes 0..420).
+void addcodetotal(int position, int code, long double amount, long double quantity, long double usd, int count);
 void selectstaff();
 void clearcurrentcontrols();
 void removejunkrows();

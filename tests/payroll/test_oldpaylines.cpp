@@ -746,4 +746,55 @@ TEST_F(OldPayLinesTest, SeveranceAgainstTheTaxTableLimits)
     }
 }
 
+// ---- the run's accumulators ---------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, BroughtForwardOfTheCompanyAndEachPayPoint)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2024;
+    c.yearupdates = 2;
+    const auto row = [this](const char* comp, const char* ppt, int period, double gross) {
+        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7cfgross, c7cfnet, c7nstcfgross, c7nstcfnet, "
+             "c7zwlcfgross, c7zwlcfnet) values (?, ?, 2024, ?, ?, ?, ?, ?, ?, ?)",
+             {comp, ppt, period, gross, gross - 20, gross / 100, gross / 200, gross * 10, gross * 5});
+    };
+    row("ABC", "  1", 2, 100);
+    row("ABC", "999", 2, 300);
+    row("ABC", "  2", 1, 555);   // an earlier period
+    row("XYZ", "  2", 2, 777);   // another company
+    commit();
+    OldPayRun& r = oldrun();
+    r.pptcodes = QStringList{QString(), "  1", "  2", "999"};
+    r.totalpptindex = 3;
+    clearcompanytotals();
+    clearppttotals();
+    ASSERT_EQ(r.pptbf.size(), 4u);
+    EXPECT_EQ(centsOf(r.pptbf[1].gross), 10000);
+    EXPECT_EQ(centsOf(r.pptbf[1].net), 8000);
+    EXPECT_EQ(centsOf(r.pptbf[1].nstgross), 100);
+    EXPECT_EQ(centsOf(r.pptbf[1].nstnet), 50);
+    EXPECT_EQ(centsOf(r.pptbf[1].zwlgross), 100000);
+    EXPECT_EQ(centsOf(r.pptbf[1].zwlnet), 50000);
+    EXPECT_EQ(r.pptbf[2].gross, 0) << "no row of this company's last updated period";
+    EXPECT_EQ(centsOf(r.pptbf[3].gross), 30000);
+    EXPECT_EQ(centsOf(r.companybf.gross), 30000);
+    EXPECT_EQ(centsOf(r.companybf.zwlnet), 150000);
+
+    // The code totals start empty for each position; a line goes to its own position only.
+    addcodetotal(1, 20, 10.5L, 2, 0.42L, 1);
+    addcodetotal(3, 20, 10.5L, 2, 0.42L, 1);
+    addcodetotal(2, 421, 99, 0, 0, 1);   // outside the codes: ignored
+    EXPECT_EQ(centsOf(r.codetotals[1].amount[20]), 1050);
+    EXPECT_EQ(r.codetotals[1].count[20], 1);
+    EXPECT_EQ(centsOf(r.codetotals[3].usd[20]), 42);
+    EXPECT_EQ(r.codetotals[2].amount[20], 0);
+    clearppttotals();
+    EXPECT_EQ(r.codetotals[1].amount[20], 0) << "cleared with the run's accumulators";
+
+    // A year without updates reads no company row.
+    c.yearupdates = 0;
+    clearcompanytotals();
+    EXPECT_EQ(r.companybf.gross, 0);
+}
+
 } // namespace
