@@ -1,6 +1,7 @@
 // The tax-free bonus of the old pay run: the year's tax-free amount and limits, the share of the
 // limits the bonuses of earlier periods used, the tax-free and taxable bonus of the year and of
-// the period, and the division of the tax-free amount between the local and the US$ bonus.
+// the period, and the division of the tax-free amount between the local and the US$ bonus; and
+// the medical expenses of the tax year.
 #include "payroll/oldpaygen.h"
 
 #include "common/amounts.h"

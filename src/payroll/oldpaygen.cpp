@@ -446,6 +446,14 @@ void clearbonuslimits()
     for (auto& amounts : r.cashamount) amounts.fill(0);
 }
 
+void weekofmonth()
+{
+    OldPayRun& r = oldrun();
+    const WeekOfMonth w = weekOfMonthOf(ctx().c2monthend);
+    r.monthendrun = w.monthend;
+    r.weekofmonth = w.week;
+}
+
 void addcodetotal(int position, int code, long double amount, long double quantity, long double usd, int count)
 {
     OldPayRun& r = oldrun();

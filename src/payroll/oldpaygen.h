@@ -67,6 +67,8 @@ struct OldPayRun {
     std::array<long double, 3> cashsums{};
     int finalpaycount = 0;                       // employees on their final pay day, and the last one
     QString finalpaylast;
+    bool monthendrun = false;                    // the month-end run of a weekly or fortnightly payroll
+    int weekofmonth = 0;                         // the current week of the month (0: none)
     std::array<int, 423> dednclass{};            // class 1..5 of a deduction code below 120
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
@@ -225,6 +227,14 @@ Names cleanNames(const QString& surname, const QString& first);
 int keptLeavePeriods(int periods);
 bool countsOnLeave(int periods, int paysleft);
 int dednClassOf(const QString& clear);
+// The month-end switch and the current week of the month from the company's month-end value
+// (c2monthend): no month end for "N" and "1" to "5"; week 1 for "1", 2 for "2" or "B", 3 for "3" or
+// "C", 4 for "4" or "D", 5 for "5" or "E", else 0.
+struct WeekOfMonth {
+    bool monthend = false;
+    int week = 0;
+};
+WeekOfMonth weekOfMonthOf(const QString& monthend);
 // The days to cost: the period's days less the employee's short-time days, unless costing is by
 // day ("D") or by month ("M"), which leaves `current`.
 double daysToCost(const QString& p7flag43, double days, double stdays, double current);
@@ -282,6 +292,8 @@ void clearppttotals();
 void readpptbf(int position);
 // The bonus periods of the year marked; the cash analysis cleared.
 void clearbonuslimits();
+// The run's month-end switch and week of the month (weekOfMonthOf).
+void weekofmonth();
 // Adds a line into the code totals of list position `position` (ignored outside the list or the
 // codes 0..420).
 void addcodetotal(int position, int code, long double amount, long double quantity, long double usd, int count);

@@ -356,6 +356,8 @@ void Tqvoldpaygen::setupscreen()
     edttaxyear->setText(QString::number(c.c2taxyear));
     edtytd->setText(QString::number(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {c.c2comp}).toInt()));
     a09endpayday();
+    oldpay::weekofmonth();
+    edtmonthend->setText(oldpay::oldrun().monthendrun ? kYes : kNo);
     showrunsettings();
     showdates();
     btngen->show();
