@@ -254,14 +254,15 @@ void readleavedue()
     }
 }
 
-void medicalaidscheme()
+const PayGen::Scheme* employeescheme(QString* schemecurr)
 {
     Context& c = ctx();
     const PayGen& g = paygen();
     c.medaidcode = g.m1medaid;
     c.m1mscheme = g.m1mscheme;
     f104locatemedaid();
-    const QString schemecurr = c.foundflag == QLatin1String("Y") ? c.schemecurr.trimmed() : QString();
+    if (schemecurr)
+        *schemecurr = c.foundflag == QLatin1String("Y") ? c.schemecurr.trimmed() : QString();
 
     const PayGen::MedAid* aid = nullptr;
     if (g.medaids.size() == 1) {
@@ -275,38 +276,37 @@ void medicalaidscheme()
             }
     }
     if (!aid)
-        return;
-    const PayGen::Scheme* scheme = nullptr;
+        return nullptr;
     for (const PayGen::Scheme& s : aid->schemes)
-        if (s.code.trimmed() == g.m1mscheme.trimmed()) {
-            scheme = &s;
-            break;
-        }
-    if (!scheme)
-        return;
+        if (s.code.trimmed() == g.m1mscheme.trimmed())
+            return &s;
+    return nullptr;
+}
 
+SchemeShares schemeShares(const PayGen::Scheme& scheme, const SchemeMembers& m, int maxdeps, double maxmedaid)
+{
     long double emp = 0, comp = 0, deps = 0;
-    if (g.m1self == QLatin1String("Y")) {
-        emp += scheme->self;
-        comp += scheme->cself;
+    if (m.self) {
+        emp += scheme.self;
+        comp += scheme.cself;
     }
-    if (g.m1wife == QLatin1String("Y")) {
-        emp += scheme->spouse;
-        comp += scheme->cspouse;
+    if (m.wife) {
+        emp += scheme.spouse;
+        comp += scheme.cspouse;
     }
-    emp += (long double)g.m1mkids * scheme->kids;
-    comp += (long double)g.m1mkids * scheme->ckids;
-    emp += (long double)g.m1mnkids * ((long double)scheme->kids + scheme->ckids);
-    int depcount = g.m1deps;
-    deps += (long double)depcount * scheme->deps;
-    if (c.q1maxdeps > 0 && depcount > c.q1maxdeps) {
-        deps += (long double)(depcount - c.q1maxdeps) * scheme->cdeps;
-        depcount = c.q1maxdeps;
+    emp += (long double)m.kids * scheme.kids;
+    comp += (long double)m.kids * scheme.ckids;
+    emp += (long double)m.nkids * ((long double)scheme.kids + scheme.ckids);
+    int depcount = m.deps;
+    deps += (long double)depcount * scheme.deps;
+    if (maxdeps > 0 && depcount > maxdeps) {
+        deps += (long double)(depcount - maxdeps) * scheme.cdeps;
+        depcount = maxdeps;
     }
-    comp += (long double)depcount * scheme->cdeps;
-    if (c.q1maxmedaid > 0 && comp > c.q1maxmedaid) {
-        const long double excess = comp - c.q1maxmedaid;
-        comp = c.q1maxmedaid;
+    comp += (long double)depcount * scheme.cdeps;
+    if (maxmedaid > 0 && comp > maxmedaid) {
+        const long double excess = comp - maxmedaid;
+        comp = maxmedaid;
         if (deps < excess) {
             deps = 0;
             emp += excess;
@@ -314,17 +314,35 @@ void medicalaidscheme()
             deps -= excess;
         }
     }
-    if ((c.bothmode || c.pcentmode) && schemecurr == QLatin1String("Y") && g.m1paymedaid == QLatin1String("Y")
+    return {emp, comp, deps};
+}
+
+void placeschemeshares(const SchemeShares& s, const QString& schemecurr)
+{
+    Context& c = ctx();
+    if ((c.bothmode || c.pcentmode) && schemecurr == QLatin1String("Y") && paygen().m1paymedaid == QLatin1String("Y")
         && is(c.c2automedaid, "Y")) {
-        c.m2nstmedaide = double(emp);
-        c.m2nstmedaidc = double(comp);
-        c.m2umedaiddep = double(deps);
+        c.m2nstmedaide = double(s.own);
+        c.m2nstmedaidc = double(s.company);
+        c.m2umedaiddep = double(s.deps);
         c.m2medaide = c.m2medaidc = c.m2medaiddep = 0;
     } else {
-        c.m2medaide = double(emp);
-        c.m2medaidc = double(comp);
-        c.m2medaiddep = double(deps);
+        c.m2medaide = double(s.own);
+        c.m2medaidc = double(s.company);
+        c.m2medaiddep = double(s.deps);
     }
+}
+
+void medicalaidscheme()
+{
+    const Context& c = ctx();
+    const PayGen& g = paygen();
+    QString schemecurr;
+    const PayGen::Scheme* scheme = employeescheme(&schemecurr);
+    if (!scheme)
+        return;
+    const SchemeMembers members{g.m1self == QLatin1String("Y"), g.m1wife == QLatin1String("Y"), g.m1mkids, g.m1mnkids, g.m1deps};
+    placeschemeshares(schemeShares(*scheme, members, c.q1maxdeps, c.q1maxmedaid), schemecurr);
 }
 
 void taxabledeductions()

@@ -6,6 +6,8 @@
 //
 // Results go to the registers of payemp() (the money-record block of payrun.h, and the pension,
 // NSSA, NEC and union registers), and the medical-aid amounts to the context (m2medaide ...).
+#include "payroll/paygen.h"
+
 #include <QString>
 
 namespace qv {
@@ -25,6 +27,24 @@ void normalleavedue();
 void readleavedue();
 // Employee, company and dependants' medical aid from the society and scheme table of the run.
 void medicalaidscheme();
+// The employee's scheme in the run's table (his society, or the only one the run has; the scheme
+// by its code), nullptr when there is none; `schemecurr` the society's US$ switch.
+const PayGen::Scheme* employeescheme(QString* schemecurr);
+// The shares of a scheme: own, company and dependants' amounts for the members counted, the
+// dependants beyond `maxdeps` (when above 0) at the company's dependant amount to the employee,
+// and a company share above `maxmedaid` (when above 0) moved to the dependants' share, or to his
+// own when the dependants' share is smaller than the excess.
+struct SchemeMembers {
+    bool self = false, wife = false;
+    int kids = 0, nkids = 0, deps = 0;          // kids with company share, kids without, dependants
+};
+struct SchemeShares {
+    long double own = 0, company = 0, deps = 0;
+};
+SchemeShares schemeShares(const PayGen::Scheme& scheme, const SchemeMembers& members, int maxdeps, double maxmedaid);
+// The shares into the medical-aid amounts of the money record (m2medaide ...), or into the US$
+// ones for an employee paid in two currencies whose society is in US$ (schemecurr "Y").
+void placeschemeshares(const SchemeShares& shares, const QString& schemecurr);
 // The total of deductions allowed against taxable income (taxablededns, pensioncontrib).
 void taxabledeductions();
 // The deductible pension cap of the period (pencapperiod), then the NSSA ceiling again.

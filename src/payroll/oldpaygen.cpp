@@ -17,6 +17,7 @@
 #include "common/calendar.h"
 #include "common/codesinuse.h"
 #include "common/context.h"
+#include "common/cototals.h"
 #include "common/contextservices.h"
 #include "common/dates.h"
 #include "common/paramrec.h"
@@ -135,7 +136,11 @@ const QString kSplitCostsStop = QStringLiteral("The split costs are not set up")
 
 OldPayRun& oldrun() { return currentSession().kept<OldPayRun>(); }
 
-void resetOldRun() { oldrun() = OldPayRun{}; }
+void resetOldRun()
+{
+    oldrun() = OldPayRun{};
+    oldwork() = OldWork{};
+}
 
 void installOldPayStep(const QString& name, std::function<void()> routine)
 {
@@ -312,6 +317,8 @@ void loadrunlists()
     loaddedncodes();
     e09startppt();
     loadpptlist();
+    clearcompanytotals();
+    clearppttotals();
     d15rdlvetype();
     a126nssapcent();
     d01recid();
@@ -376,6 +383,87 @@ void loadpptlist()
     r.leavers.assign(places, 0);
     r.absents.assign(places, 0);
     r.companyonleave = 0;
+}
+
+void clearcompanytotals()
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    r.companybf = OldPayRun::BroughtForward{};
+    r.finalpaycount = 0;
+    r.finalpaylast.clear();
+    c.c7ppt = QStringLiteral("999");
+    if (c.yearupdates < 1)
+        return;
+    c.viewyear = c.c2taxyear;
+    c.viewperiod = c.yearupdates;
+    a315readcotots();
+    if (c.foundflag == kY)
+        r.companybf = {c.c7cfgross, c.c7cfnet, c.c7nstcfgross, c.c7nstcfnet, c.c7zwlcfgross, c.c7zwlcfnet};
+}
+
+void clearppttotals()
+{
+    OldPayRun& r = oldrun();
+    const size_t places = size_t(r.pptcodes.size());
+    r.onleave.assign(places, 0);
+    r.starters.assign(places, 0);
+    r.leavers.assign(places, 0);
+    r.absents.assign(places, 0);
+    r.codetotals.assign(places, OldPayRun::CodeTotals{});
+    r.cashcount.assign(places, {});
+    r.cashamount.assign(places, {});
+    r.pptbf.assign(places, OldPayRun::BroughtForward{});
+    for (int i = 1; i < int(places); ++i)
+        readpptbf(i);
+}
+
+void readpptbf(int position)
+{
+    Context& c = ctx();
+    OldPayRun& r = oldrun();
+    if (position < 1 || position >= int(r.pptcodes.size()) || size_t(position) >= r.pptbf.size())
+        return;
+    c.c7ppt = r.pptcodes.at(position);
+    c.viewyear = c.c2taxyear;
+    c.viewperiod = c.yearupdates;
+    c.c7cfgross = c.c7cfnet = c.c7nstcfgross = c.c7nstcfnet = 0;
+    a315readcotots();
+    OldPayRun::BroughtForward& bf = r.pptbf[size_t(position)];
+    bf = OldPayRun::BroughtForward{};
+    if (c.foundflag == kY)
+        bf = {c.c7cfgross, c.c7cfnet, c.c7nstcfgross, c.c7nstcfnet, c.c7zwlcfgross, c.c7zwlcfnet};
+}
+
+void clearbonuslimits()
+{
+    OldPayRun& r = oldrun();
+    m101anybonuses();
+    r.notevalues = {{100, 50, 20, 10, 5, 2, 1}};
+    r.cashsums.fill(0);
+    r.companycash.fill(0);
+    for (auto& counts : r.cashcount) counts.fill(0);
+    for (auto& amounts : r.cashamount) amounts.fill(0);
+}
+
+void weekofmonth()
+{
+    OldPayRun& r = oldrun();
+    const WeekOfMonth w = weekOfMonthOf(ctx().c2monthend);
+    r.monthendrun = w.monthend;
+    r.weekofmonth = w.week;
+}
+
+void addcodetotal(int position, int code, long double amount, long double quantity, long double usd, int count)
+{
+    OldPayRun& r = oldrun();
+    if (position < 1 || size_t(position) >= r.codetotals.size() || code < 0 || code > 420)
+        return;
+    OldPayRun::CodeTotals& t = r.codetotals[size_t(position)];
+    t.amount[size_t(code)] += amount;
+    t.quantity[size_t(code)] += quantity;
+    t.usd[size_t(code)] += usd;
+    t.count[size_t(code)] += count;
 }
 
 void selectstaff()
@@ -445,7 +533,7 @@ void driver()
         n442clearcurr();
     }
     e72maxallow();
-    m101anybonuses();
+    clearbonuslimits();
     if (c.p7flag102 == kY)
         f152read50items();
     c.c7starttime = progress().currentTimeText();
@@ -560,6 +648,7 @@ void clearemployee()
     r.stdays = 0;
     r.daystocost = 0;
     r.printsurname = r.printfirst = r.printgrade = r.printcost = r.printnumber = QString();
+    oldwork() = OldWork{};
     // Each employee starts from the company's pays left: another's own count is never his.
     c.c2pdaysleft = r.companypdaysleft;
     step("clearworkvalues");

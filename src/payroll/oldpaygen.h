@@ -45,6 +45,30 @@ struct OldPayRun {
     bool pptunnamed = false;
     std::vector<int> onleave, starters, leavers, absents;   // per list position
     int companyonleave = 0;
+    // Carried-forward gross and net of the last updated period (QVCOTOTS), per list position and
+    // for the company, in the period's currency, in US$ and in local currency.
+    struct BroughtForward {
+        double gross = 0, net = 0, nstgross = 0, nstnet = 0, zwlgross = 0, zwlnet = 0;
+    };
+    std::vector<BroughtForward> pptbf;
+    BroughtForward companybf;
+    // The per-code control totals of each list position (codes 0..420).
+    struct CodeTotals {
+        std::array<long double, 421> amount{}, quantity{}, usd{};
+        std::array<int, 421> count{};
+    };
+    std::vector<CodeTotals> codetotals;
+    // Cash analysis: the note values, per list position ten count and ten amount slots, the
+    // company's ten slots and three sums.
+    std::array<int, 7> notevalues{{100, 50, 20, 10, 5, 2, 1}};
+    std::vector<std::array<int, 10>> cashcount;
+    std::vector<std::array<long double, 10>> cashamount;
+    std::array<long double, 10> companycash{};
+    std::array<long double, 3> cashsums{};
+    int finalpaycount = 0;                       // employees on their final pay day, and the last one
+    QString finalpaylast;
+    bool monthendrun = false;                    // the month-end run of a weekly or fortnightly payroll
+    int weekofmonth = 0;                         // the current week of the month (0: none)
     std::array<int, 423> dednclass{};            // class 1..5 of a deduction code below 120
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
@@ -60,6 +84,74 @@ struct OldPayRun {
     double daystocost = 0;
     QString printsurname, printfirst, printgrade, printcost, printnumber;
 };
+
+// ---- medical expenses of the tax year ------------------------------------------------------------
+struct MedExpRow {
+    long double amount = 0;
+    int year = 0, period = 0;
+    bool local = false;                          // m5curr "R"
+};
+struct MedExpInput {
+    std::vector<MedExpRow> rows;
+    int taxyear = 0, period = 0, semester = 1, paysleft = 0;
+    bool finalfds = false, usdpaye = false, forecast = true;
+    long double rate = 1;                        // the period's rate
+    QString periodmode = QStringLiteral("N");    // the run period's currency mode
+    // per period of the year: its US$ mark, currency mode and semester
+    std::function<bool(int)> usdperiod;
+    std::function<QString(int)> modeof;
+    std::function<int(int)> semesterof;
+};
+struct MedExpenses {
+    long double cmedexp = 0, ymedexp = 0, zcmedexp = 0, ucmedexp = 0;   // p2cmedexp, p2ymedexp, p2zcmedexp, p2ucmedexp
+    long double current = 0, ytd = 0;            // the current-period and year-to-date figures
+    long double yearlocal = 0, yearusd = 0;      // the year's local and US$ parts
+    long double medexp = 0;                      // p2medexp: what the credit uses
+};
+
+// The working values of the employee in hand, in extended precision, cleared for each employee
+// (clearemployee). The steps of the run add into them; the records are written from them.
+struct OldWork {
+    // ---- the earnings slot in hand (the slot walk and the valuation of its line) ----------------
+    int slot = 0;                                // 1..20
+    double linelocal = 0, lineusd = 0;           // its local line amount and its US$ part
+    // ---- earnings ---------------------------------------------------------------------------------
+    long double t1allows = 0, t1nstgross = 0, m3nstallow = 0;
+    long double p2bonus = 0, t1usdbonus = 0, localbonus = 0;   // the period's bonus, US$ and local
+    long double p2irreg = 0, otherirreg = 0;     // irregular income; irregular allowances but bonus
+    long double p2nstirreg = 0, p2rtgsirreg = 0, splitusdirreg = 0;
+    long double septotal = 0, localseptotal = 0; // the separate run's allowance totals
+    bool bonusinrun = false;                     // a bonus or irregular income in a separate run
+    long double leavepay = 0;                    // the period's leave pay, less what the lines value
+    long double cashlieudays = 0, overtimehours = 0;
+    std::array<QString, 21> slotdesc{}, slotshort{};   // descriptions of the lines the run makes
+    // ---- short time (the month-to-date working) ---------------------------------------------------
+    long double mtdlocalst = 0, m3nststamt = 0, m3stqty = 0, t1stamt = 0;
+    // ---- deductions ---------------------------------------------------------------------------------
+    long double m1dedns = 0, m3cdedns = 0, t1rtdedns = 0, t1nstdedns = 0, t1penue = 0;
+    long double t1usdnssae = 0, t1usdnece = 0, t1nstmedaide = 0, t1umedaiddep = 0;
+    long double t1usdunion = 0, usdunion2 = 0;
+    long double usdshare = 0;                    // the US$ share of the employee's pay
+    // ---- arrears (pay-point totals and the payslip) ----------------------------------------------
+    long double takehome = 0;                    // the period's take-home pay
+    double arrearsbal = 0, paidnow = 0, outstbal = 0, broughtforward = 0;
+    // ---- PAYE bands (slots 1..11; 9 to 11 stay 0) -------------------------------------------------
+    long double taxamount = 0;                   // the amount the PAYE step hands the band split
+    std::array<long double, 12> bandamt{}, bandtax{}, savedbandamt{}, savedbandtax{};
+    long double bandtotal = 0, firstrate = 0, toprate = 0;
+    // ---- medical expenses of the tax year -----------------------------------------------------------
+    MedExpenses medexp;
+    // ---- deductions: the first deduction negative, other deductions, the deduction lines' texts ----
+    QString negdedn = QStringLiteral("N");
+    long double usdotherdedns = 0, localotherdedns = 0;
+    std::array<QString, 21> dednslotdesc{};
+    QString payslipkind;                         // the employee's payslip layout ("M" writes no loan figures)
+    // ---- severance pay and the income totals by currency ------------------------------------------
+    long double periodsever = 0, ytdsever = 0;  // this period's severance pay, the earlier periods'
+    long double ytsever = 0, ytaxfrees = 0;      // the taxable and tax-free parts (p2ytsever, p2ytaxfrees)
+    long double totzwl = 0, totrtgs = 0, totusd = 0;   // income totals by currency (p2totzwl, p2totrtgs, p2totusd)
+};
+OldWork& oldwork();
 
 OldPayRun& oldrun();
 // A fresh run state (the screen opening).
@@ -135,6 +227,14 @@ Names cleanNames(const QString& surname, const QString& first);
 int keptLeavePeriods(int periods);
 bool countsOnLeave(int periods, int paysleft);
 int dednClassOf(const QString& clear);
+// The month-end switch and the current week of the month from the company's month-end value
+// (c2monthend): no month end for "N" and "1" to "5"; week 1 for "1", 2 for "2" or "B", 3 for "3" or
+// "C", 4 for "4" or "D", 5 for "5" or "E", else 0.
+struct WeekOfMonth {
+    bool monthend = false;
+    int week = 0;
+};
+WeekOfMonth weekOfMonthOf(const QString& monthend);
 // The days to cost: the period's days less the employee's short-time days, unless costing is by
 // day ("D") or by month ("M"), which leaves `current`.
 double daysToCost(const QString& p7flag43, double days, double stdays, double current);
@@ -183,6 +283,20 @@ void taxtablesemester();
 void loadrunlists();
 void loaddedncodes();
 void loadpptlist();
+// The company's accumulators cleared, its brought-forward values read from its total row (pay
+// point 999) of the last updated period when the year has updates.
+void clearcompanytotals();
+// Every list position's accumulators (counts, code totals, cash) cleared and its brought-forward
+// values read (readpptbf).
+void clearppttotals();
+void readpptbf(int position);
+// The bonus periods of the year marked; the cash analysis cleared.
+void clearbonuslimits();
+// The run's month-end switch and week of the month (weekOfMonthOf).
+void weekofmonth();
+// Adds a line into the code totals of list position `position` (ignored outside the list or the
+// codes 0..420).
+void addcodetotal(int position, int code, long double amount, long double quantity, long double usd, int count);
 void selectstaff();
 void clearcurrentcontrols();
 void removejunkrows();
@@ -229,6 +343,128 @@ void oldcostline(int column, double quantity, double multiplier);
 // The US$ twin (code + 220) of allowance code `code` (at most 220) made when it is missing, from
 // the code's own row.
 void usdtwinallowance(int code);
+// The slot `slot` of a separate allowance run (its code one of the run's): its local and US$
+// parts, the separate run's totals, the bonus of the period, irregular income; re-entered as an
+// earning outside the percentage split.
+void separaterunallowance(int slot);
+// The short time of the period as earnings lines: code 3 locally, code 116 in US$.
+void shorttimelines();
+// The deductions of the period split into local (t1rtdedns) and US$ (t1nstdedns).
+void usddeductiontotals();
+// The employee's arrears balance from the history, the amount paid now and the outstanding
+// balance with the period's take-home pay.
+void outstandingbalance();
+// The line of slot `slot` valued by the type letter of its code (leave, days, units, back-pay
+// rate, overtime), or by the rate of its code; its amount, quantity and US$ amount put back.
+void valueallowance(int slot);
+void valuebycoderate(int slot);
+// The tax of a band's slice at `rate` percent: the slice times the rate is the tax in cents, less
+// 0.49 and rounded to a whole cent (a half to the even one), so a fraction below 0.99 of a cent
+// is dropped.
+long double oldBandTax(long double slice, long double rate);
+// `amount` split over the eight bands of `widths` and `rates` (1-based): a width of 0 in band 1
+// or 2 takes nothing, in bands 3 to 7 the whole remainder; band 8 takes what is left. In 2006
+// only five bands are used and what is left above them is not taxed.
+struct OldBandSplit {
+    std::array<long double, 12> amt{}, tax{};
+    long double total = 0, firstrate = 0, toprate = 0;
+};
+OldBandSplit splitOverBands(long double amount, const std::array<double, 12>& widths, const std::array<double, 9>& rates,
+                            bool year2006);
+// The band split of oldwork().taxamount over the bands in force (ctx().bandwidth, bandrate; the
+// year actyear) into oldwork()'s band values; savebands() keeps a copy of the split.
+void taxbands();
+void savebands();
+// The employee's medical aid from the run's society and scheme table (own, company and
+// dependants' shares, the company's cap), counting only members above 0.
+void schememedaid();
+
+MedExpenses medicalExpensesOf(const MedExpInput& in);
+// The employee's medical expenses of the tax year (QVMEDEXP) into oldwork().medexp.
+void medicalexpenses();
+
+// Severance pay of the year split against the tax table's low and high limits (QVTAX of the tax
+// year and semester; 0 without a row), the taxable part added to the income totals.
+void severance();
+// "Y" when the employee's first current deduction row holds a negative amount, else "N".
+void negativededuction();
+// Loan repayments and interest of the period: the loans worked (repayments capped, interest by
+// loan type), the interest as an "Interest on Loan" deduction, the repayments in the deduction
+// totals of an ordinary run, the loan figures on the employee's payslip deduction row (made when
+// he has none) unless his payslip layout is "M".
+void loanlines();
+inline const QString kInterestOnLoan = QStringLiteral("Interest on Loan");
+
+// ---- tax-free bonus -----------------------------------------------------------------------------
+struct BonusLimits {
+    long double taxfreebonus = 0, limitlocal = 0, limitusd = 0;
+};
+// The year's tax-free bonus and the limits the bonuses of earlier periods are measured against;
+// `current` holds the tax table's figures, which the years without a rule keep.
+BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, const QString& usdpaye,
+                          const QString& payecurr, const QString& usdyear, const BonusLimits& current);
+
+struct BonusPeriod {
+    QString mode = QStringLiteral("N"), finalfds = QStringLiteral("N");
+    long double local = 0, usd = 0, rate = 1;    // the period's bonus in each currency, its rate
+};
+struct BonusPercentInput {
+    std::vector<BonusPeriod> periods;            // the year's earlier periods, in order
+    long double yearlocal = 0, yearusd = 0;      // the year's bonus totals
+    long double limitlocal = 0, limitusd = 0;
+    QString payecurr = QStringLiteral("Z");
+    bool normalrun = true;                       // not a final FDS run
+    long double periodlocal = 0, periodusd = 0;  // this period's bonus
+};
+struct BonusPercentages {
+    long double usedusd = 0, usedlocal = 0, left = 100;   // U%, L%, R
+    long double firstlocal = 0, firstusd = 0;    // first tax-free parts
+    long double pcentxbonus = 0, companion = 0;  // the two percentage sums
+    long double convlocal = 0, convusd = 0;      // tax-free amounts at their periods' rates
+    long double periodfreelocal = 0, periodfreeusd = 0;   // this period's tax-free bonus
+};
+BonusPercentages bonusPercentagesOf(const BonusPercentInput& in);
+
+struct TaxFreeInput {
+    bool mixedyear = false, usdpaid = false, forecast = true;
+    QString payecurr = QStringLiteral("Z"), periodmode = QStringLiteral("N"), usdpaye = QStringLiteral("N");
+    QString usdyear = QStringLiteral("N");
+    long double taxfreebonus = 0;
+    long double yearusd = 0, yearlocal = 0;      // the year's bonus in each currency
+    long double firstusd = 0, firstlocal = 0;    // first tax-free parts
+    long double periodfreeusd = 0, periodfreelocal = 0;   // this period's tax-free bonus
+    long double periodusdmarked = 0, periodlocalmarked = 0;   // this period's bonus of codes not marked "N"
+    long double p2bonus = 0;
+    long double unmarked = 0, marked = 0;        // this period's bonus of codes not marked / marked tax-free
+};
+struct TaxFreeBonuses {
+    long double ytaxfree = 0, ytbonus = 0, ctaxfree = 0, ctbonus = 0;   // p2ytaxfreeb, p2ytbonus, p2ctaxfreeb, p2ctbonus
+    long double secondusd = 0, secondlocal = 0, usdremainder = 0;
+    long double irregular = 0;                   // the irregular part of the bonus
+};
+TaxFreeBonuses taxFreeBonusesOf(const TaxFreeInput& in);
+
+struct CurrencySplitInput {
+    long double periodlocal = 0, periodusd = 0;  // this period's local bonus and t1usdbonus
+    long double earlierlocal = 0, earlierusd = 0;
+    long double taxfreebonus = 0, ytaxfree = 0, ctaxfree = 0;
+    QString forecastyear = QStringLiteral("Y");
+    int paysleft = 0;
+    long double periodfreeusd = 0, periodfreelocal = 0;   // as they stand
+};
+struct CurrencySplit {
+    long double firstusd = 0, firstlocal = 0;
+    long double localsum = 0, usdsum = 0;
+    long double periodfreeusd = 0, periodfreelocal = 0;
+};
+CurrencySplit bonusCurrencySplitOf(const CurrencySplitInput& in);
+
+// The local and US$ parts of a slot of `amount` in the percentage split.
+struct PercentSplit {
+    double usd = 0, local = 0, value = 0;
+};
+PercentSplit percentSplitOf(double amount, const QString& kind, const QString& flag, double nstpcent, double crossrate,
+                            const QString& q1flag34);
 void maxpension();
 void afterrun();
 void writeparameters();

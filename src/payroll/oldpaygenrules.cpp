@@ -161,6 +161,21 @@ int dednClassOf(const QString& clear)
     return 0;
 }
 
+WeekOfMonth weekOfMonthOf(const QString& monthend)
+{
+    const QString v = monthend.trimmed();
+    static const QStringList noMonthEnd{QStringLiteral("N"), QStringLiteral("1"), QStringLiteral("2"),
+                                        QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")};
+    WeekOfMonth out;
+    out.monthend = !noMonthEnd.contains(v);
+    static const char* const kWeeks[] = {"1", "2B", "3C", "4D", "5E"};
+    if (v.size() == 1)
+        for (int w = 0; w < 5; ++w)
+            if (QByteArray(kWeeks[w]).contains(v.at(0).toLatin1()))
+                out.week = w + 1;
+    return out;
+}
+
 IndicatorTax taxByIndicator(const IndicatorInput& in)
 {
     IndicatorTax out;

@@ -86,21 +86,30 @@ void postparameters()
 void addarrears()
 {
     const Context& c = ctx();
+    const ArrearsFigures f = arrearsfigures(paygen().netpay);
+    CototsAccum& p = cototsaccum(c.pptindex);
+    p[cot::c7cfwd] += f.balance;
+    p[cot::c7pdnow] += f.paidnow;
+    p[cot::c7bfwd] += f.broughtforward;
+    p[cot::c7arrears] += f.arrears;
+    db().exec(QStringLiteral("update qvmaster set m1outstbal = ? where m1comp = ? and m1number = ?"),
+              {f.broughtforward, c.c2comp, c.m1number});
+}
+
+ArrearsFigures arrearsfigures(double netpay)
+{
     const PayGen& g = paygen();
     TranRegisters& r = tranregs();
     b140startarr();
     r.arrearsbf = g.m1arrears;
     r.paidnow = g.m1pdnow;
     b135tranarrears();
-    const double broughtforward = r.outstanding;
-    const long double balance = (long double)broughtforward - g.m1pdnow + g.netpay;
-    CototsAccum& p = cototsaccum(c.pptindex);
-    p[cot::c7cfwd] += balance;
-    p[cot::c7pdnow] += g.m1pdnow;
-    p[cot::c7bfwd] += broughtforward;
-    p[cot::c7arrears] += g.m1arrears;
-    db().exec(QStringLiteral("update qvmaster set m1outstbal = ? where m1comp = ? and m1number = ?"),
-              {broughtforward, c.c2comp, c.m1number});
+    ArrearsFigures f;
+    f.broughtforward = r.outstanding;
+    f.paidnow = g.m1pdnow;
+    f.arrears = g.m1arrears;
+    f.balance = (long double)f.broughtforward - g.m1pdnow + netpay;
+    return f;
 }
 
 } // namespace qv

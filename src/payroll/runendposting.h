@@ -18,6 +18,14 @@ void postparameters();
 // (brought forward - paid now + this period's net pay) and the master record's arrears (m1arrears)
 // added at the employee's pay point; the brought-forward figure is stored as m1outstbal.
 void addarrears();
+// The arrears figures of the employee with `netpay` as this period's net pay: the arrears start,
+// the history's balance brought forward, the amount paid now (m1pdnow), the master record's
+// arrears (m1arrears) and the balance carried forward.
+struct ArrearsFigures {
+    double broughtforward = 0, paidnow = 0, arrears = 0;
+    long double balance = 0;
+};
+ArrearsFigures arrearsfigures(double netpay);
 
 // The rules of the parameter record (no database).
 struct RunEndFlags {

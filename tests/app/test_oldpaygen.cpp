@@ -594,6 +594,7 @@ TEST_F(OldPayRun, TheScreenFromTheMenu)
 {
     ASSERT_FALSE(HasFatalFailure());
     exec(QStringLiteral("update qvparam set p7flag37 = 'Y', p7flag57 = 'N', p7flag88 = 'N' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvcompany set c2monthend = 'C' where c2comp = 'ABC'"));   // week 3, a month-end run
     // a pay-master row of "Mr" without an employee "No": not an import's leftover, it stays
     exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number) values ('ABC', ?, 'Mr')"), {ppt});
     dm().ibquorin.commit();
@@ -603,7 +604,7 @@ TEST_F(OldPayRun, TheScreenFromTheMenu)
     resetPayGen();
     installPayrollScreens();
     struct Shown {
-        QString taxyear, period, currency, memo, mandevAfterTyping, mandevAfterDouble, stdsVisible, otherjobVisible;
+        QString taxyear, period, currency, memo, mandevAfterTyping, mandevAfterDouble, stdsVisible, otherjobVisible, monthend;
         bool closed = false;
         int runs = 0;
     } shown;
@@ -629,6 +630,7 @@ TEST_F(OldPayRun, TheScreenFromTheMenu)
         shown.period = screen->edtperiod->text();
         shown.currency = screen->lblusenostra->text();
         shown.memo = screen->Memo3->toPlainText();
+        shown.monthend = screen->edtmonthend->text();
         QComboBox* mandev = screen->cmbmandev;
         mandev->lineEdit()->setText(QStringLiteral("Maybe"));
         emit mandev->lineEdit()->editingFinished();
@@ -652,6 +654,8 @@ TEST_F(OldPayRun, TheScreenFromTheMenu)
     EXPECT_EQ(shown.period, QString::number(ctx().startperiod));
     EXPECT_EQ(shown.currency, QStringLiteral("All Payments in ZWL"));
     EXPECT_TRUE(shown.memo.endsWith(QStringLiteral("It can be run as often as you like")));
+    EXPECT_EQ(shown.monthend, QStringLiteral("Yes"));
+    EXPECT_EQ(oldpay::oldrun().weekofmonth, 3);
     EXPECT_EQ(shown.mandevAfterTyping, QStringLiteral("No"));
     EXPECT_EQ(shown.mandevAfterDouble, QStringLiteral("Yes"));
     EXPECT_EQ(shown.stdsVisible, QStringLiteral("hidden"));

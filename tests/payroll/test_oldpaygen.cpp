@@ -279,3 +279,20 @@ TEST(OldPayRules, SeveranceParts)
         EXPECT_NEAR(double(s.taxable), double(c.taxable), 1e-9) << double(c.period) << " + " << double(c.earlier);
     }
 }
+
+TEST(OldPayRules, WeekOfMonth)
+{
+    struct Case {
+        const char* value;
+        bool monthend;
+        int week;
+    } cases[] = {
+        {"N", false, 0}, {"1", false, 1}, {"2", false, 2}, {"5", false, 5}, {"B", true, 2}, {"C", true, 3},
+        {"D", true, 4},  {"E", true, 5},  {"Y", true, 0},  {"", true, 0},   {"6", true, 0},
+    };
+    for (const Case& k : cases) {
+        const WeekOfMonth w = weekOfMonthOf(QString::fromLatin1(k.value));
+        EXPECT_EQ(w.monthend, k.monthend) << k.value;
+        EXPECT_EQ(w.week, k.week) << k.value;
+    }
+}

@@ -23,6 +23,7 @@
 #include "screens/common/controlwiring.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/widgetfields.h"
+#include "screens/payroll/runscreenparts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,15 +46,6 @@ const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
 bool runBegun() { return oldpay::oldrun().runopen == kY; }
-
-QComboBox* yesNoBox(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->addItems({kYes, kNo});
-    return box;
-}
 
 // The control totals report of a committed run; the run stands whatever the report does.
 void printcontroltotals()
@@ -169,13 +161,13 @@ void Tqvoldpaygen::buildForm()
     lblpayslipflag = label("lblpayslipflag", QStringLiteral("Payslip Preference"));
     lblpayslipflag->setToolTip(QStringLiteral("Smaller Payslip suitable for farmers"));
     addRow(lblpayslipflag, cmbpayslipflag);
-    cmbmandev = yesNoBox(this, "cmbmandev");
+    cmbmandev = runYesNoBox(this, "cmbmandev");
     lblmandev = label("lblmandev", QStringLiteral("Accumulate Mandev"));
     addRow(lblmandev, cmbmandev);
-    cmbstds = yesNoBox(this, "cmbstds");
+    cmbstds = runYesNoBox(this, "cmbstds");
     lblstds = label("lblstds", QStringLiteral("Accumulate Stds Levy"));
     addRow(lblstds, cmbstds);
-    cmbotherjob = yesNoBox(this, "cmbotherjob");
+    cmbotherjob = runYesNoBox(this, "cmbotherjob");
     cmbotherjob->setToolTip(QStringLiteral("Useful for Farmers or Clock Card Time Input"));
     lblotherjob = label("lblotherjob", QStringLiteral("Auto Override the Other Job Flag"));
     addRow(lblotherjob, cmbotherjob);
@@ -336,20 +328,12 @@ void Tqvoldpaygen::FormActivate()
 
 void Tqvoldpaygen::setupscreen()
 {
-    struct Preparing {
-        bool& flag;
-        explicit Preparing(bool& f) : flag(f) { flag = true; }
-        ~Preparing() { flag = false; }
-    } preparing(preparing_);
+    const PreparingScope preparing(preparing_);
     Context& c = ctx();
     oldpay::OldPayRun& r = oldpay::oldrun();
     setWindowTitle(QStringLiteral("Old Pay Generation"));
     c.q1flag94 = QStringLiteral("X");
-    for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, c.backcolour);
-        e->setPalette(p);
-    }
+    paintRunFields(this);
     lblversion->setText(QStringLiteral("Quorin ") + c.versioncaption);
     r.basicfromnet = false;
     r.fullrun = true;
@@ -372,6 +356,8 @@ void Tqvoldpaygen::setupscreen()
     edttaxyear->setText(QString::number(c.c2taxyear));
     edtytd->setText(QString::number(dm().ibquorin.scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ?"), {c.c2comp}).toInt()));
     a09endpayday();
+    oldpay::weekofmonth();
+    edtmonthend->setText(oldpay::oldrun().monthendrun ? kYes : kNo);
     showrunsettings();
     showdates();
     btngen->show();
@@ -457,39 +443,10 @@ void Tqvoldpaygen::showrunsettings()
 
 void Tqvoldpaygen::showdates()
 {
-    const Context& c = ctx();
-    edtstarttime->setText(progress().currentTimeText());
-    edtcurrenttime->setText(progress().currentTimeText());
-    edtlongdate->setText(longDateText(shortTextToDate(c.c2paydate)));
-    const QDate end = shortTextToDate(c.p7lastendday);
-    if (end.isValid()) {
-        const QSignalBlocker block(dtpendday);
-        dtpendday->setDate(end);
-    }
-    edtlastupdate->setText(longDateText(end));
-    edtendday->setText(longDateText(end));
-    d11normal();
-    const PayDaysLeft left = paydaysleft();
-    edtpdaysleft->setText(QString::number(left.periodsleft));
-    lblpdaysleft->setVisible(!left.warning.isEmpty());
+    showRunDates({edtstarttime, edtcurrenttime, edtlongdate, edtlastupdate, edtendday, edtpdaysleft, dtpendday, lblpdaysleft});
 }
 
-void Tqvoldpaygen::clearcostprint()
-{
-    Context& c = ctx();
-    if (c.p7flag68 != QLatin1String("C"))
-        return;
-    try {
-        RunTransaction run;
-        dm().qvcmastertbl.close();
-        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
-        f204clearcprint();
-        run.commit();
-        dm().qvcmastertbl.open();
-    } catch (const DbError& e) {
-        dialogs().message(e.message());
-    }
-}
+void Tqvoldpaygen::clearcostprint() { clearCostCentrePayslips(); }
 
 void Tqvoldpaygen::runOld()
 {

@@ -27,6 +27,7 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/common/widgetfields.h"
+#include "screens/payroll/runscreenparts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -54,15 +55,6 @@ bool busy() { return paygen().runbusy == kY; }
 QString amountText(double v, int decimals) { return QString::number(v, 'f', decimals); }
 
 void setYesNo(QComboBox* box, bool yes) { box->setCurrentText(yes ? kYes : kNo); }
-
-QComboBox* yesNoBox(QWidget* parent, const char* name)
-{
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->addItems({kYes, kNo});
-    return box;
-}
 
 } // namespace
 
@@ -162,19 +154,19 @@ void Tqvpaygen::buildForm()
     lblpayslipflag = label("lblpayslipflag", QStringLiteral("Payslip"));
     grid->addWidget(lblpayslipflag, row, 0);
     grid->addWidget(cmbpayslipflag, row++, 1);
-    cmbmandev = yesNoBox(this, "cmbmandev");
+    cmbmandev = runYesNoBox(this, "cmbmandev");
     lblmandev = label("lblmandev", QStringLiteral("Accumulate Mandev"));
     grid->addWidget(lblmandev, row, 0);
     grid->addWidget(cmbmandev, row++, 1);
-    cmbstds = yesNoBox(this, "cmbstds");
+    cmbstds = runYesNoBox(this, "cmbstds");
     lblstds = label("lblstds", QStringLiteral("Accumulate Stds Levy"));
     grid->addWidget(lblstds, row, 0);
     grid->addWidget(cmbstds, row++, 1);
-    cmbotherjob = yesNoBox(this, "cmbotherjob");
+    cmbotherjob = runYesNoBox(this, "cmbotherjob");
     lblassumenojob = label("lblassumenojob", QStringLiteral("Auto Override the Other Job Flag"));
     grid->addWidget(lblassumenojob, row, 0);
     grid->addWidget(cmbotherjob, row++, 1);
-    cmbzimradiffs = yesNoBox(this, "cmbzimradiffs");
+    cmbzimradiffs = runYesNoBox(this, "cmbzimradiffs");
     lblzimradiffs = label("lblzimradiffs", QStringLiteral("Use Zimra Differences"));
     grid->addWidget(lblzimradiffs, row, 0);
     grid->addWidget(cmbzimradiffs, row++, 1);
@@ -321,18 +313,10 @@ void Tqvpaygen::FormActivate() { prepareScreen(); }
 
 void Tqvpaygen::prepareScreen()
 {
-    struct Preparing {
-        bool& flag;
-        explicit Preparing(bool& f) : flag(f) { flag = true; }
-        ~Preparing() { flag = false; }
-    } preparing(preparing_);
+    const PreparingScope preparing(preparing_);
     Context& c = ctx();
     PayGen& g = paygen();
-    for (QLineEdit* e : findChildren<QLineEdit*>()) {
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, c.backcolour);
-        e->setPalette(p);
-    }
+    paintRunFields(this);
     lblversion->setText(QStringLiteral("Quorin ") + c.versioncaption);
     g.basicfromnet = false;
     g.netpaymode = false;
@@ -461,50 +445,11 @@ void Tqvpaygen::separateCaption()
 
 void Tqvpaygen::runscreenstart()
 {
-    const Context& c = ctx();
-    showTimes();
-    edtlongdate->setText(longDateText(shortTextToDate(c.c2paydate)));
-    const QDate end = shortTextToDate(c.p7lastendday);
-    if (end.isValid()) {
-        const QSignalBlocker block(dtpendday);
-        dtpendday->setDate(end);
-    }
-    edtlastupdate->setText(longDateText(end));
-    edtendday->setText(longDateText(end));
-    d11normal();
-    paydaysleft();
-}
-
-void Tqvpaygen::paydaysleft()
-{
-    const PayDaysLeft left = qv::paydaysleft();
-    edtpdaysleft->setText(QString::number(left.periodsleft));
     edtpdaysleft->setToolTip(kPaysLeftHint);
-    lblpdaysleft->setVisible(!left.warning.isEmpty());
+    showRunDates({edtstarttime, edtcurrenttime, edtlongdate, edtlastupdate, edtendday, edtpdaysleft, dtpendday, lblpdaysleft});
 }
 
-void Tqvpaygen::payslipkindchange()
-{
-    Context& c = ctx();
-    if (c.p7flag68 != QLatin1String("C"))
-        return;
-    try {
-        RunTransaction run;
-        dm().qvcmastertbl.close();
-        dm().ibquorin.exec(QStringLiteral("delete from qvcmaster where e3comp = ?"), {c.c2comp});
-        f204clearcprint();
-        run.commit();
-        dm().qvcmastertbl.open();
-    } catch (const DbError& e) {
-        dialogs().message(e.message());
-    }
-}
-
-void Tqvpaygen::showTimes()
-{
-    edtstarttime->setText(progress().currentTimeText());
-    edtcurrenttime->setText(progress().currentTimeText());
-}
+void Tqvpaygen::payslipkindchange() { clearCostCentrePayslips(); }
 
 void Tqvpaygen::takeChoices()
 {

@@ -49,8 +49,6 @@ public:
     // date also into the picker and the last-update box), the periods of the year, then the pays
     // left. When the screen opens and before a one-employee run.
     void runscreenstart();
-    // The pays left in the year with its hint, and "This Looks Too Low" when they are too few.
-    void paydaysleft();
     // Cost-centre payslips (p7flag68 "C"): the company's cost-centre payslip master emptied and
     // opened again, and every cost centre's print mark "N".
     void payslipkindchange();
@@ -64,7 +62,6 @@ private:
     void buildForm();
     void prepareScreen();
     void separateCaption();
-    void showTimes();
     void takeChoices();
     // The run in the chosen mode, then the form closes.
     void runChosenMode();

@@ -1,0 +1,253 @@
+// The tax-free bonus of the old pay run: the year's tax-free amount and limits, the share of the
+// limits the bonuses of earlier periods used, the tax-free and taxable bonus of the year and of
+// the period, and the division of the tax-free amount between the local and the US$ bonus; and
+// the medical expenses of the tax year.
+#include "payroll/oldpaygen.h"
+
+#include "common/amounts.h"
+
+#include <algorithm>
+
+namespace qv::oldpay {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+// The `limit` divided between a local and a US$ bonus whose sum is above it: all to the one when
+// the other is 0, else by the US$ share to four decimals.
+void divideLimit(long double limit, long double& local, long double& usd)
+{
+    if (local + usd <= limit)
+        return;
+    if (local == 0) {
+        usd = limit;
+    } else if (usd == 0) {
+        local = limit;
+    } else {
+        const long double share = b09fourdec(usd / (local + usd));
+        usd = b10cents(limit * share);
+        local = limit - usd;
+    }
+}
+
+long double atRate(long double amount, long double rate) { return rate > 0 ? b10cents(amount / rate) : 0; }
+
+} // namespace
+
+BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, const QString& usdpaye,
+                          const QString& payecurr, const QString& usdyear, const BonusLimits& current)
+{
+    BonusLimits out = current;
+    if (taxyear >= 2022) {
+        out.limitlocal = 7500000;
+        out.limitusd = 700;
+    }
+    if (taxyear >= 2020 && taxyear <= 2023) {
+        if (!is(periodmode, "N") && is(usdpaye, "Y") && is(payecurr, "U"))
+            out.taxfreebonus = 700;
+        else if (taxyear == 2021)
+            out.taxfreebonus = 100000;
+        else if (taxyear >= 2022)
+            out.taxfreebonus = 500000;
+        else
+            out.taxfreebonus = semester == 2 ? 25000 : 5000;
+    }
+    if (taxyear == 2020 && is(usdpaye, "Y") && (is(periodmode, "A") || is(usdyear, "Y")))
+        out.taxfreebonus = 320;
+    return out;
+}
+
+BonusPercentages bonusPercentagesOf(const BonusPercentInput& in)
+{
+    BonusPercentages out;
+    const bool localpaye = is(in.payecurr, "Z");
+    const auto left = [&out]() { return 100 - out.usedusd - out.usedlocal; };
+    if (in.yearlocal != 0 || in.yearusd != 0) {
+        for (const BonusPeriod& p : in.periods) {
+            const long double r = left();
+            if (!(r > 0.1L && r <= 100) || !is(p.finalfds, "N"))
+                continue;
+            if (is(p.mode, "N")) {
+                // A limit of 0 leaves nothing tax-free.
+                if (p.local == 0 || in.limitlocal == 0)
+                    continue;
+                const long double free = b10cents(r * in.limitlocal / 100);
+                const long double taken = std::min(p.local, free);
+                const long double pct = taken / in.limitlocal * 100;
+                out.usedusd += pct;
+                if (localpaye) {
+                    out.firstlocal += taken;
+                    out.pcentxbonus += pct;
+                } else {
+                    out.companion += pct;
+                    out.convlocal += atRate(taken, p.rate);
+                }
+                continue;
+            }
+            if ((p.local == 0 && p.usd == 0) || in.limitusd == 0)
+                continue;
+            long double lb = p.local, ub = p.usd;
+            divideLimit(b10cents(r * in.limitusd / 100), lb, ub);
+            if (is(in.payecurr, "U")) {
+                out.firstlocal += lb;
+                out.firstusd += ub;
+            } else {
+                out.convlocal += atRate(lb, p.rate);
+                out.convusd += atRate(ub, p.rate);
+            }
+            long double& sum = localpaye ? out.companion : out.pcentxbonus;
+            if (lb > 0) {
+                out.usedusd += lb / in.limitusd * 100;
+                sum += lb / in.limitusd * 100;
+            }
+            if (ub > 0) {
+                out.usedlocal += ub / in.limitusd * 100;
+                sum += ub / in.limitusd * 100;
+            }
+        }
+    }
+    out.left = left();
+    out.periodfreelocal = out.periodfreeusd = 0;
+    const long double r = out.left;
+    if (!in.normalrun || (in.periodlocal == 0 && in.periodusd == 0) || !(r > 0.01L && r <= 100))
+        return out;
+    if (localpaye) {
+        out.periodfreelocal += std::min(in.periodlocal, b09fourdec(r * in.limitlocal / 100));
+    } else {
+        long double lb = in.periodlocal, ub = in.periodusd;
+        divideLimit(b09fourdec(r * in.limitusd / 100), lb, ub);
+        if (is(in.payecurr, "U")) {
+            out.periodfreelocal += lb;
+            out.periodfreeusd += ub;
+        }
+    }
+    return out;
+}
+
+TaxFreeBonuses taxFreeBonusesOf(const TaxFreeInput& in)
+{
+    TaxFreeBonuses out;
+    const bool usdpayeU = is(in.usdpaye, "Y") && is(in.payecurr, "U") && !is(in.periodmode, "A");
+    if (in.mixedyear && is(in.payecurr, "U") && in.usdpaid && in.forecast) {
+        out.ytaxfree = in.firstusd + in.firstlocal;
+        out.ytbonus = in.yearusd + in.yearlocal - out.ytaxfree;
+        out.secondusd = std::min(in.periodfreeusd, in.periodusdmarked);
+        out.secondlocal = std::min(in.periodfreelocal, in.periodlocalmarked);
+        out.usdremainder = in.periodfreeusd - out.secondusd;
+        out.ctaxfree = in.periodfreelocal + in.periodfreeusd;
+    } else {
+        const long double year = (is(in.usdyear, "Y") && usdpayeU) ? in.yearusd + in.yearlocal : in.yearlocal;
+        out.ytaxfree = std::min(year, in.taxfreebonus);
+        out.ytbonus = (in.usdpaid && usdpayeU ? in.yearusd : in.yearlocal) - out.ytaxfree;
+        out.ctaxfree = std::min(in.p2bonus, std::max<long double>(0, in.taxfreebonus - out.ytaxfree));
+    }
+    out.ctbonus = in.p2bonus - std::min(in.p2bonus, out.ctaxfree);
+    out.irregular = in.unmarked;
+    if (out.ctaxfree >= in.marked)
+        out.irregular -= out.ctaxfree - in.marked;
+    return out;
+}
+
+CurrencySplit bonusCurrencySplitOf(const CurrencySplitInput& in)
+{
+    CurrencySplit out;
+    out.periodfreeusd = in.periodfreeusd;
+    out.periodfreelocal = in.periodfreelocal;
+    out.localsum = in.earlierlocal + in.periodlocal;
+    out.usdsum = in.earlierusd + in.periodusd;
+    const long double total = out.localsum + out.usdsum;
+    const bool forecast = is(in.forecastyear, "Y");
+    if (total < in.taxfreebonus) {
+        if (forecast) {
+            out.firstusd = out.usdsum;
+            out.firstlocal = out.localsum;
+            if (in.paysleft > 1) {
+                out.periodfreeusd = in.periodusd;
+                out.periodfreelocal = in.periodlocal;
+            }
+        } else {
+            out.firstusd = in.periodusd;
+            out.firstlocal = in.periodlocal;
+        }
+        return out;
+    }
+    // No bonus in a divisor: no share, both parts 0.
+    if (is(in.forecastyear, "N")) {
+        const long double rest = in.taxfreebonus - in.ytaxfree;
+        const long double divisor = in.periodlocal + in.periodusd;
+        if (rest > 0 && divisor != 0) {
+            const long double share = b09fourdec(in.periodusd / divisor);
+            out.firstusd = b10cents(rest * share);
+            out.firstlocal = b10cents(rest * (1 - share));
+            out.periodfreeusd = out.firstusd;
+            out.periodfreelocal = out.firstlocal;
+        }
+        return out;
+    }
+    if (total != 0) {
+        const long double share = b09fourdec(out.usdsum / total);
+        out.firstusd = b10cents(in.taxfreebonus * share);
+        out.firstlocal = b10cents(in.taxfreebonus * (1 - share));
+    }
+    if (in.paysleft > 1) {
+        const long double divisor = out.localsum + in.periodusd;
+        if (divisor != 0) {
+            const long double q = b10cents(in.periodusd / divisor);
+            out.periodfreeusd = b10cents(q * in.ctaxfree);
+            out.periodfreelocal = in.ctaxfree - out.periodfreeusd;
+        } else {
+            out.periodfreeusd = out.periodfreelocal = 0;
+        }
+    }
+    return out;
+}
+
+} // namespace qv::oldpay
+
+namespace qv::oldpay {
+
+MedExpenses medicalExpensesOf(const MedExpInput& in)
+{
+    MedExpenses out;
+    for (const MedExpRow& row : in.rows) {
+        if (row.year != in.taxyear)
+            continue;
+        const long double amount = row.amount;
+        const long double converted = (in.usdpaye && row.local) ? b05frate(amount, in.rate) : amount;
+        if (row.period == in.period && !in.finalfds && in.paysleft >= 2) {
+            out.cmedexp += amount;
+            if (!in.usdpaye) {
+                out.current += converted;
+                out.zcmedexp += row.local ? amount : b04nstamt(amount, in.rate);
+            } else if (row.local && !is(in.periodmode, "A")) {
+                out.current += converted;
+                out.zcmedexp += amount;
+            } else {
+                out.ucmedexp += amount;
+                out.current += amount;
+            }
+            continue;
+        }
+        if (!in.forecast)
+            continue;
+        const bool usdperiod = in.usdperiod && in.usdperiod(row.period);
+        const QString mode = in.modeof ? in.modeof(row.period) : QStringLiteral("N");
+        if ((in.usdpaye && usdperiod) || is(mode, "A")) {
+            out.ytd += converted;
+            out.ymedexp += converted;
+            if (row.local)
+                out.yearlocal += converted;
+            else
+                out.yearusd += amount;
+        } else if (!in.usdpaye && !usdperiod && (in.semesterof ? in.semesterof(row.period) : 1) == in.semester) {
+            out.cmedexp += amount;
+            out.ymedexp += converted;
+            out.yearlocal += row.local ? amount : b04nstamt(amount, in.rate);
+        }
+    }
+    out.medexp = in.forecast ? out.current + out.ymedexp : out.current;
+    return out;
+}
+
+} // namespace qv::oldpay

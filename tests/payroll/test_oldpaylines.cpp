@@ -1,0 +1,800 @@
+// The old pay run's line steps: the slot of a separate allowance run in each currency mode, the
+// short-time lines, the valuation of an allowance line by its type letter and by its code's rate,
+// the US$ deductions of the period and the outstanding balance from the history.
+#include "payrolltest.h"
+
+#include "payroll/oldpaygen.h"
+#include "payroll/paygen.h"
+#include "payroll/moneyrecord.h"
+#include "payroll/payebands.h"
+#include "payroll/pensionlevy.h"
+#include "payroll/runendposting.h"
+
+#include <cmath>
+#include <functional>
+
+using namespace qv;
+using namespace qv::oldpay;
+
+namespace {
+
+long long centsOf(long double v) { return std::llround(double(v) * 100); }
+
+class OldPayLinesTest : public paytest::PayrollTest {
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        resetOldRun();
+        Context& c = ctx();
+        c.c2taxyear = 2025;
+        c.c3crossrate = 25;
+        c.c3finalfds = "N";
+        c.c2f6 = "N";
+        c.taxcurrency = "Z";
+        c.q1flag25 = c.q1flag34 = c.q1flag41 = c.q1flag42 = c.q1flag57 = "N";
+        c.p7sector = "Man";
+        payemp().earnslots.fill(PayEmployee::EarnSlot{});
+    }
+    // The currency switches of a mode: "N" local, "A" US$ only, "E" both, "C" percentage split.
+    static void mode(const char* m)
+    {
+        Context& c = ctx();
+        c.zwgonly = QLatin1String(m) == QLatin1String("N");
+        c.usdmode = QLatin1String(m) == QLatin1String("A");
+        c.bothmode = QLatin1String(m) == QLatin1String("E");
+        c.pcentmode = c.usdcodes = QLatin1String(m) == QLatin1String("C");
+    }
+    static void code(int code, const char* kind, const char* flag, double rate = 0)
+    {
+        Context& c = ctx();
+        c.allowtypes[size_t(code)] = kind;
+        c.allowusd[size_t(code)] = flag;
+        c.allowrate[size_t(code)] = rate;
+    }
+    static void slot(int i, int code, double amount, double qty = 0)
+    {
+        PayEmployee::EarnSlot& s = payemp().earnslots[size_t(i)];
+        s = PayEmployee::EarnSlot{};
+        s.code = code;
+        s.amount = amount;
+        s.quantity = qty;
+    }
+};
+
+// ---- the slot of a separate allowance run ------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, SeparateRunAllowanceInEachCurrencyMode)
+{
+    struct Expect {
+        double septotal, localseptotal, localbonus, usdbonus, nstallow, nstgross, allows;
+        double bonus, otherirreg, irreg, nstirreg, rtgsirreg, splitusd, linelocal, lineusd;
+        double slotamount;   // the slot's amount after the step (re-entered outside the split)
+    };
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* payecurr;
+        int taxyear;
+        const char *kind, *flag;
+        double amount;
+        Expect e;
+    };
+    const Case cases[] = {
+        {"local PAYE: the amount is the local bonus", "N", "Z", 2025, "X", "N", 1000,
+         {1000, 0, 1000, 0, 0, 0, 1000, 1000, 0, 1000, 0, 0, 0, 1000, 0, 1000}},
+        {"both currencies, a local code in 2022: the bonus at the cross rate", "E", "U", 2022, "T", "N", 1000,
+         {1000, 0, 2.5, 0, 0, 0, 1000, 0, 2.5, 2.5, 0, 2.5, 0, 1000, 0, 1000}},
+        {"both currencies, a local code in 2025: a US$ bonus", "E", "U", 2025, "T", "N", 1000,
+         {0, 0, 0, 1000, 1000, 1000, 1000, 0, 1000, 1000, 0, 1000, 0, 1000, 1000, 1000}},
+        {"both currencies, a US$ bonus code", "E", "U", 2025, "X", "Y", 300,
+         {0, 0, 0, 300, 300, 300, 300, 300, 0, 300, 300, 0, 0, 300, 300, 300}},
+        {"US$ only: the separate totals by currency", "A", "U", 2025, "X", "Y", 300,
+         {300, 300, 0, 0, 0, 0, 300, 300, 0, 300, 0, 0, 0, 300, 0, 300}},
+        {"non-taxable kind: no irregular income", "N", "Z", 2025, "N", "N", 80,
+         {80, 0, 80, 0, 0, 0, 80, 0, 80, 0, 0, 0, 0, 80, 0, 80}},
+        {"percentage split 40 %: the local part, the slot left alone", "C", "U", 2025, "T", "Y", 100,
+         {1500, 1500, 0, 0, 40, 0, 1500, 0, 1500, 1500, 0, 1500, 40, 1500, 40, 100}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        mode(k.mode);
+        c.taxcurrency = k.payecurr;
+        c.c2taxyear = k.taxyear;
+        c.c3crossrate = k.mode == QLatin1String("C") ? 25 : 400;
+        c.p7nstamt = 40;
+        c.c2f6 = "50";
+        code(50, k.kind, k.flag);
+        payemp().earnslots.fill(PayEmployee::EarnSlot{});
+        slot(1, 50, k.amount, 3);
+        separaterunallowance(1);
+        const OldWork& w = oldwork();
+        const Expect& e = k.e;
+        EXPECT_EQ(centsOf(w.septotal), centsOf(e.septotal));
+        EXPECT_EQ(centsOf(w.localseptotal), centsOf(e.localseptotal));
+        EXPECT_EQ(centsOf(w.localbonus), centsOf(e.localbonus));
+        EXPECT_EQ(centsOf(w.t1usdbonus), centsOf(e.usdbonus));
+        EXPECT_EQ(centsOf(w.m3nstallow), centsOf(e.nstallow));
+        EXPECT_EQ(centsOf(w.t1nstgross), centsOf(e.nstgross));
+        EXPECT_EQ(centsOf(w.t1allows), centsOf(e.allows));
+        EXPECT_EQ(centsOf(w.p2bonus), centsOf(e.bonus));
+        EXPECT_EQ(centsOf(w.otherirreg), centsOf(e.otherirreg));
+        EXPECT_EQ(centsOf(w.p2irreg), centsOf(e.irreg));
+        EXPECT_EQ(centsOf(w.p2nstirreg), centsOf(e.nstirreg));
+        EXPECT_EQ(centsOf(w.p2rtgsirreg), centsOf(e.rtgsirreg));
+        EXPECT_EQ(centsOf(w.splitusdirreg), centsOf(e.splitusd));
+        EXPECT_EQ(centsOf(w.linelocal), centsOf(e.linelocal));
+        EXPECT_EQ(centsOf(w.lineusd), centsOf(e.lineusd));
+        const PayEmployee::EarnSlot& s = payemp().earnslots[1];
+        EXPECT_EQ(s.code, 50);
+        EXPECT_EQ(centsOf(s.amount), centsOf(e.slotamount));
+        EXPECT_EQ(s.quantity, k.mode == QLatin1String("C") ? 3 : 0) << "re-entered with no quantity";
+        EXPECT_EQ(w.bonusinrun, e.irreg != 0) << "a separate run with a bonus or irregular income";
+    }
+}
+
+TEST_F(OldPayLinesTest, PercentSplitOfASlot)
+{
+    struct Case {
+        const char *what, *kind, *flag, *q1flag34;
+        double amount, usd, local, value;
+    } cases[] = {
+        {"a code marked J is US$ whole", "T", "J", "N", 100, 100, 0, 100},
+        {"a US$ code: 40 % US$, the rest local at 25", "T", "Y", "N", 100.01, 40, 1500.25, 100.01},
+        {"a local code: its value at the cross rate", "T", "N", "N", 100, 0, 100, 4},
+        {"cash in lieu split while q1flag34 is set", "C", "N", "Y", 100, 40, 1500, 100},
+        {"cash in lieu local while q1flag34 is N", "C", "Y", "N", 100, 0, 100, 4},
+    };
+    for (const Case& k : cases) {
+        const PercentSplit p = percentSplitOf(k.amount, k.kind, k.flag, 40, 25, k.q1flag34);
+        EXPECT_EQ(centsOf(p.usd), centsOf(k.usd)) << k.what;
+        EXPECT_EQ(centsOf(p.local), centsOf(k.local)) << k.what;
+        EXPECT_EQ(centsOf(p.value), centsOf(k.value)) << k.what;
+    }
+    EXPECT_EQ(percentSplitOf(100, "T", "N", 40, 0, "N").value, 0) << "no cross rate: no value, no division";
+}
+
+// ---- short time -------------------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, ShortTimeLines)
+{
+    struct Case {
+        const char* what;
+        const char* mode;
+        int taxyear;
+        const char *q1flag25, *q1flag57, *dedn3;
+        double local, usd;       // expected code-3 and code-116 amounts (0: no US$ line)
+    } cases[] = {
+        {"2022 both currencies with q1flag25: both parts, a US$ line for deduction 3", "E", 2022, "Y", "N", "Y", -300, -12},
+        {"2022 both currencies, no deduction 3 and q1flag57 N: no US$ line", "E", 2022, "Y", "N", "N", -300, 0},
+        {"2022 q1flag57: the US$ line whatever the deductions", "E", 2022, "N", "Y", "N", -300, -12},
+        {"2025: the master's short time, local only", "E", 2025, "Y", "Y", "Y", -50, 0},
+        {"2021 local pay: the master's short time", "N", 2021, "N", "N", "Y", -50, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        mode(k.mode);
+        c.c2taxyear = k.taxyear;
+        c.q1flag25 = k.q1flag25;
+        c.q1flag57 = k.q1flag57;
+        c.p7stimename = "Short Time Hours Lost";
+        payemp().dedn3present = k.dedn3;
+        payemp().earnslots.fill(PayEmployee::EarnSlot{});
+        slot(1, 10, 500);
+        OldWork& w = oldwork();
+        w.mtdlocalst = 300;
+        w.m3nststamt = 12;
+        w.t1stamt = 50;
+        w.m3stqty = 2.5;
+        shorttimelines();
+        const auto& earn = payemp().earnslots;
+        EXPECT_EQ(earn[1].code, 10) << "the other line stays";
+        EXPECT_EQ(earn[2].code, 3);
+        EXPECT_EQ(centsOf(earn[2].amount), centsOf(k.local));
+        EXPECT_EQ(earn[2].quantity, 2.5);
+        EXPECT_EQ(earn[2].keep, "Y");
+        EXPECT_EQ(w.slotdesc[2], "Short Time Hours Lost");
+        EXPECT_EQ(w.slotshort[2], "Short Time H");
+        int usdslot = 0;
+        for (int i = 1; i <= 20; ++i)
+            if (earn[size_t(i)].code == 116)
+                usdslot = i;
+        if (k.usd == 0) {
+            EXPECT_EQ(usdslot, 0);
+        } else {
+            ASSERT_EQ(usdslot, 3) << "the next free slot";
+            EXPECT_EQ(centsOf(earn[3].amount), centsOf(k.usd));
+            EXPECT_EQ(earn[3].quantity, 2.5);
+            EXPECT_EQ(earn[3].keep, "Y");
+            EXPECT_EQ(w.slotdesc[3], "Short Time Hours Lost");
+        }
+    }
+}
+
+// ---- the US$ deductions of the period -----------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, UsdDeductionTotals)
+{
+    struct Case {
+        const char* what;
+        const char* mode;
+        std::function<void(Context&, OldWork&)> change;
+        double rtdedns, nstdedns, dedns;
+    } cases[] = {
+        {"local pay: everything local", "N", [](Context&, OldWork&) {}, 100, 0, 100},
+        {"US$ only: all in US$ with the US$ statutory lines", "A", [](Context&, OldWork&) {}, 0, 111, 111},
+        {"both currencies: the US$ pension and medical aid only", "E", [](Context&, OldWork&) {}, 100, 15, 115},
+        {"both currencies, local pension code: medical aid only", "E", [](Context& c, OldWork&) { c.dednusd[90] = "N"; }, 100, 5, 105},
+        {"both currencies with q1flag25: every US$ line", "E", [](Context& c, OldWork&) { c.q1flag25 = "Y"; }, 100, 21, 121},
+        {"both currencies on a farm: every US$ line", "E", [](Context& c, OldWork&) { c.p7sector = "Agr"; }, 100, 21, 121},
+        {"both currencies with a US$ share", "E", [](Context&, OldWork& w) { w.usdshare = 0.3333L; }, 100, 21, 121},
+        {"the unions when the second is negative", "A",
+         [](Context&, OldWork& w) {
+             w.t1usdunion = 0;
+             w.usdunion2 = -1;
+         },
+         0, 110, 110},
+        {"US$ union above 0", "A", [](Context&, OldWork& w) { w.t1usdunion = 4; }, 0, 115, 115},
+        {"q1flag41: no US$ statutory lines", "E", [](Context& c, OldWork&) { c.q1flag41 = "Y"; }, 100, 10, 110},
+        {"separate allowance run: no US$ statutory lines", "A", [](Context& c, OldWork&) { c.c2f6 = "50"; }, 0, 100, 100},
+        {"final FDS: no pension, no statutory lines", "E", [](Context& c, OldWork&) { c.c3finalfds = "Y"; }, 100, 0, 100},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        c.q1flag25 = c.q1flag41 = "N";
+        c.c2f6 = "N";
+        c.c3finalfds = "N";
+        c.p7sector = "Man";
+        c.dednusd[90] = "Y";
+        mode(k.mode);
+        OldWork& w = oldwork();
+        w.m1dedns = 100;
+        w.t1penue = 10;
+        w.t1usdnssae = 5;
+        w.t1usdnece = 1;
+        w.t1nstmedaide = 3;
+        w.t1umedaiddep = 2;
+        w.t1usdunion = 0;
+        k.change(c, w);
+        usddeductiontotals();
+        EXPECT_EQ(centsOf(w.t1rtdedns), centsOf(k.rtdedns));
+        EXPECT_EQ(centsOf(w.t1nstdedns), centsOf(k.nstdedns));
+        EXPECT_EQ(centsOf(w.m1dedns), centsOf(k.dedns));
+        EXPECT_EQ(centsOf(w.m3cdedns), 10000) << "the month-to-date deductions as they stood";
+    }
+}
+
+// ---- the valuation of an allowance line ---------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, ValueAllowanceByTypeLetter)
+{
+    struct Case {
+        const char* what;
+        const char* mode;
+        int code;
+        const char *kind, *flag;
+        double rate, qty;
+        std::function<void(Context&)> change;
+        double amount, usd, leavepay, cilldays, othours;
+    } cases[] = {
+        {"leave at the leave rate", "N", 12, "C", "N", 0, 2.5, [](Context&) {}, 30.86, 0, 69.14, 0, 0},
+        {"leave pay at the US$ leave rate (q1flag34 U), cash-in-lieu days", "N", 12, "L", "N", 0, 3,
+         [](Context& c) { c.q1flag34 = "U"; }, 12, 0, 88, 3, 0},
+        {"leave pay of code 7: no cash-in-lieu days", "N", 7, "L", "N", 0, 3, [](Context&) {}, 37.04, 0, 62.96, 0, 0},
+        {"percentage split: a US$ amount too, its value at the cross rate added", "C", 12, "L", "N", 0, 5,
+         [](Context& c) { c.m1lrate = 10; }, 50.80, 20, 49.20, 5, 0},
+        {"days at the code's rate", "N", 30, "D", "N", 15, 2, [](Context&) {}, 30, 0, 100, 0, 0},
+        {"days, q1flag42, a fixed-rate code", "N", 30, "D", "N", 15, 2,
+         [](Context& c) {
+             c.q1flag42 = "Y";
+             c.allowgraderate[30] = "F";
+         },
+         30, 0, 100, 0, 0},
+        {"days, q1flag42, per grade: the grade's bonus rate", "N", 30, "D", "N", 15, 2,
+         [](Context& c) {
+             c.q1flag42 = "Y";
+             c.allowgraderate[30] = "G";
+             c.g1bonusrate = 7.25;
+         },
+         14.50, 0, 100, 0, 0},
+        {"days, q1flag42, in-house: the employee's rate", "N", 30, "D", "N", 15, 2,
+         [](Context& c) {
+             c.q1flag42 = "Y";
+             c.allowgraderate[30] = "I";
+         },
+         24.69, 0, 100, 0, 0},
+        {"units in hours: times the hours of a day", "N", 31, "U", "N", 0, 2,
+         [](Context& c) {
+             c.c2timehd = c.c2otimehd = "H";
+             c.c2hpday = 8;
+         },
+         197.53, 0, 100, 0, 0},
+        {"units in days", "N", 31, "U", "N", 0, 2, [](Context&) {}, 24.69, 0, 100, 0, 0},
+        {"back-pay rate: the grade's rise", "N", 32, "R", "N", 0, 4,
+         [](Context& c) {
+             c.m1grade = "A1";
+             Context::GradeListEntry g;
+             g.code = "A1";
+             g.column4 = 10;
+             g.column5 = 12.5;
+             c.gradelist = {g};
+             c.gradecount = 1;
+         },
+         10, 0, 100, 0, 0},
+        {"overtime at the in-house rate", "N", 1, "O", "N", 1.5, 3, [](Context&) {}, 55.56, 0, 100, 0, 3},
+        {"overtime of a both-currency code", "E", 1, "O", "B", 1.5, 2, [](Context&) {}, 750, 30, 100, 0, 2},
+        {"overtime of a US$ code", "E", 1, "O", "Y", 1.5, 2, [](Context&) {}, 60, 60, 100, 0, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        resetOldRun();
+        Context& c = ctx();
+        mode(k.mode);
+        c.c2sw = "W";
+        c.q1flag34 = c.q1flag42 = "N";
+        c.c2timehd = c.c2otimehd = "D";
+        c.c2hpday = 8;
+        c.c3crossrate = 25;
+        c.m1lrate = 12.3456;
+        c.m1rate = 12.3456;
+        c.m1salary = 5000;
+        c.m1nstsal = 200;
+        c.m1days = 20;
+        payemp().usdleaverate = 4;
+        code(k.code, k.kind, k.flag, k.rate);
+        k.change(c);
+        slot(3, k.code, 999, k.qty);
+        OldWork& w = oldwork();
+        w.leavepay = 100;
+        valueallowance(3);
+        const PayEmployee::EarnSlot& s = payemp().earnslots[3];
+        EXPECT_EQ(s.code, k.code);
+        EXPECT_EQ(s.quantity, k.qty);
+        EXPECT_EQ(centsOf(s.amount), centsOf(k.amount));
+        EXPECT_EQ(centsOf(s.usdtwin), centsOf(k.usd));
+        EXPECT_EQ(centsOf(w.leavepay), centsOf(k.leavepay));
+        EXPECT_EQ(centsOf(w.cashlieudays), centsOf(k.cilldays));
+        EXPECT_EQ(centsOf(w.overtimehours), centsOf(k.othours));
+    }
+}
+
+TEST_F(OldPayLinesTest, ValueByCodeRate)
+{
+    code(40, "T", "N", 12.3456);
+    slot(5, 40, 999, 2.5);
+    valuebycoderate(5);
+    EXPECT_EQ(centsOf(payemp().earnslots[5].amount), 3086) << "2.5 x 12.3456 = 30.864";
+    EXPECT_EQ(payemp().earnslots[5].quantity, 2.5);
+    code(41, "T", "N", 0);
+    slot(6, 41, 999, 2.5);
+    valuebycoderate(6);
+    EXPECT_EQ(payemp().earnslots[6].amount, 0) << "a code without a rate is worth nothing";
+}
+
+// ---- the outstanding balance ----------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, OutstandingBalanceFromTheHistory)
+{
+    Context& c = ctx();
+    addEmployee("00001");
+    // History from the arrears start (period 1 of 2024): 30.00 paid back, 50.00 net; the earlier
+    // year is not counted.
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2024, 1, "
+         "2024, 30, 50)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('ABC', '00001', 2023, 12, "
+         "2023, 1000, 1000)");
+    exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1payback, t1net) values ('XYZ', '00001', 2024, 1, "
+         "2024, 7, 7)");
+    commit();
+    c.c2taxyear = 2024;
+    c.c2period = 3;
+    c.p7startarr = 124;
+    c.m1number = "00001";
+    paygen().m1arrears = 100;
+    paygen().m1pdnow = 20;
+    oldwork().takehome = 500.01L;
+    outstandingbalance();
+    const OldWork& w = oldwork();
+    EXPECT_EQ(centsOf(w.arrearsbal), 12000) << "100 - 30 paid back + 50 net";
+    EXPECT_EQ(centsOf(w.paidnow), 2000);
+    EXPECT_EQ(centsOf(w.outstbal), 60001) << "120 - 20 + 500.01";
+    EXPECT_EQ(centsOf(w.broughtforward), 10000);
+}
+
+// ---- the PAYE band split ------------------------------------------------------------------------------
+
+TEST(OldPayBands, BandTaxDropsFractionsBelow99HundredthsOfACent)
+{
+    struct Case {
+        long double slice, rate;
+        long long cents;
+    } cases[] = {
+        {1000.00L, 25, 25000}, {0.03L, 25, 0}, {1234.56L, 20, 24691}, {0.0995L, 10, 1}, {0.098L, 10, 0}, {0, 25, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(std::llround(double(oldBandTax(k.slice, k.rate) * 100)), k.cents) << double(k.slice) << " at " << double(k.rate);
+}
+
+TEST(OldPayBands, SplitOverTheBands)
+{
+    struct Case {
+        const char* what;
+        long double amount;
+        std::array<double, 12> widths;
+        bool year2006;
+        std::array<long double, 9> amts;   // bands 1..8 (entry 0 unused)
+        long double total, toprate;
+    };
+    const std::array<double, 9> rates{0, 10, 20, 25, 30, 35, 40, 41, 45};
+    const Case cases[] = {
+        {"below band 1's top", 999.99L, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 999.99L}, 99.99L, 0},
+        {"exactly band 1: band 1 only", 1000, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 1000}, 100, 0},
+        {"into band 3", 2500, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 1000, 1000, 500}, 425, 25},
+        {"widths 0 in bands 1 and 2 take nothing, band 3 all", 500, {0, 0, 0, 0, 1000, 1000, 1000, 1000}, false,
+         {0, 0, 0, 500}, 125, 25},
+        {"a width 0 in band 4 takes the rest", 1000, {0, 100, 100, 100, 0, 100, 100, 100}, false, {0, 100, 100, 100, 700},
+         10 + 20 + 25 + 210, 30},
+        {"band 8 takes what is left", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, false,
+         {0, 100, 100, 100, 100, 100, 100, 100, 300}, 10 + 20 + 25 + 30 + 35 + 40 + 41 + 135, 45},
+        {"2006: five bands, the rest untaxed", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, true, {0, 100, 100, 100, 100, 100},
+         10 + 20 + 25 + 30 + 35, 35},
+        {"nothing to tax", -5, {0, 100, 100, 100, 100, 100, 100, 100}, false, {}, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const OldBandSplit s = splitOverBands(k.amount, k.widths, rates, k.year2006);
+        for (int b = 1; b <= 8; ++b)
+            EXPECT_EQ(centsOf(s.amt[size_t(b)]), centsOf(k.amts[size_t(b)])) << "band " << b;
+        for (int b = 9; b <= 11; ++b) {
+            EXPECT_EQ(s.amt[size_t(b)], 0);
+            EXPECT_EQ(s.tax[size_t(b)], 0);
+        }
+        EXPECT_EQ(centsOf(s.total), centsOf(k.total));
+        EXPECT_EQ(s.toprate, k.toprate);
+        EXPECT_EQ(s.firstrate, k.amount > 0 ? 10 : 0);
+    }
+}
+
+TEST_F(OldPayLinesTest, TaxBandsOfTheRunAndTheSavedCopy)
+{
+    Context& c = ctx();
+    c.actyear = 2025;
+    c.bandwidth = {0, 1000, 1000, 0};
+    c.bandrate = {0, 0, 20, 25};
+    OldWork& w = oldwork();
+    w.taxamount = 2500;
+    taxbands();
+    savebands();
+    EXPECT_EQ(centsOf(w.bandtotal), 20000 + 12500);
+    EXPECT_EQ(w.toprate, 25);
+    EXPECT_EQ(w.firstrate, 0);
+    // A second split (regular and irregular income) leaves the saved one alone.
+    w.taxamount = 500;
+    taxbands();
+    EXPECT_EQ(centsOf(w.bandtotal), 0);
+    EXPECT_EQ(w.toprate, 0);
+    EXPECT_EQ(centsOf(w.savedbandamt[3]), 50000);
+    EXPECT_EQ(centsOf(w.savedbandtax[2]), 20000);
+    EXPECT_EQ(centsOf(w.savedbandtax[3]), 12500);
+}
+
+// A band that one run and the other tax alike: the old split and the pay generation's walk, each
+// rounded to the cent as its run rounds it.
+TEST_F(OldPayLinesTest, SameBandTaxInBothRuns)
+{
+    Context& c = ctx();
+    c.actyear = 2025;
+    c.bandwidth = {0, 100000, 0};
+    c.bandrate = {0, 20, 30};
+    for (long double amount : {1234.56L, 1000.00L}) {
+        oldwork().taxamount = amount;
+        taxbands();
+        payemp().yfactor = 1;
+        const long double paygenTax = taxcents(qv::taxbands(amount));
+        EXPECT_EQ(centsOf(oldwork().bandtotal), centsOf(paygenTax)) << double(amount);
+    }
+    EXPECT_EQ(centsOf(oldwork().bandtotal), 20000);
+}
+
+// ---- scheme medical aid -------------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, SchemeMedicalAidAsThePayRunWorksIt)
+{
+    struct Case {
+        const char* what;
+        const char *self, *wife;
+        int kids, nkids, deps, maxdeps;
+        double cdeps, maxmedaid;
+        double own, company, dependants;
+    } cases[] = {
+        {"the company's cap above the dependants' share moves to his own", "Y", "N", 0, 0, 1, 0, 0, 500, 200, 500, 0},
+        {"the cap taken from the dependants' share", "Y", "N", 0, 0, 3, 0, 0, 600, 50, 600, 250},
+        {"kids without company share pay both amounts", "N", "N", 0, 2, 0, 0, 0, 0, 100, 0, 0},
+        {"kids with company share", "N", "Y", 2, 0, 0, 0, 0, 0, 140, 100, 0},
+        {"dependants beyond the company's maximum", "N", "N", 0, 0, 3, 1, 10, 0, 0, 10, 320},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Context& c = ctx();
+        PayGen& g = paygen();
+        PayGen::Scheme s;
+        s.code = "S1";
+        s.self = 50;
+        s.cself = 650;
+        s.spouse = 80;
+        s.cspouse = 60;
+        s.kids = 30;
+        s.ckids = 20;
+        s.deps = 100;
+        s.cdeps = k.cdeps;
+        g.medaids = {PayGen::MedAid{"A1", "Aid", {s}}};
+        g.m1medaid = "A1";
+        g.m1mscheme = "S1";
+        g.m1self = k.self;
+        g.m1wife = k.wife;
+        g.m1mkids = k.kids;
+        g.m1mnkids = k.nkids;
+        g.m1deps = k.deps;
+        c.q1maxdeps = k.maxdeps;
+        c.q1maxmedaid = k.maxmedaid;
+        mode("N");
+        c.m2medaide = c.m2medaidc = c.m2medaiddep = -1;
+        schememedaid();
+        EXPECT_EQ(centsOf(c.m2medaide), centsOf(k.own));
+        EXPECT_EQ(centsOf(c.m2medaidc), centsOf(k.company));
+        EXPECT_EQ(centsOf(c.m2medaiddep), centsOf(k.dependants));
+        const double own = c.m2medaide, company = c.m2medaidc, deps = c.m2medaiddep;
+        c.m2medaide = c.m2medaidc = c.m2medaiddep = -1;
+        medicalaidscheme();
+        EXPECT_EQ(centsOf(c.m2medaide), centsOf(own)) << "the pay run's figure";
+        EXPECT_EQ(centsOf(c.m2medaidc), centsOf(company));
+        EXPECT_EQ(centsOf(c.m2medaiddep), centsOf(deps));
+    }
+}
+
+TEST_F(OldPayLinesTest, SchemeMedicalAidCountsNoNegativeMembers)
+{
+    PayGen& g = paygen();
+    PayGen::Scheme s;
+    s.code = "S1";
+    s.kids = 30;
+    s.ckids = 20;
+    s.deps = 100;
+    g.medaids = {PayGen::MedAid{"A1", "Aid", {s}}};
+    g.m1medaid = "A1";
+    g.m1mscheme = "S1";
+    g.m1self = g.m1wife = "N";
+    g.m1mkids = -2;
+    g.m1mnkids = -1;
+    g.m1deps = -3;
+    mode("N");
+    schememedaid();
+    EXPECT_EQ(ctx().m2medaide, 0);
+    EXPECT_EQ(ctx().m2medaidc, 0);
+    EXPECT_EQ(ctx().m2medaiddep, 0);
+}
+
+TEST_F(OldPayLinesTest, MedicalExpensesOfTheEmployeeAndYear)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2025;
+    c.c2period = 5;
+    c.c2pdaysleft = 8;
+    c.taxcurrency = "Z";
+    c.periodmode = "N";
+    oldrun().periodrate = 25;
+    const auto row = [this](const char* comp, const char* number, int year, int period, const char* refer, double amt, const char* curr) {
+        exec("insert into qvmedexp (m5comp, m5number, m5year, m5period, m5date, m5refer, m5amt, m5curr) values (?, ?, ?, ?, ?, ?, ?, ?)",
+             {comp, number, year, period, "01/05/2025", refer, amt, curr});
+    };
+    row("ABC", "00001", 2025, 5, "A", 100.10, "R");
+    row("ABC", "00001", 2025, 5, "B", 4, "U");
+    row("ABC", "00001", 2024, 5, "C", 999, "R");
+    row("ABC", "00002", 2025, 5, "D", 999, "R");
+    row("XYZ", "00001", 2025, 5, "E", 999, "R");
+    commit();
+    medicalexpenses();
+    const MedExpenses& m = oldwork().medexp;
+    EXPECT_EQ(centsOf(m.cmedexp), 10410) << "his two rows of the year only";
+    EXPECT_EQ(centsOf(m.zcmedexp), 20010) << "100.10 + 4 x 25";
+    EXPECT_EQ(centsOf(m.medexp), 10410);
+}
+
+// ---- loans and the first deduction --------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, LoanLines)
+{
+    struct Case {
+        const char* what;
+        const char *acnt, *payslipkind, *separate;
+        bool storedrow;
+        double interestline;   // 0: no interest deduction
+        double dedns, localother;
+        bool payslipfigures;
+    } cases[] = {
+        {"interest and repayment, the payslip row made", "501", "B", "N", false, 10, 100, 100, true},
+        {"the payslip row there already is updated", "501", "B", "N", true, 10, 100, 100, true},
+        {"a loan type without interest: no interest line", "502", "B", "N", false, 0, 100, 100, true},
+        {"payslip layout M: no loan figures", "501", "M", "N", false, 10, 100, 100, false},
+        {"a separate allowance run: no repayments in the totals", "501", "B", "50", false, 10, 0, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        exec("delete from qvlntran");
+        exec("delete from qvloan");
+        exec("delete from qvless");
+        exec("delete from qvpaydedn");
+        exec("delete from qvdedn");
+        exec("delete from qvmaster");
+        addEmployee("00001");
+        for (const auto& [code, type] : {std::pair{501, "C"}, std::pair{502, "N"}})
+            insertRow("QVDEDN", {{"D1COMP", "ABC"}, {"D1DEDN", code}, {"D1TYPE", type}, {"D1NSTFLAG", "N"}, {"D1DESC", "Loan"}});
+        insertRow("QVLOAN", {{"L6COMP", "ABC"}, {"L6NUMBER", "00001"}, {"L6LOANNO", "L1"}, {"L6ACNT", k.acnt}, {"L6AMT", 1100},
+                             {"L6REPAY", 100}, {"L6PCENT", 0}, {"L6TAXYEAR", 2024}, {"L6PERIOD", 1}});
+        if (k.storedrow)
+            insertRow("QVPAYDEDN", {{"P4COMP", "ABC"}, {"P4NUMBER", "00001"}, {"P4LOANAMT", 5}});
+        commit();
+        resetOldRun();
+        clearPayEmployee();
+        Context& c = ctx();
+        c.c2paydate = "10/01/2024";
+        c.c2period = 2;
+        c.c2taxyear = 2024;
+        c.c2paid = "M";
+        c.p7flag106 = "Y";
+        c.p7loanint = 12;
+        c.p7intdedncode = 90;
+        c.q1flag46 = "Y";
+        c.m1current = "Y";
+        c.m1number = "00001";
+        c.c2f6 = k.separate;
+        mode("N");
+        oldwork().payslipkind = k.payslipkind;
+        loanlines();
+        const PayEmployee& e = payemp();
+        EXPECT_EQ(centsOf(e.loanrepaytotal), 10000);
+        int interestslot = 0;
+        for (int i = 1; i <= 20; ++i)
+            if (e.dednslots[size_t(i)].code == 90)
+                interestslot = i;
+        if (k.interestline == 0) {
+            EXPECT_EQ(interestslot, 0);
+        } else {
+            ASSERT_GT(interestslot, 0);
+            EXPECT_EQ(centsOf(e.dednslots[size_t(interestslot)].amount), centsOf(k.interestline));
+            EXPECT_EQ(oldwork().dednslotdesc[size_t(interestslot)], "Interest on Loan");
+        }
+        EXPECT_EQ(centsOf(oldwork().m1dedns), centsOf(k.dedns));
+        EXPECT_EQ(centsOf(oldwork().localotherdedns), centsOf(k.localother));
+        EXPECT_EQ(oldwork().usdotherdedns, 0);
+        commit();
+        const int rows = scalar("select count(*) from qvpaydedn where p4comp = 'ABC' and p4number = '00001'").toInt();
+        if (!k.payslipfigures) {
+            EXPECT_EQ(rows, 0);
+            continue;
+        }
+        ASSERT_EQ(rows, 1);
+        EXPECT_EQ(centsOf(scalar("select p4loanamt from qvpaydedn where p4comp = 'ABC'").toDouble()), 10000);
+        EXPECT_EQ(centsOf(scalar("select p4loanbal from qvpaydedn where p4comp = 'ABC'").toDouble()), centsOf(e.loanbaltotal));
+    }
+}
+
+TEST_F(OldPayLinesTest, NegativeFirstDeduction)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> rows;   // sequence, amount
+        const char* mark;
+    } cases[] = {
+        {"no deduction rows", {}, "N"},
+        {"the first row negative", {{1, -5}, {2, 10}}, "Y"},
+        {"a later row negative", {{1, 5}, {2, -10}}, "N"},
+        {"the first row 0", {{1, 0}}, "N"},
+    };
+    for (const Case& k : cases) {
+        exec("delete from qvless");
+        for (const auto& [seq, amt] : k.rows)
+            insertRow("QVLESS", {{"L1COMP", "ABC"}, {"L1NUMBER", "00001"}, {"L1SEQ", seq}, {"L1DEDN", 10 + seq}, {"L1AMT", amt}});
+        insertRow("QVLESS", {{"L1COMP", "XYZ"}, {"L1NUMBER", "00001"}, {"L1SEQ", 0}, {"L1DEDN", 10}, {"L1AMT", -1}});
+        commit();
+        ctx().m1number = "00001";
+        negativededuction();
+        EXPECT_EQ(oldwork().negdedn, k.mark) << k.what;
+        exec("delete from qvless");
+    }
+}
+
+// ---- severance pay ------------------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, SeveranceAgainstTheTaxTableLimits)
+{
+    exec("insert into qvtax (t2taxyear, t2semester, t2lowsever, t2highsever) values (2025, '1', 1000, 5000)");
+    exec("insert into qvtax (t2taxyear, t2semester, t2lowsever, t2highsever) values (2025, '2', 7, 7)");
+    commit();
+    struct Case {
+        const char* what;
+        double period, earlier;
+        double taxfree, taxable;
+    } cases[] = {
+        {"a third of 9,000", 6000, 3000, 3000, 6000},
+        {"the low limit above a third of 2,400", 2400, 0, 1000, 1400},
+        {"the high limit below a third of 18,000", 18000, 0, 5000, 13000},
+        {"below the low limit: this period's pay free", 300, 500, 300, 0},
+    };
+    for (const Case& k : cases) {
+        resetOldRun();
+        ctx().c2taxyear = 2025;
+        oldrun().taxsemkey = "1";
+        OldWork& w = oldwork();
+        w.periodsever = k.period;
+        w.ytdsever = k.earlier;
+        w.totusd = 1;
+        w.totrtgs = 2;
+        w.totzwl = 3;
+        severance();
+        EXPECT_EQ(centsOf(w.ytaxfrees), centsOf(k.taxfree)) << k.what;
+        EXPECT_EQ(centsOf(w.ytsever), centsOf(k.taxable)) << k.what;
+        EXPECT_EQ(centsOf(w.totusd), centsOf(1 + k.taxable)) << k.what;
+        EXPECT_EQ(centsOf(w.totrtgs), centsOf(2 + k.taxable)) << k.what;
+        EXPECT_EQ(centsOf(w.totzwl), centsOf(3 + k.taxable)) << k.what;
+    }
+}
+
+// ---- the run's accumulators ---------------------------------------------------------------------------
+
+TEST_F(OldPayLinesTest, BroughtForwardOfTheCompanyAndEachPayPoint)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2024;
+    c.yearupdates = 2;
+    const auto row = [this](const char* comp, const char* ppt, int period, double gross) {
+        exec("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7cfgross, c7cfnet, c7nstcfgross, c7nstcfnet, "
+             "c7zwlcfgross, c7zwlcfnet) values (?, ?, 2024, ?, ?, ?, ?, ?, ?, ?)",
+             {comp, ppt, period, gross, gross - 20, gross / 100, gross / 200, gross * 10, gross * 5});
+    };
+    row("ABC", "  1", 2, 100);
+    row("ABC", "999", 2, 300);
+    row("ABC", "  2", 1, 555);   // an earlier period
+    row("XYZ", "  2", 2, 777);   // another company
+    commit();
+    OldPayRun& r = oldrun();
+    r.pptcodes = QStringList{QString(), "  1", "  2", "999"};
+    r.totalpptindex = 3;
+    clearcompanytotals();
+    clearppttotals();
+    ASSERT_EQ(r.pptbf.size(), 4u);
+    EXPECT_EQ(centsOf(r.pptbf[1].gross), 10000);
+    EXPECT_EQ(centsOf(r.pptbf[1].net), 8000);
+    EXPECT_EQ(centsOf(r.pptbf[1].nstgross), 100);
+    EXPECT_EQ(centsOf(r.pptbf[1].nstnet), 50);
+    EXPECT_EQ(centsOf(r.pptbf[1].zwlgross), 100000);
+    EXPECT_EQ(centsOf(r.pptbf[1].zwlnet), 50000);
+    EXPECT_EQ(r.pptbf[2].gross, 0) << "no row of this company's last updated period";
+    EXPECT_EQ(centsOf(r.pptbf[3].gross), 30000);
+    EXPECT_EQ(centsOf(r.companybf.gross), 30000);
+    EXPECT_EQ(centsOf(r.companybf.zwlnet), 150000);
+
+    // The code totals start empty for each position; a line goes to its own position only.
+    addcodetotal(1, 20, 10.5L, 2, 0.42L, 1);
+    addcodetotal(3, 20, 10.5L, 2, 0.42L, 1);
+    addcodetotal(2, 421, 99, 0, 0, 1);   // outside the codes: ignored
+    EXPECT_EQ(centsOf(r.codetotals[1].amount[20]), 1050);
+    EXPECT_EQ(r.codetotals[1].count[20], 1);
+    EXPECT_EQ(centsOf(r.codetotals[3].usd[20]), 42);
+    EXPECT_EQ(r.codetotals[2].amount[20], 0);
+    clearppttotals();
+    EXPECT_EQ(r.codetotals[1].amount[20], 0) << "cleared with the run's accumulators";
+
+    // A year without updates reads no company row.
+    c.yearupdates = 0;
+    clearcompanytotals();
+    EXPECT_EQ(r.companybf.gross, 0);
+}
+
+} // namespace
