@@ -53,6 +53,47 @@ private:
     bool activated_ = false;
 };
 
+class Tqvecurrstddedn : public QDialog {
+public:
+    explicit Tqvecurrstddedn(QWidget* parent = nullptr);
+    // F5, F10, F8 and their images: the question, the run and its output ("P" preview, "F" PDF,
+    // "E" the re-import sheet). True when the output went out.
+    bool output(const QString& mode);
+    QString excelPath() const;
+    QString pdfPath() const;
+    QChar mode() const { return mode_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormStart();
+    void kindChanged();
+    void rebuildName();
+    void toggleOptions();
+    void choosePayPoints();
+    void choosePeriods();
+    void pickFolder(bool pdf);
+    void chooseCouncil(int row);
+
+    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft;
+    QLineEdit *edtfromppt, *edtfrompptdesc, *edttoppt, *edttopptdesc, *edtfolder, *edtpfolder, *edtfilename;
+    QLineEdit *edtneccode, *edtnecname, *edtscryear, *edtfromperiod, *edttoperiod;
+    QLineEdit *edtnumber, *edtcount, *edttcount;
+    QLabel *lblnec, *lblneccode;
+    QComboBox *cmbreport, *cmbneconly;
+    QTableWidget *dbgnec, *dbgmedaid;
+    QProgressBar* gaugePaygen;
+    QPushButton *btnpreview, *btnpdf, *btnexcel, *btnoptions, *btnexit;
+    QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit;
+    QWidget* options_ = nullptr;
+    QChar mode_ = QLatin1Char('C');
+    QString ext_ = QStringLiteral("csv");
+    QString council_, councilName_;
+    bool started_ = false;
+};
+
 // Registers "Tqvinstddedns" and "Tqvecurrstddedn" for the menu.
 void installStdDednScreens();
 
