@@ -127,3 +127,85 @@ TEST_F(CurrentSheetMenu, TheSpreadsheetsFromTheMenuOnF8)
 }
 
 } // namespace
+
+namespace {
+
+class CurrentPayMenu : public CurrentSheetMenu {
+protected:
+    void SetUp() override
+    {
+        CurrentSheetMenu::SetUp();
+        for (const char* ppt : {"  1", "  2", "999"})
+            sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', ?, ?)"), {QString::fromLatin1(ppt), QStringLiteral("Ppt ") + ppt});
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5absent, p5net, p5pmethod) values "
+                           "('ABC', '  1', '00010', 'Moyo00010', 'Tendai', 'N', 250.5, 'C')"));
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5absent, p5net, p5pmethod) values "
+                           "('ABC', '  2', '00011', 'Moyo00011', 'Tendai', 'N', 80, 'B')"));
+        sql(QStringLiteral("update qvmaster set m1ppt = '  2' where m1comp = 'ABC' and m1number = '00011'"));
+    }
+};
+
+TEST_F(CurrentPayMenu, BothMenuItemsOpenTheScreenAndEachFileNamesItsPayPoint)
+{
+    QTemporaryDir out;
+    qv::RangeDialogs& rd = qv::rangeDialogs();
+    const auto before = rd.showexfolder;
+    rd.showexfolder = [&] {
+        ctx().csvfolder = out.path();
+        return true;
+    };
+    sql(QStringLiteral("update qvparam set p7flag87 = 'N' where p7comp = 'ABC'"));
+    ctx().p7flag87 = ctx().salgenread = QStringLiteral("N");
+    QStringList pptCodes;
+    openFromMenu("excelfilesdiscio_exportfiles_currentpay", "qvexpay", [&](QDialog* d) {
+        // Before pay generation only the input sheet and the leave due.
+        EXPECT_TRUE(w<QPushButton>(d, "btninput")->isVisible());
+        EXPECT_TRUE(w<QPushButton>(d, "btnlvedue")->isVisible());
+        EXPECT_FALSE(w<QPushButton>(d, "btncurrent")->isVisible());
+        EXPECT_FALSE(w<QPushButton>(d, "btnnetpay")->isVisible());
+        EXPECT_FALSE(w<QTableWidget>(d, "dbgppt")->isVisible());
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtfolder"), &click);
+        c(d, "cmballppts")->setCurrentText(QStringLiteral("No"));
+        auto* grid = w<QTableWidget>(d, "dbgppt");
+        EXPECT_TRUE(grid->isVisible());
+        pptCodes = codesOf(grid);
+        clickCell(grid, 1);
+        w<QPushButton>(d, "btninput")->click();
+        EXPECT_TRUE(d->isVisible());   // the screen stays for further files
+    });
+    EXPECT_EQ(pptCodes, QStringList({"  1", "  2"}));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Create Excel Input file  for Pay Point   2")));
+    QStringList files = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("ABC Input "))) << files[0].toStdString();
+    QFile f(QDir(out.path()).filePath(files[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.contains("\"  2\",\"00011\",\"\",\"Moyo00011\",\"Tendai\"")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("00010")) << bytes.toStdString();
+    // After pay generation: the net pay file of cash-paid employees, from the pay run's menu item.
+    sql(QStringLiteral("update qvparam set p7flag87 = 'Y' where p7comp = 'ABC'"));
+    ctx().p7flag87 = ctx().salgenread = QStringLiteral("Y");
+    dialogs->clear();
+    openFromMenu("exportNetPay1", "qvexpay", [&](QDialog* d) {
+        QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtfolder"), &click);
+        EXPECT_TRUE(w<QPushButton>(d, "btnnetpay")->isVisible());
+        c(d, "cmbpmethod")->setCurrentText(QStringLiteral("Cash"));
+        w<QPushButton>(d, "btnnetpay")->click();
+        qvtest::press(e(d, "edtfilename"), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    rd.showexfolder = before;
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Create Excel File with Net Pay ")));
+    files = QDir(out.path()).entryList({QStringLiteral("ABC Current Net Advances*")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile n(QDir(out.path()).filePath(files[0]));
+    ASSERT_TRUE(n.open(QIODevice::ReadOnly));
+    const QByteArray net = n.readAll();
+    EXPECT_TRUE(net.contains("\"  1\",\"00010\",\"250.50\",\"Moyo00010\",\"Tendai\"")) << net.toStdString();
+    EXPECT_FALSE(net.contains("00011")) << net.toStdString();
+}
+
+} // namespace

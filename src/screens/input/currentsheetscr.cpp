@@ -1,7 +1,11 @@
 #include "screens/input/currentsheetscr.h"
 
 #include "common/connect.h"
+#include "common/captions.h"
 #include "common/context.h"
+#include "common/sharedvars.h"
+#include "input/currentpay.h"
+#include "screens/input/inputcontrols.h"
 #include "common/startup.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
@@ -14,6 +18,8 @@
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -295,10 +301,193 @@ bool Tqvexshow::create()
     return done;
 }
 
+// ---- Excel File Current Earnings ----
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+} // namespace
+
+Tqvexpay::Tqvexpay(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("qvexpay"));
+    setWindowTitle(QStringLiteral("Excel File Current Earnings"));
+    auto* top = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    edtcompany = makeEdit(this, "edtcompany", true);
+    edttaxyear = makeEdit(this, "edttaxyear", true);
+    edtupdates = makeEdit(this, "edtupdates", true);
+    edtperiod = makeEdit(this, "edtperiod", true);
+    edtpdaysleft = makeEdit(this, "edtpdaysleft", true);
+    edtpaydate = makeEdit(this, "edtpaydate", true);
+    edtfilename = makeEdit(this, "edtfilename", true);
+    edtfolder = makeEdit(this, "edtfolder", true);
+    edtpfolder = makeEdit(this, "edtpfolder", true);
+    edtppt = makeEdit(this, "edtppt", true);
+    edtpptdesc = makeEdit(this, "edtpptdesc", true);
+    cmballppts = makeCombo(this, "cmballppts", {kYes, kNo});
+    cmbpmethod = makeCombo(this, "cmbpmethod", paymentMethodItems(true));
+    cmbabsent = makeCombo(this, "cmbabsent", {kYes, kNo});
+    optionBox(cmballppts, {kYes, kNo}, kYes);
+    optionBox(cmbabsent, {kYes, kNo}, kNo);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"Company", edtcompany},          {"Current Tax Year", edttaxyear}, {"Updates This Year", edtupdates},
+        {"Pay Period", edtperiod},        {"Pay Days Left", edtpdaysleft},  {"Pay Date", edtpaydate},
+        {"File Name", edtfilename},       {"Excel Folder", edtfolder},      {"PDF Folder", edtpfolder},
+        {"Print All Pay Points", cmballppts}, {"Pay Method", cmbpmethod},   {"Include Absent Staff", cmbabsent},
+        {"Specific Pay Point", edtppt},   {"", edtpptdesc}};
+    int r = 0;
+    for (const auto& [text, box] : rows) {
+        g->addWidget(new QLabel(QString::fromLatin1(text), this), r / 2, (r % 2) * 2);
+        g->addWidget(box, r / 2, (r % 2) * 2 + 1);
+        ++r;
+    }
+    top->addLayout(g);
+    dbgppt = makeGrid(this, "dbgppt", {QStringLiteral("Pay Point"), QStringLiteral("Description")});
+    top->addWidget(dbgppt);
+    auto* bar = new QHBoxLayout;
+    btninput = makeButton(this, "btninput", QStringLiteral("Create Excel Input File"));
+    btncurrent = makeButton(this, "btncurrent", QStringLiteral("Current Earnings"));
+    btndedns = makeButton(this, "btndedns", QStringLiteral("Standard Deductions"));
+    btnnetpay = makeButton(this, "btnnetpay", QStringLiteral("Net Pay"));
+    btnlvedue = makeButton(this, "btnlvedue", QStringLiteral("Leave Due"));
+    btnexit = makeButton(this, "btnexit", QStringLiteral("E&xit Program (Esc)"));
+    int report = 1;
+    for (QPushButton* b : {btninput, btncurrent, btndedns, btnnetpay, btnlvedue}) {
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, report] { create(report); });
+        ++report;
+    }
+    bar->addStretch();
+    bar->addWidget(btnexit);
+    top->addLayout(bar);
+    connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmballppts, &QComboBox::currentTextChanged, this, [this] { showPayPoints(); });
+    connect(dbgppt, &QTableWidget::cellClicked, this, [this](int row, int) {
+        if (row < 0 || row >= dbgppt->rowCount()) return;
+        dbgppt->selectRow(row);
+        edtppt->setText(dbgppt->item(row, 0)->text());
+        edtpptdesc->setText(dbgppt->item(row, 1)->text());
+    });
+    for (QLineEdit* e : {edtfolder, edtpfolder}) e->installEventFilter(this);
+    auto* keys = new ScreenKeys(this);
+    keys->on(ScreenKey::Leave, [this] { reject(); });
+}
+
+void Tqvexpay::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!created_) {
+        created_ = true;
+        cmballppts->setCurrentText(kYes);
+        try {
+            QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select P1PPT, P1DESC from QVPPT where P1COMP = ? and P1PPT <> '999' order by P1PPT"),
+                                             {ctx().c2comp});
+            while (q.next()) appendGridRow(dbgppt, {q.value(0).toString().left(3), q.value(1).toString().trimmed()});
+        } catch (const DbError& ex) {
+            dialogs().message(ex.message());
+        }
+        if (dbgppt->rowCount() > 0) {
+            edtppt->setText(dbgppt->item(0, 0)->text());
+            edtpptdesc->setText(dbgppt->item(0, 1)->text());
+        }
+    }
+    FormActivate();
+}
+
+void Tqvexpay::FormActivate()
+{
+    Context& c = ctx();
+    if (!a003startup()) {
+        reject();
+        return;
+    }
+    cmbabsent->setCurrentText(kNo);
+    cmbpmethod->setCurrentIndex(0);   // "All"
+    edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
+    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
+    RangeDisplay status;
+    status.showedit1.text = &taxyear;
+    status.showedit2.text = &updates;
+    status.showedit3.text = &period;
+    status.showedit4.text = &daysleft;
+    n170showrhs(status);
+    edtpaydate->setText(c.c2paydate);
+    // The files of the period's figures only once its pay has been generated.
+    const bool generated = c.p7flag87 != QLatin1String("N");
+    btncurrent->setVisible(generated);
+    btndedns->setVisible(generated);
+    btnnetpay->setVisible(generated);
+    btninput->setVisible(c.p7flag121 != QLatin1String("Y"));
+    b58companyfolder();
+    edtfolder->setText(c.csvfolder);
+    edtpfolder->setText(c.pdffolder);
+    edtfilename->setText(currentPayFileName(4, ext_));
+    showPayPoints();
+}
+
+void Tqvexpay::showPayPoints()
+{
+    const bool one = cmballppts->currentText() == kNo;
+    for (QWidget* w : std::initializer_list<QWidget*>{dbgppt, edtppt, edtpptdesc}) w->setVisible(one);
+}
+
+bool Tqvexpay::eventFilter(QObject* watched, QEvent* e)
+{
+    if ((watched == edtfolder || watched == edtpfolder) && e->type() == QEvent::MouseButtonRelease) {
+        if (!rangeDialogs().showexfolder) {
+            dialogs().message(kScreenNotBuilt);
+        } else if (rangeDialogs().showexfolder()) {
+            (watched == edtfolder ? edtfolder : edtpfolder)->setText(ctx().csvfolder);
+            if (watched == edtfolder) ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+QString Tqvexpay::folder() const { return edtfolder->text(); }
+
+bool Tqvexpay::create(int report)
+{
+    QPushButton* buttons[] = {btninput, btncurrent, btndedns, btnnetpay, btnlvedue};
+    if (report < 1 || report > 5 || !buttons[report - 1]->isVisible()) return false;
+    edtfilename->setText(currentPayFileName(report, ext_));
+    const bool one = cmballppts->currentText() == kNo;
+    static const char* const asks[5] = {"Create Excel Input file ", "Create Excel File with Current Earnings ",
+                                        "Create Excel File with Current Std Deductions ", "Create Excel File with Net Pay ",
+                                        "Create Excel File for Leave Due "};
+    const QString question = QString::fromLatin1(asks[report - 1]) + (one ? QStringLiteral(" for Pay Point ") + edtppt->text() : QString());
+    if (!dialogs().okCancel(question)) return false;
+    const Context& c = ctx();
+    CurrentPayOptions o;
+    o.report = report;
+    o.ppt = one ? edtppt->text() : QString();
+    o.payMethod = paymentMethodCode(cmbpmethod->currentText(), true);
+    o.includeAbsent = cmbabsent->currentText() == kYes;
+    o.folder = folder();
+    o.extension = ext_;
+    b41thisperiod();
+    const QDateTime now = QDateTime::currentDateTime();
+    o.program = repvars().progname;
+    o.version = c.versioncaption;
+    o.period = vars().periodcaption;
+    o.runOn = now.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') + now.toString(QStringLiteral("hh:mm"));
+    CurrentPayRun run;
+    try {
+        return runCurrentPay(o, run);
+    } catch (const std::exception& e) {
+        dialogs().message(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
 void installCurrentSheetScreens()
 {
     screens().registerScreen(QStringLiteral("Tqvexcodes"), [](QWidget* parent) -> QDialog* { return new Tqvexcodes(parent); });
     screens().registerScreen(QStringLiteral("Tqvexshow"), [](QWidget* parent) -> QDialog* { return new Tqvexshow(parent); });
+    screens().registerScreen(QStringLiteral("Tqvexpay"), [](QWidget* parent) -> QDialog* { return new Tqvexpay(parent); });
 }
 
 } // namespace qv

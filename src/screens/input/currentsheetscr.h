@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -62,7 +63,32 @@ private:
     bool activated_ = false;
 };
 
-// Registers "Tqvexcodes" and "Tqvexshow".
+class Tqvexpay : public QDialog {
+public:
+    explicit Tqvexpay(QWidget* parent = nullptr);
+    // A file button (report 1 to 5): the button's text (and the pay point chosen) asked with
+    // OK/Cancel, then the file. The screen stays open.
+    bool create(int report);
+    QString folder() const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FormActivate();
+    void showPayPoints();
+
+    QLineEdit *edtcompany, *edttaxyear, *edtupdates, *edtperiod, *edtpdaysleft, *edtpaydate, *edtfilename, *edtfolder, *edtpfolder;
+    QLineEdit *edtppt, *edtpptdesc;
+    QComboBox *cmballppts, *cmbpmethod, *cmbabsent;
+    QTableWidget* dbgppt;
+    QPushButton *btninput, *btncurrent, *btndedns, *btnnetpay, *btnlvedue, *btnexit;
+    QString ext_ = QStringLiteral("csv");
+    bool created_ = false;
+};
+
+// Registers "Tqvexcodes", "Tqvexshow" and "Tqvexpay".
 void installCurrentSheetScreens();
 
 } // namespace qv
