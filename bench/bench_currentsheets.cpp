@@ -1,7 +1,8 @@
 // The current allowances and deductions spreadsheets over 10,000 employees with three earnings and
 // two deductions each: the run (earlier marks cleared, work rows written in one transaction, the
-// three files laid out and written) against the same lines written straight: one SELECT of the
-// employees with their figures and one CSV line per employee per file. Prints the times and,
+// three files laid out and written) against the same work done plainly: one SELECT of the
+// employees with their figures, the same work rows written by bound statements in one
+// transaction, and one CSV line per employee per file written straight. Prints the times and,
 // last, "ratio <x>" (target: the run within 3x).
 //   bench_currentsheets [employees]
 #include "benchfixture.h"
@@ -89,6 +90,11 @@ int main(int argc, char** argv)
                                              "(select coalesce(sum(E2AMT), 0) from QVEARN where E2COMP = M1COMP and E2NUMBER = M1NUMBER and E2ALLOW = 11), "
                                              "(select coalesce(sum(L1AMT), 0) from QVLESS where L1COMP = M1COMP and L1NUMBER = M1NUMBER and L1DEDN = 21) "
                                              "from QVMASTER left join QVMTD on M3COMP = M1COMP and M3NUMBER = M1NUMBER where M1COMP = 'ABC' order by M1PPT, M1NUMBER"));
+        QSqlQuery& pm = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FMEDAID) values "
+                                                   "('ABC', '  1', ?, 'Employee', 'Y') matching (P5COMP, P5PPT, P5NUMBER)"));
+        QSqlQuery& yt = db.prepared(QStringLiteral("insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10A1AMT, Y10A1QTY) values ('ABC', ?, ?, ?, ?)"));
+        db.exec(QStringLiteral("update QVPMASTER set P5FMEDAID = 'N' where P5COMP = 'ABC'"));
+        db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = 'ABC'"));
         QDir().mkpath(out.filePath(QStringLiteral("direct")));
         QFile files[3] = {QFile(out.filePath(QStringLiteral("direct/all.csv"))), QFile(out.filePath(QStringLiteral("direct/ded.csv"))),
                           QFile(out.filePath(QStringLiteral("direct/usd.csv")))};
@@ -98,8 +104,18 @@ int main(int argc, char** argv)
             for (int i = 0; i < 13; ++i) cells << QLatin1Char('"') + q.value(i).toString() + QLatin1Char('"');
             const QByteArray text = cells.join(QLatin1Char(',')).toLatin1() + "\r\n";
             for (QFile& f : files) f.write(text);
+            pm.bindValue(0, q.value(0));
+            pm.exec();
+            for (int seq : {1, 2}) {
+                yt.bindValue(0, q.value(0));
+                yt.bindValue(1, seq);
+                yt.bindValue(2, q.value(10));
+                yt.bindValue(3, q.value(11));
+                yt.exec();
+            }
             ++lines;
         }
+        db.commit();
     });
     std::printf("employees %d; spreadsheets %s (%d employees, %lld files), straight lines %lld\n", employees, ran ? "yes" : "no", run.employees,
                 (long long)run.files.size(), lines);

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace qv {
@@ -171,31 +172,40 @@ std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
     return out;
 }
 
+// Binds and runs a prepared statement; a failure throws.
+void run(QSqlQuery& q, const QVariantList& binds)
+{
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+}
+
 void store(const std::vector<Gathered>& staff, Progress* progress)
 {
     Context& c = ctx();
     Database& db = dm().ibquorin;
     n490resetfmedaid();
     db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ?"), {c.c2comp});
+    QString cols = QStringLiteral("Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT"), marks = QStringLiteral("?, ?, ?, ?");
+    for (const char* f : kAllowFields) {
+        cols += QStringLiteral(", ") + QLatin1String(f);
+        marks += QStringLiteral(", ?");
+    }
+    QSqlQuery& pmaster = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, "
+                                                    "P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2) values (?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?) "
+                                                    "matching (P5COMP, P5PPT, P5NUMBER)"));
+    QSqlQuery& allowRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(", Y10AMT1, Y10AMT2, Y10AMT3) values (")
+                                      + marks + QStringLiteral(", ?, ?, ?)"));
+    QSqlQuery& dednRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(") values (") + marks + QLatin1Char(')'));
     for (const Gathered& g : staff) {
         if (progress) progress->step();
-        db.exec(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, P6TOTAL1, P6BTOTAL1, "
-                               "P6TOTAL2, P6BTOTAL2) values (?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?) matching (P5COMP, P5PPT, P5NUMBER)"),
-                {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
-        QString cols = QStringLiteral("Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT"), marks = QStringLiteral("?, ?, ?, ?");
-        for (const char* f : kAllowFields) {
-            cols += QStringLiteral(", ") + QLatin1String(f);
-            marks += QStringLiteral(", ?");
-        }
+        run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
         QVariantList a{c.c2comp, g.number, 1, g.ppt}, d{c.c2comp, g.number, 2, g.ppt};
         for (int i = 0; i < 7; ++i) {
             a << g.allow[size_t(i)];
             d << g.dedn[size_t(i)];
         }
-        db.exec(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(", Y10AMT1, Y10AMT2, Y10AMT3) values (") + marks
-                    + QStringLiteral(", ?, ?, ?)"),
-                a + QVariantList{g.allow[7], g.allow[8], g.allow[9]});
-        db.exec(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(") values (") + marks + QLatin1Char(')'), d);
+        run(allowRow, a + QVariantList{g.allow[7], g.allow[8], g.allow[9]});
+        run(dednRow, d);
     }
 }
 
