@@ -151,17 +151,22 @@ TEST_F(StdDednExportTest, YearToDateSumsTheHistoryOfThePeriodRange)
     EXPECT_EQ(workRows(), QStringList({"  1|    1|Zo\u00eb Rudo|500.5|20"}));
 }
 
-TEST_F(StdDednExportTest, TheSheetReadBackPostsTheFiguresToTheCent)
+TEST_F(StdDednExportTest, EachKindsSheetReadBackPostsTheMonthToDateFiguresToTheCent)
 {
-    for (int kind : {2, 5, 6}) {
+    exec("update QVMTD set M3FUNE = 11.11, M3FUNC = 1, M3PENSION2E = 22.22, M3PENSION2C = 2, M3NSSAE = 33.33, M3NSSAC = 3, M3NECE = 44.44, "
+         "M3NECC = 4, M3SAVINGS = 55.55, M3STIME = 66.67 where M3COMP = 'ABC' and M3NUMBER = '    1'");
+    for (int d : {86, 88, 91, 92, 95, 96}) exec("insert into QVDEDN (D1COMP, D1DEDN, D1DESC) values ('ABC', ?, 'D')", {d});
+    commit();
+    for (int kind = 0; kind < 9; ++kind) {
+        const qv::StdDednKind& k = qv::stdDednKinds()[size_t(kind)];
         qv::StdDednExportRun run;
-        ASSERT_TRUE(qv::runStdDednExport(opts(kind), "E", run));
+        ASSERT_TRUE(qv::runStdDednExport(opts(kind), "E", run)) << kind;
         qv::import::StdDednImportOptions io;
-        io.code = qv::stdDednKinds()[size_t(kind)].code;
+        io.code = k.code;
         const auto r = qv::import::runStdDednImport(io, file(qv::rep::csvBytes(run.doc)));
         commit();
-        ASSERT_TRUE(r.committed) << r.message.toStdString();
-        QSqlQuery q = qv::dm().ibquorin.exec("select A7NUMBER, A7AMT2 from QVASTD where A7COMP = 'ABC'");
+        ASSERT_TRUE(r.committed) << kind << r.message.toStdString();
+        QSqlQuery q = qv::dm().ibquorin.exec("select M3NUMBER, " + k.mtdEmployee + " from QVMTD where M3COMP = 'ABC' and M3NUMBER in ('    1', '    2')");
         int checked = 0;
         while (q.next()) {
             const double amt = q.value(1).toDouble();
@@ -170,11 +175,14 @@ TEST_F(StdDednExportTest, TheSheetReadBackPostsTheFiguresToTheCent)
             if (amt == 0) {
                 EXPECT_FALSE(posted.isValid()) << kind;   // 0 writes nothing
             } else {
-                EXPECT_DOUBLE_EQ(posted.toDouble(), amt) << kind;
+                EXPECT_EQ(qRound64(posted.toDouble() * 100), qRound64(amt * 100)) << k.name.toStdString();
+                EXPECT_DOUBLE_EQ(value("select Y8AMT from QVYTDLESS where Y8COMP = 'ABC' and Y8NUMBER = ? and Y8DEDN = ?", {q.value(0), io.code}).toDouble(),
+                                 posted.toDouble())
+                    << k.name.toStdString();
                 ++checked;
             }
         }
-        EXPECT_GT(checked, 0) << kind;
+        EXPECT_EQ(checked, 1) << k.name.toStdString();
     }
 }
 
