@@ -150,12 +150,12 @@ bool runCurrentPay(const CurrentPayOptions& o, CurrentPayRun& out)
         dialogs().message(QStringLiteral("The file could not be prepared: ") + e.message());
         return false;
     }
-    SheetSpec spec;
-    spec.name = QStringLiteral("QuickRep%1").arg(report);
-    spec.headings = {{o.program, o.version, c.c2comp.trimmed() + QLatin1Char(' ') + c.c2name.trimmed(), o.period, QStringLiteral("Run on"), o.runOn,
+    SheetDesign design;
+    design.name = QStringLiteral("QuickRep%1").arg(report);
+    design.headings = {{o.program, o.version, c.c2comp.trimmed() + QLatin1Char(' ') + c.c2name.trimmed(), o.period, QStringLiteral("Run on"), o.runOn,
                       QString::fromLatin1(kTitles[report])}};
-    spec.columns = columnsOf(report);
-    rep::LayoutPtr l = sheetLayout(spec);
+    design.columns = columnsOf(report);
+    rep::LayoutPtr l = sheetLayout(design);
     l->rows = &rows;
     const rep::Document doc = rep::render(*l, false);
     out.rows = rows.count();

@@ -269,9 +269,9 @@ std::vector<SheetColumn> firstColumns(int count, const QString& idHead, const QS
     return {all.begin(), all.begin() + count};
 }
 
-bool writeSheet(const SheetSpec& spec, rep::MemoryRows& rows, const QString& path, QString& error)
+bool writeSheet(const SheetDesign& design, rep::MemoryRows& rows, const QString& path, QString& error)
 {
-    rep::LayoutPtr l = sheetLayout(spec);
+    rep::LayoutPtr l = sheetLayout(design);
     l->rows = &rows;
     const rep::Document doc = rep::render(*l, false);
     return rep::writeCsv(doc, path, &error);
@@ -300,9 +300,9 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
     rep::MemoryRows rows = markedRows();
     const QString idHead = c.idcaption.trimmed().isEmpty() ? QStringLiteral("ID No") : c.idcaption.trimmed();
     const QString nssaHead = c.nssacaption.trimmed().isEmpty() ? QStringLiteral("NSSA") : c.nssacaption.trimmed();
-    std::vector<std::pair<QString, SheetSpec>> sheets;
+    std::vector<std::pair<QString, SheetDesign>> sheets;
     {
-        SheetSpec s;
+        SheetDesign s;
         s.name = QStringLiteral("QuickRep1");
         s.landscape = true;
         s.headings = {{program, version, c.c2name.trimmed(), QStringLiteral("Pay Date"), c.c2paydate}};
@@ -315,7 +315,7 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
         sheets.emplace_back(QStringLiteral("showall"), s);
     }
     {
-        SheetSpec s;
+        SheetDesign s;
         s.name = QStringLiteral("QuickRep2");
         s.headings = {{program, QStringLiteral("Version"), c.c2name.trimmed(), QStringLiteral("Pay Date"), c.c2paydate}};
         s.columns = firstColumns(18, QStringLiteral("ID No"), QStringLiteral("NSSA"));
@@ -324,7 +324,7 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
         sheets.emplace_back(QStringLiteral("showded"), s);
     }
     if (c.p7flag122 == QLatin1String("E")) {
-        SheetSpec s;
+        SheetDesign s;
         s.name = QStringLiteral("QuickRep3");
         s.headings = {{program, QStringLiteral("Version"), c.c2name.trimmed(), c.c2paydate, QStringLiteral("Pay Date")}};
         s.columns = firstColumns(15, QStringLiteral("ID No"), QStringLiteral("NSSA"));
@@ -345,10 +345,10 @@ bool runCurrentSheets(const QString& folder, const QString& program, const QStri
         sheets.emplace_back(QStringLiteral("showusd"), s);
     }
     QDir().mkpath(folder);
-    for (auto& [kind, spec] : sheets) {
+    for (auto& [kind, design] : sheets) {
         const QString path = QDir(folder).filePath(currentSheetName(kind));
         QString error;
-        if (!writeSheet(spec, rows, path, error)) {
+        if (!writeSheet(design, rows, path, error)) {
             if (progress) progress->finish();
             dialogs().error(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
             return false;

@@ -11,29 +11,29 @@ QString plainAmount(double v)
     return QString::number(v, 'g', 15);
 }
 
-rep::LayoutPtr sheetLayout(const SheetSpec& spec)
+rep::LayoutPtr sheetLayout(const SheetDesign& design)
 {
-    auto l = std::make_shared<rep::Layout>(spec.name);
-    if (spec.landscape) l->page.landscape();
-    qsizetype width = spec.columns.size();
-    for (const QStringList& h : spec.headings) width = std::max(width, h.size());
-    width = std::max(width, spec.lastLine.size());
+    auto l = std::make_shared<rep::Layout>(design.name);
+    if (design.landscape) l->page.landscape();
+    qsizetype width = design.columns.size();
+    for (const QStringList& h : design.headings) width = std::max(width, h.size());
+    width = std::max(width, design.lastLine.size());
     const double step = 40;
     auto x = [step](qsizetype i) { return step * double(i); };
     // An empty cell still takes its column.
     auto cell = [](const QString& text) { return text.isNull() ? QStringLiteral("") : text; };
-    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 12.0 * double(spec.headings.size() + 1));
+    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 12.0 * double(design.headings.size() + 1));
     double top = 0;
     int n = 0;
-    for (const QStringList& line : spec.headings) {
+    for (const QStringList& line : design.headings) {
         for (qsizetype i = 0; i < line.size(); ++i) t.add(Element::label(QStringLiteral("qrlh%1").arg(n++), x(i), top, cell(line[i]), step - 2));
         top += 12;
     }
-    for (qsizetype i = 0; i < qsizetype(spec.columns.size()); ++i)
-        t.add(Element::label(QStringLiteral("qrlcol%1").arg(i), x(i), top, cell(spec.columns[size_t(i)].head), step - 2));
+    for (qsizetype i = 0; i < qsizetype(design.columns.size()); ++i)
+        t.add(Element::label(QStringLiteral("qrlcol%1").arg(i), x(i), top, cell(design.columns[size_t(i)].head), step - 2));
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
-    for (qsizetype i = 0; i < qsizetype(spec.columns.size()); ++i) {
-        const SheetColumn& c = spec.columns[size_t(i)];
+    for (qsizetype i = 0; i < qsizetype(design.columns.size()); ++i) {
+        const SheetColumn& c = design.columns[size_t(i)];
         const QString name = QStringLiteral("qrd%1").arg(i);
         if (!c.amount) {
             d.add(Element::text(name, x(i), 0, c.field, step - 2));
@@ -45,9 +45,9 @@ rep::LayoutPtr sheetLayout(const SheetSpec& spec)
                       .computed([field](const rep::RowSource& r) { return QVariant(plainAmount(r.value(field).toDouble())); }));
         }
     }
-    if (!spec.lastLine.isEmpty()) {
+    if (!design.lastLine.isEmpty()) {
         rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 12);
-        for (qsizetype i = 0; i < spec.lastLine.size(); ++i) s.add(Element::label(QStringLiteral("qrs%1").arg(i), x(i), 0, cell(spec.lastLine[i]), step - 2));
+        for (qsizetype i = 0; i < design.lastLine.size(); ++i) s.add(Element::label(QStringLiteral("qrs%1").arg(i), x(i), 0, cell(design.lastLine[i]), step - 2));
     }
     return l;
 }

@@ -20,7 +20,7 @@ struct SheetColumn {
     QString mask;        // amounts: "" prints the number plainly
 };
 
-struct SheetSpec {
+struct SheetDesign {
     QString name;
     bool landscape = false;
     std::vector<QStringList> headings;   // lines of cells above the column headings
@@ -31,6 +31,6 @@ struct SheetSpec {
 // The number as the sheets print it without a mask.
 QString plainAmount(double v);
 
-rep::LayoutPtr sheetLayout(const SheetSpec& spec);
+rep::LayoutPtr sheetLayout(const SheetDesign& design);
 
 } // namespace qv
