@@ -20,6 +20,8 @@
 #include "screens/input/costscreens.h"
 #include "screens/input/qvinperiodscr.h"
 #include "screens/input/qvinalldedscr.h"
+#include "screens/input/stddednscreens.h"
+#include "screens/input/currentsheetscr.h"
 #include "screens/input/bankfilescr.h"
 #include "screens/input/qvinputclientscr.h"
 #include "screens/input/qvinuserscr.h"
@@ -59,6 +61,8 @@ void installAppScreens()
     installPeriodFileScreens(); // the period file import
     installAllDedScreens();   // the allowances and deductions file
     installBankFileScreens(); // the bank details and account number files
+    installStdDednScreens();  // the standard deductions export and re-import
+    installCurrentSheetScreens(); // the excel codes and the current allowances and deductions sheets
     installClientScreen();    // a client's personal and year-to-date files
     installUserImportScreen(); // the user-defined CSV import
     installTimeClockScreens(); // the time clocks' exports

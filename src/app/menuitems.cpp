@@ -358,6 +358,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"&Excel Files + Disc I/O|&Export Files|Client Extract", "ClientExtract1", 746, "reportno=33;extractflag=Y", Opener::Screen, "Tqvexreport", 0},
     {"&Excel Files + Disc I/O|Export &Standard Layouts", "excelfilesdiscio_exportstandardlayouts", 751, "reportno=1", Opener::Screen, "Tqvexstd", 0},
     {"&Excel Files + Disc I/O|Other Import &Files|&Earnings and Deductions", "excelfilesdiscio_otherimportfiles_earningsanddeductions", 753, "", Opener::Screen, "Tqvinallded", F::ChangesData},
+    {"&Excel Files + Disc I/O|Other Import &Files|Import &Current Std Dedns", "excelfilesdiscio_otherimportfiles_importcurrentstddedns", 0, "callmode=C;staffscope=C", Opener::Screen, "Tqvinstddedns", F::ChangesData},
     {"&Excel Files + Disc I/O|Other Import &Files|Import Ban&k Accounts", "excelfilesdiscio_otherimportfiles_importbankaccounts", 754, "", Opener::Screen, "Tqvbankinput", F::ChangesData},
     {"&Excel Files + Disc I/O|Import Account Number", "excelfilesdiscio_importaccountnumber", 0, "", Opener::Screen, "Tqvinacnt", F::ChangesData},
     {"&Excel Files + Disc I/O|Other Import &Files|Loa&n Transactions by Period", "excelfilesdiscio_otherimportfiles_loantransactionsbyperiod", 756, "reportno=1", Opener::Screen, "Tqvinlntran", F::ChangesData},

@@ -1,0 +1,363 @@
+// The current allowances and deductions spreadsheets.
+#include "input/currentsheets.h"
+
+#include "common/amounts.h"
+#include "common/captions.h"
+#include "common/context.h"
+#include "common/filters.h"
+#include "common/questrec.h"
+#include "common/runtransaction.h"
+#include "common/sharedvars.h"
+#include "db/dberror.h"
+#include "db/filteredselect.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "employees/employeefilters.h"
+#include "platform/dialogs.h"
+#include "platform/progress.h"
+#include "reports/commonqueries.h"
+#include "reports/reportoutput.h"
+#include "reports/sheetlayout.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace qv {
+
+namespace {
+
+const char* const kAllowFields[7] = {"Y10A1AMT", "Y10A1QTY", "Y10A2AMT", "Y10A2QTY", "Y10D1AMT", "Y10D1QTY", "Y10D2AMT"};
+const int kFixedAllow[3] = {124, 125, 127};
+
+QString param(const char* prefix, int i) { return QStringLiteral("P7%1%2").arg(QLatin1String(prefix)).arg(i); }
+
+} // namespace
+
+bool excelAllowanceCode(int code) { return (code >= 1 && code <= 91) || code == 93 || code == 121 || code == 122 || code == 123; }
+bool excelDeductionCode(int code) { return code >= 1 && code <= 80; }
+
+ExcelCodes readExcelCodes()
+{
+    ExcelCodes codes;
+    QStringList cols;
+    for (int i = 1; i <= 7; ++i) cols << param("ALL", i);
+    for (int i = 1; i <= 7; ++i) cols << param("DED", i);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from QVPARAM where P7COMP = ?"),
+                                     {ctx().c2comp});
+    if (q.next())
+        for (int i = 0; i < 7; ++i) {
+            codes.allow[size_t(i)] = q.value(i).toInt();
+            codes.dedn[size_t(i)] = q.value(7 + i).toInt();
+        }
+    return codes;
+}
+
+void saveExcelCodes(const ExcelCodes& codes)
+{
+    QStringList set;
+    QVariantList binds;
+    for (int i = 0; i < 7; ++i) {
+        set << param("ALL", i + 1) + QStringLiteral(" = ?");
+        binds << codes.allow[size_t(i)];
+    }
+    for (int i = 0; i < 7; ++i) {
+        set << param("DED", i + 1) + QStringLiteral(" = ?");
+        binds << codes.dedn[size_t(i)];
+    }
+    binds << ctx().c2comp;
+    RunTransaction run;
+    dm().ibquorin.exec(QStringLiteral("update QVPARAM set ") + set.join(QStringLiteral(", ")) + QStringLiteral(" where P7COMP = ?"), binds);
+    run.commit();
+}
+
+QString currentSheetName(const QString& kind)
+{
+    h44filedate();
+    return ctx().c2comp.trimmed() + kind + QLatin1Char(' ') + vars().filedate + QStringLiteral(".csv");
+}
+
+namespace {
+
+struct Gathered {
+    QString number, ppt, name, first;
+    std::array<double, 10> allow{};
+    std::array<double, 7> dedn{};
+    double ot1hrs = 0, ot1amt = 0, ot2hrs = 0, ot2amt = 0;
+};
+
+int slotOf(const int* codes, int count, int code)
+{
+    if (code == 0) return -1;
+    for (int i = 0; i < count; ++i)
+        if (codes[i] == code) return i;
+    return -1;
+}
+
+QString currentFilter()
+{
+    Context& c = ctx();
+    const QString scope = c.staffscope, absent = c.absentmode;
+    c.absentmode = QStringLiteral("N");
+    e28filtercurrentmaster();
+    c.staffscope = scope;
+    c.absentmode = absent;
+    Table& t = dm().qvmastertbl;
+    const QString filter = t.filtered() ? t.filter() : QString();
+    applyFilter(&t, QString());
+    return filter;
+}
+
+std::vector<Gathered> gather(const ExcelCodes& codes, Progress* progress)
+{
+    Context& c = ctx();
+    Database& db = dm().ibquorin;
+    int allow[10], dedn[7];
+    for (int i = 0; i < 7; ++i) {
+        allow[i] = codes.allow[size_t(i)];
+        dedn[i] = codes.dedn[size_t(i)];
+    }
+    for (int i = 0; i < 3; ++i) allow[7 + i] = kFixedAllow[i];
+    int ot1 = c.q1otime1, ot2 = c.q1otime2;
+    if (ot1 == 0 && ot2 == 0) {
+        ot1 = 1;
+        ot2 = 2;
+    }
+    std::vector<Gathered> out;
+    QHash<QString, size_t> at;
+    QSqlQuery m = selectFiltered(db, QStringLiteral("QVMASTER"), QStringLiteral("M1NUMBER, M1PPT, M1NAME, M1FIRST"),
+                                 QStringLiteral("M1COMP = ? and M1NUMBER <> '99999'"), {c.c2comp}, currentFilter(), QStringLiteral("M1NUMBER"));
+    while (m.next()) {
+        Gathered g;
+        g.number = m.value(0).toString().left(5);
+        g.ppt = m.value(1).toString().left(3);
+        g.name = m.value(2).toString().trimmed().left(25);
+        g.first = m.value(3).toString().trimmed().left(20);
+        at.insert(g.number, out.size());
+        out.push_back(g);
+    }
+    if (progress) progress->start(qint64(out.size()), QStringLiteral("Please wait whilst the amounts are being accumulated"));
+    QSqlQuery e = db.exec(QStringLiteral("select E2NUMBER, E2ALLOW, E2QTY, E2AMT from QVEARN where E2COMP = ? order by E2NUMBER, E2SEQ"), {c.c2comp});
+    while (e.next()) {
+        const auto it = at.constFind(e.value(0).toString().left(5));
+        if (it == at.constEnd()) continue;
+        Gathered& g = out[*it];
+        const int code = e.value(1).toInt();
+        const double qty = e.value(2).toDouble(), amt = e.value(3).toDouble();
+        const int slot = slotOf(allow, 10, code);
+        if (slot >= 0) g.allow[size_t(slot)] += amt;
+        if (qty != 0 && code == ot1) {
+            g.ot1amt += amt;
+            g.ot1hrs += qty;
+        } else if (qty != 0 && code == ot2) {
+            g.ot2amt += amt;
+            g.ot2hrs += qty;
+        }
+    }
+    QSqlQuery l = db.exec(QStringLiteral("select L1NUMBER, L1DEDN, L1AMT from QVLESS where L1COMP = ? order by L1NUMBER, L1SEQ"), {c.c2comp});
+    while (l.next()) {
+        const auto it = at.constFind(l.value(0).toString().left(5));
+        if (it == at.constEnd()) continue;
+        const int slot = slotOf(dedn, 7, l.value(1).toInt());
+        if (slot >= 0) out[*it].dedn[size_t(slot)] += l.value(2).toDouble();
+    }
+    for (Gathered& g : out) {
+        for (double& v : g.allow) v = double(b10cents(v));
+        for (double& v : g.dedn) v = double(b10cents(v));
+        g.ot1amt = double(b10cents(g.ot1amt));
+        g.ot2amt = double(b10cents(g.ot2amt));
+    }
+    return out;
+}
+
+// Binds and runs a prepared statement; a failure throws.
+void run(QSqlQuery& q, const QVariantList& binds)
+{
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec()) throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+}
+
+void store(const std::vector<Gathered>& staff, Progress* progress)
+{
+    Context& c = ctx();
+    Database& db = dm().ibquorin;
+    n490resetfmedaid();
+    db.exec(QStringLiteral("delete from QVYTDTOTALS where Y10COMP = ?"), {c.c2comp});
+    QString cols = QStringLiteral("Y10COMP, Y10NUMBER, Y10SEQ, Y10PPT"), marks = QStringLiteral("?, ?, ?, ?");
+    for (const char* f : kAllowFields) {
+        cols += QStringLiteral(", ") + QLatin1String(f);
+        marks += QStringLiteral(", ?");
+    }
+    QSqlQuery& pmaster = db.prepared(QStringLiteral("update or insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5FMEDAID, "
+                                                    "P6TOTAL1, P6BTOTAL1, P6TOTAL2, P6BTOTAL2) values (?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?) "
+                                                    "matching (P5COMP, P5PPT, P5NUMBER)"));
+    QSqlQuery& allowRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(", Y10AMT1, Y10AMT2, Y10AMT3) values (")
+                                      + marks + QStringLiteral(", ?, ?, ?)"));
+    QSqlQuery& dednRow = db.prepared(QStringLiteral("insert into QVYTDTOTALS (") + cols + QStringLiteral(") values (") + marks + QLatin1Char(')'));
+    for (const Gathered& g : staff) {
+        if (progress) progress->step();
+        run(pmaster, {c.c2comp, g.ppt, g.number, g.name, g.first, g.ot1hrs, g.ot1amt, g.ot2hrs, g.ot2amt});
+        QVariantList a{c.c2comp, g.number, 1, g.ppt}, d{c.c2comp, g.number, 2, g.ppt};
+        for (int i = 0; i < 7; ++i) {
+            a << g.allow[size_t(i)];
+            d << g.dedn[size_t(i)];
+        }
+        run(allowRow, a + QVariantList{g.allow[7], g.allow[8], g.allow[9]});
+        run(dednRow, d);
+    }
+}
+
+QString describe(const char* table, int code, const QString& none)
+{
+    if (code == 0) return none;
+    const QString sql = QLatin1String(table) == QLatin1String("QVALLOW") ? QStringLiteral("select A1DESC from QVALLOW where A1COMP = ? and A1ALLOW = ?")
+                                                                         : QStringLiteral("select D1DESC from QVDEDN where D1COMP = ? and D1DEDN = ?");
+    const QVariant v = dm().ibquorin.scalar(sql, {ctx().c2comp, code});
+    return v.isValid() ? v.toString().trimmed() : QString();
+}
+
+// The rows marked for the run, pay point by pay point, employees by number, with the fields the
+// layouts name (lower case column names).
+rep::MemoryRows markedRows()
+{
+    QStringList fields{"p5number", "p5name", "m1ppt", "p1desc", "m1cost", "c1desc", "m1grade", "m1idno", "m1rate", "m3salary", "m3earnings",
+                       "m3gross", "m3dedns", "m3odedns", "m3paye", "m3nssae", "m3pensione", "m3net", "p6total1", "p6btotal1", "p6total2",
+                       "p6btotal2", "m3nstsal", "m3nstallow", "m3nstgr", "m3nstpaye", "m3nstdedns", "m3nstnet"};
+    for (int i = 0; i < 7; ++i) fields << QStringLiteral("a%1").arg(i + 1);
+    for (int i = 0; i < 3; ++i) fields << QStringLiteral("a%1").arg(i + 8);
+    for (int i = 0; i < 7; ++i) fields << QStringLiteral("d%1").arg(i + 1);
+    QStringList select;
+    for (int i = 0; i < 28; ++i) select << fields[i].toUpper();
+    for (const char* f : kAllowFields) select << QStringLiteral("A.") + QLatin1String(f);
+    select << QStringLiteral("A.Y10AMT1") << QStringLiteral("A.Y10AMT2") << QStringLiteral("A.Y10AMT3");
+    for (const char* f : kAllowFields) select << QStringLiteral("D.") + QLatin1String(f);
+    rep::MemoryRows rows(fields);
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select ") + select.join(QStringLiteral(", "))
+            + QStringLiteral(" from QVPMASTER join QVMASTER on M1COMP = P5COMP and M1NUMBER = P5NUMBER "
+                             "left join QVMTD on M3COMP = P5COMP and M3NUMBER = P5NUMBER "
+                             "left join QVPPT on P1COMP = P5COMP and P1PPT = P5PPT "
+                             "left join QVCOST on C1COMP = M1COMP and C1COST = M1COST "
+                             "left join QVYTDTOTALS A on A.Y10COMP = P5COMP and A.Y10NUMBER = P5NUMBER and A.Y10SEQ = 1 "
+                             "left join QVYTDTOTALS D on D.Y10COMP = P5COMP and D.Y10NUMBER = P5NUMBER and D.Y10SEQ = 2 "
+                             "where P5COMP = ? and P5FMEDAID = 'Y' order by P5PPT, P5NUMBER"),
+        {ctx().c2comp});
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant v = q.value(i);
+            if (i < 8)
+                row << (i == 0 ? v.toString().left(5) : i == 2 ? v.toString().left(3) : v.toString().trimmed());
+            else
+                row << v.toDouble();
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+std::vector<SheetColumn> firstColumns(int count, const QString& idHead, const QString& nssaHead)
+{
+    const std::vector<SheetColumn> all{
+        {"Number", "p5number"},         {"Name", "p5name"},           {"Pay Point", "m1ppt"},        {"Ppt Name", "p1desc"},
+        {"Cost Centre", "m1cost"},      {"Cost Descr", "c1desc"},     {"Grade", "m1grade"},          {idHead, "m1idno"},
+        {"Rate", "m1rate", true},       {"Salary", "m3salary", true}, {"Earnings", "m3earnings", true}, {"Gross", "m3gross", true},
+        {"Std Dedns", "m3dedns", true}, {"Sun Dedns", "m3odedns", true}, {"PAYE", "m3paye", true},   {nssaHead, "m3nssae", true},
+        {"Pension", "m3pensione", true}, {"Net Pay", "m3net", true}};
+    return {all.begin(), all.begin() + count};
+}
+
+bool writeSheet(const SheetDesign& design, rep::MemoryRows& rows, const QString& path, QString& error)
+{
+    rep::LayoutPtr l = sheetLayout(design);
+    l->rows = &rows;
+    const rep::Document doc = rep::render(*l, false);
+    return rep::writeCsv(doc, path, &error);
+}
+
+} // namespace
+
+bool runCurrentSheets(const QString& folder, const QString& program, const QString& version, CurrentSheetsRun& out, Progress* progress)
+{
+    Context& c = ctx();
+    out = {};
+    const ExcelCodes codes = readExcelCodes();
+    try {
+        const std::vector<Gathered> staff = gather(codes, progress);
+        RunTransaction run;
+        store(staff, progress);
+        run.commit();
+        out.employees = int(staff.size());
+    } catch (const DbError& e) {
+        if (progress) progress->finish();
+        dialogs().message(QStringLiteral("The spreadsheets could not be prepared; nothing was changed: ") + e.message());
+        return false;
+    }
+    out.ran = true;
+    if (progress) progress->setCaption(QStringLiteral("We are now creating the Excel Files"));
+    rep::MemoryRows rows = markedRows();
+    const QString idHead = c.idcaption.trimmed().isEmpty() ? QStringLiteral("ID No") : c.idcaption.trimmed();
+    const QString nssaHead = c.nssacaption.trimmed().isEmpty() ? QStringLiteral("NSSA") : c.nssacaption.trimmed();
+    std::vector<std::pair<QString, SheetDesign>> sheets;
+    {
+        SheetDesign s;
+        s.name = QStringLiteral("QuickRep1");
+        s.landscape = true;
+        s.headings = {{program, version, c.c2name.trimmed(), QStringLiteral("Pay Date"), c.c2paydate}};
+        s.columns = firstColumns(18, idHead, nssaHead);
+        s.columns.insert(s.columns.end(), {{"Otime 1 Hrs", "p6total1", true}, {"OT1 Amt", "p6btotal1", true}, {"OT2 Hrs", "p6total2", true},
+                                           {"OT2 Amt", "p6btotal2", true}});
+        for (int i = 0; i < 7; ++i)
+            s.columns.push_back({describe("QVALLOW", codes.allow[size_t(i)], QStringLiteral("No Allow")), QStringLiteral("a%1").arg(i + 1), true});
+        for (int i = 0; i < 3; ++i) s.columns.push_back({describe("QVALLOW", kFixedAllow[i], QString()), QStringLiteral("a%1").arg(i + 8), true});
+        sheets.emplace_back(QStringLiteral("showall"), s);
+    }
+    {
+        SheetDesign s;
+        s.name = QStringLiteral("QuickRep2");
+        s.headings = {{program, QStringLiteral("Version"), c.c2name.trimmed(), QStringLiteral("Pay Date"), c.c2paydate}};
+        s.columns = firstColumns(18, QStringLiteral("ID No"), QStringLiteral("NSSA"));
+        for (int i = 0; i < 7; ++i)
+            s.columns.push_back({describe("QVDEDN", codes.dedn[size_t(i)], QStringLiteral("No Dedn")), QStringLiteral("d%1").arg(i + 1), true});
+        sheets.emplace_back(QStringLiteral("showded"), s);
+    }
+    if (c.p7flag122 == QLatin1String("E")) {
+        SheetDesign s;
+        s.name = QStringLiteral("QuickRep3");
+        s.headings = {{program, QStringLiteral("Version"), c.c2name.trimmed(), c.c2paydate, QStringLiteral("Pay Date")}};
+        s.columns = firstColumns(15, QStringLiteral("ID No"), QStringLiteral("NSSA"));
+        s.columns.insert(s.columns.end(), {{"Std Dedns", "m3dedns", true},      {"Net Pay", "m3net", true},       {"US$ Salary", "m3nstsal", true},
+                                           {"US$ Allowances", "m3nstallow", true}, {"US$ Gross", "m3nstgr", true}, {"US$ PAYE", "m3nstpaye", true},
+                                           {"US$ Std Dedns", "m3nstdedns", true}, {"US$ Net", "m3nstnet", true}});
+        s.lastLine << QStringLiteral("Pay Point Totals");
+        for (size_t i = 1; i < s.columns.size(); ++i) {
+            const SheetColumn& col = s.columns[i];
+            if (!col.amount) {
+                s.lastLine << QStringLiteral("-----");
+                continue;
+            }
+            long double sum = 0;
+            for (int r = 0; r < rows.count(); ++r) sum += rows.at(r, col.field).toDouble();
+            s.lastLine << plainAmount(double(b10cents(sum)));
+        }
+        sheets.emplace_back(QStringLiteral("showusd"), s);
+    }
+    QDir().mkpath(folder);
+    for (auto& [kind, design] : sheets) {
+        const QString path = QDir(folder).filePath(currentSheetName(kind));
+        QString error;
+        if (!writeSheet(design, rows, path, error)) {
+            if (progress) progress->finish();
+            dialogs().error(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + error);
+            return false;
+        }
+        out.files << path;
+    }
+    b422nofdsready();
+    if (progress) progress->finish();
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,55 @@
+#include "reports/sheetlayout.h"
+
+namespace qv {
+
+using rep::BandKind;
+using rep::Element;
+
+QString plainAmount(double v)
+{
+    if (v == 0) return QStringLiteral("0");
+    return QString::number(v, 'g', 15);
+}
+
+rep::LayoutPtr sheetLayout(const SheetDesign& design)
+{
+    auto l = std::make_shared<rep::Layout>(design.name);
+    if (design.landscape) l->page.landscape();
+    qsizetype width = design.columns.size();
+    for (const QStringList& h : design.headings) width = std::max(width, h.size());
+    width = std::max(width, design.lastLine.size());
+    const double step = 40;
+    auto x = [step](qsizetype i) { return step * double(i); };
+    // An empty cell still takes its column.
+    auto cell = [](const QString& text) { return text.isNull() ? QStringLiteral("") : text; };
+    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 12.0 * double(design.headings.size() + 1));
+    double top = 0;
+    int n = 0;
+    for (const QStringList& line : design.headings) {
+        for (qsizetype i = 0; i < line.size(); ++i) t.add(Element::label(QStringLiteral("qrlh%1").arg(n++), x(i), top, cell(line[i]), step - 2));
+        top += 12;
+    }
+    for (qsizetype i = 0; i < qsizetype(design.columns.size()); ++i)
+        t.add(Element::label(QStringLiteral("qrlcol%1").arg(i), x(i), top, cell(design.columns[size_t(i)].head), step - 2));
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    for (qsizetype i = 0; i < qsizetype(design.columns.size()); ++i) {
+        const SheetColumn& c = design.columns[size_t(i)];
+        const QString name = QStringLiteral("qrd%1").arg(i);
+        if (!c.amount) {
+            d.add(Element::text(name, x(i), 0, c.field, step - 2));
+        } else if (!c.mask.isEmpty()) {
+            d.add(Element::number(name, x(i), 0, c.field, c.mask, step - 2));
+        } else {
+            const QString field = c.field;
+            d.add(Element::text(name, x(i), 0, field, step - 2)
+                      .computed([field](const rep::RowSource& r) { return QVariant(plainAmount(r.value(field).toDouble())); }));
+        }
+    }
+    if (!design.lastLine.isEmpty()) {
+        rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 12);
+        for (qsizetype i = 0; i < design.lastLine.size(); ++i) s.add(Element::label(QStringLiteral("qrs%1").arg(i), x(i), 0, cell(design.lastLine[i]), step - 2));
+    }
+    return l;
+}
+
+} // namespace qv

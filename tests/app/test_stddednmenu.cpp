@@ -1,0 +1,237 @@
+// The standard deductions screens opened from their menu items, offscreen.
+#include "inputmenufixture.h"
+#include "input/stddedimport.h"
+#include "input/stddedexport.h"
+#include "reports/reportoutput.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/input/stddednscreens.h"
+
+#include "../reports/pdftext.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using qv::ctx;
+
+namespace {
+
+class StdDednMenu : public InputMenuTest {
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        InputMenuTest::SetUp();
+        for (const char* comp : {"ABC", "XYZ"})
+            for (int d : {90, 91, 95})
+                sql(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, ?, ?)"),
+                    {QString::fromLatin1(comp), d, QStringLiteral("Dedn %1").arg(d)});
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1current, m1absent, m1endyr, m1enddm) "
+                           "values ('XYZ', '00010', '  1', 'Other', 'Y', 'N', 0, 0)"));
+        qv::installStdDednScreens();
+        menu->FormActivate();
+    }
+    QString write(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("stdded.csv"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+    QString ytdRows()
+    {
+        return rows(QStringLiteral("select y2comp, y2number, y2period, y2seq, y2dedn, y2amt from qvytddedn order by y2comp, y2number, y2seq"));
+    }
+};
+
+TEST_F(StdDednMenu, ImportFromTheMenuPostsTheChosenCodeAndCloses)
+{
+    const QString path = write("h\nh\n1,10,120.50,Moyo,30,Tendai,End\n1,11,0,Moyo,0,Tendai,End\n");
+    QString asked;
+    openFromMenu("excelfilesdiscio_otherimportfiles_importcurrentstddedns", "qvinstddedns", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtlines")->text(), QStringLiteral("2"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbppt")->currentText(), QStringLiteral("Yes"));
+        EXPECT_EQ(w<QComboBox>(d, "cmbspecific")->currentText(), QStringLiteral("No"));
+        EXPECT_EQ(e(d, "edtdedn")->text(), QStringLiteral("90"));
+        EXPECT_TRUE(w<QPlainTextEdit>(d, "Memo1")->isVisible());
+        EXPECT_FALSE(w<QPlainTextEdit>(d, "memo2")->isVisible());
+        // Code 95 takes the three-field instructions; back to 91.
+        auto* grid = w<QTableWidget>(d, "dbgdedn");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(2, 0)).center());
+        EXPECT_EQ(e(d, "edtdedn")->text(), QStringLiteral("95"));
+        EXPECT_TRUE(w<QPlainTextEdit>(d, "memo2")->isVisible());
+        EXPECT_FALSE(w<QPlainTextEdit>(d, "Memo1")->isVisible());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 0)).center());
+        e(d, "edtfilename")->setText(path);
+        w<QPushButton>(d, "btnread")->click();
+        asked = dialogs->texts().isEmpty() ? QString() : dialogs->texts().first();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(asked, qv::import::stdDednConfirmText(path));
+    EXPECT_EQ(ytdRows(), QStringLiteral("ABC|00010|22|4|91|120.5"));
+    EXPECT_EQ(text(QStringLiteral("select y8amt from qvytdless where y8comp = 'ABC' and y8number = '00010' and y8dedn = 91")), QStringLiteral("120.5"));
+}
+
+TEST_F(StdDednMenu, NoToTheQuestionAndARefusedFileLeaveTheScreenOpenAndF9Runs)
+{
+    const QString bad = write("h\nh\n1,10,\"1,500.00\",Moyo,0,x\n");
+    dialogs->answer(qv::Answer::No);
+    openFromMenu("excelfilesdiscio_otherimportfiles_importcurrentstddedns", "qvinstddedns", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(bad);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(d->isVisible());
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "btnread")->click();   // refused: the thousands comma cuts the amount
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(w<QPushButton>(d, "btnread")->isVisible());
+        e(d, "edtfilename")->setText(dir.filePath(QStringLiteral("none.csv")));
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("File does not exist. Please click on required file")));
+    });
+    EXPECT_EQ(ytdRows(), QString());
+    const QString good = write("h\nh\n1,10,75,Moyo,0,x\n");
+    dialogs->clear();
+    dialogs->answer(qv::Answer::Yes);
+    openFromMenu("excelfilesdiscio_otherimportfiles_importcurrentstddedns", "qvinstddedns", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(good);
+        qvtest::press(e(d, "edtfilename"), Qt::Key_F9);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_TRUE(dialogs->saw(qv::import::stdDednConfirmText(good)));
+    EXPECT_EQ(ytdRows(), QStringLiteral("ABC|00010|22|4|90|75"));
+}
+
+class CapturedPreview : public qv::rep::ReportViewer {
+public:
+    explicit CapturedPreview(qv::rep::Document* out) : out_(out) {}
+    void preview(const qv::rep::Document& doc, int) override { *out_ = doc; }
+
+private:
+    qv::rep::Document* out_;
+};
+
+class StdDednExportMenu : public StdDednMenu {
+protected:
+    void SetUp() override
+    {
+        StdDednMenu::SetUp();
+        sql(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values ('ABC', '  1', 'Head Office')"));
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('ABC', '00010', 1500.25, 90)"));
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('ABC', '00011', 0, 0)"));
+        sql(QStringLiteral("insert into qvmtd (m3comp, m3number, m3pensione, m3pensionc) values ('XYZ', '00010', 7, 7)"));
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc) values ('ABC', '00011', 2025, 1, 40, 4)"));
+        sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1pensione, t1pensionc) values ('ABC', '00011', 2025, 2, 60, 6)"));
+        before = dialogsOf.showexfolder;
+        dialogsOf.showexfolder = [this] {
+            ctx().csvfolder = out.path();
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        dialogsOf.showexfolder = before;
+        qv::rep::setReportViewer(nullptr);
+        StdDednMenu::TearDown();
+    }
+    static void click(QWidget* w)
+    {
+        QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir out;
+    qv::RangeDialogs& dialogsOf = qv::rangeDialogs();
+    std::function<bool()> before;
+};
+
+TEST_F(StdDednExportMenu, CurrentStdDednsFromTheMenuWriteTheSheetPreviewAndPdf)
+{
+    QString sheet, pdf, caption, name;
+    qv::rep::Document previewed;
+    qv::rep::setReportViewer(std::make_unique<CapturedPreview>(&previewed));
+    openFromMenu("excelfilesdiscio_exportcsvfilesforreimport_exportcurrentstddedns", "qvecurrstddedn", [&](QDialog* d) {
+        caption = d->windowTitle();
+        EXPECT_EQ(c(d, "cmbreport")->currentText(), QStringLiteral("Pension"));
+        EXPECT_EQ(c(d, "cmbneconly")->currentText(), QStringLiteral("No"));
+        name = e(d, "edtfilename")->text();
+        click(e(d, "edtfolder"));
+        click(e(d, "edtpfolder"));
+        auto* s = static_cast<qv::Tqvecurrstddedn*>(d);
+        sheet = s->excelPath();
+        pdf = s->pdfPath();
+        qvtest::press(c(d, "cmbreport"), Qt::Key_F8);
+        qvtest::press(c(d, "cmbreport"), Qt::Key_F10);
+        qvtest::press(c(d, "cmbreport"), Qt::Key_F5);
+        EXPECT_TRUE(d->isVisible());
+        qvtest::press(c(d, "cmbreport"), Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(caption, QStringLiteral("CSV files for Reimport Current Period"));
+    EXPECT_EQ(name, QStringLiteral("ABC C Pension 310325"));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this Excel file?")));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?")));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Preview this report?")));
+    const QByteArray bytes = fileBytes(sheet);
+    const qsizetype cut = bytes.indexOf("\r\n");
+    ASSERT_GT(cut, 0) << sheet.toStdString();
+    EXPECT_TRUE(bytes.left(cut).endsWith("\"Current Deductions for Pension\",\"\"")) << bytes.left(cut).toStdString();
+    EXPECT_EQ(bytes.mid(cut + 2), QByteArray("\"Pay Point\",\"Number\",\"Employee\",\"Name\",\"Employee\",\"First Name\",\"\",\"\"\r\n"
+                                             "\"  1\",\"00010\",\"1500.25\",\"Moyo00010\",\"90.00\",\"Tendai\",\"End\",\"\"\r\n"
+                                             "\"Company Totals\",\"\",\"1500.25\",\"\",\"90.00\",\"\",\"1\",\"Employees Printed\"\r\n"));
+    const QString text = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Current Deductions for Pension"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1,500.25"))) << text.toStdString();
+    const QString shown = qv::rep::pageLines(previewed, 0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("00010 Moyo00010 Tendai 1,500.25 90.00"))) << shown.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("select a7comp, a7number from qvastd order by a7comp")), QStringLiteral("ABC|00010"));
+}
+
+TEST_F(StdDednExportMenu, YearToDateFromTheMenuSumsThePeriodsAndItsSheetReadsBack)
+{
+    qv::RangeDialogs& rd = qv::rangeDialogs();
+    const auto periods = rd.showperiodrange;
+    rd.showperiodrange = [] {
+        ctx().viewyear = 2025;
+        ctx().fromperiod = 1;
+        ctx().toperiod = 2;
+        return true;
+    };
+    QString sheet, caption;
+    openFromMenu("excelfilesdiscio_exportcsvfilesforreimport_exportytdstddedns", "qvecurrstddedn", [&](QDialog* d) {
+        caption = d->windowTitle();
+        click(e(d, "edtfromperiod"));
+        EXPECT_EQ(e(d, "edtfromperiod")->text(), QStringLiteral("1"));
+        EXPECT_EQ(e(d, "edttoperiod")->text(), QStringLiteral("2"));
+        click(e(d, "edtfolder"));
+        sheet = static_cast<qv::Tqvecurrstddedn*>(d)->excelPath();
+        qvtest::press(c(d, "cmbreport"), Qt::Key_F8);
+    });
+    rd.showperiodrange = periods;
+    EXPECT_EQ(caption, QStringLiteral("CSV files for Reimport Year to Date"));
+    EXPECT_TRUE(QFileInfo(sheet).fileName().startsWith(QStringLiteral("ABC P Pension"))) << sheet.toStdString();
+    EXPECT_TRUE(fileBytes(sheet).contains("\"  1\",\"00011\",\"100.00\",\"Moyo00011\",\"10.00\",\"Tendai\",\"End\",\"\"\r\n"));
+    // The sheet read back through the import screen.
+    dialogs->clear();
+    openFromMenu("excelfilesdiscio_otherimportfiles_importcurrentstddedns", "qvinstddedns", [&](QDialog* d) {
+        e(d, "edtfilename")->setText(sheet);
+        w<QPushButton>(d, "btnread")->click();
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(ytdRows(), QStringLiteral("ABC|00011|22|4|90|100"));
+}
+
+} // namespace

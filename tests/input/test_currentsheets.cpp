@@ -1,0 +1,161 @@
+// The current allowances and deductions spreadsheets, byte for byte, and their work rows.
+#include "importtest.h"
+#include "input/currentsheets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace importtest;
+
+namespace {
+
+// One line of a sheet: every cell quoted, padded with empty cells to the sheet's width.
+QByteArray line(QStringList cells, int width)
+{
+    while (cells.size() < width) cells << QString();
+    QString s;
+    for (int i = 0; i < cells.size(); ++i) s += (i ? "," : "") + QStringLiteral("\"") + cells[i] + QStringLiteral("\"");
+    return s.toLatin1() + "\r\n";
+}
+
+class CurrentSheetsTest : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        qv::Context& c = qv::ctx();
+        c.c2name = QStringLiteral("Abc Ltd");
+        c.c2paydate = QStringLiteral("31/03/2024");
+        c.idcaption = QStringLiteral("ID Number");
+        c.nssacaption = QStringLiteral("NSSA Emp");
+        c.q1otime1 = c.q1otime2 = 0;   // none set: codes 1 and 2
+        c.p7flag122 = QStringLiteral("E");
+        for (const char* comp : {"ABC", "XYZ"}) {
+            exec("insert into QVPPT (P1COMP, P1PPT, P1DESC) values (?, '  1', 'Head Office')", {comp});
+            exec("update QVPARAM set P7ALL1 = 12, P7ALL2 = 12, P7ALL3 = 0, P7ALL4 = 0, P7ALL5 = 0, P7ALL6 = 0, P7ALL7 = 0, P7DED1 = 21, "
+                 "P7DED2 = 0, P7DED3 = 0, P7DED4 = 0, P7DED5 = 0, P7DED6 = 0, P7DED7 = 0 where P7COMP = ?",
+                 {comp});
+            allow(comp, 124, "", 1);
+            allow(comp, 1, "", 1);
+            exec("insert into QVDEDN (D1COMP, D1DEDN, D1DESC) values (?, 21, 'Loan')", {comp});
+            exec("insert into QVYTDTOTALS (Y10COMP, Y10NUMBER, Y10SEQ, Y10A1AMT) values (?, '  999', 1, 9)", {comp});
+        }
+        exec("update QVMASTER set M1ENDYR = 2023 where M1NUMBER in ('    3', '00045')");
+        exec("update QVMASTER set M1ABSENT = 'Y' where M1NUMBER = '  123'");
+        exec("update QVMASTER set M1NAME = 'Banda' where M1NUMBER = '    2'");
+        // A leaver marked by an earlier report run.
+        exec("update QVPMASTER set P5FMEDAID = 'Y', P5NAME = 'Gone' where P5NUMBER = '   77'");
+        earn("    1", 1, 12, 500);
+        earn("    1", 2, 12, 25);
+        earn("    1", 3, 124, 100);
+        exec("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values ('ABC', '    1', 4, 1, 4, 60)");
+        less("    1", 1, 21, 80);
+        earn("    1", 1, 12, 999, "XYZ");
+        exec("insert into QVMTD (M3COMP, M3NUMBER, M3SALARY, M3EARNINGS, M3GROSS, M3DEDNS, M3ODEDNS, M3PAYE, M3NSSAE, M3PENSIONE, M3NET, "
+             "M3NSTSAL, M3NSTALLOW, M3NSTGR, M3NSTPAYE, M3NSTDEDNS, M3NSTNET) values ('ABC', '    1', 1040, 685, 1725, 50, 30, 200.5, 40, 10, "
+             "1444.5, 100, 10, 110, 5, 2, 103)");
+        commit();
+    }
+    QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(CurrentSheetsTest, ThreeFilesByteForByteWithoutTheEarlierRunsLeaver)
+{
+    QTemporaryDir out;
+    qv::CurrentSheetsRun run;
+    ASSERT_TRUE(qv::runCurrentSheets(out.path(), "Quorin", "Version 9", run));
+    EXPECT_EQ(run.employees, 2);
+    ASSERT_EQ(run.files.size(), 3);
+    EXPECT_EQ(QFileInfo(run.files[0]).fileName(), QStringLiteral("ABCshowall  310324.csv"));
+    EXPECT_EQ(QFileInfo(run.files[1]).fileName(), QStringLiteral("ABCshowded  310324.csv"));
+    EXPECT_EQ(QFileInfo(run.files[2]).fileName(), QStringLiteral("ABCshowusd  310324.csv"));
+    const QStringList first18{"Number", "Name", "Pay Point", "Ppt Name", "Cost Centre", "Cost Descr", "Grade", "ID Number", "Rate",
+                              "Salary", "Earnings", "Gross", "Std Dedns", "Sun Dedns", "PAYE", "NSSA Emp", "Pension", "Net Pay"};
+    QStringList heads = first18;
+    heads << "Otime 1 Hrs" << "OT1 Amt" << "OT2 Hrs" << "OT2 Amt" << "Code 12" << "Code 12" << "No Allow" << "No Allow" << "No Allow"
+          << "No Allow" << "No Allow" << "Code 124" << "" << "";
+    const QByteArray allowances = line({"Quorin", "Version 9", "Abc Ltd", "Pay Date", "31/03/2024"}, 32) + line(heads, 32)
+                                  + line({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5",
+                                          "40", "10", "1444.5", "4", "60", "0", "0", "525", "0", "0", "0", "0", "0", "0", "100", "0", "0"},
+                                         32)
+                                  + line({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                                          "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                                         32);
+    EXPECT_EQ(bytes(run.files[0]), allowances);
+    QStringList dheads = first18;
+    dheads[7] = "ID No";
+    dheads[15] = "NSSA";
+    dheads << "Loan" << "No Dedn" << "No Dedn" << "No Dedn" << "No Dedn" << "No Dedn" << "No Dedn";
+    const QByteArray deductions = line({"Quorin", "Version", "Abc Ltd", "Pay Date", "31/03/2024"}, 25) + line(dheads, 25)
+                                  + line({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5",
+                                          "40", "10", "1444.5", "80", "0", "0", "0", "0", "0", "0"},
+                                         25)
+                                  + line({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                                          "0", "0", "0", "0", "0", "0", "0"},
+                                         25);
+    EXPECT_EQ(bytes(run.files[1]), deductions);
+    QStringList uheads = dheads.mid(0, 15);
+    uheads << "Std Dedns" << "Net Pay" << "US$ Salary" << "US$ Allowances" << "US$ Gross" << "US$ PAYE" << "US$ Std Dedns" << "US$ Net";
+    const QByteArray usd = line({"Quorin", "Version", "Abc Ltd", "31/03/2024", "Pay Date"}, 23) + line(uheads, 23)
+                           + line({"    1", "Moyo", "  1", "Head Office", "", "", "", "", "40", "1040", "685", "1725", "50", "30", "200.5", "50",
+                                   "1444.5", "100", "10", "110", "5", "2", "103"},
+                                  23)
+                           + line({"    2", "Banda", "  1", "Head Office", "", "", "", "", "40", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                                   "0", "0", "0", "0"},
+                                  23)
+                           + line({"Pay Point Totals", "-----", "-----", "-----", "-----", "-----", "-----", "-----", "80", "1040", "685", "1725",
+                                   "50", "30", "200.5", "50", "1444.5", "100", "10", "110", "5", "2", "103"},
+                                  23);
+    EXPECT_EQ(bytes(run.files[2]), usd);
+    // Work rows: this company's only, one pair per employee listed.
+    EXPECT_EQ(value("select count(*) from QVYTDTOTALS where Y10COMP = 'ABC'").toInt(), 4);
+    EXPECT_EQ(value("select count(*) from QVYTDTOTALS where Y10COMP = 'XYZ'").toInt(), 1);
+    EXPECT_EQ(value("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5FMEDAID = 'Y'").toInt(), 2);
+    // A company in another currency mode gets two files.
+    qv::ctx().p7flag122 = QStringLiteral("N");
+    QTemporaryDir two;
+    ASSERT_TRUE(qv::runCurrentSheets(two.path(), "Quorin", "Version 9", run));
+    EXPECT_EQ(run.files.size(), 2);
+    EXPECT_EQ(QDir(two.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(CurrentSheetsTest, ExcelCodesSavedAndReadBackAndTheCodesASlotTakes)
+{
+    qv::ExcelCodes codes;
+    codes.allow = {93, 5, 0, 0, 0, 0, 7};
+    codes.dedn = {21, 0, 0, 0, 0, 0, 80};
+    qv::saveExcelCodes(codes);
+    commit();
+    const qv::ExcelCodes back = qv::readExcelCodes();
+    EXPECT_EQ(back.allow, codes.allow);
+    EXPECT_EQ(back.dedn, codes.dedn);
+    EXPECT_EQ(value("select P7ALL1 from QVPARAM where P7COMP = 'XYZ'").toInt(), 12);
+    const struct {
+        int code;
+        bool allowance, deduction;
+    } cases[] = {{1, true, true}, {80, true, true}, {81, true, false}, {91, true, false}, {92, false, false},
+                 {93, true, false}, {94, false, false}, {120, false, false}, {121, true, false}, {123, true, false}, {124, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(qv::excelAllowanceCode(c.code), c.allowance) << c.code;
+        EXPECT_EQ(qv::excelDeductionCode(c.code), c.deduction) << c.code;
+    }
+}
+
+TEST_F(CurrentSheetsTest, AFileThatCannotBeWrittenIsReported)
+{
+    QTemporaryDir out;
+    QFile blocker(out.filePath("file"));
+    blocker.open(QIODevice::WriteOnly);
+    blocker.close();
+    qv::CurrentSheetsRun run;
+    EXPECT_FALSE(qv::runCurrentSheets(out.filePath("file/sub"), "Quorin", "Version 9", run));
+    EXPECT_TRUE(run.files.isEmpty());
+    EXPECT_TRUE(dialogs->last().startsWith("Cannot write ")) << dialogs->last().toStdString();
+}
+
+} // namespace
