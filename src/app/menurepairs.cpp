@@ -11,6 +11,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "repairs/repairrun.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -35,22 +36,24 @@ void show(const std::function<void(const QString&)>& f, const QString& text)
         f(text);
 }
 
-// Runs the statements of one repair in the data module's transaction: committed whole, or rolled
-// back with the server's text shown when a statement fails.
+const QString kNotMade = QStringLiteral("The correction was not made: ");
+
+// Runs the statements of one repair as one repair run: the company's major-run lock (refused while
+// another run holds it), one transaction committed whole, or rolled back with the server's text
+// shown once when a statement fails. Started inside another repair run it joins that run. True
+// when the work was committed (or left to the run it joined).
 bool runWhole(const std::function<void()>& body)
 {
-    try {
-        body();
-        db().commit();
-        return true;
-    } catch (const DbError& e) {
+    const RepairOutcome outcome = runRepair(QString(), QString(), [&](RepairRun&) {
         try {
-            db().rollback();
-        } catch (const DbError&) {
+            body();
+        } catch (const DbError& e) {
+            if (e.message().startsWith(kNotMade))
+                throw;
+            throw DbError(kNotMade + e.message(), e.isLockConflict());
         }
-        dialogs().error(QStringLiteral("The correction was not made: ") + e.message());
-        return false;
-    }
+    });
+    return outcome == RepairOutcome::Done;
 }
 
 int execCount(const QString& sql, const QVariantList& binds)
@@ -93,6 +96,18 @@ QString name(const char* s)
     return QString::fromLatin1(s);
 }
 
+// Of each duplicated employee, the pay-master rows whose pay point is not the master's pay point
+// go; an employee without a master row keeps his rows. The rows removed are returned.
+int removeStalePmasterRows()
+{
+    return execCount(QStringLiteral("delete from qvpmaster p where p.p5comp = ? "
+                                    "and p.p5number in (select d.p5number from qvpmaster d where d.p5comp = ? group by d.p5number "
+                                    "having count(*) > 1) "
+                                    "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number "
+                                    "and m.m1ppt <> p.p5ppt)"),
+                     {comp(), comp()});
+}
+
 } // namespace
 
 RepairHooks& repairHooks()
@@ -114,10 +129,10 @@ QString payPointCode(const QString& typed)
 
 // ---- corrections ---------------------------------------------------------------------------
 
-void n460setsem()
+bool n460setsem()
 {
     const int year = 2023;
-    runWhole([&] {
+    return runWhole([&] {
         const int updates = db().scalar(QStringLiteral("select max(c8period) from qvcntr where c8comp = ? and c8taxyear = ?"),
                                         {comp(), year}).toInt();
         for (int period = 1; period <= updates; ++period) {
@@ -145,16 +160,16 @@ int n680removeduplicates()
             return;
         if (ctx().showfound == QLatin1String("Y"))
             dialogs().message(QStringLiteral("Found ") + QString::number(found) + QStringLiteral(" duplicates."));
-        // Of each duplicated employee, the rows whose pay point is not the master's pay point go;
-        // an employee without a master row keeps his rows.
-        execCount(QStringLiteral(
-                      "delete from qvpmaster p where p.p5comp = ? "
-                      "and p.p5number in (select d.p5number from qvpmaster d where d.p5comp = ? group by d.p5number having count(*) > 1) "
-                      "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number "
-                      "and m.m1ppt <> p.p5ppt)"),
-                  {comp(), comp()});
+        removeStalePmasterRows();
     });
     return found;
+}
+
+int n492fixduplicates()
+{
+    int removed = 0;
+    runWhole([&] { removed = removeStalePmasterRows(); });
+    return removed;
 }
 
 int n590removeno()
@@ -187,9 +202,9 @@ int n597DeleteMismatchedNumbers()
     return removed;
 }
 
-void b463fixdates()
+bool b463fixdates()
 {
-    runWhole([&] {
+    return runWhole([&] {
         execCount(QStringLiteral("update qvpmaster p set p.p5enddm = (select max(m.m1enddm) from qvmaster m where m.m1comp = p.p5comp "
                                  "and m.m1number = p.p5number) where p.p5comp = ? and (p.p5enddm = 0 or p.p5enddm is null) "
                                  "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number)"),
@@ -201,10 +216,10 @@ void b463fixdates()
     });
 }
 
-void n520sqlendyr(const RepairProgress& p)
+bool n520sqlendyr(const RepairProgress& p)
 {
     show(p.status, QStringLiteral(" Resetting End Year"));
-    runWhole([&] {
+    const bool ok = runWhole([&] {
         execCount(QStringLiteral("update qvpmaster p set "
                                  "p.p5enddm = (select max(m.m1enddm) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number), "
                                  "p.p5endyr = (select max(m.m1endyr) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number) "
@@ -213,11 +228,12 @@ void n520sqlendyr(const RepairProgress& p)
                   {comp()});
     });
     show(p.status, QString());
+    return ok;
 }
 
-void n523setppts(const RepairProgress& p)
+bool n523setppts(const RepairProgress& p)
 {
-    runWhole([&] {
+    const bool ok = runWhole([&] {
         for (const EmployeeTable& t : kPayPointTables) {
             show(p.table, name(t.table));
             if (!db().tableExists(name(t.table)))
@@ -235,11 +251,12 @@ void n523setppts(const RepairProgress& p)
         }
     });
     show(p.table, QString());
+    return ok;
 }
 
-void n527separatecompany(const QString& payPoint, const RepairProgress& p)
+bool n527separatecompany(const QString& payPoint, const RepairProgress& p)
 {
-    runWhole([&] {
+    const bool ok = runWhole([&] {
         auto removeFrom = [&](const EmployeeTable& t) {
             show(p.table, name(t.table));
             if (!db().tableExists(name(t.table)))
@@ -251,14 +268,15 @@ void n527separatecompany(const QString& payPoint, const RepairProgress& p)
         for (const EmployeeTable& t : kPayPointTables) removeFrom(t);
     });
     show(p.table, QString());
+    return ok;
 }
 
-void n509checkenddates(int step, const RepairProgress& p)
+bool n509checkenddates(int step, const RepairProgress& p)
 {
     const int year = ctx().viewyear;
     const QString employeesWithTran =
         QStringLiteral("exists (select 1 from qvtran t where t.t1comp = ? and t.t1number = %1 and t.t1year = ?)");
-    runWhole([&] {
+    const bool ok = runWhole([&] {
         switch (step) {
         case 1:
             execCount(QStringLiteral("update qvmaster set m1enddm = 1 where m1comp = ? and (m1enddm = 0 or m1enddm is null) and ")
@@ -284,7 +302,9 @@ void n509checkenddates(int step, const RepairProgress& p)
             break;
         }
     });
-    show(p.status, QStringLiteral("Updating Complete "));
+    if (ok)
+        show(p.status, QStringLiteral("Updating Complete "));
+    return ok;
 }
 
 bool emptyDailyCostsTable()
@@ -321,12 +341,17 @@ void DeleteDuplicatePmaster()
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Remove Duplicates? ")))
         return;
     ctx().showfound = QStringLiteral("Y");
-    const int found = n680removeduplicates();
+    // The duplicates and the "No" rows go in one run: both or neither.
+    int found = 0;
+    if (!runWhole([&] {
+            found = n680removeduplicates();
+            n590removeno();
+        }))
+        return;
     if (found <= 0)
         dialogs().message(QStringLiteral("No Duplicates to Remove."));
     else
         dialogs().message(QStringLiteral("Duplicates Removed Successfully!"));
-    n590removeno();
 }
 
 void ResetEndYearItem(const RepairProgress& p)
@@ -364,7 +389,10 @@ void MatchEndDates(const RepairProgress& p)
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Match Pmaster and Master End Dates? ")))
         return;
     show(p.status, QStringLiteral("Please wait whilst we process your request"));
-    b463fixdates();
+    if (!b463fixdates()) {
+        show(p.status, QString());
+        return;
+    }
     show(p.status, QStringLiteral("The Pmaster Dates should now be correct"));
     dialogs().message(QStringLiteral("The Pmaster Dates should now be correct"));
     show(p.status, QString());
@@ -379,8 +407,8 @@ void SetAllPayPoints(const RepairProgress& p)
 {
     if (!dialogs().confirm(QStringLiteral("Do you want to Set Pay Points for all Tables")))
         return;
-    n523setppts(p);
-    dialogs().message(QStringLiteral("Pay Point allocation complete"));
+    if (n523setppts(p))
+        dialogs().message(QStringLiteral("Pay Point allocation complete"));
 }
 
 void RemoveAPayPoint(const RepairProgress& p)
@@ -394,8 +422,8 @@ void RemoveAPayPoint(const RepairProgress& p)
     if (!dialogs().confirm(QStringLiteral("Do you want to Remove a Pay Point for all Tables") + QStringLiteral("\nPay Point: ")
                            + ppt.trimmed()))
         return;
-    n527separatecompany(ppt, p);
-    dialogs().message(QStringLiteral("Pay Point Removal complete"));
+    if (n527separatecompany(ppt, p))
+        dialogs().message(QStringLiteral("Pay Point Removal complete"));
 }
 
 void CorrectAbsentFlag(const RepairProgress& p)
@@ -416,11 +444,18 @@ void CheckEndDates(const RepairProgress& p)
     show(p.status, QStringLiteral("Please wait whilst we process your request"));
     static const char* const kSteps[] = {"Updating m1enddm in Qvmaster Table", "Updating m1endyr in Qvmaster Table",
                                          "Updating p5enddm in Qvpmaster Table", "Updating p5endyr in Qvpmaster Table"};
-    for (int step = 1; step <= 4; ++step) {
-        show(p.table, QString::fromLatin1(kSteps[step - 1]));
-        n509checkenddates(step, p);
-    }
+    // The four steps are one run: all of them or none.
+    const bool ok = runWhole([&] {
+        for (int step = 1; step <= 4; ++step) {
+            show(p.table, QString::fromLatin1(kSteps[step - 1]));
+            n509checkenddates(step, p);
+        }
+    });
     show(p.table, QString());
+    if (!ok) {
+        show(p.status, QString());
+        return;
+    }
     show(p.status, QStringLiteral("The Masterfile Dates should now be correct"));
     dialogs().message(QStringLiteral("The Masterfile Dates should now be correct"));
     show(p.status, QString());
