@@ -70,9 +70,10 @@ struct EmployeeTable {
     const char* ppt;
 };
 
-// The employee tables whose pay-point column follows the master's pay point.
+// The employee tables whose pay-point column follows the master's pay point. The history of pay
+// (QVTRAN, QVP6) keeps the pay point each row was paid at and carries the current one beside it.
 const EmployeeTable kPayPointTables[] = {
-    {"QVTRAN", "T1COMP", "T1NUMBER", "T1PPT"},
+    {"QVTRAN", "T1COMP", "T1NUMBER", "T1CURRPPT"},
     {"QVYTDALLOW", "Y1COMP", "Y1NUMBER", "Y1PPT"},
     {"QVYTDDEDN", "Y2COMP", "Y2NUMBER", "Y2PPT"},
     {"QVDATES", "D3COMP", "D3NUMBER", "D3PPT"},
@@ -82,7 +83,7 @@ const EmployeeTable kPayPointTables[] = {
     {"QVLTRAN", "L3COMP", "L3NUMBER", "L5PPT"},
     {"QVLOAN", "L6COMP", "L6NUMBER", "L6PPT"},
     {"QVPAYE", "P2COMP", "P2NUMBER", "P2PPT"},
-    {"QVP6", "P8COMP", "P8NUMBER", "P8PPT"},
+    {"QVP6", "P8COMP", "P8NUMBER", "P8CURRPPT"},
 };
 
 // The tables from which a pay point's rows are removed: the master tables and the above.
@@ -218,16 +219,23 @@ bool b463fixdates()
 
 bool n520sqlendyr(const RepairProgress& p)
 {
-    show(p.status, QStringLiteral(" Resetting End Year"));
+    show(p.status, QStringLiteral("Please wait whilst the Dates are corrected"));
+    // Every pay-master row of an employee on file takes the master's end dates, the zeros of an
+    // employee still employed included; a row without a master record is left as it is.
     const bool ok = runWhole([&] {
+        const int n = db().scalar(QStringLiteral("select count(m1number) from qvmaster where m1comp = ?"), {comp()}).toInt();
+        if (n <= 0)
+            return;
+        show(p.status, QString::number(n) + QStringLiteral(" Month End Dates being corrected for Terminated Employees"));
+        show(p.status, QString::number(n) + QStringLiteral(" Year End Date Records being corrected for Terminated Employees"));
         execCount(QStringLiteral("update qvpmaster p set "
                                  "p.p5enddm = (select max(m.m1enddm) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number), "
                                  "p.p5endyr = (select max(m.m1endyr) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number) "
                                  "where p.p5comp = ? and exists (select 1 from qvmaster m where m.m1comp = p.p5comp "
-                                 "and m.m1number = p.p5number and m.m1endyr > 0)"),
+                                 "and m.m1number = p.p5number)"),
                   {comp()});
     });
-    show(p.status, QString());
+    show(p.status, ok ? QStringLiteral("Year End Dates Complete") : QString());
     return ok;
 }
 
@@ -238,15 +246,11 @@ bool n523setppts(const RepairProgress& p)
             show(p.table, name(t.table));
             if (!db().tableExists(name(t.table)))
                 continue;
-            // QVP6 carries the pay point in its key: a row that would collide with an existing
-            // row of the new pay point is left as it is.
-            QString sql = QStringLiteral("update %1 x set x.%4 = (select max(m.m1ppt) from qvmaster m where m.m1comp = x.%2 "
-                                         "and m.m1number = x.%3) where x.%2 = ? and exists (select 1 from qvmaster m where "
-                                         "m.m1comp = x.%2 and m.m1number = x.%3 and m.m1ppt is not null and m.m1ppt <> x.%4)")
-                              .arg(name(t.table), name(t.comp), name(t.number), name(t.ppt));
-            if (QLatin1String(t.table) == QLatin1String("QVP6"))
-                sql += QStringLiteral(" and not exists (select 1 from qvp6 y join qvmaster m on m.m1comp = y.p8comp and m.m1number = y.p8number "
-                                      "where y.p8comp = x.p8comp and y.p8number = x.p8number and y.p8year = x.p8year and y.p8ppt = m.m1ppt)");
+            const QString sql =
+                QStringLiteral("update %1 x set x.%4 = (select max(m.m1ppt) from qvmaster m where m.m1comp = x.%2 "
+                               "and m.m1number = x.%3) where x.%2 = ? and exists (select 1 from qvmaster m where "
+                               "m.m1comp = x.%2 and m.m1number = x.%3 and m.m1ppt is not null and (x.%4 is null or m.m1ppt <> x.%4))")
+                    .arg(name(t.table), name(t.comp), name(t.number), name(t.ppt));
             execCount(sql, {comp()});
         }
     });
@@ -273,34 +277,36 @@ bool n527separatecompany(const QString& payPoint, const RepairProgress& p)
 
 bool n509checkenddates(int step, const RepairProgress& p)
 {
+    // The employees paid in the viewed year whose end day holds the year before it (a year
+    // written into the day): the day becomes 1 (steps 1 and 3), or the end year the viewed year
+    // (steps 2 and 4; after step 1 or 3 no row is left for them). Nothing when the year has no pay.
     const int year = ctx().viewyear;
-    const QString employeesWithTran =
-        QStringLiteral("exists (select 1 from qvtran t where t.t1comp = ? and t.t1number = %1 and t.t1year = ?)");
+    if (db().scalar(QStringLiteral("select count(t1number) from qvtran where t1comp = ? and t1year = ?"), {comp(), year}).toInt() <= 0)
+        return true;
+    struct Step {
+        const char* table;
+        const char* comp;
+        const char* number;
+        const char* day;
+        const char* set;
+    };
+    static const Step kSteps[] = {
+        {"qvmaster", "m1comp", "m1number", "m1enddm", "m1enddm"},
+        {"qvmaster", "m1comp", "m1number", "m1enddm", "m1endyr"},
+        {"qvpmaster", "p5comp", "p5number", "p5enddm", "p5enddm"},
+        {"qvpmaster", "p5comp", "p5number", "p5enddm", "p5endyr"},
+    };
+    if (step < 1 || step > 4)
+        return true;
+    const Step& s = kSteps[step - 1];
+    const int value = step % 2 == 1 ? 1 : year;
+    show(p.status, QStringLiteral("Please wait whilst we process your request"));
     const bool ok = runWhole([&] {
-        switch (step) {
-        case 1:
-            execCount(QStringLiteral("update qvmaster set m1enddm = 1 where m1comp = ? and (m1enddm = 0 or m1enddm is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("m1number")),
-                      {comp(), comp(), year});
-            break;
-        case 2:
-            execCount(QStringLiteral("update qvmaster set m1endyr = ? where m1comp = ? and (m1endyr = 0 or m1endyr is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("m1number")),
-                      {year, comp(), comp(), year});
-            break;
-        case 3:
-            execCount(QStringLiteral("update qvpmaster set p5enddm = 1 where p5comp = ? and (p5enddm = 0 or p5enddm is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("p5number")),
-                      {comp(), comp(), year});
-            break;
-        case 4:
-            execCount(QStringLiteral("update qvpmaster set p5endyr = ? where p5comp = ? and (p5endyr = 0 or p5endyr is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("p5number")),
-                      {year, comp(), comp(), year});
-            break;
-        default:
-            break;
-        }
+        execCount(QStringLiteral("update %1 x set x.%5 = ? where x.%2 = ? and x.%4 = ? and exists (select 1 from qvtran t "
+                                 "where t.t1comp = x.%2 and t.t1number = x.%3 and t.t1year = ?)")
+                      .arg(QLatin1String(s.table), QLatin1String(s.comp), QLatin1String(s.number), QLatin1String(s.day),
+                           QLatin1String(s.set)),
+                  {value, comp(), year - 1, year});
     });
     if (ok)
         show(p.status, QStringLiteral("Updating Complete "));

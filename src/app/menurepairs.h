@@ -46,9 +46,11 @@ int n492fixduplicates();
 int n590removeno();                     // QVPMASTER rows numbered "No" and three blanks
 int n597DeleteMismatchedNumbers();      // asks; QVPMASTER rows without a QVMASTER row; -1 when cancelled
 bool b463fixdates();                    // zero QVPMASTER end month / year from QVMASTER
-bool n520sqlendyr(const RepairProgress& p = {});   // end dates of terminated employees onto QVPMASTER
+bool n520sqlendyr(const RepairProgress& p = {});   // every QVPMASTER row takes its master's end dates
 bool n523setppts(const RepairProgress& p = {});    // every employee table takes the master's pay point
 bool n527separatecompany(const QString& payPoint, const RepairProgress& p = {});   // removes a pay point's rows
+// Step 1-4: QVMASTER day, year, QVPMASTER day, year of employees paid in viewyear whose end day
+// holds viewyear - 1.
 bool n509checkenddates(int step, const RepairProgress& p = {});
 bool emptyDailyCostsTable();            // the company's rows of the daily cost table
 

@@ -109,7 +109,8 @@ TEST_F(RepairTest, MatchEndDatesFillsOnlyTheMissingPmasterDates)
     EXPECT_EQ(pmasterField("p5endyr", "XYZ", "    1"), QStringLiteral("0"));
 }
 
-TEST_F(RepairTest, ResetEndYearCopiesTheEndDatesOfTerminatedEmployees)
+// A current employee's stale pay-master end date goes too: his master's zeros are copied.
+TEST_F(RepairTest, ResetEndYearCopiesTheMastersEndDatesOntoEveryPmasterRow)
 {
     master("ABC", "    1", "  1", 5, 2025);
     pmaster("ABC", "    1", "  1", 0, 0);
@@ -121,7 +122,8 @@ TEST_F(RepairTest, ResetEndYearCopiesTheEndDatesOfTerminatedEmployees)
     EXPECT_EQ(dialogs->texts().first(), QStringLiteral("Are you sure you want to Correct the End Dates ? "));
     EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("2025"));
     EXPECT_EQ(pmasterField("p5enddm", "ABC", "    1"), QStringLiteral("5"));
-    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("2020"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("0"));
+    EXPECT_EQ(pmasterField("p5enddm", "ABC", "    2"), QStringLiteral("0"));
     EXPECT_EQ(pmasterField("p5endyr", "XYZ", "    1"), QStringLiteral("0"));
 }
 
@@ -129,8 +131,8 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
 {
     master("ABC", "    1", "  7");
     master("XYZ", "    1", "  7");
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  1')"));
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('XYZ', '    1', 2025, 1, '  1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1currppt) values ('ABC', '    1', 2025, 1, '  1', '  1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1currppt) values ('XYZ', '    1', 2025, 1, '  1', '  1')"));
     sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"));
     QStringList tables;
     qv::RepairProgress p;
@@ -143,9 +145,11 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
     EXPECT_TRUE(tables.isEmpty());
     qv::SetAllPayPoints(p);
     EXPECT_EQ(dialogs->last(), QStringLiteral("Pay Point allocation complete"));
-    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'ABC'")), QStringLiteral("  7"));
+    // The current pay point follows the master; the pay point the row was paid at stays.
+    EXPECT_EQ(text(QStringLiteral("select t1currppt from qvtran where t1comp = 'ABC'")), QStringLiteral("  7"));
+    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'ABC'")), QStringLiteral("  1"));
     EXPECT_EQ(text(QStringLiteral("select m2ppt from qvmoney where m2comp = 'ABC'")), QStringLiteral("  7"));
-    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'XYZ'")), QStringLiteral("  1"));
+    EXPECT_EQ(text(QStringLiteral("select t1currppt from qvtran where t1comp = 'XYZ'")), QStringLiteral("  1"));
     EXPECT_TRUE(tables.contains(QStringLiteral("QVTRAN")));
     EXPECT_TRUE(tables.contains(QStringLiteral("QVP6")));
 }
@@ -153,14 +157,14 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
 TEST_F(RepairTest, ARepairThatFailsPartWayChangesNothing)
 {
     master("ABC", "    1", "  7");
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  1')"));
     // A damaged table further down the list: its statement fails after QVTRAN was changed.
     sql(QStringLiteral("alter table qvpaye drop p2ppt"));
     qv::dm().ibquorin.forgetMeta();
     qv::SetAllPayPoints();
     ASSERT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 1);
     EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).first().startsWith(QStringLiteral("The correction was not made: ")));
-    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran")), QStringLiteral("  1"));
+    EXPECT_EQ(text(QStringLiteral("select t1currppt from qvtran")), QStringLiteral("  1"));
 }
 
 TEST_F(RepairTest, RemoveAPayPointAsksForThePayPointAndRemovesOnlyItsRowsInThisCompany)
@@ -169,7 +173,7 @@ TEST_F(RepairTest, RemoveAPayPointAsksForThePayPointAndRemovesOnlyItsRowsInThisC
     master("ABC", "    2", "  1");
     pmaster("ABC", "    1", "  5");
     master("XYZ", "    1", "  5");
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  5')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  5')"));
 
     // Cancelled input, then a No to the question: nothing goes.
     dialogs->answer(Answer::Cancel);
@@ -236,13 +240,22 @@ TEST_F(RepairTest, AbsentFlagFollowsTheMasterCorrectAsksResetDoesNot)
     EXPECT_EQ(pmasterField("p5absent", "XYZ", "    1"), QStringLiteral("N"));
 }
 
-TEST_F(RepairTest, CheckEndDatesSetsMissingEndDatesOfEmployeesPaidInTheViewedYear)
+// Only an end day holding the year before the viewed one, of an employee paid in the viewed year,
+// is mended (to day 1); the end year step then finds nothing. A current employee paid this year
+// is not ended.
+TEST_F(RepairTest, CheckEndDatesMendsAYearWrittenIntoTheEndDayOfEmployeesPaidInTheViewedYear)
 {
     ctx().viewyear = 2025;
-    master("ABC", "    1", "  1", 0, 0);
-    pmaster("ABC", "    1", "  1", 0, 0);
-    master("ABC", "    2", "  1", 0, 0);   // no transactions this year
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 1)"));
+    master("ABC", "    1", "  1", 2024, 0);
+    pmaster("ABC", "    1", "  1", 2024, 0);
+    master("ABC", "    2", "  1", 0, 0);      // current, paid this year
+    pmaster("ABC", "    2", "  1", 0, 0);
+    master("ABC", "    3", "  1", 2024, 0);   // no pay this year
+    master("XYZ", "    1", "  1", 2024, 0);
+    for (const char* c : {"ABC", "XYZ"})
+        for (const char* n : {"    1", "    2"})
+            sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values (?, ?, 2025, 1)"),
+                {QString::fromLatin1(c), QString::fromLatin1(n)});
     QStringList steps;
     qv::RepairProgress p;
     p.table = [&](const QString& t) {
@@ -253,10 +266,23 @@ TEST_F(RepairTest, CheckEndDatesSetsMissingEndDatesOfEmployeesPaidInTheViewedYea
     EXPECT_EQ(steps.size(), 4);
     EXPECT_EQ(steps.first(), QStringLiteral("Updating m1enddm in Qvmaster Table"));
     EXPECT_EQ(dialogs->last(), QStringLiteral("The Masterfile Dates should now be correct"));
-    EXPECT_EQ(value(QStringLiteral("select m1endyr from qvmaster where m1number = '    1'")).toInt(), 2025);
-    EXPECT_EQ(value(QStringLiteral("select m1enddm from qvmaster where m1number = '    1'")).toInt(), 1);
-    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("2025"));
-    EXPECT_EQ(value(QStringLiteral("select m1endyr from qvmaster where m1number = '    2'")).toInt(), 0);
+    auto masterEnd = [&](const char* c, const char* n) {
+        return text(QStringLiteral("select m1enddm || '/' || m1endyr from qvmaster where m1comp = ? and m1number = ?"),
+                    {QString::fromLatin1(c), QString::fromLatin1(n)});
+    };
+    EXPECT_EQ(masterEnd("ABC", "    1"), QStringLiteral("1/0"));
+    EXPECT_EQ(pmasterField("p5enddm", "ABC", "    1"), QStringLiteral("1"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("0"));
+    EXPECT_EQ(masterEnd("ABC", "    2"), QStringLiteral("0/0"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("0"));
+    EXPECT_EQ(masterEnd("ABC", "    3"), QStringLiteral("2024/0"));
+    EXPECT_EQ(masterEnd("XYZ", "    1"), QStringLiteral("2024/0"));
+
+    // A year without pay changes nothing.
+    ctx().viewyear = 2026;
+    master("ABC", "    4", "  1", 2025, 0);
+    qv::CheckEndDates(p);
+    EXPECT_EQ(masterEnd("ABC", "    4"), QStringLiteral("2025/0"));
 }
 
 TEST_F(RepairTest, CheckSemesterValuesRewritesTheSemestersOf2023FromTheCalendar)
@@ -364,22 +390,22 @@ const MenuRun kMenuRuns[] = {
      "create trigger refuse for qvpmaster before update as begin if (new.p5number = '    2') then exception refused; end",
      [](qv::ScriptedDialogs&) { qv::ResetEndYearItem(); }},
     {"CheckEndDates",
-     {"insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr) values ('ABC', '    1', '  1', 0, 0)",
-      "insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr) values ('ABC', '    1', '  1', 0, 0)",
+     {"insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr) values ('ABC', '    1', '  1', 2024, 0)",
+      "insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr) values ('ABC', '    1', '  1', 2024, 0)",
       "insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 1)"},
-     // the fourth step: the first three have written by then
-     "create trigger refuse for qvpmaster before update as begin if (new.p5endyr <> old.p5endyr) then exception refused; end",
+     // the third step: the first has written by then
+     "create trigger refuse for qvpmaster before update as begin exception refused; end",
      [](qv::ScriptedDialogs&) { qv::CheckEndDates(); }},
     {"SetAllPayPoints",
      {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  7')",
-      "insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  1')",
+      "insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  1')",
       "insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"},
      "create trigger refuse for qvmoney before update as begin exception refused; end",
      [](qv::ScriptedDialogs&) { qv::SetAllPayPoints(); }},
     {"RemoveAPayPoint",
      {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  5')",
       "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  5')",
-      "insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  5')"},
+      "insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  5')"},
      "create trigger refuse for qvtran before delete as begin exception refused; end",
      [](qv::ScriptedDialogs& d) {
          d.answerText(QStringLiteral("5"));
@@ -435,7 +461,7 @@ protected:
         for (const char* q :
              {"select 'M' || m1comp || m1number || m1ppt || coalesce(m1enddm, 0) || '/' || coalesce(m1endyr, 0) from qvmaster",
               "select 'P' || p5comp || p5number || p5ppt || coalesce(p5enddm, 0) || '/' || coalesce(p5endyr, 0) from qvpmaster",
-              "select 'T' || t1comp || t1number || t1year || t1period || coalesce(t1ppt, '') || coalesce(t1sem, '') from qvtran",
+              "select 'T' || t1comp || t1number || t1year || t1period || coalesce(t1ppt, '') || coalesce(t1currppt, '') || coalesce(t1sem, '') from qvtran",
               "select 'Y' || m2comp || m2number || m2ppt from qvmoney"}) {
             QSqlQuery query = qv::dm().ibquorin.exec(QString::fromLatin1(q));
             while (query.next()) out << query.value(0).toString();
