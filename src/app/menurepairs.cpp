@@ -11,6 +11,7 @@
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
+#include "repairs/repairrun.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -35,22 +36,24 @@ void show(const std::function<void(const QString&)>& f, const QString& text)
         f(text);
 }
 
-// Runs the statements of one repair in the data module's transaction: committed whole, or rolled
-// back with the server's text shown when a statement fails.
+const QString kNotMade = QStringLiteral("The correction was not made: ");
+
+// Runs the statements of one repair as one repair run: the company's major-run lock (refused while
+// another run holds it), one transaction committed whole, or rolled back with the server's text
+// shown once when a statement fails. Started inside another repair run it joins that run. True
+// when the work was committed (or left to the run it joined).
 bool runWhole(const std::function<void()>& body)
 {
-    try {
-        body();
-        db().commit();
-        return true;
-    } catch (const DbError& e) {
+    const RepairOutcome outcome = runRepair(QString(), QString(), [&](RepairRun&) {
         try {
-            db().rollback();
-        } catch (const DbError&) {
+            body();
+        } catch (const DbError& e) {
+            if (e.message().startsWith(kNotMade))
+                throw;
+            throw DbError(kNotMade + e.message(), e.isLockConflict());
         }
-        dialogs().error(QStringLiteral("The correction was not made: ") + e.message());
-        return false;
-    }
+    });
+    return outcome == RepairOutcome::Done;
 }
 
 int execCount(const QString& sql, const QVariantList& binds)
@@ -67,9 +70,10 @@ struct EmployeeTable {
     const char* ppt;
 };
 
-// The employee tables whose pay-point column follows the master's pay point.
+// The employee tables whose pay-point column follows the master's pay point. The history of pay
+// (QVTRAN, QVP6) keeps the pay point each row was paid at and carries the current one beside it.
 const EmployeeTable kPayPointTables[] = {
-    {"QVTRAN", "T1COMP", "T1NUMBER", "T1PPT"},
+    {"QVTRAN", "T1COMP", "T1NUMBER", "T1CURRPPT"},
     {"QVYTDALLOW", "Y1COMP", "Y1NUMBER", "Y1PPT"},
     {"QVYTDDEDN", "Y2COMP", "Y2NUMBER", "Y2PPT"},
     {"QVDATES", "D3COMP", "D3NUMBER", "D3PPT"},
@@ -79,7 +83,7 @@ const EmployeeTable kPayPointTables[] = {
     {"QVLTRAN", "L3COMP", "L3NUMBER", "L5PPT"},
     {"QVLOAN", "L6COMP", "L6NUMBER", "L6PPT"},
     {"QVPAYE", "P2COMP", "P2NUMBER", "P2PPT"},
-    {"QVP6", "P8COMP", "P8NUMBER", "P8PPT"},
+    {"QVP6", "P8COMP", "P8NUMBER", "P8CURRPPT"},
 };
 
 // The tables from which a pay point's rows are removed: the master tables and the above.
@@ -91,6 +95,18 @@ const EmployeeTable kMasterTables[] = {
 QString name(const char* s)
 {
     return QString::fromLatin1(s);
+}
+
+// Of each duplicated employee, the pay-master rows whose pay point is not the master's pay point
+// go; an employee without a master row keeps his rows. The rows removed are returned.
+int removeStalePmasterRows()
+{
+    return execCount(QStringLiteral("delete from qvpmaster p where p.p5comp = ? "
+                                    "and p.p5number in (select d.p5number from qvpmaster d where d.p5comp = ? group by d.p5number "
+                                    "having count(*) > 1) "
+                                    "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number "
+                                    "and m.m1ppt <> p.p5ppt)"),
+                     {comp(), comp()});
 }
 
 } // namespace
@@ -114,10 +130,10 @@ QString payPointCode(const QString& typed)
 
 // ---- corrections ---------------------------------------------------------------------------
 
-void n460setsem()
+bool n460setsem()
 {
     const int year = 2023;
-    runWhole([&] {
+    return runWhole([&] {
         const int updates = db().scalar(QStringLiteral("select max(c8period) from qvcntr where c8comp = ? and c8taxyear = ?"),
                                         {comp(), year}).toInt();
         for (int period = 1; period <= updates; ++period) {
@@ -145,16 +161,16 @@ int n680removeduplicates()
             return;
         if (ctx().showfound == QLatin1String("Y"))
             dialogs().message(QStringLiteral("Found ") + QString::number(found) + QStringLiteral(" duplicates."));
-        // Of each duplicated employee, the rows whose pay point is not the master's pay point go;
-        // an employee without a master row keeps his rows.
-        execCount(QStringLiteral(
-                      "delete from qvpmaster p where p.p5comp = ? "
-                      "and p.p5number in (select d.p5number from qvpmaster d where d.p5comp = ? group by d.p5number having count(*) > 1) "
-                      "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number "
-                      "and m.m1ppt <> p.p5ppt)"),
-                  {comp(), comp()});
+        removeStalePmasterRows();
     });
     return found;
+}
+
+int n492fixduplicates()
+{
+    int removed = 0;
+    runWhole([&] { removed = removeStalePmasterRows(); });
+    return removed;
 }
 
 int n590removeno()
@@ -187,9 +203,9 @@ int n597DeleteMismatchedNumbers()
     return removed;
 }
 
-void b463fixdates()
+bool b463fixdates()
 {
-    runWhole([&] {
+    return runWhole([&] {
         execCount(QStringLiteral("update qvpmaster p set p.p5enddm = (select max(m.m1enddm) from qvmaster m where m.m1comp = p.p5comp "
                                  "and m.m1number = p.p5number) where p.p5comp = ? and (p.p5enddm = 0 or p.p5enddm is null) "
                                  "and exists (select 1 from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number)"),
@@ -201,45 +217,50 @@ void b463fixdates()
     });
 }
 
-void n520sqlendyr(const RepairProgress& p)
+bool n520sqlendyr(const RepairProgress& p)
 {
-    show(p.status, QStringLiteral(" Resetting End Year"));
-    runWhole([&] {
+    show(p.status, QStringLiteral("Please wait whilst the Dates are corrected"));
+    // Every pay-master row of an employee on file takes the master's end dates, the zeros of an
+    // employee still employed included; a row without a master record is left as it is.
+    const bool ok = runWhole([&] {
+        const int n = db().scalar(QStringLiteral("select count(m1number) from qvmaster where m1comp = ?"), {comp()}).toInt();
+        if (n <= 0)
+            return;
+        show(p.status, QString::number(n) + QStringLiteral(" Month End Dates being corrected for Terminated Employees"));
+        show(p.status, QString::number(n) + QStringLiteral(" Year End Date Records being corrected for Terminated Employees"));
         execCount(QStringLiteral("update qvpmaster p set "
                                  "p.p5enddm = (select max(m.m1enddm) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number), "
                                  "p.p5endyr = (select max(m.m1endyr) from qvmaster m where m.m1comp = p.p5comp and m.m1number = p.p5number) "
                                  "where p.p5comp = ? and exists (select 1 from qvmaster m where m.m1comp = p.p5comp "
-                                 "and m.m1number = p.p5number and m.m1endyr > 0)"),
+                                 "and m.m1number = p.p5number)"),
                   {comp()});
     });
-    show(p.status, QString());
+    show(p.status, ok ? QStringLiteral("Year End Dates Complete") : QString());
+    return ok;
 }
 
-void n523setppts(const RepairProgress& p)
+bool n523setppts(const RepairProgress& p)
 {
-    runWhole([&] {
+    const bool ok = runWhole([&] {
         for (const EmployeeTable& t : kPayPointTables) {
             show(p.table, name(t.table));
             if (!db().tableExists(name(t.table)))
                 continue;
-            // QVP6 carries the pay point in its key: a row that would collide with an existing
-            // row of the new pay point is left as it is.
-            QString sql = QStringLiteral("update %1 x set x.%4 = (select max(m.m1ppt) from qvmaster m where m.m1comp = x.%2 "
-                                         "and m.m1number = x.%3) where x.%2 = ? and exists (select 1 from qvmaster m where "
-                                         "m.m1comp = x.%2 and m.m1number = x.%3 and m.m1ppt is not null and m.m1ppt <> x.%4)")
-                              .arg(name(t.table), name(t.comp), name(t.number), name(t.ppt));
-            if (QLatin1String(t.table) == QLatin1String("QVP6"))
-                sql += QStringLiteral(" and not exists (select 1 from qvp6 y join qvmaster m on m.m1comp = y.p8comp and m.m1number = y.p8number "
-                                      "where y.p8comp = x.p8comp and y.p8number = x.p8number and y.p8year = x.p8year and y.p8ppt = m.m1ppt)");
+            const QString sql =
+                QStringLiteral("update %1 x set x.%4 = (select max(m.m1ppt) from qvmaster m where m.m1comp = x.%2 "
+                               "and m.m1number = x.%3) where x.%2 = ? and exists (select 1 from qvmaster m where "
+                               "m.m1comp = x.%2 and m.m1number = x.%3 and m.m1ppt is not null and (x.%4 is null or m.m1ppt <> x.%4))")
+                    .arg(name(t.table), name(t.comp), name(t.number), name(t.ppt));
             execCount(sql, {comp()});
         }
     });
     show(p.table, QString());
+    return ok;
 }
 
-void n527separatecompany(const QString& payPoint, const RepairProgress& p)
+bool n527separatecompany(const QString& payPoint, const RepairProgress& p)
 {
-    runWhole([&] {
+    const bool ok = runWhole([&] {
         auto removeFrom = [&](const EmployeeTable& t) {
             show(p.table, name(t.table));
             if (!db().tableExists(name(t.table)))
@@ -251,40 +272,45 @@ void n527separatecompany(const QString& payPoint, const RepairProgress& p)
         for (const EmployeeTable& t : kPayPointTables) removeFrom(t);
     });
     show(p.table, QString());
+    return ok;
 }
 
-void n509checkenddates(int step, const RepairProgress& p)
+bool n509checkenddates(int step, const RepairProgress& p)
 {
+    // The employees paid in the viewed year whose end day holds the year before it (a year
+    // written into the day): the day becomes 1 (steps 1 and 3), or the end year the viewed year
+    // (steps 2 and 4; after step 1 or 3 no row is left for them). Nothing when the year has no pay.
     const int year = ctx().viewyear;
-    const QString employeesWithTran =
-        QStringLiteral("exists (select 1 from qvtran t where t.t1comp = ? and t.t1number = %1 and t.t1year = ?)");
-    runWhole([&] {
-        switch (step) {
-        case 1:
-            execCount(QStringLiteral("update qvmaster set m1enddm = 1 where m1comp = ? and (m1enddm = 0 or m1enddm is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("m1number")),
-                      {comp(), comp(), year});
-            break;
-        case 2:
-            execCount(QStringLiteral("update qvmaster set m1endyr = ? where m1comp = ? and (m1endyr = 0 or m1endyr is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("m1number")),
-                      {year, comp(), comp(), year});
-            break;
-        case 3:
-            execCount(QStringLiteral("update qvpmaster set p5enddm = 1 where p5comp = ? and (p5enddm = 0 or p5enddm is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("p5number")),
-                      {comp(), comp(), year});
-            break;
-        case 4:
-            execCount(QStringLiteral("update qvpmaster set p5endyr = ? where p5comp = ? and (p5endyr = 0 or p5endyr is null) and ")
-                          + employeesWithTran.arg(QStringLiteral("p5number")),
-                      {year, comp(), comp(), year});
-            break;
-        default:
-            break;
-        }
+    if (db().scalar(QStringLiteral("select count(t1number) from qvtran where t1comp = ? and t1year = ?"), {comp(), year}).toInt() <= 0)
+        return true;
+    struct Step {
+        const char* table;
+        const char* comp;
+        const char* number;
+        const char* day;
+        const char* set;
+    };
+    static const Step kSteps[] = {
+        {"qvmaster", "m1comp", "m1number", "m1enddm", "m1enddm"},
+        {"qvmaster", "m1comp", "m1number", "m1enddm", "m1endyr"},
+        {"qvpmaster", "p5comp", "p5number", "p5enddm", "p5enddm"},
+        {"qvpmaster", "p5comp", "p5number", "p5enddm", "p5endyr"},
+    };
+    if (step < 1 || step > 4)
+        return true;
+    const Step& s = kSteps[step - 1];
+    const int value = step % 2 == 1 ? 1 : year;
+    show(p.status, QStringLiteral("Please wait whilst we process your request"));
+    const bool ok = runWhole([&] {
+        execCount(QStringLiteral("update %1 x set x.%5 = ? where x.%2 = ? and x.%4 = ? and exists (select 1 from qvtran t "
+                                 "where t.t1comp = x.%2 and t.t1number = x.%3 and t.t1year = ?)")
+                      .arg(QLatin1String(s.table), QLatin1String(s.comp), QLatin1String(s.number), QLatin1String(s.day),
+                           QLatin1String(s.set)),
+                  {value, comp(), year - 1, year});
     });
-    show(p.status, QStringLiteral("Updating Complete "));
+    if (ok)
+        show(p.status, QStringLiteral("Updating Complete "));
+    return ok;
 }
 
 bool emptyDailyCostsTable()
@@ -321,12 +347,17 @@ void DeleteDuplicatePmaster()
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Remove Duplicates? ")))
         return;
     ctx().showfound = QStringLiteral("Y");
-    const int found = n680removeduplicates();
+    // The duplicates and the "No" rows go in one run: both or neither.
+    int found = 0;
+    if (!runWhole([&] {
+            found = n680removeduplicates();
+            n590removeno();
+        }))
+        return;
     if (found <= 0)
         dialogs().message(QStringLiteral("No Duplicates to Remove."));
     else
         dialogs().message(QStringLiteral("Duplicates Removed Successfully!"));
-    n590removeno();
 }
 
 void ResetEndYearItem(const RepairProgress& p)
@@ -364,7 +395,10 @@ void MatchEndDates(const RepairProgress& p)
     if (!dialogs().confirm(QStringLiteral("Are you sure you want to Match Pmaster and Master End Dates? ")))
         return;
     show(p.status, QStringLiteral("Please wait whilst we process your request"));
-    b463fixdates();
+    if (!b463fixdates()) {
+        show(p.status, QString());
+        return;
+    }
     show(p.status, QStringLiteral("The Pmaster Dates should now be correct"));
     dialogs().message(QStringLiteral("The Pmaster Dates should now be correct"));
     show(p.status, QString());
@@ -379,8 +413,8 @@ void SetAllPayPoints(const RepairProgress& p)
 {
     if (!dialogs().confirm(QStringLiteral("Do you want to Set Pay Points for all Tables")))
         return;
-    n523setppts(p);
-    dialogs().message(QStringLiteral("Pay Point allocation complete"));
+    if (n523setppts(p))
+        dialogs().message(QStringLiteral("Pay Point allocation complete"));
 }
 
 void RemoveAPayPoint(const RepairProgress& p)
@@ -394,8 +428,8 @@ void RemoveAPayPoint(const RepairProgress& p)
     if (!dialogs().confirm(QStringLiteral("Do you want to Remove a Pay Point for all Tables") + QStringLiteral("\nPay Point: ")
                            + ppt.trimmed()))
         return;
-    n527separatecompany(ppt, p);
-    dialogs().message(QStringLiteral("Pay Point Removal complete"));
+    if (n527separatecompany(ppt, p))
+        dialogs().message(QStringLiteral("Pay Point Removal complete"));
 }
 
 void CorrectAbsentFlag(const RepairProgress& p)
@@ -416,11 +450,18 @@ void CheckEndDates(const RepairProgress& p)
     show(p.status, QStringLiteral("Please wait whilst we process your request"));
     static const char* const kSteps[] = {"Updating m1enddm in Qvmaster Table", "Updating m1endyr in Qvmaster Table",
                                          "Updating p5enddm in Qvpmaster Table", "Updating p5endyr in Qvpmaster Table"};
-    for (int step = 1; step <= 4; ++step) {
-        show(p.table, QString::fromLatin1(kSteps[step - 1]));
-        n509checkenddates(step, p);
-    }
+    // The four steps are one run: all of them or none.
+    const bool ok = runWhole([&] {
+        for (int step = 1; step <= 4; ++step) {
+            show(p.table, QString::fromLatin1(kSteps[step - 1]));
+            n509checkenddates(step, p);
+        }
+    });
     show(p.table, QString());
+    if (!ok) {
+        show(p.status, QString());
+        return;
+    }
     show(p.status, QStringLiteral("The Masterfile Dates should now be correct"));
     dialogs().message(QStringLiteral("The Masterfile Dates should now be correct"));
     show(p.status, QString());

@@ -5,6 +5,10 @@
 #include "menufixture.h"
 
 #include <QLineEdit>
+#include <QSqlQuery>
+
+#include <functional>
+#include <vector>
 
 using qv::Answer;
 using qv::ctx;
@@ -13,6 +17,12 @@ namespace {
 
 class RepairTest : public MenuDbTest {
 protected:
+    void SetUp() override
+    {
+        MenuDbTest::SetUp();
+        // The company row carries the major-run lock every repair takes.
+        sql(QStringLiteral("insert into qvcompany (c2comp, c2poweron) values ('ABC', 'N')"));
+    }
     void master(const char* comp, const char* number, const char* ppt, int enddm = 0, int endyr = 0, const char* absent = "N")
     {
         sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr, m1absent) values (?, ?, ?, ?, ?, ?)"),
@@ -99,7 +109,8 @@ TEST_F(RepairTest, MatchEndDatesFillsOnlyTheMissingPmasterDates)
     EXPECT_EQ(pmasterField("p5endyr", "XYZ", "    1"), QStringLiteral("0"));
 }
 
-TEST_F(RepairTest, ResetEndYearCopiesTheEndDatesOfTerminatedEmployees)
+// A current employee's stale pay-master end date goes too: his master's zeros are copied.
+TEST_F(RepairTest, ResetEndYearCopiesTheMastersEndDatesOntoEveryPmasterRow)
 {
     master("ABC", "    1", "  1", 5, 2025);
     pmaster("ABC", "    1", "  1", 0, 0);
@@ -111,7 +122,8 @@ TEST_F(RepairTest, ResetEndYearCopiesTheEndDatesOfTerminatedEmployees)
     EXPECT_EQ(dialogs->texts().first(), QStringLiteral("Are you sure you want to Correct the End Dates ? "));
     EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("2025"));
     EXPECT_EQ(pmasterField("p5enddm", "ABC", "    1"), QStringLiteral("5"));
-    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("2020"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("0"));
+    EXPECT_EQ(pmasterField("p5enddm", "ABC", "    2"), QStringLiteral("0"));
     EXPECT_EQ(pmasterField("p5endyr", "XYZ", "    1"), QStringLiteral("0"));
 }
 
@@ -119,8 +131,8 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
 {
     master("ABC", "    1", "  7");
     master("XYZ", "    1", "  7");
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  1')"));
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('XYZ', '    1', 2025, 1, '  1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1currppt) values ('ABC', '    1', 2025, 1, '  1', '  1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt, t1currppt) values ('XYZ', '    1', 2025, 1, '  1', '  1')"));
     sql(QStringLiteral("insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"));
     QStringList tables;
     qv::RepairProgress p;
@@ -133,9 +145,11 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
     EXPECT_TRUE(tables.isEmpty());
     qv::SetAllPayPoints(p);
     EXPECT_EQ(dialogs->last(), QStringLiteral("Pay Point allocation complete"));
-    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'ABC'")), QStringLiteral("  7"));
+    // The current pay point follows the master; the pay point the row was paid at stays.
+    EXPECT_EQ(text(QStringLiteral("select t1currppt from qvtran where t1comp = 'ABC'")), QStringLiteral("  7"));
+    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'ABC'")), QStringLiteral("  1"));
     EXPECT_EQ(text(QStringLiteral("select m2ppt from qvmoney where m2comp = 'ABC'")), QStringLiteral("  7"));
-    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran where t1comp = 'XYZ'")), QStringLiteral("  1"));
+    EXPECT_EQ(text(QStringLiteral("select t1currppt from qvtran where t1comp = 'XYZ'")), QStringLiteral("  1"));
     EXPECT_TRUE(tables.contains(QStringLiteral("QVTRAN")));
     EXPECT_TRUE(tables.contains(QStringLiteral("QVP6")));
 }
@@ -143,14 +157,14 @@ TEST_F(RepairTest, SetAllPayPointsGivesEveryEmployeeRowTheMastersPayPoint)
 TEST_F(RepairTest, ARepairThatFailsPartWayChangesNothing)
 {
     master("ABC", "    1", "  7");
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  1')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  1')"));
     // A damaged table further down the list: its statement fails after QVTRAN was changed.
     sql(QStringLiteral("alter table qvpaye drop p2ppt"));
     qv::dm().ibquorin.forgetMeta();
     qv::SetAllPayPoints();
     ASSERT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 1);
     EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).first().startsWith(QStringLiteral("The correction was not made: ")));
-    EXPECT_EQ(text(QStringLiteral("select t1ppt from qvtran")), QStringLiteral("  1"));
+    EXPECT_EQ(text(QStringLiteral("select t1currppt from qvtran")), QStringLiteral("  1"));
 }
 
 TEST_F(RepairTest, RemoveAPayPointAsksForThePayPointAndRemovesOnlyItsRowsInThisCompany)
@@ -159,7 +173,7 @@ TEST_F(RepairTest, RemoveAPayPointAsksForThePayPointAndRemovesOnlyItsRowsInThisC
     master("ABC", "    2", "  1");
     pmaster("ABC", "    1", "  5");
     master("XYZ", "    1", "  5");
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1ppt) values ('ABC', '    1', 2025, 1, '  5')"));
+    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  5')"));
 
     // Cancelled input, then a No to the question: nothing goes.
     dialogs->answer(Answer::Cancel);
@@ -226,13 +240,22 @@ TEST_F(RepairTest, AbsentFlagFollowsTheMasterCorrectAsksResetDoesNot)
     EXPECT_EQ(pmasterField("p5absent", "XYZ", "    1"), QStringLiteral("N"));
 }
 
-TEST_F(RepairTest, CheckEndDatesSetsMissingEndDatesOfEmployeesPaidInTheViewedYear)
+// Only an end day holding the year before the viewed one, of an employee paid in the viewed year,
+// is mended (to day 1); the end year step then finds nothing. A current employee paid this year
+// is not ended.
+TEST_F(RepairTest, CheckEndDatesMendsAYearWrittenIntoTheEndDayOfEmployeesPaidInTheViewedYear)
 {
     ctx().viewyear = 2025;
-    master("ABC", "    1", "  1", 0, 0);
-    pmaster("ABC", "    1", "  1", 0, 0);
-    master("ABC", "    2", "  1", 0, 0);   // no transactions this year
-    sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 1)"));
+    master("ABC", "    1", "  1", 2024, 0);
+    pmaster("ABC", "    1", "  1", 2024, 0);
+    master("ABC", "    2", "  1", 0, 0);      // current, paid this year
+    pmaster("ABC", "    2", "  1", 0, 0);
+    master("ABC", "    3", "  1", 2024, 0);   // no pay this year
+    master("XYZ", "    1", "  1", 2024, 0);
+    for (const char* c : {"ABC", "XYZ"})
+        for (const char* n : {"    1", "    2"})
+            sql(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period) values (?, ?, 2025, 1)"),
+                {QString::fromLatin1(c), QString::fromLatin1(n)});
     QStringList steps;
     qv::RepairProgress p;
     p.table = [&](const QString& t) {
@@ -243,10 +266,23 @@ TEST_F(RepairTest, CheckEndDatesSetsMissingEndDatesOfEmployeesPaidInTheViewedYea
     EXPECT_EQ(steps.size(), 4);
     EXPECT_EQ(steps.first(), QStringLiteral("Updating m1enddm in Qvmaster Table"));
     EXPECT_EQ(dialogs->last(), QStringLiteral("The Masterfile Dates should now be correct"));
-    EXPECT_EQ(value(QStringLiteral("select m1endyr from qvmaster where m1number = '    1'")).toInt(), 2025);
-    EXPECT_EQ(value(QStringLiteral("select m1enddm from qvmaster where m1number = '    1'")).toInt(), 1);
-    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("2025"));
-    EXPECT_EQ(value(QStringLiteral("select m1endyr from qvmaster where m1number = '    2'")).toInt(), 0);
+    auto masterEnd = [&](const char* c, const char* n) {
+        return text(QStringLiteral("select m1enddm || '/' || m1endyr from qvmaster where m1comp = ? and m1number = ?"),
+                    {QString::fromLatin1(c), QString::fromLatin1(n)});
+    };
+    EXPECT_EQ(masterEnd("ABC", "    1"), QStringLiteral("1/0"));
+    EXPECT_EQ(pmasterField("p5enddm", "ABC", "    1"), QStringLiteral("1"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    1"), QStringLiteral("0"));
+    EXPECT_EQ(masterEnd("ABC", "    2"), QStringLiteral("0/0"));
+    EXPECT_EQ(pmasterField("p5endyr", "ABC", "    2"), QStringLiteral("0"));
+    EXPECT_EQ(masterEnd("ABC", "    3"), QStringLiteral("2024/0"));
+    EXPECT_EQ(masterEnd("XYZ", "    1"), QStringLiteral("2024/0"));
+
+    // A year without pay changes nothing.
+    ctx().viewyear = 2026;
+    master("ABC", "    4", "  1", 2025, 0);
+    qv::CheckEndDates(p);
+    EXPECT_EQ(masterEnd("ABC", "    4"), QStringLiteral("2025/0"));
 }
 
 TEST_F(RepairTest, CheckSemesterValuesRewritesTheSemestersOf2023FromTheCalendar)
@@ -265,7 +301,6 @@ TEST_F(RepairTest, CheckSemesterValuesRewritesTheSemestersOf2023FromTheCalendar)
 
 TEST_F(RepairTest, ResetSalgenMarksPayGeneratedOnlyAfterYes)
 {
-    sql(QStringLiteral("insert into qvcompany (c2comp) values ('ABC')"));
     sql(QStringLiteral("insert into qvparam (p7comp, p7flag87) values ('ABC', 'N')"));
     dialogs->answer(Answer::No);
     qv::ResetSalgen();
@@ -327,5 +362,160 @@ TEST_F(RepairTest, RepairItemsRunFromTheMenuWithItsProgressLabels)
     }
     qv::menuHooks() = saved;
 }
+
+// ---- every repair of the menu is one locked run -----------------------------------------------
+
+// One menu repair: the rows it is given, a trigger that refuses its last write, and how it is run
+// (answering its questions Yes).
+struct MenuRun {
+    const char* name;
+    std::vector<const char*> seed;
+    const char* refuse;
+    std::function<void(qv::ScriptedDialogs&)> run;
+};
+
+void PrintTo(const MenuRun& r, std::ostream* os) { *os << r.name; }
+
+const MenuRun kMenuRuns[] = {
+    {"MatchEndDates",
+     {"insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr) values ('ABC', '    1', '  1', 6, 2024)",
+      "insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr) values ('ABC', '    1', '  1', 0, 0)"},
+     "create trigger refuse for qvpmaster before update as begin if (new.p5endyr <> old.p5endyr) then exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::MatchEndDates(); }},
+    {"ResetEndYear",
+     {"insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr) values ('ABC', '    1', '  1', 6, 2024)",
+      "insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr) values ('ABC', '    2', '  1', 7, 2024)",
+      "insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr) values ('ABC', '    1', '  1', 0, 0)",
+      "insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr) values ('ABC', '    2', '  1', 0, 0)"},
+     "create trigger refuse for qvpmaster before update as begin if (new.p5number = '    2') then exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::ResetEndYearItem(); }},
+    {"CheckEndDates",
+     {"insert into qvmaster (m1comp, m1number, m1ppt, m1enddm, m1endyr) values ('ABC', '    1', '  1', 2024, 0)",
+      "insert into qvpmaster (p5comp, p5number, p5ppt, p5enddm, p5endyr) values ('ABC', '    1', '  1', 2024, 0)",
+      "insert into qvtran (t1comp, t1number, t1year, t1period) values ('ABC', '    1', 2025, 1)"},
+     // the third step: the first has written by then
+     "create trigger refuse for qvpmaster before update as begin exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::CheckEndDates(); }},
+    {"SetAllPayPoints",
+     {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  7')",
+      "insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  1')",
+      "insert into qvmoney (m2comp, m2number, m2ppt) values ('ABC', '    1', '  2')"},
+     "create trigger refuse for qvmoney before update as begin exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::SetAllPayPoints(); }},
+    {"RemoveAPayPoint",
+     {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  5')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  5')",
+      "insert into qvtran (t1comp, t1number, t1year, t1period, t1currppt) values ('ABC', '    1', 2025, 1, '  5')"},
+     "create trigger refuse for qvtran before delete as begin exception refused; end",
+     [](qv::ScriptedDialogs& d) {
+         d.answerText(QStringLiteral("5"));
+         qv::RemoveAPayPoint();
+     }},
+    {"DeleteDuplicatePmaster",
+     {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  1')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  1')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  2')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', 'No   ', '  1')"},
+     // the "No" row goes after the duplicates
+     "create trigger refuse for qvpmaster before delete as begin if (old.p5number = 'No   ') then exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::DeleteDuplicatePmaster(); }},
+    {"DeleteMismatchedEmployees",
+     {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  1')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  1')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    2', '  1')"},
+     "create trigger refuse for qvpmaster before delete as begin exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::DeleteMismatchedEmployees(); }},
+    {"CheckSemesterValues",
+     {"insert into qvcntr (c8comp, c8cost, c8taxyear, c8period) values ('ABC', 'zzzzzz', 2023, 2)",
+      "insert into qvcodates (c3comp, c3year, c3period, c3sem) values ('ABC', 2023, 1, '2')",
+      "insert into qvcodates (c3comp, c3year, c3period, c3sem) values ('ABC', 2023, 2, '2')",
+      "insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('ABC', '    1', 2023, 1, '1')",
+      "insert into qvtran (t1comp, t1number, t1year, t1period, t1sem) values ('ABC', '    1', 2023, 2, '1')"},
+     "create trigger refuse for qvtran before update as begin if (new.t1period = 2) then exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::CheckSemesterValues(); }},
+    {"n492fixduplicates",
+     {"insert into qvmaster (m1comp, m1number, m1ppt) values ('ABC', '    1', '  1')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  1')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  2')",
+      "insert into qvpmaster (p5comp, p5number, p5ppt) values ('ABC', '    1', '  3')"},
+     "create trigger refuse for qvpmaster before delete as begin if (old.p5ppt = '  3') then exception refused; end",
+     [](qv::ScriptedDialogs&) { qv::n492fixduplicates(); }},
+};
+
+class MenuRunLock : public RepairTest, public ::testing::WithParamInterface<MenuRun> {
+protected:
+    void SetUp() override
+    {
+        RepairTest::SetUp();
+        ctx().viewyear = 2025;
+        for (const char* statement : GetParam().seed) sql(QString::fromLatin1(statement));
+        // Another company's rows of the same shapes, which no run may touch.
+        sql(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt) values ('XYZ', '    1', '  5')"));
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5number, p5ppt) values ('XYZ', '    1', '  2')"));
+        sql(QStringLiteral("insert into qvpmaster (p5comp, p5number, p5ppt) values ('XYZ', '    2', '  5')"));
+    }
+    // Every row the runs can change, as text.
+    QStringList rows()
+    {
+        QStringList out;
+        for (const char* q :
+             {"select 'M' || m1comp || m1number || m1ppt || coalesce(m1enddm, 0) || '/' || coalesce(m1endyr, 0) from qvmaster",
+              "select 'P' || p5comp || p5number || p5ppt || coalesce(p5enddm, 0) || '/' || coalesce(p5endyr, 0) from qvpmaster",
+              "select 'T' || t1comp || t1number || t1year || t1period || coalesce(t1ppt, '') || coalesce(t1currppt, '') || coalesce(t1sem, '') from qvtran",
+              "select 'Y' || m2comp || m2number || m2ppt from qvmoney"}) {
+            QSqlQuery query = qv::dm().ibquorin.exec(QString::fromLatin1(q));
+            while (query.next()) out << query.value(0).toString();
+        }
+        out.sort();
+        return out;
+    }
+    QString lock() { return text(QStringLiteral("select c2poweron from qvcompany where c2comp = 'ABC'")); }
+};
+
+// Refused while another run holds the lock, with nothing changed and nothing said after the
+// refusal; run after its release, which it leaves released.
+TEST_P(MenuRunLock, RefusedWhileTheLockIsHeldAndRunAfterItsRelease)
+{
+    const QStringList before = rows();
+    sql(QStringLiteral("update qvcompany set c2poweron = 'Y' where c2comp = 'ABC'"));
+    ctx().accesslevel = QStringLiteral("N");   // no override to offer
+    GetParam().run(*dialogs);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("This is not permitted as a Major program is being run."))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(lock(), QStringLiteral("Y"));
+
+    sql(QStringLiteral("update qvcompany set c2poweron = 'N' where c2comp = 'ABC'"));
+    ctx().accesslevel = QStringLiteral("Y");
+    dialogs->clear();
+    GetParam().run(*dialogs);
+    EXPECT_TRUE(dialogs->texts(qv::ScriptedDialogs::Kind::Error).isEmpty()) << dialogs->texts().join('|').toStdString();
+    const QStringList after = rows();
+    EXPECT_NE(after, before);
+    for (const QString& row : before)
+        if (row.mid(1, 3) == QLatin1String("XYZ")) {
+            EXPECT_TRUE(after.contains(row)) << row.toStdString();
+        }
+    EXPECT_EQ(lock(), QStringLiteral("N"));
+}
+
+// A database that refuses the run's last write: every row as before, the failure shown once and
+// nothing after it.
+TEST_P(MenuRunLock, ARefusedLastWriteKeepsEveryRowAndIsReportedOnce)
+{
+    sql(QStringLiteral("create exception refused 'refused'"));
+    sql(QString::fromLatin1(GetParam().refuse));
+    const QStringList before = rows();
+    GetParam().run(*dialogs);
+    const QStringList errors = dialogs->texts(qv::ScriptedDialogs::Kind::Error);
+    ASSERT_EQ(errors.size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("The correction was not made: "))) << errors.first().toStdString();
+    EXPECT_EQ(dialogs->last(), errors.first()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(lock(), QStringLiteral("N"));
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuRepairs, MenuRunLock, ::testing::ValuesIn(kMenuRuns),
+                         [](const ::testing::TestParamInfo<MenuRun>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "screens/common/screenregistry.h"
 #include "screens/repairs/qvfixdatescr.h"
+#include "screens/repairs/qvfixmoneyscr.h"
 #include "screens/repairs/qvfixpmasterscr.h"
 #include "screens/repairs/qvrenumberscr.h"
 #include "screens/repairs/qvsplitnamescr.h"
@@ -14,6 +15,7 @@ void installRecordRepairScreens()
     screens().registerScreen(QStringLiteral("Tqvfixdate"), [](QWidget* parent) -> QDialog* { return new Tqvfixdate(parent); });
     screens().registerScreen(QStringLiteral("Tqvrenumber"), [](QWidget* parent) -> QDialog* { return new Tqvrenumber(parent); });
     screens().registerScreen(QStringLiteral("Tqvplongid"), [](QWidget* parent) -> QDialog* { return new Tqvplongid(parent); });
+    screens().registerScreen(QStringLiteral("Tqvfixmoney"), [](QWidget* parent) -> QDialog* { return new Tqvfixmoney(parent); });
     screens().registerScreen(QStringLiteral("Tqvsplitname"), [](QWidget* parent) -> QDialog* { return new Tqvsplitname(parent); });
 }
 
