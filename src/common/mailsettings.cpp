@@ -24,6 +24,12 @@ constexpr int kBuiltInPort = 465;
 
 QString builtInHost() { return setting(kMailHostSetting).toString().trimmed(); }
 QString builtInUser() { return setting(kMailUserSetting).toString().trimmed(); }
+int builtInPort()
+{
+    bool ok = false;
+    const int port = setting(kMailPortSetting).toString().trimmed().toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : kBuiltInPort;
+}
 QString builtInPassword() { return keyring().read(kBuiltInMailKey).value_or(QString()); }
 
 // The company's secret from the keyring, else what the row still holds.
@@ -104,8 +110,8 @@ void f401blvesettings()
 {
     MailSettings& s = mailvars();
     s.emailserver = builtInHost();
-    s.emailport = kBuiltInPort;
-    s.emailporttext = QString::number(kBuiltInPort);
+    s.emailport = builtInPort();
+    s.emailporttext = QString::number(s.emailport);
     s.emailuser = builtInUser();
     s.emailpassword = builtInPassword();
     s.sslmethod = kImplicit;
@@ -117,7 +123,7 @@ void f403setupemail()
 {
     MailSettings& s = mailvars();
     s.emailserver = builtInHost();
-    s.emailport = kBuiltInPort;
+    s.emailport = builtInPort();
     s.emailuser = builtInUser();
     s.emailpassword = builtInPassword();
     s.sslmethod = kImplicit;

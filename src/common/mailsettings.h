@@ -21,6 +21,7 @@ namespace qv {
 // quorin.ini keys of the built-in account.
 inline const QString kMailHostSetting = QStringLiteral("mail/host");
 inline const QString kMailUserSetting = QStringLiteral("mail/user");
+inline const QString kMailPortSetting = QStringLiteral("mail/port");       // 465 when not set
 inline const QString kMailPayslipSenderSetting = QStringLiteral("mail/payslipsender");
 inline const QString kMailCaFileSetting = QStringLiteral("mail/cafile");   // trusted authorities (PEM); empty: the system's
 // The support staff entries 1 to 10: "mail/support<n>name" and "mail/support<n>address".
@@ -44,6 +45,7 @@ struct MailSettings {
     // The message being sent and its log.
     QString emaillogpath;
     QString emailfrom, emailto, emailsubject;
+    QString emailoriginator;   // the sender's name last typed on the e-mail screen (closing line)
     QString emailcomment1, emailcomment2, emailcomment3, emailcomment4;
     QString emailok = QStringLiteral("N");
     // The recipient list: entries 1 to 100 (index 0 unused), `guycount` filled.
