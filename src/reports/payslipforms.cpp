@@ -46,11 +46,14 @@ struct TableRows {
     QHash<QString, QVariantList> byNumber;
 };
 
-// Every column of a per-employee table of this company, keyed by employee number.
-TableRows readEmployeeTable(const QString& table, const QString& prefix)
+// Every column of a per-employee table of this company, keyed by employee number (of one employee
+// alone when `only` is given: a payslip of its own reads his rows, not the company's).
+TableRows readEmployeeTable(const QString& table, const QString& prefix, const QString* only = nullptr)
 {
     TableRows out;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = ?").arg(table, prefix), {ctx().c2comp});
+    QSqlQuery q = only ? dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = ? and %2number = ?").arg(table, prefix),
+                                            {ctx().c2comp, *only})
+                       : dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = ?").arg(table, prefix), {ctx().c2comp});
     const QSqlRecord rec = q.record();
     int key = -1;
     for (int i = 0; i < rec.count(); ++i) {
@@ -97,8 +100,9 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
     if (lines) tables.insert(tables.end(), {{"qvpayline", "p7"}, {"qvpmaster", "p5"}, {"qvtmaster", "t6"}});
     std::vector<TableRows> data;
     QStringList fields = kOwnFields;
+    const QString* only = emps.size() == 1 ? &emps.front().number : nullptr;
     for (const auto& [t, p] : tables) {
-        data.push_back(readEmployeeTable(QString::fromLatin1(t), QString::fromLatin1(p)));
+        data.push_back(readEmployeeTable(QString::fromLatin1(t), QString::fromLatin1(p), only));
         fields += data.back().fields;
     }
     const Context& c = ctx();
