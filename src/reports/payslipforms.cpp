@@ -110,7 +110,11 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
     const auto costs = readNames(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"));
     const auto banks = readNames(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ?"));
     const auto branches = readNames(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ?"));
-    const auto codes = readNames(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"));
+    QHash<QString, QString> codes;
+    QSqlQuery cq = only ? dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ? and t6number = ?"),
+                                             {c.c2comp, *only})
+                        : dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"), {c.c2comp});
+    while (cq.next()) codes.insert(text(cq.value(0)), text(cq.value(1)));
     // The leave pay periods of the period's leave transactions.
     QHash<QString, double> leavePeriods;
     QSqlQuery lq = dm().ibquorin.exec(QStringLiteral("select l3number, sum(l3qty) from qvltran where l3comp = ? and l3taxyear = ? and l3period = ? "

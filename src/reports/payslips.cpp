@@ -63,7 +63,7 @@ const std::pair<const char*, const char*> kNames[] = {
 // alone (by company and number), an empty layout says nothing, and a PDF goes to his own file.
 struct OneSlip {
     bool active = false;
-    QString number, file;
+    QString number, ppt, file;
     bool written = false;
 };
 OneSlip& oneSlip()
@@ -136,14 +136,13 @@ std::vector<SlipEmployee> selectedEmployees(const QString& wholeFilter, const QS
     const Context& c = ctx();
     const PayslipRequest& r = payslipreq();
     const OneSlip& one = oneSlip();
-    const QString filter = one.active ? wholeFilter + QStringLiteral(" and (p5number = ") + quoted(one.number) + QStringLiteral(")") : wholeFilter;
+    const QString filter = one.active ? wholeFilter + QStringLiteral(" and (p5ppt = ") + quoted(one.ppt) + QStringLiteral(") and (p5number = ")
+                                            + quoted(one.number) + QStringLiteral(")")
+                                      : wholeFilter;
     ctx().p7flag1 = QStringLiteral("P");
     ctx().filtertext = filter;
     Table& t = dm().qvpmasterptbl;
-    t.ensureOpen();
-    t.setFiltered(false);
-    t.setFilter(filter);
-    t.setFiltered(true);
+    t.applyFilter(filter);
     QHash<QString, std::pair<QString, QString>> names;   // number -> surname, first name
     QSqlQuery q = one.active ? dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ? and m1number = ?"),
                                                   {c.c2comp, one.number})
@@ -784,7 +783,7 @@ std::vector<SlipEmployee> payslipEachSelection()
 bool printOneSlip(const SlipEmployee& e, const QStringList& printedPpts, bool ranges, const QString& pdfFile)
 {
     OneSlip& one = oneSlip();
-    one = OneSlip{true, e.number, pdfFile, false};
+    one = OneSlip{true, e.number, e.ppt, pdfFile, false};
     PayslipRequest& r = payslipreq();
     r.printed = 0;
     bool ok = false;
