@@ -54,7 +54,8 @@ protected:
         addCompany("ABC", "Abc Traders", 2025, 1, "31/03/2025");
         addParam("ABC");
         sql("update QVPARAM set P7FLAG68 = 'B', P7FLAG122 = 'N', P7FLAG52 = 'N', P7FLAG87 = 'Y'");
-        sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");
+        // The last pay run found employees with an e-mail address.
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG18) values ('ABC', '0', 'Y')");
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '001', 'Head Office')");
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '002', 'Farm')");
         for (const char* p : {"001", "999"})
@@ -423,10 +424,20 @@ TEST_F(PayslipScreen, IndividualPdfsEmailedToStaffFromTheSendButton)
     sql("insert into QVPERSONAL (P6COMP, P6NUMBER, P6LONGEMAIL) values ('ABC', '00001', 'moyo@staff.test')");
     sql("insert into QVPERSONAL (P6COMP, P6NUMBER, P6LONGEMAIL) values ('ABC', '00002', 'dube@staff.test')");
 
+    {
+        // No e-mail offered when the last pay run found no address.
+        sql("update QVQUEST set Q1FLAG18 = 'N'");
+        auto s = open();
+        child<QComboBox>(s.get(), "cmbprintall")->setCurrentText(QStringLiteral("Yes"));
+        EXPECT_FALSE(child<QComboBox>(s.get(), "cmbemail")->isVisible());
+        sql("update QVQUEST set Q1FLAG18 = 'Y'");
+    }
     auto s = open();
     s->cmbearly->setCurrentText(QStringLiteral("Print All"));
     child<QComboBox>(s.get(), "cmbprintall")->setCurrentText(QStringLiteral("Yes"));
+    ASSERT_TRUE(child<QComboBox>(s.get(), "cmbemail")->isVisible());
     child<QComboBox>(s.get(), "cmbemail")->setCurrentText(QStringLiteral("Yes"));
+    EXPECT_EQ(child<QLabel>(s.get(), "lblcomm2")->text(), QStringLiteral("Comment for Email"));
     EXPECT_EQ(child<QPushButton>(s.get(), "btnsend")->text(), QStringLiteral("Email PDFs then Exit"));
     child<QLineEdit>(s.get(), "edtcomm2")->setText(QStringLiteral("Thank you"));
     child<QPushButton>(s.get(), "btnsend")->click();
