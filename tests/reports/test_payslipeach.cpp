@@ -8,6 +8,7 @@
 #include "reports/reportoutput.h"
 
 #include "common/companytest.h"
+#include "common/connect.h"
 #include "common/mailsettings.h"
 #include "platform/folders.h"
 #include "platform/keyring.h"
@@ -397,6 +398,47 @@ TEST_F(PayslipEach, ModeEBothCurrencyEmployeeGetsTheBothCurrencySlipAlone)
         }
         EXPECT_FALSE(text.contains(QLatin1String("Stranger")));
     }
+}
+
+// Mode "E" with e-mail: the employee paid in both currencies gets the both-currency slip; one with
+// no payslip in the period gets no file and no e-mail, even when an earlier file of his name lies
+// in the folder; picked employees get one "sent" message each.
+TEST_F(PayslipEach, ModeEEmailSendsOnlySlipsWrittenInThisRun)
+{
+    ctx().p7flag122 = QStringLiteral("E");
+    Emp both = emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000);
+    both.usdsal = 250;
+    both.usdnet = 250;
+    both.anynts = QStringLiteral("Y");
+    add(both);
+    Emp none = emp("00002", "Dube", "Rudo", "rudo@staff.test", 900);
+    none.anyrtgs = QStringLiteral("N");   // paid in neither currency this period: no payslip
+    add(none);
+    SmtpStub stub(good);
+    request(true, QString::number(stub.port()));
+    payslipreq().specificstaff = QStringLiteral("Y");
+    payslipreq().picked[1] = QStringLiteral("00001");
+    payslipreq().picked[2] = QStringLiteral("00002");
+    // An earlier run's file of the same name.
+    ctx().kindletter = QStringLiteral("Q");
+    b61subfolders();
+    const QString stale = slipFolder() + QStringLiteral("/ABC B Pay  250624(6) #001-00002  R Dube - Head office.pdf");
+    {
+        QFile f(stale);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4 an earlier payslip");
+    }
+    ASSERT_TRUE(b67preview()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const auto msgs = stub.messages();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].headers.value(QStringLiteral("to")), QStringLiteral("tendai@staff.test"));
+    const QString text = pdfText(msgs[0].parts[1].payload, root.path());
+    EXPECT_TRUE(text.contains(QLatin1String("250.00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Dube")));
+    EXPECT_EQ(payslipreq().pdffiles.size(), 1);
+    const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(messages, (QStringList{kEmailSentFor + QStringLiteral("00001"),
+                                     kEmailsSent + QStringLiteral("\n\n") + kNoEmailTo + QStringLiteral("\n00002 R Dube: no payslip")}));
 }
 
 TEST(PayslipEachNames, FileNamesGreetingsAndSubjects)
