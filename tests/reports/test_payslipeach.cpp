@@ -441,6 +441,26 @@ TEST_F(PayslipEach, ModeEEmailSendsOnlySlipsWrittenInThisRun)
                                      kEmailsSent + QStringLiteral("\n\n") + kNoEmailTo + QStringLiteral("\n00002 R Dube: no payslip")}));
 }
 
+// A message sent whose log line cannot be written is reported as sent and not logged, and the run
+// goes on: never an error that would invite sending it again.
+TEST_F(PayslipEach, ALogThatCannotBeWrittenIsReportedAndTheRunGoesOn)
+{
+    add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
+    add(emp("00002", "Dube", "Rudo", "rudo@staff.test", 900));
+    ASSERT_TRUE(QDir().mkpath(joinPath(progFolder(), QStringLiteral("emaillog.txt"))));   // a folder where the log should be
+    SmtpStub stub(good);
+    request(true, QString::number(stub.port()));
+    ASSERT_TRUE(b67preview());
+    EXPECT_EQ(stub.messages().size(), 2u);
+    const QStringList messages = dialogs->texts(ScriptedDialogs::Kind::Message);
+    ASSERT_EQ(messages.size(), 3) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QLatin1String("The payslip of Employee 00001 was e-mailed, but the e-mail log could not be written")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QLatin1String("The payslip of Employee 00002 was e-mailed"))) << messages[1].toStdString();
+    EXPECT_EQ(messages[2], kEmailsSent);
+    for (const QString& m : messages) EXPECT_FALSE(m.contains(QLatin1String("Error Sending Email")));
+}
+
 TEST(PayslipEachNames, FileNamesGreetingsAndSubjects)
 {
     struct Case {
