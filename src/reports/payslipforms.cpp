@@ -46,11 +46,14 @@ struct TableRows {
     QHash<QString, QVariantList> byNumber;
 };
 
-// Every column of a per-employee table of this company, keyed by employee number.
-TableRows readEmployeeTable(const QString& table, const QString& prefix)
+// Every column of a per-employee table of this company, keyed by employee number (of one employee
+// alone when `only` is given: a payslip of its own reads his rows, not the company's).
+TableRows readEmployeeTable(const QString& table, const QString& prefix, const QString* only = nullptr)
 {
     TableRows out;
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = ?").arg(table, prefix), {ctx().c2comp});
+    QSqlQuery q = only ? dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = ? and %2number = ?").arg(table, prefix),
+                                            {ctx().c2comp, *only})
+                       : dm().ibquorin.exec(QStringLiteral("select * from %1 where %2comp = ?").arg(table, prefix), {ctx().c2comp});
     const QSqlRecord rec = q.record();
     int key = -1;
     for (int i = 0; i < rec.count(); ++i) {
@@ -97,8 +100,9 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
     if (lines) tables.insert(tables.end(), {{"qvpayline", "p7"}, {"qvpmaster", "p5"}, {"qvtmaster", "t6"}});
     std::vector<TableRows> data;
     QStringList fields = kOwnFields;
+    const QString* only = emps.size() == 1 ? &emps.front().number : nullptr;
     for (const auto& [t, p] : tables) {
-        data.push_back(readEmployeeTable(QString::fromLatin1(t), QString::fromLatin1(p)));
+        data.push_back(readEmployeeTable(QString::fromLatin1(t), QString::fromLatin1(p), only));
         fields += data.back().fields;
     }
     const Context& c = ctx();
@@ -106,7 +110,11 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
     const auto costs = readNames(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"));
     const auto banks = readNames(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ?"));
     const auto branches = readNames(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ?"));
-    const auto codes = readNames(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"));
+    QHash<QString, QString> codes;
+    QSqlQuery cq = only ? dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ? and t6number = ?"),
+                                             {c.c2comp, *only})
+                        : dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"), {c.c2comp});
+    while (cq.next()) codes.insert(text(cq.value(0)), text(cq.value(1)));
     // The leave pay periods of the period's leave transactions.
     QHash<QString, double> leavePeriods;
     QSqlQuery lq = dm().ibquorin.exec(QStringLiteral("select l3number, sum(l3qty) from qvltran where l3comp = ? and l3taxyear = ? and l3period = ? "

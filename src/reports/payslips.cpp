@@ -37,8 +37,6 @@ namespace {
 const QString Y = QStringLiteral("Y");
 const QString N = QStringLiteral("N");
 const QString kNothing = QStringLiteral("Nothing to Print");
-const QString kOnePdfEach = QStringLiteral("Individual PDF Payslips are not available in this version");
-
 bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
 
 // Codes are right-justified (pay point "  1"): only the padding on the right goes.
@@ -60,6 +58,25 @@ void appendAnd(QString& text, const QString& part)
 const std::pair<const char*, const char*> kNames[] = {
     {"B", "Bordered"}, {"C", "Cost Centre"}, {"K", "Blank"}, {"L", "Logo"}, {"M", "Mini"},
     {"N", "Payroll Analysis"}, {"Y", "Small"}, {"T", "Twenty Allowances"}, {"A", "Alphabetic"}};
+
+// The one employee of a per-employee output (printOneSlip): while set, the selections hold him
+// alone (by company and number), an empty layout says nothing, and a PDF goes to his own file.
+struct OneSlip {
+    bool active = false;
+    QString number, ppt, file;
+    bool written = false;
+};
+OneSlip& oneSlip()
+{
+    static OneSlip s;
+    return s;
+}
+
+// "Nothing to Print" for a whole run; a single employee without a payslip is the caller's to name.
+void nothingToPrint()
+{
+    if (!oneSlip().active) dialogs().message(kNothing);
+}
 
 // Day of the year of a "dd/mm/yyyy" text and its year (0 when empty or not a date).
 int dayOfYear(const QString& text, int* year)
@@ -114,19 +131,22 @@ QStringList payPointsWithPay(const QString& from, const QString& to)
 }
 
 // The employees the filter text selects on the payslip master, in the request's order.
-std::vector<SlipEmployee> selectedEmployees(const QString& filter, const QStringList& printedPpts, bool ranges)
+std::vector<SlipEmployee> selectedEmployees(const QString& wholeFilter, const QStringList& printedPpts, bool ranges)
 {
     const Context& c = ctx();
     const PayslipRequest& r = payslipreq();
+    const OneSlip& one = oneSlip();
+    const QString filter = one.active ? wholeFilter + QStringLiteral(" and (p5ppt = ") + quoted(one.ppt) + QStringLiteral(") and (p5number = ")
+                                            + quoted(one.number) + QStringLiteral(")")
+                                      : wholeFilter;
     ctx().p7flag1 = QStringLiteral("P");
     ctx().filtertext = filter;
     Table& t = dm().qvpmasterptbl;
-    t.ensureOpen();
-    t.setFiltered(false);
-    t.setFilter(filter);
-    t.setFiltered(true);
+    t.applyFilter(filter);
     QHash<QString, std::pair<QString, QString>> names;   // number -> surname, first name
-    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ?"), {c.c2comp});
+    QSqlQuery q = one.active ? dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ? and m1number = ?"),
+                                                  {c.c2comp, one.number})
+                             : dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first from qvmaster where m1comp = ?"), {c.c2comp});
     while (q.next()) names.insert(rtrim(q.value(0).toString()), {rtrim(q.value(1).toString()), rtrim(q.value(2).toString())});
     std::vector<SlipEmployee> out;
     for (t.first(); !t.eof(); t.next()) {
@@ -134,6 +154,7 @@ std::vector<SlipEmployee> selectedEmployees(const QString& filter, const QString
         SlipEmployee e;
         e.ppt = rtrim(t.field(QStringLiteral("p5ppt")).asString());
         e.number = rtrim(t.field(QStringLiteral("p5number")).asString());
+        if (one.active && e.number != one.number) continue;
         if (ranges && !printedPpts.contains(e.ppt)) continue;
         out.push_back(e);
     }
@@ -214,7 +235,11 @@ bool sendPayslips(const std::vector<PayslipForm*>& forms)
     all.title = QStringLiteral("Payslips");
     rv.lastoutput = c.printmode;
     if (is(c.printmode, "F")) {
-        n124pdffile();
+        if (oneSlip().active) {
+            rv.pdffile = oneSlip().file;
+        } else {
+            n124pdffile();
+        }
         r.pdffile = rv.pdffile;
         QString error;
         // The file is written under a new name and takes the old one's place only when complete.
@@ -223,6 +248,7 @@ bool sendPayslips(const std::vector<PayslipForm*>& forms)
             dialogs().message(QStringLiteral("Error ") + c.msgtext);
             return false;
         }
+        oneSlip().written = oneSlip().active;
         return true;
     }
     if (is(c.printmode, "P")) {
@@ -270,9 +296,11 @@ bool printbordered(const QStringList& printedPpts, bool ranges)
             ++r.reportcount;
         }
     }
+    // One employee paid in both currencies gets the both-currency payslip alone.
+    if (oneSlip().active && local && usd && usd->employeeCount() > 0) local.reset();
     r.printed = (local ? local->employeeCount() : 0) + (usd ? usd->employeeCount() : 0);
     if (r.printed == 0) {
-        dialogs().message(kNothing);
+        nothingToPrint();
         return false;
     }
     r.compositepending = local && usd ? Y : N;
@@ -287,7 +315,7 @@ bool printlogo(const QStringList& printedPpts, bool ranges)
     const std::vector<SlipEmployee> emps = selectedEmployees(payslipFilterText(r, filterInputs()), printedPpts, ranges);
     if (emps.empty()) {
         r.printed = 0;
-        dialogs().message(kNothing);
+        nothingToPrint();
         return false;
     }
     Tqvqbnewlogo logo;
@@ -320,7 +348,7 @@ bool sendOne(PayslipForm& form)
     PayslipRequest& r = payslipreq();
     r.printed = form.employeeCount();
     if (r.printed == 0) {
-        dialogs().message(kNothing);
+        nothingToPrint();
         return false;
     }
     return sendPayslips({&form});
@@ -384,6 +412,14 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
         }
     }
     repvars().headingmode = QStringLiteral("Z");
+    // One employee gets one payslip: the both-currency one when he is paid in both, else his own
+    // kind's (the twenty-allowance part comes first), else the bordered one.
+    if (oneSlip().active && parts.size() > 1) {
+        const bool usdLast = dynamic_cast<Tqvqbnstborder*>(parts.back().get()) != nullptr;
+        std::unique_ptr<PayslipForm> keep = std::move(usdLast ? parts.back() : parts.front());
+        parts.clear();
+        parts.push_back(std::move(keep));
+    }
     std::vector<PayslipForm*> forms;
     r.printed = 0;
     bool totals = false;
@@ -395,7 +431,7 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
         r.printed += f->employeeCount();
     }
     if (r.printed == 0) {
-        dialogs().message(kNothing);
+        nothingToPrint();
         return false;
     }
     return sendPayslips(forms);
@@ -498,7 +534,9 @@ bool printlayout(const QString& letter, const QStringList& printedPpts, bool ran
     // The payroll analysis prints its headings and a count of 0 for an empty selection.
     repvars().headingmode = QStringLiteral("X");
     Tqvqanalysisa form;
-    form.fillanalysis(runEmployees(printedPpts, ranges));
+    const std::vector<SlipEmployee> emps = runEmployees(printedPpts, ranges);
+    if (oneSlip().active && emps.empty()) return false;
+    form.fillanalysis(emps);
     r.printed = form.employeeCount();
     return sendPayslips({&form});
 }
@@ -688,7 +726,6 @@ void loadStoredPayslipOptions()
 
 bool b67preview()
 {
-    Context& c = ctx();
     PayslipRequest& r = payslipreq();
     r.parts.clear();
     r.printed = 0;
@@ -697,11 +734,9 @@ bool b67preview()
     r.typeletter = payslipLayoutLetter(r.typeletter);
     // The currency mode's layout is chosen where the request is made (the screen's opening type, or
     // the stored one for the month-end set); a layout the operator chose prints as chosen.
+    // Individual PDFs print the cost-centre layout as bordered payslips.
+    if (is(r.onepdfeach, "Y") && is(r.typeletter, "C")) r.typeletter = QStringLiteral("B");
     storeOptions();
-    if (is(r.onepdfeach, "Y")) {
-        dialogs().message(kOnePdfEach);
-        return false;
-    }
     if (is(r.typeletter, "A") || is(r.typeletter, "R")) {
         dialogs().message(kNothing);
         return false;
@@ -715,15 +750,54 @@ bool b67preview()
     b30caption();
     pslipfilename();
     lastRunShowGrade() = r.showgrade;
+    if (is(r.onepdfeach, "Y")) return runpdfeach();
     const bool ranges = !is(r.specificstaff, "Y");
     const QStringList printed = printedPayPoints(ranges);
-    bool ok = false;
-    if (c.q1flag41 != Y && is(r.typeletter, "L")) ok = printlogo(printed, ranges);
-    else if (c.q1flag41 != Y && is(r.typeletter, "B")) ok = printbordered(printed, ranges);
-    else if (c.q1flag41 != Y && is(r.typeletter, "T")) ok = printtwenty(printed, ranges);
-    else ok = printlayout(r.typeletter, printed, ranges);
+    const bool ok = printRequestLayout(printed, ranges);
     r.currencyside = QStringLiteral("A");
     return ok;
+}
+
+bool printRequestLayout(const QStringList& printed, bool ranges)
+{
+    const Context& c = ctx();
+    const PayslipRequest& r = payslipreq();
+    if (c.q1flag41 != Y && is(r.typeletter, "L")) return printlogo(printed, ranges);
+    if (c.q1flag41 != Y && is(r.typeletter, "B")) return printbordered(printed, ranges);
+    if (c.q1flag41 != Y && is(r.typeletter, "T")) return printtwenty(printed, ranges);
+    return printlayout(r.typeletter, printed, ranges);
+}
+
+QStringList payslipPrintedPayPoints(bool ranges) { return printedPayPoints(ranges); }
+
+std::vector<SlipEmployee> payslipEachSelection()
+{
+    PayslipRequest& r = payslipreq();
+    SlipFilterInputs in = filterInputs();
+    in.side.clear();     // paid in either currency
+    in.layout.clear();   // of any payslip kind
+    const bool ranges = !is(r.specificstaff, "Y");
+    return selectedEmployees(payslipFilterText(r, in), printedPayPoints(ranges), ranges);
+}
+
+bool printOneSlip(const SlipEmployee& e, const QStringList& printedPpts, bool ranges, const QString& pdfFile)
+{
+    OneSlip& one = oneSlip();
+    one = OneSlip{true, e.number, e.ppt, pdfFile, false};
+    PayslipRequest& r = payslipreq();
+    r.printed = 0;
+    bool ok = false;
+    try {
+        ok = printRequestLayout(printedPpts, ranges);
+    } catch (...) {
+        one = OneSlip{};
+        r.currencyside = QStringLiteral("A");
+        throw;
+    }
+    const bool written = one.written;
+    one = OneSlip{};
+    r.currencyside = QStringLiteral("A");
+    return is(ctx().printmode, "F") ? ok && written : ok;
 }
 
 std::vector<SlipEmployee> payslipSelection()

@@ -20,8 +20,8 @@ struct PayslipRequest {
     QString typeletter = QStringLiteral("B");   // stored in QVPARAM P7FLAG68 at each run
     QString individualmode = QStringLiteral("N");   // "Y" picked employees only (menu)
     QString specificstaff = QStringLiteral("N");    // "Y" the picked employees, "N" the ranges
-    QString onepdfeach = QStringLiteral("N");       // "Y" one PDF per employee (not in this version)
-    QString emailslips = QStringLiteral("N");
+    QString onepdfeach = QStringLiteral("N");       // "Y" one PDF per employee (payslipeach.h)
+    QString emailslips = QStringLiteral("N");       // "Y" with onepdfeach: each PDF e-mailed to its employee
     QString earlychoice = QStringLiteral("N");      // "A" all, "Y" paid early, "E" early only, "N" not paid yet
     // ---- print options (the stored switches of QVQUEST row 0 in brackets) ----
     QString nettime = QStringLiteral("Y");      // Q1FLAG12
@@ -55,6 +55,12 @@ struct PayslipRequest {
     QString pdffile;        // the PDF written
     int printed = 0;        // payslips printed
     QStringList parts;      // the layouts sent, in order ("Tqvqborderall", "Tqvqbnstborder", ...)
+    // ---- outcome of the last per-employee run ----
+    QString pdfrunstate = QStringLiteral("N");   // "N" awaiting approval, "Y" running, "C" cancelled or ended
+    int pdfcount = 0;        // payslips output (the approval preview counted)
+    int emailcount = 0;      // send attempts
+    QStringList pdffiles;    // the PDFs written, in order
+    QStringList noemail;     // the employees who got no e-mail, each with the reason
 };
 
 PayslipRequest& payslipreq();
@@ -118,9 +124,23 @@ void loadStoredPayslipOptions();
 // in the PDF folder). True when payslips went out. Nothing to print and a failed output are
 // reported through qv::dialogs() and give false.
 bool b67preview();
+// The per-employee run of b67preview (payslipeach.cpp).
+bool runpdfeach();
 // The employees of the request's selection (ranges or picked employees), in its order, with the
 // currency side of the mode ("A" in mode "A", else "B").
 std::vector<SlipEmployee> payslipSelection();
+// The layout of the request for the given pay points, to ctx().printmode (no options stored).
+bool printRequestLayout(const QStringList& printedPayPoints, bool ranges);
+// The pay points a run prints: those of the range with pay in the period, or all for picked staff.
+QStringList payslipPrintedPayPoints(bool ranges);
+// The employees of a per-employee run: the request's selection in either currency and of any
+// payslip kind, in the request's order.
+std::vector<SlipEmployee> payslipEachSelection();
+// One employee's payslip alone in the request's layout: to the preview ("P") or to `pdfFile`
+// ("F"). True when it was shown, or written to that file in this call; false when the employee
+// has no payslip in the layout (nothing said) or the file could not be written (reported).
+bool printOneSlip(const SlipEmployee& e, const QStringList& printedPayPoints, bool ranges, const QString& pdfFile);
+
 // The leaving of "YTD Payslips": pay generated set "N" (committed).
 void leaveYtdPayslips();
 

@@ -751,7 +751,7 @@ TEST_F(Payslips, NothingSelectedSaysNothingToPrintAndWritesNoFile)
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Nothing to Print")});
 }
 
-TEST_F(Payslips, OnePdfEachAndLettersWithoutALayoutPrintNothing)
+TEST_F(Payslips, LettersWithoutALayoutPrintNothing)
 {
     standardSlips();
     struct Case {
@@ -760,7 +760,6 @@ TEST_F(Payslips, OnePdfEachAndLettersWithoutALayoutPrintNothing)
         const char* percent;
         const char* message;
     } cases[] = {
-        {"B", "Y", "N", "Individual PDF Payslips are not available in this version"},
         {"A", "N", "N", "Nothing to Print"},
         {"R", "N", "N", "Nothing to Print"},
     };

@@ -10,6 +10,12 @@
 #include "reports/excelpayslip.h"
 #include "reports/payslips.h"
 #include "reports/reportoutput.h"
+#include "reports/payslipeach.h"
+#include "common/mailsettings.h"
+#include "platform/folders.h"
+#include "platform/keyring.h"
+#include "platform/settings.h"
+#include "support/smtpstub.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,7 +54,8 @@ protected:
         addCompany("ABC", "Abc Traders", 2025, 1, "31/03/2025");
         addParam("ABC");
         sql("update QVPARAM set P7FLAG68 = 'B', P7FLAG122 = 'N', P7FLAG52 = 'N', P7FLAG87 = 'Y'");
-        sql("insert into QVQUEST (Q1COMP, Q1SEQ) values ('ABC', '0')");
+        // The last pay run found employees with an e-mail address.
+        sql("insert into QVQUEST (Q1COMP, Q1SEQ, Q1FLAG18) values ('ABC', '0', 'Y')");
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '001', 'Head Office')");
         sql("insert into QVPPT (P1COMP, P1PPT, P1DESC) values ('ABC', '002', 'Farm')");
         for (const char* p : {"001", "999"})
@@ -393,6 +400,59 @@ TEST_F(PayslipScreen, EveryLayoutOfTheListPreviewsAndWritesItsPdf)
         }
         EXPECT_FALSE(dialogs->texts().join(QLatin1Char('|')).contains(QStringLiteral("not available")));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Both options "Yes": the send button approves the layout, writes one PDF per employee, mails
+// each to the employee's address and closes the screen.
+TEST_F(PayslipScreen, IndividualPdfsEmailedToStaffFromTheSendButton)
+{
+    qvtest::TestCertificates certs;
+    ASSERT_TRUE(certs.ok());
+    const auto cert = certs.make(QStringLiteral("mail"), QStringLiteral("IP:127.0.0.1"), true);
+    ASSERT_TRUE(certs.ok());
+    qvtest::SmtpStub stub(cert);
+    auto previousKeyring = qv::setKeyring(std::make_unique<qv::MemoryKeyring>());
+    qv::keyring().store(qv::kBuiltInMailKey, QStringLiteral("abcd efgh ijkl mnop"));
+    qv::setSetting(qv::kMailHostSetting, QStringLiteral("127.0.0.1"));
+    qv::setSetting(qv::kMailPortSetting, QString::number(stub.port()));
+    qv::setSetting(qv::kMailUserSetting, QStringLiteral("payslips@quorin.test"));
+    qv::setSetting(qv::kMailCaFileSetting, certs.ca());
+    sql("insert into QVPERSONAL (P6COMP, P6NUMBER, P6LONGEMAIL) values ('ABC', '00001', 'moyo@staff.test')");
+    sql("insert into QVPERSONAL (P6COMP, P6NUMBER, P6LONGEMAIL) values ('ABC', '00002', 'dube@staff.test')");
+
+    {
+        // No e-mail offered when the last pay run found no address.
+        sql("update QVQUEST set Q1FLAG18 = 'N'");
+        auto s = open();
+        child<QComboBox>(s.get(), "cmbprintall")->setCurrentText(QStringLiteral("Yes"));
+        EXPECT_FALSE(child<QComboBox>(s.get(), "cmbemail")->isVisible());
+        sql("update QVQUEST set Q1FLAG18 = 'Y'");
+    }
+    auto s = open();
+    s->cmbearly->setCurrentText(QStringLiteral("Print All"));
+    child<QComboBox>(s.get(), "cmbprintall")->setCurrentText(QStringLiteral("Yes"));
+    ASSERT_TRUE(child<QComboBox>(s.get(), "cmbemail")->isVisible());
+    child<QComboBox>(s.get(), "cmbemail")->setCurrentText(QStringLiteral("Yes"));
+    EXPECT_EQ(child<QLabel>(s.get(), "lblcomm2")->text(), QStringLiteral("Comment for Email"));
+    EXPECT_EQ(child<QPushButton>(s.get(), "btnsend")->text(), QStringLiteral("Email PDFs then Exit"));
+    child<QLineEdit>(s.get(), "edtcomm2")->setText(QStringLiteral("Thank you"));
+    child<QPushButton>(s.get(), "btnsend")->click();
+
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(dialogs->saw(qv::kLayoutUnhappy));
+    EXPECT_TRUE(dialogs->saw(qv::kEmailsSent)) << dialogs->texts().join(QLatin1Char('|')).toStdString();
+    const auto msgs = stub.messages();
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].headers.value(QStringLiteral("to")), QStringLiteral("moyo@staff.test"));
+    EXPECT_EQ(msgs[1].headers.value(QStringLiteral("to")), QStringLiteral("dube@staff.test"));
+    EXPECT_TRUE(QString::fromUtf8(msgs[0].parts[0].payload).contains(QLatin1String("<br /><br />Thank you")));
+    EXPECT_EQ(qv::payslipreq().pdffiles.size(), 2);
+    EXPECT_FALSE(s->isVisible());
+    qv::setKeyring(std::move(previousKeyring));
 }
 
 } // namespace

@@ -643,11 +643,16 @@ void Tqvqpslipmenu::cmbprintallChange()
     optionvisibility();
 }
 
+// E-mail is offered with one PDF each when the last pay run found an employee with an address.
+bool Tqvqpslipmenu::emailOffered() const { return onePdfEach() && ctx().q1flag18 == kY; }
+
 void Tqvqpslipmenu::cmbemailChange()
 {
     const bool each = onePdfEach();
-    const bool email = each && cmbemail->currentText() == kYes;
+    const bool email = emailOffered() && cmbemail->currentText() == kYes;
     payslipreq().emailslips = email ? kY : kN;
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lblcomm2")))
+        l->setText(email ? QStringLiteral("Comment for Email") : QStringLiteral("Long Comments"));
     btnsend->setText(email ? QStringLiteral("Email PDFs then Exit") : each ? QStringLiteral("Create PDFs then Exit") : QStringLiteral("Pr&eview then Exit"));
 }
 
@@ -680,8 +685,8 @@ void Tqvqpslipmenu::optionvisibility()
     // Always on the screen: the run's output choice, and the e-mail choice with one PDF each.
     cmbprintall->setVisible(true);
     optionlabels[17]->setVisible(true);
-    cmbemail->setVisible(onePdfEach());
-    optionlabels[18]->setVisible(onePdfEach());
+    cmbemail->setVisible(emailOffered());
+    optionlabels[18]->setVisible(emailOffered());
     const bool longc = is(t, "B") && !onePdfEach() && is(mode, "A");
     cmblongcomment->setVisible(longc);
     optionlabels[19]->setVisible(longc);
@@ -716,7 +721,7 @@ void Tqvqpslipmenu::readslipoptions()
     r.daterange = yn(cmbdaterange);
     r.medaid = yn(cmbmedaid);
     r.showgrade = yn(cmbgrade);
-    r.emailslips = onePdfEach() && cmbemail->currentText() == kYes ? kY : kN;
+    r.emailslips = emailOffered() && cmbemail->currentText() == kYes ? kY : kN;
     r.longcomment = yn(cmblongcomment);
     const QString rate = cmbratetouse->currentText();
     r.ratetouse = rate == QLatin1String("Interbank") ? QStringLiteral("I") : rate == QLatin1String("None") ? kN

@@ -80,6 +80,7 @@ private:
     void startRun();
     void exitSteps();
     bool onePdfEach() const;
+    bool emailOffered() const;
     QString typeLetter() const;
 
     QString optionsshown_ = QStringLiteral("N");

@@ -1,0 +1,198 @@
+// Payslips of a closed period rebuilt in memory from the history.
+#include "reports/pastslips.h"
+
+#include "common/amounts.h"
+#include "db/qvdtmscr.h"
+#include "payroll/payslipallow.h"
+#include "payroll/paysliplines.h"
+
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    return s.left(n);
+}
+
+QHash<int, QString> codeNames(const QString& sql, const QString& comp)
+{
+    QHash<int, QString> out;
+    QSqlQuery q = dm().ibquorin.exec(sql, {comp});
+    while (q.next()) out.insert(q.value(0).toInt(), rtrim(q.value(1).toString()));
+    return out;
+}
+
+QString nameOf(const QHash<int, QString>& names, int code)
+{
+    if (names.contains(code)) return names.value(code);
+    return code > 220 ? names.value(code - 220) : QString();   // the US$ half of a code
+}
+
+bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+
+} // namespace
+
+void placePastColumn(const std::vector<PastEntry>& entries, std::array<PastSlipLine, 21>& lines, int first, int last,
+                     const QString& sundryCaption)
+{
+    const int room = last - first + 1;
+    const bool fits = int(entries.size()) <= room;
+    double sundry = 0;
+    int k = first;
+    for (const PastEntry& e : entries) {
+        if (fits || k < last) {
+            lines[size_t(k)] = PastSlipLine{e.code, e.desc, e.qty, e.amt};
+            ++k;
+        } else {
+            sundry += e.amt;
+        }
+    }
+    if (!fits) lines[size_t(last)] = PastSlipLine{0, sundryCaption, 0, sundry};
+}
+
+bool pastAllowanceInSecondColumn(int code, const QString& mode, const QString& usdFlag)
+{
+    if (is(mode, "A") || is(mode, "N")) return false;
+    if (is(mode, "E")) return code >= 221 || is(usdFlag, "Y");
+    if (is(mode, "C")) return code >= 221;
+    return true;
+}
+
+bool pastDataExists(const QString& comp, int year, int period)
+{
+    Database& db = dm().ibquorin;
+    const QVariantList b{comp, year, period};
+    if (db.scalar(QStringLiteral("select count(*) from qvytdallow where y1comp = ? and y1year = ? and y1period = ?"), b).toInt() > 0)
+        return true;
+    return db.scalar(QStringLiteral("select count(*) from qvytddedn where y2comp = ? and y2year = ? and y2period = ?"), b).toInt() > 0;
+}
+
+std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
+{
+    Database& db = dm().ibquorin;
+    const QString& comp = rq.comp;
+    const bool single = is(rq.mode, "A") || is(rq.mode, "N");
+    const QHash<int, QString> allowNames = codeNames(QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ?"), comp);
+    const QHash<int, QString> dednNames = codeNames(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ?"), comp);
+    QHash<int, QString> usdFlags = rq.usdFlags;
+    if (usdFlags.isEmpty()) usdFlags = codeNames(QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"), comp);
+
+    // The employees in range, in pay point and number order.
+    QString sql = QStringLiteral("select m1ppt, m1number from qvmaster where m1comp = ? and m1ppt >= ? and m1ppt <= ?");
+    QVariantList binds{comp, rq.fromppt, rq.toppt};
+    if (!rq.firstemp.isEmpty() && !rq.lastemp.isEmpty()) {
+        sql += QStringLiteral(" and m1number >= ? and m1number <= ?");
+        binds << rq.firstemp << rq.lastemp;
+    }
+    sql += QStringLiteral(" order by m1ppt, m1number");
+    std::vector<std::pair<QString, QString>> employees;
+    QSqlQuery m = db.exec(sql, binds);
+    while (m.next()) employees.emplace_back(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
+
+    // The period's history rows, by employee.
+    static const char* const kTran[] = {"t1salary", "t1netsal", "t1allows", "t1gross", "t1ben", "t1stamt",       // p7amt1..6
+                                        "t1pensione", "t1nece", "t1nssae", "t1medaidtot", "t1union", "t1savings",
+                                        "t1dedns", "t1odedns", "t1paye", "t1aids", "t1net",                        // p7damt1..11
+                                        "t1pensionc", "t1necc", "t1nssac", "t1medaidc",                           // p7qty1..4
+                                        "t1nstgross", "t1nstnet", "t1nstpaye", "t1nstdedns", "t1usdrate"};
+    QStringList cols;
+    for (const char* f : kTran) cols << QString::fromLatin1(f);
+    QHash<QString, QVariantList> tran;
+    QSqlQuery t = db.exec(QStringLiteral("select t1number, ") + cols.join(QStringLiteral(", "))
+                              + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period = ?"),
+                          {comp, rq.year, rq.period});
+    while (t.next()) {
+        QVariantList row;
+        for (int i = 1; i <= int(std::size(kTran)); ++i) row << t.value(i);
+        tran.insert(rtrim(t.value(0).toString()), row);
+    }
+    struct Row {
+        int code;
+        double qty, amt;
+    };
+    QHash<QString, std::vector<Row>> allows, dedns;
+    QSqlQuery a = db.exec(QStringLiteral("select y1number, y1allow, y1qty, y1amt from qvytdallow where y1comp = ? and y1actyear = ? and "
+                                         "y1period = ? order by y1number, y1seq"),
+                          {comp, rq.year, rq.period});
+    while (a.next()) allows[rtrim(a.value(0).toString())].push_back({a.value(1).toInt(), a.value(2).toDouble(), a.value(3).toDouble()});
+    QSqlQuery d = db.exec(QStringLiteral("select y2number, y2dedn, y2qty, y2amt from qvytddedn where y2comp = ? and y2actyear = ? and "
+                                         "y2period = ? order by y2number, y2seq"),
+                          {comp, rq.year, rq.period});
+    while (d.next()) dedns[rtrim(d.value(0).toString())].push_back({d.value(1).toInt(), d.value(2).toDouble(), d.value(3).toDouble()});
+    // The year's medical aid (code 93) and medical expenses up to the period.
+    QHash<QString, std::pair<double, double>> medaid;
+    QSqlQuery ma = db.exec(QStringLiteral("select y2number, sum(y2amt), sum(y2qty) from qvytddedn where y2comp = ? and y2actyear = ? and "
+                                          "y2period <= ? and y2dedn = 93 group by y2number"),
+                           {comp, rq.year, rq.period});
+    while (ma.next()) medaid.insert(rtrim(ma.value(0).toString()), {ma.value(1).toDouble(), ma.value(2).toDouble()});
+    QHash<QString, double> medexp;
+    QSqlQuery me = db.exec(QStringLiteral("select m5number, sum(m5amt) from qvmedexp where m5comp = ? and m5actyear = ? and m5period <= ? "
+                                          "group by m5number"),
+                           {comp, rq.year, rq.period});
+    while (me.next()) medexp.insert(rtrim(me.value(0).toString()), me.value(1).toDouble());
+
+    std::vector<PastSlip> out;
+    for (const auto& [ppt, number] : employees) {
+        const auto ti = tran.constFind(number);
+        if (ti == tran.constEnd()) continue;
+        const QVariantList& tr = *ti;
+        // Skipped when the eight totals of both currencies are all zero.
+        const int totals[] = {3, 16, 14, 12, 21, 22, 23, 24};   // gross, net, paye, dedns, and the US$ four
+        bool any = false;
+        for (int i : totals) any = any || tr[i].toDouble() != 0;
+        if (!any) continue;
+        PastSlip s;
+        s.ppt = ppt;
+        s.number = number;
+        for (int i = 0; i < 6; ++i) s.amt[size_t(i + 1)] = tr[i].toDouble();
+        for (int i = 0; i < 11; ++i) s.damt[size_t(i + 1)] = tr[6 + i].toDouble();
+        for (int i = 0; i < 4; ++i) s.qty[size_t(i + 1)] = tr[17 + i].toDouble();
+        s.usdrate = tr[25].toDouble();
+        const auto med = medaid.value(number);
+        s.ytdmedaide = med.first;
+        s.ytdmedaidc = med.second;
+        s.ytdmedexp = medexp.value(number);
+
+        std::vector<PastEntry> first, second;
+        for (const Row& r : allows.value(number)) {
+            if (r.code == 99 || (r.code == 95 && is(rq.mode, "A"))) {
+                s.roundall = r.amt;
+                continue;
+            }
+            if (r.code == 95 || r.code <= 0) continue;
+            const bool col2 = pastAllowanceInSecondColumn(r.code, rq.mode, usdFlags.value(r.code));
+            (col2 ? second : first).push_back({r.code, nameOf(allowNames, r.code), r.qty, r.amt, col2});
+        }
+        placePastColumn(first, s.allow, 1, 10, kSundryAllow);
+        placePastColumn(second, s.allow, 11, 20, kSundryUsd);
+
+        std::vector<PastEntry> dfirst, dsecond;
+        for (const Row& r : dedns.value(number)) {
+            const double amt = double(b10cents((long double)r.amt));
+            switch (r.code) {
+            case 99: s.roundbf = amt; continue;
+            case 88:
+                s.pension2e = amt;
+                s.pension2c = r.qty;
+                continue;
+            case 98: s.loanamt += amt; continue;
+            case 89: s.negbf = amt; continue;
+            case 97: s.negall = amt; continue;
+            default: break;
+            }
+            if (r.code >= 80) continue;   // 80 to 96 and 100 on are printed from the history totals
+            (single ? dfirst : dsecond).push_back({r.code, nameOf(dednNames, r.code), r.qty, amt, !single});
+        }
+        placePastColumn(dfirst, s.dedn, 1, 10, kSundryDedns);
+        placePastColumn(dsecond, s.dedn, 11, 20, kSundryDedns);
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+} // namespace qv

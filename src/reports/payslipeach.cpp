@@ -1,0 +1,275 @@
+// One PDF per employee and the payslip e-mail.
+#include "reports/payslipeach.h"
+
+#include "common/captions.h"
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/mailsettings.h"
+#include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
+#include "employees/personalfields.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/mail.h"
+#include "platform/progress.h"
+#include "platform/settings.h"
+#include "reports/payslipforms.h"
+#include "reports/payslips.h"
+
+#include <QSqlQuery>
+
+namespace qv {
+
+namespace {
+
+bool is(const QString& v, const char* letter) { return v == QLatin1String(letter); }
+
+QString rtrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace()) --n;
+    return s.left(n);
+}
+
+QString ltrim(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).isSpace()) ++i;
+    return s.mid(i);
+}
+
+QString esc(const QString& s) { return s.toHtmlEscaped(); }
+
+struct EachEmployee {
+    SlipEmployee e;
+    SlipNames names;
+    QString pptdesc;
+    QString fileName;   // the name in the file name and the e-mail
+    QString tag;
+    QString file;       // the PDF's full path
+};
+
+void readNames(EachEmployee& x)
+{
+    const Context& c = ctx();
+    QSqlQuery q = dm().ibquorin.exec(
+        QStringLiteral("select m1name, m1first, m1inits, m1sex from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, x.e.number});
+    if (q.next())
+        x.names = {rtrim(q.value(1).toString()), rtrim(q.value(0).toString()), rtrim(q.value(2).toString()), rtrim(q.value(3).toString())};
+    QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, x.e.ppt});
+    x.pptdesc = p.next() ? p.value(0).toString() : QString();
+}
+
+// The one address the employee's personal record gives (the long address, else the short one),
+// read for this company's employee alone: an employee without a record has none.
+QString personalAddress(const QString& number)
+{
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6longemail, p6email from qvpersonal where p6comp = ? and p6number = ?"),
+                                     {ctx().c2comp, number});
+    if (!q.next()) return QString();
+    const QString longemail = q.value(0).toString().trimmed();
+    return longemail.isEmpty() ? q.value(1).toString().trimmed() : longemail;
+}
+
+QString who(const EachEmployee& x) { return x.e.number + QLatin1Char(' ') + x.fileName; }
+
+} // namespace
+
+QString slipFileTag(const QString& ppt, const QString& number)
+{
+    QString tag = QStringLiteral("#") + ppt + QLatin1Char('-') + number;
+    return tag.remove(QLatin1Char(' ')) + QLatin1Char(' ');
+}
+
+QString slipFileName(const SlipNames& n, const QString& sortLetter)
+{
+    const QString inits = QString(n.inits).remove(QLatin1Char(' '));
+    QString name;
+    if (is(sortLetter, "F") && !n.first.trimmed().isEmpty())
+        name = n.first.trimmed() + QLatin1Char(' ') + n.surname;
+    else if (inits.isEmpty())
+        name = n.surname;
+    else
+        name = inits + QLatin1Char(' ') + n.surname;
+    return ltrim(name);
+}
+
+QString slipFileTitle(const QString& comp, const QString& letter, const QString& filedate, int period, const QString& tag,
+                      const QString& name, const QString& pptDesc)
+{
+    return comp + QLatin1Char(' ') + letter + QStringLiteral(" Pay ") + filedate + QLatin1Char('(') + QString::number(period)
+           + QStringLiteral(") ") + tag + QLatin1Char(' ') + name + QStringLiteral(" - ") + rtrim(ltrim(pptDesc.left(15)));
+}
+
+SlipMailText slipMailText(const SlipMailInputs& in)
+{
+    SlipMailText t;
+    t.name = in.fileName;
+    const QString inits = in.names.inits.trimmed();
+    if (!in.names.first.trimmed().isEmpty()) {
+        t.greeting = in.names.first.trimmed();
+    } else {
+        t.name = inits.isEmpty() ? in.names.surname : inits.left(1) + QLatin1Char(' ') + in.names.surname;
+        t.greeting = (is(in.names.sex, "M") ? QStringLiteral("Mr. ") : QStringLiteral("Ms. ")) + t.name;
+    }
+    const DateParts d = splitDateParts(in.paydate);
+    t.subject = QStringLiteral("Payslip for ") + monthName(d.month + 12) + QLatin1Char(' ') + QString::number(d.year)
+                + QStringLiteral(" for ") + t.name;
+    QString b = QStringLiteral("Dear ") + esc(t.greeting) + QStringLiteral(",\n\r");
+    b += QStringLiteral("<br /><br />Please find attached the PDF for  ") + esc(t.name) + QLatin1Char('.');
+    for (const QString& comment : in.comments)
+        if (!comment.isEmpty()) b += QStringLiteral("<br /><br />") + esc(comment);
+    b += QStringLiteral("<br /><br />Please contact ") + esc(in.contact) + QStringLiteral("on Cellphone ") + esc(in.cell)
+         + QStringLiteral(" if you need to ask any questions about this.");
+    b += QStringLiteral("<br /><br /> My Email address is ") + esc(in.companyemail);
+    b += QStringLiteral("<br /><br />Kind Regards");
+    b += QStringLiteral("<br />") + esc(in.originator);
+    t.html = b;
+    return t;
+}
+
+bool runpdfeach()
+{
+    Context& c = ctx();
+    PayslipRequest& r = payslipreq();
+    const bool email = is(r.emailslips, "Y");
+    r.pdfcount = 0;
+    r.emailcount = 0;
+    r.pdffiles.clear();
+    r.noemail.clear();
+    if (email) {
+        QString why;
+        if (!builtInMailReady(&why)) {
+            dialogs().message(why);
+            r.pdfrunstate = QStringLiteral("C");
+            return false;
+        }
+    }
+    QString comments[4];
+    for (int i = 0; i < 4; ++i) comments[i] = r.longcomments[size_t(i)].left(70);
+
+    c.kindletter = QStringLiteral("Q");
+    b61subfolders();
+    h44filedate();
+    const QString filedate = vars().filedate;
+    const bool ranges = !is(r.specificstaff, "Y");
+    const QStringList printed = payslipPrintedPayPoints(ranges);
+    const std::vector<SlipEmployee> employees = payslipEachSelection();
+
+    MailSettings& mail = mailvars();
+    QString sender;
+    if (email) {
+        f401blvesettings();
+        sender = setting(kMailPayslipSenderSetting).toString().trimmed();
+        if (sender.isEmpty()) sender = mail.emailuser;
+    }
+    r.pdfrunstate = email ? QStringLiteral("N") : QStringLiteral("Y");
+    bool first = true;
+    bool sendFailed = false;
+    const QString outputMode = c.printmode;
+    Progress& progress = qv::progress();
+    progress.start(qint64(employees.size()), QStringLiteral("Individual PDF Payslips"));
+    size_t i = 0;
+    for (; i < employees.size() && !is(r.pdfrunstate, "C"); ++i) {
+        EachEmployee x;
+        x.e = employees[i];
+        readNames(x);
+        x.tag = slipFileTag(x.e.ppt, x.e.number);
+        x.fileName = slipFileName(x.names, r.pslipsort);
+        const QString title = slipFileTitle(c.c2comp, r.typeletter, filedate, c.c2period, x.tag, x.fileName, x.pptdesc);
+        x.file = joinPath(c.payslippdffolder, QString(title).remove(QLatin1Char('/')) + QStringLiteral(".pdf"));
+        progress.breathe(x.e.number + QLatin1Char(' ') + x.fileName);
+
+        if (email && first) {
+            // The operator approves the layout on the first employee's payslip before anything is
+            // written or sent.
+            c.printmode = QStringLiteral("P");
+            if (printOneSlip(x.e, printed, ranges, QString())) ++r.pdfcount;
+            r.pdfrunstate = QStringLiteral("C");
+            if (dialogs().confirm(kLayoutUnhappy) && dialogs().confirm(kLayoutSure)) r.pdfrunstate = QStringLiteral("Y");
+            if (is(r.pdfrunstate, "C")) break;
+        }
+        first = false;
+        c.printmode = QStringLiteral("F");
+        const bool written = printOneSlip(x.e, printed, ranges, x.file);
+        if (written) {
+            ++r.pdfcount;
+            r.pdffiles << x.file;
+        }
+        if (!email) continue;
+        const QString address = personalAddress(x.e.number);
+        if (!written) {
+            r.noemail << who(x) + (r.printed > 0 ? QStringLiteral(": the payslip PDF could not be written") : QStringLiteral(": no payslip"));
+            continue;
+        }
+        if (address.isEmpty()) {
+            r.noemail << who(x) + QStringLiteral(": no e-mail address");
+            continue;
+        }
+        if (emailCheck(address) != QLatin1String("Y") || !isSingleMailAddress(address)) {
+            r.noemail << who(x) + QStringLiteral(": the e-mail address \"") + address.simplified() + QStringLiteral("\" is not one valid address");
+            continue;
+        }
+
+        SlipMailInputs in;
+        in.names = x.names;
+        in.fileName = x.fileName;
+        in.paydate = c.c2paydate;
+        for (int k = 0; k < 4; ++k) in.comments[k] = r.longcomments[size_t(k)];
+        in.contact = c.c2contact;
+        in.cell = c.c2cell;
+        in.companyemail = c.compemail.trimmed();
+        in.originator = mail.emailoriginator;
+        const SlipMailText text = slipMailText(in);
+        QString error;
+        f420openlogfile(&error);
+        MailMessage m;
+        m.from = sender;
+        m.to = {address};
+        if (isSingleMailAddress(in.companyemail)) m.readReceiptTo = in.companyemail;
+        m.subject = text.subject;
+        m.html = text.html;
+        m.attachments.push_back({x.file, "application/pdf", "attachment1"});
+        const MailResult sent = sendMail(mailAccount(), m);
+        ++r.emailcount;
+        if (!sent.sent) {
+            dialogs().message(kSmtpFailed + QLatin1Char('\n') + (sent.serverReply.isEmpty() ? sent.error : sent.serverReply));
+            r.noemail << who(x) + QStringLiteral(": the e-mail could not be sent");
+            r.pdfrunstate = QStringLiteral("C");
+            sendFailed = true;
+            continue;
+        }
+        if (is(r.specificstaff, "Y")) dialogs().message(kEmailSentFor + x.e.number);
+        mail.emailsubject = x.tag + text.subject;
+        mail.emailto = address;
+        mail.emailcomment1 = comments[0];
+        mail.emailcomment2 = comments[1];
+        mail.emailcomment3 = comments[2];
+        mail.emailcomment4 = comments[3];
+        if (!f421log(&error))
+            dialogs().message(QStringLiteral("The payslip of Employee ") + x.e.number + QStringLiteral(" was e-mailed, but the e-mail log could not be written: ")
+                              + error);
+    }
+    progress.finish();
+    c.printmode = outputMode;
+    if (sendFailed) {
+        for (; i < employees.size(); ++i) {
+            EachEmployee x;
+            x.e = employees[i];
+            readNames(x);
+            x.fileName = slipFileName(x.names, r.pslipsort);
+            r.noemail << who(x) + QStringLiteral(": not reached, the run ended after a failed e-mail");
+        }
+    }
+    const QString noneFor = r.noemail.isEmpty() ? QString() : kNoEmailTo + QLatin1Char('\n') + r.noemail.join(QLatin1Char('\n'));
+    if (email && is(r.pdfrunstate, "Y"))
+        dialogs().message(noneFor.isEmpty() ? kEmailsSent : kEmailsSent + QStringLiteral("\n\n") + noneFor);
+    else if (sendFailed)
+        dialogs().message(noneFor);
+    c.pdffolder = c.payslippdffolder;
+    return !r.pdffiles.isEmpty();
+}
+
+} // namespace qv
