@@ -67,7 +67,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click in the employee number
+    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click in the employee number or a quantity
 
 private:
     void FormActivate();
