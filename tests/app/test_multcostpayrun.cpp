@@ -5,10 +5,10 @@
 // pay over the hours of a day); with it off, the master's days and salary stand and no line is added.
 #include "support/payruncompany.h"
 
+#include "codes/allowcodes.h"
 #include "input/multcost.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -43,6 +43,17 @@ protected:
                            .arg(cents(q.value(QStringLiteral("P3AMT%1").arg(n)).toDouble()));
         return out;
     }
+    QString rowValues()
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c10cost, c10amt, c10amt1, c10amt2 from qvmcost where c10comp = 'ABC' and c10number = ? "
+                                                        "order by c10cost"),
+                                         {kEmp});
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1:%2/%3/%4").arg(q.value(0).toString().left(6)).arg(cents(q.value(1).toDouble()))
+                       .arg(cents(q.value(2).toDouble())).arg(cents(q.value(3).toDouble()));
+        return out.join(QLatin1Char(';'));
+    }
     void saveRow(const QString& costCentre, double days, double ot1, double ot2)
     {
         MultRow row;
@@ -50,6 +61,7 @@ protected:
         row.qty[0] = days;
         row.qty[1] = ot1;
         row.qty[2] = ot2;
+        f48storeallows();   // the allowance codes the columns read, as the screen loads them
         const MultEmployee e = multEmployee(kEmp, days);
         double rate = e.rate, salary = e.salary;
         multWorkingPay(ctx().c2sw == QLatin1String("S"), days, rate, salary);
@@ -81,6 +93,8 @@ TEST_F(MultCostPayRun, SplitCostingTakesDaysSalaryAndOvertimeFromTheRows)
     saveRow(cost, 12, 4, 0);
     saveRow(QStringLiteral("  SHOP"), 8, 0, 2);
     if (HasFatalFailure()) return;
+    const QString entered = rowValues();
+    EXPECT_EQ(entered, QStringLiteral("     1:240000/15000/0;  SHOP:160000/0/10000"));
     EXPECT_EQ(scalar(QStringLiteral("select p7flag87 from qvparam where p7comp = 'ABC'")).toString().trimmed(), QStringLiteral("N"));
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     EXPECT_EQ(cents(money("QVMASTER", "M1", kEmp, "M1DAYS")), 2200);
@@ -97,6 +111,8 @@ TEST_F(MultCostPayRun, SplitCostingTakesDaysSalaryAndOvertimeFromTheRows)
     EXPECT_EQ(cents(money("QVMASTER", "M1", kEmp, "M1SALARY")), 400000);
     EXPECT_EQ(lines(1), QStringList{QStringLiteral("400@15000")});
     EXPECT_EQ(lines(2), QStringList{QStringLiteral("200@10000")});
+    // The run values the rows as the entry did.
+    EXPECT_EQ(rowValues(), entered);
 }
 
 } // namespace
