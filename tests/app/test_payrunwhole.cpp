@@ -1288,8 +1288,9 @@ TEST_P(PayRunWholePayslips, EveryPayslipPrintsItsStoredFiguresAndBalancesInEachC
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholePayslips, ::testing::Values("A", "E"));
 
-// The condensed, blank and analysis layouts of the run: every paid employee once, his net pay to
-// the cent, and the payroll totals equal to the sums of the stored records.
+// The condensed, blank, analysis, cost-centre and small layouts of the run: every paid employee
+// once, the payroll totals equal to the sums of the stored records (the cost-centre payslip closes
+// each cost centre with the company's totals instead).
 class PayRunWholeCompactSlips : public PayRunWholePayslips {};
 
 TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAreTheRecordsSums)
@@ -1306,7 +1307,7 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
     while (q.next()) numbers << q.value(0).toString().trimmed();
     ASSERT_FALSE(numbers.isEmpty());
     const double net = num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC' and (m3gross <> 0 or m3net <> 0)"));
-    for (const char* letter : {"M", "N", "K"}) {
+    auto print = [&](const char* letter) {
         SCOPED_TRACE(letter);
         Context& c = ctx();
         c.printmode = QStringLiteral("F");
@@ -1316,16 +1317,35 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
         loadStoredPayslipOptions();
         payslipreq().earlychoice = QStringLiteral("A");
         payslipreq().typeletter = QString::fromLatin1(letter);
+        // The cost-centre payslip's list rebuilt from the run, as when the layout is changed to it.
+        if (*letter == 'C') payslipreq().changed = QStringLiteral("Y");
         dialogs->clear();
         ASSERT_TRUE(b67preview()) << dialogs->texts().join('|').toStdString();
         QStringList lines;
         for (int page = 1; page <= qvtest::pdfPageCount(payslipreq().pdffile); ++page) lines += qvtest::pdfPageLines(payslipreq().pdffile, page);
         const QString text = lines.join(QLatin1Char('\n'));
         for (const QString& number : numbers)
-            EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bNo\\. ") + number + QStringLiteral("\\b"))), 1) << number.toStdString();
+            EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\b(No\\.|Number) ") + number + QStringLiteral("\\b"))), 1)
+                << number.toStdString() << "\n" << text.toStdString();
+        // The cost-centre payslip closes each cost centre with the company's totals of the period.
+        if (*letter == 'C') {
+            EXPECT_TRUE(text.contains(QStringLiteral("Total Gross"))) << text.toStdString();
+            return;
+        }
         EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed ") + QString::number(numbers.size()))) << text.toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("Net Pay ") + payslipAmountText(net))) << text.toStdString();
-    }
+        if (*letter != 'Y') {
+            EXPECT_TRUE(lines.contains(QStringLiteral("Net Pay ") + payslipAmountText(net))) << text.toStdString();
+        }
+    };
+    for (const char* letter : {"M", "N", "K", "C"}) print(letter);
+    // The small payslip: the pay run prepares its own payslip kind for it. (In both currencies the
+    // small layout prints the US$ side, whose employees the run gives the bordered kind: not here.)
+    if (mode == QLatin1String("E")) return;
+    exec(QStringLiteral("update qvparam set p7flag68 = 'Y' where p7comp = 'ABC'"));
+    ctx().p7flag68 = QStringLiteral("Y");
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    print("Y");
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeCompactSlips, ::testing::Values("N", "A", "E"));
