@@ -203,6 +203,38 @@ TEST_F(TakeOnMenus, ArrearsTakenOnByTheKeyAndTheButtonAddToTheControlTotals)
     EXPECT_EQ(other(), theirs);
 }
 
+// A click in the employee number empties it and the initial arrears (a pending change asked about
+// first); until a number is taken nothing is stored; the number typed shows that employee again.
+TEST_F(TakeOnMenus, ArrearsAClickInTheNumberEmptiesItAndTheInitialArrears)
+{
+    QString number, initial, shownAgain;
+    bool asked = false;
+    openFromMenu("Arrearstab", "qvarrears", [&](QDialog* d) {
+        auto* a = static_cast<qv::Tqvarrears*>(d);
+        type(e(d, "edtpdnow"), QStringLiteral("20"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e(d, "edtempno"), &click);
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        number = e(d, "edtempno")->text();
+        initial = e(d, "edtarrears")->text();
+        dialogs->clear();
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(dialogs->last(), qv::kArrearsEmployee);
+        e(d, "edtempno")->setText(QStringLiteral("00010"));
+        emit e(d, "edtempno")->editingFinished();
+        EXPECT_EQ(a->shownEmployee(), QStringLiteral("00010"));
+        shownAgain = e(d, "edtarrears")->text();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(number, QString());
+    EXPECT_EQ(initial, QString());
+    EXPECT_EQ(shownAgain, QStringLiteral("100.00"));
+    EXPECT_EQ(rows(QStringLiteral("select m1arrears, m1pdnow from qvmaster where m1comp = 'ABC' and m1number = '00010'")), QStringLiteral("100|0"));
+    EXPECT_EQ(cotots(), QString());
+}
+
 TEST_F(TakeOnMenus, ArrearsAreNotStoredWhileAMajorRunHoldsTheCompany)
 {
     sql(QStringLiteral("update qvparam set p7flag89 = 'Y' where p7comp = 'ABC'"));

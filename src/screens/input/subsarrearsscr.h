@@ -87,6 +87,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click in the employee number
 
 private:
     void FormActivate();
@@ -109,6 +110,7 @@ private:
     QString shown_;
     double initial_ = 0, paidnow_ = 0;
     bool activated_ = false, changed_ = false, loading_ = false, closing_ = false;
+    bool cleared_ = false;   // the number was emptied by a click: no employee in hand
 };
 
 } // namespace qv
