@@ -219,6 +219,33 @@ TEST_F(StoresMenus, AClickInAQuantityEmptiesItForTheNewFigure)
     EXPECT_EQ(flag87(), QStringLiteral("N"));
 }
 
+// The record navigator under the employee list: the pending question first (No drops the entries),
+// then the employee the button leads to; Next on the last stays.
+TEST_F(StoresMenus, UsageNavigatorAsksThenMoves)
+{
+    priceItems();
+    QStringList shown;
+    bool asked = false;
+    openFromMenu("Usage1", "qvstore", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvstore*>(d);
+        type(e(d, "edtq1"), QStringLiteral("2"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        w<QPushButton>(d, "DBNav1Next")->click();
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Next")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1First")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Last")->click();
+        shown << s->shownEmployee();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("00011"), QStringLiteral("00011"), QStringLiteral("00010"), QStringLiteral("00011")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore where s3comp = 'ABC'")), 0) << "No saves nothing";
+}
+
 TEST_F(StoresMenus, ImportStoresReadsTheChosenFileAndCloses)
 {
     priceItems();

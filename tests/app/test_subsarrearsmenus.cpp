@@ -121,6 +121,32 @@ TEST_F(TakeOnMenus, SubscriptionsAreTypedSavedRefusedAndDeleted)
     EXPECT_EQ(other(), theirs);
 }
 
+// The record navigator under the employee list: the pending question first (Yes saves the employee
+// still shown), then the employee the button leads to; Prior on the first stays.
+TEST_F(TakeOnMenus, SubscriptionsNavigatorAsksThenMoves)
+{
+    QStringList shown;
+    bool asked = false;
+    openFromMenu("subs", "qvsubs", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvsubs*>(d);
+        type(e(d, "edtamt"), QStringLiteral("25"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "DBNav1Last")->click();
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Prior")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Prior")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Next")->click();
+        shown << s->shownEmployee();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("00011"), QStringLiteral("00010"), QStringLiteral("00010"), QStringLiteral("00011")}));
+    EXPECT_EQ(rows(QStringLiteral("select s1number, s1amt from qvsubs where s1comp = 'ABC'")), QStringLiteral("00010|25"));
+}
+
 // An absent employee is not on the list and his number is refused while absentees are not shown; a
 // click in the number asks about the change, empties the number and the boxes, and Update then asks
 // for a number.

@@ -341,7 +341,17 @@ Tqvstore::Tqvstore(QWidget* parent) : QDialog(parent)
     left->addLayout(bar);
     top->addLayout(left, 3);
     dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")});
-    top->addWidget(dbgmaster, 1);
+    // The record navigator under the list: the pending question, then the employee it leads to.
+    DBNav1 = makeListNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) {
+        const QString to = navigatorStep(which, employees_, shown_);
+        if (to.isEmpty() || to == shown_) return;
+        askchanges();
+        showemployee(to);
+    });
+    auto* listSide = new QVBoxLayout;
+    listSide->addWidget(dbgmaster, 1);
+    listSide->addWidget(DBNav1);
+    top->addLayout(listSide, 1);
 
     connect(btnupdate2, &QPushButton::clicked, this, [this] { btnupdate2Click(); });
     connect(imgupdate, &QToolButton::clicked, this, [this] { btnupdate2Click(); });

@@ -80,6 +80,7 @@ private:
 
     QLineEdit *edtcompany, *edtempno, *edtfirst, *edttotal;
     QComboBox* dblpname;
+    QWidget* DBNav1 = nullptr;   // record navigator of the list
     QTableWidget* dbgmaster;
     std::array<QLineEdit*, 51> edtitem{}, edtrate{}, edtq{}, edtamt{};
     QPushButton *btnupdate2, *btnnext, *btnprior;

@@ -167,7 +167,17 @@ Tqvsubs::Tqvsubs(QWidget* parent) : QDialog(parent)
     top->addLayout(left, 2);
     dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")});
     dbgmaster->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the Employee Number on the grid"));
-    top->addWidget(dbgmaster, 1);
+    // The record navigator under the list: the pending question, then the employee it leads to.
+    DBNav1 = makeListNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) {
+        const QString to = navigatorStep(which, employees_, shown_);
+        if (to.isEmpty() || to == shown_) return;
+        asksavesubs();
+        showsubsemployee(to);
+    });
+    auto* listSide = new QVBoxLayout;
+    listSide->addWidget(dbgmaster, 1);
+    listSide->addWidget(DBNav1);
+    top->addLayout(listSide, 1);
 
     edtamt->installEventFilter(new NumericKeys(this));
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });

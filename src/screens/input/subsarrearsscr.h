@@ -66,6 +66,7 @@ private:
     QLineEdit *edtcompany, *edtempno, *edtfirst, *edtrefer, *edtamt, *edtyear, *edtperiod, *edtpaydate;
     QComboBox *dblpname, *cmbperiod, *cmbnstflag;
     QDateEdit* dtpsubdate;
+    QWidget* DBNav1 = nullptr;   // record navigator of the list
     QTableWidget* dbgmaster;
     QPushButton *BitBtn3, *BitBtn1, *btnnext, *btnprior;
     QToolButton *imgupdate, *imgexit;
