@@ -272,6 +272,22 @@ TEST_F(CostMenus, DailyClicksInTheNumberAndTheCostCentreEmptyThem)
     EXPECT_EQ(rows(QStringLiteral("select d9number, d9cost, d9qty from qvdayman where d9comp = 'ABC'")), QStringLiteral("00011|SHOP|1.5"));
 }
 
+// Entering the employee list asks about a pending change; Yes stores it for the employee shown.
+TEST_F(CostMenus, DailyEnteringTheEmployeeListAsksAboutAPendingChange)
+{
+    bool asked = false;
+    openFromMenu("dailycost", "qvcbulk", [&](QDialog* d) {
+        type(e(d, "edtqty"), QStringLiteral("4"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        qvtest::focusIn(w<QTableWidget>(d, "dbgpmaster"));
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9qty from qvdayman where d9comp = 'ABC'")),
+              QStringLiteral("00010|") + QString::number(qv::dailyDay()) + QStringLiteral("|4"));
+}
+
 TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReported)
 {
     keepFirstRows();

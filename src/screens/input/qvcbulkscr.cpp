@@ -120,6 +120,7 @@ Tqvcbulk::Tqvcbulk(QWidget* parent) : QDialog(parent)
 
     for (QLineEdit* e : {edtqty, edtrate, edtamt}) e->installEventFilter(new NumericKeys(this));
     for (QLineEdit* e : {edtqty, edtempno, edtcost}) e->installEventFilter(this);
+    dbgpmaster->installEventFilter(this);   // entering the list asks about a pending change
     for (QTableWidget* t : {dbgcost, dbgnotask}) t->installEventFilter(new NumericKeys(this));
     EditHandlers qh;
     qh.active = [this] { return !loading_; };
@@ -319,6 +320,7 @@ void Tqvcbulk::readQty()
 
 bool Tqvcbulk::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == dbgpmaster && e->type() == QEvent::FocusIn && !loading_ && activated_) askchanges();
     if (e->type() != QEvent::MouseButtonPress || loading_ || !activated_) return QDialog::eventFilter(watched, e);
     // A click in the quantity or the cost centre empties it for the new entry; leaving it reads what is there.
     if (watched == edtqty || watched == edtcost) static_cast<QLineEdit*>(watched)->clear();

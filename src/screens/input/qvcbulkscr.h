@@ -35,7 +35,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;   // clicks in the number, the cost centre and the quantity
+    bool eventFilter(QObject* watched, QEvent* e) override;   // clicks in the boxes, entering the employee list
 
 private:
     void FormActivate();
