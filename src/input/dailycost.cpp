@@ -332,8 +332,10 @@ rep::Document dailyCostDocument(const DailyRunOptions& o, const QString& outputM
         }
         lay = dailyCostCentreLayout(h, sheet);
     } else {
+        // The pay points the run marked for printing only (a pay-master row left in a pay point
+        // where the run found nobody does not print the employee a second time).
         rows = employeeRows(QStringLiteral("p.P5FMEDAID = 'Y' and coalesce(p.P5ABSENT, 'N') = 'N' and coalesce(p.P5COST, m.M1COST) >= ? "
-                                           "and coalesce(p.P5COST, m.M1COST) <= ?"),
+                                           "and coalesce(p.P5COST, m.M1COST) <= ? and pp.P1PRINT = 'Y' and pp.P1PPT <> '999'"),
                             {fromCost, toCost});
         lay = dailyEmployeeLayout(h, sheet);
     }

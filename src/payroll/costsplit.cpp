@@ -24,6 +24,16 @@ bool is(const QString& s, const char* v) { return s == QLatin1String(v); }
 
 Database& db() { return dm().ibquorin; }
 
+// A cost-centre code as stored, without the blanks the fixed-width column pads it with on the
+// right. Its leading blanks are part of the code (codes are right-justified), so a code read
+// here keys the rows it came from.
+QString storedCode(const QVariant& v)
+{
+    QString s = v.toString();
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return s;
+}
+
 // Allowance code of overtime column k (1..7).
 int columnCode(int k) { return k <= 2 ? k : 60 + k; }
 
@@ -164,7 +174,7 @@ void f207addmcost()
     QStringList costs;
     QSqlQuery q = db().exec(QStringLiteral("select c10cost from qvmcost where c10comp = ? and c10number = ? order by c10cost"),
                             {c.c2comp, c.m1number});
-    while (q.next()) costs << q.value(0).toString().trimmed();
+    while (q.next()) costs << storedCode(q.value(0));
     for (const QString& cost : costs) {
         e.rowcost = cost;
         f210mcosttimes();
@@ -287,7 +297,7 @@ void a255anydcosts()
     std::vector<Day> days;
     QSqlQuery q = db().exec(QStringLiteral("select d9day, d9cost, d9qty from qvdayman where d9comp = ? and d9number = ? order by d9day, d9cost"),
                             {c.c2comp, c.m1number});
-    while (q.next()) days.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toDouble()});
+    while (q.next()) days.push_back({q.value(0).toInt(), storedCode(q.value(1)), q.value(2).toDouble()});
     for (const Day& d : days) {
         e.rowcost = d.cost;
         e.rowqty = d.qty;
@@ -323,7 +333,7 @@ void a260anycosts()
     if (qty == 0) return;
     e.anydcost = Y;
     const QString owncost = c.m1cost;
-    c.m1cost = q.value(1).toString().trimmed();
+    c.m1cost = storedCode(q.value(1));
     e.rowcost = c.m1cost;
     a253findcosts();
     c.rowamount = double(b10cents((long double)qty * e.costrate));
@@ -397,7 +407,7 @@ void a270dailycost()
     std::vector<Day> days;
     QSqlQuery q = db().exec(QStringLiteral("select d2cost, d2day, d2qty from qvdaily where d2comp = ? and d2number = ? order by d2cost, d2day"),
                             {c.c2comp, c.m1number});
-    while (q.next()) days.push_back({q.value(0).toString().trimmed(), q.value(1).toInt(), q.value(2).toDouble()});
+    while (q.next()) days.push_back({storedCode(q.value(0)), q.value(1).toInt(), q.value(2).toDouble()});
     for (const Day& d : days) {
         e.rowcost = d.cost;
         e.rowqty = d.qty;

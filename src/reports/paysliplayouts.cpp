@@ -942,9 +942,9 @@ Tqvqblank::Tqvqblank() : PayslipForm(QStringLiteral("Tqvqblank"))
     ph.add(pg).size(7);
     lab(ph, QStringLiteral("qrlversion"), 0, 12, QStringLiteral("Ver ") + c.releaseno, 80);
     lab(ph, QStringLiteral("qrlcomp"), 90, 12, c.c2name, 200).bold();
-    lab(ph, QStringLiteral("qrlperiod"), 300, 12, QStringLiteral("Pay Period ") + n(c.c2period), 80);
+    lab(ph, QStringLiteral("qrlfrom"), 300, 12, QStringLiteral("Pay Period ") + n(c.c2period), 80);
     lab(ph, QStringLiteral("qrltitle"), 0, 24, QStringLiteral("Blank Pay Slip"), 120).bold();
-    lab(ph, QStringLiteral("qrlpaydate"), 300, 24, QStringLiteral("Pay Date ") + c.c2paydate, 120);
+    lab(ph, QStringLiteral("qrldate"), 300, 24, QStringLiteral("Pay Date ") + c.c2paydate, 120);
     Band& b = l.addBand(QStringLiteral("dtbemployee"), BandKind::Detail, 200);
     const Pen p{b, QString(), QString(), 0};
     double y = 0;
@@ -1028,6 +1028,7 @@ void Tqvqblank::fillblank(const std::vector<SlipEmployee>& emps)
     cursors_.push_back(payslipRows(emps, true));
     l.rows = cursors_.back().get();
     employees_ = int(emps.size());
+    payslipPeriodHeading(*this);
 }
 
 // =============================================================================================
@@ -1103,7 +1104,7 @@ Tqvqbcost::Tqvqbcost() : PayslipForm(QStringLiteral("Tqvqbcost"))
     p.lab("qrljob", 0, y, QStringLiteral("Job Title"), 40);
     p.fld("qrdjob", 42, y, "m1job", 120);
     p.text("qrdname", 170, y, [](const RowSource&, const QString&) { return QString(); }, 200).bold();
-    p.lab("qrlpaydate", 440, y, QStringLiteral("Pay Date ") + c.c2paydate, 95);
+    p.lab("qrlfrom", 440, y, QStringLiteral("Pay Date ") + c.c2paydate, 95);
     y += kLine + 1;
     p.lab("qrlpaidby", 0, y, QStringLiteral("Paid By"), 34);
     p.fld("qrdpaidby", 36, y, "p3paymethod", 56);
@@ -1469,7 +1470,7 @@ Tqvqanalysisa::Tqvqanalysisa() : PayslipForm(QStringLiteral("Tqvqanalysisa"))
     lab(ph, QStringLiteral("qrlversion"), 100, 0, QStringLiteral("Ver ") + c.releaseno, 80);
     lab(ph, QStringLiteral("qrlcomp"), 0, 11, c.c2name, 200).bold();
     lab(ph, QStringLiteral("qrldate"), 210, 11, QStringLiteral("Pay Date ") + c.c2paydate, 100);
-    lab(ph, QStringLiteral("qrlperiod"), 320, 11, QStringLiteral("Pay Period ") + n(c.c2period), 80);
+    lab(ph, QStringLiteral("qrlfrom"), 320, 11, QStringLiteral("Pay Period ") + n(c.c2period), 80);
     lab(ph, QStringLiteral("qrltitle"), 0, 22, QStringLiteral("Payroll Analysis"), 120).bold();
     lab(ph, QStringLiteral("qrlupdates"), 130, 22, QStringLiteral("Pay Updates ") + n(c.yearupdates), 100);
     lab(ph, QStringLiteral("qrlrunon"), 320, 22, QString(), 200);
@@ -1603,6 +1604,40 @@ void Tqvqanalysisa::fillanalysis(const std::vector<SlipEmployee>& emps)
     cursors_.push_back(payslipRows(emps, true));
     l.rows = cursors_.back().get();
     employees_ = int(emps.size());
+    payslipPeriodHeading(*this);
+}
+
+// =============================================================================================
+// Headings
+
+namespace {
+
+// Runs a heading routine with the output held, as a composite's members are.
+void headHeld(bool (*heading)())
+{
+    Context& c = ctx();
+    const QString held = c.holdoutput;
+    c.holdoutput = Y;
+    heading();
+    c.holdoutput = held;
+}
+
+} // namespace
+
+void payslipNameHeading(PayslipForm& form, bool composite)
+{
+    ReportVars& rv = repvars();
+    form.selectPrinted(form.QuickRep1, QString());
+    if (!rv.headprog) rv.headprog = rep::ElementRef(form.QuickRep1, QStringLiteral("qrlprogname"));
+    // Outside a composite the name heading sends the report and leaves its version label as it is.
+    if (!composite) rv.headversion = {};
+    headHeld(n122namehead);
+}
+
+void payslipPeriodHeading(PayslipForm& form)
+{
+    form.selectPrinted(form.QuickRep1, QString());
+    headHeld(n114pdatehds);
 }
 
 } // namespace qv

@@ -62,4 +62,12 @@ public:
     void setanalysismasks();
 };
 
+// The headings of a filled payslip layout by the shared heading routines, its output held: the
+// payslip run sends every part of a run (with its totals pages) as one output.
+// The name heading: the company, the period's pay date ("from") and program labels; inside a
+// composite the version label reads "Ver " and the release.
+void payslipNameHeading(PayslipForm& form, bool composite);
+// The period heading: pay date, pay updates, period, version, company and program labels.
+void payslipPeriodHeading(PayslipForm& form);
+
 } // namespace qv

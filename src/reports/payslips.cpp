@@ -259,6 +259,17 @@ bool sendPayslips(const std::vector<PayslipForm*>& forms)
     return false;
 }
 
+// The prepared parts of a run headed by the name heading (each a composite's member when there
+// are more than one), then sent as one output.
+bool sendNamed(const std::vector<PayslipForm*>& forms)
+{
+    int count = 0;
+    for (PayslipForm* f : forms) count += f ? 1 : 0;
+    for (PayslipForm* f : forms)
+        if (f) payslipNameHeading(*f, count > 1);
+    return sendPayslips(forms);
+}
+
 // The bordered layouts: the bordered payslip of the local side and, in mode "E" with US$ pay, the
 // both-currency payslip after it in one output (mode "C": the both-currency payslip alone).
 bool printbordered(const QStringList& printedPpts, bool ranges)
@@ -304,7 +315,7 @@ bool printbordered(const QStringList& printedPpts, bool ranges)
         return false;
     }
     r.compositepending = local && usd ? Y : N;
-    return sendPayslips({local.get(), usd.get()});
+    return sendNamed({local.get(), usd.get()});
 }
 
 bool printlogo(const QStringList& printedPpts, bool ranges)
@@ -321,7 +332,7 @@ bool printlogo(const QStringList& printedPpts, bool ranges)
     Tqvqbnewlogo logo;
     logo.filllogo(emps, printedPpts, ranges);
     r.printed = logo.employeeCount();
-    return sendPayslips({&logo});
+    return sendNamed({&logo});
 }
 
 // The pay points printed: those of the range with pay in the period, or every pay point for
@@ -342,8 +353,9 @@ std::vector<SlipEmployee> runEmployees(const QStringList& printedPpts, bool rang
     return selectedEmployees(payslipFilterText(payslipreq(), filterInputs()), printedPpts, ranges);
 }
 
-// One layout of the run to the output; nothing selected prints nothing.
-bool sendOne(PayslipForm& form)
+// One layout of the run to the output; nothing selected prints nothing. The layouts that head
+// themselves in their fill (blank, analysis) are sent as they are, the others by the name heading.
+bool sendOne(PayslipForm& form, bool nameHeading = true)
 {
     PayslipRequest& r = payslipreq();
     r.printed = form.employeeCount();
@@ -351,7 +363,7 @@ bool sendOne(PayslipForm& form)
         nothingToPrint();
         return false;
     }
-    return sendPayslips({&form});
+    return nameHeading ? sendNamed({&form}) : sendPayslips({&form});
 }
 
 // The twenty-allowance composite: the twenty-allowance payslips of the kind "T" employees, the
@@ -434,7 +446,7 @@ bool printtwenty(const QStringList& printedPpts, bool ranges)
         nothingToPrint();
         return false;
     }
-    return sendPayslips(forms);
+    return sendNamed(forms);
 }
 
 // The cost-ordered employee list: rebuilt from the run's selection when the layout was changed to
@@ -529,7 +541,7 @@ bool printlayout(const QString& letter, const QStringList& printedPpts, bool ran
         repvars().headingmode = QStringLiteral("X");
         Tqvqblank form;
         form.fillblank(runEmployees(printedPpts, ranges));
-        return sendOne(form);
+        return sendOne(form, false);
     }
     // The payroll analysis prints its headings and a count of 0 for an empty selection.
     repvars().headingmode = QStringLiteral("X");

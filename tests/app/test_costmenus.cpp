@@ -226,6 +226,68 @@ TEST_F(CostMenus, DailyQuantitiesAreCapturedForTheDayAndCostCentreInHand)
     EXPECT_EQ(text(QStringLiteral("select p7flag87 || p7flag111 from qvparam where p7comp = 'ABC'")), QStringLiteral("NN"));
 }
 
+// A click in the employee number asks about the pending change, then empties the employee's boxes;
+// until a number is taken F9 stores nothing. A click in the cost centre empties it for the code.
+TEST_F(CostMenus, DailyClicksInTheNumberAndTheCostCentreEmptyThem)
+{
+    QString number, name, first, rate, qty, amt, costAfterClick, costTaken;
+    bool asked = false;
+    openFromMenu("dailycost", "qvcbulk", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvcbulk*>(d);
+        type(e(d, "edtqty"), QStringLiteral("2"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(e(d, "edtempno"), &click);
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        number = e(d, "edtempno")->text();
+        name = e(d, "edtname")->text();
+        first = e(d, "edtfirst")->text();
+        rate = e(d, "edtrate")->text();
+        qty = e(d, "edtqty")->text();
+        amt = e(d, "edtamt")->text();
+        qvtest::press(e(d, "edtqty"), Qt::Key_F9);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from qvdayman where d9comp = 'ABC'")), 0) << "no employee in hand";
+        typeKey(e(d, "edtempno"), QStringLiteral("00011"));
+        EXPECT_EQ(s->shownEmployee(), QStringLiteral("00011"));
+        EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Moyo00011"));
+        qvtest::focusIn(e(d, "edtcost"));
+        QCoreApplication::sendEvent(e(d, "edtcost"), &click);
+        costAfterClick = e(d, "edtcost")->text();
+        e(d, "edtcost")->setText(QStringLiteral("SHOP"));
+        qvtest::focusOut(e(d, "edtcost"));
+        costTaken = s->currentCost();
+        type(e(d, "edtqty"), QStringLiteral("1.5"));
+        qvtest::press(e(d, "edtqty"), Qt::Key_F9);
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(number, QString());
+    EXPECT_EQ(name, QString());
+    EXPECT_EQ(first, QString());
+    EXPECT_EQ(rate, QStringLiteral("0.00"));
+    EXPECT_EQ(qty, QStringLiteral("0"));
+    EXPECT_EQ(amt, QStringLiteral("0"));
+    EXPECT_EQ(costAfterClick, QString());
+    EXPECT_EQ(costTaken, QStringLiteral("SHOP"));
+    EXPECT_EQ(rows(QStringLiteral("select d9number, d9cost, d9qty from qvdayman where d9comp = 'ABC'")), QStringLiteral("00011|SHOP|1.5"));
+}
+
+// Entering the employee list asks about a pending change; Yes stores it for the employee shown.
+TEST_F(CostMenus, DailyEnteringTheEmployeeListAsksAboutAPendingChange)
+{
+    bool asked = false;
+    openFromMenu("dailycost", "qvcbulk", [&](QDialog* d) {
+        type(e(d, "edtqty"), QStringLiteral("4"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        qvtest::focusIn(w<QTableWidget>(d, "dbgpmaster"));
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(rows(QStringLiteral("select d9number, d9day, d9qty from qvdayman where d9comp = 'ABC'")),
+              QStringLiteral("00010|") + QString::number(qv::dailyDay()) + QStringLiteral("|4"));
+}
+
 TEST_F(CostMenus, TheReportWritesItsSpreadsheetAndClosesAndAFailedWriteIsReported)
 {
     keepFirstRows();

@@ -1288,12 +1288,48 @@ TEST_P(PayRunWholePayslips, EveryPayslipPrintsItsStoredFiguresAndBalancesInEachC
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholePayslips, ::testing::Values("A", "E"));
 
-// The condensed, blank and analysis layouts of the run: every paid employee once, his net pay to
-// the cent, and the payroll totals equal to the sums of the stored records.
+// The condensed, blank, analysis, cost-centre and small layouts of the run: every paid employee
+// once, nobody of a second company paid in the same file, the payroll totals equal to the sums of
+// the stored records (the cost-centre payslip closes each cost centre with the company's totals
+// instead).
 class PayRunWholeCompactSlips : public PayRunWholePayslips {};
 
 TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAreTheRecordsSums)
 {
+    // A second company beside it, made by the take-on run, with the same employee numbers, pay
+    // point and cost centre: none of its employees ("Stranger") is on this company's payslips.
+    {
+        qv::TakeOnChoices base;
+        base.code = QStringLiteral("XYZ");
+        base.paid = QStringLiteral("M");
+        base.taxYear = 2025;
+        base.name = QStringLiteral("Other Trading");
+        base.password = QStringLiteral("Se cret");
+        const QDate today(2026, 12, 14);
+        qv::TakeOnChoices ch = qv::setdefaults(base, qv::takeOnPayDate(2025, QStringLiteral("M"), today));
+        ch.paid = QStringLiteral("M");
+        ASSERT_TRUE(qv::takeonrun(ch, today)) << dialogs->texts().join('|').toStdString();
+        ctx().c2comp = QStringLiteral("XYZ");
+        ASSERT_TRUE(a003startup());
+        const QString theirPpt = scalar(QStringLiteral("select min(p1ppt) from qvppt where p1comp = 'XYZ' and p1ppt <> '999'")).toString();
+        cost = scalar(QStringLiteral("select min(c1cost) from qvcost where c1comp = 'XYZ'")).toString();
+        for (const char* n : {"00001", "00002", "00003"}) {
+            createEmployee(QString::fromLatin1(n), theirPpt, QStringLiteral("Stranger"));
+            exec(QStringLiteral("update qvmaster set m1salary = 7777.77, m1rate = 353.535, m1pmethod = 'C' where m1comp = 'XYZ' and m1number = ?"),
+                 {QString::fromLatin1(n)});
+        }
+        // The helper files the dates under this test's company: they are the other company's.
+        exec(QStringLiteral("update qvdates set d3comp = 'XYZ' where d3comp = 'ABC'"));
+        exec(QStringLiteral("update qvparam set p7flag68 = 'M' where p7comp = 'XYZ'"));
+        exec(QStringLiteral("update qvcodates set c3crossrate = 25 where c3comp = 'XYZ'"));
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        // Its own pay run: its payslip records are there to be left out.
+        ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+        dm().ibquorin.commit();
+        ASSERT_GT(scalar(QStringLiteral("select count(*) from qvpmaster where p5comp = 'XYZ' and p5number <> '99999'")).toInt(), 0);
+        ctx().c2comp = QStringLiteral("ABC");
+    }
     makeCompany(QString::fromLatin1(GetParam()));
     // The small-payslip group: pay generation writes the condensed lines.
     exec(QStringLiteral("update qvparam set p7flag68 = 'M' where p7comp = 'ABC'"));
@@ -1306,7 +1342,7 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
     while (q.next()) numbers << q.value(0).toString().trimmed();
     ASSERT_FALSE(numbers.isEmpty());
     const double net = num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC' and (m3gross <> 0 or m3net <> 0)"));
-    for (const char* letter : {"M", "N", "K"}) {
+    auto print = [&](const char* letter) {
         SCOPED_TRACE(letter);
         Context& c = ctx();
         c.printmode = QStringLiteral("F");
@@ -1316,16 +1352,37 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
         loadStoredPayslipOptions();
         payslipreq().earlychoice = QStringLiteral("A");
         payslipreq().typeletter = QString::fromLatin1(letter);
+        // The cost-centre payslip's list rebuilt from the run, as when the layout is changed to it.
+        if (*letter == 'C') payslipreq().changed = QStringLiteral("Y");
         dialogs->clear();
         ASSERT_TRUE(b67preview()) << dialogs->texts().join('|').toStdString();
         QStringList lines;
         for (int page = 1; page <= qvtest::pdfPageCount(payslipreq().pdffile); ++page) lines += qvtest::pdfPageLines(payslipreq().pdffile, page);
         const QString text = lines.join(QLatin1Char('\n'));
+        EXPECT_FALSE(text.contains(QStringLiteral("Stranger"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Other Trading"))) << text.toStdString();
         for (const QString& number : numbers)
-            EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\bNo\\. ") + number + QStringLiteral("\\b"))), 1) << number.toStdString();
+            EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\b(No\\.|Number) ") + number + QStringLiteral("\\b"))), 1)
+                << number.toStdString() << "\n" << text.toStdString();
+        // The cost-centre payslip closes each cost centre with the company's totals of the period.
+        if (*letter == 'C') {
+            EXPECT_TRUE(text.contains(QStringLiteral("Total Gross"))) << text.toStdString();
+            return;
+        }
         EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed ") + QString::number(numbers.size()))) << text.toStdString();
-        EXPECT_TRUE(lines.contains(QStringLiteral("Net Pay ") + payslipAmountText(net))) << text.toStdString();
-    }
+        if (*letter != 'Y') {
+            EXPECT_TRUE(lines.contains(QStringLiteral("Net Pay ") + payslipAmountText(net))) << text.toStdString();
+        }
+    };
+    for (const char* letter : {"M", "N", "K", "C"}) print(letter);
+    // The small payslip: the pay run prepares its own payslip kind for it. (In both currencies the
+    // small layout prints the US$ side, whose employees the run gives the bordered kind: not here.)
+    if (mode == QLatin1String("E")) return;
+    exec(QStringLiteral("update qvparam set p7flag68 = 'Y' where p7comp = 'ABC'"));
+    ctx().p7flag68 = QStringLiteral("Y");
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    print("Y");
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeCompactSlips, ::testing::Values("N", "A", "E"));

@@ -185,6 +185,67 @@ TEST_F(StoresMenus, AClickInTheNumberAsksAndEmptiesItAndQuantitiesRefuseACommaKe
     EXPECT_EQ(q21Typed, QStringLiteral("1,"));
 }
 
+// A click in a quantity empties it for the new figure; a box left empty after the click reads 0.
+TEST_F(StoresMenus, AClickInAQuantityEmptiesItForTheNewFigure)
+{
+    priceItems();
+    sql(QStringLiteral("insert into qvstore (s3comp, s3number, s3qty1, s3qty3) values ('ABC', '00010', 2, 5)"));
+    QString q1AfterClick, q3AfterClick, amount1, q3Left, sundryAfterClick;
+    openFromMenu("Usage1", "qvstore", [&](QDialog* d) {
+        EXPECT_EQ(e(d, "edtq1")->text(), QStringLiteral("2.00"));
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        qvtest::focusIn(e(d, "edtq1"));
+        QApplication::sendEvent(e(d, "edtq1"), &click);
+        q1AfterClick = e(d, "edtq1")->text();
+        e(d, "edtq1")->setText(QStringLiteral("4"));
+        qvtest::focusOut(e(d, "edtq1"));
+        amount1 = e(d, "edtamt1")->text();
+        qvtest::focusIn(e(d, "edtq3"));
+        QApplication::sendEvent(e(d, "edtq3"), &click);
+        q3AfterClick = e(d, "edtq3")->text();
+        qvtest::focusOut(e(d, "edtq3"));
+        q3Left = e(d, "edtq3")->text();
+        // The sundry amount is not a quantity box: a click leaves it as it is.
+        QApplication::sendEvent(e(d, "edtamt30"), &click);
+        sundryAfterClick = e(d, "edtamt30")->text();
+        qvtest::press(e(d, "edtq1"), Qt::Key_F9);
+    });
+    EXPECT_EQ(q1AfterClick, QString());
+    EXPECT_EQ(amount1, QStringLiteral("13.33"));
+    EXPECT_EQ(q3AfterClick, QString());
+    EXPECT_EQ(q3Left, QStringLiteral("0.00"));
+    EXPECT_EQ(sundryAfterClick, QStringLiteral("0.00"));
+    EXPECT_EQ(rows(QStringLiteral("select s3qty1, s3qty3 from qvstore where s3comp = 'ABC' and s3number = '00010'")), QStringLiteral("4|0"));
+    EXPECT_EQ(flag87(), QStringLiteral("N"));
+}
+
+// The record navigator under the employee list: the pending question first (No drops the entries),
+// then the employee the button leads to; Next on the last stays.
+TEST_F(StoresMenus, UsageNavigatorAsksThenMoves)
+{
+    priceItems();
+    QStringList shown;
+    bool asked = false;
+    openFromMenu("Usage1", "qvstore", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvstore*>(d);
+        type(e(d, "edtq1"), QStringLiteral("2"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        w<QPushButton>(d, "DBNav1Next")->click();
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Next")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1First")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Last")->click();
+        shown << s->shownEmployee();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("00011"), QStringLiteral("00011"), QStringLiteral("00010"), QStringLiteral("00011")}));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from qvstore where s3comp = 'ABC'")), 0) << "No saves nothing";
+}
+
 TEST_F(StoresMenus, ImportStoresReadsTheChosenFileAndCloses)
 {
     priceItems();

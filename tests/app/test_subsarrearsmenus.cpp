@@ -121,6 +121,32 @@ TEST_F(TakeOnMenus, SubscriptionsAreTypedSavedRefusedAndDeleted)
     EXPECT_EQ(other(), theirs);
 }
 
+// The record navigator under the employee list: the pending question first (Yes saves the employee
+// still shown), then the employee the button leads to; Prior on the first stays.
+TEST_F(TakeOnMenus, SubscriptionsNavigatorAsksThenMoves)
+{
+    QStringList shown;
+    bool asked = false;
+    openFromMenu("subs", "qvsubs", [&](QDialog* d) {
+        auto* s = static_cast<qv::Tqvsubs*>(d);
+        type(e(d, "edtamt"), QStringLiteral("25"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::Yes);
+        w<QPushButton>(d, "DBNav1Last")->click();
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Prior")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Prior")->click();
+        shown << s->shownEmployee();
+        w<QPushButton>(d, "DBNav1Next")->click();
+        shown << s->shownEmployee();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("00011"), QStringLiteral("00010"), QStringLiteral("00010"), QStringLiteral("00011")}));
+    EXPECT_EQ(rows(QStringLiteral("select s1number, s1amt from qvsubs where s1comp = 'ABC'")), QStringLiteral("00010|25"));
+}
+
 // An absent employee is not on the list and his number is refused while absentees are not shown; a
 // click in the number asks about the change, empties the number and the boxes, and Update then asks
 // for a number.
@@ -201,6 +227,38 @@ TEST_F(TakeOnMenus, ArrearsTakenOnByTheKeyAndTheButtonAddToTheControlTotals)
               QStringLiteral("00010|160|20;00011|100|0"));
     EXPECT_EQ(cotots(), QStringLiteral("1|60;999|60"));
     EXPECT_EQ(other(), theirs);
+}
+
+// A click in the employee number empties it and the initial arrears (a pending change asked about
+// first); until a number is taken nothing is stored; the number typed shows that employee again.
+TEST_F(TakeOnMenus, ArrearsAClickInTheNumberEmptiesItAndTheInitialArrears)
+{
+    QString number, initial, shownAgain;
+    bool asked = false;
+    openFromMenu("Arrearstab", "qvarrears", [&](QDialog* d) {
+        auto* a = static_cast<qv::Tqvarrears*>(d);
+        type(e(d, "edtpdnow"), QStringLiteral("20"));
+        dialogs->clear();
+        dialogs->answer(qv::Answer::No);
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e(d, "edtempno"), &click);
+        asked = dialogs->saw(QStringLiteral("Do you want to save the changes you made? "));
+        number = e(d, "edtempno")->text();
+        initial = e(d, "edtarrears")->text();
+        dialogs->clear();
+        w<QPushButton>(d, "btnupdate")->click();
+        EXPECT_EQ(dialogs->last(), qv::kArrearsEmployee);
+        e(d, "edtempno")->setText(QStringLiteral("00010"));
+        emit e(d, "edtempno")->editingFinished();
+        EXPECT_EQ(a->shownEmployee(), QStringLiteral("00010"));
+        shownAgain = e(d, "edtarrears")->text();
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(number, QString());
+    EXPECT_EQ(initial, QString());
+    EXPECT_EQ(shownAgain, QStringLiteral("100.00"));
+    EXPECT_EQ(rows(QStringLiteral("select m1arrears, m1pdnow from qvmaster where m1comp = 'ABC' and m1number = '00010'")), QStringLiteral("100|0"));
+    EXPECT_EQ(cotots(), QString());
 }
 
 TEST_F(TakeOnMenus, ArrearsAreNotStoredWhileAMajorRunHoldsTheCompany)

@@ -215,6 +215,24 @@ TEST_F(DailyCostTest, TheConversionDropsRowsWithoutQuantityAndEmptiesTheTable)
 
 namespace {
 
+// The employee report lists the pay points the run marked for printing only: a pay-master row left in
+// a pay point where the run found nobody (employee 2's row from before he moved) is not listed, so he
+// is printed once, under his own pay point.
+TEST_F(DailyCostTest, TheEmployeeReportListsOnlyThePayPointsMarkedForPrinting)
+{
+    exec("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5ABSENT) values ('ABC', '  3', '    2', 'N')");
+    commit();
+    qv::DailyRunOptions o;
+    qv::DailyRunResult r;
+    ASSERT_TRUE(qv::runDailyValuation(o, r)) << dialogs->texts().join('\n').toStdString();
+    EXPECT_EQ(ppts(), QStringLiteral("1|Y|5|462.5;2|N|0|0;3|N|0|0"));
+    const QString csv = QString::fromUtf8(qv::rep::csvBytes(
+        qv::dailyCostDocument(o, QStringLiteral("E"), QStringLiteral("FARM"), QStringLiteral("PICK"), QStringLiteral("31/03/2024 at 10:00"))));
+    EXPECT_EQ(csv.count(QStringLiteral("\"Pay Point\"")), 1) << csv.toStdString();
+    EXPECT_FALSE(csv.contains(QStringLiteral("\"Pay Point\",\"\",\"\",\"3\""))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("\"Employees\",\"\",\"\",\"\",\"\",\"\",\"5\",\"15.50\",\"\",\"462.50\""))) << csv.toStdString();
+}
+
 TEST_F(DailyCostTest, TheReportsListTheStoredRowsGroupedWithTheirSums)
 {
     qv::DailyRunOptions o;

@@ -115,6 +115,36 @@ TEST_F(CostSplit, MoreThanTwentyCostCentresAreKeptAndReported)
     EXPECT_TRUE(dialogs->saw(tooManySplitCostsText(QStringLiteral("00001"), payemp().mcleftout)));
 }
 
+// Cost-centre codes are right-justified: a split row or a daily row of "  FARM" is read, valued and
+// written back under its own code (its leading blanks kept), not lost as a row without time.
+TEST_F(CostSplit, RightJustifiedCodesKeyTheirOwnRows)
+{
+    Context& c = ctx();
+    c.m1cost = QStringLiteral("  FARM");
+    addSplit(QStringLiteral("  FARM"), 10, 2);
+    f208mcostrates();
+    f207addmcost();
+    ASSERT_EQ(payemp().mccount, 1);
+    EXPECT_EQ(payemp().mclist[1].cost, QStringLiteral("  FARM"));
+    EXPECT_DOUBLE_EQ(c.m1days, 10);
+    EXPECT_EQ(payemp().mcowncost, QStringLiteral("N")) << "the row is his own cost centre's";
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvmcost where c10cost = '  FARM'")).toInt(), 1) << "the row stays";
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select c10amt from qvmcost where c10cost = '  FARM'")).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select c10amt1 from qvmcost where c10cost = '  FARM'")).toDouble(), 30);
+
+    c.costcount = 1;
+    c.costcodes[1] = QStringLiteral("  SHOP");
+    c.costtasks[1] = QStringLiteral("Y");   // a task centre at 10.00 a unit
+    c.costnosplits[1] = QStringLiteral("N");
+    c.costrates[1] = 10;
+    c.p7flag43 = QStringLiteral("D");
+    insertRow(QStringLiteral("QVDAYMAN"), {{"D9COMP", QStringLiteral("ABC")}, {"D9NUMBER", QStringLiteral("00001")}, {"D9DAY", 2},
+                                           {"D9COST", QStringLiteral("  SHOP")}, {"D9QTY", 1.5}, {"D9SPLIT", QStringLiteral("Y")}});
+    a255anydcosts();
+    EXPECT_DOUBLE_EQ(payemp().dcostamt, 15);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select d9amt from qvdayman where d9cost = '  SHOP'")).toDouble(), 15);
+}
+
 TEST_F(CostSplit, DailyRowsAtTaskOrOwnRate)
 {
     Context& c = ctx();

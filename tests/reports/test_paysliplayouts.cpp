@@ -414,6 +414,42 @@ TEST_F(Layouts, CompanyLabelFollowsTheHeadingSwitch)
     ctx().p7flag84 = QStringLiteral("N");
 }
 
+// The headings come from the shared heading routines: the blank and analysis payslips by the period
+// heading (the company heading, version, pay updates, period and the period's own pay date from the
+// calendar), the others by the name heading (the company name, the period's pay date, and "Ver "
+// on the version label of a composite's member only).
+TEST_F(Layouts, HeadingsComeFromTheSharedHeadingRoutines)
+{
+    Context& c = ctx();
+    ASSERT_EQ(c.viewyear, 2024);
+    addPeriod(QStringLiteral("ABC"), 2024, 6, QStringLiteral("26/06/2024"), QStringLiteral("30/06/2024"));
+    addPeriod(QStringLiteral("XYZ"), 2024, 6, QStringLiteral("01/01/1999"), QStringLiteral("30/06/2024"));
+    c.compheading = QStringLiteral("ABC ABC Holdings");
+    c.versioncaption = QStringLiteral("Version 9.1 (2024)");
+    c.updatescaption = QStringLiteral("Pay Updates  5");
+    struct Case {
+        const char* letter;
+        int nprint, bprint;
+        QStringList present, absent;
+    } cases[] = {
+        {"K", 2, 0, {"ABC ABC Holdings", "Version 9.1 (2024)", "Pay Updates 5", "Pay Period 6", "Pay Date 26/06/2024"}, {"Ver 9.1"}},
+        {"N", 2, 0, {"ABC ABC Holdings", "Version 9.1 (2024)", "Pay Updates 5", "Pay Period 6", "Pay Date 26/06/2024"}, {"Ver 9.1"}},
+        {"C", 2, 0, {"Pay Date 26/06/2024", "ABC Holdings"}, {"01/01/1999"}},
+        // A twenty-allowance run alone: its version label as it stands; in a composite: "Ver ".
+        {"T", 2, 0, {"Version 9.1"}, {"Ver 9.1"}},
+        {"T", 2, 1, {"Ver 9.1"}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.letter) + " " + std::to_string(k.bprint));
+        counts(k.nprint, k.bprint, 0);
+        request(k.letter);
+        if (*k.letter == 'C') payslipreq().changed = QStringLiteral("Y");
+        const QString text = run().simplified();
+        for (const QString& want : k.present) EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+        for (const QString& not_ : k.absent) EXPECT_FALSE(text.contains(not_)) << not_.toStdString();
+    }
+}
+
 TEST_F(Layouts, PercentageOfNetReplacesEveryLayoutAndAidsLevyIsSeparatedByTheSwitch)
 {
     ctx().q1flag41 = QStringLiteral("Y");

@@ -2,6 +2,8 @@
 #include "screens/common/namedwidgets.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 
@@ -37,6 +39,34 @@ void fillEmployeeList(QSqlQuery& q, QTableWidget* grid, QComboBox* lookup, QStri
         lookup->addItem(q.value(3).toString().trimmed(), number);
         numbers << number;
     }
+}
+
+QWidget* makeListNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked)
+{
+    auto* nav = new QWidget(parent);
+    nav->setObjectName(name);
+    auto* row = new QHBoxLayout(nav);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const char* which : {"First", "Prior", "Next", "Last"}) {
+        const QString word = QString::fromLatin1(which);
+        auto* b = new QPushButton(word, nav);
+        b->setObjectName(name + word);
+        b->setAutoDefault(false);   // Enter moves between the boxes, it does not step the list
+        row->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, nav, [clicked, word] { clicked(word); });
+    }
+    return nav;
+}
+
+QString navigatorStep(const QString& which, const QStringList& numbers, const QString& shown)
+{
+    if (numbers.isEmpty()) return QString();
+    if (which == QLatin1String("First")) return numbers.first();
+    if (which == QLatin1String("Last")) return numbers.last();
+    const int at = int(numbers.indexOf(shown));
+    if (at < 0) return numbers.first();
+    const int to = which == QLatin1String("Next") ? at + 1 : at - 1;
+    return numbers.at(qBound(0, to, int(numbers.size()) - 1));
 }
 
 } // namespace qv

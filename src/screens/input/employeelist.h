@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 class QSqlQuery;
 class QTableWidget;
+class QWidget;
 
 namespace qv {
 
@@ -20,5 +23,13 @@ QString employeeOrder(const QString& sortText);
 // Fills the grid (and the ID grid, when given) from a query of m1ppt, m1number, m1first, m1name
 // (and m1idno), the look-up with each surname and number, and `numbers` with the numbers in order.
 void fillEmployeeList(QSqlQuery& q, QTableWidget* grid, QComboBox* lookup, QStringList& numbers, QTableWidget* idGrid = nullptr);
+
+// The record navigator beside an employee list: the buttons "First", "Prior", "Next" and "Last",
+// each named `name` followed by its word; a click calls `clicked` with the word.
+QWidget* makeListNavigator(QWidget* parent, const QString& name, std::function<void(const QString&)> clicked);
+
+// The employee of `numbers` the navigator's button `which` leads to from `shown` (the first when
+// `shown` is not listed); Prior on the first and Next on the last stay on it. Empty for an empty list.
+QString navigatorStep(const QString& which, const QStringList& numbers, const QString& shown);
 
 } // namespace qv

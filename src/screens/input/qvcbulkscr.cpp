@@ -119,7 +119,8 @@ Tqvcbulk::Tqvcbulk(QWidget* parent) : QDialog(parent)
     top->addWidget(dbgpmaster, 1);
 
     for (QLineEdit* e : {edtqty, edtrate, edtamt}) e->installEventFilter(new NumericKeys(this));
-    edtqty->installEventFilter(this);
+    for (QLineEdit* e : {edtqty, edtempno, edtcost}) e->installEventFilter(this);
+    dbgpmaster->installEventFilter(this);   // entering the list asks about a pending change
     for (QTableWidget* t : {dbgcost, dbgnotask}) t->installEventFilter(new NumericKeys(this));
     EditHandlers qh;
     qh.active = [this] { return !loading_; };
@@ -165,7 +166,7 @@ Tqvcbulk::Tqvcbulk(QWidget* parent) : QDialog(parent)
         QString number;
         for (const QString& n : staff_)
             if (n.trimmed() == typed) number = n;
-        if (number == shown_ && !number.isEmpty()) return;
+        if (number == shown_ && !number.isEmpty() && emp_.found) return;
         if (number.isEmpty()) {
             loading_ = true;
             edtname->clear();
@@ -319,9 +320,30 @@ void Tqvcbulk::readQty()
 
 bool Tqvcbulk::eventFilter(QObject* watched, QEvent* e)
 {
-    // A click in the quantity empties it for the new figure; leaving it re-reads what is there.
-    if (watched == edtqty && e->type() == QEvent::MouseButtonPress && !loading_ && !edtqty->isReadOnly()) edtqty->clear();
+    if (watched == dbgpmaster && e->type() == QEvent::FocusIn && !loading_ && activated_) askchanges();
+    if (e->type() != QEvent::MouseButtonPress || loading_ || !activated_) return QDialog::eventFilter(watched, e);
+    // A click in the quantity or the cost centre empties it for the new entry; leaving it reads what is there.
+    if (watched == edtqty || watched == edtcost) static_cast<QLineEdit*>(watched)->clear();
+    if (watched == edtempno) edtempnoClick();
     return QDialog::eventFilter(watched, e);
+}
+
+void Tqvcbulk::edtempnoClick()
+{
+    // A click in the number is the choice of another employee: the save question first, then the
+    // employee's boxes emptied. Until a number is taken no employee is in hand, so nothing is saved.
+    askchanges();
+    emp_ = MultEmployee{};
+    qty_ = 0;
+    loading_ = true;
+    for (QLineEdit* box : {edtempno, edtname, edtfirst}) box->clear();
+    edtrate->setText(QStringLiteral("0.00"));
+    edtqty->setText(QStringLiteral("0"));
+    keepEntryText(edtqty);
+    edtamt->setText(QStringLiteral("0"));
+    keepEntryText(edtempno);
+    loading_ = false;
+    changed_ = false;
 }
 
 void Tqvcbulk::showGuide() { edtamt->setText(formatFloat((long double)dailyGuideValue(qty_, cost_, emp_.rate), kQtyMask)); }
@@ -402,7 +424,7 @@ bool Tqvcbulk::btnupdateClick()
 
 bool Tqvcbulk::save(bool fromPrompt)
 {
-    if (shown_.isEmpty() || !cost_.found) return false;
+    if (shown_.isEmpty() || !emp_.found || !cost_.found) return false;
     if (!saveDailyQty(shown_, dailyDay(), cost_.code, qty_).isEmpty()) return false;
     changed_ = false;
     if (fromPrompt) return true;

@@ -35,7 +35,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;   // a click in the quantity empties it
+    bool eventFilter(QObject* watched, QEvent* e) override;   // clicks in the boxes, entering the employee list
 
 private:
     void FormActivate();
@@ -47,6 +47,7 @@ private:
     void qtyExit();
     void dayExit();
     void costExit();
+    void edtempnoClick();
     bool save(bool fromPrompt);
     void askchanges();
     void step(int direction);

@@ -310,6 +310,7 @@ Tqvstore::Tqvstore(QWidget* parent) : QDialog(parent)
         // Slots 1 to 20 and 35 to 50 take only number keys (no thousands separator); the others are
         // checked when left.
         if (k <= 20 || k >= 35) edtq[size_t(k)]->installEventFilter(new NumericKeys(this, false, false));
+        edtq[size_t(k)]->installEventFilter(this);   // a click empties the quantity
         EditHandlers h;
         h.active = [this] { return !loading_; };
         h.exit = [](TextField&) {};   // the reading is the slot's own (slotExit)
@@ -340,7 +341,17 @@ Tqvstore::Tqvstore(QWidget* parent) : QDialog(parent)
     left->addLayout(bar);
     top->addLayout(left, 3);
     dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")});
-    top->addWidget(dbgmaster, 1);
+    // The record navigator under the list: the pending question, then the employee it leads to.
+    DBNav1 = makeListNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) {
+        const QString to = navigatorStep(which, employees_, shown_);
+        if (to.isEmpty() || to == shown_) return;
+        askchanges();
+        showemployee(to);
+    });
+    auto* listSide = new QVBoxLayout;
+    listSide->addWidget(dbgmaster, 1);
+    listSide->addWidget(DBNav1);
+    top->addLayout(listSide, 1);
 
     connect(btnupdate2, &QPushButton::clicked, this, [this] { btnupdate2Click(); });
     connect(imgupdate, &QToolButton::clicked, this, [this] { btnupdate2Click(); });
@@ -400,6 +411,10 @@ bool Tqvstore::eventFilter(QObject* watched, QEvent* ev)
         edtempno->clear();
         loading_ = false;
     }
+    // A click in a quantity empties it for the new figure; leaving it reads what was typed (nothing is 0).
+    if (ev->type() == QEvent::MouseButtonPress && activated_ && !loading_)
+        for (int k = 1; k <= kStoresPositions; ++k)
+            if (k != kSundrySlot && watched == edtq[size_t(k)]) edtq[size_t(k)]->clear();
     return QDialog::eventFilter(watched, ev);
 }
 

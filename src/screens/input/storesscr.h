@@ -67,7 +67,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void reject() override;
-    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click in the employee number
+    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click in the employee number or a quantity
 
 private:
     void FormActivate();
@@ -80,6 +80,7 @@ private:
 
     QLineEdit *edtcompany, *edtempno, *edtfirst, *edttotal;
     QComboBox* dblpname;
+    QWidget* DBNav1 = nullptr;   // record navigator of the list
     QTableWidget* dbgmaster;
     std::array<QLineEdit*, 51> edtitem{}, edtrate{}, edtq{}, edtamt{};
     QPushButton *btnupdate2, *btnnext, *btnprior;

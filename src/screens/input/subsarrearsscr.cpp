@@ -167,7 +167,17 @@ Tqvsubs::Tqvsubs(QWidget* parent) : QDialog(parent)
     top->addLayout(left, 2);
     dbgmaster = makeGrid(this, "dbgmaster", {QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First Name"), QStringLiteral("Surname")});
     dbgmaster->setToolTip(QStringLiteral("Scroll up or down till you see the employee you want to work on then click the Employee Number on the grid"));
-    top->addWidget(dbgmaster, 1);
+    // The record navigator under the list: the pending question, then the employee it leads to.
+    DBNav1 = makeListNavigator(this, QStringLiteral("DBNav1"), [this](const QString& which) {
+        const QString to = navigatorStep(which, employees_, shown_);
+        if (to.isEmpty() || to == shown_) return;
+        asksavesubs();
+        showsubsemployee(to);
+    });
+    auto* listSide = new QVBoxLayout;
+    listSide->addWidget(dbgmaster, 1);
+    listSide->addWidget(DBNav1);
+    top->addLayout(listSide, 1);
 
     edtamt->installEventFilter(new NumericKeys(this));
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
@@ -442,6 +452,7 @@ Tqvarrears::Tqvarrears(QWidget* parent) : QDialog(parent)
     edtempno = makeEdit(this, "edtempno", false);
     edtempno->setMaxLength(5);
     edtempno->setToolTip(QStringLiteral("Enter Employee Number"));
+    edtempno->installEventFilter(this);   // a click empties the number and the initial arrears
     edtname = makeEdit(this, "edtname", true);
     edtfirst = makeEdit(this, "edtfirst", true);
     edtarrears = makeEdit(this, "edtarrears", false);
@@ -529,10 +540,10 @@ Tqvarrears::Tqvarrears(QWidget* parent) : QDialog(parent)
         const QString typed = edtempno->text().trimmed();
         if (typed.isEmpty()) return;
         const QString number = typed.rightJustified(5, QLatin1Char(' '));
-        if (number == shown_) return;
+        if (number == shown_ && !cleared_) return;
         if (!employees_.contains(number)) {
             dialogs().message(QStringLiteral("Invalid Employee Number"));
-            edtempno->setText(shown_);
+            edtempno->setText(cleared_ ? QString() : shown_);
             return;
         }
         asksavearrears();
@@ -544,6 +555,23 @@ Tqvarrears::Tqvarrears(QWidget* parent) : QDialog(parent)
     keys->on(ScreenKey::Next, [this] { btnnextClick(); });
     keys->on(ScreenKey::Prior, [this] { btnpriorClick(); });
     keys->on(ScreenKey::Leave, [this] { closearrears(); });
+}
+
+bool Tqvarrears::eventFilter(QObject* watched, QEvent* ev)
+{
+    if (watched == edtempno && ev->type() == QEvent::MouseButtonPress && activated_ && !loading_) {
+        // A click in the number is the choice of another employee: a pending change is asked
+        // about while its employee is still in hand, then the number and the initial arrears are
+        // emptied; until a number is taken nothing is stored.
+        asksavearrears();
+        loading_ = true;
+        edtempno->clear();
+        edtarrears->clear();
+        keepEntryText(edtarrears);
+        loading_ = false;
+        cleared_ = true;
+    }
+    return QDialog::eventFilter(watched, ev);
 }
 
 void Tqvarrears::showEvent(QShowEvent* e)
@@ -587,6 +615,7 @@ void Tqvarrears::showarrearsemployee(const QString& number)
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1name, m1first, m1nickname from qvmaster where m1comp = ? and m1number = ?"),
                                      {c.c2comp, number});
     loading_ = true;
+    cleared_ = false;
     edtempno->setText(number);
     if (q.next()) {
         edtname->setText(q.value(0).toString().trimmed());
@@ -630,7 +659,7 @@ void Tqvarrears::takeBoxes()
 bool Tqvarrears::writearrears()
 {
     takeBoxes();
-    if (shown_.isEmpty()) {
+    if (shown_.isEmpty() || cleared_) {
         dialogs().message(kArrearsEmployee);
         edtempno->setFocus();
         return false;

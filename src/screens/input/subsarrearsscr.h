@@ -66,6 +66,7 @@ private:
     QLineEdit *edtcompany, *edtempno, *edtfirst, *edtrefer, *edtamt, *edtyear, *edtperiod, *edtpaydate;
     QComboBox *dblpname, *cmbperiod, *cmbnstflag;
     QDateEdit* dtpsubdate;
+    QWidget* DBNav1 = nullptr;   // record navigator of the list
     QTableWidget* dbgmaster;
     QPushButton *BitBtn3, *BitBtn1, *btnnext, *btnprior;
     QToolButton *imgupdate, *imgexit;
@@ -87,6 +88,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* ev) override;   // a click in the employee number
 
 private:
     void FormActivate();
@@ -109,6 +111,7 @@ private:
     QString shown_;
     double initial_ = 0, paidnow_ = 0;
     bool activated_ = false, changed_ = false, loading_ = false, closing_ = false;
+    bool cleared_ = false;   // the number was emptied by a click: no employee in hand
 };
 
 } // namespace qv
