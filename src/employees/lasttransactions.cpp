@@ -425,8 +425,12 @@ void d307lasttrandate()
     for (t.last(); !t.bof() && !t.isEmpty(); t.prior()) {
         c.workyear = yearOf(t, "t1actyear");
         const QString paydate = t.field("t1paydate").asString();
-        if (countsAsPaid(c.workyear, paydate, t.field("t1gross").asFloat(), t.field("t1net").asFloat(),
-                         t.field("t1paye").asFloat(), t.field("t1nssae").asFloat()))
+        // A period paid in both currencies keeps the US$ side apart: an employee paid there only
+        // in US$ has his pay in the US$ columns.
+        const double gross = t.field("t1gross").asFloat() != 0 ? t.field("t1gross").asFloat() : t.field("t1nstgross").asFloat();
+        const double net = t.field("t1net").asFloat() != 0 ? t.field("t1net").asFloat() : t.field("t1nstnet").asFloat();
+        const double paye = t.field("t1paye").asFloat() != 0 ? t.field("t1paye").asFloat() : t.field("t1nstpaye").asFloat();
+        if (countsAsPaid(c.workyear, paydate, gross, net, paye, t.field("t1nssae").asFloat()))
             takeRow(c.workyear, paydate);
     }
     t.setFiltered(false);

@@ -149,9 +149,13 @@ void posttran()
         setfig("m3salary", fig("m3netsal") + fig("m3stime"));
 
     const QString m = mode();
+    // In a period paid in both currencies (or split by percentage) the row's gross, deductions and
+    // net are the local side's, so its PAYE and take-home are too: the US$ PAYE stands apart in
+    // t1nstpaye (and the local PAYE again in t1rtpaye), never added to a local amount.
+    const bool twoCurrency = m == QLatin1String("E") || m == QLatin1String("C");
     long double paye = fig("m3nstpaye");
-    if (m == QLatin1String("E") || m == QLatin1String("C"))
-        paye = fig("m3rtgspaye") + fig("m3nstpaye");
+    if (twoCurrency)
+        paye = fig("m3rtgspaye");
     else if (m == QLatin1String("N"))
         paye = fig("m3paye");
 
@@ -172,7 +176,8 @@ void posttran()
     v.money(QStringLiteral("t1gross"), fig("m3gross")).money(QStringLiteral("t1insure"), fig("m3nssai"));
     v.money(QStringLiteral("t1allows"), fig("m3earnings")).money(QStringLiteral("t1cdedns"), fig("m2cdedns"));
     v.money(QStringLiteral("t1dedns"), fig("m3dedns"));
-    v.money(QStringLiteral("t1takehome"), fig("m3gross") - fig("m3dedns") - fig("m3rtgspaye") - fig("m3nstpaye"));
+    const long double takehomepaye = twoCurrency ? fig("m3rtgspaye") : fig("m3rtgspaye") + fig("m3nstpaye");
+    v.money(QStringLiteral("t1takehome"), fig("m3gross") - fig("m3dedns") - takehomepaye);
     v.money(QStringLiteral("t1net"), fig("m3net")).money(QStringLiteral("t1odedns"), fig("m3odedns"));
     v.set(QStringLiteral("t1cost"), u.cost).set(QStringLiteral("t1ppt"), u.ppt).set(QStringLiteral("t1paydate"), s.c2paydate);
     v.set(QStringLiteral("t1monthend"), is(s.c2monthend, "Y") ? kY : kN);

@@ -76,15 +76,20 @@ void reverseYearTotals(Run& r, const Row& t, bool fds)
     // bonus) run outside a final FDS period, and adds those figures only then.
     const bool salaryGroup = t.contains(QStringLiteral("t1lveperiods")) && !t.value(QStringLiteral("t1lveperiods")).isNull();
     const QString mode = text(t, "t1usenostra");
-    // PAYE in US$ as the update added it; the local PAYE is what the take-home leaves of the
-    // gross after the deductions and the US$ PAYE.
+    // PAYE in each currency as the update added it. A period of both currencies (or split by
+    // percentage) keeps each in a column of its own; otherwise the local PAYE is what the
+    // take-home leaves of the gross after the deductions and the US$ PAYE.
     long double usdpaye = amount(t, "t1paye");
-    if (mode == QLatin1String("E") || mode == QLatin1String("C"))
+    long double localpaye = 0;
+    if (mode == QLatin1String("E") || mode == QLatin1String("C")) {
         usdpaye = amount(t, "t1nstpaye");
-    else if (mode == QLatin1String("N"))
-        usdpaye = 0;
-    const long double bothpaye = amount(t, "t1gross") - amount(t, "t1dedns") - amount(t, "t1takehome");
-    const long double localpaye = b10cents(bothpaye - usdpaye);
+        localpaye = amount(t, "t1rtpaye");
+    } else {
+        if (mode == QLatin1String("N"))
+            usdpaye = 0;
+        const long double bothpaye = amount(t, "t1gross") - amount(t, "t1dedns") - amount(t, "t1takehome");
+        localpaye = b10cents(bothpaye - usdpaye);
+    }
 
     Values keys, subs;
     keys.set(QStringLiteral("y4comp"), comp()).set(QStringLiteral("y4year"), r.year);

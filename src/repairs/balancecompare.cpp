@@ -29,11 +29,11 @@ Amount amountOf(const QVariant& v) { return v.isNull() ? 0 : Amount(v.toDouble()
 // The QVTRAN columns summed, in this order.
 enum TranField {
     TSalary, TNetsal, TStamt, TNststamt, TAllows, TNstsalary, TNstearn, TDedns, TNstdedns, TRtdedns,
-    TNstben, TNstodedns, TRtearn, TBen, TPaye, TOdedns, TFieldCount
+    TNstben, TNstodedns, TRtearn, TBen, TPaye, TOdedns, TNstpaye, TFieldCount
 };
 const char* const kTranFields[TFieldCount] = {"t1salary", "t1netsal", "t1stamt", "t1nststamt", "t1allows", "t1nstsalary",
                                               "t1nstearn", "t1dedns", "t1nstdedns", "t1rtdedns", "t1nstben", "t1nstodedns",
-                                              "t1rtearn", "t1ben", "t1paye", "t1odedns"};
+                                              "t1rtearn", "t1ben", "t1paye", "t1odedns", "t1nstpaye"};
 using TranSums = std::array<Amount, TFieldCount>;
 
 // Sums of a code store by period and code.
@@ -226,6 +226,8 @@ BalanceComparison compareBalances(int year, int from, int to)
                 tr.stdDedns += t[TNstdedns] + t[TRtdedns];
                 tr.benefits += t[TNstben];
                 tr.othDedns += t[TNstodedns];
+                // The US$ PAYE stands apart from the local one in such a period.
+                tr.paye += t[TNstpaye];
             } else {
                 tr.salary += t[TSalary] + t[TNststamt];
                 tr.netSalary += t[TNetsal];
@@ -236,13 +238,14 @@ BalanceComparison compareBalances(int year, int from, int to)
         }
     }
     tr.benefits += all[TBen];
-    tr.paye = all[TPaye];
+    tr.paye += all[TPaye];
     tr.stdDedns -= all[TNststamt];
     tr.othDedns += all[TOdedns];
     if (onePass && m != QLatin1String("A") && m != N) {
         tr.stdDedns += all[TNstdedns];
         tr.benefits += all[TNstben];
         tr.othDedns += all[TNstodedns];
+        tr.paye += all[TNstpaye];
     }
 
     // 3. Control totals.

@@ -305,7 +305,8 @@ QString tranFilterText(int r, const QString& before)
     CommonRun& run = commonrun();
     QString f;
     if (r == 1 || r == 22) {
-        f = run.allflag == N ? QString() : QStringLiteral("t1paye <> 0");
+        // The PAYE of a period paid in both currencies stands in two columns (local and US$).
+        f = run.allflag == N ? QString() : QStringLiteral("(t1paye <> 0) or (t1nstpaye <> 0)");
     } else if (r == 2 && c.fromperiod == c.toperiod && c.c3finalfds == Y) {
         // The final FDS run of one period: the parenthesis closes.
         f = QStringLiteral("((t1nstpaye <> 0) or (t1paye <> 0) or (t1rtpaye <> 0))");
@@ -313,7 +314,7 @@ QString tranFilterText(int r, const QString& before)
         f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstsalary <> 0) or (t1nstgross <> 0) or "
                            "(t1nstpaye <> 0) or (t1nstodedns <> 0) or (t1nstdedns <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
     } else if (oneOf(r, {26, 28, 29})) {
-        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
+        f = QStringLiteral("((t1gross <> 0) or (t1net <> 0)  or (t1paye <> 0) or (t1nstpaye <> 0) or (t1dedns <> 0) or (t1odedns <> 0))");
     } else if (r == 3) {
         f = request().menuoption == Y
                 ? QStringLiteral("((t1pensione <> 0) or (t1nece <> 0)  or (t1fune <> 0)  or (t1medaidtot <> 0)  or (t1nssae <> 0)  or "
@@ -341,7 +342,7 @@ QString tranFilterText(int r, const QString& before)
     } else if (r == 25) {
         f = c.viewyear == 2024 ? QStringLiteral("((t1amt2 <> 0) or (t1amt3 <> 0))") : QStringLiteral("((t1fune <> 0)or ( t1func <> 0))");
     } else if (r == 27) {
-        f = QStringLiteral("((t1gross <> 0) or (t1paye <> 0))");
+        f = QStringLiteral("((t1gross <> 0) or (t1paye <> 0) or (t1nstpaye <> 0))");
     } else if (r == 67) {
         f = QStringLiteral("((t1nssae <> 0) or (t1nssac <> 0)) ");
     } else if (r == 93) {

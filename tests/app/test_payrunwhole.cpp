@@ -5,6 +5,7 @@
 // employees' own records, the run repeated must leave every table of the database (the code tables
 // among them) as the first run left it, a run killed part-way must leave the database as it was,
 // and every payslip must print its stored figures and balance.
+#include "payroll/takehomepay.h"
 #include "payroll/writeback.h"
 #include "reports/payslipforms.h"
 #include "reports/payslips.h"
@@ -518,8 +519,10 @@ TEST_P(PayRunWholeModes, ThePayUpdatePostsThePeriodIntoHistoryAndTheYearToDate)
                            .arg(QLatin1String(field)),
                        {number, year, period});
         };
+        // The history row's PAYE is in the currency of its gross: the local PAYE where the company
+        // pays in both currencies (the US$ PAYE has a column of its own).
         const double paye = m == QLatin1String("N") ? f.at("M3PAYE")
-                            : m == QLatin1String("E") ? f.at("M3RTGSPAYE") + f.at("M3NSTPAYE") : f.at("M3NSTPAYE");
+                            : m == QLatin1String("E") ? f.at("M3RTGSPAYE") : f.at("M3NSTPAYE");
         for (const auto& [t, want] : std::vector<std::pair<const char*, double>>{
                  {"T1GROSS", f.at("M3GROSS")}, {"T1NET", f.at("M3NET")}, {"T1DEDNS", f.at("M3DEDNS")},
                  {"T1ODEDNS", f.at("M3ODEDNS")}, {"T1ALLOWS", f.at("M3EARNINGS")}, {"T1NETSAL", f.at("M3NETSAL")},
@@ -980,6 +983,96 @@ TEST_F(PayRunWhole, PayeOfAnEmployeePaidOnlyInUsdInBothCurrenciesIsWorkedInUsd)
     EXPECT_EQ(cents(local.value(1).toDouble()), cents(6575.26));
 }
 
+
+// A company paying in both currencies: each history row's gross, deductions and net are the local
+// side's, and so are its PAYE and take-home; the US$ PAYE stands in its own column, never added
+// to a local amount. The company's PAYE total of the period and the year-to-date PAYE are the
+// rows' local PAYE, the US$ totals the rows' US$ PAYE. Worked by hand: the local-only employee
+// (30,000.00 and his net rounding, less 6,575.26 PAYE and his NSSA) and the one paid only in US$ (800.00, 161.84 US$ PAYE,
+// nothing on the local side), whose take-home was once written as -161.84.
+TEST_F(PayRunWhole, BothCurrenciesKeepTheUsdPayeOutOfTheLocalFiguresOfTheHistory)
+{
+    makeCompany(QStringLiteral("E"));
+    if (HasFatalFailure())
+        return;
+    const int year = ctx().c2taxyear, period = ctx().c2period;
+    const QVariantList y{year}, yp{year, period};
+    const QString ytd = QStringLiteral("select coalesce(sum(%1), 0) from qvytdcomp where y4comp = 'ABC' and y4year = ?");
+    const double payeBefore = num(ytd.arg(QStringLiteral("y4paye")), y), usdBefore = num(ytd.arg(QStringLiteral("y4nstpaye")), y);
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    qv::update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+
+    const auto tran = [&](const char* number, const char* field) {
+        return num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?")
+                       .arg(QLatin1String(field)),
+                   {QString::fromLatin1(number), year, period});
+    };
+    struct Hand {
+        const char* number;
+        double gross, dedns, paye, usdpaye, takehome;
+    };
+    // The local employee's NSSA and net rounding (which his gross carries) as the run worked them.
+    const double nssa1 = tran("00001", "t1nssae"), round1 = tran("00001", "t1roundall");
+    ASSERT_GT(nssa1, 0);
+    ASSERT_LT(std::fabs(round1), 1);
+    const double gross1 = 30000.00 + round1;
+    for (const Hand& h : {Hand{"00001", gross1, nssa1, 6575.26, 0, gross1 - nssa1 - 6575.26},
+                          Hand{"00002", 0, 0, 0, 161.84, 0}}) {
+        SCOPED_TRACE(h.number);
+        EXPECT_EQ(cents(tran(h.number, "t1gross")), cents(h.gross));
+        EXPECT_EQ(cents(tran(h.number, "t1dedns")), cents(h.dedns));
+        EXPECT_EQ(cents(tran(h.number, "t1paye")), cents(h.paye));
+        EXPECT_EQ(cents(tran(h.number, "t1rtpaye")), cents(h.paye));
+        EXPECT_EQ(cents(tran(h.number, "t1nstpaye")), cents(h.usdpaye));
+        EXPECT_EQ(cents(tran(h.number, "t1takehome")), cents(h.takehome));
+    }
+
+    // Every row, the one paid in both currencies among them: its local figures hang together
+    // (gross less deductions, other deductions and PAYE is its net), the take-home is the gross
+    // less the PAYE and deductions, and the take-home worked out again from the row stays as the
+    // update wrote it.
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, t1gross, t1dedns, t1odedns, t1paye, t1net, t1takehome, t1rtpaye, "
+                                                    "t1nstpaye from qvtran where t1comp = 'ABC' and t1year = ? and t1period = ?"),
+                                     yp);
+    double paye = 0, usdpaye = 0;
+    int rows = 0;
+    bool bothPaid = false;
+    std::map<QString, double> takehome;
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        SCOPED_TRACE(number.toStdString());
+        ++rows;
+        const double gross = q.value(1).toDouble(), dedns = q.value(2).toDouble(), odedns = q.value(3).toDouble();
+        const double rowpaye = q.value(4).toDouble(), net = q.value(5).toDouble();
+        EXPECT_EQ(cents(rowpaye), cents(q.value(7).toDouble())) << "PAYE against the local PAYE";
+        EXPECT_EQ(cents(gross - dedns - odedns - rowpaye), cents(net)) << "the local figures against the net";
+        EXPECT_EQ(cents(q.value(6).toDouble()), cents(gross - dedns - rowpaye)) << "take-home";
+        if (number == QLatin1String("00003"))
+            bothPaid = rowpaye != 0 && q.value(8).toDouble() != 0;
+        takehome[number] = q.value(6).toDouble();
+        paye += rowpaye;
+        usdpaye += q.value(8).toDouble();
+    }
+    EXPECT_GE(rows, 9);
+    EXPECT_TRUE(bothPaid) << "the employee paid in both currencies pays PAYE in each";
+    for (const auto& [number, wrote] : takehome) {
+        ctx().viewyear = year;
+        ctx().m1number = number;
+        qv::n440takehomepay();
+        EXPECT_EQ(cents(tran(number.toLatin1().constData(), "t1takehome")), cents(wrote)) << number.toStdString();
+    }
+
+    // The company's PAYE of the period and the year-to-date PAYE, each in its own currency.
+    const QString total = QStringLiteral("select %1 from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? and c7period = ?");
+    EXPECT_EQ(cents(num(total.arg(QStringLiteral("c7payeamt")), yp)), cents(paye));
+    EXPECT_EQ(cents(num(total.arg(QStringLiteral("c7nstpaye")), yp)), cents(usdpaye));
+    EXPECT_EQ(cents(num(ytd.arg(QStringLiteral("y4paye")), y)), cents(payeBefore + paye));
+    EXPECT_EQ(cents(num(ytd.arg(QStringLiteral("y4nstpaye")), y)), cents(usdBefore + usdpaye));
+}
 
 // ---- The payslips of the run --------------------------------------------------------------------
 

@@ -226,6 +226,17 @@ TEST_F(LastTransactions, LastPaidPeriodOverAHistory)
     // Employee 12: nothing after 2009.
     addTran("ABC", "   12", 2009, 5, "25/05/2009", 100, 90, 10, 5);
     addXtran("ABC", "   12", 2008, 5, "25/05/2008", 100, 90, 10);
+    // Employee 13: paid only in US$ in periods of both currencies, so the local figures of his
+    // rows are 0 and his pay stands in the US$ columns; nothing in period 5.
+    addEmployee("ABC", "   13");
+    for (int p : {3, 4, 5}) {
+        const bool paid = p < 5;
+        insertRow(QStringLiteral("QVTRAN"), {{"T1COMP", "ABC"}, {"T1NUMBER", "   13"}, {"T1YEAR", 2025}, {"T1PERIOD", p},
+                                             {"T1PAYDATE", QDate(2025, p, 25).toString("dd/MM/yyyy")}, {"T1ACTYEAR", 2025},
+                                             {"T1USENOSTRA", "E"}, {"T1GROSS", 0.0}, {"T1NET", 0.0}, {"T1PAYE", 0.0}, {"T1NSSAE", 0.0},
+                                             {"T1NSTGROSS", paid ? 800.0 : 0.0}, {"T1NSTNET", paid ? 640.0 : 0.0},
+                                             {"T1NSTPAYE", paid && p == 4 ? 160.0 : 0.0}});
+    }
     struct Case {
         const char* number;
         const char* needsnssa;
@@ -233,7 +244,8 @@ TEST_F(LastTransactions, LastPaidPeriodOverAHistory)
     } cases[] = {{"   10", "N", "25/02/2025"},
                  {"   10", "Y", "25/01/2025"},   // period 2 had no NSSA contribution
                  {"   11", "N", "25/11/2023"},   // below the threshold: still paid
-                 {"   12", "N", "None"}};
+                 {"   12", "N", "None"},
+                 {"   13", "N", "25/04/2025"}};
     Context& c = ctx();
     for (const Case& k : cases) {
         employee(QString::fromLatin1(k.number));

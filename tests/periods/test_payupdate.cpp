@@ -720,20 +720,26 @@ TEST_F(PayUpdateEdge, DeductionsDueByTheMonthOfAWeeklyPayroll)
 
 TEST_F(PayUpdateEdge, PayeOfTheHistoryRowByCurrencyMode)
 {
+    // Gross 100 and deductions 5 on the local side; PAYE 4 local and 3 US$. In both currencies (and a
+    // percentage split) the row's PAYE and take-home are the local side's, as its gross is: the 3
+    // US$ stay in t1nstpaye and are never added to local amounts.
     struct Case {
         const char* mode;
         double paye;
+        double takehome;
         bool nstFields;
     };
-    const Case cases[] = {{"N", 10, false}, {"A", 3, false}, {"E", 7, true}, {"C", 7, true}};
+    const Case cases[] = {{"N", 10, 88, false}, {"A", 3, 88, false}, {"E", 4, 91, true}, {"C", 4, 91, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.mode);
         TearDown();
         SetUp();
-        oneEmployee({}, {{"M3GROSS", 100.0}, {"M3PAYE", 10.0}, {"M3RTGSPAYE", 4.0}, {"M3NSTPAYE", 3.0}, {"M3NSTNET", 9.0}});
+        oneEmployee({}, {{"M3GROSS", 100.0}, {"M3DEDNS", 5.0}, {"M3PAYE", 10.0}, {"M3RTGSPAYE", 4.0}, {"M3NSTPAYE", 3.0},
+                         {"M3NSTNET", 9.0}});
         set("QVPARAM", "p7flag122 = ?", "p7comp = 'ABC'", {k.mode});
         run();
         EXPECT_DOUBLE_EQ(num("select t1paye from qvtran where t1number = '00001'"), k.paye);
+        EXPECT_DOUBLE_EQ(num("select t1takehome from qvtran where t1number = '00001'"), k.takehome);
         EXPECT_EQ(scalar("select t1nstnet from qvtran where t1number = '00001'").isNull(), !k.nstFields);
     }
 }

@@ -440,6 +440,28 @@ TEST_F(CommonRunTest, FilterTextsSelectTheRowsWorkedByHand)
     EXPECT_NO_THROW(tr.applyFilter(withCompany(fds, QStringLiteral("t1"))));
 }
 
+// In a period of both currencies the history row's PAYE is the local one and the US$ PAYE stands
+// in its own column: the PAYE, ZIMRA, earnings and costs reports still find an employee whose only
+// figure of the period is US$ PAYE, and no one with nothing.
+TEST_F(CommonRunTest, PayeFiltersFindARowWithUsdPayeOnly)
+{
+    exec(QStringLiteral("update qvtran set t1paye = 0, t1nstpaye = 0, t1gross = 0, t1net = 0, t1dedns = 0, t1odedns = 0"));
+    exec(QStringLiteral("update qvtran set t1nstpaye = 5 where t1number = ? and t1period = 1"), {E1});
+    dm().ibquorin.commit();
+    commonrun().allflag = QStringLiteral("Y");
+    ctx().c2comp = QStringLiteral("ABC");
+    Table& tr = dm().qvtrantbl.ensureOpen();
+    for (int r : {1, 22, 26, 27, 28, 29}) {
+        const QString t = tranFilterText(r, QString());
+        ASSERT_FALSE(t.isEmpty()) << r;
+        tr.applyFilter(withCompany(t, QStringLiteral("t1")));
+        QStringList found;
+        for (tr.first(); !tr.eof(); tr.next())
+            found << tr.field("t1number").asString() + QLatin1Char('/') + tr.field("t1period").asString();
+        EXPECT_EQ(found, QStringList{E1 + QStringLiteral("/1")}) << r << " " << t.toStdString();
+    }
+}
+
 // Report 45 narrows the pay masters to the employees who left before the viewed year (never the
 // company-total row, never one who left in the year or is still there) and their history to the
 // rows of that year; both filters the run leaves select this company's rows worked by hand only.

@@ -104,6 +104,21 @@ TEST(NssaP9Run, LookBackOfTheLastTwelveMonths)
     EXPECT_EQ(f.one("select count(*) from qvtemp where t4comp = 'B01'").toInt(), 0);
 }
 
+// A period of both currencies in which the employee was paid only in US$ keeps his pay in its US$
+// columns (the local gross, net and PAYE are 0): it is still his last pay, so the look-back runs
+// from it and the April 2024 row falls out of the twelve months.
+TEST(NssaP9Run, APeriodPaidOnlyInUsdIsTheLastPay)
+{
+    Fixture f;
+    f.books("A01");
+    f.exec("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1usenostra, t1gross, t1net, t1paye, t1nstgross, "
+           "t1nstnet, t1nstpaye) values ('A01', '00001', 2025, 4, '28/04/2025', 'E', 0, 0, 0, 800, 640, 160)");
+    const P9Result r = runP9Current(f.db(), P9CurrentOptions{"A01", "00001", "N", 2025, 1, 6});
+    ASSERT_TRUE(r.ok) << r.failure.toStdString();
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[0].payDate, "28/01/2025");
+}
+
 TEST(NssaP9Run, FormerEmployeesAgeFromTheArchive)
 {
     Fixture f;

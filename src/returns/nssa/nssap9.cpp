@@ -128,14 +128,18 @@ P9Result runP9Current(Database& db, const P9CurrentOptions& o)
             std::vector<Raw> raws;
             QDate last;
             QSqlQuery t = db.exec(QStringLiteral("select t1year, t1period, t1paydate, t1nssai, t1nssae, t1nssac, t1usdnssae, "
-                                                 "t1usdnssac, t1salary, t1gross, t1net, t1paye from qvtran where t1comp = ? "
+                                                 "t1usdnssac, t1salary, t1gross, t1net, t1paye, t1nstgross, t1nstnet, t1nstpaye from qvtran where t1comp = ? "
                                                  "and t1number = ?"),
                                   {o.comp, o.number});
             while (t.next()) {
                 const QDate pay = dateOf(t.value(2).toString());
                 if (!pay.isValid())
                     continue;
-                if (t.value(9).toDouble() != 0 || t.value(10).toDouble() != 0 || t.value(11).toDouble() != 0)
+                // Paid in either currency: the US$ side of a period of both currencies stands apart.
+                bool paid = false;
+                for (int i = 9; i <= 14; ++i)
+                    paid = paid || t.value(i).toDouble() != 0;
+                if (paid)
                     if (!last.isValid() || pay > last)
                         last = pay;
                 raws.push_back({t.value(0).toInt(), t.value(1).toInt(), pay,
