@@ -42,11 +42,8 @@ struct PeriodFill {
     QString zig;            // the period's ZiG mark
     QString cotzig;         // c7zigused of its company-total row ("N" when it holds none)
 
-    // Only where the work column holds amounts: a column empty in every row of the period (never
-    // cleared, as a period before the range) stays empty.
     void set(const QString& target, const QString& term) const
     {
-        if (db().scalar(QStringLiteral("select count(") + target + QStringLiteral(") from ") + table + where, binds).toInt() == 0) return;
         db().exec(QStringLiteral("update ") + table + QStringLiteral(" set ") + target + QStringLiteral(" = ") + term + where, binds);
     }
     static QString divided(const QString& term)

@@ -144,23 +144,6 @@ TEST_F(CommonQueriesTest, FillsByKindModeAndMark)
               std::llround(7 * D * 100));
 }
 
-// A work column empty in every row of a period stays empty: periods before the cleared range are
-// walked but not filled.
-TEST_F(CommonQueriesTest, AWorkColumnEmptyEverywhereStaysEmpty)
-{
-    exec(QStringLiteral("update qvtran set t1amt1 = null, t1amt2 = null where t1comp = 'ABC'"));
-    Context& c = ctx();
-    c.reportno = 25;
-    c.fromperiod = 2;
-    c.toperiod = 3;
-    n542cleart1amts();
-    n545convertrtgs();
-    EXPECT_TRUE(scalar(QStringLiteral("select t1amt1 from qvtran where t1comp = 'ABC' and t1period = 1")).isNull());
-    EXPECT_TRUE(scalar(QStringLiteral("select t1amt2 from qvtran where t1comp = 'ABC' and t1period = 1")).isNull());
-    EXPECT_EQ(col(QStringLiteral("t1amt2"), 2), std::llround(7 * D * 100));
-    EXPECT_EQ(col(QStringLiteral("t1amt1"), 3), std::llround(500 * D * 100));
-}
-
 // The single-column fills of one period: the medical-aid copy only in periods paid in both
 // currencies, the two-column fill (the second column kept in US$ for the short-time report), and
 // a column name that is not a name refused with nothing changed. XYZ's rows keep their 5.
