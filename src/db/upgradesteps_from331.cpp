@@ -1811,7 +1811,16 @@ extern const Action kStepsFrom331[] = {
     {841, Sql, "ALTER TABLE QVTRAN ADD T1TAKEON VARCHAR(1)", 0},
     {841, Sql, "ALTER TABLE QVSERVICE ADD S2PREVGRATUITY CHAR(10)", 0},
     {841, Sql, "ALTER TABLE QVSERVICE ADD S2PREVLONGSERVICE VARCHAR(1)", 0},
-    {841, Call, "FinishUpgrade", 0},
+    // Our step 842: the history rows of periods paid in both currencies (or split by percentage)
+    // keep their PAYE and take-home on the local side, as the gross, deductions and net are; rows
+    // posted before held the local and US$ PAYE added together. Only those rows change.
+    {842, Store, "", 842},
+    {842, Sql,
+     "UPDATE QVTRAN SET T1TAKEHOME = COALESCE(T1TAKEHOME, 0) + T1NSTPAYE, T1PAYE = T1RTPAYE "
+     "WHERE T1USENOSTRA IN ('E', 'C') AND T1PERIOD > 0 AND T1RTPAYE IS NOT NULL AND T1NSTPAYE IS NOT NULL "
+     "AND T1NSTPAYE <> 0 AND T1PAYE IS NOT NULL AND ABS(T1PAYE - (T1RTPAYE + T1NSTPAYE)) < 0.005",
+     0},
+    {842, Call, "FinishUpgrade", 0},
 };
 extern const int kStepsFrom331Count = int(sizeof(kStepsFrom331) / sizeof(kStepsFrom331[0]));
 

@@ -140,4 +140,17 @@ TEST_F(LongIds, RenumberingSetsThisCompanysSwitchesOnly)
         << "no employee number changes";
 }
 
+// A write refused part way fails the run whole: every ID as before, one message.
+TEST_F(LongIds, ARefusedWriteKeepsEverything)
+{
+    sql(QStringLiteral("create exception id_refused 'refused'"));
+    sql(QStringLiteral("create trigger pmaster_refuse for qvpmaster before update as begin "
+                       "if (old.p5comp = 'ABC' and old.p5number = '    2') then exception id_refused; end"));
+    dialogs->answer(Answer::Ok);
+    open(kLongIdItem, clickRun);
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(longIds("ABC"), old);
+}
+
 } // namespace
+

@@ -220,4 +220,28 @@ TEST_F(NameFixes, TheLastPayDateIsThatOfTheHighestPeriodOfTheLatestYear)
     EXPECT_EQ(dates("ABC", "    4"), "|");
 }
 
+// A write refused part way fails the run whole: every name and date as before, one message.
+TEST_F(NameFixes, ARefusedWriteKeepsEverything)
+{
+    pay("ABC", "    1", 2023, 11, "30/11/2023");
+    pay("ABC", "    2", 2023, 5, "31/05/2023");
+    sql(QStringLiteral("create exception fix_refused 'refused'"));
+    sql(QStringLiteral("create trigger master_refuse for qvmaster before update as begin "
+                       "if (old.m1comp = 'ABC' and old.m1number = '    4') then exception fix_refused; end"));
+    sql(QStringLiteral("create trigger dates_refuse for qvdates before update as begin "
+                       "if (old.d3comp = 'ABC' and old.d3number = '    2') then exception fix_refused; end"));
+    const QStringList before = allNames("ABC");
+    dialogs->answer(Answer::Yes);
+    run(kNamesItem, {"cmbsurname"});
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(allNames("ABC"), before);
+
+    dialogs->clear();
+    dialogs->answer(Answer::Yes);
+    run(kLastPayItem, {});
+    EXPECT_EQ(dialogs->texts(qv::ScriptedDialogs::Kind::Error).size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dates("ABC", "    1"), "|") << "the first employee's date went with the failed run";
+}
+
 } // namespace
+

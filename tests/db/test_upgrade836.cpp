@@ -333,4 +333,46 @@ TEST(UpgradeSteps331, EveryStepIsThereInOrderAndCallsKnownRoutines)
     EXPECT_STREQ(last.text, "FinishUpgrade");
 }
 
+// Our step 842: a history row of a two-currency period posted with the local and US$ PAYE added
+// together keeps the local PAYE, its take-home gets the US$ PAYE back; rows of one currency,
+// period 0, rows already local and a row whose PAYE is not that sum are left as they are.
+TEST_F(Upgrade836, Step842KeepsTheHistoryPayeOnTheLocalSide)
+{
+    qvtest::TempDatabase old(QStringLiteral("v841tran"));
+    Database& db = old.db();
+    qv::createCompanySchema(db);
+    db.commit();
+    const struct {
+        const char* number;
+        const char* mode;
+        int period;
+        double paye, rt, nst, takehome;
+        double wantPaye, wantTakehome;
+    } rows[] = {
+        {"00001", "E", 3, 5200.96, 5132.75, 68.21, 24798.04, 5132.75, 24866.25},   // combined: restated
+        {"00002", "C", 3, 110, 100, 10, 880, 100, 890},                            // percentage split too
+        {"00003", "E", 3, 100, 100, 10, 890, 100, 890},                            // already local
+        {"00004", "N", 3, 110, 100, 10, 880, 110, 880},                            // one currency
+        {"00005", "E", 0, 110, 100, 10, 880, 110, 880},                            // take-on row
+        {"00006", "E", 3, 150, 100, 10, 840, 150, 840},                            // not the sum: left
+    };
+    for (const auto& r : rows)
+        db.exec(QStringLiteral("INSERT INTO QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1USENOSTRA, T1PAYE, T1RTPAYE, T1NSTPAYE, T1TAKEHOME) "
+                               "VALUES ('ABC', ?, 2025, ?, ?, ?, ?, ?, ?)"),
+                {QString::fromLatin1(r.number), r.period, QString::fromLatin1(r.mode), r.paye, r.rt, r.nst, r.takehome});
+    db.commit();
+    qv::storeSchemaVersion(db, 841);
+
+    EXPECT_EQ(qv::checkDatabaseVersion(db, state), kCurrent);
+
+    for (const auto& r : rows) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT T1PAYE, T1TAKEHOME, T1NSTPAYE FROM QVTRAN WHERE T1NUMBER = ?"), {QString::fromLatin1(r.number)});
+        ASSERT_TRUE(q.next()) << r.number;
+        EXPECT_NEAR(q.value(0).toDouble(), r.wantPaye, 0.001) << r.number;
+        EXPECT_NEAR(q.value(1).toDouble(), r.wantTakehome, 0.001) << r.number;
+        EXPECT_NEAR(q.value(2).toDouble(), r.nst, 0.001) << r.number;
+    }
+}
+
 } // namespace
+
