@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/repairs/repairscreenparts.h"
 #include "platform/progress.h"
 #include "repairs/terminationdates.h"
 
@@ -24,14 +25,7 @@ Tqvfixdate::Tqvfixdate(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto box = [&](const char* name, const QString& caption) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(e, row++, 1);
-        return e;
-    };
+    auto box = [&](const char* name, const QString& caption) { return captionedBox(this, grid, row, name, caption); };
     edtcompany = box("edtcompany", QStringLiteral("Company"));
     edtcompanyname = box("edtcompanyname", QString());
     outer->addLayout(grid);
@@ -66,16 +60,9 @@ Tqvfixdate::Tqvfixdate(QWidget* parent) : QDialog(parent)
     gauge->setObjectName(QStringLiteral("gauge"));
     outer->addWidget(gauge);
     for (QLineEdit* e : {edtnumber, edtname, edtstarttime, edtcurrenttime, edtfile}) e->setVisible(false);
-    auto* buttons = new QHBoxLayout;
-    btnfix = new QPushButton(QStringLiteral("Check Termination Dates (F9)"), this);
-    btnfix->setObjectName(QStringLiteral("btnfix"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnfix, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
+    const RunButtons buttons = addRunButtons(this, outer, "btnfix", QStringLiteral("Check Termination Dates (F9)"));
+    btnfix = buttons.run;
+    btnexit = buttons.exit;
     connect(btnfix, &QPushButton::clicked, this, &Tqvfixdate::btnfixClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvfixdate::btnexitClick);
 }

@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/repairs/repairscreenparts.h"
 #include "repairs/pmasterduplicates.h"
 #include "screens/common/lineeditfield.h"
 #include "screens/common/rangehandlers.h"
@@ -25,14 +26,7 @@ Tqvfixpmaster::Tqvfixpmaster(QWidget* parent) : QDialog(parent)
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto box = [&](const char* name, const QString& caption) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(e, row++, 1);
-        return e;
-    };
+    auto box = [&](const char* name, const QString& caption) { return captionedBox(this, grid, row, name, caption); };
     edtcompany = box("edtcompany", QStringLiteral("Company"));
     edtcompanyname = box("edtcompanyname", QString());
     edttaxyear = box("edttaxyear", QStringLiteral("Tax Year"));
@@ -44,16 +38,9 @@ Tqvfixpmaster::Tqvfixpmaster(QWidget* parent) : QDialog(parent)
     edtempcount = box("edtempcount", QStringLiteral("Records Read"));
     outer->addLayout(grid);
     for (QLineEdit* e : {edtnumber, edtname, edtempcount}) e->setVisible(false);
-    auto* buttons = new QHBoxLayout;
-    btnremove = new QPushButton(QStringLiteral("&Remove Duplicate Pmaster Records (F9)"), this);
-    btnremove->setObjectName(QStringLiteral("btnremove"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnremove, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
+    const RunButtons buttons = addRunButtons(this, outer, "btnremove", QStringLiteral("&Remove Duplicate Pmaster Records (F9)"));
+    btnremove = buttons.run;
+    btnexit = buttons.exit;
     connect(btnremove, &QPushButton::clicked, this, &Tqvfixpmaster::btnremoveClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvfixpmaster::btnexitClick);
 }

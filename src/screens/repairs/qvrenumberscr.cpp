@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/repairs/repairscreenparts.h"
 #include "platform/progress.h"
 #include "repairs/longids.h"
 
@@ -26,14 +27,7 @@ RenumberFrame::RenumberFrame(const QString& objectName, const QString& button, c
     auto* outer = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     int row = 0;
-    auto box = [&](const char* name, const QString& caption) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        grid->addWidget(new QLabel(caption, this), row, 0);
-        grid->addWidget(e, row++, 1);
-        return e;
-    };
+    auto box = [&](const char* name, const QString& caption) { return captionedBox(this, grid, row, name, caption); };
     edtcompany = box("edtcompany", QStringLiteral("Company"));
     edtcompanyname = box("edtcompanyname", QString());
     edtstarttime = box("edtstarttime", QStringLiteral("Start Time"));
@@ -48,16 +42,9 @@ RenumberFrame::RenumberFrame(const QString& objectName, const QString& button, c
     outer->addWidget(gauge);
     for (QWidget* w : std::initializer_list<QWidget*>{edtstarttime, edtcurrenttime, edtnumber, edtname, edtread, edttotal, gauge})
         w->setVisible(false);
-    auto* buttons = new QHBoxLayout;
-    btnfix = new QPushButton(button, this);
-    btnfix->setObjectName(QStringLiteral("btnfix"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btnfix, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
+    const RunButtons buttons = addRunButtons(this, outer, "btnfix", button);
+    btnfix = buttons.run;
+    btnexit = buttons.exit;
     connect(btnfix, &QPushButton::clicked, this, &RenumberFrame::btnfixClick);
     connect(btnexit, &QPushButton::clicked, this, &RenumberFrame::btnexitClick);
 }

@@ -4,6 +4,7 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "platform/dialogs.h"
+#include "screens/repairs/repairscreenparts.h"
 #include "platform/progress.h"
 #include "repairs/namefixes.h"
 #include "screens/common/controlhandlers.h"
@@ -39,14 +40,7 @@ Tqvsplitname::Tqvsplitname(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout;
     int row = 0;
     auto edit = [&](const char* name, const QString& caption, QLabel** label = nullptr) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
-        auto* l = new QLabel(caption, this);
-        if (label) *label = l;
-        grid->addWidget(l, row, 0);
-        grid->addWidget(e, row++, 1);
-        return e;
+        return captionedBox(this, grid, row, name, caption, label);
     };
     auto combo = [&](const char* name, const QString& caption, const QString& initial) {
         QComboBox* b = makeCombo(this, name, {kYesText, kNoText});
@@ -87,16 +81,9 @@ Tqvsplitname::Tqvsplitname(QWidget* parent) : QDialog(parent)
     edtlastpay = edit("edtlastpay", QStringLiteral("Last Payment Date"));
     for (QLineEdit* e : {edtstarttime, edtcurrenttime, edtnumber, edtread, edtsurname, edtfirst, edtlastpay}) e->setVisible(false);
     outer->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    btngen = new QPushButton(QStringLiteral("Change Names as per above Settings (F9)"), this);
-    btngen->setObjectName(QStringLiteral("btngen"));
-    btnexit = new QPushButton(QStringLiteral("E&xit Program (Esc)"), this);
-    btnexit->setObjectName(QStringLiteral("btnexit"));
-    for (QPushButton* b : {btngen, btnexit}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
+    const RunButtons buttons = addRunButtons(this, outer, "btngen", QStringLiteral("Change Names as per above Settings (F9)"));
+    btngen = buttons.run;
+    btnexit = buttons.exit;
     connect(btngen, &QPushButton::clicked, this, &Tqvsplitname::btngenClick);
     connect(btnexit, &QPushButton::clicked, this, &Tqvsplitname::btnexitClick);
 
