@@ -1462,6 +1462,14 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
             EXPECT_TRUE(text.contains(QStringLiteral("Total Gross"))) << text.toStdString();
             return;
         }
+        // The twenty-allowance payslip has no totals page: its employees' nets add up to the run's.
+        if (*letter == 'T') {
+            double due = 0;
+            for (const QString& l : lines)
+                if (l.startsWith(QStringLiteral("Net Pay Due "))) due += QString(l.mid(12)).remove(QLatin1Char(',')).toDouble();
+            EXPECT_EQ(std::llround(due * 100), std::llround(net * 100)) << text.toStdString();
+            return;
+        }
         EXPECT_TRUE(lines.contains(QStringLiteral("Employees Printed ") + QString::number(numbers.size()))) << text.toStdString();
         if (*letter != 'Y') {
             EXPECT_TRUE(lines.contains(QStringLiteral("Net Pay ") + payslipAmountText(net))) << text.toStdString();
@@ -1476,6 +1484,12 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     dm().ibquorin.commit();
     print("Y");
+    // The twenty-allowance payslip: the pay run prepares the kind "T" records for it.
+    exec(QStringLiteral("update qvparam set p7flag68 = 'T' where p7comp = 'ABC'"));
+    ctx().p7flag68 = QStringLiteral("T");
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    print("T");
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeCompactSlips, ::testing::Values("N", "A", "E"));
