@@ -1,6 +1,8 @@
 // Range, folder and option handlers.
 #include "screens/common/rangehandlers.h"
 
+#include "screens/common/lineeditfield.h"
+
 #include "codes/paypoints.h"
 #include "common/calendar.h"
 #include "common/codereads.h"
@@ -343,6 +345,17 @@ bool n172showfromto(const RangeDisplay& d)
     const bool ok = e09startppt();
     n173fromtorange(d);
     return ok;
+}
+
+void showStatusBoxes(QLineEdit* taxYear, QLineEdit* updates, QLineEdit* period, QLineEdit* daysLeft)
+{
+    LineEditField s1(taxYear), s2(updates), s3(period), s4(daysLeft);
+    RangeDisplay status;
+    status.showedit1.text = &s1;
+    status.showedit2.text = &s2;
+    status.showedit3.text = &s3;
+    status.showedit4.text = &s4;
+    n170showrhs(status);
 }
 
 void n173fromtorange(const RangeDisplay& d)

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+class QLineEdit;
+
 namespace qv {
 
 // ---- rules ------------------------------------------------------------------------------------
@@ -75,6 +77,8 @@ struct RangeDisplay {
 
 // ---- period and range display ----
 void n170showrhs(const RangeDisplay& d);      // tax year, pay updates, period, pay days left
+// The same into a screen's four status boxes.
+void showStatusBoxes(QLineEdit* taxYear, QLineEdit* updates, QLineEdit* period, QLineEdit* daysLeft);
 void n171rhsdate(const RangeDisplay& d);      // the pay date into showdatebox, then n170showrhs
 void n160newrange(const RangeDisplay& d);     // fromperiod, toperiod and their pay days (long form)
 bool n172showfromto(const RangeDisplay& d);   // all pay points as the range (e09startppt), shown

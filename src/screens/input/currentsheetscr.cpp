@@ -246,13 +246,7 @@ void Tqvexshow::FormActivate()
         return;
     }
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtpaydate->setText(c.c2paydate);
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
@@ -407,13 +401,7 @@ void Tqvexpay::FormActivate()
     cmbabsent->setCurrentText(kNo);
     cmbpmethod->setCurrentIndex(0);   // "All"
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtpaydate->setText(c.c2paydate);
     // The files of the period's figures only once its pay has been generated.
     const bool generated = c.p7flag87 != QLatin1String("N");

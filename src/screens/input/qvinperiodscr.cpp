@@ -148,13 +148,7 @@ void Tqvinperiod::FormActivate()
     edtlines->setText(QStringLiteral("2"));
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtpaydate->setText(c.c2paydate);
     cmbearn->setCurrentIndex(0);
     cmbad->setCurrentIndex(0);

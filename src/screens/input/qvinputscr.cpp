@@ -226,13 +226,7 @@ void Tqvinput::activate()
     }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     cmbremove->setCurrentText(kYes);
     cmbppt->setCurrentText(kYes);
     cmball->setCurrentText(kNo);

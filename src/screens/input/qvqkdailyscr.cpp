@@ -170,13 +170,7 @@ void Tqvqkdaily::FormActivate()
     report_ = c.reportno >= 1 && c.reportno <= 3 ? c.reportno : 1;
     setWindowTitle(report_ == 1 ? QStringLiteral("Daily Costs by Employee") : QStringLiteral("Daily Costs by Cost Centre"));
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select C1COST, C1DESC from QVCOST where C1COMP = ? and C1COST <> 'zzzzzz' order by C1COST"),
                                      {c.c2comp});
     while (q.next()) {

@@ -126,13 +126,7 @@ void Tqvqkmult::FormActivate()
     Context& c = ctx();
     a01rdcompandparam();
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     // The work list holds nothing until a run fills it.
     try {
         dm().ibquorin.exec(QStringLiteral("delete from QVCMASTER where E3COMP = ?"), {c.c2comp});

@@ -184,13 +184,7 @@ void Tqvinstddedns::FormActivate()
     edtlines->setText(QStringLiteral("2"));
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     try {
         e09startppt();
         QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select D1DEDN, D1DESC from QVDEDN where D1COMP = ? order by D1DEDN"), {c.c2comp});
@@ -506,13 +500,7 @@ void Tqvecurrstddedn::FormStart()
         return;
     }
     edtcompany->setText(c.c2comp + QStringLiteral("  ") + c.c2name);
-    LineEditField taxyear(edttaxyear), updates(edtupdates), period(edtperiod), daysleft(edtpdaysleft);
-    RangeDisplay status;
-    status.showedit1.text = &taxyear;
-    status.showedit2.text = &updates;
-    status.showedit3.text = &period;
-    status.showedit4.text = &daysleft;
-    n170showrhs(status);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     try {
         e09startppt();
         QSqlQuery n = dm().ibquorin.exec(QStringLiteral("select N2NEC, N2NAME from QVNEC where N2COMP = ? order by N2NEC"), {c.c2comp});

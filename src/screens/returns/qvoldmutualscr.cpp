@@ -112,7 +112,7 @@ void Tqvoldmutual::FormActivate()
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
-    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     // Both ends of the range start at the year's last updated period.
     c.fromperiod = c.toperiod = c.yearupdates;

@@ -122,7 +122,7 @@ void Tqvpensionadminfile::FormActivate()
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
     edtytd->setText(QString::number(c.c2period));
-    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     c.staffscope = QStringLiteral("Y");
     c.rowperiod = c.c2period;

@@ -120,7 +120,7 @@ void Tqvqgmining::FormActivate()
     if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     if (range_) {
         retscr::guarded([&] { c.yearupdates = retscr::updatesOfYear(c.c2comp, c.viewyear); });

@@ -120,7 +120,7 @@ void Tqvqkmandev::FormCreate()
     }
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     retscr::guarded([&] { retscr::showPayPoints(edtfromppt, edttoppt, edtfrompptdesc, edttopptdesc, false); });
     showemployeerange();
     c.outfiletitle = c.c2comp + QStringLiteral(" Current ManDev ");

@@ -176,7 +176,7 @@ void Tqvqkzimrapaye::FormActivate()
     findFigures();
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
-    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtscryear->setText(QString::number(c.viewyear));
     {
         const QSignalBlocker block(cmbrange);
@@ -417,7 +417,7 @@ void Tqvqkcfpaye::showEvent(QShowEvent* e)
     dbedtcomp->setText(c.c2comp);
     dbedtname->setText(c.c2name);
     dtppaydate->setText(c.c2paydate);
-    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     cmbmonth1->setCurrentText(QStringLiteral("All"));
 }
 

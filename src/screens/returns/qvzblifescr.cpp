@@ -155,7 +155,7 @@ void Tqvzblife::FormActivate()
     edtcompany->setText(c.c2comp);
     edtcompanyname->setText(c.c2name);
     edtpaydate->setText(c.c2paydate);
-    retscr::showStatus(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     guarded([&] {
         edtstaff->setText(db().scalar(QStringLiteral("select count(*) from qvmaster where m1comp = ? and m1current = 'Y' and m1number <> '99999'"),
                                       {c.c2comp})

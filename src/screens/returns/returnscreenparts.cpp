@@ -61,17 +61,6 @@ QLabel* FormRows::line(const QString& caption, QWidget* a, QWidget* b)
     return label;
 }
 
-void showStatus(QLineEdit* taxYear, QLineEdit* updates, QLineEdit* period, QLineEdit* daysLeft)
-{
-    LineEditField s1(taxYear), s2(updates), s3(period), s4(daysLeft);
-    RangeDisplay status;
-    status.showedit1.text = &s1;
-    status.showedit2.text = &s2;
-    status.showedit3.text = &s3;
-    status.showedit4.text = &s4;
-    n170showrhs(status);
-}
-
 void showPayPoints(QLineEdit* from, QLineEdit* to, QLineEdit* fromDesc, QLineEdit* toDesc, bool choose)
 {
     LineEditField f1(from), f2(to), f3(fromDesc), f4(toDesc);

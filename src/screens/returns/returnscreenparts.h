@@ -48,8 +48,6 @@ bool guarded(F&& work)
     }
 }
 
-// The status of the current period: tax year, updates of the year, pay period, pay days left.
-void showStatus(QLineEdit* taxYear, QLineEdit* updates, QLineEdit* period, QLineEdit* daysLeft);
 // The pay-point range in its boxes: all pay points (the range prepared, `choose` false) or the
 // range dialog's choice (`choose` true).
 void showPayPoints(QLineEdit* from, QLineEdit* to, QLineEdit* fromDesc, QLineEdit* toDesc, bool choose);
