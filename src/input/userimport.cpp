@@ -160,14 +160,13 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             if (!(remove && dednCodes.contains(q.value(2).toInt()))) st->less[q.value(0).toString().left(5)].push_back({q.value(1).toInt(), q.value(2).toInt()});
         q = db.exec(QStringLiteral("select I2IDNO, I2NUMBER from QVIDNUMBER where I2COMP = ? and I2SEQ = 1"), {job.comp});
         while (q.next()) st->ids.insert(q.value(0).toString(), q.value(1).toString().left(5));
-        // The rate of the period the history is written for, read from its calendar row: the
-        // company context may still hold another period's.
+        // The rate of the period the history is written for (recorded on the row, as the pay
+        // update records it), read from its calendar row: the company context may still hold
+        // another period's. 1 when the period has none.
         const Context& c = ctx();
         q = db.exec(QStringLiteral("select C3CROSSRATE from QVCODATES where C3COMP = ? and C3YEAR = ? and C3PERIOD = ?"), {job.comp, c.c2taxyear, c.c2period});
         const double rate = q.next() ? q.value(0).toDouble() : 0;
         st->cross = rate > 0 ? rate : 1;
-        if (st->period && c.p7flag122 == QLatin1String("E") && rate <= 0)
-            return QStringLiteral("There is no cross rate for period %1 of %2: the US$ figures cannot be converted").arg(c.c2period).arg(c.c2taxyear);
         return QString();
     };
     t.clear = [st, layout10](Job& job, Database& d) {
@@ -549,8 +548,11 @@ ImportResult runUserImport(const UserImportOptions& opts, const QString& path, P
             }
             if (!period) return;
             const Totals& T = *tot;
-            // The combined figures in one currency: in mode "E" the US$ figures converted at the period's cross rate.
-            const long double k = currency == QLatin1String("E") ? cross : 1;
+            // The combined figures: in a period paid in two currencies (modes "E" and "C") they are
+            // the local side's, as the pay update writes them, and the US$ figures stand apart in
+            // the t1nst columns, never added to a local amount; in one currency both sides add up.
+            const bool twoCurrency = currency == QLatin1String("E") || currency == QLatin1String("C");
+            const long double k = twoCurrency ? 0 : 1;
             const long double allows = T.earn + T.usdEarn * k, dedns = T.dedns + T.usdDedns * k, paye = T.paye + T.usdPaye * k;
             const long double salary = T.salary + T.usdSalary * k, gross = salary + allows;
             const long double rtgross = T.salary + T.earn, nstgross = T.usdSalary + T.usdEarn;

@@ -7,8 +7,10 @@
 // includes names, then one field per layout column 1 to 11 that is not Blank. A current layout
 // writes master, personal and date fields, the current earnings, deductions and statutory amounts;
 // a Period layout (R2MY "P") writes the history of the current period: year-to-date rows and the
-// period's QVTRAN record, whose combined figures in the two-currency mode "E" hold the US$ figures
-// converted at the period's cross rate (its QVCODATES row; without one such a run is refused).
+// period's QVTRAN record, whose combined figures (t1gross, t1allows, t1dedns, t1paye, t1net,
+// t1salary, t1netsal) in the two-currency modes "E" and "C" are the local side's, as the pay update
+// writes them, the US$ figures standing apart in the t1nst columns; the row records the period's
+// cross rate (its QVCODATES row, 1 without one).
 //
 // Refused lines (nothing is written when one is): a generated number already on file, an employee
 // twice in a Period file, an earnings or deduction column with no free sequence, an account whose

@@ -254,52 +254,60 @@ TEST_F(UserImportTest, PeriodLayoutWritesTheHistory)
     EXPECT_EQ(value("select Y2DEDN from QVYTDDEDN where Y2COMP = 'ABC' and Y2NUMBER = '    1' and Y2SEQ = 2").toInt(), 20);
 }
 
-// Mode "E": the combined figures hold the US$ figures converted at the period's cross rate (25),
-// never added unconverted.
-TEST_F(UserImportTest, ModeECombinedFiguresConverted)
+// A period paid in two currencies ("E", "C"): the combined figures are the local side's, as the
+// pay update writes them, the US$ side stands in its own columns, never added to a local amount;
+// in one currency ("N") both sides add up. The row records the written period's cross rate (25).
+TEST_F(UserImportTest, TwoCurrencyCombinedFiguresAreTheLocalSide)
 {
-    qv::ctx().p7flag122 = QStringLiteral("E");
     const auto o = layout(20, "P", {{1, 0}, {1, 100}, {1, 3}, {1, 30}, {2, 100}, {2, 111}, {2, 20}, {2, 21}});
-    const auto r = user(o, kHead + "1,1000,40,200,10,150,2,30,1,\n");
-    ASSERT_TRUE(r.committed) << r.message.toStdString();
-    EXPECT_EQ(tran("T1SALARY"), 1000 + 40 * 25);
-    EXPECT_EQ(tran("T1ALLOWS"), 200 + 10 * 25);
-    EXPECT_EQ(tran("T1GROSS"), 2000 + 450);
-    EXPECT_EQ(tran("T1PAYE"), 150 + 2 * 25);
-    EXPECT_EQ(tran("T1DEDNS"), 30 + 1 * 25);
-    EXPECT_EQ(tran("T1NET"), 2450 - 200 - 55);
-    EXPECT_EQ(tran("T1RTGROSS"), 1200);
-    EXPECT_EQ(tran("T1NSTGROSS"), 50);
-    EXPECT_EQ(tran("T1NSTNET"), 47);
-    EXPECT_EQ(value("select Y1NSTAMT from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1' and Y1ALLOW = 30").toDouble(), 10);
-    EXPECT_EQ(value("select Y1RTGSAMT from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1' and Y1ALLOW = 3").toDouble(), 200);
-    EXPECT_EQ(tran("T1CROSSRATE"), 25);
+    struct Case {
+        const char* mode;
+        double salary, allows, gross, paye, dedns, net;
+    } cases[] = {{"E", 1000, 200, 1200, 150, 30, 1020},
+                 {"C", 1000, 200, 1200, 150, 30, 1020},
+                 {"N", 1040, 210, 1250, 152, 31, 1067}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mode);
+        qv::ctx().p7flag122 = QString::fromLatin1(k.mode);
+        const auto r = user(o, kHead + "1,1000,40,200,10,150,2,30,1,\n");
+        ASSERT_TRUE(r.committed) << r.message.toStdString();
+        EXPECT_EQ(tran("T1SALARY"), k.salary);
+        EXPECT_EQ(tran("T1NETSAL"), k.salary);
+        EXPECT_EQ(tran("T1ALLOWS"), k.allows);
+        EXPECT_EQ(tran("T1GROSS"), k.gross);
+        EXPECT_EQ(tran("T1PAYE"), k.paye);
+        EXPECT_EQ(tran("T1DEDNS"), k.dedns);
+        EXPECT_EQ(tran("T1NET"), k.net);
+        EXPECT_EQ(tran("T1RTGROSS"), 1200);
+        EXPECT_EQ(tran("T1RTNET"), 1020);
+        EXPECT_EQ(tran("T1NSTSALARY"), 40);
+        EXPECT_EQ(tran("T1NSTGROSS"), 50);
+        EXPECT_EQ(tran("T1NSTPAYE"), 2);
+        EXPECT_EQ(tran("T1NSTNET"), 47);
+        EXPECT_EQ(tran("T1CROSSRATE"), 25);
+        EXPECT_EQ(value("select Y1NSTAMT from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1' and Y1ALLOW = 30").toDouble(), *k.mode == 'E' ? 10 : 0);
+        EXPECT_EQ(value("select Y1RTGSAMT from QVYTDALLOW where Y1COMP = 'ABC' and Y1NUMBER = '    1' and Y1ALLOW = 3").toDouble(),
+                  *k.mode == 'E' ? 200 : 0);
+    }
 }
 
-// In mode "E" a period without a cross rate cannot convert: the run is refused and the history
-// stays; the other modes add nothing converted and run.
-TEST_F(UserImportTest, ModeEWithoutThePeriodsCrossRateIsRefused)
+// A period without a cross rate: nothing is converted, so the run goes through in every mode and
+// the row records the rate 1.
+TEST_F(UserImportTest, APeriodWithoutACrossRateRecordsOne)
 {
     exec("update QVCODATES set C3CROSSRATE = 0 where C3COMP = 'ABC' and C3PERIOD = 3");
     commit();
     const auto o = layout(20, "P", {{1, 0}, {1, 30}});
-    const QByteArray body = kHead + "1,1000,10,\n";
-    struct Case {
-        const char* mode;
-        bool committed;
-        double salary;
-    } cases[] = {{"E", false, -1}, {"N", true, 1000}};
-    for (const Case& k : cases) {
+    for (const char* mode : {"E", "N"}) {
+        SCOPED_TRACE(mode);
         exec("delete from QVTRAN");
-        exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD, T1SALARY) values ('ABC', '    1', 2024, 3, -1)");
         commit();
-        qv::ctx().p7flag122 = QString::fromLatin1(k.mode);
-        const auto r = user(o, body);
-        EXPECT_EQ(r.committed, k.committed) << k.mode;
-        if (!k.committed) {
-            EXPECT_EQ(r.message, QStringLiteral("There is no cross rate for period 3 of 2024: the US$ figures cannot be converted"));
-        }
-        EXPECT_EQ(tran("T1SALARY"), k.salary) << k.mode;
+        qv::ctx().p7flag122 = QString::fromLatin1(mode);
+        const auto r = user(o, kHead + "1,1000,10,\n");
+        EXPECT_TRUE(r.committed) << r.message.toStdString();
+        EXPECT_EQ(tran("T1SALARY"), 1000);
+        EXPECT_EQ(tran("T1NSTEARN"), 10);
+        EXPECT_EQ(tran("T1CROSSRATE"), 1);
     }
 }
 
