@@ -168,7 +168,7 @@ void a33rdquest()
     for (QString* s : {&c.q1flag10, &c.q1flag64, &c.q1flag66, &c.q1flag71, &c.q1flag74, &c.q1flag75, &c.q1flag80,
                        &c.q1flag81, &c.q1flag83, &c.q1flag85, &c.q1flag86, &c.q1flag87, &c.q1flag89, &c.q1flag90,
                        &c.q1flag92, &c.q1flag93, &c.q1flag96, &c.q1flag100, &c.q1flag101, &c.q1flag102,
-                       &c.q1flag103, &c.q1flag104, &c.q1flag84})
+                       &c.q1flag103, &c.q1flag104, &c.q1flag84, &c.q1flag41})
         onlyYes(*s);
     for (QString* s : {&c.q1flag8, &c.q1flag9, &c.q1flag11, &c.q1flag13, &c.q1flag14, &c.q1flag40, &c.q1flag72,
                        &c.q1flag73, &c.q1flag76, &c.q1flag79, &c.q1flag82, &c.q1flag91})
@@ -181,7 +181,6 @@ void a33rdquest()
         emptyTo(*s, "Y");
     c.q1flag20 = QStringLiteral("B");
     c.q1flag27 = QStringLiteral("Y");
-    c.q1flag41 = QStringLiteral("N");
     c.q1flag55 = QStringLiteral("N");
     c.q1flag65 = QStringLiteral("Y");
     c.q1flag67 = QStringLiteral("Y");

@@ -150,6 +150,20 @@ TEST_F(QuestRec, NormalisationRules)
     EXPECT_EQ(ctx().p7flag75, "N");
 }
 
+// The percentage-of-net switch is the company's own: a stored "Y" reaches the context (the payslips,
+// the summaries and the control totals print the net split by it), anything else is "N".
+TEST_F(QuestRec, PercentageOfNetSwitchIsTheCompanys)
+{
+    addQuest();
+    const std::pair<const char*, const char*> cases[] = {{"Y", "Y"}, {"N", "N"}, {"Q", "N"}, {nullptr, "N"}};
+    for (const auto& [storedValue, expected] : cases) {
+        sql(QStringLiteral("update QVQUEST set Q1FLAG41 = ?"), {storedValue ? QVariant(QString::fromLatin1(storedValue)) : QVariant(QMetaType(QMetaType::QString))});
+        ctx().q1flag41 = QStringLiteral("X");
+        qv::a33rdquest();
+        EXPECT_EQ(ctx().q1flag41, QString::fromLatin1(expected)) << (storedValue ? storedValue : "empty");
+    }
+}
+
 TEST_F(QuestRec, FinalFdsMarksAndUsers)
 {
     addQuest();
