@@ -5,6 +5,8 @@
 // employees' own records, the run repeated must leave every table of the database (the code tables
 // among them) as the first run left it, a run killed part-way must leave the database as it was,
 // and every payslip must print its stored figures and balance.
+#include "common/questrec.h"
+#include "input/userimport.h"
 #include "payroll/takehomepay.h"
 #include "payroll/writeback.h"
 #include "reports/payslipforms.h"
@@ -19,6 +21,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <array>
@@ -984,6 +988,103 @@ TEST_F(PayRunWhole, PayeOfAnEmployeePaidOnlyInUsdInBothCurrenciesIsWorkedInUsd)
 }
 
 
+// A period's history read in through a user-defined Period layout, in a company paying in both
+// currencies, for the same amounts as the pay run and the pay update of that period: each history
+// row is the one the pay update wrote, its combined figures the local side's and the US$ side in
+// its own columns (a local employee, one paid only in US$, one paid in both with a US$ allowance,
+// and a local one with an allowance).
+TEST_F(PayRunWhole, APeriodImportOfTheUpdatedAmountsWritesThePayUpdatesHistoryRows)
+{
+    makeCompany(QStringLiteral("E"));
+    if (HasFatalFailure())
+        return;
+    const int year = ctx().c2taxyear, period = ctx().c2period;
+    const QString paydate = ctx().c2paydate;
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    qv::update::resetPayUpdate();
+    dialogs->clear();
+    ASSERT_EQ(qv::update::startPayUpdate(), qv::update::PayUpdateOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+
+    const QStringList compared = {QStringLiteral("t1salary"),  QStringLiteral("t1netsal"),   QStringLiteral("t1allows"),    QStringLiteral("t1gross"),
+                                  QStringLiteral("t1dedns"),   QStringLiteral("t1paye"),     QStringLiteral("t1net"),       QStringLiteral("t1rtpaye"),
+                                  QStringLiteral("t1nstsalary"), QStringLiteral("t1nstearn"), QStringLiteral("t1nstdedns"), QStringLiteral("t1nstpaye"),
+                                  QStringLiteral("t1nstgross"), QStringLiteral("t1nstnet"),  QStringLiteral("t1crossrate")};
+    const QStringList employees = {QStringLiteral("00001"), QStringLiteral("00002"), QStringLiteral("00003"), QStringLiteral("00004")};
+    auto historyRow = [&](const QString& number) {
+        std::map<QString, long long> row;
+        for (const QString& f : compared)
+            row[f] = cents(num(QStringLiteral("select %1 from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?").arg(f),
+                               {number, year, period}));
+        return row;
+    };
+    std::map<QString, std::map<QString, long long>> updated;
+    for (const QString& number : employees) {
+        updated[number] = historyRow(number);
+        EXPECT_EQ(scalar(QStringLiteral("select t1usenostra from qvtran where t1comp = 'ABC' and t1number = ? and t1year = ? and t1period = ?"),
+                         {number, year, period}).toString().trimmed(),
+                  QStringLiteral("E"));
+        // No sundry deductions here: the import has none to give.
+        ASSERT_EQ(cents(num(QStringLiteral("select coalesce(t1odedns, 0) + coalesce(t1nstodedns, 0) from qvtran where t1comp = 'ABC' and t1number = ? "
+                                           "and t1year = ? and t1period = ?"),
+                            {number, year, period})),
+                  0)
+            << number.toStdString();
+    }
+    ASSERT_NE(updated[QStringLiteral("00003")][QStringLiteral("t1nstpaye")], 0) << "the employee paid in both pays US$ PAYE";
+    ASSERT_NE(updated[QStringLiteral("00003")][QStringLiteral("t1paye")], 0) << "and local PAYE";
+
+    // The codes of the file: a local and a US$ allowance, a local and a US$ deduction.
+    exec(QStringLiteral("update qvallow set a1nstflag = 'N' where a1comp = 'ABC' and a1allow = 14"));
+    exec(QStringLiteral("update qvallow set a1nstflag = 'Y' where a1comp = 'ABC' and a1allow = 16"));
+    exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', 20, 'Local Dedns', 'N') matching (d1comp, d1dedn)"));
+    exec(QStringLiteral("update or insert into qvdedn (d1comp, d1dedn, d1desc, d1nstflag) values ('ABC', 21, 'US Dedns', 'Y') matching (d1comp, d1dedn)"));
+    dm().ibquorin.commit();
+    qv::import::UserImportOptions o;
+    o.layout.exportno = 20;
+    o.layout.repname = QStringLiteral("Period History");
+    o.layout.reptype = QStringLiteral("P");
+    o.layout.includenames = QStringLiteral("N");
+    const std::pair<int, int> columns[] = {{1, 0}, {1, 100}, {1, 14}, {1, 16}, {2, 100}, {2, 111}, {2, 20}, {2, 21}};
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        o.layout.column[int(i) + 1].fieldtype = columns[i].first;
+        o.layout.column[int(i) + 1].code = columns[i].second;
+    }
+    o.ppt = false;
+    QByteArray file = "Period History\nNumber,Salary,US Salary,Allowances,US Allowances,PAYE,US PAYE,Dedns,US Dedns\n";
+    auto amount = [](long long c) { return QByteArray::number(double(c) / 100, 'f', 2); };
+    for (const QString& number : employees) {
+        std::map<QString, long long>& u = updated[number];
+        const long long storedUsd = cents(money("QVMASTER", "M1", number, "M1NSTSAL"));
+        // The local earnings are the gross less the salary (the rounding of the net among them).
+        file += number.toLatin1() + ',' + amount(u[QStringLiteral("t1salary")]) + ',' + amount(u[QStringLiteral("t1nstsalary")] - storedUsd) + ','
+                + amount(u[QStringLiteral("t1gross")] - u[QStringLiteral("t1salary")]) + ',' + amount(u[QStringLiteral("t1nstearn")]) + ','
+                + amount(u[QStringLiteral("t1rtpaye")]) + ',' + amount(u[QStringLiteral("t1nstpaye")]) + ',' + amount(u[QStringLiteral("t1dedns")]) + ','
+                + amount(u[QStringLiteral("t1nstdedns")]) + '\n';
+    }
+    const QString path = root.path() + QStringLiteral("/history.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    // The import writes the history of the company's current period: the one the update closed.
+    ctx().c2taxyear = ctx().viewyear = year;
+    ctx().c2period = period;
+    ctx().c2paydate = paydate;
+    dialogs->clear();
+    const qv::import::ImportResult r = qv::import::runUserImport(o, path);
+    ASSERT_TRUE(r.committed) << r.message.toStdString() << "\n" << r.refused.join('\n').toStdString();
+    dm().ibquorin.commit();
+    for (const QString& number : employees) {
+        SCOPED_TRACE(number.toStdString());
+        const std::map<QString, long long> imported = historyRow(number);
+        for (const QString& f : compared)
+            EXPECT_EQ(imported.at(f), updated[number].at(f)) << f.toStdString();
+    }
+}
+
 // A company paying in both currencies: each history row's gross, deductions and net are the local
 // side's, and so are its PAYE and take-home; the US$ PAYE stands in its own column, never added
 // to a local amount. The company's PAYE total of the period and the year-to-date PAYE are the
@@ -1435,6 +1536,7 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
     while (q.next()) numbers << q.value(0).toString().trimmed();
     ASSERT_FALSE(numbers.isEmpty());
     const double net = num(QStringLiteral("select sum(m3net) from qvmtd where m3comp = 'ABC' and (m3gross <> 0 or m3net <> 0)"));
+    const double takehome = num(QStringLiteral("select sum(m3takehome) from qvmtd where m3comp = 'ABC' and (m3gross <> 0 or m3net <> 0)"));
     auto print = [&](const char* letter) {
         SCOPED_TRACE(letter);
         Context& c = ctx();
@@ -1460,6 +1562,48 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
         // The cost-centre payslip closes each cost centre with the company's totals of the period.
         if (*letter == 'C') {
             EXPECT_TRUE(text.contains(QStringLiteral("Total Gross"))) << text.toStdString();
+            return;
+        }
+        // The percentage-of-net payslip (a company whose settings say so, whatever the type letter)
+        // stands alone, without totals: its employees' net pay adds up to the run's take-home.
+        if (ctx().q1flag41 == QLatin1String("Y")) {
+            EXPECT_EQ(payslipreq().parts, QStringList{QStringLiteral("Tqvqb20hpe")});
+            static const QRegularExpression netAmount(QStringLiteral("(?:^| )Net (-?[\\d,]+\\.\\d\\d)"));
+            double paid = 0;
+            int slips = 0;
+            for (const QString& l : lines)
+                for (auto it = netAmount.globalMatch(l); it.hasNext(); ++slips) paid += it.next().captured(1).remove(QLatin1Char(',')).toDouble();
+            EXPECT_GT(slips, 0) << text.toStdString();
+            EXPECT_EQ(std::llround(paid * 100), cents(takehome)) << text.toStdString();
+            EXPECT_FALSE(text.contains(QStringLiteral("Employees Printed"))) << text.toStdString();
+            return;
+        }
+        // The logo payslip: the company's logo on it, and the company's totals of the period after
+        // the payslips.
+        if (*letter == 'L') {
+            QProcess images;
+            images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), payslipreq().pdffile});
+            ASSERT_TRUE(images.waitForFinished(30000));
+            const int pictures = int(QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
+            EXPECT_EQ(pictures, numbers.size()) << "one logo on each payslip";
+            // (The totals pages are those of the rows marked as paid in the local currency: none in
+            // a company paying in US$ only.)
+            const QVariantList period{ctx().viewyear, ctx().c2period};
+            const bool local = scalar(QStringLiteral("select c7anyrtgs from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? "
+                                                     "and c7period = ?"),
+                                      period)
+                                   .toString()
+                                   .trimmed()
+                               == QLatin1String("Y");
+            EXPECT_EQ(local, mode != QLatin1String("A"));
+            EXPECT_EQ(text.contains(QStringLiteral("Company Totals")), local) << text.toStdString();
+            if (local) {
+                const double runGross = num(QStringLiteral("select c7gross from qvcotots where c7comp = 'ABC' and c7ppt = '999' and c7taxyear = ? "
+                                                           "and c7period = ?"),
+                                            period);
+                EXPECT_TRUE(lines.contains(QStringLiteral("This Run ") + payslipAmountText(runGross) + QLatin1Char(' ') + payslipAmountText(net)))
+                    << text.toStdString();
+            }
             return;
         }
         // The twenty-allowance payslip has no totals page: its employees' nets add up to the run's.
@@ -1490,6 +1634,34 @@ TEST_P(PayRunWholeCompactSlips, EveryPaidEmployeePrintsOnceAndThePayrollTotalsAr
     ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
     dm().ibquorin.commit();
     print("T");
+    // The logo payslip, after a run for the full-size payslips, with the company's logo as the
+    // main menu finds it.
+    exec(QStringLiteral("update qvparam set p7flag68 = 'L' where p7comp = 'ABC'"));
+    ctx().p7flag68 = QStringLiteral("L");
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    QDir().mkpath(root.path() + QStringLiteral("/photos"));
+    ctx().logofile = root.path() + QStringLiteral("/photos/ABCLOGO.jpg");
+    QImage picture(120, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(ctx().logofile, "JPG"));
+    print("L");
+    ctx().logofile.clear();
+    // The percentage-of-net payslip: a company paying in the local currency whose stored settings
+    // say "%age of Net" (Q1FLAG41 "Y"), read as the Payslips screen reads them, prints it in place
+    // of the bordered payslip of its type letter.
+    if (mode != QLatin1String("N")) return;
+    exec(QStringLiteral("update qvparam set p7flag68 = 'B' where p7comp = 'ABC'"));
+    exec(QStringLiteral("update qvquest set q1flag41 = 'Y' where q1comp = 'ABC' and q1seq = '0'"));
+    dm().ibquorin.commit();
+    ctx().p7flag68 = QStringLiteral("B");
+    ASSERT_EQ(run(), PayGenOutcome::Finished) << dialogs->texts().join('\n').toStdString();
+    dm().ibquorin.commit();
+    a33rdquest();
+    ASSERT_EQ(ctx().q1flag41, QStringLiteral("Y"));
+    print("B");
+    EXPECT_EQ(cents(num(QStringLiteral("select sum(m3takehome) from qvmtd where m3comp = 'ABC' and (m3gross <> 0 or m3net <> 0)"))), cents(takehome))
+        << "the run for the bordered payslips pays as the first";
 }
 
 INSTANTIATE_TEST_SUITE_P(CurrencyModes, PayRunWholeCompactSlips, ::testing::Values("N", "A", "E"));
