@@ -223,7 +223,9 @@ Tqvexshow::Tqvexshow(QWidget* parent) : QDialog(parent)
     connect(imgexcel, &QToolButton::clicked, this, [this] { create(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
     connect(imgexit, &QToolButton::clicked, this, [this] { reject(); });
-    edtfolder->installEventFilter(this);
+    onClick(edtfolder, [this] {
+        if (pickExcelFolder(edtfolder)) edtfilename->setText(currentSheetName(QStringLiteral("showall")));
+    });
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Spreadsheet, [this] { create(); });
     keys->on(ScreenKey::Leave, [this] { reject(); });
@@ -251,19 +253,6 @@ void Tqvexshow::FormActivate()
     b58companyfolder();
     edtfolder->setText(c.csvfolder);
     edtfilename->setText(currentSheetName(QStringLiteral("showall")));
-}
-
-bool Tqvexshow::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == edtfolder && e->type() == QEvent::MouseButtonRelease) {
-        if (!rangeDialogs().showexfolder) {
-            dialogs().message(kScreenNotBuilt);
-        } else if (rangeDialogs().showexfolder()) {
-            edtfolder->setText(ctx().csvfolder);
-            edtfilename->setText(currentSheetName(QStringLiteral("showall")));
-        }
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 QString Tqvexshow::folder() const { return edtfolder->text(); }
@@ -365,7 +354,10 @@ Tqvexpay::Tqvexpay(QWidget* parent) : QDialog(parent)
         edtppt->setText(dbgppt->item(row, 0)->text());
         edtpptdesc->setText(dbgppt->item(row, 1)->text());
     });
-    for (QLineEdit* e : {edtfolder, edtpfolder}) e->installEventFilter(this);
+    onClick(edtfolder, [this] {
+        if (pickExcelFolder(edtfolder)) ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
+    });
+    onClick(edtpfolder, [this] { pickExcelFolder(edtpfolder); });
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Leave, [this] { reject(); });
 }
@@ -420,19 +412,6 @@ void Tqvexpay::showPayPoints()
 {
     const bool one = cmballppts->currentText() == kNo;
     for (QWidget* w : std::initializer_list<QWidget*>{dbgppt, edtppt, edtpptdesc}) w->setVisible(one);
-}
-
-bool Tqvexpay::eventFilter(QObject* watched, QEvent* e)
-{
-    if ((watched == edtfolder || watched == edtpfolder) && e->type() == QEvent::MouseButtonRelease) {
-        if (!rangeDialogs().showexfolder) {
-            dialogs().message(kScreenNotBuilt);
-        } else if (rangeDialogs().showexfolder()) {
-            (watched == edtfolder ? edtfolder : edtpfolder)->setText(ctx().csvfolder);
-            if (watched == edtfolder) ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
-        }
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 QString Tqvexpay::folder() const { return edtfolder->text(); }

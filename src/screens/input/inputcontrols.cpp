@@ -8,11 +8,15 @@
 #include "platform/dialogs.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+#include "screens/common/screenregistry.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace qv {
@@ -81,6 +85,51 @@ void markPayNotGenerated()
         c.p7flag87 = flag87;
         c.salgenread = salgenread;
         dialogs().message(QStringLiteral("The pay-generated flag was not written: ") + failureCause(e));
+    }
+}
+
+namespace {
+
+class ClickAction : public QObject {
+public:
+    ClickAction(QWidget* box, std::function<void()> action) : QObject(box), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* ev) override
+    {
+        if (ev->type() == QEvent::MouseButtonRelease) action_();
+        return QObject::eventFilter(watched, ev);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+} // namespace
+
+void onClick(QWidget* box, std::function<void()> action) { box->installEventFilter(new ClickAction(box, std::move(action))); }
+
+bool pickExcelFolder(QLineEdit* box)
+{
+    if (!rangeDialogs().showexfolder) {
+        dialogs().message(kScreenNotBuilt);
+        return false;
+    }
+    if (!rangeDialogs().showexfolder()) return false;
+    box->setText(ctx().csvfolder);
+    return true;
+}
+
+void choosePayPointBoxes(QLineEdit* from, QLineEdit* fromText, QLineEdit* to, QLineEdit* toText)
+{
+    LineEditField f(from), t(to), ft(fromText), tt(toText);
+    RangeDisplay d;
+    d.showedit1.text = &f;
+    d.showedit2.text = &t;
+    d.showedit3.text = &ft;
+    d.showedit4.text = &tt;
+    try {
+        n176chgppt(d);
+    } catch (const DbError& e) {
+        dialogs().message(e.message());
     }
 }
 

@@ -13,6 +13,8 @@
 
 class QComboBox;
 class QDialog;
+class QLineEdit;
+class QWidget;
 
 namespace qv {
 
@@ -35,6 +37,18 @@ void stepOnDoubleClick(QComboBox* box, const QStringList& cycle, std::function<v
 // An option box that takes typed text: a double-click steps through `items` (from the last, or a
 // text not among them, to the first); a text typed that is not one of them becomes `fallback`.
 void optionBox(QComboBox* box, const QStringList& items, const QString& fallback);
+
+// A click in `box` (the mouse let go over it) runs `action`: the folder, pay-point and line-count
+// boxes of the input screens. The filter belongs to the box.
+void onClick(QWidget* box, std::function<void()> action);
+
+// The shared "Change Excel Folder" dialog for `box`: true when a folder was chosen, which is then
+// the company's csv folder and shown in the box; a dialog not built says so and gives false.
+bool pickExcelFolder(QLineEdit* box);
+
+// The shared pay-point choice into a screen's boxes: one pay point (`from` and its description),
+// or a range when the "to" boxes are given too. A database failure is shown.
+void choosePayPointBoxes(QLineEdit* from, QLineEdit* fromText, QLineEdit* to = nullptr, QLineEdit* toText = nullptr);
 
 // Leaving a screen whose input makes the period's pay to be generated again: the pay-generated
 // flag P7FLAG87 "N", stored at once (a failure is reported and the flag kept as it was).

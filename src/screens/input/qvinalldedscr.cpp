@@ -81,28 +81,16 @@ Tqvinallded::Tqvinallded(QWidget* parent) : QDialog(parent)
     connect(flbcurrent, &QListWidget::currentRowChanged, this, [this] { takeFile(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
-    edtfolder->installEventFilter(this);
+    onClick(edtfolder, [this] { pickFolder(); });
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { runNow(); });
     keys->on(ScreenKey::Leave, [this] { reject(); });
 }
 
-bool Tqvinallded::eventFilter(QObject* watched, QEvent* e)
-{
-    if (watched == edtfolder && e->type() == QEvent::MouseButtonRelease) pickFolder();
-    return QDialog::eventFilter(watched, e);
-}
-
 // The shared "Change Excel Folder" dialog; the list follows the folder chosen.
 void Tqvinallded::pickFolder()
 {
-    if (!rangeDialogs().showexfolder) {
-        dialogs().message(kScreenNotBuilt);
-        return;
-    }
-    if (!rangeDialogs().showexfolder()) return;
-    edtfolder->setText(ctx().csvfolder);
-    listFiles();
+    if (pickExcelFolder(edtfolder)) listFiles();
 }
 
 void Tqvinallded::showEvent(QShowEvent* e)

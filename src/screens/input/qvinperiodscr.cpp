@@ -104,32 +104,17 @@ Tqvinperiod::Tqvinperiod(QWidget* parent) : QDialog(parent)
         if (!ok || n < 0) edtlines->setText(QStringLiteral("2"));
     });
     edtlines->installEventFilter(new NumericKeys(this));
-    edtlines->installEventFilter(this);
-    edtfolder->installEventFilter(this);
+    onClick(edtlines, [this] { edtlines->setText(QStringLiteral("2")); });
+    onClick(edtfolder, [this] { pickFolder(); });
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { runNow(); });
     keys->on(ScreenKey::Leave, [this] { leave(); });
 }
 
-bool Tqvinperiod::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonRelease) {
-        if (watched == edtlines) edtlines->setText(QStringLiteral("2"));
-        if (watched == edtfolder) pickFolder();
-    }
-    return QDialog::eventFilter(watched, e);
-}
-
 // The shared "Change Excel Folder" dialog; the list follows the folder chosen.
 void Tqvinperiod::pickFolder()
 {
-    if (!rangeDialogs().showexfolder) {
-        dialogs().message(kScreenNotBuilt);
-        return;
-    }
-    if (!rangeDialogs().showexfolder()) return;
-    edtfolder->setText(ctx().csvfolder);
-    listFiles();
+    if (pickExcelFolder(edtfolder)) listFiles();
 }
 
 void Tqvinperiod::showEvent(QShowEvent* e)

@@ -25,7 +25,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // Leaving (Exit, Esc, or after a run) marks the period's pay not generated.
     void reject() override;
 

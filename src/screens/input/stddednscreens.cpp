@@ -146,21 +146,13 @@ Tqvinstddedns::Tqvinstddedns(QWidget* parent) : QDialog(parent)
     connect(cmbspecific, &QComboBox::currentTextChanged, this, [this] { showPayPoint(); });
     connect(btnread, &QPushButton::clicked, this, [this] { btnreadClick(); });
     connect(btnexit, &QPushButton::clicked, this, [this] { reject(); });
-    for (QLineEdit* e : {edtfolder, edtlines, edtfromppt, edtfrompptdesc}) e->installEventFilter(this);
+    onClick(edtfolder, [this] { pickFolder(); });
+    onClick(edtlines, [this] { edtlines->setText(QStringLiteral("1")); });
+    for (QLineEdit* e : {edtfromppt, edtfrompptdesc}) onClick(e, [this] { choosePayPoint(); });
     edtlines->installEventFilter(new NumericKeys(this, true, false));
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Save, [this] { runNow(); });
     keys->on(ScreenKey::Leave, [this] { reject(); });
-}
-
-bool Tqvinstddedns::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonRelease) {
-        if (watched == edtfolder) pickFolder();
-        if (watched == edtlines) edtlines->setText(QStringLiteral("1"));
-        if (watched == edtfromppt || watched == edtfrompptdesc) choosePayPoint();
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 void Tqvinstddedns::showEvent(QShowEvent* e)
@@ -230,30 +222,14 @@ void Tqvinstddedns::showPayPoint()
 void Tqvinstddedns::choosePayPoint()
 {
     Context& c = ctx();
-    LineEditField from(edtfromppt), to(nullptr), fromText(edtfrompptdesc), toText(nullptr);
-    RangeDisplay d;
-    d.showedit1.text = &from;
-    d.showedit2.text = &to;
-    d.showedit3.text = &fromText;
-    d.showedit4.text = &toText;
-    try {
-        n176chgppt(d);
-    } catch (const DbError& e) {
-        dialogs().message(e.message());
-    }
+    choosePayPointBoxes(edtfromppt, edtfrompptdesc);
     c.toppt = c.fromppt;
     c.toppttext = c.fromppttext;
 }
 
 void Tqvinstddedns::pickFolder()
 {
-    if (!rangeDialogs().showexfolder) {
-        dialogs().message(kScreenNotBuilt);
-        return;
-    }
-    if (!rangeDialogs().showexfolder()) return;
-    edtfolder->setText(ctx().csvfolder);
-    listFiles();
+    if (pickExcelFolder(edtfolder)) listFiles();
 }
 
 void Tqvinstddedns::listFiles()
@@ -462,8 +438,10 @@ Tqvecurrstddedn::Tqvecurrstddedn(QWidget* parent) : QDialog(parent)
     stepOnDoubleClick(cmbreport, kindNames);
     connect(dbgnec, &QTableWidget::cellClicked, this, [this](int row, int) { chooseCouncil(row); });
     connect(dbgmedaid, &QTableWidget::cellClicked, this, [this](int row, int) { chooseCouncil(row); });
-    for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc, edtfolder, edtpfolder, edtscryear, edtfromperiod, edttoperiod})
-        e->installEventFilter(this);
+    for (QLineEdit* e : {edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc}) onClick(e, [this] { choosePayPoints(); });
+    onClick(edtfolder, [this] { pickFolder(false); });
+    onClick(edtpfolder, [this] { pickFolder(true); });
+    for (QLineEdit* e : {edtscryear, edtfromperiod, edttoperiod}) onClick(e, [this] { choosePeriods(); });
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Preview, [this] { output(QStringLiteral("P")); });
     keys->on(ScreenKey::Pdf, [this] { output(QStringLiteral("F")); });
@@ -479,17 +457,6 @@ void Tqvecurrstddedn::showEvent(QShowEvent* e)
         started_ = true;
         FormStart();
     }
-}
-
-bool Tqvecurrstddedn::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonRelease) {
-        if (watched == edtfromppt || watched == edtfrompptdesc || watched == edttoppt || watched == edttopptdesc) choosePayPoints();
-        if (watched == edtfolder) pickFolder(false);
-        if (watched == edtpfolder) pickFolder(true);
-        if (watched == edtscryear || watched == edtfromperiod || watched == edttoperiod) choosePeriods();
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 void Tqvecurrstddedn::FormStart()
@@ -573,20 +540,7 @@ void Tqvecurrstddedn::toggleOptions()
     btnoptions->setText(options_->isVisible() ? QStringLiteral("Hide all Options (F1)") : QStringLiteral("Show all Options (F1)"));
 }
 
-void Tqvecurrstddedn::choosePayPoints()
-{
-    LineEditField from(edtfromppt), to(edttoppt), fromText(edtfrompptdesc), toText(edttopptdesc);
-    RangeDisplay d;
-    d.showedit1.text = &from;
-    d.showedit2.text = &to;
-    d.showedit3.text = &fromText;
-    d.showedit4.text = &toText;
-    try {
-        n176chgppt(d);
-    } catch (const DbError& e) {
-        dialogs().message(e.message());
-    }
-}
+void Tqvecurrstddedn::choosePayPoints() { choosePayPointBoxes(edtfromppt, edtfrompptdesc, edttoppt, edttopptdesc); }
 
 void Tqvecurrstddedn::choosePeriods()
 {
@@ -609,17 +563,8 @@ void Tqvecurrstddedn::choosePeriods()
 
 void Tqvecurrstddedn::pickFolder(bool pdf)
 {
-    if (!rangeDialogs().showexfolder) {
-        dialogs().message(kScreenNotBuilt);
-        return;
-    }
-    if (!rangeDialogs().showexfolder()) return;
-    if (pdf) {
-        edtpfolder->setText(ctx().csvfolder);
-    } else {
-        edtfolder->setText(ctx().csvfolder);
-        ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
-    }
+    if (!pickExcelFolder(pdf ? edtpfolder : edtfolder)) return;
+    if (!pdf) ext_ = ctx().p7flag109 == QLatin1String("Y") ? QStringLiteral("xls") : QStringLiteral("csv");
     rebuildName();
 }
 
