@@ -1,11 +1,13 @@
 // The current allowances and deductions spreadsheets over 10,000 employees (two pay points, three
-// earnings and two deductions each, one of them overtime) against writing the same lines
-// straight: the run (earlier marks cleared, work rows written in one transaction, the three files
-// laid out by the report engine and written) against plain reads of the same rows (the employees
-// with their figures in one SELECT, their earnings and deductions in one SELECT each, summed into
-// the slots in a hash), each line formatted and the three files written. The two sets of files
-// must be equal byte for byte; the benchmark fails loudly when they are not. Prints the times and,
-// last, "ratio <x>", the median over the runs (3 unless given; target: the run within 3x).
+// earnings and two deductions each, one of them overtime; the pay-master rows a pay run leaves)
+// against writing the same lines straight: the run (earlier marks cleared, work rows written in
+// one transaction, the three files laid out by the report engine and written) against plain reads
+// of the same rows (the employees with their figures in one SELECT, their earnings and deductions
+// in one SELECT each, summed into the slots in a hash), each line formatted and the three files
+// written. Before every run after the first, every employee's earnings and deductions change, so
+// each run rewrites all its work rows. The two sets of files must be equal byte for byte; the
+// benchmark fails loudly when they are not. Prints each run's times and, last, "ratio <x>", the
+// median over the runs (3 unless given; target: the run within 3x).
 //   bench_currentsheets [employees] [runs]
 #include "benchfixture.h"
 #include "common/amounts.h"
@@ -49,6 +51,8 @@ void fill(qv::Database& db, int employees)
                                                "M3NSTSAL, M3NSTGR, M3NSTNET) values ('ABC', ?, ?, 150, ?, 30, 100.25, 35, ?, 50, 60, 45)"));
     QSqlQuery& e = db.prepared(QStringLiteral("insert into QVEARN (E2COMP, E2NUMBER, E2SEQ, E2ALLOW, E2QTY, E2AMT) values ('ABC', ?, ?, ?, ?, ?)"));
     QSqlQuery& l = db.prepared(QStringLiteral("insert into QVLESS (L1COMP, L1NUMBER, L1SEQ, L1DEDN, L1AMT) values ('ABC', ?, ?, ?, ?)"));
+    // The pay-master rows a pay run leaves, unmarked.
+    QSqlQuery& pm = db.prepared(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FMEDAID) values ('ABC', ?, ?, ?, 'N')"));
     for (int i = 1; i <= employees; ++i) {
         const QString n = number(i);
         m.bindValue(0, n);
@@ -56,6 +60,10 @@ void fill(qv::Database& db, int employees)
         m.bindValue(2, i % 3 ? QStringLiteral("  1") : QStringLiteral("  2"));
         m.bindValue(3, 10 + i % 7);
         m.exec();
+        pm.bindValue(0, i % 3 ? QStringLiteral("  1") : QStringLiteral("  2"));
+        pm.bindValue(1, n);
+        pm.bindValue(2, QStringLiteral("Employee %1").arg(i % 97));
+        pm.exec();
         const double salary = 1000 + i % 500;
         mt.bindValue(0, n);
         mt.bindValue(1, salary);
@@ -287,6 +295,15 @@ int main(int argc, char** argv)
     const QString program = QStringLiteral("Quorin"), version = QStringLiteral("Version 1");
     std::vector<double> ratios;
     for (int r = 0; r < runs; ++r) {
+        if (r > 0) {
+            // Every employee's figures change between runs, so no work row of the last run can stand.
+            db.exec(QStringLiteral("update QVEARN set E2AMT = E2AMT + 1, E2QTY = case when E2QTY = 0 then 0 else E2QTY + 1 end where E2COMP = 'ABC'"));
+            db.exec(QStringLiteral("update QVLESS set L1AMT = L1AMT + 1 where L1COMP = 'ABC'"));
+            db.commit();
+            // Their old versions cleared away before the clock starts.
+            for (const char* table : {"QVEARN", "QVLESS"}) db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
+            db.commit();
+        }
         qv::CurrentSheetsRun run;
         bool ran = false;
         const QString runDir = out.filePath(QStringLiteral("run%1").arg(r)), directDir = out.filePath(QStringLiteral("direct%1").arg(r));
