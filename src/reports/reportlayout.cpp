@@ -27,7 +27,10 @@ void MemoryRows::append(QVariantList row)
 
 int MemoryRows::fieldIndex(const QString& field) const
 {
-    auto it = index_.find(field.toLower());
+    // Layouts mostly name fields as they are kept (lower case): looked up as given first, which
+    // spares a lower-case copy per value read.
+    auto it = index_.find(field);
+    if (it == index_.end()) it = index_.find(field.toLower());
     return it == index_.end() ? -1 : it->second;
 }
 

@@ -9,8 +9,6 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
-#include <map>
-#include <set>
 
 namespace qv::rep {
 
@@ -140,31 +138,46 @@ QByteArray toCp1252(const QString& text)
 QByteArray csvBytes(const Document& doc)
 {
     // Columns: every distinct left position of a text of the document, left to right.
-    std::set<double> lefts;
-    // Lines: every printed band, and within it every distinct height of its texts.
-    std::map<std::pair<int, double>, std::vector<const PageItem*>> rows;
+    // Lines: every printed band, and within it every distinct height of its texts, in that order;
+    // the texts of a line in document order. (Sorted vectors rather than ordered maps: a sheet of
+    // some thousand lines has hundreds of thousands of texts.)
+    struct Text {
+        int row;
+        double top;
+        const PageItem* item;
+    };
+    std::vector<double> lefts;
+    std::vector<Text> texts;
     for (const Page& p : doc.pages)
         for (const PageItem& it : p.items) {
             if (it.kind != PageItem::Kind::Text) continue;
-            lefts.insert(it.rect.left());
-            rows[{it.row, it.rect.top()}].push_back(&it);
+            lefts.push_back(it.rect.left());
+            texts.push_back({it.row, it.rect.top(), &it});
         }
-    std::map<double, int> column;
-    for (double l : lefts) column.emplace(l, int(column.size()));
+    std::sort(lefts.begin(), lefts.end());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+    const auto before = [](const Text& a, const Text& b) { return a.row != b.row ? a.row < b.row : a.top < b.top; };
+    if (!std::is_sorted(texts.begin(), texts.end(), before)) std::stable_sort(texts.begin(), texts.end(), before);
     QByteArray out;
-    for (const auto& [row, items] : rows) {
-        std::vector<QString> cells(column.size());
-        for (const PageItem* it : items) {
-            QString& cell = cells[size_t(column[it->rect.left()])];
-            cell += it->text;
+    std::vector<QString> cells(lefts.size());
+    QString line;
+    for (size_t i = 0; i < texts.size();) {
+        for (QString& c : cells) c.clear();
+        size_t j = i;
+        for (; j < texts.size() && texts[j].row == texts[i].row && texts[j].top == texts[i].top; ++j) {
+            const double left = texts[j].item->rect.left();
+            cells[size_t(std::lower_bound(lefts.begin(), lefts.end(), left) - lefts.begin())] += texts[j].item->text;
         }
-        QString line;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i) line += QLatin1Char(',');
-            line += QLatin1Char('"') + cells[i] + QLatin1Char('"');
+        line.clear();
+        for (size_t k = 0; k < cells.size(); ++k) {
+            if (k) line += QLatin1Char(',');
+            line += QLatin1Char('"');
+            line += cells[k];
+            line += QLatin1Char('"');
         }
         out += toCp1252(line);
         out += "\r\n";
+        i = j;
     }
     return out;
 }
