@@ -16,6 +16,7 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "db/columnvalue.h"
 #include "db/database.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -40,6 +41,7 @@
 #include <QHash>
 #include <optional>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -1062,6 +1064,30 @@ struct FailureShown {
     QString text;
 };
 
+// The load's repairs of the current employee's master row, each written by the row's key.
+void writeMasterRepairs(Table& master)
+{
+    const MasterRepairs repairs = takemasterrepairs();
+    if (repairs.isEmpty())
+        return;
+    const QVariant comp = master.field("m1comp").asString(), number = master.field("m1number").asString();
+    Database& db = dm().ibquorin;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    for (const auto& [column, value] : repairs) {
+        const int i = meta.find(QLatin1String(column));
+        if (i < 0)
+            throw DbError(QStringLiteral("QVMASTER has no column ") + QLatin1String(column));
+        QSqlQuery& q = db.prepared(QStringLiteral("update qvmaster set ") + QLatin1String(column)
+                                   + QStringLiteral(" = ? where m1comp = ? and m1number = ?"));
+        q.bindValue(0, valueForColumn(meta.columns[size_t(i)], value, QLatin1String(column)));
+        q.bindValue(1, comp);
+        q.bindValue(2, number);
+        if (!q.exec())
+            throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+        q.finish();
+    }
+}
+
 // The master walk.
 bool b11accummaster()
 {
@@ -1107,8 +1133,16 @@ bool b11accummaster()
     e01filterppt();
     e00readppts();
     Table& m = dm().qvmastertbl.ensureOpen();
+    // The repairs the employee's load writes back to his master row (a pay point or grade put
+    // right, a missing cost centre or pension number) are written by the row's key, not posted
+    // through the walking cursor, which would read the row back after each.
+    holdmasterrepairs(true);
+    struct RepairsHeld {
+        ~RepairsHeld() { holdmasterrepairs(false); }
+    } repairsHeld;
     for (m.first(); !m.eof(); m.next()) {
         e52masterfields();
+        writeMasterRepairs(m);
         if (c.m1number == QLatin1String("99999") && c.reportno != 2)
             continue;
         progress().breathe();
