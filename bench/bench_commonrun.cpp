@@ -15,6 +15,7 @@
 #include "db/schema.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "perfcontrol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,8 +28,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -50,29 +49,6 @@ double timeIt(const std::function<void()>& f, double* cpu = nullptr)
     if (cpu)
         *cpu = cpuMs() - before;
     return double(t.nsecsElapsed()) / 1e6;
-}
-
-// With BENCH_PERF_CTL (and BENCH_PERF_ACK) naming the control fifos of `perf record --control
-// fifo:ctl,ack -D -1`, the profiler records the timed run only.
-void perfControl(const char* command)
-{
-    const char* ctl = std::getenv("BENCH_PERF_CTL");
-    if (!ctl)
-        return;
-    const int fd = ::open(ctl, O_WRONLY);
-    if (fd < 0)
-        return;
-    const QByteArray line = QByteArray(command) + '\n';
-    [[maybe_unused]] const ssize_t n = ::write(fd, line.constData(), size_t(line.size()));
-    ::close(fd);
-    if (const char* ack = std::getenv("BENCH_PERF_ACK")) {
-        const int afd = ::open(ack, O_RDONLY);
-        char buf[16];
-        if (afd >= 0) {
-            [[maybe_unused]] const ssize_t m = ::read(afd, buf, sizeof buf);
-            ::close(afd);
-        }
-    }
 }
 
 QString number(int i) { return QString::number(i).rightJustified(5, QLatin1Char(' ')); }
@@ -210,28 +186,15 @@ int main(int argc, char** argv)
     if (dump)
         return dumpRuns(db, dumpFolder, periods);
 
-    if (std::getenv("BENCH_EXPERIMENT")) {
-        for (const char* sql : {"select * from qvmaster where m1comp = 'ABC' order by m1comp, m1number",
-                                "select * from qvmaster where m1comp = 'ABC'",
-                                "select m1number, m1name, m1salary from qvmaster where m1comp = 'ABC' order by m1comp, m1number",
-                                "select * from qvpmaster where p5comp = 'ABC'",
-                                "select * from qvtran where t1comp = 'ABC'"}) {
-            double cpu = 0;
-            int n = 0;
-            const double w = timeIt([&] { QSqlQuery q = db.exec(QString::fromLatin1(sql)); while (q.next()) ++n; }, &cpu);
-            std::printf("%s: %d rows, %.0f ms, cpu %.0f ms\n", sql, n, w, cpu);
-        }
-        db.commit();
-    }
     c.reportno = 4;
     c.callmode = QStringLiteral("P");
     c.fromperiod = 1;
     c.toperiod = periods;
     bool ok = false;
     double runCpu = 0, directCpu = 0;
-    perfControl("enable");
+    benchperf::perfControl("enable");
     const double run = timeIt([&] { ok = qv::preparerun({}); }, &runCpu);
-    perfControl("disable");
+    benchperf::perfControl("disable");
     const int selected = qv::commonrun().printcount;
     const double again = timeIt([&] { ok = ok && qv::preparerun({}); });
     const double writes = timeIt([&] {

@@ -11,6 +11,7 @@
 #include "platform/progress.h"
 #include "reports/commonrun.h"
 #include "reports/reportrequest.h"
+#include "perfcontrol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -119,7 +120,9 @@ int main(int argc, char** argv)
     boxes.boxes.cmbnostra = QStringLiteral("Both");
     bool ok = false;
     double runCpu = 0, directCpu = 0;
+    benchperf::perfControl("enable");
     const double run = timeIt([&] { ok = qv::preparerun(boxes); }, &runCpu);
+    benchperf::perfControl("disable");
     const int selected = qv::commonrun().printcount;
     const double wcifTotal = double(qv::commonrun().wcifamttotal);
     double sum = 0;

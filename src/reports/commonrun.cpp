@@ -28,6 +28,9 @@
 #include "platform/progress.h"
 #include "payments/transferreport.h"
 #include "payroll/nssa.h"
+#include "payroll/payrun.h"
+#include "payroll/payrules_basic.h"
+#include "payroll/slots.h"
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
@@ -941,6 +944,55 @@ void periodreader()
         row(2) = row(3) + row(4);
 }
 
+// Report 67: the employee's NSSA-able allowances in local currency and in US$, of his current
+// earnings lines (scope "C", beside the period's net salary) or recomputed over the range from
+// the year-to-date tables. Nothing is written: the lines are read as the earnings load would take
+// them into its slots. The totals start from 0 for every employee, and the range's recomputation
+// reads this employee's birth date and employment type (an exempt employee has no totals).
+void summearnrecord()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    e162anynostra();
+    e.nssaallow = e.nssaallowloc = e.nssaallowusd = 0;
+    long double local = 0, usd = 0;
+    if (c.callmode == QLatin1String("C")) {
+        readcurrentinto();
+        row(7) = A(Amt::netsal);
+        std::vector<NssaSlot> lines;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select e2allow, e2amt, e2qty from qvearn where e2comp = ? and e2number = ? order by e2seq"),
+            {c.c2comp, c.m1number});
+        while (lines.size() < 20 && q.next()) {
+            const int code = q.value(0).toInt();
+            const double amount = q.value(1).toDouble(), quantity = q.value(2).toDouble();
+            if (earnLineTakesSlot(code, amount, quantity))
+                lines.push_back({code, amount, quantity});
+        }
+        f234nssaallows(lines);
+        local = e.nssaallowloc;
+        usd = e.nssaallowusd;
+    } else {
+        c.d3birth = dm().ibquorin.scalar(QStringLiteral("select d3birth from qvdates where d3comp = ? and d3number = ?"),
+                                         {c.c2comp, c.m1number}).toString().trimmed();
+        const QString etype = dm().ibquorin.scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
+                                                   {c.c2comp, c.m1number}).toString().trimmed();
+        c.p6etype = etype.isEmpty() || etype == QLatin1String("F") ? QStringLiteral("P") : etype;
+        // Without a birth date no age is worked out: none of an earlier employee's is kept.
+        if (c.d3birth.isEmpty())
+            c.empage = 0;
+        f295ytdnssa();
+        // The range's US$ lines are counted in the total converted at their periods' rates.
+        local = e.nssaallowloc;
+        usd = e.nssaallow - e.nssaallowloc;
+    }
+    if (local != 0 || usd != 0 || row(7) != 0) {
+        row(1) = local;
+        row(2) = usd;
+        select();
+    }
+}
+
 } // namespace
 
 void readcurrentamounts() { readcurrentinto(); }
@@ -993,6 +1045,8 @@ void b16checkrec()
             else
                 currentreader();
         }
+    } else if (r == 67) {
+        summearnrecord();
     } else if (r == 47 && !past) {
         transferrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {

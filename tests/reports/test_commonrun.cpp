@@ -1215,3 +1215,100 @@ TEST_F(CommonRunTest, PayPointFileOfReport5)
 }
 
 } // namespace
+
+namespace {
+
+// Report 67's allowance codes: 20 a local regular allowance, 21 a US$ one, 22 not regular, 101 a
+// rounding line; all of the NSSA-able type "T".
+void summearnCodes()
+{
+    Context& c = ctx();
+    for (int code : {20, 21, 22, 101}) {
+        c.allowtypes[size_t(code)] = QStringLiteral("T");
+        c.allowreg[size_t(code)] = code == 22 ? QStringLiteral("N") : QStringLiteral("Y");
+        c.allowusd[size_t(code)] = code == 21 ? QStringLiteral("Y") : QStringLiteral("N");
+    }
+    c.c2autonssa = QStringLiteral("Y");
+    c.empage = 30;
+}
+
+} // namespace
+
+// Report 67 in the current period: each employee's NSSA-able allowances of his current earnings
+// lines, local and US$ apart, beside the period's net salary; the lines are only read.
+TEST_F(CommonRunTest, SummarisedEarningsOfTheCurrentLines)
+{
+    summearnCodes();
+    int seq = 1;
+    auto earn = [&](const QString& comp, const QString& number, int code, double amount) {
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr) values (?, ?, ?, ?, ?, 0, 'K')"),
+             {comp, number, seq++, code, amount});
+    };
+    earn(QStringLiteral("ABC"), E1, 20, 100);
+    earn(QStringLiteral("ABC"), E1, 21, 30);
+    earn(QStringLiteral("ABC"), E1, 22, 50);
+    // Employee 2 has neither a net salary nor a line that counts: not listed.
+    earn(QStringLiteral("ABC"), E2, 101, 5);
+    earn(QStringLiteral("ABC"), E2, 22, 70);
+    earn(QStringLiteral("XYZ"), E1, 20, 999);
+    earn(QStringLiteral("XYZ"), E3, 20, 999);
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(67, QStringLiteral("C"))) << commonrun().message.toStdString();
+    EXPECT_EQ(commonrun().printcount, 1);
+    auto amounts = [&](const QString& number) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p5amt3, p5fmedaid from qvpmaster where p5comp = 'ABC' "
+                                                        "and p5number = ?"),
+                                         {number});
+        EXPECT_TRUE(q.next());
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(q.value(0).toDouble(), 0, 'f', 2)
+            .arg(q.value(1).toDouble(), 0, 'f', 2)
+            .arg(q.value(2).toDouble(), 0, 'f', 2)
+            .arg(q.value(3).toString().trimmed());
+    };
+    EXPECT_EQ(amounts(E1), QStringLiteral("100.00 30.00 1150.00 Y"));
+    EXPECT_EQ(amounts(E2).right(1), QStringLiteral("N"));
+    EXPECT_EQ(amounts(E3).right(1), QStringLiteral("N"));
+    // The earnings lines are as they were.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvearn where e2curr <> 'K' or e2ppt is not null or e2cost is not null")).toInt(), 0);
+    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+}
+
+// Report 67 over a range: the allowances recomputed from the year-to-date rows, the US$ ones at
+// their periods' rates; an employee exempt from NSSA shows nothing of the one read before him.
+TEST_F(CommonRunTest, SummarisedEarningsOverARange)
+{
+    summearnCodes();
+    // Both periods paid in both currencies, at their own rates.
+    Context& c = ctx();
+    c.periodcurrency[1] = c.periodcurrency[2] = QStringLiteral("E");
+    c.periodrate[1] = 20;
+    c.periodrate[2] = 25;
+    int seq = 1;
+    auto ytd = [&](const QString& comp, const QString& number, int period, int code, double amount) {
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, ?, ?, ?, ?, ?, ?)"),
+             {comp, number, ytdYear(2025), period, seq++, code, amount});
+    };
+    ytd(QStringLiteral("ABC"), E1, 1, 20, 100);
+    ytd(QStringLiteral("ABC"), E1, 2, 21, 10);
+    ytd(QStringLiteral("ABC"), E1, 2, 22, 40);
+    ytd(QStringLiteral("ABC"), E2, 1, 20, 40);
+    ytd(QStringLiteral("ABC"), E2, 2, 21, 4);
+    ytd(QStringLiteral("ABC"), E3, 1, 22, 60);
+    ytd(QStringLiteral("XYZ"), E1, 1, 20, 999);
+    // Employee 2 is a consultant: no NSSA.
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6etype) values ('ABC', ?, 'N')"), {E2});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(67, QStringLiteral("P"))) << commonrun().message.toStdString();
+    auto amounts = [&](const QString& number) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = ?"),
+                                         {number});
+        EXPECT_TRUE(q.next());
+        return QStringLiteral("%1 %2 %3").arg(q.value(0).toDouble(), 0, 'f', 2).arg(q.value(1).toDouble(), 0, 'f', 2).arg(q.value(2).toString().trimmed());
+    };
+    EXPECT_EQ(amounts(E1), QStringLiteral("100.00 250.00 Y"));
+    EXPECT_EQ(amounts(E2), QStringLiteral("0.00 0.00 N"));
+    EXPECT_EQ(amounts(E3), QStringLiteral("0.00 0.00 N"));
+    EXPECT_EQ(commonrun().printcount, 1);
+    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+}
