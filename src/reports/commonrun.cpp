@@ -180,14 +180,17 @@ QString notInThisVersionText(int reportno)
 }
 
 namespace {
-// The reports whose record routine and layout are built, by scope ("" any).
+// The reports whose record routine and layout are built, by scope ("" any), and whether the
+// spreadsheet output is built too (report 13's spreadsheet is a layout of its own, the Excel
+// payroll summary, which is not).
 struct BuiltReport {
     int reportno;
     const char* scope;
+    bool excel = true;
 };
 const BuiltReport kBuilt[] = {
     {2, "C"},
-    {13, "C"},
+    {13, "C", false},
     {18, "C"},
     {38, "C"},
     {47, "C"},
@@ -204,7 +207,7 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
     if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
         return {};
     for (const BuiltReport& b : kBuilt)
-        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
+        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)) && (b.excel || printmode != QLatin1String("E")))
             return {};
     return notInThisVersionText(reportno);
 }
