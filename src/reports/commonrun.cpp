@@ -1190,15 +1190,18 @@ bool b11accummaster()
     e01filterppt();
     e00readppts();
     Table& m = dm().qvmastertbl.ensureOpen();
-    // The repairs the employee's load writes back to his master row (a pay point or grade put
-    // right, a missing cost centre or pension number) are written by the row's key, not posted
-    // through the walking cursor, which would read the row back after each.
-    holdmasterrepairs(true);
-    struct RepairsHeld {
-        ~RepairsHeld() { holdmasterrepairs(false); }
-    } repairsHeld;
     for (m.first(); !m.eof(); m.next()) {
-        e52masterfields();
+        // The repairs the walk's load writes back to the employee's master row (a pay point or
+        // grade put right, a missing cost centre or pension number) are written by the row's
+        // key, not posted through the walking cursor, which would read the row back after each.
+        // Loads that a record check makes for itself post theirs as ever.
+        {
+            holdmasterrepairs(true);
+            struct RepairsHeld {
+                ~RepairsHeld() { holdmasterrepairs(false); }
+            } repairsHeld;
+            e52masterfields();
+        }
         writeMasterRepairs(m);
         if (c.m1number == QLatin1String("99999") && c.reportno != 2)
             continue;

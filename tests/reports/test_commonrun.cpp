@@ -1313,3 +1313,18 @@ TEST_F(CommonRunTest, SummarisedEarningsOverARange)
     EXPECT_EQ(commonrun().printcount, 1);
     EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
 }
+
+// The walk's load puts a missing pension number right on the employee's own master row (written
+// by its key); the other company's masters, which the walk never reads, keep theirs.
+TEST_F(CommonRunTest, TheLoadsRepairsReachTheWalkedMastersOnly)
+{
+    exec(QStringLiteral("update qvmaster set m1pensionno = 'P-77' where m1comp = 'ABC' and m1number = ?"), {E2});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(4, QStringLiteral("P"))) << commonrun().message.toStdString();
+    QStringList seen;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1comp, m1number, m1pensionno from qvmaster order by m1comp, m1number"));
+    while (q.next())
+        seen << q.value(0).toString().trimmed() + q.value(1).toString().trimmed() + QLatin1Char('=') + q.value(2).toString().trimmed();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ABC1=n/a"), QStringLiteral("ABC2=P-77"), QStringLiteral("ABC3=n/a"), QStringLiteral("XYZ1="),
+                                 QStringLiteral("XYZ2="), QStringLiteral("XYZ3=")}));
+}
