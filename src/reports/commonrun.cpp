@@ -1190,6 +1190,12 @@ bool b11accummaster()
     e01filterppt();
     e00readppts();
     Table& m = dm().qvmastertbl.ensureOpen();
+    // The cost centres an employee's load looks up (the first one, for a missing cost centre or
+    // grade) are read once for the walk, as in the pay run's loop, not once per employee.
+    holdcostcentres(true);
+    struct CostCentresHeld {
+        ~CostCentresHeld() { holdcostcentres(false); }
+    } costCentresHeld;
     for (m.first(); !m.eof(); m.next()) {
         // The repairs the walk's load writes back to the employee's master row (a pay point or
         // grade put right, a missing cost centre or pension number) are written by the row's
