@@ -48,6 +48,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <initializer_list>
 
 namespace qv {
@@ -984,10 +986,17 @@ void summearnrecord()
         // Without a birth date no age is worked out: none of an earlier employee's is kept.
         if (c.d3birth.isEmpty())
             c.empage = 0;
+        // The recomputation counts the allowances of an employee who pays NSSA only: the total it
+        // leaves untouched tells the others apart.
+        e.nssaallow = std::numeric_limits<long double>::quiet_NaN();
         f295ytdnssa();
-        // The range's US$ lines are counted in the total converted at their periods' rates.
-        local = e.nssaallowloc;
-        usd = e.nssaallow - e.nssaallowloc;
+        if (std::isnan(e.nssaallow)) {
+            e.nssaallow = 0;
+        } else {
+            // The US$ lines as paid, as the current period's are, beside the local ones.
+            local = e.nssaallowloc;
+            usd = ytdNssaAllowances().usd;
+        }
     }
     if (local != 0 || usd != 0 || row(7) != 0) {
         row(1) = local;

@@ -1275,14 +1275,15 @@ TEST_F(CommonRunTest, SummarisedEarningsOfTheCurrentLines)
     EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
 }
 
-// Report 67 over a range: the allowances recomputed from the year-to-date rows, the US$ ones at
-// their periods' rates; an employee exempt from NSSA shows nothing of the one read before him.
+// Report 67 over a range: the allowances recomputed from the year-to-date rows, the US$ ones as
+// paid (a period paid in ZWG only counts them in local currency); an employee exempt from NSSA
+// shows nothing of the one read before him.
 TEST_F(CommonRunTest, SummarisedEarningsOverARange)
 {
     summearnCodes();
-    // Both periods paid in both currencies, at their own rates.
+    // Period 1 paid in ZWG only (the company's totals say so), period 2 in both currencies.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'N' where c7comp = 'ABC' and c7period = 1"));
     Context& c = ctx();
-    c.periodcurrency[1] = c.periodcurrency[2] = QStringLiteral("E");
     c.periodrate[1] = 20;
     c.periodrate[2] = 25;
     int seq = 1;
@@ -1293,6 +1294,7 @@ TEST_F(CommonRunTest, SummarisedEarningsOverARange)
     ytd(QStringLiteral("ABC"), E1, 1, 20, 100);
     ytd(QStringLiteral("ABC"), E1, 2, 21, 10);
     ytd(QStringLiteral("ABC"), E1, 2, 22, 40);
+    ytd(QStringLiteral("ABC"), E1, 1, 21, 30);
     ytd(QStringLiteral("ABC"), E2, 1, 20, 40);
     ytd(QStringLiteral("ABC"), E2, 2, 21, 4);
     ytd(QStringLiteral("ABC"), E3, 1, 22, 60);
@@ -1307,7 +1309,7 @@ TEST_F(CommonRunTest, SummarisedEarningsOverARange)
         EXPECT_TRUE(q.next());
         return QStringLiteral("%1 %2 %3").arg(q.value(0).toDouble(), 0, 'f', 2).arg(q.value(1).toDouble(), 0, 'f', 2).arg(q.value(2).toString().trimmed());
     };
-    EXPECT_EQ(amounts(E1), QStringLiteral("100.00 250.00 Y"));
+    EXPECT_EQ(amounts(E1), QStringLiteral("130.00 10.00 Y"));
     EXPECT_EQ(amounts(E2), QStringLiteral("0.00 0.00 N"));
     EXPECT_EQ(amounts(E3), QStringLiteral("0.00 0.00 N"));
     EXPECT_EQ(commonrun().printcount, 1);
