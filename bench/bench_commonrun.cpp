@@ -15,6 +15,7 @@
 #include "db/schema.h"
 #include "platform/progress.h"
 #include "reports/commonrun.h"
+#include "perfcontrol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -188,28 +190,43 @@ int main(int argc, char** argv)
     c.callmode = QStringLiteral("P");
     c.fromperiod = 1;
     c.toperiod = periods;
+    // The run twice (the second over the work rows the first left, as every run but a company's
+    // first finds them) and the SQL sum three times: the best of each is compared, so that a
+    // moment of load on the machine weighs on neither.
     bool ok = false;
-    double runCpu = 0, directCpu = 0;
-    const double run = timeIt([&] { ok = qv::preparerun({}); }, &runCpu);
+    double runCpu = 0, againCpu = 0;
+    benchperf::perfControl("enable");
+    const double first = timeIt([&] { ok = qv::preparerun({}); }, &runCpu);
+    benchperf::perfControl("disable");
     const int selected = qv::commonrun().printcount;
-    const double again = timeIt([&] { ok = ok && qv::preparerun({}); });
+    const double again = timeIt([&] { ok = ok && qv::preparerun({}); }, &againCpu);
     const double writes = timeIt([&] {
         db.exec(QStringLiteral("update qvpmaster set p6total2 = p6total2 + 0, p5fmedaid = p5fmedaid where p5comp = 'ABC'"));
         db.commit();
     });
-    std::printf("second run %.0f ms; one UPDATE of every pay-master row with its commit %.0f ms\n", again, writes);
-    double sum = 0;
-    const double direct = timeIt([&] {
-        QSqlQuery q = db.exec(QStringLiteral("select t1number, sum(t1pensione), sum(t1pensionc) from qvtran where t1comp = ? and t1year = ? "
-                                             "and t1period >= ? and t1period <= ? group by t1number"),
-                              {c.c2comp, 2025, 1, periods});
-        while (q.next())
-            sum += q.value(1).toDouble() + q.value(2).toDouble();
-    }, &directCpu);
-    db.commit();
+    std::printf("first run %.0f ms (processor %.0f ms), second run %.0f ms (processor %.0f ms); one UPDATE of every pay-master "
+                "row with its commit %.0f ms\n",
+                first, runCpu, again, againCpu, writes);
+    double sum = 0, direct = 0, directCpu = 0;
+    for (int k = 0; k < 3; ++k) {
+        double total = 0, cpu = 0;
+        const double wall = timeIt([&] {
+            QSqlQuery q = db.exec(QStringLiteral("select t1number, sum(t1pensione), sum(t1pensionc) from qvtran where t1comp = ? and t1year = ? "
+                                                 "and t1period >= ? and t1period <= ? group by t1number"),
+                                  {c.c2comp, 2025, 1, periods});
+            while (q.next())
+                total += q.value(1).toDouble() + q.value(2).toDouble();
+        }, &cpu);
+        db.commit();
+        sum = total;
+        direct = k == 0 ? wall : std::min(direct, wall);
+        directCpu = k == 0 ? cpu : std::min(directCpu, cpu);
+    }
+    const double run = std::min(first, again);
+    runCpu = std::min(runCpu, againCpu);
     const double stored = db.scalar(QStringLiteral("select sum(p6total1 + p6total2) from qvpmaster where p5comp = 'ABC'")).toDouble();
     std::printf("employees %d, periods %d, selected %d, run %s\n", employees, periods, selected, ok ? "ok" : "FAILED");
-    std::printf("run %.0f ms, one SQL sum %.0f ms, totals %.2f / %.2f\n", run, direct, stored, sum);
+    std::printf("best run %.0f ms, best SQL sum %.0f ms, totals %.2f / %.2f\n", run, direct, stored, sum);
     std::printf("processor time: run %.0f ms, one SQL sum %.0f ms, ratio %.2f\n", runCpu, directCpu, runCpu / directCpu);
     std::printf("ratio %.2f\n", run / direct);
     return ok && std::abs(stored - sum) < 0.01 ? 0 : 1;

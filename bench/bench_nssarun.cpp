@@ -11,6 +11,7 @@
 #include "platform/progress.h"
 #include "reports/commonrun.h"
 #include "reports/reportrequest.h"
+#include "perfcontrol.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -117,22 +118,38 @@ int main(int argc, char** argv)
     c.toperiod = periods;
     qv::CommonRunBoxes boxes;
     boxes.boxes.cmbnostra = QStringLiteral("Both");
+    // The run twice (the second over the work rows the first left) and the SQL sum three times:
+    // the best of each is compared, so that a moment of load on the machine weighs on neither.
+    // Both runs must give the same WCIF total.
     bool ok = false;
-    double runCpu = 0, directCpu = 0;
-    const double run = timeIt([&] { ok = qv::preparerun(boxes); }, &runCpu);
+    double runCpu = 0, againCpu = 0;
+    benchperf::perfControl("enable");
+    const double first = timeIt([&] { ok = qv::preparerun(boxes); }, &runCpu);
+    benchperf::perfControl("disable");
     const int selected = qv::commonrun().printcount;
     const double wcifTotal = double(qv::commonrun().wcifamttotal);
-    double sum = 0;
-    const double direct = timeIt([&] {
-        QSqlQuery q = db.exec(QStringLiteral("select t1number, sum(t1netsal + t1backpaysal), sum(t1nssai), sum(t1nssae + t1nssac) from qvtran "
-                                             "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
-                              {c.c2comp, 2025, 1, periods});
-        while (q.next())
-            sum += q.value(1).toDouble();
-    }, &directCpu);
-    db.commit();
+    const double again = timeIt([&] { ok = ok && qv::preparerun(boxes); }, &againCpu);
+    ok = ok && std::abs(double(qv::commonrun().wcifamttotal) - wcifTotal) < 0.01;
+    std::printf("first run %.0f ms (processor %.0f ms), second run %.0f ms (processor %.0f ms)\n", first, runCpu, again, againCpu);
+    double sum = 0, direct = 0, directCpu = 0;
+    for (int k = 0; k < 3; ++k) {
+        double total = 0, cpu = 0;
+        const double wall = timeIt([&] {
+            QSqlQuery q = db.exec(QStringLiteral("select t1number, sum(t1netsal + t1backpaysal), sum(t1nssai), sum(t1nssae + t1nssac) from qvtran "
+                                                 "where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
+                                  {c.c2comp, 2025, 1, periods});
+            while (q.next())
+                total += q.value(1).toDouble();
+        }, &cpu);
+        db.commit();
+        sum = total;
+        direct = k == 0 ? wall : std::min(direct, wall);
+        directCpu = k == 0 ? cpu : std::min(directCpu, cpu);
+    }
+    const double run = std::min(first, again);
+    runCpu = std::min(runCpu, againCpu);
     std::printf("employees %d, periods %d, selected %d, run %s\n", employees, periods, selected, ok ? "ok" : "FAILED");
-    std::printf("run %.0f ms, one SQL sum %.0f ms, WCIF amounts %.2f / %.2f\n", run, direct, wcifTotal, sum);
+    std::printf("best run %.0f ms, best SQL sum %.0f ms, WCIF amounts %.2f / %.2f\n", run, direct, wcifTotal, sum);
     std::printf("processor time: run %.0f ms, one SQL sum %.0f ms, ratio %.2f\n", runCpu, directCpu, runCpu / directCpu);
     std::printf("ratio %.2f\n", run / direct);
     return ok && std::abs(wcifTotal - sum) < 0.01 ? 0 : 1;

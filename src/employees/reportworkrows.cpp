@@ -81,6 +81,54 @@ void setText(RowValues& t, int column, const QString& value)
     t.set(kTextColumns[column], value);
 }
 
+// The UPDATE of one set of assigned columns, kept for the rows of a run that assign the same ones
+// (the column names are the literals of this file): its text and the columns' positions in the
+// table, so that a row's write builds no text and looks up no column.
+struct UpdateShape {
+    std::vector<const char*> names;
+    QString sql;
+    std::vector<int> positions;
+};
+
+const UpdateShape& updateShape(const RowValues& row, Database& db, const TableMeta& meta)
+{
+    // Kept while the table's description and the connection's statements stay the ones read.
+    static thread_local std::vector<UpdateShape> shapes;
+    static thread_local const TableMeta* shapesMeta = nullptr;
+    static thread_local quint64 shapesEpoch = 0;
+    if (shapesMeta != &meta || shapesEpoch != db.statementEpoch()) {
+        shapes.clear();
+        shapesMeta = &meta;
+        shapesEpoch = db.statementEpoch();
+    }
+    const auto& values = row.values();
+    for (const UpdateShape& s : shapes) {
+        if (s.names.size() != values.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < values.size() && same; ++i)
+            same = s.names[i] == values[i].first || qstrcmp(s.names[i], values[i].first) == 0;
+        if (same)
+            return s;
+    }
+    UpdateShape s;
+    QString set;
+    for (const auto& [name, value] : values) {
+        const int i = meta.find(QLatin1String(name));
+        if (i < 0)
+            throw DbError(QStringLiteral("QVPMASTER has no column ") + QLatin1String(name));
+        s.names.push_back(name);
+        s.positions.push_back(i);
+        set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(name) + QStringLiteral(" = ?");
+    }
+    s.sql = QStringLiteral("update qvpmaster set ") + set + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?");
+    // A run assigns a few sets at most; a long list is started afresh rather than searched.
+    if (shapes.size() >= 16)
+        shapes.clear();
+    shapes.push_back(std::move(s));
+    return shapes.back();
+}
+
 // Writes the row of (company, pay point, number) by its key with one reused statement per set of
 // columns: an UPDATE, and an INSERT (with the name) when no row has the key. Values are cut to
 // their columns as the table cursor cuts them; on an insert the null ones are left out.
@@ -104,15 +152,17 @@ void writeRow(const RowValues& row, const QString& comp, const QString& ppt, con
             throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
     };
 
-    QString set;
-    QVariantList binds;
-    for (const auto& [name, value] : row.values()) {
-        set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QLatin1String(name) + QStringLiteral(" = ?");
-        binds << fitted(name, value);
-    }
-    if (!set.isEmpty()) {
-        QSqlQuery& update = db.prepared(QStringLiteral("update qvpmaster set ") + set + QStringLiteral(" where p5comp = ? and p5ppt = ? and p5number = ?"));
-        run(update, binds + key);
+    if (!row.values().empty()) {
+        const UpdateShape& shape = updateShape(row, db, meta);
+        QSqlQuery& update = db.prepared(shape.sql);
+        const auto& values = row.values();
+        int b = 0;
+        for (size_t i = 0; i < values.size(); ++i, ++b)
+            update.bindValue(b, valueForColumn(meta.columns[size_t(shape.positions[i])], values[i].second, QLatin1String(values[i].first)));
+        for (const QVariant& k : key)
+            update.bindValue(b++, k);
+        if (!update.exec())
+            throw DbError(update.lastError().text() + QLatin1Char('\n') + update.lastQuery());
         const int updated = update.numRowsAffected();
         update.finish();
         if (updated > 0)

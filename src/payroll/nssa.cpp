@@ -581,6 +581,30 @@ void d355accumoneperiod(int period, int code, long double amount, const QString&
 
 // ---- year-to-date recomputation and month totals ---------------------------------------------
 
+YtdNssaAllowances ytdNssaAllowances()
+{
+    const Context& c = ctx();
+    YtdNssaAllowances out;
+    QSqlQuery ya = dm().ibquorin.exec(
+        QStringLiteral("select y1period, y1allow, y1amt from qvytdallow "
+                       "where y1comp = ? and y1number = ? and y1year = ? and y1period >= ? and y1period <= ?"),
+        {c.c2comp, c.m1number, ytdYear(c.viewyear), c.fromperiod, c.toperiod});
+    while (ya.next()) {
+        const int p = ya.value(0).toInt();
+        const int code = ya.value(1).toInt();
+        const long double amount = ya.value(2).toDouble();
+        if (!allowCodeInTable(code) || !is(c.allowreg[size_t(code)], "Y"))
+            continue;
+        if (is(at(c.periodcurrency, p), "E") && is(c.allowusd[size_t(code)], "Y")) {
+            out.usd += amount;
+            out.usdlocal += b10cents(amount * at(c.periodrate, p));
+        } else {
+            out.local += amount;
+        }
+    }
+    return out;
+}
+
 void f295ytdnssa()
 {
     Context& c = ctx();
@@ -604,21 +628,9 @@ void f295ytdnssa()
     e.ytdnssae = e.ytdnssac = e.ytdnssai = e.ytdnssatot = e.ytdnssasal = 0;
     e.ytdcalcnssae = e.ytdcalcnssac = e.ytdcalcnssai = 0;
 
-    QSqlQuery ya = dm().ibquorin.exec(
-        QStringLiteral("select y1period, y1allow, y1amt from qvytdallow "
-                       "where y1comp = ? and y1number = ? and y1year = ? and y1period >= ? and y1period <= ?"),
-        {c.c2comp, c.m1number, ytdYear(c.viewyear), from, to});
-    while (ya.next()) {
-        const int p = ya.value(0).toInt();
-        const int code = ya.value(1).toInt();
-        const long double amount = ya.value(2).toDouble();
-        if (!allowCodeInTable(code) || !is(c.allowreg[size_t(code)], "Y"))
-            continue;
-        if (is(at(c.periodcurrency, p), "E") && is(c.allowusd[size_t(code)], "Y"))
-            allow.usd += b10cents(amount * at(c.periodrate, p));
-        else
-            allow.local += amount;
-    }
+    const YtdNssaAllowances read = ytdNssaAllowances();
+    allow.local = read.local;
+    allow.usd = read.usdlocal;
     allow.total = allow.local + allow.usd;
 
     // The recomputation runs at the pay date of the range's last row; the company's own pay date

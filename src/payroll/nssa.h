@@ -70,6 +70,13 @@ void d359nssaweek();
 void d353weekallows();
 // One year-to-date allowance row of one of the month's weeks.
 void d355accumoneperiod(int period, int code, long double amount, const QString& money);
+// The NSSA-able allowances of the year-to-date rows of fromperiod..toperiod of the viewed year
+// (regular codes only): `local` the lines counted in local currency; the lines of a US$ code in a
+// period paid in both currencies as paid (`usd`) and at their periods' rates (`usdlocal`).
+struct YtdNssaAllowances {
+    long double local = 0, usd = 0, usdlocal = 0;
+};
+YtdNssaAllowances ytdNssaAllowances();
 // NSSA recomputed over fromperiod..toperiod of the viewed year from the year-to-date tables:
 // ytdnssae / ytdnssac / ytdnssai as posted, ytdcalcnssae / ytdcalcnssac / ytdcalcnssai worked out.
 void f295ytdnssa();

@@ -300,11 +300,17 @@ bool standOnCurrentEmployee()
 
 // ---- earnings ------------------------------------------------------------------------------
 
+bool earnLineTakesSlot(int code, double amount, double quantity)
+{
+    const Context& c = ctx();
+    return code > 0 && code != c.p7catallow && !(!is(c.q1flag26, "N") && code == c.q1gcola && !is(c.q1flag29, "N"))
+           && code != 101 && code != 102 && (amount != 0 || quantity != 0) && !(!is(payrun().autocill, "N") && code == 8);
+}
+
 void f237storeallow()
 {
     Context& c = ctx();
     PayEmployee& e = payemp();
-    const PayRun& r = payrun();
     resetEarnSummary();
     d211daysworked();
     e.daysworked = c.m1nettime;
@@ -324,10 +330,7 @@ void f237storeallow()
         const QString usd = allowUsd(code);
         const bool usdOrBoth = usd == Y || usd == QLatin1String("B");
         const bool zwgOrBoth = usd == N || usd == QLatin1String("B");
-        const bool goesIn = code > 0 && code != c.p7catallow
-                            && !(!is(c.q1flag26, "N") && code == c.q1gcola && !is(c.q1flag29, "N"))
-                            && code != 101 && code != 102 && (c.rowamount != 0 || e.rowqty != 0)
-                            && !(!is(r.autocill, "N") && code == 8);
+        const bool goesIn = earnLineTakesSlot(code, c.rowamount, e.rowqty);
         if (goesIn && e.earnslotcount < 20) {
             ++e.earnslotcount;
             ++e.loadedcount;

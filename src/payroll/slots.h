@@ -30,6 +30,10 @@ bool standOnCurrentEmployee();
 // automatic cash in lieu, code 8 stay out), stamps every row, builds the earnings summary and
 // makes the COLA line.
 void f237storeallow();
+// Whether an earnings line of `code` with `amount` and `quantity` goes into a slot when
+// f237storeallow loads the lines (the rule above; the reports that read the lines without loading
+// them take the same lines).
+bool earnLineTakesSlot(int code, double amount, double quantity);
 // The COLA line: colaamount := cents(g1gcolaamt x daysworked), put in as code q1gcola when above 0.
 void f247gcola();
 // Replaces the code's line: clears every slot holding allowcode (code 3 excepted), then takes the

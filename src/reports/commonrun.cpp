@@ -16,6 +16,7 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "db/columnvalue.h"
 #include "db/database.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -27,6 +28,9 @@
 #include "platform/progress.h"
 #include "payments/transferreport.h"
 #include "payroll/nssa.h"
+#include "payroll/payrun.h"
+#include "payroll/payrules_basic.h"
+#include "payroll/slots.h"
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
@@ -40,9 +44,12 @@
 #include <QHash>
 #include <optional>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <initializer_list>
 
 namespace qv {
@@ -175,14 +182,17 @@ QString notInThisVersionText(int reportno)
 }
 
 namespace {
-// The reports whose record routine and layout are built, by scope ("" any).
+// The reports whose record routine and layout are built, by scope ("" any), and whether the
+// spreadsheet output is built too (report 13's spreadsheet is a layout of its own, the Excel
+// payroll summary, which is not).
 struct BuiltReport {
     int reportno;
     const char* scope;
+    bool excel = true;
 };
 const BuiltReport kBuilt[] = {
     {2, "C"},
-    {13, "C"},
+    {13, "C", false},
     {18, "C"},
     {38, "C"},
     {47, "C"},
@@ -199,7 +209,7 @@ QString notInThisVersion(int reportno, const QString& callmode, const QString& p
     if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
         return {};
     for (const BuiltReport& b : kBuilt)
-        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
+        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)) && (b.excel || printmode != QLatin1String("E")))
             return {};
     return notInThisVersionText(reportno);
 }
@@ -939,6 +949,62 @@ void periodreader()
         row(2) = row(3) + row(4);
 }
 
+// Report 67: the employee's NSSA-able allowances in local currency and in US$, of his current
+// earnings lines (scope "C", beside the period's net salary) or recomputed over the range from
+// the year-to-date tables. Nothing is written: the lines are read as the earnings load would take
+// them into its slots. The totals start from 0 for every employee, and the range's recomputation
+// reads this employee's birth date and employment type (an exempt employee has no totals).
+void summearnrecord()
+{
+    Context& c = ctx();
+    PayEmployee& e = payemp();
+    e162anynostra();
+    e.nssaallow = e.nssaallowloc = e.nssaallowusd = 0;
+    long double local = 0, usd = 0;
+    if (c.callmode == QLatin1String("C")) {
+        readcurrentinto();
+        row(7) = A(Amt::netsal);
+        std::vector<NssaSlot> lines;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select e2allow, e2amt, e2qty from qvearn where e2comp = ? and e2number = ? order by e2seq"),
+            {c.c2comp, c.m1number});
+        while (lines.size() < 20 && q.next()) {
+            const int code = q.value(0).toInt();
+            const double amount = q.value(1).toDouble(), quantity = q.value(2).toDouble();
+            if (earnLineTakesSlot(code, amount, quantity))
+                lines.push_back({code, amount, quantity});
+        }
+        f234nssaallows(lines);
+        local = e.nssaallowloc;
+        usd = e.nssaallowusd;
+    } else {
+        c.d3birth = dm().ibquorin.scalar(QStringLiteral("select d3birth from qvdates where d3comp = ? and d3number = ?"),
+                                         {c.c2comp, c.m1number}).toString().trimmed();
+        const QString etype = dm().ibquorin.scalar(QStringLiteral("select p6etype from qvpersonal where p6comp = ? and p6number = ?"),
+                                                   {c.c2comp, c.m1number}).toString().trimmed();
+        c.p6etype = etype.isEmpty() || etype == QLatin1String("F") ? QStringLiteral("P") : etype;
+        // Without a birth date no age is worked out: none of an earlier employee's is kept.
+        if (c.d3birth.isEmpty())
+            c.empage = 0;
+        // The recomputation counts the allowances of an employee who pays NSSA only: the total it
+        // leaves untouched tells the others apart.
+        e.nssaallow = std::numeric_limits<long double>::quiet_NaN();
+        f295ytdnssa();
+        if (std::isnan(e.nssaallow)) {
+            e.nssaallow = 0;
+        } else {
+            // The US$ lines as paid, as the current period's are, beside the local ones.
+            local = e.nssaallowloc;
+            usd = ytdNssaAllowances().usd;
+        }
+    }
+    if (local != 0 || usd != 0 || row(7) != 0) {
+        row(1) = local;
+        row(2) = usd;
+        select();
+    }
+}
+
 } // namespace
 
 void readcurrentamounts() { readcurrentinto(); }
@@ -991,6 +1057,8 @@ void b16checkrec()
             else
                 currentreader();
         }
+    } else if (r == 67) {
+        summearnrecord();
     } else if (r == 47 && !past) {
         transferrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
@@ -1062,6 +1130,30 @@ struct FailureShown {
     QString text;
 };
 
+// The load's repairs of the current employee's master row, each written by the row's key.
+void writeMasterRepairs(Table& master)
+{
+    const MasterRepairs repairs = takemasterrepairs();
+    if (repairs.isEmpty())
+        return;
+    const QVariant comp = master.field("m1comp").asString(), number = master.field("m1number").asString();
+    Database& db = dm().ibquorin;
+    const TableMeta& meta = db.meta(QStringLiteral("QVMASTER"));
+    for (const auto& [column, value] : repairs) {
+        const int i = meta.find(QLatin1String(column));
+        if (i < 0)
+            throw DbError(QStringLiteral("QVMASTER has no column ") + QLatin1String(column));
+        QSqlQuery& q = db.prepared(QStringLiteral("update qvmaster set ") + QLatin1String(column)
+                                   + QStringLiteral(" = ? where m1comp = ? and m1number = ?"));
+        q.bindValue(0, valueForColumn(meta.columns[size_t(i)], value, QLatin1String(column)));
+        q.bindValue(1, comp);
+        q.bindValue(2, number);
+        if (!q.exec())
+            throw DbError(q.lastError().text() + QLatin1Char('\n') + q.lastQuery());
+        q.finish();
+    }
+}
+
 // The master walk.
 bool b11accummaster()
 {
@@ -1107,8 +1199,25 @@ bool b11accummaster()
     e01filterppt();
     e00readppts();
     Table& m = dm().qvmastertbl.ensureOpen();
+    // The cost centres an employee's load looks up (the first one, for a missing cost centre or
+    // grade) are read once for the walk, as in the pay run's loop, not once per employee.
+    holdcostcentres(true);
+    struct CostCentresHeld {
+        ~CostCentresHeld() { holdcostcentres(false); }
+    } costCentresHeld;
     for (m.first(); !m.eof(); m.next()) {
-        e52masterfields();
+        // The repairs the walk's load writes back to the employee's master row (a pay point or
+        // grade put right, a missing cost centre or pension number) are written by the row's
+        // key, not posted through the walking cursor, which would read the row back after each.
+        // Loads that a record check makes for itself post theirs as ever.
+        {
+            holdmasterrepairs(true);
+            struct RepairsHeld {
+                ~RepairsHeld() { holdmasterrepairs(false); }
+            } repairsHeld;
+            e52masterfields();
+        }
+        writeMasterRepairs(m);
         if (c.m1number == QLatin1String("99999") && c.reportno != 2)
             continue;
         progress().breathe();

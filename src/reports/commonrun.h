@@ -162,7 +162,7 @@ bool preparerun(const CommonRunBoxes& boxes);
 // True when a layout ran. Which opener serves which report is data (dispatchRows()).
 struct DispatchRow {
     int reportno;
-    QString scope;               // "C", "P", "" any, "else" (not "C")
+    QString scope;               // "C", "P", "" any, "else" (any scope but "P")
     QString layout;              // the layout's caption, for the record
     std::function<bool()> open;  // empty: not built in this version
 };

@@ -541,7 +541,8 @@ TEST_F(CommonRunTest, RefusalsComeBeforeTheRun)
     };
     const Case cases[] = {{2, "C", "P", false}, {2, "P", "P", true},  {18, "C", "F", false}, {38, "C", "P", false},
                           {13, "C", "P", false}, {13, "P", "P", true}, {4, "P", "P", true},   {22, "C", "P", true},
-                          {2, "C", "M", true},  {2, "C", "S", true},  {154, "P", "P", true}};
+                          {2, "C", "M", true},  {2, "C", "S", true},  {154, "P", "P", true}, {2, "C", "E", false},
+                          {48, "C", "E", false}, {13, "C", "E", true}, {13, "C", "F", false}};
     for (const Case& k : cases) {
         const QString text = notInThisVersion(k.reportno, QLatin1String(k.scope), QLatin1String(k.mode));
         EXPECT_EQ(text.isEmpty(), !k.refused) << k.reportno << k.scope << k.mode;
@@ -1215,3 +1216,117 @@ TEST_F(CommonRunTest, PayPointFileOfReport5)
 }
 
 } // namespace
+
+namespace {
+
+// Report 67's allowance codes: 20 a local regular allowance, 21 a US$ one, 22 not regular, 101 a
+// rounding line; all of the NSSA-able type "T".
+void summearnCodes()
+{
+    Context& c = ctx();
+    for (int code : {20, 21, 22, 101}) {
+        c.allowtypes[size_t(code)] = QStringLiteral("T");
+        c.allowreg[size_t(code)] = code == 22 ? QStringLiteral("N") : QStringLiteral("Y");
+        c.allowusd[size_t(code)] = code == 21 ? QStringLiteral("Y") : QStringLiteral("N");
+    }
+    c.c2autonssa = QStringLiteral("Y");
+    c.empage = 30;
+}
+
+} // namespace
+
+// Report 67 in the current period: each employee's NSSA-able allowances of his current earnings
+// lines, local and US$ apart, beside the period's net salary; the lines are only read.
+TEST_F(CommonRunTest, SummarisedEarningsOfTheCurrentLines)
+{
+    summearnCodes();
+    int seq = 1;
+    auto earn = [&](const QString& comp, const QString& number, int code, double amount) {
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr) values (?, ?, ?, ?, ?, 0, 'K')"),
+             {comp, number, seq++, code, amount});
+    };
+    earn(QStringLiteral("ABC"), E1, 20, 100);
+    earn(QStringLiteral("ABC"), E1, 21, 30);
+    earn(QStringLiteral("ABC"), E1, 22, 50);
+    // Employee 2 has neither a net salary nor a line that counts: not listed.
+    earn(QStringLiteral("ABC"), E2, 101, 5);
+    earn(QStringLiteral("ABC"), E2, 22, 70);
+    earn(QStringLiteral("XYZ"), E1, 20, 999);
+    earn(QStringLiteral("XYZ"), E3, 20, 999);
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(67, QStringLiteral("C"))) << commonrun().message.toStdString();
+    EXPECT_EQ(commonrun().printcount, 1);
+    auto amounts = [&](const QString& number) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p5amt3, p5fmedaid from qvpmaster where p5comp = 'ABC' "
+                                                        "and p5number = ?"),
+                                         {number});
+        EXPECT_TRUE(q.next());
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(q.value(0).toDouble(), 0, 'f', 2)
+            .arg(q.value(1).toDouble(), 0, 'f', 2)
+            .arg(q.value(2).toDouble(), 0, 'f', 2)
+            .arg(q.value(3).toString().trimmed());
+    };
+    EXPECT_EQ(amounts(E1), QStringLiteral("100.00 30.00 1150.00 Y"));
+    EXPECT_EQ(amounts(E2).right(1), QStringLiteral("N"));
+    EXPECT_EQ(amounts(E3).right(1), QStringLiteral("N"));
+    // The earnings lines are as they were.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvearn where e2curr <> 'K' or e2ppt is not null or e2cost is not null")).toInt(), 0);
+    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+}
+
+// Report 67 over a range: the allowances recomputed from the year-to-date rows, the US$ ones as
+// paid (a period paid in ZWG only counts them in local currency); an employee exempt from NSSA
+// shows nothing of the one read before him.
+TEST_F(CommonRunTest, SummarisedEarningsOverARange)
+{
+    summearnCodes();
+    // Period 1 paid in ZWG only (the company's totals say so), period 2 in both currencies.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'N' where c7comp = 'ABC' and c7period = 1"));
+    Context& c = ctx();
+    c.periodrate[1] = 20;
+    c.periodrate[2] = 25;
+    int seq = 1;
+    auto ytd = [&](const QString& comp, const QString& number, int period, int code, double amount) {
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, ?, ?, ?, ?, ?, ?)"),
+             {comp, number, ytdYear(2025), period, seq++, code, amount});
+    };
+    ytd(QStringLiteral("ABC"), E1, 1, 20, 100);
+    ytd(QStringLiteral("ABC"), E1, 2, 21, 10);
+    ytd(QStringLiteral("ABC"), E1, 2, 22, 40);
+    ytd(QStringLiteral("ABC"), E1, 1, 21, 30);
+    ytd(QStringLiteral("ABC"), E2, 1, 20, 40);
+    ytd(QStringLiteral("ABC"), E2, 2, 21, 4);
+    ytd(QStringLiteral("ABC"), E3, 1, 22, 60);
+    ytd(QStringLiteral("XYZ"), E1, 1, 20, 999);
+    // Employee 2 is a consultant: no NSSA.
+    exec(QStringLiteral("insert into qvpersonal (p6comp, p6number, p6etype) values ('ABC', ?, 'N')"), {E2});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(67, QStringLiteral("P"))) << commonrun().message.toStdString();
+    auto amounts = [&](const QString& number) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select p6btotal1, p6btotal2, p5fmedaid from qvpmaster where p5comp = 'ABC' and p5number = ?"),
+                                         {number});
+        EXPECT_TRUE(q.next());
+        return QStringLiteral("%1 %2 %3").arg(q.value(0).toDouble(), 0, 'f', 2).arg(q.value(1).toDouble(), 0, 'f', 2).arg(q.value(2).toString().trimmed());
+    };
+    EXPECT_EQ(amounts(E1), QStringLiteral("130.00 10.00 Y"));
+    EXPECT_EQ(amounts(E2), QStringLiteral("0.00 0.00 N"));
+    EXPECT_EQ(amounts(E3), QStringLiteral("0.00 0.00 N"));
+    EXPECT_EQ(commonrun().printcount, 1);
+    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+}
+
+// The walk's load puts a missing pension number right on the employee's own master row (written
+// by its key); the other company's masters, which the walk never reads, keep theirs.
+TEST_F(CommonRunTest, TheLoadsRepairsReachTheWalkedMastersOnly)
+{
+    exec(QStringLiteral("update qvmaster set m1pensionno = 'P-77' where m1comp = 'ABC' and m1number = ?"), {E2});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(run(4, QStringLiteral("P"))) << commonrun().message.toStdString();
+    QStringList seen;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1comp, m1number, m1pensionno from qvmaster order by m1comp, m1number"));
+    while (q.next())
+        seen << q.value(0).toString().trimmed() + q.value(1).toString().trimmed() + QLatin1Char('=') + q.value(2).toString().trimmed();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("ABC1=n/a"), QStringLiteral("ABC2=P-77"), QStringLiteral("ABC3=n/a"), QStringLiteral("XYZ1="),
+                                 QStringLiteral("XYZ2="), QStringLiteral("XYZ3=")}));
+}
