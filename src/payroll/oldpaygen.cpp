@@ -84,6 +84,10 @@ const char* const kStepNames[] = {
     "ytdallowances",     // year-to-date allowances
     "leavevalue",        // value of the leave taken
     "earnings", "deductions", "taxandnet", "prepaye",
+    "paysliptype",       // the payslip kind of the employee (deductions step)
+    "countcategories",   // the category counts of his pay point (deductions step)
+    "mixedbonus",        // the tax-free bonus shared out in a mixed year
+    "bonusworking",      // the tax-free bonus working of the period
     "postemployee",      // a current employee posted in full
     "postpmaster",       // the pay-master row of any other
     // after the last employee
@@ -135,6 +139,8 @@ const QString kSplitCostsStop = QStringLiteral("The split costs are not set up")
 } // namespace
 
 OldPayRun& oldrun() { return currentSession().kept<OldPayRun>(); }
+
+void runOldPayStep(const QString& name) { step(name.toLatin1().constData()); }
 
 void resetOldRun()
 {

@@ -239,6 +239,63 @@ void nssaandpension();
 void extrapension();
 void pensionlimit();
 
+// ---- PAYE of the year and of the period -------------------------------------------------------------
+struct PayeInput {
+    long double expgross = 0, nstpendedn = 0, expnec = 0, otherdeductible = 0;
+    long double ytaxfreeb = 0, utaxfree = 0, ztaxfree = 0;
+    long double taxcredits = 0, medaidcredit = 0;
+    long double irreg = 0;                       // the period's irregular income
+    long double ytdpaye = 0, ymedexp = 0, cmedexp = 0;
+    bool ordinary = true;                        // not a final FDS run and not a separate allowance run
+    bool separaterun = false;
+    QString bonusswitch = QStringLiteral("N");   // the separate run's bonus switch
+    bool forecast = true, localonly = false;
+    int ownpaysleft = 0, paysleft = 0;           // his own count (the divisor) and c2pdaysleft
+    // the band tax of a taxable amount, before any rounding
+    std::function<long double(long double)> bandtax;
+};
+struct Paye {
+    long double p2taxable = 0, p2payebefore = 0, p2payeafter = 0, p2netpaye = 0, p2naids = 0;
+    long double p2expregpaye = 0, p2iregpaye = 0, p2payeleft = 0, p2regpaye = 0, p2paye = 0;
+    int divisor = 1;
+};
+// The PAYE of the employee by the forecast of the year: the band tax of the taxable income of the
+// year (to the cent as the tables round it), less the credits, with the levy; the irregular income
+// taxed at the margin; what is left after the year so far spread over the pays left.
+Paye payeOf(const PayeInput& in);
+
+struct MixedSplitInput {
+    long double expregpaye = 0, nstprata = 0;
+    bool forecast = true;
+    long double zmedcred = 0, umedcred = 0;      // the local and US$ medical credits
+    long double zytdpaye = 0, nytdpaye = 0;      // the year's PAYE so far by currency
+    bool lastpay = false;                        // his own pays left at most 1
+    QString usdearnmark = QStringLiteral("X");
+    int paysleft = 0;                            // c2pdaysleft
+    bool usdpart = true;                         // bothcurr, pcentsplit or usdonly
+    long double crossrate = 1;
+};
+struct MixedSplit {
+    long double nexpregpaye = 0, zimpaye = 0, localpart = 0;
+    long double zpayeleft = 0, npayeleft = 0, zexpregpaye = 0;
+    long double zregpaye = 0, nregpaye = 0;      // the period's PAYE: local currency, US$
+    long double regpaye = 0, payeleft = 0;       // in the PAYE currency (US$)
+    long double zmedcred = 0, umedcred = 0, nstprata = 0, zytdpaye = 0, nytdpaye = 0;
+    bool allusd = false;                         // the last pay carried in US$ only (payemode "A")
+};
+// The year's PAYE of a mixed year taxed in US$ split between the currencies by the US$ share, the
+// medical credits and the year so far of each currency taken off, the last pay's credits moved to
+// the currency with tax left, no refund beyond what a currency deducted this year.
+MixedSplit mixedSplitOf(const MixedSplitInput& in);
+
+// The run's routines on the employee in hand.
+void expectedgross();
+void periodgross();
+void paye();
+// The employee's deductions and year to date (a current employee, after his earnings).
+void deductions();
+void subscriptions();
+
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
 struct OldWork {
@@ -297,6 +354,12 @@ struct OldWork {
     // ---- gross and PAYE of the year ----------------------------------------------------------------
     long double p2gross = 0, p2ytdgross = 0, p2extragross = 0, expgross = 0;   // expgross: p2expgross
     long double regincome = 0;                   // the regular income of the period
+    long double p2exppension = 0;                // the deductible pension of the year
+    int divisor = 0;                             // his own count of pays left (p2dpdaysleft)
+    Paye tax;                                    // the PAYE of the year and of the period
+    MixedSplit mixed;                            // its split in a mixed year taxed in US$
+    long double p2nstprata = 1;                  // the US$ share
+    QString anypay = QStringLiteral("N");
     YtdAllows ytda;                              // earnings of the earlier periods
     YtdDedns ytdd;                               // deductions of the earlier periods
 };
@@ -309,6 +372,8 @@ void resetOldRun();
 // ---- routines of the run provided elsewhere ---------------------------------------------------------
 // Installs (or removes, with an empty function) the routine of a named step of the old run.
 void installOldPayStep(const QString& name, std::function<void()> routine);
+// Calls the routine installed under `name`; one not installed stops the run (PayStepMissing).
+void runOldPayStep(const QString& name);
 // The names the run calls, in the order it meets them.
 QStringList oldPayStepNames();
 

@@ -4,6 +4,7 @@
 // control totals only, the parameters written at the end, the one-employee run, and the screen
 // opened from its menu item.
 #include "app/qvmenuscr.h"
+#include "common/codereads.h"
 #include "codes/paypoints.h"
 #include "codes/taxyears.h"
 #include "employees/currentemployee.h"
@@ -183,6 +184,95 @@ TEST_F(OldPayRun, ARefusedStartWritesNothing)
             exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Admin')"), {cost});
         dm().ibquorin.commit();
     }
+}
+
+// The set-up's deduction codes: the missing system codes made, the class of this company's codes
+// below 120 kept (another company's never), and with split costing the overtime multipliers of
+// the columns from this company's allowance rates.
+TEST_F(OldPayRun, DeductionCodesAndOvertimeRatesOfTheSetUp)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn in (47, 48, 130, 100)"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('ABC', 47, 'Club', '3')"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('ABC', 48, 'Shop', '7')"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('ABC', 130, 'Loan', '2')"));
+    exec(QStringLiteral("delete from qvdedn where d1comp = 'XYZ' and d1dedn = 49"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('XYZ', 49, 'Theirs', '4')"));
+    exec(QStringLiteral("update qvallow set a1bigrate = 2, a1type = 'O' where a1comp = 'ABC' and a1allow = 2"));
+    exec(QStringLiteral("update qvallow set a1bigrate = 7 where a1comp <> 'ABC' and a1allow in (1, 2)"));
+    exec(QStringLiteral("update qvparam set p7flag43 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', ?, 8)"), {cost});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    f50readallow();   // as the screen loads the codes when it opens
+    installQuietSteps();
+    installOldPayStep(QStringLiteral("clearworkvalues"), {});   // the run stops at the first employee
+    run();
+    const qv::oldpay::OldPayRun& r = oldrun();
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvdedn where d1comp = 'ABC' and d1dedn = 100")), 0)
+        << "the run kept nothing";
+    EXPECT_EQ(r.dednclass[47], 3);
+    EXPECT_EQ(r.dednclass[48], 0);
+    EXPECT_EQ(r.dednclass[130], 0) << "codes from 120 have no class";
+    EXPECT_EQ(r.dednclass[49], 0) << "another company's code";
+    EXPECT_EQ(r.dednclear[48], QStringLiteral("7"));
+    EXPECT_EQ(r.dednclear[130], QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(double(payrun().mcmult[1]), 1.5);
+    EXPECT_DOUBLE_EQ(double(payrun().mcmult[2]), 2.0);
+    // the same set-up kept: the missing system code made
+    {
+        RunTransaction t;
+        loaddedncodes();
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from qvdedn where d1comp = 'ABC' and d1dedn = 100")), 1);
+    }
+}
+
+// The deductions step of a current employee on the company's own rows: his deduction of the period
+// into his totals and his pay point's, his salary into the gross of the year forecast over his pays
+// left; the other employee's figures are his own.
+TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn = 47"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1clear, d1nstflag) "
+                        "values ('ABC', 47, 'Club', 'Club', 'A', 'N', 'N')"));
+    exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '00001', 1, 47, 50)"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    struct Got {
+        double otherdedns = 0, gross = 0, ytdgross = 0, expgross = 0, pptcode47 = 0;
+        int divisor = 0, pptindex = 0;
+    };
+    std::map<QString, Got> got;
+    installQuietSteps();
+    installOldPayStep(QStringLiteral("taxandnet"), [&got] {
+        const OldWork& w = oldwork();
+        const qv::oldpay::OldPayRun& r = oldrun();
+        Got g;
+        g.otherdedns = double(w.localotherdedns);
+        g.gross = double(w.p2gross);
+        g.ytdgross = double(w.p2ytdgross);
+        g.expgross = double(w.expgross);
+        g.divisor = w.divisor;
+        g.pptindex = r.pptindex;
+        g.pptcode47 = double(r.dedntotals.at(size_t(r.pptindex)).amount[47]);
+        got[ctx().m1number.trimmed()] = g;
+    });
+    run();
+    ASSERT_EQ(got.count(QStringLiteral("00001")), 1u) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(got.count(QStringLiteral("00002")), 1u);
+    const Got& a = got.at(QStringLiteral("00001"));
+    const Got& b = got.at(QStringLiteral("00002"));
+    EXPECT_DOUBLE_EQ(a.otherdedns, 50.0);
+    EXPECT_DOUBLE_EQ(a.pptcode47, 50.0);
+    EXPECT_DOUBLE_EQ(b.otherdedns, 0.0) << "the first employee's deduction is not the second's";
+    EXPECT_DOUBLE_EQ(b.pptcode47, 50.0) << "the pay point's total holds the first employee's";
+    EXPECT_DOUBLE_EQ(a.gross, 5000.0);
+    EXPECT_DOUBLE_EQ(b.gross, 6000.0);
+    EXPECT_DOUBLE_EQ(a.ytdgross, 5000.0);
+    EXPECT_GT(a.divisor, 0);
+    EXPECT_DOUBLE_EQ(a.expgross, 5000.0 + a.divisor * 5000.0);
+    EXPECT_DOUBLE_EQ(b.expgross, 6000.0 + b.divisor * 6000.0);
 }
 
 // A company beyond the room of the run's lists, or a tax year without its bands, is refused at the

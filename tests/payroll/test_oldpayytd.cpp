@@ -372,3 +372,79 @@ TEST_F(OldPayYtdTest, SplitDeductionUnderItsTwinCode)
         EXPECT_EQ(centsOf(r.pptusddedns[size_t(place)]), 4000);
     }
 }
+
+// ---- deductibles and credits -----------------------------------------------------------------------
+
+TEST(OldPayCredits, MedicalAidAndExpenses)
+{
+    // A monthly employee on a forecast with medical aid 100.00 and 5 periods left.
+    MedCreditInput in;
+    in.paysleft = 5;
+    in.local = 100;
+    in.ytdmedaid = 300;
+    Credits o;
+    medicalCreditsOf(in, o);
+    EXPECT_EQ(centsOf(o.p2medaidded), 10000);
+    EXPECT_EQ(centsOf(o.p2extramedaid), 50000);
+    EXPECT_EQ(centsOf(o.p2expmedaid), 80000);
+    EXPECT_EQ(centsOf(o.p2medaidcredit), 40000);
+    // Weekly with the company's monthly medical-aid switch: the months left; the final pay day: one.
+    in.monthly = false;
+    in.f5 = true;
+    in.monthsleft = 3;
+    medicalCreditsOf(in, o);
+    EXPECT_EQ(centsOf(o.p2extramedaid), 30000);
+    in.finalpay = true;
+    medicalCreditsOf(in, o);
+    EXPECT_EQ(centsOf(o.p2extramedaid), 10000);
+    // Nothing left: nothing extra.
+    in.paysleft = 0;
+    medicalCreditsOf(in, o);
+    EXPECT_EQ(centsOf(o.p2extramedaid), 0);
+
+    // Another job: the year is periods x the deductible; current expenses of 200.00 give a credit of
+    // 100.00, and the current expenses figure becomes 103.00 (halved and the levy added).
+    MedCreditInput other;
+    other.fds = false;
+    other.paysleft = 5;
+    other.local = 100;
+    other.cmedexp = 200;
+    Credits p;
+    medicalCreditsOf(other, p);
+    EXPECT_EQ(centsOf(p.p2expmedaid), 120000);
+    EXPECT_EQ(centsOf(p.p2cmedexpt), 10000);
+    EXPECT_EQ(centsOf(p.cmedexp), 10300);
+}
+
+TEST(OldPayCredits, PensionLimits)
+{
+    long double local = 0;
+    // 2019: the deductible pension cut to 7.5 % of the expected gross.
+    Credits o;
+    o.p2exppension = o.p2nstpendedn = 9000;
+    PensionLimitInput in;
+    in.taxyear = 2019;
+    in.expgross = 100000;
+    pensionLimitOf(in, o, local);
+    EXPECT_EQ(centsOf(o.p2nstpendedn), 750000);
+    // From 2020: above the year's maximum it is cut to it.
+    o.p2nstpendedn = 6000;
+    in.taxyear = 2025;
+    in.fds = false;
+    in.maxpension = 5400;
+    pensionLimitOf(in, o, local);
+    EXPECT_EQ(centsOf(o.p2nstpendedn), 540000);
+    // Taxed in US$ on a forecast: the year's pension in both currencies against the maximum, the
+    // local part of the period scaled down and the excess off the US$ deduction.
+    o.p2nstpendedn = 6500;
+    in.fds = true;
+    in.usdpaye = true;
+    in.ytdusd = 3000;
+    in.ytdlocal = 2000;
+    in.periodusd = 500;
+    in.periodlocal = 1000;
+    local = 1000;
+    pensionLimitOf(in, o, local);
+    EXPECT_EQ(centsOf(o.p2nstpendedn), 540000);
+    EXPECT_EQ(centsOf(local), 83077) << "5400 / 6500 x 1000";
+}

@@ -1,0 +1,326 @@
+// The old pay generation's PAYE: the expected gross of the year, the PAYE of the year and of the
+// period by the forecast of the year, its split between the currencies in a mixed year, and the
+// deductions step of a current employee that gathers what the PAYE needs.
+#include "payroll/oldpaygen.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/pensionlevy.h"
+#include "payroll/ytdtotals.h"
+
+#include <algorithm>
+
+namespace qv::oldpay {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+} // namespace
+
+// ---- the PAYE of the year and of the period ----------------------------------------------------------
+
+Paye payeOf(const PayeInput& in)
+{
+    Paye o;
+    o.p2taxable = in.expgross - in.nstpendedn - in.expnec - in.otherdeductible - in.ytaxfreeb - in.utaxfree - in.ztaxfree;
+    // The tax of the year to the cent as the published tables round it.
+    o.p2payebefore = taxcents(in.bandtax(o.p2taxable));
+    o.p2payeafter = o.p2payebefore - in.taxcredits;
+    o.p2netpaye = o.p2payeafter - in.medaidcredit;
+    o.p2naids = o.p2netpaye != 0 ? a339aidslevy(o.p2netpaye) : 0;
+    o.p2expregpaye = o.p2netpaye + o.p2naids;
+    // Irregular income at the margin.
+    if (in.separaterun && is(in.bonusswitch, "N")) {
+        o.p2iregpaye = 0;
+    } else if ((in.ownpaysleft > 1 && in.ordinary) || in.separaterun || !in.forecast) {
+        o.p2iregpaye = taxcents(in.bandtax(o.p2taxable + in.irreg)) - o.p2payebefore;
+        if (o.p2iregpaye != 0) {
+            const long double levy = a339aidslevy(o.p2iregpaye);
+            o.p2iregpaye += levy;
+            o.p2naids += levy;
+        }
+    }
+    if (o.p2expregpaye + o.p2iregpaye < 0) {
+        o.p2expregpaye = o.p2iregpaye = 0;
+    } else {
+        o.p2expregpaye = b10cents(o.p2expregpaye);
+        o.p2iregpaye = b10cents(o.p2iregpaye);
+    }
+    o.p2payeleft = in.forecast ? o.p2expregpaye - in.ytdpaye - in.ymedexp : o.p2expregpaye;
+    // The divisor: his own pays left on a forecast (the company's when he is paid locally only), the
+    // company's without one. None left: the whole of what is left is this period's.
+    if (in.forecast)
+        o.divisor = in.localonly ? in.paysleft : (in.ownpaysleft == 0 ? 1 : in.ownpaysleft);
+    else
+        o.divisor = in.paysleft;
+    o.p2regpaye = o.divisor > 0 ? b10cents(o.p2payeleft / o.divisor) : o.p2payeleft;
+    if (in.separaterun)
+        o.p2paye = o.p2iregpaye;
+    else if (o.p2payeleft < 0 && in.forecast)
+        o.p2paye = o.p2payeleft + o.p2iregpaye;
+    else
+        o.p2paye = o.p2regpaye + o.p2iregpaye - in.cmedexp;
+    return o;
+}
+
+MixedSplit mixedSplitOf(const MixedSplitInput& in)
+{
+    MixedSplit o;
+    o.zmedcred = in.zmedcred;
+    o.umedcred = in.umedcred;
+    o.nstprata = in.nstprata;
+    o.zytdpaye = in.zytdpaye;
+    o.nytdpaye = in.nytdpaye;
+    o.nexpregpaye = b10cents(in.expregpaye * in.nstprata);
+    o.zimpaye = in.expregpaye - o.nexpregpaye;
+    o.localpart = b10cents(o.zimpaye);
+    if (!in.forecast) {
+        o.zpayeleft = std::max<long double>(o.localpart, 0);
+        o.npayeleft = std::max<long double>(o.nexpregpaye, 0);
+    } else {
+        long double localleft = o.localpart - o.zmedcred;
+        long double usdleft = o.nexpregpaye - o.umedcred;
+        if (in.lastpay) {
+            // The last pay: the credit one currency cannot use moves to the other, as far as that
+            // one has tax left; the tax left of each falls by what it takes over.
+            if (localleft < 0 && usdleft > 0) {
+                const long double amount = std::min(-localleft, usdleft);
+                o.zmedcred -= amount;
+                o.umedcred += amount;
+                usdleft -= amount;
+                localleft += amount;
+            } else if (localleft > 0 && usdleft < 0) {
+                const long double amount = std::min(-usdleft, localleft);
+                o.umedcred -= amount;
+                o.zmedcred += amount;
+                localleft -= amount;
+                usdleft += amount;
+            }
+        }
+        o.zpayeleft = localleft - o.zytdpaye;
+        o.npayeleft = usdleft - o.nytdpaye;
+        if (in.lastpay) {
+            // No refund beyond what the currency deducted this year.
+            if (o.zpayeleft < 0 && o.zpayeleft < -o.zytdpaye)
+                o.zpayeleft = -o.zytdpaye;
+            if (o.npayeleft < 0 && o.npayeleft < -o.nytdpaye)
+                o.npayeleft = -o.nytdpaye;
+        }
+    }
+    if (is(in.usdearnmark, "N") && in.paysleft <= 1 && o.zpayeleft > 0 && o.npayeleft > 0) {
+        // The last pay carried in US$ only.
+        o.allusd = true;
+        o.umedcred += o.zmedcred;
+        o.zmedcred = 0;
+        o.nstprata = 1;
+        o.nytdpaye += o.zytdpaye;
+        o.zytdpaye = 0;
+        o.payeleft = o.npayeleft + o.zpayeleft;
+        o.nregpaye = o.regpaye = o.payeleft;
+        return o;
+    }
+    if (!in.usdpart)
+        return o;
+    // The local part is deducted in local currency at the period's rate; what is left of the year
+    // and the period's PAYE stay in US$ (the two parts added in one currency).
+    o.zexpregpaye = b10cents(o.zpayeleft * in.crossrate);
+    if (in.paysleft == 0) {
+        o.zregpaye = o.zexpregpaye;
+        o.nregpaye = o.npayeleft;
+        o.regpaye = o.npayeleft + o.zpayeleft;
+    } else {
+        o.zregpaye = b10cents(o.zexpregpaye / in.paysleft);
+        o.nregpaye = b10cents(o.npayeleft / in.paysleft);
+        o.regpaye = o.nregpaye + b10cents(o.zpayeleft / in.paysleft);
+    }
+    o.payeleft = o.regpaye;
+    return o;
+}
+
+// ---- the run's routines -------------------------------------------------------------------------------
+
+namespace {
+
+void oldstep(const char* name)
+{
+    // The routines of other parts of the run are called by name (installOldPayStep).
+    runOldPayStep(QString::fromLatin1(name));
+}
+
+bool forecasting() { return is(oldrun().forecastyear, "Y"); }
+bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+bool separateRun() { return !is(ctx().c2f6, "N"); }
+
+} // namespace
+
+void periodgross()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    if (finalFds()) {
+        w.p2gross = 0;
+    } else if (separateRun()) {
+        w.p2gross = (w.p2bonus != 0 || w.septotal != 0) ? w.t1allows : 0;
+    } else if (c.pcentmode) {
+        w.p2gross = w.t1allows + e.zwgnetsal;
+    } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
+        w.p2gross = w.t1allows + e.m3salary;
+    } else {
+        w.p2gross = w.t1allows + e.netsalary;
+    }
+    // The regular income of the period: its gross less the irregular part.
+    w.regincome = separateRun() || finalFds() ? 0 : w.p2gross - w.p2irreg;
+    if (!forecasting())
+        w.p2extragross = c.c2pdaysleft * w.regincome;
+    else if (finalFds())
+        w.p2extragross = 0;
+    else if (c.c2pdaysleft < 2 || is(e.finalpayday, "Y"))
+        w.p2extragross = w.regincome;
+    else
+        w.p2extragross = w.divisor * w.regincome;
+}
+
+void expectedgross()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    periodgross();
+    oldstep("bonusworking");
+    w.p2ytdgross = b10cents(w.ytda.ytdgross() + w.p2gross);
+    if (finalFds())
+        w.expgross = w.p2ytdgross;
+    else
+        w.expgross = forecasting() ? w.p2extragross + w.p2ytdgross : w.p2extragross;
+    if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
+        w.expgross -= w.t1stamt;
+    if (!finalFds() && !separateRun()) {
+        w.localotherdedns += e.m2roundbf;
+        if (c.bothmode || c.pcentmode)
+            w.usdotherdedns += e.m2uroundbf;
+    }
+}
+
+void paye()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    const bool finalpay = is(e.finalpayday, "Y");
+    long double irreg = separateRun() ? w.septotal : w.p2irreg;
+    if ((!separateRun() && !finalFds() && w.divisor < 2 && forecasting()) || finalpay) {
+        w.p2extragross += irreg;
+        w.expgross += irreg;
+        w.regincome += irreg;
+        irreg = 0;
+    }
+    w.cred.p2nstpendedn = w.p2exppension;
+    pensionlimit();
+    PayeInput in;
+    in.expgross = w.expgross;
+    in.nstpendedn = w.cred.p2nstpendedn;
+    in.expnec = w.cred.p2expnec;
+    in.medaidcredit = w.cred.p2medaidcredit;
+    in.irreg = irreg;
+    in.ytdpaye = w.ytdd.p2ytdpaye;
+    in.ymedexp = w.cred.ymedexp;
+    in.cmedexp = w.cred.p2cmedexpt;
+    in.ordinary = !finalFds() && !separateRun();
+    in.separaterun = separateRun();
+    in.bonusswitch = c.c2f6;
+    in.forecast = forecasting();
+    in.localonly = c.zwgonly;
+    in.ownpaysleft = w.divisor;
+    in.paysleft = c.c2pdaysleft;
+    in.bandtax = [](long double taxable) {
+        oldwork().taxamount = taxable;
+        taxbands();
+        return oldwork().bandtotal;
+    };
+    w.tax = payeOf(in);
+    savebands();
+    if (is(paygen().mixedyear, "Y") && is(c.taxcurrency, "U")) {
+        // The US$ share of the year's income, to four decimals (none when there is no income).
+        const long double total = w.totusd + w.totrtgs;
+        w.p2nstprata = total > 0 ? b09fourdec(w.totusd / total) : 0;
+        MixedSplitInput m;
+        m.expregpaye = w.tax.p2expregpaye;
+        m.nstprata = w.p2nstprata;
+        m.forecast = forecasting();
+        m.zmedcred = w.cred.zmedcred;
+        m.umedcred = w.cred.umedcred;
+        m.zytdpaye = w.ytdd.p2zytdpaye;
+        m.nytdpaye = w.ytdd.p2nytdpaye;
+        m.lastpay = w.divisor <= 1;
+        m.usdearnmark = c.bothmode ? (is(e.usdearn, "Y") || c.m1nstsal != 0 ? QStringLiteral("Y") : QStringLiteral("N"))
+                                   : QStringLiteral("X");
+        m.paysleft = c.c2pdaysleft;
+        m.usdpart = c.bothmode || c.pcentmode || c.usdmode;
+        m.crossrate = c.c3crossrate;
+        w.mixed = mixedSplitOf(m);
+        w.cred.zmedcred = w.mixed.zmedcred;
+        w.cred.umedcred = w.mixed.umedcred;
+        w.p2nstprata = w.mixed.nstprata;
+        if (w.mixed.allusd)
+            r.payemode = QStringLiteral("A");
+        if (w.mixed.allusd || m.usdpart) {
+            w.tax.p2payeleft = w.mixed.payeleft;
+            w.tax.p2regpaye = w.mixed.regpaye;
+            w.tax.p2paye = (w.tax.p2payeleft < 0 && forecasting() && !separateRun())
+                               ? w.tax.p2payeleft + w.tax.p2iregpaye
+                               : (separateRun() ? w.tax.p2iregpaye : w.tax.p2regpaye + w.tax.p2iregpaye - in.cmedexp);
+        }
+    }
+    if (is(r.payemode, "A")) {
+        w.cred.umedcred += w.cred.zmedcred;
+        w.cred.zmedcred = 0;
+        w.p2nstprata = 1;
+    }
+}
+
+void subscriptions()
+{
+    Context& c = ctx();
+    e129subs();
+    oldstep("paysliptype");
+    c.viewperiod = c.c2period;
+    oldstep("countcategories");
+}
+
+void deductions()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    subscriptions();
+    ytddeductions();
+    w.divisor = c.c2pdaysleft;
+    w.anypay = finalFds() || e.netsalary != 0 || e.usdnetsal != 0 || c.m1salary != 0 || c.m1nstsal != 0 ? QStringLiteral("Y")
+                                                                                                       : QStringLiteral("N");
+    if (!finalFds() && !separateRun()) {
+        if (w.anypay != QLatin1String("N")) {
+            currentdeductions();
+            nssaandpension();
+            funeral();
+            necdeduction();
+        } else {
+            negativededuction();
+            if (w.negdedn == QLatin1String("Y"))
+                currentdeductions();
+        }
+    }
+    w.p2exppension = forecasting() ? w.ytdd.p2ytdpension + w.cred.p2extrapension : w.ytdd.p2ytdpension;
+    medicalcredits();
+    necuniondeductible();
+    pensionlimit();
+    if (is(paygen().mixedyear, "Y") && is(oldrun().usdpaid, "Y") && forecasting())
+        oldstep(is(c.q1flag67, "Y") ? "bonusworking" : "mixedbonus");
+    expectedgross();
+}
+
+} // namespace qv::oldpay
