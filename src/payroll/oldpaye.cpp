@@ -140,6 +140,47 @@ MixedSplit mixedSplitOf(const MixedSplitInput& in)
     return o;
 }
 
+CurrencyShare currencyShareOf(const CurrencyShareInput& in)
+{
+    CurrencyShare o;
+    o.nstprata = in.nstprata;
+    o.totusd = in.totusd;
+    o.totrtgs = in.totrtgs;
+    o.totzwl = in.totzwl;
+    const bool y2020to2023 = in.taxyear >= 2020 && in.taxyear <= 2023;
+    if ((in.taxyear == 2019 && in.semester == 2) || (y2020to2023 && in.localonly)) {
+        o.nstprata = 0;
+        return o;
+    }
+    if (in.taxyear == 2019) {
+        if (in.crossrate > 0) {
+            o.totusd = b10cents(in.totusd * in.crossrate);
+            // No income of the year at all: no US$ share.
+            o.nstprata = o.totzwl != 0 ? b09fourdec(o.totusd / o.totzwl) : 0;
+        }
+        return o;
+    }
+    if (!y2020to2023)
+        return o;
+    o.totusd += b10cents(in.periodusd * in.paysleft);
+    o.totrtgs += b10cents(in.periodlocal * in.paysleft);
+    if (in.addirregular) {
+        o.totusd += in.irregusd;
+        o.totrtgs += in.irreglocal;
+    }
+    long double usdbase = o.totusd, localbase = o.totrtgs;
+    if (in.netofcredits) {
+        usdbase -= in.upencred + in.utaxfree;
+        localbase -= in.zpencred + in.ztaxfree;
+    }
+    usdbase = std::max<long double>(usdbase, 0);
+    localbase = std::max<long double>(localbase, 0);
+    o.totzwl = usdbase + localbase;
+    if (o.totzwl > 0)
+        o.nstprata = b09fourdec(usdbase / o.totzwl);
+    return o;
+}
+
 // ---- the run's routines -------------------------------------------------------------------------------
 
 namespace {
@@ -245,9 +286,29 @@ void paye()
     w.tax = payeOf(in);
     savebands();
     if (is(paygen().mixedyear, "Y") && is(c.taxcurrency, "U")) {
-        // The US$ share of the year's income, to four decimals (none when there is no income).
-        const long double total = w.totusd + w.totrtgs;
-        w.p2nstprata = total > 0 ? b09fourdec(w.totusd / total) : 0;
+        CurrencyShareInput cs;
+        cs.taxyear = c.c2taxyear;
+        cs.semester = r.semester;
+        cs.localonly = c.zwgonly;
+        cs.crossrate = c.c3crossrate;
+        cs.nstprata = w.p2nstprata;
+        cs.totusd = w.totusd;
+        cs.totrtgs = w.totrtgs;
+        cs.totzwl = w.totzwl;
+        cs.periodusd = w.t1nstgross;
+        cs.periodlocal = std::max<long double>(w.regincome - w.t1nstgross, 0);
+        cs.paysleft = c.c2pdaysleft;
+        cs.netofcredits = !is(c.q1flag66, "N");
+        cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
+        cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
+        cs.irregusd = w.p2nstirreg;
+        cs.irreglocal = w.p2rtgsirreg;
+        cs.addirregular = c.c2pdaysleft < 2 || finalFds();
+        const CurrencyShare share = currencyShareOf(cs);
+        w.p2nstprata = share.nstprata;
+        w.totusd = share.totusd;
+        w.totrtgs = share.totrtgs;
+        w.totzwl = share.totzwl;
         MixedSplitInput m;
         m.expregpaye = w.tax.p2expregpaye;
         m.nstprata = w.p2nstprata;

@@ -288,6 +288,25 @@ struct MixedSplit {
 // the currency with tax left, no refund beyond what a currency deducted this year.
 MixedSplit mixedSplitOf(const MixedSplitInput& in);
 
+struct CurrencyShareInput {
+    int taxyear = 0, semester = 1;
+    bool localonly = false;
+    long double crossrate = 0, nstprata = 1;     // nstprata: the share as it stands
+    long double totusd = 0, totrtgs = 0, totzwl = 0;   // the year's incomes so far
+    long double periodusd = 0, periodlocal = 0;  // the period's regular income by currency (after short time)
+    int paysleft = 0;
+    bool netofcredits = false;                   // q1flag66 not "N": the bases net of pension credits and tax-free
+    long double upencred = 0, zpencred = 0, utaxfree = 0, ztaxfree = 0;
+    long double irregusd = 0, irreglocal = 0;    // added with fewer than two pays left or in a final FDS run
+    bool addirregular = false;
+};
+struct CurrencyShare {
+    long double nstprata = 1, totusd = 0, totrtgs = 0, totzwl = 0;
+};
+// The US$ share of a mixed year taxed in US$ (p2nstprata, four decimals) by the tax year's rule;
+// a year without US$ or local income keeps the share as it stands, 2019 with none gives 0.
+CurrencyShare currencyShareOf(const CurrencyShareInput& in);
+
 // The run's routines on the employee in hand.
 void expectedgross();
 void periodgross();

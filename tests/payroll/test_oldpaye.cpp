@@ -136,3 +136,38 @@ TEST(OldPayPaye, MixedYearSplit)
     EXPECT_EQ(centsOf(o.nytdpaye), 80000);
     EXPECT_EQ(centsOf(o.zytdpaye), 0);
 }
+
+TEST(OldPayPaye, CurrencyShareByTaxYear)
+{
+    struct Case {
+        const char* what;
+        int year, semester;
+        bool localonly;
+        long double totusd, totrtgs, totzwl, periodusd, periodlocal;
+        int paysleft;
+        long double share;
+    } cases[] = {
+        {"2019, semester 2: none", 2019, 2, false, 100, 900, 1000, 0, 0, 0, 0},
+        {"2019: US$ at the rate against the whole", 2019, 1, false, 100, 750, 1000, 0, 0, 0, 0.25L},
+        {"2019 without income: none, no division", 2019, 1, false, 0, 0, 0, 0, 0, 0, 0},
+        {"2021 paid locally only: none", 2021, 1, true, 300, 600, 900, 100, 200, 3, 0},
+        {"2021: the year with the pays left", 2021, 1, false, 300, 600, 900, 100, 200, 3, 0.3333L},
+        {"2021 without income: as it stands", 2021, 1, false, 0, 0, 0, 0, 0, 3, 1},
+        {"2025: as it stands", 2025, 1, false, 300, 600, 900, 100, 200, 3, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CurrencyShareInput in;
+        in.taxyear = k.year;
+        in.semester = k.semester;
+        in.localonly = k.localonly;
+        in.crossrate = 2.5L;
+        in.totusd = k.totusd;
+        in.totrtgs = k.totrtgs;
+        in.totzwl = k.totzwl;
+        in.periodusd = k.periodusd;
+        in.periodlocal = k.periodlocal;
+        in.paysleft = k.paysleft;
+        EXPECT_EQ(std::llround(double(currencyShareOf(in).nstprata) * 10000), std::llround(double(k.share) * 10000));
+    }
+}
