@@ -181,6 +181,56 @@ CurrencyShare currencyShareOf(const CurrencyShareInput& in)
     return o;
 }
 
+GrossDedn grossAndDeductionsOf(const GrossDednInput& in)
+{
+    GrossDedn o;
+    const long double m = in.multiplier;
+    if (in.finalfds) {
+        o.dedns = in.negbf + (in.payeusd ? in.usdnegbf : 0);
+        return o;
+    }
+    if (in.separaterun || !in.normal) {
+        o.gross = in.allows;
+        return o;
+    }
+    if (in.netsal == 0 && in.allows == 0) {
+        if (in.negativefirst)
+            o.untouched = true;
+        else
+            o.cleared = true;
+        return o;
+    }
+    o.gross = (in.localsalary ? in.localsal : in.netsal) + in.allows;
+    o.dedns = in.nssae * m + in.broughtforward + in.negbf;
+    if (in.usdpart)
+        o.usddedns += in.usdnegbf;
+    o.employer = in.nssac * m;
+    if (in.funeralusd)
+        o.usddedns += in.fune * m;
+    o.dedns += in.fune * m;
+    o.employer += in.func * m;
+    if (in.monthly) {
+        o.dedns += (in.pensione + in.pension2e + in.nece + in.medaid) * m + in.union1 + in.union2;
+        o.employer += (in.pensionc + in.gratuity + in.usdpensionc + in.usdnecc + in.necc + in.medaidc) * m;
+    } else {
+        if (in.f2) {
+            o.dedns += (in.pensione + in.pension2e) * m;
+            o.employer += (in.pensionc + in.gratuity) * m;
+        }
+        if (in.f3) {
+            o.dedns += in.nece * m;
+            o.employer += in.necc * m;
+        }
+        if (in.f4)
+            o.dedns += (in.union1 + in.union2) * m;
+        if (in.f5) {
+            o.dedns += in.medaid * m;
+            o.employer += in.medaidc * m;
+        }
+    }
+    return o;
+}
+
 // ---- the run's routines -------------------------------------------------------------------------------
 
 namespace {
@@ -215,14 +265,14 @@ void periodgross()
     }
     // The regular income of the period: its gross less the irregular part.
     w.regincome = separateRun() || finalFds() ? 0 : w.p2gross - w.p2irreg;
+    // The rest of the year: the pays left count this one, which the year so far already holds, so
+    // the forecast takes the pays after it (none on his final pay day).
     if (!forecasting())
         w.p2extragross = c.c2pdaysleft * w.regincome;
-    else if (finalFds())
+    else if (finalFds() || is(e.finalpayday, "Y"))
         w.p2extragross = 0;
-    else if (c.c2pdaysleft < 2 || is(e.finalpayday, "Y"))
-        w.p2extragross = w.regincome;
     else
-        w.p2extragross = w.divisor * w.regincome;
+        w.p2extragross = std::max(w.divisor - 1, 0) * w.regincome;
 }
 
 void expectedgross()
@@ -341,6 +391,79 @@ void paye()
         w.cred.umedcred += w.cred.zmedcred;
         w.cred.zmedcred = 0;
         w.p2nstprata = 1;
+    }
+}
+
+void grossanddeductions()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    GrossDednInput in;
+    in.finalfds = finalFds();
+    in.separaterun = separateRun();
+    in.normal = !in.finalfds && !in.separaterun;
+    if (in.normal && e.netsalary == 0 && w.t1allows == 0) {
+        negativededuction();
+        in.negativefirst = w.negdedn == QLatin1String("Y");
+    }
+    in.netsal = e.netsalary;
+    in.localsal = e.zwgnetsal;
+    in.allows = w.t1allows;
+    in.localsalary = c.pcentmode || is(c.q1flag57, "Y");
+    in.usdpart = c.bothmode || c.pcentmode || c.usdmode;
+    in.funeralusd = (c.bothmode || c.pcentmode) && c.dednusd[86].trimmed() == QLatin1String("Y");
+    in.payeusd = !is(c.taxcurrency, "Z");
+    in.multiplier = w.periodscovered;
+    in.nssae = e.m2nssae;
+    in.nssac = e.m2nssac;
+    in.broughtforward = w.totaldedns;
+    in.negbf = e.m2negbf;
+    in.usdnegbf = e.m2nstnegbf;
+    in.fune = e.m2fune;
+    in.func = e.m2func;
+    in.pensione = e.m2pensione;
+    in.pension2e = e.m2gratuity;
+    in.nece = e.m2nece;
+    in.medaid = w.medaiddedn;
+    in.union1 = e.m2union;
+    in.union2 = e.m2usdunion;
+    in.pensionc = e.m2pensionc;
+    in.gratuity = e.m2taxable;
+    in.usdpensionc = e.m2penuc;
+    in.usdnecc = e.m2usdnecc;
+    in.necc = e.m2necc;
+    in.medaidc = c.m2medaidc;
+    in.monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
+    in.f2 = is(c.c2f2, "N");
+    in.f3 = is(c.c2f3, "N");
+    in.f4 = is(c.c2f4, "N");
+    in.f5 = is(c.c2f5, "N");
+    const GrossDedn o = grossAndDeductionsOf(in);
+    if (o.untouched)
+        return;
+    w.p2gross = o.gross;
+    w.perioddedns = o.dedns;
+    w.periodusddedns = o.usddedns;
+    w.employer = o.employer;
+    if (o.cleared) {
+        w.localotherdedns = w.usdotherdedns = 0;
+        w.tax.p2paye = 0;
+    }
+}
+
+void taxandnet()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    const bool current = is(c.m1current, "Y");
+    if (current && !is(c.m1taxind, "C") && !is(c.m1taxind, "D"))
+        paye();
+    if (w.expgross < 0)
+        w.expgross = 0;
+    if (current) {
+        grossanddeductions();
+        oldstep("netpay");
     }
 }
 

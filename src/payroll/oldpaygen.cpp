@@ -84,6 +84,7 @@ const char* const kStepNames[] = {
     "ytdallowances",     // year-to-date allowances
     "leavevalue",        // value of the leave taken
     "earnings", "deductions", "taxandnet", "prepaye",
+    "netpay",            // net pay and payment totals of a current employee (pay step)
     "paysliptype",       // the payslip kind of the employee (deductions step)
     "countcategories",   // the category counts of his pay point (deductions step)
     "mixedbonus",        // the tax-free bonus shared out in a mixed year

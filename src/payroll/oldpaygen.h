@@ -308,12 +308,40 @@ struct CurrencyShare {
 CurrencyShare currencyShareOf(const CurrencyShareInput& in);
 
 // The run's routines on the employee in hand.
+// The pay step: a current employee's PAYE (no tax directive), his gross and deductions, his net pay.
+void taxandnet();
+void grossanddeductions();
 void expectedgross();
 void periodgross();
 void paye();
 // The employee's deductions and year to date (a current employee, after his earnings).
 void deductions();
 void subscriptions();
+
+// ---- gross and deductions of the period --------------------------------------------------------------
+struct GrossDednInput {
+    bool normal = true, separaterun = false, finalfds = false;
+    bool negativefirst = false;                  // his first deduction row is negative
+    long double netsal = 0, localsal = 0, allows = 0;
+    bool localsalary = false;                    // pcentsplit or q1flag57 "Y": the local salary
+    bool usdpart = false;                        // bothcurr, pcentsplit or usdonly
+    bool funeralusd = false;                     // bothcurr/pcentsplit with code 86 marked "Y"
+    bool payeusd = false;                        // payecurr not "Z"
+    int multiplier = 1;                          // leave periods + 1
+    long double nssae = 0, nssac = 0, broughtforward = 0, negbf = 0, usdnegbf = 0;
+    long double fune = 0, func = 0;
+    long double pensione = 0, pension2e = 0, nece = 0, medaid = 0, union1 = 0, union2 = 0;
+    long double pensionc = 0, gratuity = 0, usdpensionc = 0, usdnecc = 0, necc = 0, medaidc = 0;
+    bool monthly = true;                         // monthly pay or the month-end run
+    bool f2 = true, f3 = true, f4 = true, f5 = true;   // the company's switches are "N" (taken every pay)
+};
+struct GrossDedn {
+    long double gross = 0, dedns = 0, usddedns = 0, employer = 0;
+    bool cleared = false;                        // nothing paid: the period's figures cleared
+    bool untouched = false;                      // a negative first deduction: nothing done
+};
+// The gross of the period and the deductions and employer contributions it carries.
+GrossDedn grossAndDeductionsOf(const GrossDednInput& in);
 
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
@@ -379,6 +407,7 @@ struct OldWork {
     MixedSplit mixed;                            // its split in a mixed year taxed in US$
     long double p2nstprata = 1;                  // the US$ share
     QString anypay = QStringLiteral("N");
+    long double perioddedns = 0, periodusddedns = 0, employer = 0;   // the period's deductions, employer's
     YtdAllows ytda;                              // earnings of the earlier periods
     YtdDedns ytdd;                               // deductions of the earlier periods
 };

@@ -30,6 +30,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
 
 using namespace qv;
@@ -241,11 +242,13 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
     ASSERT_TRUE(a003startup());
     struct Got {
         double otherdedns = 0, gross = 0, ytdgross = 0, expgross = 0, pptcode47 = 0;
+        double taxable = 0, payebefore = 0, payeleft = 0, regpaye = 0, paye = 0, ytdpaye = 0, dedns = 0;
         int divisor = 0, pptindex = 0;
     };
     std::map<QString, Got> got;
     installQuietSteps();
-    installOldPayStep(QStringLiteral("taxandnet"), [&got] {
+    // What the pay step hands the net pay.
+    installOldPayStep(QStringLiteral("netpay"), [&got] {
         const OldWork& w = oldwork();
         const qv::oldpay::OldPayRun& r = oldrun();
         Got g;
@@ -256,6 +259,13 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
         g.divisor = w.divisor;
         g.pptindex = r.pptindex;
         g.pptcode47 = double(r.dedntotals.at(size_t(r.pptindex)).amount[47]);
+        g.taxable = double(w.tax.p2taxable);
+        g.payebefore = double(w.tax.p2payebefore);
+        g.payeleft = double(w.tax.p2payeleft);
+        g.regpaye = double(w.tax.p2regpaye);
+        g.paye = double(w.tax.p2paye);
+        g.ytdpaye = double(w.ytdd.p2ytdpaye);
+        g.dedns = double(w.perioddedns);
         got[ctx().m1number.trimmed()] = g;
     });
     run();
@@ -271,8 +281,17 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
     EXPECT_DOUBLE_EQ(b.gross, 6000.0);
     EXPECT_DOUBLE_EQ(a.ytdgross, 5000.0);
     EXPECT_GT(a.divisor, 0);
-    EXPECT_DOUBLE_EQ(a.expgross, 5000.0 + a.divisor * 5000.0);
-    EXPECT_DOUBLE_EQ(b.expgross, 6000.0 + b.divisor * 6000.0);
+    // The year: this pay and the pays after it (the pays left count this one), never this one twice.
+    EXPECT_DOUBLE_EQ(a.expgross, a.divisor * 5000.0);
+    EXPECT_DOUBLE_EQ(b.expgross, b.divisor * 6000.0);
+    // The PAYE of the year's forecast, spread over his pays left: a higher salary pays more.
+    for (const Got* g : {&a, &b}) {
+        EXPECT_GT(g->payebefore, 0.0);
+        EXPECT_NEAR(g->payeleft, g->payebefore * 1.03 - g->ytdpaye, 0.011) << "the tax with its levy, no credits";
+        EXPECT_NEAR(g->regpaye, g->payeleft / g->divisor, 0.005);
+        EXPECT_DOUBLE_EQ(g->paye, g->regpaye);
+    }
+    EXPECT_GT(b.paye, a.paye);
 }
 
 // A company beyond the room of the run's lists, or a tax year without its bands, is refused at the

@@ -171,3 +171,63 @@ TEST(OldPayPaye, CurrencyShareByTaxYear)
         EXPECT_EQ(std::llround(double(currencyShareOf(in).nstprata) * 10000), std::llround(double(k.share) * 10000));
     }
 }
+
+TEST(OldPayPaye, GrossAndDeductionsOfThePeriod)
+{
+    GrossDednInput base;
+    base.netsal = 5000;
+    base.allows = 500;
+    base.nssae = base.nssac = 100;
+    base.fune = 10;
+    base.func = 20;
+    base.pensione = 200;
+    base.pension2e = 50;
+    base.nece = 5;
+    base.medaid = 30;
+    base.union1 = 4;
+    base.union2 = 1;
+    base.pensionc = 300;
+    base.gratuity = 60;
+    base.necc = 5;
+    base.medaidc = 40;
+    base.negbf = 7;
+    struct Case {
+        const char* what;
+        GrossDednInput in;
+        long long gross, dedns, employer;
+    };
+    GrossDednInput weekly = base;
+    weekly.monthly = false;
+    weekly.f3 = weekly.f4 = weekly.f5 = false;
+    GrossDednInput leave = base;
+    leave.multiplier = 3;
+    GrossDednInput separate = base;
+    separate.separaterun = true;
+    GrossDednInput final = base;
+    final.finalfds = true;
+    final.usdnegbf = 3;
+    final.payeusd = true;
+    const Case cases[] = {
+        {"monthly: every group", base, 550000, 100 * (100 + 7 + 10 + 285 + 5), 100 * (100 + 20 + 405)},
+        {"weekly: only the pension taken every pay", weekly, 550000, 100 * (100 + 7 + 10 + 250), 100 * (100 + 20 + 360)},
+        {"two leave periods ahead: three periods' worth", leave, 550000, 100 * (300 + 7 + 30 + 855 + 5),
+         100 * (300 + 60 + 1215)},
+        {"separate allowance run: the allowances", separate, 50000, 0, 0},
+        {"final FDS run: the negative pay brought forward", final, 0, 1000, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const GrossDedn o = grossAndDeductionsOf(k.in);
+        EXPECT_EQ(centsOf(o.gross), k.gross);
+        EXPECT_EQ(centsOf(o.dedns), k.dedns);
+        EXPECT_EQ(centsOf(o.employer), k.employer);
+    }
+    // Nothing paid: the period's figures cleared, unless his first deduction is negative.
+    GrossDednInput none = base;
+    none.netsal = none.allows = 0;
+    EXPECT_TRUE(grossAndDeductionsOf(none).cleared);
+    none.negativefirst = true;
+    const GrossDedn kept = grossAndDeductionsOf(none);
+    EXPECT_TRUE(kept.untouched);
+    EXPECT_FALSE(kept.cleared);
+}
