@@ -123,6 +123,7 @@ void installPaySteps()
 
     // ---- the old pay generation's steps built so far ----------------------------------------
     oldpay::installOldPayStep(QStringLiteral("ytdallowances"), [] { oldpay::ytdallowances(); });
+    oldpay::installOldPayStep(QStringLiteral("earnings"), [] { oldpay::earnings(); });
     oldpay::installOldPayStep(QStringLiteral("deductions"), [] { oldpay::deductions(); });
     oldpay::installOldPayStep(QStringLiteral("taxandnet"), [] { oldpay::taxandnet(); });
 }

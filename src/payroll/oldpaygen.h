@@ -75,6 +75,8 @@ struct OldPayRun {
     // The per-code deduction totals of each list position, and its total deductions (local, US$).
     std::vector<CodeTotals> dedntotals;
     std::vector<long double> pptdedns, pptusddedns;
+    std::array<QString, 423> bonusfree{};        // the tax-free bonus mark of each allowance code
+    QString bonusfreecomp;                       // the company they are of
     long double cashadvances = 0;                // the run's cash advances
     long double miningpension = 0;               // the company's mining pension levy
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
@@ -307,6 +309,8 @@ struct CurrencyShare {
 // a year without US$ or local income keeps the share as it stands, 2019 with none gives 0.
 CurrencyShare currencyShareOf(const CurrencyShareInput& in);
 
+// The tax-free bonus mark of allowance code `code` (a1allxmas), loaded once for the company.
+QString bonusFreeMark(int code);
 // The run's routines on the employee in hand.
 // The pay step: a current employee's PAYE (no tax directive), his gross and deductions, his net pay.
 void taxandnet();
@@ -342,6 +346,30 @@ struct GrossDedn {
 };
 // The gross of the period and the deductions and employer contributions it carries.
 GrossDedn grossAndDeductionsOf(const GrossDednInput& in);
+
+// ---- earnings ---------------------------------------------------------------------------------------
+// One payslip allowance line of the employee.
+struct AllowLine {
+    int code = 0;
+    long double amount = 0, usd = 0, quantity = 0;
+    QString desc, shortdesc, kind;
+};
+// Where an allowance line goes among the employee's lines: its own next line, or added into the
+// last line as "Other Income" (past the room of the payslip, ten lines or twenty for "T").
+struct LinePlace {
+    int index = 0;                               // 1-based
+    bool otherincome = false;
+};
+LinePlace allowLinePlace(int linesSoFar, const QString& payslipType, bool otherIncomeRule);
+inline const QString kOtherIncome = QStringLiteral("Other Income");
+inline const QString kRerunAllowanceCodes = QStringLiteral("Please rerun with all Allowance codes < 181");
+// The earnings step of the employee in hand: the money record, the slot walk, the leave due; the
+// not-paid step for an employee with nothing to pay.
+void earnings();
+void earningslots();
+void splitslot(int slot);
+void slotsums(int slot);
+void allowanceline(int slot);
 
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
@@ -398,6 +426,18 @@ struct OldWork {
     std::array<long double, 21> stageamt{};      // the payslip deduction record's staging lists
     std::array<int, 21> stagecode{};
     Credits cred;                                // deductibles and credits of the PAYE
+    // ---- the earnings step -------------------------------------------------------------------------
+    std::array<AllowLine, 21> lines{};           // payslip allowance lines 1..20
+    int linecount = 0;
+    long double p2ben = 0, localben = 0, p2nstgr = 0, usdregben = 0, usdirregben = 0;
+    long double t1nstearn = 0, usdearnextra = 0, backpayusd = 0, backpaylocal = 0;
+    long double rtgsallow = 0, pcentsum = 0, usdallowsum = 0, localallowsum = 0, pcentusdirreg = 0;
+    long double taxfreebonus = 0, localtaxfreebonus = 0, taxablebonus = 0;
+    long double usdbonusfree = 0, usdbonustaxable = 0, localbonusfree = 0, localbonustaxable = 0;
+    long double usdregincome = 0, usdregyear = 0, sundry = 0, slotdays = 0, m1backpaysal = 0;
+    long double ot1sum = 0, ot2sum = 0, code6sum = 0, code14sum = 0, code19a = 0, code19b = 0, runusdallow = 0;
+    long double nettime = 0;
+    bool overtime = false;
     // ---- gross and PAYE of the year ----------------------------------------------------------------
     long double p2gross = 0, p2ytdgross = 0, p2extragross = 0, expgross = 0;   // expgross: p2expgross
     long double regincome = 0;                   // the regular income of the period

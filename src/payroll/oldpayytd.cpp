@@ -365,10 +365,6 @@ void ytdallowances()
         r.nstamt = q.value(6).toDouble();
         in.rows.push_back(r);
     }
-    QHash<int, QString> exempt;
-    QSqlQuery x = db.exec(QStringLiteral("select a1allow, a1allxmas from qvallow where a1comp = ?"), {c.c2comp});
-    while (x.next())
-        exempt.insert(x.value(0).toInt(), x.value(1).toString());
     const bool finalfds = isY(c.c3finalfds);
     in.taxyear = c.c2taxyear;
     in.taxsemester = finalfds ? (c.c3zfinalfds.trimmed() == QLatin1String("U") ? 1 : c.c3sem.trimmed().toInt())
@@ -391,7 +387,7 @@ void ytdallowances()
     in.semester = [&c](int p) { return at(c.periodsemester, p); };
     in.type = [&c](int code) { return at(c.allowtypes, code); };
     in.usdflag = [&c](int code) { return at(c.allowusd, code); };
-    in.exemptbonus = [&exempt](int code) { return exempt.value(code); };
+    in.exemptbonus = [](int code) { return bonusFreeMark(code); };
     in.letter = [&c](int code, int p) {
         CodeCurrencyInput k;
         k.code = code;

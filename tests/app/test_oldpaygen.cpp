@@ -74,6 +74,7 @@ protected:
         setSalary(QStringLiteral("00002"), 6000, 0, QStringLiteral("m1absent = 'N'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
+        installPaySteps();
     }
 
     // The routines the later parts of the run provide, each as doing nothing but noting what the
@@ -93,9 +94,10 @@ protected:
         });
     }
 
+    // The run's routines are those of the program (installPaySteps, in SetUp) unless a test puts
+    // its own in their place.
     Outcome run(bool full = true, const QString& only = QString())
     {
-        installPaySteps();
         resetPayGen();
         resetOldRun();
         oldrun().fullrun = full;
@@ -238,15 +240,25 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
     exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1clear, d1nstflag) "
                         "values ('ABC', 47, 'Club', 'Club', 'A', 'N', 'N')"));
     exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '00001', 1, 47, 50)"));
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow = 55"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) "
+                        "values ('ABC', 55, 'Housing Allowance', 'Housing', 'T', 'N', 'Y')"));
+    exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '00001', 1, 55, 250)"));
     dm().ibquorin.commit();
     ASSERT_TRUE(a003startup());
     struct Got {
         double otherdedns = 0, gross = 0, ytdgross = 0, expgross = 0, pptcode47 = 0;
+        double line1 = 0, pptcode55 = 0;
+        QString line1desc;
         double taxable = 0, payebefore = 0, payeleft = 0, regpaye = 0, paye = 0, ytdpaye = 0, dedns = 0;
         int divisor = 0, pptindex = 0;
     };
     std::map<QString, Got> got;
     installQuietSteps();
+    installOldPayStep(QStringLiteral("ytdallowances"), [] { ytdallowances(); });
+    installOldPayStep(QStringLiteral("earnings"), [] { earnings(); });
+    installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
+    installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
     // What the pay step hands the net pay.
     installOldPayStep(QStringLiteral("netpay"), [&got] {
         const OldWork& w = oldwork();
@@ -259,6 +271,9 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
         g.divisor = w.divisor;
         g.pptindex = r.pptindex;
         g.pptcode47 = double(r.dedntotals.at(size_t(r.pptindex)).amount[47]);
+        g.line1 = double(w.lines[1].amount);
+        g.line1desc = w.lines[1].desc;
+        g.pptcode55 = double(r.codetotals.at(size_t(r.pptindex)).amount[55]);
         g.taxable = double(w.tax.p2taxable);
         g.payebefore = double(w.tax.p2payebefore);
         g.payeleft = double(w.tax.p2payeleft);
@@ -277,12 +292,17 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
     EXPECT_DOUBLE_EQ(a.pptcode47, 50.0);
     EXPECT_DOUBLE_EQ(b.otherdedns, 0.0) << "the first employee's deduction is not the second's";
     EXPECT_DOUBLE_EQ(b.pptcode47, 50.0) << "the pay point's total holds the first employee's";
-    EXPECT_DOUBLE_EQ(a.gross, 5000.0);
+    // His allowance as his payslip's first line and in his pay point's code totals.
+    EXPECT_DOUBLE_EQ(a.line1, 250.0);
+    EXPECT_EQ(a.line1desc, QStringLiteral("Housing Allowance"));
+    EXPECT_DOUBLE_EQ(a.pptcode55, 250.0);
+    EXPECT_DOUBLE_EQ(b.line1, 0.0);
+    EXPECT_DOUBLE_EQ(a.gross, 5250.0);
     EXPECT_DOUBLE_EQ(b.gross, 6000.0);
-    EXPECT_DOUBLE_EQ(a.ytdgross, 5000.0);
+    EXPECT_DOUBLE_EQ(a.ytdgross, 5250.0);
     EXPECT_GT(a.divisor, 0);
     // The year: this pay and the pays after it (the pays left count this one), never this one twice.
-    EXPECT_DOUBLE_EQ(a.expgross, a.divisor * 5000.0);
+    EXPECT_DOUBLE_EQ(a.expgross, a.divisor * 5250.0);
     EXPECT_DOUBLE_EQ(b.expgross, b.divisor * 6000.0);
     // The PAYE of the year's forecast, spread over his pays left: a higher salary pays more.
     for (const Got* g : {&a, &b}) {
