@@ -140,6 +140,18 @@ MixedSplit mixedSplitOf(const MixedSplitInput& in)
     return o;
 }
 
+IrregularSplit irregularSplitOf(long double iregpaye, long double usdbase, long double wholebase, long double crossrate)
+{
+    IrregularSplit o;
+    usdbase = std::max<long double>(usdbase, 0);
+    if (iregpaye == 0 || wholebase <= 0)
+        return o;
+    o.share = b09fourdec(usdbase / wholebase);
+    o.usd = b10cents(iregpaye * o.share);
+    o.local = b10cents((iregpaye - o.usd) * crossrate);
+    return o;
+}
+
 CurrencyShare currencyShareOf(const CurrencyShareInput& in)
 {
     CurrencyShare o;
@@ -335,6 +347,11 @@ void paye()
     };
     w.tax = payeOf(in);
     savebands();
+    if (w.tax.p2iregpaye != 0 && (c.bothmode || c.pcentmode || c.usdmode) && is(c.taxcurrency, "U")) {
+        const long double usdbase = separateRun() ? w.t1usdbonus - w.usdbonusfree : w.p2nstirreg - w.ytaxfrees;
+        const long double whole = separateRun() ? w.localbonus + w.t1usdbonus - w.localbonusfree - w.usdbonusfree : w.p2irreg;
+        w.irregsplit = irregularSplitOf(w.tax.p2iregpaye, usdbase, whole, c.c3crossrate);
+    }
     if (is(paygen().mixedyear, "Y") && is(c.taxcurrency, "U")) {
         CurrencyShareInput cs;
         cs.taxyear = c.c2taxyear;
@@ -463,6 +480,24 @@ void taxandnet()
         w.expgross = 0;
     if (current) {
         grossanddeductions();
+        // The tax by his tax indicator (a directive's own amounts), with the levy it holds.
+        const PayEmployee& e = payemp();
+        IndicatorInput ind;
+        ind.taxind = c.m1taxind;
+        ind.finalfds = c.c3finalfds;
+        ind.bothcurr = c.bothmode;
+        ind.tax = w.tax.p2paye;
+        ind.taxamt = e.m2taxamt;
+        ind.nsttaxamt = e.m2nsttaxamt;
+        ind.gross = w.p2gross;
+        ind.benefits = w.p2ben;
+        const IndicatorTax t = taxByIndicator(ind);
+        w.tax.p2paye = t.tax;
+        w.levy = t.levy;
+        if (t.directive) {
+            w.directiveusd = t.usdpaye;
+            w.directivelocal = t.localpaye;
+        }
         oldstep("netpay");
     }
 }

@@ -289,6 +289,13 @@ struct MixedSplit {
 // medical credits and the year so far of each currency taken off, the last pay's credits moved to
 // the currency with tax left, no refund beyond what a currency deducted this year.
 MixedSplit mixedSplitOf(const MixedSplitInput& in);
+// The irregular PAYE split between the currencies by the US$ part of the irregular income (bases
+// below 0 count as 0; nothing split without irregular income): the US$ part, and the rest in local
+// currency at the cross rate.
+struct IrregularSplit {
+    long double share = 0, usd = 0, local = 0;
+};
+IrregularSplit irregularSplitOf(long double iregpaye, long double usdbase, long double wholebase, long double crossrate);
 
 struct CurrencyShareInput {
     int taxyear = 0, semester = 1;
@@ -448,6 +455,8 @@ struct OldWork {
     long double p2nstprata = 1;                  // the US$ share
     QString anypay = QStringLiteral("N");
     long double perioddedns = 0, periodusddedns = 0, employer = 0;   // the period's deductions, employer's
+    long double levy = 0, directiveusd = 0, directivelocal = 0;      // the levy in his PAYE; a directive's
+    IrregularSplit irregsplit;                   // p2niregpaye, p2ziregpaye
     YtdAllows ytda;                              // earnings of the earlier periods
     YtdDedns ytdd;                               // deductions of the earlier periods
 };

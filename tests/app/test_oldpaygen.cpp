@@ -250,6 +250,7 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
         double otherdedns = 0, gross = 0, ytdgross = 0, expgross = 0, pptcode47 = 0;
         double line1 = 0, pptcode55 = 0;
         QString line1desc;
+        double levy = 0;
         double taxable = 0, payebefore = 0, payeleft = 0, regpaye = 0, paye = 0, ytdpaye = 0, dedns = 0;
         int divisor = 0, pptindex = 0;
     };
@@ -281,6 +282,7 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
         g.paye = double(w.tax.p2paye);
         g.ytdpaye = double(w.ytdd.p2ytdpaye);
         g.dedns = double(w.perioddedns);
+        g.levy = double(w.levy);
         got[ctx().m1number.trimmed()] = g;
     });
     run();
@@ -310,6 +312,7 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
         EXPECT_NEAR(g->payeleft, g->payebefore * 1.03 - g->ytdpaye, 0.011) << "the tax with its levy, no credits";
         EXPECT_NEAR(g->regpaye, g->payeleft / g->divisor, 0.005);
         EXPECT_DOUBLE_EQ(g->paye, g->regpaye);
+        EXPECT_NEAR(g->levy, g->paye * 3 / 103, 0.006) << "the levy his PAYE holds";
     }
     EXPECT_GT(b.paye, a.paye);
 }

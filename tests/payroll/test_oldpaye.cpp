@@ -231,3 +231,18 @@ TEST(OldPayPaye, GrossAndDeductionsOfThePeriod)
     EXPECT_TRUE(kept.untouched);
     EXPECT_FALSE(kept.cleared);
 }
+
+TEST(OldPayPaye, IrregularSplit)
+{
+    // 206.00 of irregular PAYE, 300 of 1,000 irregular income in US$, 25 to the US$.
+    IrregularSplit s = irregularSplitOf(206, 300, 1000, 25);
+    EXPECT_EQ(std::llround(double(s.share) * 10000), 3000);
+    EXPECT_EQ(centsOf(s.usd), 6180);
+    EXPECT_EQ(centsOf(s.local), 360500) << "144.20 at 25";
+    // a negative US$ base counts as none; nothing to split by: nothing split
+    s = irregularSplitOf(206, -5, 1000, 25);
+    EXPECT_EQ(centsOf(s.usd), 0);
+    EXPECT_EQ(centsOf(s.local), 515000);
+    s = irregularSplitOf(206, 300, 0, 25);
+    EXPECT_EQ(centsOf(s.usd + s.local), 0);
+}
