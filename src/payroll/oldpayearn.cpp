@@ -90,7 +90,7 @@ void earnings()
         && ((c.m1nstsal == 0 && c.m1salary == 0) || c.m1days == 0))
         notpaid();
     if (is(c.m1current, "Y") && c.m1number.trimmed() != QLatin1String("99999"))
-        ++r.currentstaff;
+        ++r.currentcount;
 }
 
 void earningslots()

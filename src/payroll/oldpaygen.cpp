@@ -572,6 +572,7 @@ void driver()
         c.c2ytdemp = 100;
     progress().start(r.fullrun ? r.currentstaff : 1, QString());
     r.readcount = 0;
+    r.currentcount = 0;
     const int period = c.c2period;
     const double rate = (period >= 0 && period < int(c.periodrate.size())) ? c.periodrate[size_t(period)] : 0;
     r.periodrate = rate > 0 ? rate : 1;

@@ -33,6 +33,7 @@ struct OldPayRun {
     // ---- run state -------------------------------------------------------------------------------
     QString runopen = QStringLiteral("N"), runcompleted = QStringLiteral("N");
     int readcount = 0, reccount = 0, currentstaff = 0, staffindb = 0;
+    int currentcount = 0;                        // current employees calculated so far (the earnings step)
     int semester = 1, taxsemester = 1;
     QString taxsemkey = QStringLiteral("1");
     double maxpension = 0;

@@ -51,7 +51,6 @@ void readmoney()
     const PayGen& g = paygen();
     PayEmployee& e = payemp();
     OldWork& w = oldwork();
-    const OldPayRun& r = oldrun();
     // His own row, or none: never the row another employee left the table on.
     const bool row = locatemoney();
     Table& t = dm().qvmoneytbl.ensureOpen();
@@ -161,7 +160,6 @@ void readmoney()
         w.paysleftfigure = c.c2pdaysleft - e.m2lveperiods;
     if (!ordinary)
         e.m2lveallow = 0;
-    (void)r;
 }
 
 // ---- current deductions ---------------------------------------------------------------------------

@@ -315,6 +315,8 @@ TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
         EXPECT_NEAR(g->levy, g->paye * 3 / 103, 0.006) << "the levy his PAYE holds";
     }
     EXPECT_GT(b.paye, a.paye);
+    EXPECT_EQ(oldrun().currentcount, 2);
+    EXPECT_EQ(oldrun().currentstaff, 2) << "the staff of the run as selected";
 }
 
 // A company beyond the room of the run's lists, or a tax year without its bands, is refused at the
