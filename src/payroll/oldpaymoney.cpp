@@ -123,7 +123,9 @@ void readmoney()
         e.m2roundbf = e.m2uroundbf = 0;
     } else if (c.bothmode && !(is(e.usdearn, "Y") || c.m1nstsal != 0)) {
         e.m2uroundbf = 0;
-    } else if (!w.ytda.localincome && !is(c.periodmode, "A") && !c.usdmode) {
+    } else if (c.bothmode && !w.ytda.localincome && !is(c.periodmode, "A")) {
+        // Both currencies without local pay earlier in the year: nothing local to settle it from.
+        // Paid locally only, his rounding is always settled from this pay.
         e.m2roundbf = 0;
     }
     w.roundbf = e.m2roundbf;

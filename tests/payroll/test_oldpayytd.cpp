@@ -280,9 +280,16 @@ TEST_F(OldPayYtdTest, TheOldRowGoesWithTheRunOnly)
 TEST_F(OldPayYtdTest, MoneyRecordOfEachEmployeeOnly)
 {
     Context& c = ctx();
-    insertRow("QVMONEY", {{"M2COMP", "ABC"}, {"M2NUMBER", "00001"}, {"M2UNION", 12.5}, {"M2SAVINGS", 30}, {"M2LVEPERIODS", 2}});
+    insertRow("QVMONEY", {{"M2COMP", "ABC"}, {"M2NUMBER", "00001"}, {"M2UNION", 12.5}, {"M2SAVINGS", 30}, {"M2LVEPERIODS", 2},
+                          {"M2ROUNDBF", 0.37}, {"M2NEGBF", 40}});
     commit();
     c.c2pdaysleft = 5;
+    // Paid locally only, with a salary: the rounding and negative pay brought forward are settled.
+    c.zwgonly = true;
+    c.bothmode = c.usdmode = c.pcentmode = false;
+    c.m1days = 22;
+    c.m1salary = 5000;
+    payemp().earnslots = {};
     c.m1number = "00001";
     c.m1unionfl = "Y";
     readmoney();
@@ -290,6 +297,14 @@ TEST_F(OldPayYtdTest, MoneyRecordOfEachEmployeeOnly)
     EXPECT_EQ(centsOf(payemp().m2savings), 3000);
     EXPECT_EQ(oldwork().periodscovered, 3);
     EXPECT_EQ(oldwork().paysleftfigure, 3);
+    EXPECT_EQ(centsOf(oldwork().roundbf), 37);
+    EXPECT_EQ(centsOf(payemp().m2negbf), 4000);
+    // Nothing paid this period: they wait for a period with pay.
+    c.m1salary = 0;
+    readmoney();
+    EXPECT_EQ(centsOf(oldwork().roundbf), 0);
+    EXPECT_EQ(centsOf(payemp().m2negbf), 0);
+    c.m1salary = 5000;
     c.m1number = "00002";
     c.m1unionfl = "N";
     readmoney();
