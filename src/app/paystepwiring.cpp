@@ -11,6 +11,7 @@
 #include "payroll/mtdrecord.h"
 #include "payroll/runendposting.h"
 #include "payroll/netpayment.h"
+#include "payroll/oldpaygen.h"
 #include "payroll/paymasterrecord.h"
 #include "payroll/payerecord.h"
 #include "payroll/payslipdedn.h"
@@ -119,6 +120,12 @@ void installPaySteps()
     installPayStep(QStringLiteral("d03setupfolder"), [] { d03setupfolder(); });
     // The control totals of the period as a PDF in the company's report folder.
     installPayStep(QStringLiteral("d11printcotots"), [] { d11printcotots(); });
+
+    // ---- the old pay generation's steps built so far ----------------------------------------
+    oldpay::installOldPayStep(QStringLiteral("ytdallowances"), [] { oldpay::ytdallowances(); });
+    oldpay::installOldPayStep(QStringLiteral("earnings"), [] { oldpay::earnings(); });
+    oldpay::installOldPayStep(QStringLiteral("deductions"), [] { oldpay::deductions(); });
+    oldpay::installOldPayStep(QStringLiteral("taxandnet"), [] { oldpay::taxandnet(); });
 }
 
 } // namespace qv

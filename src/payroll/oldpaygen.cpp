@@ -84,6 +84,11 @@ const char* const kStepNames[] = {
     "ytdallowances",     // year-to-date allowances
     "leavevalue",        // value of the leave taken
     "earnings", "deductions", "taxandnet", "prepaye",
+    "netpay",            // net pay and payment totals of a current employee (pay step)
+    "paysliptype",       // the payslip kind of the employee (deductions step)
+    "countcategories",   // the category counts of his pay point (deductions step)
+    "mixedbonus",        // the tax-free bonus shared out in a mixed year
+    "bonusworking",      // the tax-free bonus working of the period
     "postemployee",      // a current employee posted in full
     "postpmaster",       // the pay-master row of any other
     // after the last employee
@@ -135,6 +140,8 @@ const QString kSplitCostsStop = QStringLiteral("The split costs are not set up")
 } // namespace
 
 OldPayRun& oldrun() { return currentSession().kept<OldPayRun>(); }
+
+void runOldPayStep(const QString& name) { step(name.toLatin1().constData()); }
 
 void resetOldRun()
 {
@@ -269,7 +276,7 @@ bool runparameters()
         paystep::a211checkmcost();
         if (paygen().stoprun != kY) {
             paystep::preparesplitcosttables();
-            f208mcostrates();
+            costrates();
         }
     }
     if (paygen().stoprun == kY) {
@@ -341,13 +348,19 @@ void loaddedncodes()
     f58storeloantype();
     f60readdedn();
     r.dednclass.fill(0);
-    QSqlQuery q = db().exec(QStringLiteral("select d1dedn, d1clear from qvdedn where d1comp = ? and d1dedn < 120"), {c.c2comp});
+    r.dednclear.fill(QString());
+    QSqlQuery q = db().exec(QStringLiteral("select d1dedn, d1clear from qvdedn where d1comp = ?"), {c.c2comp});
     while (q.next()) {
         const int code = q.value(0).toInt();
-        if (code >= 0 && code < int(r.dednclass.size()))
+        if (code < 0 || code >= int(r.dednclear.size()))
+            continue;
+        r.dednclear[size_t(code)] = q.value(1).toString().trimmed();
+        if (code < 120)
             r.dednclass[size_t(code)] = dednClassOf(q.value(1).toString());
     }
 }
+
+void costrates() { f208mcostrates(); }
 
 void loadpptlist()
 {
@@ -411,6 +424,9 @@ void clearppttotals()
     r.leavers.assign(places, 0);
     r.absents.assign(places, 0);
     r.codetotals.assign(places, OldPayRun::CodeTotals{});
+    r.dedntotals.assign(places, OldPayRun::CodeTotals{});
+    r.pptdedns.assign(places, 0);
+    r.pptusddedns.assign(places, 0);
     r.cashcount.assign(places, {});
     r.cashamount.assign(places, {});
     r.pptbf.assign(places, OldPayRun::BroughtForward{});
@@ -464,6 +480,21 @@ void addcodetotal(int position, int code, long double amount, long double quanti
     t.quantity[size_t(code)] += quantity;
     t.usd[size_t(code)] += usd;
     t.count[size_t(code)] += count;
+}
+
+void adddedntotal(int position, int code, long double amount, long double usd, int count, bool indedns)
+{
+    OldPayRun& r = oldrun();
+    if (position < 1 || size_t(position) >= r.dedntotals.size() || code < 0 || code > 420)
+        return;
+    OldPayRun::CodeTotals& t = r.dedntotals[size_t(position)];
+    t.amount[size_t(code)] += amount;
+    t.usd[size_t(code)] += usd;
+    t.count[size_t(code)] += count;
+    if (indedns) {
+        r.pptdedns[size_t(position)] += amount;
+        r.pptusddedns[size_t(position)] += usd;
+    }
 }
 
 void selectstaff()
@@ -541,6 +572,7 @@ void driver()
         c.c2ytdemp = 100;
     progress().start(r.fullrun ? r.currentstaff : 1, QString());
     r.readcount = 0;
+    r.currentcount = 0;
     const int period = c.c2period;
     const double rate = (period >= 0 && period < int(c.periodrate.size())) ? c.periodrate[size_t(period)] : 0;
     r.periodrate = rate > 0 ? rate : 1;

@@ -33,6 +33,7 @@ struct OldPayRun {
     // ---- run state -------------------------------------------------------------------------------
     QString runopen = QStringLiteral("N"), runcompleted = QStringLiteral("N");
     int readcount = 0, reccount = 0, currentstaff = 0, staffindb = 0;
+    int currentcount = 0;                        // current employees calculated so far (the earnings step)
     int semester = 1, taxsemester = 1;
     QString taxsemkey = QStringLiteral("1");
     double maxpension = 0;
@@ -69,7 +70,16 @@ struct OldPayRun {
     QString finalpaylast;
     bool monthendrun = false;                    // the month-end run of a weekly or fortnightly payroll
     int weekofmonth = 0;                         // the current week of the month (0: none)
-    std::array<int, 423> dednclass{};            // class 1..5 of a deduction code below 120
+    std::array<int, 423> dednclass{};            // class 1..5 of a deduction code below 120: the week
+                                                 // of the month a weekly payroll takes it
+    std::array<QString, 423> dednclear{};        // the clear letter of every deduction code
+    // The per-code deduction totals of each list position, and its total deductions (local, US$).
+    std::vector<CodeTotals> dedntotals;
+    std::vector<long double> pptdedns, pptusddedns;
+    std::array<QString, 423> bonusfree{};        // the tax-free bonus mark of each allowance code
+    QString bonusfreecomp;                       // the company they are of
+    long double cashadvances = 0;                // the run's cash advances
+    long double miningpension = 0;               // the company's mining pension levy
     QStringList deleted;                         // employees deleted by the walk (nameless, "Total")
 
     // ---- the employee in hand --------------------------------------------------------------------
@@ -108,6 +118,266 @@ struct MedExpenses {
     long double yearlocal = 0, yearusd = 0;      // the year's local and US$ parts
     long double medexp = 0;                      // p2medexp: what the credit uses
 };
+
+// ---- year-to-date deductions ----------------------------------------------------------------------
+struct YtdDednRow {
+    int code = 0, period = 0, year = 0;
+    long double qty = 0, amt = 0, meddep = 0;
+};
+struct YtdDednInput {
+    std::vector<YtdDednRow> rows;
+    int taxyear = 0, taxsemester = 1;
+    bool bothcurr = false, pcentsplit = false, mixedyear = false, usdonly = false;
+    bool usdpaye = false, forecast = true, finalfds = false;
+    QString zfinalfds;
+    // per period of the viewed year: currency mode, semester, rate, the US$-pay, US$-earnings and
+    // US$-tax marks
+    std::function<QString(int)> mode, usdpay, usdearn, usdtax;
+    std::function<int(int)> semester;
+    std::function<long double(int)> rate;
+    // per deduction code: type letter and US$ letter
+    std::function<QString(int)> type, usdflag;
+    // the short-time check of a code-96 row: its period's history row holds a net salary equal to
+    // the salary
+    std::function<bool(int)> salarycheck;
+};
+struct YtdDedns {
+    long double p2ytdpaye = 0, p2zytdpaye = 0, p2nytdpaye = 0, ytdlocalpaye = 0;
+    long double p2ytdpension = 0, ytdusdpension = 0, ytdlocalpension = 0;
+    long double p2ytdnec = 0, ytdusdnec = 0, ytdlocalnec = 0;
+    long double p2ytdmedaid = 0, p2ytdnincome = 0, p2totusd = 0;
+    long double m3nece = 0, m3union = 0, m3roundbf = 0, m3medaide = 0, m3nstytdmedaide = 0, p4ytdmedaidc = 0;
+    long double m3fune = 0, ytdusdunion = 0, ytdusdbeforetax = 0, ytdshorttime = 0, ytdmeddep = 0;
+};
+// The deductions of the employee's earlier periods of the tax year: each row converted to the PAYE
+// currency where its period was paid in the other, counted or passed over, and added by its code.
+// p2ytdnincome and p2totusd start from the values `start` holds (the year's incomes, which US$
+// short time lowers).
+YtdDedns ytdDeductionsOf(const YtdDednInput& in, const YtdDedns& start = {});
+// The current employee's QVYTDDEDN rows of the viewed year through ytdDeductionsOf into
+// oldwork().ytdd.
+void ytddeductions();
+
+// ---- year-to-date allowances ----------------------------------------------------------------------
+struct YtdAllowRow {
+    int year = 0, period = 0, code = 0, seq = 0;
+    long double amt = 0, qty = 0, nstamt = 0;
+};
+struct YtdAllowInput {
+    std::vector<YtdAllowRow> rows;
+    int taxyear = 0, taxsemester = 1;
+    QString periodmode = QStringLiteral("N");   // the run period's currency mode
+    QString payecurr = QStringLiteral("Z");
+    bool usdpaye = false, forecast = true, ordinary = true, mixedyear = false;
+    bool bothcurr = false, pcentsplit = false, usdonly = false, otherjob = false;
+    bool paidusdyear = false;                    // the employee was already paid in US$ this year
+    bool override_ = false;                      // an override of the bonus currency is in force
+    bool currencyswitch = false;                 // the year's currency switch of the leave-pay mark
+    // per period of the viewed year: currency mode, rate, semester, US$-period mark
+    std::function<QString(int)> mode, usdperiod;
+    std::function<long double(int)> rate;
+    std::function<int(int)> semester;
+    // per allowance code: type letter, US$ letter, exempt-bonus letter; the currency letter of a
+    // code in a period ("Y", "N" or "B")
+    std::function<QString(int)> type, usdflag, exemptbonus;
+    std::function<QString(int code, int period)> letter;
+};
+struct YtdAllows {
+    long double ytdtaxable = 0, m3netsal = 0, p2ytdzincome = 0, p2ytdnincome = 0;
+    long double p2totzwl = 0, p2totrtgs = 0, p2totusd = 0, p2nontaxable = 0;
+    long double yearlocalbonus = 0, yearusdbonus = 0, earlierlocalbonus = 0, earlierusdbonus = 0;
+    long double m3roundall = 0, ytdsever = 0, teachersfees = 0, m3earnings = 0, m3ben = 0;
+    std::array<long double, 201> periodlocalbonus{}, periodusdbonus{};
+    bool localincome = false, usdincome = false, leavepaymark = false;
+    std::vector<YtdAllowRow> deleted;            // the rows the read takes out of the table
+    // the sums left for the PAYE step
+    long double ytdgross() const { return ytdtaxable + m3netsal; }
+    long double yearincome() const { return p2ytdzincome + p2ytdnincome; }
+};
+// The earnings of the employee's earlier periods of the tax year, each row converted to the PAYE
+// currency and added by its code and type; half the teachers' fees (to the cent) taken off the
+// taxable income.
+YtdAllows ytdAllowancesOf(const YtdAllowInput& in);
+// The current employee's QVYTDALLOW rows of the year through ytdAllowancesOf into oldwork().ytda;
+// the 2023 rows of sequence 60 and code 100 deleted (in the run's transaction).
+void ytdallowances();
+
+// ---- PAYE deductibles and credits ----------------------------------------------------------------
+struct Credits {
+    // medical aid and medical expenses
+    long double p2medaidded = 0, p2extramedaid = 0, p2expmedaid = 0, p2medaidcredit = 0;
+    long double p2cmedexpt = 0, p2zcmedexp = 0, p2ucmedexp = 0, zmedcred = 0, umedcred = 0;
+    long double cmedexp = 0, ymedexp = 0;
+    // NEC and union
+    long double p2nec = 0, p2extranec = 0, p2expnec = 0, expusdnec = 0;
+    // pension and NSSA
+    long double p2pension = 0, p2extrapension = 0, p2exppension = 0, extrausdpension = 0, p2nstpendedn = 0;
+};
+struct MedCreditInput {
+    bool fds = true;                             // m1fds: no other job, no tax directive
+    bool finalpay = false, monthly = true, monthend = false, f5 = false, finalfds = false;
+    int paysleft = 0, periodsinyear = 12, monthsleft = 0;
+    long double local = 0, usd = 0, other = 0;   // his local and US$ medical aid, the society's other parts
+    bool convert = false;                        // 2020-2023, two currencies, taxed in US$: local parts to US$
+    long double crossrate = 0;
+    long double ytdmedaid = 0;
+    long double cmedexp = 0, ymedexp = 0, zcmedexp = 0, ucmedexp = 0;   // the medical expenses read
+    bool usdshare = false;                       // his expense credit converted at the cross rate
+};
+// The medical-aid and medical-expenses credits of the year into `out`.
+void medicalCreditsOf(const MedCreditInput& in, Credits& out);
+struct PensionLimitInput {
+    int taxyear = 0;
+    bool fds = true, usdpaye = false;
+    long double maxpension = 0, expgross = 0;
+    long double ytdusd = 0, ytdlocal = 0;        // the year's pension so far by currency
+    long double periodusd = 0, periodlocal = 0;  // this period's
+};
+// The deductible pension cut to the year's limits: p2nstpendedn (and the local figures with it).
+void pensionLimitOf(const PensionLimitInput& in, Credits& out, long double& periodlocal);
+// The run's routines on the employee in hand (oldwork().cred).
+void medicalcredits();
+void necuniondeductible();
+void nssaandpension();
+void extrapension();
+void pensionlimit();
+
+// ---- PAYE of the year and of the period -------------------------------------------------------------
+struct PayeInput {
+    long double expgross = 0, nstpendedn = 0, expnec = 0, otherdeductible = 0;
+    long double ytaxfreeb = 0, utaxfree = 0, ztaxfree = 0;
+    long double taxcredits = 0, medaidcredit = 0;
+    long double irreg = 0;                       // the period's irregular income
+    long double ytdpaye = 0, ymedexp = 0, cmedexp = 0;
+    bool ordinary = true;                        // not a final FDS run and not a separate allowance run
+    bool separaterun = false;
+    QString bonusswitch = QStringLiteral("N");   // the separate run's bonus switch
+    bool forecast = true, localonly = false;
+    int ownpaysleft = 0, paysleft = 0;           // his own count (the divisor) and c2pdaysleft
+    // the band tax of a taxable amount, before any rounding
+    std::function<long double(long double)> bandtax;
+};
+struct Paye {
+    long double p2taxable = 0, p2payebefore = 0, p2payeafter = 0, p2netpaye = 0, p2naids = 0;
+    long double p2expregpaye = 0, p2iregpaye = 0, p2payeleft = 0, p2regpaye = 0, p2paye = 0;
+    int divisor = 1;
+};
+// The PAYE of the employee by the forecast of the year: the band tax of the taxable income of the
+// year (to the cent as the tables round it), less the credits, with the levy; the irregular income
+// taxed at the margin; what is left after the year so far spread over the pays left.
+Paye payeOf(const PayeInput& in);
+
+struct MixedSplitInput {
+    long double expregpaye = 0, nstprata = 0;
+    bool forecast = true;
+    long double zmedcred = 0, umedcred = 0;      // the local and US$ medical credits
+    long double zytdpaye = 0, nytdpaye = 0;      // the year's PAYE so far by currency
+    bool lastpay = false;                        // his own pays left at most 1
+    QString usdearnmark = QStringLiteral("X");
+    int paysleft = 0;                            // c2pdaysleft
+    bool usdpart = true;                         // bothcurr, pcentsplit or usdonly
+    long double crossrate = 1;
+};
+struct MixedSplit {
+    long double nexpregpaye = 0, zimpaye = 0, localpart = 0;
+    long double zpayeleft = 0, npayeleft = 0, zexpregpaye = 0;
+    long double zregpaye = 0, nregpaye = 0;      // the period's PAYE: local currency, US$
+    long double regpaye = 0, payeleft = 0;       // in the PAYE currency (US$)
+    long double zmedcred = 0, umedcred = 0, nstprata = 0, zytdpaye = 0, nytdpaye = 0;
+    bool allusd = false;                         // the last pay carried in US$ only (payemode "A")
+};
+// The year's PAYE of a mixed year taxed in US$ split between the currencies by the US$ share, the
+// medical credits and the year so far of each currency taken off, the last pay's credits moved to
+// the currency with tax left, no refund beyond what a currency deducted this year.
+MixedSplit mixedSplitOf(const MixedSplitInput& in);
+// The irregular PAYE split between the currencies by the US$ part of the irregular income (bases
+// below 0 count as 0; nothing split without irregular income): the US$ part, and the rest in local
+// currency at the cross rate.
+struct IrregularSplit {
+    long double share = 0, usd = 0, local = 0;
+};
+IrregularSplit irregularSplitOf(long double iregpaye, long double usdbase, long double wholebase, long double crossrate);
+
+struct CurrencyShareInput {
+    int taxyear = 0, semester = 1;
+    bool localonly = false;
+    long double crossrate = 0, nstprata = 1;     // nstprata: the share as it stands
+    long double totusd = 0, totrtgs = 0, totzwl = 0;   // the year's incomes so far
+    long double periodusd = 0, periodlocal = 0;  // the period's regular income by currency (after short time)
+    int paysleft = 0;
+    bool netofcredits = false;                   // q1flag66 not "N": the bases net of pension credits and tax-free
+    long double upencred = 0, zpencred = 0, utaxfree = 0, ztaxfree = 0;
+    long double irregusd = 0, irreglocal = 0;    // added with fewer than two pays left or in a final FDS run
+    bool addirregular = false;
+};
+struct CurrencyShare {
+    long double nstprata = 1, totusd = 0, totrtgs = 0, totzwl = 0;
+};
+// The US$ share of a mixed year taxed in US$ (p2nstprata, four decimals) by the tax year's rule;
+// a year without US$ or local income keeps the share as it stands, 2019 with none gives 0.
+CurrencyShare currencyShareOf(const CurrencyShareInput& in);
+
+// The tax-free bonus mark of allowance code `code` (a1allxmas), loaded once for the company.
+QString bonusFreeMark(int code);
+// The run's routines on the employee in hand.
+// The pay step: a current employee's PAYE (no tax directive), his gross and deductions, his net pay.
+void taxandnet();
+void grossanddeductions();
+void expectedgross();
+void periodgross();
+void paye();
+// The employee's deductions and year to date (a current employee, after his earnings).
+void deductions();
+void subscriptions();
+
+// ---- gross and deductions of the period --------------------------------------------------------------
+struct GrossDednInput {
+    bool normal = true, separaterun = false, finalfds = false;
+    bool negativefirst = false;                  // his first deduction row is negative
+    long double netsal = 0, localsal = 0, allows = 0;
+    bool localsalary = false;                    // pcentsplit or q1flag57 "Y": the local salary
+    bool usdpart = false;                        // bothcurr, pcentsplit or usdonly
+    bool funeralusd = false;                     // bothcurr/pcentsplit with code 86 marked "Y"
+    bool payeusd = false;                        // payecurr not "Z"
+    int multiplier = 1;                          // leave periods + 1
+    long double nssae = 0, nssac = 0, broughtforward = 0, negbf = 0, usdnegbf = 0;
+    long double fune = 0, func = 0;
+    long double pensione = 0, pension2e = 0, nece = 0, medaid = 0, union1 = 0, union2 = 0;
+    long double pensionc = 0, gratuity = 0, usdpensionc = 0, usdnecc = 0, necc = 0, medaidc = 0;
+    bool monthly = true;                         // monthly pay or the month-end run
+    bool f2 = true, f3 = true, f4 = true, f5 = true;   // the company's switches are "N" (taken every pay)
+};
+struct GrossDedn {
+    long double gross = 0, dedns = 0, usddedns = 0, employer = 0;
+    bool cleared = false;                        // nothing paid: the period's figures cleared
+    bool untouched = false;                      // a negative first deduction: nothing done
+};
+// The gross of the period and the deductions and employer contributions it carries.
+GrossDedn grossAndDeductionsOf(const GrossDednInput& in);
+
+// ---- earnings ---------------------------------------------------------------------------------------
+// One payslip allowance line of the employee.
+struct AllowLine {
+    int code = 0;
+    long double amount = 0, usd = 0, quantity = 0;
+    QString desc, shortdesc, kind;
+};
+// Where an allowance line goes among the employee's lines: its own next line, or added into the
+// last line as "Other Income" (past the room of the payslip, ten lines or twenty for "T").
+struct LinePlace {
+    int index = 0;                               // 1-based
+    bool otherincome = false;
+};
+LinePlace allowLinePlace(int linesSoFar, const QString& payslipType, bool otherIncomeRule);
+inline const QString kOtherIncome = QStringLiteral("Other Income");
+inline const QString kRerunAllowanceCodes = QStringLiteral("Please rerun with all Allowance codes < 181");
+// The earnings step of the employee in hand: the money record, the slot walk, the leave due; the
+// not-paid step for an employee with nothing to pay.
+void earnings();
+void earningslots();
+void splitslot(int slot);
+void slotsums(int slot);
+void allowanceline(int slot);
 
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
@@ -150,6 +420,46 @@ struct OldWork {
     long double periodsever = 0, ytdsever = 0;  // this period's severance pay, the earlier periods'
     long double ytsever = 0, ytaxfrees = 0;      // the taxable and tax-free parts (p2ytsever, p2ytaxfrees)
     long double totzwl = 0, totrtgs = 0, totusd = 0;   // income totals by currency (p2totzwl, p2totrtgs, p2totusd)
+    // ---- the year so far ----------------------------------------------------------------------------
+    // ---- the money record ------------------------------------------------------------------------------
+    long double medaiddedn = 0, usdmedaiddedn = 0, medaidtotal = 0;   // own + dependants; US$; all shares
+    long double negallow = 0;                    // negative allowance
+    long double roundbf = 0;                     // the local rounding brought forward the lines use
+    int periodscovered = 1, paysleftfigure = 0;  // leave periods + 1; the pays left of the forecast
+    QString whichunion = QStringLiteral("A");
+    // ---- current deductions ---------------------------------------------------------------------------
+    long double totaldedns = 0, cashpaid = 0;    // total deductions; cash paid (p5cashpd)
+    long double localmedaid = 0, usdmedaid = 0;  // medical-aid deductions by currency
+    long double necdeductible = 0, othernec = 0, localbeforetax = 0, pensiontype = 0;
+    std::array<long double, 21> stageamt{};      // the payslip deduction record's staging lists
+    std::array<int, 21> stagecode{};
+    Credits cred;                                // deductibles and credits of the PAYE
+    // ---- the earnings step -------------------------------------------------------------------------
+    std::array<AllowLine, 21> lines{};           // payslip allowance lines 1..20
+    int linecount = 0;
+    long double p2ben = 0, localben = 0, p2nstgr = 0, usdregben = 0, usdirregben = 0;
+    long double t1nstearn = 0, usdearnextra = 0, backpayusd = 0, backpaylocal = 0;
+    long double rtgsallow = 0, pcentsum = 0, usdallowsum = 0, localallowsum = 0, pcentusdirreg = 0;
+    long double taxfreebonus = 0, localtaxfreebonus = 0, taxablebonus = 0;
+    long double usdbonusfree = 0, usdbonustaxable = 0, localbonusfree = 0, localbonustaxable = 0;
+    long double usdregincome = 0, usdregyear = 0, sundry = 0, slotdays = 0, m1backpaysal = 0;
+    long double ot1sum = 0, ot2sum = 0, code6sum = 0, code14sum = 0, code19a = 0, code19b = 0, runusdallow = 0;
+    long double nettime = 0;
+    bool overtime = false;
+    // ---- gross and PAYE of the year ----------------------------------------------------------------
+    long double p2gross = 0, p2ytdgross = 0, p2extragross = 0, expgross = 0;   // expgross: p2expgross
+    long double regincome = 0;                   // the regular income of the period
+    long double p2exppension = 0;                // the deductible pension of the year
+    int divisor = 0;                             // his own count of pays left (p2dpdaysleft)
+    Paye tax;                                    // the PAYE of the year and of the period
+    MixedSplit mixed;                            // its split in a mixed year taxed in US$
+    long double p2nstprata = 1;                  // the US$ share
+    QString anypay = QStringLiteral("N");
+    long double perioddedns = 0, periodusddedns = 0, employer = 0;   // the period's deductions, employer's
+    long double levy = 0, directiveusd = 0, directivelocal = 0;      // the levy in his PAYE; a directive's
+    IrregularSplit irregsplit;                   // p2niregpaye, p2ziregpaye
+    YtdAllows ytda;                              // earnings of the earlier periods
+    YtdDedns ytdd;                               // deductions of the earlier periods
 };
 OldWork& oldwork();
 
@@ -160,6 +470,8 @@ void resetOldRun();
 // ---- routines of the run provided elsewhere ---------------------------------------------------------
 // Installs (or removes, with an empty function) the routine of a named step of the old run.
 void installOldPayStep(const QString& name, std::function<void()> routine);
+// Calls the routine installed under `name`; one not installed stops the run (PayStepMissing).
+void runOldPayStep(const QString& name);
 // The names the run calls, in the order it meets them.
 QStringList oldPayStepNames();
 
@@ -282,6 +594,9 @@ bool runparameters();               // false: stopped (split-cost question)
 void taxtablesemester();
 void loadrunlists();
 void loaddedncodes();
+// The overtime multipliers of split costing (columns 1 to 7: the rates of allowance codes 1, 2 and
+// of the overtime codes 63 to 67).
+void costrates();
 void loadpptlist();
 // The company's accumulators cleared, its brought-forward values read from its total row (pay
 // point 999) of the last updated period when the year has updates.
@@ -297,6 +612,9 @@ void weekofmonth();
 // Adds a line into the code totals of list position `position` (ignored outside the list or the
 // codes 0..420).
 void addcodetotal(int position, int code, long double amount, long double quantity, long double usd, int count);
+// Adds a deduction into the code totals of list position `position`; `indedns` also into the
+// position's total deductions.
+void adddedntotal(int position, int code, long double amount, long double usd, int count, bool indedns);
 void selectstaff();
 void clearcurrentcontrols();
 void removejunkrows();
@@ -358,21 +676,10 @@ void outstandingbalance();
 // rate, overtime), or by the rate of its code; its amount, quantity and US$ amount put back.
 void valueallowance(int slot);
 void valuebycoderate(int slot);
-// The tax of a band's slice at `rate` percent: the slice times the rate is the tax in cents, less
-// 0.49 and rounded to a whole cent (a half to the even one), so a fraction below 0.99 of a cent
-// is dropped.
-long double oldBandTax(long double slice, long double rate);
-// `amount` split over the eight bands of `widths` and `rates` (1-based): a width of 0 in band 1
-// or 2 takes nothing, in bands 3 to 7 the whole remainder; band 8 takes what is left. In 2006
-// only five bands are used and what is left above them is not taxed.
-struct OldBandSplit {
-    std::array<long double, 12> amt{}, tax{};
-    long double total = 0, firstrate = 0, toprate = 0;
-};
-OldBandSplit splitOverBands(long double amount, const std::array<double, 12>& widths, const std::array<double, 9>& rates,
-                            bool year2006);
 // The band split of oldwork().taxamount over the bands in force (ctx().bandwidth, bandrate; the
-// year actyear) into oldwork()'s band values; savebands() keeps a copy of the split.
+// year actyear; payemp().yfactor) into oldwork()'s band values, by the pay generation's walk
+// (payebands.h: fractions of a cent kept, the total the published tables' figure; its band
+// registers are used as scratch); savebands() keeps a copy of the split.
 void taxbands();
 void savebands();
 // The employee's medical aid from the run's society and scheme table (own, company and
@@ -386,6 +693,27 @@ void medicalexpenses();
 // Severance pay of the year split against the tax table's low and high limits (QVTAX of the tax
 // year and semester; 0 without a row), the taxable part added to the income totals.
 void severance();
+// The employee's money record (QVMONEY, located on him; none: nothing read) into the run's working values and the
+// pay generation's registers (payemp(): pension, NSSA, NEC, union, directive, leave, funeral,
+// rounding and negative pay brought forward; the medical aid through the context's m2medaide ...).
+void readmoney();
+// Whether a deduction slot is taken in this pay of a payroll that is not monthly: the code's week
+// of the month (0 every week) and its clear letter ("M" month end only, "U" not at month end).
+bool dednTakenThisWeek(const QString& c2paid, int codeweek, int currentweek, const QString& clear, bool monthendrun);
+// The split of a deduction between the currencies (the percentage split of a code marked "B"):
+// the US$ part at `nstpcent` percent and the rest at the cross rate, each to the cent.
+struct DednSplit {
+    long double usd = 0, local = 0;
+};
+DednSplit dednSplitOf(long double amount, long double nstpcent, long double crossrate);
+// The employee's deductions of the period (the deduction slots): tested against his flags and the
+// week, split between the currencies, added to his totals and the pay point's code totals, the US$
+// part of a split deduction under its twin code (code + 120); then the loans of an ordinary run.
+void currentdeductions();
+void deductionslots();
+// The twin code (code + 120, "US$ " and the code's description) of deduction code `code`, made
+// when missing; returns it.
+int usdtwincode(int code);
 // "Y" when the employee's first current deduction row holds a negative amount, else "N".
 void negativededuction();
 // Loan repayments and interest of the period: the loans worked (repayments capped, interest by

@@ -11,6 +11,7 @@
 #include "payroll/loans.h"
 #include "payroll/moneyrecord.h"
 #include "payroll/overtime.h"
+#include "payroll/payebands.h"
 #include "payroll/paygen.h"
 #include "payroll/payrun.h"
 #include "payroll/runendposting.h"
@@ -328,50 +329,25 @@ void valuebycoderate(int slot)
 
 namespace qv::oldpay {
 
-long double oldBandTax(long double slice, long double rate) { return roundEven(slice * rate - 0.49L) / 100.0L; }
-
-OldBandSplit splitOverBands(long double amount, const std::array<double, 12>& widths, const std::array<double, 9>& rates,
-                            bool year2006)
-{
-    OldBandSplit out;
-    if (amount <= 0)
-        return out;
-    long double rest = amount;
-    out.firstrate = rates[1];
-    const auto take = [&](int band, long double slice) {
-        const auto b = size_t(band);
-        out.amt[b] = slice;
-        out.tax[b] = oldBandTax(slice, rates[b]);
-        out.total += out.tax[b];
-        if (band >= 2)
-            out.toprate = rates[b];
-        rest -= slice;
-    };
-    take(1, rest <= widths[1] ? rest : (long double)widths[1]);
-    if (rest > 0)
-        take(2, rest <= widths[2] ? rest : (long double)widths[2]);
-    const int lastOpen = year2006 ? 5 : 7;
-    for (int b = 3; b <= lastOpen; ++b)
-        if (rest > 0) {
-            const long double w = widths[size_t(b)];
-            take(b, (rest <= w || w == 0) ? rest : w);
-        }
-    if (!year2006 && rest > 0)
-        take(8, rest);
-    return out;
-}
-
 void taxbands()
 {
     const Context& c = ctx();
     OldWork& w = oldwork();
-    const OldBandSplit s = splitOverBands(w.taxamount, c.bandwidth, c.bandrate, c.actyear == 2006);
-    w.bandamt = s.amt;
-    w.bandtax = s.tax;
-    w.bandtotal = s.total;
-    w.toprate = s.toprate;
+    const PayEmployee& e = payemp();
+    // The pay generation's walk: each band keeps its fractions of a cent and the total is the
+    // tables' figure (the reached band's rate less the deduct rounded to the cent), so the tax is
+    // rounded once, where the PAYE becomes the period's.
+    qv::taxbands(w.taxamount);
+    w.bandamt = {};
+    w.bandtax = {};
+    for (size_t b = 1; b <= 8; ++b) {
+        w.bandamt[b] = e.bandamt[b];
+        w.bandtax[b] = e.bandtaxamt[b];
+    }
+    w.bandtotal = e.bandtotal;
+    w.toprate = e.bandmarginal;
     if (w.taxamount > 0)
-        w.firstrate = s.firstrate;
+        w.firstrate = c.bandrate[1];
 }
 
 void savebands()

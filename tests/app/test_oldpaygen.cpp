@@ -4,6 +4,7 @@
 // control totals only, the parameters written at the end, the one-employee run, and the screen
 // opened from its menu item.
 #include "app/qvmenuscr.h"
+#include "common/codereads.h"
 #include "codes/paypoints.h"
 #include "codes/taxyears.h"
 #include "employees/currentemployee.h"
@@ -29,6 +30,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <map>
 
 using namespace qv;
@@ -72,6 +74,7 @@ protected:
         setSalary(QStringLiteral("00002"), 6000, 0, QStringLiteral("m1absent = 'N'"));
         dm().ibquorin.commit();
         ASSERT_TRUE(a003startup());
+        installPaySteps();
     }
 
     // The routines the later parts of the run provide, each as doing nothing but noting what the
@@ -91,9 +94,10 @@ protected:
         });
     }
 
+    // The run's routines are those of the program (installPaySteps, in SetUp) unless a test puts
+    // its own in their place.
     Outcome run(bool full = true, const QString& only = QString())
     {
-        installPaySteps();
         resetPayGen();
         resetOldRun();
         oldrun().fullrun = full;
@@ -183,6 +187,136 @@ TEST_F(OldPayRun, ARefusedStartWritesNothing)
             exec(QStringLiteral("insert into qvcost (c1comp, c1cost, c1desc) values ('ABC', ?, 'Admin')"), {cost});
         dm().ibquorin.commit();
     }
+}
+
+// The set-up's deduction codes: the missing system codes made, the class of this company's codes
+// below 120 kept (another company's never), and with split costing the overtime multipliers of
+// the columns from this company's allowance rates.
+TEST_F(OldPayRun, DeductionCodesAndOvertimeRatesOfTheSetUp)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn in (47, 48, 130, 100)"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('ABC', 47, 'Club', '3')"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('ABC', 48, 'Shop', '7')"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('ABC', 130, 'Loan', '2')"));
+    exec(QStringLiteral("delete from qvdedn where d1comp = 'XYZ' and d1dedn = 49"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1clear) values ('XYZ', 49, 'Theirs', '4')"));
+    exec(QStringLiteral("update qvallow set a1bigrate = 2, a1type = 'O' where a1comp = 'ABC' and a1allow = 2"));
+    exec(QStringLiteral("update qvallow set a1bigrate = 7 where a1comp <> 'ABC' and a1allow in (1, 2)"));
+    exec(QStringLiteral("update qvparam set p7flag43 = 'Y' where p7comp = 'ABC'"));
+    exec(QStringLiteral("insert into qvmcost (c10comp, c10number, c10cost, c10hours) values ('ABC', '00001', ?, 8)"), {cost});
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    f50readallow();   // as the screen loads the codes when it opens
+    installQuietSteps();
+    installOldPayStep(QStringLiteral("clearworkvalues"), {});   // the run stops at the first employee
+    run();
+    const qv::oldpay::OldPayRun& r = oldrun();
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from qvdedn where d1comp = 'ABC' and d1dedn = 100")), 0)
+        << "the run kept nothing";
+    EXPECT_EQ(r.dednclass[47], 3);
+    EXPECT_EQ(r.dednclass[48], 0);
+    EXPECT_EQ(r.dednclass[130], 0) << "codes from 120 have no class";
+    EXPECT_EQ(r.dednclass[49], 0) << "another company's code";
+    EXPECT_EQ(r.dednclear[48], QStringLiteral("7"));
+    EXPECT_EQ(r.dednclear[130], QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(double(payrun().mcmult[1]), 1.5);
+    EXPECT_DOUBLE_EQ(double(payrun().mcmult[2]), 2.0);
+    // the same set-up kept: the missing system code made
+    {
+        RunTransaction t;
+        loaddedncodes();
+        EXPECT_EQ(rows(QStringLiteral("select count(*) from qvdedn where d1comp = 'ABC' and d1dedn = 100")), 1);
+    }
+}
+
+// The deductions step of a current employee on the company's own rows: his deduction of the period
+// into his totals and his pay point's, his salary into the gross of the year forecast over his pays
+// left; the other employee's figures are his own.
+TEST_F(OldPayRun, DeductionsStepOnTheCompanyRows)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvdedn where d1comp = 'ABC' and d1dedn = 47"));
+    exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc, d1short, d1type, d1clear, d1nstflag) "
+                        "values ('ABC', 47, 'Club', 'Club', 'A', 'N', 'N')"));
+    exec(QStringLiteral("insert into qvless (l1comp, l1number, l1seq, l1dedn, l1amt) values ('ABC', '00001', 1, 47, 50)"));
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow = 55"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) "
+                        "values ('ABC', 55, 'Housing Allowance', 'Housing', 'T', 'N', 'Y')"));
+    exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt) values ('ABC', '00001', 1, 55, 250)"));
+    dm().ibquorin.commit();
+    ASSERT_TRUE(a003startup());
+    struct Got {
+        double otherdedns = 0, gross = 0, ytdgross = 0, expgross = 0, pptcode47 = 0;
+        double line1 = 0, pptcode55 = 0;
+        QString line1desc;
+        double levy = 0;
+        double taxable = 0, payebefore = 0, payeleft = 0, regpaye = 0, paye = 0, ytdpaye = 0, dedns = 0;
+        int divisor = 0, pptindex = 0;
+    };
+    std::map<QString, Got> got;
+    installQuietSteps();
+    installOldPayStep(QStringLiteral("ytdallowances"), [] { ytdallowances(); });
+    installOldPayStep(QStringLiteral("earnings"), [] { earnings(); });
+    installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
+    installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
+    // What the pay step hands the net pay.
+    installOldPayStep(QStringLiteral("netpay"), [&got] {
+        const OldWork& w = oldwork();
+        const qv::oldpay::OldPayRun& r = oldrun();
+        Got g;
+        g.otherdedns = double(w.localotherdedns);
+        g.gross = double(w.p2gross);
+        g.ytdgross = double(w.p2ytdgross);
+        g.expgross = double(w.expgross);
+        g.divisor = w.divisor;
+        g.pptindex = r.pptindex;
+        g.pptcode47 = double(r.dedntotals.at(size_t(r.pptindex)).amount[47]);
+        g.line1 = double(w.lines[1].amount);
+        g.line1desc = w.lines[1].desc;
+        g.pptcode55 = double(r.codetotals.at(size_t(r.pptindex)).amount[55]);
+        g.taxable = double(w.tax.p2taxable);
+        g.payebefore = double(w.tax.p2payebefore);
+        g.payeleft = double(w.tax.p2payeleft);
+        g.regpaye = double(w.tax.p2regpaye);
+        g.paye = double(w.tax.p2paye);
+        g.ytdpaye = double(w.ytdd.p2ytdpaye);
+        g.dedns = double(w.perioddedns);
+        g.levy = double(w.levy);
+        got[ctx().m1number.trimmed()] = g;
+    });
+    run();
+    ASSERT_EQ(got.count(QStringLiteral("00001")), 1u) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(got.count(QStringLiteral("00002")), 1u);
+    const Got& a = got.at(QStringLiteral("00001"));
+    const Got& b = got.at(QStringLiteral("00002"));
+    EXPECT_DOUBLE_EQ(a.otherdedns, 50.0);
+    EXPECT_DOUBLE_EQ(a.pptcode47, 50.0);
+    EXPECT_DOUBLE_EQ(b.otherdedns, 0.0) << "the first employee's deduction is not the second's";
+    EXPECT_DOUBLE_EQ(b.pptcode47, 50.0) << "the pay point's total holds the first employee's";
+    // His allowance as his payslip's first line and in his pay point's code totals.
+    EXPECT_DOUBLE_EQ(a.line1, 250.0);
+    EXPECT_EQ(a.line1desc, QStringLiteral("Housing Allowance"));
+    EXPECT_DOUBLE_EQ(a.pptcode55, 250.0);
+    EXPECT_DOUBLE_EQ(b.line1, 0.0);
+    EXPECT_DOUBLE_EQ(a.gross, 5250.0);
+    EXPECT_DOUBLE_EQ(b.gross, 6000.0);
+    EXPECT_DOUBLE_EQ(a.ytdgross, 5250.0);
+    EXPECT_GT(a.divisor, 0);
+    // The year: this pay and the pays after it (the pays left count this one), never this one twice.
+    EXPECT_DOUBLE_EQ(a.expgross, a.divisor * 5250.0);
+    EXPECT_DOUBLE_EQ(b.expgross, b.divisor * 6000.0);
+    // The PAYE of the year's forecast, spread over his pays left: a higher salary pays more.
+    for (const Got* g : {&a, &b}) {
+        EXPECT_GT(g->payebefore, 0.0);
+        EXPECT_NEAR(g->payeleft, g->payebefore * 1.03 - g->ytdpaye, 0.011) << "the tax with its levy, no credits";
+        EXPECT_NEAR(g->regpaye, g->payeleft / g->divisor, 0.005);
+        EXPECT_DOUBLE_EQ(g->paye, g->regpaye);
+        EXPECT_NEAR(g->levy, g->paye * 3 / 103, 0.006) << "the levy his PAYE holds";
+    }
+    EXPECT_GT(b.paye, a.paye);
+    EXPECT_EQ(oldrun().currentcount, 2);
+    EXPECT_EQ(oldrun().currentstaff, 2) << "the staff of the run as selected";
 }
 
 // A company beyond the room of the run's lists, or a tax year without its bands, is refused at the

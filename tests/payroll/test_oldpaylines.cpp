@@ -3,6 +3,8 @@
 // the US$ deductions of the period and the outstanding balance from the history.
 #include "payrolltest.h"
 
+#include "codes/taxyears.h"
+#include "common/amounts.h"
 #include "payroll/oldpaygen.h"
 #include "payroll/paygen.h"
 #include "payroll/moneyrecord.h"
@@ -409,55 +411,84 @@ TEST_F(OldPayLinesTest, OutstandingBalanceFromTheHistory)
 
 // ---- the PAYE band split ------------------------------------------------------------------------------
 
-TEST(OldPayBands, BandTaxDropsFractionsBelow99HundredthsOfACent)
-{
-    struct Case {
-        long double slice, rate;
-        long long cents;
-    } cases[] = {
-        {1000.00L, 25, 25000}, {0.03L, 25, 0}, {1234.56L, 20, 24691}, {0.0995L, 10, 1}, {0.098L, 10, 0}, {0, 25, 0},
-    };
-    for (const Case& k : cases)
-        EXPECT_EQ(std::llround(double(oldBandTax(k.slice, k.rate) * 100)), k.cents) << double(k.slice) << " at " << double(k.rate);
-}
-
-TEST(OldPayBands, SplitOverTheBands)
+// The split of an amount over the bands: widths of 0 in bands 1 and 2 against 3 to 7, band 8, the
+// five bands of 2006, the first and top rates.
+TEST_F(OldPayLinesTest, SplitOverTheBands)
 {
     struct Case {
         const char* what;
         long double amount;
         std::array<double, 12> widths;
-        bool year2006;
+        int year;
         std::array<long double, 9> amts;   // bands 1..8 (entry 0 unused)
         long double total, toprate;
     };
-    const std::array<double, 9> rates{0, 10, 20, 25, 30, 35, 40, 41, 45};
     const Case cases[] = {
-        {"below band 1's top", 999.99L, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 999.99L}, 99.99L, 0},
-        {"exactly band 1: band 1 only", 1000, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 1000}, 100, 0},
-        {"into band 3", 2500, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, false, {0, 1000, 1000, 500}, 425, 25},
-        {"widths 0 in bands 1 and 2 take nothing, band 3 all", 500, {0, 0, 0, 0, 1000, 1000, 1000, 1000}, false,
+        {"below band 1's top", 999.99L, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 2025, {0, 999.99L}, 99.999L, 0},
+        {"exactly band 1: band 1 only", 1000, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 2025, {0, 1000}, 100, 0},
+        {"into band 3", 2500, {0, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 2025, {0, 1000, 1000, 500}, 425, 25},
+        {"widths 0 in bands 1 and 2 take nothing, band 3 all", 500, {0, 0, 0, 0, 1000, 1000, 1000, 1000}, 2025,
          {0, 0, 0, 500}, 125, 25},
-        {"a width 0 in band 4 takes the rest", 1000, {0, 100, 100, 100, 0, 100, 100, 100}, false, {0, 100, 100, 100, 700},
+        {"a width 0 in band 4 takes the rest", 1000, {0, 100, 100, 100, 0, 100, 100, 100}, 2025, {0, 100, 100, 100, 700},
          10 + 20 + 25 + 210, 30},
-        {"band 8 takes what is left", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, false,
+        {"band 8 takes what is left", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, 2025,
          {0, 100, 100, 100, 100, 100, 100, 100, 300}, 10 + 20 + 25 + 30 + 35 + 40 + 41 + 135, 45},
-        {"2006: five bands, the rest untaxed", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, true, {0, 100, 100, 100, 100, 100},
-         10 + 20 + 25 + 30 + 35, 35},
-        {"nothing to tax", -5, {0, 100, 100, 100, 100, 100, 100, 100}, false, {}, 0, 0},
+        {"2006: five bands, the rest untaxed", 1000, {0, 100, 100, 100, 100, 100, 100, 100}, 2006,
+         {0, 100, 100, 100, 100, 100}, 10 + 20 + 25 + 30 + 35, 35},
+        {"nothing to tax", -5, {0, 100, 100, 100, 100, 100, 100, 100}, 2025, {}, 0, 0},
     };
+    Context& c = ctx();
+    c.bandrate = {0, 10, 20, 25, 30, 35, 40, 41, 45};
+    payemp().yfactor = 1;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const OldBandSplit s = splitOverBands(k.amount, k.widths, rates, k.year2006);
+        c.actyear = k.year;
+        c.bandwidth = k.widths;
+        oldwork() = OldWork{};
+        OldWork& w = oldwork();
+        w.taxamount = k.amount;
+        taxbands();
         for (int b = 1; b <= 8; ++b)
-            EXPECT_EQ(centsOf(s.amt[size_t(b)]), centsOf(k.amts[size_t(b)])) << "band " << b;
+            EXPECT_EQ(centsOf(w.bandamt[size_t(b)]), centsOf(k.amts[size_t(b)])) << "band " << b;
         for (int b = 9; b <= 11; ++b) {
-            EXPECT_EQ(s.amt[size_t(b)], 0);
-            EXPECT_EQ(s.tax[size_t(b)], 0);
+            EXPECT_EQ(w.bandamt[size_t(b)], 0);
+            EXPECT_EQ(w.bandtax[size_t(b)], 0);
         }
-        EXPECT_EQ(centsOf(s.total), centsOf(k.total));
-        EXPECT_EQ(s.toprate, k.toprate);
-        EXPECT_EQ(s.firstrate, k.amount > 0 ? 10 : 0);
+        EXPECT_NEAR(double(w.bandtotal), double(k.total), 1e-9);
+        EXPECT_EQ(w.toprate, k.toprate);
+        EXPECT_EQ(w.firstrate, k.amount > 0 ? 10 : 0);
+    }
+}
+
+// The tax of a pay is the published tables' figure to the cent. Taken band by band with each
+// band's fraction of a cent below 0.99 dropped, a pay reaching several bands came out one or two
+// cents below the tables (US$ weekly 692.31: 199.60 against the tables' 199.62).
+TEST_F(OldPayLinesTest, BandTaxIsThePublishedTablesToTheCent)
+{
+    struct Case {
+        long double pay, tax;
+    } cases[] = {
+        {23.08L, 0.00L}, {69.23L, 9.23L},   {69.26L, 9.24L},     {230.78L, 49.61L},   {461.54L, 118.84L},
+        {461.55L, 118.85L}, {692.31L, 199.62L}, {692.32L, 199.62L}, {1384.99L, 476.69L},
+    };
+    Context& c = ctx();
+    c.viewyear = c.c2taxyear = c.actyear = 2025;
+    c.semester = 1;
+    c.taxcurrency = "U";
+    c.c2paid = "W";
+    c.q1flag80 = "N";
+    c.c2paydate = "15/05/2025";
+    ASSERT_TRUE(a07thistaxyear());
+    payemp().yfactor = 1;
+    for (const Case& k : cases) {
+        oldwork().taxamount = k.pay;
+        taxbands();
+        EXPECT_EQ(centsOf(taxcents(oldwork().bandtotal)), centsOf(k.tax)) << double(k.pay);
+        // each band's tax as the walk leaves it, the bands adding up to the total
+        long double sum = 0;
+        for (int b = 1; b <= 8; ++b)
+            sum += oldwork().bandtax[size_t(b)];
+        EXPECT_NEAR(double(sum), double(oldwork().bandtotal), 1e-9) << double(k.pay);
     }
 }
 
@@ -467,6 +498,7 @@ TEST_F(OldPayLinesTest, TaxBandsOfTheRunAndTheSavedCopy)
     c.actyear = 2025;
     c.bandwidth = {0, 1000, 1000, 0};
     c.bandrate = {0, 0, 20, 25};
+    payemp().yfactor = 1;
     OldWork& w = oldwork();
     w.taxamount = 2500;
     taxbands();
@@ -492,10 +524,10 @@ TEST_F(OldPayLinesTest, SameBandTaxInBothRuns)
     c.actyear = 2025;
     c.bandwidth = {0, 100000, 0};
     c.bandrate = {0, 20, 30};
+    payemp().yfactor = 1;
     for (long double amount : {1234.56L, 1000.00L}) {
         oldwork().taxamount = amount;
         taxbands();
-        payemp().yfactor = 1;
         const long double paygenTax = taxcents(qv::taxbands(amount));
         EXPECT_EQ(centsOf(oldwork().bandtotal), centsOf(paygenTax)) << double(amount);
     }

@@ -1,0 +1,251 @@
+// The old pay generation's deductibles and credits of the PAYE: the medical-aid and medical-expenses
+// credits of the year, the deductible NEC and union dues, NSSA and pension of the period with the
+// pension deductible for the rest of the year, and the year's pension limits.
+#include "payroll/oldpaygen.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "payroll/nssa.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/pensionlevy.h"
+
+namespace qv::oldpay {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+int periodsInYear(const QString& paid) { return is(paid, "W") ? 52 : is(paid, "F") ? 26 : 12; }
+
+// No other job and no tax directive: the year is forecast for him.
+bool fdsEmployee()
+{
+    const Context& c = ctx();
+    return !is(c.m1otherjob, "Y") && !is(c.m1taxind, "C") && !is(c.m1taxind, "D");
+}
+
+int monthsLeft()
+{
+    const QDate pay = shortTextToDate(ctx().c2paydate);
+    return pay.isValid() ? 12 - pay.month() + 1 : 0;
+}
+
+// Two currencies in 2020 to 2023 with the employee taxed in US$: local figures are taken in US$.
+bool convertsToUsd()
+{
+    const Context& c = ctx();
+    return c.yr2020to2023 && (c.bothmode || c.pcentmode) && c.c3crossrate > 0 && is(c.taxcurrency, "U");
+}
+
+long double toUsd(long double local) { return b05frate(local, ctx().c3crossrate); }
+
+} // namespace
+
+// ---- medical credits ------------------------------------------------------------------------------
+
+void medicalCreditsOf(const MedCreditInput& in, Credits& o)
+{
+    long double local = in.local, other = in.other;
+    if (in.convert && in.crossrate > 0) {
+        local = b05frate(local, in.crossrate);
+        other = b05frate(other, in.crossrate);
+    }
+    const long double deductible = local + in.usd + other;
+    o.p2medaidded = deductible;
+    if (in.paysleft <= 0)
+        o.p2extramedaid = 0;
+    else if (!in.fds)
+        o.p2extramedaid = in.periodsinyear * deductible;
+    else if (in.local < 0 || in.finalpay)
+        o.p2extramedaid = deductible;
+    else if (in.monthly || in.monthend)
+        o.p2extramedaid = in.paysleft * deductible;
+    else if (in.f5)
+        o.p2extramedaid = in.monthsleft * deductible;
+    else
+        o.p2extramedaid = in.paysleft * deductible;
+    o.p2expmedaid = in.fds ? in.ytdmedaid + o.p2extramedaid : in.periodsinyear * deductible;
+    o.p2medaidcredit = o.p2expmedaid / 2;
+    // The local and US$ credits of the medical aid, by the share of each in the deductible.
+    o.zmedcred = deductible != 0 ? o.p2medaidcredit * (local + other) / deductible : 0;
+    o.umedcred = o.p2medaidcredit - o.zmedcred;
+    o.cmedexp = in.cmedexp;
+    o.ymedexp = in.ymedexp;
+    long double zc = in.zcmedexp, uc = in.ucmedexp;
+    if (!in.fds) {
+        o.p2cmedexpt = in.cmedexp / 2;
+    } else if (!in.finalfds && in.paysleft > 1) {
+        o.p2cmedexpt = in.cmedexp != 0 ? in.cmedexp / 2 * 1.03L : 0;
+    } else {
+        o.zmedcred += zc;
+        o.umedcred += uc;
+    }
+    zc = zc / 2 * 1.03L;
+    uc = uc / 2 * 1.03L;
+    o.zmedcred = o.zmedcred / 2 * 1.03L;
+    o.umedcred = o.umedcred / 2 * 1.03L;
+    o.ymedexp = o.ymedexp / 2 * 1.03L;
+    o.cmedexp = o.cmedexp / 2 * 1.03L;
+    if (in.fds) {
+        o.p2medaidcredit = b10cents(o.p2medaidcredit);
+        o.p2cmedexpt = b10cents(in.usdshare && in.crossrate > 0 ? b05frate(o.p2cmedexpt, in.crossrate) : o.p2cmedexpt);
+        o.zmedcred = b10cents(o.zmedcred);
+        o.umedcred = b10cents(o.umedcred);
+        zc = b10cents(zc / 2 * 1.03L);
+        uc = b10cents(uc / 2 * 1.03L);
+    }
+    o.p2zcmedexp = zc;
+    o.p2ucmedexp = uc;
+}
+
+void medicalcredits()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    MedCreditInput in;
+    in.fds = fdsEmployee();
+    in.finalpay = is(payemp().finalpayday, "Y");
+    in.monthly = is(c.c2paid, "M");
+    in.monthend = is(c.c2monthend, "Y");
+    in.f5 = !is(c.c2f5, "N");
+    in.finalfds = is(c.c3finalfds, "Y");
+    in.paysleft = c.c2pdaysleft;
+    in.periodsinyear = periodsInYear(c.c2paid);
+    in.monthsleft = monthsLeft();
+    in.local = c.m2medaide;
+    in.usd = (long double)c.m2nstmedaide + c.m2umedaiddep;
+    in.other = c.m2medaiddep;
+    in.convert = convertsToUsd();
+    in.crossrate = c.c3crossrate;
+    in.ytdmedaid = w.ytdd.p2ytdmedaid;
+    medicalexpenses();
+    in.cmedexp = w.medexp.cmedexp;
+    in.ymedexp = w.medexp.ymedexp;
+    in.zcmedexp = w.medexp.zcmedexp;
+    in.ucmedexp = w.medexp.ucmedexp;
+    in.usdshare = c.bothmode || c.pcentmode || c.usdmode;
+    medicalCreditsOf(in, w.cred);
+}
+
+// ---- NEC and union --------------------------------------------------------------------------------
+
+void necuniondeductible()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    Credits& o = w.cred;
+    // The period's NEC levy and union dues with the other deductible part (before-tax deductions).
+    long double local = (long double)e.m2nece + e.m2union + w.localbeforetax;
+    const long double usd = (long double)e.m2usdnece + e.m2usdunion + w.othernec;
+    if (convertsToUsd())
+        local = toUsd(local);
+    o.p2nec = local + ((c.usdmode || c.bothmode || c.pcentmode) ? usd : 0);
+    const bool ahead = c.c2pdaysleft > 0 && !is(c.c3finalfds, "Y");
+    if (ahead && (c.bothmode || c.pcentmode || c.usdmode))
+        o.expusdnec = c.c2pdaysleft * usd;
+    if (!ahead)
+        return;
+    o.p2extranec = is(payemp().finalpayday, "Y") ? o.p2nec : c.c2pdaysleft * o.p2nec;
+    if (fdsEmployee() && c.c2pdaysleft <= 1 && w.periodscovered >= 2) {
+        o.p2extranec *= w.periodscovered;
+        return;
+    }
+    o.p2expnec = fdsEmployee() ? o.p2extranec + w.ytdd.p2ytdnec : o.p2extranec;
+}
+
+// ---- NSSA and pension ------------------------------------------------------------------------------
+
+void nssaandpension()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    d185calcnssa();
+    d191pension();
+    if (is(c.p7sector, "Min") && e.m2pensionc != 0)
+        oldrun().miningpension += b10cents(0.022L * c.m1salary);
+    extrapension();
+}
+
+void extrapension()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    Credits& o = w.cred;
+    // The period's pension (the first and second fund), in US$ for two currencies in 2020 to 2023
+    // when he is taxed in US$ and the salary is not split.
+    const long double part = (long double)e.m2pensione + e.pension2e;
+    const bool conv = c.yr2020to2023 && c.bothmode && c.c3crossrate > 0 && is(c.q1flag57, "N") && is(c.taxcurrency, "U");
+    const long double localpart = conv ? 0 : part;
+    const long double convpart = conv ? toUsd(part) : 0;
+    o.p2pension = localpart + convpart + e.m2nssae;
+    if (is(c.c3finalfds, "Y"))
+        return;
+    const int left = c.c2pdaysleft;
+    const bool finalpay = is(payemp().finalpayday, "Y");
+    if (c.usdmode)
+        o.p2pension = (long double)e.m2penue + e.m2nssaue;
+    else if (c.bothmode || c.pcentmode)
+        o.extrausdpension = ((long double)e.m2penue + e.m2nssaue + convpart) * left;
+    if (!is(c.c2paid, "M") && !is(c.c2f2, "N") && !finalpay) {
+        // A pension taken monthly from a weekly or fortnightly payroll.
+        o.p2pension = (long double)e.m2nssae + e.m2penue + e.m2nssaue;
+        o.p2extrapension = left * (long double)e.m2nssae + monthsLeft() * localpart + left * convpart;
+    } else {
+        o.p2extrapension = finalpay ? o.p2pension : left * o.p2pension;
+    }
+    if (fdsEmployee() && left == 1 && w.periodscovered >= 2)
+        o.p2extrapension *= w.periodscovered;
+}
+
+void pensionLimitOf(const PensionLimitInput& in, Credits& o, long double& periodlocal)
+{
+    if (in.taxyear == 2019) {
+        if (o.p2exppension > 0 && in.expgross > 0) {
+            const long double cap = in.expgross * 0.075L;
+            if (o.p2nstpendedn > cap)
+                o.p2nstpendedn = cap;
+        }
+        return;
+    }
+    if (in.taxyear < 2020 || o.p2nstpendedn <= 0)
+        return;
+    if (in.fds && in.usdpaye) {
+        const long double total = in.ytdusd + in.ytdlocal + in.periodusd + in.periodlocal;
+        if (total > in.maxpension && total > 0) {
+            const long double local = b10cents(in.maxpension / total * in.periodlocal);
+            const long double excess = total - in.maxpension;
+            o.p2nstpendedn -= excess;
+            if (o.p2nstpendedn < 0)
+                o.p2nstpendedn = 0;
+            periodlocal = local;
+        }
+    } else if (o.p2nstpendedn > in.maxpension) {
+        o.p2nstpendedn = in.maxpension;
+    }
+}
+
+void pensionlimit()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    maxpension();
+    PensionLimitInput in;
+    in.taxyear = c.c2taxyear;
+    in.fds = fdsEmployee();
+    in.usdpaye = is(c.taxcurrency, "U");
+    in.maxpension = oldrun().maxpension;
+    in.expgross = w.expgross;
+    in.ytdusd = w.ytdd.ytdusdpension;
+    in.ytdlocal = w.ytdd.ytdlocalpension;
+    in.periodusd = w.cred.extrausdpension;
+    in.periodlocal = w.cred.p2pension;
+    long double local = in.periodlocal;
+    pensionLimitOf(in, w.cred, local);
+    w.cred.p2pension = local;
+}
+
+} // namespace qv::oldpay

@@ -1,0 +1,545 @@
+// The old pay generation's PAYE: the expected gross of the year, the PAYE of the year and of the
+// period by the forecast of the year, its split between the currencies in a mixed year, and the
+// deductions step of a current employee that gathers what the PAYE needs.
+#include "payroll/oldpaygen.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
+#include "payroll/pensionlevy.h"
+#include "payroll/ytdtotals.h"
+
+#include <algorithm>
+
+namespace qv::oldpay {
+
+namespace {
+
+bool is(const QString& s, const char* v) { return s.trimmed() == QLatin1String(v); }
+
+} // namespace
+
+// ---- the PAYE of the year and of the period ----------------------------------------------------------
+
+Paye payeOf(const PayeInput& in)
+{
+    Paye o;
+    o.p2taxable = in.expgross - in.nstpendedn - in.expnec - in.otherdeductible - in.ytaxfreeb - in.utaxfree - in.ztaxfree;
+    // The tax of the year to the cent as the published tables round it.
+    o.p2payebefore = taxcents(in.bandtax(o.p2taxable));
+    o.p2payeafter = o.p2payebefore - in.taxcredits;
+    o.p2netpaye = o.p2payeafter - in.medaidcredit;
+    o.p2naids = o.p2netpaye != 0 ? a339aidslevy(o.p2netpaye) : 0;
+    o.p2expregpaye = o.p2netpaye + o.p2naids;
+    // Irregular income at the margin.
+    if (in.separaterun && is(in.bonusswitch, "N")) {
+        o.p2iregpaye = 0;
+    } else if ((in.ownpaysleft > 1 && in.ordinary) || in.separaterun || !in.forecast) {
+        o.p2iregpaye = taxcents(in.bandtax(o.p2taxable + in.irreg)) - o.p2payebefore;
+        if (o.p2iregpaye != 0) {
+            const long double levy = a339aidslevy(o.p2iregpaye);
+            o.p2iregpaye += levy;
+            o.p2naids += levy;
+        }
+    }
+    if (o.p2expregpaye + o.p2iregpaye < 0) {
+        o.p2expregpaye = o.p2iregpaye = 0;
+    } else {
+        o.p2expregpaye = b10cents(o.p2expregpaye);
+        o.p2iregpaye = b10cents(o.p2iregpaye);
+    }
+    o.p2payeleft = in.forecast ? o.p2expregpaye - in.ytdpaye - in.ymedexp : o.p2expregpaye;
+    // The divisor: his own pays left on a forecast (the company's when he is paid locally only), the
+    // company's without one. None left: the whole of what is left is this period's.
+    if (in.forecast)
+        o.divisor = in.localonly ? in.paysleft : (in.ownpaysleft == 0 ? 1 : in.ownpaysleft);
+    else
+        o.divisor = in.paysleft;
+    o.p2regpaye = o.divisor > 0 ? b10cents(o.p2payeleft / o.divisor) : o.p2payeleft;
+    if (in.separaterun)
+        o.p2paye = o.p2iregpaye;
+    else if (o.p2payeleft < 0 && in.forecast)
+        o.p2paye = o.p2payeleft + o.p2iregpaye;
+    else
+        o.p2paye = o.p2regpaye + o.p2iregpaye - in.cmedexp;
+    return o;
+}
+
+MixedSplit mixedSplitOf(const MixedSplitInput& in)
+{
+    MixedSplit o;
+    o.zmedcred = in.zmedcred;
+    o.umedcred = in.umedcred;
+    o.nstprata = in.nstprata;
+    o.zytdpaye = in.zytdpaye;
+    o.nytdpaye = in.nytdpaye;
+    o.nexpregpaye = b10cents(in.expregpaye * in.nstprata);
+    o.zimpaye = in.expregpaye - o.nexpregpaye;
+    o.localpart = b10cents(o.zimpaye);
+    if (!in.forecast) {
+        o.zpayeleft = std::max<long double>(o.localpart, 0);
+        o.npayeleft = std::max<long double>(o.nexpregpaye, 0);
+    } else {
+        long double localleft = o.localpart - o.zmedcred;
+        long double usdleft = o.nexpregpaye - o.umedcred;
+        if (in.lastpay) {
+            // The last pay: the credit one currency cannot use moves to the other, as far as that
+            // one has tax left; the tax left of each falls by what it takes over.
+            if (localleft < 0 && usdleft > 0) {
+                const long double amount = std::min(-localleft, usdleft);
+                o.zmedcred -= amount;
+                o.umedcred += amount;
+                usdleft -= amount;
+                localleft += amount;
+            } else if (localleft > 0 && usdleft < 0) {
+                const long double amount = std::min(-usdleft, localleft);
+                o.umedcred -= amount;
+                o.zmedcred += amount;
+                localleft -= amount;
+                usdleft += amount;
+            }
+        }
+        o.zpayeleft = localleft - o.zytdpaye;
+        o.npayeleft = usdleft - o.nytdpaye;
+        if (in.lastpay) {
+            // No refund beyond what the currency deducted this year.
+            if (o.zpayeleft < 0 && o.zpayeleft < -o.zytdpaye)
+                o.zpayeleft = -o.zytdpaye;
+            if (o.npayeleft < 0 && o.npayeleft < -o.nytdpaye)
+                o.npayeleft = -o.nytdpaye;
+        }
+    }
+    if (is(in.usdearnmark, "N") && in.paysleft <= 1 && o.zpayeleft > 0 && o.npayeleft > 0) {
+        // The last pay carried in US$ only.
+        o.allusd = true;
+        o.umedcred += o.zmedcred;
+        o.zmedcred = 0;
+        o.nstprata = 1;
+        o.nytdpaye += o.zytdpaye;
+        o.zytdpaye = 0;
+        o.payeleft = o.npayeleft + o.zpayeleft;
+        o.nregpaye = o.regpaye = o.payeleft;
+        return o;
+    }
+    if (!in.usdpart)
+        return o;
+    // The local part is deducted in local currency at the period's rate; what is left of the year
+    // and the period's PAYE stay in US$ (the two parts added in one currency).
+    o.zexpregpaye = b10cents(o.zpayeleft * in.crossrate);
+    if (in.paysleft == 0) {
+        o.zregpaye = o.zexpregpaye;
+        o.nregpaye = o.npayeleft;
+        o.regpaye = o.npayeleft + o.zpayeleft;
+    } else {
+        o.zregpaye = b10cents(o.zexpregpaye / in.paysleft);
+        o.nregpaye = b10cents(o.npayeleft / in.paysleft);
+        o.regpaye = o.nregpaye + b10cents(o.zpayeleft / in.paysleft);
+    }
+    o.payeleft = o.regpaye;
+    return o;
+}
+
+IrregularSplit irregularSplitOf(long double iregpaye, long double usdbase, long double wholebase, long double crossrate)
+{
+    IrregularSplit o;
+    usdbase = std::max<long double>(usdbase, 0);
+    if (iregpaye == 0 || wholebase <= 0)
+        return o;
+    o.share = b09fourdec(usdbase / wholebase);
+    o.usd = b10cents(iregpaye * o.share);
+    o.local = b10cents((iregpaye - o.usd) * crossrate);
+    return o;
+}
+
+CurrencyShare currencyShareOf(const CurrencyShareInput& in)
+{
+    CurrencyShare o;
+    o.nstprata = in.nstprata;
+    o.totusd = in.totusd;
+    o.totrtgs = in.totrtgs;
+    o.totzwl = in.totzwl;
+    const bool y2020to2023 = in.taxyear >= 2020 && in.taxyear <= 2023;
+    if ((in.taxyear == 2019 && in.semester == 2) || (y2020to2023 && in.localonly)) {
+        o.nstprata = 0;
+        return o;
+    }
+    if (in.taxyear == 2019) {
+        if (in.crossrate > 0) {
+            o.totusd = b10cents(in.totusd * in.crossrate);
+            // No income of the year at all: no US$ share.
+            o.nstprata = o.totzwl != 0 ? b09fourdec(o.totusd / o.totzwl) : 0;
+        }
+        return o;
+    }
+    if (!y2020to2023)
+        return o;
+    o.totusd += b10cents(in.periodusd * in.paysleft);
+    o.totrtgs += b10cents(in.periodlocal * in.paysleft);
+    if (in.addirregular) {
+        o.totusd += in.irregusd;
+        o.totrtgs += in.irreglocal;
+    }
+    long double usdbase = o.totusd, localbase = o.totrtgs;
+    if (in.netofcredits) {
+        usdbase -= in.upencred + in.utaxfree;
+        localbase -= in.zpencred + in.ztaxfree;
+    }
+    usdbase = std::max<long double>(usdbase, 0);
+    localbase = std::max<long double>(localbase, 0);
+    o.totzwl = usdbase + localbase;
+    if (o.totzwl > 0)
+        o.nstprata = b09fourdec(usdbase / o.totzwl);
+    return o;
+}
+
+GrossDedn grossAndDeductionsOf(const GrossDednInput& in)
+{
+    GrossDedn o;
+    const long double m = in.multiplier;
+    if (in.finalfds) {
+        o.dedns = in.negbf + (in.payeusd ? in.usdnegbf : 0);
+        return o;
+    }
+    if (in.separaterun || !in.normal) {
+        o.gross = in.allows;
+        return o;
+    }
+    if (in.netsal == 0 && in.allows == 0) {
+        if (in.negativefirst)
+            o.untouched = true;
+        else
+            o.cleared = true;
+        return o;
+    }
+    o.gross = (in.localsalary ? in.localsal : in.netsal) + in.allows;
+    o.dedns = in.nssae * m + in.broughtforward + in.negbf;
+    if (in.usdpart)
+        o.usddedns += in.usdnegbf;
+    o.employer = in.nssac * m;
+    if (in.funeralusd)
+        o.usddedns += in.fune * m;
+    o.dedns += in.fune * m;
+    o.employer += in.func * m;
+    if (in.monthly) {
+        o.dedns += (in.pensione + in.pension2e + in.nece + in.medaid) * m + in.union1 + in.union2;
+        o.employer += (in.pensionc + in.gratuity + in.usdpensionc + in.usdnecc + in.necc + in.medaidc) * m;
+    } else {
+        if (in.f2) {
+            o.dedns += (in.pensione + in.pension2e) * m;
+            o.employer += (in.pensionc + in.gratuity) * m;
+        }
+        if (in.f3) {
+            o.dedns += in.nece * m;
+            o.employer += in.necc * m;
+        }
+        if (in.f4)
+            o.dedns += (in.union1 + in.union2) * m;
+        if (in.f5) {
+            o.dedns += in.medaid * m;
+            o.employer += in.medaidc * m;
+        }
+    }
+    return o;
+}
+
+// ---- the run's routines -------------------------------------------------------------------------------
+
+namespace {
+
+void oldstep(const char* name)
+{
+    // The routines of other parts of the run are called by name (installOldPayStep).
+    runOldPayStep(QString::fromLatin1(name));
+}
+
+bool forecasting() { return is(oldrun().forecastyear, "Y"); }
+bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+bool separateRun() { return !is(ctx().c2f6, "N"); }
+
+} // namespace
+
+void periodgross()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    if (finalFds()) {
+        w.p2gross = 0;
+    } else if (separateRun()) {
+        w.p2gross = (w.p2bonus != 0 || w.septotal != 0) ? w.t1allows : 0;
+    } else if (c.pcentmode) {
+        w.p2gross = w.t1allows + e.zwgnetsal;
+    } else if (c.p1pcentsalary >= 100 && c.pptpcent) {
+        w.p2gross = w.t1allows + e.m3salary;
+    } else {
+        w.p2gross = w.t1allows + e.netsalary;
+    }
+    // The regular income of the period: its gross less the irregular part.
+    w.regincome = separateRun() || finalFds() ? 0 : w.p2gross - w.p2irreg;
+    // The rest of the year: the pays left count this one, which the year so far already holds, so
+    // the forecast takes the pays after it (none on his final pay day).
+    if (!forecasting())
+        w.p2extragross = c.c2pdaysleft * w.regincome;
+    else if (finalFds() || is(e.finalpayday, "Y"))
+        w.p2extragross = 0;
+    else
+        w.p2extragross = std::max(w.divisor - 1, 0) * w.regincome;
+}
+
+void expectedgross()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    periodgross();
+    oldstep("bonusworking");
+    w.p2ytdgross = b10cents(w.ytda.ytdgross() + w.p2gross);
+    if (finalFds())
+        w.expgross = w.p2ytdgross;
+    else
+        w.expgross = forecasting() ? w.p2extragross + w.p2ytdgross : w.p2extragross;
+    if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
+        w.expgross -= w.t1stamt;
+    if (!finalFds() && !separateRun()) {
+        w.localotherdedns += e.m2roundbf;
+        if (c.bothmode || c.pcentmode)
+            w.usdotherdedns += e.m2uroundbf;
+    }
+}
+
+void paye()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    OldPayRun& r = oldrun();
+    const bool finalpay = is(e.finalpayday, "Y");
+    long double irreg = separateRun() ? w.septotal : w.p2irreg;
+    if ((!separateRun() && !finalFds() && w.divisor < 2 && forecasting()) || finalpay) {
+        w.p2extragross += irreg;
+        w.expgross += irreg;
+        w.regincome += irreg;
+        irreg = 0;
+    }
+    w.cred.p2nstpendedn = w.p2exppension;
+    pensionlimit();
+    PayeInput in;
+    in.expgross = w.expgross;
+    in.nstpendedn = w.cred.p2nstpendedn;
+    in.expnec = w.cred.p2expnec;
+    in.medaidcredit = w.cred.p2medaidcredit;
+    in.irreg = irreg;
+    in.ytdpaye = w.ytdd.p2ytdpaye;
+    in.ymedexp = w.cred.ymedexp;
+    in.cmedexp = w.cred.p2cmedexpt;
+    in.ordinary = !finalFds() && !separateRun();
+    in.separaterun = separateRun();
+    in.bonusswitch = c.c2f6;
+    in.forecast = forecasting();
+    in.localonly = c.zwgonly;
+    in.ownpaysleft = w.divisor;
+    in.paysleft = c.c2pdaysleft;
+    in.bandtax = [](long double taxable) {
+        oldwork().taxamount = taxable;
+        taxbands();
+        return oldwork().bandtotal;
+    };
+    w.tax = payeOf(in);
+    savebands();
+    if (w.tax.p2iregpaye != 0 && (c.bothmode || c.pcentmode || c.usdmode) && is(c.taxcurrency, "U")) {
+        const long double usdbase = separateRun() ? w.t1usdbonus - w.usdbonusfree : w.p2nstirreg - w.ytaxfrees;
+        const long double whole = separateRun() ? w.localbonus + w.t1usdbonus - w.localbonusfree - w.usdbonusfree : w.p2irreg;
+        w.irregsplit = irregularSplitOf(w.tax.p2iregpaye, usdbase, whole, c.c3crossrate);
+    }
+    if (is(paygen().mixedyear, "Y") && is(c.taxcurrency, "U")) {
+        CurrencyShareInput cs;
+        cs.taxyear = c.c2taxyear;
+        cs.semester = r.semester;
+        cs.localonly = c.zwgonly;
+        cs.crossrate = c.c3crossrate;
+        cs.nstprata = w.p2nstprata;
+        cs.totusd = w.totusd;
+        cs.totrtgs = w.totrtgs;
+        cs.totzwl = w.totzwl;
+        cs.periodusd = w.t1nstgross;
+        cs.periodlocal = std::max<long double>(w.regincome - w.t1nstgross, 0);
+        cs.paysleft = c.c2pdaysleft;
+        cs.netofcredits = !is(c.q1flag66, "N");
+        cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
+        cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
+        cs.irregusd = w.p2nstirreg;
+        cs.irreglocal = w.p2rtgsirreg;
+        cs.addirregular = c.c2pdaysleft < 2 || finalFds();
+        const CurrencyShare share = currencyShareOf(cs);
+        w.p2nstprata = share.nstprata;
+        w.totusd = share.totusd;
+        w.totrtgs = share.totrtgs;
+        w.totzwl = share.totzwl;
+        MixedSplitInput m;
+        m.expregpaye = w.tax.p2expregpaye;
+        m.nstprata = w.p2nstprata;
+        m.forecast = forecasting();
+        m.zmedcred = w.cred.zmedcred;
+        m.umedcred = w.cred.umedcred;
+        m.zytdpaye = w.ytdd.p2zytdpaye;
+        m.nytdpaye = w.ytdd.p2nytdpaye;
+        m.lastpay = w.divisor <= 1;
+        m.usdearnmark = c.bothmode ? (is(e.usdearn, "Y") || c.m1nstsal != 0 ? QStringLiteral("Y") : QStringLiteral("N"))
+                                   : QStringLiteral("X");
+        m.paysleft = c.c2pdaysleft;
+        m.usdpart = c.bothmode || c.pcentmode || c.usdmode;
+        m.crossrate = c.c3crossrate;
+        w.mixed = mixedSplitOf(m);
+        w.cred.zmedcred = w.mixed.zmedcred;
+        w.cred.umedcred = w.mixed.umedcred;
+        w.p2nstprata = w.mixed.nstprata;
+        if (w.mixed.allusd)
+            r.payemode = QStringLiteral("A");
+        if (w.mixed.allusd || m.usdpart) {
+            w.tax.p2payeleft = w.mixed.payeleft;
+            w.tax.p2regpaye = w.mixed.regpaye;
+            w.tax.p2paye = (w.tax.p2payeleft < 0 && forecasting() && !separateRun())
+                               ? w.tax.p2payeleft + w.tax.p2iregpaye
+                               : (separateRun() ? w.tax.p2iregpaye : w.tax.p2regpaye + w.tax.p2iregpaye - in.cmedexp);
+        }
+    }
+    if (is(r.payemode, "A")) {
+        w.cred.umedcred += w.cred.zmedcred;
+        w.cred.zmedcred = 0;
+        w.p2nstprata = 1;
+    }
+}
+
+void grossanddeductions()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    GrossDednInput in;
+    in.finalfds = finalFds();
+    in.separaterun = separateRun();
+    in.normal = !in.finalfds && !in.separaterun;
+    if (in.normal && e.netsalary == 0 && w.t1allows == 0) {
+        negativededuction();
+        in.negativefirst = w.negdedn == QLatin1String("Y");
+    }
+    in.netsal = e.netsalary;
+    in.localsal = e.zwgnetsal;
+    in.allows = w.t1allows;
+    in.localsalary = c.pcentmode || is(c.q1flag57, "Y");
+    in.usdpart = c.bothmode || c.pcentmode || c.usdmode;
+    in.funeralusd = (c.bothmode || c.pcentmode) && c.dednusd[86].trimmed() == QLatin1String("Y");
+    in.payeusd = !is(c.taxcurrency, "Z");
+    in.multiplier = w.periodscovered;
+    in.nssae = e.m2nssae;
+    in.nssac = e.m2nssac;
+    in.broughtforward = w.totaldedns;
+    in.negbf = e.m2negbf;
+    in.usdnegbf = e.m2nstnegbf;
+    in.fune = e.m2fune;
+    in.func = e.m2func;
+    in.pensione = e.m2pensione;
+    in.pension2e = e.m2gratuity;
+    in.nece = e.m2nece;
+    in.medaid = w.medaiddedn;
+    in.union1 = e.m2union;
+    in.union2 = e.m2usdunion;
+    in.pensionc = e.m2pensionc;
+    in.gratuity = e.m2taxable;
+    in.usdpensionc = e.m2penuc;
+    in.usdnecc = e.m2usdnecc;
+    in.necc = e.m2necc;
+    in.medaidc = c.m2medaidc;
+    in.monthly = is(c.c2paid, "M") || is(c.c2monthend, "Y");
+    in.f2 = is(c.c2f2, "N");
+    in.f3 = is(c.c2f3, "N");
+    in.f4 = is(c.c2f4, "N");
+    in.f5 = is(c.c2f5, "N");
+    const GrossDedn o = grossAndDeductionsOf(in);
+    if (o.untouched)
+        return;
+    w.p2gross = o.gross;
+    w.perioddedns = o.dedns;
+    w.periodusddedns = o.usddedns;
+    w.employer = o.employer;
+    if (o.cleared) {
+        w.localotherdedns = w.usdotherdedns = 0;
+        w.tax.p2paye = 0;
+    }
+}
+
+void taxandnet()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    const bool current = is(c.m1current, "Y");
+    if (current && !is(c.m1taxind, "C") && !is(c.m1taxind, "D"))
+        paye();
+    if (w.expgross < 0)
+        w.expgross = 0;
+    if (current) {
+        grossanddeductions();
+        // The tax by his tax indicator (a directive's own amounts), with the levy it holds.
+        const PayEmployee& e = payemp();
+        IndicatorInput ind;
+        ind.taxind = c.m1taxind;
+        ind.finalfds = c.c3finalfds;
+        ind.bothcurr = c.bothmode;
+        ind.tax = w.tax.p2paye;
+        ind.taxamt = e.m2taxamt;
+        ind.nsttaxamt = e.m2nsttaxamt;
+        ind.gross = w.p2gross;
+        ind.benefits = w.p2ben;
+        const IndicatorTax t = taxByIndicator(ind);
+        w.tax.p2paye = t.tax;
+        w.levy = t.levy;
+        if (t.directive) {
+            w.directiveusd = t.usdpaye;
+            w.directivelocal = t.localpaye;
+        }
+        oldstep("netpay");
+    }
+}
+
+void subscriptions()
+{
+    Context& c = ctx();
+    e129subs();
+    oldstep("paysliptype");
+    c.viewperiod = c.c2period;
+    oldstep("countcategories");
+}
+
+void deductions()
+{
+    const Context& c = ctx();
+    const PayEmployee& e = payemp();
+    OldWork& w = oldwork();
+    subscriptions();
+    ytddeductions();
+    w.divisor = c.c2pdaysleft;
+    w.anypay = finalFds() || e.netsalary != 0 || e.usdnetsal != 0 || c.m1salary != 0 || c.m1nstsal != 0 ? QStringLiteral("Y")
+                                                                                                       : QStringLiteral("N");
+    if (!finalFds() && !separateRun()) {
+        if (w.anypay != QLatin1String("N")) {
+            currentdeductions();
+            nssaandpension();
+            funeral();
+            necdeduction();
+        } else {
+            negativededuction();
+            if (w.negdedn == QLatin1String("Y"))
+                currentdeductions();
+        }
+    }
+    w.p2exppension = forecasting() ? w.ytdd.p2ytdpension + w.cred.p2extrapension : w.ytdd.p2ytdpension;
+    medicalcredits();
+    necuniondeductible();
+    pensionlimit();
+    if (is(paygen().mixedyear, "Y") && is(oldrun().usdpaid, "Y") && forecasting())
+        oldstep(is(c.q1flag67, "Y") ? "bonusworking" : "mixedbonus");
+    expectedgross();
+}
+
+} // namespace qv::oldpay
