@@ -260,6 +260,34 @@ TEST_F(ControlByPointScreen, OneBlockPerPayPointWithTotalsTheCompanyLast)
     EXPECT_EQ(s->findChild<QLineEdit*>("edtfilename")->text(), QStringLiteral("ABC  Ppt Control Per 3- All 310325.csv"));
 }
 
+// By pay point a deduction line of code 96 shows its contribution under "Qty.", any other code
+// under "Company Contribution"; the company's own sheet has no "Qty." column.
+TEST_F(ControlByPointScreen, Code96ContributionStandsUnderQty)
+{
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6DCODE, C6DNUM, C6DQTY) values ('ABC', '001', 2025, 3, 3, 96, 1, 77.77)");
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6DCODE, C6DNUM, C6DQTY, C6DAMT) values "
+        "('ABC', '001', 2025, 3, 4, 20, 1, 33.33, 10)");
+    auto s = openByPoint();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const qv::rep::PageItem *qty = nullptr, *contribution = nullptr, *code96 = nullptr, *other = nullptr;
+    for (const qv::rep::PageItem& i : docs[0].pages.at(0).items) {
+        if (i.text == QLatin1String("Qty.") && !qty) qty = &i;
+        if (i.text == QLatin1String("Contribution") && !contribution) contribution = &i;
+        if (i.text == QLatin1String("77.77")) code96 = &i;
+        if (i.text == QLatin1String("33.33")) other = &i;
+    }
+    ASSERT_TRUE(qty && contribution && code96 && other) << all(0).toStdString();
+    EXPECT_DOUBLE_EQ(code96->rect.right(), qty->rect.right());
+    EXPECT_DOUBLE_EQ(other->rect.right(), contribution->rect.right());
+    EXPECT_LT(contribution->rect.right(), qty->rect.left() + 1);
+    // The company screen's sheet: no "Qty." heading.
+    s.reset();
+    docs.clear();
+    auto company = open(true);
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(all(0).contains(QStringLiteral("Qty."))) << all(0).toStdString();
+}
+
 TEST_F(ControlByPointScreen, RangeSplitFlagKeysAndExcel)
 {
     auto s = openByPoint();
