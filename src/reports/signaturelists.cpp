@@ -122,7 +122,7 @@ std::unique_ptr<rep::MemoryRows> listRows(const SignatureOptions& o)
 // The cost master of cost-centre order: QVCMASTER emptied for this company and refilled with a
 // row for every current employee of the ranges under his cost centre (f200createcmaster, scope
 // "C"), in a transaction of its own. The program-wide range and filter values are put back after.
-// False when it failed (reported; the cost master stays as it was).
+// False when it failed, a row refused included (reported; the cost master stays as it was).
 bool buildCostMaster(const SignatureOptions& o)
 {
     Context& c = ctx();
@@ -152,8 +152,11 @@ bool buildCostMaster(const SignatureOptions& o)
         e33fpptandmaster();
         w.prefiltered = Y;
         f200createcmaster();
-        run.commit();
-        ok = true;
+        // A row that could not be posted has been reported: the list would leave him out.
+        if (!w.cmasterfailed) {
+            run.commit();
+            ok = true;
+        }
     } catch (const std::exception& err) {
         dialogs().error(kWorkRowsFailed + failureCause(err));
     }

@@ -260,6 +260,31 @@ TEST_F(SignatureLists, DetailedListInCostCentreOrder)
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'XYZ'")).toInt(), 1);
 }
 
+// A cost-master row the database refuses is reported, nothing is printed and the cost master
+// keeps what it held.
+TEST_F(SignatureLists, ARefusedCostMasterRowPrintsNothing)
+{
+    ctx().p7flag122 = QStringLiteral("N");
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'OLD', '00009')"));
+    exec(QStringLiteral("create exception qvtestrefused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qvtestcmaster for qvcmaster before insert as begin if (new.e3number = '00003') then exception qvtestrefused; end"));
+    dm().ibquorin.commit();
+    SignatureOptions o = options(1);
+    o.grade = true;
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.outfileext = QStringLiteral("csv");
+    vars().outfilename = QStringLiteral("ABC Refused.csv");
+    vars().outfilepath = out.filePath(vars().outfilename);
+    FrameCounts n;
+    EXPECT_FALSE(signaturePreview(o, n));
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("ABC Refused.pdf"))));
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QStringLiteral("Error posting Cost Centre ADM for Employee 00003"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select e3cost from qvcmaster where e3comp = 'ABC'")).toString().trimmed(), QStringLiteral("OLD"));
+}
+
 // The spacing box moves the signature line of the detailed and net lists only.
 TEST_F(SignatureLists, SpacingOfTheDetailedAndNetLists)
 {
