@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QHash>
 #include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -258,6 +260,43 @@ TEST_F(ControlByPointScreen, OneBlockPerPayPointWithTotalsTheCompanyLast)
     EXPECT_FALSE(t.contains(QStringLiteral("0.0.1")));
     EXPECT_TRUE(t.contains(QStringLiteral("654.32")));
     EXPECT_EQ(s->findChild<QLineEdit*>("edtfilename")->text(), QStringLiteral("ABC  Ppt Control Per 3- All 310325.csv"));
+}
+
+// Viewing a 2021 two-currency period with unsplit lines and a mode-"N" period by pay point
+// writes no control line: every QVCONTROL row is as before, while the blocks print.
+TEST_F(ControlByPointScreen, ViewingPeriodsChangesNoControlLine)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1NSTFLAG, A1REG) values ('ABC', 40, 'US Bonus', 'T', 'Y', 'Y')");
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
+        "('ABC', 2021, 3, '31/03/2021', '31/03/2021', 25, 'N')");
+    for (const char* ppt : {"001", "999"}) {
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7CROSSRATE) values ('ABC', ?, 2021, 3, 'E', 25)",
+            {QString::fromLatin1(ppt)});
+        sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', ?, 2021, 3, 1, 40, 1, 500)",
+            {QString::fromLatin1(ppt)});
+        sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ) values ('ABC', ?, 2021, 3, 410)", {QString::fromLatin1(ppt)});
+    }
+    const auto lines = [] {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select * from QVCONTROL order by C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ"));
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+            out << row.join(QLatin1Char(','));
+        }
+        return out;
+    };
+    const QStringList before = lines();
+    auto s = openByPoint();   // the current period, mode "N"
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    ctx().viewyear = 2021;
+    s->findChild<QComboBox*>(QStringLiteral("cmbperiod"))->setCurrentText(QStringLiteral("3"));
+    s->findChild<QPushButton*>("btnpreview")->click();
+    ASSERT_EQ(docs.size(), 2u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(all(1).contains(QStringLiteral("Pay Point 001"))) << all(1).toStdString();
+    EXPECT_TRUE(all(1).contains(QStringLiteral("500.00"))) << all(1).toStdString();
+    EXPECT_EQ(lines(), before);
 }
 
 // By pay point a deduction line of code 96 shows its contribution under "Qty.", any other code
