@@ -1,7 +1,8 @@
 // The all-allowances listing of periods 1 to 12 and the all-deductions listing of the same periods
 // for 10,000 employees (reports/codelistings.h: the employees walked, each listed line's currency
 // worked out and its listing row written, in one transaction) against a plain SELECT of the same
-// QVYTDALLOW and QVYTDDEDN rows. Prints the times and, last, "ratio <x>" (target: within 3x).
+// QVYTDALLOW and QVYTDDEDN rows, each the best of three runs. Prints the times and, last,
+// "ratio <x>" (target: within 3x).
 //   bench_codelistings [employees]
 #include "benchfixture.h"
 #include "common/context.h"
@@ -96,8 +97,34 @@ int main(int argc, char** argv)
         }
         db.commit();
     };
-    const double plain = timeIt(select);
-    const double listing = timeIt(run);
+    // The machine is shared: each side is timed three times and its best run kept. Every listing
+    // run starts, as the first one of a period does, from an empty listing table (emptied outside
+    // the timing).
+    auto emptyListings = [&] {
+        db.exec(QStringLiteral("delete from qvallp where a3comp = 'ABC'"));
+        db.exec(QStringLiteral("delete from qvdedp where d4comp = 'ABC'"));
+        db.commit();
+        // The deleted rows are collected now, not inside the next timed run.
+        QSqlQuery gc = db.exec(QStringLiteral("select count(*) from qvallp union all select count(*) from qvdedp"));
+        while (gc.next()) {
+        }
+        db.commit();
+    };
+    double plain = 0, listing = 0, bestAllow = 0, bestDedn = 0;
+    for (int round = 0; round < 3; ++round) {
+        const double p = timeIt(select);
+        emptyListings();
+        const double l = timeIt(run);
+        if (round == 0 || p < plain)
+            plain = p;
+        if (round == 0 || l < listing) {
+            listing = l;
+            bestAllow = allowMs;
+            bestDedn = dednMs;
+        }
+    }
+    allowMs = bestAllow;
+    dednMs = bestDedn;
     std::printf("employees %d, lines selected %d, listed %d\n", employees, selected, listed);
     std::printf("listings %.1f ms (allowances %.1f, deductions %.1f), plain select %.1f ms\n", listing, allowMs, dednMs, plain);
     std::printf("ratio %.2f\n", listing / plain);

@@ -4,6 +4,7 @@
 #include "codes/paypoints.h"
 #include "codes/pptreporttotals.h"
 #include "common/worktables.h"
+#include "employees/employeefilters.h"
 #include "payroll/mtdreads.h"
 
 namespace qv {
@@ -19,6 +20,10 @@ void installWorkListServices()
     // check for the chosen allowance code.
     s.f10readstd = [] { f10readstd(); };
     s.f13readearn = [] { f13readearn(); };
+    // The employee filters of the cost master and the other lists by staff scope.
+    s.e33fpptandmaster = [] { e33fpptandmaster(); };
+    s.e32filterpptman = [] { e32filterpptman(); };
+    s.e28filtercurrentmaster = [] { e28filtercurrentmaster(); };
 }
 
 } // namespace qv

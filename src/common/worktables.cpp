@@ -300,6 +300,7 @@ void f202startcmaster()
 {
     Context& c = ctx();
     Tqvdtm& d = dm();
+    worklistvars().cmasterfailed = false;
     emptyForCompany(QStringLiteral("QVCMASTER"), QStringLiteral("E3COMP"), {&d.qvcmastertbl});
     d.qvcmastertbl.ensureOpen();
     if (isCostReport(c.reportno))
@@ -328,6 +329,7 @@ void f203writecmaster()
         list.post();
     } catch (const DbError&) {
         list.cancel();
+        v.cmasterfailed = true;
         dialogs().message(QStringLiteral("Error posting Cost Centre ") + v.m1cost + QStringLiteral(" for Employee ") + c.m1number);
     }
 }

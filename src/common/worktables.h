@@ -19,6 +19,7 @@ struct WorkListVars {
     QString bymedaid = QStringLiteral("N");        // "Y": only members of the society `medaidcode`
     QString psliptype;                             // payslip layout letter
     int reccount = 0;                              // employees handled by the last run
+    bool cmasterfailed = false;                    // a row of the last cost master could not be posted
 
     // The month-to-date listing over all employees (f01readmaster): "M" lists the standard
     // deductions from the month-to-date rows, "A" checks the earnings for one allowance code.

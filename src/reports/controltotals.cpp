@@ -265,6 +265,10 @@ std::vector<Column> singleColumns()
         {"dnum", "No of", "Staff", 536, 34, 1, kStaff, field("c6dnum")},
         {"dtype", "", "Type", 574, 22, 0, nullptr, dednLetter("d1type", "c6damt")},
         {"dqty", "Company", "Contribution", 598, 90, 1, kMoney, blankZero("c6dqty")},
+        // The sheet by pay point only: the contribution of a code-96 line stands under "Qty.".
+        {"dqty96", "", "Qty.", 654, 36, 1, kMoney, [](const RowSource& r) {
+             return r.value(QStringLiteral("c6dcode")).toInt() == 96 ? nonZero(r, "c6dqty") : QVariant();
+         }},
         {"damt", "Amount", "Deducted", 692, 90, 1, kMoney, blankZero("c6damt")},
     };
 }
@@ -424,6 +428,8 @@ Tqvqcototsform::Tqvqcototsform() : LayoutForm(QStringLiteral("Tqvqcotots"))
         for (const TitleBlock* b : {&levies, &staff, &paye, &paid}) height = std::max(height, addBlock(title, *b));
         title.height = height + 8;
         addColumns(*QuickRep1, singleColumns());
+        for (const char* item : {"ch1_dqty96", "ch2_dqty96", "qrd_dqty96"})
+            QuickRep1->show(QString::fromLatin1(item), false);
         Band& summary = QuickRep1->addBand(QStringLiteral("summary"), BandKind::Summary, 20);
         addSignatures(summary, 8, QStringLiteral("sig_"));
         const TitleBlock split{0, 110, 70, {"Percentage Net Split"}, {
@@ -769,6 +775,16 @@ LayoutPtr preparecontroltotals(int year, int period, const QString& ppt)
 
     // Brought forward, this run and carried forward of the one-currency sheet.
     if (!two) {
+        // By pay point the company contribution gives room to the "Qty." column of code 96.
+        const bool byPoint = !ppt.isEmpty();
+        for (const char* item : {"ch1_dqty", "ch2_dqty", "qrd_dqty"})
+            l.element(QString::fromLatin1(item)).width = byPoint ? 54 : 90;
+        for (const char* item : {"ch1_dqty96", "ch2_dqty96", "qrd_dqty96"})
+            l.show(QString::fromLatin1(item), byPoint);
+        l.element(QStringLiteral("qrd_dqty")).calc = byPoint ? rep::RowValue([](const RowSource& r) {
+            return r.value(QStringLiteral("c6dcode")).toInt() == 96 ? QVariant() : nonZero(r, "c6dqty");
+        })
+                                                             : blankZero("c6dqty");
         const char* plain[6] = {"c7bfgross", "c7bfnet", "c7gross", "c7net", "c7cfgross", "c7cfnet"};
         const char* zwl[6] = {"c7zwlbfgross", "c7zwlbfnet", "c7zgross", "c7znet", "c7zwlcfgross", "c7zwlcfnet"};
         const char* usd[6] = {"c7nstbfgross", "c7nstbfnet", "c7nstgr", "c7nstnet", "c7nstcfgross", "c7nstcfnet"};

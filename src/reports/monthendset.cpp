@@ -4,9 +4,14 @@
 #include "common/context.h"
 #include "common/session.h"
 #include "codes/paypoints.h"
+#include "common/paymethods.h"
+#include "db/filter.h"
+#include "employees/employeefilters.h"
 #include "reports/controlbypoint.h"
+#include "reports/netpaylisting.h"
 #include "reports/payslips.h"
 #include "reports/reportheads.h"
+#include "reports/reportrequest.h"
 #include "reports/signaturelists.h"
 
 namespace qv {
@@ -49,6 +54,39 @@ bool d48signature(const QString& fromppt, const QString& toppt)
     n127filename();
     FrameCounts counts;
     return signaturePreview(o, counts);
+}
+
+bool d92netpay(const QString& fromppt, const QString& toppt)
+{
+    Context& c = ctx();
+    if (!e09startppt()) return false;
+    c.callmode = QStringLiteral("C");
+    if (!fromppt.isEmpty()) c.fromppt = fromppt;
+    if (!toppt.isEmpty()) c.toppt = toppt;
+    // The listing of the net pay itself, whatever kind the last Common Reports run left.
+    c.netpaykind = QStringLiteral("N");
+    const bool allMethods = c.p7flag83.isEmpty() || c.p7flag83 == QLatin1String("A");
+    QString caption = QStringLiteral("All");
+    if (!allMethods) {
+        if (c.pmethodcount == 0) n89savepmethods();
+        caption = c.p7flag83;
+        for (int i = 1; i <= c.pmethodcount && i < int(c.pmethodlist.size()); ++i)
+            if (c.pmethodlist[size_t(i)].code == c.p7flag83) {
+                caption = c.pmethodlist[size_t(i)].name;
+                break;
+            }
+    }
+    request().pmethodcaption = caption;
+    // The listing reads the pay points as filtered: those of the range.
+    e05pptrange();
+    c.filtertext = QStringLiteral("p5net <> 0 ");
+    if (!allMethods) c.filtertext += QStringLiteral(" and p5pmethod = ") + quoted(c.p7flag83);
+    e39emplprange();
+    createqvqknet();
+    c.outfiletitle = kNetPayTitle;
+    if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("csv");
+    n127filename();
+    return prepnetpay();
 }
 
 bool d60monthendpayslips(const QString& fromppt, const QString& toppt)

@@ -27,6 +27,12 @@ bool d09pptcotots();
 // screen names it; no screen is shown. True when it went out.
 bool d48signature(const QString& fromppt = QString(), const QString& toppt = QString());
 
+// "Current Net Pay" of the current pay run to ctx().printmode (the set asks for the spreadsheet):
+// the pay-master rows with a net pay and, when the company's payment method P7FLAG83 is not "A"
+// (all), only those paid by it, for the pay points from `fromppt` to `toppt` (all when empty),
+// named "<code> Current Net Pay <date>"; no screen is shown. True when it went out.
+bool d92netpay(const QString& fromppt = QString(), const QString& toppt = QString());
+
 // The payslips of the set: the company's stored layout and options, the pay points from `fromppt`
 // to `toppt` (all when empty), whole-run output to ctx().printmode; no screen is shown. True
 // when payslips went out.

@@ -5,6 +5,10 @@
 #include "common/sharedvars.h"
 #include "common/textfield.h"
 #include "common/filters.h"
+#include "common/runtransaction.h"
+#include "common/worktables.h"
+#include "db/dberror.h"
+#include "platform/dialogs.h"
 #include "db/filter.h"
 #include "db/table.h"
 #include "db/qvdtmscr.h"
@@ -29,6 +33,9 @@ const QString Y = QStringLiteral("Y");
 const QString kAmount = QStringLiteral("##,###,###,##0.##");
 const QString kCount = QStringLiteral("##,##0");
 const QString kDots = QString(60, QLatin1Char('.'));
+
+// The sizes these layouts are given in screen pixels (1/96 inch), in points.
+constexpr double px(double pixels) { return pixels * 72.0 / 96.0; }
 
 bool twoCurrencies() { return ctx().p7flag122 == QLatin1String("E") || ctx().p7flag122 == QLatin1String("C"); }
 
@@ -112,50 +119,80 @@ std::unique_ptr<rep::MemoryRows> listRows(const SignatureOptions& o)
     return rows;
 }
 
-// Cost-centre order: the current employees of the ranges paid this period, grouped by their cost
-// centre (its code and description in the group fields), in cost centre then employee order. The
-// payment-method and negative-pay choices do not apply.
-std::unique_ptr<rep::MemoryRows> costRows(const SignatureOptions& o)
+// The cost master of cost-centre order: QVCMASTER emptied for this company and refilled with a
+// row for every current employee of the ranges under his cost centre (f200createcmaster, scope
+// "C"), in a transaction of its own. The program-wide range and filter values are put back after.
+// False when it failed, a row refused included (reported; the cost master stays as it was).
+bool buildCostMaster(const SignatureOptions& o)
 {
     Context& c = ctx();
-    const QString scope = c.staffscope, absent = c.absentmode;
-    e28filtercurrentmaster();
-    c.staffscope = scope;
-    c.absentmode = absent;
-    Table& m = dm().qvmastertbl;
-    const SqlCondition current = parseFilterOn(db().meta(QStringLiteral("QVMASTER")), m.filtered() ? m.filter() : QString());
-    applyFilter(&m, QString());
-    QString sql = QStringLiteral(
-        "select m.m1cost, m.m1number, m.m1name, m.m1first, m.m1ppt, m.m1fullname, m.m1grade, m.m1job, m.m1idno, m.m1acnt, m.m1bank, "
-        "m.m1days, d.d3start, t.m3salary, t.m3earnings, t.m3gross, t.m3dedns, t.m3odedns, t.m3negall, t.m3net, t.m3nstnet, t.m3rtgsnet "
-        "from qvmaster m join qvmtd t on t.m3comp = m.m1comp and t.m3number = m.m1number "
-        "left join qvdates d on d.d3comp = m.m1comp and d.d3number = m.m1number "
-        "where m.m1comp = ? and m.m1number <> '99999' and (t.m3gross > 0 or t.m3net > 0 or t.m3nstgr > 0 or t.m3nstnet > 0)");
-    QVariantList binds{c.c2comp};
-    if (!current.sql.isEmpty()) {
-        sql += QStringLiteral(" and (") + current.sql + QLatin1Char(')');
-        binds << current.binds;
-    }
+    SharedVars& v = vars();
+    WorkListVars& w = worklistvars();
+    struct Held {
+        QString Context::*field;
+        QString value;
+    };
+    std::vector<Held> held;
+    for (QString Context::*f : {&Context::fromppt, &Context::toppt, &Context::pptfieldswitch, &Context::absentmode, &Context::staffscope,
+                                &Context::filtertext, &Context::pptrangeon, &Context::emprangeon})
+        held.push_back({f, c.*f});
+    const int heldReport = c.reportno;
+    const QString firstemp = v.firstemp, lastemp = v.lastemp, prefiltered = w.prefiltered;
     const FrameOptions& r = o.ranges;
-    if (r.fromppt == r.toppt) {
-        sql += QStringLiteral(" and m.m1ppt = ?");
-        binds << r.fromppt;
-        if (!r.firstemp.isEmpty() || !r.lastemp.isEmpty()) {
-            sql += QStringLiteral(" and m.m1number >= ? and m.m1number <= ?");
-            binds << r.firstemp << r.lastemp;
+    c.fromppt = r.fromppt;
+    c.toppt = r.toppt;
+    v.firstemp = r.firstemp;
+    v.lastemp = r.lastemp;
+    c.pptfieldswitch = r.fromppt == r.toppt && (!r.firstemp.isEmpty() || !r.lastemp.isEmpty()) ? QStringLiteral("Y") : QStringLiteral("N");
+    c.absentmode = r.showabsent == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("Y");
+    c.reportno = 1;
+    bool ok = false;
+    try {
+        RunTransaction run;
+        e33fpptandmaster();
+        w.prefiltered = Y;
+        f200createcmaster();
+        // A row that could not be posted has been reported: the list would leave him out.
+        if (!w.cmasterfailed) {
+            run.commit();
+            ok = true;
         }
-    } else {
-        sql += QStringLiteral(" and m.m1ppt >= ? and m.m1ppt <= ?");
-        binds << r.fromppt << r.toppt;
+    } catch (const std::exception& err) {
+        dialogs().error(kWorkRowsFailed + failureCause(err));
     }
-    if (o.ranges.showabsent == QLatin1String("N"))
-        sql += QStringLiteral(" and (m.m1absent is null or m.m1absent <> 'Y')");
+    w.prefiltered = prefiltered;
+    applyFilter(&dm().qvmastertbl, QString());
+    if (!ok)
+        dm().qvcmastertbl.close();
+    for (const Held& h : held)
+        c.*h.field = h.value;
+    c.reportno = heldReport;
+    v.firstemp = firstemp;
+    v.lastemp = lastemp;
+    return ok;
+}
+
+// Cost-centre order: the employees of the cost master just built, grouped by cost centre (its
+// code and description in the group fields), in cost centre then employee order, with their
+// master, dates and month-to-date figures. The payment-method and negative-pay choices do not
+// apply.
+std::unique_ptr<rep::MemoryRows> costRows()
+{
+    const Context& c = ctx();
     QHash<QString, QString> costs;
     QSqlQuery cc = db().exec(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"), {c.c2comp});
     while (cc.next())
         costs.insert(cc.value(0).toString().trimmed(), cc.value(1).toString().trimmed());
     auto rows = std::make_unique<rep::MemoryRows>(kFields);
-    QSqlQuery q = db().exec(sql + QStringLiteral(" order by m.m1cost, m.m1number"), binds);
+    QSqlQuery q = db().exec(
+        QStringLiteral("select e.e3cost, e.e3number, m.m1name, m.m1first, m.m1ppt, m.m1fullname, m.m1grade, m.m1job, m.m1idno, m.m1acnt, "
+                       "m.m1bank, m.m1days, d.d3start, t.m3salary, t.m3earnings, t.m3gross, t.m3dedns, t.m3odedns, t.m3negall, t.m3net, "
+                       "t.m3nstnet, t.m3rtgsnet "
+                       "from qvcmaster e join qvmaster m on m.m1comp = e.e3comp and m.m1number = e.e3number "
+                       "left join qvmtd t on t.m3comp = e.e3comp and t.m3number = e.e3number "
+                       "left join qvdates d on d.d3comp = e.e3comp and d.d3number = e.e3number "
+                       "where e.e3comp = ? order by e.e3cost, e.e3number"),
+        {c.c2comp});
     auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
     auto a = [&q](int i) { return q.value(i).isNull() ? 0.0 : q.value(i).toDouble(); };
     while (q.next()) {
@@ -201,7 +238,7 @@ double num(const rep::RowSource& r, const char* f) { return r.value(QString::fro
 struct ListShape {
     QString title;
     bool landscape = false;
-    double detailHeight = 64, signatureTop = 49;
+    double detailHeight = px(64), signatureTop = px(49);
     QString group = QStringLiteral("Pay Point");
     QString footer = QStringLiteral("Pay Point Totals");
     QString footerCount = QStringLiteral("Employees Printed");
@@ -300,14 +337,14 @@ rep::LayoutPtr signatureLayout(const QString& name, const ListShape& s, const st
 void spacing(ListShape& s, const QString& space)
 {
     if (space == QLatin1String("Small")) {
-        s.detailHeight = 49;
-        s.signatureTop = 34;
+        s.detailHeight = px(49);
+        s.signatureTop = px(34);
     } else if (space == QLatin1String("Large")) {
-        s.detailHeight = 79;
-        s.signatureTop = 64;
+        s.detailHeight = px(79);
+        s.signatureTop = px(64);
     } else {
-        s.detailHeight = 64;
-        s.signatureTop = 49;
+        s.detailHeight = px(64);
+        s.signatureTop = px(49);
     }
 }
 
@@ -482,16 +519,19 @@ rep::LayoutPtr buildLabels(const SignatureOptions& o, const rep::MemoryRows& lis
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
     l->page.width = 215.9 * kMm;
     l->page.height = 304.8 * kMm;
-    l->page.leftMargin = l->page.rightMargin = 12.7 * kMm;
+    l->page.leftMargin = 12.7 * kMm;
     l->page.topMargin = l->page.bottomMargin = 12.7 * kMm;
+    // The labels are 684 pixels wide together, the detail band starting 180 pixels in.
+    l->page.rightMargin = l->page.width - l->page.leftMargin - px(684);
     l->bands.reserve(2);
     rep::Band& g = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 0);
     g.groupField = QStringLiteral("p5ppt");
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 84);
-    const double half = (l->page.width - l->page.leftMargin - l->page.rightMargin) / 2;
+    const double left = px(180);
+    const double half = (px(684) - left) / 2;
     for (int s = 0; s < 2; ++s) {
         const QString p = s == 0 ? QStringLiteral("a_") : QStringLiteral("b_");
-        const double x = s * half;
+        const double x = left + s * half;
         const QString present = p + QStringLiteral("present");
         auto shown = [present](const rep::RowSource& r) { return r.value(present).toBool(); };
         auto add = [&](Element e) { d.add(std::move(e)).when(shown); };
@@ -526,9 +566,11 @@ rep::LayoutPtr buildEnvelopes()
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
     l->page.width = 105.8 * kMm;
     l->page.height = 42.3 * kMm;
-    l->page.leftMargin = l->page.rightMargin = l->page.topMargin = l->page.bottomMargin = 6;
+    l->page.leftMargin = l->page.topMargin = l->page.bottomMargin = 6;
+    // The envelope names are 330 pixels wide.
+    const double w = px(330);
+    l->page.rightMargin = l->page.width - l->page.leftMargin - w;
     l->bands.reserve(1);
-    const double w = l->page.width - 12;
     rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, l->page.height - 12);
     d.add(Element::label(QStringLiteral("qrlcomp"), 0, 0, c.c2name, w * 0.6));
     d.add(Element::label(QStringLiteral("qrldate"), w * 0.6, 0, QStringLiteral("Paydate ") + c.c2paydate, w * 0.4));
@@ -617,7 +659,7 @@ QString signatureFilterText(const SignatureOptions& o)
 
 QStringList signatureEmployees(const SignatureOptions& o)
 {
-    const std::unique_ptr<rep::MemoryRows> rows = o.mode == 1 && o.grade ? costRows(o) : listRows(o);
+    const std::unique_ptr<rep::MemoryRows> rows = o.mode == 1 && o.grade ? costRows() : listRows(o);
     QStringList out;
     for (int i = 0; i < rows->count(); ++i)
         out << rows->at(i, QStringLiteral("p5ppt")).toString() + QLatin1Char('/') + rows->at(i, QStringLiteral("p5number")).toString();
@@ -688,9 +730,12 @@ bool signaturePreview(const SignatureOptions& o, FrameCounts& counts, Progress* 
         if (!runWorkRows(fo, steps, counts, progress))
             return false;
     }
+    const bool costOrder = o.mode == 1 && o.grade;
+    if (costOrder && !buildCostMaster(o))
+        return false;
     SignatureForms& forms = currentSession().kept<SignatureForms>();
     forms = SignatureForms{};
-    std::unique_ptr<rep::MemoryRows> rows = o.mode == 1 && o.grade ? costRows(o) : listRows(o);
+    std::unique_ptr<rep::MemoryRows> rows = costOrder ? costRows() : listRows(o);
     ReportVars& r = repvars();
     r.headingmode = QStringLiteral("N");
     c.callmode = QStringLiteral("C");

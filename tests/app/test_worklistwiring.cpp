@@ -19,6 +19,9 @@
 #include "platform/progress.h"
 #include "support/fixtures.h"
 
+#include "db/qvdtmscr.h"
+
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +117,32 @@ TEST_F(WorkListWiring, EarningsListingMarksTheHoldersOfTheChosenCode)
     qv::worklistvars().readmode = QStringLiteral("A");
     qv::f01readmaster();
     EXPECT_EQ(qv::ctx().printcount, 1);
+}
+
+// The cost master of scope "C" holds the current employees of the pay-point range, each once
+// under his cost centre; nobody of the other company, nobody who has left.
+TEST_F(WorkListWiring, TheCostMasterOfScopeCHoldsTheCurrentStaffOfTheRange)
+{
+    qv::installWorkListServices();
+    exec(QStringLiteral("update QVMASTER set M1ENDYR = 0, M1ENDDM = 0, M1ABSENT = 'N', M1COST = 'ADM'"));
+    exec(QStringLiteral("update QVMASTER set M1ENDYR = 2024, M1ENDDM = 100 where M1COMP = 'ABC' and M1NUMBER = '    2'"));
+    exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1PPT, M1NAME, M1CURRENT, M1ENDYR, M1ENDDM, M1ABSENT, M1COST) "
+                        "values ('ABC', '    5', '  1', 'Dube', 'Y', 0, 0, 'N', 'FARM')"));
+    exec(QStringLiteral("insert into QVCMASTER (E3COMP, E3COST, E3NUMBER) values ('XYZ', 'ADM', '    4')"));
+    qv::Context& c = qv::ctx();
+    c.c2comp = QStringLiteral("ABC");
+    c.c2taxyear = c.viewyear = 2025;
+    c.c3finalfds = QStringLiteral("N");
+    c.absentmode = QStringLiteral("N");
+    c.staffscope = QStringLiteral("C");
+    c.fromppt = c.toppt = QStringLiteral("  1");
+    c.pptfieldswitch = QStringLiteral("N");
+    qv::f200createcmaster();
+    QStringList rows;
+    QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select E3COMP, E3COST, E3NUMBER from QVCMASTER order by E3COMP, E3COST, E3NUMBER"));
+    while (q.next())
+        rows << q.value(0).toString().trimmed() + QLatin1Char('/') + q.value(1).toString().trimmed() + QLatin1Char('/') + q.value(2).toString().trimmed();
+    EXPECT_EQ(rows, QStringList({"ABC/ADM/1", "ABC/FARM/5", "XYZ/ADM/4"}));
 }
 
 // The program's pay steps: the routines that are built are installed under their step names (and

@@ -3,6 +3,7 @@
 // and ten times the figures. The PDF read back by pdftotext lists exactly the employees the run
 // chose with their own net pays and sums; the spreadsheet is compared byte for byte.
 #include "reports/commonrun.h"
+#include "reports/monthendset.h"
 #include "reports/netpaylisting.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -217,6 +219,57 @@ TEST_F(NetPayListing, SpreadsheetByteForByte)
         "\"002\",\"Point 002\",\"4\",\"Moyo\",\"Chipo\",\"G4\",\"63-4D\",\"Cook\",\"1250.75\",\"789\"\r\n"
         "\"Company Totals\",\"3\",\"Employees Printed\",\"-----\",\"-----\",\"-----\",\"-----\",\"-----\",\"1590.75\",\"\"\r\n";
     EXPECT_EQ(one.toStdString(), expectOne.toStdString());
+}
+
+// The month-end set's net pay spreadsheet: the pay-master rows of this company with a net pay,
+// only the company's payment method unless it is "A", whatever net-pay kind and payment-method
+// caption an earlier Common Reports run left.
+TEST_F(NetPayListing, MonthEndNetPaySpreadsheet)
+{
+    Context& c = ctx();
+    // The run's nets; employee 3 is paid nothing this period.
+    exec(QStringLiteral("update qvpmaster p set p5net = (select m3net from qvmtd t where t.m3comp = p.p5comp and t.m3number = p.p5number)"));
+    exec(QStringLiteral("update qvpmaster set p5net = 0 where p5comp = 'ABC' and p5number = '    3'"));
+    struct Case {
+        const char* method;   // P7FLAG83
+        QStringList numbers;  // the employees listed
+        const char* paidby;   // the method line of the title, "" for none
+        const char* total;    // the net pay total
+    };
+    const Case cases[] = {{"A", {"1", "2", "4"}, "", "1890.75"}, {"B", {"1", "4"}, "Paid by Transfer", "1290.75"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.method);
+        c.p7flag122 = QStringLiteral("N");
+        c.p7flag83 = QString::fromLatin1(k.method);
+        c.netpaykind = QStringLiteral("T");
+        request().pmethodcaption = QStringLiteral("EcoCash");
+        c.printmode = QStringLiteral("E");
+        c.outfileext = QStringLiteral("csv");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("003");
+        ASSERT_TRUE(d92netpay()) << dialogs->texts().join('|').toStdString();
+        const QString file = vars().outfilepath;
+        EXPECT_TRUE(QFileInfo(file).fileName().startsWith(QLatin1String("ABC Current Net Pay "))) << file.toStdString();
+        EXPECT_TRUE(file.endsWith(QLatin1String(".csv"))) << file.toStdString();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines[0].contains(QLatin1String("\"Current Net Pay\""))) << lines[0].toStdString();
+        if (*k.paidby)
+            EXPECT_TRUE(lines[0].contains(QLatin1String(k.paidby))) << lines[0].toStdString();
+        else
+            EXPECT_FALSE(lines[0].contains(QLatin1String("Paid by"))) << lines[0].toStdString();
+        QStringList numbers;
+        for (int i = 2; i + 1 < lines.size(); ++i)
+            numbers << lines[i].split(QLatin1Char(',')).value(2).remove(QLatin1Char('"'));
+        EXPECT_EQ(numbers, k.numbers) << lines.join(QLatin1Char('\n')).toStdString();
+        // Only this company's figures: the other company's are ten times larger.
+        const QString total = lines.last();
+        EXPECT_TRUE(total.startsWith(QStringLiteral("\"Company Totals\",\"%1\"").arg(int(k.numbers.size())))) << total.toStdString();
+        EXPECT_TRUE(total.contains(QStringLiteral("\"%1\"").arg(QLatin1String(k.total)))) << total.toStdString();
+    }
+    EXPECT_EQ(c.netpaykind, QStringLiteral("N"));
 }
 
 } // namespace

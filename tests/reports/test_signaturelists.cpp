@@ -9,6 +9,8 @@
 #include "common/sharedvars.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 #include "support/fixtures.h"
 
 #include <QFile>
@@ -21,8 +23,18 @@ using namespace qv;
 
 namespace {
 
+class Capture : public rep::ReportViewer {
+public:
+    explicit Capture(std::vector<rep::Document>* docs) : docs_(docs) {}
+    void preview(const rep::Document& doc, int) override { docs_->push_back(doc); }
+
+private:
+    std::vector<rep::Document>* docs_;
+};
+
 class SignatureLists : public qvtest::CompanyTest {
 protected:
+    std::vector<rep::Document> docs;
     qvtest::ScriptedDialogsGuard dialogs;
     QTemporaryDir out;
 
@@ -201,21 +213,76 @@ TEST_F(SignatureLists, PrintedListsShowTheirFiguresAndCaptions)
     EXPECT_FALSE(text.contains(QStringLiteral("Tendai"))) << "paid by transfer";
 }
 
-// Cost-centre order: the paid current employees of the range by cost centre, whatever the payment
-// method and negative-pay choices say.
+// Cost-centre order: the cost master is built again for the run from the current employees of
+// the ranges (an employee moved to another cost centre prints under the new one, a stale row of
+// this company goes, the other company's rows stay), whatever the payment method and negative-pay
+// choices say.
 TEST_F(SignatureLists, DetailedListInCostCentreOrder)
 {
     ctx().p7flag122 = QStringLiteral("E");
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'OLD', '00009')"));
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'ADM', '00002')"));
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('XYZ', 'OLD', '00001')"));
+    dm().ibquorin.commit();
     SignatureOptions o = options(1);
     o.grade = true;
     o.paymethod = QStringLiteral("C");
     o.negall = QStringLiteral("Just Negative");
     EXPECT_FALSE(signatureNeedsPass(o));
-    EXPECT_EQ(signatureEmployees(o), QStringList({"ADM/00001", "ADM/00003", "FARM/00002", "FARM/00004", "FARM/00005"}));
     const QString text = pdfText(pdf(o));
+    EXPECT_EQ(signatureEmployees(o), QStringList({"ADM/00001", "ADM/00003", "FARM/00002", "FARM/00004", "FARM/00005"}));
     for (const char* want : {"Cost Centre ADM ADM Centre", "Cost Centre FARM FARM Centre", "Cost Centre Totals", "All Staff", "Employees Printed 5"})
         EXPECT_TRUE(text.contains(QLatin1String(want))) << want << "\n" << text.toStdString();
     EXPECT_LT(text.indexOf(QStringLiteral("Farai")), text.indexOf(QStringLiteral("Rudo"))) << "cost centre before employee number";
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'XYZ' and e3cost = 'OLD'")).toInt(), 1);
+
+    // The ranges and the current staff decide who is in it.
+    struct Case {
+        const char *fromppt, *toppt, *firstemp, *lastemp;
+        QStringList listed;
+    };
+    exec(QStringLiteral("update qvmaster set m1cost = 'ADM' where m1comp = 'ABC' and m1number = '00004'"));
+    exec(QStringLiteral("update qvmaster set m1absent = 'Y' where m1comp = 'ABC' and m1number = '00005'"));
+    dm().ibquorin.commit();
+    const Case cases[] = {{"001", "002", "", "", {"ADM/00001", "ADM/00003", "ADM/00004", "FARM/00002"}},
+                          {"002", "002", "", "", {"ADM/00004"}},
+                          {"001", "001", "00002", "00003", {"ADM/00003", "FARM/00002"}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.fromppt) + "-" + k.toppt + " " + k.firstemp + "-" + k.lastemp);
+        o.ranges.fromppt = QString::fromLatin1(k.fromppt);
+        o.ranges.toppt = QString::fromLatin1(k.toppt);
+        o.ranges.firstemp = QString::fromLatin1(k.firstemp);
+        o.ranges.lastemp = QString::fromLatin1(k.lastemp);
+        pdf(o);
+        EXPECT_EQ(signatureEmployees(o), k.listed);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'XYZ'")).toInt(), 1);
+}
+
+// A cost-master row the database refuses is reported, nothing is printed and the cost master
+// keeps what it held.
+TEST_F(SignatureLists, ARefusedCostMasterRowPrintsNothing)
+{
+    ctx().p7flag122 = QStringLiteral("N");
+    exec(QStringLiteral("insert into qvcmaster (e3comp, e3cost, e3number) values ('ABC', 'OLD', '00009')"));
+    exec(QStringLiteral("create exception qvtestrefused 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qvtestcmaster for qvcmaster before insert as begin if (new.e3number = '00003') then exception qvtestrefused; end"));
+    dm().ibquorin.commit();
+    SignatureOptions o = options(1);
+    o.grade = true;
+    Context& c = ctx();
+    c.printmode = QStringLiteral("F");
+    c.outfileext = QStringLiteral("csv");
+    vars().outfilename = QStringLiteral("ABC Refused.csv");
+    vars().outfilepath = out.filePath(vars().outfilename);
+    FrameCounts n;
+    EXPECT_FALSE(signaturePreview(o, n));
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("ABC Refused.pdf"))));
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QStringLiteral("Error posting Cost Centre ADM for Employee 00003"))) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvcmaster where e3comp = 'ABC'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select e3cost from qvcmaster where e3comp = 'ABC'")).toString().trimmed(), QStringLiteral("OLD"));
 }
 
 // The spacing box moves the signature line of the detailed and net lists only.
@@ -225,7 +292,8 @@ TEST_F(SignatureLists, SpacingOfTheDetailedAndNetLists)
         const char* space;
         double height, line;
     };
-    const Case cases[] = {{"Small", 49, 34}, {"Medium", 64, 49}, {"Large", 79, 64}};
+    // Pixels of 1/96 inch, in points.
+    const Case cases[] = {{"Small", 36.75, 25.5}, {"Medium", 48, 36.75}, {"Large", 59.25, 48}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.space);
         SignatureOptions o = options(1);
@@ -235,9 +303,9 @@ TEST_F(SignatureLists, SpacingOfTheDetailedAndNetLists)
             EXPECT_EQ(l->band(QStringLiteral("dtb")).height, k.height) << l->name.toStdString();
             EXPECT_EQ(l->element(QStringLiteral("qrdsign")).top, k.line) << l->name.toStdString();
         }
-        EXPECT_EQ(net.QuickRep3->band(QStringLiteral("dtb")).height, 64);
-        EXPECT_EQ(Tqvqdsign(o).QuickRep1->band(QStringLiteral("dtb")).height, 64);
-        EXPECT_EQ(Tqvqcsignboth(o).QuickRep1->band(QStringLiteral("dtb")).height, 64);
+        EXPECT_EQ(net.QuickRep3->band(QStringLiteral("dtb")).height, 48);
+        EXPECT_EQ(Tqvqdsign(o).QuickRep1->band(QStringLiteral("dtb")).height, 48);
+        EXPECT_EQ(Tqvqcsignboth(o).QuickRep1->band(QStringLiteral("dtb")).height, 48);
     }
 }
 
@@ -279,6 +347,39 @@ TEST_F(SignatureLists, LabelAndEnvelopePages)
     EXPECT_NEAR(pageSize(envelopes).second, 42.3, 0.25);
     EXPECT_EQ(qvtest::pdfPageCount(envelopes), 3);                      // one per employee
     EXPECT_TRUE(qvtest::pdfPageLines(envelopes, 1).join(' ').contains(QStringLiteral("Paydate 25/03/2025")));
+
+    // Where the texts fall: the labels 684 pixels wide together from 180 pixels in, two across;
+    // the envelope names within 330 pixels.
+    const auto px = [](double pixels) { return pixels * 0.75; };
+    const double margin = 12.7 * 72 / 25.4;
+    rep::setReportViewer(std::make_unique<Capture>(&docs));
+    ctx().printmode = QStringLiteral("P");
+    FrameCounts shown;
+    ASSERT_TRUE(signaturePreview(options(2), shown));
+    ASSERT_EQ(docs.size(), 1u);
+    QList<double> lefts;
+    double right = 0;
+    for (const rep::PageItem& i : docs[0].pages.at(0).items) {
+        if (i.kind != rep::PageItem::Kind::Text || i.text.isEmpty())
+            continue;
+        right = std::max(right, i.rect.right());
+        if (i.text == QLatin1String("Employee") && !lefts.contains(i.rect.left()))
+            lefts << i.rect.left();
+    }
+    std::sort(lefts.begin(), lefts.end());
+    ASSERT_EQ(lefts.size(), 2) << "two across";
+    EXPECT_NEAR(lefts[0], margin + px(180), 0.01);
+    EXPECT_NEAR(lefts[1], margin + px(180) + (px(684) - px(180)) / 2, 0.01);
+    EXPECT_LE(right, margin + px(684) + 0.01);
+    ASSERT_TRUE(signaturePreview(options(6), shown));
+    ASSERT_EQ(docs.size(), 2u);
+    right = 0;
+    for (const rep::PageItem& i : docs[1].pages.at(0).items)
+        if (i.kind == rep::PageItem::Kind::Text && !i.text.isEmpty())
+            right = std::max(right, i.rect.right());
+    EXPECT_GT(right, 6 + px(330) - 1);
+    EXPECT_LE(right, 6 + px(330) + 0.01);
+    rep::setReportViewer(nullptr);
 
     // Nothing in the range: no labels at all.
     o = options(2);

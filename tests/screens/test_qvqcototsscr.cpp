@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QHash>
 #include <QMouseEvent>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -258,6 +260,71 @@ TEST_F(ControlByPointScreen, OneBlockPerPayPointWithTotalsTheCompanyLast)
     EXPECT_FALSE(t.contains(QStringLiteral("0.0.1")));
     EXPECT_TRUE(t.contains(QStringLiteral("654.32")));
     EXPECT_EQ(s->findChild<QLineEdit*>("edtfilename")->text(), QStringLiteral("ABC  Ppt Control Per 3- All 310325.csv"));
+}
+
+// Viewing a 2021 two-currency period with unsplit lines and a mode-"N" period by pay point
+// writes no control line: every QVCONTROL row is as before, while the blocks print.
+TEST_F(ControlByPointScreen, ViewingPeriodsChangesNoControlLine)
+{
+    sql("insert into QVALLOW (A1COMP, A1ALLOW, A1DESC, A1TYPE, A1NSTFLAG, A1REG) values ('ABC', 40, 'US Bonus', 'T', 'Y', 'Y')");
+    sql("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD, C3PAYDAY, C3ENDDAY, C3CROSSRATE, C3FINALFDS) values "
+        "('ABC', 2021, 3, '31/03/2021', '31/03/2021', 25, 'N')");
+    for (const char* ppt : {"001", "999"}) {
+        sql("insert into QVCOTOTS (C7COMP, C7PPT, C7TAXYEAR, C7PERIOD, C7USENOSTRA, C7CROSSRATE) values ('ABC', ?, 2021, 3, 'E', 25)",
+            {QString::fromLatin1(ppt)});
+        sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6ACODE, C6ANUM, C6AAMT) values ('ABC', ?, 2021, 3, 1, 40, 1, 500)",
+            {QString::fromLatin1(ppt)});
+        sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ) values ('ABC', ?, 2021, 3, 410)", {QString::fromLatin1(ppt)});
+    }
+    const auto lines = [] {
+        QStringList out;
+        QSqlQuery q = qv::dm().ibquorin.exec(QStringLiteral("select * from QVCONTROL order by C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ"));
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.record().count(); ++i)
+                row << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+            out << row.join(QLatin1Char(','));
+        }
+        return out;
+    };
+    const QStringList before = lines();
+    auto s = openByPoint();   // the current period, mode "N"
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    ctx().viewyear = 2021;
+    s->findChild<QComboBox*>(QStringLiteral("cmbperiod"))->setCurrentText(QStringLiteral("3"));
+    s->findChild<QPushButton*>("btnpreview")->click();
+    ASSERT_EQ(docs.size(), 2u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(all(1).contains(QStringLiteral("Pay Point 001"))) << all(1).toStdString();
+    EXPECT_TRUE(all(1).contains(QStringLiteral("500.00"))) << all(1).toStdString();
+    EXPECT_EQ(lines(), before);
+}
+
+// By pay point a deduction line of code 96 shows its contribution under "Qty.", any other code
+// under "Company Contribution"; the company's own sheet has no "Qty." column.
+TEST_F(ControlByPointScreen, Code96ContributionStandsUnderQty)
+{
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6DCODE, C6DNUM, C6DQTY) values ('ABC', '001', 2025, 3, 3, 96, 1, 77.77)");
+    sql("insert into QVCONTROL (C6COMP, C6PPT, C6TAXYEAR, C6PERIOD, C6SEQ, C6DCODE, C6DNUM, C6DQTY, C6DAMT) values "
+        "('ABC', '001', 2025, 3, 4, 20, 1, 33.33, 10)");
+    auto s = openByPoint();
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const qv::rep::PageItem *qty = nullptr, *contribution = nullptr, *code96 = nullptr, *other = nullptr;
+    for (const qv::rep::PageItem& i : docs[0].pages.at(0).items) {
+        if (i.text == QLatin1String("Qty.") && !qty) qty = &i;
+        if (i.text == QLatin1String("Contribution") && !contribution) contribution = &i;
+        if (i.text == QLatin1String("77.77")) code96 = &i;
+        if (i.text == QLatin1String("33.33")) other = &i;
+    }
+    ASSERT_TRUE(qty && contribution && code96 && other) << all(0).toStdString();
+    EXPECT_DOUBLE_EQ(code96->rect.right(), qty->rect.right());
+    EXPECT_DOUBLE_EQ(other->rect.right(), contribution->rect.right());
+    EXPECT_LT(contribution->rect.right(), qty->rect.left() + 1);
+    // The company screen's sheet: no "Qty." heading.
+    s.reset();
+    docs.clear();
+    auto company = open(true);
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(all(0).contains(QStringLiteral("Qty."))) << all(0).toStdString();
 }
 
 TEST_F(ControlByPointScreen, RangeSplitFlagKeysAndExcel)
