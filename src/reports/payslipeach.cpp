@@ -8,6 +8,7 @@
 #include "common/dates.h"
 #include "common/mailsettings.h"
 #include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 #include "employees/personalfields.h"
 #include "platform/dialogs.h"
@@ -19,6 +20,7 @@
 #include "reports/payslips.h"
 
 #include <QSqlQuery>
+#include <QTime>
 
 namespace qv {
 
@@ -139,6 +141,12 @@ bool runpdfeach()
     r.emailcount = 0;
     r.pdffiles.clear();
     r.noemail.clear();
+    r.eachnumber.clear();
+    r.eachname.clear();
+    r.eachread = 0;
+    r.eachstart = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    n412mastercount();
+    r.currentempcount = sqlvars().empcountactive;
     if (email) {
         QString why;
         if (!builtInMailReady(&why)) {
@@ -180,6 +188,9 @@ bool runpdfeach()
         x.fileName = slipFileName(x.names, r.pslipsort);
         const QString title = slipFileTitle(c.c2comp, r.typeletter, filedate, c.c2period, x.tag, x.fileName, x.pptdesc);
         x.file = joinPath(c.payslippdffolder, QString(title).remove(QLatin1Char('/')) + QStringLiteral(".pdf"));
+        r.eachnumber = x.e.number;
+        r.eachname = x.fileName;
+        ++r.eachread;
         progress.breathe(x.e.number + QLatin1Char(' ') + x.fileName);
 
         if (email && first) {

@@ -61,6 +61,11 @@ struct PayslipRequest {
     int emailcount = 0;      // send attempts
     QStringList pdffiles;    // the PDFs written, in order
     QStringList noemail;     // the employees who got no e-mail, each with the reason
+    // What the screen's status boxes show of a per-employee run: the employee in hand, the
+    // employees read, the current employees (the gauge's maximum) and the start time.
+    QString eachnumber, eachname, eachstart;
+    int eachread = 0;
+    int currentempcount = 0;
 };
 
 PayslipRequest& payslipreq();
