@@ -18,9 +18,18 @@
 #include "platform/settings.h"
 #include "reports/payslipforms.h"
 #include "reports/payslips.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 
 #include <QSqlQuery>
+#include <QThread>
+#include <QThreadPool>
 #include <QTime>
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <memory>
 
 namespace qv {
 
@@ -174,6 +183,45 @@ bool runpdfeach()
         if (sender.isEmpty()) sender = mail.emailuser;
     }
     r.pdfrunstate = email ? QStringLiteral("N") : QStringLiteral("Y");
+    // Without e-mail each payslip's PDF is written beside the run by a few writers (drawing and
+    // embedding its fonts is most of a payslip's time), each file whole or not at all as ever; the
+    // results are taken in the run's order. With e-mail each file is written before it is sent.
+    struct Pending {
+        QString file;
+        std::future<QString> error;   // empty when written
+    };
+    std::deque<Pending> pending;
+    QThreadPool writers;
+    writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    auto settle = [&](bool all) {
+        while (!pending.empty()) {
+            Pending& p = pending.front();
+            const bool full = pending.size() >= size_t(2 * writers.maxThreadCount());
+            if (!all && !full && p.error.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+            const QString error = p.error.get();
+            if (error.isEmpty()) {
+                ++r.pdfcount;
+                r.pdffiles << p.file;
+            } else {
+                c.msgtext = QStringLiteral("Cannot Create PDF File ") + p.file + QStringLiteral(" Please Press Enter to continue without it");
+                dialogs().message(QStringLiteral("Error ") + c.msgtext);
+            }
+            pending.pop_front();
+        }
+    };
+    struct SinkScope {
+        ~SinkScope() { setSlipPdfSink({}); }
+    } sinkScope;
+    if (!email)
+        setSlipPdfSink([&](rep::Document&& doc, const QString& file) {
+            auto task = std::make_shared<std::packaged_task<QString()>>([d = std::move(doc), file]() {
+                QString error;
+                if (rep::writePdf(d, file, &error)) return QString();
+                return error.isEmpty() ? QStringLiteral("not written") : error;
+            });
+            pending.push_back({file, task->get_future()});
+            writers.start([task] { (*task)(); });
+        });
     bool first = true;
     bool sendFailed = false;
     const QString outputMode = c.printmode;
@@ -205,11 +253,14 @@ bool runpdfeach()
         first = false;
         c.printmode = QStringLiteral("F");
         const bool written = printOneSlip(x.e, printed, ranges, x.file);
+        if (!email) {
+            settle(false);   // handed to the writers: counted when written
+            continue;
+        }
         if (written) {
             ++r.pdfcount;
             r.pdffiles << x.file;
         }
-        if (!email) continue;
         const QString address = personalAddress(x.e.number);
         if (!written) {
             r.noemail << who(x) + (r.printed > 0 ? QStringLiteral(": the payslip PDF could not be written") : QStringLiteral(": no payslip"));
@@ -263,6 +314,7 @@ bool runpdfeach()
             dialogs().message(QStringLiteral("The payslip of Employee ") + x.e.number + QStringLiteral(" was e-mailed, but the e-mail log could not be written: ")
                               + error);
     }
+    settle(true);
     progress.finish();
     c.printmode = outputMode;
     if (sendFailed) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -145,6 +146,12 @@ std::vector<SlipEmployee> payslipEachSelection();
 // ("F"). True when it was shown, or written to that file in this call; false when the employee
 // has no payslip in the layout (nothing said) or the file could not be written (reported).
 bool printOneSlip(const SlipEmployee& e, const QStringList& printedPayPoints, bool ranges, const QString& pdfFile);
+// While set, a payslip of its own bound for a PDF file is handed to this sink (the drawn document
+// and the file) instead of being written at once, and printOneSlip answers true when it was handed
+// over: the caller writes the files beside the run and learns of each result itself.
+namespace rep { struct Document; }
+using SlipPdfSink = std::function<void(rep::Document&& doc, const QString& file)>;
+void setSlipPdfSink(SlipPdfSink sink);
 
 // The leaving of "YTD Payslips": pay generated set "N" (committed).
 void leaveYtdPayslips();
