@@ -183,6 +183,7 @@ bool runpdfeach()
         if (sender.isEmpty()) sender = mail.emailuser;
     }
     r.pdfrunstate = email ? QStringLiteral("N") : QStringLiteral("Y");
+    const PayslipRowCache companyRows;   // the company's payslip rows read once for the run
     // Without e-mail each payslip's PDF is written beside the run by a few writers (drawing and
     // embedding its fonts is most of a payslip's time), each file whole or not at all as ever; the
     // results are taken in the run's order. With e-mail each file is written before it is sent.
