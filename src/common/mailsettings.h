@@ -44,7 +44,7 @@ struct MailSettings {
     QString foundflag = QStringLiteral("N");
     // The message being sent and its log.
     QString emaillogpath;
-    QString emailfrom, emailto, emailsubject;
+    QString emailfrom, emailto, emailtoname, emailsubject;
     QString emailoriginator;   // the sender's name last typed on the e-mail screen (closing line)
     QString emailcomment1, emailcomment2, emailcomment3, emailcomment4;
     QString emailok = QStringLiteral("N");

@@ -2,6 +2,12 @@
 #include "reports/pastslips.h"
 
 #include "common/amounts.h"
+#include "common/context.h"
+#include "common/contextservices.h"
+#include "common/runtransaction.h"
+#include "employees/currentemployee.h"
+#include "payroll/leavedue.h"
+#include "payroll/payrun.h"
 #include "db/qvdtmscr.h"
 #include "payroll/payslipallow.h"
 #include "payroll/paysliplines.h"
@@ -63,6 +69,41 @@ bool pastAllowanceInSecondColumn(int code, const QString& mode, const QString& u
     return true;
 }
 
+void pastLeaveDue(std::vector<PastSlip>& slips, const QString& comp, int year)
+{
+    if (slips.empty()) return;
+    Context& c = ctx();
+    const Context savedContext = c;
+    const PayRun savedRun = payrun();
+    {
+        // The leave routines write the period's maximum-leave journal and the cash-in-lieu rows
+        // they make again: none of it may stay from a reprint.
+        RunTransaction probe;
+        c.c2comp = comp;
+        c.viewyear = year;
+        c.lvetype = QStringLiteral("LE");
+        c.lvemax = 0;
+        d15rdlvetype();
+        PayRun& r = payrun();
+        r.lvemode = year != c.c2taxyear ? QStringLiteral("A") : QStringLiteral("Y");
+        r.lveinclude = QStringLiteral("N");
+        r.lveyearmode = QStringLiteral("Y");
+        r.lveaddallow = QStringLiteral("Y");
+        r.slotsactive = QStringLiteral("N");
+        for (PastSlip& s : slips) {
+            c.m1number = s.number;
+            e51locatemaster();
+            if (c.foundflag != QLatin1String("Y")) continue;
+            b100lvedue();
+            s.lvedue = r.lvedue;
+            s.lvetaken = r.lvetaken;
+        }
+        probe.rollback();
+    }
+    c = savedContext;
+    payrun() = savedRun;
+}
+
 bool pastDataExists(const QString& comp, int year, int period)
 {
     Database& db = dm().ibquorin;
@@ -83,16 +124,19 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
     if (usdFlags.isEmpty()) usdFlags = codeNames(QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"), comp);
 
     // The employees in range, in pay point and number order.
-    QString sql = QStringLiteral("select m1ppt, m1number from qvmaster where m1comp = ? and m1ppt >= ? and m1ppt <= ?");
+    QString sql = QStringLiteral("select m1ppt, m1number, m1pmethod from qvmaster where m1comp = ? and m1ppt >= ? and m1ppt <= ?");
     QVariantList binds{comp, rq.fromppt, rq.toppt};
     if (!rq.firstemp.isEmpty() && !rq.lastemp.isEmpty()) {
         sql += QStringLiteral(" and m1number >= ? and m1number <= ?");
         binds << rq.firstemp << rq.lastemp;
     }
     sql += QStringLiteral(" order by m1ppt, m1number");
-    std::vector<std::pair<QString, QString>> employees;
+    struct Employee {
+        QString ppt, number, pmethod;
+    };
+    std::vector<Employee> employees;
     QSqlQuery m = db.exec(sql, binds);
-    while (m.next()) employees.emplace_back(rtrim(m.value(0).toString()), rtrim(m.value(1).toString()));
+    while (m.next()) employees.push_back({rtrim(m.value(0).toString()), rtrim(m.value(1).toString()), rtrim(m.value(2).toString())});
 
     // The period's history rows, by employee.
     static const char* const kTran[] = {"t1salary", "t1netsal", "t1allows", "t1gross", "t1ben", "t1stamt",       // p7amt1..6
@@ -137,7 +181,7 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
     while (me.next()) medexp.insert(rtrim(me.value(0).toString()), me.value(1).toDouble());
 
     std::vector<PastSlip> out;
-    for (const auto& [ppt, number] : employees) {
+    for (const auto& [ppt, number, pmethod] : employees) {
         const auto ti = tran.constFind(number);
         if (ti == tran.constEnd()) continue;
         const QVariantList& tr = *ti;
@@ -149,6 +193,7 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
         PastSlip s;
         s.ppt = ppt;
         s.number = number;
+        s.pmethod = pmethod;
         for (int i = 0; i < 6; ++i) s.amt[size_t(i + 1)] = tr[i].toDouble();
         for (int i = 0; i < 11; ++i) s.damt[size_t(i + 1)] = tr[6 + i].toDouble();
         for (int i = 0; i < 4; ++i) s.qty[size_t(i + 1)] = tr[17 + i].toDouble();

@@ -5,8 +5,9 @@
 // tables of the current period (QVPAYALLOW, QVPAYDEDN, QVPAYLINE, QVTMASTER) and every other table
 // stay as they are.
 //
-// Not yet here: the leave due of the period, the past payslip layouts and the "Past Payslip"
-// screen that prints them.
+// The leave due of the employees is worked out in a transaction that is rolled back (the leave
+// routines write the period's maximum-leave journal), and the layouts (pastsliplayouts.h) print
+// the records from memory.
 #include <QHash>
 #include <QString>
 #include <array>
@@ -39,6 +40,8 @@ struct PastSlip {
     std::array<double, 12> damt{};   // p7damt1..11
     std::array<double, 5> qty{};     // p7qty1..4
     double usdrate = 0;
+    double lvedue = 0, lvetaken = 0;
+    QString pmethod;                 // the employee's payment method (m1pmethod)
 };
 
 // The slots of one column (first..last): every line while they fit, else the first lines in order
@@ -49,6 +52,11 @@ void placePastColumn(const std::vector<PastEntry>& entries, std::array<PastSlipL
 // The column of an allowance code by the period's currency mode: "A"/"N" first; "E" second when the
 // code is 221 or more or its US$ flag is "Y"; "C" second when 221 or more; any other mode second.
 bool pastAllowanceInSecondColumn(int code, const QString& mode, const QString& usdFlag);
+
+// The leave due and taken (normal leave) of each slip's employee, worked out by the leave routines
+// for the viewed year in a transaction that is rolled back: nothing they write is kept. The
+// company context's current employee, viewed year and leave type are as before afterwards.
+void pastLeaveDue(std::vector<PastSlip>& slips, const QString& comp, int year);
 
 // This company's year-to-date allowance or deduction rows of the period exist.
 bool pastDataExists(const QString& comp, int year, int period);

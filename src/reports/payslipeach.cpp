@@ -8,6 +8,7 @@
 #include "common/dates.h"
 #include "common/mailsettings.h"
 #include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
 #include "db/qvdtmscr.h"
 #include "employees/personalfields.h"
 #include "platform/dialogs.h"
@@ -17,8 +18,18 @@
 #include "platform/settings.h"
 #include "reports/payslipforms.h"
 #include "reports/payslips.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrender.h"
 
 #include <QSqlQuery>
+#include <QThread>
+#include <QThreadPool>
+#include <QTime>
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <memory>
 
 namespace qv {
 
@@ -139,6 +150,12 @@ bool runpdfeach()
     r.emailcount = 0;
     r.pdffiles.clear();
     r.noemail.clear();
+    r.eachnumber.clear();
+    r.eachname.clear();
+    r.eachread = 0;
+    r.eachstart = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    n412mastercount();
+    r.currentempcount = sqlvars().empcountactive;
     if (email) {
         QString why;
         if (!builtInMailReady(&why)) {
@@ -166,6 +183,46 @@ bool runpdfeach()
         if (sender.isEmpty()) sender = mail.emailuser;
     }
     r.pdfrunstate = email ? QStringLiteral("N") : QStringLiteral("Y");
+    const PayslipRowCache companyRows;   // the company's payslip rows read once for the run
+    // Without e-mail each payslip's PDF is written beside the run by a few writers (drawing and
+    // embedding its fonts is most of a payslip's time), each file whole or not at all as ever; the
+    // results are taken in the run's order. With e-mail each file is written before it is sent.
+    struct Pending {
+        QString file;
+        std::future<QString> error;   // empty when written
+    };
+    std::deque<Pending> pending;
+    QThreadPool writers;
+    writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    auto settle = [&](bool all) {
+        while (!pending.empty()) {
+            Pending& p = pending.front();
+            const bool full = pending.size() >= size_t(2 * writers.maxThreadCount());
+            if (!all && !full && p.error.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+            const QString error = p.error.get();
+            if (error.isEmpty()) {
+                ++r.pdfcount;
+                r.pdffiles << p.file;
+            } else {
+                c.msgtext = QStringLiteral("Cannot Create PDF File ") + p.file + QStringLiteral(" Please Press Enter to continue without it");
+                dialogs().message(QStringLiteral("Error ") + c.msgtext);
+            }
+            pending.pop_front();
+        }
+    };
+    struct SinkScope {
+        ~SinkScope() { setSlipPdfSink({}); }
+    } sinkScope;
+    if (!email)
+        setSlipPdfSink([&](rep::Document&& doc, const QString& file) {
+            auto task = std::make_shared<std::packaged_task<QString()>>([d = std::move(doc), file]() {
+                QString error;
+                if (rep::writePdf(d, file, &error)) return QString();
+                return error.isEmpty() ? QStringLiteral("not written") : error;
+            });
+            pending.push_back({file, task->get_future()});
+            writers.start([task] { (*task)(); });
+        });
     bool first = true;
     bool sendFailed = false;
     const QString outputMode = c.printmode;
@@ -180,6 +237,9 @@ bool runpdfeach()
         x.fileName = slipFileName(x.names, r.pslipsort);
         const QString title = slipFileTitle(c.c2comp, r.typeletter, filedate, c.c2period, x.tag, x.fileName, x.pptdesc);
         x.file = joinPath(c.payslippdffolder, QString(title).remove(QLatin1Char('/')) + QStringLiteral(".pdf"));
+        r.eachnumber = x.e.number;
+        r.eachname = x.fileName;
+        ++r.eachread;
         progress.breathe(x.e.number + QLatin1Char(' ') + x.fileName);
 
         if (email && first) {
@@ -194,11 +254,14 @@ bool runpdfeach()
         first = false;
         c.printmode = QStringLiteral("F");
         const bool written = printOneSlip(x.e, printed, ranges, x.file);
+        if (!email) {
+            settle(false);   // handed to the writers: counted when written
+            continue;
+        }
         if (written) {
             ++r.pdfcount;
             r.pdffiles << x.file;
         }
-        if (!email) continue;
         const QString address = personalAddress(x.e.number);
         if (!written) {
             r.noemail << who(x) + (r.printed > 0 ? QStringLiteral(": the payslip PDF could not be written") : QStringLiteral(": no payslip"));
@@ -252,6 +315,7 @@ bool runpdfeach()
             dialogs().message(QStringLiteral("The payslip of Employee ") + x.e.number + QStringLiteral(" was e-mailed, but the e-mail log could not be written: ")
                               + error);
     }
+    settle(true);
     progress.finish();
     c.printmode = outputMode;
     if (sendFailed) {

@@ -93,6 +93,69 @@ const QStringList kOwnFields = {QStringLiteral("p5ppt"),       QStringLiteral("p
 
 } // namespace
 
+namespace {
+
+// The company's rows a per-employee run reads once for all its payslips (see PayslipRowCache).
+struct RowCache {
+    int users = 0;
+    QString comp;
+    int year = 0, period = 0;
+    QHash<QString, TableRows> tables;
+    QHash<QString, QHash<QString, QString>> names;
+    bool leaveRead = false;
+    QHash<QString, double> leavePeriods;
+};
+RowCache& rowCache()
+{
+    static RowCache c;
+    return c;
+}
+// The cache when a run holds it for the current company and period (emptied when they changed).
+RowCache* liveCache()
+{
+    RowCache& rc = rowCache();
+    if (rc.users == 0) return nullptr;
+    const Context& c = ctx();
+    if (rc.comp != c.c2comp || rc.year != c.viewyear || rc.period != c.c2period) {
+        rc.tables.clear();
+        rc.names.clear();
+        rc.leaveRead = false;
+        rc.leavePeriods.clear();
+        rc.comp = c.c2comp;
+        rc.year = c.viewyear;
+        rc.period = c.c2period;
+    }
+    return &rc;
+}
+
+TableRows employeeTable(const QString& table, const QString& prefix, const QString* only)
+{
+    RowCache* rc = liveCache();
+    if (!rc) return readEmployeeTable(table, prefix, only);
+    auto it = rc->tables.constFind(table);
+    if (it == rc->tables.constEnd()) it = rc->tables.insert(table, readEmployeeTable(table, prefix));
+    return *it;
+}
+
+QHash<QString, QString> namesOf(const QString& sql)
+{
+    RowCache* rc = liveCache();
+    if (!rc) return readNames(sql);
+    auto it = rc->names.constFind(sql);
+    if (it == rc->names.constEnd()) it = rc->names.insert(sql, readNames(sql));
+    return *it;
+}
+
+} // namespace
+
+PayslipRowCache::PayslipRowCache() { ++rowCache().users; }
+
+PayslipRowCache::~PayslipRowCache()
+{
+    RowCache& rc = rowCache();
+    if (--rc.users == 0) rc = RowCache{};
+}
+
 std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& emps, bool lines)
 {
     std::vector<std::pair<const char*, const char*>> tables = {{"qvmaster", "m1"}, {"qvmtd", "m3"},   {"qvpayallow", "p3"},
@@ -102,25 +165,38 @@ std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& em
     QStringList fields = kOwnFields;
     const QString* only = emps.size() == 1 ? &emps.front().number : nullptr;
     for (const auto& [t, p] : tables) {
-        data.push_back(readEmployeeTable(QString::fromLatin1(t), QString::fromLatin1(p), only));
+        data.push_back(employeeTable(QString::fromLatin1(t), QString::fromLatin1(p), only));
         fields += data.back().fields;
     }
     const Context& c = ctx();
-    const auto ppts = readNames(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"));
-    const auto costs = readNames(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"));
-    const auto banks = readNames(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ?"));
-    const auto branches = readNames(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ?"));
+    const auto ppts = namesOf(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"));
+    const auto costs = namesOf(QStringLiteral("select c1cost, c1desc from qvcost where c1comp = ?"));
+    const auto banks = namesOf(QStringLiteral("select b3bank, b3name from qvbnk where b3comp = ?"));
+    const auto branches = namesOf(QStringLiteral("select b1bank, b1branch, b1name from qvbranch where b1comp = ?"));
+    RowCache* cache = liveCache();
     QHash<QString, QString> codes;
-    QSqlQuery cq = only ? dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ? and t6number = ?"),
-                                             {c.c2comp, *only})
-                        : dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"), {c.c2comp});
-    while (cq.next()) codes.insert(text(cq.value(0)), text(cq.value(1)));
+    if (cache) {
+        codes = namesOf(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"));
+    } else {
+        QSqlQuery cq = only ? dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ? and t6number = ?"),
+                                                 {c.c2comp, *only})
+                            : dm().ibquorin.exec(QStringLiteral("select t6number, t6sc from qvtmaster where t6comp = ?"), {c.c2comp});
+        while (cq.next()) codes.insert(text(cq.value(0)), text(cq.value(1)));
+    }
     // The leave pay periods of the period's leave transactions.
     QHash<QString, double> leavePeriods;
-    QSqlQuery lq = dm().ibquorin.exec(QStringLiteral("select l3number, sum(l3qty) from qvltran where l3comp = ? and l3taxyear = ? and l3period = ? "
-                                                     "group by l3number"),
-                                      {c.c2comp, c.viewyear, c.c2period});
-    while (lq.next()) leavePeriods.insert(text(lq.value(0)), lq.value(1).toDouble());
+    if (!cache || !cache->leaveRead) {
+        QSqlQuery lq = dm().ibquorin.exec(QStringLiteral("select l3number, sum(l3qty) from qvltran where l3comp = ? and l3taxyear = ? and "
+                                                         "l3period = ? group by l3number"),
+                                          {c.c2comp, c.viewyear, c.c2period});
+        while (lq.next()) leavePeriods.insert(text(lq.value(0)), lq.value(1).toDouble());
+        if (cache) {
+            cache->leavePeriods = leavePeriods;
+            cache->leaveRead = true;
+        }
+    } else {
+        leavePeriods = cache->leavePeriods;
+    }
     auto rows = std::make_unique<MemoryRows>(fields);
     for (const SlipEmployee& e : emps) {
         QVariantList r;

@@ -28,6 +28,18 @@ struct SlipEmployee {
 // payslip-kind row (QVTMASTER).
 std::unique_ptr<rep::MemoryRows> payslipRows(const std::vector<SlipEmployee>& emps, bool lines = false);
 
+// While one lives (a run of one payslip per employee), payslipRows reads the company's rows of
+// each table once and takes every payslip's rows from them, as a whole run does, instead of
+// reading each employee's rows again; the rows are read afresh when the company or period in
+// hand changes and when the last one ends.
+class PayslipRowCache {
+public:
+    PayslipRowCache();
+    ~PayslipRowCache();
+    PayslipRowCache(const PayslipRowCache&) = delete;
+    PayslipRowCache& operator=(const PayslipRowCache&) = delete;
+};
+
 class PayslipForm : public LayoutForm {
 public:
     using LayoutForm::LayoutForm;

@@ -72,6 +72,12 @@ OneSlip& oneSlip()
     return s;
 }
 
+SlipPdfSink& slipPdfSink()
+{
+    static SlipPdfSink s;
+    return s;
+}
+
 // "Nothing to Print" for a whole run; a single employee without a payslip is the caller's to name.
 void nothingToPrint()
 {
@@ -237,6 +243,12 @@ bool sendPayslips(const std::vector<PayslipForm*>& forms)
     if (is(c.printmode, "F")) {
         if (oneSlip().active) {
             rv.pdffile = oneSlip().file;
+            if (slipPdfSink()) {
+                r.pdffile = rv.pdffile;
+                slipPdfSink()(std::move(all), rv.pdffile);
+                oneSlip().written = true;
+                return true;
+            }
         } else {
             n124pdffile();
         }
@@ -811,6 +823,8 @@ bool printOneSlip(const SlipEmployee& e, const QStringList& printedPpts, bool ra
     r.currencyside = QStringLiteral("A");
     return is(ctx().printmode, "F") ? ok && written : ok;
 }
+
+void setSlipPdfSink(SlipPdfSink sink) { slipPdfSink() = std::move(sink); }
 
 std::vector<SlipEmployee> payslipSelection()
 {

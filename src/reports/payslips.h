@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -61,6 +62,11 @@ struct PayslipRequest {
     int emailcount = 0;      // send attempts
     QStringList pdffiles;    // the PDFs written, in order
     QStringList noemail;     // the employees who got no e-mail, each with the reason
+    // What the screen's status boxes show of a per-employee run: the employee in hand, the
+    // employees read, the current employees (the gauge's maximum) and the start time.
+    QString eachnumber, eachname, eachstart;
+    int eachread = 0;
+    int currentempcount = 0;
 };
 
 PayslipRequest& payslipreq();
@@ -140,6 +146,12 @@ std::vector<SlipEmployee> payslipEachSelection();
 // ("F"). True when it was shown, or written to that file in this call; false when the employee
 // has no payslip in the layout (nothing said) or the file could not be written (reported).
 bool printOneSlip(const SlipEmployee& e, const QStringList& printedPayPoints, bool ranges, const QString& pdfFile);
+// While set, a payslip of its own bound for a PDF file is handed to this sink (the drawn document
+// and the file) instead of being written at once, and printOneSlip answers true when it was handed
+// over: the caller writes the files beside the run and learns of each result itself.
+namespace rep { struct Document; }
+using SlipPdfSink = std::function<void(rep::Document&& doc, const QString& file)>;
+void setSlipPdfSink(SlipPdfSink sink);
 
 // The leaving of "YTD Payslips": pay generated set "N" (committed).
 void leaveYtdPayslips();

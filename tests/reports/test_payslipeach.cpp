@@ -374,6 +374,33 @@ TEST_F(PayslipEach, WithoutEmailOnePdfPerEmployeeAndNoQuestions)
     EXPECT_TRUE(pdfsWritten().isEmpty());
 }
 
+// The PDFs written beside the run: taken in the run's order, a file that cannot be written
+// reported with its name while the others are written.
+TEST_F(PayslipEach, WithoutEmailAFileThatCannotBeWrittenIsReportedAndTheOthersAreWrittenInOrder)
+{
+    add(emp("00001", "Moyo", "Tendai", "tendai@staff.test", 1000));
+    add(emp("00002", "Dube", "Rudo", "rudo@staff.test", 900));
+    add(emp("00003", "Ncube", "Farai", "farai@staff.test", 800));
+    keyring().remove(kBuiltInMailKey);
+    request(false);
+    ASSERT_TRUE(b67preview());
+    const QStringList files = payslipreq().pdffiles;
+    ASSERT_EQ(files.size(), 3);
+    for (const QString& f : files) QFile::remove(f);
+    // A folder where the second file goes: that file cannot be made.
+    ASSERT_TRUE(QDir().mkpath(files[1]));
+    dialogs->clear();
+    request(false);
+    ASSERT_TRUE(b67preview());
+    EXPECT_EQ(payslipreq().pdffiles, (QStringList{files[0], files[2]}));
+    EXPECT_EQ(payslipreq().pdfcount, 2);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Error Cannot Create PDF File ") + files[1]
+                                            + QStringLiteral(" Please Press Enter to continue without it")});
+    EXPECT_TRUE(QFileInfo(files[0]).isFile());
+    EXPECT_TRUE(QFileInfo(files[2]).isFile());
+    EXPECT_TRUE(qvtest::pdfPageLines(files[2], 1).join(QLatin1Char(' ')).contains(QLatin1String("Ncube")));
+}
+
 TEST_F(PayslipEach, ModeEBothCurrencyEmployeeGetsTheBothCurrencySlipAlone)
 {
     ctx().p7flag122 = QStringLiteral("E");

@@ -2,6 +2,7 @@
 
 #include "screens/backup/qvbackescr.h"
 #include "screens/backup/qvcloudscreens.h"
+#include "screens/backup/qvemailscr.h"
 #include "screens/backup/qvrestorescr.h"
 #include "screens/common/screenregistry.h"
 
@@ -16,6 +17,7 @@ void installBackupScreens()
     screens().registerScreen(QStringLiteral("TCloudLogin"), [](QWidget* parent) -> QDialog* { return new TCloudLogin(parent); });
     screens().registerScreen(QStringLiteral("TCloudBackupComment"),
                              [](QWidget* parent) -> QDialog* { return new TCloudBackupComment(parent); });
+    screens().registerScreen(QStringLiteral("Tqvemail"), [](QWidget* parent) -> QDialog* { return new Tqvemail(parent); });
     cloudLoginScreen() = showCloudLogin;
 }
 

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "db/table.h"
 #include "platform/dialogs.h"
+#include "platform/progress.h"
 #include "reports/excelpayslip.h"
 #include "reports/payslips.h"
 #include "screens/common/lineeditfield.h"
@@ -24,7 +25,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTime>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
@@ -287,6 +290,37 @@ void Tqvqpslipmenu::buildForm()
         buttons->addWidget(w);
         w->hide();
     }
+    // ---- the status of a per-employee run ----
+    auto* status = new QGridLayout;
+    auto statusBox = [&](const char* name, const QString& caption, int r, int col) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("lbl") + QLatin1String(name).mid(3));
+        QLineEdit* e = edit(name);
+        status->addWidget(l, r, col * 2);
+        status->addWidget(e, r, col * 2 + 1);
+        statuswidgets_ << l << e;
+        return e;
+    };
+    edtnumber = statusBox("edtnumber", QStringLiteral("Employee"), 0, 0);
+    edtrunname = edit("edtname");
+    status->addWidget(edtrunname, 0, 2, 1, 2);
+    statuswidgets_ << edtrunname;
+    edttcount = statusBox("edttcount", QStringLiteral("PDF Files Created"), 1, 0);
+    edtempcount = statusBox("edtempcount", QStringLiteral("Current Employees"), 1, 1);
+    edtread = statusBox("edtread", QStringLiteral("Employees Read"), 2, 0);
+    edtsent = statusBox("edtsent", QStringLiteral("Emails sent"), 2, 1);
+    edtstarttime = statusBox("edtstarttime", QStringLiteral("Start Time"), 3, 0);
+    edtcurrenttime = statusBox("edtcurrenttime", QStringLiteral("Current Time"), 3, 1);
+    gaugeupdate = new QProgressBar(this);
+    gaugeupdate->setObjectName(QStringLiteral("gaugeupdate"));
+    status->addWidget(gaugeupdate, 4, 0, 1, 4);
+    statuswidgets_ << gaugeupdate;
+    top->addLayout(status);
+    for (QWidget* w : statuswidgets_) w->hide();
+    connect(&progress(), &Progress::changed, this, [this] {
+        if (eachrun_) showRunStatus();
+    });
+
     lblwait = new QLabel(QStringLiteral("Please Wait whilst Tables are being Filtered"), this);
     lblwait->setObjectName(QStringLiteral("lblwait"));
     buttons->addWidget(lblwait);
@@ -343,10 +377,7 @@ void Tqvqpslipmenu::formCreate()
     c.viewyear = c.c2taxyear;
     r.individualmode = c.ytdpayslips == kY ? kY : kN;
     if (c.callmode.isEmpty()) c.callmode = QStringLiteral("C");
-    edttaxyear->setText(QString::number(c.c2taxyear));
-    edtupdates->setText(QString::number(c.yearupdates));
-    edtpdaysleft->setText(QString::number(c.c2pdaysleft));
-    edtperiod->setText(QString::number(c.c2period));
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     edtpaydate->setText(c.c2paydate);
     // The company's folders of the period: its PDF folder takes the payslips, as it takes the
     // period's other reports.
@@ -753,13 +784,49 @@ void Tqvqpslipmenu::startRun()
         return;
     }
     lblwait->show();
-    const bool done = b67preview();
+    // A run of one PDF per employee shows its progress in the status boxes.
+    eachrun_ = is(r.onepdfeach, "Y") && !is(r.typeletter, "C");
+    if (eachrun_) {
+        for (QWidget* w : statuswidgets_) w->show();
+        const bool mailing = is(r.emailslips, "Y");
+        edtsent->setVisible(mailing);
+        findChild<QLabel*>(QStringLiteral("lblsent"))->setVisible(mailing);
+        for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgexcel), static_cast<QWidget*>(imgexit),
+                           static_cast<QWidget*>(imgpdf)})
+            w->hide();
+        edttcount->clear();
+        edtsent->clear();
+    }
+    bool done = false;
+    try {
+        done = b67preview();
+    } catch (...) {
+        eachrun_ = false;
+        throw;
+    }
+    if (eachrun_) showRunStatus();
+    eachrun_ = false;
     lblwait->hide();
     // A run that printed closes the screen; one that printed nothing leaves it open.
     if (done) {
         closedAfterRun_ = true;
         btnexit->click();
     }
+}
+
+void Tqvqpslipmenu::showRunStatus()
+{
+    const PayslipRequest& r = payslipreq();
+    edtnumber->setText(r.eachnumber);
+    edtrunname->setText(r.eachname);
+    edtread->setText(QString::number(r.eachread));
+    edtempcount->setText(QString::number(r.currentempcount));
+    edttcount->setText(r.pdfcount > 0 ? QString::number(r.pdfcount) : QString());
+    edtsent->setText(r.emailcount > 0 ? QString::number(r.emailcount) : QString());
+    edtstarttime->setText(r.eachstart);
+    edtcurrenttime->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    gaugeupdate->setMaximum(qMax(1, r.currentempcount));
+    gaugeupdate->setValue(qMin(r.eachread, gaugeupdate->maximum()));
 }
 
 void Tqvqpslipmenu::btnpreviewClick()

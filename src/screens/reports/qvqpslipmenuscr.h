@@ -6,11 +6,13 @@
 // Opened from "Payslips" (by pay point), "Print Individual Payslips" and "YTD Payslips" (picked
 // employees; the last in scope "P", and leaving it marks the period's pay as not generated).
 #include <QDialog>
+#include <QList>
 #include <array>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -79,6 +81,7 @@ private:
     void showRange();
     void startRun();
     void exitSteps();
+    void showRunStatus();
     bool onePdfEach() const;
     bool emailOffered() const;
     QString typeLetter() const;
@@ -90,6 +93,8 @@ private:
     bool activated_ = false;
     bool closedAfterRun_ = false;
     bool exited_ = false;
+    bool eachrun_ = false;
+    QList<QWidget*> statuswidgets_;
     ScreenKeys* keys_ = nullptr;
 
 public:
@@ -109,6 +114,9 @@ public:
     QLineEdit *edtfilename, *edtfolder, *edtpfolder;
     QPushButton *btnoptions, *btnsend, *btnpreview, *btnpdf, *btnexcel, *btnexit;
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit;
+    // The status of a run of one PDF per employee ("edtname" is the employee's name box).
+    QLineEdit *edtnumber, *edtrunname, *edtread, *edtempcount, *edttcount, *edtsent, *edtstarttime, *edtcurrenttime;
+    QProgressBar* gaugeupdate;
     // The label beside each option combo (shown and hidden with it).
     std::array<QLabel*, 24> optionlabels{};
 };

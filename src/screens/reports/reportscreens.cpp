@@ -7,6 +7,7 @@
 #include "screens/reports/qvaprangescr.h"
 #include "screens/reports/qveperreportscr.h"
 #include "screens/reports/qvexfolderscr.h"
+#include "screens/reports/qvqgpayslipscr.h"
 #include "screens/reports/qvqpslipmenuscr.h"
 #include "screens/reports/qvqcototsscr.h"
 
@@ -42,6 +43,7 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvqcotota"), [](QWidget* parent) -> QDialog* { return new Tqvqcotota(parent); });
     r.registerScreen(QStringLiteral("Tqvexfolder"), [](QWidget* parent) -> QDialog* { return new Tqvexfolder(parent); });
     r.registerScreen(QStringLiteral("Tqvqpslipmenu"), [](QWidget* parent) -> QDialog* { return new Tqvqpslipmenu(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgpayslip"), [](QWidget* parent) -> QDialog* { return new Tqvqgpayslip(parent); });
     r.registerScreen(QStringLiteral("Tqveperreport"), [](QWidget* parent) -> QDialog* { return new Tqveperreport(parent); });
     RangeDialogs& d = rangeDialogs();
     d.showperiodrange = showperiodrange;

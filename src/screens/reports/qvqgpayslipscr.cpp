@@ -1,0 +1,427 @@
+#include "screens/reports/qvqgpayslipscr.h"
+
+#include "common/calendar.h"
+#include "common/connect.h"
+#include "common/context.h"
+#include "common/currency.h"
+#include "codes/paypoints.h"
+#include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
+#include "common/startup.h"
+#include "employees/paymaster.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/progress.h"
+#include "reports/pastsliplayouts.h"
+#include "reports/reportheads.h"
+#include "screens/common/lineeditfield.h"
+#include "screens/common/rangehandlers.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+
+const QString kYes = QStringLiteral("Yes");
+const QString kNo = QStringLiteral("No");
+
+} // namespace
+
+Tqvqgpayslip::Tqvqgpayslip(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tqvqgpayslip"));
+    setWindowTitle(QStringLiteral("Past Payslip"));
+    buildForm();
+}
+
+void Tqvqgpayslip::buildForm()
+{
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setReadOnly(true);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto label = [this](const QString& caption, const char* name = nullptr) {
+        auto* l = new QLabel(caption, this);
+        if (name) l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    auto add = [&](QLabel* l, QWidget* w, QWidget* w2 = nullptr) {
+        grid->addWidget(l, row, 0);
+        grid->addWidget(w, row, 1);
+        if (w2) grid->addWidget(w2, row, 2);
+        ++row;
+    };
+    edtcompany = edit("edtcompany");
+    edtcompanyname = edit("edtcompanyname");
+    add(label(QStringLiteral("Company")), edtcompany, edtcompanyname);
+    edttaxyear = edit("edttaxyear");
+    add(label(QStringLiteral("Tax Year")), edttaxyear);
+    edtupdates = edit("edtupdates");
+    add(label(QStringLiteral("Updates This Year")), edtupdates);
+    edtpdaysleft = edit("edtpdaysleft");
+    add(label(QStringLiteral("Pay Days Left")), edtpdaysleft);
+    edtperiod = edit("edtperiod");
+    add(label(QStringLiteral("Current Pay Period")), edtperiod);
+    edtscryear = edit("edtscryear");
+    edtscryear->setToolTip(QStringLiteral("Click here to See figures for another financial year"));
+    add(label(QStringLiteral("Year to View")), edtscryear);
+    cmbperiod = new QComboBox(this);
+    cmbperiod->setObjectName(QStringLiteral("cmbperiod"));
+    add(label(QStringLiteral("Pay Period ")), cmbperiod);
+    cmbnewpage = new QComboBox(this);
+    cmbnewpage->setObjectName(QStringLiteral("cmbnewpage"));
+    cmbnewpage->setEditable(true);
+    cmbnewpage->addItems({kYes, kNo});
+    add(label(QStringLiteral("Change Page for New Pay Point")), cmbnewpage);
+    lblfromppt = label(QStringLiteral("From Pay Point"), "lblfromppt");
+    edtfromppt = edit("edtfromppt");
+    edtfrompptdesc = edit("edtfrompptdesc");
+    add(lblfromppt, edtfromppt, edtfrompptdesc);
+    lbltoppt = label(QStringLiteral("To Pay Point"), "lbltoppt");
+    edttoppt = edit("edttoppt");
+    edttopptdesc = edit("edttopptdesc");
+    add(lbltoppt, edttoppt, edttopptdesc);
+    lblfrommanno = label(QStringLiteral("From Employee"), "lblfrommanno");
+    edtfrommanno = edit("edtfrommanno");
+    edtfromname = edit("edtfromname");
+    add(lblfrommanno, edtfrommanno, edtfromname);
+    lbltomanno = label(QStringLiteral("To Employee"), "lbltomanno");
+    edttomanno = edit("edttomanno");
+    edttoname = edit("edttoname");
+    add(lbltomanno, edttomanno, edttoname);
+    edtfilename = edit("edtfilename");
+    add(label(QStringLiteral("Excel  / PDF File Name")), edtfilename);
+    edtpfolder = edit("edtpfolder");
+    add(label(QStringLiteral("PDF Folder")), edtpfolder);
+    edtnumber = edit("edtnumber");
+    edtname = edit("edtname");
+    add(label(QStringLiteral("Employee")), edtnumber, edtname);
+    edtempcount = edit("edtempcount");
+    add(label(QStringLiteral("Records Read")), edtempcount);
+    edtprint = edit("edtprint");
+    add(label(QStringLiteral("Records to Print")), edtprint);
+    lblcheck = label(QStringLiteral("Checking to see which Employees to Print"), "lblcheck");
+    grid->addWidget(lblcheck, row++, 0, 1, 3);
+    gaugePaygen = new QProgressBar(this);
+    gaugePaygen->setObjectName(QStringLiteral("gaugePaygen"));
+    grid->addWidget(gaugePaygen, row++, 0, 1, 3);
+
+    auto image = [this](const char* name, const QString& hint) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setText(hint);
+        return b;
+    };
+    imgpreview = image("imgpreview", QStringLiteral("Preview Report (F5)"));
+    imgpdf = image("imgpdf", QStringLiteral("Create a PDF File of this Report (F10)"));
+    imgexit = image("imgexit", QStringLiteral("Exit Screen (Esc)"));
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->hide();
+        return b;
+    };
+    btnpreview = button("btnpreview", QStringLiteral("Pre&view (F5)"));
+    btnpdf = button("btnpdf", QStringLiteral("PD&F (F10)"));
+    btnexit = button("btnexit", QStringLiteral("E&xit Screen (Esc)"));
+    auto* images = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexit),
+                       static_cast<QWidget*>(btnpreview), static_cast<QWidget*>(btnpdf), static_cast<QWidget*>(btnexit)})
+        images->addWidget(w);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(grid);
+    outer->addLayout(images);
+
+    connect(imgpreview, &QToolButton::clicked, btnpreview, &QPushButton::click);
+    connect(imgpdf, &QToolButton::clicked, btnpdf, &QPushButton::click);
+    connect(imgexit, &QToolButton::clicked, btnexit, &QPushButton::click);
+    connect(btnpreview, &QPushButton::clicked, this, &Tqvqgpayslip::btnpreviewClick);
+    connect(btnpdf, &QPushButton::clicked, this, &Tqvqgpayslip::btnpdfClick);
+    connect(btnexit, &QPushButton::clicked, this, &Tqvqgpayslip::btnexitClick);
+    connect(cmbperiod, &QComboBox::activated, this, [this](int) { cmbperiodClick(); });
+    // The page-change box keeps "Yes" or "No"; the printing does not read it.
+    connect(cmbnewpage, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (t != kYes && t != kNo) cmbnewpage->setCurrentText(kNo);
+    });
+    cmbnewpage->lineEdit()->installEventFilter(this);
+    cmbperiod->installEventFilter(this);
+
+    Progress* p = &progress();
+    connect(p, &Progress::changed, this, [this, p] {
+        if (!running_) return;
+        gaugePaygen->setMaximum(int(qMax<qint64>(1, p->total())));
+        gaugePaygen->setValue(int(qMin(p->count(), p->total())));
+        lblcheck->setText(p->caption());
+    });
+}
+
+void Tqvqgpayslip::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!activated_) {
+        activated_ = true;
+        FormActivate();
+    }
+}
+
+void Tqvqgpayslip::FormActivate()
+{
+    Context& c = ctx();
+    cmbnewpage->setCurrentText(kNo);
+    c.callmode = QStringLiteral("C");
+    a003startup();
+    n412mastercount();
+    // Employees not ended before the tax year: the gauge's maximum.
+    gaugePaygen->setMaximum(qMax(1, sqlvars().empcountyear));
+    edtcompany->setText(c.c2comp);
+    edtcompanyname->setText(c.c2name);
+    showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
+    if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
+    edtscryear->setText(QString::number(c.viewyear));
+    e09startppt();
+    vars().firstemp.clear();
+    vars().lastemp.clear();
+    showProgressBoxes(false);
+    setviewyear();
+}
+
+void Tqvqgpayslip::setviewyear()
+{
+    Context& c = ctx();
+    c.viewyear = edtscryear->text().trimmed().toInt();
+    c.callmode = QStringLiteral("P");
+    c.reportno = 191;
+    a137thisyrlastyr();
+    // The currency mode of each period of the viewed year decides the layout of its payslips.
+    a312storenstusage();
+    edtscryear->setText(QString::number(c.viewyear));
+    edtupdates->setText(QString::number(c.yearupdates));
+    cmbperiod->clear();
+    for (int p = 1; p <= c.yearupdates; ++p) cmbperiod->addItem(QString::number(p));
+    const int period = c.viewyear < c.c2taxyear ? 1 : c.yearupdates;
+    cmbperiod->setCurrentText(period > 0 ? QString::number(period) : QString());
+    c.fromperiod = period;
+    c.toperiod = period;
+    a303currentusd();
+    if (c.fromppt == c.toppt) a88firstandlast();
+    showRanges();
+    pastfilename();
+}
+
+void Tqvqgpayslip::pastfilename()
+{
+    Context& c = ctx();
+    b58companyfolder();
+    c.callmode = QStringLiteral("P");
+    if (c.outfileext.isEmpty()) c.outfileext = QStringLiteral("pdf");
+    const int p = std::clamp(c.toperiod, 0, 200);
+    c.outfiletitle = pastFileTitle(c.c2comp, c.periodpayday[size_t(p)]);
+    vars().outfilename = c.outfiletitle + QLatin1Char('.') + c.outfileext;
+    vars().outfilepath = joinPath(folderUnderRoot(c.csvfolder), QString(vars().outfilename).remove(QLatin1Char('/')));
+    edtfilename->setText(vars().outfilename);
+    edtpfolder->setText(c.pdffolder);
+}
+
+int Tqvqgpayslip::chosenPeriod() const { return ctx().fromperiod; }
+
+void Tqvqgpayslip::cmbperiodClick()
+{
+    Context& c = ctx();
+    c.fromperiod = cmbperiod->currentText().trimmed().toInt();
+    c.toperiod = c.fromperiod;
+    pastfilename();
+}
+
+void Tqvqgpayslip::showRanges()
+{
+    const Context& c = ctx();
+    edtfromppt->setText(c.fromppt);
+    edtfrompptdesc->setText(c.fromppttext);
+    edttoppt->setText(c.toppt);
+    edttopptdesc->setText(c.toppttext);
+    const bool one = c.fromppt == c.toppt;
+    edtfrommanno->setText(one ? vars().firstemp : QString());
+    edtfromname->setText(one ? c.firstempname : QString());
+    edttomanno->setText(one ? vars().lastemp : QString());
+    edttoname->setText(one ? c.lastempname : QString());
+    for (QWidget* w : {static_cast<QWidget*>(lblfrommanno), static_cast<QWidget*>(lbltomanno), static_cast<QWidget*>(edtfrommanno),
+                       static_cast<QWidget*>(edtfromname), static_cast<QWidget*>(edttomanno), static_cast<QWidget*>(edttoname)})
+        w->setVisible(one);
+}
+
+void Tqvqgpayslip::showProgressBoxes(bool on)
+{
+    for (QWidget* w : {static_cast<QWidget*>(edtnumber), static_cast<QWidget*>(edtname), static_cast<QWidget*>(edtempcount),
+                       static_cast<QWidget*>(edtprint), static_cast<QWidget*>(lblcheck), static_cast<QWidget*>(gaugePaygen)})
+        w->setVisible(on);
+    for (QWidget* w : {static_cast<QWidget*>(imgpreview), static_cast<QWidget*>(imgpdf), static_cast<QWidget*>(imgexit)})
+        w->setVisible(!on);
+}
+
+void Tqvqgpayslip::edtscryearClick()
+{
+    if (running_) return;
+    Context& c = ctx();
+    c.kindletter = QStringLiteral("G");
+    LineEditField year(edtscryear);
+    const bool chooser = bool(rangeDialogs().showperiodrange);
+    n25chgyear(year);
+    if (!chooser || c.viewyear <= 0) return;
+    edtscryear->setText(QString::number(c.viewyear));
+    setviewyear();
+}
+
+void Tqvqgpayslip::rangeBoxClick()
+{
+    Context& c = ctx();
+    if (running_ || c.entrytext.isEmpty()) return;
+    RangeDialogs& d = rangeDialogs();
+    if (!d.showpprange) {
+        dialogs().message(QStringLiteral("The range dialog is not available"));
+        return;
+    }
+    d.showpprange();
+    showRanges();
+}
+
+void Tqvqgpayslip::btnpreviewClick() { run(QStringLiteral("P")); }
+void Tqvqgpayslip::btnpdfClick() { run(QStringLiteral("F")); }
+
+void Tqvqgpayslip::run(const QString& printmode)
+{
+    if (running_) return;
+    Context& c = ctx();
+    c.printmode = printmode;
+    if (c.yearupdates <= 0) {
+        dialogs().message(kNoUpdatesThisYear);
+        return;
+    }
+    const QString question = printmode == QLatin1String("F") ? QStringLiteral("Are you sure you want to Create this PDF?")
+                                                              : QStringLiteral("Are you sure you want to Preview this report?");
+    if (!dialogs().confirm(question)) return;
+    PastSlipRequest rq;
+    rq.comp = c.c2comp;
+    rq.year = c.viewyear;
+    rq.period = c.fromperiod;
+    rq.mode = c.periodcurrency[size_t(std::clamp(rq.period, 0, 200))].trimmed();
+    if (rq.mode.isEmpty()) rq.mode = c.p7flag122;
+    rq.fromppt = c.fromppt;
+    rq.toppt = c.toppt;
+    if (c.fromppt == c.toppt) {
+        rq.firstemp = vars().firstemp;
+        rq.lastemp = vars().lastemp;
+    }
+    pastfilename();
+    running_ = true;
+    showProgressBoxes(true);
+    Progress& p = progress();
+    p.start(0, QStringLiteral("Checking to see which Employees to Print"));
+    printed_ = 0;
+    try {
+        runpastslips(rq, &p, &printed_);
+    } catch (...) {
+        p.finish();
+        running_ = false;
+        showProgressBoxes(false);
+        throw;
+    }
+    p.finish();
+    edtprint->setText(QString::number(printed_));
+    running_ = false;
+    showProgressBoxes(false);
+}
+
+void Tqvqgpayslip::btnexitClick()
+{
+    if (running_) return;
+    close();
+}
+
+void Tqvqgpayslip::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F5:
+        btnpreview->click();
+        return;
+    case Qt::Key_F10:
+        btnpdf->click();
+        return;
+    case Qt::Key_Escape:
+        btnexit->click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        focusNextChild();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+bool Tqvqgpayslip::eventFilter(QObject* watched, QEvent* e)
+{
+    Context& c = ctx();
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F5 || k->key() == Qt::Key_F10 || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return
+            || k->key() == Qt::Key_Enter) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && watched == cmbnewpage->lineEdit()) {
+        cmbnewpage->setCurrentText(cmbnewpage->currentText() == kYes ? kNo : kYes);
+        return true;
+    }
+    if (e->type() == QEvent::FocusIn) {
+        if (watched == edtfromppt || watched == edtfrompptdesc) {
+            c.kindletter = QStringLiteral("N");
+            c.entrytext = c.fromppt;
+        } else if (watched == edttoppt || watched == edttopptdesc) {
+            c.kindletter = QStringLiteral("Y");
+            c.entrytext = c.toppt;
+        } else if (watched == edtfrommanno || watched == edtfromname) {
+            c.kindletter = QStringLiteral("A");
+            c.entrytext = vars().firstemp;
+        } else if (watched == edttomanno || watched == edttoname) {
+            c.kindletter = QStringLiteral("B");
+            c.entrytext = vars().lastemp;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        if (watched == edtscryear) {
+            edtscryearClick();
+            return true;
+        }
+        if (watched == edtfromppt || watched == edtfrompptdesc || watched == edttoppt || watched == edttopptdesc || watched == edtfrommanno
+            || watched == edtfromname || watched == edttomanno || watched == edttoname) {
+            static_cast<QWidget*>(watched)->setFocus();
+            QFocusEvent in(QEvent::FocusIn);
+            eventFilter(watched, &in);
+            rangeBoxClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace qv
