@@ -300,6 +300,10 @@ void expectedgross()
         w.expgross = w.p2ytdgross;
     else
         w.expgross = forecasting() ? w.p2extragross + w.p2ytdgross : w.p2extragross;
+    // The period's bonus is no part of the forecast: its tax-free part is free and the rest is taxed
+    // at the margin as irregular income (added back in his last pay).
+    if (!finalFds() && forecasting())
+        w.expgross -= w.p2bonus;
     if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
         w.expgross -= w.t1stamt;
     if (!finalFds() && !separateRun()) {
