@@ -380,7 +380,7 @@ void paye()
         cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
         cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
         // Without a forecast the bonus's tax-free parts are divided afresh by this period's bonus.
-        if (!forecasting())
+        if (!forecasting() && c.c2taxyear >= 2020 && c.c2taxyear <= 2023 && !c.zwgonly)
             bonuscurrencysplit();
         cs.utaxfree = w.bonus.utaxfree();
         cs.ztaxfree = w.bonus.ztaxfree();

@@ -258,3 +258,33 @@ TEST_F(OldPayEarnTest, MixedBonusSharesTheLimitOut)
     EXPECT_EQ(centsOf(b.ztaxfree()), 15000);
     EXPECT_EQ(centsOf(b.used), 70000) << "period 1 finds the limit used up";
 }
+
+// Without a forecast the year's tax-free bonus left is divided between this period's local and US$
+// bonus by their shares; with no bonus in the period nothing is divided.
+TEST_F(OldPayEarnTest, BonusCurrencySplitWithoutAForecast)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2022;
+    c.periodmode = "E";
+    c.taxcurrency = "U";
+    c.c2pdaysleft = 4;
+    paygen().usdpaye = "Y";
+    oldrun().forecastyear = "N";
+    struct Case {
+        double local, usd, firstlocal, firstusd;
+    } cases[] = {{600, 400, 120, 80}, {0, 0, 0, 0}, {300, 0, 200, 0}};
+    for (const Case& k : cases) {
+        oldwork() = OldWork{};
+        OldWork& w = oldwork();
+        w.localbonus = k.local;
+        w.t1usdbonus = k.usd;
+        w.ytda.earlierlocalbonus = 500;   // with this period's, past the limit of US$ 700
+        bonuslimits();
+        w.bonus.ytaxfree = 500;           // tax-free already: 200 of the limit left
+        bonuscurrencysplit();
+        EXPECT_EQ(centsOf(w.bonus.firstlocal), std::llround(k.firstlocal * 100)) << k.local << "/" << k.usd;
+        EXPECT_EQ(centsOf(w.bonus.firstusd), std::llround(k.firstusd * 100)) << k.local << "/" << k.usd;
+        EXPECT_EQ(centsOf(w.bonus.periodfreeusd), centsOf(w.bonus.firstusd));
+        EXPECT_EQ(centsOf(w.bonus.ztaxfree() + w.bonus.utaxfree()), std::llround((k.firstlocal + k.firstusd) * 100));
+    }
+}
