@@ -337,9 +337,7 @@ void paye()
     in.nstpendedn = w.cred.p2nstpendedn;
     in.expnec = w.cred.p2expnec;
     in.medaidcredit = w.cred.p2medaidcredit;
-    in.ytaxfreeb = w.bonus.ytaxfree;
-    in.utaxfree = w.bonus.utaxfree();
-    in.ztaxfree = w.bonus.ztaxfree();
+    in.ytaxfreeb = w.bonus.offTaxable();
     in.irreg = irreg;
     in.ytdpaye = w.ytdd.p2ytdpaye;
     in.ymedexp = w.cred.ymedexp;

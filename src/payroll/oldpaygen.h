@@ -399,6 +399,11 @@ struct BonusWork {
     long double usdremainder = 0, irregular = 0; // the US$ tax-free rest; the irregular part of the bonus
     long double utaxfree() const { return firstusd + secondusd + directusd; }      // p2utaxfree
     long double ztaxfree() const { return firstlocal + secondlocal + directlocal; } // p2ztaxfree
+    // What comes off the year's taxable income, each tax-free amount once: the tax-free bonus of
+    // the earlier periods (the first parts are within it) and the earlier periods' shares of the
+    // limit put straight into the tax-free amounts. This period's bonus is no part of the forecast,
+    // so its tax-free parts (the second parts) take nothing off.
+    long double offTaxable() const { return ytaxfree + directusd + directlocal; }
 };
 // The bonus routines of the run on the employee in hand (oldwork().bonus): the year's limits; the
 // share of the limits earlier periods used; the tax-free and taxable bonus ("bonusworking" runs the

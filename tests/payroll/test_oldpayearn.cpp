@@ -288,3 +288,33 @@ TEST_F(OldPayEarnTest, BonusCurrencySplitWithoutAForecast)
         EXPECT_EQ(centsOf(w.bonus.ztaxfree() + w.bonus.utaxfree()), std::llround((k.firstlocal + k.firstusd) * 100));
     }
 }
+
+// A mixed year taxed in US$ with the limits' percentages: the earlier periods' tax-free bonus is
+// both the year's tax-free bonus and the first tax-free parts; the taxable income loses it once.
+TEST_F(OldPayEarnTest, EarlierTaxFreeBonusComesOffTheTaxableOnce)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2022;
+    c.periodmode = "E";
+    c.taxcurrency = "U";
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.q1flag67 = "Y";
+    c.yearupdates = 1;
+    c.periodcurrency[1] = "E";
+    c.periodfinalfds[1] = "N";
+    paygen().usdpaye = "Y";
+    paygen().mixedyear = "Y";
+    oldrun().usdpaid = "Y";
+    oldrun().forecastyear = "Y";
+    OldWork& w = oldwork();
+    w.ytda.periodlocalbonus[1] = 200;
+    w.ytda.periodusdbonus[1] = 100;
+    w.ytda.yearlocalbonus = 200;
+    w.ytda.yearusdbonus = 100;
+    bonusworking();
+    EXPECT_EQ(centsOf(w.bonus.firstlocal), 20000);
+    EXPECT_EQ(centsOf(w.bonus.firstusd), 10000);
+    EXPECT_EQ(centsOf(w.bonus.ytaxfree), 30000);
+    EXPECT_EQ(centsOf(w.bonus.offTaxable()), 30000) << "not 600: the first parts are within the year's tax-free bonus";
+}
