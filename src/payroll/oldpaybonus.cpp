@@ -351,7 +351,8 @@ void taxfreebonuses()
     b.ctaxfree = o.ctaxfree;
     b.ctbonus = o.ctbonus;
     b.irregular = o.irregular;
-    if (in.mixedyear && is(in.payecurr, "U") && in.usdpaid && in.forecast) {
+    b.fromyeartotals = !(in.mixedyear && is(in.payecurr, "U") && in.usdpaid && in.forecast);
+    if (!b.fromyeartotals) {
         b.secondusd = o.secondusd;
         b.secondlocal = o.secondlocal;
         b.usdremainder = o.usdremainder;

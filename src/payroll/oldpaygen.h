@@ -403,7 +403,10 @@ struct BonusWork {
     // the earlier periods (the first parts are within it) and the earlier periods' shares of the
     // limit put straight into the tax-free amounts. This period's bonus is no part of the forecast,
     // so its tax-free parts (the second parts) take nothing off.
-    long double offTaxable() const { return ytaxfree + directusd + directlocal; }
+    // Where the year's tax-free bonus is worked from the year's bonus totals it already holds every
+    // earlier period's share.
+    bool fromyeartotals = true;
+    long double offTaxable() const { return fromyeartotals ? ytaxfree : ytaxfree + directusd + directlocal; }
 };
 // The bonus routines of the run on the employee in hand (oldwork().bonus): the year's limits; the
 // share of the limits earlier periods used; the tax-free and taxable bonus ("bonusworking" runs the

@@ -317,4 +317,19 @@ TEST_F(OldPayEarnTest, EarlierTaxFreeBonusComesOffTheTaxableOnce)
     EXPECT_EQ(centsOf(w.bonus.firstusd), 10000);
     EXPECT_EQ(centsOf(w.bonus.ytaxfree), 30000);
     EXPECT_EQ(centsOf(w.bonus.offTaxable()), 30000) << "not 600: the first parts are within the year's tax-free bonus";
+    // Taxed in local currency the limit shared out over an earlier local period lands in the local
+    // tax-free amount, which the year's tax-free bonus (from the year's totals) already holds.
+    oldwork() = OldWork{};
+    c.taxcurrency = "Z";
+    c.q1flag67 = "N";
+    c.periodcurrency[1] = "N";
+    c.periodrate[1] = 1;
+    payemp().usdperiod[1] = "N";
+    w.ytda.periodlocalbonus[1] = 200;
+    w.ytda.yearlocalbonus = 200;
+    mixedbonus();
+    bonusworking();
+    EXPECT_EQ(centsOf(w.bonus.directlocal), 20000);
+    EXPECT_EQ(centsOf(w.bonus.ytaxfree), 20000);
+    EXPECT_EQ(centsOf(w.bonus.offTaxable()), 20000) << "not 400";
 }
