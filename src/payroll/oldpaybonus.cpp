@@ -5,6 +5,9 @@
 #include "payroll/oldpaygen.h"
 
 #include "common/amounts.h"
+#include "common/context.h"
+#include "payroll/paygen.h"
+#include "payroll/payrun.h"
 
 #include <algorithm>
 
@@ -248,6 +251,210 @@ MedExpenses medicalExpensesOf(const MedExpInput& in)
     }
     out.medexp = in.forecast ? out.current + out.ymedexp : out.current;
     return out;
+}
+
+} // namespace qv::oldpay
+
+// ---- the bonus routines of the run ----------------------------------------------------------------
+
+namespace qv::oldpay {
+
+namespace {
+
+template <typename T, std::size_t S>
+T at(const std::array<T, S>& a, int i)
+{
+    return (i >= 0 && std::size_t(i) < S) ? a[std::size_t(i)] : T{};
+}
+
+bool forecasting() { return is(oldrun().forecastyear, "Y"); }
+bool finalFds() { return is(ctx().c3finalfds, "Y"); }
+bool mixedYear() { return is(paygen().mixedyear, "Y"); }
+long double rateOf(int period) { return periodRate(ctx().periodrate, period); }
+
+} // namespace
+
+void bonuslimits()
+{
+    const Context& c = ctx();
+    BonusLimits table;
+    table.taxfreebonus = c.taxfreebonus;
+    table.limitlocal = c.bonuslimit2;
+    table.limitusd = c.bonuslimit3;
+    oldwork().bonus.limits = bonusLimitsOf(c.c2taxyear, oldrun().semester, c.periodmode, paygen().usdpaye,
+                                           c.taxcurrency, payemp().anyusdperiod, table);
+}
+
+void bonuspercentages()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    BonusWork& b = w.bonus;
+    BonusPercentInput in;
+    for (int p = 1; p <= c.yearupdates && p < int(w.ytda.periodlocalbonus.size()); ++p) {
+        BonusPeriod period;
+        period.mode = at(c.periodcurrency, p).trimmed().isEmpty() ? QStringLiteral("N") : at(c.periodcurrency, p);
+        period.finalfds = at(c.periodfinalfds, p).trimmed().isEmpty() ? QStringLiteral("N") : at(c.periodfinalfds, p);
+        period.local = at(w.ytda.periodlocalbonus, p);
+        period.usd = at(w.ytda.periodusdbonus, p);
+        period.rate = rateOf(p);
+        in.periods.push_back(period);
+    }
+    in.yearlocal = w.ytda.yearlocalbonus;
+    in.yearusd = w.ytda.yearusdbonus;
+    in.limitlocal = b.limits.limitlocal;
+    in.limitusd = b.limits.limitusd;
+    in.payecurr = c.taxcurrency;
+    in.normalrun = !finalFds();
+    in.periodlocal = w.localbonus;
+    in.periodusd = w.t1usdbonus;
+    const BonusPercentages o = bonusPercentagesOf(in);
+    b.firstlocal = o.firstlocal;
+    b.firstusd = o.firstusd;
+    b.pcentxbonus = o.pcentxbonus;
+    b.companion = o.companion;
+    b.convlocal = o.convlocal;
+    b.convusd = o.convusd;
+    b.left = o.left;
+    b.periodfreelocal = o.periodfreelocal;
+    b.periodfreeusd = o.periodfreeusd;
+}
+
+void taxfreebonuses()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    BonusWork& b = w.bonus;
+    TaxFreeInput in;
+    in.mixedyear = mixedYear();
+    in.usdpaid = is(oldrun().usdpaid, "Y");
+    in.forecast = forecasting();
+    in.payecurr = c.taxcurrency;
+    in.periodmode = c.periodmode;
+    in.usdpaye = paygen().usdpaye;
+    in.usdyear = payemp().anyusdperiod;
+    in.taxfreebonus = b.limits.taxfreebonus;
+    in.yearusd = w.ytda.yearusdbonus;
+    in.yearlocal = w.ytda.yearlocalbonus;
+    in.firstusd = b.firstusd;
+    in.firstlocal = b.firstlocal;
+    in.periodfreeusd = b.periodfreeusd;
+    in.periodfreelocal = b.periodfreelocal;
+    in.periodusdmarked = w.usdbonusnotn;
+    in.periodlocalmarked = w.localbonusnotn;
+    in.p2bonus = w.p2bonus;
+    in.unmarked = w.taxablebonus;
+    in.marked = w.taxfreebonus;
+    const TaxFreeBonuses o = taxFreeBonusesOf(in);
+    b.ytaxfree = o.ytaxfree;
+    b.ytbonus = o.ytbonus;
+    b.ctaxfree = o.ctaxfree;
+    b.ctbonus = o.ctbonus;
+    b.irregular = o.irregular;
+    b.fromyeartotals = !(in.mixedyear && is(in.payecurr, "U") && in.usdpaid && in.forecast);
+    if (!b.fromyeartotals) {
+        b.secondusd = o.secondusd;
+        b.secondlocal = o.secondlocal;
+        b.usdremainder = o.usdremainder;
+    }
+}
+
+void bonusworking()
+{
+    const Context& c = ctx();
+    bonuslimits();
+    if (mixedYear() && is(oldrun().usdpaid, "Y") && forecasting() && is(c.q1flag67, "Y"))
+        bonuspercentages();
+    taxfreebonuses();
+}
+
+void mixedbonus()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    BonusWork& b = w.bonus;
+    bonuslimits();
+    const long double limit = b.limits.taxfreebonus;
+    const bool usdpaye = is(c.taxcurrency, "U");
+    b.periodfreelocal = b.periodfreeusd = b.secondlocal = b.secondusd = b.used = 0;
+    if ((w.t1usdbonus != 0 || w.localbonus != 0) && !finalFds()) {
+        if (c.zwgonly) {
+            b.periodfreelocal += std::min(b05frate(w.localbonus), limit);
+            b.used += b.periodfreelocal;
+        } else {
+            long double local = w.localbonus, usd = w.t1usdbonus;
+            divideLimit(limit, local, usd);
+            if (usdpaye) {
+                b.periodfreelocal += local;
+                b.periodfreeusd += usd;
+            }
+            b.used += b.periodfreelocal + b.periodfreeusd;
+        }
+    }
+    if (w.ytda.yearlocalbonus != 0 || w.ytda.yearusdbonus != 0) {
+        const PayEmployee& e = payemp();
+        for (int p = std::min<int>(c.yearupdates, int(w.ytda.periodlocalbonus.size()) - 1); p >= 1; --p) {
+            if (is(at(e.usdperiod, p), "N"))
+                mixedbonuspart(p);
+        }
+    }
+}
+
+void mixedbonuspart(int period)
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    BonusWork& b = w.bonus;
+    const long double remaining = b.limits.taxfreebonus - b.used;
+    if (remaining <= 0)
+        return;
+    long double local = at(w.ytda.periodlocalbonus, period);
+    long double usd = at(w.ytda.periodusdbonus, period);
+    const QString mode = at(c.periodcurrency, period);
+    if (is(mode, "N") || mode.trimmed().isEmpty()) {
+        if (local == 0)
+            return;
+        // Only what fits under the limit is tax-free, whichever currency the PAYE is in.
+        const long double capped = std::min(b05frate(local, rateOf(period)), remaining);
+        b.used += capped;
+        (is(c.taxcurrency, "Z") ? b.directlocal : b.secondlocal) += capped;
+        return;
+    }
+    if (local == 0 && usd == 0)
+        return;
+    divideLimit(remaining, local, usd);
+    if (is(c.taxcurrency, "U")) {
+        b.directlocal += local;
+        b.directusd += usd;
+    } else {
+        b.secondlocal += local;
+        b.secondusd += usd;
+    }
+    b.used += local + usd;
+}
+
+void bonuscurrencysplit()
+{
+    const Context& c = ctx();
+    OldWork& w = oldwork();
+    BonusWork& b = w.bonus;
+    CurrencySplitInput in;
+    in.periodlocal = w.localbonus;
+    in.periodusd = w.t1usdbonus;
+    in.earlierlocal = w.ytda.earlierlocalbonus;
+    in.earlierusd = w.ytda.earlierusdbonus;
+    in.taxfreebonus = b.limits.taxfreebonus;
+    in.ytaxfree = b.ytaxfree;
+    in.ctaxfree = b.ctaxfree;
+    in.forecastyear = oldrun().forecastyear;
+    in.paysleft = c.c2pdaysleft;
+    in.periodfreeusd = b.periodfreeusd;
+    in.periodfreelocal = b.periodfreelocal;
+    const CurrencySplit o = bonusCurrencySplitOf(in);
+    b.firstusd = o.firstusd;
+    b.firstlocal = o.firstlocal;
+    b.periodfreeusd = o.periodfreeusd;
+    b.periodfreelocal = o.periodfreelocal;
 }
 
 } // namespace qv::oldpay

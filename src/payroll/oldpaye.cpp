@@ -275,8 +275,9 @@ void periodgross()
     } else {
         w.p2gross = w.t1allows + e.netsalary;
     }
-    // The regular income of the period: its gross less the irregular part.
-    w.regincome = separateRun() || finalFds() ? 0 : w.p2gross - w.p2irreg;
+    // The regular income of the period: its gross less the irregular part and the bonus (taxed at
+    // the margin as irregular income, never forecast over the pays left).
+    w.regincome = separateRun() || finalFds() ? 0 : w.p2gross - w.p2irreg - w.p2bonus;
     // The rest of the year: the pays left count this one, which the year so far already holds, so
     // the forecast takes the pays after it (none on his final pay day).
     if (!forecasting())
@@ -299,6 +300,10 @@ void expectedgross()
         w.expgross = w.p2ytdgross;
     else
         w.expgross = forecasting() ? w.p2extragross + w.p2ytdgross : w.p2extragross;
+    // The period's bonus is no part of the forecast: its tax-free part is free and the rest is taxed
+    // at the margin as irregular income (added back in his last pay).
+    if (!finalFds() && forecasting())
+        w.expgross -= w.p2bonus;
     if (!finalFds() && !separateRun() && c.c2pdaysleft > 1 && forecasting() && is(c.p7flag30, "N"))
         w.expgross -= w.t1stamt;
     if (!finalFds() && !separateRun()) {
@@ -315,7 +320,10 @@ void paye()
     OldWork& w = oldwork();
     OldPayRun& r = oldrun();
     const bool finalpay = is(e.finalpayday, "Y");
-    long double irreg = separateRun() ? w.septotal : w.p2irreg;
+    // The irregular income: a separate run's allowance (its taxable bonus under the bonus switch
+    // "X"), else what the earnings step gathered with the irregular part of the bonus.
+    long double irreg = separateRun() ? (is(c.c2f6, "X") ? w.bonus.ctbonus : w.septotal) : w.p2irreg + w.bonus.irregular;
+    w.p2irreg = irreg;
     if ((!separateRun() && !finalFds() && w.divisor < 2 && forecasting()) || finalpay) {
         w.p2extragross += irreg;
         w.expgross += irreg;
@@ -329,6 +337,7 @@ void paye()
     in.nstpendedn = w.cred.p2nstpendedn;
     in.expnec = w.cred.p2expnec;
     in.medaidcredit = w.cred.p2medaidcredit;
+    in.ytaxfreeb = w.bonus.offTaxable();
     in.irreg = irreg;
     in.ytdpaye = w.ytdd.p2ytdpaye;
     in.ymedexp = w.cred.ymedexp;
@@ -368,6 +377,11 @@ void paye()
         cs.netofcredits = !is(c.q1flag66, "N");
         cs.upencred = w.ytdd.ytdusdpension + w.ytdd.ytdusdnec + w.ytdd.ytdusdunion + w.ytdd.ytdusdbeforetax;
         cs.zpencred = w.ytdd.ytdlocalpension + w.ytdd.ytdlocalnec;
+        // Without a forecast the bonus's tax-free parts are divided afresh by this period's bonus.
+        if (!forecasting() && c.c2taxyear >= 2020 && c.c2taxyear <= 2023 && !c.zwgonly)
+            bonuscurrencysplit();
+        cs.utaxfree = w.bonus.utaxfree();
+        cs.ztaxfree = w.bonus.ztaxfree();
         cs.irregusd = w.p2nstirreg;
         cs.irreglocal = w.p2rtgsirreg;
         cs.addirregular = c.c2pdaysleft < 2 || finalFds();

@@ -121,9 +121,7 @@ void earningslots()
     w.linecount = 0;
     if (!is(c.p7flag119, "N") && c.p7catallow > 0 && !c.m1cat.trimmed().isEmpty())
         f232catallow();
-    if (!normal)
-        return;
-    for (int i = 1; i <= 20; ++i) {
+    for (int i = 1; normal && i <= 20; ++i) {
         PayEmployee::EarnSlot& s = e.earnslots[size_t(i)];
         const int code = s.code;
         s.amount = double(b10cents(s.amount));
@@ -194,23 +192,41 @@ void earningslots()
         if (kind == QLatin1String("X")) {
             const long double bonus = w.linelocal + w.lineusd;
             w.p2bonus += bonus;
-            const bool taxfree = is(bonusFreeMark(code), "Y");
+            const QString mark = bonusFreeMark(code);
+            const bool taxfree = is(mark, "Y");
             (taxfree ? w.taxfreebonus : w.taxablebonus) += bonus;
             if (taxfree && c.bothmode && flag != QLatin1String("Y"))
                 w.localtaxfreebonus += bonus;
             if (c.usdmode || (w.lineusd != 0 && flag == QLatin1String("Y") && is(c.taxcurrency, "U"))) {
                 w.t1usdbonus += bonus;
                 (taxfree ? w.usdbonusfree : w.usdbonustaxable) += bonus;
+                if (!is(mark, "N"))
+                    w.usdbonusnotn += bonus;
             } else {
                 w.localbonus += bonus;
                 (taxfree ? w.localbonusfree : w.localbonustaxable) += bonus;
+                if (!is(mark, "N"))
+                    w.localbonusnotn += bonus;
             }
         }
         if (s.amount != 0 || s.usdtwin != 0)
             slotsums(i);
     }
-    // The days less short time, and the leave taken with them.
-    w.nettime = is(c.c3finalfds, "Y") ? 0 : b10cents((long double)c.m1nettime + e.m2lvetaken);
+    // The days less short time, and the leave taken with them in the unit of the time worked.
+    w.nettime = c.m1nettime;
+    c.m1nettime = double(netTimeWithLeave(c.m1nettime, e.m2lvetaken, c.c2leavehd, c.c2timehd, c.c2hpday, is(c.c3finalfds, "Y")));
+}
+
+long double netTimeWithLeave(long double nettime, long double leave, const QString& leaveunit, const QString& timeunit,
+                             double hoursperday, bool finalfds)
+{
+    if (finalfds)
+        return 0;
+    // A leave quantity in another unit than the time worked: days and hours by the hours of a day
+    // (none set: the quantity is left as it stands rather than turned into nothing).
+    if (leaveunit.trimmed() != timeunit.trimmed() && hoursperday > 0)
+        leave = timeunit.trimmed() == QLatin1String("D") ? leave / hoursperday : leave * hoursperday;
+    return b10cents(nettime + leave);
 }
 
 void splitslot(int slot)

@@ -378,6 +378,47 @@ void earningslots();
 void splitslot(int slot);
 void slotsums(int slot);
 void allowanceline(int slot);
+// The time worked less short time with the leave taken (in the leave rate's unit `leaveunit`,
+// converted to the time unit by the hours of a day), to the cent; 0 in a final FDS run.
+long double netTimeWithLeave(long double nettime, long double leave, const QString& leaveunit, const QString& timeunit,
+                             double hoursperday, bool finalfds);
+
+struct BonusLimits {
+    long double taxfreebonus = 0, limitlocal = 0, limitusd = 0;
+};
+// The tax-free bonus working of the employee in hand.
+struct BonusWork {
+    BonusLimits limits;                          // the year's tax-free bonus and limits
+    long double firstusd = 0, firstlocal = 0;    // first tax-free parts
+    long double secondusd = 0, secondlocal = 0;  // second tax-free parts
+    long double directusd = 0, directlocal = 0;  // earlier periods' shares put straight into the tax-free amounts
+    long double periodfreeusd = 0, periodfreelocal = 0;   // this period's tax-free bonus
+    long double pcentxbonus = 0, companion = 0, convlocal = 0, convusd = 0, left = 100;
+    long double used = 0;                        // the limit the shared-out bonuses used
+    long double ytaxfree = 0, ytbonus = 0, ctaxfree = 0, ctbonus = 0;   // p2ytaxfreeb, p2ytbonus, p2ctaxfreeb, p2ctbonus
+    long double usdremainder = 0, irregular = 0; // the US$ tax-free rest; the irregular part of the bonus
+    long double utaxfree() const { return firstusd + secondusd + directusd; }      // p2utaxfree
+    long double ztaxfree() const { return firstlocal + secondlocal + directlocal; } // p2ztaxfree
+    // What comes off the year's taxable income, each tax-free amount once: the tax-free bonus of
+    // the earlier periods (the first parts are within it) and the earlier periods' shares of the
+    // limit put straight into the tax-free amounts. This period's bonus is no part of the forecast,
+    // so its tax-free parts (the second parts) take nothing off.
+    // Where the year's tax-free bonus is worked from the year's bonus totals it already holds every
+    // earlier period's share.
+    bool fromyeartotals = true;
+    long double offTaxable() const { return fromyeartotals ? ytaxfree : ytaxfree + directusd + directlocal; }
+};
+// The bonus routines of the run on the employee in hand (oldwork().bonus): the year's limits; the
+// share of the limits earlier periods used; the tax-free and taxable bonus ("bonusworking" runs the
+// two); the tax-free limit shared out over the bonuses of a mixed year ("mixedbonus"); the first
+// tax-free parts in each currency.
+void bonuslimits();
+void bonuspercentages();
+void taxfreebonuses();
+void bonusworking();
+void mixedbonus();
+void mixedbonuspart(int period);
+void bonuscurrencysplit();
 
 // The working values of the employee in hand, in extended precision, cleared for each employee
 // (clearemployee). The steps of the run add into them; the records are written from them.
@@ -442,9 +483,11 @@ struct OldWork {
     long double rtgsallow = 0, pcentsum = 0, usdallowsum = 0, localallowsum = 0, pcentusdirreg = 0;
     long double taxfreebonus = 0, localtaxfreebonus = 0, taxablebonus = 0;
     long double usdbonusfree = 0, usdbonustaxable = 0, localbonusfree = 0, localbonustaxable = 0;
+    long double usdbonusnotn = 0, localbonusnotn = 0;   // the bonus of codes whose tax-free mark is not "N"
+    BonusWork bonus;                             // the tax-free bonus working
     long double usdregincome = 0, usdregyear = 0, sundry = 0, slotdays = 0, m1backpaysal = 0;
     long double ot1sum = 0, ot2sum = 0, code6sum = 0, code14sum = 0, code19a = 0, code19b = 0, runusdallow = 0;
-    long double nettime = 0;
+    long double nettime = 0;                     // the time worked less short time, before the leave
     bool overtime = false;
     // ---- gross and PAYE of the year ----------------------------------------------------------------
     long double p2gross = 0, p2ytdgross = 0, p2extragross = 0, expgross = 0;   // expgross: p2expgross
@@ -724,9 +767,6 @@ void loanlines();
 inline const QString kInterestOnLoan = QStringLiteral("Interest on Loan");
 
 // ---- tax-free bonus -----------------------------------------------------------------------------
-struct BonusLimits {
-    long double taxfreebonus = 0, limitlocal = 0, limitusd = 0;
-};
 // The year's tax-free bonus and the limits the bonuses of earlier periods are measured against;
 // `current` holds the tax table's figures, which the years without a rule keep.
 BonusLimits bonusLimitsOf(int taxyear, int semester, const QString& periodmode, const QString& usdpaye,

@@ -801,4 +801,112 @@ TEST_F(OldPayRun, TheScreenFromTheMenu)
     EXPECT_EQ(rows(QStringLiteral("select count(*) from qvpmaster where p5comp = 'ABC' and trim(p5number) = 'Mr'")), 1);
 }
 
+
+// One employee in each currency mode, and in a final FDS period, through the run's own steps up to
+// his net pay: a salary of 5,000 (or US$ 200), a housing allowance of 250 and a bonus of 1,000 with
+// the year's tax-free bonus of 400. The bonus is irregular income: tax-free up to the limit, the
+// rest taxed at the margin, never forecast over his pays left.
+TEST_F(OldPayRun, EachCurrencyModeUpToTheNetPay)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    exec(QStringLiteral("delete from qvallow where a1comp = 'ABC' and a1allow in (55, 60)"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg) "
+                        "values ('ABC', 55, 'Housing Allowance', 'Housing', 'T', 'N', 'Y')"));
+    exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1short, a1type, a1nstflag, a1reg, a1allxmas) "
+                        "values ('ABC', 60, 'Bonus', 'Bonus', 'X', 'N', 'N', 'N')"));
+    exec(QStringLiteral("delete from qvmaster where m1comp = 'ABC' and m1number = '00002'"));
+    addEarning(QStringLiteral("00001"), 1, 55, 250, 0, QStringLiteral("N"));
+    addEarning(QStringLiteral("00001"), 2, 60, 1000, 0, QStringLiteral("N"));
+    dm().ibquorin.commit();
+    struct Got {
+        bool reached = false;
+        double gross = 0, bonus = 0, usdbonus = 0, localbonus = 0, ctaxfree = 0, ctbonus = 0, irreg = 0;
+        double regincome = 0, expgross = 0, taxable = 0, payebefore = 0, iregpaye = 0, paye = 0, nstprata = 0;
+        double nettime = 0;
+        int divisor = 0;
+    };
+    struct Case {
+        const char* mode;
+        bool finalfds;
+    } cases[] = {{"N", false}, {"A", false}, {"E", false}, {"C", false}, {"N", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.mode) + (k.finalfds ? " final FDS" : ""));
+        exec(QStringLiteral("update qvparam set p7flag122 = ?, p7nstamt = 40 where p7comp = 'ABC'"), {QString::fromLatin1(k.mode)});
+        exec(QStringLiteral("update qvcodates set c3finalfds = ?, c3crossrate = ? where c3comp = 'ABC'"),
+             {k.finalfds ? QStringLiteral("Y") : QStringLiteral("N"), k.mode == std::string("N") ? 25 : 5000});
+        dm().ibquorin.commit();
+        ASSERT_TRUE(a003startup());
+        Got g;
+        installQuietSteps();
+        installOldPayStep(QStringLiteral("ytdallowances"), [] { ytdallowances(); });
+        installOldPayStep(QStringLiteral("earnings"), [] { earnings(); });
+        installOldPayStep(QStringLiteral("deductions"), [] { deductions(); });
+        installOldPayStep(QStringLiteral("taxandnet"), [] { taxandnet(); });
+        installOldPayStep(QStringLiteral("bonusworking"), [] {
+            ctx().taxfreebonus = 400;   // the tax table's figure for the year
+            bonusworking();
+        });
+        installOldPayStep(QStringLiteral("mixedbonus"), [] { mixedbonus(); });
+        installOldPayStep(QStringLiteral("netpay"), [&g] {
+            const OldWork& w = oldwork();
+            g.reached = true;
+            g.gross = double(w.p2gross);
+            g.bonus = double(w.p2bonus);
+            g.usdbonus = double(w.t1usdbonus);
+            g.localbonus = double(w.localbonus);
+            g.ctaxfree = double(w.bonus.ctaxfree);
+            g.ctbonus = double(w.bonus.ctbonus);
+            g.irreg = double(w.p2irreg);
+            g.regincome = double(w.regincome);
+            g.expgross = double(w.expgross);
+            g.taxable = double(w.tax.p2taxable);
+            g.payebefore = double(w.tax.p2payebefore);
+            g.iregpaye = double(w.tax.p2iregpaye);
+            g.paye = double(w.tax.p2paye);
+            g.nstprata = double(w.p2nstprata);
+            g.divisor = w.divisor;
+            g.nettime = ctx().m1nettime;
+        });
+        const Outcome o = run();
+        ASSERT_EQ(o, Outcome::Finished) << dialogs->texts().join('|').toStdString();
+        ASSERT_TRUE(g.reached) << dialogs->texts().join('|').toStdString();
+        if (k.finalfds) {
+            // Nothing earned in a final FDS period: no bonus, no forecast, no time worked.
+            EXPECT_DOUBLE_EQ(g.gross, 0.0);
+            EXPECT_DOUBLE_EQ(g.bonus, 0.0);
+            EXPECT_DOUBLE_EQ(g.expgross, 0.0);
+            EXPECT_DOUBLE_EQ(g.paye, 0.0);
+            EXPECT_DOUBLE_EQ(g.nettime, 0.0);
+            continue;
+        }
+        // The bonus: US$ in US$-only pay, else local; 400 of it tax-free, 600 taxed at the margin.
+        EXPECT_DOUBLE_EQ(g.bonus, 1000.0);
+        EXPECT_DOUBLE_EQ(g.usdbonus, k.mode == std::string("A") ? 1000.0 : 0.0);
+        EXPECT_DOUBLE_EQ(g.localbonus, k.mode == std::string("A") ? 0.0 : 1000.0);
+        EXPECT_DOUBLE_EQ(g.ctaxfree, 400.0);
+        EXPECT_DOUBLE_EQ(g.ctbonus, 600.0);
+        EXPECT_DOUBLE_EQ(g.irreg, 600.0);
+        // The year: this pay and the regular income of the pays after it, the bonus in none of them.
+        EXPECT_EQ(g.divisor, 12);
+        EXPECT_NEAR(g.regincome, g.gross - 1000, 0.001);
+        EXPECT_NEAR(g.expgross, g.gross + 11 * g.regincome - 1000, 0.01);
+        EXPECT_DOUBLE_EQ(g.nettime, 22.0);
+        const std::string mode = k.mode;
+        if (mode == "N") {
+            EXPECT_DOUBLE_EQ(g.gross, 6250.0);          // 5,000 + 250 + 1,000
+            EXPECT_DOUBLE_EQ(g.expgross, 63000.0);      // 6,250 + 11 x 5,250 - 1,000
+            EXPECT_DOUBLE_EQ(g.iregpaye, 123.60);       // 600 at the 20 % margin, with its 3 % levy
+            EXPECT_NEAR(g.paye, 581.95, 0.001);         // 5,340.00 x 1.03 / 12 = 458.35, + 123.60
+        } else if (mode == "A") {
+            EXPECT_DOUBLE_EQ(g.expgross, 48000.0);      // 5,000 + 11 x 4,000 - 1,000
+            EXPECT_DOUBLE_EQ(g.iregpaye, 247.20);       // 600 at the 40 % margin, with its 3 % levy
+        } else if (mode == "E") {
+            EXPECT_DOUBLE_EQ(g.expgross, 3012.0);       // 1,251 + 11 x 251 - 1,000
+            EXPECT_DOUBLE_EQ(g.iregpaye, 0.0) << "the bonus still falls in the first band";
+        } else {
+            EXPECT_DOUBLE_EQ(g.iregpaye, 247.20);
+        }
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "payrolltest.h"
 
 #include "payroll/oldpaygen.h"
+#include "payroll/paygen.h"
 #include "payroll/payrun.h"
 
 #include <cmath>
@@ -136,4 +137,199 @@ TEST_F(OldPayEarnTest, PercentSplitRefusesCodesAbove180)
     c.allowusd[190] = "N";
     slot(1, 190, 100);
     EXPECT_THROW(earningslots(), std::runtime_error);
+}
+
+// The time worked with the leave taken: in the leave rate's unit converted by the hours of a day,
+// to the cent; none in a final FDS run.
+TEST(OldPayNetTime, LeaveInTheUnitOfTheTimeWorked)
+{
+    struct Case {
+        const char* what;
+        double nettime, leave;
+        const char *leaveunit, *timeunit;
+        double hpday;
+        bool finalfds;
+        double expected;
+    } cases[] = {
+        {"same unit", 18, 2, "D", "D", 8, false, 20},
+        {"leave in days, time in hours", 144, 2, "D", "H", 8, false, 160},
+        {"leave in hours, time in days", 18, 12, "H", "D", 8, false, 19.5},
+        {"leave in hours, time in days, to the cent", 18, 1, "H", "D", 3, false, 18.33},
+        {"no hours of a day: the leave as it stands", 18, 2, "D", "H", 0, false, 20},
+        {"final FDS", 18, 2, "D", "D", 8, true, 0},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(centsOf(netTimeWithLeave(k.nettime, k.leave, k.leaveunit, k.timeunit, k.hpday, k.finalfds)),
+                  std::llround(k.expected * 100))
+            << k.what;
+}
+
+// The earnings step's days: the leave taken joins the time worked in the employee's register.
+TEST_F(OldPayEarnTest, NetTimeTakesTheLeaveInItsUnit)
+{
+    Context& c = ctx();
+    c.m1days = 20;
+    c.c2leavehd = "D";
+    c.c2timehd = "H";
+    c.c2hpday = 8;
+    payemp().m2lvetaken = 0;
+    slot(1, 21, 300, 2);
+    c.allowtypes[21] = "I";   // its quantity is leave taken
+    earningslots();
+    EXPECT_DOUBLE_EQ(payemp().m2lvetaken, 2.0);
+    EXPECT_DOUBLE_EQ(c.m1nettime, double(oldwork().nettime) + 16.0) << "two days of leave are 16 hours";
+}
+
+// The tax-free bonus of the period from the bonus the earnings step gathered: the year's limit less
+// what earlier periods took, the rest taxable and taxed at the margin as irregular income.
+TEST_F(OldPayEarnTest, BonusWorkingOfThePeriod)
+{
+    Context& c = ctx();
+    c.allowtypes[20] = "X";
+    c.periodmode = "N";
+    paygen().usdpaye = "N";
+    paygen().mixedyear = "N";
+    oldrun().forecastyear = "Y";
+    c.taxfreebonus = 1234;
+    struct Case {
+        const char* what;
+        int year;
+        double bonus, earlier;
+        double ytaxfree, ctaxfree, ctbonus, irregular;
+    } cases[] = {
+        {"2022: 600,000 with none earlier", 2022, 600000, 0, 0, 500000, 100000, 100000},
+        {"2022: 200,000 earlier", 2022, 600000, 200000, 200000, 300000, 300000, 300000},
+        {"2021: below the limit", 2021, 50000, 0, 0, 50000, 0, 0},
+        {"2025: the table's amount", 2025, 2000, 1000, 1000, 234, 1766, 1766},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        oldwork() = OldWork{};
+        c.c2taxyear = k.year;
+        oldwork().ytda.yearlocalbonus = k.earlier;
+        slot(1, 20, k.bonus);
+        earningslots();
+        bonusworking();
+        const BonusWork& b = oldwork().bonus;
+        EXPECT_EQ(centsOf(oldwork().p2bonus), std::llround(k.bonus * 100));
+        EXPECT_EQ(centsOf(b.ytaxfree), std::llround(k.ytaxfree * 100));
+        EXPECT_EQ(centsOf(b.ctaxfree), std::llround(k.ctaxfree * 100));
+        EXPECT_EQ(centsOf(b.ctbonus), std::llround(k.ctbonus * 100));
+        EXPECT_EQ(centsOf(b.irregular), std::llround(k.irregular * 100));
+    }
+}
+
+// A mixed year taxed in US$: the year's limit shared out over this period's bonuses, then over the
+// bonuses of earlier periods without US$ use, latest first, until it is used up.
+TEST_F(OldPayEarnTest, MixedBonusSharesTheLimitOut)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2022;
+    c.periodmode = "E";
+    c.taxcurrency = "U";
+    c.zwgonly = false;
+    c.bothmode = true;
+    paygen().usdpaye = "Y";
+    paygen().mixedyear = "Y";
+    oldrun().forecastyear = "Y";
+    c.yearupdates = 3;
+    c.periodcurrency[1] = "N";
+    c.periodcurrency[2] = "E";
+    c.periodcurrency[3] = "E";
+    PayEmployee& e = payemp();
+    e.usdperiod[1] = e.usdperiod[2] = "N";
+    e.usdperiod[3] = "Y";   // a period with US$ use takes nothing
+    OldWork& w = oldwork();
+    w.t1usdbonus = 300;
+    w.localbonus = 100;
+    w.ytda.periodlocalbonus[1] = 5000;
+    w.ytda.periodlocalbonus[2] = 200;
+    w.ytda.periodusdbonus[2] = 200;
+    w.ytda.periodusdbonus[3] = 999;
+    w.ytda.yearlocalbonus = 5200;
+    w.ytda.yearusdbonus = 1199;
+    mixedbonus();
+    const BonusWork& b = w.bonus;
+    EXPECT_EQ(centsOf(b.limits.taxfreebonus), 70000) << "US$ 700 in a two-currency period taxed in US$";
+    EXPECT_EQ(centsOf(b.periodfreeusd), 30000);
+    EXPECT_EQ(centsOf(b.periodfreelocal), 10000);
+    // period 2: 300 left over 200 + 200, shared half and half
+    EXPECT_EQ(centsOf(b.utaxfree()), 15000);
+    EXPECT_EQ(centsOf(b.ztaxfree()), 15000);
+    EXPECT_EQ(centsOf(b.used), 70000) << "period 1 finds the limit used up";
+}
+
+// Without a forecast the year's tax-free bonus left is divided between this period's local and US$
+// bonus by their shares; with no bonus in the period nothing is divided.
+TEST_F(OldPayEarnTest, BonusCurrencySplitWithoutAForecast)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2022;
+    c.periodmode = "E";
+    c.taxcurrency = "U";
+    c.c2pdaysleft = 4;
+    paygen().usdpaye = "Y";
+    oldrun().forecastyear = "N";
+    struct Case {
+        double local, usd, firstlocal, firstusd;
+    } cases[] = {{600, 400, 120, 80}, {0, 0, 0, 0}, {300, 0, 200, 0}};
+    for (const Case& k : cases) {
+        oldwork() = OldWork{};
+        OldWork& w = oldwork();
+        w.localbonus = k.local;
+        w.t1usdbonus = k.usd;
+        w.ytda.earlierlocalbonus = 500;   // with this period's, past the limit of US$ 700
+        bonuslimits();
+        w.bonus.ytaxfree = 500;           // tax-free already: 200 of the limit left
+        bonuscurrencysplit();
+        EXPECT_EQ(centsOf(w.bonus.firstlocal), std::llround(k.firstlocal * 100)) << k.local << "/" << k.usd;
+        EXPECT_EQ(centsOf(w.bonus.firstusd), std::llround(k.firstusd * 100)) << k.local << "/" << k.usd;
+        EXPECT_EQ(centsOf(w.bonus.periodfreeusd), centsOf(w.bonus.firstusd));
+        EXPECT_EQ(centsOf(w.bonus.ztaxfree() + w.bonus.utaxfree()), std::llround((k.firstlocal + k.firstusd) * 100));
+    }
+}
+
+// A mixed year taxed in US$ with the limits' percentages: the earlier periods' tax-free bonus is
+// both the year's tax-free bonus and the first tax-free parts; the taxable income loses it once.
+TEST_F(OldPayEarnTest, EarlierTaxFreeBonusComesOffTheTaxableOnce)
+{
+    Context& c = ctx();
+    c.c2taxyear = 2022;
+    c.periodmode = "E";
+    c.taxcurrency = "U";
+    c.zwgonly = false;
+    c.bothmode = true;
+    c.q1flag67 = "Y";
+    c.yearupdates = 1;
+    c.periodcurrency[1] = "E";
+    c.periodfinalfds[1] = "N";
+    paygen().usdpaye = "Y";
+    paygen().mixedyear = "Y";
+    oldrun().usdpaid = "Y";
+    oldrun().forecastyear = "Y";
+    OldWork& w = oldwork();
+    w.ytda.periodlocalbonus[1] = 200;
+    w.ytda.periodusdbonus[1] = 100;
+    w.ytda.yearlocalbonus = 200;
+    w.ytda.yearusdbonus = 100;
+    bonusworking();
+    EXPECT_EQ(centsOf(w.bonus.firstlocal), 20000);
+    EXPECT_EQ(centsOf(w.bonus.firstusd), 10000);
+    EXPECT_EQ(centsOf(w.bonus.ytaxfree), 30000);
+    EXPECT_EQ(centsOf(w.bonus.offTaxable()), 30000) << "not 600: the first parts are within the year's tax-free bonus";
+    // Taxed in local currency the limit shared out over an earlier local period lands in the local
+    // tax-free amount, which the year's tax-free bonus (from the year's totals) already holds.
+    oldwork() = OldWork{};
+    c.taxcurrency = "Z";
+    c.q1flag67 = "N";
+    c.periodcurrency[1] = "N";
+    c.periodrate[1] = 1;
+    payemp().usdperiod[1] = "N";
+    w.ytda.periodlocalbonus[1] = 200;
+    w.ytda.yearlocalbonus = 200;
+    mixedbonus();
+    bonusworking();
+    EXPECT_EQ(centsOf(w.bonus.directlocal), 20000);
+    EXPECT_EQ(centsOf(w.bonus.ytaxfree), 20000);
+    EXPECT_EQ(centsOf(w.bonus.offTaxable()), 20000) << "not 400";
 }
