@@ -338,6 +338,7 @@ void Table::buildFields()
     }
     dataColumns_ = int(fields_.size());
     fitsFor_ = -1;
+    rereadSql_.clear();
     {
         QStringList cols;
         for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;

@@ -196,4 +196,23 @@ TEST_F(ReleaseBehindTest, ARowDeletedBehindItsBackIsAFailureAndADetailFollowsIts
     EXPECT_FALSE(light->locate("m1comp;m1number", {"ABC", number(5)}));
 }
 
+TEST_F(ReleaseBehindTest, ReopenedWithOtherFieldsReadsRowsAgainWithThem)
+{
+    auto light = cursor(true);
+    walk(*light);
+    ASSERT_TRUE(light->locate("m1comp;m1number", {"ABC", number(3)}));
+    EXPECT_EQ(light->field("m1days").asInteger(), 3);
+    light->close();
+    light->setDeclaredFields({"M1NAME", "M1DAYS"});   // the key columns are read unseen
+    light->open();
+    for (light->first(); !light->eof(); light->next()) {
+    }
+    for (int i : {0, 150, 299}) {
+        ASSERT_TRUE(light->locate("m1comp;m1number", {"ABC", number(i)}));
+        EXPECT_EQ(light->field("m1days").asInteger(), i);
+        EXPECT_EQ(light->field("m1name").asString(), i % 5 == 0 ? QString() : QStringLiteral("Name %1  ").arg(i));
+    }
+    EXPECT_THROW(light->field("m1salary"), qv::DbError);
+}
+
 } // namespace
