@@ -706,6 +706,13 @@ void Table::runSelect(bool masterMoved)
         walkKnown_ = false;
     }
 
+    if (releaseBehind_ && !master_ && !pkFields_.empty() && dataColumns_ > int(pkFields_.size())) {
+        // Rows held about the current one: the keys alone now (a narrow sort in the engine), each
+        // row read by its key, with the ones after it, when the cursor comes to it.
+        QStringList keys;
+        for (int f : pkFields_) keys << fields_[size_t(f)].column;
+        sql = QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
+    }
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += orderBy;
 
@@ -736,7 +743,19 @@ bool Table::fetchOne()
         return false;
     }
     Row r;
-    readRow(*query_, r);
+    if (releaseBehind_ && query_->record().count() < dataColumns_) {
+        // A read of the keys alone (rows held about the current one): the row comes released.
+        r.values.resize(pkFields_.size());
+        for (size_t j = 0; j < pkFields_.size(); ++j) {
+            QVariant v = query_->value(int(j));
+            if (isNullish(v)) v = QVariant();
+            else if (fields_[size_t(pkFields_[j])].meta.type == ColumnType::Char) v = rtrimSpaces(v.toString());
+            r.values[j] = v;
+        }
+        r.released = true;
+    } else {
+        readRow(*query_, r);
+    }
     rows_.push_back(std::move(r));
     const int pos = int(rows_.size()) - 1;
     if (!locateIndex_.empty()) indexRowInserted(pos);
@@ -749,6 +768,8 @@ bool Table::fetchOne()
 
 void Table::setReleaseBehind(bool on)
 {
+    // A read of the keys alone is read to its end while the cursor still knows it for one.
+    if (releaseBehind_ && !on && active_) fetchAll();
     if (on && fields_.empty() && db_ && !tableName_.isEmpty())
         releaseBehind_ = !db_->meta(tableName_).primaryKey.isEmpty();   // not opened yet
     else

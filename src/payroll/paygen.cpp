@@ -528,7 +528,13 @@ namespace {
 // The employee loop holds in the QVMASTER cursor only the rows about the employee in hand: rows
 // walked past keep their key and are read again when the loop or a step comes back to them.
 struct MasterRowsReleased {
-    MasterRowsReleased() { dm().qvmastertbl.setReleaseBehind(true); }
+    MasterRowsReleased()
+    {
+        Table& m = dm().qvmastertbl;
+        m.setReleaseBehind(true);
+        if (m.isActive())
+            m.refresh();   // read again as keys alone
+    }
     ~MasterRowsReleased() { dm().qvmastertbl.setReleaseBehind(false); }
     MasterRowsReleased(const MasterRowsReleased&) = delete;
     MasterRowsReleased& operator=(const MasterRowsReleased&) = delete;

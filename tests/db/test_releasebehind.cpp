@@ -83,7 +83,9 @@ TEST_F(ReleaseBehindTest, WalksAndLocatesAsACursorHoldingEveryRowAndHoldsFew)
     }
     EXPECT_EQ(seen, all);
     EXPECT_LE(most, 3);
-    EXPECT_EQ(light->rowsReread(), 0);   // a walk reads each row once
+    // The cursor read the keys alone; a walk reads each row once more, by key, a batch at a time.
+    EXPECT_EQ(light->rowsReread(), kRows);
+    const int afterWalk = light->rowsReread();
 
     // Locates of every number in the cursor's order, then in a shuffled order, by key (case apart)
     // and by a column outside the key: the same rows as the plain cursor, a bounded number held.
@@ -102,7 +104,7 @@ TEST_F(ReleaseBehindTest, WalksAndLocatesAsACursorHoldingEveryRowAndHoldsFew)
         EXPECT_LE(most, 2 * 32 + 2);
         // In the cursor's order each row is read again once, a batch at a time.
         if (order == &numbers) {
-            EXPECT_LE(light->rowsReread(), kRows);
+            EXPECT_LE(light->rowsReread() - afterWalk, kRows);
         }
     }
     for (int i = 0; i < kRows; i += 37) {
@@ -194,6 +196,19 @@ TEST_F(ReleaseBehindTest, ARowDeletedBehindItsBackIsAFailureAndADetailFollowsIts
     light->refresh();
     EXPECT_EQ(light->recordCount(), kRows - 1);
     EXPECT_FALSE(light->locate("m1comp;m1number", {"ABC", number(5)}));
+}
+
+TEST_F(ReleaseBehindTest, TurnedOffPartWayTheRestReadsAsBefore)
+{
+    auto plain = cursor(false);
+    auto light = cursor(true);
+    light->first();
+    light->next();
+    light->setReleaseBehind(false);
+    EXPECT_EQ(walk(*light), walk(*plain));
+    light->refresh();
+    EXPECT_EQ(light->rowsHeld(), kRows);   // off: a read holds every row again
+    EXPECT_EQ(walk(*light), walk(*plain));
 }
 
 TEST_F(ReleaseBehindTest, ReopenedWithOtherFieldsReadsRowsAgainWithThem)
