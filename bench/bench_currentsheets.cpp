@@ -7,7 +7,9 @@
 // written. Before every run after the first, every employee's earnings and deductions change, so
 // each run rewrites all its work rows. The two sets of files must be equal byte for byte; the
 // benchmark fails loudly when they are not. Prints each run's times and, last, "ratio <x>", the
-// median over the runs (3 unless given; target: the run within 3x).
+// median over the runs (3 unless given; target: the run within 3x). With QV_BENCH_MON set it also
+// prints, before and after each run, what the engine shows: its transactions, the oldest active and
+// oldest snapshot transaction, and the database's page writes so far.
 //   bench_currentsheets [employees] [runs]
 #include "benchfixture.h"
 #include "common/amounts.h"
@@ -270,6 +272,34 @@ QByteArray bytesOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+
+// What the engine shows after a run (QV_BENCH_MON set): the transactions of every attachment and
+// the database's oldest active and oldest snapshot, and its page writes so far.
+void monitor(qv::Database& db, const char* when)
+{
+    if (qEnvironmentVariableIsEmpty("QV_BENCH_MON")) return;
+    db.commit();
+    std::printf(" %s:\n", when);
+    QSqlQuery d = db.exec(QStringLiteral("select MON$OLDEST_TRANSACTION, MON$OLDEST_ACTIVE, MON$OLDEST_SNAPSHOT, MON$NEXT_TRANSACTION, MON$PAGE_BUFFERS, MON$PAGES, MON$FORCED_WRITES from MON$DATABASE"));
+    if (d.next())
+        std::printf("  oit %lld oat %lld ost %lld next %lld; buffers %lld, pages %lld, forced writes %d\n", d.value(0).toLongLong(),
+                    d.value(1).toLongLong(), d.value(2).toLongLong(), d.value(3).toLongLong(), d.value(4).toLongLong(), d.value(5).toLongLong(),
+                    d.value(6).toInt());
+    QSqlQuery w = db.exec(QStringLiteral("select MON$PAGE_WRITES, MON$PAGE_READS from MON$IO_STATS where MON$STAT_GROUP = 0"));
+    if (w.next()) std::printf("  page writes %lld reads %lld\n", w.value(0).toLongLong(), w.value(1).toLongLong());
+    QSqlQuery t = db.exec(QStringLiteral("select t.MON$ATTACHMENT_ID, t.MON$TRANSACTION_ID, t.MON$ISOLATION_MODE, t.MON$READ_ONLY, "
+                                         "a.MON$ATTACHMENT_ID = current_connection, a.MON$SYSTEM_FLAG, a.MON$USER from MON$TRANSACTIONS t join MON$ATTACHMENTS a on "
+                                         "a.MON$ATTACHMENT_ID = t.MON$ATTACHMENT_ID order by t.MON$TRANSACTION_ID"));
+    while (t.next())
+        std::printf("  attachment %lld%s (system %d, %s) transaction %lld isolation %d read-only %d\n", t.value(0).toLongLong(),
+                    t.value(4).toBool() ? " (this)" : "", t.value(5).toInt(), qPrintable(t.value(6).toString().trimmed()), t.value(1).toLongLong(),
+                    t.value(2).toInt(), t.value(3).toInt());
+    QSqlQuery a = db.exec(QStringLiteral("select MON$ATTACHMENT_ID, MON$SYSTEM_FLAG, MON$USER, MON$REMOTE_PROCESS from MON$ATTACHMENTS"));
+    while (a.next())
+        std::printf("  attached: %lld system %d %s %s\n", a.value(0).toLongLong(), a.value(1).toInt(), qPrintable(a.value(2).toString().trimmed()),
+                    qPrintable(a.value(3).toString()));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -307,7 +337,9 @@ int main(int argc, char** argv)
         qv::CurrentSheetsRun run;
         bool ran = false;
         const QString runDir = out.filePath(QStringLiteral("run%1").arg(r)), directDir = out.filePath(QStringLiteral("direct%1").arg(r));
+        monitor(db, "before the run");
         const double runMs = timeIt([&] { ran = qv::runCurrentSheets(runDir, program, version, run); });
+        monitor(db, "after the run");
         QStringList straight;
         const double direct = timeIt([&] { straight = writeStraight(db, directDir, program, version); });
         if (!ran || run.employees != employees || run.files.size() != 3 || straight.size() != 3) {
@@ -330,6 +362,7 @@ int main(int argc, char** argv)
         std::printf("run %d: employees %d, %lld lines a file; spreadsheets %.0f ms, straight %.0f ms (%.2f)\n", r + 1, employees, lines, runMs, direct,
                     runMs / std::max(direct, 1.0));
         ratios.push_back(runMs / std::max(direct, 1.0));
+        monitor(db, "after the straight files");
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("files equal byte for byte in every run; the median of %d runs follows\n", runs);

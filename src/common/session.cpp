@@ -52,8 +52,12 @@ WorkListVars& Session::workListVars() { return *p_->workListVars; }
 
 Database& Session::sqlConnection1()
 {
-    if (!p_->sqlConnection1)
+    if (!p_->sqlConnection1) {
         p_->sqlConnection1 = std::make_unique<Database>(sessionConnectionName(QStringLiteral("SQLConnection1")));
+        // It only reads, and keeps a transaction open between its statements (until n404sqlfalse
+        // or the session's end): a read-only one holds back no garbage collection.
+        p_->sqlConnection1->setReadOnly(true);
+    }
     return *p_->sqlConnection1;
 }
 

@@ -3,8 +3,10 @@
 //
 // Two connections to the company database take statements:
 //  - SQLConnection1, a second connection of its own on the company's database file (`dbfile`):
-//    n400sqlinstr runs `sqltext` there, each statement in a fresh transaction of its own that is
-//    committed once its rows are read. It sees what the data module has committed, nothing else.
+//    n400sqlinstr runs `sqltext` there (a SELECT), each statement in a fresh read-only transaction
+//    of its own that is committed once its rows are read. It sees what the data module has
+//    committed, nothing else; the transaction it keeps open between statements, being read-only,
+//    holds back no garbage collection of other connections' old record versions.
 //    Inside a run (RunTransaction) it reads through the run's own transaction instead, so it
 //    sees what the run has written so far.
 //  - the data module's own connection (IBQuery1): n403sqlnoamt / n402sql2instr run `sqltext` /

@@ -79,7 +79,13 @@ Database::Database(const QString& connectionName) : connectionName_(connectionNa
 void Database::setLockTimeout(int seconds)
 {
     lockTimeout_ = qMax(0, seconds);
-    if (auto* d = qobject_cast<FbDriver*>(sql().driver())) d->setTransactionOptions(TransactionOptions{lockTimeout_});
+    if (auto* d = qobject_cast<FbDriver*>(sql().driver())) d->setTransactionOptions(TransactionOptions{lockTimeout_, readOnly_});
+}
+
+void Database::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    setLockTimeout(lockTimeout_);
 }
 
 Database::~Database()

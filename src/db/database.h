@@ -94,6 +94,11 @@ public:
     // effect at the next transaction; the default comes from the program settings.
     void setLockTimeout(int seconds);
     int lockTimeout() const { return lockTimeout_; }
+    // Read-only transactions (from the next one on): for a connection that only reads and stays
+    // open between its statements. Its idle transaction then holds back neither the oldest active
+    // transaction nor the garbage collection of the record versions other connections leave.
+    void setReadOnly(bool on);
+    bool readOnly() const { return readOnly_; }
 
     // A run's one transaction. beginRun posts the tables' pending edits and commits what was done
     // before the run, so that a rollback returns to the state at the start of the run. Runs nest:
@@ -165,6 +170,7 @@ private:
     QString openedUser_, openedPassword_, openedServer_;
     bool inTransaction_ = false;
     int lockTimeout_ = 10;
+    bool readOnly_ = false;
     int runDepth_ = 0;
     bool runBroken_ = false;
     QStringList runFailures_;

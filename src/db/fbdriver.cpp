@@ -1026,7 +1026,7 @@ bool FbDriver::startTransaction(void* trHandle)
 {
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
-    tpb.append(char(isc_tpb_write));
+    tpb.append(char(options_.readOnly ? isc_tpb_read : isc_tpb_write));
     tpb.append(char(isc_tpb_read_committed));
     tpb.append(char(isc_tpb_rec_version));
     if (options_.lockTimeoutSeconds <= 0) {

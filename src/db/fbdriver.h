@@ -38,6 +38,9 @@ struct StatementShape;
 struct TransactionOptions {
     // Seconds a statement waits for a row that another transaction holds; 0 = no wait at all.
     int lockTimeoutSeconds = 10;
+    // Read-only transactions: they write nothing and, read committed, hold back neither the
+    // oldest active transaction nor the garbage collection of old record versions.
+    bool readOnly = false;
 };
 
 class FbDriver : public QSqlDriver {

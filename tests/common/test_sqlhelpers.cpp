@@ -291,3 +291,35 @@ TEST_F(SqlHelpers, SelectOnTheSecondConnectionAndItsFailure)
     qv::n404sqlfalse();
     EXPECT_FALSE(qv::SQLConnection1().isOpen());
 }
+
+// The second connection stays open between its statements with a transaction of its own; that
+// transaction must not hold back the oldest active transaction of the database (which would keep
+// every record version other connections leave from being collected, run after run), and it can
+// write nothing.
+TEST_F(SqlHelpers, SecondConnectionHoldsBackNoOtherTransaction)
+{
+    loan("ABC", "    1", "L1", 2024);
+    ASSERT_TRUE(qv::n417loancount());
+    EXPECT_EQ(sqlvars().loancount, 1);
+    qv::Database& second = qv::SQLConnection1();
+    ASSERT_TRUE(second.isOpen());
+    const qint64 idle = second.scalar(QStringLiteral("select current_transaction from rdb$database")).toLongLong();
+    ASSERT_GT(idle, 0);
+
+    // Work on the other connections goes on and is committed.
+    dm().ibquorin.exec(QStringLiteral("update qvloan set l6taxyear = 2025 where l6comp = 'ABC'"));
+    dm().ibquorin.commit();
+    tdb.db().commit();
+    const QVariant oldest = tdb.db().scalar(QStringLiteral("select mon$oldest_active from mon$database"));
+    EXPECT_GT(oldest.toLongLong(), idle);
+    EXPECT_EQ(tdb.db()
+                  .scalar(QStringLiteral("select count(*) from mon$transactions where mon$transaction_id = ? and mon$read_only = 1"), {idle})
+                  .toInt(),
+              1);
+
+    // It still sees what the others committed, and a write there is refused.
+    ASSERT_TRUE(qv::n417loancount());
+    EXPECT_EQ(sqlvars().loancount, 1);
+    EXPECT_THROW(second.exec(QStringLiteral("delete from qvloan")), qv::DbError);
+    EXPECT_EQ(countDirect(QStringLiteral("select count(*) from qvloan")), 1);
+}
