@@ -30,6 +30,8 @@
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
+#include "reports/topcodelayouts.h"
+#include "reports/speccodelayouts.h"
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
@@ -163,6 +165,14 @@ void rowToWorkValues()
                            &v.repamt19, &v.repamt20};
     for (int k = 3; k <= 22; ++k)
         *work[k - 3] = row(k);
+    // Reports 11 and 12: the codes after the first four, in their order.
+    if (c.reportno == 11 || c.reportno == 12) {
+        const std::vector<long double>& totals = commonrun().topcodetotals;
+        c.repvalues.clear();
+        for (long double t : totals)
+            c.repvalues << double(t);
+        c.repvaluecount = 4 + int(c.repvalues.size());
+    }
 }
 
 } // namespace
@@ -182,11 +192,16 @@ struct BuiltReport {
 };
 const BuiltReport kBuilt[] = {
     {2, "C"},
+    {5, ""},
+    {6, ""},
+    {11, ""},
+    {12, ""},
     {13, "C"},
     {18, "C"},
     {38, "C"},
     {47, "C"},
     {48, "C"},
+    {49, "C"},
 };
 } // namespace
 
@@ -428,6 +443,8 @@ void clearaccumulators()
     CommonRun& run = commonrun();
     run.rowamt.fill(0);
     run.keepamt.fill(0);
+    run.topcodetotals.assign(topcodes().list.size() > 4 ? topcodes().list.size() - 4 : 0, 0);
+    run.currallowtotal = 0;
     clearAmounts();
     run.readdone = N;
     ctx().foundflag = N;
@@ -972,6 +989,10 @@ void b16checkrec()
         else
             currtopallow();
     } else if (r == 12) {
+        if (!past) {
+            readcurrentamounts();
+            postdedncodes();
+        }
         topdedns();
     } else if (!past && oneOf(r, {4, 10, 15})) {
         currentreader();
@@ -993,6 +1014,8 @@ void b16checkrec()
         }
     } else if (r == 47 && !past) {
         transferrecord();
+    } else if (r == 49 && !past) {
+        accountrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
         if (past)
             periodreader();
@@ -1492,6 +1515,15 @@ bool preparerun(const CommonRunBoxes& boxes)
             dialogs().message(run.message);
             return false;
         }
+        if (r == 11 || r == 12) {
+            // The codes of the run: without one there is nothing to print.
+            run.message = buildruntopcodes();
+            if (!run.message.isEmpty()) {
+                run.anyrows = N;
+                dialogs().message(run.message);
+                return false;
+            }
+        }
         // startrun
         run.printcount = 0;
         run.emptyrun = N;
@@ -1558,6 +1590,13 @@ bool preparerun(const CommonRunBoxes& boxes)
             if (!writePayPointFile(vars().outfilepath, &error))
                 throw std::runtime_error((QStringLiteral("Cannot Create Excel  File ") + vars().outfilepath + QLatin1Char(' ') + error).toStdString());
         }
+        // Report 49's account file likewise, when anyone was paid.
+        if (r == 49 && run.printcount > 0) {
+            QString error;
+            if (!writeAccountFile(vars().outfilepath, &error))
+                throw std::runtime_error((QStringLiteral("There was a problem with creating this file ") + vars().outfilepath + QLatin1Char(' ') + error)
+                                             .toStdString());
+        }
         tx.commit();
     } catch (const FailureShown& f) {
         run.anyrows = N;
@@ -1574,15 +1613,29 @@ bool preparerun(const CommonRunBoxes& boxes)
 
 // ---- dispatch ----------------------------------------------------------------------------------
 
+namespace {
+// Reports 5 and 6 in the run that wrote the pay-point spreadsheet.
+bool payPointFileWritten()
+{
+    const Context& c = ctx();
+    return payPointFileRun(c.reportno, c.callmode, c.printmode, commonrun().boxes.cmbppt);
+}
+} // namespace
+
 const std::vector<DispatchRow>& dispatchRows()
 {
     static const std::vector<DispatchRow> rows{
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
-        // The pay-point spreadsheet, written with the run, is all there is to give.
-        {5, QStringLiteral("C"), QStringLiteral("Specific Allowances"), [] { return commonrun().pptotals56 == Y; }},
-        {6, QStringLiteral("C"), QStringLiteral("Specific Deductions"), [] { return commonrun().pptotals56 == Y; }},
+        {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
+        {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
+        // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
+        // there is to give; otherwise the code's layout.
+        {5, QStringLiteral("C"), QStringLiteral("Specific Current Allowance"), [] { return payPointFileWritten() || printcurrallow(); }},
+        {5, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
+        {6, QStringLiteral("C"), QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
+        {6, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
         {52, QStringLiteral("P"), QStringLiteral("YTD Control Totals"), [] {
              // The correction ran (and was committed) in the preparation.
              if (request().menuoption != N)
@@ -1596,6 +1649,8 @@ const std::vector<DispatchRow>& dispatchRows()
              return printsummcost();
          }},
         {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
+        // The account file was put in place with the run.
+        {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
         {48, QStringLiteral("C"), kNetPayTitle, [] {
              // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
              repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;

@@ -105,6 +105,10 @@ struct CommonRun {
     // employee's current allowance or deduction total.
     std::vector<long double> topcodetotals;
     long double currallowtotal = 0;
+    // Report 49: the account lines of the employees paid, their count and their net total.
+    QStringList accountlines;
+    int paycount = 0;
+    long double accounttotal = 0;
 };
 CommonRun& commonrun();
 

@@ -68,7 +68,8 @@ TEST(TopCodes, EveryCodeOfThePeriodIsWeighed)
     EXPECT_EQ(t.reccount, 121);
     ASSERT_EQ(t.list.size(), 35u);
     EXPECT_EQ(t.list.back().code, 420);
-    EXPECT_EQ(topCodeRoom(QStringLiteral("E")), 35);
+    // A spreadsheet lists as many codes as a pay-master row has columns for.
+    EXPECT_EQ(topCodeRoom(QStringLiteral("E")), 24);
     EXPECT_EQ(topCodeRoom(QStringLiteral("P")), 14);
 }
 
@@ -100,20 +101,21 @@ protected:
 
 TEST_F(TopCodesDb, CompanyTotalRowsOfThePeriodWithTheirNames)
 {
-    const TopCodes a = buildtopcodes(11, QStringLiteral("P"));
+    const TopCodes a = buildtopcodes(11, QStringLiteral("P"), 2025, 3);
     ASSERT_EQ(a.list.size(), 2u);
     EXPECT_EQ(a.list[0].desc, QStringLiteral("5 Overtime"));
     EXPECT_EQ(a.list[0].codetype, QStringLiteral("Y"));
     EXPECT_EQ(a.list[1].desc, QStringLiteral("9 Housing"));
     EXPECT_EQ(a.list[1].codetype, QStringLiteral("N"));
     EXPECT_EQ(topCodesEmptyMessage(11, a), QString());
-    const TopCodes d = buildtopcodes(12, QStringLiteral("P"));
+    const TopCodes d = buildtopcodes(12, QStringLiteral("P"), 2025, 3);
     ASSERT_EQ(d.list.size(), 1u);
     EXPECT_EQ(d.list[0].desc, QStringLiteral("20 Union"));
     EXPECT_EQ(topcodes().list.size(), 1u);
-    ctx().viewperiod = 4;
-    EXPECT_EQ(topCodesEmptyMessage(12, buildtopcodes(12, QStringLiteral("P"))), QStringLiteral("No Deductions to Print"));
-    EXPECT_EQ(topCodesEmptyMessage(11, buildtopcodes(11, QStringLiteral("P"))), QStringLiteral("No Allowances to Print"));
+    EXPECT_EQ(topCodesEmptyMessage(12, buildtopcodes(12, QStringLiteral("P"), 2025, 4)), QStringLiteral("No Deductions to Print"));
+    EXPECT_EQ(topCodesEmptyMessage(11, buildtopcodes(11, QStringLiteral("P"), 2025, 4)), QStringLiteral("No Allowances to Print"));
+    // Another tax year's rows of the period are not this year's.
+    EXPECT_TRUE(buildtopcodes(11, QStringLiteral("P"), 2024, 3).list.empty());
 }
 
 TEST(FieldChange, FilterAndPercentage)
@@ -623,6 +625,46 @@ TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
     commonrun().salaryprint = QStringLiteral("Y");
     ytdtopallow();
     EXPECT_DOUBLE_EQ(at(2), 3);
+    topcodes() = {};
+}
+
+} // namespace
+
+namespace {
+
+// Report 12 over the current period: the month-to-date deduction figures posted under their
+// codes (US$ NSSA 10 under 81), PAYE by the currency mode, a code not listed adding nothing.
+TEST(PostDeductionCodes, FiguresUnderTheirCodes)
+{
+    struct Case {
+        const char* mode;
+        double paye, rtgspaye;
+        double want100;
+    } cases[] = {{"N", 80, 5, 80}, {"A", 0, 5, 5}, {"E", 80, 7, 7}, {"C", 80, 0, 0}};
+    for (const Case& k : cases) {
+        topcodes() = {};
+        for (int code : {81, 100, 111, 98, 30})
+            topcodes().list.push_back({code, 1, {}, {}});
+        commonrun() = CommonRun{};
+        commonrun().topcodetotals.assign(1, 0);
+        auto& a = commonrun().amt;
+        a[size_t(Amt::usdnssae)] = 10;
+        a[size_t(Amt::paye)] = k.paye;
+        a[size_t(Amt::rtgspaye)] = k.rtgspaye;
+        a[size_t(Amt::nstpaye)] = 3;
+        a[size_t(Amt::loanamt)] = 12.5;
+        a[size_t(Amt::usdunion)] = 4;   // code 115 is not listed
+        ctx().p7flag122 = QLatin1String(k.mode);
+        ctx().willprint = QStringLiteral("N");
+        postdedncodes();
+        const auto& r = commonrun().rowamt;
+        EXPECT_DOUBLE_EQ(double(r[1]), 10) << k.mode;
+        EXPECT_DOUBLE_EQ(double(r[2]), k.want100) << k.mode;
+        EXPECT_DOUBLE_EQ(double(r[3]), 3) << k.mode;
+        EXPECT_DOUBLE_EQ(double(r[4]), 12.5) << k.mode;
+        EXPECT_DOUBLE_EQ(double(commonrun().topcodetotals[0]), 0) << k.mode;
+        EXPECT_EQ(ctx().willprint, QStringLiteral("Y"));
+    }
     topcodes() = {};
 }
 
