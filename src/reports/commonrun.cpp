@@ -16,6 +16,7 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
 #include "db/database.h"
 #include "db/filter.h"
 #include "db/qvdtmscr.h"
@@ -32,6 +33,7 @@
 #include "reports/coderecords.h"
 #include "reports/topcodelayouts.h"
 #include "reports/speccodelayouts.h"
+#include "reports/monthcompare.h"
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
@@ -165,6 +167,18 @@ void rowToWorkValues()
                            &v.repamt19, &v.repamt20};
     for (int k = 3; k <= 22; ++k)
         *work[k - 3] = row(k);
+    // Report 44: July to December and the current value into the sums the writer stores after
+    // the first six months.
+    if (c.reportno == 44) {
+        const auto& m = commonrun().monthamt;
+        v.repsum1 = m[7];
+        sqlvars().repsum2 = double(m[8]);
+        v.repsum3 = m[9];
+        v.repsum4 = m[10];
+        v.repsum5 = m[11];
+        v.repsum6 = m[12];
+        v.repsum7 = m[13];
+    }
     // Reports 11 and 12: the codes after the first four, in their order.
     if (c.reportno == 11 || c.reportno == 12) {
         const std::vector<long double>& totals = commonrun().topcodetotals;
@@ -202,6 +216,7 @@ const BuiltReport kBuilt[] = {
     {47, "C"},
     {48, "C"},
     {49, "C"},
+    {44, "P"},
 };
 } // namespace
 
@@ -973,6 +988,8 @@ void b16checkrec()
     } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
         zimracompare();
         zimrapost();
+    } else if (r == 44 && past) {
+        comparerecord();
     } else if (r == 5) {
         if (past)
             ytdallowrecord();
@@ -1649,6 +1666,7 @@ const std::vector<DispatchRow>& dispatchRows()
              return printsummcost();
          }},
         {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
+        {44, QStringLiteral("P"), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
         // The account file was put in place with the run.
         {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
         {48, QStringLiteral("C"), kNetPayTitle, [] {

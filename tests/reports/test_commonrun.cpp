@@ -583,7 +583,7 @@ TEST(CommonRunList, NumberOfAListLine)
 TEST(CommonRunList, DispatchRows)
 {
     const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"}, {11, ""}, {12, ""},  {5, "C"},  {5, ""},  {6, "C"},
-                                                 {6, ""},   {52, "P"},    {38, "C"}, {47, "C"}, {49, "C"}, {48, "C"}};
+                                                 {6, ""},   {52, "P"},    {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -1312,6 +1312,78 @@ TEST_F(CommonRunTest, SpecificDeductionByPeriodSheet)
     EXPECT_TRUE(sheet.contains("\"002\",\"Point 002\",\"3\",\"Moyo\",\"\",\"2.00\",\"\"")) << sheet.toStdString();
     EXPECT_TRUE(sheet.contains("\"Company Totals\",\"2\",\"Employees Printed\",\"-----\",\"-----\",\"13.50\",\"\"")) << sheet.toStdString();
     EXPECT_FALSE(sheet.contains("\"2\",\"Moyo\"")) << sheet.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Report 44 over past periods: each employee's net pay of periods 1 and 2 in the month columns of
+// their pay days, the current net pay and its difference from period 2; "Filter Changes" with 20%
+// keeps only the employee whose pay moved by more; the spreadsheet prints the stored columns.
+TEST_F(CommonRunTest, MonthByMonthComparisonOfNetPay)
+{
+    // Periods paid in both currencies (the fixture's): the ZWG net pay of each period.
+    Context& c = ctx();
+    c.p7flag87 = QStringLiteral("Y");
+    for (int p = 1; p <= 3; ++p)
+        c.periodpayday[size_t(p)] = QStringLiteral("25/%1/2025").arg(p, 2, 10, QLatin1Char('0'));
+    exec(QStringLiteral("update qvpmaster set p5endyr = 0, p5enddm = 0, p5absent = 'N'"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (const auto& [number, p1, p2, now] : std::vector<std::tuple<QString, double, double, double>>{{E1, 100, 120, 150}, {E2, 500, 500, 500}}) {
+            exec(QStringLiteral("update qvtran set t1rtnet = ? where t1comp = ? and t1number = ? and t1year = 2025 and t1period = 1"), {p1 * k, comp, number});
+            exec(QStringLiteral("update qvtran set t1rtnet = ? where t1comp = ? and t1number = ? and t1year = 2025 and t1period = 2"), {p2 * k, comp, number});
+            exec(QStringLiteral("update qvmtd set m3net = ? where m3comp = ? and m3number = ?"), {now * k, comp, number});
+        }
+    }
+    dm().ibquorin.commit();
+    auto col = [&](const QString& number, const char* column) {
+        return dm().ibquorin.scalar(QStringLiteral("select ") + QLatin1String(column) + QStringLiteral(" from qvpmaster where p5comp = 'ABC' and p5number = ?"),
+                                    {number}).toDouble();
+    };
+    CommonRunBoxes b;
+    b.boxes.cmbwhat = QStringLiteral("Net Pay");
+    b.boxes.cmbnostra = QStringLiteral("ZWG");
+    b.boxes.cmbfilter = QStringLiteral("No");
+    b.boxes.cmbjustincr = QStringLiteral("No");
+    b.boxes.edtpcent = 20;
+    ASSERT_TRUE(run(44, QStringLiteral("P"), b)) << commonrun().message.toStdString();
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
+    EXPECT_EQ(stored(E2).mark, QStringLiteral("Y"));
+    EXPECT_EQ(stored(E3).mark, QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(col(E1, "p6total1"), 100);   // January
+    EXPECT_DOUBLE_EQ(col(E1, "p6total2"), 120);   // February
+    EXPECT_DOUBLE_EQ(col(E1, "p6btotal1"), 0);    // March is the current period, not history
+    EXPECT_DOUBLE_EQ(col(E1, "p5amt9"), 150);     // current
+    EXPECT_DOUBLE_EQ(col(E1, "p5amt10"), 30);     // difference
+    EXPECT_DOUBLE_EQ(col(E2, "p5amt10"), 0);
+    // Only a move of more than 20%: employee 1 rose by 25%, employee 2 not at all.
+    b.boxes.cmbfilter = QStringLiteral("Yes");
+    ASSERT_TRUE(run(44, QStringLiteral("P"), b));
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
+    EXPECT_EQ(stored(E2).mark, QStringLiteral("N"));
+    b.boxes.edtpcent = 25;   // exactly 25% is not above 25
+    ASSERT_TRUE(run(44, QStringLiteral("P"), b));
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("N"));
+    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+
+    // The spreadsheet of the unfiltered run.
+    b.boxes.cmbfilter = QStringLiteral("No");
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("ABC Compare.csv"));
+    c.printmode = QStringLiteral("E");
+    c.reportno = 44;
+    c.callmode = QStringLiteral("P");
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sheet = f.readAll();
+    EXPECT_TRUE(sheet.contains("\"Month by Month Comparison\",\"ZWG Net Pay\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"\",\"100.00\",\"120.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\","
+                               "\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"150.00\",\"30.00\""))
+        << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("\"3\",\"Moyo\"")) << sheet.toStdString();
 }
 
 } // namespace
