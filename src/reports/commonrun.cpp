@@ -34,6 +34,7 @@
 #include "reports/topcodelayouts.h"
 #include "reports/speccodelayouts.h"
 #include "reports/monthcompare.h"
+#include "reports/otherrecords.h"
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
@@ -973,6 +974,27 @@ void periodreader()
 
 } // namespace
 
+// Report 19 over past periods: the history of the range, then the year's allowance and deduction
+// rows, and the employee selected by their differences.
+void compareperiodsrecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.readdone = N;
+    c.willprint = N;
+    if (!runReads().loaded || !runReads().walking)
+        loadReads(false);
+    const bool read = !readsOf(c.m1number).empty();
+    periodreader();
+    if (!read)
+        return;
+    ytdallowrecord();
+    ytddednrecord();
+    c.willprint = N;
+    if (compareSelects(comparediffs(), yes(run.boxes.boxes.cmball), run.boxes.boxes.cmbsalary != QLatin1String("No")))
+        c.willprint = Y;
+}
+
 void readcurrentamounts() { readcurrentinto(); }
 
 void b16checkrec()
@@ -990,6 +1012,22 @@ void b16checkrec()
         zimrapost();
     } else if (r == 44 && past) {
         comparerecord();
+    } else if (r == 31) {
+        last3payerecord();
+    } else if (r == 37) {
+        nssamasterrecord();
+    } else if (r == 41 || r == 42) {
+        if (r == 41 || run.allperiodsflag == N)
+            terminationrecord();
+        else if (!dm().ibquorin.scalar(QStringLiteral("select d3end from qvdates where d3comp = ? and d3number = ?"), {c.c2comp, c.m1number})
+                      .toString()
+                      .trimmed()
+                      .isEmpty())
+            select();
+    } else if (r == 46) {
+        last3allowrecord();
+    } else if (r == 19 && past) {
+        compareperiodsrecord();
     } else if (r == 5) {
         if (past)
             ytdallowrecord();
@@ -1554,6 +1592,8 @@ bool preparerun(const CommonRunBoxes& boxes)
             n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
+        if (oneOf(r, {31, 46, 58}))
+            run.last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, c.p7flag87.trimmed() == Y, c.yearupdates);
         if (r == 67) {
             // The summarised earnings read the first period of the range: its calendar row and
             // its NSSA ceiling; over past periods the history of the range of this company.

@@ -140,7 +140,8 @@ CodeFacts chosenCode()
     CodeFacts f;
     const bool allow = c.reportno == 5;
     f.code = allow ? c.allowcode : c.dedncode;
-    if (allow && f.code > 220)
+    // Over the current period the US$ twin of a code is read under the code itself (as the run does).
+    if (allow && f.code > 220 && c.callmode == QLatin1String("C"))
         f.code -= 220;
     QSqlQuery q = allow ? dm().ibquorin.exec(QStringLiteral("select a1desc, a1type, a1nstflag, a1bigrate from qvallow where a1comp = ? and a1allow = ?"),
                                              {c.c2comp, f.code})
