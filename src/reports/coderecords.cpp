@@ -35,6 +35,9 @@ bool topCodeQualifies(int code, int count)
         return false;
     if (code >= 208 && code <= 211)
         return false;
+    // Lines 408 .. 413 of the control totals are their total lines, not codes.
+    if (code >= 408 && code <= 413)
+        return false;
     return !(code >= 103 && code <= 110);
 }
 

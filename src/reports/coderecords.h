@@ -27,7 +27,7 @@ struct TopCodes {
     int reccount = 0;            // the codes that qualified
 };
 // Whether a code with its number of employees is listed: both above 0, and not one of the
-// work codes 103 .. 110 and 208 .. 211.
+// work codes 103 .. 110 and 208 .. 211 nor the control totals' total lines 408 .. 413.
 bool topCodeQualifies(int code, int count);
 // Takes the qualifying codes of `rows` in order while the list has `room`; once full, a code with
 // more employees than the smallest entry replaces it (on a tie the later of the smallest entries).

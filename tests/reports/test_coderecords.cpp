@@ -35,7 +35,8 @@ TEST(TopCodes, WorkCodesAndEmptyRowsNeverListed)
         int code, count;
         bool listed;
     } cases[] = {{1, 1, true},    {102, 5, true},  {103, 5, false}, {110, 5, false}, {111, 5, true}, {207, 5, true},
-                 {208, 5, false}, {211, 5, false}, {212, 5, true},  {0, 5, false},   {7, 0, false},  {-3, 4, false}};
+                 {208, 5, false}, {211, 5, false}, {212, 5, true},  {0, 5, false},   {7, 0, false},  {-3, 4, false},
+                 {407, 5, true},  {408, 5, false}, {410, 3, false}, {413, 5, false}, {414, 5, true}};
     for (const Case& c : cases)
         EXPECT_EQ(topCodeQualifies(c.code, c.count), c.listed) << c.code << " " << c.count;
 }
@@ -62,12 +63,12 @@ TEST(TopCodes, EveryCodeOfThePeriodIsWeighed)
     // 120 codes used by one employee each, then one code used by 40: it must make the list.
     std::vector<CodeCount> rows;
     for (int code = 1; code <= 120; ++code)
-        rows.push_back({code + 300, 1});
-    rows.push_back({420, 40});
+        rows.push_back({code + 500, 1});
+    rows.push_back({720, 40});
     const TopCodes t = pickTopCodes(rows, 35);
     EXPECT_EQ(t.reccount, 121);
     ASSERT_EQ(t.list.size(), 35u);
-    EXPECT_EQ(t.list.back().code, 420);
+    EXPECT_EQ(t.list.back().code, 720);
     // A spreadsheet lists as many codes as a pay-master row has columns for.
     EXPECT_EQ(topCodeRoom(QStringLiteral("E")), 24);
     EXPECT_EQ(topCodeRoom(QStringLiteral("P")), 14);
