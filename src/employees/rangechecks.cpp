@@ -31,7 +31,9 @@ void e100checkrange()
     }
     if (c.m1ppt < c.fromppt || c.m1ppt > c.toppt)
         return;
-    if (c.fromppt == c.toppt && c.fromppt == c.m1ppt && (c.m1number < v.firstemp || c.m1number > v.lastemp))
+    // An employee range without an end (none picked) does not bound that side.
+    if (c.fromppt == c.toppt && c.fromppt == c.m1ppt
+        && ((!v.firstemp.isEmpty() && c.m1number < v.firstemp) || (!v.lastemp.isEmpty() && c.m1number > v.lastemp)))
         return;
     c.willprint = QStringLiteral("R");
 }

@@ -6,8 +6,8 @@
 
 namespace qv {
 
-// willprint: "Y" for 99999, "R" inside fromppt..toppt (and firstemp..lastemp for one pay point),
-// else "N".
+// willprint: "Y" for 99999, "R" inside fromppt..toppt (and firstemp..lastemp for one pay point,
+// an empty end not bounding its side), else "N".
 void e100checkrange();
 // The joint-account employee m1number: foundflag, the joint* fields, jointcell, fullnametext;
 // msgtext "Invalid Employee Number ..." when missing.

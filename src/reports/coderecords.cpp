@@ -11,6 +11,7 @@
 #include "payroll/linecurrency.h"
 #include "payroll/overtime.h"
 #include "reports/commonrun.h"
+#include "reports/topcodelayouts.h"
 
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -33,6 +34,9 @@ bool topCodeQualifies(int code, int count)
     if (code <= 0 || count <= 0)
         return false;
     if (code >= 208 && code <= 211)
+        return false;
+    // Lines 408 .. 413 of the control totals are their total lines, not codes.
+    if (code >= 408 && code <= 413)
         return false;
     return !(code >= 103 && code <= 110);
 }
@@ -61,9 +65,9 @@ TopCodes pickTopCodes(const std::vector<CodeCount>& rows, int room)
     return out;
 }
 
-int topCodeRoom(const QString& printmode) { return printmode == QLatin1String("E") ? 35 : 14; }
+int topCodeRoom(const QString& printmode) { return printmode == QLatin1String("E") ? kTopCodeColumns : 14; }
 
-TopCodes buildtopcodes(int reportno, const QString& printmode)
+TopCodes buildtopcodes(int reportno, const QString& printmode, int year, int period)
 {
     const Context& c = ctx();
     const bool allow = reportno == 11;
@@ -73,7 +77,7 @@ TopCodes buildtopcodes(int reportno, const QString& printmode)
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select ") + codecol + QStringLiteral(", ") + numcol
                                          + QStringLiteral(" from qvcontrol where c6comp = ? and c6ppt = ? and c6taxyear = ? "
                                                           "and c6period = ? order by c6seq"),
-                                     {c.c2comp, QStringLiteral("999"), c.actyear, c.viewperiod});
+                                     {c.c2comp, QStringLiteral("999"), year, period});
     while (q.next())
         rows.push_back({q.value(0).toInt(), q.value(1).toInt()});
     TopCodes t = pickTopCodes(rows, topCodeRoom(printmode));
@@ -106,6 +110,21 @@ TopCodes& topcodes()
 {
     static TopCodes t;
     return t;
+}
+
+QString buildruntopcodes()
+{
+    Context& c = ctx();
+    const bool past = c.callmode == QLatin1String("P");
+    c.viewperiod = past ? c.fromperiod : c.c2period;
+    const TopCodes& t = buildtopcodes(c.reportno, c.printmode, past ? c.viewyear : c.c2taxyear, c.viewperiod);
+    if (t.reccount == 0) {
+        topcodes() = {};
+        return c.printmode == QLatin1String("E") ? QStringLiteral("No Information to Print ") : topCodesEmptyMessage(c.reportno, t);
+    }
+    if (c.reportno == 11 && c.printmode != QLatin1String("E") && int(t.list.size()) < kTopTenColumns)
+        topcodes().list.push_back({0, 0, QStringLiteral("0 Net Salary"), N});
+    return {};
 }
 
 // ---- report 44 ---------------------------------------------------------------------------------------
@@ -582,12 +601,25 @@ void postCurrentLine(bool allowance, int code, long double amount, long double q
     }
 }
 
+bool listed(int code)
+{
+    for (const TopCode& t : topcodes().list)
+        if (t.code == code)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void currtopallow()
 {
     const Context& c = ctx();
     CommonRun& run = commonrun();
+    // The net-salary column: the month-to-date net salary under code 0.
+    if (c.reportno == 11 && listed(0)) {
+        readcurrentamounts();
+        post(0, run.amt[size_t(Amt::netsal)]);
+    }
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select e2allow, e2amt, e2qty, e2rtgsamt, e2ntsamt from qvearn where e2comp = ? and "
                                                     "e2number = ? and e2allow > 0 order by e2seq"),
                                      {c.c2comp, c.m1number});
@@ -651,6 +683,59 @@ void topdedns()
         if (code > 0)
             postCurrentLine(false, code, amount, 0, q.value(2).toDouble(), q.value(3).toDouble());
     }
+}
+
+void postdedncodes()
+{
+    const CommonRun& run = commonrun();
+    auto a = [&](Amt k) { return run.amt[size_t(k)]; };
+    const std::pair<int, Amt> first[] = {{81, Amt::usdnssae}, {82, Amt::usdnece}, {83, Amt::nstmedaide}, {84, Amt::penue},
+                                         {88, Amt::pension2e}, {89, Amt::negall},   {96, Amt::stime},      {97, Amt::negbf},
+                                         {98, Amt::loanamt}};
+    for (const auto& [code, k] : first)
+        post(code, a(k));
+    // PAYE: in the one-currency modes the PAYE, else its ZWG figure; in the two-currency modes
+    // the local PAYE is the ZWG figure.
+    const QString mode = ctx().p7flag122.trimmed();
+    if ((mode == QLatin1String("A") || mode == N) && a(Amt::paye) != 0)
+        post(100, a(Amt::paye));
+    else
+        post(100, a(Amt::rtgspaye));
+    post(111, a(Amt::nstpaye));
+    post(115, a(Amt::usdunion));
+    post(116, a(Amt::nststamt));
+}
+
+} // namespace qv
+
+// ---- report 49 -----------------------------------------------------------------------------------
+
+namespace qv {
+
+void accountrecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    const QString method = c.m1pmethod.trimmed();
+    if (method == QLatin1String("C") || method == QLatin1String("Q"))
+        return;
+    const QString chosen = c.p7flag83.trimmed();
+    if (chosen != QLatin1String("A") && method != chosen)
+        return;
+    ++run.paycount;
+    selectEmployee();
+    run.accounttotal += c.m1net;
+    run.accountlines << writeaccountline(c.m1acnt.trimmed(), c.m1number, c.m1name.trimmed(), c.m1net);
+}
+
+bool writeAccountFile(const QString& path, QString* error)
+{
+    const Context& c = ctx();
+    const CommonRun& run = commonrun();
+    QStringList lines{csvField(c.c2name.trimmed()) + QStringLiteral(",Payroll") + kCrLf};
+    lines += run.accountlines;
+    lines << QStringLiteral("Total,") + money(run.accounttotal) + kCrLf;
+    return writeWholeFile(path, lines, error);
 }
 
 } // namespace qv

@@ -27,17 +27,25 @@ struct TopCodes {
     int reccount = 0;            // the codes that qualified
 };
 // Whether a code with its number of employees is listed: both above 0, and not one of the
-// work codes 103 .. 110 and 208 .. 211.
+// work codes 103 .. 110 and 208 .. 211 nor the control totals' total lines 408 .. 413.
 bool topCodeQualifies(int code, int count);
 // Takes the qualifying codes of `rows` in order while the list has `room`; once full, a code with
 // more employees than the smallest entry replaces it (on a tie the later of the smallest entries).
 // Every row of the period is weighed, however many there are.
 TopCodes pickTopCodes(const std::vector<CodeCount>& rows, int room);
-// The room of the list: 35 for spreadsheet output ("E"), else 14.
+// The room of the list: 14 for preview and PDF; for spreadsheet output ("E") as many codes as a
+// pay-master row holds columns for (24: its four totals and twenty amounts), not 35, so no listed
+// code is counted and then lost.
 int topCodeRoom(const QString& printmode);
-// The company-total control rows of ctx().viewperiod in ctx().actyear for report 11 (allowance
-// codes) or 12 (deduction codes), listed and described from the company's code tables.
-TopCodes buildtopcodes(int reportno, const QString& printmode);
+// The company-total control rows of `period` of tax year `year` for report 11 (allowance codes)
+// or 12 (deduction codes), listed and described from the company's code tables.
+TopCodes buildtopcodes(int reportno, const QString& printmode, int year, int period);
+// The run's list of reports 11 and 12 (topcodes()): built from the period the run reads (the
+// current period, or the first of the range), report 11 in preview and PDF given the net-salary
+// column (code 0, "Net Salary") after its codes when they leave one of the printed eleven free.
+// The text that stops the run when no code qualified ("No Allowances to Print" / "No Deductions
+// to Print"; "No Information to Print " for a spreadsheet), else "".
+QString buildruntopcodes();
 // "No Allowances to Print" / "No Deductions to Print" when nothing qualified, else "".
 QString topCodesEmptyMessage(int reportno, const TopCodes& t);
 // The list of the run in hand (kept between buildtopcodes and the record routines).
@@ -153,6 +161,13 @@ void ytdtopallow();
 // fromperiod .. toperiod; over the current period his QVLESS lines, a code kept in both
 // currencies in a company of mode "E" split as currtopallow splits it.
 void topdedns();
+// postdedncodes (report 12 over the current period): the month-to-date deduction figures that
+// are not deduction lines, each not 0 posted under its code: US$ NSSA 81, US$ NEC 82, US$ medical
+// aid 83, US$ pension 84, second pension 88, negative allowances 89, short time 96, negative
+// brought forward 97, loans 98, PAYE 100 (in modes "A" and "N" the PAYE, else its ZWG figure;
+// in the two-currency modes the ZWG figure, the local PAYE), US$ PAYE 111, US$ union 115, US$ short time 116. Over past periods the year's deduction
+// rows hold these codes already (the pay update writes them), so they are not posted again.
+void postdedncodes();
 
 // One amount of code `code` posted by its place in topcodes(): places 1 to 4 into rowamt1 ..
 // rowamt4, the places after into `codetotals` from its first entry; a code not listed adds
@@ -163,5 +178,16 @@ bool topcodepost(int code, long double amount, std::vector<long double>& codetot
 // their sum, y10amt5 the fourth. A failed write throws, naming the employee, so the run ends
 // without keeping anything.
 void ytdtotalsrow(int month, const QString& caption, const std::array<long double, 4>& amounts);
+
+// ---- report 49: the account file ----------------------------------------------------------------
+// The account line of the employee in hand: an employee paid in cash ("C") or by cheque ("Q") is
+// skipped; one paid by the run's method (ctx().p7flag83, "A" any method) is selected, counted into
+// commonrun().paycount, his net (ctx().m1net) added to commonrun().accounttotal and his line
+// (writeaccountline: account, number without blanks, surname, net) kept in commonrun().accountlines.
+void accountrecord();
+// The account file of the run in hand: the head line (company name, "Payroll"), the employees'
+// lines and the total line ("Total", the total "##0.00"), each ended by CR LF, written whole to
+// `path`. False with `error` when it could not be written; the file that was there is then kept.
+bool writeAccountFile(const QString& path, QString* error);
 
 } // namespace qv

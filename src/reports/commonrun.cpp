@@ -16,6 +16,7 @@
 #include "common/runtransaction.h"
 #include "common/session.h"
 #include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
 #include "db/columnvalue.h"
 #include "db/database.h"
 #include "db/filter.h"
@@ -34,6 +35,10 @@
 #include "reports/combinedacnts.h"
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
+#include "reports/topcodelayouts.h"
+#include "reports/speccodelayouts.h"
+#include "reports/monthcompare.h"
+#include "reports/otherrecords.h"
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
@@ -170,6 +175,26 @@ void rowToWorkValues()
                            &v.repamt19, &v.repamt20};
     for (int k = 3; k <= 22; ++k)
         *work[k - 3] = row(k);
+    // Report 44: July to December and the current value into the sums the writer stores after
+    // the first six months.
+    if (c.reportno == 44) {
+        const auto& m = commonrun().monthamt;
+        v.repsum1 = m[7];
+        sqlvars().repsum2 = double(m[8]);
+        v.repsum3 = m[9];
+        v.repsum4 = m[10];
+        v.repsum5 = m[11];
+        v.repsum6 = m[12];
+        v.repsum7 = m[13];
+    }
+    // Reports 11 and 12: the codes after the first four, in their order.
+    if (c.reportno == 11 || c.reportno == 12) {
+        const std::vector<long double>& totals = commonrun().topcodetotals;
+        c.repvalues.clear();
+        for (long double t : totals)
+            c.repvalues << double(t);
+        c.repvaluecount = 4 + int(c.repvalues.size());
+    }
 }
 
 } // namespace
@@ -192,11 +217,17 @@ struct BuiltReport {
 };
 const BuiltReport kBuilt[] = {
     {2, "C"},
+    {5, ""},
+    {6, ""},
+    {11, ""},
+    {12, ""},
     {13, "C", false},
     {18, "C"},
     {38, "C"},
     {47, "C"},
     {48, "C"},
+    {49, "C"},
+    {44, "P"},
 };
 } // namespace
 
@@ -438,6 +469,8 @@ void clearaccumulators()
     CommonRun& run = commonrun();
     run.rowamt.fill(0);
     run.keepamt.fill(0);
+    run.topcodetotals.assign(topcodes().list.size() > 4 ? topcodes().list.size() - 4 : 0, 0);
+    run.currallowtotal = 0;
     clearAmounts();
     run.readdone = N;
     ctx().foundflag = N;
@@ -1007,6 +1040,27 @@ void summearnrecord()
 
 } // namespace
 
+// Report 19 over past periods: the history of the range, then the year's allowance and deduction
+// rows, and the employee selected by their differences.
+void compareperiodsrecord()
+{
+    Context& c = ctx();
+    CommonRun& run = commonrun();
+    run.readdone = N;
+    c.willprint = N;
+    if (!runReads().loaded || !runReads().walking)
+        loadReads(false);
+    const bool read = !readsOf(c.m1number).empty();
+    periodreader();
+    if (!read)
+        return;
+    ytdallowrecord();
+    ytddednrecord();
+    c.willprint = N;
+    if (compareSelects(comparediffs(), yes(run.boxes.boxes.cmball), run.boxes.boxes.cmbsalary != QLatin1String("No")))
+        c.willprint = Y;
+}
+
 void readcurrentamounts() { readcurrentinto(); }
 
 void b16checkrec()
@@ -1022,6 +1076,24 @@ void b16checkrec()
     } else if ((r == 154 || r == 158) && (yes(run.rangebox) || c.toperiod <= c.yearupdates)) {
         zimracompare();
         zimrapost();
+    } else if (r == 44 && past) {
+        comparerecord();
+    } else if (r == 31) {
+        last3payerecord();
+    } else if (r == 37) {
+        nssamasterrecord();
+    } else if (r == 41 || r == 42) {
+        if (r == 41 || run.allperiodsflag == N)
+            terminationrecord();
+        else if (!dm().ibquorin.scalar(QStringLiteral("select d3end from qvdates where d3comp = ? and d3number = ?"), {c.c2comp, c.m1number})
+                      .toString()
+                      .trimmed()
+                      .isEmpty())
+            select();
+    } else if (r == 46) {
+        last3allowrecord();
+    } else if (r == 19 && past) {
+        compareperiodsrecord();
     } else if (r == 5) {
         if (past)
             ytdallowrecord();
@@ -1038,6 +1110,10 @@ void b16checkrec()
         else
             currtopallow();
     } else if (r == 12) {
+        if (!past) {
+            readcurrentamounts();
+            postdedncodes();
+        }
         topdedns();
     } else if (!past && oneOf(r, {4, 10, 15})) {
         currentreader();
@@ -1061,6 +1137,8 @@ void b16checkrec()
         summearnrecord();
     } else if (r == 47 && !past) {
         transferrecord();
+    } else if (r == 49 && !past) {
+        accountrecord();
     } else if (oneOf(r, {2, 3, 7, 8, 10, 25, 26, 29, 33, 40, 48, 51, 53, 64, 4})) {
         if (past)
             periodreader();
@@ -1601,6 +1679,15 @@ bool preparerun(const CommonRunBoxes& boxes)
             dialogs().message(run.message);
             return false;
         }
+        if (r == 11 || r == 12) {
+            // The codes of the run: without one there is nothing to print.
+            run.message = buildruntopcodes();
+            if (!run.message.isEmpty()) {
+                run.anyrows = N;
+                dialogs().message(run.message);
+                return false;
+            }
+        }
         // startrun
         run.printcount = 0;
         run.emptyrun = N;
@@ -1614,6 +1701,8 @@ bool preparerun(const CommonRunBoxes& boxes)
             n448costsused();
         if (oneOf(r, {2, 11, 41, 44}))
             run.salaryprint = yn(yes(boxes.boxes.cmbsalary));
+        if (oneOf(r, {31, 46, 58}))
+            run.last3 = findlast3periods(c.c2comp, c.c2taxyear, c.c2period, c.p7flag87.trimmed() == Y, c.yearupdates);
         if (r == 67) {
             // The summarised earnings read the first period of the range: its calendar row and
             // its NSSA ceiling; over past periods the history of the range of this company.
@@ -1667,6 +1756,13 @@ bool preparerun(const CommonRunBoxes& boxes)
             if (!writePayPointFile(vars().outfilepath, &error))
                 throw std::runtime_error((QStringLiteral("Cannot Create Excel  File ") + vars().outfilepath + QLatin1Char(' ') + error).toStdString());
         }
+        // Report 49's account file likewise, when anyone was paid.
+        if (r == 49 && run.printcount > 0) {
+            QString error;
+            if (!writeAccountFile(vars().outfilepath, &error))
+                throw std::runtime_error((QStringLiteral("There was a problem with creating this file ") + vars().outfilepath + QLatin1Char(' ') + error)
+                                             .toStdString());
+        }
         tx.commit();
     } catch (const FailureShown& f) {
         run.anyrows = N;
@@ -1683,15 +1779,29 @@ bool preparerun(const CommonRunBoxes& boxes)
 
 // ---- dispatch ----------------------------------------------------------------------------------
 
+namespace {
+// Reports 5 and 6 in the run that wrote the pay-point spreadsheet.
+bool payPointFileWritten()
+{
+    const Context& c = ctx();
+    return payPointFileRun(c.reportno, c.callmode, c.printmode, commonrun().boxes.cmbppt);
+}
+} // namespace
+
 const std::vector<DispatchRow>& dispatchRows()
 {
     static const std::vector<DispatchRow> rows{
         {2, QStringLiteral("C"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {13, QStringLiteral("else"), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         {18, QStringLiteral("C"), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
-        // The pay-point spreadsheet, written with the run, is all there is to give.
-        {5, QStringLiteral("C"), QStringLiteral("Specific Allowances"), [] { return commonrun().pptotals56 == Y; }},
-        {6, QStringLiteral("C"), QStringLiteral("Specific Deductions"), [] { return commonrun().pptotals56 == Y; }},
+        {11, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
+        {12, QString(), QStringLiteral("Top 10 Allowances or Deductions"), [] { return ctx().printmode == QLatin1String("E") ? exceldedns() : printdedns(); }},
+        // Reports 5 and 6: the pay-point spreadsheet for re-import, written with the run, is all
+        // there is to give; otherwise the code's layout.
+        {5, QStringLiteral("C"), QStringLiteral("Specific Current Allowance"), [] { return payPointFileWritten() || printcurrallow(); }},
+        {5, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
+        {6, QStringLiteral("C"), QStringLiteral("Current Specific Deduction"), [] { return payPointFileWritten() || printcurrdedn(); }},
+        {6, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
         {52, QStringLiteral("P"), QStringLiteral("YTD Control Totals"), [] {
              // The correction ran (and was committed) in the preparation.
              if (request().menuoption != N)
@@ -1705,6 +1815,9 @@ const std::vector<DispatchRow>& dispatchRows()
              return printsummcost();
          }},
         {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
+        {44, QStringLiteral("P"), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
+        // The account file was put in place with the run.
+        {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
         {48, QStringLiteral("C"), kNetPayTitle, [] {
              // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
              repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;

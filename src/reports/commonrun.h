@@ -105,6 +105,15 @@ struct CommonRun {
     // employee's current allowance or deduction total.
     std::vector<long double> topcodetotals;
     long double currallowtotal = 0;
+    // Report 44: the months July (7) to December (12) of the employee in hand and, at 13, his
+    // current value (the row writer's last amounts).
+    std::array<long double, 14> monthamt{};
+    // Reports 31, 46 and 58: the last three periods of the company, latest first.
+    std::array<YearPeriod, 3> last3{};
+    // Report 49: the account lines of the employees paid, their count and their net total.
+    QStringList accountlines;
+    int paycount = 0;
+    long double accounttotal = 0;
 };
 CommonRun& commonrun();
 

@@ -1108,6 +1108,58 @@ TEST_F(CommonReportsScreen, CurrentNetPayPdfFromTheMenu)
 
 namespace {
 
+// "Top 10 Sundry Dedns" from its menu item over the generated pay run: F10 writes the PDF of the
+// period's most-used deduction codes, every employee with PAYE listed with his month-to-date PAYE.
+TEST_F(CommonReportsScreen, TopDeductionsPdfFromTheMenu)
+{
+    if (HasFatalFailure())
+        return;
+    QString pdf;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Rep&orts|Current &Deductions|T&op 10 Sundry Dedns"));
+    EXPECT_FALSE(dialogs->saw(notInThisVersionText(12))) << dialogs->texts().join('|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Top 10 Current Deductions"))) << text.toStdString();
+    // The control totals' total lines (410, 411) are not codes and head no column.
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("Number Name First Name")))
+            EXPECT_FALSE(l.contains(QLatin1String("410")) || l.contains(QLatin1String("411"))) << l.toStdString();
+    int listed = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye from qvmtd where m3comp = ? and m3paye <> 0 order by m3number"),
+                                     {ctx().c2comp});
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const QString paye = QLocale(QLocale::English).toString(q.value(1).toDouble(), 'f', 2);
+        bool found = false;
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(paye))
+                found = true;
+        EXPECT_TRUE(found) << number.toStdString() << " " << paye.toStdString() << "\n" << text.toStdString();
+        ++listed;
+    }
+    EXPECT_GT(listed, 0);
+}
+
+} // namespace
+
+namespace {
+
 // The signature lists from their menu items over the generated pay run: the net signature listing
 // (its options shown, F10 after its question) lists every paid employee with the net pay of his
 // month-to-date row; the preview image asks first and No leaves everything as it was; the pay labels

@@ -39,6 +39,19 @@ TEST(RangeCheck, PayPointAndEmployeeRanges)
         e100checkrange();
         EXPECT_EQ(c.willprint, QString::fromLatin1(k.result)) << k.from << "-" << k.to << " " << k.ppt << " " << k.number;
     }
+    // No employee range picked: one pay point's every employee is in it; one end alone bounds its side.
+    const std::tuple<const char*, const char*, const char*, const char*> ends[] = {
+        {"", "", "00015", "R"}, {"", "00020", "00021", "N"}, {"", "00020", "00001", "R"}, {"00010", "", "00009", "N"}, {"00010", "", "99998", "R"}};
+    for (const auto& [first, last, number, result] : ends) {
+        resetContext();
+        Context& c = ctx();
+        vars().firstemp = QString::fromLatin1(first);
+        vars().lastemp = QString::fromLatin1(last);
+        c.fromppt = c.toppt = c.m1ppt = QStringLiteral("001");
+        c.m1number = QString::fromLatin1(number);
+        e100checkrange();
+        EXPECT_EQ(c.willprint, QString::fromLatin1(result)) << "[" << first << "-" << last << "] " << number;
+    }
     resetContext();
 }
 

@@ -35,7 +35,8 @@ TEST(TopCodes, WorkCodesAndEmptyRowsNeverListed)
         int code, count;
         bool listed;
     } cases[] = {{1, 1, true},    {102, 5, true},  {103, 5, false}, {110, 5, false}, {111, 5, true}, {207, 5, true},
-                 {208, 5, false}, {211, 5, false}, {212, 5, true},  {0, 5, false},   {7, 0, false},  {-3, 4, false}};
+                 {208, 5, false}, {211, 5, false}, {212, 5, true},  {0, 5, false},   {7, 0, false},  {-3, 4, false},
+                 {407, 5, true},  {408, 5, false}, {410, 3, false}, {413, 5, false}, {414, 5, true}};
     for (const Case& c : cases)
         EXPECT_EQ(topCodeQualifies(c.code, c.count), c.listed) << c.code << " " << c.count;
 }
@@ -62,13 +63,14 @@ TEST(TopCodes, EveryCodeOfThePeriodIsWeighed)
     // 120 codes used by one employee each, then one code used by 40: it must make the list.
     std::vector<CodeCount> rows;
     for (int code = 1; code <= 120; ++code)
-        rows.push_back({code + 300, 1});
-    rows.push_back({420, 40});
+        rows.push_back({code + 500, 1});
+    rows.push_back({720, 40});
     const TopCodes t = pickTopCodes(rows, 35);
     EXPECT_EQ(t.reccount, 121);
     ASSERT_EQ(t.list.size(), 35u);
-    EXPECT_EQ(t.list.back().code, 420);
-    EXPECT_EQ(topCodeRoom(QStringLiteral("E")), 35);
+    EXPECT_EQ(t.list.back().code, 720);
+    // A spreadsheet lists as many codes as a pay-master row has columns for.
+    EXPECT_EQ(topCodeRoom(QStringLiteral("E")), 24);
     EXPECT_EQ(topCodeRoom(QStringLiteral("P")), 14);
 }
 
@@ -100,20 +102,21 @@ protected:
 
 TEST_F(TopCodesDb, CompanyTotalRowsOfThePeriodWithTheirNames)
 {
-    const TopCodes a = buildtopcodes(11, QStringLiteral("P"));
+    const TopCodes a = buildtopcodes(11, QStringLiteral("P"), 2025, 3);
     ASSERT_EQ(a.list.size(), 2u);
     EXPECT_EQ(a.list[0].desc, QStringLiteral("5 Overtime"));
     EXPECT_EQ(a.list[0].codetype, QStringLiteral("Y"));
     EXPECT_EQ(a.list[1].desc, QStringLiteral("9 Housing"));
     EXPECT_EQ(a.list[1].codetype, QStringLiteral("N"));
     EXPECT_EQ(topCodesEmptyMessage(11, a), QString());
-    const TopCodes d = buildtopcodes(12, QStringLiteral("P"));
+    const TopCodes d = buildtopcodes(12, QStringLiteral("P"), 2025, 3);
     ASSERT_EQ(d.list.size(), 1u);
     EXPECT_EQ(d.list[0].desc, QStringLiteral("20 Union"));
     EXPECT_EQ(topcodes().list.size(), 1u);
-    ctx().viewperiod = 4;
-    EXPECT_EQ(topCodesEmptyMessage(12, buildtopcodes(12, QStringLiteral("P"))), QStringLiteral("No Deductions to Print"));
-    EXPECT_EQ(topCodesEmptyMessage(11, buildtopcodes(11, QStringLiteral("P"))), QStringLiteral("No Allowances to Print"));
+    EXPECT_EQ(topCodesEmptyMessage(12, buildtopcodes(12, QStringLiteral("P"), 2025, 4)), QStringLiteral("No Deductions to Print"));
+    EXPECT_EQ(topCodesEmptyMessage(11, buildtopcodes(11, QStringLiteral("P"), 2025, 4)), QStringLiteral("No Allowances to Print"));
+    // Another tax year's rows of the period are not this year's.
+    EXPECT_TRUE(buildtopcodes(11, QStringLiteral("P"), 2024, 3).list.empty());
 }
 
 TEST(FieldChange, FilterAndPercentage)
@@ -623,6 +626,46 @@ TEST_F(CurrentCodeLines, TopCodeWalksPostByPlace)
     commonrun().salaryprint = QStringLiteral("Y");
     ytdtopallow();
     EXPECT_DOUBLE_EQ(at(2), 3);
+    topcodes() = {};
+}
+
+} // namespace
+
+namespace {
+
+// Report 12 over the current period: the month-to-date deduction figures posted under their
+// codes (US$ NSSA 10 under 81), PAYE by the currency mode, a code not listed adding nothing.
+TEST(PostDeductionCodes, FiguresUnderTheirCodes)
+{
+    struct Case {
+        const char* mode;
+        double paye, rtgspaye;
+        double want100;
+    } cases[] = {{"N", 80, 5, 80}, {"A", 0, 5, 5}, {"E", 80, 7, 7}, {"C", 80, 0, 0}};
+    for (const Case& k : cases) {
+        topcodes() = {};
+        for (int code : {81, 100, 111, 98, 30})
+            topcodes().list.push_back({code, 1, {}, {}});
+        commonrun() = CommonRun{};
+        commonrun().topcodetotals.assign(1, 0);
+        auto& a = commonrun().amt;
+        a[size_t(Amt::usdnssae)] = 10;
+        a[size_t(Amt::paye)] = k.paye;
+        a[size_t(Amt::rtgspaye)] = k.rtgspaye;
+        a[size_t(Amt::nstpaye)] = 3;
+        a[size_t(Amt::loanamt)] = 12.5;
+        a[size_t(Amt::usdunion)] = 4;   // code 115 is not listed
+        ctx().p7flag122 = QLatin1String(k.mode);
+        ctx().willprint = QStringLiteral("N");
+        postdedncodes();
+        const auto& r = commonrun().rowamt;
+        EXPECT_DOUBLE_EQ(double(r[1]), 10) << k.mode;
+        EXPECT_DOUBLE_EQ(double(r[2]), k.want100) << k.mode;
+        EXPECT_DOUBLE_EQ(double(r[3]), 3) << k.mode;
+        EXPECT_DOUBLE_EQ(double(r[4]), 12.5) << k.mode;
+        EXPECT_DOUBLE_EQ(double(commonrun().topcodetotals[0]), 0) << k.mode;
+        EXPECT_EQ(ctx().willprint, QStringLiteral("Y"));
+    }
     topcodes() = {};
 }
 

@@ -583,7 +583,8 @@ TEST(CommonRunList, NumberOfAListLine)
 // The dispatch rows: each report and scope goes to its layout, and every built row has an opener.
 TEST(CommonRunList, DispatchRows)
 {
-    const std::pair<int, const char*> built[] = {{2, "C"}, {13, "else"}, {18, "C"}, {5, "C"}, {6, "C"}, {52, "P"}, {38, "C"}, {47, "C"}, {48, "C"}};
+    const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"}, {11, ""}, {12, ""},  {5, "C"},  {5, ""},  {6, "C"},
+                                                 {6, ""},   {52, "P"},    {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -1170,6 +1171,12 @@ TEST_F(CommonRunTest, PayPointFileOfReport5)
     c.c2paydate = QStringLiteral("25/03/2025");
     c.versioncaption = QStringLiteral("Version 9");
     exec(QStringLiteral("update qvmaster set m1name = 'Ncube, Jr' where m1comp = 'ABC' and m1number = ?"), {E3});
+    exec(QStringLiteral("update qvpmaster set p5endyr = 0, p5enddm = 0, p5absent = 'N'"));
+    // The pay points whose control totals carry the code are the ones printed.
+    for (const auto& [ppt, seq] : std::vector<std::pair<const char*, int>>{{"001", 20}, {"002", 21}})
+        exec(QStringLiteral("insert into qvcontrol (c6comp, c6ppt, c6taxyear, c6period, c6seq, c6acode, c6anum, c6aamt) "
+                            "values ('ABC', ?, 2025, 3, ?, 14, 1, 1)"),
+             {QString::fromLatin1(ppt), seq});
     for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
         exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 14, 'Housing', 'N')"), {comp});
         int seq = 0;
@@ -1193,11 +1200,21 @@ TEST_F(CommonRunTest, PayPointFileOfReport5)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
     };
     EXPECT_EQ(file(), byHand);
-    // Not asked for as a spreadsheet for re-import: not in this version.
+    // Not asked for as a spreadsheet for re-import: the report's own spreadsheet, elsewhere.
+    const QString reimport = vars().outfilepath;
+    vars().outfilepath = dir.filePath(QStringLiteral("ABC Allow sheet.csv"));
     b.cmbppt = QStringLiteral("No");
     dialogs->clear();
-    EXPECT_FALSE(runCommonReport(b));
-    EXPECT_EQ(dialogs->texts(), QStringList{notInThisVersionText(5)});
+    EXPECT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    {
+        QFile f(vars().outfilepath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray sheet = f.readAll();
+        EXPECT_TRUE(sheet.contains("\"Specific Current Allowance\",\"Allowance Code 14 Housing - ZWG\"")) << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"\",\"320.00\"")) << sheet.toStdString();
+        EXPECT_TRUE(sheet.contains("\"Company Totals\",\"2\",\"Employees Printed\",\"-----\",\"-----\",\"365.50\"")) << sheet.toStdString();
+    }
+    vars().outfilepath = reimport;
 
     // A failure at employee 3: the old file and the pay masters as before.
     exec(QStringLiteral("create exception qv_test_refused 'refused'"));
@@ -1231,6 +1248,85 @@ void summearnCodes()
     }
     c.c2autonssa = QStringLiteral("Y");
     c.empage = 30;
+}
+
+// Report 49: the account file of the employees paid by the run's method (never cash or cheque),
+// the surname's comma a blank, the total line the sum of the lines; a failure at an employee
+// keeps the old file and the pay masters as they were.
+TEST_F(CommonRunTest, AccountFileOfReport49)
+{
+    Context& c = ctx();
+    c.reportno = 49;
+    c.callmode = QStringLiteral("C");
+    c.printmode = QStringLiteral("E");
+    exec(QStringLiteral("update qvmaster set m1name = 'Ncube, Jr' where m1comp = 'ABC' and m1number = ?"), {E3});
+    dm().ibquorin.commit();
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("ABC Accounts.csv"));
+    auto file = [&] {
+        QFile f(vars().outfilepath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    CommonRunBoxes b;
+    b.cmbpmethod = QStringLiteral("All");
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    const QByteArray byHand = c.c2name.trimmed().toLatin1() + ",Payroll\r\n"
+                                                                "123,1,Moyo,40.00\r\n"
+                                                                ",3,Ncube  Jr,300.00\r\n"
+                                                                "Total,340.00\r\n";
+    EXPECT_EQ(file(), byHand);
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
+    EXPECT_EQ(stored(E2).mark, QStringLiteral("N"));
+    // The other company's marks are its own.
+    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+
+    exec(QStringLiteral("create exception qv_test_refused49 'refused'"));
+    dm().ibquorin.commit();
+    exec(QStringLiteral("create trigger qv_test_refuse49 for qvpmaster before update as begin "
+                        "if (new.p5number = '    3' and new.p5comp = 'ABC') then exception qv_test_refused49; end"));
+    exec(QStringLiteral("update qvmaster set m1net = 999 where m1comp = 'ABC'"));
+    exec(QStringLiteral("update qvpmaster set p5fmedaid = 'Q' where p5comp = 'ABC'"));
+    dm().ibquorin.commit();
+    dialogs->clear();
+    EXPECT_FALSE(runCommonReport(b));
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(file(), byHand);
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Q"));
+}
+
+// Report 6 over past periods: the year's rows of the chosen code in the range, this company's,
+// as the spreadsheet of "Specific Deduction by Period".
+TEST_F(CommonRunTest, SpecificDeductionByPeriodSheet)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    c.dedncode = 30;
+    exec(QStringLiteral("update qvpmaster set p5endyr = 0, p5enddm = 0, p5absent = 'N'"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        exec(QStringLiteral("insert into qvdedn (d1comp, d1dedn, d1desc) values (?, 30, 'Union Dues')"), {comp});
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        int seq = 0;
+        for (const auto& [number, period, amt] : std::vector<std::tuple<QString, int, double>>{{E1, 1, 5}, {E1, 2, 6.5}, {E3, 2, 2}, {E3, 3, 70}})
+            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, ?, 2025, ?, ?, 30, ?)"),
+                 {comp, number, period, ++seq, amt * k});
+    }
+    dm().ibquorin.commit();
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("ABC Dedn.csv"));
+    c.reportno = 6;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 2;
+    ASSERT_TRUE(runCommonReport(CommonRunBoxes{})) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sheet = f.readAll();
+    EXPECT_TRUE(sheet.contains("\"Specific Deduction by Period\",\"Deduction Code 30 Union Dues\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Amount\",\"\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"\",\"11.50\",\"\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"002\",\"Point 002\",\"3\",\"Moyo\",\"\",\"2.00\",\"\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"Company Totals\",\"2\",\"Employees Printed\",\"-----\",\"-----\",\"13.50\",\"\"")) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("\"2\",\"Moyo\"")) << sheet.toStdString();
 }
 
 } // namespace
@@ -1330,3 +1426,74 @@ TEST_F(CommonRunTest, TheLoadsRepairsReachTheWalkedMastersOnly)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("ABC1=n/a"), QStringLiteral("ABC2=P-77"), QStringLiteral("ABC3=n/a"), QStringLiteral("XYZ1="),
                                  QStringLiteral("XYZ2="), QStringLiteral("XYZ3=")}));
 }
+namespace {
+
+// Report 44 over past periods: each employee's net pay of periods 1 and 2 in the month columns of
+// their pay days, the current net pay and its difference from period 2; "Filter Changes" with 20%
+// keeps only the employee whose pay moved by more; the spreadsheet prints the stored columns.
+TEST_F(CommonRunTest, MonthByMonthComparisonOfNetPay)
+{
+    // Periods paid in both currencies (the fixture's): the ZWG net pay of each period.
+    Context& c = ctx();
+    c.p7flag87 = QStringLiteral("Y");
+    for (int p = 1; p <= 3; ++p)
+        c.periodpayday[size_t(p)] = QStringLiteral("25/%1/2025").arg(p, 2, 10, QLatin1Char('0'));
+    exec(QStringLiteral("update qvpmaster set p5endyr = 0, p5enddm = 0, p5absent = 'N'"));
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (const auto& [number, p1, p2, now] : std::vector<std::tuple<QString, double, double, double>>{{E1, 100, 120, 150}, {E2, 500, 500, 500}}) {
+            exec(QStringLiteral("update qvtran set t1rtnet = ? where t1comp = ? and t1number = ? and t1year = 2025 and t1period = 1"), {p1 * k, comp, number});
+            exec(QStringLiteral("update qvtran set t1rtnet = ? where t1comp = ? and t1number = ? and t1year = 2025 and t1period = 2"), {p2 * k, comp, number});
+            exec(QStringLiteral("update qvmtd set m3net = ? where m3comp = ? and m3number = ?"), {now * k, comp, number});
+        }
+    }
+    dm().ibquorin.commit();
+    auto col = [&](const QString& number, const char* column) {
+        return dm().ibquorin.scalar(QStringLiteral("select ") + QLatin1String(column) + QStringLiteral(" from qvpmaster where p5comp = 'ABC' and p5number = ?"),
+                                    {number}).toDouble();
+    };
+    CommonRunBoxes b;
+    b.boxes.cmbwhat = QStringLiteral("Net Pay");
+    b.boxes.cmbnostra = QStringLiteral("ZWG");
+    b.boxes.cmbfilter = QStringLiteral("No");
+    b.boxes.cmbjustincr = QStringLiteral("No");
+    b.boxes.edtpcent = 20;
+    ASSERT_TRUE(run(44, QStringLiteral("P"), b)) << commonrun().message.toStdString();
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
+    EXPECT_EQ(stored(E2).mark, QStringLiteral("Y"));
+    EXPECT_EQ(stored(E3).mark, QStringLiteral("N"));
+    EXPECT_DOUBLE_EQ(col(E1, "p6total1"), 100);   // January
+    EXPECT_DOUBLE_EQ(col(E1, "p6total2"), 120);   // February
+    EXPECT_DOUBLE_EQ(col(E1, "p6btotal1"), 0);    // March is the current period, not history
+    EXPECT_DOUBLE_EQ(col(E1, "p5amt9"), 150);     // current
+    EXPECT_DOUBLE_EQ(col(E1, "p5amt10"), 30);     // difference
+    EXPECT_DOUBLE_EQ(col(E2, "p5amt10"), 0);
+    // Only a move of more than 20%: employee 1 rose by 25%, employee 2 not at all.
+    b.boxes.cmbfilter = QStringLiteral("Yes");
+    ASSERT_TRUE(run(44, QStringLiteral("P"), b));
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("Y"));
+    EXPECT_EQ(stored(E2).mark, QStringLiteral("N"));
+    b.boxes.edtpcent = 25;   // exactly 25% is not above 25
+    ASSERT_TRUE(run(44, QStringLiteral("P"), b));
+    EXPECT_EQ(stored(E1).mark, QStringLiteral("N"));
+    EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+
+    // The spreadsheet of the unfiltered run.
+    b.boxes.cmbfilter = QStringLiteral("No");
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("ABC Compare.csv"));
+    c.printmode = QStringLiteral("E");
+    c.reportno = 44;
+    c.callmode = QStringLiteral("P");
+    ASSERT_TRUE(runCommonReport(b)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sheet = f.readAll();
+    EXPECT_TRUE(sheet.contains("\"Month by Month Comparison\",\"ZWG Net Pay\"")) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"\",\"100.00\",\"120.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"0.00\","
+                               "\"0.00\",\"0.00\",\"0.00\",\"0.00\",\"150.00\",\"30.00\""))
+        << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains("\"3\",\"Moyo\"")) << sheet.toStdString();
+}
+
+} // namespace
