@@ -9,6 +9,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/excel.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -1172,10 +1173,51 @@ void Tqveperreport::imgexcelClick()
             btnexitClick();
             return;
         }
-        b00stdpreview();
+        filename();
+        if (f600IsFileOpen(vars().outfilepath))
+            return;
+        btnexcelClick();
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }
+}
+
+void Tqveperreport::btnexcelClick()
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    if (c.reportno == 55) {
+        b00stdpreview();
+        return;
+    }
+    // What this version cannot give is said before anything runs.
+    const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode, boxText("cmbppt"));
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return;
+    }
+    if (!excelButtonRefusal().isEmpty()) {
+        btnexitClick();
+        return;
+    }
+    filename();
+    if (c.reportno == 47 && !c.fromppt.isEmpty() && c.fromppt == c.toppt)
+        a88firstandlast();
+    runbusy_ = true;
+    lblwait->setText(QStringLiteral("Preparing Excel file for ") + edtrepname->text());
+    lblwait->show();
+    ExcelOutcome out = ExcelOutcome::Stopped;
+    try {
+        out = b30excel(boxes());
+    } catch (...) {
+        runbusy_ = false;
+        lblwait->hide();
+        throw;
+    }
+    runbusy_ = false;
+    lblwait->hide();
+    if (out == ExcelOutcome::NoInformation || c.reportno == 34 || c.reportno == 37)
+        btnexitClick();
 }
 
 void Tqveperreport::imgsmsClick()
@@ -1283,7 +1325,7 @@ void Tqveperreport::keyPressEvent(QKeyEvent* e)
         switch (e->key()) {
         case Qt::Key_Escape: btnexitClick(); return;
         case Qt::Key_F10: imgpdfClick(); return;
-        case Qt::Key_F8: imgexcelClick(); return;
+        case Qt::Key_F8: btnexcelClick(); return;
         case Qt::Key_F12:
             if (imgsms->isVisible())
                 imgsmsClick();
