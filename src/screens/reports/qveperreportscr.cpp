@@ -1093,6 +1093,15 @@ bool Tqveperreport::confirmAndRun(const QString& printmode, const QString& quest
     return b00stdpreview();
 }
 
+namespace {
+// A run whose walk reads the employees of one chosen pay point: the walk takes them from the pay
+// point's first to its last employee, found before the run.
+bool walksOnePayPoint(const Context& c)
+{
+    return (c.reportno == 47 || c.reportno == 67) && !c.fromppt.isEmpty() && c.fromppt == c.toppt;
+}
+} // namespace
+
 bool Tqveperreport::b00stdpreview()
 {
     Context& c = ctx();
@@ -1117,13 +1126,12 @@ bool Tqveperreport::b00stdpreview()
         dialogs().message(refusal);
         return false;
     }
-    // The transfers file is named by the boxes as they stand; with one pay point chosen the walk
-    // covers its first to its last employee.
-    if (c.reportno == 47) {
+    // The transfers file is named by the boxes as they stand. With one pay point chosen the walk
+    // covers its first to its last employee (the screen has no employee range of its own).
+    if (c.reportno == 47)
         filename();
-        if (!c.fromppt.isEmpty() && c.fromppt == c.toppt)
-            a88firstandlast();
-    }
+    if (walksOnePayPoint(c))
+        a88firstandlast();
     runbusy_ = true;
     lblwait->setText(c.reportno == 52 && request().menuoption == QLatin1String("N") ? QStringLiteral("Correcting Control Totals")
                                                                                      : QStringLiteral("Preparing PDF file for ") + edtrepname->text());
@@ -1201,7 +1209,7 @@ void Tqveperreport::btnexcelClick()
         return;
     }
     filename();
-    if (c.reportno == 47 && !c.fromppt.isEmpty() && c.fromppt == c.toppt)
+    if (walksOnePayPoint(c))
         a88firstandlast();
     runbusy_ = true;
     lblwait->setText(QStringLiteral("Preparing Excel file for ") + edtrepname->text());
