@@ -1134,6 +1134,11 @@ TEST_F(CommonReportsScreen, SummarisedNssaEarningsPdfAndSpreadsheet)
         EXPECT_TRUE(s->isVisible());
         EXPECT_TRUE(QFileInfo::exists(sheet)) << sheet.toStdString() << " " << dialogs->texts().join('|').toStdString();
         QFile::remove(sheet);
+        // The e-mail run (F9) is not in this version.
+        press(s, Qt::Key_F9);
+        EXPECT_TRUE(dialogs->saw(notInThisVersionText(67))) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(s->isVisible());
+        dialogs->clear();
         dialogs->answer(Answer::No);
         s->imgexcel->click();
         closedByNo = !s->isVisible();
@@ -1141,7 +1146,6 @@ TEST_F(CommonReportsScreen, SummarisedNssaEarningsPdfAndSpreadsheet)
     });
     auto menu = std::make_unique<Tqvmenu>();
     menu->click(QStringLiteral("&NSSA Returns|&Current Period|Su&mmarised NSSA Earnings"));
-    EXPECT_FALSE(dialogs->saw(notInThisVersionText(67))) << dialogs->texts().join('|').toStdString();
     ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
     const QStringList lines = pdfText(pdf);
     const QString text = lines.join(QLatin1Char('\n'));

@@ -1334,6 +1334,18 @@ void Tqveperreport::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Escape: btnexitClick(); return;
         case Qt::Key_F10: imgpdfClick(); return;
         case Qt::Key_F8: btnexcelClick(); return;
+        case Qt::Key_F9: {
+            // The e-mail run (its output mode, no question) is not in this version: said before
+            // anything runs.
+            Context& c = ctx();
+            c.printmode = QStringLiteral("M");
+            const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
+            if (!refusal.isEmpty())
+                dialogs().message(refusal);
+            else
+                b00stdpreview();
+            return;
+        }
         case Qt::Key_F12:
             if (imgsms->isVisible())
                 imgsmsClick();
