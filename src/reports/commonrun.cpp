@@ -45,6 +45,7 @@
 #include "reports/payerecords.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
+#include "reports/summearnnssa.h"
 
 #include <QHash>
 #include <optional>
@@ -207,13 +208,11 @@ QString notInThisVersionText(int reportno)
 }
 
 namespace {
-// The reports whose record routine and layout are built, by scope ("" any), and whether the
-// spreadsheet output is built too (report 13's spreadsheet is a layout of its own, the Excel
-// payroll summary, which is not).
+// The reports whose record routine and printed layout are built, by scope ("" any). The
+// spreadsheet goes by its own dispatch rows (excelDispatchRows()).
 struct BuiltReport {
     int reportno;
     const char* scope;
-    bool excel = true;
 };
 const BuiltReport kBuilt[] = {
     {2, "C"},
@@ -221,26 +220,31 @@ const BuiltReport kBuilt[] = {
     {6, ""},
     {11, ""},
     {12, ""},
-    {13, "C", false},
+    {13, "C"},
     {18, "C"},
     {38, "C"},
     {47, "C"},
     {48, "C"},
     {49, "C"},
     {44, "P"},
+    {67, ""},
 };
 } // namespace
 
-QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode)
+QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt)
 {
     if (printmode == QLatin1String("M") || printmode == QLatin1String("S"))
         return notInThisVersionText(reportno);
+    if (printmode == QLatin1String("E")) {
+        const ExcelDispatchRow* row = excelDispatchRow(reportno, callmode, yes(cmbppt) ? Y : N);
+        return row && !row->built ? notInThisVersionText(reportno) : QString();
+    }
     // "Sum up Control Totals" writes the stored totals and prints nothing; the printed year's
     // control totals wait for their layout.
     if (reportno == 52 && callmode == QLatin1String("P") && printmode == QLatin1String("P") && request().menuoption == N)
         return {};
     for (const BuiltReport& b : kBuilt)
-        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)) && (b.excel || printmode != QLatin1String("E")))
+        if (b.reportno == reportno && (!*b.scope || callmode == QLatin1String(b.scope)))
             return {};
     return notInThisVersionText(reportno);
 }
@@ -1786,6 +1790,32 @@ bool payPointFileWritten()
     const Context& c = ctx();
     return payPointFileRun(c.reportno, c.callmode, c.printmode, commonrun().boxes.cmbppt);
 }
+
+bool netpayopen()
+{
+    // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
+    repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;
+    return printnetpay();
+}
+
+bool costcentreopen()
+{
+    f200createcmaster();
+    e17filtercost();
+    return printsummcost();
+}
+
+bool scopeMatches(const QString& scope, const QString& callmode)
+{
+    if (scope.isEmpty())
+        return true;
+    if (scope == QLatin1String("notC"))
+        return callmode != QLatin1String("C");
+    if (scope == QLatin1String("notP"))
+        return callmode != QLatin1String("P");
+    return scope == callmode;
+}
+
 } // namespace
 
 const std::vector<DispatchRow>& dispatchRows()
@@ -1809,20 +1839,13 @@ const std::vector<DispatchRow>& dispatchRows()
              dialogs().message(kControlCorrectionComplete);
              return true;
          }},
-        {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] {
-             f200createcmaster();
-             e17filtercost();
-             return printsummcost();
-         }},
+        {38, QStringLiteral("C"), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
         {47, QStringLiteral("C"), QStringLiteral("Combined Accounts"), [] { return excelcombinedacnts(); }},
         {44, QStringLiteral("P"), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
         // The account file was put in place with the run.
         {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
-        {48, QStringLiteral("C"), kNetPayTitle, [] {
-             // The non-transferable amounts say whether the cash staff were taken ("Include Cash Staff").
-             repvars().printstaffnopaye = yes(commonrun().boxes.boxes.cmbusd) ? Y : N;
-             return printnetpay();
-         }},
+        {48, QStringLiteral("C"), kNetPayTitle, [] { return netpayopen(); }},
+        {67, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
     };
     return rows;
 }
@@ -1857,18 +1880,176 @@ bool b25select()
     return out;
 }
 
+// ---- the spreadsheet dispatch ------------------------------------------------------------------
+
+QString notAvailableInExcelText(int reportno)
+{
+    return QStringLiteral("We are sorry but this option ") + QString::number(reportno) + QStringLiteral(" is not available in Excel ");
+}
+
+const std::vector<ExcelDispatchRow>& excelDispatchRows()
+{
+    const QString C = QStringLiteral("C"), P = QStringLiteral("P"), any, notC = QStringLiteral("notC"), notP = QStringLiteral("notP");
+    // A served row whose layout is not built yet: refused as not in this version before the run.
+    auto later = [](int n, const QString& scope, const char* layout) {
+        return ExcelDispatchRow{n, scope, QString(), QString::fromLatin1(layout), {}, false};
+    };
+    // A row that runs nothing and says nothing.
+    auto nothing = [](int n, const QString& scope, const QString& ppt = {}) { return ExcelDispatchRow{n, scope, ppt, QString(), {}, true}; };
+    static const std::vector<ExcelDispatchRow> rows{
+        later(1, any, "Current PAYE Report"),
+        {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
+        later(2, notC, "Payroll Summary by Period"),
+        later(3, any, "Std Dedns by Period"),
+        later(4, C, "Current Pension Report"),
+        later(4, notC, "Pension Dedns by Period"),
+        // With the pay-point totals the run has written the pay-point spreadsheet (current
+        // period) and there is nothing more to give.
+        nothing(5, any, Y),
+        {5, C, QString(), QStringLiteral("Specific Current Allowance"), [] { return printcurrallow(); }},
+        {5, notC, QString(), QStringLiteral("Specific Allowance by Period"), [] { return printytdallow(); }},
+        nothing(6, any, Y),
+        {6, C, QString(), QStringLiteral("Current Specific Deduction"), [] { return printcurrdedn(); }},
+        {6, notC, QString(), QStringLiteral("Specific Deduction by Period"), [] { return printytddedn(); }},
+        later(7, P, "YTD Basic Salary"),
+        later(8, any, "Old Mutual Excel File"),
+        later(9, C, "Current NEC Report"),
+        later(9, notC, "YTD NEC Report"),
+        later(10, C, "Current Pension Report"),
+        later(10, notC, "Pension Dedns by Period"),
+        {11, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
+        {12, any, QString(), QStringLiteral("Days Worked"), [] { return exceldedns(); }},
+        later(13, P, "YTD NEC Construction Report"),
+        later(13, notP, "Excel Payroll Summary"),
+        later(14, any, "Current Union Report"),
+        later(16, C, "Current NEC Construction"),
+        later(17, any, "Current Medical Aid Contributions "),
+        {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
+        later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
+        later(20, P, "YTD Rounding Reports"),
+        later(25, any, "Current Funeral Insurance Report"),
+        later(26, C, "Summarised Earnings"),
+        later(26, notC, "YTD Summarised Earnings"),
+        later(27, any, "Botswana Annual Tax Return"),
+        nothing(28, C),
+        later(28, notC, "YTD Earnings with Bonus"),
+        later(29, any, "Costs per Employee"),
+        later(31, any, "PAYE for last 3 Periods"),
+        later(32, any, "Employee Contributions by Medical Aid"),
+        later(33, C, "Current Medical Aid by Scheme / Med Aid No"),
+        later(33, notC, "PAYE for last 3 Periods"),
+        later(34, any, "Current Loan Deductions"),
+        later(35, C, "Current NEC by Cost Centre"),
+        later(36, C, "Current NEC by Grade"),
+        later(37, any, "NSSA Employee Master"),
+        {38, C, QString(), QStringLiteral("Summarised Payroll by Cost Centre"), [] { return costcentreopen(); }},
+        later(39, C, "Summarised Payroll  by Dept"),
+        later(40, C, "Current Medical Aid by Med Aid No"),
+        later(42, P, "Terminations Report"),
+        later(43, C, "Current Cimas Members Master Reconciliation"),
+        {44, P, QString(), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
+        later(46, any, "Specific Allowance for last 3 Periods"),
+        {47, C, QString(), QStringLiteral("Excel file for Ecocash, TextaCash, ZB Bank, Stanbic - Combined Accounts"),
+         [] { return excelcombinedacnts(); }},
+        {48, C, QString(), kNetPayTitle, [] { return netpayopen(); }},
+        // Report 49 put its account file in place with the run's record check.
+        {49, C, QString(), QStringLiteral("Account File"), [] { return true; }},
+        ExcelDispatchRow{49, any, QString(), QString(), {}, false},
+        later(50, C, "Stores Dedns"),
+        later(51, P, "YTD Manpower Development Fund"),
+        later(52, any, "YTD Control Totals"),
+        later(53, any, "Days Worked"),
+        later(54, any, "Current Arrears Report"),
+        nothing(55, any),
+        later(56, any, "Summarised Payrolll"),
+        later(57, any, "Current Payee Report"),
+        later(58, any, "Specific Allowance for last 3 Periods"),
+        later(63, any, "Gratuity Report"),
+        later(65, any, "Current Medical Aid Contributions "),
+        later(66, any, "Current Medical Aid by Cost Centre"),
+        {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
+        later(69, any, "YTD PAYE Report"),
+        later(154, any, "Zimra PAYE Amounts"),
+        later(158, any, "Zimra PAYE Amounts"),
+        later(156, any, "YTD PAYE Both Currencies"),
+        later(157, any, "YTD PAYE Both Currencies"),
+    };
+    return rows;
+}
+
+const ExcelDispatchRow* excelDispatchRow(int reportno, const QString& callmode, const QString& pptotals56)
+{
+    for (const ExcelDispatchRow& r : excelDispatchRows())
+        if (r.reportno == reportno && scopeMatches(r.scope, callmode) && (r.pptotals56.isEmpty() || r.pptotals56 == pptotals56))
+            return &r;
+    return nullptr;
+}
+
+QString excelButtonRefusal()
+{
+    Context& c = ctx();
+    QString text;
+    if (c.reportno == 47 && c.p7flag112 == Y && c.p7flag99 == N) {
+        const double cash = dm().ibquorin
+                                .scalar(QStringLiteral("select c7cashpd from qvcotots where c7comp = ? and c7ppt = '999' and c7taxyear = ? "
+                                                       "and c7period = ?"),
+                                        {c.c2comp, c.c2taxyear, c.c2period})
+                                .toDouble();
+        if (cash == 0)
+            text = QStringLiteral("There are no Amounts allocated to Cash Advances ");
+    }
+    if (text.isEmpty() && c.yearupdates < 1 && c.callmode == QLatin1String("P")) {
+        text = QStringLiteral("No Pay Updates Run this Year ");
+        c.fromperiod = 0;
+        c.toperiod = 0;
+    }
+    if (!text.isEmpty())
+        dialogs().message(text);
+    return text;
+}
+
+ExcelOutcome b30excel(const CommonRunBoxes& boxes)
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    if (!preparerun(boxes))
+        return ExcelOutcome::Stopped;
+    CommonRun& run = commonrun();
+    if ((run.printcount == 0 && run.emptyrun == Y) || run.anyrows != Y) {
+        dialogs().message(kNoInformationToPrint);
+        return ExcelOutcome::NoInformation;
+    }
+    // The period values the layout reads are the run's own: the company's come back after it.
+    ContextKept kept;
+    kept.periodToo = true;
+    ExcelOutcome out = ExcelOutcome::Nothing;
+    const ExcelDispatchRow* row = excelDispatchRow(c.reportno, c.callmode, run.pptotals56);
+    if (!row) {
+        dialogs().message(notAvailableInExcelText(c.reportno));
+        out = ExcelOutcome::NotAvailable;
+    } else if (row->open && row->open()) {
+        out = ExcelOutcome::Written;
+    }
+    e01filterppt();
+    return out;
+}
+
 bool runCommonReport(const CommonRunBoxes& boxes)
 {
     Context& c = ctx();
     // Report 55 is the transfer file of its service, written from the period's payments.
     if (c.reportno == 55)
         return runCommonTransferFile(boxes);
-    const QString refusal = payPointFileRun(c.reportno, c.callmode, c.printmode, boxes.cmbppt)
-                                ? QString()
-                                : notInThisVersion(c.reportno, c.callmode, c.printmode);
+    const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode, boxes.cmbppt);
     if (!refusal.isEmpty()) {
         dialogs().message(refusal);
         return false;
+    }
+    if (c.printmode == QLatin1String("E")) {
+        // Reports 5 and 6 with the pay-point totals give the pay-point spreadsheet the run wrote.
+        const ExcelOutcome out = b30excel(boxes);
+        return out == ExcelOutcome::Written
+               || (out == ExcelOutcome::Nothing && payPointFileRun(c.reportno, c.callmode, c.printmode, boxes.cmbppt));
     }
     if (!preparerun(boxes))
         return false;

@@ -120,8 +120,11 @@ CommonRun& commonrun();
 // ---- what this version runs ----------------------------------------------------------------
 // The text "Report <n> is not in this version" when the report number (in the scope, output mode)
 // has no record routine or layout here, or the output is the composite report, e-mail or SMS;
-// empty when the run can go on.
-QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode);
+// empty when the run can go on. The spreadsheet ("E") goes by the spreadsheet dispatch's rows: a
+// row whose layout is not built refuses; a number the spreadsheet does not serve at all is not
+// refused here (the dispatch answers it after the run). `cmbppt` is the pay-point totals box,
+// which decides reports 5 and 6.
+QString notInThisVersion(int reportno, const QString& callmode, const QString& printmode, const QString& cmbppt = {});
 // The message text itself.
 QString notInThisVersionText(int reportno);
 
@@ -178,10 +181,40 @@ struct DispatchRow {
 const std::vector<DispatchRow>& dispatchRows();
 bool b25select();
 
+// ---- the spreadsheet dispatch (b30excel) --------------------------------------------------------
+// "We are sorry but this option <n> is not available in Excel ".
+QString notAvailableInExcelText(int reportno);
+
+// A row of the spreadsheet dispatch. A report number and scope with no row is not served: the
+// dispatch answers it with notAvailableInExcelText.
+struct ExcelDispatchRow {
+    int reportno;
+    QString scope;               // "C", "P", "" any, "notC" (any but "C"), "notP" (any but "P")
+    QString pptotals56;          // reports 5 and 6: "Y"/"N" the pay-point totals switch; "" either
+    QString layout;              // the layout's caption; "" for a row that runs nothing
+    std::function<bool()> open;  // the opener; empty: the row runs nothing (or is not built)
+    bool built = true;           // false: its layout (or its output) is not in this version
+};
+const std::vector<ExcelDispatchRow>& excelDispatchRows();
+// The row that serves a report in the scope and pay-point totals switch; nullptr when none does.
+const ExcelDispatchRow* excelDispatchRow(int reportno, const QString& callmode, const QString& pptotals56);
+
+// The checks of the spreadsheet button before its run: report 47 with the dual payment and no
+// cash advances in the period, and a past-period run in a year without pay updates (which also
+// clears the period range). The message (already shown), or "" when the run may go on. Either
+// message closes the screen.
+QString excelButtonRefusal();
+
+// The spreadsheet run (b30excel): the preparation with printmode "E", "No Information to Print "
+// when nobody was selected or nothing found (the screen then closes), else the spreadsheet
+// dispatch; a number or scope it does not serve gets notAvailableInExcelText and the screen stays.
+enum class ExcelOutcome { Written, Nothing, NotAvailable, NoInformation, Stopped };
+ExcelOutcome b30excel(const CommonRunBoxes& boxes);
+
 // The whole run of a request (b00stdpreview without the screen): the version check, the
 // preparation, "No Information to Print " when nobody was selected (never for report 22), the
 // dispatch; report 55 writes its service's transfer file (payments/transferreport.h) instead.
-// True when the report went out.
+// With printmode "E" it is the version check and b30excel. True when the report went out.
 bool runCommonReport(const CommonRunBoxes& boxes);
 
 inline const QString kNoInformationToPrint = QStringLiteral("No Information to Print ");

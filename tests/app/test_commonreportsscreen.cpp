@@ -3,6 +3,7 @@
 // read back and compared with what the summary's opener prints directly; the file name; another
 // report picked from the list; Esc.
 #include "app/menuversion.h"
+#include "common/sharedvars.h"
 #include "app/qvmenuscr.h"
 #include "codes/paypoints.h"
 #include "periods/payupdate.h"
@@ -1102,6 +1103,93 @@ TEST_F(CommonReportsScreen, CurrentNetPayPdfFromTheMenu)
     EXPECT_EQ(listed, 3);
     EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 3 Company Totals ") + QLocale(QLocale::English).toString(total, 'f', 2)))
         << text.toStdString();
+}
+
+// "Summarised NSSA Earnings" from the NSSA menu (report 67): F10 prints every paid employee's net
+// salary of his month-to-date row; F8 writes the spreadsheet without a question; the Excel image
+// asks first and its No closes the screen, writing nothing. F8 on the remittance advice (which the
+// spreadsheet does not serve) says so and leaves the screen open.
+TEST_F(CommonReportsScreen, SummarisedNssaEarningsPdfAndSpreadsheet)
+{
+    if (HasFatalFailure())
+        return;
+    QTemporaryDir out;
+    QString pdf, sheet;
+    bool closedByNo = false;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        ctx().csvfolder = out.path();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        EXPECT_EQ(dialogs->pendingAnswers(), 0u);
+        press(s, Qt::Key_F8);
+        sheet = vars().outfilepath;
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_TRUE(QFileInfo::exists(sheet)) << sheet.toStdString() << " " << dialogs->texts().join('|').toStdString();
+        QFile::remove(sheet);
+        // The e-mail run (F9) is not in this version.
+        press(s, Qt::Key_F9);
+        EXPECT_TRUE(dialogs->saw(notInThisVersionText(67))) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(s->isVisible());
+        dialogs->clear();
+        dialogs->answer(Answer::No);
+        s->imgexcel->click();
+        closedByNo = !s->isVisible();
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("&NSSA Returns|&Current Period|Su&mmarised NSSA Earnings"));
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Summarised Earnings for NSSA"))) << text.toStdString();
+    const QLocale english(QLocale::English);
+    double total = 0;
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3netsal from qvmtd where m3comp = ? order by m3number"), {ctx().c2comp});
+    int listed = 0;
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const double netsal = q.value(1).toDouble();
+        total += netsal;
+        bool found = false;
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(english.toString(netsal, 'f', 2)))
+                found = true;
+        EXPECT_TRUE(found) << number.toStdString() << " " << netsal << "\n" << text.toStdString();
+        ++listed;
+    }
+    EXPECT_EQ(listed, 3);
+    EXPECT_TRUE(text.contains(QStringLiteral("Employees Printed 3 Company Totals ") + english.toString(total, 'f', 2))) << text.toStdString();
+    // The spreadsheet was written (and removed before the image's No, which wrote nothing again).
+    EXPECT_FALSE(sheet.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(sheet));
+    EXPECT_TRUE(closedByNo);
+
+    // The remittance advice has no spreadsheet.
+    bool open = false;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        ctx().csvfolder = out.path();
+        dialogs->clear();
+        press(s, Qt::Key_F8);
+        open = s->isVisible();
+        press(s, Qt::Key_Escape);
+        return s->result();
+    });
+    menu->click(QStringLiteral("&NSSA Returns|&Current Period|&Current NSSA Remittance Advice"));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("We are sorry but this option 23 is not available in Excel "))) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(open);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "reports/commonrun.h"
 #include "reports/commonoptions.h"
 #include "reports/combinedacnts.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
 #include "reports/reportrequest.h"
+#include "reports/summearnnssa.h"
 
 #include "common/companytest.h"
 #include "common/filters.h"
@@ -145,6 +148,44 @@ protected:
             return {-1, -1, -1, -1, -1, -1, -1, QStringLiteral("missing")};
         auto c = [&](int i) { return std::llround(q.value(i).toDouble() * 100); };
         return {c(0), c(1), c(2), c(3), c(4), c(5), c(6), q.value(7).toString().trimmed()};
+    }
+
+    // The report in hand sent out again to a PDF (printmode "F", through the preview dispatch) or
+    // a spreadsheet (printmode "E", the whole spreadsheet run); the lines of the file written.
+    QStringList output(const QString& printmode, const QTemporaryDir& dir)
+    {
+        Context& c = ctx();
+        c.pdffolder = dir.path();
+        c.csvfolder = dir.path();
+        c.outfileext = QStringLiteral("csv");
+        vars().outfilename = QStringLiteral("ABC Report.csv");
+        vars().outfilepath = dir.filePath(QStringLiteral("ABC Report.csv"));
+        c.printmode = printmode;
+        QStringList lines;
+        if (printmode == QLatin1String("E")) {
+            EXPECT_EQ(b30excel({}), ExcelOutcome::Written) << dialogs->texts().join('|').toStdString();
+            QFile f(vars().outfilepath);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            for (const QByteArray& l : f.readAll().split('\n'))
+                lines << QString::fromUtf8(l).trimmed().remove(QLatin1Char('"'));
+        } else {
+            EXPECT_TRUE(b25select()) << dialogs->texts().join('|').toStdString();
+            for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
+                lines += qvtest::pdfPageLines(repvars().pdffile, p);
+        }
+        return lines;
+    }
+
+    static QStringList containing(const QStringList& lines, const QStringList& keys)
+    {
+        QStringList out;
+        for (const QString& l : lines)
+            for (const QString& k : keys)
+                if (l.contains(k)) {
+                    out << l;
+                    break;
+                }
+        return out;
     }
 
     bool run(int reportno, const QString& scope, CommonRunBoxes boxes = {})
@@ -584,7 +625,7 @@ TEST(CommonRunList, NumberOfAListLine)
 TEST(CommonRunList, DispatchRows)
 {
     const std::pair<int, const char*> built[] = {{2, "C"},  {13, "else"}, {18, "C"}, {11, ""}, {12, ""},  {5, "C"},  {5, ""},  {6, "C"},
-                                                 {6, ""},   {52, "P"},    {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"}};
+                                                 {6, ""},   {52, "P"},    {38, "C"}, {47, "C"}, {44, "P"}, {49, "C"}, {48, "C"}, {67, ""}};
     ASSERT_EQ(dispatchRows().size(), std::size(built));
     for (size_t i = 0; i < std::size(built); ++i) {
         EXPECT_EQ(dispatchRows()[i].reportno, built[i].first);
@@ -1336,6 +1377,11 @@ TEST_F(CommonRunTest, SpecificDeductionByPeriodSheet)
 TEST_F(CommonRunTest, SummarisedEarningsOfTheCurrentLines)
 {
     summearnCodes();
+    exec(QStringLiteral("update qvmaster set m1idno = '63-1A', m1nssano = 'N-77' where m1comp = 'ABC' and m1number = ?"), {E1});
+    exec(QStringLiteral("update qvmaster set m1idno = '99-9Z', m1nssano = 'N-99' where m1comp = 'XYZ'"));
+    // The pay points the pay run marked as paying staff.
+    exec(QStringLiteral("update qvppt set p1print = 'Y'"));
+    exec(QStringLiteral("update qvpmaster set p5absent = 'N', p5endyr = 0, p5enddm = 0, p5firstname = 'Tendai'"));
     int seq = 1;
     auto earn = [&](const QString& comp, const QString& number, int code, double amount) {
         exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty, e2curr) values (?, ?, ?, ?, ?, 0, 'K')"),
@@ -1369,6 +1415,23 @@ TEST_F(CommonRunTest, SummarisedEarningsOfTheCurrentLines)
     // The earnings lines are as they were.
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from qvearn where e2curr <> 'K' or e2ppt is not null or e2cost is not null")).toInt(), 0);
     EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+
+    // The layout prints those figures: the PDF and the spreadsheet list employee 1 alone, with
+    // his ID and NSSA numbers (not the other company's), net salary and the two totals.
+    QTemporaryDir dir;
+    const QStringList keys{QStringLiteral("Moyo"), QStringLiteral("Employees Printed"), QStringLiteral("Company Totals")};
+    const QStringList pdf = output(QStringLiteral("F"), dir);
+    const QString pdftext = pdf.join(QLatin1Char('\n'));
+    EXPECT_EQ(containing(pdf, keys), (QStringList{QStringLiteral("1 Moyo Tendai 63-1A N-77 1,150.00 100.00 30.00"),
+                                                  QStringLiteral("Employees Printed 1 Pay Point Totals 1,150.00 100.00 30.00"),
+                                                  QStringLiteral("Employees Printed 1 Company Totals 1,150.00 100.00 30.00")}))
+        << pdftext.toStdString();
+    EXPECT_TRUE(pdftext.contains(kSummEarnNssaTitle)) << pdftext.toStdString();
+    EXPECT_TRUE(pdftext.contains(QStringLiteral("Number Salary ZWG US$"))) << pdftext.toStdString();
+    const QStringList sheet = output(QStringLiteral("E"), dir);
+    EXPECT_EQ(containing(sheet, keys), (QStringList{QStringLiteral("001,Point 001,1,Moyo,Tendai,63-1A,N-77,1150.00,100.00,30.00"),
+                                                    QStringLiteral("Company Totals,1,Employees Printed,,,,,1150.00,100.00,30.00")}))
+        << sheet.join(QLatin1Char('\n')).toStdString();
 }
 
 // Report 67 over a range: the allowances recomputed from the year-to-date rows, the US$ ones as
@@ -1377,6 +1440,11 @@ TEST_F(CommonRunTest, SummarisedEarningsOfTheCurrentLines)
 TEST_F(CommonRunTest, SummarisedEarningsOverARange)
 {
     summearnCodes();
+    exec(QStringLiteral("update qvmaster set m1idno = '63-1A', m1nssano = 'N-77' where m1comp = 'ABC' and m1number = ?"), {E1});
+    exec(QStringLiteral("update qvmaster set m1idno = '99-9Z', m1nssano = 'N-99' where m1comp = 'XYZ'"));
+    // The pay points the pay run marked as paying staff.
+    exec(QStringLiteral("update qvppt set p1print = 'Y'"));
+    exec(QStringLiteral("update qvpmaster set p5absent = 'N', p5endyr = 0, p5enddm = 0, p5firstname = 'Tendai'"));
     // Period 1 paid in ZWG only (the company's totals say so), period 2 in both currencies.
     exec(QStringLiteral("update qvcotots set c7usenostra = 'N' where c7comp = 'ABC' and c7period = 1"));
     Context& c = ctx();
@@ -1410,6 +1478,98 @@ TEST_F(CommonRunTest, SummarisedEarningsOverARange)
     EXPECT_EQ(amounts(E3), QStringLiteral("0.00 0.00 N"));
     EXPECT_EQ(commonrun().printcount, 1);
     EXPECT_EQ(stored(E1, QStringLiteral("XYZ")).mark, QStringLiteral("Q"));
+
+    // The range's layout prints the same figures, without a net salary.
+    QTemporaryDir dir;
+    const QStringList keys{QStringLiteral("Moyo"), QStringLiteral("Employees Printed")};
+    const QStringList pdf = output(QStringLiteral("F"), dir);
+    EXPECT_EQ(containing(pdf, keys), (QStringList{QStringLiteral("1 Moyo Tendai 63-1A N-77 130.00 10.00"),
+                                                  QStringLiteral("Employees Printed 1 Pay Point Totals 130.00 10.00"),
+                                                  QStringLiteral("Employees Printed 1 Company Totals 130.00 10.00")}))
+        << pdf.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(pdf.join(QLatin1Char('\n')).contains(QStringLiteral("Salary")));
+    const QStringList sheet = output(QStringLiteral("E"), dir);
+    EXPECT_EQ(containing(sheet, keys), (QStringList{QStringLiteral("001,Point 001,1,Moyo,Tendai,63-1A,N-77,130.00,10.00"),
+                                                    QStringLiteral("Company Totals,1,Employees Printed,,,,,130.00,10.00")}))
+        << sheet.join(QLatin1Char('\n')).toStdString();
+}
+
+// The spreadsheet dispatch's rows: what it runs, what it ends silently, what is not built yet and
+// what it does not serve (answered with its own message, character for character).
+TEST(CommonRunList, ExcelDispatchRows)
+{
+    enum Kind { Runs, Silent, Later, NotServed };
+    struct Case {
+        int reportno;
+        const char* scope;
+        const char* ppt;
+        Kind kind;
+        const char* layout;
+    };
+    const Case cases[] = {
+        {2, "C", "N", Runs, "Combined Payroll Summary"}, {2, "P", "N", Later, "Payroll Summary by Period"},
+        {7, "C", "N", NotServed, ""},                    {7, "P", "N", Later, "YTD Basic Salary"},
+        {9, "X", "N", Later, "YTD NEC Report"},          {13, "C", "N", Later, "Excel Payroll Summary"},
+        {13, "P", "N", Later, "YTD NEC Construction Report"}, {16, "P", "N", NotServed, ""},
+        {18, "P", "N", NotServed, ""},                   {18, "C", "N", Runs, "Personnel Summary"},
+        {22, "C", "N", NotServed, ""},                   {23, "P", "N", NotServed, ""},
+        {28, "C", "N", Silent, ""},                      {28, "P", "N", Later, "YTD Earnings with Bonus"},
+        {5, "C", "Y", Silent, ""},                       {5, "C", "N", Runs, "Specific Current Allowance"},
+        {6, "P", "Y", Silent, ""},                       {45, "P", "N", NotServed, ""},
+        {47, "P", "N", NotServed, ""},                   {55, "C", "N", Silent, ""},
+        {49, "C", "N", Runs, "Account File"},            {49, "P", "N", Later, ""},
+        {67, "C", "N", Runs, "Summarised Earnings for NSSA"},
+        {67, "P", "N", Runs, "Summarised Earnings for NSSA"}, {15, "C", "N", NotServed, ""},
+        {52, "P", "N", Later, "YTD Control Totals"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(k.reportno).arg(QLatin1String(k.scope), QLatin1String(k.ppt)).toStdString());
+        const ExcelDispatchRow* row = excelDispatchRow(k.reportno, QLatin1String(k.scope), QLatin1String(k.ppt));
+        ASSERT_EQ(row == nullptr, k.kind == NotServed);
+        const QString box = QLatin1String(k.ppt) == QLatin1String("Y") ? QStringLiteral("Yes") : QStringLiteral("No");
+        const QString refusal = notInThisVersion(k.reportno, QLatin1String(k.scope), QStringLiteral("E"), box);
+        EXPECT_EQ(refusal.isEmpty(), k.kind != Later);
+        if (!row)
+            continue;
+        EXPECT_EQ(row->layout, QLatin1String(k.layout));
+        EXPECT_EQ(bool(row->open), k.kind == Runs);
+        EXPECT_EQ(row->built, k.kind != Later);
+    }
+    EXPECT_EQ(notAvailableInExcelText(7), QStringLiteral("We are sorry but this option 7 is not available in Excel "));
+}
+
+// The spreadsheet run of a report it does not serve runs the preparation and then says so (the
+// screen stays); with nobody selected it says "No Information to Print " instead. Neither writes a
+// file.
+TEST_F(CommonRunTest, SpreadsheetRunAnswersWhatItDoesNotServe)
+{
+    QTemporaryDir dir;
+    vars().outfilepath = dir.filePath(QStringLiteral("ABC Report.csv"));
+    Context& c = ctx();
+    c.reportno = 7;
+    c.callmode = QStringLiteral("C");
+    EXPECT_EQ(b30excel({}), ExcelOutcome::NotAvailable) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("We are sorry but this option 7 is not available in Excel "));
+    EXPECT_GT(commonrun().printcount, 0);
+    c.fromppt = QStringLiteral("003");
+    c.toppt = QStringLiteral("003");
+    EXPECT_EQ(b30excel({}), ExcelOutcome::NoInformation);
+    EXPECT_EQ(dialogs->texts().last(), kNoInformationToPrint);
+    EXPECT_FALSE(QFile::exists(vars().outfilepath));
+    // The button's own checks: report 47 with the dual payment and no cash advances, and a range
+    // in a year without pay updates (its periods cleared).
+    c.reportno = 47;
+    c.p7flag112 = QStringLiteral("Y");
+    c.p7flag99 = QStringLiteral("N");
+    EXPECT_EQ(excelButtonRefusal(), QStringLiteral("There are no Amounts allocated to Cash Advances "));
+    exec(QStringLiteral("update qvcotots set c7cashpd = 5 where c7comp = 'ABC' and c7period = 3"));
+    EXPECT_EQ(excelButtonRefusal(), QString());
+    c.reportno = 4;
+    c.callmode = QStringLiteral("P");
+    c.yearupdates = 0;
+    EXPECT_EQ(excelButtonRefusal(), QStringLiteral("No Pay Updates Run this Year "));
+    EXPECT_EQ(c.fromperiod, 0);
+    EXPECT_EQ(c.toperiod, 0);
 }
 
 // The walk's load puts a missing pension number right on the employee's own master row (written

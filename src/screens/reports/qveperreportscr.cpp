@@ -9,6 +9,7 @@
 #include "common/connect.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/excel.h"
 #include "common/sharedvars.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
@@ -1092,6 +1093,15 @@ bool Tqveperreport::confirmAndRun(const QString& printmode, const QString& quest
     return b00stdpreview();
 }
 
+namespace {
+// A run whose walk reads the employees of one chosen pay point: the walk takes them from the pay
+// point's first to its last employee, found before the run.
+bool walksOnePayPoint(const Context& c)
+{
+    return (c.reportno == 47 || c.reportno == 67) && !c.fromppt.isEmpty() && c.fromppt == c.toppt;
+}
+} // namespace
+
 bool Tqveperreport::b00stdpreview()
 {
     Context& c = ctx();
@@ -1116,13 +1126,12 @@ bool Tqveperreport::b00stdpreview()
         dialogs().message(refusal);
         return false;
     }
-    // The transfers file is named by the boxes as they stand; with one pay point chosen the walk
-    // covers its first to its last employee.
-    if (c.reportno == 47) {
+    // The transfers file is named by the boxes as they stand. With one pay point chosen the walk
+    // covers its first to its last employee (the screen has no employee range of its own).
+    if (c.reportno == 47)
         filename();
-        if (!c.fromppt.isEmpty() && c.fromppt == c.toppt)
-            a88firstandlast();
-    }
+    if (walksOnePayPoint(c))
+        a88firstandlast();
     runbusy_ = true;
     lblwait->setText(c.reportno == 52 && request().menuoption == QLatin1String("N") ? QStringLiteral("Correcting Control Totals")
                                                                                      : QStringLiteral("Preparing PDF file for ") + edtrepname->text());
@@ -1172,10 +1181,51 @@ void Tqveperreport::imgexcelClick()
             btnexitClick();
             return;
         }
-        b00stdpreview();
+        filename();
+        if (f600IsFileOpen(vars().outfilepath))
+            return;
+        btnexcelClick();
     } catch (const std::exception& e) {
         dialogs().error(QString::fromUtf8(e.what()));
     }
+}
+
+void Tqveperreport::btnexcelClick()
+{
+    Context& c = ctx();
+    c.printmode = QStringLiteral("E");
+    if (c.reportno == 55) {
+        b00stdpreview();
+        return;
+    }
+    // What this version cannot give is said before anything runs.
+    const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode, boxText("cmbppt"));
+    if (!refusal.isEmpty()) {
+        dialogs().message(refusal);
+        return;
+    }
+    if (!excelButtonRefusal().isEmpty()) {
+        btnexitClick();
+        return;
+    }
+    filename();
+    if (walksOnePayPoint(c))
+        a88firstandlast();
+    runbusy_ = true;
+    lblwait->setText(QStringLiteral("Preparing Excel file for ") + edtrepname->text());
+    lblwait->show();
+    ExcelOutcome out = ExcelOutcome::Stopped;
+    try {
+        out = b30excel(boxes());
+    } catch (...) {
+        runbusy_ = false;
+        lblwait->hide();
+        throw;
+    }
+    runbusy_ = false;
+    lblwait->hide();
+    if (out == ExcelOutcome::NoInformation || c.reportno == 34 || c.reportno == 37)
+        btnexitClick();
 }
 
 void Tqveperreport::imgsmsClick()
@@ -1283,7 +1333,19 @@ void Tqveperreport::keyPressEvent(QKeyEvent* e)
         switch (e->key()) {
         case Qt::Key_Escape: btnexitClick(); return;
         case Qt::Key_F10: imgpdfClick(); return;
-        case Qt::Key_F8: imgexcelClick(); return;
+        case Qt::Key_F8: btnexcelClick(); return;
+        case Qt::Key_F9: {
+            // The e-mail run (its output mode, no question) is not in this version: said before
+            // anything runs.
+            Context& c = ctx();
+            c.printmode = QStringLiteral("M");
+            const QString refusal = notInThisVersion(c.reportno, c.callmode, c.printmode);
+            if (!refusal.isEmpty())
+                dialogs().message(refusal);
+            else
+                b00stdpreview();
+            return;
+        }
         case Qt::Key_F12:
             if (imgsms->isVisible())
                 imgsmsClick();

@@ -30,6 +30,8 @@ public:
     void imgpreviewClick();
     void imgpdfClick();
     void imgexcelClick();
+    // The spreadsheet run (the hidden Excel button, F8): its checks, the run and the screen after it.
+    void btnexcelClick();
     void imgsmsClick();
     void cmbbankChange();
     // The payment date picked: the date the transfer files of the run carry (reports 47 and 55).
