@@ -1225,9 +1225,11 @@ TEST_F(CommonReportsScreen, TopDeductionsPdfFromTheMenu)
     const QString text = lines.join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("Top 10 Current Deductions"))) << text.toStdString();
     // The control totals' total lines (410, 411) are not codes and head no column.
-    for (const QString& l : lines)
-        if (l.contains(QLatin1String("Number Name First Name")))
+    for (const QString& l : lines) {
+        if (l.contains(QLatin1String("Number Name First Name"))) {
             EXPECT_FALSE(l.contains(QLatin1String("410")) || l.contains(QLatin1String("411"))) << l.toStdString();
+        }
+    }
     int listed = 0;
     QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye from qvmtd where m3comp = ? and m3paye <> 0 order by m3number"),
                                      {ctx().c2comp});
