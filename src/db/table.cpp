@@ -6,15 +6,11 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <algorithm>
 #include <cmath>
 
 namespace qv {
 
 namespace {
-
-// Released rows read again by their keys in one statement (rows held: setReleaseBehind).
-constexpr int kRereadBatch = 32;
 
 // A row that could not be written, named by the component `prefix`; a row that another
 // transaction holds says so first, in plain words.
@@ -338,7 +334,6 @@ void Table::buildFields()
     }
     dataColumns_ = int(fields_.size());
     fitsFor_ = -1;
-    rereadSql_.clear();
     {
         QStringList cols;
         for (int i = 0; i < dataColumns_; ++i) cols << fields_[size_t(i)].column;
@@ -423,7 +418,7 @@ QVariant Table::fieldValue(int i)
     if (d.lookup >= 0) return computeLookup(i);
     if (state_ == TableState::Edit || state_ == TableState::Insert) return editRow_.values[size_t(d.column_index)];
     if (!active_ || cur_ < 0 || cur_ >= int(rows_.size())) return {};
-    return rowAt(cur_).values[size_t(d.column_index)];
+    return rows_[size_t(cur_)].values[size_t(d.column_index)];
 }
 
 QVariant Table::cutToColumn(int i, const QVariant& v) const
@@ -499,7 +494,6 @@ void Table::close()
     dropReadAhead();
     query_.reset();
     rows_.clear();
-    releaseFrom_ = 0;
     pending_.clear();
     active_ = false;
     state_ = TableState::Inactive;
@@ -573,7 +567,6 @@ void Table::runSelect(bool masterMoved)
     }
     query_.reset();
     rows_.clear();
-    releaseFrom_ = 0;
     invalidateIndex();
     allFetched_ = false;
     cur_ = -1;
@@ -706,13 +699,6 @@ void Table::runSelect(bool masterMoved)
         walkKnown_ = false;
     }
 
-    if (releaseBehind_ && !master_ && !pkFields_.empty() && dataColumns_ > int(pkFields_.size())) {
-        // Rows held about the current one: the keys alone now (a narrow sort in the engine), each
-        // row read by its key, with the ones after it, when the cursor comes to it.
-        QStringList keys;
-        for (int f : pkFields_) keys << fields_[size_t(f)].column;
-        sql = QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tableName_;
-    }
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     sql += orderBy;
 
@@ -743,153 +729,10 @@ bool Table::fetchOne()
         return false;
     }
     Row r;
-    if (releaseBehind_ && query_->record().count() < dataColumns_) {
-        // A read of the keys alone (rows held about the current one): the row comes released.
-        r.values.resize(pkFields_.size());
-        for (size_t j = 0; j < pkFields_.size(); ++j) {
-            QVariant v = query_->value(int(j));
-            if (isNullish(v)) v = QVariant();
-            else if (fields_[size_t(pkFields_[j])].meta.type == ColumnType::Char) v = rtrimSpaces(v.toString());
-            r.values[j] = v;
-        }
-        r.released = true;
-    } else {
-        readRow(*query_, r);
-    }
+    readRow(*query_, r);
     rows_.push_back(std::move(r));
-    const int pos = int(rows_.size()) - 1;
-    if (!locateIndex_.empty()) indexRowInserted(pos);
-    // A long read (every row for a locate or a write) keeps only the rows near the cursor.
-    if (releaseBehind_ && pos > std::max(cur_, 0) + kRereadBatch) releaseRow(pos);
+    if (!locateIndex_.empty()) indexRowInserted(int(rows_.size()) - 1);
     return true;
-}
-
-// ---------------------------------------------------------------- rows held
-
-void Table::setReleaseBehind(bool on)
-{
-    // A read of the keys alone is read to its end while the cursor still knows it for one.
-    if (releaseBehind_ && !on && active_) fetchAll();
-    if (on && fields_.empty() && db_ && !tableName_.isEmpty())
-        releaseBehind_ = !db_->meta(tableName_).primaryKey.isEmpty();   // not opened yet
-    else
-        releaseBehind_ = on && !pkFields_.empty();
-    rereadHeld_.clear();
-    if (releaseBehind_ && active_) releaseAway();
-}
-
-int Table::rowsHeld() const
-{
-    int n = 0;
-    for (const Row& r : rows_)
-        if (!r.released) ++n;
-    return n;
-}
-
-Table::Row& Table::rowAt(int i)
-{
-    if (rows_[size_t(i)].released) rereadReleased(i);
-    return rows_[size_t(i)];
-}
-
-void Table::releaseRow(int i)
-{
-    Row& r = rows_[size_t(i)];
-    if (r.released || pkFields_.empty() || r.values.size() < size_t(dataColumns_)) return;
-    std::vector<QVariant> key;
-    key.reserve(pkFields_.size());
-    for (int f : pkFields_) key.push_back(std::move(r.values[size_t(fields_[size_t(f)].column_index)]));
-    r.values = std::move(key);
-    r.original = {};
-    r.released = true;
-}
-
-void Table::releasePassed()
-{
-    if (cur_ <= releaseFrom_) return;
-    const int end = std::min(cur_, int(rows_.size()));
-    for (int i = releaseFrom_; i < end; ++i) releaseRow(i);
-    releaseFrom_ = end;
-}
-
-void Table::releaseAway()
-{
-    const int from = std::max(cur_, 0), to = from + kRereadBatch;
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (i < from || i > to) releaseRow(i);
-    releaseFrom_ = std::min(from, int(rows_.size()));
-}
-
-// Reads released rows again by their keys: the one at `from` and the released ones after it, up
-// to one batch, in one statement of a fixed text (the last key repeated to fill it).
-void Table::rereadReleased(int from)
-{
-    requireDb();
-    std::vector<int> positions;
-    for (int p = from; p < int(rows_.size()) && int(positions.size()) < kRereadBatch && p < from + 4 * kRereadBatch; ++p)
-        if (rows_[size_t(p)].released) positions.push_back(p);
-    if (positions.empty()) return;
-    // The rows the last read-again brought back go again (the cursor has moved away from them).
-    for (int p : rereadHeld_)
-        if (p != cur_ && p < int(rows_.size())) releaseRow(p);
-    rereadHeld_ = positions;
-    const int keys = int(pkFields_.size());
-    if (rereadSql_.isEmpty()) {
-        QStringList one;
-        for (int f : pkFields_) one << fields_[size_t(f)].column + QStringLiteral(" = ?");
-        const QString group = QStringLiteral("(") + one.join(QStringLiteral(" AND ")) + QStringLiteral(")");
-        rereadSql_ = selectHead_ + QStringLiteral(" WHERE ") + QStringList(kRereadBatch, group).join(QStringLiteral(" OR "));
-    }
-    QHash<QString, int> wanted;
-    auto keyOf = [&](const std::vector<QVariant>& vals, bool released) {
-        QString k;
-        for (int j = 0; j < keys; ++j) {
-            if (j) k += QChar(0x1F);
-            const int f = pkFields_[size_t(j)];
-            k += normalisedValue(f, released ? vals[size_t(j)] : vals[size_t(fields_[size_t(f)].column_index)], false);
-        }
-        return k;
-    };
-    for (int p : positions) wanted.insert(keyOf(rows_[size_t(p)].values, true), p);
-    QSqlQuery& q = db_->prepared(rereadSql_);
-    int bind = 0;
-    for (int g = 0; g < kRereadBatch; ++g) {
-        const Row& r = rows_[size_t(positions[size_t(std::min(g, int(positions.size()) - 1))])];
-        for (int j = 0; j < keys; ++j) q.bindValue(bind++, r.values[size_t(j)]);
-    }
-    if (!q.exec()) throw DbError(QStringLiteral("%1: %2").arg(errorPrefix(), sqlErrorText(q)));
-    while (q.next()) {
-        Row r;
-        readRow(q, r);
-        const auto it = wanted.constFind(keyOf(r.values, false));
-        if (it == wanted.constEnd()) continue;
-        Row& into = rows_[size_t(*it)];
-        if (!into.released) continue;
-        into.values = std::move(r.values);
-        into.released = false;
-        ++rowsReread_;
-    }
-    q.finish();
-    if (rows_[size_t(from)].released)
-        throw DbError(QStringLiteral("%1: a row read earlier is no longer in the table").arg(errorPrefix()));
-    if (releaseBehind_) releaseFrom_ = std::min(releaseFrom_, from);
-}
-
-QString Table::rowKey(int pos, const std::vector<int>& fs, bool ci)
-{
-    const Row& r = rows_[size_t(pos)];
-    if (r.released) {
-        // Key columns are kept: a key made of them alone needs no read.
-        QString k;
-        for (size_t i = 0; i < fs.size(); ++i) {
-            const auto at = std::find(pkFields_.begin(), pkFields_.end(), fs[i]);
-            if (at == pkFields_.end()) return normalisedKey(fs, rowAt(pos).values, ci);
-            if (i) k += QChar(0x1F);
-            k += normalisedValue(fs[i], r.values[size_t(at - pkFields_.begin())], ci);
-        }
-        return k;
-    }
-    return normalisedKey(fs, r.values, ci);
 }
 
 void Table::readRow(QSqlQuery& q, Row& r) const
@@ -1114,7 +957,6 @@ void Table::refresh()
 
 void Table::notifyMoved()
 {
-    if (releaseBehind_) releasePassed();
     ++gen_;
     for (auto& l : listeners_) l.second();
 }
@@ -1300,16 +1142,12 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         for (int r = 0; r < int(rows_.size()); ++r) {
             bool all = true;
             for (size_t i = 0; i < fs.size() && all; ++i) {
-                QString have = normalisedValue(fs[i], rowAt(r).values[size_t(fields_[size_t(fs[i])].column_index)], ci);
+                QString have = normalisedValue(fs[i], rows_[size_t(r)].values[size_t(fields_[size_t(fs[i])].column_index)], ci);
                 const FieldDef& d = fields_[size_t(fs[i])];
                 all = d.meta.isText() ? have.startsWith(want[i]) : have == want[i];
             }
-            if (all) {
-                if (releaseBehind_) releaseAway();
-                return r;
-            }
+            if (all) return r;
         }
-        if (releaseBehind_) releaseAway();
         return -1;
     }
     QString cacheKey = ks.join(';').toUpper() + (ci ? QStringLiteral("|ci") : QStringLiteral("|cs"));
@@ -1321,10 +1159,9 @@ int Table::findRow(const QString& keys, const QVariantList& values, Locate optio
         idx->ci = ci;
         idx->rows.reserve(int(rows_.size()));
         for (int r = 0; r < int(rows_.size()); ++r) {
-            LocateEntry& e = idx->rows[rowKey(r, fs, ci)];
+            LocateEntry& e = idx->rows[normalisedKey(fs, rows_[size_t(r)].values, ci)];
             if (e.count++ == 0) e.row = r;
         }
-        if (releaseBehind_) releaseAway();
         locateIndex_.insert(cacheKey, idx);
         ++indexBuilds_;
     } else {
@@ -1362,7 +1199,7 @@ bool Table::indexDropKey(LocateIndex& idx, const QString& key, int pos)
     if (it->row != pos) return true;
     // The row was the first with the key: the next one with it takes its place.
     for (int r = pos + 1; r < int(rows_.size()); ++r) {
-        if (rowKey(r, idx.fields, idx.ci) == key) {
+        if (normalisedKey(idx.fields, rows_[size_t(r)].values, idx.ci) == key) {
             it->row = r;
             return true;
         }
@@ -1382,7 +1219,7 @@ void Table::indexRowInserted(int pos)
     const bool last = pos == int(rows_.size()) - 1;
     for (auto& idx : locateIndex_) {
         if (!last) indexShift(*idx, pos, 1);
-        indexAddKey(*idx, rowKey(pos, idx->fields, idx->ci), pos);
+        indexAddKey(*idx, normalisedKey(idx->fields, rows_[size_t(pos)].values, idx->ci), pos);
     }
     if (indexUpkeep_ > 4 * qint64(rows_.size()) + 1000) invalidateIndex();
 }
@@ -1391,7 +1228,7 @@ void Table::indexRowRemoving(int pos)
 {
     for (auto it = locateIndex_.begin(); it != locateIndex_.end();) {
         LocateIndex& idx = **it;
-        if (!indexDropKey(idx, rowKey(pos, idx.fields, idx.ci), pos)) {
+        if (!indexDropKey(idx, normalisedKey(idx.fields, rows_[size_t(pos)].values, idx.ci), pos)) {
             it = locateIndex_.erase(it);  // out of step: built afresh when next needed
             continue;
         }
@@ -1439,7 +1276,7 @@ QVariant Table::lookup(const QString& keys, const QVariantList& values, const QS
     if (r < 0) return {};
     int f = fieldIndexOrThrow(resultField);
     if (fields_[size_t(f)].lookup >= 0) return {};
-    return rowAt(r).values[size_t(fields_[size_t(f)].column_index)];
+    return rows_[size_t(r)].values[size_t(fields_[size_t(f)].column_index)];
 }
 
 // ---------------------------------------------------------------- filter and range
@@ -1513,7 +1350,7 @@ void Table::edit()
         append();
         return;
     }
-    editRow_ = rowAt(cur_);
+    editRow_ = rows_[size_t(cur_)];
     editRow_.original = editRow_.values;
     editPos_ = cur_;
     state_ = TableState::Edit;
@@ -1700,7 +1537,6 @@ void Table::post()
         if (pos < 0) pos = 0;
         if (pos > int(rows_.size())) pos = int(rows_.size());
         rows_.insert(rows_.begin() + pos, std::move(r));
-        if (pos < releaseFrom_) ++releaseFrom_;
         cur_ = pos;
         indexRowInserted(pos);
     } else {
@@ -1738,7 +1574,7 @@ void Table::remove()
     if (state_ == TableState::Edit) cancel();
     if (cur_ < 0 || cur_ >= int(rows_.size())) throw DbError(errorPrefix() + QStringLiteral(": Cannot perform this operation on an empty dataset"));
     Row r;
-    r.values = rowAt(cur_).values;
+    r.values = rows_[size_t(cur_)].values;
     r.original = r.values;
     if (cached_)
         pending_.push_back({PendingKind::Delete, r.values, r.original});
@@ -1746,7 +1582,6 @@ void Table::remove()
         deleteRow(r);
     indexRowRemoving(cur_);
     rows_.erase(rows_.begin() + cur_);
-    if (cur_ < releaseFrom_) --releaseFrom_;
     // The row after the deleted one becomes current; after the last row the cursor is at the end.
     if (cur_ < int(rows_.size()) || ensureRow(cur_)) {
         eof_ = false;
@@ -1817,7 +1652,7 @@ Table::Bookmark Table::bookmark()
         for (int i = 0; i < dataColumns_; ++i) all << rows_[size_t(cur_)].values[size_t(i)];
         return all;
     }
-    return keyValues(rowAt(cur_).values);
+    return keyValues(rows_[size_t(cur_)].values);
 }
 
 bool Table::gotoBookmark(const Bookmark& b)

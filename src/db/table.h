@@ -231,23 +231,10 @@ public:
     // Cursors of this process holding a read-ahead now.
     static int readAheadsAlive();
 
-    // ---- rows held (runs over every employee) ----
-    // A run that walks this cursor once, or locates its rows one after another in its order, lets
-    // it hold the values of only the rows about its current one: a row the cursor moves past, and a
-    // row that a long read brings in far ahead of it, keeps only its primary key. Coming back to
-    // such a row reads it again by its key, together with the released rows after it (a few dozen
-    // in one statement), so a row shows what is stored now. Locating on key columns reads nothing.
-    // Off by default; a table without a primary key never releases a row.
-    void setReleaseBehind(bool on);
-    bool releaseBehind() const { return releaseBehind_; }
-    int rowsHeld() const;                 // rows whose values are held (tests, benchmarks)
-    int rowsReread() const { return rowsReread_; }
-
 private:
     struct Row {
-        std::vector<QVariant> values;     // a released row: its primary key values alone
+        std::vector<QVariant> values;
         std::vector<QVariant> original;   // the row being edited: as it was, for the key of the UPDATE
-        bool released = false;
     };
     struct LocateEntry {
         int row = 0;                      // the first row with the key
@@ -285,12 +272,6 @@ private:
     bool execOwnWrite(QSqlQuery& q, const Row& r);
     bool fetchOne();
     void fetchAll();
-    Row& rowAt(int i);                    // rows_[i], read again first when it was released
-    QString rowKey(int pos, const std::vector<int>& fields, bool ci);   // normalisedKey of rows_[pos]
-    void releaseRow(int i);
-    void releasePassed();                 // rows the cursor has moved past
-    void releaseAway();                   // every row but those about the current one
-    void rereadReleased(int from);
     bool ensureRow(int i);      // fetches up to row i; false if it does not exist
     void syncWithMaster();
     QVariantList masterValues();
@@ -413,12 +394,6 @@ private:
     bool ownWrite_ = false;               // this cursor's own INSERT / UPDATE / DELETE runs
     int readAheadReads_ = 0;
     int readAheadServed_ = 0;
-
-    bool releaseBehind_ = false;
-    int releaseFrom_ = 0;                 // in release mode, rows before it are released
-    int rowsReread_ = 0;
-    QString rereadSql_;
-    std::vector<int> rereadHeld_;         // rows the last read-again brought back
 };
 
 } // namespace qv

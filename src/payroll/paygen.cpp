@@ -525,21 +525,6 @@ PayGenOutcome rebuildPayMaster()
 
 namespace {
 
-// The employee loop holds in the QVMASTER cursor only the rows about the employee in hand: rows
-// walked past keep their key and are read again when the loop or a step comes back to them.
-struct MasterRowsReleased {
-    MasterRowsReleased()
-    {
-        Table& m = dm().qvmastertbl;
-        m.setReleaseBehind(true);
-        if (m.isActive())
-            m.refresh();   // read again as keys alone
-    }
-    ~MasterRowsReleased() { dm().qvmastertbl.setReleaseBehind(false); }
-    MasterRowsReleased(const MasterRowsReleased&) = delete;
-    MasterRowsReleased& operator=(const MasterRowsReleased&) = delete;
-};
-
 // The company's cost centres as the employees' loads read them stand for the employee loop: held
 // until QVCOST is written (forgetcostcentres) or the loop ends.
 struct CostCentresHeld {
@@ -646,7 +631,6 @@ void runpay()
         g.stoprun = kN;
         c.m1number.clear();
 
-        const MasterRowsReleased masterRowsReleased;
         const QStringList numbers = walkNumbers();
         const CostCentresHeld costCentresHeld;
         for (const QString& number : numbers) {
