@@ -36,7 +36,7 @@
 #include "reports/commonqueries.h"
 #include "reports/coderecords.h"
 #include "reports/topcodelayouts.h"
-#include "reports/speccodelayouts.h"
+#include "reports/onecodelayouts.h"
 #include "reports/monthcompare.h"
 #include "reports/otherrecords.h"
 #include "reports/controlsum.h"

@@ -8,7 +8,7 @@
 // Each prints, per pay point, a line per employee the run selected (number, surname, first name,
 // the quantity where the code carries one, the amount), pay-point totals with the count and the
 // company totals; the spreadsheet (QuickRep2) a line per employee under its heading line. The
-// amounts are those the run's record routines stored in the pay-master row (specCodeColumns), so
+// amounts are those the run's record routines stored in the pay-master row (oneCodeColumns), so
 // the report shows exactly what the run worked out, also before pay is generated.
 #include "reports/engineframe.h"
 
@@ -17,34 +17,34 @@
 namespace qv {
 
 // The pay-master columns of the amount and the quantity ("" none) for report 5 or 6 and scope.
-struct SpecCodeColumns {
+struct OneCodeColumns {
     QString amount, quantity;
 };
-SpecCodeColumns specCodeColumns(int reportno, const QString& callmode);
+OneCodeColumns oneCodeColumns(int reportno, const QString& callmode);
 // The layout's title.
-QString specCodeTitle(int reportno, const QString& callmode);
+QString oneCodeTitle(int reportno, const QString& callmode);
 // Whether the quantity column is shown: report 5 with a code whose rate is not 0 or whose type
 // is "C" or "L".
-bool specCodeShowsQuantity(int reportno, const QString& type, double rate);
+bool oneCodeShowsQuantity(int reportno, const QString& type, double rate);
 // The quantity mask: three decimals for codes 7 and 8 and types "C" and "L".
-QString specCodeQuantityMask(int code, const QString& type);
+QString oneCodeQuantityMask(int code, const QString& type);
 
-class SpecCodeForm : public LayoutForm {
+class OneCodeForm : public LayoutForm {
 public:
-    explicit SpecCodeForm(const QString& className);
-    void open(const SpecCodeColumns& cols);
+    explicit OneCodeForm(const QString& className);
+    void open(const OneCodeColumns& cols);
     int rowCount() const;
 };
 
-struct SpecCodeForms {
-    std::unique_ptr<SpecCodeForm> form;
+struct OneCodeForms {
+    std::unique_ptr<OneCodeForm> form;
 };
-SpecCodeForms& speccodeforms();
+OneCodeForms& onecodeforms();
 
 // The preparer of the four layouts (prepcurrallow, prepytdallow, and their deduction kin):
 // captions from the chosen code, the quantity column and mask, the rows read, the output by
 // ctx().printmode. True when the report went out.
-bool prepspeccode();
+bool preponecode();
 // The openers.
 bool printcurrallow();
 bool printytdallow();

@@ -1,4 +1,4 @@
-#include "reports/speccodelayouts.h"
+#include "reports/onecodelayouts.h"
 
 #include "common/context.h"
 #include "common/session.h"
@@ -158,16 +158,16 @@ CodeFacts chosenCode()
 
 } // namespace
 
-SpecCodeColumns specCodeColumns(int reportno, const QString& callmode)
+OneCodeColumns oneCodeColumns(int reportno, const QString& callmode)
 {
     const bool current = callmode == QLatin1String("C");
     if (reportno == 5)
-        return current ? SpecCodeColumns{QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2")}
-                       : SpecCodeColumns{QStringLiteral("p5amt1"), QStringLiteral("p5amt2")};
+        return current ? OneCodeColumns{QStringLiteral("p6btotal1"), QStringLiteral("p6btotal2")}
+                       : OneCodeColumns{QStringLiteral("p5amt1"), QStringLiteral("p5amt2")};
     return {QStringLiteral("p6btotal1"), QString()};
 }
 
-QString specCodeTitle(int reportno, const QString& callmode)
+QString oneCodeTitle(int reportno, const QString& callmode)
 {
     const bool current = callmode == QLatin1String("C");
     if (reportno == 5)
@@ -175,26 +175,26 @@ QString specCodeTitle(int reportno, const QString& callmode)
     return current ? QStringLiteral("Current Specific Deduction") : QStringLiteral("Specific Deduction by Period");
 }
 
-bool specCodeShowsQuantity(int reportno, const QString& type, double rate)
+bool oneCodeShowsQuantity(int reportno, const QString& type, double rate)
 {
     return reportno == 5 && (rate != 0 || type == QLatin1String("C") || type == QLatin1String("L"));
 }
 
-QString specCodeQuantityMask(int code, const QString& type)
+QString oneCodeQuantityMask(int code, const QString& type)
 {
     return code == 7 || code == 8 || type == QLatin1String("C") || type == QLatin1String("L") ? QStringLiteral("###,###,##0.000")
                                                                                                 : QStringLiteral("###,###,##0.00");
 }
 
-SpecCodeForm::SpecCodeForm(const QString& className) : LayoutForm(className)
+OneCodeForm::OneCodeForm(const QString& className) : LayoutForm(className)
 {
     const Context& c = ctx();
-    const QString title = specCodeTitle(c.reportno, c.callmode);
+    const QString title = oneCodeTitle(c.reportno, c.callmode);
     QuickRep1 = printedLayout(title);
     QuickRep2 = sheetLayout(title);
 }
 
-void SpecCodeForm::open(const SpecCodeColumns& cols)
+void OneCodeForm::open(const OneCodeColumns& cols)
 {
     const Context& c = ctx();
     auto rows = std::make_unique<rep::MemoryRows>(kFields);
@@ -221,19 +221,19 @@ void SpecCodeForm::open(const SpecCodeColumns& cols)
     QuickRep1->rows = QuickRep2->rows = cursors_.back().get();
 }
 
-int SpecCodeForm::rowCount() const
+int OneCodeForm::rowCount() const
 {
     return cursors_.empty() ? 0 : static_cast<const rep::MemoryRows*>(cursors_.back().get())->count();
 }
 
-SpecCodeForms& speccodeforms() { return currentSession().kept<SpecCodeForms>(); }
+OneCodeForms& onecodeforms() { return currentSession().kept<OneCodeForms>(); }
 
-bool prepspeccode()
+bool preponecode()
 {
     Context& c = ctx();
     ReportVars& r = repvars();
-    SpecCodeForms& forms = speccodeforms();
-    SpecCodeForm* form = forms.form.get();
+    OneCodeForms& forms = onecodeforms();
+    OneCodeForm* form = forms.form.get();
     if (!form)
         return false;
     const rep::LayoutPtr& p = form->QuickRep1;
@@ -249,8 +249,8 @@ bool prepspeccode()
     e->element(QStringLiteral("qrecode")).caption = caption;
     prepconvcaption();
     p->element(QStringLiteral("qrlusd")).caption = r.convcaption;
-    const bool qty = specCodeShowsQuantity(c.reportno, f.type, f.rate);
-    const QString mask = specCodeQuantityMask(f.code, f.type);
+    const bool qty = oneCodeShowsQuantity(c.reportno, f.type, f.rate);
+    const QString mask = oneCodeQuantityMask(f.code, f.type);
     for (const char* item : {"qrlqty", "qrdqty", "qrgqty", "qrsqty"})
         p->show(QLatin1String(item), qty);
     for (const char* item : {"qrehqty", "qredqty", "qresqty"})
@@ -258,7 +258,7 @@ bool prepspeccode()
     for (const char* item : {"qrdqty", "qrgqty", "qrsqty"})
         p->element(QLatin1String(item)).mask = mask;
     r.headingmode = QStringLiteral("N");
-    form->open(specCodeColumns(c.reportno, c.callmode));
+    form->open(oneCodeColumns(c.reportno, c.callmode));
     if (c.printmode == QLatin1String("E"))
         form->selectSpreadsheet(e);
     else
@@ -271,8 +271,8 @@ bool prepspeccode()
 namespace {
 bool openSpec(const char* className)
 {
-    speccodeforms().form = std::make_unique<SpecCodeForm>(QLatin1String(className));
-    return prepspeccode();
+    onecodeforms().form = std::make_unique<OneCodeForm>(QLatin1String(className));
+    return preponecode();
 }
 } // namespace
 
