@@ -39,7 +39,7 @@ double plainReads(qv::Database& db, int employees)
         QStringLiteral("select a1allow, a1desc from qvallow where a1comp = ?"),
         QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ?"),
         QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"),
-        QStringLiteral("select m1ppt, m1number, m1pmethod from qvmaster where m1comp = ? and m1ppt >= '001' and m1ppt <= '999' order by m1ppt, m1number"),
+        QStringLiteral("select m1ppt, m1number, m1pmethod, m1name from qvmaster where m1comp = ? and m1ppt >= '001' and m1ppt <= '999' order by m1ppt, m1number"),
         QStringLiteral("select t1number, ") + tran + QStringLiteral(" from qvtran where t1comp = ? and t1year = ? and t1period = ?"),
         QStringLiteral("select y1number, y1allow, y1qty, y1amt from qvytdallow where y1comp = ? and y1actyear = ? and y1period = ? order by y1number, y1seq"),
         QStringLiteral("select y2number, y2dedn, y2qty, y2amt from qvytddedn where y2comp = ? and y2actyear = ? and y2period = ? order by y2number, y2seq"),

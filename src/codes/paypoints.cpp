@@ -59,8 +59,9 @@ QString tooManyPptsText()
         .arg(Context::kMaxPptEntries - 1);
 }
 
-bool e00readppts()
+bool e00readppts(PptLoad load)
 {
+    const bool write = load == PptLoad::Repair;
     Context& c = ctx();
     c.pptcount = 0;
     vars().repsum1 = 0;
@@ -104,12 +105,14 @@ bool e00readppts()
             && dm().ibquorin.scalar(QStringLiteral("select count(*) from qvppt where p1comp = ? and p1ppt = ?"),
                                     {c.c2comp, code}).toInt() > 0)
             kept = stored;
-        t.edit();
-        if (kept != stored)
-            t.field("p1ppt").setString(kept);
-        t.field("p1print").setString(N);
-        t.field("p1count1").setInteger(0);
-        t.field("p1count2").setInteger(0);
+        if (write) {
+            t.edit();
+            if (kept != stored)
+                t.field("p1ppt").setString(kept);
+            t.field("p1print").setString(N);
+            t.field("p1count1").setInteger(0);
+            t.field("p1count2").setInteger(0);
+        }
         const QString autocill = t.field("p1autocill").asString() == Y ? Y : N;
         c.netovertime = t.field("p1netovertime").asString() == Y ? Y : N;
         int bank = t.field("p1bank").asInteger();
@@ -122,22 +125,25 @@ bool e00readppts()
         }
         const QString desc = t.field("p1desc").asString();
         const QString clean = cleanDescription(desc);
-        if (clean != desc)
+        if (write && clean != desc)
             t.field("p1desc").setString(clean);
-        if (t.field("p1nostra").asString().isEmpty())
+        if (write && t.field("p1nostra").asString().isEmpty())
             t.field("p1nostra").setString(N);
         QString select = t.field("p1selectnst").asString();
         if (select.isEmpty()) {
             select = Y;
-            t.field("p1selectnst").setString(Y);
+            if (write)
+                t.field("p1selectnst").setString(Y);
         }
         QString paid = t.field("p1paidhere").asString();
         if (paid.isEmpty() || c.q1flag80 == N) {
             paid = c.c2paid;
-            t.field("p1paidhere").setString(paid);
+            if (write)
+                t.field("p1paidhere").setString(paid);
         }
         double pcent = t.field("p1pcentsalary").asFloat();
-        t.post();
+        if (write)
+            t.post();
 
         if (pcent == 0)
             pcent = 100;
@@ -171,13 +177,13 @@ bool e00readppts()
     return true;
 }
 
-bool e09startppt()
+bool e09startppt(PptLoad load)
 {
     Context& c = ctx();
     e01filterppt();
     e09pptlist();
     dm().qvppttbl.setFiltered(false);
-    const bool ok = e00readppts();
+    const bool ok = e00readppts(load);
     c.pptlistfirst = c.fromppt;
     c.pptlistlast = c.toppt;
     return ok;

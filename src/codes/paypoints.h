@@ -18,9 +18,12 @@ QString tooManyPptsText();
 // branch is 0. More pay points than the table holds (or own-frequency pay points than their list
 // holds) are refused with one message before anything is changed: the table is then left with
 // only the totals entry and false is returned.
-bool e00readppts();
+// With PptLoad::ReadOnly (an enquiry that prints from the history) the table is filled as
+// the repairing load fills it and no row is written: marks, counts and stored values stay.
+enum class PptLoad { Repair, ReadOnly };
+bool e00readppts(PptLoad load = PptLoad::Repair);
 // e01filterppt; e09pptlist; filter off; e00readppts; pptlistfirst := fromppt, pptlistlast := toppt.
-bool e09startppt();
+bool e09startppt(PptLoad load = PptLoad::Repair);
 // Default range from qvppttbl as the caller filtered it, over the rows of the current company:
 // fromppt := "   ", toppt := "zzz"; then toppt and toppttext from the last row (an empty toppt
 // when there is none); fromppt, fromppttext, usdflag (P1NOSTRA) and kindletter (P1SELECTNST) from

@@ -486,7 +486,7 @@ void Tqvqbnstpast::fillnstpast(const std::vector<PastSlip>& slips, const PastSli
 // =============================================================================================
 // The run
 
-PastRunResult runpastslips(const PastSlipRequest& rq, Progress* progress, int* printed)
+PastRunResult runpastslips(const PastSlipRequest& rq, Progress* progress, int* printed, const PastSlipReadShown& shown)
 {
     Context& c = ctx();
     if (printed) *printed = 0;
@@ -495,7 +495,7 @@ PastRunResult runpastslips(const PastSlipRequest& rq, Progress* progress, int* p
         return PastRunResult::NoData;
     }
     if (progress) progress->setCaption(QStringLiteral("Checking to see which Employees to Print"));
-    std::vector<PastSlip> slips = rebuildPastSlips(rq);
+    std::vector<PastSlip> slips = rebuildPastSlips(rq, progress, shown);
     if (slips.empty()) {
         dialogs().message(kNoPastSlips);
         return PastRunResult::NoSlips;

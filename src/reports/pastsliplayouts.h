@@ -44,7 +44,8 @@ enum class PastRunResult { NoData, NoSlips, Printed, NotPrinted };
 // repvars().pdffile built from vars().outfilename in ctx().pdffolder). Shows "No Allowances or
 // Deductions in the Database for that period" or "There are no Payslips to Print for this Period"
 // when there is nothing to print. `printed` receives the number of payslips.
-PastRunResult runpastslips(const PastSlipRequest& rq, Progress* progress, int* printed = nullptr);
+// Each employee the rebuild reads is told to `shown`.
+PastRunResult runpastslips(const PastSlipRequest& rq, Progress* progress, int* printed = nullptr, const PastSlipReadShown& shown = {});
 
 inline const QString kNoPastData = QStringLiteral("No Allowances or Deductions in the Database for that period");
 inline const QString kNoPastSlips = QStringLiteral("There are no Payslips to Print for this Period");

@@ -11,6 +11,7 @@
 #include "db/qvdtmscr.h"
 #include "payroll/payslipallow.h"
 #include "payroll/paysliplines.h"
+#include "platform/progress.h"
 
 #include <QSqlQuery>
 
@@ -113,7 +114,7 @@ bool pastDataExists(const QString& comp, int year, int period)
     return db.scalar(QStringLiteral("select count(*) from qvytddedn where y2comp = ? and y2year = ? and y2period = ?"), b).toInt() > 0;
 }
 
-std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
+std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* progress, const PastSlipReadShown& shown)
 {
     Database& db = dm().ibquorin;
     const QString& comp = rq.comp;
@@ -124,7 +125,7 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
     if (usdFlags.isEmpty()) usdFlags = codeNames(QStringLiteral("select a1allow, a1nstflag from qvallow where a1comp = ?"), comp);
 
     // The employees in range, in pay point and number order.
-    QString sql = QStringLiteral("select m1ppt, m1number, m1pmethod from qvmaster where m1comp = ? and m1ppt >= ? and m1ppt <= ?");
+    QString sql = QStringLiteral("select m1ppt, m1number, m1pmethod, m1name from qvmaster where m1comp = ? and m1ppt >= ? and m1ppt <= ?");
     QVariantList binds{comp, rq.fromppt, rq.toppt};
     if (!rq.firstemp.isEmpty() && !rq.lastemp.isEmpty()) {
         sql += QStringLiteral(" and m1number >= ? and m1number <= ?");
@@ -132,11 +133,13 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
     }
     sql += QStringLiteral(" order by m1ppt, m1number");
     struct Employee {
-        QString ppt, number, pmethod;
+        QString ppt, number, pmethod, name;
     };
     std::vector<Employee> employees;
     QSqlQuery m = db.exec(sql, binds);
-    while (m.next()) employees.push_back({rtrim(m.value(0).toString()), rtrim(m.value(1).toString()), rtrim(m.value(2).toString())});
+    while (m.next())
+        employees.push_back({rtrim(m.value(0).toString()), rtrim(m.value(1).toString()), rtrim(m.value(2).toString()), rtrim(m.value(3).toString())});
+    if (progress) progress->setTotal(qint64(employees.size()));
 
     // The period's history rows, by employee.
     static const char* const kTran[] = {"t1salary", "t1netsal", "t1allows", "t1gross", "t1ben", "t1stamt",       // p7amt1..6
@@ -181,15 +184,22 @@ std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq)
     while (me.next()) medexp.insert(rtrim(me.value(0).toString()), me.value(1).toDouble());
 
     std::vector<PastSlip> out;
-    for (const auto& [ppt, number, pmethod] : employees) {
+    PastSlipRead read;
+    for (const auto& [ppt, number, pmethod, name] : employees) {
         const auto ti = tran.constFind(number);
-        if (ti == tran.constEnd()) continue;
-        const QVariantList& tr = *ti;
         // Skipped when the eight totals of both currencies are all zero.
         const int totals[] = {3, 16, 14, 12, 21, 22, 23, 24};   // gross, net, paye, dedns, and the US$ four
         bool any = false;
-        for (int i : totals) any = any || tr[i].toDouble() != 0;
+        if (ti != tran.constEnd())
+            for (int i : totals) any = any || (*ti)[i].toDouble() != 0;
+        read.number = number;
+        read.name = name;
+        ++read.read;
+        if (any) ++read.toPrint;
+        if (shown) shown(read);
+        if (progress) progress->breathe();
         if (!any) continue;
+        const QVariantList& tr = *ti;
         PastSlip s;
         s.ppt = ppt;
         s.number = number;

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace qv {
@@ -69,8 +70,20 @@ struct PastSlipRequest {
     QHash<int, QString> usdFlags;       // the allowance codes' US$ flags (a1nstflag)
 };
 
+class Progress;
+
+// The employee the rebuild has just read: his number and surname, the employees read so far and
+// the payslips to print so far (what a screen shows as "Employee", "Records Read" and "Records to
+// Print").
+struct PastSlipRead {
+    QString number, name;
+    int read = 0, toPrint = 0;
+};
+using PastSlipReadShown = std::function<void(const PastSlipRead&)>;
+
 // The payslips of the employees in range with a non-zero history row in the period, in pay point
-// and number order. Reads only.
-std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq);
+// and number order. Reads only. Each employee read is told to `shown` and moves `progress` one
+// step (the window's pending events run at most every 50 ms).
+std::vector<PastSlip> rebuildPastSlips(const PastSlipRequest& rq, Progress* progress = nullptr, const PastSlipReadShown& shown = {});
 
 } // namespace qv

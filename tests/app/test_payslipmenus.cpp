@@ -6,6 +6,7 @@
 #include "codescreenfixture.h"
 #include "common/mailsettings.h"
 #include "platform/keyring.h"
+#include "platform/progress.h"
 #include "platform/settings.h"
 #include "reports/pastsliplayouts.h"
 #include "reports/payslipeach.h"
@@ -186,11 +187,23 @@ protected:
 TEST_F(PastPayslipMenu, PastPayslipsPrintTheLastUpdatedPeriodToAPdfAndChangeNothing)
 {
     dialogs->setDefaultAnswer(qv::Answer::Yes);
-    const char* const tables[] = {"qvpayallow", "qvpaydedn", "qvpayline", "qvpmaster", "qvppt", "qvltran", "qvtran"};
+    const char* const tables[] = {"qvpayallow", "qvpaydedn", "qvpayline", "qvpmaster", "qvppt", "qvltran", "qvtran", "qvmaster", "qvcompany", "qvcodates", "qvtmaster"};
+    // Taken before the screen opens: opening it writes nothing either (the pay points' print marks
+    // and counts of the last run stay). QVQUEST is left out: the company load of every screen fills
+    // its empty settings with their defaults.
+    sql(QStringLiteral("update qvppt set p1print = 'Y', p1count1 = 2, p1count2 = 1 where p1comp = 'ABC'"));
     std::vector<QStringList> before;
+    for (const char* t : tables) before.push_back(rows(t));
     QString file;
+    // The employee boxes while the run reads: every employee in range, in order, with his name and
+    // the records read so far.
+    QStringList seen;
     openItem("reports_reportsbyperiod_seldomused_pastpayslips", "Tqvqgpayslip", [&](QDialog* d) {
-        for (const char* t : tables) before.push_back(rows(t));
+        QObject::connect(&qv::progress(), &qv::Progress::changed, d, [&seen, d] {
+            const QString n = e(d, "edtnumber")->text();
+            if (!n.isEmpty() && e(d, "edtnumber")->isVisible())
+                seen << n + QLatin1Char(' ') + e(d, "edtname")->text() + QLatin1Char(' ') + e(d, "edtempcount")->text();
+        });
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Past Payslip"));
         EXPECT_EQ(e(d, "edtscryear")->text(), QStringLiteral("2025"));
         EXPECT_EQ(e(d, "edtupdates")->text(), QStringLiteral("2"));
@@ -201,7 +214,14 @@ TEST_F(PastPayslipMenu, PastPayslipsPrintTheLastUpdatedPeriodToAPdfAndChangeNoth
         QTest::keyClick(c(d, "cmbperiod"), Qt::Key_F10);
         file = qv::repvars().pdffile;
         EXPECT_EQ(e(d, "edtprint")->text(), QStringLiteral("1"));
+        // After the run the boxes keep the last employee read and the count.
+        EXPECT_EQ(e(d, "edtnumber")->text(), QStringLiteral("00002"));
+        EXPECT_EQ(e(d, "edtname")->text(), QStringLiteral("Dube"));
+        EXPECT_EQ(e(d, "edtempcount")->text(), QStringLiteral("2"));
     });
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.front(), QStringLiteral("00001 Moyo 1"));
+    for (const QString& s : seen) EXPECT_TRUE(s == QStringLiteral("00001 Moyo 1") || s == QStringLiteral("00002 Dube 2")) << s.toStdString();
     EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?")));
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString() << " " << dialogs->texts().join('\n').toStdString();
     EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("ABC Past Payslip 2025  280225.pdf"));

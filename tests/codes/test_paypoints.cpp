@@ -86,6 +86,56 @@ TEST_F(PayPointTest, LoadRepairsRowsAndFillsTheTable)
     EXPECT_EQ(otherRows(), otherBefore);
 }
 
+// The read-only load of an enquiry: the table as the repairing load fills it, no row written (the
+// last run's print marks and counts, an unjustified code, an unclean description and empty
+// switches all stay).
+TEST_F(PayPointTest, ReadOnlyLoadFillsTheSameTableAndWritesNothing)
+{
+    qv::Context& c = qv::ctx();
+    exec(QStringLiteral("insert into qvcobank (b4comp, b4bank, b4branch, b4acno) values (?, ?, ?, ?)"),
+         {ABC, 5, 12, QStringLiteral("4455667788")});
+    addPayPoint(ABC, QStringLiteral("1"), {{"P1DESC", QStringLiteral(".North/South Farm")}, {"P1BANK", 0}, {"P1BRANCH", 3},
+                                           {"P1PRINT", QStringLiteral("Y")}, {"P1COUNT1", 9}, {"P1COUNT2", 4}});
+    addPayPoint(ABC, QStringLiteral(" 20"), {{"P1BANK", 7}, {"P1BRANCH", 2}, {"P1BANKACNT", QStringLiteral("991")},
+                                             {"P1PCENTSALARY", 50.0}, {"P1NOSTRA", QStringLiteral("Y")},
+                                             {"P1SELECTNST", QStringLiteral("N")}, {"P1PAIDHERE", QStringLiteral("W")},
+                                             {"P1PRINT", QStringLiteral("Y")}, {"P1COUNT1", 3}});
+    addPayPoint(ABC, QStringLiteral("999"), {{"P1PRINT", QStringLiteral("Y")}, {"P1COUNT1", 12}});
+    c.p7flag122 = QStringLiteral("E");
+    c.q1flag57 = QStringLiteral("Y");
+    c.q1flag80 = QStringLiteral("Y");
+    const QString all = QStringLiteral("select list(p1comp || '|' || p1ppt || '|' || coalesce(p1desc,'') || '|' || coalesce(p1print,'') || '|' || "
+                                       "coalesce(p1count1,-1) || '|' || coalesce(p1count2,-1) || '|' || coalesce(p1nostra,'') || '|' || "
+                                       "coalesce(p1selectnst,'') || '|' || coalesce(p1paidhere,'')) from (select * from qvppt order by p1comp, p1ppt)");
+    const QStringList before = storedRow(all, {});
+
+    ASSERT_TRUE(qv::e00readppts(qv::PptLoad::ReadOnly));
+    EXPECT_EQ(storedRow(all, {}), before);
+    const int count = c.pptcount;
+    const auto table = c.ppttable;
+    const QString pct = c.pctpptflag;
+    const int ownfreq = c.ownfreqcount;
+
+    ASSERT_TRUE(qv::e00readppts());
+    EXPECT_NE(storedRow(all, {}), before);   // the repairing load does write
+    ASSERT_EQ(count, c.pptcount);
+    EXPECT_EQ(count, 2);
+    for (int i = 1; i <= count + 1; ++i) {
+        SCOPED_TRACE(i);
+        const auto& a = table[size_t(i)];
+        const auto& b = c.ppttable[size_t(i)];
+        EXPECT_EQ(a.pptcode, b.pptcode);
+        EXPECT_EQ(a.pptbank, b.pptbank);
+        EXPECT_EQ(a.pptbranch, b.pptbranch);
+        EXPECT_EQ(a.pptbankacnt, b.pptbankacnt);
+        EXPECT_EQ(a.pptautocill, b.pptautocill);
+        EXPECT_EQ(a.pptselectnst, b.pptselectnst);
+        EXPECT_DOUBLE_EQ(a.pptpcent, b.pptpcent);
+    }
+    EXPECT_EQ(pct, c.pctpptflag);
+    EXPECT_EQ(ownfreq, c.ownfreqcount);
+}
+
 TEST_F(PayPointTest, PercentageFlagNeedsBothCurrenciesAndSplitMode)
 {
     qv::Context& c = qv::ctx();

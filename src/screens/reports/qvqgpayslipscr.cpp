@@ -171,6 +171,7 @@ void Tqvqgpayslip::buildForm()
         gaugePaygen->setMaximum(int(qMax<qint64>(1, p->total())));
         gaugePaygen->setValue(int(qMin(p->count(), p->total())));
         lblcheck->setText(p->caption());
+        showRead();
     });
 }
 
@@ -197,7 +198,8 @@ void Tqvqgpayslip::FormActivate()
     showStatusBoxes(edttaxyear, edtupdates, edtperiod, edtpdaysleft);
     if (c.viewyear <= 0) c.viewyear = c.c2taxyear;
     edtscryear->setText(QString::number(c.viewyear));
-    e09startppt();
+    // The pay-point range without touching QVPPT: the print marks and counts of the last run stay.
+    e09startppt(PptLoad::ReadOnly);
     vars().firstemp.clear();
     vars().lastemp.clear();
     showProgressBoxes(false);
@@ -268,6 +270,14 @@ void Tqvqgpayslip::showRanges()
         w->setVisible(one);
 }
 
+void Tqvqgpayslip::showRead()
+{
+    edtnumber->setText(read_.number);
+    edtname->setText(read_.name);
+    edtempcount->setText(QString::number(read_.read));
+    edtprint->setText(QString::number(read_.toPrint));
+}
+
 void Tqvqgpayslip::showProgressBoxes(bool on)
 {
     for (QWidget* w : {static_cast<QWidget*>(edtnumber), static_cast<QWidget*>(edtname), static_cast<QWidget*>(edtempcount),
@@ -336,8 +346,12 @@ void Tqvqgpayslip::run(const QString& printmode)
     Progress& p = progress();
     p.start(0, QStringLiteral("Checking to see which Employees to Print"));
     printed_ = 0;
+    read_ = PastSlipRead{};
+    showRead();
+    // The boxes follow the employees read as often as the progress tells the screen.
+    const auto shown = [this](const PastSlipRead& r) { read_ = r; };
     try {
-        runpastslips(rq, &p, &printed_);
+        runpastslips(rq, &p, &printed_, shown);
     } catch (...) {
         p.finish();
         running_ = false;
@@ -345,6 +359,7 @@ void Tqvqgpayslip::run(const QString& printmode)
         throw;
     }
     p.finish();
+    showRead();
     edtprint->setText(QString::number(printed_));
     running_ = false;
     showProgressBoxes(false);

@@ -4,6 +4,8 @@
 // period, the both-currency past payslip (reports/pastsliplayouts.h), to the preview (F5) or a
 // PDF file (F10). Opened from Reports > Reports by Period > Seldom Used > Past Payslips. The run
 // reads only: the current period's payslip tables and every other table stay as they are.
+#include "reports/pastslips.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -54,10 +56,13 @@ private:
     void showRanges();
     void showProgressBoxes(bool on);
     void run(const QString& printmode);
+    // "Employee", "Records Read" and "Records to Print" from the last employee read.
+    void showRead();
 
     bool activated_ = false;
     bool running_ = false;
     int printed_ = 0;
+    PastSlipRead read_;
 };
 
 } // namespace qv
