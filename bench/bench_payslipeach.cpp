@@ -1,7 +1,8 @@
 // Individual PDF payslips (reports/payslipeach.h, no e-mail) of 2,000 employees against the
 // whole-run PDF of the same employees in the bordered layout. Prints the times and, last,
 // "ratio <x>": individual over whole-run (target: within 4x).
-//   bench_payslipeach [employees]
+//   bench_payslipeach [employees] [folder]
+// With a folder the individual PDFs are copied there (to compare the files of two builds).
 #include "common/session.h"
 #include "db/schema.h"
 #include "payslipbench.h"
@@ -9,6 +10,9 @@
 #include "platform/folders.h"
 #include "platform/progress.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +57,15 @@ int main(int argc, char** argv)
     if (whole < 0 || each < 0 || int(qv::payslipreq().pdffiles.size()) != employees) {
         std::printf("a run printed nothing or not every employee\n");
         return 1;
+    }
+    if (argc > 2) {
+        const QDir keep(QString::fromLocal8Bit(argv[2]));
+        keep.mkpath(QStringLiteral("."));
+        for (const QString& f : qv::payslipreq().pdffiles) {
+            const QString to = keep.filePath(QFileInfo(f).fileName());
+            QFile::remove(to);
+            QFile::copy(f, to);
+        }
     }
     std::printf("ratio %.2f\n", each / whole);
     return 0;

@@ -184,16 +184,18 @@ bool runpdfeach()
     }
     r.pdfrunstate = email ? QStringLiteral("N") : QStringLiteral("Y");
     const PayslipRowCache companyRows;   // the company's payslip rows read once for the run
-    // Without e-mail each payslip's PDF is written beside the run by a few writers (drawing and
-    // embedding its fonts is most of a payslip's time), each file whole or not at all as ever; the
-    // results are taken in the run's order. With e-mail each file is written before it is sent.
+    // Without e-mail each payslip's PDF is written beside the run by a writer per processor (at
+    // most eight): drawing it and embedding its fonts, which the PDF writer does anew for every
+    // file, is most of a payslip's time, while the run's own reads take a fraction of it. Each file
+    // is written whole or not at all as ever; the results are taken in the run's order. With
+    // e-mail each file is written before it is sent.
     struct Pending {
         QString file;
         std::future<QString> error;   // empty when written
     };
     std::deque<Pending> pending;
     QThreadPool writers;
-    writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 4));
+    writers.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 8));
     auto settle = [&](bool all) {
         while (!pending.empty()) {
             Pending& p = pending.front();
