@@ -62,15 +62,28 @@ struct EachEmployee {
     QString file;       // the PDF's full path
 };
 
-void readNames(EachEmployee& x)
+// The names of this company's employees and pay points, read once for the run (a statement per
+// employee took a fair part of the run's own time).
+struct RunNames {
+    QHash<QString, SlipNames> employees;   // by number
+    QHash<QString, QString> ppts;          // description by code
+    RunNames()
+    {
+        const Context& c = ctx();
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1name, m1first, m1inits, m1sex from qvmaster where m1comp = ?"),
+                                         {c.c2comp});
+        while (q.next())
+            employees.insert(rtrim(q.value(0).toString()), {rtrim(q.value(2).toString()), rtrim(q.value(1).toString()),
+                                                            rtrim(q.value(3).toString()), rtrim(q.value(4).toString())});
+        QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p1ppt, p1desc from qvppt where p1comp = ?"), {c.c2comp});
+        while (p.next()) ppts.insert(rtrim(p.value(0).toString()), p.value(1).toString());
+    }
+};
+
+void readNames(EachEmployee& x, const RunNames& names)
 {
-    const Context& c = ctx();
-    QSqlQuery q = dm().ibquorin.exec(
-        QStringLiteral("select m1name, m1first, m1inits, m1sex from qvmaster where m1comp = ? and m1number = ?"), {c.c2comp, x.e.number});
-    if (q.next())
-        x.names = {rtrim(q.value(1).toString()), rtrim(q.value(0).toString()), rtrim(q.value(2).toString()), rtrim(q.value(3).toString())};
-    QSqlQuery p = dm().ibquorin.exec(QStringLiteral("select p1desc from qvppt where p1comp = ? and p1ppt = ?"), {c.c2comp, x.e.ppt});
-    x.pptdesc = p.next() ? p.value(0).toString() : QString();
+    x.names = names.employees.value(x.e.number);
+    x.pptdesc = names.ppts.value(x.e.ppt);
 }
 
 // The one address the employee's personal record gives (the long address, else the short one),
@@ -184,6 +197,7 @@ bool runpdfeach()
     }
     r.pdfrunstate = email ? QStringLiteral("N") : QStringLiteral("Y");
     const PayslipRowCache companyRows;   // the company's payslip rows read once for the run
+    const RunNames names;
     // Without e-mail each payslip's PDF is written beside the run by a writer per processor (at
     // most eight): drawing it and embedding its fonts, which the PDF writer does anew for every
     // file, is most of a payslip's time, while the run's own reads take a fraction of it. Each file
@@ -234,7 +248,7 @@ bool runpdfeach()
     for (; i < employees.size() && !is(r.pdfrunstate, "C"); ++i) {
         EachEmployee x;
         x.e = employees[i];
-        readNames(x);
+        readNames(x, names);
         x.tag = slipFileTag(x.e.ppt, x.e.number);
         x.fileName = slipFileName(x.names, r.pslipsort);
         const QString title = slipFileTitle(c.c2comp, r.typeletter, filedate, c.c2period, x.tag, x.fileName, x.pptdesc);
@@ -324,7 +338,7 @@ bool runpdfeach()
         for (; i < employees.size(); ++i) {
             EachEmployee x;
             x.e = employees[i];
-            readNames(x);
+            readNames(x, names);
             x.fileName = slipFileName(x.names, r.pslipsort);
             r.noemail << who(x) + QStringLiteral(": not reached, the run ended after a failed e-mail");
         }
