@@ -326,3 +326,30 @@ TEST_F(ArchiveScreens, AnArchivedEmployeeWithoutRowsInTheYearPrintsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// Kinds 2 to 4 (set by a program-wide value, no menu item) show the current history of the year;
+// F8 writes nothing in them.
+TEST_F(ArchiveScreens, TheOtherKindsShowTheCurrentHistoryAndWriteNoSpreadsheet)
+{
+    formerStaff();
+    ASSERT_EQ(qv::archive::archiveFormerEmployees(2024).outcome, qv::archive::Outcome::Done);
+    sql("insert into qvtran (t1comp, t1number, t1year, t1period, t1paydate, t1medaide, t1medaiddep, t1medaidc) "
+        "values ('ABC', '00020', 2023, 5, '28/05/2023', 10.5, 2.25, 7)");
+    ctx().enquirykind = 4;
+    std::unique_ptr<QDialog> d(qv::screens().create("Tqvatran", nullptr));
+    ASSERT_NE(d, nullptr);
+    d->show();
+    QApplication::processEvents();
+    EXPECT_EQ(d->windowTitle(), "Archived Employees Medical Aid Transactions");
+    auto* grid = w<QTableWidget>(d.get(), "dbgxtran");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), "5");
+    EXPECT_EQ(grid->item(0, 6)->text(), "19.75");
+    EXPECT_TRUE(w<QToolButton>(d.get(), "imgexcel")->isHidden());
+    EXPECT_FALSE(static_cast<qv::Tqvatran*>(d.get())->output("E"));
+    ctx().enquirykind = 1;
+}
+
+} // namespace

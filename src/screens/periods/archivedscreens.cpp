@@ -505,25 +505,32 @@ void Tqvatran::fillHistory()
 {
     dbgxtran->setRowCount(0);
     if (shown_.isEmpty()) return;
-    QString sql;
-    if (kind_ == 1)
-        sql = QStringLiteral("select X4PERIOD, X4PAYDATE, X4NETSAL, X4ALLOWS, X4GROSS, X4PAYE, X4DEDNS, X4ODEDNS, X4NET, X4BEN "
-                             "from QVXTRAN where X4COMP = ? and X4NUMBER = ? and X4TAXYEAR = ? order by X4PERIOD");
-    else if (kind_ == 4)
-        sql = QStringLiteral("select T1PERIOD, T1PAYDATE, T1REL, T1MEDAIDE, T1MEDAIDDEP, T1MEDAIDC, "
-                             "coalesce(T1MEDAIDE, 0) + coalesce(T1MEDAIDDEP, 0) + coalesce(T1MEDAIDC, 0) "
-                             "from QVTRAN where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? order by T1PERIOD");
-    else
-        sql = QStringLiteral("select T1PERIOD, T1PAYDATE, T1REL, T1PENSIONE, T1PENSIONC, T1NSSAE, T1NSSAC, T1NECE, T1NECC "
-                             "from QVTRAN where T1COMP = ? and T1NUMBER = ? and T1YEAR = ? order by T1PERIOD");
+    auto money = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 2); };
     try {
-        QSqlQuery q = dm().ibquorin.exec(sql, {ctx().c2comp, shown_, viewyear_});
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < dbgxtran->columnCount(); ++i) {
-                const QVariant v = q.value(i);
-                cells << (i >= 2 && v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', 2) : str(v));
+        if (kind_ == 1) {
+            QSqlQuery q = dm().ibquorin.exec(
+                QStringLiteral("select X4PERIOD, X4PAYDATE, X4NETSAL, X4ALLOWS, X4GROSS, X4PAYE, X4DEDNS, X4ODEDNS, X4NET, X4BEN "
+                               "from QVXTRAN where X4COMP = ? and X4NUMBER = ? and X4TAXYEAR = ? order by X4PERIOD"),
+                {ctx().c2comp, shown_, viewyear_});
+            while (q.next()) {
+                QStringList cells{str(q.value(0)), str(q.value(1))};
+                for (int i = 2; i < 10; ++i) cells << money(q.value(i));
+                appendGridRow(dbgxtran, cells);
             }
+            return;
+        }
+        // Kinds 2 to 4 show the current history of the year (with the period's release).
+        const QStringList columns = kind_ == 4
+                                        ? QStringList{"T1PERIOD", "T1PAYDATE", "T1MEDAIDE", "T1MEDAIDDEP", "T1MEDAIDC"}
+                                        : QStringList{"T1PERIOD", "T1PAYDATE", "T1PENSIONE", "T1PENSIONC", "T1NSSAE", "T1NSSAC",
+                                                      "T1NECE", "T1NECC"};
+        const auto rows = tranRows(TranSelection{shown_, viewyear_, 0}, columns);
+        for (int r = 0; r < rows->count(); ++r) {
+            QStringList cells{str(rows->at(r, "t1period")), str(rows->at(r, "t1paydate")), str(rows->at(r, "t1rel"))};
+            for (int i = 2; i < columns.size(); ++i) cells << money(rows->at(r, columns[i].toLower()));
+            if (kind_ == 4)
+                cells << money(rows->at(r, "t1medaide").toDouble() + rows->at(r, "t1medaiddep").toDouble()
+                               + rows->at(r, "t1medaidc").toDouble());
             appendGridRow(dbgxtran, cells);
         }
     } catch (const DbError& e) {
