@@ -22,6 +22,13 @@ namespace {
 
 Database& db() { return dm().ibquorin; }
 const Context& c() { return ctx(); }
+
+// Every statement of the runs goes through here (and into the statement log when one is kept).
+QSqlQuery exec(const QString& sql, const QVariantList& binds = {})
+{
+    if (std::vector<LoggedStatement>* log = statementLog()) log->push_back({sql, binds});
+    return db().exec(sql, binds);
+}
 QString comp() { return ctx().c2comp; }
 
 void step(const QString& name)
@@ -86,7 +93,7 @@ void deleteOfArchivable(const char* table, const char* compCol, const char* numb
     step(QLatin1String(table));
     QVariantList binds{comp()};
     binds << extraBinds << archivableBinds(year);
-    db().exec(QStringLiteral("delete from %1 o where o.%2 = ?%3 and %4")
+    exec(QStringLiteral("delete from %1 o where o.%2 = ?%3 and %4")
                   .arg(QLatin1String(table), QLatin1String(compCol), extra,
                        ofArchivable(QStringLiteral("o.") + QLatin1String(numberCol))),
               binds);
@@ -112,11 +119,11 @@ void archiveEmployees(int year, FormerStaffResult& r)
 
     // The archive master: an earlier archive of the number is replaced.
     step(QStringLiteral("QVXMASTER"));
-    db().exec(QStringLiteral("delete from QVXMASTER x where x.X2COMP = ? and ") + ofArchivable(QStringLiteral("x.X2NUMBER")),
+    exec(QStringLiteral("delete from QVXMASTER x where x.X2COMP = ? and ") + ofArchivable(QStringLiteral("x.X2NUMBER")),
               QVariantList{key} + a);
     // Salary to cents and rate to four places as b10cents / b09fourdec round them: the nearest of
     // (amount x 100 - 0.01), and of (rate x 10000 - 0.1) below 1e9.
-    db().exec(QStringLiteral(
+    exec(QStringLiteral(
                   "insert into QVXMASTER (X2COMP, X2NUMBER, X2NAME, X2FIRST, X2PPT, X2COST, X2GRADE, X2SEX, X2IDNO, X2JOB, "
                   "X2BLIND, X2DISABLED, X2OTHERJOB, X2SALARY, X2RATE, X2DAYS, X2PENSIONNO, X2MEDAIDNO, X2NECNO, X2NSSANO, "
                   "X2ENDDATE, X2START, X2BIRTH, X4REASON, X4ENDYR, X4ENDDM) "
@@ -133,11 +140,11 @@ void archiveEmployees(int year, FormerStaffResult& r)
 
     // The pay-point index of the archive.
     step(QStringLiteral("QVXPMASTER"));
-    db().exec(QStringLiteral("delete from QVXPMASTER x where x.X3COMP = ? and exists (select 1 from QVMASTER m where "
+    exec(QStringLiteral("delete from QVXPMASTER x where x.X3COMP = ? and exists (select 1 from QVMASTER m where "
                              "m.M1NUMBER = x.X3NUMBER and m.M1PPT = x.X3PPT and ")
                   + kArchivable + QLatin1Char(')'),
               QVariantList{key} + a);
-    db().exec(QStringLiteral("insert into QVXPMASTER (X3COMP, X3PPT, X3NUMBER, X3NAME, X3FIRSTNAME, X3COST, X3GRADE) "
+    exec(QStringLiteral("insert into QVXPMASTER (X3COMP, X3PPT, X3NUMBER, X3NAME, X3FIRSTNAME, X3COST, X3GRADE) "
                              "select m.M1COMP, m.M1PPT, m.M1NUMBER, trim(m.M1NAME), substring(trim(m.M1FIRST) from 1 for 20), "
                              "trim(m.M1COST), trim(m.M1GRADE) from QVMASTER m where ")
                   + kArchivable,
@@ -152,16 +159,16 @@ void archiveEmployees(int year, FormerStaffResult& r)
         sources << QStringLiteral("t.") + QLatin1String(s);
     }
     const QString oldYears = QStringLiteral(" and (t.T1YEAR < ? or t.T1YEAR > 2100) and ") + ofArchivable(QStringLiteral("t.T1NUMBER"));
-    db().exec(QStringLiteral("delete from QVXTRAN x where x.X4COMP = ? and exists (select 1 from QVTRAN t where "
+    exec(QStringLiteral("delete from QVXTRAN x where x.X4COMP = ? and exists (select 1 from QVTRAN t where "
                              "t.T1COMP = x.X4COMP and t.T1NUMBER = x.X4NUMBER and t.T1YEAR = x.X4TAXYEAR and "
                              "t.T1PERIOD = x.X4PERIOD")
                   + oldYears + QLatin1Char(')'),
               QVariantList{key, year} + a);
-    db().exec(QStringLiteral("insert into QVXTRAN (") + targets.join(QStringLiteral(", ")) + QStringLiteral(") select ")
+    exec(QStringLiteral("insert into QVXTRAN (") + targets.join(QStringLiteral(", ")) + QStringLiteral(") select ")
                   + sources.join(QStringLiteral(", ")) + QStringLiteral(" from QVTRAN t where t.T1COMP = ?") + oldYears,
               QVariantList{key, year} + a);
     step(QStringLiteral("QVTRAN"));
-    db().exec(QStringLiteral("delete from QVTRAN t where t.T1COMP = ?") + oldYears, QVariantList{key, year} + a);
+    exec(QStringLiteral("delete from QVTRAN t where t.T1COMP = ?") + oldYears, QVariantList{key, year} + a);
 
     // The old year rows, deleted, not archived; the PAYE working rows outside 2009 to 2100.
     deleteOfArchivable("QVYTDEARN", "Y7COMP", "Y7NUMBER", year, QStringLiteral(" and o.Y7YEAR < ?"), {year});
@@ -185,19 +192,19 @@ void archiveEmployees(int year, FormerStaffResult& r)
     deleteOfArchivable("QVMCOST", "C10COMP", "C10NUMBER", year);
     deleteOfArchivable("QVIDNUMBER", "I2COMP", "I2NUMBER", year);
     step(QStringLiteral("QVPMASTER"));
-    db().exec(QStringLiteral("delete from QVPMASTER o where o.P5COMP = ? and exists (select 1 from QVMASTER m where "
+    exec(QStringLiteral("delete from QVPMASTER o where o.P5COMP = ? and exists (select 1 from QVMASTER m where "
                              "m.M1NUMBER = o.P5NUMBER and m.M1PPT = o.P5PPT and ")
                   + kArchivable + QLatin1Char(')'),
               QVariantList{key} + a);
     step(QStringLiteral("QVMASTER"));
-    const int gone = db().exec(QStringLiteral("delete from QVMASTER m where ") + kArchivable, a).numRowsAffected();
+    const int gone = exec(QStringLiteral("delete from QVMASTER m where ") + kArchivable, a).numRowsAffected();
     if (gone != r.archived)
         throw std::runtime_error(QStringLiteral("The archive removed %1 employees where %2 were to be archived")
                                      .arg(gone)
                                      .arg(r.archived)
                                      .toStdString());
     ctx().p7flag87 = QStringLiteral("N");
-    db().exec(QStringLiteral("update QVPARAM set P7FLAG87 = ? where P7COMP = ?"), {QStringLiteral("N"), key});
+    exec(QStringLiteral("update QVPARAM set P7FLAG87 = ? where P7COMP = ?"), {QStringLiteral("N"), key});
 }
 
 // ---- the bulk move ----
@@ -209,7 +216,7 @@ struct SourceColumn {
 
 std::vector<SourceColumn> storedColumns(const QString& table)
 {
-    QSqlQuery q = db().exec(QStringLiteral(
+    QSqlQuery q = exec(QStringLiteral(
                                 "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), "
                                 "coalesce(f.RDB$FIELD_SCALE, 0), coalesce(f.RDB$CHARACTER_LENGTH, f.RDB$FIELD_LENGTH) "
                                 "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
@@ -297,6 +304,12 @@ std::function<void(const QString&)>& stepHook()
     return hook;
 }
 
+std::vector<LoggedStatement>*& statementLog()
+{
+    static std::vector<LoggedStatement>* log = nullptr;
+    return log;
+}
+
 // ---- former employees ----
 
 QString leftBehindMessage(int count, const QString& yearText)
@@ -321,7 +334,7 @@ FormerStaffResult archiveFormerEmployees(int year)
     r.outcome = runWhole(
         [&] {
             step(QStringLiteral("Filtering Masterfile"));
-            QSqlQuery q = db().exec(
+            QSqlQuery q = exec(
                 QStringLiteral("select m.M1NUMBER, m.M1PPT, m.M1NAME, case when exists (select 1 from QVTRAN h where "
                                "h.T1COMP = m.M1COMP and h.T1NUMBER = m.M1NUMBER and h.T1YEAR >= ? and h.T1YEAR < 2100) "
                                "then 1 else 0 end from QVMASTER m where m.M1COMP = ? and m.M1NUMBER <> '99999' and "
@@ -421,7 +434,7 @@ MoveResult bulkMove(MoveKind kind, int year)
                 for (const Plan& p : plans)
                     for (const QString& a : p.additions) {
                         step(QStringLiteral("add ") + a);
-                        db().exec(QStringLiteral("ALTER TABLE ") + QLatin1String(p.move.archive) + QStringLiteral(" ADD ") + a);
+                        exec(QStringLiteral("ALTER TABLE ") + QLatin1String(p.move.archive) + QStringLiteral(" ADD ") + a);
                         r.addedColumns << QLatin1String(p.move.archive) + QLatin1Char('.') + a;
                     }
             },
@@ -441,7 +454,7 @@ MoveResult bulkMove(MoveKind kind, int year)
                                           .arg(p.sourceComp, QLatin1String(p.move.yearColumn));
                 step(QLatin1String(p.move.archive));
                 try {
-                    moved += db().exec(QStringLiteral("insert into ") + QLatin1String(p.move.archive) + QStringLiteral(" (")
+                    moved += exec(QStringLiteral("insert into ") + QLatin1String(p.move.archive) + QStringLiteral(" (")
                                            + p.archiveColumns.join(QLatin1Char(',')) + QStringLiteral(") select ")
                                            + p.sourceColumns.join(QLatin1Char(',')) + QStringLiteral(" from ")
                                            + QLatin1String(p.move.source) + where,
@@ -452,7 +465,7 @@ MoveResult bulkMove(MoveKind kind, int year)
                 }
                 step(QLatin1String(p.move.source));
                 try {
-                    db().exec(QStringLiteral("delete from ") + QLatin1String(p.move.source) + where, {comp(), year});
+                    exec(QStringLiteral("delete from ") + QLatin1String(p.move.source) + where, {comp(), year});
                 } catch (const DbError& e) {
                     throw DbError(QStringLiteral("Error clearing ") + QString::fromLatin1(p.move.source).toLower()
                                   + QStringLiteral(": ") + e.message());
@@ -499,7 +512,7 @@ Outcome returnEmployee(const QString& number)
                           + QStringLiteral(" is a current employee: the archived employee was not brought back"));
         return Outcome::Refused;
     }
-    QSqlQuery a = db().exec(QStringLiteral(
+    QSqlQuery a = exec(QStringLiteral(
                                 "select X2NAME, X2FIRST, X2PPT, X2COST, X2GRADE, X2SEX, X2IDNO, X2JOB, X2SALARY, X2RATE, "
                                 "X2BIRTH, X2START, X2ENDDATE, X4ENDYR, X4ENDDM from QVXMASTER where X2COMP = ? and X2NUMBER = ?"),
                             {key, number});
@@ -519,7 +532,7 @@ Outcome returnEmployee(const QString& number)
     a.finish();
     // Start and birth dates that the archive lacks come from a dates row left behind.
     if (birth.isEmpty() || start.isEmpty()) {
-        QSqlQuery d = db().exec(QStringLiteral("select D3BIRTH, D3START from QVDATES where D3COMP = ? and D3NUMBER = ?"), {key, number});
+        QSqlQuery d = exec(QStringLiteral("select D3BIRTH, D3START from QVDATES where D3COMP = ? and D3NUMBER = ?"), {key, number});
         if (d.next()) {
             if (birth.isEmpty()) birth = d.value(0).toString().trimmed();
             if (start.isEmpty()) start = d.value(1).toString().trimmed();
@@ -533,7 +546,7 @@ Outcome returnEmployee(const QString& number)
     return runWhole(
         [&] {
             step(QStringLiteral("QVMASTER"));
-            db().exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1NICKNAME, M1ABSENT, M1MINWAGE, "
+            exec(QStringLiteral("insert into QVMASTER (M1COMP, M1NUMBER, M1NAME, M1FIRST, M1NICKNAME, M1ABSENT, M1MINWAGE, "
                                      "M1SALARY, M1RATE, M1DAYS, M1SEX, M1IDNO, M1JOB, M1PPT, M1COST, M1GRADE, M1INITS, "
                                      "M1CURRENT, M1ENDYR, M1ENDDM, M1STARTYR, M1STARTDM) values "
                                      "(?, ?, ?, ?, '', 'N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 'Y', ?, ?, ?, ?)"),
@@ -544,17 +557,17 @@ Outcome returnEmployee(const QString& number)
                             {key, pptKey, number})
                     .toInt()
                 == 0)
-                db().exec(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5ABSENT) "
+                exec(QStringLiteral("insert into QVPMASTER (P5COMP, P5PPT, P5NUMBER, P5NAME, P5FIRSTNAME, P5ABSENT) "
                                          "values (?, ?, ?, ?, ?, 'N')"),
                           {key, pptKey, number, surname.left(25), first.left(20)});
             step(QStringLiteral("QVDATES"));
-            db().exec(QStringLiteral("update or insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3END, D3LEFT) "
+            exec(QStringLiteral("update or insert into QVDATES (D3COMP, D3NUMBER, D3BIRTH, D3START, D3END, D3LEFT) "
                                      "values (?, ?, ?, ?, ?, ?) matching (D3COMP, D3NUMBER)"),
                       {key, number, birth, start, end, end.isEmpty() ? QStringLiteral("N") : QStringLiteral("Y")});
             step(QStringLiteral("QVXPMASTER"));
-            db().exec(QStringLiteral("delete from QVXPMASTER where X3COMP = ? and X3NUMBER = ?"), {key, number});
-            db().exec(QStringLiteral("delete from QVXMASTER where X2COMP = ? and X2NUMBER = ?"), {key, number});
-            db().exec(QStringLiteral("update QVPARAM set P7FLAG87 = ? where P7COMP = ?"), {QStringLiteral("N"), key});
+            exec(QStringLiteral("delete from QVXPMASTER where X3COMP = ? and X3NUMBER = ?"), {key, number});
+            exec(QStringLiteral("delete from QVXMASTER where X2COMP = ? and X2NUMBER = ?"), {key, number});
+            exec(QStringLiteral("update QVPARAM set P7FLAG87 = ? where P7COMP = ?"), {QStringLiteral("N"), key});
             ctx().p7flag87 = QStringLiteral("N");
         },
         4);
@@ -617,7 +630,7 @@ RemovalResult removeOldRecords(int majorsYear, int minorsYear)
                     const int n = db().scalar(QStringLiteral("select count(*) from ") + QLatin1String(s.table) + where, binds).toInt();
                     if (n == 0) continue;
                     const QString sql = QStringLiteral("delete from ") + QLatin1String(s.table) + where;
-                    db().exec(sql, binds);
+                    exec(sql, binds);
                     deletes << sql;
                 }
             }
@@ -639,15 +652,15 @@ Outcome deleteOldTotals(int year)
         [&] {
             const QVariantList b{comp(), year};
             step(QStringLiteral("qvcontrol"));
-            db().exec(QStringLiteral("delete from QVCONTROL where C6COMP = ? and (C6ACTYEAR <= ? or C6ACTYEAR is null)"), b);
+            exec(QStringLiteral("delete from QVCONTROL where C6COMP = ? and (C6ACTYEAR <= ? or C6ACTYEAR is null)"), b);
             step(QStringLiteral("qvcotots"));
-            db().exec(QStringLiteral("delete from QVCOTOTS where C7COMP = ? and (C7ACTYEAR <= ? or C7ACTYEAR is null)"), b);
+            exec(QStringLiteral("delete from QVCOTOTS where C7COMP = ? and (C7ACTYEAR <= ? or C7ACTYEAR is null)"), b);
             step(QStringLiteral("qvcodates"));
-            db().exec(QStringLiteral("delete from QVCODATES where C3COMP = ? and (C3YEAR <= ? or C3YEAR = 0)"), b);
+            exec(QStringLiteral("delete from QVCODATES where C3COMP = ? and (C3YEAR <= ? or C3YEAR = 0)"), b);
             step(QStringLiteral("qvytdcallow"));
-            db().exec(QStringLiteral("delete from QVYTDCALLOW where Y6COMP = ? and (Y6YEAR <= ? or Y6YEAR >= 3000)"), b);
+            exec(QStringLiteral("delete from QVYTDCALLOW where Y6COMP = ? and (Y6YEAR <= ? or Y6YEAR >= 3000)"), b);
             step(QStringLiteral("qvytdcdedn"));
-            db().exec(QStringLiteral("delete from QVYTDCDEDN where Y7COMP = ? and (Y7YEAR <= ? or Y7YEAR >= 3000)"), b);
+            exec(QStringLiteral("delete from QVYTDCDEDN where Y7COMP = ? and (Y7YEAR <= ? or Y7YEAR >= 3000)"), b);
         },
         5);
 }

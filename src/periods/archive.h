@@ -9,6 +9,7 @@
 // are set-based: one statement per table and step, never a statement per employee.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,13 @@ inline const QString kLastRealYear = QStringLiteral("2100");
 // A test hook: called with the name of each step before it runs (a test throws from it to fail a
 // run part-way through).
 std::function<void(const QString& step)>& stepHook();
+// When set, every statement the runs execute is added to it with its values (the benchmark
+// replays them alone).
+struct LoggedStatement {
+    QString sql;
+    QVariantList binds;
+};
+std::vector<LoggedStatement>*& statementLog();
 
 // ---- former employees (Tqvdelete) ----
 struct LeftEmployee {
