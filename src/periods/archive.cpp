@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/dberror.h"
 #include "db/qvdtmscr.h"
+#include "employees/idindexes.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 
@@ -552,6 +553,21 @@ Outcome returnEmployee(const QString& number)
                                      "(?, ?, ?, ?, '', 'N', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', 'Y', ?, ?, ?, ?)"),
                       {key, number, surname, first, minwage ? QStringLiteral("Y") : QStringLiteral("N"), salary, rate,
                        minwage ? 0.0 : x.c2normaltime, sex, idno, job, pptKey, cost, grade, endyr, enddm, startyr, startdm});
+            // The ID-number index learns the number again.
+            if (!idno.isEmpty()) {
+                Context& w = ctx();
+                w.m1number = number;
+                w.m1name = surname;
+                w.m1first = first;
+                w.m1ppt = pptKey;
+                w.m1cost = cost;
+                w.m1grade = grade;
+                w.d3end = end;
+                w.oldidno.clear();
+                w.longidno = idno;
+                if (!d38updateidno())
+                    throw DbError(QStringLiteral("The ID Number ") + idno + QStringLiteral(" could not be indexed for Employee ") + number);
+            }
             step(QStringLiteral("QVPMASTER"));
             if (db().scalar(QStringLiteral("select count(*) from QVPMASTER where P5COMP = ? and P5PPT = ? and P5NUMBER = ?"),
                             {key, pptKey, number})

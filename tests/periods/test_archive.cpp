@@ -229,6 +229,7 @@ TEST_F(ArchiveTest, FormerEmployeesGoToTheArchiveFieldByField)
     EXPECT_EQ(m.value(15).toString().trimmed(), "N");
     EXPECT_EQ(m.value(16).toString().trimmed(), "63-1234567X01");
     EXPECT_EQ(count("select count(*) from QVPMASTER where P5COMP = 'ABC' and P5NUMBER = '00001' and P5PPT = '  1'"), 1);
+    EXPECT_EQ(count("select count(*) from QVIDNUMBER where I2COMP = 'ABC' and I2NUMBER = '00001'"), 1);
     EXPECT_EQ(txt("select D3START from QVDATES where D3COMP = 'ABC' and D3NUMBER = '00001'"), "15/03/2010");
     EXPECT_EQ(txt("select D3END from QVDATES where D3COMP = 'ABC' and D3NUMBER = '00001'"), "30/04/2020");
     EXPECT_EQ(count("select count(*) from QVXMASTER where X2COMP = 'ABC' and X2NUMBER = '00001'"), 0);
@@ -488,6 +489,39 @@ TEST_F(ArchiveTest, OldCompanyTotalsByYear)
     EXPECT_EQ(years("select Y7YEAR from QVYTDCDEDN where Y7COMP = 'ABC' order by Y7YEAR"), QStringList({"2022"}));
     EXPECT_EQ(count("select count(*) from QVTRAN"), 1);
     EXPECT_EQ(snapshotOf("XYZ"), other);
+}
+
+} // namespace
+
+namespace {
+
+// The return and the deletion of old totals fail whole too, and no run starts while another
+// station's major run holds the lock.
+TEST_F(ArchiveTest, AFailedReturnOrTotalsDeletionAndAHeldLockChangeNothing)
+{
+    staff();
+    ASSERT_EQ(archiveFormerEmployees(2023).outcome, Outcome::Done);
+    for (int y : {2019, 2020})
+        exec("insert into QVCODATES (C3COMP, C3YEAR, C3PERIOD) values ('ABC', ?, 1)", {y});
+    commit();
+    const auto before = snapshot();
+    stepHook() = [](const QString& s) {
+        if (s == "QVXPMASTER" || s == "qvytdcallow") throw std::runtime_error("forced failure at " + s.toStdString());
+    };
+    EXPECT_EQ(returnEmployee("00001"), Outcome::Failed);
+    EXPECT_EQ(deleteOldTotals(2021), Outcome::Failed);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(txt("select C2POWERON from QVCOMPANY where C2COMP = 'ABC'"), "N");
+
+    stepHook() = nullptr;
+    exec("update QVCOMPANY set C2POWERON = 'Y' where C2COMP = 'ABC'");
+    commit();
+    dialogs->setDefaultAnswer(qv::Answer::No);
+    EXPECT_EQ(deleteOldTotals(2021), Outcome::Held);
+    EXPECT_EQ(returnEmployee("00001"), Outcome::Held);
+    EXPECT_EQ(archiveFormerEmployees(2023).outcome, Outcome::Held);
+    EXPECT_EQ(removeOldRecords(2023, 2023).outcome, Outcome::Held);
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace
