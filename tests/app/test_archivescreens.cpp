@@ -279,8 +279,11 @@ TEST_F(ArchiveScreens, ArchivedTransactionsPrintAndNameEachEmployeesFile)
         EXPECT_EQ(t->shownNumber(), "00021");
         ASSERT_TRUE(t->output("F"));
         files << qv::repvars().pdffile;
-        // F8 in the summarised kind writes the spreadsheet.
+        // F8 in the summarised kind writes the spreadsheet (of a "Zim" company) and leaves the
+        // archived rows as stored.
+        const QStringList archived = qvtest::tableRows("QVXTRAN", false);
         ASSERT_TRUE(t->output("E")) << dialogs->last().toStdString();
+        EXPECT_EQ(qvtest::tableRows("QVXTRAN", false), archived);
         EXPECT_TRUE(QFileInfo::exists(qv::vars().outfilepath)) << qv::vars().outfilepath.toStdString();
         EXPECT_TRUE(qv::vars().outfilepath.contains("ABC YTD Trans-00021-"));
     });
@@ -350,6 +353,36 @@ TEST_F(ArchiveScreens, TheOtherKindsShowTheCurrentHistoryAndWriteNoSpreadsheet)
     EXPECT_TRUE(w<QToolButton>(d.get(), "imgexcel")->isHidden());
     EXPECT_FALSE(static_cast<qv::Tqvatran*>(d.get())->output("E"));
     ctx().enquirykind = 1;
+}
+
+} // namespace
+
+namespace {
+
+// The minors box has a year choice of its own: the dialog's year becomes the minors year, the
+// majors year stays, and a year after the tax year falls back to it.
+TEST_F(ArchiveScreens, TheMinorsYearIsChosenOnItsOwn)
+{
+    int chosen = 2021;
+    qv::rangeDialogs().showperiodrange = [&] {
+        ctx().viewyear = chosen;
+        return true;
+    };
+    QString majors, minors, refusedMinors;
+    openFromMenu("RemoveOldRecords1", "Tqvdeltran", [&](QDialog* d) {
+        auto* t = static_cast<qv::Tqvdeltran*>(d);
+        t->edtminoryearClick();
+        majors = e(d, "edtscryear")->text();
+        minors = e(d, "edtminoryear")->text();
+        chosen = 2030;
+        t->edtminoryearClick();
+        refusedMinors = e(d, "edtminoryear")->text();
+    });
+    qv::rangeDialogs().showperiodrange = nullptr;
+    EXPECT_EQ(majors, "2019");
+    EXPECT_EQ(minors, "2021");
+    EXPECT_EQ(refusedMinors, "2025");
+    EXPECT_TRUE(dialogs->saw(qv::archive::kNotThisYear));
 }
 
 } // namespace

@@ -525,3 +525,27 @@ TEST_F(ArchiveTest, AFailedReturnOrTotalsDeletionAndAHeldLockChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A source column whose type has no archive type (a scaled NUMERIC) stops the move before any
+// column is added or any row copied.
+TEST_F(ArchiveTest, AnUnmappedColumnTypeStopsTheMoveBeforeAnything)
+{
+    exec("alter table QVTRAN add T1NOTE VARCHAR(17)");
+    exec("alter table QVTRAN add T1SCALED NUMERIC(15, 2)");
+    commit();
+    qv::dm().ibquorin.forgetMeta();
+    exec("insert into QVTRAN (T1COMP, T1NUMBER, T1YEAR, T1PERIOD) values ('ABC', '00001', 2019, 1)");
+    commit();
+    const auto before = snapshot();
+    const MoveResult r = bulkMove(MoveKind::Transactions, 2023);
+    EXPECT_EQ(r.outcome, Outcome::Refused);
+    EXPECT_TRUE(dialogs->last().startsWith("Error getting type for column T1SCALED")) << dialogs->last().toStdString();
+    EXPECT_EQ(count("select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = 'QVXTRAN' and "
+                    "trim(RDB$FIELD_NAME) in ('X4NOTE', 'X4SCALED')"),
+              0);
+    EXPECT_EQ(snapshot(), before);
+}
+
+} // namespace
