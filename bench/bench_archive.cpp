@@ -3,8 +3,8 @@
 // five years of monthly history (600,000 QVTRAN rows) into QVXMASTER, QVXPMASTER and QVXTRAN,
 // each through its run function (one transaction under the major-run lock), against the very
 // statements those runs executed, replayed alone in one plain transaction on the same data
-// (rebuilt untimed in between). Prints both times and, last, "ratio <x>" (runs / statements;
-// target: within 3x).
+// (each pass on a file filled, emptied and filled again, untimed). Prints both times and, last,
+// "ratio <x>" (runs / statements; target: within 3x).
 //   bench_archive [employees]
 #include "benchfixture.h"
 #include "common/context.h"
@@ -97,6 +97,9 @@ int main(int argc, char** argv)
     }
     std::printf("filling %d former employees ...\n", employees);
     std::fflush(stdout);
+    // Both timed passes start from the same history of the file: filled, emptied, filled again.
+    fill(db, employees);
+    empty(db);
     fill(db, employees);
     const long long tranBefore = rows(db, "QVTRAN"), allowBefore = rows(db, "QVYTDALLOW");
 
