@@ -10,6 +10,7 @@
 #include "screens/periods/updatescreens.h"
 #include "screens/periods/periodscreens.h"
 #include "screens/periods/historyscreens.h"
+#include "screens/periods/archivescreens.h"
 #include "screens/periods/qvbfwdscr.h"
 #include "screens/backup/backupscreens.h"
 #include "screens/input/adgenscreens.h"
@@ -49,6 +50,7 @@ void installAppScreens()
     installUpdateScreens();   // the pay update
     installPeriodScreens();   // the pay calendar and the start of a pay period
     installHistoryScreens();  // the reversal of an updated period and the year-end guide
+    installArchiveScreens();  // former employees, bulk moves, old years and old totals; archived employees
     installTakeOnScreens();   // the year-to-date take-on screens
     installBackupScreens();   // the backup and restore screens
     installPaymentScreens();  // the transfer layouts and the cash analysis

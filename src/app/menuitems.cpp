@@ -458,7 +458,7 @@ const std::vector<MenuItemDef>& menuItems()
     {"S&undry Options|Archive Historical Records|Paid Up Loans", "PaidUpLoans1", 895, "N:608;reportno=2", Opener::Screen, "Tqvfixlvebf", F::ChangesData},
     {"S&undry Options|Archive Historical Records|Archive Terminated Staff", "Deletestaff1", 896, "modeflag=Y", Opener::Screen, "Tqvdelete", F::ChangesData},
     {"S&undry Options|Archive Historical Records|Past Transactions", "DeleteTransactions1", 897, "S:No Employees in Database ;reportno=1", Opener::Screen, "Tqvdeltran", F::ChangesData},
-    {"S&undry Options|Archive Historical Records|Allowances and Deductions", "AllowancesandDeductions1", 0, "S:No Employees in Database ", Opener::Screen, "Tqvdeltran", F::ChangesData},
+    {"S&undry Options|Archive Historical Records|Allowances and Deductions", "AllowancesandDeductions1", 0, "S:No Employees in Database ;reportno=1", Opener::Screen, "Tqvdeltran", F::ChangesData},
     {"S&undry Options|&Leave Options|Adjust leave Details", "adjustleaveDetails1", 0, "", Opener::Screen, "Tqvfixmaxlve", F::ChangesData},
     {"S&undry Options|&Leave Options|Correct Leave Periods", "CorrectLeavePeriods1", 0, "reportno=4", Opener::Screen, "Tqvfixabsent", F::ChangesData},
     {"S&undry Options|&Leave Options|Correct Lve Tran Dedns", "CorrectLveTranDedns1", 0, "reportno=5", Opener::Screen, "Tqvfixabsent", F::ChangesData},
