@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -741,6 +742,9 @@ bool Tqvytdallow::output(const QString& printmode)
     rv.compboth = QStringLiteral("Y");
     rv.compcount = 2;
     fileName();
+    // The company's file folder for the output, made when missing.
+    if (is(printmode, "E")) QDir().mkpath(folderUnderRoot(c.csvfolder));
+    if (is(printmode, "F")) QDir().mkpath(folderUnderRoot(c.pdffolder));
     const bool ok = n123comprep();
     for (QWidget* w : std::initializer_list<QWidget*>{imgpreview, imgpdf, imgexcel, DBNav1}) w->show();
     btnoptions->setVisible(menu);
