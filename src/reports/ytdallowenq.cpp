@@ -364,6 +364,29 @@ QString rateCaption(const QString& c7usenostra, const QString& q1flag41, double 
     return caption + QLatin1Char(' ') + formatFloat(crossrate, QStringLiteral("#,##0.00##"));
 }
 
+QString fromCaption(bool allPeriods, int period, const QString& semester)
+{
+    if (!allPeriods) return QStringLiteral("Period ") + QString::number(period);
+    QString t = QStringLiteral("All Periods ");
+    if (semester != QLatin1String("All")) t += QStringLiteral(" Sem ") + semester;
+    return t;
+}
+
+QString daysLeftCaption(const QString& c3finalfds, bool twosem, const QString& c3zfinalfds, const QString& c3sem,
+                        const QString& periodmode, int c2pdaysleft)
+{
+    if (!is(c3finalfds, "Y")) return QStringLiteral("Pay Days Left ") + QString::number(c2pdaysleft);
+    QString t = QStringLiteral("Final FDS Run ");
+    if (twosem && !is(c3zfinalfds, "U")) t += QStringLiteral(" Semester ") + c3sem;
+    if (is(c3zfinalfds, "U"))
+        t += QStringLiteral(" - Both Currencies");
+    else if (is(periodmode, "A"))
+        t += QStringLiteral(" - Just US$");
+    else
+        t += QStringLiteral(" - Just ZWG Periods");
+    return t;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Layouts
 // ---------------------------------------------------------------------------------------------

@@ -89,6 +89,13 @@ QString fileTitle(const QString& comp, const QString& number, const QString& nam
 // "US$/ZWG Rate", a blank and the rate; empty when the period has no company-total row.
 QString rateCaption(const QString& c7usenostra, const QString& q1flag41, double crossrate, bool hasRow);
 
+// The heading of the lines printed: "Period 3", or "All Periods " with " Sem 2" for one semester.
+QString fromCaption(bool allPeriods, int period, const QString& semester);
+// The days-left heading: "Pay Days Left " and the days, or after a final FDS run "Final FDS Run "
+// with its semester (two-semester years, unless the run covered both currencies) and its currencies.
+QString daysLeftCaption(const QString& c3finalfds, bool twosem, const QString& c3zfinalfds, const QString& c3sem,
+                        const QString& periodmode, int c2pdaysleft);
+
 // ---- layouts ----
 struct YtdHeadings {
     QString companyName, compheading, version, prog, yearCaption, updatesCaption;

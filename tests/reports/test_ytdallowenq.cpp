@@ -9,6 +9,7 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
+#include "db/qvdtmscr.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
 #include "reports/reportheads.h"
@@ -37,7 +38,7 @@ protected:
         held_ = setDialogs(std::make_unique<ScriptedDialogs>());
         Context& c = ctx();
         c.c2taxyear = 2025;
-        c.c2period = 5;
+        c.c2period = 6;
         c.p7flag122 = QStringLiteral("E");
         c.q1flag41 = QStringLiteral("N");
         exec(QStringLiteral("insert into qvparam (p7comp, p7flag122) values ('ABC', 'E')"));
@@ -47,7 +48,8 @@ protected:
             const char* desc;
             const char* usd;
         };
-        for (const Code& a : {Code{4, "O", "Bonus", "N"}, Code{8, "N", "Meals", "N"}, Code{9, "X", "Xmas Bonus", "N"}, Code{230, "O", "US Allowance", "Y"}})
+        for (const Code& a : {Code{0, "T", "Net Salary", "N"}, Code{4, "O", "Bonus", "N"}, Code{8, "N", "Meals", "N"}, Code{9, "X", "Xmas Bonus", "N"},
+                              Code{100, "O", "Tax Credit", "N"}, Code{230, "O", "US Allowance", "Y"}})
             exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type, a1nstflag, a1reg) values ('ABC', ?, ?, ?, ?, 'Y')"),
                  {a.code, QString::fromLatin1(a.desc), QString::fromLatin1(a.type), QString::fromLatin1(a.usd)});
         for (const Code& d : {Code{20, "", "Union", "N"}, Code{81, "", "Pension", "N"}, Code{100, "", "PAYE", "N"}})
@@ -56,10 +58,10 @@ protected:
         for (const char* n : {"1001", "1002"})
             exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1nstsal) values ('ABC', ?, 'Moyo', 'Tendai', '001', 0)"),
                  {QString::fromLatin1(n)});
-        // Periods 1 to 4: ZWG only, both, US$ only, both without a rate.
-        const char* letters[] = {"N", "E", "A", "E"};
-        const double rates[] = {25, 25, 25, 0};
-        for (int p = 1; p <= 4; ++p) {
+        // Periods 1 to 5: ZWG only, both, US$ only, both without a rate, ZWG a share of the US$.
+        const char* letters[] = {"N", "E", "A", "E", "C"};
+        const double rates[] = {25, 25, 25, 0, 25};
+        for (int p = 1; p <= 5; ++p) {
             addPeriod(QStringLiteral("ABC"), 2025, p, QStringLiteral("25/0%1/2025").arg(p), QStringLiteral("25/0%1/2025").arg(p), rates[p - 1],
                       QStringLiteral("N"), p <= 2 ? QStringLiteral("1") : QStringLiteral("2"));
             exec(QStringLiteral("update qvcodates set c3currency = 'Z' where c3comp = 'ABC' and c3year = 2025 and c3period = ?"), {p});
@@ -79,8 +81,12 @@ protected:
         allow("1001", 2, 2, 230, 10, "1", "O", "E");
         allow("1001", 2, 3, 9, 60, "1", "X", "E");
         allow("1001", 3, 1, 4, 20, "2", "O", "A");
+        allow("1001", 2, 4, 0, 500, "1", "T", "E");
+        allow("1001", 2, 5, 100, 20, "1", "O", "E");
         allow("1001", 4, 1, 4, 50, "2", "O", "E");
-        allow("1001", 0, 1, 4, 5, "1", "O", "N");   // take-on line
+        allow("1001", 5, 1, 4, 30, "2", "O", "C");
+        allow("1001", 0, 1, 4, 5, "1", "O", "N");     // take-on lines, one of them US$
+        allow("1001", 0, 2, 230, 15, "1", "O", "N");
         dedn("1001", 1, 1, 20, 7, "1");
         dedn("1001", 2, 1, 100, 30, "1");
         dedn("1001", 2, 2, 81, 5, "1");
@@ -145,6 +151,10 @@ TEST_F(YtdAllowEnquiry, DerivedColumnsOfEachKindOfPeriod)
         {2, 2, "O", "E", 0, 0, 0, 10, true},      // a US$ code
         {3, 1, "O", "A", 0, 0, 0, 20, true},      // US$ only
         {4, 1, "O", "E", 0, 50, 0, 0, false},     // no rate: no conversion shown
+        {5, 1, "O", "C", 0, 30, 1.2, 0, true},    // ZWG a share of the US$ gross
+        {2, 4, "T", "E", 0, 500, 20, 0, true},    // code 0
+        {2, 5, "O", "E", 0, 20, 0.8, 0, true},    // code 100 keeps its code's type here
+        {0, 2, "O", "E", 0, 0, 0, 15, true},      // a US$ take-on line
     };
     for (const Derived& d : table) {
         const YtdLine& x = line(l.allows, d.period, d.seq);
@@ -229,17 +239,19 @@ TEST_F(YtdAllowEnquiry, OptionsChooseTheLines)
     const YtdLines l = derived("1001");
     const OptionCase cases[] = {
         {"period 3 whatever the boxes", false, 3, "1", true, true, true, true, "Just ZWG", "3/1", "3/1"},
-        {"period 0", false, 0, "All", false, false, false, true, "All", "0/1", ""},
-        {"all, taxable hides type N", true, 0, "All", false, false, false, true, "All", "0/1 1/1 2/1 2/2 2/3 3/1 4/1", "1/1 2/1 2/2 3/1"},
-        {"all, not only taxable", true, 0, "All", false, false, false, false, "All", "0/1 1/1 1/2 2/1 2/2 2/3 3/1 4/1", "1/1 2/1 2/2 3/1"},
+        {"period 0", false, 0, "All", false, false, false, true, "All", "0/1 0/2", ""},
+        {"all, taxable hides type N", true, 0, "All", false, false, false, true, "All", "0/1 0/2 1/1 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1",
+         "1/1 2/1 2/2 3/1"},
+        {"all, not only taxable", true, 0, "All", false, false, false, false, "All", "0/1 0/2 1/1 1/2 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1",
+         "1/1 2/1 2/2 3/1"},
         {"just US$", true, 0, "All", false, false, false, true, "Just US$", "3/1", "3/1"},
         {"just ZWG", true, 0, "All", false, false, false, false, "Just ZWG", "1/1 1/2", "1/1"},
-        // The take-on line (period 0) takes the company's mode.
-        {"both currencies", true, 0, "All", false, false, false, true, "Both Currencies", "0/1 2/1 2/2 2/3 4/1", "2/1 2/2"},
+        // The take-on lines (period 0) take the company's mode.
+        {"both currencies", true, 0, "All", false, false, false, true, "Both Currencies", "0/1 0/2 2/1 2/2 2/3 2/4 2/5 4/1", "2/1 2/2"},
         {"xmas by the code's type", true, 0, "All", true, false, false, true, "All", "2/3", "1/1 2/1 2/2 3/1"},
-        {"semester 2", true, 0, "2", false, false, false, true, "All", "3/1 4/1", "3/1"},
-        {"just PAYE", true, 0, "All", false, true, false, true, "All", "0/1 1/1 2/1 2/2 2/3 3/1 4/1", "2/1 3/1"},
-        {"just std dedns", true, 0, "All", false, false, true, true, "All", "0/1 1/1 2/1 2/2 2/3 3/1 4/1", "2/2"},
+        {"semester 2", true, 0, "2", false, false, false, true, "All", "3/1 4/1 5/1", "3/1"},
+        {"just PAYE", true, 0, "All", false, true, false, true, "All", "0/1 0/2 1/1 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1", "2/1 3/1"},
+        {"just std dedns", true, 0, "All", false, false, true, true, "All", "0/1 0/2 1/1 2/1 2/2 2/3 2/4 2/5 3/1 4/1 5/1", "2/2"},
     };
     for (const OptionCase& k : cases) {
         YtdOptions o;
@@ -389,6 +401,89 @@ TEST_F(YtdAllowEnquiry, PayePathTypesAndRange)
     EXPECT_EQ(line(l.allows, 1, 2).type, QStringLiteral("N"));
     EXPECT_EQ(cents(line(l.allows, 1, 2).nontax), 4000);
     EXPECT_EQ(cents(line(l.allows, 1, 1).nontax), 0);
+    // Codes 0 and 100 are typed "T" on this path only.
+    EXPECT_EQ(line(l.allows, 2, 4).type, QStringLiteral("T"));
+    EXPECT_EQ(line(l.allows, 2, 5).type, QStringLiteral("T"));
+    // The ZWG columns as the enquiry derives them.
+    EXPECT_EQ(cents(line(l.allows, 2, 1).zwgamt), 25000);
+    EXPECT_EQ(cents(line(l.allows, 1, 1).justzwg), 10000);
+}
+
+TEST_F(YtdAllowEnquiry, PayePreviewOfTheSemesterOrTheYear)
+{
+    std::vector<rep::Document> docs;
+    struct Capture : rep::ReportViewer {
+        std::vector<rep::Document>* docs;
+        explicit Capture(std::vector<rep::Document>* d) : docs(d) {}
+        void preview(const rep::Document& doc, int) override { docs->push_back(doc); }
+    };
+    rep::setReportViewer(std::make_unique<Capture>(&docs));
+    ctx().c2name = QStringLiteral("Acme");
+    struct Case {
+        const char* moneyletter;
+        int from;
+        const char* caption;
+    } cases[] = {{"E", 3, "Periods 3 to 4"}, {"A", 1, "Periods 1 to 4"}};
+    for (const Case& k : cases) {
+        docs.clear();
+        ASSERT_TRUE(previewPayeYtdAllowances(QStringLiteral("1001"), 2025, 4, QString::fromLatin1(k.moneyletter)));
+        ASSERT_EQ(docs.size(), 1u);
+        const QStringList text = rep::pageLines(docs[0], 0);
+        EXPECT_TRUE(text.join('\n').contains(QString::fromLatin1(k.caption))) << text.join('\n').toStdString();
+        EXPECT_EQ(ctx().fromperiod, k.from);
+        EXPECT_EQ(ctx().toperiod, 4);
+        EXPECT_EQ(ctx().viewyear, 2025);
+        EXPECT_EQ(ctx().viewperiod, 4);
+        EXPECT_EQ(dm().qvytdallowtbl.filter(), QStringLiteral("(y1year = 2025) and (y1period >=  %1) and (y1period <= 4)").arg(k.from));
+    }
+    rep::setReportViewer({});
+}
+
+TEST_F(YtdAllowEnquiry, HeadingCaptions)
+{
+    EXPECT_EQ(fromCaption(false, 3, QStringLiteral("2")), QStringLiteral("Period 3"));
+    EXPECT_EQ(fromCaption(true, 3, QStringLiteral("2")), QStringLiteral("All Periods  Sem 2"));
+    EXPECT_EQ(fromCaption(true, 3, QStringLiteral("All")), QStringLiteral("All Periods "));
+    struct Case {
+        const char *finalfds, *zfinal, *sem, *mode;
+        bool twosem;
+        const char* caption;
+    } cases[] = {
+        {"N", "N", "1", "E", true, "Pay Days Left 7"},
+        {"Y", "N", "2", "N", true, "Final FDS Run  Semester 2 - Just ZWG Periods"},
+        {"Y", "U", "2", "E", true, "Final FDS Run  - Both Currencies"},
+        {"Y", "N", "1", "A", false, "Final FDS Run  - Just US$"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(daysLeftCaption(QString::fromLatin1(k.finalfds), k.twosem, QString::fromLatin1(k.zfinal), QString::fromLatin1(k.sem),
+                                  QString::fromLatin1(k.mode), 7),
+                  QString::fromLatin1(k.caption));
+}
+
+TEST_F(YtdAllowEnquiry, A2024ZwlPeriodIsRestatedInZig)
+{
+    for (int p = 1; p <= 2; ++p) {
+        addPeriod(QStringLiteral("ABC"), 2024, p, QStringLiteral("25/0%1/2024").arg(p), QStringLiteral("25/0%1/2024").arg(p), 25, QStringLiteral("N"),
+                  QStringLiteral("1"));
+        exec(QStringLiteral("update qvcodates set c3currency = 'Z' where c3comp = 'ABC' and c3year = 2024 and c3period = ?"), {p});
+        addUpdate(QStringLiteral("ZZZ"), 2024, p, QStringLiteral("25/0%1/2024").arg(p));
+        addTotals(2024, p, p == 1 ? QStringLiteral("N") : QStringLiteral("E"));
+        setTotals(2024, p, QStringLiteral("c7crossrate = 25, c7zigused = 'N'"), {});
+    }
+    auto add = [this](int period, int seq, int code, double amt) {
+        exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1qty, y1amt, y1sem) "
+                            "values ('ABC', '1001', 2024, ?, ?, ?, 1, ?, '1')"),
+             {period, seq, code, amt});
+    };
+    add(1, 1, 4, 4997.45);   // ZWL in a ZWG-only period
+    add(2, 1, 4, 1000);      // ZWL beside US$
+    add(2, 2, 230, 10);
+    loadYearTables(2024);
+    YtdLines l = readYtdLines(QStringLiteral("ABC"), QStringLiteral("1001"), 2024);
+    deriveYtdLines(l);
+    EXPECT_EQ(cents(line(l.allows, 1, 1).justzwg), 200);   // 4997.45 / 2498.7242
+    EXPECT_EQ(cents(line(l.allows, 2, 1).zwgamt), 40);     // 1000 / 2498.7242
+    EXPECT_EQ(cents(line(l.allows, 2, 2).nstamt), 1000);
 }
 
 } // namespace

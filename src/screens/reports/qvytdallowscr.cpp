@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/reportheads.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenkeys.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/reportscreens.h"
@@ -633,7 +634,7 @@ void Tqvytdallow::edtscryearClick()
 {
     Context& c = ctx();
     c.kindletter = QStringLiteral("G");
-    showperiodrange();
+    if (rangeDialogs().showperiodrange) rangeDialogs().showperiodrange();
     yearSetup();
     showEmployee(current_);
 }
@@ -711,23 +712,10 @@ bool Tqvytdallow::output(const QString& printmode)
     h.yearCaption = vars().yearcaption;
     h.updatesCaption = c.updatescaption;
     h.allPeriods = o.allPeriods;
-    if (o.allPeriods) {
-        h.from = QStringLiteral("All Periods ");
-        if (o.semester != QLatin1String("All")) h.from += QStringLiteral(" Sem ") + o.semester;
-    } else {
-        h.from = QStringLiteral("Period ") + QString::number(ytdshowperiod_);
-        h.date = vars().datecaption;
-    }
+    h.from = ytdenq::fromCaption(o.allPeriods, ytdshowperiod_, o.semester);
+    if (!o.allPeriods) h.date = vars().datecaption;
     h.xmas = o.xmas;
-    if (is(c.c3finalfds, "Y")) {
-        h.daysleft = QStringLiteral("Final FDS Run ");
-        if (c.twosem && !is(c.c3zfinalfds, "U")) h.daysleft += QStringLiteral(" Semester ") + c.c3sem;
-        if (is(c.c3zfinalfds, "U")) h.daysleft += QStringLiteral(" - Both Currencies");
-        else if (is(c.periodmode, "A")) h.daysleft += QStringLiteral(" - Just US$");
-        else h.daysleft += QStringLiteral(" - Just ZWG Periods");
-    } else {
-        h.daysleft = QStringLiteral("Pay Days Left ") + QString::number(c.c2pdaysleft);
-    }
+    h.daysleft = ytdenq::daysLeftCaption(c.c3finalfds, c.twosem, c.c3zfinalfds, c.c3sem, c.periodmode, c.c2pdaysleft);
     h.suppressCurrency = is(periodmode_, "N") || is(periodmode_, "A");
     const Emp& e = emps_[size_t(current_)];
     h.empNumber = e.number;
