@@ -9,6 +9,8 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "platform/folders.h"
+#include "screens/common/rangehandlers.h"
 #include "screens/common/screenregistry.h"
 #include "screens/reports/qvytdallowscr.h"
 #include "screens/reports/reportscreens.h"
@@ -61,6 +63,7 @@ protected:
     }
     void TearDown() override
     {
+        rangeDialogs().showperiodrange = savedRange;
         rep::setReportViewer({});
         screens().setModalRunner({});
         for (const QString& n : screens().names()) screens().unregisterScreen(n);
@@ -110,6 +113,7 @@ protected:
     }
 
     MenuHooks saved;
+    std::function<bool()> savedRange = rangeDialogs().showperiodrange;
     QStringList previewed;
     bool shown = false;
 };
@@ -153,6 +157,29 @@ TEST_F(YtdAllowScreen, OptionsOutputsAndNavigationWriteNothing)
         EXPECT_EQ(s->shownAllowLines()[0].period, 3);
         EXPECT_EQ(child<QLineEdit>(s, "edtfilepathname")->text().section(QLatin1Char('/'), -1),
                   QStringLiteral("ABC00001 Moyo  YTD allow 2025 period 3.csv"));
+        // The one-period preview is headed by its period.
+        press(s, Qt::Key_F5);
+        EXPECT_TRUE(previewed.join('|').contains(QStringLiteral("Period 3 "))) << previewed.join('|').toStdString();
+        const QString payday3 = scalar(QStringLiteral("select c3payday from qvcodates where c3comp = 'ABC' and c3year = 2025 and c3period = 3"))
+                                    .toString()
+                                    .trimmed();
+        EXPECT_TRUE(previewed.join(QLatin1Char('|')).contains(QStringLiteral("Pay Date ") + payday3)) << "the pay date of the period printed";
+        // A year swap: the earlier year has no lines; back to this year.
+        rangeDialogs().showperiodrange = [] {
+            ctx().viewyear = 2023;
+            return true;
+        };
+        s->edtscryearClick();
+        EXPECT_EQ(child<QLineEdit>(s, "edtscryear")->text(), QStringLiteral("2023"));
+        EXPECT_EQ(s->periodShown(), 1) << "two or more years back starts at period 1";
+        EXPECT_TRUE(s->shownAllowLines().empty());
+        rangeDialogs().showperiodrange = [] {
+            ctx().viewyear = 2025;
+            return true;
+        };
+        s->edtscryearClick();
+        EXPECT_EQ(s->periodShown(), 3);
+        EXPECT_EQ(s->shownAllowLines().size(), 1u);
         // Period buttons: down to 0 and no further, up past the last update to empty grids.
         for (int i = 0; i < 5; ++i) child<QPushButton>(s, "btnlastp")->click();
         EXPECT_EQ(s->periodShown(), 0);
@@ -195,11 +222,17 @@ TEST_F(YtdAllowScreen, OptionsOutputsAndNavigationWriteNothing)
         dialogs->answer(Answer::Yes);
         press(s, Qt::Key_F8);
         EXPECT_TRUE(QFileInfo::exists(csv)) << csv.toStdString() << dialogs->texts().join(QLatin1Char(124)).toStdString();
-        // The PDF image.
+        // The PDF image: No makes no file.
+        const QString pdfPath = joinPath(folderUnderRoot(ctx().pdffolder), QFileInfo(csv).completeBaseName() + QStringLiteral(".pdf"));
+        QFile::remove(pdfPath);
+        dialogs->answer(Answer::No);
+        child<QToolButton>(s, "imgpdf")->click();
+        EXPECT_FALSE(QFileInfo::exists(pdfPath)) << pdfPath.toStdString();
         dialogs->answer(Answer::Yes);
         child<QToolButton>(s, "imgpdf")->click();
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Are you sure you want to Create this PDF?")));
         const QString pdf = repvars().pdffile;
+        EXPECT_EQ(pdf, pdfPath);
         ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString();
         const QString pdfText = qvtest::pdfPageLines(pdf, 1).join(QLatin1Char('\n'));
         EXPECT_TRUE(pdfText.contains(QStringLiteral("All Periods"))) << pdfText.toStdString();

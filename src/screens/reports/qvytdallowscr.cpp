@@ -708,7 +708,9 @@ bool Tqvytdallow::output(const QString& printmode)
     h.compheading = c.compheading.isEmpty() ? c.c2name : c.compheading;
     h.version = c.versioncaption;
     h.prog = repvars().progname;
-    b41thisperiod();
+    // The pay date of the period printed (not of the company's current period).
+    c.fromperiod = c.toperiod = ytdshowperiod_;
+    b40periodcaption();
     h.yearCaption = vars().yearcaption;
     h.updatesCaption = c.updatescaption;
     h.allPeriods = o.allPeriods;
