@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -248,6 +249,35 @@ TEST_F(YtdAllowScreen, OptionsOutputsAndNavigationWriteNothing)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(closedByF4);
     EXPECT_EQ(stored(), before);
+}
+
+TEST_F(YtdAllowScreen, CurrencyBoxStepsAndReadOnlyBoxesTakeOnlyDigits)
+{
+    if (HasFatalFailure()) return;
+    staffAndLines();
+    openFromMenu([&](Tqvytdallow* s) {
+        auto* currency = child<QComboBox>(s, "cmbcurrency");
+        child<QComboBox>(s, "cmball")->setCurrentText(QStringLiteral("Yes"));
+        const char* steps[] = {"Just ZWG", "Just US$", "Both Currencies", "All"};
+        for (const char* step : steps) {
+            QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(currency, &dbl);
+            EXPECT_EQ(currency->currentText(), QString::fromLatin1(step));
+        }
+        currency->setCurrentText(QStringLiteral("Dollars"));
+        EXPECT_EQ(currency->currentText(), QStringLiteral("All")) << "any other text reads All";
+        EXPECT_EQ(s->shownAllowLines().size(), 3u);
+        dialogs->clear();
+        auto* ppt = child<QLineEdit>(s, "edtppt");
+        QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(ppt, &a);
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Non Numeric Field")));
+        dialogs->clear();
+        QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+        QApplication::sendEvent(ppt, &seven);
+        EXPECT_FALSE(dialogs->saw(QStringLiteral("Non Numeric Field")));
+    });
+    EXPECT_TRUE(shown);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/context.h"
 #include "common/formatting.h"
 #include "common/sharedvars.h"
+#include "common/sqlhelpers.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "platform/dialogs.h"
@@ -132,6 +133,7 @@ void Tqvytdallow::buildForm()
     dblpname->setMaxVisibleItems(40);
     cmbsort = combo("cmbsort", {QStringLiteral("Number"), QStringLiteral("Surname"), QStringLiteral("First Name")});
     dbgmaster = grid("dbgmaster", masterModel_);
+    dbgidmaster = grid("dbgidmaster", idmasterModel_);
     // The navigator: first, prior, next and last over the employee list.
     DBNav1 = new QWidget(this);
     DBNav1->setObjectName(QStringLiteral("DBNav1"));
@@ -237,6 +239,7 @@ void Tqvytdallow::buildForm()
     auto* left = new QVBoxLayout;
     left->addLayout(form);
     left->addWidget(dbgmaster, 1);
+    left->addWidget(dbgidmaster, 1);
     left->addWidget(DBNav1);
     auto* grids = new QGridLayout;
     // The one-period and all-periods grids share their places.
@@ -275,6 +278,7 @@ void Tqvytdallow::buildForm()
     connect(btnoptions, &QPushButton::clicked, this, &Tqvytdallow::btnoptionsClick);
     connect(cmbperiod, &QComboBox::activated, this, [this](int) { cmbperiodClick(); });
     connect(cmbsem, &QComboBox::currentTextChanged, this, [this](const QString&) { cmbsemChange(); });
+    cmbsem->installEventFilter(this);
     for (QComboBox* box : {cmball, cmbjustpaye, cmbtaxable, cmbxmas, cmbjustdedns, cmbcurrency}) {
         connect(box, &QComboBox::currentTextChanged, this, [this, box](const QString&) { optionChanged(box); });
         box->installEventFilter(this);
@@ -285,6 +289,7 @@ void Tqvytdallow::buildForm()
         showEmployee(current_);
     });
     connect(dbgmaster, &QTableView::clicked, this, [this](const QModelIndex& i) { showEmployee(i.row()); });
+    connect(dbgidmaster, &QTableView::clicked, this, [this](const QModelIndex& i) { showEmployee(i.row()); });
     connect(edtempno, &QLineEdit::editingFinished, this, &Tqvytdallow::edtempnoExit);
     edtempno->installEventFilter(this);
     edtscryear->installEventFilter(this);
@@ -308,7 +313,8 @@ bool Tqvytdallow::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (auto* box = qobject_cast<QComboBox*>(watched)) {
             // A double click steps the box to its next choice.
-            const QStringList& items = box == cmbcurrency ? kCurrencies : kNoYes;
+            static const QStringList kSems = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("All")};
+            const QStringList& items = box == cmbcurrency ? kCurrencies : box == cmbsem ? kSems : kNoYes;
             const int i = int(items.indexOf(box->currentText()));
             box->setCurrentText(items.at((i + 1) % int(items.size())));
             return true;
@@ -378,19 +384,21 @@ void Tqvytdallow::loadEmployees()
     while (q.next())
         emps_.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
                          q.value(3).toString().trimmed(), q.value(4).toString().trimmed()});
-    const bool idGrid = !is(c.q1flag21, "Y");
-    std::vector<QStringList> rows;
+    // The list with the ID numbers unless the company lists employees without them.
+    const bool plain = is(c.q1flag21, "Y");
+    dbgmaster->setVisible(plain);
+    dbgidmaster->setVisible(!plain);
+    std::vector<QStringList> rows, idrows;
     const QSignalBlocker block(dblpname);
     dblpname->clear();
     for (const Emp& e : emps_) {
-        QStringList r{e.ppt, e.number, e.first, e.name};
-        if (idGrid) r << e.idno;
-        rows.push_back(r);
+        rows.push_back({e.ppt, e.number, e.first, e.name});
+        idrows.push_back({e.ppt, e.number, e.first, e.name, e.idno});
         dblpname->addItem(e.name + QStringLiteral(", ") + e.first, e.number);
     }
-    QStringList heads{QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First"), QStringLiteral("Name")};
-    if (idGrid) heads << QStringLiteral("Id No");
+    const QStringList heads{QStringLiteral("Ppt"), QStringLiteral("Number"), QStringLiteral("First"), QStringLiteral("Name")};
     fill(masterModel_, heads, rows);
+    fill(idmasterModel_, heads + QStringList{QStringLiteral("Id No")}, idrows);
     // Keep standing on the employee shown.
     current_ = -1;
     for (size_t i = 0; i < emps_.size(); ++i)
@@ -401,6 +409,8 @@ void Tqvytdallow::showEmployee(int index)
 {
     Context& c = ctx();
     if (index < 0 || size_t(index) >= emps_.size()) return;
+    // Several stations: what others posted is seen after a commit.
+    if (is(c.p7flag89, "Y")) n00commit();
     current_ = index;
     const Emp& e = emps_[size_t(index)];
     number_ = e.number;
@@ -426,6 +436,7 @@ void Tqvytdallow::showEmployee(int index)
     edtenddate->setVisible(!end.isEmpty());
     lblenddate->setVisible(!end.isEmpty());
     dbgmaster->selectRow(index);
+    dbgidmaster->selectRow(index);
     refreshLines();
     applyFilters();
     const QString pc = ytdshowperiod_ >= 0 && size_t(ytdshowperiod_) < c.periodcurrency.size() ? c.periodcurrency[size_t(ytdshowperiod_)]

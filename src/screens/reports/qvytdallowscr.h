@@ -85,13 +85,13 @@ public:
     QLineEdit *edtempno, *edtfirst, *edtppt, *edtgrade, *edtenddate, *edtscryear, *edtdays, *edtfilepathname;
     QLabel *lblidno, *lblmoney, *lblenddate, *lbldays, *lblsem, *lblcurrency, *lblxmas, *lbljustpaye, *lbljustdedns, *lbltaxable;
     QComboBox *dblpname, *cmbsort, *cmball, *cmbperiod, *cmbsem, *cmbxmas, *cmbjustpaye, *cmbjustdedns, *cmbtaxable, *cmbcurrency;
-    QTableView *dbgmaster, *dbgallow, *dbgdedn, *dbgyallow, *dbgydedn, *dbgtran, *dbgnsttran;
+    QTableView *dbgmaster, *dbgidmaster, *dbgallow, *dbgdedn, *dbgyallow, *dbgydedn, *dbgtran, *dbgnsttran;
     QWidget* DBNav1;
     QPushButton *btnnextp, *btnlastp, *btnoptions, *btnpreview, *btnpdf, *btnexcel, *btnexit, *btnnext, *btnprior, *btnshowallows;
     QToolButton *imgpreview, *imgpdf, *imgexcel, *imgexit, *imgexit2;
 
 private:
-    QStandardItemModel *masterModel_, *allowModel_, *dednModel_, *yallowModel_, *ydednModel_, *tranModel_, *nsttranModel_;
+    QStandardItemModel *masterModel_, *idmasterModel_, *allowModel_, *dednModel_, *yallowModel_, *ydednModel_, *tranModel_, *nsttranModel_;
 };
 
 // Registers Tqvytdallow in the screen registry.
