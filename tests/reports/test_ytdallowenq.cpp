@@ -317,6 +317,14 @@ QString cells(QString line)
     while (!c.isEmpty() && c.last().isEmpty()) c.removeLast();
     return c.join(QLatin1Char(','));
 }
+// The bytes of a line written by hand: every cell quoted, the line as wide as the widest (22).
+QString byHand(const QString& expected)
+{
+    QStringList c = expected.split(QLatin1Char(','));
+    while (c.size() < 22) c << QString();
+    for (QString& x : c) x = QLatin1Char('"') + x + QLatin1Char('"');
+    return c.join(QLatin1Char(','));
+}
 
 TEST_F(YtdAllowEnquiry, CommaSeparatedFileAsWrittenByHand)
 {
@@ -337,20 +345,20 @@ TEST_F(YtdAllowEnquiry, CommaSeparatedFileAsWrittenByHand)
             << lines[0].toStdString();
         // A suppressed item leaves its cell empty: the columns keep their places.
         const QString conv = suppress ? QStringLiteral(",") : QStringLiteral("Converted ZWG,");
-        EXPECT_EQ(cells(lines[1]), QStringLiteral("Period,Pay Date,Release,Period,Seq,Allow,Desc,Regular,Qty,Amount,---,---,---,Just ZWG,ZWG Both,") + conv
-                                       + QStringLiteral("US$,US$ Rate,US$ Flag,Money Used.,Type,Backpay Code"));
+        EXPECT_EQ(lines[1], byHand(QStringLiteral("Period,Pay Date,Release,Period,Seq,Allow,Desc,Regular,Qty,Amount,---,---,---,Just ZWG,ZWG Both,") + conv
+                                       + QStringLiteral("US$,US$ Rate,US$ Flag,Money Used.,Type,Backpay Code")));
         const QString c2 = suppress ? QStringLiteral(",") : QStringLiteral("10.00,");
         const QString c4 = QStringLiteral(",");
-        EXPECT_EQ(cells(lines[2]), QStringLiteral("2,25/02/2025,R2,2,1,4,Bonus,Y,1.00,250.00,O,N,E,0.00,250.00,") + c2 + QStringLiteral("0.00,25,N,N,O,0"));
-        EXPECT_EQ(cells(lines[3]), QStringLiteral("4,25/04/2025,R4,4,1,4,Bonus,Y,1.00,50.00,O,N,E,0.00,50.00,") + c4 + QStringLiteral("0.00,,N,N,O,0"));
-        EXPECT_EQ(cells(lines[4]), QStringLiteral("Totals,---,---,---,---,---,---,2.00,300.00,---,---,---,0.00,300.00,") + c2 + QStringLiteral("0.00"));
+        EXPECT_EQ(lines[2], byHand(QStringLiteral("2,25/02/2025,R2,2,1,4,Bonus,Y,1.00,250.00,O,N,E,0.00,250.00,") + c2 + QStringLiteral("0.00,25,N,N,O,0")));
+        EXPECT_EQ(lines[3], byHand(QStringLiteral("4,25/04/2025,R4,4,1,4,Bonus,Y,1.00,50.00,O,N,E,0.00,50.00,") + c4 + QStringLiteral("0.00,,N,N,O,0")));
+        EXPECT_EQ(lines[4], byHand(QStringLiteral("Totals,---,---,---,---,---,---,2.00,300.00,---,---,---,0.00,300.00,") + c2 + QStringLiteral("0.00")));
         EXPECT_TRUE(cells(lines[5]).startsWith(QStringLiteral("Quorin,Version 1,Acme Heading,Employee YTD Deductions,Employee,#1001,Moyo,Tendai,Run on,")));
         const QString justCap = suppress ? QString() : QStringLiteral("Just ZWG");
         const QString both = suppress ? QStringLiteral(",") : QStringLiteral("30.00,");
-        EXPECT_EQ(cells(lines[6]), QStringLiteral("Period,Pay Date,Release,Period,Seq,Dedn,Desc,Qty,Amount,") + justCap
-                                       + QStringLiteral(",BothZWG,ZWG Converted,US$,US$ Flag,Money Used"));
-        EXPECT_EQ(cells(lines[7]), QStringLiteral("2,25/02/2025,R2,2,1,100,PAYE,0.00,30.00,0.00,") + both + QStringLiteral("1.20,0.00,N"));
-        EXPECT_EQ(cells(lines[8]), QStringLiteral("Totals,---,---,---,---,---,---,0.00,30.00,0.00,") + both + QStringLiteral("1.20,0.00"));
+        EXPECT_EQ(lines[6], byHand(QStringLiteral("Period,Pay Date,Release,Period,Seq,Dedn,Desc,Qty,Amount,") + justCap
+                                       + QStringLiteral(",BothZWG,ZWG Converted,US$,US$ Flag,Money Used")));
+        EXPECT_EQ(lines[7], byHand(QStringLiteral("2,25/02/2025,R2,2,1,100,PAYE,0.00,30.00,0.00,") + both + QStringLiteral("1.20,0.00,N")));
+        EXPECT_EQ(lines[8], byHand(QStringLiteral("Totals,---,---,---,---,---,---,0.00,30.00,0.00,") + both + QStringLiteral("1.20,0.00")));
     }
 }
 
