@@ -825,8 +825,7 @@ bool previewPayeYtdAllowances(const QString& number, int year, int period, const
     h.from = QStringLiteral("Periods ") + QString::number(c.fromperiod) + QStringLiteral(" to ") + QString::number(c.toperiod);
     h.date = vars().datecaption;
     h.allPeriods = true;
-    const QString pm = at(c.periodcurrency, period);
-    h.suppressCurrency = is(pm, "N") || is(pm, "A");
+    h.suppressCurrency = is(c.periodmode, "N") || is(c.periodmode, "A");
     h.empNumber = number;
     h.empPpt = emp[0].toString().trimmed();
     h.empFirst = emp[1].toString().trimmed();

@@ -92,6 +92,7 @@ protected:
             }
         }
         dm().ibquorin.commit();
+        ctx().m1number = QStringLiteral("00001");   // the employee in hand, shown first
     }
     static QStringList stored()
     {

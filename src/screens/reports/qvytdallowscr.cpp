@@ -368,7 +368,12 @@ void Tqvytdallow::FormActivate()
     loadEmployees();
     busy_ = false;
     yearSetup();
-    showEmployee(emps_.empty() ? -1 : 0);
+    // The employee in hand when the company shows him first, else the first of the list.
+    int first = emps_.empty() ? -1 : 0;
+    if (!is(c.c2showfirst, "N"))
+        for (size_t i = 0; i < emps_.size(); ++i)
+            if (emps_[i].number == c.m1number.trimmed()) first = int(i);
+    showEmployee(first);
 }
 
 void Tqvytdallow::loadEmployees()
