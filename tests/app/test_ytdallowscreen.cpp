@@ -277,6 +277,16 @@ TEST_F(YtdAllowScreen, CurrencyBoxStepsAndReadOnlyBoxesTakeOnlyDigits)
         QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
         QApplication::sendEvent(ppt, &seven);
         EXPECT_FALSE(dialogs->saw(QStringLiteral("Non Numeric Field")));
+        // A number typed in the number box: found, or not found and the box cleared.
+        auto* number = child<QLineEdit>(s, "edtempno");
+        number->setText(QStringLiteral("00002"));
+        s->edtempnoExit();
+        EXPECT_EQ(s->employeeShown(), QStringLiteral("00002"));
+        number->setText(QStringLiteral("12345"));
+        s->edtempnoExit();
+        EXPECT_TRUE(dialogs->saw(QStringLiteral("Employee Not Found")));
+        EXPECT_EQ(s->employeeShown(), QStringLiteral("00002"));
+        EXPECT_TRUE(number->text().isEmpty());
     });
     EXPECT_TRUE(shown);
 }

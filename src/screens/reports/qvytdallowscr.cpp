@@ -8,6 +8,7 @@
 #include "common/sqlhelpers.h"
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
+#include "employees/currentemployee.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "reports/reportheads.h"
@@ -664,8 +665,9 @@ void Tqvytdallow::edtempnoExit()
             showEmployee(int(i));
             return;
         }
-    dialogs().message(QStringLiteral("Employee Number not found ") + typed);
-    edtempno->setText(number_);
+    dialogs().message(kEmployeeNotFound);
+    edtempno->clear();
+    edtempno->setFocus();
 }
 
 void Tqvytdallow::dblpnameClick() { showEmployee(dblpname->currentIndex()); }
