@@ -287,6 +287,10 @@ TEST_F(YtdAllowScreen, CurrencyBoxStepsAndReadOnlyBoxesTakeOnlyDigits)
         EXPECT_TRUE(dialogs->saw(QStringLiteral("Employee Not Found")));
         EXPECT_EQ(s->employeeShown(), QStringLiteral("00002"));
         EXPECT_TRUE(number->text().isEmpty());
+        // "Just Allows", the PAYE screens' entry, previews the allowances of the periods' range.
+        previewed.clear();
+        child<QPushButton>(s, "btnshowallows")->click();
+        EXPECT_TRUE(previewed.join(QLatin1Char('|')).contains(QStringLiteral("Periods 1 to 3"))) << previewed.join(QLatin1Char('|')).toStdString();
     });
     EXPECT_TRUE(shown);
 }

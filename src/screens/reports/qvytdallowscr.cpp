@@ -277,6 +277,13 @@ void Tqvytdallow::buildForm()
     connect(btnnextp, &QPushButton::clicked, this, &Tqvytdallow::btnnextpClick);
     connect(btnlastp, &QPushButton::clicked, this, &Tqvytdallow::btnlastpClick);
     connect(btnoptions, &QPushButton::clicked, this, &Tqvytdallow::btnoptionsClick);
+    // The PAYE screens' entry: the employee's allowances of the period's range previewed.
+    connect(btnshowallows, &QPushButton::clicked, this, [this] {
+        const Context& c = ctx();
+        const QString letter =
+            ytdshowperiod_ >= 0 && size_t(ytdshowperiod_) < c.periodcurrency.size() ? c.periodcurrency[size_t(ytdshowperiod_)] : QString();
+        if (!number_.isEmpty()) ytdenq::previewPayeYtdAllowances(number_, c.viewyear, ytdshowperiod_, letter);
+    });
     connect(cmbperiod, &QComboBox::activated, this, [this](int) { cmbperiodClick(); });
     connect(cmbsem, &QComboBox::currentTextChanged, this, [this](const QString&) { cmbsemChange(); });
     cmbsem->installEventFilter(this);
