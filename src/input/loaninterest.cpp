@@ -39,20 +39,6 @@ struct Restore {
 
 } // namespace
 
-QStringList j50loaninterest()
-{
-    return {QStringLiteral("Calculation of Interest on Outstanding Loans"),
-            QString(),
-            QStringLiteral("The outstanding balance of the loan after this period's deduction"),
-            QStringLiteral("is multiplied by the loan's yearly interest rate: Amt1."),
-            QStringLiteral("Amt1 is divided by the number of normal pay periods of the"),
-            QStringLiteral("year (12 monthly, 52 weekly, 26 fortnightly): Amt2."),
-            QStringLiteral("Amt2 divided by 100 is the interest of the period."),
-            QStringLiteral("The interest is posted as a loan transaction, raising the balance,"),
-            QStringLiteral("with an opposite loan deduction from net pay when the company"),
-            QStringLiteral("has an interest deduction code.")};
-}
-
 QString interestPercentRefusal(double percent)
 {
     return percent < 0 || percent > 100 ? QStringLiteral("Invalid Percentage") : QString();

@@ -24,10 +24,6 @@ struct LoanInterestOptions {
 // The percentage box's check: "" when 0 <= p <= 100, else "Invalid Percentage".
 QString interestPercentRefusal(double percent);
 
-// The interest memo both loan screens show ("Interest Calculation "): its title first, then its
-// lines.
-QStringList j50loaninterest();
-
 // Runs the interest over the company's current employees. A percentage of 0 or less is refused
 // ("Please enter a valid percentage") before anything is read. True when committed; the count of
 // employees read is put in `employees`.

@@ -1,23 +1,8 @@
 #pragma once
-// The procedure panels of the year-end guide: a title, then up to 30 positions each with an
-// optional heading and an optional line. Shown as text, the headings are numbered in the order in
-// which they appear and every line is indented by five blanks; the panel is 15 pixels a line plus
-// 21 high.
-#include <QString>
-#include <QStringList>
-#include <array>
+// The recapture panel of the year-end guide (common/helppanel.h).
+#include "common/helppanel.h"
 
 namespace qv {
-
-struct HelpPanel {
-    QString title;
-    std::array<QString, 30> headings, lines;
-    int positions = 0;
-    int width = 0, top = 0, left = 0;
-
-    QStringList text() const;
-    int height() const { return int(text().size()) * 15 + 21; }
-};
 
 // "Recapture Missing Pay Period": how to recapture a pay period missing from the history of the
 // company's tax year; its backup folder is the company's "missing month\Update" folder of the tax

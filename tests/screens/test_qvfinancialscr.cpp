@@ -19,6 +19,8 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using qv::ctx;
@@ -769,11 +771,31 @@ TEST_F(FinancialScreen, BoxesTakeTheCompanysColours)
     s->close();
 }
 
-TEST_F(FinancialScreen, HelpSaysTheOptionIsNotAvailable)
+TEST_F(FinancialScreen, F1AndTheHelpImageShowAndHideTheBankAccountPanel)
 {
     auto s = open();
+    auto* memo = s->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_FALSE(memo->isVisible());
     widget<QPushButton>(s.get(), "imgf1")->click();
-    EXPECT_EQ(dialogs->last(), qv::kScreenNotBuilt);
+    ASSERT_TRUE(memo->isVisible());
+    const QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("Set Up Bank Account Details"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1. Company Parameters Screen")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("2. Financial Details Screen")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("3. Joint Accounts")));
+    EXPECT_EQ(memo->width(), 710);
+    EXPECT_EQ(memo->height(), int(lines.size()) * 15 + 21);
+    EXPECT_TRUE(memo->font().bold() && memo->font().italic());
+    widget<QPushButton>(s.get(), "imgf1")->click();
+    EXPECT_FALSE(memo->isVisible()) << "a second press hides it";
+    // F1 does the same.
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(s->focusWidget() ? s->focusWidget() : s.get(), &f1);
+    EXPECT_TRUE(memo->isVisible());
+    QApplication::sendEvent(s->focusWidget() ? s->focusWidget() : s.get(), &f1);
+    EXPECT_FALSE(memo->isVisible());
+    EXPECT_FALSE(dialogs->saw(qv::kScreenNotBuilt));
     s->close();
 }
 

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -634,18 +636,45 @@ TEST_F(PayeCalcScreens, TheDeductionsViewStepsThroughItsPanels)
     }
 }
 
-TEST_F(PayeCalcScreens, SeeYtdSaysWhenItsScreenIsNotThere)
+TEST_F(PayeCalcScreens, SeeYtdPreviewsTheYearToDateAllowancesAfterItsQuestion)
 {
+    struct Viewer : rep::ReportViewer {
+        QStringList* lines;
+        explicit Viewer(QStringList* l) : lines(l) {}
+        void preview(const rep::Document& doc, int) override { *lines = rep::pageLines(doc, 0); }
+    };
+    QStringList lines;
+    rep::setReportViewer(std::make_unique<Viewer>(&lines));
+    auto rows = [] {
+        QStringList out;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select * from qvytdallow order by y1number, y1year, y1period, y1seq"));
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i) out << q.value(i).toString();
+        return out;
+    };
+    const QStringList before = rows();
     auto s = open();
     QPushButton* b = s->findChild<QPushButton*>(QStringLiteral("btnshowytd"));
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->isHidden()) << "an FDS employee in the normal call";
+    const QString filterBefore = dm().qvytdallowtbl.filter();
     dialogs->clear();
+    dialogs->answer(Answer::No);
     b->click();
-    EXPECT_TRUE(dialogs->saw(kScreenNotBuilt));
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("Do you want to Preview these YTD Allowances?")));
+    EXPECT_TRUE(lines.isEmpty()) << "No previews nothing";
+    EXPECT_EQ(dm().qvytdallowtbl.filter(), filterBefore) << "No leaves the filter";
+    dialogs->answer(Answer::Yes);
+    b->click();
+    const QString shown = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Employee YTD Allowances"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Periods "))) << shown.toStdString();
+    EXPECT_TRUE(dm().qvytdallowtbl.filter().contains(QStringLiteral("y1period >=  "))) << "the range stays on the allowance table";
     EXPECT_EQ(s->currentEmployee(), "00001");
     EXPECT_EQ(s->calcperiod(), 3);
     EXPECT_EQ(text(s.get(), "edtreggross"), money(3003));
+    EXPECT_EQ(rows(), before) << "no stored line rewritten";
+    rep::setReportViewer({});
 }
 
 TEST_F(PayeCalcScreens, ChoosingATaxYearWithoutWorkings)

@@ -18,6 +18,7 @@
 #include "employees/employeenames.h"
 #include "employees/paymaster.h"
 #include "platform/dialogs.h"
+#include "screens/common/helpmemo.h"
 #include "screens/common/controlhandlers.h"
 #include "screens/common/controlrules.h"
 #include "screens/common/controlwiring.h"
@@ -1789,8 +1790,12 @@ void Tqvfinancial::cmbsortChange()
 
 void Tqvfinancial::imgf1Click()
 {
-    // The help text of this screen is not part of this build yet.
-    dialogs().message(kScreenNotBuilt);
+    // Once shows the panel, twice hides it.
+    if (Memo1->isVisible()) {
+        Memo1->hide();
+        return;
+    }
+    j20financial(Memo1);
 }
 
 // ---- closing ----

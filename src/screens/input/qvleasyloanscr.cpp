@@ -8,6 +8,7 @@
 #include "common/startup.h"
 #include "db/qvdtmscr.h"
 #include "input/loaninterest.h"
+#include "screens/common/helpmemo.h"
 #include "input/loanstatement.h"
 #include "payroll/payrun.h"
 #include "platform/dialogs.h"
@@ -628,7 +629,7 @@ void Tqvleasyloan::printloan(const QString& printmode)
     edtempno->setFocus();
 }
 
-void Tqvleasyloan::btninterestClick() { Memo1->setPlainText(j50loaninterest().join(QLatin1Char('\n'))); }
+void Tqvleasyloan::btninterestClick() { j50loaninterest(Memo1, edtpcent->text().trimmed().remove(QLatin1Char(',')).toDouble()); }
 
 void Tqvleasyloan::btnexitClick()
 {

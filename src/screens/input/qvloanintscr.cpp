@@ -7,6 +7,7 @@
 #include "db/qvdtmscr.h"
 #include "input/loancapture.h"
 #include "input/loaninterest.h"
+#include "screens/common/helpmemo.h"
 #include "platform/dialogs.h"
 #include "platform/progress.h"
 #include "screens/common/screenkeys.h"
@@ -198,6 +199,6 @@ void Tqvloanint::runinterest()
     accept();
 }
 
-void Tqvloanint::btninterestClick() { Memo1->setPlainText(j50loaninterest().join(QLatin1Char('\n'))); }
+void Tqvloanint::btninterestClick() { j50loaninterest(Memo1, percent_); }
 
 } // namespace qv

@@ -9,6 +9,7 @@
 #include "db/qvdtmscr.h"
 #include "employees/employeenumbers.h"
 #include "input/arrears.h"
+#include "screens/common/helpmemo.h"
 #include "input/subscriptions.h"
 #include "input/uniformnames.h"
 #include "platform/dialogs.h"
@@ -718,14 +719,7 @@ void Tqvarrears::toggleHelp()
         Memo1->hide();
         return;
     }
-    const HelpPanel p = j03arrears1();
-    Memo1->setPlainText(p.text().join(QLatin1Char('\n')));
-    QFont f = Memo1->font();
-    f.setBold(true);
-    f.setItalic(true);
-    Memo1->setFont(f);
-    Memo1->setFixedSize(p.width, p.height());
-    Memo1->show();
+    showPanel(Memo1, j03arrears1());
 }
 
 void Tqvarrears::closearrears()

@@ -27,6 +27,7 @@
 #include "reports/reportheads.h"
 #include "reports/reportoutput.h"
 #include "reports/reportrender.h"
+#include "reports/ytdallowenq.h"
 #include "screens/common/rangehandlers.h"
 #include "screens/common/screenfit.h"
 #include "screens/common/screenregistry.h"
@@ -1640,18 +1641,21 @@ void PayeCalcScreen::btnshowytdClick()
     Context& c = ctx();
     L(QStringLiteral("lblwait"))->setText(QStringLiteral("Reading YTD"));
     c.m1number = lastshown_;
-    c.toperiod = calcperiod_ < c.c2period ? calcperiod_ - 1 : calcperiod_;
-    if (c.toperiod < 1) c.toperiod = calcperiod_;
-    c.fromperiod = 1;
-    if (!screens().has(QStringLiteral("Tqvytdallow"))) {
-        dialogs().message(kScreenNotBuilt);
-    } else {
-        std::unique_ptr<QDialog> ytd(screens().create(QStringLiteral("Tqvytdallow"), this));
-        if (ytd && dialogs().confirm(QStringLiteral("Do you want to Preview these YTD Allowances?"))) screens().runModal(ytd.get());
-    }
+    const QString ytdempno = lastshown_;
+    const int ytdyear = c.viewyear;
+    int ytdperiod = calcperiod_ < c.c2period ? calcperiod_ - 1 : calcperiod_;
+    if (ytdperiod < 1) ytdperiod = calcperiod_;
+    const QString heldPrintmode = c.printmode;
+    c.printmode = QStringLiteral("P");
+    // The currency letter of the period worked on chooses the range: US$ only from period 1.
+    const QString moneyletter = calcperiod_ >= 0 && size_t(calcperiod_) < c.periodcurrency.size() ? c.periodcurrency[size_t(calcperiod_)]
+                                                                                                   : QString();
+    if (dialogs().confirm(QStringLiteral("Do you want to Preview these YTD Allowances?")))
+        ytdenq::previewPayeYtdAllowances(ytdempno, ytdyear, ytdperiod, moneyletter);
+    c.printmode = heldPrintmode;
     L(QStringLiteral("lblwait"))->clear();
     // Back to this screen's year, period and employee.
-    c.viewyear = c.actyear;
+    c.viewyear = ytdyear;
     c.viewperiod = calcperiod_;
     periodheader();
     dednview_ = QStringLiteral("N");

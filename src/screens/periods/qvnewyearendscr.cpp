@@ -3,6 +3,9 @@
 #include "common/context.h"
 #include "common/startup.h"
 #include "periods/yearendguide.h"
+#include "reports/helppanels.h"
+#include "reports/reportheads.h"
+#include "screens/common/helpmemo.h"
 #include "screens/common/screenkeys.h"
 
 #include <QGridLayout>
@@ -171,19 +174,30 @@ void Tqvnewyearend::buildForm()
     btncurrency = button("btncurrency", QStringLiteral("Notable Currency Fla&gs"));
     btnother = button("btnother", QStringLiteral("Other C&urrency Flags"));
     btnredo = button("btnredo", QStringLiteral("&Recapture Missing Period"));
+    btncheckbal = button("btncheckbal", QStringLiteral("Checks and &Balances"));
+    btnfinalfdsrun = button("btnfinalfdsrun", QStringLiteral("&Final FDS Run"));
+    btnreturns = button("btnreturns", QStringLiteral("&Recommended Returns"));
+    btnnotes = button("btnnotes", QStringLiteral("Year End Notes (F5)"));
     btnexit = button("btnexit", QStringLiteral("E&xit"));
     btnexit->hide();
     imgexit = new QToolButton(this);
     imgexit->setObjectName(QStringLiteral("imgexit"));
     imgexit->setToolTip(QStringLiteral("Exit Screen (Esc)"));
+    imghelp = new QToolButton(this);
+    imghelp->setObjectName(QStringLiteral("imghelp"));
+    imghelp->setText(QStringLiteral("?"));
+    imghelp->setToolTip(QStringLiteral("Initial Checks"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Company"), this));
     top->addWidget(edtcompany);
     top->addWidget(edtcompanyname, 1);
+    top->addWidget(imghelp);
     top->addWidget(imgexit);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnchecks, btnoverview, btnfinalfds, btnyearend, btndefinition, btncurrency, btnother, btnredo}) buttons->addWidget(b);
+    for (QPushButton* b : {btnchecks, btnoverview, btnfinalfds, btnyearend, btndefinition, btncurrency, btnother, btnredo, btncheckbal,
+                           btnfinalfdsrun, btnreturns, btnnotes})
+        buttons->addWidget(b);
     buttons->addStretch();
     // The panels share one spot.
     auto* panels = new QGridLayout;
@@ -203,10 +217,16 @@ void Tqvnewyearend::buildForm()
     connect(btncurrency, &QPushButton::clicked, this, &Tqvnewyearend::btncurrencyClick);
     connect(btnother, &QPushButton::clicked, this, &Tqvnewyearend::btnotherClick);
     connect(btnredo, &QPushButton::clicked, this, &Tqvnewyearend::btnredoClick);
+    connect(btncheckbal, &QPushButton::clicked, this, &Tqvnewyearend::btncheckbalClick);
+    connect(imghelp, &QToolButton::clicked, this, &Tqvnewyearend::btncheckbalClick);
+    connect(btnfinalfdsrun, &QPushButton::clicked, this, &Tqvnewyearend::btnfinalfdsrunClick);
+    connect(btnreturns, &QPushButton::clicked, this, &Tqvnewyearend::btnreturnsClick);
+    connect(btnnotes, &QPushButton::clicked, this, [this] { btnnotesClick(); });
     connect(btnexit, &QPushButton::clicked, this, &QDialog::close);
     connect(imgexit, &QToolButton::clicked, this, &QDialog::close);
     auto* keys = new ScreenKeys(this);
     keys->on(ScreenKey::Leave, [this]() { btnexit->click(); });
+    keys->on(ScreenKey::Preview, [this]() { btnnotesClick(); });
 }
 
 void Tqvnewyearend::showEvent(QShowEvent* e)
@@ -249,15 +269,39 @@ void Tqvnewyearend::btnotherClick() { showOnly(Memo8); }
 
 void Tqvnewyearend::btnredoClick()
 {
-    const HelpPanel panel = j33redopayrun();
-    Memo5->setPlainText(panel.text().join(QLatin1Char('\n')));
-    QFont f = Memo5->font();
-    f.setBold(true);
-    f.setItalic(true);
-    Memo5->setFont(f);
-    Memo5->setMinimumWidth(panel.width);
-    Memo5->setFixedHeight(panel.height());
     showOnly(Memo5);
+    showPanel(Memo5, j33redopayrun());
+}
+
+void Tqvnewyearend::btncheckbalClick()
+{
+    showOnly(Memo5);
+    j30checkbal(Memo5);
+}
+
+void Tqvnewyearend::btnfinalfdsrunClick()
+{
+    showOnly(Memo5);
+    j35finalfds(Memo5);
+}
+
+void Tqvnewyearend::btnreturnsClick()
+{
+    showOnly(Memo5);
+    j40yendreturns(Memo5);
+}
+
+bool Tqvnewyearend::btnnotesClick()
+{
+    Context& c = ctx();
+    g30checks();
+    const rep::LayoutPtr notes = yearendnoteslayout(keptpanel());
+    const QString held = c.printmode;
+    c.printmode = QStringLiteral("P");
+    repvars().currep = notes;
+    const bool shown = n120pfore();
+    c.printmode = held;
+    return shown;
 }
 
 } // namespace qv

@@ -1,7 +1,9 @@
 #pragma once
 // "Year End Procedure": the operator's guide to closing a tax year. Eight read-only panels at the
-// same spot, one visible at a time, each with its button; the recapture panel is built from the
-// company's code and tax year. The screen changes no data.
+// same spot, one visible at a time, each with its button; the procedure panels (recapture, initial
+// checks, final FDS run, annual returns) are shown in Memo5, one at a time, built from the
+// company's code and tax year; the initial checks also print as "Year End Notes" (F5). The
+// screen changes no data.
 #include <QDialog>
 #include <array>
 
@@ -26,6 +28,11 @@ public:
     void btncurrencyClick();
     void btnotherClick();
     void btnredoClick();
+    void btncheckbalClick();      // "Checks and &Balances" and the help image
+    void btnfinalfdsrunClick();   // "&Final FDS Run"
+    void btnreturnsClick();       // "&Recommended Returns"
+    // "Year End Notes": the initial checks previewed (F5).
+    bool btnnotesClick();
 
     // The panel now shown (nullptr when none).
     QPlainTextEdit* shownPanel() const;
@@ -42,7 +49,8 @@ public:
     QLineEdit *edtcompany, *edtcompanyname;
     QPlainTextEdit *Memo1, *Memo2, *Memo3, *Memo4, *Memo5, *Memo6, *Memo7, *Memo8;
     QPushButton *btnchecks, *btnoverview, *btnfinalfds, *btnyearend, *btndefinition, *btncurrency, *btnother, *btnredo, *btnexit;
-    QToolButton* imgexit;
+    QPushButton *btncheckbal, *btnfinalfdsrun, *btnreturns, *btnnotes;
+    QToolButton *imgexit, *imghelp;
 };
 
 } // namespace qv

@@ -9,6 +9,7 @@
 #include "screens/reports/qvexfolderscr.h"
 #include "screens/reports/qvqgpayslipscr.h"
 #include "screens/reports/qvqpslipmenuscr.h"
+#include "screens/reports/qvytdallowscr.h"
 #include "screens/reports/qvqcototsscr.h"
 
 #include <memory>
@@ -45,6 +46,7 @@ void installReportScreens()
     r.registerScreen(QStringLiteral("Tqvqpslipmenu"), [](QWidget* parent) -> QDialog* { return new Tqvqpslipmenu(parent); });
     r.registerScreen(QStringLiteral("Tqvqgpayslip"), [](QWidget* parent) -> QDialog* { return new Tqvqgpayslip(parent); });
     r.registerScreen(QStringLiteral("Tqveperreport"), [](QWidget* parent) -> QDialog* { return new Tqveperreport(parent); });
+    installYtdAllowScreen();
     RangeDialogs& d = rangeDialogs();
     d.showperiodrange = showperiodrange;
     d.showpprange = showpprange;
