@@ -42,6 +42,7 @@
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
+#include "reports/payelistings.h"
 #include "reports/payerecords.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
@@ -215,6 +216,7 @@ struct BuiltReport {
     const char* scope;
 };
 const BuiltReport kBuilt[] = {
+    {1, ""},
     {2, "C"},
     {5, ""},
     {6, ""},
@@ -1846,6 +1848,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
         {48, QStringLiteral("C"), kNetPayTitle, [] { return netpayopen(); }},
         {67, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
+        {1, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
     };
     return rows;
 }
@@ -1897,7 +1900,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
     // A row that runs nothing and says nothing.
     auto nothing = [](int n, const QString& scope, const QString& ppt = {}) { return ExcelDispatchRow{n, scope, ppt, QString(), {}, true}; };
     static const std::vector<ExcelDispatchRow> rows{
-        later(1, any, "Current PAYE Report"),
+        {1, any, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         later(2, notC, "Payroll Summary by Period"),
         later(3, any, "Std Dedns by Period"),

@@ -1,0 +1,403 @@
+// The PAYE listings of report 1 and the figures of the PAYE, ZIMRA and NSSA returns: the AIDS-levy
+// split, the advice's due month, the WCIF return's period texts, the NSSA advice's WCIF over its
+// councils, the ZIMRA remittance advice totals, the PAYE calculation file's kind; report 1 run
+// through the Common Reports over a company beside a second company with the same employee
+// numbers and pay points and ten times the figures.
+#include "reports/commonrun.h"
+#include "reports/payefigures.h"
+#include "reports/payelistings.h"
+#include "reports/pdftext.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+
+#include "common/companytest.h"
+#include "common/sharedvars.h"
+#include "support/fixtures.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+long long cents(long double v) { return std::llround(double(v) * 100); }
+
+TEST(PayeFigures, AidsSplit)
+{
+    struct Case {
+        double paye;
+        long long excl, levy;
+    } cases[] = {{103.00, 10000, 300}, {1030.00, 100000, 3000}, {100.50, 9757, 293}, {0.01, 1, 0}, {0, 0, 0}};
+    for (const Case& k : cases) {
+        const AidsSplit s = aidsSplit(k.paye);
+        EXPECT_EQ(cents(s.levy), k.levy) << k.paye;
+        EXPECT_EQ(cents(s.excl), k.excl) << k.paye;
+        EXPECT_EQ(cents(s.excl + s.levy), cents(k.paye)) << k.paye;
+    }
+}
+
+TEST(PayeFigures, DueMonth)
+{
+    struct Case {
+        QDate date;
+        const char *caption, *due;
+    } cases[] = {{QDate(2025, 6, 25), "June 2025", "10 / 7 / 2025"},
+                 {QDate(2024, 12, 20), "December 2024", "10 / 1 / 2025"},
+                 {QDate(2026, 3, 31), "March 2026", "10 / 4 / 2026"}};
+    for (const Case& k : cases) {
+        const DueMonth d = duemonth(k.date);
+        EXPECT_EQ(d.monthCaption, QLatin1String(k.caption));
+        EXPECT_EQ(d.dueDate, QLatin1String(k.due));
+    }
+}
+
+TEST(PayeFigures, WcifReturnPeriodTexts)
+{
+    struct Case {
+        int year;
+        QDate last;
+        const char *period, *range;
+    } cases[] = {
+        {2024, QDate(2024, 6, 25), "During the period 1st January, 2024 to 30th June, 2024", "1/1/2024 - 30/6/2024"},
+        {2024, QDate(2024, 7, 25), "During the period 1st January, 2024 to 31st July, 2024", "1/1/2024 - 31/7/2024"},
+        {2024, QDate(2024, 2, 23), "During the period 1st January, 2024 to 29th February, 2024", "1/1/2024 - 29/2/2024"},
+        {2025, QDate(2025, 2, 21), "During the period 1st January, 2025 to 28th February, 2025", "1/1/2025 - 28/2/2025"},
+        {2024, QDate(2024, 12, 20), "During the period 1st January, 2024 to 31st December, 2024", "1/1/2024 - 31/12/2024"},
+        {2009, QDate(2009, 7, 25), "During the period 1st February, 2009 to 31st December, 2009", "1/2/2009 - 31/12/2009"}};
+    for (const Case& k : cases) {
+        const WcifTexts t = wcifPeriodTexts(k.year, k.last);
+        EXPECT_EQ(t.period, QLatin1String(k.period));
+        EXPECT_EQ(t.range, QLatin1String(k.range));
+    }
+    EXPECT_EQ(dayOrdinal(22), QLatin1String("22nd"));
+    EXPECT_EQ(dayOrdinal(23), QLatin1String("23rd"));
+    EXPECT_EQ(dayOrdinal(11), QLatin1String("11th"));
+}
+
+TEST(PayeFigures, NssaWcifDueOverCouncils)
+{
+    EXPECT_EQ(cents(wcifDue({{1234.56L, 1.25L}})), 1543);
+    // Each council's base at its own rate: 1000 at 1.25 % and 2000 at 2 %, not 3000 at either.
+    EXPECT_EQ(cents(wcifDue({{1000, 1.25L}, {2000, 2}})), 1250 + 4000);
+    EXPECT_EQ(cents(wcifDue({})), 0);
+}
+
+AdviceRow adviceRow(double payeamt, double rtpaye, double nstpaye, double zadj, double uadj, double gross, int paye, int count)
+{
+    AdviceRow r;
+    r.payeamt = payeamt;
+    r.rtpaye = rtpaye;
+    r.nstpaye = nstpaye;
+    r.zwgadjust = zadj;
+    r.usdadjust = uadj;
+    r.gross = gross;
+    r.ben = 10;
+    r.rtgross = gross / 2;
+    r.rtben = 5;
+    r.nstgr = 40;
+    r.nstben = 2;
+    r.paye = paye;
+    r.count = count;
+    return r;
+}
+
+TEST(PayeFigures, ZimraAdviceByScopeAndMode)
+{
+    struct Case {
+        bool scopeP;
+        const char *company, *period;
+        long long paid, adj, usdPaid, usdAdj, gross, usdGross;
+        const char* caption;
+        bool usdShown;
+    } cases[] = {
+        // A ZWG company now: the paid group holds c7payeamt, the adjustment the ZWG one.
+        {false, "N", "N", 103000, 2060, 0, 0, 101000, 0, "ZWG", false},
+        // US$ only now: the US$ adjustment; caption "US$"; no US$ fields.
+        {false, "A", "A", 103000, 1030, 0, 0, 101000, 0, "US$", false},
+        // Both currencies now: the local PAYE c7rtpaye, the US$ groups filled.
+        {false, "E", "E", 51500, 2060, 10300, 1030, 50500, 4200, "ZWG", true},
+        // A past period paid in US$ only by a company now in both: the period's mode decides the
+        // groups, the company's mode the US$ fields.
+        {true, "E", "A", 103000, 1030, 0, 0, 101000, 0, "US$", true},
+        {true, "N", "C", 51500, 2060, 10300, 1030, 50500, 4200, "ZWG", false},
+    };
+    for (const Case& k : cases) {
+        ZimraAdvice a(k.scopeP, QLatin1String(k.company), QLatin1String(k.period));
+        a.add(adviceRow(1030, 515, 103, 20.60, 10.30, 1000, 7, 9));
+        EXPECT_EQ(cents(a.paid.total), k.paid) << k.company << k.period;
+        EXPECT_EQ(cents(a.paid.levy + a.paid.excl), k.paid);
+        EXPECT_EQ(cents(a.adjustment.total), k.adj) << k.company << k.period;
+        EXPECT_EQ(cents(a.total.total), k.paid + k.adj);
+        EXPECT_EQ(cents(a.usdPaid.total), k.usdPaid) << k.company << k.period;
+        EXPECT_EQ(cents(a.usdAdjustment.total), k.usdAdj) << k.company << k.period;
+        EXPECT_EQ(cents(a.usdTotal.total), k.usdPaid + k.usdAdj);
+        EXPECT_EQ(cents(a.gross), k.gross) << k.company << k.period;
+        EXPECT_EQ(cents(a.usdGross), k.usdGross) << k.company << k.period;
+        EXPECT_EQ(a.currencyCaption(), QLatin1String(k.caption));
+        EXPECT_EQ(a.showsUsdPaid(), k.usdShown) << k.company << k.period;
+    }
+    // 1030.00 splits into 1000.00 and the levy 30.00.
+    ZimraAdvice one(false, QStringLiteral("N"), QStringLiteral("N"));
+    one.add(adviceRow(1030, 0, 0, 0, 0, 0, 1, 1));
+    EXPECT_EQ(cents(one.paid.excl), 100000);
+    EXPECT_EQ(cents(one.paid.levy), 3000);
+}
+
+TEST(PayeFigures, ZimraAdviceRangeAndMissingRow)
+{
+    // A three-period range: PAYE and gross summed over the rows, the staff counts of the last.
+    ZimraAdvice range(true, QStringLiteral("N"), QStringLiteral("N"));
+    range.add(adviceRow(103, 0, 0, 0, 0, 1000, 5, 8));
+    range.add(adviceRow(206, 0, 0, 0, 0, 2000, 6, 9));
+    range.add(adviceRow(100.50, 0, 0, 0, 0, 3000, 7, 10));
+    EXPECT_EQ(cents(range.paid.total), 40950);
+    EXPECT_EQ(cents(range.paid.levy), 300 + 600 + 293);
+    EXPECT_EQ(cents(range.gross), 600000 + 3000);
+    EXPECT_EQ(range.staffText(true), QStringLiteral("Number of Staff      10"));
+    EXPECT_EQ(range.staffText(false), QStringLiteral("Number of Staff      7"));
+    // No company row: every figure and count is 0, nothing of another period.
+    ZimraAdvice none(false, QStringLiteral("N"), QStringLiteral("N"));
+    EXPECT_EQ(cents(none.paid.total) + cents(none.gross) + none.staff + none.payers, 0);
+    EXPECT_EQ(none.staffText(true), QStringLiteral("Number of Staff      0"));
+}
+
+TEST(PayeFigures, PayeCalculationFileKind)
+{
+    struct Case {
+        const char* mode;
+        std::vector<QString> marks;
+        const char *suffix, *mark;
+        bool error;
+    } cases[] = {{"E", {QStringLiteral("Z"), QStringLiteral("U")}, " Both", "U", false},
+                 {"E", {QStringLiteral("U"), QStringLiteral("Z")}, " Both", "U", false},
+                 {"N", {QStringLiteral("Z"), QStringLiteral("Z")}, " ZWG", "Z", false},
+                 {"A", {QStringLiteral("A")}, " US$", "A", false},
+                 {"E", {}, "", "", true},
+                 {"E", {QStringLiteral("Z"), QStringLiteral("Q")}, "", "", true}};
+    for (const Case& k : cases) {
+        const PayeFileKind f = payeFileKind(QLatin1String(k.mode), k.marks);
+        EXPECT_EQ(f.suffix, QLatin1String(k.suffix));
+        EXPECT_EQ(f.mark, QLatin1String(k.mark));
+        EXPECT_EQ(!f.error.isEmpty(), k.error);
+    }
+    EXPECT_TRUE(payeFileKind(QStringLiteral("E"), {QStringLiteral("Q")}).error.contains(QLatin1String("\"Q\"")));
+}
+
+// ---- report 1 through the Common Reports --------------------------------------------------------
+
+class PayeReports : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+            addCompany(comp, comp == QLatin1String("ABC") ? 1 : 10);
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2taxyear = c.viewyear = c.workyear = c.actyear = 2025;
+        c.c2period = 3;
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.yearupdates = 2;
+        c.p7flag122 = QStringLiteral("N");
+        c.periodmode = QStringLiteral("N");
+        c.p7flag84 = QStringLiteral("N");
+        c.c2sepaids = QStringLiteral("Y");
+        c.c2zimraclientno = QStringLiteral("ZC12345");
+        c.c3finalfds = QStringLiteral("N");
+        c.absentmode = QStringLiteral("N");
+        c.fromppt = QStringLiteral("001");
+        c.toppt = QStringLiteral("002");
+        c.c3crossrate = 25;
+        c.pdffolder = out.path();
+        c.csvfolder = out.path();
+        for (int p = 1; p <= 3; ++p)
+            c.periodcurrency[size_t(p)] = QStringLiteral("N");
+        dm().ibquorin.commit();
+    }
+
+    // Employees 1 and 2 at pay point 001, 3 at 002; their month-to-date records and the history
+    // of periods 1 and 2 (period 2 twice period 1), all times k.
+    void addCompany(const QString& comp, double k)
+    {
+        for (const QString& ppt : {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")})
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1bpno, p1print) values (?, ?, ?, ?, 'Y')"),
+                 {comp, ppt, QStringLiteral("Point ") + ppt, QStringLiteral("BP") + ppt});
+        const std::tuple<const char*, const char*, const char*, double, double, double> emps[] = {
+            {"    1", "001", "Tendai", 1150, 103, 2000}, {"    2", "001", "Rudo", 600, 0, 700}, {"    3", "002", "Farai", 300, 100.50, 900}};
+        int seq = 0;
+        for (const auto& [num, ppt, first, netsal, paye, gross] : emps) {
+            const QString number = QString::fromLatin1(num);
+            exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1current, m1absent, m1endyr, m1enddm, "
+                                "m1grade, m1idno, m1tinno) values (?, ?, ?, 'Moyo', ?, 'Y', 'N', 0, 0, 'G1', ?, ?)"),
+                 {comp, number, QString::fromLatin1(ppt), QString::fromLatin1(first), QStringLiteral("63-%1").arg(number.trimmed()),
+                  QStringLiteral("T%1").arg(number.trimmed())});
+            exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p5current, p5endyr, "
+                                "p5enddm, p5absent, p5paye) values (?, ?, ?, 'Moyo', ?, 'N', 'Y', 0, 0, 'N', ?)"),
+                 {comp, QString::fromLatin1(ppt), number, QString::fromLatin1(first), paye * k});
+            exec(QStringLiteral("insert into qvmtd (m3comp, m3number, m3netsal, m3paye, m3rtgspaye, m3aids, m3gross, m3ben, m3nontax) "
+                                "values (?, ?, ?, ?, ?, ?, ?, 50, 20)"),
+                 {comp, number, netsal * k, paye * k, paye * k, double(a341(paye * k)), gross * k});
+            for (int p = 1; p <= 2; ++p) {
+                exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1netsal, t1paye, t1aids, t1zwgadjust, "
+                                    "t1usdadjust) values (?, ?, 2025, ?, ?, ?, ?, ?, 0)"),
+                     {comp, number, p, netsal * k * p, paye * k * p, double(a341(paye * k * p)), 1.5 * k * p});
+                exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, ?, 2025, ?, ?, "
+                                    "100, ?)"),
+                     {comp, number, p, ++seq, paye * k * p});
+            }
+        }
+        for (int period = 1; period <= 3; ++period) {
+            addPeriod(comp, 2025, period, QStringLiteral("%1/%2/2025").arg(20 + period).arg(period, 2, 10, QLatin1Char('0')), QString(), 25);
+            exec(QStringLiteral("insert into qvcotots (c7comp, c7ppt, c7taxyear, c7period, c7usenostra, c7gross, c7ben, c7payeamt, c7paye, "
+                                "c7count) values (?, '999', 2025, ?, 'N', ?, ?, ?, 2, 3)"),
+                 {comp, period, 3600 * k * period, 150 * k, 1030 * k * period});
+        }
+    }
+    static long double a341(double v) { return aidsSplit(v).levy; }
+
+    QString run(const QString& callmode, const QString& printmode, int from = 3, int to = 3, const QString& all = QStringLiteral("No"))
+    {
+        Context& c = ctx();
+        c.reportno = 1;
+        c.callmode = callmode;
+        c.printmode = printmode;
+        c.fromperiod = from;
+        c.toperiod = to;
+        c.outfileext = QStringLiteral("csv");
+        c.outfiletitle = QStringLiteral("Paye");
+        vars().outfilename = QStringLiteral("ABC Paye.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Paye.csv"));
+        QFile::remove(vars().outfilepath);
+        QFile::remove(out.filePath(QStringLiteral("ABC Paye.pdf")));
+        CommonRunBoxes boxes;
+        boxes.boxes.cmball = all;
+        boxes.boxes.cmbsalary = QStringLiteral("Yes");
+        boxes.boxes.cmbnostra = QStringLiteral("ZWG");
+        boxes.cmbppt = QStringLiteral("No");
+        if (!runCommonReport(boxes))
+            return {};
+        return printmode == QLatin1String("E") ? vars().outfilepath : repvars().pdffile;
+    }
+
+    QByteArray sheet(const QString& callmode, int from = 3, int to = 3, const QString& all = QStringLiteral("Yes"))
+    {
+        QFile f(run(callmode, QStringLiteral("E"), from, to, all));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+        QByteArray bytes = f.readAll();
+        const QByteArray stamp = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+        const int at = bytes.indexOf(stamp);
+        EXPECT_GE(at, 0);
+        if (at >= 0)
+            bytes.replace(at, stamp.size() + 8, "DATE\",\"TIME");
+        return bytes;
+    }
+
+    QStringList pdfLines(const QString& callmode, int from = 3, int to = 3)
+    {
+        const QString pdf = run(callmode, QStringLiteral("F"), from, to);
+        EXPECT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
+            lines += qvtest::pdfPageLines(pdf, p);
+        return lines;
+    }
+};
+
+TEST_F(PayeReports, CurrentSpreadsheetByteForByte)
+{
+    const QByteArray got = sheet(QStringLiteral("C"));
+    // Every line: the month-to-date PAYE, its levy, PAYE less the levy, net salary and gross +
+    // benefits - non-taxable; the PAYE payers of a ZWG period; nothing of the other company.
+    const QByteArray want =
+        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"Tin Number\",\"PAYE\",\"AIDS\",\"PAYE excl Aids\","
+        "\"Salary\",\"Gross\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"T1\",\"103.00\",\"3.00\",\"100.00\",\"1150.00\",\"2030.00\"\r\n"
+        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"T3\",\"100.50\",\"2.93\",\"97.57\",\"300.00\",\"930.00\"\r\n"
+        "\"Company Totals\",\"2\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"\",\"203.50\",\"5.93\",\"197.57\",\"1450.00\",\"2960.00\"\r\n";
+    const int headAt = got.indexOf("\"Pay Point\"");
+    ASSERT_GE(headAt, 0) << got.toStdString();
+    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
+    EXPECT_TRUE(got.startsWith("\"Quorin\"")) << got.toStdString();
+    EXPECT_TRUE(got.left(headAt).contains("Current PAYE")) << got.toStdString();
+}
+
+TEST_F(PayeReports, CurrentPrintedLinesAndTotals)
+{
+    const QStringList lines = pdfLines(QStringLiteral("C"));
+    const QString text = lines.join(QLatin1Char('\n'));
+    QStringList listed;
+    for (const QString& l : lines)
+        if (l.contains(QLatin1String("Moyo")) || l.contains(QLatin1String("Totals")))
+            listed << l;
+    const QStringList want{QStringLiteral("1 Moyo Tendai G1 63-1 T1 103.00 3.00 100.00 1,150.00 2,030.00"),
+                           QStringLiteral("Pay Point Totals 103.00 3.00 100.00 1,150.00 2,030.00"),
+                           QStringLiteral("3 Moyo Farai G1 63-3 T3 100.50 2.93 97.57 300.00 930.00"),
+                           QStringLiteral("Pay Point Totals 100.50 2.93 97.57 300.00 930.00"),
+                           QStringLiteral("Company Totals 203.50 5.93 197.57 1,450.00 2,960.00")};
+    EXPECT_EQ(listed, want) << text.toStdString();
+    for (const char* t : {"Current PAYE Report", "Only Printed Staff paying PAYE", "ZIMRA Client No ZC12345", "Employees Printed 2"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("BP001"))) << text.toStdString();
+    // The company switch prints each pay point's BP number instead of the client number.
+    ctx().p7flag84 = QStringLiteral("Y");
+    const QString perPoint = pdfLines(QStringLiteral("C")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(perPoint.contains(QLatin1String("Pay Point 001 Point 001 BP001"))) << perPoint.toStdString();
+    EXPECT_FALSE(perPoint.contains(QLatin1String("ZC12345"))) << perPoint.toStdString();
+    // Without the separate levy one PAYE column holds the PAYE with the levy.
+    ctx().c2sepaids = QStringLiteral("N");
+    const QString oneColumn = pdfLines(QStringLiteral("C")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(oneColumn.contains(QLatin1String("1 Moyo Tendai G1 63-1 T1 103.00 1,150.00 2,030.00"))) << oneColumn.toStdString();
+    EXPECT_FALSE(oneColumn.contains(QLatin1String("less Aids"))) << oneColumn.toStdString();
+}
+
+TEST_F(PayeReports, YtdRangeSumsTheHistory)
+{
+    const QByteArray got = sheet(QStringLiteral("P"), 1, 2);
+    // Periods 1 and 2 summed (period 2 holds twice period 1); the ZWG adjustment of a ZWG period;
+    // employee 2, without PAYE, listed with "Print Staff with No PAYE" and his PAYE less AIDS blank.
+    const QByteArray want =
+        "\"Pay Point\",\"Desc\",\"Number\",\"Name\",\"First Name\",\"Grade\",\"ID Number\",\"Adjustment\",\"Std PAYE\",\"PAYE + Adjustment\","
+        "\"AIDS\",\"PAYE excl Aids\",\"Salary\"\r\n"
+        "\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"4.50\",\"309.00\",\"313.50\",\"9.00\",\"300.00\",\"3450.00\"\r\n"
+        "\"001\",\"Point 001\",\"2\",\"Moyo\",\"Rudo\",\"G1\",\"63-2\",\"4.50\",\"0.00\",\"4.50\",\"0.00\",\"\",\"1800.00\"\r\n"
+        "\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"4.50\",\"301.50\",\"306.00\",\"8.78\",\"292.72\",\"900.00\"\r\n"
+        "\"Company Totals\",\"3\",\"Employees Printed\",\"\",\"\",\"\",\"\",\"13.50\",\"610.50\",\"624.00\",\"17.78\",\"592.72\",\"6150.00\"\r\n";
+    const int headAt = got.indexOf("\"Pay Point\"");
+    ASSERT_GE(headAt, 0) << got.toStdString();
+    EXPECT_EQ(got.mid(headAt).toStdString(), want.toStdString());
+    EXPECT_TRUE(got.left(headAt).contains("YTD PAYE Totals")) << got.toStdString();
+    // A US$ period's adjustment is the US$ one (none stored here).
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'A' where c7comp = 'ABC' and c7period = 2"));
+    exec(QStringLiteral("update qvtran set t1usdadjust = 0.25 where t1comp = 'ABC' and t1period = 2"));
+    dm().ibquorin.commit();
+    const QByteArray usd = sheet(QStringLiteral("P"), 2, 2);
+    EXPECT_TRUE(usd.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"0.25\",\"206.00\",\"206.25\""))
+        << usd.toStdString() << dialogs->texts().join('|').toStdString();
+}
+
+TEST_F(PayeReports, OnePeriodReconciliationAndAMissingCompanyRow)
+{
+    // Period 2: the company row's PAYE 2060.00 holds the levy 60.00 (its 3/103).
+    QString text = pdfLines(QStringLiteral("P"), 2, 2).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Gross 7,350.00 PAYE 2,060.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("AIDS 60.00 less Aids 2,000.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("Number of Staff 2"))) << text.toStdString();
+    // A period whose company row is missing shows 0.00, never the figures of another period.
+    exec(QStringLiteral("delete from qvcotots where c7comp = 'ABC' and c7taxyear = 2025 and c7period = 1"));
+    dm().ibquorin.commit();
+    text = pdfLines(QStringLiteral("P"), 1, 1).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Gross 0.00 PAYE 0.00"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("AIDS 0.00 less Aids 0.00"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("2,060.00"))) << text.toStdString();
+}
+
+} // namespace
