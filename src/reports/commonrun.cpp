@@ -44,6 +44,7 @@
 #include "reports/nssarecord.h"
 #include "reports/payelistings.h"
 #include "reports/payerecords.h"
+#include "reports/zimraadvice.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
 #include "reports/summearnnssa.h"
@@ -217,6 +218,7 @@ struct BuiltReport {
 };
 const BuiltReport kBuilt[] = {
     {1, ""},
+    {22, ""},
     {2, "C"},
     {5, ""},
     {6, ""},
@@ -1849,6 +1851,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {48, QStringLiteral("C"), kNetPayTitle, [] { return netpayopen(); }},
         {67, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
         {1, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
+        {22, QString(), kZimraAdviceTitle, [] { return printzimraadvice(); }},
     };
     return rows;
 }

@@ -264,10 +264,11 @@ protected:
     }
     static long double a341(double v) { return aidsSplit(v).levy; }
 
-    QString run(const QString& callmode, const QString& printmode, int from = 3, int to = 3, const QString& all = QStringLiteral("No"))
+    QString run(const QString& callmode, const QString& printmode, int from = 3, int to = 3, const QString& all = QStringLiteral("No"),
+                int reportno = 1)
     {
         Context& c = ctx();
-        c.reportno = 1;
+        c.reportno = reportno;
         c.callmode = callmode;
         c.printmode = printmode;
         c.fromperiod = from;
@@ -301,9 +302,9 @@ protected:
         return bytes;
     }
 
-    QStringList pdfLines(const QString& callmode, int from = 3, int to = 3)
+    QStringList pdfLines(const QString& callmode, int from = 3, int to = 3, int reportno = 1)
     {
-        const QString pdf = run(callmode, QStringLiteral("F"), from, to);
+        const QString pdf = run(callmode, QStringLiteral("F"), from, to, QStringLiteral("No"), reportno);
         EXPECT_TRUE(QFile::exists(pdf)) << dialogs->texts().join('|').toStdString();
         QStringList lines;
         for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
@@ -398,6 +399,41 @@ TEST_F(PayeReports, OnePeriodReconciliationAndAMissingCompanyRow)
     EXPECT_TRUE(text.contains(QLatin1String("Gross 0.00 PAYE 0.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("AIDS 0.00 less Aids 0.00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("2,060.00"))) << text.toStdString();
+}
+
+// ---- report 22, the ZIMRA PAYE remittance advice ------------------------------------------------
+
+TEST_F(PayeReports, ZimraAdviceOfTheCurrentPeriod)
+{
+    ctx().q1tinnumber = QStringLiteral("TIN-77");
+    exec(QStringLiteral("update qvcotots set c7zwgadjust = 20.60 where c7comp = 'ABC' and c7period = 3"));
+    dm().ibquorin.commit();
+    QString text = pdfLines(QStringLiteral("C"), 3, 3, 22).join(QLatin1Char('\n'));
+    // Period 3: PAYE 3090.00 holds the levy 90.00; gross 10800 + 150; two of three staff pay PAYE.
+    for (const char* t : {"PAYE Remittance Advice P2", "For the Month of March 2025", "Due Date 10 / 4 / 2025", "Zimra Tin Number TIN-77",
+                          "Actual Paid ZWG 3,000 90 3,090", "Gross Remuneration 10,950", "Number of Staff 2"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+    // Without the adjustment switch only the paid amounts show, whatever the adjustments hold.
+    EXPECT_FALSE(text.contains(QLatin1String("Adjustments"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("30,900"))) << text.toStdString();
+    ctx().q1flag96 = QStringLiteral("Y");
+    text = pdfLines(QStringLiteral("C"), 3, 3, 22).join(QLatin1Char('\n'));
+    for (const char* t : {"Adjustments ZWG 20 0.6 20.6", "Total PAYE ZWG 3,020 90.6 3,110.6"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+}
+
+TEST_F(PayeReports, ZimraAdviceRangeAndMissingRow)
+{
+    // Periods 1 to 3: PAYE 1030 + 2060 + 3090 and the gross of all three; the staff of period 3.
+    QString text = pdfLines(QStringLiteral("P"), 1, 3, 22).join(QLatin1Char('\n'));
+    for (const char* t : {"Actual Paid ZWG 6,000 180 6,180", "Gross Remuneration 22,050", "For the Month of March 2025"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+    // The current period without its company row: 0 throughout, nothing of another period.
+    exec(QStringLiteral("delete from qvcotots where c7comp = 'ABC' and c7period = 3"));
+    dm().ibquorin.commit();
+    text = pdfLines(QStringLiteral("C"), 3, 3, 22).join(QLatin1Char('\n'));
+    for (const char* t : {"Actual Paid ZWG 0 0 0", "Gross Remuneration 0", "Number of Staff 0"})
+        EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
 }
 
 } // namespace
