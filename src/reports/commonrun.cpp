@@ -45,6 +45,7 @@
 #include "reports/payelistings.h"
 #include "reports/payerecords.h"
 #include "reports/zimraadvice.h"
+#include "reports/nssaadvice.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
 #include "reports/summearnnssa.h"
@@ -219,6 +220,7 @@ struct BuiltReport {
 const BuiltReport kBuilt[] = {
     {1, ""},
     {22, ""},
+    {23, ""},
     {2, "C"},
     {5, ""},
     {6, ""},
@@ -1852,6 +1854,7 @@ const std::vector<DispatchRow>& dispatchRows()
         {67, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
         {1, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
         {22, QString(), kZimraAdviceTitle, [] { return printzimraadvice(); }},
+        {23, QString(), kNssaAdviceTitle, [] { return printnssaadvice(); }},
     };
     return rows;
 }

@@ -280,6 +280,26 @@ struct Figures {
 
 } // namespace
 
+void walkRunRows(const std::function<void(Table& ppt, Table& pm)>& each)
+{
+    const Context& c = ctx();
+    Table& ppt = dm().qvppttbl;
+    Table& pm = dm().qvpmasterptbl;
+    ppt.ensureOpen();
+    pm.ensureOpen();
+    for (ppt.first(); !ppt.eof(); ppt.next()) {
+        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp)
+            continue;
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        for (pm.first(); !pm.eof(); pm.next()) {
+            if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp || pm.field(QStringLiteral("p5ppt")).asString().trimmed() != code
+                || pm.field(QStringLiteral("p5number")).asString().trimmed() == QLatin1String("99999"))
+                continue;
+            each(ppt, pm);
+        }
+    }
+}
+
 PayeReconciliation payeReconciliation(int year, int period, const QString& currencychoice, const QString& periodcurrency, long double rate)
 {
     PayeReconciliation r;
@@ -337,28 +357,13 @@ void PayeForm::open()
         std::vector<Line> lines;
     };
     std::vector<Point> points;
-    Table& ppt = dm().qvppttbl;
-    Table& pm = dm().qvpmasterptbl;
-    ppt.ensureOpen();
-    pm.ensureOpen();
-    for (ppt.first(); !ppt.eof(); ppt.next()) {
-        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp)
-            continue;
-        Point point{ppt.field(QStringLiteral("p1ppt")).asString().trimmed(), ppt.field(QStringLiteral("p1desc")).asString().trimmed(),
-                    ppt.field(QStringLiteral("p1bpno")).asString().trimmed(), {}};
-        for (pm.first(); !pm.eof(); pm.next()) {
-            if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp
-                || pm.field(QStringLiteral("p5ppt")).asString().trimmed() != point.code)
-                continue;
-            const QString number = pm.field(QStringLiteral("p5number")).asString().trimmed();
-            if (number == QLatin1String("99999"))
-                continue;
-            point.lines.push_back({number, pm.field(QStringLiteral("p5name")).asString().trimmed(),
-                                   pm.field(QStringLiteral("p5firstname")).asString().trimmed()});
-        }
-        if (!point.lines.empty())
-            points.push_back(std::move(point));
-    }
+    walkRunRows([&](Table& ppt, Table& pm) {
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        if (points.empty() || points.back().code != code)
+            points.push_back({code, ppt.field(QStringLiteral("p1desc")).asString().trimmed(), ppt.field(QStringLiteral("p1bpno")).asString().trimmed(), {}});
+        points.back().lines.push_back({pm.field(QStringLiteral("p5number")).asString().trimmed(), pm.field(QStringLiteral("p5name")).asString().trimmed(),
+                                       pm.field(QStringLiteral("p5firstname")).asString().trimmed()});
+    });
     // The master fields and the figures, one grouped statement each, this company only.
     QHash<QString, std::array<QString, 3>> master;
     {

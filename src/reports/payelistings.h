@@ -15,9 +15,17 @@
 // spreadsheets (QuickRep2, and the compact QuickRep3 of the current report).
 #include "reports/engineframe.h"
 
+#include <functional>
 #include <memory>
 
 namespace qv {
+
+class Table;
+
+// The rows the Common Reports run left for its layout, in pay-point order: for each pay point of
+// the data module's pay-point view (this company's), each pay-master row of the view linked to it
+// (the run's filter; the "99999" row left out), handed over as the two cursors.
+void walkRunRows(const std::function<void(Table& ppt, Table& pm)>& each);
 
 inline const QString kCurrentPayeTitle = QStringLiteral("Current PAYE Report");
 inline const QString kYtdPayeTitle = QStringLiteral("YTD PAYE Report");

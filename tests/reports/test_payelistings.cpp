@@ -4,6 +4,7 @@
 // through the Common Reports over a company beside a second company with the same employee
 // numbers and pay points and ten times the figures.
 #include "reports/commonrun.h"
+#include "reports/nssaadvice.h"
 #include "reports/payefigures.h"
 #include "reports/payelistings.h"
 #include "reports/pdftext.h"
@@ -434,6 +435,108 @@ TEST_F(PayeReports, ZimraAdviceRangeAndMissingRow)
     text = pdfLines(QStringLiteral("C"), 3, 3, 22).join(QLatin1Char('\n'));
     for (const char* t : {"Actual Paid ZWG 0 0 0", "Gross Remuneration 0", "Number of Staff 0"})
         EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+}
+
+// ---- report 23, the NSSA remittance advice, over the work rows a run left -------------------------
+
+class NssaAdviceLayout : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.c2nssano = QStringLiteral("NS-42");
+        c.c2nec = QStringLiteral("NEA");
+        c.c2taxyear = c.viewyear = 2024;
+        c.c2period = 12;
+        c.c2paydate = QStringLiteral("20/12/2024");
+        c.callmode = QStringLiteral("C");
+        c.printmode = QStringLiteral("F");
+        c.pdffolder = c.csvfolder = out.path();
+        c.outfileext = QStringLiteral("csv");
+        vars().outfilename = QStringLiteral("ABC Nssa.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Nssa.csv"));
+        exec(QStringLiteral("delete from qvnec where n2nec in ('NEA', 'NEB')"));
+        exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('NEA', 1.25)"));
+        exec(QStringLiteral("insert into qvnec (n2nec, n2wcif) values ('NEB', 2)"));
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            for (const char* ppt : {"001", "999"})
+                exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc, p1print) values (?, ?, 'Farm', 'Y')"), {comp, QString::fromLatin1(ppt)});
+            // Number, council, insurable, NSSA, WCIF base, WCIF, US$ NSSA, US$ WCIF base.
+            const std::tuple<const char*, const char*, double, double, double, double, double, double> rows[] = {
+                {"    1", "NEA", 2000, 90, 1234.56, 15.43, 9, 100}, {"    2", "NEB", 1000, 45, 1000, 20, 0, 50}, {"    3", "ZZZ", 500, 22.5, 100, 1.25, 0, 0}};
+            for (const auto& [num, nec, ins, nssa, base, wcif, unssa, ubase] : rows) {
+                exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1current, m1nec, m1nssano) values (?, ?, 'Moyo', 'Y', ?, ?)"),
+                     {comp, QString::fromLatin1(num), QString::fromLatin1(nec), QStringLiteral("N%1").arg(QString::fromLatin1(num).trimmed())});
+                const double k = comp == QLatin1String("ABC") ? 1 : 10;
+                exec(QStringLiteral("insert into qvpmaster (p5comp, p5ppt, p5number, p5name, p5firstname, p5fmedaid, p6total1, p6total2, p6btotal1, "
+                                    "p6btotal2, p5amt1, p5amt2, p5amt3) values (?, '001', ?, 'Moyo', 'Tendai', 'Y', ?, ?, ?, ?, ?, ?, 0)"),
+                     {comp, QString::fromLatin1(num), ins * k, nssa * k, base * k, wcif * k, unssa * k, ubase * k});
+            }
+        }
+        dm().ibquorin.commit();
+    }
+
+    QString text()
+    {
+        QFile::remove(out.filePath(QStringLiteral("ABC Nssa.pdf")));
+        EXPECT_TRUE(printnssaadvice()) << dialogs->texts().join('|').toStdString();
+        const QString pdf = repvars().pdffile;
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(pdf); ++p)
+            lines += qvtest::pdfPageLines(pdf, p);
+        return lines.join(QLatin1Char('\n'));
+    }
+};
+
+TEST_F(NssaAdviceLayout, WcifDueByEachCouncilsRate)
+{
+    request().currencychoice = QStringLiteral("N");
+    const QString t = text();
+    // NEA (and the unknown council, at the company council's rate): (1234.56 + 100) x 1.25 % =
+    // 16.68; NEB: 1000 x 2 % = 20.00; the company rate on all three would give 29.18.
+    for (const char* want : {"WCIF Z$ 36.68", "POBS (NSSA) Z$ 157.5", "NSSA & WCIF Z$ 194.18", "WCIF Total Z$ 2,334.56",
+                             "Insurable Earnings Z$ 3,500", "Employees for NSSA 3", "Contribution Month December 2024",
+                             "Due Date 10 / 1 / 2025", "NSSA Number NS-42", "1 Moyo Tendai N1 2,000.00 90.00 1,234.56 15.43"})
+        EXPECT_TRUE(t.contains(QLatin1String(want))) << want << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(QLatin1String("US$ POBS"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QLatin1String("12,345.6"))) << t.toStdString();   // nothing of the other company
+}
+
+TEST_F(NssaAdviceLayout, BothCurrenciesAndUsdOnly)
+{
+    request().currencychoice = QStringLiteral("B");
+    QString t = text();
+    // US$: NSSA 9.00; WCIF 100 x 1.25 % + 50 x 2 % = 1.25 + 1.00.
+    for (const char* want : {"US$ POBS (NSSA) US$ 9", "US$ WCIF US$ 2.25", "US$ Total Due US$ 11.25", "ZWG Total Due Z$ 194.18", "ZWG POBS (NSSA)"})
+        EXPECT_TRUE(t.contains(QLatin1String(want))) << want << "\n" << t.toStdString();
+    // US$ only: the local columns in the US$ format.
+    request().currencychoice = QStringLiteral("Y");
+    t = text();
+    EXPECT_TRUE(t.contains(QLatin1String("NSSA & WCIF US$ 194.18"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QLatin1String("Z$"))) << t.toStdString();
+}
+
+TEST_F(NssaAdviceLayout, RangeTakesTheLastPeriodsMonthAndABadLogoIsNamed)
+{
+    Context& c = ctx();
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = 1;
+    c.toperiod = 6;
+    c.periodpayday[6] = QStringLiteral("25/06/2024");
+    c.logofile = out.filePath(QStringLiteral("missing.png"));
+    request().currencychoice = QStringLiteral("N");
+    const QString t = text();
+    for (const char* want : {"Period 1 to Period 6", "Contribution Month June 2024", "Due Date 10 / 7 / 2024", "WCIF Z$ 36.68"})
+        EXPECT_TRUE(t.contains(QLatin1String(want))) << want << "\n" << t.toStdString();
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("No Company Logo Available ") + out.filePath(QStringLiteral("missing.png"))))
+        << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(c.logofile.isEmpty());
 }
 
 } // namespace
