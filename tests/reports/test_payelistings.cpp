@@ -7,6 +7,7 @@
 #include "reports/nssaadvice.h"
 #include "reports/payefigures.h"
 #include "reports/payelistings.h"
+#include "reports/payeworkrows.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -400,6 +401,86 @@ TEST_F(PayeReports, OnePeriodReconciliationAndAMissingCompanyRow)
     EXPECT_TRUE(text.contains(QLatin1String("Gross 0.00 PAYE 0.00"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("AIDS 0.00 less Aids 0.00"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QLatin1String("2,060.00"))) << text.toStdString();
+}
+
+// ---- reports 31, 46, 154 and 156 from the run's work rows ------------------------------------
+
+TEST_F(PayeReports, PayeOfTheLastThreePeriods)
+{
+    ctx().p7flag87 = QStringLiteral("Y");
+    ctx().c2sepaids = QStringLiteral("Y");
+    Context& c = ctx();
+    c.reportno = 31;
+    const QByteArray got = [&] {
+        QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 31));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+        return f.readAll();
+    }();
+    // Current (month-to-date) 103, period 2 206, period 1 103: the increases -103 and 103.
+    EXPECT_TRUE(got.contains("\"Current\",\"Per 2\",\"Incr\",\"Per 1\",\"Incr\",\"Salary\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"103.00\",\"206.00\",\"-103.00\",\"103.00\",\"103.00\""))
+        << got.toStdString();
+    EXPECT_TRUE(got.contains("\"002\",\"Point 002\",\"3\",\"Moyo\",\"Farai\",\"G1\",\"63-3\",\"100.50\",\"201.00\",\"-100.50\",\"100.50\",\"100.50\""))
+        << got.toStdString();
+    EXPECT_FALSE(got.contains("1030")) << got.toStdString();   // nothing of the other company
+}
+
+TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        exec(QStringLiteral("insert into qvallow (a1comp, a1allow, a1desc, a1type) values (?, 14, 'Housing', 'N')"), {comp});
+        exec(QStringLiteral("insert into qvearn (e2comp, e2number, e2seq, e2allow, e2amt, e2qty) values (?, '    1', 1, 14, ?, 0)"), {comp, 300 * k});
+        for (int p = 1; p <= 2; ++p)
+            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2025, ?, ?, 14, ?)"),
+                 {comp, p, p, (200 + 25 * p) * k});
+    }
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    c.allowcode = 14;
+    c.p7flag87 = QStringLiteral("Y");
+    QFile f(run(QStringLiteral("C"), QStringLiteral("E"), 3, 3, QStringLiteral("No"), 46));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    // The current allowance 300 beside the last periods the run found (the current one, not yet in
+    // the history, and period 2's 250), with the increases.
+    EXPECT_TRUE(got.contains("\"Current\",\"Per 3\",\"Incr\",\"Per 2\",\"Incr\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"300.00\",\"0.00\",\"300.00\",\"250.00\",\"-250.00\""))
+        << got.toStdString();
+    EXPECT_FALSE(got.contains("3000")) << got.toStdString();
+    EXPECT_FALSE(got.contains("\"3\",\"Moyo\",\"Farai\"")) << got.toStdString();   // no allowance, not listed
+}
+
+TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
+{
+    EXPECT_EQ(zimraMonthCaption(6, 6), QStringLiteral("Month 6 June"));
+    EXPECT_EQ(zimraMonthCaption(6, 8), QStringLiteral("Month 6 June to Month 8 August"));
+    struct Case {
+        const char* mode;
+        bool usd, zwg, conv, total;
+    } cases[] = {{"N", false, true, false, false}, {"A", true, false, false, false}, {"E", true, true, true, true}, {"C", true, true, true, true}};
+    for (const Case& k : cases) {
+        const QString m = QLatin1String(k.mode);
+        EXPECT_EQ(zimraGroupShown(1, m), k.usd) << k.mode;
+        EXPECT_EQ(zimraGroupShown(2, m), k.zwg) << k.mode;
+        EXPECT_EQ(zimraGroupShown(3, m), k.conv) << k.mode;
+        EXPECT_EQ(zimraGroupShown(4, m), k.total) << k.mode;
+    }
+}
+
+TEST_F(PayeReports, YtdPayeAndAdjustmentsOfReport156)
+{
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, 2, 99, 131, ?)"),
+             {comp, comp == QLatin1String("ABC") ? 10.30 : 103.0});
+    dm().ibquorin.commit();
+    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 156));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    // Employee 1: PAYE 103 + 206 (levy 3 + 6), adjustment 10.30 (levy 0.30), total 319.30.
+    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"300.00\",\"9.00\",\"309.00\",\"10.00\",\"0.30\",\"10.30\",\"310.00\",\"9.30\",\"319.30\""))
+        << got.toStdString();
+    EXPECT_FALSE(got.contains("103.00\",\"3.00\",\"100.00")) << got.toStdString();
 }
 
 // ---- report 22, the ZIMRA PAYE remittance advice ------------------------------------------------
