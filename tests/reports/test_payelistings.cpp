@@ -8,6 +8,7 @@
 #include "reports/payefigures.h"
 #include "reports/payelistings.h"
 #include "reports/payeworkrows.h"
+#include "reports/wcifreturn.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -618,6 +619,97 @@ TEST_F(NssaAdviceLayout, RangeTakesTheLastPeriodsMonthAndABadLogoIsNamed)
     EXPECT_TRUE(dialogs->saw(QStringLiteral("No Company Logo Available ") + out.filePath(QStringLiteral("missing.png"))))
         << dialogs->texts().join('|').toStdString();
     EXPECT_TRUE(c.logofile.isEmpty());
+}
+
+// ---- the annual WCIF return -----------------------------------------------------------------------
+
+class WcifReturn : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+    WcifFigures figures;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.c2name = QStringLiteral("Abc Farming");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.c2addr1 = QStringLiteral("P O Box 1");
+        c.c2addr2 = QStringLiteral("Harare");
+        c.c2phone = QStringLiteral("024-111");
+        c.c2cell = QStringLiteral("0772-222");
+        c.c2email = QStringLiteral("pay@abc.co.zw");
+        c.c2contact = QStringLiteral("T Moyo");
+        c.versioncaption = QStringLiteral("Version 9");
+        c.pdffolder = c.csvfolder = out.path();
+        c.outfileext = QStringLiteral("csv");
+        vars().outfilename = QStringLiteral("ABC Wcif.csv");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC Wcif.csv"));
+        figures.amount = {120000.5L, 30000, 4500.25L};
+        figures.workers = {10, 3, 7};
+    }
+
+    QString printed(int year, const QString& payday)
+    {
+        Context& c = ctx();
+        c.viewyear = year;
+        c.toperiod = 6;
+        c.periodpayday[6] = payday;
+        c.printmode = QStringLiteral("F");
+        QFile::remove(out.filePath(QStringLiteral("ABC Wcif.pdf")));
+        EXPECT_TRUE(printwcif(figures)) << dialogs->texts().join('|').toStdString();
+        QStringList lines;
+        for (int p = 1; p <= qvtest::pdfPageCount(repvars().pdffile); ++p)
+            lines += qvtest::pdfPageLines(repvars().pdffile, p);
+        return lines.join(QLatin1Char('\n'));
+    }
+};
+
+TEST_F(WcifReturn, PeriodTextsToTheRealLastDayOfTheMonth)
+{
+    struct Case {
+        int year;
+        const char *payday, *period, *range;
+    } cases[] = {{2024, "25/06/2024", "During the period 1st January, 2024 to 30th June, 2024", "1/1/2024 - 30/6/2024"},
+                 {2024, "25/07/2024", "During the period 1st January, 2024 to 31st July, 2024", "1/1/2024 - 31/7/2024"},
+                 {2024, "23/02/2024", "During the period 1st January, 2024 to 29th February, 2024", "1/1/2024 - 29/2/2024"},
+                 {2024, "20/12/2024", "During the period 1st January, 2024 to 31st December, 2024", "1/1/2024 - 31/12/2024"},
+                 {2009, "25/07/2009", "During the period 1st February, 2009 to 31st December, 2009", "1/2/2009 - 31/12/2009"}};
+    for (const Case& k : cases) {
+        const QString t = printed(k.year, QLatin1String(k.payday));
+        EXPECT_TRUE(t.contains(QLatin1String(k.period))) << k.payday << "\n" << t.toStdString();
+        EXPECT_TRUE(t.contains(QLatin1String(k.range))) << k.payday << "\n" << t.toStdString();
+    }
+    const QString t = printed(2024, QStringLiteral("25/06/2024"));
+    for (const char* want : {"1. Whole Year 10 120,000.50", "3. Casuals 7 4,500.25", "Total Wages & Salaries 20 154,500.75",
+                             "Workers Compensation Insurance Fund"})
+        EXPECT_TRUE(t.contains(QLatin1String(want))) << want << "\n" << t.toStdString();
+}
+
+TEST_F(WcifReturn, SpreadsheetByteForByte)
+{
+    Context& c = ctx();
+    c.viewyear = 2024;
+    c.toperiod = 6;
+    c.periodpayday[6] = QStringLiteral("25/06/2024");
+    c.printmode = QStringLiteral("E");
+    QFile::remove(vars().outfilepath);
+    ASSERT_TRUE(printwcif(figures)) << dialogs->texts().join('|').toStdString();
+    QFile f(vars().outfilepath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray got = f.readAll();
+    const QByteArray stamp = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    const int at = got.indexOf(stamp);
+    ASSERT_GE(at, 0) << got.toStdString();
+    got.replace(at, stamp.size() + 6, "NOW");
+    const QByteArray want = "\"Toskane\",\"Version 9\",\"Abc Farming (Pvt) Ltd\",\"Pay Date\",\"25/06/2024\",\"Run on\",\"NOW\",\"WCIF Annual Return\"\r\n"
+                            "\"Addr1\",\"Addr2\",\"Addr3\",\"Phone\",\"Cell\",\"EMail\",\"Contact\",\"Fax\"\r\n"
+                            "\"P O Box 1\",\"Harare\",\"\",\"024-111\",\"0772-222\",\"pay@abc.co.zw\",\"T Moyo\",\"\"\r\n"
+                            "\"Perm Qty\",\"Perm Amt\",\"Parttime Qty\",\"Parttime Amt\",\"Casual Qty\",\"Casual Amt\",\"\",\"\"\r\n"
+                            "\"10\",\"120000.50\",\"3\",\"30000.00\",\"7\",\"4500.25\",\"\",\"\"\r\n";
+    EXPECT_EQ(got.toStdString(), want.toStdString());
 }
 
 } // namespace
