@@ -9,6 +9,7 @@
 #include "reports/payelistings.h"
 #include "reports/payeworkrows.h"
 #include "reports/wcifreturn.h"
+#include "reports/payecalcfile.h"
 #include "reports/pdftext.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
@@ -710,6 +711,101 @@ TEST_F(WcifReturn, SpreadsheetByteForByte)
                             "\"Perm Qty\",\"Perm Amt\",\"Parttime Qty\",\"Parttime Amt\",\"Casual Qty\",\"Casual Amt\",\"\",\"\"\r\n"
                             "\"10\",\"120000.50\",\"3\",\"30000.00\",\"7\",\"4500.25\",\"\",\"\"\r\n";
     EXPECT_EQ(got.toStdString(), want.toStdString());
+}
+
+// ---- the PAYE calculation file --------------------------------------------------------------------
+
+class PayeCalcFile : public qvtest::CompanyTest {
+protected:
+    qvtest::ScriptedDialogsGuard dialogs;
+    QTemporaryDir out;
+
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        Context& c = ctx();
+        c.c2comp = QStringLiteral("ABC");
+        c.compheading = QStringLiteral("Abc Farming (Pvt) Ltd");
+        c.versioncaption = QStringLiteral("Version 9");
+        c.c2paydate = QStringLiteral("25/03/2025");
+        c.viewyear = 2025;
+        c.fromperiod = c.toperiod = 3;
+        c.yearupdates = 2;
+        c.periodcurrency[3] = QStringLiteral("E");
+        vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
+        for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Farm')"), {comp});
+            for (const char* num : {"    1", "    2"})
+                exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1ppt, m1name, m1first, m1tinno) values (?, ?, '001', 'Moyo', 'Rudo', ?)"),
+                     {comp, QString::fromLatin1(num), QStringLiteral("T") + QString::fromLatin1(num).trimmed()});
+        }
+        dm().ibquorin.commit();
+    }
+    // A working of period 3: PAYE 10, US$ PAYE 2, ZWG PAYE 8, salary 500, US$ salary 20, ZWG salary 300.
+    void working(const QString& comp, const char* number, const char* mark)
+    {
+        exec(QStringLiteral("insert into qvpaye (p2comp, p2number, p2taxyear, p2period, p2zimorusd, p2paye, p2nstpaye, p2zpaye, p2salary, p2nstsal, "
+                            "p2rtgssal, p2pdaysleft) values (?, ?, 2025, 3, ?, 10, 2, 8, 500, 20, 300, 9)"),
+             {comp, QString::fromLatin1(number), QString::fromLatin1(mark)});
+        dm().ibquorin.commit();
+    }
+    QStringList lines(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString() << dialogs->texts().join('|').toStdString();
+        return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(PayeCalcFile, EachLineByItsOwnMark)
+{
+    working(QStringLiteral("ABC"), "    1", "Z");
+    working(QStringLiteral("ABC"), "    2", "U");
+    working(QStringLiteral("XYZ"), "    1", "U");
+    ASSERT_TRUE(preppayeexcel()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(vars().outfilepath, out.filePath(QStringLiteral("ABC PAYE Calc Both.csv")));
+    const QStringList l = lines(vars().outfilepath);
+    ASSERT_EQ(l.size(), 4) << l.join('\n').toStdString();
+    EXPECT_TRUE(l[0].startsWith(QLatin1String("\"Toskane\",\"Version 9\",\"Abc Farming (Pvt) Ltd\",\"25/03/2025\",\"-----\",\"Period 3\",\"PAYE Calculation Figures\"")));
+    EXPECT_EQ(l[1].count(QLatin1Char(',')), 55);
+    // "Z": no US$ PAYE, the ZWG PAYE is P2PAYE, no US$ or ZWG salary, the converted salary, no combined.
+    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"1\",\"Rudo Moyo\",\"T1\",\"000\",\"10.00\",\"000\",\"000\",\"500.00\",\"000\"")))
+        << l[2].toStdString();
+    // "U": US$ 2, ZWG 8, US$ salary 20, ZWG salary 300, converted 500, combined 520.
+    EXPECT_TRUE(l[3].startsWith(QLatin1String("\"001\",\"Farm\",\"2\",\"Rudo Moyo\",\"T2\",\"2.00\",\"8.00\",\"20.00\",\"300.00\",\"500.00\",\"520.00\"")))
+        << l[3].toStdString();
+    EXPECT_EQ(l[3].count(QLatin1Char(',')), 55);
+}
+
+TEST_F(PayeCalcFile, UsdPeriodZwgOnlyAndRefusals)
+{
+    working(QStringLiteral("ABC"), "    1", "A");
+    ctx().periodcurrency[3] = QStringLiteral("A");
+    ASSERT_TRUE(preppayeexcel()) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(vars().outfilepath, out.filePath(QStringLiteral("ABC PAYE Calc US$.csv")));
+    QStringList l = lines(vars().outfilepath);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_TRUE(l[2].startsWith(QLatin1String("\"001\",\"Farm\",\"1\",\"Rudo Moyo\",\"T1\",\"10.00\",\"000\",\"500.00\",\"000\",\"000\",\"000\"")))
+        << l[2].toStdString();
+    // Every working "Z": " ZWG".
+    exec(QStringLiteral("update qvpaye set p2zimorusd = 'Z' where p2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    ctx().periodcurrency[3] = QStringLiteral("N");
+    vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
+    ASSERT_TRUE(preppayeexcel());
+    EXPECT_EQ(vars().outfilepath, out.filePath(QStringLiteral("ABC PAYE Calc ZWG.csv")));
+    // A mark of none of the three: the message names it, and no file.
+    exec(QStringLiteral("update qvpaye set p2zimorusd = 'Q' where p2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    vars().outfilepath = out.filePath(QStringLiteral("ABC PAYE Calc.csv"));
+    EXPECT_FALSE(preppayeexcel());
+    EXPECT_TRUE(dialogs->texts().join('|').contains(QLatin1String("\"Q\""))) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("ABC PAYE Calc Both.csv"))));
+    // No workings: a message, no file.
+    exec(QStringLiteral("delete from qvpaye where p2comp = 'ABC'"));
+    dm().ibquorin.commit();
+    EXPECT_FALSE(preppayeexcel());
+    EXPECT_TRUE(dialogs->saw(QStringLiteral("There are no PAYE workings for this period "))) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace
