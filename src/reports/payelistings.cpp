@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "reports/commonrun.h"
 #include "reports/payefigures.h"
+#include "reports/payeworkrows.h"
 #include "reports/reportheads.h"
 #include "reports/reportrequest.h"
 #include "reports/workrowframe.h"
@@ -36,11 +37,12 @@ const QString kSheetMoney = QStringLiteral("##0.00");
 const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),  QStringLiteral("p1bpno"),   QStringLiteral("p5number"),
                           QStringLiteral("p5name"),   QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("m1idno"),
                           QStringLiteral("m1tinno"),  QStringLiteral("adjust"),  QStringLiteral("paye"),     QStringLiteral("payeadj"),
-                          QStringLiteral("aids"),     QStringLiteral("payeexcl"), QStringLiteral("salary"),  QStringLiteral("gross")};
+                          QStringLiteral("aids"),     QStringLiteral("payeexcl"), QStringLiteral("salary"),  QStringLiteral("gross"),
+                          QStringLiteral("rtpaye"),   QStringLiteral("portion"), QStringLiteral("usdsalary")};
 
 // A column of a layout: its name (elements "qrd<name>", "qrh<name>", sums "qrg"/"qrs" + field),
 // heading, field, width, amount or text, and the switch group that shows it.
-enum class Group { Always, PayPoint, Aids, Salary };
+enum class Group { Always, PayPoint, Aids, Salary, UsdSalary };
 struct Col {
     const char* name;
     const char* head;
@@ -110,6 +112,31 @@ const Col kYtdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always}
                          {"payeexcl", "PAYE excl Aids", "payeexcl", 50, true, Group::Aids},
                          {"salary", "Salary", "salary", 50, true, Group::Salary}};
 
+// The US$ layout of a two-currency range: the history's overall PAYE, its ZIG part and US$ portion,
+// the ZIG and US$ salaries.
+const Col kUsdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
+                           {"name", "Name", "p5name", 90, false, Group::Always},
+                           {"first", "First Name", "p5firstname", 80, false, Group::Always},
+                           {"grade", "Grade", "m1grade", 36, false, Group::Always},
+                           {"idno", "ID Number", "m1idno", 80, false, Group::Always},
+                           {"paye", "Overall PAYE", "paye", 70, true, Group::Always},
+                           {"rtpaye", "ZIG PAYE", "rtpaye", 70, true, Group::Always},
+                           {"portion", "US$ Portion", "portion", 70, true, Group::Always},
+                           {"salary", "ZIG Salary", "salary", 70, true, Group::Salary},
+                           {"usdsalary", "US$ Salary", "usdsalary", 70, true, Group::UsdSalary}};
+const Col kUsdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+                         {"desc", "Desc", "p1desc", 50, false, Group::Always},
+                         {"number", "Number", "p5number", 50, false, Group::Always},
+                         {"name", "Name", "p5name", 50, false, Group::Always},
+                         {"first", "First Name", "p5firstname", 50, false, Group::Always},
+                         {"grade", "Grade", "m1grade", 50, false, Group::Always},
+                         {"idno", "ID Number", "m1idno", 50, false, Group::Always},
+                         {"paye", "Overall PAYE", "paye", 50, true, Group::Always},
+                         {"rtpaye", "ZIG PAYE", "rtpaye", 50, true, Group::Always},
+                         {"portion", "US$ Portion", "portion", 50, true, Group::Always},
+                         {"salary", "ZIG Salary", "salary", 50, true, Group::Salary},
+                         {"usdsalary", "US$ Salary", "usdsalary", 50, true, Group::UsdSalary}};
+
 template <size_t n>
 std::vector<Col> cols(const Col (&a)[n])
 {
@@ -141,6 +168,7 @@ void addHeader(rep::Layout& l, const QString& title, bool ytd)
         h.add(Element::label(QStringLiteral("qrlyear"), 250, 28, QStringLiteral("Tax Year"), 260));
     h.add(Element::label(QStringLiteral("qrlallstaff"), 250, 14, QString(), 260));
     h.add(Element::label(QStringLiteral("qrlzimra"), 0, 42, QString(), 240));
+    h.add(Element::label(QStringLiteral("qrlnrate"), 250, 42, QString(), 260));
     h.add(Element::label(QStringLiteral("qrlrunon"), 0, 56, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + time, 240));
     rep::Element page = Element::label(QStringLiteral("qrlpage"), width - 200, 56, QStringLiteral("Page Number "), 200);
     page.kind = rep::ElementKind::PageNumber;
@@ -148,17 +176,19 @@ void addHeader(rep::Layout& l, const QString& title, bool ytd)
 }
 
 struct Switches {
-    bool aids, salary;
+    bool aids, salary, usdsalary;
 };
 bool shown(Group g, const Switches& s)
 {
-    return g == Group::Always || g == Group::PayPoint || (g == Group::Aids && s.aids) || (g == Group::Salary && s.salary);
+    return g == Group::Always || g == Group::PayPoint || (g == Group::Aids && s.aids) || (g == Group::Salary && s.salary)
+           || (g == Group::UsdSalary && s.usdsalary);
 }
 
-rep::LayoutPtr printedLayout(bool ytd, const Switches& sw, bool newPage)
+rep::LayoutPtr printedLayout(PayeKind kind, const Switches& sw, bool newPage)
 {
+    const bool ytd = kind != PayeKind::Current;
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
-    l->title = ytd ? kYtdPayeTitle : kCurrentPayeTitle;
+    l->title = kind == PayeKind::Ytd ? kYtdPayeTitle : kind == PayeKind::Usd ? kYtdUsdPayeTitle : kCurrentPayeTitle;
     l->page.landscape();
     l->bands.reserve(8);
     addHeader(*l, l->title, ytd);
@@ -167,7 +197,7 @@ rep::LayoutPtr printedLayout(bool ytd, const Switches& sw, bool newPage)
     QStringList sums;
     QList<double> lefts;
     double left = 0;
-    for (const Col& c : ytd ? cols(kYtdPrinted) : cols(kCurrentPrinted)) {
+    for (const Col& c : kind == PayeKind::Ytd ? cols(kYtdPrinted) : kind == PayeKind::Usd ? cols(kUsdPrinted) : cols(kCurrentPrinted)) {
         if (!shown(c.group, sw))
             continue;
         const QString name = QString::fromLatin1(c.name), field = QString::fromLatin1(c.field);
@@ -194,7 +224,7 @@ rep::LayoutPtr printedLayout(bool ytd, const Switches& sw, bool newPage)
     addPptBands(*l, QStringLiteral("dtbppt"), sums, lefts, 70, newPage, false);
     // The pay point's BP number beside its description (company switch "Y").
     l->band(QStringLiteral("dtbppt")).add(Element::text(QStringLiteral("qrdp1bpno"), 300, 2, QStringLiteral("p1bpno"), 120));
-    if (ytd) {
+    if (kind == PayeKind::Ytd) {
         // The company reconciliation of a one-period report and the staff count.
         rep::Band& s = l->band(QStringLiteral("sb"));
         s.height = 96;
@@ -271,11 +301,11 @@ QString modeOfPeriod(int p)
 Switches switches()
 {
     const Context& c = ctx();
-    return Switches{c.c2sepaids == Y, repvars().printsalary == Y};
+    return Switches{c.c2sepaids == Y, repvars().printsalary == Y, repvars().printsalary == Y && c.q1flag25 == Y};
 }
 
 struct Figures {
-    long double adjust = 0, paye = 0, aids = 0, salary = 0, gross = 0;
+    long double adjust = 0, paye = 0, aids = 0, salary = 0, gross = 0, rtpaye = 0, portion = 0, usdsalary = 0;
 };
 
 } // namespace
@@ -331,12 +361,16 @@ PayeReconciliation payeReconciliation(int year, int period, const QString& curre
     return r;
 }
 
-PayeForm::PayeForm(bool ytd) : LayoutForm(ytd ? QStringLiteral("Tqvqdypaye") : QStringLiteral("Tqvqdstd")), ytd_(ytd)
+PayeForm::PayeForm(PayeKind kind)
+    : LayoutForm(kind == PayeKind::Ytd ? QStringLiteral("Tqvqdypaye") : kind == PayeKind::Usd ? QStringLiteral("Tqvqdynstpaye") : QStringLiteral("Tqvqdstd")),
+      kind_(kind)
 {
     const Switches sw = switches();
     const bool newPage = repvars().newpageflag == Y;
-    QuickRep1 = printedLayout(ytd, sw, newPage);
-    if (ytd) {
+    QuickRep1 = printedLayout(kind, sw, newPage);
+    if (kind == PayeKind::Usd) {
+        QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kUsdSheet), sw, kYtdUsdPayeTitle);
+    } else if (kind == PayeKind::Ytd) {
         QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kYtdSheet), sw, QStringLiteral("YTD PAYE Totals"));
     } else {
         QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kCurrentSheet), sw, QStringLiteral("Current PAYE"));
@@ -372,7 +406,20 @@ void PayeForm::open()
             master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3))});
     }
     QHash<QString, Figures> figures;
-    if (ytd_) {
+    if (kind_ == PayeKind::Usd) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, sum(t1nstallpaye), sum(t1rtpaye), sum(t1nstportion), sum(t1rtsalary), "
+                                                        "sum(t1nstsalary) from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                                        "t1period <= ? group by t1number"),
+                                         {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next()) {
+            Figures& f = figures[trimmed(q.value(0))];
+            f.paye = q.value(1).toDouble();
+            f.rtpaye = q.value(2).toDouble();
+            f.portion = q.value(3).toDouble();
+            f.salary = q.value(4).toDouble();
+            f.usdsalary = q.value(5).toDouble();
+        }
+    } else if (kind_ == PayeKind::Ytd) {
         // The adjustment of the range's currency: US$ unless the last period was paid in ZWG only.
         const bool usdAdjust = modeOfPeriod(c.toperiod) != N;
         QSqlQuery q = dm().ibquorin.exec(
@@ -403,7 +450,8 @@ void PayeForm::open()
             const auto m = master.value(l.number);
             const Figures f = figures.value(l.number);
             rows->append({point.code, point.desc, point.bpno, l.number, l.name, l.first, m[0], m[1], m[2], double(f.adjust), double(f.paye),
-                          double(f.paye + f.adjust), double(f.aids), double(f.paye - f.aids), double(f.salary), double(f.gross)});
+                          double(f.paye + f.adjust), double(f.aids), double(f.paye - f.aids), double(f.salary), double(f.gross),
+                          double(f.rtpaye), double(f.portion), double(f.usdsalary)});
         }
     }
     cursors_.clear();
@@ -493,6 +541,17 @@ bool prepytdpaye()
     return output(form, form.QuickRep2);
 }
 
+bool prepytdusdpaye()
+{
+    const Context& c = ctx();
+    PayeForm& form = *payeforms().form;
+    commonCaptions(form, kYtdUsdPayeTitle);
+    form.QuickRep1->element(QStringLiteral("qrlnrate")).caption =
+        QStringLiteral("US$ Rate ") + rep::displayText(c.c3crossrate, QStringLiteral("##,###,###,##0.####"));
+    form.open();
+    return output(form, form.QuickRep2);
+}
+
 bool choosepaye()
 {
     Context& c = ctx();
@@ -503,15 +562,13 @@ bool choosepaye()
     r.ppttotals = boxes.cmbppt == QLatin1String("Yes") ? Y : N;
     r.newpageflag = boxes.cmbnewpage == QLatin1String("Yes") ? Y : N;
     prepcurrentcurrency();
-    if (r.combinedcurr == Y) {
-        // The two-currency listings are not built in this version.
-        dialogs().message(notInThisVersionText(c.reportno));
-        return false;
-    }
     const bool ytd = c.callmode != QLatin1String("C");
     PayeForms& forms = payeforms();
-    forms.form = std::make_unique<PayeForm>(ytd);
-    const bool out = ytd ? prepytdpaye() : prepcurrentpaye();
+    if (r.combinedcurr == Y && (!ytd || forms.bothpaye == Y))
+        return prepytdpayeboth();
+    const PayeKind kind = r.combinedcurr == Y ? PayeKind::Usd : ytd ? PayeKind::Ytd : PayeKind::Current;
+    forms.form = std::make_unique<PayeForm>(kind);
+    const bool out = kind == PayeKind::Usd ? prepytdusdpaye() : ytd ? prepytdpaye() : prepcurrentpaye();
     forms.form.reset();
     return out;
 }

@@ -29,6 +29,7 @@ void walkRunRows(const std::function<void(Table& ppt, Table& pm)>& each);
 
 inline const QString kCurrentPayeTitle = QStringLiteral("Current PAYE Report");
 inline const QString kYtdPayeTitle = QStringLiteral("YTD PAYE Report");
+inline const QString kYtdUsdPayeTitle = QStringLiteral("YTD US$ PAYE Report");
 
 // The company reconciliation of a one-period YTD PAYE report (all 0 when the period has no
 // company-total row): gross plus benefits, total PAYE, the AIDS levy it holds (a341aidspart) and
@@ -42,21 +43,27 @@ struct PayeReconciliation {
 PayeReconciliation payeReconciliation(int year, int period, const QString& currencychoice, const QString& periodcurrency,
                                       long double rate);
 
+// Current: Tqvqdstd; Ytd: Tqvqdypaye; Usd: Tqvqdynstpaye "YTD US$ PAYE Report", a two-currency
+// range's history summed (overall PAYE, its ZIG part and US$ portion, the ZIG and US$ salaries).
+enum class PayeKind { Current, Ytd, Usd };
+
 class PayeForm : public LayoutForm {
 public:
-    // `ytd`: the range layout, else the current one.
-    explicit PayeForm(bool ytd);
+    explicit PayeForm(PayeKind kind);
     // Reads the lines: the pay points and pay-master rows of the run, each employee's figures.
     void open();
     int rowCount() const;
-    bool ytd() const { return ytd_; }
+    PayeKind kind() const { return kind_; }
 
 private:
-    bool ytd_;
+    PayeKind kind_;
 };
 
 struct PayeForms {
     std::unique_ptr<PayeForm> form;
+    // "Y" when report 1 was opened by one of its menu items: a two-currency range then prints both
+    // currencies side by side, otherwise the YTD US$ layout.
+    QString bothpaye = QStringLiteral("Y");
 };
 PayeForms& payeforms();
 
@@ -64,8 +71,10 @@ PayeForms& payeforms();
 // the output by ctx().printmode (n114pdatehds). True when the report went out.
 bool prepcurrentpaye();
 bool prepytdpaye();
-// The opener of report 1 (choosepaye): the current or the range layout. The two-currency layouts
-// (combinedcurr "Y") are not in this version: the opener says so and prints nothing.
+bool prepytdusdpaye();
+// The opener of report 1 (choosepaye): the current or the range layout; with two currencies side
+// by side (combinedcurr "Y") the both-currencies layout (payeworkrows.h prepytdpayeboth), or for a
+// range without bothpaye the YTD US$ layout.
 bool choosepaye();
 
 } // namespace qv

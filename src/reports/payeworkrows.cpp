@@ -406,4 +406,53 @@ bool prepusdpayeboth()
                       });
 }
 
+bool prepytdpayeboth()
+{
+    const Context& c = ctx();
+    ReportVars& r = repvars();
+    const bool current = c.callmode == QLatin1String("C");
+    const QString choice = request().currencychoice;
+    r.headingmode = N;
+    QString rate;
+    if (current) {
+        rate = QStringLiteral("US$ Rate ") + rep::displayText(c.c3crossrate, QStringLiteral("##,###,##0.####"));
+    } else if (c.fromperiod == c.toperiod) {
+        const double cross = dm().ibquorin
+                                 .scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                                         {c.c2comp, c.viewyear, c.toperiod})
+                                 .toDouble();
+        rate = QStringLiteral("US$ Rate ") + rep::displayText(cross, QStringLiteral("##,###,##0.####"));
+    }
+    const QString staff = r.printstaffnopaye == N ? QStringLiteral("Only Printed Staff paying PAYE") : QStringLiteral("Includes Employees with Zero PAYE");
+    const bool salary = r.printsalary == Y, usdSalary = salary && c.q1flag25 == Y;
+    std::vector<WorkColumn> cols = employeeColumns(false);
+    cols.insert(cols.end(), {text("grade", "Grade", "m1grade"), text("idno", "ID No", "m1idno"), text("tinno", "Tin Number", "m1tinno")});
+    QString title;
+    if (choice == QLatin1String("B")) {
+        title = QStringLiteral("Current PAYE Both Currencies");
+        cols.insert(cols.end(), {amount("zwgexcl", QStringLiteral("ZWG Excl Aids"), "p6total2"), amount("zwgaids", QStringLiteral("ZWG Aids"), "p6total1"),
+                                 amount("zwgpaye", QStringLiteral("ZWG PAYE"), "p6btotal1"), amount("usdexcl", QStringLiteral("US$Excl Aids"), "p5amt8"),
+                                 amount("usdaids", QStringLiteral("US$ Aids"), "p5amt3"), amount("usdpaye", QStringLiteral("US$ PAYE"), "p6btotal2")});
+    } else {
+        title = current ? QStringLiteral("Current PAYE Both Currencies") : QStringLiteral("YTD PAYE Both Currencies");
+        const bool zwg = choice == N;
+        cols.insert(cols.end(), {amount("zwgpaye", QStringLiteral("ZWG PAYE"), "p6btotal1"), amount("usdpaye", QStringLiteral("US$ PAYE"), "p6btotal2"),
+                                 amount("converted", zwg ? QStringLiteral("US$ Converted") : QStringLiteral("ZWG Converted"), "p6total1"),
+                                 amount("total", zwg ? QStringLiteral("Total in ZWG") : QStringLiteral("Total in US$"), "p6total2")});
+    }
+    cols.insert(cols.end(), {amount("zwgsalary", QStringLiteral(" ZWG Salary"), "p5amt1", 2), amount("usdsalary", QStringLiteral("US$ Salary"), "p5amt2", 3)});
+    const QString money = QStringLiteral("Converted to ") + (choice == N ? QStringLiteral("ZWG") : QStringLiteral("US$"));
+    return runListing(QStringLiteral("Tqvqdyusdpaye"), title, title, cols,
+                      [=](int g) { return g == 0 || (g == 2 && salary) || (g == 3 && usdSalary); }, [&](rep::Layout& l) {
+                          QString line = staff + QStringLiteral("   ") + money;
+                          if (!rate.isEmpty())
+                              line += QStringLiteral("   ") + rate;
+                          if (!c.q1tinnumber.trimmed().isEmpty())
+                              line += QStringLiteral("   TIN ") + c.q1tinnumber.trimmed();
+                          setCaption(l, QStringLiteral("qrlcaption"), line);
+                          if (current)
+                              setCaption(l, QStringLiteral("qrlyear"), QString());
+                      });
+}
+
 } // namespace qv

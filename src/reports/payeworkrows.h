@@ -51,5 +51,9 @@ bool print3allow();
 bool prepytdrounding();
 bool prepzimrapaye();
 bool prepusdpayeboth();
+// Report 1 with two currencies side by side (Tqvqdyusdpaye "YTD PAYE Both Currencies", or "Current
+// PAYE Both Currencies"): each currency's PAYE, the converted amount and the total in the chosen
+// currency, the salaries; with "Both" chosen each currency's PAYE, AIDS and PAYE less AIDS.
+bool prepytdpayeboth();
 
 } // namespace qv

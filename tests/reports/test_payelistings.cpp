@@ -405,6 +405,53 @@ TEST_F(PayeReports, OnePeriodReconciliationAndAMissingCompanyRow)
     EXPECT_FALSE(text.contains(QLatin1String("2,060.00"))) << text.toStdString();
 }
 
+// ---- report 1 with two currencies ------------------------------------------------------------------
+
+TEST_F(PayeReports, BothCurrenciesAndTheUsdLayout)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("E");
+    c.periodmode = QStringLiteral("E");
+    c.periodrate.fill(25);
+    c.q1flag25 = QStringLiteral("Y");   // the US$ salaries too
+    for (int p = 1; p <= 3; ++p)
+        c.periodcurrency[size_t(p)] = QStringLiteral("E");
+    // One employee is paid a US$ net: the current period shows both currencies.
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'E', c7nstnonet = 1"));
+    exec(QStringLiteral("update qvmtd set m3nstpaye = 4, m3nstsal = 40 where m3comp = 'ABC' and m3number = '    1'"));
+    exec(QStringLiteral("update qvtran set t1nstallpaye = 50 * t1period, t1rtpaye = 30 * t1period, t1nstportion = 20 * t1period, "
+                        "t1rtsalary = 700, t1nstsalary = 35"));
+    dm().ibquorin.commit();
+    // Current, "ZWG": each currency's PAYE, the US$ converted at 25 and the total in ZWG.
+    QByteArray got = sheet(QStringLiteral("C"), 3, 3, QStringLiteral("No"));
+    EXPECT_TRUE(got.contains("\"ZWG PAYE\",\"US$ PAYE\",\"US$ Converted\",\"Total in ZWG\",\" ZWG Salary\",\"US$ Salary\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"G1\",\"63-1\",\"T1\",\"103.00\",\"4.00\",\"100.00\",\"203.00\",\"1150.00\",\"40.00\""))
+        << got.toStdString();
+    EXPECT_TRUE(got.contains("Current PAYE Both Currencies")) << got.toStdString();
+    // A range without the menu's switch: the YTD US$ layout from the history.
+    payeforms().bothpaye = QStringLiteral("N");
+    got = sheet(QStringLiteral("P"), 1, 2, QStringLiteral("No"));
+    EXPECT_TRUE(got.contains("\"Overall PAYE\",\"ZIG PAYE\",\"US$ Portion\",\"ZIG Salary\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"150.00\",\"90.00\",\"60.00\",\"1400.00\""))
+        << got.toStdString();
+    EXPECT_FALSE(got.contains("1500.00")) << got.toStdString();   // nothing of the other company
+    payeforms().bothpaye = QStringLiteral("Y");
+}
+
+TEST_F(PayeReports, UsdOnlyCompanyListsItsCurrentPaye)
+{
+    Context& c = ctx();
+    c.p7flag122 = QStringLiteral("A");
+    c.periodmode = QStringLiteral("A");
+    for (int p = 1; p <= 3; ++p)
+        c.periodcurrency[size_t(p)] = QStringLiteral("A");
+    exec(QStringLiteral("update qvcotots set c7usenostra = 'A'"));
+    dm().ibquorin.commit();
+    const QByteArray got = sheet(QStringLiteral("C"), 3, 3, QStringLiteral("No"));
+    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"G1\",\"63-1\",\"T1\",\"103.00\",\"3.00\",\"100.00\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"Company Totals\",\"2\"")) << got.toStdString();
+}
+
 // ---- reports 31, 46, 154 and 156 from the run's work rows ------------------------------------
 
 TEST_F(PayeReports, PayeOfTheLastThreePeriods)
