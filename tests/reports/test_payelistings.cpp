@@ -405,6 +405,29 @@ TEST_F(PayeReports, OnePeriodReconciliationAndAMissingCompanyRow)
     EXPECT_FALSE(text.contains(QLatin1String("2,060.00"))) << text.toStdString();
 }
 
+TEST_F(PayeReports, ReconciliationConvertedToTheChosenCurrency)
+{
+    struct Case {
+        const char *choice, *periodCurrency;
+        long long gross, paye, aids;
+    } cases[] = {{"N", "N", 735000, 206000, 6000},          // as stored
+                 {"Y", "N", 29400, 8240, 240},              // US$ chosen, a ZWG period: divided by 25
+                 {"N", "A", 18375000, 5150000, 150000},     // ZWG chosen, a US$ period: multiplied by 25
+                 {"Y", "A", 735000, 206000, 6000}};
+    for (const Case& k : cases) {
+        const PayeReconciliation r = payeReconciliation(2025, 2, QLatin1String(k.choice), QLatin1String(k.periodCurrency), 25);
+        EXPECT_TRUE(r.found);
+        EXPECT_EQ(cents(r.gross), k.gross) << k.choice << k.periodCurrency;
+        EXPECT_EQ(cents(r.paye), k.paye) << k.choice << k.periodCurrency;
+        EXPECT_EQ(cents(r.aids), k.aids) << k.choice << k.periodCurrency;
+        EXPECT_EQ(cents(r.payeexcl), k.paye - k.aids) << k.choice << k.periodCurrency;
+    }
+    // A period without its company row: nothing found, every figure 0.
+    const PayeReconciliation none = payeReconciliation(2025, 9, QStringLiteral("N"), QStringLiteral("N"), 25);
+    EXPECT_FALSE(none.found);
+    EXPECT_EQ(cents(none.gross) + cents(none.paye) + cents(none.aids) + none.staff, 0);
+}
+
 // ---- report 1 with two currencies ------------------------------------------------------------------
 
 TEST_F(PayeReports, BothCurrenciesAndTheUsdLayout)
