@@ -148,7 +148,8 @@ bool printzimraadvice()
     QString companyMode = dm().ibquorin.scalar(QStringLiteral("select p7flag122 from qvparam where p7comp = ?"), {c.c2comp}).toString().trimmed();
     if (companyMode.isEmpty())
         companyMode = c.p7flag122;
-    const QString periodMode = modeOf(c.callmode == QLatin1String("P") ? c.toperiod : c.c2period);
+    // The viewed period (the dispatch views the first of a range).
+    const QString periodMode = modeOf(c.callmode == QLatin1String("P") ? c.viewperiod : c.c2period);
     const ZimraAdvice a = zimraAdviceFigures(companyMode, periodMode);
 
     ZimraAdviceForms& forms = zimraadviceforms();
