@@ -1110,6 +1110,10 @@ void b16checkrec()
             select();
     } else if (r == 46) {
         last3allowrecord();
+    } else if (r == 20 && past) {
+        // The rounding amounts of the range: allowances 95 and 99, deductions 85 and 99.
+        ytdallowrecord();
+        ytddednrecord();
     } else if (r == 19 && past) {
         compareperiodsrecord();
     } else if (r == 5) {

@@ -523,6 +523,30 @@ TEST_F(PayeReports, AllowanceOfTheLastThreePeriods)
     EXPECT_FALSE(got.contains("\"3\",\"Moyo\",\"Farai\"")) << got.toStdString();   // no allowance, not listed
 }
 
+TEST_F(PayeReports, YtdRoundingOverARange)
+{
+    // Employee 1's rounding amounts of periods 1 and 2: allowance 99, deductions 99 and 85.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")}) {
+        const double k = comp == QLatin1String("ABC") ? 1 : 10;
+        for (int p = 1; p <= 2; ++p) {
+            exec(QStringLiteral("insert into qvytdallow (y1comp, y1number, y1year, y1period, y1seq, y1allow, y1amt) values (?, '    1', 2025, ?, ?, 99, ?)"),
+                 {comp, p, 50 + p, 0.75 * k});
+            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, ?, ?, 99, ?)"),
+                 {comp, p, 60 + p, 1.25 * k});
+            exec(QStringLiteral("insert into qvytddedn (y2comp, y2number, y2year, y2period, y2seq, y2dedn, y2amt) values (?, '    1', 2025, ?, ?, 85, ?)"),
+                 {comp, p, 70 + p, 0.10 * k});
+        }
+    }
+    dm().ibquorin.commit();
+    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 20));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    // Both periods summed, nothing of the other company.
+    EXPECT_TRUE(got.contains("\"Code 99 Allow\",\"Code 95 Allow\",\"Code 99 Dedn\",\"Code 95 Dedn\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"001\",\"Point 001\",\"1\",\"Moyo\",\"Tendai\",\"63-1\",\"1.50\",\"0.00\",\"2.50\",\"0.20\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"Company Totals\",\"1\"")) << got.toStdString();
+}
+
 TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
 {
     EXPECT_EQ(zimraMonthCaption(6, 6), QStringLiteral("Month 6 June"));
