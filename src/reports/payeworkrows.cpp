@@ -176,10 +176,12 @@ void setCaption(rep::Layout& l, const QString& element, const QString& text)
 
 QString perCaption(int period) { return QStringLiteral("Per ") + QString::number(period); }
 
-// The month (1-12) of a period of the viewed year: its pay date's.
+// The month (1-12) of a period of the viewed year: its calendar month, else its pay date's.
 int monthOfPeriod(int period)
 {
     const Context& c = ctx();
+    if (period >= 0 && period < int(c.periodcalmonth.size()) && c.periodcalmonth[size_t(period)] >= 1 && c.periodcalmonth[size_t(period)] <= 12)
+        return c.periodcalmonth[size_t(period)];
     const QString text = period >= 0 && period < int(c.periodpayday.size()) ? c.periodpayday[size_t(period)] : QString();
     const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
     if (d.isValid())

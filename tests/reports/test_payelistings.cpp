@@ -547,6 +547,34 @@ TEST_F(PayeReports, YtdRoundingOverARange)
     EXPECT_TRUE(got.contains("\"Company Totals\",\"1\"")) << got.toStdString();
 }
 
+TEST_F(PayeReports, ZimraComparisonOfARange)
+{
+    // ZIMRA's figures (PAYE before the levy and the levy) of January and February; employee 3's
+    // are 9.50 above his own PAYE of those months.
+    for (const QString& comp : {QStringLiteral("ABC"), QStringLiteral("XYZ")})
+        for (const auto& [num, month, zwg, aids] : std::vector<std::tuple<const char*, int, double, double>>{
+                 {"    1", 1, 100, 3}, {"    1", 2, 200, 6}, {"    3", 1, 107, 3}, {"    3", 2, 195, 6}})
+            exec(QStringLiteral("insert into qvzimratax (z2comp, z2number, z2year, z2month, z2zimzwg, z2zimzaids) values (?, ?, 2025, ?, ?, ?)"),
+                 {comp, QString::fromLatin1(num), month, zwg, aids});
+    dm().ibquorin.commit();
+    Context& c = ctx();
+    for (int m = 1; m <= 3; ++m) {
+        c.monthperiod[size_t(m)] = m;
+        c.periodcalmonth[size_t(m)] = m;
+    }
+    QFile f(run(QStringLiteral("P"), QStringLiteral("E"), 1, 2, QStringLiteral("No"), 154));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << dialogs->texts().join('|').toStdString();
+    const QByteArray got = f.readAll();
+    // A ZWG period: the "ZWG" group alone, with the print mark of a range.
+    EXPECT_TRUE(got.contains("\"Number\",\"Name\",\"Tin Number\",\"Print\",\"ZWG Zimra\",\"Quorin\",\"Diff\"")) << got.toStdString();
+    EXPECT_FALSE(got.contains("Just US$")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"1\",\"Moyo\",\"T1\",\"N\",\"309.00\",\"309.00\",\"0.00\"")) << got.toStdString();
+    EXPECT_TRUE(got.contains("\"3\",\"Moyo\",\"T3\",\"N\",\"311.00\",\"301.50\",\"9.50\"")) << got.toStdString();
+    // The printed report's month caption.
+    const QString text = pdfLines(QStringLiteral("P"), 1, 2, 154).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QLatin1String("Month 1 January to Month 2 February"))) << text.toStdString();
+}
+
 TEST(PayeWorkRows, ZimraMonthCaptionAndGroups)
 {
     EXPECT_EQ(zimraMonthCaption(6, 6), QStringLiteral("Month 6 June"));
