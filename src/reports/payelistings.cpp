@@ -6,7 +6,6 @@
 #include "db/database.h"
 #include "db/qvdtmscr.h"
 #include "db/table.h"
-#include "platform/dialogs.h"
 #include "reports/commonrun.h"
 #include "reports/payefigures.h"
 #include "reports/payeworkrows.h"

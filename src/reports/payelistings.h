@@ -8,6 +8,10 @@
 //              history rows summed: the PAYE adjustment (US$ or ZWG by the period's mode), PAYE,
 //              PAYE plus the adjustment, AIDS, PAYE less AIDS, net salary; for a range of one
 //              period the company's reconciliation from its company-total row.
+//   Tqvqdynstpaye "YTD US$ PAYE Report" a two-currency range (without the menu's both-currencies
+//              switch): the history's overall PAYE, its ZIG part, the US$ portion and the salaries.
+// A current period or range paid in two currencies side by side goes to the both-currencies
+// layout of payeworkrows.h.
 // The employees and pay points are those the run left in the data module's pay-master and
 // pay-point views; their figures are read with one grouped statement per table (this company,
 // bound values), never one per employee. The layouts are tables of columns (column head, field,
