@@ -42,7 +42,11 @@
 #include "reports/controlsum.h"
 #include "reports/netpaylisting.h"
 #include "reports/nssarecord.h"
+#include "reports/payelistings.h"
 #include "reports/payerecords.h"
+#include "reports/zimraadvice.h"
+#include "reports/nssaadvice.h"
+#include "reports/payeworkrows.h"
 #include "reports/reportheads.h"
 #include "reports/summaries.h"
 #include "reports/summearnnssa.h"
@@ -215,6 +219,16 @@ struct BuiltReport {
     const char* scope;
 };
 const BuiltReport kBuilt[] = {
+    {1, ""},
+    {22, ""},
+    {23, ""},
+    {31, ""},
+    {46, ""},
+    {20, "P"},
+    {154, ""},
+    {158, ""},
+    {156, ""},
+    {157, ""},
     {2, "C"},
     {5, ""},
     {6, ""},
@@ -1096,6 +1110,10 @@ void b16checkrec()
             select();
     } else if (r == 46) {
         last3allowrecord();
+    } else if (r == 20 && past) {
+        // The rounding amounts of the range: allowances 95 and 99, deductions 85 and 99.
+        ytdallowrecord();
+        ytddednrecord();
     } else if (r == 19 && past) {
         compareperiodsrecord();
     } else if (r == 5) {
@@ -1846,6 +1864,16 @@ const std::vector<DispatchRow>& dispatchRows()
         {49, QStringLiteral("C"), QStringLiteral("Account File"), [] { return true; }},
         {48, QStringLiteral("C"), kNetPayTitle, [] { return netpayopen(); }},
         {67, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
+        {1, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
+        {22, QString(), kZimraAdviceTitle, [] { return printzimraadvice(); }},
+        {23, QString(), kNssaAdviceTitle, [] { return printnssaadvice(); }},
+        {31, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
+        {46, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
+        {20, QStringLiteral("P"), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
+        {154, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {158, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {156, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+        {157, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
     };
     return rows;
 }
@@ -1897,7 +1925,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
     // A row that runs nothing and says nothing.
     auto nothing = [](int n, const QString& scope, const QString& ppt = {}) { return ExcelDispatchRow{n, scope, ppt, QString(), {}, true}; };
     static const std::vector<ExcelDispatchRow> rows{
-        later(1, any, "Current PAYE Report"),
+        {1, any, QString(), kCurrentPayeTitle, [] { return choosepaye(); }},
         {2, C, QString(), QStringLiteral("Combined Payroll Summary"), [] { return printpayrollsummary(); }},
         later(2, notC, "Payroll Summary by Period"),
         later(3, any, "Std Dedns by Period"),
@@ -1926,7 +1954,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(17, any, "Current Medical Aid Contributions "),
         {18, C, QString(), QStringLiteral("Personnel Summary"), [] { return printpersonnel(); }},
         later(19, P, "YTD Comparison of Transactions, Allowances and Dedns"),
-        later(20, P, "YTD Rounding Reports"),
+        {20, P, QString(), QStringLiteral("YTD Rounding Reports"), [] { return prepytdrounding(); }},
         later(25, any, "Current Funeral Insurance Report"),
         later(26, C, "Summarised Earnings"),
         later(26, notC, "YTD Summarised Earnings"),
@@ -1934,7 +1962,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         nothing(28, C),
         later(28, notC, "YTD Earnings with Bonus"),
         later(29, any, "Costs per Employee"),
-        later(31, any, "PAYE for last 3 Periods"),
+        {31, any, QString(), QStringLiteral("PAYE for last 3 Periods"), [] { return print3paye(); }},
         later(32, any, "Employee Contributions by Medical Aid"),
         later(33, C, "Current Medical Aid by Scheme / Med Aid No"),
         later(33, notC, "PAYE for last 3 Periods"),
@@ -1948,7 +1976,7 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(42, P, "Terminations Report"),
         later(43, C, "Current Cimas Members Master Reconciliation"),
         {44, P, QString(), QStringLiteral("Month by Month Comparison"), [] { return printmonthcompare(); }},
-        later(46, any, "Specific Allowance for last 3 Periods"),
+        {46, any, QString(), QStringLiteral("Specific Allowance for last 3 Periods"), [] { return print3allow(); }},
         {47, C, QString(), QStringLiteral("Excel file for Ecocash, TextaCash, ZB Bank, Stanbic - Combined Accounts"),
          [] { return excelcombinedacnts(); }},
         {48, C, QString(), kNetPayTitle, [] { return netpayopen(); }},
@@ -1969,10 +1997,10 @@ const std::vector<ExcelDispatchRow>& excelDispatchRows()
         later(66, any, "Current Medical Aid by Cost Centre"),
         {67, any, QString(), kSummEarnNssaTitle, [] { return printsummearnnssa(); }},
         later(69, any, "YTD PAYE Report"),
-        later(154, any, "Zimra PAYE Amounts"),
-        later(158, any, "Zimra PAYE Amounts"),
-        later(156, any, "YTD PAYE Both Currencies"),
-        later(157, any, "YTD PAYE Both Currencies"),
+        {154, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {158, any, QString(), QStringLiteral("Zimra PAYE Amounts"), [] { return prepzimrapaye(); }},
+        {156, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
+        {157, any, QString(), QStringLiteral("YTD PAYE Both Currencies"), [] { return prepusdpayeboth(); }},
     };
     return rows;
 }

@@ -9,9 +9,11 @@
 #include "reports/coderecords.h"
 #include "reports/commonrun.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -42,10 +44,22 @@ bool preZig(int p)
     return c.viewyear == 2024 && p >= 0 && p < int(c.periodprezig.size()) && c.periodprezig[size_t(p)] == Y;
 }
 
+} // namespace
+
 struct YtdDedn {
     int period = 0, code = 0;
     long double amount = 0;
 };
+
+// The year-to-date PAYE rows (codes 100 and 111) of every employee of the company for the run's
+// year and period range, read with one statement when the run first asks for them.
+struct PayeYtdRows {
+    QString comp;
+    int year = 0, from = 0, to = 0;
+    QHash<QString, std::vector<YtdDedn>> rows;
+};
+
+namespace {
 
 // The employee's year-to-date rows of the codes in viewyear, fromperiod .. toperiod.
 std::vector<YtdDedn> ytdRows(const QString& codes)
@@ -61,6 +75,29 @@ std::vector<YtdDedn> ytdRows(const QString& codes)
     return out;
 }
 
+// The employee's year-to-date PAYE rows in viewyear, fromperiod .. toperiod, in period order.
+const std::vector<YtdDedn>& ytdRows()
+{
+    const Context& c = ctx();
+    std::shared_ptr<PayeYtdRows>& cache = commonrun().payeytd;
+    if (!cache || cache->comp != c.c2comp || cache->year != c.viewyear || cache->from != c.fromperiod || cache->to != c.toperiod) {
+        cache = std::make_shared<PayeYtdRows>();
+        cache->comp = c.c2comp;
+        cache->year = c.viewyear;
+        cache->from = c.fromperiod;
+        cache->to = c.toperiod;
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select y2number, y2period, y2dedn, y2amt from qvytddedn where y2comp = ? and "
+                                                        "y2year = ? and y2period >= ? and y2period <= ? and y2dedn in (100, 111) "
+                                                        "order by y2number, y2period, y2seq"),
+                                         {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next())
+            cache->rows[q.value(0).toString().trimmed()].push_back({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toDouble()});
+    }
+    static const std::vector<YtdDedn> none;   // an employee without PAYE rows
+    const auto it = cache->rows.constFind(c.m1number.trimmed());
+    return it == cache->rows.constEnd() ? none : *it;
+}
+
 } // namespace
 
 void ytdpayerecord()
@@ -71,7 +108,7 @@ void ytdpayerecord()
     const bool both = box == QLatin1String("Both");
     if (c.callmode == QLatin1String("P")) {
         const int viewperiod = c.viewperiod;
-        for (const YtdDedn& d : ytdRows(QStringLiteral("100, 111"))) {
+        for (const YtdDedn& d : ytdRows()) {
             if (d.amount == 0 && !everyone())
                 continue;
             select();

@@ -1325,3 +1325,67 @@ TEST_F(CommonReportsScreen, SignatureListAndLabelsFromTheMenu)
 }
 
 } // namespace
+
+namespace {
+
+// "PAYE" of the current deductions menu (report 1): F10 writes the current PAYE listing, every
+// employee with PAYE on his line with his month-to-date PAYE; the same request run directly gives
+// the same pages.
+TEST_F(CommonReportsScreen, CurrentPayeListingPdfFromTheMenu)
+{
+    if (HasFatalFailure())
+        return;
+    QTemporaryDir out;
+    QString pdf;
+    screens().setModalRunner([&](QDialog* d) {
+        auto* s = qobject_cast<Tqveperreport*>(d);
+        if (!s)
+            return 0;
+        s->show();
+        QApplication::processEvents();
+        ctx().pdffolder = out.path();
+        dialogs->clear();
+        dialogs->answer(Answer::Yes);
+        repvars().pdffile.clear();
+        press(s, Qt::Key_F10);
+        pdf = repvars().pdffile;
+        return s->result();
+    });
+    auto menu = std::make_unique<Tqvmenu>();
+    menu->click(QStringLiteral("Rep&orts|Current &Deductions|Standa&rd Deductions|&PAYE"));
+    ASSERT_TRUE(QFileInfo::exists(pdf)) << pdf.toStdString() << " " << dialogs->texts().join('|').toStdString();
+    const QStringList lines = pdfText(pdf);
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("Current PAYE Report"))) << text.toStdString();
+    const QLocale english(QLocale::English);
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye from qvmtd where m3comp = ? and m3paye <> 0 order by m3number"),
+                                     {ctx().c2comp});
+    int listed = 0;
+    double total = 0;
+    while (q.next()) {
+        const QString number = q.value(0).toString().trimmed();
+        const double paye = q.value(1).toDouble();
+        total += paye;
+        bool found = false;
+        for (const QString& l : lines)
+            if (l.startsWith(number + QLatin1Char(' ')) && l.contains(english.toString(paye, 'f', 2)))
+                found = true;
+        EXPECT_TRUE(found) << number.toStdString() << " " << paye << "\n" << text.toStdString();
+        ++listed;
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Company Totals ") + english.toString(total, 'f', 2))) << text.toStdString();
+    // The same request run directly: the same lines but for the run's time.
+    const QString first = QFileInfo(pdf).absoluteFilePath() + QStringLiteral(".menu.pdf");
+    QFile::rename(pdf, first);
+    ctx().printmode = QStringLiteral("F");
+    const CommonRunBoxes boxes = commonrun().boxes;   // a copy: the run starts its state afresh
+    ASSERT_TRUE(runCommonReport(boxes)) << dialogs->texts().join('|').toStdString();
+    auto withoutRunTime = [](QStringList l) {
+        l.removeIf([](const QString& line) { return line.startsWith(QLatin1String("Run on ")); });
+        return l;
+    };
+    EXPECT_EQ(withoutRunTime(pdfText(repvars().pdffile)), withoutRunTime(pdfText(first)));
+}
+
+} // namespace

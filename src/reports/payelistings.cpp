@@ -1,0 +1,575 @@
+#include "reports/payelistings.h"
+
+#include "common/amounts.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "db/database.h"
+#include "db/qvdtmscr.h"
+#include "db/table.h"
+#include "reports/commonrun.h"
+#include "reports/payefigures.h"
+#include "reports/payeworkrows.h"
+#include "reports/reportheads.h"
+#include "reports/reportrequest.h"
+#include "reports/workrowframe.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlQuery>
+#include <QTime>
+#include <array>
+#include <vector>
+
+namespace qv {
+
+using rep::BandKind;
+using rep::Element;
+
+namespace {
+
+const QString Y = QStringLiteral("Y");
+const QString N = QStringLiteral("N");
+const QString kMoney = QStringLiteral("#,###,###,##0.00");
+const QString kSheetMoney = QStringLiteral("##0.00");
+
+// The fields of a line; the amounts are those of the layout in hand.
+const QStringList kFields{QStringLiteral("p5ppt"),    QStringLiteral("p1desc"),  QStringLiteral("p1bpno"),   QStringLiteral("p5number"),
+                          QStringLiteral("p5name"),   QStringLiteral("p5firstname"), QStringLiteral("m1grade"), QStringLiteral("m1idno"),
+                          QStringLiteral("m1tinno"),  QStringLiteral("adjust"),  QStringLiteral("paye"),     QStringLiteral("payeadj"),
+                          QStringLiteral("aids"),     QStringLiteral("payeexcl"), QStringLiteral("salary"),  QStringLiteral("gross"),
+                          QStringLiteral("rtpaye"),   QStringLiteral("portion"), QStringLiteral("usdsalary")};
+
+// A column of a layout: its name (elements "qrd<name>", "qrh<name>", sums "qrg"/"qrs" + field),
+// heading, field, width, amount or text, and the switch group that shows it.
+enum class Group { Always, PayPoint, Aids, Salary, UsdSalary };
+struct Col {
+    const char* name;
+    const char* head;
+    const char* field;
+    double width;
+    bool amount;
+    Group group;
+};
+
+// Printed columns (the pay point stands in its group header).
+const Col kCurrentPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
+                               {"name", "Name", "p5name", 90, false, Group::Always},
+                               {"first", "First Name", "p5firstname", 80, false, Group::Always},
+                               {"grade", "Grade", "m1grade", 36, false, Group::Always},
+                               {"idno", "ID Number", "m1idno", 80, false, Group::Always},
+                               {"tinno", "Tin Number", "m1tinno", 66, false, Group::Always},
+                               {"paye", "PAYE", "paye", 70, true, Group::Always},
+                               {"aids", "less Aids", "aids", 64, true, Group::Aids},
+                               {"payeexcl", "PAYE excl Aids", "payeexcl", 70, true, Group::Aids},
+                               {"salary", "Salary", "salary", 70, true, Group::Salary},
+                               {"gross", "Gross", "gross", 76, true, Group::Salary}};
+const Col kCurrentSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+                             {"desc", "Desc", "p1desc", 50, false, Group::Always},
+                             {"number", "Number", "p5number", 50, false, Group::Always},
+                             {"name", "Name", "p5name", 50, false, Group::Always},
+                             {"first", "First Name", "p5firstname", 50, false, Group::Always},
+                             {"grade", "Grade", "m1grade", 50, false, Group::Always},
+                             {"idno", "ID Number", "m1idno", 50, false, Group::Always},
+                             {"tinno", "Tin Number", "m1tinno", 50, false, Group::Always},
+                             {"paye", "PAYE", "paye", 50, true, Group::Always},
+                             {"aids", "AIDS", "aids", 50, true, Group::Aids},
+                             {"payeexcl", "PAYE excl Aids", "payeexcl", 50, true, Group::Aids},
+                             {"salary", "Salary", "salary", 50, true, Group::Salary},
+                             {"gross", "Gross", "gross", 50, true, Group::Salary}};
+const Col kCurrentCompact[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+                               {"number", "Number", "p5number", 50, false, Group::Always},
+                               {"name", "Name", "p5name", 50, false, Group::Always},
+                               {"first", "First Name", "p5firstname", 50, false, Group::Always},
+                               {"idno", "ID Number", "m1idno", 50, false, Group::Always},
+                               {"tinno", "Tin Number", "m1tinno", 50, false, Group::Always},
+                               {"paye", "PAYE", "paye", 50, true, Group::Always},
+                               {"aids", "AIDS", "aids", 50, true, Group::Aids},
+                               {"payeexcl", "PAYE excl Aids", "payeexcl", 50, true, Group::Aids},
+                               {"salary", "Salary", "salary", 50, true, Group::Salary}};
+const Col kYtdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
+                           {"name", "Name", "p5name", 86, false, Group::Always},
+                           {"first", "First Name", "p5firstname", 76, false, Group::Always},
+                           {"grade", "Grade", "m1grade", 34, false, Group::Always},
+                           {"idno", "ID Number", "m1idno", 76, false, Group::Always},
+                           {"adjust", "Adjustment", "adjust", 64, true, Group::Always},
+                           {"paye", "Std PAYE", "paye", 68, true, Group::Always},
+                           {"payeadj", "PAYE + Adjustment", "payeadj", 72, true, Group::Always},
+                           {"aids", "AIDS", "aids", 60, true, Group::Aids},
+                           {"payeexcl", "PAYE excl Aids", "payeexcl", 68, true, Group::Aids},
+                           {"salary", "Salary", "salary", 70, true, Group::Salary}};
+const Col kYtdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+                         {"desc", "Desc", "p1desc", 50, false, Group::Always},
+                         {"number", "Number", "p5number", 50, false, Group::Always},
+                         {"name", "Name", "p5name", 50, false, Group::Always},
+                         {"first", "First Name", "p5firstname", 50, false, Group::Always},
+                         {"grade", "Grade", "m1grade", 50, false, Group::Always},
+                         {"idno", "ID Number", "m1idno", 50, false, Group::Always},
+                         {"adjust", "Adjustment", "adjust", 50, true, Group::Always},
+                         {"paye", "Std PAYE", "paye", 50, true, Group::Always},
+                         {"payeadj", "PAYE + Adjustment", "payeadj", 50, true, Group::Always},
+                         {"aids", "AIDS", "aids", 50, true, Group::Aids},
+                         {"payeexcl", "PAYE excl Aids", "payeexcl", 50, true, Group::Aids},
+                         {"salary", "Salary", "salary", 50, true, Group::Salary}};
+
+// The US$ layout of a two-currency range: the history's overall PAYE, its ZIG part and US$ portion,
+// the ZIG and US$ salaries.
+const Col kUsdPrinted[] = {{"number", "Number", "p5number", 40, false, Group::Always},
+                           {"name", "Name", "p5name", 90, false, Group::Always},
+                           {"first", "First Name", "p5firstname", 80, false, Group::Always},
+                           {"grade", "Grade", "m1grade", 36, false, Group::Always},
+                           {"idno", "ID Number", "m1idno", 80, false, Group::Always},
+                           {"paye", "Overall PAYE", "paye", 70, true, Group::Always},
+                           {"rtpaye", "ZIG PAYE", "rtpaye", 70, true, Group::Always},
+                           {"portion", "US$ Portion", "portion", 70, true, Group::Always},
+                           {"salary", "ZIG Salary", "salary", 70, true, Group::Salary},
+                           {"usdsalary", "US$ Salary", "usdsalary", 70, true, Group::UsdSalary}};
+const Col kUsdSheet[] = {{"ppt", "Pay Point", "p5ppt", 50, false, Group::Always},
+                         {"desc", "Desc", "p1desc", 50, false, Group::Always},
+                         {"number", "Number", "p5number", 50, false, Group::Always},
+                         {"name", "Name", "p5name", 50, false, Group::Always},
+                         {"first", "First Name", "p5firstname", 50, false, Group::Always},
+                         {"grade", "Grade", "m1grade", 50, false, Group::Always},
+                         {"idno", "ID Number", "m1idno", 50, false, Group::Always},
+                         {"paye", "Overall PAYE", "paye", 50, true, Group::Always},
+                         {"rtpaye", "ZIG PAYE", "rtpaye", 50, true, Group::Always},
+                         {"portion", "US$ Portion", "portion", 50, true, Group::Always},
+                         {"salary", "ZIG Salary", "salary", 50, true, Group::Salary},
+                         {"usdsalary", "US$ Salary", "usdsalary", 50, true, Group::UsdSalary}};
+
+template <size_t n>
+std::vector<Col> cols(const Col (&a)[n])
+{
+    return std::vector<Col>(a, a + n);
+}
+
+// PAYE less AIDS is blank on a line without PAYE.
+QVariant payeExcl(const rep::RowSource& r)
+{
+    if (r.value(QStringLiteral("paye")).toDouble() == 0)
+        return QString();
+    return r.value(QStringLiteral("payeexcl"));
+}
+
+void addHeader(rep::Layout& l, const QString& title, bool ytd)
+{
+    const double width = l.page.width - l.page.leftMargin - l.page.rightMargin;
+    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    rep::Band& h = l.addBand(QStringLiteral("phb"), BandKind::PageHeader, 78);
+    h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 200)).size(8);
+    h.add(Element::label(QStringLiteral("qrlhead"), 250, 0, title, 260)).bold();
+    h.add(Element::label(QStringLiteral("qrlversion"), width - 200, 0, QStringLiteral("Version"), 200)).right();
+    h.add(Element::label(QStringLiteral("qrlcomp"), 0, 14, QStringLiteral("Company"), 240)).bold();
+    h.add(Element::label(QStringLiteral("qrldate"), width - 200, 14, QStringLiteral("Pay Date"), 200)).right();
+    h.add(Element::label(QStringLiteral("qrlfrom"), 0, 28, QStringLiteral("Pay Period"), 240));
+    h.add(Element::label(QStringLiteral("qrlupdates"), width - 200, 28, QStringLiteral("Pay Updates"), 200)).right();
+    if (ytd)
+        h.add(Element::label(QStringLiteral("qrlyear"), 250, 28, QStringLiteral("Tax Year"), 260));
+    h.add(Element::label(QStringLiteral("qrlallstaff"), 250, 14, QString(), 260));
+    h.add(Element::label(QStringLiteral("qrlzimra"), 0, 42, QString(), 240));
+    h.add(Element::label(QStringLiteral("qrlnrate"), 250, 42, QString(), 260));
+    h.add(Element::label(QStringLiteral("qrlrunon"), 0, 56, QStringLiteral("Run on ") + now + QStringLiteral(" at ") + time, 240));
+    rep::Element page = Element::label(QStringLiteral("qrlpage"), width - 200, 56, QStringLiteral("Page Number "), 200);
+    page.kind = rep::ElementKind::PageNumber;
+    h.add(page).right();
+}
+
+struct Switches {
+    bool aids, salary, usdsalary;
+};
+bool shown(Group g, const Switches& s)
+{
+    return g == Group::Always || g == Group::PayPoint || (g == Group::Aids && s.aids) || (g == Group::Salary && s.salary)
+           || (g == Group::UsdSalary && s.usdsalary);
+}
+
+rep::LayoutPtr printedLayout(PayeKind kind, const Switches& sw, bool newPage)
+{
+    const bool ytd = kind != PayeKind::Current;
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->title = kind == PayeKind::Ytd ? kYtdPayeTitle : kind == PayeKind::Usd ? kYtdUsdPayeTitle : kCurrentPayeTitle;
+    l->page.landscape();
+    l->bands.reserve(8);
+    addHeader(*l, l->title, ytd);
+    rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 16);
+    std::vector<rep::Element> details;
+    QStringList sums;
+    QList<double> lefts;
+    double left = 0;
+    for (const Col& c : kind == PayeKind::Ytd ? cols(kYtdPrinted) : kind == PayeKind::Usd ? cols(kUsdPrinted) : cols(kCurrentPrinted)) {
+        if (!shown(c.group, sw))
+            continue;
+        const QString name = QString::fromLatin1(c.name), field = QString::fromLatin1(c.field);
+        QString head = QString::fromLatin1(c.head);
+        Element h = Element::label(QStringLiteral("qrh") + name, left, 2, head, c.width);
+        if (c.amount) {
+            h.alignment = 1;
+            Element e = Element::number(QStringLiteral("qrd") + name, left, 0, field, kMoney, c.width);
+            e.alignment = 1;
+            if (field == QLatin1String("payeexcl"))
+                e.calc = payeExcl;
+            details.push_back(e);
+            sums << field;
+            lefts << left;
+        } else {
+            details.push_back(Element::text(QStringLiteral("qrd") + name, left, 0, field, c.width));
+        }
+        ch.add(h);
+        left += c.width + 4;
+    }
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 13);
+    for (Element& e : details)
+        d.add(e);
+    addPptBands(*l, QStringLiteral("dtbppt"), sums, lefts, 70, newPage, false);
+    // The pay point's BP number beside its description (company switch "Y").
+    l->band(QStringLiteral("dtbppt")).add(Element::text(QStringLiteral("qrdp1bpno"), 300, 2, QStringLiteral("p1bpno"), 120));
+    if (kind == PayeKind::Ytd) {
+        // The company reconciliation of a one-period report and the staff count.
+        rep::Band& s = l->band(QStringLiteral("sb"));
+        s.height = 96;
+        s.element(QStringLiteral("qrlend")).top = 80;
+        const double y = 34;
+        s.add(Element::label(QStringLiteral("qrlnumstaff"), 0, y, QString(), 200));
+        s.add(Element::label(QStringLiteral("qrlgrosscap"), 210, y, QStringLiteral("Gross"), 40));
+        s.add(Element::label(QStringLiteral("qrlgross"), 250, y, QString(), 90)).right();
+        s.add(Element::label(QStringLiteral("qrltotalpayecap"), 350, y, QStringLiteral("PAYE"), 40));
+        s.add(Element::label(QStringLiteral("qrltotalpaye"), 390, y, QString(), 90)).right();
+        s.add(Element::label(QStringLiteral("qrlallaidscap"), 210, y + 14, QStringLiteral("AIDS"), 40));
+        s.add(Element::label(QStringLiteral("qrlallaids"), 250, y + 14, QString(), 90)).right();
+        s.add(Element::label(QStringLiteral("qrlgrosspayecap"), 350, y + 14, QStringLiteral("less Aids"), 40));
+        s.add(Element::label(QStringLiteral("qrlgrosspaye"), 390, y + 14, QString(), 90)).right();
+    }
+    return l;
+}
+
+rep::LayoutPtr sheetLayout(const QString& name, const std::vector<Col>& columns, const Switches& sw, const QString& title)
+{
+    auto l = std::make_shared<rep::Layout>(name);
+    l->title = title;
+    l->bands.reserve(4);
+    const double w = 50;
+    auto x = [w](int column) { return double(column) * w; };
+    const QString now = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 14);
+    t.add(Element::label(QStringLiteral("qrlprog1"), x(0), 0, QStringLiteral("Quorin"), w));
+    t.add(Element::label(QStringLiteral("qreversion"), x(1), 0, QStringLiteral("Version"), w));
+    t.add(Element::label(QStringLiteral("qrlcomp1"), x(2), 0, QStringLiteral("Company"), w));
+    t.add(Element::label(QStringLiteral("qredate"), x(3), 0, QStringLiteral("Pay Date"), w));
+    t.add(Element::label(QStringLiteral("qretitle"), x(4), 0, title, w));
+    t.add(Element::label(QStringLiteral("qrerunon"), x(5), 0, QStringLiteral("Run on"), w));
+    t.add(Element::label(QStringLiteral("qrerundate"), x(6), 0, now, w));
+    t.add(Element::label(QStringLiteral("qreruntime"), x(7), 0, time, w));
+    rep::Band& hb = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 14);
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 14);
+    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 14);
+    int i = 0;
+    for (const Col& c : columns) {
+        if (!shown(c.group, sw))
+            continue;
+        const QString name = QString::fromLatin1(c.name), field = QString::fromLatin1(c.field);
+        hb.add(Element::label(QStringLiteral("qreh") + name, x(i), 0, QString::fromLatin1(c.head), w));
+        if (c.amount) {
+            Element e = Element::number(QStringLiteral("qred") + name, x(i), 0, field, kSheetMoney, w);
+            if (field == QLatin1String("payeexcl"))
+                e.calc = payeExcl;
+            d.add(e);
+            s.add(Element::sum(QStringLiteral("qres") + name, x(i), 0, field, kSheetMoney, w));
+        } else {
+            d.add(Element::text(QStringLiteral("qred") + name, x(i), 0, field, w));
+        }
+        ++i;
+    }
+    s.add(Element::label(QStringLiteral("qrecotot"), x(0), 0, QStringLiteral("Company Totals"), w));
+    s.add(Element::count(QStringLiteral("qrecount"), x(1), 0, w)).mask = QStringLiteral("##,##0");
+    s.add(Element::label(QStringLiteral("qreprinted"), x(2), 0, QStringLiteral("Employees Printed"), w));
+    return l;
+}
+
+QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+
+// The currency mode of a period of the viewed year ("A" US$, "N" ZWG, else both).
+QString modeOfPeriod(int p)
+{
+    const Context& c = ctx();
+    if (p >= 0 && p < int(c.periodcurrency.size()) && !c.periodcurrency[size_t(p)].isEmpty())
+        return c.periodcurrency[size_t(p)];
+    return c.p7flag122;
+}
+
+Switches switches()
+{
+    const Context& c = ctx();
+    return Switches{c.c2sepaids == Y, repvars().printsalary == Y, repvars().printsalary == Y && c.q1flag25 == Y};
+}
+
+struct Figures {
+    long double adjust = 0, paye = 0, aids = 0, salary = 0, gross = 0, rtpaye = 0, portion = 0, usdsalary = 0;
+};
+
+} // namespace
+
+void walkRunRows(const std::function<void(Table& ppt, Table& pm)>& each)
+{
+    const Context& c = ctx();
+    Table& ppt = dm().qvppttbl;
+    Table& pm = dm().qvpmasterptbl;
+    ppt.ensureOpen();
+    pm.ensureOpen();
+    for (ppt.first(); !ppt.eof(); ppt.next()) {
+        if (ppt.field(QStringLiteral("p1comp")).asString() != c.c2comp)
+            continue;
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        for (pm.first(); !pm.eof(); pm.next()) {
+            if (pm.field(QStringLiteral("p5comp")).asString() != c.c2comp || pm.field(QStringLiteral("p5ppt")).asString().trimmed() != code
+                || pm.field(QStringLiteral("p5number")).asString().trimmed() == QLatin1String("99999"))
+                continue;
+            each(ppt, pm);
+        }
+    }
+}
+
+PayeReconciliation payeReconciliation(int year, int period, const QString& currencychoice, const QString& periodcurrency, long double rate)
+{
+    PayeReconciliation r;
+    const Context& c = ctx();
+    QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select c7gross, c7ben, c7payeamt, c7paye, c7count from qvcotots "
+                                                    "where c7comp = ? and c7ppt = '999' and c7taxyear = ? and c7period = ?"),
+                                     {c.c2comp, year, period});
+    if (!q.next())
+        return r;   // no company row: nothing of another period is shown
+    r.found = true;
+    r.gross = q.value(0).toDouble() + q.value(1).toDouble();
+    r.paye = q.value(2).toDouble();
+    r.payers = q.value(3).toInt();
+    r.staff = q.value(4).toInt();
+    const AidsSplit s = aidsSplit(r.paye);
+    r.aids = s.levy;
+    r.payeexcl = s.excl;
+    if (currencychoice == Y && periodcurrency == N) {
+        r.gross = b05frate(r.gross, rate);
+        r.paye = b05frate(r.paye, rate);
+        r.aids = b05frate(r.aids, rate);
+        r.payeexcl = r.paye - r.aids;
+    } else if (currencychoice != Y && periodcurrency == QLatin1String("A")) {
+        r.gross = b04nstamt(r.gross, rate);
+        r.paye = b04nstamt(r.paye, rate);
+        r.aids = b04nstamt(r.aids, rate);
+        r.payeexcl = r.paye - r.aids;
+    }
+    return r;
+}
+
+PayeForm::PayeForm(PayeKind kind)
+    : LayoutForm(kind == PayeKind::Ytd ? QStringLiteral("Tqvqdypaye") : kind == PayeKind::Usd ? QStringLiteral("Tqvqdynstpaye") : QStringLiteral("Tqvqdstd")),
+      kind_(kind)
+{
+    const Switches sw = switches();
+    const bool newPage = repvars().newpageflag == Y;
+    QuickRep1 = printedLayout(kind, sw, newPage);
+    if (kind == PayeKind::Usd) {
+        QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kUsdSheet), sw, kYtdUsdPayeTitle);
+    } else if (kind == PayeKind::Ytd) {
+        QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kYtdSheet), sw, QStringLiteral("YTD PAYE Totals"));
+    } else {
+        QuickRep2 = sheetLayout(QStringLiteral("QuickRep2"), cols(kCurrentSheet), sw, QStringLiteral("Current PAYE"));
+        QuickRep3 = sheetLayout(QStringLiteral("QuickRep3"), cols(kCurrentCompact), sw, QStringLiteral("Current PAYE"));
+    }
+}
+
+void PayeForm::open()
+{
+    const Context& c = ctx();
+    // The pay points of the run in their order and, under each, the pay-master rows of the view
+    // linked to it.
+    struct Line {
+        QString number, name, first;
+    };
+    struct Point {
+        QString code, desc, bpno;
+        std::vector<Line> lines;
+    };
+    std::vector<Point> points;
+    walkRunRows([&](Table& ppt, Table& pm) {
+        const QString code = ppt.field(QStringLiteral("p1ppt")).asString().trimmed();
+        if (points.empty() || points.back().code != code)
+            points.push_back({code, ppt.field(QStringLiteral("p1desc")).asString().trimmed(), ppt.field(QStringLiteral("p1bpno")).asString().trimmed(), {}});
+        points.back().lines.push_back({pm.field(QStringLiteral("p5number")).asString().trimmed(), pm.field(QStringLiteral("p5name")).asString().trimmed(),
+                                       pm.field(QStringLiteral("p5firstname")).asString().trimmed()});
+    });
+    // The master fields and the figures, one grouped statement each, this company only.
+    QHash<QString, std::array<QString, 3>> master;
+    {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m1number, m1grade, m1idno, m1tinno from qvmaster where m1comp = ?"), {c.c2comp});
+        while (q.next())
+            master.insert(trimmed(q.value(0)), {trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3))});
+    }
+    QHash<QString, Figures> figures;
+    if (kind_ == PayeKind::Usd) {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select t1number, sum(t1nstallpaye), sum(t1rtpaye), sum(t1nstportion), sum(t1rtsalary), "
+                                                        "sum(t1nstsalary) from qvtran where t1comp = ? and t1year = ? and t1period >= ? and "
+                                                        "t1period <= ? group by t1number"),
+                                         {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next()) {
+            Figures& f = figures[trimmed(q.value(0))];
+            f.paye = q.value(1).toDouble();
+            f.rtpaye = q.value(2).toDouble();
+            f.portion = q.value(3).toDouble();
+            f.salary = q.value(4).toDouble();
+            f.usdsalary = q.value(5).toDouble();
+        }
+    } else if (kind_ == PayeKind::Ytd) {
+        // The adjustment of the range's currency: US$ unless the last period was paid in ZWG only.
+        const bool usdAdjust = modeOfPeriod(c.toperiod) != N;
+        QSqlQuery q = dm().ibquorin.exec(
+            QStringLiteral("select t1number, sum(t1paye), sum(t1aids), sum(t1netsal), sum(") + (usdAdjust ? QStringLiteral("t1usdadjust") : QStringLiteral("t1zwgadjust"))
+                + QStringLiteral(") from qvtran where t1comp = ? and t1year = ? and t1period >= ? and t1period <= ? group by t1number"),
+            {c.c2comp, c.viewyear, c.fromperiod, c.toperiod});
+        while (q.next()) {
+            Figures& f = figures[trimmed(q.value(0))];
+            f.paye = q.value(1).toDouble();
+            f.aids = q.value(2).toDouble();
+            f.salary = q.value(3).toDouble();
+            f.adjust = q.value(4).toDouble();
+        }
+    } else {
+        QSqlQuery q = dm().ibquorin.exec(QStringLiteral("select m3number, m3paye, m3aids, m3netsal, m3gross, m3ben, m3nontax from qvmtd where m3comp = ?"),
+                                         {c.c2comp});
+        while (q.next()) {
+            Figures& f = figures[trimmed(q.value(0))];
+            f.paye = q.value(1).toDouble();
+            f.aids = q.value(2).toDouble();
+            f.salary = q.value(3).toDouble();
+            f.gross = q.value(4).toDouble() + q.value(5).toDouble() - q.value(6).toDouble();
+        }
+    }
+    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    for (const Point& point : points) {
+        for (const Line& l : point.lines) {
+            const auto m = master.value(l.number);
+            const Figures f = figures.value(l.number);
+            rows->append({point.code, point.desc, point.bpno, l.number, l.name, l.first, m[0], m[1], m[2], double(f.adjust), double(f.paye),
+                          double(f.paye + f.adjust), double(f.aids), double(f.paye - f.aids), double(f.salary), double(f.gross),
+                          double(f.rtpaye), double(f.portion), double(f.usdsalary)});
+        }
+    }
+    cursors_.clear();
+    cursors_.push_back(std::move(rows));
+    for (const rep::LayoutPtr& l : {QuickRep1, QuickRep2, QuickRep3})
+        if (l)
+            l->rows = cursors_.back().get();
+}
+
+int PayeForm::rowCount() const
+{
+    return cursors_.empty() ? 0 : static_cast<const rep::MemoryRows*>(cursors_.back().get())->count();
+}
+
+PayeForms& payeforms() { return currentSession().kept<PayeForms>(); }
+
+namespace {
+
+// The captions both layouts share: title, staff line, the ZIMRA client number or the pay points'
+// BP numbers.
+void commonCaptions(PayeForm& form, const QString& title)
+{
+    const Context& c = ctx();
+    const ReportVars& r = repvars();
+    rep::Layout& l = *form.QuickRep1;
+    l.element(QStringLiteral("qrlhead")).caption = title;
+    l.element(QStringLiteral("qrlallstaff")).caption =
+        r.printstaffnopaye == N ? QStringLiteral("Only Printed Staff paying PAYE") : QStringLiteral("Includes Employees with Zero PAYE");
+    const bool perPoint = c.p7flag84 == Y;
+    l.show(QStringLiteral("qrdp1bpno"), perPoint);
+    l.element(QStringLiteral("qrlzimra")).caption = perPoint ? QString() : QStringLiteral("ZIMRA Client No ") + c.c2zimraclientno.trimmed();
+}
+
+bool output(PayeForm& form, const rep::LayoutPtr& sheet)
+{
+    if (ctx().printmode == QLatin1String("E"))
+        form.selectSpreadsheet(sheet);
+    else
+        form.selectPrinted(form.QuickRep1, QStringLiteral("dtbppt"));
+    return n114pdatehds();
+}
+
+} // namespace
+
+bool prepcurrentpaye()
+{
+    const Context& c = ctx();
+    PayeForm& form = *payeforms().form;
+    commonCaptions(form, c.callmode == QLatin1String("P") ? kYtdPayeTitle : kCurrentPayeTitle);
+    form.open();
+    return output(form, repvars().ppttotals == N ? form.QuickRep2 : form.QuickRep3);
+}
+
+bool prepytdpaye()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    PayeForm& form = *payeforms().form;
+    commonCaptions(form, kYtdPayeTitle);
+    rep::Layout& l = *form.QuickRep1;
+    l.element(QStringLiteral("qrlallstaff")).caption = QStringLiteral("Includes Employees with Zero PAYE");
+    r.amountmask = kMoney;
+    const bool onePeriod = c.fromperiod == c.toperiod;
+    const QStringList reconciliation{QStringLiteral("qrlgrosscap"),  QStringLiteral("qrlgross"),      QStringLiteral("qrltotalpayecap"),
+                                     QStringLiteral("qrltotalpaye"), QStringLiteral("qrlallaidscap"), QStringLiteral("qrlallaids"),
+                                     QStringLiteral("qrlgrosspayecap"), QStringLiteral("qrlgrosspaye"), QStringLiteral("qrlnumstaff")};
+    for (const QString& e : reconciliation)
+        l.show(e, onePeriod);
+    if (onePeriod) {
+        const long double rate = dm().ibquorin
+                                     .scalar(QStringLiteral("select c3crossrate from qvcodates where c3comp = ? and c3year = ? and c3period = ?"),
+                                             {c.c2comp, c.viewyear, c.toperiod})
+                                     .toDouble();
+        const PayeReconciliation rec = payeReconciliation(c.viewyear, c.toperiod, request().currencychoice, modeOfPeriod(c.toperiod), rate);
+        l.element(QStringLiteral("qrlgross")).caption = rep::displayText(double(rec.gross), kMoney);
+        l.element(QStringLiteral("qrltotalpaye")).caption = rep::displayText(double(rec.paye), kMoney);
+        l.element(QStringLiteral("qrlallaids")).caption = rep::displayText(double(rec.aids), kMoney);
+        l.element(QStringLiteral("qrlgrosspaye")).caption = rep::displayText(double(rec.payeexcl), kMoney);
+        l.element(QStringLiteral("qrlnumstaff")).caption =
+            QStringLiteral("Number of Staff      ") + QString::number(r.printstaffnopaye != N ? rec.staff : rec.payers);
+        l.show(QStringLiteral("qrlallaidscap"), onePeriod && c.c2sepaids == Y);
+        l.show(QStringLiteral("qrlallaids"), onePeriod && c.c2sepaids == Y);
+        l.show(QStringLiteral("qrlgrosspayecap"), onePeriod && c.c2sepaids == Y);
+        l.show(QStringLiteral("qrlgrosspaye"), onePeriod && c.c2sepaids == Y);
+    }
+    form.open();
+    return output(form, form.QuickRep2);
+}
+
+bool prepytdusdpaye()
+{
+    const Context& c = ctx();
+    PayeForm& form = *payeforms().form;
+    commonCaptions(form, kYtdUsdPayeTitle);
+    form.QuickRep1->element(QStringLiteral("qrlnrate")).caption =
+        QStringLiteral("US$ Rate ") + rep::displayText(c.c3crossrate, QStringLiteral("##,###,###,##0.####"));
+    form.open();
+    return output(form, form.QuickRep2);
+}
+
+bool choosepaye()
+{
+    Context& c = ctx();
+    ReportVars& r = repvars();
+    const CommonRunBoxes& boxes = commonrun().boxes;
+    r.printsalary = boxes.boxes.cmbsalary == QLatin1String("Yes") ? Y : N;
+    r.printstaffnopaye = boxes.boxes.cmball == QLatin1String("Yes") ? Y : N;
+    r.ppttotals = boxes.cmbppt == QLatin1String("Yes") ? Y : N;
+    r.newpageflag = boxes.cmbnewpage == QLatin1String("Yes") ? Y : N;
+    prepcurrentcurrency();
+    const bool ytd = c.callmode != QLatin1String("C");
+    PayeForms& forms = payeforms();
+    if (r.combinedcurr == Y && (!ytd || forms.bothpaye == Y))
+        return prepytdpayeboth();
+    const PayeKind kind = r.combinedcurr == Y ? PayeKind::Usd : ytd ? PayeKind::Ytd : PayeKind::Current;
+    forms.form = std::make_unique<PayeForm>(kind);
+    const bool out = kind == PayeKind::Usd ? prepytdusdpaye() : ytd ? prepytdpaye() : prepcurrentpaye();
+    forms.form.reset();
+    return out;
+}
+
+} // namespace qv
