@@ -1,0 +1,584 @@
+#include "reports/loantransreport.h"
+
+#include "common/captions.h"
+#include "common/context.h"
+#include "common/session.h"
+#include "common/sharedvars.h"
+#include "common/textfield.h"
+#include "db/qvdtmscr.h"
+#include "payroll/loans.h"
+#include "reports/engineframe.h"
+#include "reports/reportheads.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlQuery>
+#include <QTime>
+#include <map>
+#include <vector>
+
+namespace qv {
+
+using rep::BandKind;
+using rep::Element;
+
+namespace {
+
+Database& db() { return dm().ibquorin; }
+
+const QString kMoney = QStringLiteral("###,###,##0.00");
+const QString kBalance = QStringLiteral("##,###,###,##0.##");
+const QString kInterest = QStringLiteral("###,###,###.##");
+const QString kSheet = QStringLiteral("##0.00");
+const QString kCount = QStringLiteral("##,##0");
+
+// Loan numbers are kept right-justified: only the padding after the number goes.
+QString loanNumber(const QVariant& v)
+{
+    QString s = v.toString();
+    while (s.endsWith(QLatin1Char(' '))) s.chop(1);
+    return s;
+}
+
+struct Loan {
+    LoanRecord rec;
+    QString date;                   // L6DATE as stored
+    std::vector<LoanTranRecord> trans;
+    // The stored fields the report prints beside each transaction.
+    std::vector<QStringList> texts;   // trandate, tdesc, comment, refer
+};
+
+using Loans = std::vector<Loan>;
+
+// Every loan of the company with its transactions (two statements), by employee number.
+QHash<QString, Loans> companyLoans()
+{
+    const QString comp = ctx().c2comp;
+    QHash<QString, Loans> out;
+    QSqlQuery q = db().exec(QStringLiteral("select l6number, l6loanno, l6amt, l6acnt, l6repay, l6pcent, l6taxyear, l6period, l6date "
+                                           "from qvloan where l6comp = ? order by l6number, l6loanno"),
+                            {comp});
+    QHash<QString, QHash<QString, int>> where;   // number -> loanno -> index
+    while (q.next()) {
+        Loan l;
+        const QString number = q.value(0).toString().trimmed();
+        l.rec.loanno = loanNumber(q.value(1));
+        l.rec.amt = q.value(2).toDouble();
+        l.rec.acnt = q.value(3).toString().trimmed();
+        l.rec.repay = q.value(4).toDouble();
+        l.rec.pcent = q.value(5).toDouble();
+        l.rec.taxyear = q.value(6).toInt();
+        l.rec.period = q.value(7).toInt();
+        l.date = q.value(8).toString().trimmed();
+        Loans& list = out[number];
+        where[number].insert(l.rec.loanno, int(list.size()));
+        list.push_back(std::move(l));
+    }
+    QSqlQuery t = db().exec(QStringLiteral("select l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt, l5trandate, l5tdesc, "
+                                           "l5comment, l5refer from qvlntran where l5comp = ? order by l5number, l5loanno, l5date, l5type"),
+                            {comp});
+    while (t.next()) {
+        const QString number = t.value(0).toString().trimmed();
+        const auto w = where.constFind(number);
+        if (w == where.constEnd()) continue;
+        const int at = w->value(loanNumber(t.value(1)), -1);
+        if (at < 0) continue;
+        Loan& l = out[number][size_t(at)];
+        LoanTranRecord tr;
+        tr.date = t.value(2).toString().trimmed();
+        tr.type = t.value(3).toString().trimmed();
+        tr.taxyear = t.value(4).toInt();
+        tr.period = t.value(5).toInt();
+        tr.amt = t.value(6).toDouble();
+        l.trans.push_back(tr);
+        l.texts.push_back({t.value(7).toString().trimmed(), t.value(8).toString().trimmed(), t.value(9).toString().trimmed(),
+                           t.value(10).toString().trimmed()});
+    }
+    return out;
+}
+
+bool inRange(const LoanTransOptions& o, const LoanTranRecord& t)
+{
+    return t.taxyear == o.year && t.amt != 0 && t.period >= o.fromperiod && t.period <= o.toperiod;
+}
+
+LoanBalanceMode storedMode()
+{
+    // The balance after the standing repayment, as the pay run stores it.
+    LoanBalanceMode m;
+    m.project = QStringLiteral("Y");
+    return m;
+}
+
+bool paidUpElsewhere(const LoanFigures& f, int year) { return f.pdup == QLatin1String("Y") && f.endyear != year; }
+
+// The loan is printed for a marked employee.
+bool printedLoan(const LoanTransOptions& o, const LoanFigures& f)
+{
+    if (f.pdup == QLatin1String("Y") && !(o.paidUp && f.endyear == o.year))
+        return false;
+    return !(o.specific && o.transactions && f.code != o.code);
+}
+
+bool inEmployeeRange(const FrameOptions& r, const FrameEmployee& e)
+{
+    if (r.fromppt.isEmpty() && r.toppt.isEmpty())
+        return true;
+    if (r.fromppt == r.toppt) {
+        if (e.ppt != r.fromppt)
+            return false;
+        if (!r.firstemp.isEmpty() && e.number < r.firstemp)
+            return false;
+        return r.lastemp.isEmpty() || e.number <= r.lastemp;
+    }
+    return e.ppt >= r.fromppt && e.ppt <= r.toppt;
+}
+
+QHash<int, QString> loanCodeNames()
+{
+    QHash<int, QString> m;
+    QSqlQuery q = db().exec(QStringLiteral("select d1dedn, d1desc from qvdedn where d1comp = ? and d1dedn > 499 and d1dedn < 551"), {ctx().c2comp});
+    while (q.next())
+        m.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+    return m;
+}
+
+const QStringList kFields{
+    QStringLiteral("kind"),   QStringLiteral("ppt"),     QStringLiteral("pptdesc"), QStringLiteral("number"),   QStringLiteral("name"),
+    QStringLiteral("loanno"), QStringLiteral("acnt"),    QStringLiteral("ddesc"),   QStringLiteral("lperiod"),  QStringLiteral("ldate"),
+    QStringLiteral("lamt"),   QStringLiteral("lbal"),    QStringLiteral("lrepay"),  QStringLiteral("tdesc"),    QStringLiteral("tperiod"),
+    QStringLiteral("ttrandate"), QStringLiteral("tdate"), QStringLiteral("ttype"),  QStringLiteral("tamt"),     QStringLiteral("trep"),
+    QStringLiteral("tint"),   QStringLiteral("tjnl"),    QStringLiteral("comment"), QStringLiteral("refer"),    QStringLiteral("tyear"),
+    QStringLiteral("empkey"), QStringLiteral("loankey"), QStringLiteral("loancount")};
+
+struct LoanTransForm : LayoutForm {
+    LoanTransForm() : LayoutForm(QStringLiteral("Tqvqylntran")) {}
+    std::unique_ptr<rep::MemoryRows> rows;
+    rep::LayoutPtr layout;
+};
+
+struct LoanTransForms {
+    std::unique_ptr<LoanTransForm> form;
+};
+
+// The rows of the marked employees: per printed loan a loan row ("L") and, when transactions are
+// printed (always in the re-input file), a row per transaction of the range ("T").
+std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file, LoanTransResult* counts)
+{
+    auto rows = std::make_unique<rep::MemoryRows>(kFields);
+    const QHash<QString, Loans> loans = companyLoans();
+    const QHash<int, QString> names = loanCodeNames();
+    FrameOptions ranges = o.ranges;
+    if (ranges.fromppt.isEmpty() && ranges.toppt.isEmpty())
+        ranges.toppt = QStringLiteral("~~~");   // no range: every pay point
+    const std::unique_ptr<rep::MemoryRows> marked = printedWorkRows(ranges);
+    const bool withTrans = file || o.transactions;
+    int nloans = 0, nlines = 0;
+    for (int i = 0; i < marked->count(); ++i) {
+        const QString ppt = marked->at(i, QStringLiteral("p5ppt")).toString().trimmed();
+        const QString pptdesc = marked->at(i, QStringLiteral("p1desc")).toString().trimmed();
+        const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
+        const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
+        const QString empkey = ppt + QLatin1Char('|') + number;
+        const auto found = loans.constFind(number);
+        if (found == loans.constEnd())
+            continue;
+        for (const Loan& l : *found) {
+            const LoanFigures f = loanFigures(l.rec, l.trans, storedMode());
+            if (!printedLoan(o, f))
+                continue;
+            ++nloans;
+            const QString loankey = empkey + QLatin1Char('|') + l.rec.loanno;
+            const QString ddesc = names.value(f.code);
+            if (!file)
+                rows->append({QStringLiteral("L"), ppt, pptdesc, number, name, l.rec.loanno, l.rec.acnt, ddesc, l.rec.period, l.date,
+                              l.rec.amt, double(f.bal), double(f.repay), QString(), 0, QString(), QString(), QString(), 0.0, 0.0, 0.0, 0.0,
+                              QString(), QString(), 0, empkey, loankey, 1});
+            if (!withTrans)
+                continue;
+            for (size_t k = 0; k < l.trans.size(); ++k) {
+                const LoanTranRecord& t = l.trans[k];
+                if (!inRange(o, t))
+                    continue;
+                ++nlines;
+                const QStringList& x = l.texts[k];
+                const bool r = t.type == QLatin1String("R"), in = t.type == QLatin1String("I");
+                const bool j = t.type == QLatin1String("J") || t.type == QLatin1String("E");
+                rows->append({QStringLiteral("T"), ppt, pptdesc, number, name, l.rec.loanno, l.rec.acnt, ddesc, l.rec.period, l.date, 0.0,
+                              0.0, 0.0, x[1], t.period, x[0], t.date, t.type, t.amt, r ? t.amt : 0.0, in ? t.amt : 0.0, j ? t.amt : 0.0,
+                              x[2], x[3], t.taxyear, empkey, loankey, 0});
+            }
+        }
+    }
+    if (counts) {
+        counts->loans = nloans;
+        counts->lines = nlines;
+    }
+    return rows;
+}
+
+bool isKind(const rep::RowSource& r, const char* k) { return r.value(QStringLiteral("kind")).toString() == QLatin1String(k); }
+
+QString runOn()
+{
+    return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+
+// The printed layout.
+rep::LayoutPtr printedLayout(const LoanTransOptions& o)
+{
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->title = QStringLiteral("Loan Transaction Report");
+    l->page.landscape();
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 60);
+    h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 120)).size(8);
+    h.add(Element::label(QStringLiteral("qrlcomp"), 130, 0, QStringLiteral("Company"), 260)).bold();
+    h.add(Element::label(QStringLiteral("qrlversion"), width - 150, 0, QStringLiteral("Version"), 150)).right();
+    h.add(Element::label(QStringLiteral("qrltitle"), 130, 14, QStringLiteral("Loan Transaction Report"), 200)).bold();
+    h.add(Element::label(QStringLiteral("qrlhead"), 340, 14, QString(), 260));
+    h.add(Element::label(QStringLiteral("qrlrunon"), width - 150, 14, QStringLiteral("Run on ") + runOn() + QStringLiteral(" at ") + runAt(), 150))
+        .right();
+    h.add(Element::label(QStringLiteral("qrldate"), 0, 28, QStringLiteral("Pay Date"), 120));
+    h.add(Element::label(QStringLiteral("qrlfrom"), 130, 28, QStringLiteral("Pay Period"), 200));
+    h.add(Element::label(QStringLiteral("qrlupdates"), 340, 28, QStringLiteral("Pay Updates"), 100));
+    h.add(Element::label(QStringLiteral("qrlyear"), 450, 28, QStringLiteral("Tax Year"), 100));
+    Element pn = Element::label(QStringLiteral("qrlpage"), width - 100, 28, QStringLiteral("Page Number "), 100);
+    pn.kind = rep::ElementKind::PageNumber;
+    h.add(pn).right();
+
+    struct Col {
+        const char* top;
+        const char* bottom;
+        double left, width;
+        bool number;
+    };
+    const std::vector<Col> cols{{"Employee", "Number", 0, 40, false},  {"", "Name", 42, 90, false},        {"Loan", "Number", 134, 40, false},
+                                {"Loan", "Type", 176, 40, false},      {"", "Description", 218, 90, false}, {"", "Per", 310, 22, false},
+                                {"", "Date", 334, 52, false},          {"Original ", "Amount", 388, 62, true}, {"Dedns", "to Date", 452, 62, true},
+                                {"Loan", "Balance", 516, 62, true},    {"Current", "Dedn", 580, 56, true},  {"", "Interest", 638, 56, true},
+                                {"", "Journals", 696, 56, true}};
+    rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
+    int n = 0;
+    for (const Col& c : cols) {
+        Element a = Element::label(QStringLiteral("qrhtop") + QString::number(n), c.left, 0, QString::fromLatin1(c.top), c.width);
+        Element b = Element::label(QStringLiteral("qrhbot") + QString::number(n), c.left, 11, QString::fromLatin1(c.bottom), c.width);
+        if (c.number) {
+            a.right();
+            b.right();
+        }
+        ch.add(std::move(a)).bold();
+        ch.add(std::move(b)).bold();
+        ++n;
+    }
+    rep::Band& gp = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
+    gp.groupField = QStringLiteral("ppt");
+    gp.forceNewPage = o.newPage;
+    gp.add(Element::label(QStringLiteral("qrlppt"), 0, 2, QStringLiteral("Pay Point"), 50)).bold();
+    gp.add(Element::text(QStringLiteral("qrdppt"), 52, 2, QStringLiteral("ppt"), 40)).bold();
+    gp.add(Element::text(QStringLiteral("qrdpptdesc"), 94, 2, QStringLiteral("pptdesc"), 200)).bold();
+    rep::Band& ge = l->addBand(QStringLiteral("dtbemp"), BandKind::GroupHeader, 0);
+    ge.groupField = QStringLiteral("empkey");
+    ge.reprintOnNewPage = false;
+    rep::Band& gl = l->addBand(QStringLiteral("dtbloan"), BandKind::GroupHeader, 0);
+    gl.groupField = QStringLiteral("loankey");
+    gl.reprintOnNewPage = false;
+
+    const auto loanRow = [](const rep::RowSource& r) { return isKind(r, "L"); };
+    const auto tranRow = [](const rep::RowSource& r) { return isKind(r, "T"); };
+    const auto ofType = [](const char* a, const char* b) {
+        return [a, b](const rep::RowSource& r) {
+            const QString t = r.value(QStringLiteral("ttype")).toString();
+            return isKind(r, "T") && (t == QLatin1String(a) || (b && t == QLatin1String(b)));
+        };
+    };
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    d.enabled = o.transactions;
+    d.add(Element::text(QStringLiteral("qrdnumber"), 0, 0, QStringLiteral("number"), 40)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qrdname"), 42, 0, QStringLiteral("name"), 90)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qrdloanno"), 134, 0, QStringLiteral("loanno"), 40)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qrdacnt"), 176, 0, QStringLiteral("acnt"), 40)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qrdddesc"), 218, 0, QStringLiteral("ddesc"), 90)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qrdtdesc"), 218, 0, QStringLiteral("tdesc"), 90)).when(tranRow);
+    d.add(Element::text(QStringLiteral("qrdlperiod"), 310, 0, QStringLiteral("lperiod"), 22)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qrdtperiod"), 310, 0, QStringLiteral("tperiod"), 22)).when(tranRow);
+    d.add(Element::text(QStringLiteral("qrdldate"), 334, 0, QStringLiteral("ldate"), 52)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qrdtdate"), 334, 0, QStringLiteral("ttrandate"), 52)).when(tranRow);
+    d.add(Element::number(QStringLiteral("qrdlamt"), 388, 0, QStringLiteral("lamt"), kMoney, 62)).right().when(loanRow);
+    d.add(Element::number(QStringLiteral("qrdrep"), 452, 0, QStringLiteral("trep"), kMoney, 62)).right().when(ofType("R", nullptr));
+    d.add(Element::number(QStringLiteral("qrdlbal"), 516, 0, QStringLiteral("lbal"), kBalance, 62)).right().when(loanRow);
+    d.add(Element::number(QStringLiteral("qrdlrepay"), 580, 0, QStringLiteral("lrepay"), kMoney, 56)).right().when(loanRow);
+    d.add(Element::number(QStringLiteral("qrdint"), 638, 0, QStringLiteral("tint"), kInterest, 56)).right().when(ofType("I", nullptr));
+    d.add(Element::number(QStringLiteral("qrdjnl"), 696, 0, QStringLiteral("tjnl"), kMoney, 56)).right().when(ofType("J", "E"));
+
+    // The loan footer: "Loan Totals" with transactions, the employee's name without.
+    rep::Band& fl = l->addBand(QStringLiteral("gfloan"), BandKind::GroupFooter, 14);
+    fl.footerOf = QStringLiteral("dtbloan");
+    if (o.transactions)
+        fl.add(Element::label(QStringLiteral("qrfloantot"), 42, 1, QStringLiteral("Loan Totals"), 90)).bold();
+    else
+        fl.add(Element::text(QStringLiteral("qrfname"), 42, 1, QStringLiteral("name"), 90));
+    fl.add(Element::text(QStringLiteral("qrfnumber"), 0, 1, QStringLiteral("number"), 40));
+    fl.add(Element::text(QStringLiteral("qrfloanno"), 134, 1, QStringLiteral("loanno"), 40));
+    fl.add(Element::text(QStringLiteral("qrfacnt"), 176, 1, QStringLiteral("acnt"), 40));
+    fl.add(Element::text(QStringLiteral("qrfddesc"), 218, 1, QStringLiteral("ddesc"), 90));
+    fl.add(Element::text(QStringLiteral("qrflperiod"), 310, 1, QStringLiteral("lperiod"), 22));
+    fl.add(Element::text(QStringLiteral("qrfldate"), 334, 1, QStringLiteral("ldate"), 52));
+    const auto sums = [&](rep::Band& b, const QString& p, bool loanFields) {
+        if (loanFields) {
+            b.add(Element::sum(p + QStringLiteral("lamt"), 388, 1, QStringLiteral("lamt"), kMoney, 62)).right();
+            b.add(Element::sum(p + QStringLiteral("lbal"), 516, 1, QStringLiteral("lbal"), kBalance, 62)).right();
+            b.add(Element::sum(p + QStringLiteral("lrepay"), 580, 1, QStringLiteral("lrepay"), kMoney, 56)).right();
+        }
+        b.add(Element::sum(p + QStringLiteral("rep"), 452, 1, QStringLiteral("trep"), kMoney, 62)).right();
+        b.add(Element::sum(p + QStringLiteral("int"), 638, 1, QStringLiteral("tint"), kInterest, 56)).right();
+        b.add(Element::sum(p + QStringLiteral("jnl"), 696, 1, QStringLiteral("tjnl"), kMoney, 56)).right();
+    };
+    sums(fl, QStringLiteral("qrfl"), !o.transactions);
+
+    rep::Band& fe = l->addBand(QStringLiteral("gfemp"), BandKind::GroupFooter, 16);
+    fe.footerOf = QStringLiteral("dtbemp");
+    fe.enabled = o.employeeTotals;
+    fe.add(Element::label(QStringLiteral("qrfemp"), 0, 2, QStringLiteral("Employee"), 40)).bold();
+    fe.add(Element::label(QStringLiteral("qrfemptot"), 42, 2, QStringLiteral("Totals"), 40)).bold();
+    fe.add(Element::text(QStringLiteral("qrfempno"), 84, 2, QStringLiteral("number"), 40));
+    sums(fe, QStringLiteral("qrfe"), true);
+
+    rep::Band& fp = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 22);
+    fp.footerOf = QStringLiteral("dtbppt");
+    fp.add(Element::label(QStringLiteral("qrfppt"), 0, 4, QStringLiteral("Pay Point"), 40)).bold();
+    fp.add(Element::text(QStringLiteral("qrfpptno"), 42, 4, QStringLiteral("ppt"), 30)).bold();
+    fp.add(Element::label(QStringLiteral("qrfppttot"), 74, 4, QStringLiteral("Totals"), 40)).bold();
+    fp.add(Element::sum(QStringLiteral("qrfpcount"), 134, 4, QStringLiteral("loancount"), kCount, 40)).right();
+    fp.add(Element::label(QStringLiteral("qrfpprinted"), 176, 4, QStringLiteral("Loans Printed"), 70));
+    sums(fp, QStringLiteral("qrfp"), true);
+    fp.add(Element::line(QStringLiteral("qrfpline"), 0, 19, width));
+
+    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 44);
+    s.add(Element::label(QStringLiteral("qrscotot"), 0, 4, QStringLiteral("Company Totals"), 90)).bold();
+    s.add(Element::sum(QStringLiteral("qrscount"), 134, 4, QStringLiteral("loancount"), kCount, 40)).right();
+    s.add(Element::label(QStringLiteral("qrsprinted"), 176, 4, QStringLiteral("Loans Printed"), 70));
+    sums(s, QStringLiteral("qrs"), true);
+    s.add(Element::label(QStringLiteral("qrlend"), 0, 26, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
+        .centre();
+    return l;
+}
+
+// A spreadsheet column: every line of a sheet shares the same column positions.
+double col(int i) { return i * 40.0; }
+
+void titleLine(rep::Band& t, const QString& suffix, const QString& title)
+{
+    t.add(Element::label(QStringLiteral("qrlprog") + suffix, col(0), 0, QStringLiteral("Quorin"), 38));
+    t.add(Element::label(QStringLiteral("qreversion") + suffix, col(1), 0, QStringLiteral("Version"), 38));
+    t.add(Element::label(QStringLiteral("qrlcomp") + suffix, col(2), 0, QStringLiteral("Company"), 38));
+    t.add(Element::label(QStringLiteral("qredate") + suffix, col(3), 0, QStringLiteral("Pay Date"), 38));
+    t.add(Element::label(QStringLiteral("qrltitle") + suffix, col(4), 0, title, 38));
+    t.add(Element::label(QStringLiteral("qrlrunon") + suffix, col(5), 0, QStringLiteral("Run on"), 38));
+    t.add(Element::label(QStringLiteral("qrlrundate") + suffix, col(6), 0, runOn(), 38));
+    t.add(Element::label(QStringLiteral("qrlruntime") + suffix, col(7), 0, runAt(), 38));
+}
+
+void headingLine(rep::Band& t, const QStringList& heads)
+{
+    for (int i = 0; i < heads.size(); ++i)
+        t.add(Element::label(QStringLiteral("qrhcol") + QString::number(i), col(i), 12, heads[i], 38));
+}
+
+// The spreadsheet of the report.
+rep::LayoutPtr sheetLayout(const LoanTransOptions& o)
+{
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
+    l->title = QStringLiteral("Loan Transaction Report");
+    l->page.width = 2000;
+    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 24);
+    titleLine(t, QStringLiteral("2"), QStringLiteral("Loan Transaction Report"));
+    headingLine(t, {QStringLiteral("Ppt"), QStringLiteral("Descr"), QStringLiteral("Man No"), QStringLiteral("Name"), QStringLiteral("Loan No"),
+                    QStringLiteral("Loan Type"), QStringLiteral("Description"), QStringLiteral("Date"), QStringLiteral("Original Amt"),
+                    QStringLiteral("Interest"), QStringLiteral("Journals"), QStringLiteral("Dedns to Date"), QStringLiteral("Current Dedn"),
+                    QStringLiteral("Balance"), QStringLiteral("Comment")});
+    rep::Band& gl = l->addBand(QStringLiteral("dtbloan"), BandKind::GroupHeader, 0);
+    gl.groupField = QStringLiteral("loankey");
+    gl.reprintOnNewPage = false;
+    const auto loanRow = [](const rep::RowSource& r) { return isKind(r, "L"); };
+    const auto ofType = [](const char* a, const char* b) {
+        return [a, b](const rep::RowSource& r) {
+            const QString t = r.value(QStringLiteral("ttype")).toString();
+            return isKind(r, "T") && (t == QLatin1String(a) || (b && t == QLatin1String(b)));
+        };
+    };
+    const auto tranRow = [](const rep::RowSource& r) { return isKind(r, "T"); };
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    const char* loanFields[] = {"ppt", "pptdesc", "number", "name", "loanno", "acnt", "ddesc", "ldate"};
+    for (int i = 0; i < 8; ++i)
+        d.add(Element::text(QStringLiteral("qrel") + QString::number(i), col(i), 0, QString::fromLatin1(loanFields[i]), 38)).when(loanRow);
+    d.add(Element::number(QStringLiteral("qrelamt"), col(8), 0, QStringLiteral("lamt"), kSheet, 38)).when(loanRow);
+    d.add(Element::text(QStringLiteral("qretloanno"), col(4), 0, QStringLiteral("loanno"), 38)).when(tranRow);
+    d.add(Element::text(QStringLiteral("qretdesc"), col(6), 0, QStringLiteral("tdesc"), 38)).when(tranRow);
+    d.add(Element::text(QStringLiteral("qretdate"), col(7), 0, QStringLiteral("tdate"), 38)).when(tranRow);
+    d.add(Element::number(QStringLiteral("qretint"), col(9), 0, QStringLiteral("tint"), kSheet, 38)).when(ofType("I", nullptr));
+    d.add(Element::number(QStringLiteral("qretjnl"), col(10), 0, QStringLiteral("tjnl"), kSheet, 38)).when(ofType("J", "E"));
+    d.add(Element::number(QStringLiteral("qretrep"), col(11), 0, QStringLiteral("trep"), kSheet, 38)).when(ofType("R", nullptr));
+    d.add(Element::text(QStringLiteral("qretcomment"), col(14), 0, QStringLiteral("comment"), 38)).when(tranRow);
+    rep::Band& f = l->addBand(QStringLiteral("gfloan"), BandKind::GroupFooter, 12);
+    f.footerOf = QStringLiteral("dtbloan");
+    const char* totalFields[] = {"number", "name", "loanno", "acnt", "ddesc", "ldate"};
+    for (int i = 0; i < 6; ++i)
+        f.add(Element::text(QStringLiteral("qrft") + QString::number(i), col(i + 2), 0, QString::fromLatin1(totalFields[i]), 38));
+    f.add(Element::sum(QStringLiteral("qrftint"), col(9), 0, QStringLiteral("tint"), kSheet, 38));
+    f.add(Element::sum(QStringLiteral("qrftjnl"), col(10), 0, QStringLiteral("tjnl"), kSheet, 38));
+    f.add(Element::sum(QStringLiteral("qrftrep"), col(11), 0, QStringLiteral("trep"), kSheet, 38));
+    f.add(Element::sum(QStringLiteral("qrftrepay"), col(12), 0, QStringLiteral("lrepay"), kSheet, 38));
+    f.add(Element::sum(QStringLiteral("qrftbal"), col(13), 0, QStringLiteral("lbal"), kSheet, 38));
+    (void)o;
+    return l;
+}
+
+// The re-input file: the import's field order, no total lines.
+rep::LayoutPtr fileLayout()
+{
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep3"));
+    l->title = QStringLiteral("Loan Transaction for Re-Input");
+    l->page.width = 2000;
+    rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 24);
+    titleLine(t, QStringLiteral("3"), QStringLiteral("Loan Transaction for Re-Input"));
+    headingLine(t, {QStringLiteral("Ppt"), QStringLiteral("Descr"), QStringLiteral("Man No"), QStringLiteral("Name"), QStringLiteral("Loan No"),
+                    QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("Type"), QStringLiteral("Reference"), QStringLiteral("Period"),
+                    QStringLiteral("Year"), QStringLiteral("Description"), QStringLiteral("Comment"), QStringLiteral("Loan Code")});
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    const char* fields[] = {"ppt", "pptdesc", "number", "name", "loanno", "tdate", "tamt", "ttype", "refer", "tperiod", "tyear", "tdesc", "comment", "acnt"};
+    for (int i = 0; i < 14; ++i) {
+        const QString f = QString::fromLatin1(fields[i]);
+        d.add(i == 6 ? Element::number(QStringLiteral("qrf") + f, col(i), 0, f, kSheet, 38)
+                     : Element::text(QStringLiteral("qrf") + f, col(i), 0, f, 38));
+    }
+    return l;
+}
+
+} // namespace
+
+QString loanTransTitle(const LoanTransOptions& o)
+{
+    Context& c = ctx();
+    c.currcaption = QStringLiteral(" Per ") + QString::number(o.fromperiod);
+    if (o.fromperiod < o.toperiod)
+        c.currcaption += QStringLiteral(" to ") + QString::number(o.toperiod);
+    h44filedate();
+    return QStringLiteral("LoanTrans ") + QString::number(o.year) + c.currcaption + vars().filedate;
+}
+
+bool runLoanTransactions(const LoanTransOptions& o, LoanTransResult& out, Progress* progress)
+{
+    out = LoanTransResult{};
+    Context& c = ctx();
+    const int heldYear = c.viewyear;
+    c.viewyear = o.year;
+    QHash<QString, Loans> loans;
+    FrameOptions f = o.ranges;
+    f.staffscope = QStringLiteral("Y");
+    FrameSteps steps;
+    steps.start = [&] { loans = companyLoans(); };
+    steps.employee = [&](const FrameEmployee& e) {
+        if (!inEmployeeRange(o.ranges, e))
+            return false;
+        const auto found = loans.constFind(e.number);
+        if (found == loans.constEnd())
+            return false;
+        bool marked = false;
+        for (const Loan& l : *found) {
+            const LoanFigures fig = loanFigures(l.rec, l.trans, storedMode());
+            if (paidUpElsewhere(fig, o.year))
+                continue;
+            if (l.rec.amt == 0 && !o.transactions)
+                continue;
+            if (o.specific && fig.code != o.code)
+                continue;
+            for (const LoanTranRecord& t : l.trans)
+                if (inRange(o, t)) {
+                    marked = true;
+                    break;
+                }
+            if (marked)
+                break;
+        }
+        return marked;
+    };
+    FrameCounts n;
+    const bool ok = runWorkRows(f, steps, n, progress);
+    c.viewyear = heldYear;
+    if (!ok)
+        return false;
+    out.ran = true;
+    out.read = n.read;
+    out.marked = n.marked;
+    return true;
+}
+
+rep::LayoutPtr loanTransLayout(const LoanTransOptions& o, const QString& printmode, LoanTransResult* counts)
+{
+    LoanTransForms& forms = currentSession().kept<LoanTransForms>();
+    forms.form = std::make_unique<LoanTransForm>();
+    LoanTransForm& f = *forms.form;
+    const bool sheet = printmode == QLatin1String("E");
+    const bool file = sheet && o.reportno == 2;
+    f.rows = reportRows(o, file, counts);
+    if (file)
+        f.layout = fileLayout();
+    else if (sheet)
+        f.layout = sheetLayout(o);
+    else
+        f.layout = printedLayout(o);
+    if (!sheet) {
+        QString head = o.paidUp ? QStringLiteral(" Includes Loans paid up this year") : QStringLiteral(" Outstanding Loans only");
+        if (o.specific) {
+            QSqlQuery q = db().exec(QStringLiteral("select d1desc from qvdedn where d1comp = ? and d1dedn = ?"), {ctx().c2comp, o.code});
+            const QString desc = q.next() ? q.value(0).toString().trimmed() : QString();
+            head = QStringLiteral("Specific Code ") + QString::number(o.code).leftJustified(10, QLatin1Char(' ')) + QLatin1Char(' ') + desc + head;
+        }
+        if (rep::Element* e = f.layout->findElement(QStringLiteral("qrlhead")))
+            e->caption = head;
+    }
+    f.layout->rows = f.rows.get();
+    return f.layout;
+}
+
+bool printLoanTransactions(const LoanTransOptions& o, LoanTransResult* counts)
+{
+    Context& c = ctx();
+    const rep::LayoutPtr lay = loanTransLayout(o, c.printmode, counts);
+    LoanTransForm& f = *currentSession().kept<LoanTransForms>().form;
+    const QString heldCallmode = c.callmode;
+    const int heldFrom = c.fromperiod, heldTo = c.toperiod, heldYear = c.viewyear;
+    c.callmode = QStringLiteral("P");
+    c.fromperiod = o.fromperiod;
+    c.toperiod = o.toperiod;
+    c.viewyear = o.year;
+    startHeadingMode();
+    ReportVars& r = repvars();
+    r.headingmode = QStringLiteral("N");
+    PlainTextField page;
+    page.setText(o.newPage ? QStringLiteral("Yes") : QStringLiteral("No"));
+    r.newpagebox = &page;
+    if (c.printmode == QLatin1String("E"))
+        f.selectSpreadsheet(lay, o.reportno == 2 ? QStringLiteral("3") : QStringLiteral("2"));
+    else
+        f.selectPrinted(lay, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    r.newpagebox = nullptr;
+    c.callmode = heldCallmode;
+    c.fromperiod = heldFrom;
+    c.toperiod = heldTo;
+    c.viewyear = heldYear;
+    return out;
+}
+
+bool loanTransPreview(const LoanTransOptions& o, LoanTransResult& out, Progress* progress)
+{
+    if (!runLoanTransactions(o, out, progress))
+        return false;
+    return printLoanTransactions(o, &out);
+}
+
+} // namespace qv
