@@ -44,21 +44,35 @@ struct Loan {
     LoanRecord rec;
     QString date;                   // L6DATE as stored
     std::vector<LoanTranRecord> trans;
-    // The stored fields the report prints beside each transaction.
-    std::vector<QStringList> texts;   // trandate, tdesc, comment, refer
+    // The stored texts the report prints beside each transaction.
+    struct Texts {
+        QString trandate, tdesc, comment, refer;
+    };
+    std::vector<Texts> texts;
 };
 
 using Loans = std::vector<Loan>;
 
-// Every loan of the company with its transactions (two statements), by employee number.
-QHash<QString, Loans> companyLoans()
+// Every loan of a company with its transactions, read by two statements: the run's snapshot, which
+// the layouts of the same run print from.
+struct LoanBook {
+    QString comp;
+    QHash<QString, int> byNumber;   // employee number -> index in `loans`
+    std::vector<Loans> loans;
+    const Loans* of(const QString& number) const
+    {
+        const auto it = byNumber.constFind(number);
+        return it == byNumber.constEnd() ? nullptr : &loans[size_t(*it)];
+    }
+};
+
+LoanBook readLoanBook()
 {
-    const QString comp = ctx().c2comp;
-    QHash<QString, Loans> out;
+    LoanBook book;
+    book.comp = ctx().c2comp;
     QSqlQuery q = db().exec(QStringLiteral("select l6number, l6loanno, l6amt, l6acnt, l6repay, l6pcent, l6taxyear, l6period, l6date "
                                            "from qvloan where l6comp = ? order by l6number, l6loanno"),
-                            {comp});
-    QHash<QString, QHash<QString, int>> where;   // number -> loanno -> index
+                            {book.comp});
     while (q.next()) {
         Loan l;
         const QString number = q.value(0).toString().trimmed();
@@ -70,31 +84,59 @@ QHash<QString, Loans> companyLoans()
         l.rec.taxyear = q.value(6).toInt();
         l.rec.period = q.value(7).toInt();
         l.date = q.value(8).toString().trimmed();
-        Loans& list = out[number];
-        where[number].insert(l.rec.loanno, int(list.size()));
-        list.push_back(std::move(l));
+        auto it = book.byNumber.constFind(number);
+        if (it == book.byNumber.constEnd()) {
+            it = book.byNumber.insert(number, int(book.loans.size()));
+            book.loans.emplace_back();
+        }
+        book.loans[size_t(*it)].push_back(std::move(l));
     }
     QSqlQuery t = db().exec(QStringLiteral("select l5number, l5loanno, l5date, l5type, l5taxyear, l5period, l5amt, l5trandate, l5tdesc, "
                                            "l5comment, l5refer from qvlntran where l5comp = ? order by l5number, l5loanno, l5date, l5type"),
-                            {comp});
+                            {book.comp});
+    // The rows come by employee and loan: the employee is looked up only when the number changes.
+    QString lastNumber;
+    Loans* emp = nullptr;
     while (t.next()) {
         const QString number = t.value(0).toString().trimmed();
-        const auto w = where.constFind(number);
-        if (w == where.constEnd()) continue;
-        const int at = w->value(loanNumber(t.value(1)), -1);
-        if (at < 0) continue;
-        Loan& l = out[number][size_t(at)];
+        if (number != lastNumber || !emp) {
+            lastNumber = number;
+            const auto it = book.byNumber.constFind(number);
+            emp = it == book.byNumber.constEnd() ? nullptr : &book.loans[size_t(*it)];
+        }
+        if (!emp) continue;
+        const QString loanno = loanNumber(t.value(1));
+        Loan* loan = nullptr;
+        for (Loan& l : *emp)
+            if (l.rec.loanno == loanno) {
+                loan = &l;
+                break;
+            }
+        if (!loan) continue;
         LoanTranRecord tr;
         tr.date = t.value(2).toString().trimmed();
         tr.type = t.value(3).toString().trimmed();
         tr.taxyear = t.value(4).toInt();
         tr.period = t.value(5).toInt();
         tr.amt = t.value(6).toDouble();
-        l.trans.push_back(tr);
-        l.texts.push_back({t.value(7).toString().trimmed(), t.value(8).toString().trimmed(), t.value(9).toString().trimmed(),
-                           t.value(10).toString().trimmed()});
+        loan->trans.push_back(std::move(tr));
+        loan->texts.push_back({t.value(7).toString().trimmed(), t.value(8).toString().trimmed(), t.value(9).toString().trimmed(),
+                               t.value(10).toString().trimmed()});
     }
-    return out;
+    return book;
+}
+
+// The snapshot of the last run of this session.
+struct LoanBookKept {
+    std::shared_ptr<const LoanBook> book;
+};
+
+std::shared_ptr<const LoanBook> loanBook(bool fresh)
+{
+    LoanBookKept& kept = currentSession().kept<LoanBookKept>();
+    if (fresh || !kept.book || kept.book->comp != ctx().c2comp)
+        kept.book = std::make_shared<const LoanBook>(readLoanBook());
+    return kept.book;
 }
 
 bool inRange(const LoanTransOptions& o, const LoanTranRecord& t)
@@ -166,7 +208,7 @@ struct LoanTransForms {
 std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file, LoanTransResult* counts)
 {
     auto rows = std::make_unique<rep::MemoryRows>(kFields);
-    const QHash<QString, Loans> loans = companyLoans();
+    const std::shared_ptr<const LoanBook> book = loanBook(false);
     const QHash<int, QString> names = loanCodeNames();
     FrameOptions ranges = o.ranges;
     if (ranges.fromppt.isEmpty() && ranges.toppt.isEmpty())
@@ -180,8 +222,8 @@ std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file
         const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
         const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
         const QString empkey = ppt + QLatin1Char('|') + number;
-        const auto found = loans.constFind(number);
-        if (found == loans.constEnd())
+        const Loans* found = book->of(number);
+        if (!found)
             continue;
         for (const Loan& l : *found) {
             const LoanFigures f = loanFigures(l.rec, l.trans, storedMode());
@@ -201,12 +243,12 @@ std::unique_ptr<rep::MemoryRows> reportRows(const LoanTransOptions& o, bool file
                 if (!inRange(o, t))
                     continue;
                 ++nlines;
-                const QStringList& x = l.texts[k];
+                const Loan::Texts& x = l.texts[k];
                 const bool r = t.type == QLatin1String("R"), in = t.type == QLatin1String("I");
                 const bool j = t.type == QLatin1String("J") || t.type == QLatin1String("E");
                 rows->append({QStringLiteral("T"), ppt, pptdesc, number, name, l.rec.loanno, l.rec.acnt, ddesc, l.rec.period, l.date, 0.0,
-                              0.0, 0.0, x[1], t.period, x[0], t.date, t.type, t.amt, r ? t.amt : 0.0, in ? t.amt : 0.0, j ? t.amt : 0.0,
-                              x[2], x[3], t.taxyear, empkey, loankey, 0});
+                              0.0, 0.0, x.tdesc, t.period, x.trandate, t.date, t.type, t.amt, r ? t.amt : 0.0, in ? t.amt : 0.0, j ? t.amt : 0.0,
+                              x.comment, x.refer, t.taxyear, empkey, loankey, 0});
             }
         }
     }
@@ -475,16 +517,16 @@ bool runLoanTransactions(const LoanTransOptions& o, LoanTransResult& out, Progre
     Context& c = ctx();
     const int heldYear = c.viewyear;
     c.viewyear = o.year;
-    QHash<QString, Loans> loans;
+    std::shared_ptr<const LoanBook> book;
     FrameOptions f = o.ranges;
     f.staffscope = QStringLiteral("Y");
     FrameSteps steps;
-    steps.start = [&] { loans = companyLoans(); };
+    steps.start = [&] { book = loanBook(true); };
     steps.employee = [&](const FrameEmployee& e) {
         if (!inEmployeeRange(o.ranges, e))
             return false;
-        const auto found = loans.constFind(e.number);
-        if (found == loans.constEnd())
+        const Loans* found = book->of(e.number);
+        if (!found)
             return false;
         bool marked = false;
         for (const Loan& l : *found) {
