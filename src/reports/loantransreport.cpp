@@ -272,6 +272,7 @@ QString runAt() { return QTime::currentTime().toString(QStringLiteral("hh:mm"));
 rep::LayoutPtr printedLayout(const LoanTransOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->bands.reserve(12);   // the band references below stay valid
     l->title = QStringLiteral("Loan Transaction Report");
     l->page.landscape();
     const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
@@ -433,6 +434,7 @@ void headingLine(rep::Band& t, const QStringList& heads)
 rep::LayoutPtr sheetLayout(const LoanTransOptions& o)
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep2"));
+    l->bands.reserve(12);   // the band references below stay valid
     l->title = QStringLiteral("Loan Transaction Report");
     l->page.width = 2000;
     rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 24);
@@ -482,6 +484,7 @@ rep::LayoutPtr sheetLayout(const LoanTransOptions& o)
 rep::LayoutPtr fileLayout()
 {
     auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep3"));
+    l->bands.reserve(12);   // the band references below stay valid
     l->title = QStringLiteral("Loan Transaction for Re-Input");
     l->page.width = 2000;
     rep::Band& t = l->addBand(QStringLiteral("tb"), BandKind::Title, 24);
@@ -499,7 +502,223 @@ rep::LayoutPtr fileLayout()
     return l;
 }
 
+bool interestOf(const LoanInterestOptions& o, const LoanTranRecord& t)
+{
+    return t.type == QLatin1String("I") && t.taxyear == o.year && (o.allPeriods || t.period == o.period);
+}
+
+// The loan counts for the interest listing: a balance above 0 and, when one is chosen, the code.
+bool interestLoan(const LoanInterestOptions& o, const LoanFigures& f) { return f.bal > 0 && (!o.specific || f.code == o.code); }
+
+const QStringList kInterestFields{QStringLiteral("ppt"),    QStringLiteral("pptdesc"), QStringLiteral("number"), QStringLiteral("name"),
+                                  QStringLiteral("loanno"), QStringLiteral("trandate"), QStringLiteral("period"), QStringLiteral("acnt"),
+                                  QStringLiteral("ddesc"),  QStringLiteral("amt"),     QStringLiteral("loanfirst"), QStringLiteral("empfirst")};
+
+struct InterestForms {
+    std::unique_ptr<LoanTransForm> form;
+};
+
+rep::LayoutPtr interestLayout(const LoanInterestOptions& o, const QString& typeCaption)
+{
+    auto l = std::make_shared<rep::Layout>(QStringLiteral("QuickRep1"));
+    l->bands.reserve(12);   // the band references below stay valid
+    l->title = QStringLiteral("Current Loan Interest Transactions");
+    const double width = l->page.width - l->page.leftMargin - l->page.rightMargin;
+    rep::Band& h = l->addBand(QStringLiteral("phb"), BandKind::PageHeader, 60);
+    h.add(Element::label(QStringLiteral("qrlprog"), 0, 0, QStringLiteral("Quorin"), 120)).size(8);
+    h.add(Element::label(QStringLiteral("qrlcomp"), 130, 0, QStringLiteral("Company"), 220)).bold();
+    h.add(Element::label(QStringLiteral("qrlversion"), width - 150, 0, QStringLiteral("Version"), 150)).right();
+    h.add(Element::label(QStringLiteral("qrltitle"), 130, 14, QStringLiteral("Current Loan Interest Transactions"), 200)).bold();
+    h.add(Element::label(QStringLiteral("qrltype"), 340, 14, typeCaption, 120));
+    h.add(Element::label(QStringLiteral("qrlrunon"), width - 150, 28, QStringLiteral("Run on ") + runOn() + QStringLiteral(" at ") + runAt(), 150))
+        .right();
+    h.add(Element::label(QStringLiteral("qrldate"), 0, 28, QStringLiteral("Pay Date"), 120));
+    h.add(Element::label(QStringLiteral("qrlfrom"), 130, 28, QStringLiteral("Pay Period"), 160));
+    h.add(Element::label(QStringLiteral("qrlupdates"), 0, 42, QStringLiteral("Pay Updates"), 100));
+    h.add(Element::label(QStringLiteral("qrlyear"), 130, 42, QStringLiteral("Tax Year"), 100));
+    Element pn = Element::label(QStringLiteral("qrlpage"), width - 100, 42, QStringLiteral("Page Number "), 100);
+    pn.kind = rep::ElementKind::PageNumber;
+    h.add(pn).right();
+    struct Col {
+        const char* top;
+        const char* bottom;
+        const char* field;
+        double left, width;
+    };
+    const std::vector<Col> cols{{"Employee", "Number", "number", 0, 44},   {"", "Name", "name", 46, 110},
+                                {"Loan", "Number", "loanno", 158, 44},     {"Loan", "Date", "trandate", 204, 56},
+                                {"", "Period", "period", 262, 30},         {"Loan", "Code", "acnt", 294, 40},
+                                {"", "Description", "ddesc", 336, 110},    {"Interest", "Amount", "amt", 448, 80}};
+    rep::Band& ch = l->addBand(QStringLiteral("chb"), BandKind::ColumnHeader, 24);
+    rep::Band& gp = l->addBand(QStringLiteral("dtbppt"), BandKind::GroupHeader, 16);
+    gp.groupField = QStringLiteral("ppt");
+    gp.forceNewPage = o.newPage;
+    gp.add(Element::label(QStringLiteral("qrlppt"), 0, 2, QStringLiteral("Pay Point"), 50)).bold();
+    gp.add(Element::text(QStringLiteral("qrdppt"), 52, 2, QStringLiteral("ppt"), 40)).bold();
+    gp.add(Element::text(QStringLiteral("qrdpptdesc"), 94, 2, QStringLiteral("pptdesc"), 200)).bold();
+    rep::Band& d = l->addBand(QStringLiteral("dtb"), BandKind::Detail, 12);
+    int n = 0;
+    for (const Col& c : cols) {
+        const bool amount = QLatin1String(c.field) == QLatin1String("amt");
+        const bool period = QLatin1String(c.field) == QLatin1String("period");
+        Element a = Element::label(QStringLiteral("qrhtop") + QString::number(n), c.left, 0, QString::fromLatin1(c.top), c.width);
+        Element b = Element::label(period ? QStringLiteral("qrlperiod") : QStringLiteral("qrhbot") + QString::number(n), c.left, 11,
+                                   QString::fromLatin1(c.bottom), c.width);
+        Element v = amount ? Element::number(QStringLiteral("qrdamt"), c.left, 0, QStringLiteral("amt"), kMoney, c.width)
+                           : Element::text(period ? QStringLiteral("qrdperiod") : QStringLiteral("qrd") + QString::fromLatin1(c.field), c.left,
+                                           0, QString::fromLatin1(c.field), c.width);
+        if (amount) {
+            a.right();
+            b.right();
+            v.right();
+        }
+        if (period) {
+            b.enabled = o.allPeriods;
+            v.enabled = o.allPeriods;
+        }
+        ch.add(std::move(a)).bold();
+        ch.add(std::move(b)).bold();
+        d.add(std::move(v));
+        ++n;
+    }
+    rep::Band& fp = l->addBand(QStringLiteral("gfppt"), BandKind::GroupFooter, 20);
+    fp.footerOf = QStringLiteral("dtbppt");
+    fp.add(Element::label(QStringLiteral("qrfppttot"), 0, 4, QStringLiteral("Pay Point Totals"), 90)).bold();
+    fp.add(Element::sum(QStringLiteral("qrfpcount"), 158, 4, QStringLiteral("loanfirst"), kCount, 44)).right();
+    fp.add(Element::label(QStringLiteral("qrfpprinted"), 204, 4, QStringLiteral("Loans Printed"), 80));
+    fp.add(Element::sum(QStringLiteral("qrfpamt"), 448, 4, QStringLiteral("amt"), kMoney, 80)).right();
+    rep::Band& s = l->addBand(QStringLiteral("sb"), BandKind::Summary, 58);
+    s.add(Element::label(QStringLiteral("qrscotot"), 0, 4, QStringLiteral("Company Totals"), 90)).bold();
+    s.add(Element::sum(QStringLiteral("qrsempcount"), 90, 4, QStringLiteral("empfirst"), kCount, 44)).right();
+    s.add(Element::label(QStringLiteral("qrsempprinted"), 136, 4, QStringLiteral("Employees Printed"), 90));
+    s.add(Element::sum(QStringLiteral("qrscount"), 90, 18, QStringLiteral("loanfirst"), kCount, 44)).right();
+    s.add(Element::label(QStringLiteral("qrsprinted"), 136, 18, QStringLiteral("Loans Printed"), 90));
+    s.add(Element::sum(QStringLiteral("qrsamt"), 448, 4, QStringLiteral("amt"), kMoney, 80)).right();
+    s.add(Element::label(QStringLiteral("qrlend"), 0, 40, QString(61, QLatin1Char('*')) + kEndOfReport + QString(63, QLatin1Char('*')), width))
+        .centre();
+    return l;
+}
+
 } // namespace
+
+bool runLoanInterest(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress)
+{
+    out = LoanInterestResult{};
+    Context& c = ctx();
+    const int heldYear = c.viewyear;
+    c.viewyear = o.year;
+    std::shared_ptr<const LoanBook> book;
+    FrameOptions f;
+    f.staffscope = o.allPeriods ? QStringLiteral("Y") : QStringLiteral("C");
+    f.showabsent = o.allPeriods ? QStringLiteral("Y") : QStringLiteral("N");
+    FrameSteps steps;
+    steps.start = [&] { book = loanBook(true); };
+    steps.employee = [&](const FrameEmployee& e) {
+        const Loans* found = book->of(e.number);
+        if (!found)
+            return false;
+        for (const Loan& l : *found) {
+            if (!interestLoan(o, loanFigures(l.rec, l.trans, storedMode())))
+                continue;
+            for (const LoanTranRecord& t : l.trans)
+                if (interestOf(o, t))
+                    return true;
+        }
+        return false;
+    };
+    FrameCounts n;
+    const bool ok = runWorkRows(f, steps, n, progress);
+    c.viewyear = heldYear;
+    if (!ok)
+        return false;
+    out.ran = true;
+    out.read = n.read;
+    out.marked = n.marked;
+    return true;
+}
+
+rep::LayoutPtr loanInterestLayout(const LoanInterestOptions& o, LoanInterestResult* counts)
+{
+    InterestForms& forms = currentSession().kept<InterestForms>();
+    forms.form = std::make_unique<LoanTransForm>();
+    LoanTransForm& form = *forms.form;
+    form.rows = std::make_unique<rep::MemoryRows>(kInterestFields);
+    const std::shared_ptr<const LoanBook> book = loanBook(false);
+    const QHash<int, QString> names = loanCodeNames();
+    FrameOptions all;
+    all.toppt = QStringLiteral("~~~");
+    const std::unique_ptr<rep::MemoryRows> marked = printedWorkRows(all);
+    int nloans = 0, nlines = 0;
+    for (int i = 0; i < marked->count(); ++i) {
+        const QString ppt = marked->at(i, QStringLiteral("p5ppt")).toString().trimmed();
+        const QString pptdesc = marked->at(i, QStringLiteral("p1desc")).toString().trimmed();
+        const QString number = marked->at(i, QStringLiteral("p5number")).toString().trimmed();
+        const QString name = marked->at(i, QStringLiteral("p5name")).toString().trimmed();
+        const Loans* found = book->of(number);
+        if (!found)
+            continue;
+        bool firstOfEmployee = true;
+        for (const Loan& l : *found) {
+            const LoanFigures f = loanFigures(l.rec, l.trans, storedMode());
+            if (!interestLoan(o, f))
+                continue;
+            bool firstOfLoan = true;
+            for (size_t k = 0; k < l.trans.size(); ++k) {
+                const LoanTranRecord& t = l.trans[k];
+                if (!interestOf(o, t))
+                    continue;
+                ++nlines;
+                if (firstOfLoan)
+                    ++nloans;
+                form.rows->append({ppt, pptdesc, number, name, l.rec.loanno, l.texts[k].trandate, t.period, l.rec.acnt, names.value(f.code),
+                                   t.amt, firstOfLoan ? 1 : 0, firstOfEmployee ? 1 : 0});
+                firstOfLoan = firstOfEmployee = false;
+            }
+        }
+    }
+    if (counts) {
+        counts->loans = nloans;
+        counts->lines = nlines;
+    }
+    QString type = QStringLiteral("All Loans");
+    if (o.specific) {
+        QSqlQuery q = db().exec(QStringLiteral("select d1desc from qvdedn where d1comp = ? and d1dedn = ?"), {ctx().c2comp, o.code});
+        type = q.next() ? q.value(0).toString().trimmed() : QString();
+    }
+    form.layout = interestLayout(o, type);
+    form.layout->rows = form.rows.get();
+    return form.layout;
+}
+
+bool printLoanInterest(const LoanInterestOptions& o, LoanInterestResult* counts)
+{
+    Context& c = ctx();
+    const rep::LayoutPtr lay = loanInterestLayout(o, counts);
+    LoanTransForm& f = *currentSession().kept<InterestForms>().form;
+    const QString heldCallmode = c.callmode;
+    const int heldYear = c.viewyear;
+    c.callmode = QStringLiteral("P");
+    c.viewyear = o.year;
+    startHeadingMode();
+    ReportVars& r = repvars();
+    r.headingmode = QStringLiteral("N");
+    PlainTextField page;
+    page.setText(o.newPage ? QStringLiteral("Yes") : QStringLiteral("No"));
+    r.newpagebox = &page;
+    f.selectPrinted(lay, QStringLiteral("dtbppt"));
+    const bool out = n114pdatehds();
+    r.newpagebox = nullptr;
+    c.callmode = heldCallmode;
+    c.viewyear = heldYear;
+    return out;
+}
+
+bool loanInterestPreview(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress)
+{
+    if (!runLoanInterest(o, out, progress))
+        return false;
+    return printLoanInterest(o, &out);
+}
 
 QString loanTransTitle(const LoanTransOptions& o)
 {

@@ -62,4 +62,28 @@ bool printLoanTransactions(const LoanTransOptions& o, LoanTransResult* counts = 
 // The two together (the screen's run).
 bool loanTransPreview(const LoanTransOptions& o, LoanTransResult& out, Progress* progress = nullptr);
 
+// "Current Loan Interest Transactions" (Tqvqkloanint): the interest transactions (type "I") of the
+// current period, or of every period of the viewed tax year, per pay point, employee and loan. An
+// employee is marked when a loan of his with a balance above 0 (of the chosen code, when one is
+// chosen) has such a transaction; only those loans print. "Loans Printed" counts loans.
+struct LoanInterestOptions {
+    int year = 0;                   // the viewed tax year
+    int period = 0;                 // the current period (all periods: not used)
+    bool allPeriods = false;        // "Print All Periods"
+    bool specific = false;          // "Print Specific Loan Code"
+    int code = 0;
+    bool newPage = false;
+};
+
+struct LoanInterestResult {
+    bool ran = false;
+    int read = 0, marked = 0;
+    int loans = 0, lines = 0;
+};
+
+bool runLoanInterest(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress = nullptr);
+rep::LayoutPtr loanInterestLayout(const LoanInterestOptions& o, LoanInterestResult* counts = nullptr);
+bool printLoanInterest(const LoanInterestOptions& o, LoanInterestResult* counts = nullptr);
+bool loanInterestPreview(const LoanInterestOptions& o, LoanInterestResult& out, Progress* progress = nullptr);
+
 } // namespace qv

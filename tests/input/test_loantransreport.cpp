@@ -354,4 +354,61 @@ TEST_F(LoanTransReport, PaidUpStateAndAsAtBalancesAsATable)
     }
 }
 
+TEST_F(LoanTransReport, InterestListingTakesLoansWithABalanceAndCountsLoans)
+{
+    // 00001: interest of periods 2 and 3 on loan 1; 00003: interest of period 3; 00002: a loan whose
+    // balance is 0 with interest of period 3 (never listed); the other company's interest.
+    addTran(QStringLiteral("00001"), kLoan1, QStringLiteral("2024/02/26"), QStringLiteral("I"), 4, QStringLiteral("ABC"), 2);
+    addTran(QStringLiteral("00003"), kLoan1, QStringLiteral("2024/03/25"), QStringLiteral("I"), 5, QStringLiteral("ABC"), 3);
+    addLoan(QStringLiteral("00002"), QStringLiteral("      3"), QStringLiteral("501"), 100, 10);
+    addTran(QStringLiteral("00002"), QStringLiteral("      3"), QStringLiteral("2024/01/25"), QStringLiteral("R"), 102, QStringLiteral("ABC"), 1);
+    addTran(QStringLiteral("00002"), QStringLiteral("      3"), QStringLiteral("2024/03/25"), QStringLiteral("I"), 2, QStringLiteral("ABC"), 3);
+    addTran(QStringLiteral("00001"), kLoan1, QStringLiteral("2024/03/25"), QStringLiteral("I"), 99, QStringLiteral("XYZ"), 3);
+    commit();
+    const QStringList before = stored();
+    struct Case {
+        const char* name;
+        bool all, specific;
+        int code;
+        QStringList marked;
+        int loans, lines;
+        const char* total;
+    };
+    const QString one = QStringLiteral("00001"), three = QStringLiteral("00003");
+    const Case cases[] = {
+        {"current period", false, false, 0, {one, three}, 2, 2, "13.50"},
+        {"all periods", true, false, 0, {one, three}, 2, 3, "17.50"},
+        {"code 501", false, true, 501, {one, three}, 2, 2, "13.50"},
+        {"code 503", false, true, 503, {}, 0, 0, "0.00"},
+    };
+    for (const Case& k : cases) {
+        LoanInterestOptions o;
+        o.year = 2024;
+        o.period = 3;
+        o.allPeriods = k.all;
+        o.specific = k.specific;
+        o.code = k.code;
+        LoanInterestResult r;
+        ASSERT_TRUE(runLoanInterest(o, r)) << k.name;
+        EXPECT_EQ(markedNumbers(), k.marked) << k.name;
+        LoanInterestResult n;
+        rep::LayoutPtr lay = loanInterestLayout(o, &n);
+        EXPECT_EQ(n.loans, k.loans) << k.name;
+        EXPECT_EQ(n.lines, k.lines) << k.name;
+        const rep::Document doc = rep::render(*lay, true);
+        const QStringList lines = rep::pageLines(doc, 0);
+        const QString t = lines.join(QLatin1Char('\n'));
+        EXPECT_TRUE(t.contains(QStringLiteral("Company Totals"))) << k.name;
+        QString totals;
+        for (const QString& l : lines)
+            if (l.startsWith(QStringLiteral("Company Totals")))
+                totals = l;
+        EXPECT_TRUE(totals.endsWith(QString::fromLatin1(k.total))) << k.name << " " << totals.toStdString();
+        EXPECT_EQ(t.contains(QStringLiteral("Date Period Code")), k.all) << k.name << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("99.00"))) << k.name;
+        EXPECT_FALSE(t.contains(QStringLiteral("Moyo00002"))) << k.name;
+    }
+    EXPECT_EQ(stored(), before);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // the re-input file at once and closes; the report's preview asks first, No changes nothing, and
 // the specific loan code comes from the grid.
 #include "screens/reports/qvqylntranscr.h"
+#include "screens/reports/qvqkloanintscr.h"
 
 #include "common/context.h"
 #include "common/loaderfixture.h"
@@ -134,6 +135,38 @@ TEST_F(LoanTransScreen, PreviewAsksFirstAndTheGridChoosesTheCode)
     EXPECT_FALSE(text.contains(QStringLiteral("Name1001"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Specific Code 505"))) << text.toStdString();
     EXPECT_EQ(value(QStringLiteral("select l6bal from qvloan where l6number = '1002'")).toDouble(), 900.0);
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(LoanTransScreen, InterestListingPreviewsAfterTheQuestionAndHasNoSpreadsheet)
+{
+    sql("insert into QVLNTRAN (L5COMP, L5NUMBER, L5LOANNO, L5DATE, L5TYPE, L5AMT, L5TAXYEAR, L5PERIOD, L5TDESC, L5TRANDATE) "
+        "values ('ABC', '1002', '      1', '2025/01/30', 'I', 12.34, 2025, 1, 'Interest', '30/01/2025')");
+    installLoanReportScreens();
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqkloanint")));
+    ctx().viewyear = 2025;
+    auto s = std::make_unique<Tqvqkloanint>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("edtfromppt"))->isVisible());
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("imgexcel"))->isVisible());
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("cmbabsent"))->isVisible());
+    EXPECT_TRUE(s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text().startsWith(QStringLiteral("ABC Loan Interest")));
+    QWidget* box = s->findChild<QWidget*>(QStringLiteral("cmball"));
+    qvtest::press(box, Qt::Key_F8);
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    dialogs->answer(Answer::No);
+    qvtest::press(box, Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Preview this report?")});
+    EXPECT_TRUE(docs.empty());
+    EXPECT_TRUE(s->isVisible());
+    dialogs->answer(Answer::Yes);
+    qvtest::press(box, Qt::Key_F5);
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    const QString text = rep::pageLines(docs[0], 0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("12.34"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Name1002"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Name1001"))) << text.toStdString();
     EXPECT_FALSE(s->isVisible());
 }
 

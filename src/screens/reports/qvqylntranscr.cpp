@@ -1,5 +1,7 @@
 #include "screens/reports/qvqylntranscr.h"
 
+#include "screens/reports/qvqkloanintscr.h"
+
 #include "common/context.h"
 #include "common/sharedvars.h"
 #include "db/qvdtmscr.h"
@@ -267,6 +269,7 @@ void installLoanReportScreens()
 {
     ScreenRegistry& r = screens();
     r.registerScreen(QStringLiteral("Tqvqylntran"), [](QWidget* parent) -> QDialog* { return new Tqvqylntran(parent); });
+    r.registerScreen(QStringLiteral("Tqvqkloanint"), [](QWidget* parent) -> QDialog* { return new Tqvqkloanint(parent); });
 }
 
 } // namespace qv
