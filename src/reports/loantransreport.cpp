@@ -734,8 +734,10 @@ bool runLoanTransactions(const LoanTransOptions& o, LoanTransResult& out, Progre
 {
     out = LoanTransResult{};
     Context& c = ctx();
-    const int heldYear = c.viewyear;
+    const int heldYear = c.viewyear, heldFrom = c.fromperiod, heldTo = c.toperiod;
     c.viewyear = o.year;
+    c.fromperiod = o.fromperiod;
+    c.toperiod = o.toperiod;
     std::shared_ptr<const LoanBook> book;
     FrameOptions f = o.ranges;
     f.staffscope = QStringLiteral("Y");
@@ -769,6 +771,8 @@ bool runLoanTransactions(const LoanTransOptions& o, LoanTransResult& out, Progre
     FrameCounts n;
     const bool ok = runWorkRows(f, steps, n, progress);
     c.viewyear = heldYear;
+    c.fromperiod = heldFrom;
+    c.toperiod = heldTo;
     if (!ok)
         return false;
     out.ran = true;

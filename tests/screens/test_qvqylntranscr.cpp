@@ -2,6 +2,7 @@
 // the re-input file at once and closes; the report's preview asks first, No changes nothing, and
 // the specific loan code comes from the grid.
 #include "screens/reports/qvqylntranscr.h"
+#include "screens/reports/qvqgsubsscr.h"
 #include "screens/reports/qvqkloanintscr.h"
 
 #include "common/context.h"
@@ -167,6 +168,25 @@ TEST_F(LoanTransScreen, InterestListingPreviewsAfterTheQuestionAndHasNoSpreadshe
     EXPECT_TRUE(text.contains(QStringLiteral("12.34"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Name1002"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Name1001"))) << text.toStdString();
+    EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(LoanTransScreen, SubscriptionsPreviewAtOnceAndClose)
+{
+    sql("insert into QVSUBS (S1COMP, S1NUMBER, S1YEAR, S1PERIOD, S1ACTYEAR, S1AMT, S2REFER, S2DATE) values ('ABC', '1001', 2025, 1, 2025, 15.5, 'UNION', '31/01/2025')");
+    installLoanReportScreens();
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqgsubs")));
+    auto s = std::make_unique<Tqvqgsubs>();
+    s->show();
+    QApplication::processEvents();
+    EXPECT_EQ(s->findChild<QLineEdit*>(QStringLiteral("edtscryear"))->text(), QString::number(ctx().viewyear));
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("imgpdf"))->isVisible());
+    qvtest::press(s->findChild<QWidget*>(QStringLiteral("cmbnewpage")), Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(docs.size(), 1u);
+    const QString text = rep::pageLines(docs[0], 0).join(QLatin1Char('\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("UNION 15.50"))) << text.toStdString();
     EXPECT_FALSE(s->isVisible());
 }
 

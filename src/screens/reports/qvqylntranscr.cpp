@@ -1,5 +1,6 @@
 #include "screens/reports/qvqylntranscr.h"
 
+#include "screens/reports/qvqgsubsscr.h"
 #include "screens/reports/qvqkloanintscr.h"
 
 #include "common/context.h"
@@ -270,6 +271,7 @@ void installLoanReportScreens()
     ScreenRegistry& r = screens();
     r.registerScreen(QStringLiteral("Tqvqylntran"), [](QWidget* parent) -> QDialog* { return new Tqvqylntran(parent); });
     r.registerScreen(QStringLiteral("Tqvqkloanint"), [](QWidget* parent) -> QDialog* { return new Tqvqkloanint(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgsubs"), [](QWidget* parent) -> QDialog* { return new Tqvqgsubs(parent); });
 }
 
 } // namespace qv

@@ -48,6 +48,8 @@ private:
     QLineEdit *edtdedn, *edtdesc, *edtscryear, *edtfromperiod, *edtfromdate, *edttoperiod, *edttodate;
 };
 
+// Registers Tqvqylntran, Tqvqkloanint and Tqvqgsubs (and the other listings of loans, leave and
+// medical aid) in the screen registry.
 void installLoanReportScreens();
 
 } // namespace qv
