@@ -2,6 +2,7 @@
 // the re-input file at once and closes; the report's preview asks first, No changes nothing, and
 // the specific loan code comes from the grid.
 #include "screens/reports/qvqylntranscr.h"
+#include "screens/reports/qvqgmedexpscr.h"
 #include "screens/reports/qvqgsubsscr.h"
 #include "screens/reports/qvqkloanintscr.h"
 
@@ -188,6 +189,41 @@ TEST_F(LoanTransScreen, SubscriptionsPreviewAtOnceAndClose)
     const QString text = rep::pageLines(docs[0], 0).join(QLatin1Char('\n'));
     EXPECT_TRUE(text.contains(QStringLiteral("UNION 15.50"))) << text.toStdString();
     EXPECT_FALSE(s->isVisible());
+}
+
+TEST_F(LoanTransScreen, MedicalExpensesAskFirstAndStayOpen)
+{
+    sql("insert into QVMEDEXP (M5COMP, M5NUMBER, M5YEAR, M5PERIOD, M5DATE, M5REFER, M5AMT, M5MEDAID, M5CURR, M5DATEFROM) "
+        "values ('ABC', '1001', 2025, 1, '2025/01/10', 'DOC1', 30, 'AAA', 'N', '10/01/2025')");
+    installLoanReportScreens();
+    ASSERT_TRUE(screens().has(QStringLiteral("Tqvqgmedexp")));
+    auto s = std::make_unique<Tqvqgmedexp>();
+    s->show();
+    QApplication::processEvents();
+    QComboBox* ytd = s->findChild<QComboBox*>(QStringLiteral("cmbytd"));
+    EXPECT_EQ(ytd->currentText(), QStringLiteral("YTD"));
+    ytd->setCurrentText(QStringLiteral("Current"));
+    EXPECT_FALSE(s->findChild<QWidget*>(QStringLiteral("edtfromperiod"))->isVisible());
+    EXPECT_TRUE(s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text().startsWith(QStringLiteral("ABC Med Exp 2025 Per 1")))
+        << s->findChild<QLineEdit*>(QStringLiteral("edtfilename"))->text().toStdString();
+    QWidget* box = s->findChild<QWidget*>(QStringLiteral("cmbnewpage"));
+    dialogs->answer(Answer::No);
+    qvtest::press(box, Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Are you sure you want to Create this Report?")});
+    EXPECT_TRUE(docs.empty());
+    dialogs->answer(Answer::Yes);
+    qvtest::press(box, Qt::Key_F5);
+    ASSERT_EQ(docs.size(), 1u) << dialogs->texts().join('|').toStdString();
+    EXPECT_TRUE(rep::pageLines(docs[0], 0).join(QLatin1Char('\n')).contains(QStringLiteral("DOC1")));
+    EXPECT_TRUE(s->isVisible());
+    // Another society: nobody, the message, nothing printed.
+    sql("insert into QVMEDAID (M4COMP, M4MEDAID, M4NAME) values ('ABC', 'BBB', 'Beta')");
+    s->findChild<QComboBox*>(QStringLiteral("cmbmedaid"))->setCurrentText(QStringLiteral("Yes"));
+    s->findChild<QLineEdit*>(QStringLiteral("edtcode"))->setText(QStringLiteral("BBB"));
+    dialogs->answer(Answer::Yes);
+    qvtest::press(box, Qt::Key_F5);
+    EXPECT_EQ(docs.size(), 1u);
+    EXPECT_EQ(dialogs->texts().last(), kNoMedicalExpenses);
 }
 
 } // namespace

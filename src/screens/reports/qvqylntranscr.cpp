@@ -1,5 +1,6 @@
 #include "screens/reports/qvqylntranscr.h"
 
+#include "screens/reports/qvqgmedexpscr.h"
 #include "screens/reports/qvqgsubsscr.h"
 #include "screens/reports/qvqkloanintscr.h"
 
@@ -272,6 +273,7 @@ void installLoanReportScreens()
     r.registerScreen(QStringLiteral("Tqvqylntran"), [](QWidget* parent) -> QDialog* { return new Tqvqylntran(parent); });
     r.registerScreen(QStringLiteral("Tqvqkloanint"), [](QWidget* parent) -> QDialog* { return new Tqvqkloanint(parent); });
     r.registerScreen(QStringLiteral("Tqvqgsubs"), [](QWidget* parent) -> QDialog* { return new Tqvqgsubs(parent); });
+    r.registerScreen(QStringLiteral("Tqvqgmedexp"), [](QWidget* parent) -> QDialog* { return new Tqvqgmedexp(parent); });
 }
 
 } // namespace qv
