@@ -1,0 +1,112 @@
+// The medical aid contributions by period on company ABC beside company XYZ: the employees listed
+// (all societies or one; an employee without a society never a member; dependants' contributions
+// alone mark without adding), each line's sums of his transactions, the totals their sums, the
+// name and number orders, and nothing of the other company.
+#include "reports/medaidreport.h"
+
+#include "common/companytest.h"
+#include "db/qvdtmscr.h"
+#include "platform/dialogs.h"
+#include "reports/reportrender.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+class MedAidReport : public qvtest::CompanyTest {
+protected:
+    void SetUp() override
+    {
+        CompanyTest::SetUp();
+        held_ = setDialogs(std::make_unique<ScriptedDialogs>());
+        Context& c = ctx();
+        c.c2taxyear = 2024;
+        c.c2period = 3;
+        for (const char* comp : {"ABC", "XYZ"}) {
+            const QString k = QString::fromLatin1(comp);
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '001', 'Office')"), {k});
+            exec(QStringLiteral("insert into qvppt (p1comp, p1ppt, p1desc) values (?, '002', 'Mine')"), {k});
+            exec(QStringLiteral("insert into qvparam (p7comp) values (?)"), {k});
+            exec(QStringLiteral("insert into qvmedaid (m4comp, m4medaid, m4name) values (?, 'AAA', 'Alpha')"), {k});
+            exec(QStringLiteral("insert into qvmscheme (m6comp, m6medaid, m6scheme, m6desc) values (?, 'AAA', 'G', 'Gold')"), {k});
+            // number, pay point, surname, society
+            const std::tuple<const char*, const char*, const char*, const char*> staff[] = {
+                {"1001", "002", "Zulu", "AAA"}, {"1002", "001", "Banda", "BBB"}, {"1003", "001", "Moyo", ""}, {"1004", "001", "Dube", "AAA"}};
+            for (const auto& [number, ppt, name, medaid] : staff)
+                exec(QStringLiteral("insert into qvmaster (m1comp, m1number, m1name, m1first, m1ppt, m1absent, m1endyr, m1enddm, m1medaid, m1mscheme, "
+                                    "m1medaidno) values (?, ?, ?, 'F', ?, 'N', 0, 0, ?, 'G', ?)"),
+                     {k, QString::fromLatin1(number), QString::fromLatin1(name), QString::fromLatin1(ppt), QString::fromLatin1(medaid),
+                      QStringLiteral("M") + QString::fromLatin1(number)});
+        }
+        exec(QStringLiteral("insert into qvdates (d3comp, d3number, d3birth) values ('ABC', '1001', '01/02/1980')"));
+        tran("ABC", "1001", 1, 10, 20, 0, 10);
+        tran("ABC", "1001", 2, 10, 20, 5, 15);
+        tran("ABC", "1001", 4, 99, 99, 0, 99);   // after the range
+        tran("ABC", "1002", 2, 7, 3, 0, 7);
+        tran("ABC", "1003", 3, 4, 4, 0, 4);
+        tran("ABC", "1004", 3, 0, 0, 6, 0);      // dependants only: listed with nothing
+        tran("XYZ", "1001", 2, 500, 500, 0, 500);
+        dm().ibquorin.commit();
+    }
+    void TearDown() override
+    {
+        setDialogs(std::move(held_));
+        CompanyTest::TearDown();
+    }
+    void tran(const char* comp, const char* number, int period, double e, double c, double dep, double tot)
+    {
+        exec(QStringLiteral("insert into qvtran (t1comp, t1number, t1year, t1period, t1actyear, t1medaide, t1medaidc, t1medaiddep, t1medaidtot) "
+                            "values (?, ?, 2024, ?, 2024, ?, ?, ?, ?)"),
+             {QString::fromLatin1(comp), QString::fromLatin1(number), period, e, c, dep, tot});
+    }
+    QStringList lines(const MedAidOptions& o)
+    {
+        MedAidResult r;
+        EXPECT_TRUE(runMedicalAidByPeriod(o, r));
+        return rep::pageLines(rep::render(*medAidLayout(o), true), 0);
+    }
+    std::unique_ptr<Dialogs> held_;
+};
+
+TEST_F(MedAidReport, ListsTheContributorsWithTheirSums)
+{
+    struct Case {
+        const char* name;
+        bool nameOrder, all;
+        const char* medaid;
+        QStringList expected;
+        const char* totals;
+    };
+    const QString zulu = QStringLiteral("002 1001 Zulu AAA G Gold M1001 01/02/1980 25.00 40.00 65.00");
+    const QString banda = QStringLiteral("001 1002 Banda BBB G M1002 7.00 3.00 10.00");
+    const QString moyo = QStringLiteral("001 1003 Moyo G M1003 4.00 4.00 8.00");
+    const QString dube = QStringLiteral("001 1004 Dube AAA G Gold M1004 0.00 0.00 0.00");
+    const Case cases[] = {
+        {"all, name order", true, true, "", {banda, dube, moyo, zulu}, "4 Employees Printed Totals 36.00 47.00 83.00"},
+        {"all, number order", false, true, "", {banda, moyo, dube, zulu}, "4 Employees Printed Totals 36.00 47.00 83.00"},
+        {"society AAA", true, false, "AAA", {dube, zulu}, "2 Employees Printed Totals 25.00 40.00 65.00"},
+    };
+    for (const Case& k : cases) {
+        MedAidOptions o;
+        o.nameOrder = k.nameOrder;
+        o.year = 2024;
+        o.fromperiod = 1;
+        o.toperiod = 3;
+        o.allSocieties = k.all;
+        o.medaid = QString::fromLatin1(k.medaid);
+        const QStringList got = lines(o);
+        QStringList body;
+        for (const QString& l : got)
+            if (l.startsWith(QStringLiteral("00")))
+                body << l;
+        EXPECT_EQ(body, k.expected) << k.name << "\n" << got.join('\n').toStdString();
+        EXPECT_TRUE(got.contains(QString::fromLatin1(k.totals))) << k.name << "\n" << got.join('\n').toStdString();
+        EXPECT_FALSE(got.join('\n').contains(QStringLiteral("500"))) << k.name;
+    }
+}
+
+} // namespace
